@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Sets up a Debian machine for the project, builds it and runs what is asked:
+#   ./make.sh          build and run the main job (the sample host)
+#   ./make.sh test     build and run every test, then again under ASan and UBSan
+#   ./make.sh build    build only
+#   ./make.sh bench    build and run the benchmarks
+#   ./make.sh fuzz [TARGET [SECONDS]]  build the libFuzzer targets with clang and fuzz one
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+jobs=$(nproc)
+
+packages=(
+  g++ clang libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev
+  fonts-liberation fonts-liberation2 fonts-dejavu-core
+  wamerican wbritish wamerican-large hunspell hunspell-en-us
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# configure DIR [cmake options...]
+configure() {
+  local dir=$1; shift
+  local launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+  fi
+}
+
+build() {
+  local dir=$1; shift
+  configure "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests() {
+  local dir=$1
+  # Tests keep their registry, profiles and Windows folder in a scratch folder of their own.
+  local scratch
+  scratch=$(mktemp -d)
+  PRAVANE_REGISTRY_DIR=$scratch/registry PRAVANE_WINDIR=$scratch/windows HOME=$scratch/home \
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+  rm -rf "$scratch"
+}
+
+install_missing
+case "${1:-run}" in
+  run)
+    build build -DCMAKE_BUILD_TYPE=Release
+    "$root/tools/sample-document.sh" "$root/build"
+    ;;
+  build)
+    build build -DCMAKE_BUILD_TYPE=Release
+    ;;
+  test)
+    build build -DCMAKE_BUILD_TYPE=Release
+    run_tests build
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ;;
+  bench)
+    build build -DCMAKE_BUILD_TYPE=Release
+    for b in build/bin/bench_*; do "$b"; done
+    ;;
+  fuzz)
+    build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF
+    if [ -n "${2:-}" ]; then
+      corpus=$(mktemp -d)
+      "build-fuzz/bin/$2" -max_total_time="${3:-600}" "$corpus" "$root/fuzz/$2/corpus"
+    fi
+    ;;
+  *)
+    echo "usage: $0 [run|test|build|bench|fuzz [TARGET [SECONDS]]]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,38 @@
+// Fault injection for tests: makes a chosen later call of an injectable kind fail as the
+// platform would report it (allocation, file and registry failures).
+#pragma once
+
+#include <win32/WinTypes.h>
+
+namespace kernel {
+
+enum class Fault {
+    GlobalAlloc, // GlobalAlloc and GlobalReAlloc return null
+    LocalAlloc,  // LocalAlloc and LocalReAlloc return null
+    FileOpen,    // CreateFileA and the 16-bit opens fail
+    FileRead,    // ReadFile and _lread fail
+    FileWrite,   // WriteFile and _lwrite fail
+    FileSeek,    // SetFilePointer and _llseek fail
+    FileClose,   // CloseHandle on a file fails and keeps the handle
+    RegistryWrite,
+    Count
+};
+
+// Makes the nth following call of that kind fail (1: the next one), once.
+PLATFORM_API void InjectFault(Fault kind, int nth = 1);
+// Makes every following call of that kind fail until cleared.
+PLATFORM_API void InjectPersistentFault(Fault kind);
+PLATFORM_API void ClearFaults();
+// Asked by the layer at each injectable point: true when this call must fail.
+PLATFORM_API bool ShouldFail(Fault kind);
+
+// Clears every injected fault when it goes out of scope, so a failing test leaves none behind.
+class ScopedFaults {
+public:
+    ScopedFaults() = default;
+    ScopedFaults(const ScopedFaults&) = delete;
+    ScopedFaults& operator=(const ScopedFaults&) = delete;
+    ~ScopedFaults() { ClearFaults(); }
+};
+
+} // namespace kernel
