@@ -119,8 +119,8 @@ typedef int HFILE;
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
 // The 32-bit value a handle has when stored in a record, and back.
-inline DWORD HandleToULong32(const void* h) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(h)); }
-template <class H> inline H ULong32ToHandle(DWORD value) { return reinterpret_cast<H>(static_cast<uintptr_t>(value)); }
+inline ULONG HandleToULong(const void* h) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(h)); }
+inline void* ULongToHandle(ULONG value) { return reinterpret_cast<void*>(static_cast<uintptr_t>(value)); }
 
 struct RECT {
     LONG left;
