@@ -1,0 +1,25 @@
+// Module handles for the layer's own use: the module that holds a given address.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <string>
+
+namespace kernel {
+
+// The HMODULE of the program or library whose code or data holds `address`; null when no
+// loaded module does. The handle stays valid for the life of the process.
+PLATFORM_API HMODULE ModuleFromAddress(const void* address);
+
+// The POSIX path of a module's file; empty for a stale handle.
+PLATFORM_API std::string ModulePath(HMODULE module);
+
+// The module this header is compiled into: each translation unit has its own marker, so the
+// answer is the shared object or program the caller is part of.
+static inline HMODULE ThisModule()
+{
+    static const char marker = 0;
+    return ModuleFromAddress(&marker);
+}
+
+} // namespace kernel
