@@ -1,0 +1,100 @@
+// Header reading, header writing and size fixing shared by the block functions.
+#include "BlockHandle.h"
+
+#include <cstdio>
+
+namespace chunkio {
+
+namespace {
+
+DWORD LoadU32LE(const BYTE* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
+
+void StoreU32LE(BYTE* p, DWORD value)
+{
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+    p[2] = static_cast<BYTE>(value >> 16);
+    p[3] = static_cast<BYTE>(value >> 24);
+}
+
+} // namespace
+
+DWORD Corrupt([[maybe_unused]] const char* what, [[maybe_unused]] std::source_location where)
+{
+#ifndef NDEBUG
+    std::fprintf(stderr, "chunkio32: corrupt block file: %s (%s:%u)\n", what, where.file_name(),
+                 static_cast<unsigned>(where.line()));
+#endif
+    return MMIOERR_INVALIDFILE;
+}
+
+DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& record)
+{
+    if (!m_file->Seek(offset))
+        return MMIOERR_CANNOTSEEK;
+    BYTE header[kHeaderSize + kTypeSize];
+    auto got = m_file->Read(header, kHeaderSize);
+    if (!got || *got < kHeaderSize)
+        return MMIOERR_CHUNKNOTFOUND;
+    BlockRecord found;
+    found.id = LoadU32LE(header);
+    found.size = LoadU32LE(header + 4);
+    found.dataOffset = offset + kHeaderSize;
+    if (found.IsContainer()) {
+        got = m_file->Read(header + kHeaderSize, kTypeSize);
+        if (!got || *got < kTypeSize)
+            return MMIOERR_CHUNKNOTFOUND;
+        if (found.size < kTypeSize)
+            return Corrupt("container size leaves no room for its type");
+        found.type = LoadU32LE(header + kHeaderSize);
+    }
+    // 64-bit sums: a hostile size cannot wrap the end back into the parent. The pad byte of a
+    // last child may lie past its parent (the parent's size can end at the child's last byte).
+    if (found.dataOffset + found.size > limit)
+        return Corrupt("block runs past its parent or the file");
+    record = found;
+    return 0;
+}
+
+DWORD BlockHandle::FixSize(BlockRecord& record)
+{
+    if (!(record.flags & kFlagWritten))
+        return 0;
+    uint64_t end = m_file->Position();
+    if (end < record.dataOffset || end - record.dataOffset > 0xFFFFFFFFu)
+        return MMIOERR_CANNOTWRITE; // a block's size must fit its 32-bit field
+    DWORD size = static_cast<DWORD>(end - record.dataOffset);
+    if (size & 1) {
+        const BYTE pad = 0;
+        if (!m_file->Write(&pad, 1))
+            return MMIOERR_CANNOTWRITE;
+    }
+    if (size != record.size) {
+        uint64_t past = m_file->Position();
+        BYTE field[4];
+        StoreU32LE(field, size);
+        if (!m_file->Seek(record.dataOffset - 4))
+            return MMIOERR_CANNOTSEEK;
+        if (!m_file->Write(field, sizeof field))
+            return MMIOERR_CANNOTWRITE;
+        if (!m_file->Seek(past))
+            return MMIOERR_CANNOTSEEK;
+    }
+    record.size = size;
+    return 0;
+}
+
+bool BlockHandle::WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type)
+{
+    BYTE header[kHeaderSize + kTypeSize];
+    StoreU32LE(header, id);
+    StoreU32LE(header + 4, size);
+    if (type)
+        StoreU32LE(header + kHeaderSize, *type);
+    return m_file->Write(header, type ? sizeof header : kHeaderSize);
+}
+
+} // namespace chunkio

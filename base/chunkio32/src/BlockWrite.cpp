@@ -1,0 +1,149 @@
+// The writing side: open, make and close blocks and append to a plain block. Blocks are added
+// at the end of the current block, which a writer keeps as the last thing in the file.
+#include "BlockHandle.h"
+
+#include <new>
+#include <optional>
+
+using chunkio::BlockHandle;
+using chunkio::BlockRecord;
+
+namespace {
+
+// Where a new block of the current level goes: after the current block, or at the end of the
+// file at file level.
+std::optional<uint64_t> AppendOffset(BlockHandle& handle)
+{
+    if (handle.Depth() == 0)
+        return handle.FileLength();
+    return handle.Current().End();
+}
+
+// After writing, a writer goes back to the current block's first child or data byte.
+DWORD SeekToCurrentStart(BlockHandle& handle)
+{
+    uint64_t target = handle.Depth() == 0 ? 0 : handle.Current().DataStart();
+    return handle.File().Seek(target) ? 0 : MMIOERR_CANNOTSEEK;
+}
+
+// Brings the current block's size up to the position and keeps the record only when that worked.
+DWORD FixCurrentSize(BlockHandle& handle)
+{
+    BlockRecord fixed = handle.Current();
+    DWORD error = handle.FixSize(fixed);
+    if (!error)
+        handle.Current() = fixed;
+    return error;
+}
+
+} // namespace
+
+extern "C" {
+
+CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
+{
+    BlockHandle* handle = BlockHandle::From(hBIO);
+    if (!handle)
+        return BIO_ERR_HANDLE;
+    if (handle->Depth() > 0 && handle->Current().IsVacant())
+        return BIO_ERR_NOTWRITABLE;
+    try {
+        // Room for the level first, so that a header on disk always has its level.
+        handle->Levels().reserve(handle->Depth() + 1);
+    } catch (const std::bad_alloc&) {
+        return MMIOERR_OUTOFMEMORY;
+    }
+    auto offset = AppendOffset(*handle);
+    if (!offset || !handle->File().Seek(*offset))
+        return MMIOERR_CANNOTSEEK;
+    BlockRecord block{.flags = chunkio::kFlagWritten};
+    block.dataOffset = *offset + chunkio::kHeaderSize;
+    if (uFlags == MMIO_CREATERIFF || uFlags == MMIO_CREATELIST) {
+        block.id = uFlags == MMIO_CREATERIFF ? chunkio::kRiffId : chunkio::kListId;
+        block.size = chunkio::kTypeSize;
+        block.type = dwID;
+    } else {
+        block.id = dwID;
+    }
+    bool written = block.IsContainer() ? handle->WriteHeader(block.id, block.size, block.type)
+                                       : handle->WriteHeader(block.id, block.size, std::nullopt);
+    if (!written)
+        return MMIOERR_CANNOTWRITE;
+    handle->Levels().push_back(block);
+    return 0;
+}
+
+CHUNKIO32_API DWORD BIO_MakeBlock(BIO_HANDLE hBIO, DWORD dwID, char* pData, DWORD dwLength)
+{
+    BlockHandle* handle = BlockHandle::From(hBIO);
+    if (!handle)
+        return BIO_ERR_HANDLE;
+    if (handle->Depth() > 0 && handle->Current().IsVacant())
+        return BIO_ERR_NOTWRITABLE;
+    if (!pData && dwLength)
+        return BIO_ERR_WRITE;
+    auto offset = AppendOffset(*handle);
+    if (!offset || !handle->File().Seek(*offset))
+        return MMIOERR_CANNOTSEEK;
+    if (!handle->WriteHeader(dwID, 0, std::nullopt))
+        return MMIOERR_CANNOTWRITE;
+    // A failed content write leaves the header with size 0; the enclosing sizes stay as they were.
+    if (!handle->File().Write(pData, dwLength))
+        return BIO_ERR_WRITE;
+    BlockRecord made{.id = dwID, .dataOffset = *offset + chunkio::kHeaderSize,
+                     .flags = chunkio::kFlagWritten};
+    if (DWORD error = handle->FixSize(made))
+        return error;
+    DWORD remembered = handle->Depth() > 0 ? FixCurrentSize(*handle) : 0;
+    if (DWORD error = SeekToCurrentStart(*handle))
+        return error;
+    return remembered;
+}
+
+CHUNKIO32_API DWORD BIO_CloseBlock(BIO_HANDLE hBIO)
+{
+    BlockHandle* handle = BlockHandle::From(hBIO);
+    if (!handle)
+        return BIO_ERR_HANDLE;
+    std::vector<BlockRecord>& levels = handle->Levels();
+    if (levels.empty())
+        return BIO_ERR_NOTOPEN;
+    if (levels.back().IsVacant()) {
+        // Nothing was opened here: leave the level as an exit would, without touching sizes.
+        levels.pop_back();
+        return SeekToCurrentStart(*handle);
+    }
+    const BlockRecord& closing = levels.back();
+    // The parent's size is fixed from here: the closed block's last content byte, not its pad.
+    if (!handle->File().Seek(closing.dataOffset + closing.size))
+        return MMIOERR_CANNOTSEEK;
+    levels.pop_back();
+    // At the top no size is fixed: the children kept the top-level block's size current.
+    DWORD error = levels.empty() ? 0 : FixCurrentSize(*handle);
+    if (DWORD seekError = SeekToCurrentStart(*handle))
+        return seekError;
+    return error;
+}
+
+CHUNKIO32_API DWORD BIO_WriteToBlock(BIO_HANDLE hBIO, char* pData, DWORD dwLength)
+{
+    BlockHandle* handle = BlockHandle::From(hBIO);
+    if (!handle)
+        return BIO_ERR_HANDLE;
+    if (handle->Depth() == 0 || handle->Current().IsContainer() || handle->Current().IsVacant())
+        return BIO_ERR_NOTWRITABLE;
+    if (!pData && dwLength)
+        return BIO_ERR_WRITE;
+    const BlockRecord& block = handle->Current();
+    // Appending at the content's end writes over the pad byte of an odd size.
+    if (!handle->File().Seek(block.dataOffset + block.size))
+        return MMIOERR_CANNOTSEEK;
+    if (!handle->File().Write(pData, dwLength))
+        return BIO_ERR_WRITE;
+    DWORD error = FixCurrentSize(*handle);
+    if (DWORD seekError = SeekToCurrentStart(*handle))
+        return seekError;
+    return error;
+}
+
+} // extern "C"
