@@ -15,8 +15,13 @@ namespace kernel {
 // `/server/share/x`); both separators anywhere. Every drive letter names the POSIX root. "." and
 // ".." are folded lexically. When the path does not exist as spelled, each component is looked
 // up without regard to ASCII case (first match in sorted order); components that match nothing
-// keep their spelling, so the result also names files about to be created.
+// keep their spelling, so the result also names files about to be created. An empty path
+// resolves to an empty string, which names no file.
 PLATFORM_API std::string ResolvePath(std::string_view path);
+
+// The absolute POSIX form of a path with the same spellings as ResolvePath, folded lexically
+// only: the file system is asked nothing but the current folder.
+PLATFORM_API std::string LexicalPath(std::string_view path);
 
 // The drive-letter form of an absolute POSIX path: `/usr/lib/x.so` -> `C:\usr\lib\x.so`.
 // A relative path only has its separators turned into backslashes.
