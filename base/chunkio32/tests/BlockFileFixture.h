@@ -1,0 +1,70 @@
+// A scratch folder per test with one block file in it, and helpers to spell and compare bytes.
+#pragma once
+
+#include <chunkio32/chunkio32.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+// The bytes of a string literal without its terminator, so golden files can hold zeros.
+template <size_t N>
+std::string Bytes(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
+}
+
+class BlockFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("chunkio32-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
+                    "-" + info->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        if (m_handle) {
+            EXPECT_EQ(BIO_CloseFile(m_handle), 0u);
+        }
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string PathName() const { return (m_folder / "doc.riff").string(); }
+
+    // Opens the test's file; the fixture closes it at the end.
+    BIO_HANDLE Open(DWORD flags)
+    {
+        m_handle = BIO_OpenFile(PathName().c_str(), flags);
+        return m_handle;
+    }
+    BIO_HANDLE Create() { return Open(MMIO_CREATE | MMIO_READWRITE); }
+    // Writes bytes as the file and opens it for reading.
+    BIO_HANDLE OpenBytes(const std::string& bytes)
+    {
+        std::ofstream(PathName(), std::ios::binary) << bytes;
+        return Open(MMIO_READ);
+    }
+    void Close()
+    {
+        ASSERT_EQ(BIO_CloseFile(m_handle), 0u);
+        m_handle = nullptr;
+    }
+    std::string FileBytes() const
+    {
+        std::ifstream in(PathName(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path m_folder;
+    BIO_HANDLE m_handle = nullptr;
+};
