@@ -124,9 +124,12 @@ BOOL MoveByName(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
     if (!OpenFiles::PermitsDelete(IdOf(st)))
         return Fail(FALSE, ERROR_SHARING_VIOLATION);
     struct stat existing;
-    // A rename to a spelling of the same file (a change of case) is allowed.
-    if (lstat(to.c_str(), &existing) == 0 && IdOf(existing) != IdOf(st))
-        return Fail(FALSE, ERROR_ALREADY_EXISTS);
+    if (lstat(to.c_str(), &existing) == 0) {
+        if (IdOf(existing) != IdOf(st))
+            return Fail(FALSE, ERROR_ALREADY_EXISTS);
+        // Another spelling of the same file: a change of case, which takes the new spelling.
+        to = std::string(FolderOf(to)) + "/" + std::string(FileNameOf(lpNewFileName));
+    }
     if (rename(from.c_str(), to.c_str()) == 0)
         return TRUE;
     if (errno != EXDEV || S_ISDIR(st.st_mode))

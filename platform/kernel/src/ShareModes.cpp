@@ -31,21 +31,28 @@ bool Grants(DWORD access, DWORD share)
     return true;
 }
 
+// A handle that neither reads nor writes (an attribute query) takes part in no share check.
+bool ClaimsAccess(DWORD access) { return access & (GENERIC_READ | GENERIC_WRITE); }
+
 } // namespace
 
 std::unique_lock<std::recursive_mutex> OpenFiles::Lock() { return std::unique_lock(g_mutex); }
 
 bool OpenFiles::Permits(FileId id, DWORD access, DWORD share)
 {
+    if (!ClaimsAccess(access))
+        return true;
     return std::ranges::all_of(g_handles, [&](const OpenHandle& open) {
-        return open.id != id || (Grants(access, open.share) && Grants(open.access, share));
+        return open.id != id || !ClaimsAccess(open.access)
+            || (Grants(access, open.share) && Grants(open.access, share));
     });
 }
 
 bool OpenFiles::PermitsDelete(FileId id)
 {
-    return std::ranges::all_of(
-        g_handles, [&](const OpenHandle& open) { return open.id != id || (open.share & FILE_SHARE_DELETE); });
+    return std::ranges::all_of(g_handles, [&](const OpenHandle& open) {
+        return open.id != id || !ClaimsAccess(open.access) || (open.share & FILE_SHARE_DELETE);
+    });
 }
 
 OpenFiles::Ticket OpenFiles::Add(FileId id, DWORD access, DWORD share)
