@@ -1,0 +1,487 @@
+// Registry hives in SQLite: schema, the hive files' folder, and every key and value query.
+// Names reach SQL only as bound parameters; they are outside input.
+#include "RegistryStore.h"
+
+#include <platform/Faults.h>
+#include <win32/WinError.h>
+
+#include <sqlite3.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace kernel {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+// Another process may hold the write lock for a moment; wait rather than fail the caller.
+constexpr int kBusyTimeoutMs = 10000;
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER NOT NULL,            -- 0 for the top key of a root
+    name TEXT NOT NULL COLLATE NOCASE,
+    modified INTEGER NOT NULL);         -- 100 ns units since 1601
+CREATE UNIQUE INDEX IF NOT EXISTS keys_by_parent ON keys(parent, name);
+CREATE TABLE IF NOT EXISTS vals(
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL COLLATE NOCASE,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY(key, name)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)sql";
+
+LONG ErrorFor(int rc, LONG fallback)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return ERROR_SUCCESS;
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return ERROR_ACCESS_DENIED;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_LOCK_VIOLATION;
+    default:
+        return fallback;
+    }
+}
+
+// One prepared statement, finalized on every path out.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_stmt); }
+
+    Statement& Bind(int index, int64_t value)
+    {
+        if (m_rc == SQLITE_OK)
+            m_rc = sqlite3_bind_int64(m_stmt, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, std::string_view text)
+    {
+        if (m_rc == SQLITE_OK)
+            m_rc = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return *this;
+    }
+    Statement& Bind(int index, std::span<const BYTE> bytes)
+    {
+        if (m_rc != SQLITE_OK)
+            return *this;
+        // An empty blob must not bind as NULL: the column is NOT NULL and REG_NONE values may be empty.
+        m_rc = bytes.empty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+                             : sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
+
+    // SQLITE_ROW, SQLITE_DONE or the error that stopped preparing, binding or stepping.
+    int Step() { return m_rc == SQLITE_OK ? sqlite3_step(m_stmt) : m_rc; }
+
+    int64_t Int(int column) { return sqlite3_column_int64(m_stmt, column); }
+    std::string Text(int column)
+    {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))) : std::string();
+    }
+    std::vector<BYTE> Blob(int column)
+    {
+        auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
+        size_t size = static_cast<size_t>(sqlite3_column_bytes(m_stmt, column));
+        return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>();
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc;
+};
+
+uint64_t NowAsFileTime()
+{
+    using namespace std::chrono;
+    constexpr uint64_t kSecondsFrom1601To1970 = 11644473600ull;
+    auto sinceEpoch = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+    return (kSecondsFrom1601To1970 * 1000000000ull + static_cast<uint64_t>(sinceEpoch)) / 100;
+}
+
+std::string NonEmptyEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// $PRAVANE_REGISTRY_DIR, else $XDG_CONFIG_HOME/pravane, else ~/.config/pravane.
+std::string RegistryFolder()
+{
+    std::string folder = NonEmptyEnv("PRAVANE_REGISTRY_DIR");
+    if (!folder.empty())
+        return folder;
+    folder = NonEmptyEnv("XDG_CONFIG_HOME");
+    if (!folder.empty() && folder.front() == '/')
+        return folder + "/pravane";
+    std::string home = NonEmptyEnv("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    return home.empty() ? std::string() : home + "/.config/pravane";
+}
+
+} // namespace
+
+RegistryHive::RegistryHive(sqlite3* db, std::string path)
+    : m_db(db)
+    , m_path(std::move(path))
+    , m_ownerPid(getpid())
+{
+}
+
+RegistryHive::~RegistryHive()
+{
+    // A forked child inherits the connection but must not close what its parent still uses.
+    if (getpid() == m_ownerPid)
+        sqlite3_close_v2(m_db);
+}
+
+LONG RegistryHive::Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive)
+{
+    static std::mutex mutex;
+    static std::array<std::shared_ptr<RegistryHive>, 2> hives;
+
+    std::string folder = RegistryFolder();
+    if (folder.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::string path = folder + (kind == HiveKind::User ? "/user.db" : "/machine.db");
+
+    std::lock_guard lock(mutex);
+    std::shared_ptr<RegistryHive>& slot = hives[kind == HiveKind::User ? 0 : 1];
+    if (!slot || slot->m_path != path || slot->m_ownerPid != getpid()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return ERROR_PATH_NOT_FOUND;
+        std::shared_ptr<RegistryHive> fresh;
+        if (LONG result = Open(path, fresh); result != ERROR_SUCCESS)
+            return result;
+        slot = std::move(fresh);
+    }
+    hive = slot;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Open(const std::string& path, std::shared_ptr<RegistryHive>& hive)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // WAL lets readers in other processes go on during a write; FULL syncs each commit, so a
+    // crash, even of the machine, loses no committed setting.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    std::shared_ptr<RegistryHive> opened(new RegistryHive(db, path));
+    if (rc != SQLITE_OK)
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    if (LONG result = opened->CreateSchema(); result != ERROR_SUCCESS)
+        return result;
+    hive = std::move(opened);
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::CreateSchema()
+{
+    Statement version(m_db, "PRAGMA user_version");
+    int rc = version.Step();
+    if (rc != SQLITE_ROW)
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    int64_t found = version.Int(0);
+    if (found == kSchemaVersion)
+        return ERROR_SUCCESS;
+    if (found != 0)
+        return ERROR_REGISTRY_CORRUPT; // a file of another layout: leave it untouched
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Rollback();
+        return ErrorFor(rc, ERROR_CANTWRITE);
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::Begin()
+{
+    // IMMEDIATE takes the write lock at once, so two writers queue on the busy timeout instead
+    // of one failing when it upgrades a read lock.
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    return ErrorFor(rc, ERROR_CANTWRITE);
+}
+
+LONG RegistryHive::Commit()
+{
+    if (ShouldFail(Fault::RegistryWrite)) {
+        Rollback();
+        return ERROR_CANTWRITE;
+    }
+    int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Rollback();
+        return ErrorFor(rc, ERROR_CANTWRITE);
+    }
+    return ERROR_SUCCESS;
+}
+
+void RegistryHive::Rollback()
+{
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
+{
+    std::lock_guard lock(m_mutex);
+    std::string name(rootName);
+    if (auto it = m_roots.find(name); it != m_roots.end()) {
+        key = it->second;
+        return ERROR_SUCCESS;
+    }
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    Statement insert(m_db, "INSERT OR IGNORE INTO keys(parent, name, modified) VALUES(0, ?, ?)");
+    int rc = insert.Bind(1, rootName).Bind(2, static_cast<int64_t>(NowAsFileTime())).Step();
+    LONG result = rc == SQLITE_DONE ? FindChildLocked(0, rootName, key) : ErrorFor(rc, ERROR_CANTWRITE);
+    if (result == ERROR_SUCCESS)
+        result = ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+    if (result != ERROR_SUCCESS) {
+        Rollback();
+        return result;
+    }
+    m_roots.emplace(std::move(name), key);
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::KeyExistsLocked(RegistryKeyId key)
+{
+    Statement select(m_db, "SELECT 1 FROM keys WHERE id = ?");
+    int rc = select.Bind(1, key).Step();
+    if (rc == SQLITE_ROW)
+        return ERROR_SUCCESS;
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : ErrorFor(rc, ERROR_CANTREAD);
+}
+
+LONG RegistryHive::FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child)
+{
+    Statement select(m_db, "SELECT id FROM keys WHERE parent = ? AND name = ?");
+    int rc = select.Bind(1, parent).Bind(2, name).Step();
+    if (rc == SQLITE_ROW) {
+        child = select.Int(0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : ErrorFor(rc, ERROR_CANTREAD);
+}
+
+LONG RegistryHive::TouchLocked(RegistryKeyId key)
+{
+    Statement update(m_db, "UPDATE keys SET modified = ? WHERE id = ?");
+    int rc = update.Bind(1, static_cast<int64_t>(NowAsFileTime())).Bind(2, key).Step();
+    return ErrorFor(rc, ERROR_CANTWRITE);
+}
+
+LONG RegistryHive::CheckKey(RegistryKeyId key)
+{
+    std::lock_guard lock(m_mutex);
+    return KeyExistsLocked(key);
+}
+
+LONG RegistryHive::OpenKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
+{
+    std::lock_guard lock(m_mutex);
+    if (LONG result = KeyExistsLocked(parent); result != ERROR_SUCCESS)
+        return result;
+    RegistryKeyId current = parent;
+    for (std::string_view name : path) {
+        if (LONG result = FindChildLocked(current, name, current); result != ERROR_SUCCESS)
+            return result;
+    }
+    key = current;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::CreateKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key,
+                             bool& created)
+{
+    std::lock_guard lock(m_mutex);
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    LONG result = KeyExistsLocked(parent);
+    RegistryKeyId current = parent;
+    bool madeAny = false;
+    for (size_t i = 0; result == ERROR_SUCCESS && i < path.size(); ++i) {
+        result = FindChildLocked(current, path[i], current);
+        if (result != ERROR_FILE_NOT_FOUND)
+            continue;
+        Statement insert(m_db, "INSERT INTO keys(parent, name, modified) VALUES(?, ?, ?)");
+        int rc = insert.Bind(1, current).Bind(2, path[i]).Bind(3, static_cast<int64_t>(NowAsFileTime())).Step();
+        result = ErrorFor(rc, ERROR_CANTWRITE);
+        current = sqlite3_last_insert_rowid(m_db);
+        madeAny = true;
+    }
+    if (result == ERROR_SUCCESS)
+        result = madeAny ? Commit() : ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTREAD);
+    if (result != ERROR_SUCCESS) {
+        Rollback();
+        return result;
+    }
+    key = current;
+    created = madeAny;
+    return ERROR_SUCCESS;
+}
+
+LONG RegistryHive::DeleteKey(RegistryKeyId key)
+{
+    std::lock_guard lock(m_mutex);
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    LONG result = KeyExistsLocked(key);
+    if (result == ERROR_SUCCESS) {
+        Statement probe(m_db, "SELECT (SELECT parent FROM keys WHERE id = ?1) = 0"
+                              " OR EXISTS(SELECT 1 FROM keys WHERE parent = ?1)");
+        int rc = probe.Bind(1, key).Step();
+        if (rc != SQLITE_ROW)
+            result = ErrorFor(rc, ERROR_CANTREAD);
+        else if (probe.Int(0) != 0)
+            result = ERROR_ACCESS_DENIED; // a root's top key, or a key with sub-keys
+    }
+    if (result == ERROR_SUCCESS) {
+        Statement values(m_db, "DELETE FROM vals WHERE key = ?");
+        result = ErrorFor(values.Bind(1, key).Step(), ERROR_CANTWRITE);
+    }
+    if (result == ERROR_SUCCESS) {
+        Statement keys(m_db, "DELETE FROM keys WHERE id = ?");
+        result = ErrorFor(keys.Bind(1, key).Step(), ERROR_CANTWRITE);
+    }
+    if (result == ERROR_SUCCESS)
+        result = Commit();
+    if (result != ERROR_SUCCESS)
+        Rollback();
+    return result;
+}
+
+LONG RegistryHive::QueryValue(RegistryKeyId key, std::string_view name, RegistryValue& value)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, "SELECT type, data FROM vals WHERE key = ? AND name = ?");
+    int rc = select.Bind(1, key).Bind(2, name).Step();
+    if (rc == SQLITE_ROW) {
+        value.type = static_cast<DWORD>(select.Int(0));
+        value.data = select.Blob(1);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE)
+        return ErrorFor(rc, ERROR_CANTREAD);
+    LONG result = KeyExistsLocked(key);
+    return result == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : result;
+}
+
+LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type, std::span<const BYTE> data)
+{
+    std::lock_guard lock(m_mutex);
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    LONG result = KeyExistsLocked(key);
+    if (result == ERROR_SUCCESS) {
+        // On conflict the stored name keeps its first spelling.
+        Statement upsert(m_db, "INSERT INTO vals(key, name, type, data) VALUES(?, ?, ?, ?)"
+                               " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+        int rc = upsert.Bind(1, key).Bind(2, name).Bind(3, static_cast<int64_t>(type)).Bind(4, data).Step();
+        result = ErrorFor(rc, ERROR_CANTWRITE);
+    }
+    if (result == ERROR_SUCCESS)
+        result = TouchLocked(key);
+    if (result == ERROR_SUCCESS)
+        result = Commit();
+    if (result != ERROR_SUCCESS)
+        Rollback();
+    return result;
+}
+
+LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
+{
+    std::lock_guard lock(m_mutex);
+    if (LONG result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    LONG result = KeyExistsLocked(key);
+    if (result == ERROR_SUCCESS) {
+        Statement remove(m_db, "DELETE FROM vals WHERE key = ? AND name = ?");
+        result = ErrorFor(remove.Bind(1, key).Bind(2, name).Step(), ERROR_CANTWRITE);
+        if (result == ERROR_SUCCESS && sqlite3_changes(m_db) == 0)
+            result = ERROR_FILE_NOT_FOUND;
+    }
+    if (result == ERROR_SUCCESS)
+        result = TouchLocked(key);
+    if (result == ERROR_SUCCESS)
+        result = Commit();
+    if (result != ERROR_SUCCESS)
+        Rollback();
+    return result;
+}
+
+LONG RegistryHive::EnumKey(RegistryKeyId key, DWORD index, std::string& name, uint64_t& modified)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, "SELECT name, modified FROM keys WHERE parent = ? ORDER BY name LIMIT 1 OFFSET ?");
+    int rc = select.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+    if (rc == SQLITE_ROW) {
+        name = select.Text(0);
+        modified = static_cast<uint64_t>(select.Int(1));
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE)
+        return ErrorFor(rc, ERROR_CANTREAD);
+    LONG result = KeyExistsLocked(key);
+    return result == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : result;
+}
+
+LONG RegistryHive::EnumValue(RegistryKeyId key, DWORD index, std::string& name, RegistryValue& value)
+{
+    std::lock_guard lock(m_mutex);
+    Statement select(m_db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY name LIMIT 1 OFFSET ?");
+    int rc = select.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+    if (rc == SQLITE_ROW) {
+        name = select.Text(0);
+        value.type = static_cast<DWORD>(select.Int(1));
+        value.data = select.Blob(2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE)
+        return ErrorFor(rc, ERROR_CANTREAD);
+    LONG result = KeyExistsLocked(key);
+    return result == ERROR_SUCCESS ? ERROR_NO_MORE_ITEMS : result;
+}
+
+} // namespace kernel

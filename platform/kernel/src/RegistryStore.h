@@ -1,0 +1,83 @@
+// One registry hive: keys and values kept in an SQLite file. Results are Win32 error codes, so
+// the registry functions hand them on unchanged.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+
+namespace kernel {
+
+enum class HiveKind { User, Machine };
+
+struct RegistryValue {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+// Key ids are never reused, so a handle to a deleted key finds nothing instead of a newcomer.
+using RegistryKeyId = int64_t;
+
+class RegistryHive {
+public:
+    // The hive of that kind in the current registry folder, created on first use. The folder is
+    // read from the environment at each call: a changed folder, or a forked process, gets a
+    // fresh connection while handles already open keep the hive they were opened on.
+    static LONG Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive);
+
+    RegistryHive(const RegistryHive&) = delete;
+    RegistryHive& operator=(const RegistryHive&) = delete;
+    ~RegistryHive();
+
+    // The top key of a predefined root, made on first use.
+    LONG RootKey(std::string_view rootName, RegistryKeyId& key);
+
+    // ERROR_SUCCESS when the key still exists, ERROR_KEY_DELETED when not.
+    LONG CheckKey(RegistryKeyId key);
+    // Walks path (names without separators) down from parent; ERROR_FILE_NOT_FOUND when a level
+    // is missing.
+    LONG OpenKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
+    // As OpenKey, creating the missing levels in one transaction.
+    LONG CreateKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key,
+                   bool& created);
+    // Deletes a key without sub-keys, with its values; the top keys of roots stay.
+    LONG DeleteKey(RegistryKeyId key);
+
+    LONG QueryValue(RegistryKeyId key, std::string_view name, RegistryValue& value);
+    LONG SetValue(RegistryKeyId key, std::string_view name, DWORD type, std::span<const BYTE> data);
+    LONG DeleteValue(RegistryKeyId key, std::string_view name);
+
+    // The sub-key or value at index in name order; ERROR_NO_MORE_ITEMS past the end.
+    // modified is in 100-nanosecond units since 1601.
+    LONG EnumKey(RegistryKeyId key, DWORD index, std::string& name, uint64_t& modified);
+    LONG EnumValue(RegistryKeyId key, DWORD index, std::string& name, RegistryValue& value);
+
+private:
+    RegistryHive(sqlite3* db, std::string path);
+    static LONG Open(const std::string& path, std::shared_ptr<RegistryHive>& hive);
+
+    LONG CreateSchema();
+    LONG Begin();
+    LONG Commit();
+    void Rollback();
+    LONG KeyExistsLocked(RegistryKeyId key);
+    LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
+    LONG TouchLocked(RegistryKeyId key);
+
+    sqlite3* m_db;
+    std::string m_path;
+    int m_ownerPid; // the process that opened the connection, the only one that may close it
+    std::mutex m_mutex;
+    std::unordered_map<std::string, RegistryKeyId> m_roots;
+};
+
+} // namespace kernel
