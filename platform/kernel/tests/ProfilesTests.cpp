@@ -1,0 +1,203 @@
+// INI profiles: lookups without regard to case, trimming and quotes, lists and truncation,
+// integers, edits that keep the rest of the file, and writes that fail without damage.
+#include <win32/Profiles.h>
+
+#include "FileTestFolder.h"
+
+#include <platform/Faults.h>
+#include <win32/WinError.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr std::string_view kSample = "; settings of the sample\r\n"
+                                     "[Window]\r\n"
+                                     "  Left = 10  \r\n"
+                                     "Title=\"Quoted value\"\r\n"
+                                     "Single='x'\r\n"
+                                     "Half=\"open\r\n"
+                                     "Empty=\r\n"
+                                     "; a comment inside\r\n"
+                                     "\r\n"
+                                     "[ Other ]\r\n"
+                                     "key=other\r\n";
+
+// Profile files in the test's own folder, and its own Windows folder for bare file names.
+class ProfilesTest : public FileTestFolder {
+protected:
+    void SetUp() override
+    {
+        FileTestFolder::SetUp();
+        if (const char* saved = std::getenv("PRAVANE_WINDIR"))
+            m_savedWindir = saved;
+        setenv("PRAVANE_WINDIR", Posix("windows").c_str(), 1);
+        WriteText("sample.ini", kSample);
+        m_sample = Windows("sample.ini");
+    }
+
+    void TearDown() override
+    {
+        if (m_savedWindir)
+            setenv("PRAVANE_WINDIR", m_savedWindir->c_str(), 1);
+        else
+            unsetenv("PRAVANE_WINDIR");
+        FileTestFolder::TearDown();
+    }
+
+    std::string Get(const char* section, const char* key, const char* fallback = "", DWORD size = 64) const
+    {
+        std::string buffer(size, '#');
+        DWORD length = GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, m_sample.c_str());
+        return buffer.substr(0, length);
+    }
+
+    std::string m_sample;
+
+private:
+    std::optional<std::string> m_savedWindir;
+};
+
+TEST_F(ProfilesTest, LookupsIgnoreCaseTrimBlanksAndDropQuotes)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* fallback;
+        const char* want;
+    };
+    const Case cases[] = {
+        { "window", "LEFT", "d", "10" },
+        { "WINDOW", "title", "d", "Quoted value" },
+        { "Window", "single", "d", "x" },
+        { "Window", "Half", "d", "\"open" }, // quotes are dropped only in pairs
+        { "Window", "Empty", "d", "" },      // present but empty is not missing
+        { "Window", "Missing", "fallback  ", "fallback" },
+        { "Window", "; a comment inside", "d", "d" },
+        { "other", "KEY", "d", "other" },
+        { "Nowhere", "Left", nullptr, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.section << '/' << c.key);
+        EXPECT_EQ(Get(c.section, c.key, c.fallback), c.want);
+    }
+}
+
+TEST_F(ProfilesTest, ListsAndTruncationFollowTheDocumentedResults)
+{
+    using namespace std::string_literals;
+    EXPECT_EQ(Get(nullptr, nullptr), "Window\0Other\0"s);
+    EXPECT_EQ(Get("window", nullptr), "Left\0Title\0Single\0Half\0Empty\0"s);
+
+    char buffer[8];
+    EXPECT_EQ(GetPrivateProfileStringA("Window", "Title", "", buffer, 5, m_sample.c_str()), 4u);
+    EXPECT_STREQ(buffer, "Quot");
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer, 8, m_sample.c_str()), 6u);
+    EXPECT_EQ(std::string(buffer, 8), "Window\0\0"s);
+    EXPECT_EQ(GetPrivateProfileStringA("Other", nullptr, "", buffer, 6, m_sample.c_str()), 4u);
+    EXPECT_EQ(std::string(buffer, 5), "key\0\0"s);
+
+    EXPECT_EQ(GetPrivateProfileSectionA("OTHER", buffer, 8, m_sample.c_str()), 6u);
+    EXPECT_EQ(std::string(buffer, 8), "key=ot\0\0"s);
+}
+
+TEST_F(ProfilesTest, IntegersReadLeadingDigitsWithSign)
+{
+    struct Case {
+        const char* text;
+        UINT want;
+    };
+    const Case cases[] = {
+        { "42", 42 }, { " -7 ", static_cast<UINT>(-7) }, { "+5", 5 }, { "12abc", 12 }, { "abc", 0 }, { "\"9\"", 9 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WritePrivateProfileStringA("Numbers", "n", c.text, m_sample.c_str()));
+        EXPECT_EQ(GetPrivateProfileIntA("numbers", "N", 99, m_sample.c_str()), c.want);
+    }
+    EXPECT_EQ(GetPrivateProfileIntA("Numbers", "missing", -3, m_sample.c_str()), static_cast<UINT>(-3));
+}
+
+TEST_F(ProfilesTest, MissingFileGivesTheDefault)
+{
+    std::string missing = Windows("nowhere/none.ini");
+    char buffer[16];
+    EXPECT_EQ(GetPrivateProfileStringA("a", "b", "dflt", buffer, sizeof buffer, missing.c_str()), 4u);
+    EXPECT_STREQ(buffer, "dflt");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(GetPrivateProfileIntA("a", "b", 17, missing.c_str()), 17u);
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, missing.c_str()), 0u);
+    EXPECT_EQ(std::string(buffer, 2), std::string(2, '\0'));
+    EXPECT_FALSE(WritePrivateProfileStringA("a", "b", "c", missing.c_str())) << "its folder is missing";
+    EXPECT_TRUE(WritePrivateProfileStringA("a", "b", nullptr, Windows("absent.ini").c_str()));
+    EXPECT_FALSE(Exists("absent.ini")) << "deleting from a missing file creates nothing";
+}
+
+TEST_F(ProfilesTest, EditsKeepEveryOtherLine)
+{
+    ASSERT_TRUE(WritePrivateProfileStringA("WINDOW", "left", "20", m_sample.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("window", "Top", "5", m_sample.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Window", "Single", nullptr, m_sample.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Other", nullptr, nullptr, m_sample.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("New", "k", "v", m_sample.c_str()));
+    EXPECT_EQ(ReadText("sample.ini"), "; settings of the sample\r\n"
+                                      "[Window]\r\n"
+                                      "Left=20\r\n"
+                                      "Title=\"Quoted value\"\r\n"
+                                      "Half=\"open\r\n"
+                                      "Empty=\r\n"
+                                      "; a comment inside\r\n"
+                                      "Top=5\r\n"
+                                      "\r\n"
+                                      "[New]\r\n"
+                                      "k=v\r\n");
+}
+
+TEST_F(ProfilesTest, BareNamesLiveInTheWindowsFolder)
+{
+    EXPECT_EQ(GetProfileIntA("windows", "oleinplaceborderwidth", 4), 4u);
+    ASSERT_TRUE(WriteProfileStringA("windows", "OleInPlaceBorderWidth", "6"));
+    EXPECT_EQ(GetProfileIntA("Windows", "oleinplaceborderwidth", 4), 6u);
+    EXPECT_EQ(ReadText("windows/win.ini"), "[windows]\r\nOleInPlaceBorderWidth=6\r\n");
+
+    WriteText("windows/Module.INI", "[s]\nk=lf\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("s", "j", "new", "module.ini"));
+    EXPECT_EQ(ReadText("windows/Module.INI"), "[s]\nk=lf\nj=new\n") << "found without regard to case, LF kept";
+}
+
+TEST_F(ProfilesTest, RefusedOrFailedWritesLeaveTheFileIntact)
+{
+    kernel::ScopedFaults faults;
+    kernel::InjectFault(kernel::Fault::FileWrite);
+    EXPECT_FALSE(WritePrivateProfileStringA("Window", "Left", "99", m_sample.c_str()));
+    EXPECT_EQ(ReadText("sample.ini"), kSample);
+    for (const auto& entry : std::filesystem::directory_iterator(Posix()))
+        EXPECT_TRUE(entry.path().filename() == "sample.ini" || entry.is_directory()) << entry.path();
+
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case refused[] = {
+        { "Window", "Left", "1\r\n[Injected]" },
+        { "Window", "a=b", "1" },
+        { "Window", "[Fake]", "1" },
+        { "Win]dow", "Left", "1" },
+        { nullptr, "Left", "1" },
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(testing::Message() << (c.section ? c.section : "(null)") << '/' << c.key);
+        EXPECT_FALSE(WritePrivateProfileStringA(c.section, c.key, c.value, m_sample.c_str()));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_EQ(ReadText("sample.ini"), kSample);
+}
+
+} // namespace
