@@ -1,0 +1,114 @@
+// Folder listing: patterns, sorting, the parent entries and what each entry reports.
+#include <win32/Files.h>
+#include <win32/WinError.h>
+
+#include "FileTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Every name FindFirstFileA/FindNextFileA report for a pattern, in order; empty with the
+// last error kept when nothing is found.
+std::vector<std::string> List(const std::string& pattern)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(pattern.c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        names.push_back(data.cFileName);
+    while (FindNextFileA(h, &data));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(h));
+    return names;
+}
+
+} // namespace
+
+class FindTest : public FileTestFolder {
+protected:
+    void SetUp() override
+    {
+        FileTestFolder::SetUp();
+        for (const char* name : { "b.dct", "A.DCT", "c.txt", "_x.dct", "noext", "ab.dct" })
+            WriteText(std::string("dicts/") + name, "12345");
+        std::filesystem::create_directory(Posix("dicts/Sub"));
+    }
+};
+
+TEST_F(FindTest, PatternsAndSortedOrder)
+{
+    using Names = std::vector<std::string>;
+    struct Case {
+        std::string pattern;
+        Names want;
+    };
+    const Case cases[] = {
+        { Windows("dicts\\*.*"), { ".", "..", "A.DCT", "ab.dct", "b.dct", "c.txt", "noext", "Sub", "_x.dct" } },
+        { Windows("DICTS\\*.dct"), { "A.DCT", "ab.dct", "b.dct", "_x.dct" } },
+        { Posix("dicts/?.DCT"), { "A.DCT", "b.dct" } },
+        { Windows("dicts\\a*"), { "A.DCT", "ab.dct" } },
+        { Windows("dicts\\SUB"), { "Sub" } }, // a name without wildcards finds its own spelling
+        { "dicts\\*.txt", { "c.txt" } },      // relative to the current folder
+        { "C:dicts\\*.txt", { "c.txt" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(List(c.pattern), c.want);
+    }
+}
+
+TEST_F(FindTest, NothingFound)
+{
+    struct Case {
+        std::string pattern;
+        DWORD error;
+    };
+    const Case cases[] = {
+        { Windows("dicts\\*.none"), ERROR_FILE_NOT_FOUND },
+        { Windows("missing\\*.*"), ERROR_PATH_NOT_FOUND },
+        { Windows("dicts\\c.txt\\*.*"), ERROR_PATH_NOT_FOUND },
+        { Windows("dicts\\"), ERROR_FILE_NOT_FOUND },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        WIN32_FIND_DATAA data;
+        EXPECT_EQ(FindFirstFileA(c.pattern.c_str(), &data), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+}
+
+TEST_F(FindTest, EntriesCarryAttributesAndSizes)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE h = FindFirstFileA(Windows("dicts\\*b*").c_str(), &data);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, "ab.dct");
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_NE(data.ftLastWriteTime.dwHighDateTime, 0u);
+    ASSERT_TRUE(FindNextFileA(h, &data));
+    EXPECT_STREQ(data.cFileName, "b.dct");
+    ASSERT_TRUE(FindNextFileA(h, &data));
+    EXPECT_STREQ(data.cFileName, "Sub");
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(FindNextFileA(h, &data));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(h));
+    EXPECT_FALSE(FindNextFileA(h, &data));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(FindClose(h));
+}
+
+TEST(Find, TheRootHasNoParentEntries)
+{
+    std::vector<std::string> names = List("C:\\*.*");
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(names.front(), ".");
+    EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+}
