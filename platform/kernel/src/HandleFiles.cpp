@@ -50,12 +50,12 @@ namespace {
 int OpenMode(DWORD access, bool truncate)
 {
     bool read = access & GENERIC_READ;
-    bool write = access & GENERIC_WRITE;
+    // Truncating needs a writable descriptor even for a read-only handle; the handle's own
+    // access is checked by ReadFile and WriteFile.
+    bool write = (access & GENERIC_WRITE) || truncate;
     if (read && write)
         return O_RDWR;
-    if (write || truncate) // truncating needs a writable descriptor even for a read-only handle
-        return O_WRONLY;
-    return O_RDONLY;
+    return write ? O_WRONLY : O_RDONLY;
 }
 
 HANDLE OpenHandleFile(LPCSTR lpFileName, DWORD access, DWORD share, DWORD disposition, DWORD flags)

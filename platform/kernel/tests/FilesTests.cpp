@@ -101,6 +101,12 @@ TEST_F(FilesTest, CreationDispositions)
         else
             EXPECT_FALSE(Exists("f.bin"));
     }
+    // A handle that only reads may still truncate on opening, and reads through it.
+    WriteText("f.bin", "old");
+    FileHandle reader(Open(Windows("f.bin"), kRead, 0, CREATE_ALWAYS));
+    ASSERT_TRUE(reader.Valid());
+    EXPECT_EQ(ReadAll(reader.Get()), "");
+    EXPECT_EQ(ReadText("f.bin"), "");
 }
 
 TEST_F(FilesTest, OpenErrors)
