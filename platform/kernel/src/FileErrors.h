@@ -5,6 +5,7 @@
 
 #include <win32/WinError.h>
 
+#include <cerrno>
 #include <new>
 #include <string>
 #include <string_view>

@@ -6,7 +6,6 @@
 #include <platform/Paths.h>
 
 #include <cerrno>
-#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,11 +45,7 @@ BOOL RemoveFolder(LPCSTR lpPathName)
 
 DWORD CurrentFolderAnswer(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    std::string cwd(PATH_MAX, '\0');
-    if (!getcwd(cwd.data(), cwd.size()))
-        return FailFromErrno(DWORD { 0 });
-    cwd.resize(cwd.find('\0'));
-    return CopyStringAnswer(ToWindowsPath(cwd), lpBuffer, nBufferLength);
+    return CopyStringAnswer(ToWindowsPath(LexicalPath(".")), lpBuffer, nBufferLength);
 }
 
 BOOL ChangeFolder(LPCSTR lpPathName)
