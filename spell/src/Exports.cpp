@@ -1,0 +1,111 @@
+// The fourteen exports: arguments checked and converted once, and no exception let through.
+#include <jvspell32/jvspell32.h>
+
+#include "Engine.h"
+#include "Operations.h"
+
+#include <new>
+#include <string_view>
+
+namespace {
+
+std::string_view View(const char* s)
+{
+    return s ? std::string_view(s) : std::string_view();
+}
+
+} // namespace
+
+JVSPELL32_API int OpenDictionary(const char* fileName, int cached)
+try {
+    return spell::Open(View(fileName), cached);
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+JVSPELL32_API void MakeDictionary(const char* fileName, int nodeCount)
+try {
+    spell::Make(View(fileName), nodeCount);
+} catch (const std::bad_alloc&) {
+}
+
+JVSPELL32_API void CloseDictionary()
+{
+    spell::TheEngine().CloseAll();
+}
+
+JVSPELL32_API int GoodWord(const char* word)
+try {
+    return spell::Lookup(spell::TheEngine(), View(word)) ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+JVSPELL32_API void CacheStart()
+{
+    spell::TheEngine().cache.Start();
+}
+
+JVSPELL32_API void NoCache()
+{
+    spell::TheEngine().cache.Stop();
+}
+
+JVSPELL32_API int AddWord(const char* word, const char* fileName, int bulk)
+try {
+    return spell::Add(View(word), View(fileName), bulk != 0);
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+JVSPELL32_API void DumpDictionary(DUMPWORDPROC proc)
+try {
+    spell::Dump(proc);
+} catch (const std::bad_alloc&) {
+}
+
+JVSPELL32_API void DeleteUserWords()
+try {
+    spell::DeleteWritable();
+} catch (const std::bad_alloc&) {
+}
+
+namespace {
+
+int RunSuggest(const char* word, char* results, spell::SuggestMode mode)
+try {
+    if (!word || !*word || !results)
+        return 0;
+    return spell::Suggest(word, results, mode) ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+} // namespace
+
+JVSPELL32_API int SuggestWords(const char* word, char* results)
+{
+    return RunSuggest(word, results, spell::SuggestMode::Regular);
+}
+
+JVSPELL32_API int SuggestOCR(const char* word, char* results)
+{
+    return RunSuggest(word, results, spell::SuggestMode::Ocr);
+}
+
+JVSPELL32_API int SuggestPho(const char* word, char* results)
+{
+    return RunSuggest(word, results, spell::SuggestMode::Phonetic);
+}
+
+JVSPELL32_API int NewOptimize(const char* fileName, OPTIMIZEPROC proc)
+try {
+    return spell::Optimize(View(fileName), proc);
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+JVSPELL32_API int IsOptimized(const char* fileName)
+{
+    return spell::OptimizedFlag(View(fileName));
+}
