@@ -46,11 +46,10 @@ PLATFORM_API int WINAPI GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCDat
 // a broken double-byte sequence becomes U+FFFD, or fails with ERROR_NO_UNICODE_TRANSLATION
 // under MB_ERR_INVALID_CHARS.
 PLATFORM_API int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
-                                            int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
+    int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar);
 // Characters the page lacks become lpDefaultChar (default "?"), and *lpUsedDefaultChar says so.
 PLATFORM_API int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
-                                            int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
-                                            LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
+    int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar);
 
 PLATFORM_API BOOL WINAPI IsDBCSLeadByte(BYTE TestChar);
 PLATFORM_API BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar);

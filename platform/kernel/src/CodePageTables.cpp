@@ -1,0 +1,291 @@
+// Code-page tables generated from iconv at first use, and the choice of the current pages.
+#include "CodePageTables.h"
+
+#include <platform/CodePages.h>
+#include <win32/CodePages.h>
+
+#include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace kernel {
+
+namespace {
+
+    constexpr UINT kDefaultAnsi = 1252;
+    constexpr UINT kDefaultOem = 437;
+    constexpr char16_t kReplacement = 0xFFFD;
+
+    // Converts one byte sequence with a fresh shift state.
+    enum class Conversion { Done, Incomplete, Invalid };
+
+    class Converter {
+    public:
+        explicit Converter(UINT number)
+            : m_cd(iconv_open("UTF-16LE", ("CP" + std::to_string(number)).c_str()))
+        {
+        }
+        ~Converter()
+        {
+            if (Valid())
+                iconv_close(m_cd);
+        }
+        Converter(const Converter&) = delete;
+        Converter& operator=(const Converter&) = delete;
+
+        bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+        // Done only when all of `bytes` became exactly one UTF-16 unit.
+        Conversion Convert(const BYTE* bytes, size_t length, char16_t& unit)
+        {
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+            char in[2] = { static_cast<char>(bytes[0]), length > 1 ? static_cast<char>(bytes[1]) : '\0' };
+            char out[8];
+            char* inPtr = in;
+            char* outPtr = out;
+            size_t inLeft = length;
+            size_t outLeft = sizeof(out);
+            if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+                return errno == EINVAL ? Conversion::Incomplete : Conversion::Invalid;
+            if (inLeft != 0 || sizeof(out) - outLeft != 2)
+                return Conversion::Invalid;
+            unit = static_cast<char16_t>(static_cast<BYTE>(out[0]) | static_cast<BYTE>(out[1]) << 8);
+            return Conversion::Done;
+        }
+
+    private:
+        iconv_t m_cd;
+    };
+
+    // Case and class follow Unicode through the C library's UTF-8 locale; null leaves ASCII rules.
+    locale_t UnicodeLocale()
+    {
+        static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        return locale;
+    }
+
+    std::mutex g_tablesMutex;
+
+    std::map<UINT, std::unique_ptr<CodePage>>& Tables()
+    {
+        // Never destroyed: conversions may run while other libraries' statics are torn down.
+        static auto* tables = new std::map<UINT, std::unique_ptr<CodePage>>();
+        return *tables;
+    }
+
+    // Looks up or builds a page; null when unsupported. Unsupported pages are remembered as null.
+    const CodePage* Lookup(UINT number)
+    {
+        std::lock_guard lock(g_tablesMutex);
+        auto& tables = Tables();
+        auto it = tables.find(number);
+        if (it == tables.end())
+            it = tables.emplace(number, CodePage::Build(number)).first;
+        return it->second.get();
+    }
+
+    UINT PageFromEnvironment(const char* name, UINT fallback)
+    {
+        const char* text = std::getenv(name);
+        if (!text || !*text)
+            return fallback;
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(text, &end, 10);
+        if (*end != '\0' || number == 0 || number > 0xFFFF || !Lookup(static_cast<UINT>(number)))
+            return fallback;
+        return static_cast<UINT>(number);
+    }
+
+    struct CurrentPages {
+        std::atomic<UINT> ansi;
+        std::atomic<UINT> oem;
+        CurrentPages()
+            : ansi(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi))
+            , oem(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem))
+        {
+        }
+    };
+
+    CurrentPages& Current()
+    {
+        static CurrentPages pages;
+        return pages;
+    }
+
+} // namespace
+
+CodePage::CodePage(UINT number)
+    : m_number(number)
+    , m_encode(0x10000, kUnmapped)
+{
+}
+
+std::unique_ptr<CodePage> CodePage::Build(UINT number)
+{
+    Converter converter(number);
+    if (!converter.Valid())
+        return nullptr;
+    std::unique_ptr<CodePage> page(new CodePage(number));
+    for (unsigned b = 0; b < 256; ++b) {
+        const BYTE byte = static_cast<BYTE>(b);
+        char16_t unit = 0;
+        switch (converter.Convert(&byte, 1, unit)) {
+        case Conversion::Done:
+            page->m_single[b] = unit;
+            page->m_singleDefined[b] = true;
+            break;
+        case Conversion::Incomplete:
+            page->m_pairs.emplace_back().fill(kReplacement);
+            page->m_pairIndex[b] = static_cast<BYTE>(page->m_pairs.size());
+            break;
+        case Conversion::Invalid:
+            // A byte the page leaves undefined stands for the code point of its value, as the
+            // platform treats 0x81 in 1252; such text survives a round trip.
+            page->m_single[b] = static_cast<char16_t>(b);
+            break;
+        }
+    }
+    for (unsigned b = 0; b < 256; ++b) {
+        if (page->m_pairIndex[b] != 0 || !page->m_singleDefined[b])
+            continue;
+        if (page->m_encode[page->m_single[b]] == kUnmapped)
+            page->m_encode[page->m_single[b]] = static_cast<uint16_t>(b);
+    }
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        if (page->m_pairIndex[lead] == 0)
+            continue;
+        auto& row = page->m_pairs[page->m_pairIndex[lead] - 1];
+        for (unsigned trail = 1; trail < 256; ++trail) {
+            const BYTE pair[2] = { static_cast<BYTE>(lead), static_cast<BYTE>(trail) };
+            char16_t unit = 0;
+            if (converter.Convert(pair, 2, unit) != Conversion::Done)
+                continue;
+            row[trail] = unit;
+            if (page->m_encode[unit] == kUnmapped)
+                page->m_encode[unit] = static_cast<uint16_t>(lead << 8 | trail);
+        }
+    }
+    // Undefined single bytes decode to their own value; map those code points back only where
+    // no defined character claimed them.
+    for (unsigned b = 0; b < 256; ++b) {
+        if (page->m_pairIndex[b] == 0 && !page->m_singleDefined[b] && page->m_encode[b] == kUnmapped)
+            page->m_encode[b] = static_cast<uint16_t>(b);
+    }
+    page->BuildCaseAndClass();
+    return page;
+}
+
+void CodePage::BuildCaseAndClass()
+{
+    const locale_t locale = UnicodeLocale();
+    for (unsigned b = 0; b < 256; ++b) {
+        const BYTE byte = static_cast<BYTE>(b);
+        m_upper[b] = m_lower[b] = byte;
+        if (IsLeadByte(byte) || !m_singleDefined[b])
+            continue;
+        const wint_t c = m_single[b];
+        wint_t upper = c, lower = c;
+        BYTE cls = 0;
+        if (locale) {
+            upper = towupper_l(c, locale);
+            lower = towlower_l(c, locale);
+            cls = (iswalpha_l(c, locale) ? kAlpha : 0) | (iswdigit_l(c, locale) ? kDigit : 0)
+                | (iswupper_l(c, locale) ? kUpper : 0) | (iswlower_l(c, locale) ? kLower : 0);
+        } else if (c < 0x80) {
+            const bool isUpper = c >= 'A' && c <= 'Z';
+            const bool isLower = c >= 'a' && c <= 'z';
+            upper = isLower ? c - 0x20 : c;
+            lower = isUpper ? c + 0x20 : c;
+            cls = (isUpper || isLower ? kAlpha : 0) | (c >= '0' && c <= '9' ? kDigit : 0)
+                | (isUpper ? kUpper : 0) | (isLower ? kLower : 0);
+        }
+        m_class[b] = cls;
+        // A case partner outside this page's single bytes leaves the byte as it is.
+        if (upper < 0x10000 && m_encode[upper] < 0x100 && !IsLeadByte(static_cast<BYTE>(m_encode[upper])))
+            m_upper[b] = static_cast<BYTE>(m_encode[upper]);
+        if (lower < 0x10000 && m_encode[lower] < 0x100 && !IsLeadByte(static_cast<BYTE>(m_encode[lower])))
+            m_lower[b] = static_cast<BYTE>(m_encode[lower]);
+    }
+}
+
+size_t CodePage::CharLength(const BYTE* text, size_t available) const
+{
+    return (available >= 2 && IsLeadByte(text[0]) && text[1] != 0) ? 2 : 1;
+}
+
+CodePage::Decoded CodePage::Decode(const BYTE* text, size_t available) const
+{
+    const BYTE first = text[0];
+    if (!IsLeadByte(first))
+        return { m_single[first], 1, true };
+    if (available < 2)
+        return { kReplacement, 1, false };
+    const char16_t unit = m_pairs[m_pairIndex[first] - 1][text[1]];
+    if (unit != kReplacement)
+        return { unit, 2, true };
+    // A broken pair: an ASCII second byte stays a character of its own.
+    return { kReplacement, text[1] < 0x80 ? size_t { 1 } : size_t { 2 }, false };
+}
+
+const CodePage* CodePage::For(UINT codePage)
+{
+    switch (codePage) {
+    case CP_ACP:
+    case CP_THREAD_ACP:
+        return &Ansi();
+    case CP_OEMCP:
+        return &Oem();
+    default:
+        return Lookup(codePage);
+    }
+}
+
+const CodePage& CodePage::Ansi()
+{
+    const CodePage* page = Lookup(CurrentAnsiCodePage());
+    return page ? *page : *Lookup(kDefaultAnsi);
+}
+
+const CodePage& CodePage::Oem()
+{
+    const CodePage* page = Lookup(CurrentOemCodePage());
+    return page ? *page : *Lookup(kDefaultOem);
+}
+
+UINT CurrentAnsiCodePage()
+{
+    return Current().ansi.load();
+}
+UINT CurrentOemCodePage()
+{
+    return Current().oem.load();
+}
+
+bool SetCodePages(UINT ansiCodePage, UINT oemCodePage)
+{
+    if (!Lookup(ansiCodePage) || !Lookup(oemCodePage))
+        return false;
+    Current().ansi = ansiCodePage;
+    Current().oem = oemCodePage;
+    return true;
+}
+
+bool IsCodePageSupported(UINT codePage)
+{
+    return Lookup(codePage) != nullptr;
+}
+
+void ResetCodePages()
+{
+    Current().ansi = PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi);
+    Current().oem = PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem);
+}
+
+} // namespace kernel

@@ -1,0 +1,260 @@
+// Code pages: conversions checked against iconv, double-byte stepping, case and class, OEM text.
+#include <platform/CodePages.h>
+#include <win32/CodePages.h>
+#include <win32/WinError.h>
+
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every test starts from the default pages and leaves them so.
+class CodePages : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(kernel::SetCodePages(1252, 437)); }
+    void TearDown() override { kernel::ResetCodePages(); }
+};
+
+// The reference: iconv on the whole text at once.
+std::u16string IconvToUtf16(UINT page, const std::string& bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", ("CP" + std::to_string(page)).c_str());
+    EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::vector<char> out(bytes.size() * 4 + 4);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    EXPECT_NE(iconv(cd, &in, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1));
+    iconv_close(cd);
+    std::u16string result;
+    for (char* p = out.data(); p < outPtr; p += 2)
+        result.push_back(
+            static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8));
+    return result;
+}
+
+// Every character iconv accepts: all single bytes, and for double-byte pages the pairs of lead
+// rows without duplicate encodings (so that the way back is unique).
+std::string SampleText(UINT page)
+{
+    iconv_t cd = iconv_open("UTF-16LE", ("CP" + std::to_string(page)).c_str());
+    auto converts = [&](const std::string& bytes) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char out[8];
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = bytes.size();
+        char* outPtr = out;
+        size_t outLeft = sizeof(out);
+        return iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && outLeft == 6;
+    };
+    std::string text;
+    for (int b = 1; b < 256; ++b) {
+        const std::string single(1, static_cast<char>(b));
+        if (converts(single))
+            text += single;
+        else if (page == 932 && ((b >= 0x81 && b <= 0x84) || (b >= 0x88 && b <= 0x9F)))
+            for (int trail = 0x40; trail < 0x100; ++trail) {
+                const std::string pair { static_cast<char>(b), static_cast<char>(trail) };
+                if (converts(pair))
+                    text += pair;
+            }
+    }
+    iconv_close(cd);
+    return text;
+}
+
+TEST_F(CodePages, RoundTripsMatchIconv)
+{
+    for (UINT page : { 1252u, 437u, 932u }) {
+        SCOPED_TRACE(testing::Message() << "code page " << page);
+        const std::string text = SampleText(page);
+        ASSERT_GT(text.size(), 100u);
+        const int size = static_cast<int>(text.size());
+
+        const int units = MultiByteToWideChar(page, 0, text.data(), size, nullptr, 0);
+        std::u16string wide(static_cast<size_t>(units), u'\0');
+        ASSERT_EQ(
+            MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), units), units);
+        EXPECT_EQ(wide, IconvToUtf16(page, text));
+
+        const int bytes = WideCharToMultiByte(page, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+        std::string back(static_cast<size_t>(bytes), '\0');
+        BOOL usedDefault = TRUE;
+        ASSERT_EQ(WideCharToMultiByte(page, 0, wide.data(), units, back.data(), bytes, nullptr, &usedDefault),
+            bytes);
+        EXPECT_EQ(back, text);
+        EXPECT_FALSE(usedDefault);
+    }
+}
+
+TEST_F(CodePages, UndefinedBytesOf1252SurviveARoundTrip)
+{
+    const char text[] = "\x81\x8D\x8F\x90\x9D";
+    WCHAR wide[6] = {};
+    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 6), 6);
+    EXPECT_EQ(std::u16string(wide), u"\u0081\u008D\u008F\u0090\u009D");
+    char back[6] = {};
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, 6, nullptr, nullptr), 6);
+    EXPECT_STREQ(back, text);
+}
+
+TEST_F(CodePages, ConversionSizesErrorsAndDefaultCharacter)
+{
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4); // with the terminator
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", 3, nullptr, 0), 3);
+    WCHAR small[2];
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, small, 2), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(MultiByteToWideChar(12345, 0, "abc", -1, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -2, nullptr, 0), 0);
+
+    // A lead byte of 932 followed by a byte that cannot trail it, and one cut off at the end.
+    const char broken[] = "\x81\x7F"
+                          "a\x82";
+    EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, broken, 4, nullptr, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    WCHAR wide[8] = {};
+    ASSERT_EQ(MultiByteToWideChar(932, 0, broken, 4, wide, 8), 4);
+    EXPECT_EQ(std::u16string(wide, 4), u"\uFFFD\u007Fa\uFFFD");
+
+    const WCHAR text[] = u"a\u20AC\u0416b\U0001F600"; // the euro is in 1252, Cyrillic and emoji are not
+    char out[16] = {};
+    BOOL usedDefault = FALSE;
+    ASSERT_EQ(WideCharToMultiByte(1252, 0, text, -1, out, sizeof(out), "#", &usedDefault), 6);
+    EXPECT_STREQ(out, "a\x80#b#");
+    EXPECT_TRUE(usedDefault);
+    EXPECT_EQ(WideCharToMultiByte(437, 0, text, -1, out, 3, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST_F(CodePages, PagesComeFromTheEnvironmentOrTheSetter)
+{
+    char value[8];
+    EXPECT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(GetOEMCP(), 437u);
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, nullptr, 0), 5);
+    ASSERT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, value, sizeof(value)), 5);
+    EXPECT_STREQ(value, "1252");
+    ASSERT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTCODEPAGE, value, sizeof(value)), 4);
+    EXPECT_STREQ(value, "437");
+    EXPECT_EQ(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, value, 4), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+    for (UINT page : { 1250u, 932u, 936u, 949u, 950u }) {
+        SCOPED_TRACE(testing::Message() << "code page " << page);
+        ASSERT_TRUE(kernel::SetCodePages(page, 437));
+        EXPECT_EQ(GetACP(), page);
+        EXPECT_EQ(_getmbcp(), static_cast<int>(page));
+    }
+    EXPECT_FALSE(kernel::SetCodePages(4242, 437));
+    EXPECT_EQ(GetACP(), 950u);
+
+    setenv("PRAVANE_ACP", "932", 1);
+    setenv("PRAVANE_OEMCP", "850", 1);
+    kernel::ResetCodePages();
+    EXPECT_EQ(GetACP(), 932u);
+    EXPECT_EQ(GetOEMCP(), 850u);
+    setenv("PRAVANE_ACP", "not a page", 1);
+    kernel::ResetCodePages();
+    EXPECT_EQ(GetACP(), 1252u);
+    unsetenv("PRAVANE_ACP");
+    unsetenv("PRAVANE_OEMCP");
+}
+
+TEST_F(CodePages, StepsOverDoubleByteCharactersIn932)
+{
+    ASSERT_TRUE(kernel::SetCodePages(932, 932));
+    // 'a', HIRAGANA A (82 A0), 'b', a lead byte cut off by the terminator.
+    const char text[] = "a\x82\xA0"
+                        "b\x83";
+    const char* expected[] = { text + 1, text + 3, text + 4, text + 5, text + 5 };
+    const char* p = text;
+    for (const char* want : expected) {
+        p = CharNextA(p);
+        EXPECT_EQ(p - text, want - text);
+    }
+    EXPECT_EQ(CharNextExA(1252, text + 1, 0), text + 2);
+    EXPECT_EQ(CharPrevA(text, text + 4), text + 3);
+    EXPECT_EQ(CharPrevA(text, text + 3), text + 1); // over the pair, not into its middle
+    EXPECT_EQ(CharPrevA(text, text), text);
+
+    EXPECT_TRUE(IsDBCSLeadByte(0x82));
+    EXPECT_FALSE(IsDBCSLeadByte('a'));
+    EXPECT_FALSE(IsDBCSLeadByte(0xA0));
+    EXPECT_TRUE(_ismbblead(0xE0));
+    EXPECT_FALSE(IsDBCSLeadByteEx(1252, 0x82));
+    EXPECT_TRUE(IsDBCSLeadByteEx(936, 0xB0));
+
+    // Trail bytes that look like ASCII letters keep their case; 0x8261 is FULLWIDTH B.
+    char mixed[] = "a\x82\x61z";
+    EXPECT_STREQ(CharUpperA(mixed), "A\x82\x61Z");
+
+    // Double-byte characters compare as units: the single byte A1 sorts before the pair 81 40.
+    const auto* single = reinterpret_cast<const unsigned char*>("\xA1");
+    const auto* pair = reinterpret_cast<const unsigned char*>("\x81\x40");
+    EXPECT_LT(_mbscmp(single, pair), 0);
+    EXPECT_EQ(_mbsicmp(reinterpret_cast<const unsigned char*>("AbC\x82\x61"),
+                  reinterpret_cast<const unsigned char*>("aBc\x82\x61")),
+        0);
+}
+
+TEST_F(CodePages, CaseAndClassFollowTheAnsiPage)
+{
+    struct Case {
+        unsigned char c, upper, lower;
+        bool alpha, alnum, isUpper, isLower;
+    };
+    constexpr Case kCases[] = {
+        { 'a', 'A', 'a', true, true, false, true }, { 'Z', 'Z', 'z', true, true, true, false },
+        { '5', '5', '5', false, true, false, false }, { '!', '!', '!', false, false, false, false },
+        { 0xE9, 0xC9, 0xE9, true, true, false, true }, // e-acute
+        { 0xFF, 0x9F, 0xFF, true, true, false, true }, // y-diaeresis and its capital at 9F
+        { 0x9A, 0x8A, 0x9A, true, true, false, true }, // s-caron
+        { 0xDF, 0xDF, 0xDF, true, true, false, true }, // sharp s has no single capital
+        { 0xB5, 0xB5, 0xB5, true, true, false, true }, // micro sign: its capital is Greek
+        { 0xD7, 0xD7, 0xD7, false, false, false, false }, // multiplication sign
+    };
+    for (const Case& t : kCases) {
+        SCOPED_TRACE(testing::Message() << "byte " << int(t.c));
+        const auto single
+            = [](LPSTR value) { return static_cast<unsigned char>(reinterpret_cast<uintptr_t>(value)); };
+        EXPECT_EQ(single(CharUpperA(reinterpret_cast<LPSTR>(uintptr_t { t.c }))), t.upper);
+        EXPECT_EQ(single(CharLowerA(reinterpret_cast<LPSTR>(uintptr_t { t.c }))), t.lower);
+        const CHAR ch = static_cast<CHAR>(t.c);
+        EXPECT_EQ(IsCharAlphaA(ch) != 0, t.alpha);
+        EXPECT_EQ(IsCharAlphaNumericA(ch) != 0, t.alnum);
+        EXPECT_EQ(IsCharUpperA(ch) != 0, t.isUpper);
+        EXPECT_EQ(IsCharLowerA(ch) != 0, t.isLower);
+    }
+    char text[] = "Caf\xE9 \xFF!";
+    EXPECT_EQ(CharUpperA(text), text);
+    EXPECT_STREQ(text, "CAF\xC9 \x9F!");
+    EXPECT_EQ(CharLowerBuffA(text, 3), 3u);
+    EXPECT_STREQ(text, "caf\xC9 \x9F!");
+}
+
+TEST_F(CodePages, ConvertsBetweenAnsiAndOem)
+{
+    char text[] = "caf\xE9 \x80";
+    char oem[sizeof(text)];
+    ASSERT_TRUE(CharToOemA(text, oem));
+    EXPECT_STREQ(oem, "caf\x82 ?"); // the euro is not in 437
+    ASSERT_TRUE(OemToCharA(oem, oem));
+    EXPECT_STREQ(oem, "caf\xE9 ?");
+
+    char boxes[] = "\xC4\xB3x";
+    ASSERT_TRUE(OemToCharBuffA(boxes, boxes, 2));
+    EXPECT_STREQ(boxes, "??x");
+    EXPECT_FALSE(CharToOemA(nullptr, oem));
+}
+
+} // namespace
