@@ -13,7 +13,7 @@ PLATFORM_API int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 PLATFORM_API int WINAPI lstrlenA(LPCSTR lpString);
 PLATFORM_API LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);
 // Copies at most iMaxLength - 1 bytes and always terminates (nothing is written when
-// iMaxLength is 0 or less). A double-byte character is never split.
+// iMaxLength is 0 or less).
 PLATFORM_API LPSTR WINAPI lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength);
 PLATFORM_API LPSTR WINAPI lstrcatA(LPSTR lpString1, LPCSTR lpString2);
 
