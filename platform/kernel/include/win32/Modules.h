@@ -5,7 +5,9 @@
 
 #include <cstdarg>
 
-typedef INT_PTR(WINAPI* FARPROC)();
+// The platform returns INT_PTR here; void lets callers cast to the export's real type without
+// a function-type cast warning, and nobody calls a FARPROC unconverted.
+typedef void(WINAPI* FARPROC)();
 
 // NULL names the program; "jv32", "jv32.dll" (any case, with or without a folder) name the
 // loaded libjv32.so. Does not add a reference.
@@ -41,8 +43,7 @@ PLATFORM_API UINT WINAPI SetErrorMode(UINT uMode);
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, lpBuffer is an LPSTR* that receives a LocalAlloc buffer the
 // caller frees with LocalFree. Answers the characters stored without the terminator, or 0.
 PLATFORM_API DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId,
-                                         DWORD dwLanguageId, LPSTR lpBuffer, DWORD nSize,
-                                         va_list* Arguments);
+    DWORD dwLanguageId, LPSTR lpBuffer, DWORD nSize, va_list* Arguments);
 
 // A 32-bit Windows NT 4.0 value (major 4, minor 0, build 1381 in the high word, top bit clear):
 // its top byte is 5, which callers test for "3 or more".
