@@ -118,7 +118,7 @@ bool ReplaceFile(const std::string& path, std::string_view text)
 DWORD CopyString(std::string_view text, LPSTR buffer, DWORD nSize)
 {
     size_t length = std::min<size_t>(text.size(), nSize - 1);
-    std::memcpy(buffer, text.data(), length);
+    std::copy_n(text.data(), length, buffer);
     buffer[length] = 0;
     return static_cast<DWORD>(length);
 }

@@ -36,7 +36,6 @@ CREATE TABLE IF NOT EXISTS vals(
     type INTEGER NOT NULL,
     data BLOB NOT NULL,
     PRIMARY KEY(key, name)) WITHOUT ROWID;
-PRAGMA user_version = 1;
 )sql";
 
 LONG ErrorFor(int rc, LONG fallback)
@@ -226,6 +225,9 @@ LONG RegistryHive::CreateSchema()
         return result;
     rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                          nullptr, nullptr);
+    if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         Rollback();
@@ -269,6 +271,12 @@ LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
     if (auto it = m_roots.find(name); it != m_roots.end()) {
         key = it->second;
         return ERROR_SUCCESS;
+    }
+    // Look before writing, so that a hive the process may only read still serves its roots.
+    if (LONG result = FindChildLocked(0, rootName, key); result != ERROR_FILE_NOT_FOUND) {
+        if (result == ERROR_SUCCESS)
+            m_roots.emplace(std::move(name), key);
+        return result;
     }
     if (LONG result = Begin(); result != ERROR_SUCCESS)
         return result;

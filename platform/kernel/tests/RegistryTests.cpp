@@ -292,6 +292,18 @@ TEST_F(RegistryTest, BadHandlesAndPathsFail)
     EXPECT_EQ(Set(key, "v", REG_DWORD, Bytes(4, 0)), ERROR_INVALID_HANDLE);
 }
 
+TEST_F(RegistryTest, DamagedHiveIsReportedAndLeftAlone)
+{
+    constexpr std::string_view kDamaged = "not a hive, but somebody's notes\n";
+    WriteText("registry/user.db", kDamaged);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Any", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(ReadText("registry/user.db"), kDamaged);
+    EXPECT_EQ(Set(Create(HKEY_LOCAL_MACHINE, "Any"), "v", REG_DWORD, Bytes(4, 0)), ERROR_SUCCESS)
+        << "the other hive still works";
+}
+
 TEST_F(RegistryTest, FailedWriteChangesNothing)
 {
     kernel::ScopedFaults faults;

@@ -1,6 +1,7 @@
 // The registry: predefined roots, access rights, value types and the key and value functions.
-// Keys live in two SQLite hives (per user and machine-wide) in $PRAVANE_REGISTRY_DIR, default
-// $XDG_CONFIG_HOME/pravane, else ~/.config/pravane; both are created on first use.
+// Keys live in two SQLite hives, user.db (per user) and machine.db (machine-wide), in
+// $PRAVANE_REGISTRY_DIR, default $XDG_CONFIG_HOME/pravane, else ~/.config/pravane; both are
+// created on first use.
 //
 // Roots and hives: HKEY_CURRENT_USER lives in the user hive; HKEY_LOCAL_MACHINE,
 // HKEY_CLASSES_ROOT, HKEY_USERS and HKEY_CURRENT_CONFIG each have their own tree in the machine
