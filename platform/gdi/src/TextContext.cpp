@@ -1,0 +1,120 @@
+// Resolving a DC's font and spacing for the text functions.
+#include "TextContext.h"
+
+#include "FontObject.h"
+
+#include <cmath>
+
+namespace gdi {
+namespace {
+
+// A logical font size in device pixels, keeping its sign; a non-zero size never becomes zero.
+LONG ScaleSize(LONG logical, double scale)
+{
+    if (logical == 0)
+        return 0;
+    LONG device = static_cast<LONG>(std::lround(logical * scale));
+    return device != 0 ? device : (logical < 0 ? -1 : 1);
+}
+
+} // namespace
+
+TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, const LOGFONTA& logical)
+    : m_dc(&dc)
+    , m_font(std::move(font))
+    , m_logical(logical)
+    , m_scaleX(std::abs(dc.Map().ScaleX()))
+    , m_scaleY(std::abs(dc.Map().ScaleY()))
+{
+}
+
+std::optional<TextContext> TextContext::For(HDC hdc)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return std::nullopt;
+    LOGFONTA logical = SelectedLogFont(dc->SelectedFont());
+    LOGFONTA device = logical;
+    device.lfHeight = ScaleSize(logical.lfHeight, std::abs(dc->Map().ScaleY()));
+    device.lfWidth = ScaleSize(logical.lfWidth, std::abs(dc->Map().ScaleX()));
+    std::shared_ptr<RealizedFont> font = RealizedFont::Get(device);
+    if (!font)
+        return std::nullopt;
+    return TextContext(*dc, std::move(font), logical);
+}
+
+int TextContext::ToDeviceX(double logical) const { return static_cast<int>(std::lround(logical * m_scaleX)); }
+int TextContext::ToDeviceY(double logical) const { return static_cast<int>(std::lround(logical * m_scaleY)); }
+LONG TextContext::ToLogicalX(double device) const { return static_cast<LONG>(std::lround(device / m_scaleX)); }
+LONG TextContext::ToLogicalY(double device) const { return static_cast<LONG>(std::lround(device / m_scaleY)); }
+
+TEXTMETRICA TextContext::LogicalMetrics() const
+{
+    TEXTMETRICA tm = m_font->Metrics();
+    tm.tmHeight = ToLogicalY(tm.tmHeight);
+    tm.tmAscent = ToLogicalY(tm.tmAscent);
+    tm.tmDescent = ToLogicalY(tm.tmDescent);
+    tm.tmInternalLeading = ToLogicalY(tm.tmInternalLeading);
+    tm.tmExternalLeading = ToLogicalY(tm.tmExternalLeading);
+    tm.tmAveCharWidth = ToLogicalX(tm.tmAveCharWidth);
+    tm.tmMaxCharWidth = ToLogicalX(tm.tmMaxCharWidth);
+    tm.tmOverhang = ToLogicalX(tm.tmOverhang);
+    tm.tmDigitizedAspectX = m_dc->GetDeviceCaps(LOGPIXELSX);
+    tm.tmDigitizedAspectY = m_dc->GetDeviceCaps(LOGPIXELSY);
+    return tm;
+}
+
+TextRun LayoutRun(const TextContext& ctx, std::string_view bytes, const INT* dx)
+{
+    const RealizedFont& font = ctx.Font();
+    TextRun run;
+    run.text = DecodeText(bytes, font.Face().encoding);
+    const size_t n = run.text.chars.size();
+    run.advances.resize(n);
+    if (dx) {
+        // Round the running logical position, not each step, so that a scaled mapping does not
+        // drift.
+        double logical = 0;
+        int device = 0;
+        for (size_t i = 0; i < n; ++i) {
+            size_t end = i + 1 < n ? run.text.byteStart[i + 1] : bytes.size();
+            for (size_t b = run.text.byteStart[i]; b < end; ++b)
+                logical += dx[b];
+            int next = ctx.ToDeviceX(logical);
+            run.advances[i] = next - device;
+            device = next;
+        }
+    } else {
+        const DCState& state = ctx.DC().State();
+        const int extra = ctx.ToDeviceX(state.charExtra);
+        const int breakExtra = state.justifyCount > 0 ? ctx.ToDeviceX(state.justifyExtra) : 0;
+        const int breakCount = state.justifyCount;
+        const char16_t breakChar = font.Metrics().tmBreakChar;
+        int breaks = 0;
+        for (size_t i = 0; i < n; ++i) {
+            int advance = font.Advance(run.text.chars[i]) + extra;
+            if (breakCount > 0 && run.text.chars[i] == breakChar) {
+                advance += breakExtra / breakCount + (breaks < breakExtra % breakCount ? 1 : 0);
+                ++breaks;
+            }
+            run.advances[i] = advance;
+        }
+    }
+    for (int a : run.advances)
+        run.width += a;
+    return run;
+}
+
+int MeasureRun(const TextContext& ctx, std::string_view bytes)
+{
+    const std::array<int, 256>* table = ctx.Font().ByteAdvances();
+    const DCState& state = ctx.DC().State();
+    if (!table || state.justifyCount > 0)
+        return LayoutRun(ctx, bytes).width;
+    int width = 0;
+    for (char c : bytes)
+        width += (*table)[static_cast<BYTE>(c)];
+    return width + ctx.ToDeviceX(state.charExtra) * static_cast<int>(bytes.size());
+}
+
+} // namespace gdi

@@ -1,0 +1,45 @@
+// Rasterising laid-out text to an 8-bit coverage mask in device pixels.
+#pragma once
+
+#include "FontEngine.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace gdi {
+
+// Coverage of device pixels: box in device coordinates, one byte per pixel, rows top-down.
+struct CoverageMask {
+    RECT box {};
+    std::vector<uint8_t> alpha;
+    LONG Stride() const { return box.right - box.left; }
+    bool IsEmpty() const { return box.right <= box.left || box.bottom <= box.top; }
+};
+
+// A point in device pixels with a fraction (y grows downwards).
+struct DevicePoint {
+    double x;
+    double y;
+};
+
+// A run of glyphs placed along its baseline from `origin`, turned by the font's escapement.
+struct GlyphRun {
+    const RealizedFont* font;
+    std::u16string_view chars;
+    std::span<const int> advances; // device pixels between character origins
+    DevicePoint origin;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// The unit vectors along the baseline and towards the descent for an escapement.
+DevicePoint BaselineDirection(LONG escapement);
+DevicePoint DescentDirection(LONG escapement);
+
+// Both limit the mask to the device rectangle `clip` when one is given.
+CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip);
+// Coverage of a filled polygon (the opaque box of turned text).
+CoverageMask RasterizePolygon(std::span<const DevicePoint> points, const RECT* clip);
+
+} // namespace gdi
