@@ -27,10 +27,10 @@ PLATFORM_API std::string LexicalPath(std::string_view path);
 // A relative path only has its separators turned into backslashes.
 PLATFORM_API std::string ToWindowsPath(std::string_view posixPath);
 
-// The non-empty components of a path, split on both `\` and `/`.
+// The non-empty components of a path, split on both `\` and `/`; views into `path`.
 PLATFORM_API std::vector<std::string_view> SplitPath(std::string_view path);
 
-// The last component (after the last `\` or `/`), which may be empty.
+// The last component (after the last `\` or `/`), which may be empty; a view into `path`.
 PLATFORM_API std::string_view FileNameOf(std::string_view path);
 
 // Everything before the last separator, without it; empty when there is none.
