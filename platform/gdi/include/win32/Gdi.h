@@ -1,0 +1,13 @@
+// The GDI surface of the platform layer in one include.
+#pragma once
+
+#include <win32/GdiTypes.h>
+#include <win32/GdiDC.h>
+#include <win32/GdiObjects.h>
+#include <win32/GdiDraw.h>
+#include <win32/GdiRegions.h>
+#include <win32/GdiBitmaps.h>
+
+#if __has_include(<win32/GdiText.h>)
+#include <win32/GdiText.h>
+#endif

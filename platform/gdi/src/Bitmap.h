@@ -1,0 +1,62 @@
+// Bitmap objects: device bitmaps (monochrome or screen-compatible) and DIB sections, whose
+// caller-visible bits stay the truth and are mirrored in a 32-bit surface for drawing.
+#pragma once
+
+#include "Dib.h"
+#include "GdiObject.h"
+
+#include <platform/GdiSurface.h>
+
+#include <memory>
+
+namespace gdi {
+
+class DeviceContext;
+
+class Bitmap : public GdiObject {
+public:
+    // A device bitmap; bitsPixel 1 makes it monochrome. Null when the size is unreasonable.
+    static std::unique_ptr<Bitmap> CreateDevice(LONG width, LONG height, int bitsPixel);
+    // A DIB section in `format`; its bits are zeroed.
+    static std::unique_ptr<Bitmap> CreateDibSection(const DibFormat& format);
+
+    Surface& Pixels() { return m_surface; }
+    const Surface& Pixels() const { return m_surface; }
+    LONG Width() const { return m_surface.Width(); }
+    LONG Height() const { return m_surface.Height(); }
+    int BitsPixel() const { return m_bitsPixel; }
+    bool IsMonochrome() const { return m_surface.IsMonochrome(); }
+    bool IsDibSection() const { return m_dib.has_value(); }
+    const DibFormat* Dib() const { return m_dib ? &*m_dib : nullptr; }
+    void* DibBits() { return m_bits.get(); }
+
+    // A DIB section whose bits are not 32-bit surface pixels is mirrored: SyncIn reads the bits
+    // into the surface, SyncOut writes the surface back.
+    bool IsMirrored() const { return m_mirrored; }
+    void SyncIn();
+    void SyncOut();
+
+    DeviceContext* SelectedIn() const { return m_selectedIn; }
+    void SetSelectedIn(DeviceContext* dc) { m_selectedIn = dc; }
+
+    int GetObjectData(int cb, void* buffer) const override;
+
+private:
+    Bitmap()
+        : GdiObject(kernel::HandleKind::Bitmap)
+    {
+    }
+
+    Surface m_surface;
+    int m_bitsPixel = 32;
+    std::optional<DibFormat> m_dib;
+    std::unique_ptr<uint8_t[]> m_bits; // DIB section bits
+    bool m_mirrored = false;
+    DeviceContext* m_selectedIn = nullptr;
+};
+
+// The largest bitmap dimension accepted, and the pixel budget (keeps width × height × 4 sane).
+constexpr LONG kMaxBitmapSide = 32768;
+constexpr uint64_t kMaxBitmapPixels = 64ull * 1024 * 1024;
+
+} // namespace gdi

@@ -1,0 +1,174 @@
+// Brush creation, hatches, pattern brushes and how a brush becomes an ink in a DC.
+#include "Brush.h"
+
+#include "Bitmap.h"
+#include "DeviceContext.h"
+#include "Dib.h"
+#include "Palette.h"
+#include "Raster.h"
+
+#include <win32/GdiObjects.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+bool HatchBit(int hatch, LONG x, LONG y)
+{
+    x &= 7;
+    y &= 7;
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return y == 7;
+    case HS_VERTICAL:
+        return x == 7;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 7 || y == 7;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
+    }
+}
+
+int Brush::GetObjectData(int cb, void* buffer) const
+{
+    LOGBRUSH record { m_style, m_color, static_cast<ULONG_PTR>(m_hatch) };
+    if (!buffer)
+        return sizeof(record);
+    const int n = std::min<int>(cb, sizeof(record));
+    std::memcpy(buffer, &record, n);
+    return n;
+}
+
+std::optional<Ink> MakeBrushInk(DeviceContext& dc, const Brush& brush, int rop2)
+{
+    const DCState& s = dc.State();
+    // The brush origin is in device coordinates of the DC; patterns repeat from it on the surface.
+    const POINT origin { s.brushOrg.x + dc.Origin().x, s.brushOrg.y + dc.Origin().y };
+    switch (brush.Style()) {
+    case BS_NULL:
+        return std::nullopt;
+    case BS_HATCHED: {
+        std::vector<Pixel> pixels(64);
+        std::vector<uint8_t> opaque(64, 1);
+        const Pixel fore = dc.ResolveColor(brush.Color());
+        const Pixel back = dc.ResolveColor(s.bkColor);
+        for (LONG y = 0; y < 8; ++y) {
+            for (LONG x = 0; x < 8; ++x) {
+                const bool line = HatchBit(brush.Hatch(), x, y);
+                pixels[y * 8 + x] = line ? fore : back;
+                if (!line && s.bkMode == TRANSPARENT)
+                    opaque[y * 8 + x] = 0;
+            }
+        }
+        return Ink::Pattern(std::move(pixels), 8, 8, origin, rop2,
+                            s.bkMode == TRANSPARENT ? std::move(opaque) : std::vector<uint8_t>());
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT: {
+        std::vector<Pixel> pixels = brush.Pattern();
+        if (brush.IsMonochromePattern()) {
+            const Pixel fore = dc.ResolveColor(s.textColor);
+            const Pixel back = dc.ResolveColor(s.bkColor);
+            for (Pixel& p : pixels)
+                p = p ? back : fore;
+        } else if (Surface* target = dc.Target(); target && target->IsMonochrome()) {
+            for (Pixel& p : pixels)
+                p = dc.ResolveColor(ColorRefFromPixel(p));
+        }
+        return Ink::Pattern(std::move(pixels), brush.PatternWidth(), brush.PatternHeight(), origin, rop2);
+    }
+    default:
+        return Ink::Solid(dc.ResolveColor(brush.Color()), rop2);
+    }
+}
+
+} // namespace gdi
+
+namespace {
+
+HBRUSH Register(std::unique_ptr<gdi::Brush> brush)
+{
+    return static_cast<HBRUSH>(gdi::RegisterObject(std::move(brush)));
+}
+
+// Patterns larger than this are refused; brushes repeat small tiles.
+constexpr LONG kMaxPatternSide = 256;
+
+HBRUSH PatternFromDib(const void* packed, UINT usage, UINT style)
+{
+    if (!packed || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
+        return nullptr;
+    const auto* info = static_cast<const BITMAPINFO*>(packed);
+    // DIB_PAL_COLORS tables index the palette of the DC the brush is used in; the default
+    // palette stands in, since the brush outlives any one DC.
+    gdi::Palette defaultPalette(gdi::DefaultPaletteEntries());
+    std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(info, usage, &defaultPalette);
+    if (!format || format->width > kMaxPatternSide || format->height > kMaxPatternSide)
+        return nullptr;
+    const auto* bits = static_cast<const uint8_t*>(packed) + info->bmiHeader.biSize
+        + gdi::ColorTableBytes(info->bmiHeader, usage);
+    std::vector<gdi::Pixel> pixels(static_cast<size_t>(format->width) * format->height);
+    for (LONG y = 0; y < format->height; ++y)
+        gdi::DecodeDibRow(*format, bits + format->RowOffset(y), pixels.data() + y * format->width, format->width);
+    return Register(std::make_unique<gdi::Brush>(style, std::move(pixels), format->width, format->height, false));
+}
+
+} // namespace
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return Register(std::make_unique<gdi::Brush>(BS_SOLID, color, 0)); }
+
+HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
+{
+    if (iHatch < HS_HORIZONTAL || iHatch > HS_DIAGCROSS)
+        return nullptr;
+    return Register(std::make_unique<gdi::Brush>(BS_HATCHED, color, iHatch));
+}
+
+HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)
+{
+    auto* bitmap = gdi::FindObjectAs<gdi::Bitmap>(hbm, kernel::HandleKind::Bitmap);
+    if (!bitmap || bitmap->Width() > kMaxPatternSide || bitmap->Height() > kMaxPatternSide)
+        return nullptr;
+    if (bitmap->IsMirrored())
+        bitmap->SyncIn();
+    // The brush copies the bitmap, which the caller may delete afterwards.
+    const gdi::Surface& src = bitmap->Pixels();
+    std::vector<gdi::Pixel> pixels(static_cast<size_t>(src.Width()) * src.Height());
+    for (LONG y = 0; y < src.Height(); ++y)
+        std::copy_n(src.Row(y), src.Width(), pixels.data() + y * src.Width());
+    return Register(
+        std::make_unique<gdi::Brush>(BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
+}
+
+HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
+{
+    return PatternFromDib(lpPackedDIB, iUsage, BS_DIBPATTERNPT);
+}
+
+HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush)
+{
+    if (!plbrush)
+        return nullptr;
+    switch (plbrush->lbStyle) {
+    case BS_SOLID:
+        return CreateSolidBrush(plbrush->lbColor);
+    case BS_NULL:
+        return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(plbrush->lbHatch), plbrush->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(static_cast<HBITMAP>(ULongToHandle(static_cast<ULONG>(plbrush->lbHatch))));
+    case BS_DIBPATTERNPT:
+        return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(plbrush->lbHatch), plbrush->lbColor & 0xFFFF);
+    default:
+        return nullptr;
+    }
+}

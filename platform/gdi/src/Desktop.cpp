@@ -1,0 +1,107 @@
+// The virtual desktop: its size and resolution, its surface, display DCs, scrolling, and the
+// device and recording DC kinds.
+#include <platform/GdiSurface.h>
+
+#include "DeviceContext.h"
+#include "GdiObject.h"
+#include "Raster.h"
+#include "RegionObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace gdi {
+namespace {
+
+ScreenMetrics ReadScreenMetrics()
+{
+    ScreenMetrics m;
+    if (const char* size = std::getenv("PRAVANE_SCREEN")) {
+        long w = 0, h = 0;
+        if (std::sscanf(size, "%ldx%ld", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+            m.width = w;
+            m.height = h;
+        }
+    }
+    if (const char* dpi = std::getenv("PRAVANE_DPI")) {
+        const long v = std::strtol(dpi, nullptr, 10);
+        if (v >= 48 && v <= 600)
+            m.dpi = v;
+    }
+    return m;
+}
+
+std::optional<Region> RegionOf(HRGN hrgn)
+{
+    if (!hrgn)
+        return std::nullopt;
+    const Region* region = RegionFromHandle(hrgn);
+    return region ? std::optional<Region>(*region) : std::optional<Region>(Region());
+}
+
+} // namespace
+
+const ScreenMetrics& Screen()
+{
+    static const ScreenMetrics metrics = ReadScreenMetrics();
+    return metrics;
+}
+
+Surface& Desktop()
+{
+    // Classic desktop background until the window manager paints it.
+    static Surface* desktop = new Surface(Screen().width, Screen().height, 0x008080);
+    return *desktop;
+}
+
+DeviceCaps ScreenCaps()
+{
+    return { DT_RASDISPLAY, Screen().width, Screen().height, Screen().dpi, Screen().dpi, 32 };
+}
+
+HDC CreateDisplayDC(POINT origin, HRGN visible)
+{
+    auto dc = std::make_unique<DeviceContext>(DCKind::Display, ScreenCaps());
+    dc->SetDisplay(origin, RegionOf(visible));
+    return DeviceContext::Register(std::move(dc));
+}
+
+BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, HRGN visible)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || dc->Kind() != DCKind::Display)
+        return FALSE;
+    dc->SetDisplay(origin, RegionOf(visible));
+    return TRUE;
+}
+
+void ScrollDesktop(const RECT& source, int dx, int dy, const RECT* clip)
+{
+    Surface& desktop = Desktop();
+    RECT src = IntersectRects(NormalizedRect(source), desktop.Bounds());
+    RECT dst = OffsetRectBy(src, dx, dy);
+    if (clip)
+        dst = IntersectRects(dst, NormalizedRect(*clip));
+    dst = IntersectRects(dst, desktop.Bounds());
+    if (IsEmptyRect(dst))
+        return;
+    desktop.CopyFrom(desktop, OffsetRectBy(dst, -dx, -dy), dst.left, dst.top);
+}
+
+HDC CreateDeviceDC(const DeviceCaps& caps)
+{
+    if (caps.width <= 0 || caps.height <= 0 || caps.width > 16384 || caps.height > 16384 || caps.dpiX <= 0
+        || caps.dpiY <= 0)
+        return nullptr;
+    return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Device, caps));
+}
+
+HDC CreateMetafileKindDC(bool enhanced)
+{
+    DeviceCaps caps = ScreenCaps();
+    caps.technology = DT_METAFILE;
+    return DeviceContext::Register(
+        std::make_unique<DeviceContext>(enhanced ? DCKind::EnhMetafile : DCKind::Metafile, caps));
+}
+
+} // namespace gdi

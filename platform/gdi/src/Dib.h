@@ -1,0 +1,47 @@
+// Device-independent bitmap formats: checking a BITMAPINFO from a caller, and converting rows
+// between DIB pixels and surface pixels.
+#pragma once
+
+#include <platform/GdiSurface.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace gdi {
+
+class Palette;
+
+struct DibFormat {
+    LONG width = 0;
+    LONG height = 0; // rows, always positive
+    bool topDown = false;
+    int bitCount = 0; // 1, 4, 8, 16, 24 or 32
+    DWORD compression = BI_RGB;
+    DWORD masks[3] {}; // red, green, blue for 16 and 32 bits
+    std::vector<Pixel> colors; // the colour table for 1, 4 and 8 bits (at most 2^bitCount used)
+    size_t stride = 0;          // bytes per row, DWORD-aligned
+    uint64_t imageSize = 0;     // stride × height
+
+    // The memory row that holds image row y (0 is the top of the picture).
+    size_t RowOffset(LONG y) const { return (topDown ? y : height - 1 - y) * stride; }
+};
+
+// The bytes a colour table occupies after the header (entries × 4, or × 2 for DIB_PAL_COLORS),
+// plus the three masks of BI_BITFIELDS.
+size_t ColorTableBytes(const BITMAPINFOHEADER& h, UINT usage);
+
+// Checks a caller's header and colour table and returns the format, or nothing when the header
+// is not a DIB this layer draws (sizes, bit count, compression, overflowing dimensions).
+// DIB_PAL_COLORS tables index `palette`.
+std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const Palette* palette);
+
+// Converts one row of `format` pixels (count pixels from the row's start) to surface pixels.
+void DecodeDibRow(const DibFormat& format, const uint8_t* row, Pixel* out, LONG count);
+// Converts surface pixels to one row of `format` (nearest colour-table entry for ≤ 8 bits).
+void EncodeDibRow(const DibFormat& format, const Pixel* in, uint8_t* row, LONG count);
+
+// Default colour tables a query gets for 1, 4 and 8 bits.
+std::vector<Pixel> DefaultColorTable(int bitCount);
+
+} // namespace gdi

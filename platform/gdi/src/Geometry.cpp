@@ -1,0 +1,187 @@
+// Scan conversion: a pixel belongs to a shape when its centre does, so the right and bottom
+// edges of every shape are exclusive, as GDI fills them.
+#include "Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace gdi {
+namespace {
+
+struct Edge {
+    double x0, y0, x1, y1;
+    int direction; // +1 downwards, -1 upwards
+};
+
+// First pixel whose centre is at or right of x.
+LONG FirstPixelFrom(double x) { return static_cast<LONG>(std::ceil(x - 0.5)); }
+
+Region ScanEdges(const std::vector<Edge>& edges, int fillMode)
+{
+    if (edges.empty())
+        return Region();
+    double minY = edges[0].y0, maxY = edges[0].y0;
+    for (const Edge& e : edges) {
+        minY = std::min({ minY, e.y0, e.y1 });
+        maxY = std::max({ maxY, e.y0, e.y1 });
+    }
+    Region::Builder builder;
+    struct Crossing {
+        double x;
+        int direction;
+    };
+    std::vector<Crossing> crossings;
+    for (LONG y = static_cast<LONG>(std::floor(minY)); y < static_cast<LONG>(std::ceil(maxY)); ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (const Edge& e : edges) {
+            const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
+            if (yc < top || yc >= bottom)
+                continue;
+            crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::vector<Span> spans;
+        int winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].direction;
+            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
+            if (inside)
+                spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
+        }
+        builder.AddRow(y, std::move(spans));
+    }
+    return builder.Finish();
+}
+
+void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
+{
+    if (y0 != y1)
+        edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
+}
+
+} // namespace
+
+Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode)
+{
+    std::vector<Edge> edges;
+    size_t first = 0;
+    for (INT count : counts) {
+        if (count < 0 || static_cast<size_t>(count) > points.size() - first)
+            return Region();
+        for (INT i = 0; i < count; ++i) {
+            const POINT& a = points[first + i];
+            const POINT& b = points[first + (i + 1) % count];
+            AddEdge(edges, a.x, a.y, b.x, b.y);
+        }
+        first += count;
+    }
+    return ScanEdges(edges, fillMode);
+}
+
+Region PolygonRegionF(std::span<const PointF> points)
+{
+    std::vector<Edge> edges;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const PointF& a = points[i];
+        const PointF& b = points[(i + 1) % points.size()];
+        AddEdge(edges, a.x, a.y, b.x, b.y);
+    }
+    return ScanEdges(edges, ALTERNATE);
+}
+
+Region EllipseRegion(RECT box)
+{
+    if (box.right <= box.left || box.bottom <= box.top)
+        return Region();
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+    Region::Builder builder;
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        if (std::fabs(dy) >= 1.0)
+            continue;
+        const double half = rx * std::sqrt(1.0 - dy * dy);
+        builder.AddRow(y, { { FirstPixelFrom(cx - half), FirstPixelFrom(cx + half) } });
+    }
+    return builder.Finish();
+}
+
+Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight)
+{
+    if (box.right <= box.left || box.bottom <= box.top)
+        return Region();
+    const double rx = std::min<double>(std::abs(cornerWidth), box.right - box.left) / 2.0;
+    const double ry = std::min<double>(std::abs(cornerHeight), box.bottom - box.top) / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return Region(box);
+    Region::Builder builder;
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        const double yc = y + 0.5;
+        double inset = 0;
+        double dy = 0;
+        if (yc < box.top + ry)
+            dy = (box.top + ry - yc) / ry;
+        else if (yc > box.bottom - ry)
+            dy = (yc - (box.bottom - ry)) / ry;
+        if (dy >= 1.0)
+            continue;
+        inset = rx - rx * std::sqrt(1.0 - dy * dy);
+        builder.AddRow(y, { { FirstPixelFrom(box.left + inset), FirstPixelFrom(box.right - inset) } });
+    }
+    return builder.Finish();
+}
+
+std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
+{
+    std::vector<POINT> out;
+    if (points.empty())
+        return out;
+    out.push_back(points[0]);
+    for (size_t i = 1; i + 2 < points.size(); i += 3) {
+        const POINT p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
+        // Enough steps that no chord strays far from the curve: about one per two pixels of hull.
+        const double hull = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y)
+            + std::hypot(p3.x - p2.x, p3.y - p2.y);
+        const int steps = std::clamp(static_cast<int>(hull / 2), 1, 1000);
+        for (int s = 1; s <= steps; ++s) {
+            const double t = static_cast<double>(s) / steps, u = 1 - t;
+            const double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
+            const double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
+            const POINT p { static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y)) };
+            if (p.x != out.back().x || p.y != out.back().y)
+                out.push_back(p);
+        }
+        if (out.back().x != p3.x || out.back().y != p3.y)
+            out.push_back(p3);
+    }
+    return out;
+}
+
+std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
+{
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double rx = std::fabs(box.right - box.left) / 2.0, ry = std::fabs(box.bottom - box.top) / 2.0;
+    // Angles measured with y up, so that counter-clockwise means counter-clockwise on screen.
+    const double a0 = std::atan2(cy - start.y, start.x - cx);
+    double a1 = std::atan2(cy - end.y, end.x - cx);
+    const double full = 2 * std::numbers::pi;
+    if (!clockwise) {
+        while (a1 <= a0)
+            a1 += full;
+    } else {
+        while (a1 >= a0)
+            a1 -= full;
+    }
+    const int steps = std::clamp(static_cast<int>(std::fabs(a1 - a0) * std::max(rx, ry) / 2), 4, 2000);
+    std::vector<PointF> out;
+    out.reserve(steps + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const double a = a0 + (a1 - a0) * i / steps;
+        out.push_back({ cx + rx * std::cos(a), cy - ry * std::sin(a) });
+    }
+    return out;
+}
+
+} // namespace gdi

@@ -1,0 +1,31 @@
+// Scan conversion of the area shapes into regions (device coordinates): polygons with either
+// fill rule, ellipses, rounded rectangles, and pie and chord cuts of an ellipse.
+#pragma once
+
+#include "Region.h"
+
+#include <span>
+
+namespace gdi {
+
+// Pixels whose centres lie inside the polygons. `counts` splits `points` into closed polygons.
+Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode);
+// The ellipse inscribed in the box (right and bottom exclusive).
+Region EllipseRegion(RECT box);
+// The box with its corners rounded by an ellipse of cornerWidth × cornerHeight.
+Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight);
+
+// Double-precision points for curves before they are rounded to pixels.
+struct PointF {
+    double x;
+    double y;
+};
+// Flattens cubic Béziers (start point, then three points per segment) into a polyline.
+std::vector<POINT> FlattenBeziers(std::span<const POINT> points);
+// Polygon points tracing the part of the ellipse in `box` from the ray towards `start` to the ray
+// towards `end`, counter-clockwise on screen (or clockwise when `clockwise`).
+std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise);
+// Scan-converts a polygon of double-precision points (even-odd rule).
+Region PolygonRegionF(std::span<const PointF> points);
+
+} // namespace gdi

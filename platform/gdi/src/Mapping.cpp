@@ -1,0 +1,257 @@
+// Mapping modes: the logical-to-device transform and the calls that set it.
+#include "Mapping.h"
+
+#include "DeviceContext.h"
+
+#include <win32/GdiDC.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace gdi {
+namespace {
+
+LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
+
+LONG Scale(LONG value, LONG num, LONG den) { return RoundToLong(static_cast<double>(value) * num / den); }
+
+bool IsScalable(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
+
+} // namespace
+
+POINT Mapping::ToDevice(POINT logical) const
+{
+    return { Scale(logical.x - windowOrg.x, viewportExt.cx, windowExt.cx) + viewportOrg.x,
+        Scale(logical.y - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y };
+}
+
+POINT Mapping::ToLogical(POINT device) const
+{
+    return { Scale(device.x - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,
+        Scale(device.y - viewportOrg.y, windowExt.cy, viewportExt.cy) + windowOrg.y };
+}
+
+LONG Mapping::LengthToDeviceX(LONG length) const { return std::abs(Scale(length, viewportExt.cx, windowExt.cx)); }
+LONG Mapping::LengthToDeviceY(LONG length) const { return std::abs(Scale(length, viewportExt.cy, windowExt.cy)); }
+
+void ApplyMapMode(Mapping& m, int mode, const DeviceMetrics& device)
+{
+    // Logical units per millimetre of each fixed mode, as a fraction.
+    struct Unit {
+        int mode;
+        double perMM;
+    };
+    static constexpr Unit kUnits[] = {
+        { MM_LOMETRIC, 10.0 },
+        { MM_HIMETRIC, 100.0 },
+        { MM_LOENGLISH, 100.0 / 25.4 },
+        { MM_HIENGLISH, 1000.0 / 25.4 },
+        { MM_TWIPS, 1440.0 / 25.4 },
+        { MM_ISOTROPIC, 10.0 }, // starts as MM_LOMETRIC, then adjusts as extents change
+    };
+    m.mode = mode;
+    if (mode == MM_TEXT) {
+        m.windowExt = m.viewportExt = { 1, 1 };
+        return;
+    }
+    for (const Unit& u : kUnits) {
+        if (u.mode == mode) {
+            m.windowExt = { RoundToLong(device.widthMM * u.perMM), RoundToLong(device.heightMM * u.perMM) };
+            m.viewportExt = { device.widthPixels, -device.heightPixels };
+            return;
+        }
+    }
+    // MM_ANISOTROPIC keeps the extents of the mode before it.
+}
+
+void AdjustIsotropic(Mapping& m, const DeviceMetrics& device)
+{
+    // Millimetres a logical unit covers along each axis; the larger one shrinks to the smaller.
+    const double mmPerPixelX = static_cast<double>(device.widthMM) / device.widthPixels;
+    const double mmPerPixelY = static_cast<double>(device.heightMM) / device.heightPixels;
+    const double xMM = std::fabs(static_cast<double>(m.viewportExt.cx) / m.windowExt.cx) * mmPerPixelX;
+    const double yMM = std::fabs(static_cast<double>(m.viewportExt.cy) / m.windowExt.cy) * mmPerPixelY;
+    if (xMM > yMM) {
+        const LONG cx = RoundToLong(std::fabs(static_cast<double>(m.windowExt.cx)) * yMM / mmPerPixelX);
+        m.viewportExt.cx = m.viewportExt.cx < 0 ? -cx : cx;
+    } else if (yMM > xMM) {
+        const LONG cy = RoundToLong(std::fabs(static_cast<double>(m.windowExt.cy)) * xMM / mmPerPixelY);
+        m.viewportExt.cy = m.viewportExt.cy < 0 ? -cy : cy;
+    }
+    if (m.viewportExt.cx == 0)
+        m.viewportExt.cx = 1;
+    if (m.viewportExt.cy == 0)
+        m.viewportExt.cy = 1;
+}
+
+} // namespace gdi
+
+using gdi::DeviceContext;
+
+namespace {
+
+// Writes an optional out-point and returns TRUE, the shape of every Get/Set pair below.
+BOOL Out(POINT value, LPPOINT out)
+{
+    if (out)
+        *out = value;
+    return TRUE;
+}
+BOOL Out(SIZE value, LPSIZE out)
+{
+    if (out)
+        *out = value;
+    return TRUE;
+}
+
+} // namespace
+
+int WINAPI SetMapMode(HDC hdc, int mode)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
+    const int previous = dc->Map().mode;
+    gdi::ApplyMapMode(dc->Map(), mode, dc->Metrics());
+    return previous;
+}
+
+int WINAPI GetMapMode(HDC hdc)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc ? dc->Map().mode : 0;
+}
+
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    Out(dc->Map().windowOrg, lppt);
+    dc->Map().windowOrg = { x, y };
+    return TRUE;
+}
+
+BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc && lppoint ? Out(dc->Map().windowOrg, lppoint) : FALSE;
+}
+
+BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    Out(dc->Map().viewportOrg, lppt);
+    dc->Map().viewportOrg = { x, y };
+    return TRUE;
+}
+
+BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc && lppoint ? Out(dc->Map().viewportOrg, lppoint) : FALSE;
+}
+
+BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    POINT& org = dc->Map().viewportOrg;
+    Out(org, lppt);
+    org = { org.x + x, org.y + y };
+    return TRUE;
+}
+
+BOOL WINAPI OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    POINT& org = dc->Map().windowOrg;
+    Out(org, lppt);
+    org = { org.x + x, org.y + y };
+    return TRUE;
+}
+
+namespace {
+
+// Sets one of the extents. Only the scalable modes take new extents; the others keep theirs
+// and the call still succeeds. A zero extent fails.
+BOOL SetExtent(HDC hdc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    gdi::Mapping& m = dc->Map();
+    Out(m.*which, lpsz);
+    if (!gdi::IsScalable(m.mode))
+        return TRUE;
+    if (x == 0 || y == 0)
+        return FALSE;
+    m.*which = { x, y };
+    if (m.mode == MM_ISOTROPIC)
+        gdi::AdjustIsotropic(m, dc->Metrics());
+    return TRUE;
+}
+
+BOOL ScaleExtent(HDC hdc, SIZE gdi::Mapping::*which, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || xd == 0 || yd == 0)
+        return FALSE;
+    const SIZE current = dc->Map().*which;
+    const LONG x = static_cast<LONG>(static_cast<int64_t>(current.cx) * xn / xd);
+    const LONG y = static_cast<LONG>(static_cast<int64_t>(current.cy) * yn / yd);
+    return SetExtent(hdc, which, x, y, lpsz);
+}
+
+BOOL Transform(HDC hdc, LPPOINT lppt, int c, bool toDevice)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || c < 0 || (c > 0 && !lppt))
+        return FALSE;
+    const gdi::Mapping& m = dc->Map();
+    for (int i = 0; i < c; ++i)
+        lppt[i] = toDevice ? m.ToDevice(lppt[i]) : m.ToLogical(lppt[i]);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
+    return SetExtent(hdc, &gdi::Mapping::windowExt, x, y, lpsz);
+}
+
+BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc && lpsize ? Out(dc->Map().windowExt, lpsize) : FALSE;
+}
+
+BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
+{
+    return SetExtent(hdc, &gdi::Mapping::viewportExt, x, y, lpsz);
+}
+
+BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc && lpsize ? Out(dc->Map().viewportExt, lpsize) : FALSE;
+}
+
+BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+{
+    return ScaleExtent(hdc, &gdi::Mapping::viewportExt, xn, xd, yn, yd, lpsz);
+}
+
+BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+{
+    return ScaleExtent(hdc, &gdi::Mapping::windowExt, xn, xd, yn, yd, lpsz);
+}
+
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) { return Transform(hdc, lppt, c, true); }
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) { return Transform(hdc, lppt, c, false); }

@@ -1,0 +1,35 @@
+// Logical palettes and the default palette of every DC.
+#pragma once
+
+#include "GdiObject.h"
+
+#include <platform/GdiSurface.h>
+
+#include <vector>
+
+namespace gdi {
+
+class Palette : public GdiObject {
+public:
+    explicit Palette(std::vector<PALETTEENTRY> entries)
+        : GdiObject(kernel::HandleKind::Palette)
+        , m_entries(std::move(entries))
+    {
+    }
+
+    std::vector<PALETTEENTRY>& Entries() { return m_entries; }
+    const std::vector<PALETTEENTRY>& Entries() const { return m_entries; }
+    // The entry closest to a colour (squared distance), first of equals; 0 when empty.
+    UINT NearestIndex(Pixel color) const;
+
+    int GetObjectData(int cb, void* buffer) const override;
+
+private:
+    std::vector<PALETTEENTRY> m_entries;
+};
+
+// The 20 static colours of the default palette, in its order.
+const std::vector<PALETTEENTRY>& DefaultPaletteEntries();
+inline Pixel PixelFromEntry(const PALETTEENTRY& e) { return (Pixel(e.peRed) << 16) | (Pixel(e.peGreen) << 8) | e.peBlue; }
+
+} // namespace gdi

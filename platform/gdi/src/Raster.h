@@ -1,0 +1,79 @@
+// Painting into a surface through a clip region: inks (a solid colour or a pattern, with a ROP2)
+// applied to the spans of a region or rectangle.
+#pragma once
+
+#include "Region.h"
+#include "Rop.h"
+
+#include <platform/GdiSurface.h>
+
+#include <vector>
+
+namespace gdi {
+
+// Colour to black or white on a monochrome target: by brightness.
+inline Pixel ToMonochrome(Pixel p)
+{
+    const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return (r * 30 + g * 59 + b * 11) >= 128 * 100 ? 0xFFFFFF : 0;
+}
+
+// What a span is painted with. A pattern repeats from its origin (surface coordinates); a
+// transparent pattern leaves the pixels where its mask is zero (hatches in TRANSPARENT mode).
+class Ink {
+public:
+    static Ink Solid(Pixel color, int rop2);
+    static Ink Pattern(std::vector<Pixel> pixels, LONG width, LONG height, POINT origin, int rop2,
+                       std::vector<uint8_t> opaqueMask = {});
+
+    // Paints row[x0 .. x1) of surface row y.
+    void Apply(Pixel* row, LONG y, LONG x0, LONG x1) const;
+    // The pattern pixel at (x, y), or the solid colour.
+    Pixel At(LONG x, LONG y) const;
+    bool IsSolid() const { return m_pattern.empty(); }
+
+private:
+    Pixel m_color = 0;
+    int m_rop2 = R2_COPYPEN;
+    std::vector<Pixel> m_pattern;
+    std::vector<uint8_t> m_opaque;
+    LONG m_width = 0;
+    LONG m_height = 0;
+    POINT m_origin { 0, 0 };
+};
+
+// Paints the part of `shape` inside `clip` (both in surface coordinates).
+void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink);
+void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink);
+
+// Visits every span of a region row by row: fn(y, left, right).
+template <class Fn>
+void ForEachSpan(const Region& region, Fn&& fn)
+{
+    for (const Band& band : region.Bands()) {
+        for (LONG y = band.top; y < band.bottom; ++y) {
+            for (const Span& s : band.spans)
+                fn(y, s.left, s.right);
+        }
+    }
+}
+
+// Normalises a rectangle given with its corners in any order.
+inline RECT NormalizedRect(RECT rc)
+{
+    if (rc.left > rc.right)
+        std::swap(rc.left, rc.right);
+    if (rc.top > rc.bottom)
+        std::swap(rc.top, rc.bottom);
+    return rc;
+}
+inline bool IsEmptyRect(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+inline RECT IntersectRects(const RECT& a, const RECT& b)
+{
+    RECT r { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+        std::min(a.bottom, b.bottom) };
+    return IsEmptyRect(r) ? RECT { 0, 0, 0, 0 } : r;
+}
+inline RECT OffsetRectBy(RECT rc, LONG dx, LONG dy) { return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy }; }
+
+} // namespace gdi

@@ -1,0 +1,62 @@
+// Regions as y-x bands: horizontal bands, each a sorted list of disjoint x spans. Shapes,
+// clipping and painting all reduce to them.
+#pragma once
+
+#include <win32/GdiTypes.h>
+
+#include <span>
+#include <vector>
+
+namespace gdi {
+
+struct Span {
+    LONG left;
+    LONG right; // exclusive
+    bool operator==(const Span&) const = default;
+};
+
+struct Band {
+    LONG top;
+    LONG bottom; // exclusive
+    std::vector<Span> spans;
+};
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(RECT rc); // empty when the rectangle is empty
+
+    bool IsEmpty() const { return m_bands.empty(); }
+    RECT Bounds() const; // {0,0,0,0} when empty
+    int Complexity() const; // NULLREGION, SIMPLEREGION or COMPLEXREGION
+    bool Contains(LONG x, LONG y) const;
+    bool Intersects(RECT rc) const;
+    void Offset(LONG dx, LONG dy);
+    std::vector<RECT> Rects() const;
+    const std::vector<Band>& Bands() const { return m_bands; }
+    bool operator==(const Region& other) const;
+
+    // mode: RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF (RGN_COPY is a plain copy of a).
+    static Region Combine(const Region& a, const Region& b, int mode);
+    Region Intersect(const Region& other) const { return Combine(*this, other, RGN_AND); }
+    Region Intersect(RECT rc) const { return Combine(*this, Region(rc), RGN_AND); }
+
+    // Builds a region row by row, top to bottom; equal neighbouring rows share a band.
+    class Builder {
+    public:
+        // Spans may arrive unsorted and overlapping; rows must come in increasing y.
+        void AddRow(LONG y, std::vector<Span> spans);
+        Region Finish();
+
+    private:
+        std::vector<Band> m_bands;
+    };
+
+private:
+    std::vector<Band> m_bands;
+};
+
+// Sorts spans and merges the ones that overlap or touch.
+void NormalizeSpans(std::vector<Span>& spans);
+
+} // namespace gdi

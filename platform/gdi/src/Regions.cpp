@@ -1,0 +1,239 @@
+// Region objects and the calls that create, combine, query and paint them.
+#include "RegionObject.h"
+
+#include "Brush.h"
+#include "DeviceContext.h"
+#include "Geometry.h"
+#include "Raster.h"
+
+#include <win32/GdiRegions.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace gdi {
+
+Region* RegionFromHandle(HRGN hrgn)
+{
+    auto* object = FindObjectAs<RegionObject>(hrgn, kernel::HandleKind::Region);
+    return object ? &object->Get() : nullptr;
+}
+
+HRGN NewRegionHandle(Region region)
+{
+    return static_cast<HRGN>(RegisterObject(std::make_unique<RegionObject>(std::move(region))));
+}
+
+// A logical region in device coordinates: every rectangle mapped by its corners.
+Region ToDeviceRegion(const DeviceContext& dc, const Region& logical)
+{
+    if (dc.Map().IsIdentity())
+        return logical;
+    Region out;
+    for (const RECT& rc : logical.Rects()) {
+        const POINT a = dc.Map().ToDevice({ rc.left, rc.top });
+        const POINT b = dc.Map().ToDevice({ rc.right, rc.bottom });
+        out = Region::Combine(out, Region(NormalizedRect({ a.x, a.y, b.x, b.y })), RGN_OR);
+    }
+    return out;
+}
+
+} // namespace gdi
+
+using gdi::DeviceContext;
+using gdi::Region;
+
+HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
+{
+    return gdi::NewRegionHandle(Region(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+}
+
+HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
+{
+    return lprect ? CreateRectRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
+}
+
+HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
+{
+    return CreatePolyPolygonRgn(pptl, &cPoint, 1, iMode);
+}
+
+HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
+{
+    if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
+        return nullptr;
+    size_t total = 0;
+    for (int i = 0; i < cPoly; ++i) {
+        if (pc[i] < 2)
+            return nullptr;
+        total += static_cast<size_t>(pc[i]);
+    }
+    return gdi::NewRegionHandle(gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
+}
+
+HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
+{
+    return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+}
+
+HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
+{
+    return lprect ? CreateEllipticRgn(lprect->left, lprect->top, lprect->right, lprect->bottom) : nullptr;
+}
+
+HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
+{
+    return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::NormalizedRect({ x1, y1, x2, y2 }), w, h));
+}
+
+int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
+{
+    Region* dst = gdi::RegionFromHandle(hrgnDst);
+    Region* a = gdi::RegionFromHandle(hrgnSrc1);
+    if (!dst || !a || iMode < RGN_AND || iMode > RGN_COPY)
+        return ERROR;
+    if (iMode == RGN_COPY) {
+        *dst = *a;
+        return dst->Complexity();
+    }
+    Region* b = gdi::RegionFromHandle(hrgnSrc2);
+    if (!b)
+        return ERROR;
+    *dst = Region::Combine(*a, *b, iMode);
+    return dst->Complexity();
+}
+
+BOOL WINAPI EqualRgn(HRGN hrgn1, HRGN hrgn2)
+{
+    Region* a = gdi::RegionFromHandle(hrgn1);
+    Region* b = gdi::RegionFromHandle(hrgn2);
+    if (!a || !b)
+        return ERROR;
+    return *a == *b ? TRUE : FALSE;
+}
+
+int WINAPI OffsetRgn(HRGN hrgn, int x, int y)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    if (!r)
+        return ERROR;
+    r->Offset(x, y);
+    return r->Complexity();
+}
+
+BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    return r && r->Contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL WINAPI RectInRegion(HRGN hrgn, const RECT* lprect)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    return r && lprect && r->Intersects(gdi::NormalizedRect(*lprect)) ? TRUE : FALSE;
+}
+
+int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    if (!r || !lprc)
+        return ERROR;
+    *lprc = r->Bounds();
+    return r->Complexity();
+}
+
+BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    if (!r)
+        return FALSE;
+    *r = Region(gdi::NormalizedRect({ left, top, right, bottom }));
+    return TRUE;
+}
+
+DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
+{
+    Region* r = gdi::RegionFromHandle(hrgn);
+    if (!r)
+        return 0;
+    const std::vector<RECT> rects = r->Rects();
+    const uint64_t needed = sizeof(RGNDATAHEADER) + uint64_t(rects.size()) * sizeof(RECT);
+    if (needed > 0xFFFFFFFFu)
+        return 0;
+    if (!lpRgnData)
+        return static_cast<DWORD>(needed);
+    if (nCount < needed)
+        return 0;
+    lpRgnData->rdh = { sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
+        static_cast<DWORD>(rects.size() * sizeof(RECT)), r->Bounds() };
+    if (!rects.empty())
+        std::memcpy(lpRgnData->Buffer, rects.data(), rects.size() * sizeof(RECT));
+    return static_cast<DWORD>(needed);
+}
+
+namespace {
+
+// Paints a logical region in a DC with an ink made for that DC.
+template <class MakeInk>
+BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    Region* region = gdi::RegionFromHandle(hrgn);
+    if (!dc || !region)
+        return FALSE;
+    gdi::DrawScope scope(*dc);
+    gdi::Surface* target = dc->Target();
+    if (!target)
+        return TRUE;
+    std::optional<gdi::Ink> ink = makeInk(*dc);
+    if (!ink)
+        return TRUE;
+    Region shape = gdi::ToDeviceRegion(*dc, *region);
+    shape.Offset(dc->Origin().x, dc->Origin().y);
+    gdi::PaintRegion(*target, dc->SurfaceClip(), shape, *ink);
+    return TRUE;
+}
+
+gdi::Brush* FindBrush(HBRUSH h) { return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush); }
+
+} // namespace
+
+BOOL WINAPI PaintRgn(HDC hdc, HRGN hrgn)
+{
+    return PaintLogicalRegion(hdc, hrgn, [](DeviceContext& dc) {
+        return gdi::MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2);
+    });
+}
+
+BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
+{
+    gdi::Brush* brush = FindBrush(hbr);
+    if (!brush)
+        return FALSE;
+    return PaintLogicalRegion(hdc, hrgn, [brush](DeviceContext& dc) {
+        return gdi::MakeBrushInk(dc, *brush, R2_COPYPEN);
+    });
+}
+
+BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn)
+{
+    return PaintLogicalRegion(hdc, hrgn, [](DeviceContext&) { return std::optional(gdi::Ink::Solid(0, R2_NOT)); });
+}
+
+BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
+{
+    Region* region = gdi::RegionFromHandle(hrgn);
+    if (!region || w < 0 || h < 0)
+        return FALSE;
+    // The frame is the region less its erosion by w across and h down.
+    Region inner = *region;
+    for (const POINT d : { POINT { w, 0 }, POINT { -w, 0 }, POINT { 0, h }, POINT { 0, -h } }) {
+        Region shifted = *region;
+        shifted.Offset(d.x, d.y);
+        inner = inner.Intersect(shifted);
+    }
+    HRGN frame = gdi::NewRegionHandle(Region::Combine(*region, inner, RGN_DIFF));
+    const BOOL ok = FillRgn(hdc, frame, hbr);
+    gdi::DestroyObject(frame);
+    return ok;
+}
