@@ -75,6 +75,22 @@ LONG Resolve(HKEY hKey, OpenKey& key)
     return ERROR_SUCCESS;
 }
 
+// The key rights a requested access stands for, generic rights mapped as for every key.
+REGSAM KeyRights(REGSAM requested)
+{
+    constexpr REGSAM kGeneric = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED;
+    REGSAM rights = requested & ~kGeneric;
+    if (requested & (GENERIC_ALL | MAXIMUM_ALLOWED))
+        rights |= KEY_ALL_ACCESS;
+    if (requested & GENERIC_READ)
+        rights |= KEY_READ;
+    if (requested & GENERIC_WRITE)
+        rights |= KEY_WRITE;
+    if (requested & GENERIC_EXECUTE)
+        rights |= KEY_EXECUTE;
+    return rights;
+}
+
 LONG ResolveWithAccess(HKEY hKey, REGSAM needed, OpenKey& key)
 {
     if (LONG result = Resolve(hKey, key); result != ERROR_SUCCESS)
@@ -170,7 +186,7 @@ try {
     LONG result = levels.empty() ? Resolve(hKey, parent) : ResolveWithAccess(hKey, KEY_CREATE_SUB_KEY, parent);
     if (result != ERROR_SUCCESS)
         return result;
-    OpenKey key { parent.hive, 0, samDesired };
+    OpenKey key { parent.hive, 0, KeyRights(samDesired) };
     bool created = false;
     if (result = key.hive->CreateKey(parent.id, levels, key.id, created); result != ERROR_SUCCESS)
         return result;
@@ -199,7 +215,7 @@ try {
     OpenKey parent;
     if (LONG result = Resolve(hKey, parent); result != ERROR_SUCCESS)
         return result;
-    OpenKey key { parent.hive, 0, samDesired };
+    OpenKey key { parent.hive, 0, KeyRights(samDesired) };
     if (LONG result = key.hive->OpenKey(parent.id, levels, key.id); result != ERROR_SUCCESS)
         return result;
     return AddHandle(key, phkResult);

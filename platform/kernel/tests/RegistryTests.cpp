@@ -200,6 +200,8 @@ TEST_F(RegistryTest, RightsOnTheHandleDecideWhatItMayDo)
         { KEY_QUERY_VALUE, ok, denied, denied, denied, denied },
         { KEY_WRITE, denied, ok, ok, ok, denied },
         { KEY_ALL_ACCESS, ok, ok, ok, ok, ok },
+        { GENERIC_READ, ok, denied, denied, denied, ok },
+        { MAXIMUM_ALLOWED, ok, ok, ok, ok, ok },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.access);

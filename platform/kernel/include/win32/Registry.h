@@ -56,9 +56,16 @@ typedef FILETIME* PFILETIME;
 #ifndef MAXIMUM_ALLOWED
 #define MAXIMUM_ALLOWED 0x02000000L
 #endif
+#ifndef GENERIC_EXECUTE
+#define GENERIC_EXECUTE 0x20000000u
+#endif
+#ifndef GENERIC_ALL
+#define GENERIC_ALL 0x10000000u
+#endif
 
 // Key access rights, recorded on the handle: a handle without a right fails the calls that need
-// it with ERROR_ACCESS_DENIED.
+// it with ERROR_ACCESS_DENIED. Generic rights stand for KEY_READ, KEY_WRITE, KEY_EXECUTE and
+// KEY_ALL_ACCESS; MAXIMUM_ALLOWED for KEY_ALL_ACCESS.
 #define KEY_QUERY_VALUE 0x0001
 #define KEY_SET_VALUE 0x0002
 #define KEY_CREATE_SUB_KEY 0x0004
