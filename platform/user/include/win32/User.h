@@ -2,3 +2,11 @@
 #pragma once
 
 #include <win32/Keyboard.h>
+#include <win32/Messages.h>
+#include <win32/Window.h>
+#include <win32/Timers.h>
+#include <win32/Input.h>
+#include <win32/Cursors.h>
+#include <win32/Resources.h>
+#include <win32/Painting.h>
+#include <win32/SystemMetrics.h>

@@ -1,0 +1,129 @@
+// The default window procedure: what a window does with messages its own procedure passes on.
+#include <win32/Cursors.h>
+#include <win32/Input.h>
+#include <win32/Window.h>
+
+#include "FrameMetrics.h"
+#include "Invalidation.h"
+#include "NonClient.h"
+#include "WindowObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using user::Window;
+
+LRESULT OnGetText(Window& w, WPARAM cchMax, LPSTR buffer)
+{
+    if (!buffer || cchMax == 0)
+        return 0;
+    const size_t n = std::min(w.text.size(), static_cast<size_t>(cchMax) - 1);
+    std::memcpy(buffer, w.text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT OnWindowPosChanged(Window& w, const WINDOWPOS& wp)
+{
+    const HWND hwnd = w.hwnd;
+    const RECT rc = w.rcClient;
+    if (!(wp.flags & SWP_NOSIZE)) {
+        const WPARAM kind = w.minimized ? SIZE_MINIMIZED : w.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+    }
+    if (!(wp.flags & SWP_NOMOVE))
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
+    return 0;
+}
+
+LRESULT OnSetCursor(Window& w, HWND target, WORD hitTest)
+{
+    // A child asks its parent first, so a parent can set the cursor for all its children.
+    if (user::IsChildStyle(w) && SendMessageA(w.parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                                     MAKELPARAM(hitTest, 0)))
+        return TRUE;
+    if (hitTest == HTCLIENT) {
+        if (w.cls->cursor)
+            SetCursor(w.cls->cursor);
+        return FALSE;
+    }
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    return FALSE;
+}
+
+} // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    Window* w = user::FindWindowObject(hWnd);
+    if (!w)
+        return 0;
+    switch (Msg) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && (reinterpret_cast<uintptr_t>(cs->lpszName) >> 16) != 0)
+            w->text = cs->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        auto* rc = reinterpret_cast<RECT*>(lParam);
+        if (rc)
+            *rc = user::ClientFromWindowRect(*rc, w->style, w->exStyle, w->menu != nullptr);
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return user::HitTestFrame(*w, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+    case WM_NCACTIVATE:
+        w->frameNeeded = true;
+        return TRUE;
+    case WM_PAINT:
+        user::ValidateByDefault(hWnd);
+        return 0;
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+        if (user::HasCaption(w->style))
+            w->frameNeeded = true;
+        return TRUE;
+    case WM_GETTEXT:
+        return OnGetText(*w, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(w->text.size());
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        return lParam ? OnWindowPosChanged(*w, *reinterpret_cast<const WINDOWPOS*>(lParam)) : 0;
+    case WM_SETCURSOR:
+        return OnSetCursor(*w, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+    case WM_MOUSEACTIVATE:
+        if (user::IsChildStyle(*w)) {
+            const LRESULT parentAnswer = SendMessageA(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (parentAnswer)
+                return parentAnswer;
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            SetFocus(hWnd);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == hWnd)
+            ReleaseCapture();
+        return 0;
+    case WM_CONTEXTMENU:
+    case WM_HELP:
+        // Children pass these up until a window handles them.
+        if (user::IsChildStyle(*w))
+            SendMessageA(w->parent, Msg, wParam, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == 0xF060) // SC_CLOSE
+            SendMessageA(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(w->cls->icon);
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+// Marking parts of windows for repainting when windows move, show, hide or scroll.
+#pragma once
+
+#include "WindowObject.h"
+
+namespace user {
+
+// Every visible window under the screen rectangle repaints that part (frame and client).
+void InvalidateScreenArea(const RECT& rcScreen);
+// Adds a client-coordinate region to a window's update region, children included when asked.
+void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool children);
+
+bool EqualRects(const RECT& a, const RECT& b);
+// What DefWindowProc does with WM_PAINT when nobody painted: the window counts as painted.
+void ValidateByDefault(HWND hwnd);
+// RedrawWindow over a client-coordinate rectangle or region (null: the whole client area).
+bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags);
+
+} // namespace user

@@ -1,0 +1,53 @@
+// The message queue of one thread: posted messages (input included) and the quit request.
+// Posting may come from any thread; reading happens on the owning thread.
+#pragma once
+
+#include <win32/Messages.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace user {
+
+class MessageQueue {
+public:
+    // The calling thread's queue, created on first use.
+    static std::shared_ptr<MessageQueue> Current();
+    // Wakes every thread waiting for a message (the virtual clock moved).
+    static void WakeAll();
+
+    std::thread::id Thread() const { return m_thread; }
+
+    void Post(const MSG& msg);
+    void PostQuit(int exitCode);
+
+    // Takes (or, with remove false, copies) the first posted message that passes the filter.
+    std::optional<MSG> TakePosted(const std::function<bool(const MSG&)>& passes, bool remove);
+    // The pending quit request, cleared when remove is true.
+    std::optional<int> TakeQuit(bool remove);
+    // Removes every posted message for a window (it is being destroyed).
+    void Forget(HWND hwnd);
+
+    // Sleeps until something is posted, WakeAll is called, or the timeout passes (none: forever).
+    void Wait(std::optional<DWORD> timeoutMs);
+
+    explicit MessageQueue(std::thread::id thread)
+        : m_thread(thread)
+    {
+    }
+
+private:
+    std::thread::id m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<MSG> m_posted;
+    std::optional<int> m_quitCode;
+    unsigned m_wakeCount = 0;
+};
+
+} // namespace user
