@@ -103,12 +103,13 @@ namespace {
         return static_cast<UINT>(number);
     }
 
+    // The current pages and their tables, read by every character function without a lock.
     struct CurrentPages {
-        std::atomic<UINT> ansi;
-        std::atomic<UINT> oem;
+        std::atomic<const CodePage*> ansi;
+        std::atomic<const CodePage*> oem;
         CurrentPages()
-            : ansi(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi))
-            , oem(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem))
+            : ansi(Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi)))
+            , oem(Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem)))
         {
         }
     };
@@ -249,31 +250,30 @@ const CodePage* CodePage::For(UINT codePage)
 
 const CodePage& CodePage::Ansi()
 {
-    const CodePage* page = Lookup(CurrentAnsiCodePage());
-    return page ? *page : *Lookup(kDefaultAnsi);
+    return *Current().ansi.load();
 }
-
 const CodePage& CodePage::Oem()
 {
-    const CodePage* page = Lookup(CurrentOemCodePage());
-    return page ? *page : *Lookup(kDefaultOem);
+    return *Current().oem.load();
 }
 
 UINT CurrentAnsiCodePage()
 {
-    return Current().ansi.load();
+    return CodePage::Ansi().Number();
 }
 UINT CurrentOemCodePage()
 {
-    return Current().oem.load();
+    return CodePage::Oem().Number();
 }
 
 bool SetCodePages(UINT ansiCodePage, UINT oemCodePage)
 {
-    if (!Lookup(ansiCodePage) || !Lookup(oemCodePage))
+    const CodePage* ansi = Lookup(ansiCodePage);
+    const CodePage* oem = Lookup(oemCodePage);
+    if (!ansi || !oem)
         return false;
-    Current().ansi = ansiCodePage;
-    Current().oem = oemCodePage;
+    Current().ansi = ansi;
+    Current().oem = oem;
     return true;
 }
 
@@ -284,8 +284,8 @@ bool IsCodePageSupported(UINT codePage)
 
 void ResetCodePages()
 {
-    Current().ansi = PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi);
-    Current().oem = PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem);
+    Current().ansi = Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi));
+    Current().oem = Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem));
 }
 
 } // namespace kernel

@@ -17,7 +17,7 @@ public:
     // The table of a code page (CP_ACP, CP_OEMCP and CP_THREAD_ACP resolve to the current
     // pages); null when the C library cannot convert it.
     static const CodePage* For(UINT codePage);
-    // The current ANSI page; always available (it falls back to 1252).
+    // The current ANSI and OEM pages (the defaults 1252 and 437 ship with the C library).
     static const CodePage& Ansi();
     static const CodePage& Oem();
 

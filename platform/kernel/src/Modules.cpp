@@ -126,6 +126,8 @@ public:
             return ToHandle(m_program);
         if (auto it = m_byMap.find(map); it != m_byMap.end())
             return ToHandle(it->second);
+        if (!map->l_name || !*map->l_name)
+            return nullptr; // the vDSO and other unnamed objects are no modules
         void* loaderHandle = dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD);
         if (!loaderHandle)
             return nullptr;
