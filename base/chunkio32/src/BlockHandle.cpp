@@ -22,11 +22,11 @@ void StoreU32LE(BYTE* p, DWORD value)
 
 } // namespace
 
-DWORD Corrupt([[maybe_unused]] const char* what, [[maybe_unused]] std::source_location where)
+DWORD Corrupt([[maybe_unused]] const char* what, [[maybe_unused]] const char* file,
+              [[maybe_unused]] int line)
 {
 #ifndef NDEBUG
-    std::fprintf(stderr, "chunkio32: corrupt block file: %s (%s:%u)\n", what, where.file_name(),
-                 static_cast<unsigned>(where.line()));
+    std::fprintf(stderr, "chunkio32: corrupt block file: %s (%s:%d)\n", what, file, line);
 #endif
     return MMIOERR_INVALIDFILE;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <vector>
 
 namespace chunkio {
@@ -79,7 +78,8 @@ private:
     std::vector<BlockRecord> m_levels;
 };
 
-// Every corrupt field of a document goes through here: one place to break on.
-DWORD Corrupt(const char* what, std::source_location where = std::source_location::current());
+// Every corrupt field of a document goes through here: one place to break on. The caller's file
+// and line come from the builtins, which clang 14 offers where std::source_location is missing.
+DWORD Corrupt(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 } // namespace chunkio
