@@ -98,6 +98,7 @@ void ValidateByDefault(HWND hwnd)
         w->update.Clear();
         w->eraseNeeded = false;
         w->internalPaint = false;
+        w->frameNeeded = false;
     }
 }
 

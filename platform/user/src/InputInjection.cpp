@@ -1,0 +1,193 @@
+// Keyboard and mouse input delivered to windows through their queues.
+#include <platform/InputInjection.h>
+
+#include <platform/Clock.h>
+#include <platform/KeyState.h>
+#include <win32/Cursors.h>
+#include <win32/Input.h>
+#include <win32/SystemMetrics.h>
+#include <win32/Window.h>
+
+#include "MessageQueue.h"
+#include "WindowObject.h"
+
+#include <cstdlib>
+
+namespace user {
+
+namespace {
+
+constexpr DWORD kDoubleClickMs = 500;
+
+struct LastClick {
+    UINT downMsg = 0;
+    HWND hwnd = nullptr;
+    DWORD time = 0;
+    POINT pt {};
+};
+LastClick g_lastClick;
+
+void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt)
+{
+    if (Window* w = FindWindowObject(hwnd))
+        w->queue->Post(MSG { hwnd, msg, wParam, lParam, NowMs(), pt });
+}
+
+bool IsExtendedKey(int vk)
+{
+    switch (vk) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME:
+    case VK_END: case VK_INSERT: case VK_DELETE: case VK_RCONTROL: case VK_RMENU: case VK_APPS: case VK_DIVIDE:
+        return true;
+    }
+    return false;
+}
+
+// Repeat count 1, a scan code, the extended, context, previous-state and transition bits.
+LPARAM KeyLParam(int vk, bool down, bool wasDown, bool alt)
+{
+    DWORD bits = 1 | (static_cast<DWORD>(vk & 0xFF) << 16);
+    if (IsExtendedKey(vk))
+        bits |= KF_EXTENDED << 16;
+    if (alt)
+        bits |= KF_ALTDOWN << 16;
+    if (wasDown)
+        bits |= KF_REPEAT << 16;
+    if (!down)
+        bits |= KF_UP << 16;
+    return static_cast<LPARAM>(bits);
+}
+
+WPARAM MouseKeyFlags()
+{
+    WPARAM flags = 0;
+    if (IsAsyncKeyDown(VK_LBUTTON))
+        flags |= MK_LBUTTON;
+    if (IsAsyncKeyDown(VK_RBUTTON))
+        flags |= MK_RBUTTON;
+    if (IsAsyncKeyDown(VK_MBUTTON))
+        flags |= MK_MBUTTON;
+    if (IsAsyncKeyDown(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (IsAsyncKeyDown(VK_CONTROL))
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+UINT ButtonMessage(MouseButton button, bool down)
+{
+    switch (button) {
+    case MouseButton::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case MouseButton::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+    return WM_MOUSEMOVE;
+}
+
+int ButtonKey(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Left: return VK_LBUTTON;
+    case MouseButton::Right: return VK_RBUTTON;
+    case MouseButton::Middle: return VK_MBUTTON;
+    }
+    return 0;
+}
+
+// A second press within the double-click time and distance, on a window whose class asks for
+// double-clicks, becomes the double-click message.
+UINT WithDoubleClick(UINT msg, HWND target, POINT pt)
+{
+    if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_MBUTTONDOWN)
+        return msg;
+    const DWORD now = NowMs();
+    const Window* w = FindWindowObject(target);
+    const bool isDouble = w && (w->cls->style & CS_DBLCLKS) && g_lastClick.downMsg == msg && g_lastClick.hwnd == target
+        && now - g_lastClick.time <= kDoubleClickMs
+        && std::abs(pt.x - g_lastClick.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
+        && std::abs(pt.y - g_lastClick.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    if (isDouble) {
+        g_lastClick = {};
+        return msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+    }
+    g_lastClick = { msg, target, now, pt };
+    return msg;
+}
+
+void DeliverMouse(UINT msg, POINT pt)
+{
+    SetCursorPos(pt.x, pt.y);
+    GetCursorPos(&pt);
+    const HWND capture = GetCapture();
+    const HWND target = capture ? capture : WindowFromPoint(pt);
+    if (!target)
+        return;
+    LRESULT hit = HTCLIENT;
+    if (!capture)
+        hit = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    if (!IsWindow(target))
+        return;
+    // Children of a disabled window are cut off with it (a modal loop disables its owner).
+    for (HWND h = target; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT))
+        if (!IsWindowEnabled(h))
+            return;
+    const bool buttonDown = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+    if (buttonDown) {
+        const HWND root = GetAncestor(target, GA_ROOT);
+        if (root && root != GetActiveWindow()) {
+            const LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(hit, msg));
+            if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT)
+                SetActiveWindow(root);
+            if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT)
+                return;
+        }
+    }
+    if (!capture && IsWindow(target))
+        SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
+    if (hit == HTCLIENT) {
+        POINT client = pt;
+        ScreenToClient(target, &client);
+        Post(target, WithDoubleClick(msg, target, pt), MouseKeyFlags(), MAKELPARAM(client.x, client.y), pt);
+    } else if (hit != HTNOWHERE && hit != HTERROR && hit != HTTRANSPARENT) {
+        constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+        Post(target, msg - kNonClientOffset, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), pt);
+    }
+}
+
+} // namespace
+
+void InjectKey(int vk, bool down)
+{
+    const bool wasDown = IsAsyncKeyDown(vk);
+    SetAsyncKey(vk, down);
+    const bool alt = IsAsyncKeyDown(VK_MENU);
+    HWND target = GetFocus();
+    // With no focus the active window gets the keys, as system keys.
+    const bool system = !target || (alt && !IsAsyncKeyDown(VK_CONTROL)) || vk == VK_F10 || vk == VK_MENU;
+    if (!target)
+        target = GetActiveWindow();
+    if (!target)
+        return;
+    const UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    POINT pt;
+    GetCursorPos(&pt);
+    Post(target, msg, static_cast<WPARAM>(vk), KeyLParam(vk, down, wasDown, alt), pt);
+}
+
+void InjectChar(WCHAR ch)
+{
+    const HWND target = GetFocus();
+    POINT pt;
+    GetCursorPos(&pt);
+    Post(target, WM_CHAR, static_cast<WPARAM>(ch), 1, pt);
+}
+
+void InjectMouseMove(POINT screenPt) { DeliverMouse(WM_MOUSEMOVE, screenPt); }
+
+void InjectMouseButton(MouseButton button, bool down, POINT screenPt)
+{
+    SetAsyncKey(ButtonKey(button), down);
+    DeliverMouse(ButtonMessage(button, down), screenPt);
+}
+
+} // namespace user
