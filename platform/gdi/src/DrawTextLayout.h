@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+// Exported for the layout tests, which drive it with a fixed-advance measure.
 namespace gdi {
 
 struct DrawTextMeasure {
@@ -23,12 +24,12 @@ struct DrawTextLine {
     int underline = -1; // byte of the mnemonic character to underline, or -1
 };
 
-std::vector<DrawTextLine> LayoutDrawText(
+PLATFORM_API std::vector<DrawTextLine> LayoutDrawText(
     std::string_view text, UINT format, int rectWidth, const DrawTextMeasure& measure);
 
 // Calls fn(segment, x) for each tab-free piece of a line with its offset from the line's start;
 // without DT_EXPANDTABS the line is one piece. Returns the line's width.
-int ForEachTextSegment(std::string_view line, UINT format, const DrawTextMeasure& measure,
+PLATFORM_API int ForEachTextSegment(std::string_view line, UINT format, const DrawTextMeasure& measure,
     const std::function<void(std::string_view, int)>& fn);
 
 } // namespace gdi

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+// The entries marked PLATFORM_API are exported for the engine's tests.
 namespace gdi {
 
 // How the bytes of a string reach the face's characters: through the user's ANSI code page, or
@@ -52,12 +53,12 @@ struct FaceChoice {
 // table its installed stand-in; an installed family itself; anything else whatever fontconfig
 // picks for the pitch and family. A symbol character set always gets a symbol face. The answer
 // has an empty file only when fontconfig finds no font at all.
-FaceChoice MapFace(const FaceRequest& request);
+PLATFORM_API FaceChoice MapFace(const FaceRequest& request);
 
 // The installed scalable families, sorted, for enumeration.
 std::span<const std::string> InstalledFamilies();
 
 // The Unicode character a byte of a symbol-encoded face stands for.
-char16_t SymbolToUnicode(CharEncoding encoding, BYTE ch);
+PLATFORM_API char16_t SymbolToUnicode(CharEncoding encoding, BYTE ch);
 
 } // namespace gdi

@@ -1,0 +1,143 @@
+// Shared set-up of the text tests: a memory DC over a white 32-bit top-down DIB whose pixels the
+// tests read, and the FreeType face of an installed font file for reference values.
+#pragma once
+
+#include <windows.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A memory DC with a width × height 32-bit DIB selected, filled white.
+class TextDC {
+public:
+    TextDC(int width, int height)
+        : m_width(width)
+        , m_height(height)
+    {
+        m_dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bmi {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = width;
+        bmi.bmiHeader.biHeight = -height;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_pixels = static_cast<uint32_t*>(bits);
+        m_old = SelectObject(m_dc, m_bitmap);
+        Clear();
+    }
+    ~TextDC()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        if (m_font)
+            DeleteObject(m_font);
+        DeleteDC(m_dc);
+    }
+    TextDC(const TextDC&) = delete;
+    TextDC& operator=(const TextDC&) = delete;
+
+    HDC dc() const { return m_dc; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // 0x00RRGGBB
+    uint32_t Pixel(int x, int y) const { return m_pixels[y * m_width + x] & 0xFFFFFF; }
+    void Clear(uint32_t color = 0xFFFFFF)
+    {
+        for (int i = 0; i < m_width * m_height; ++i)
+            m_pixels[i] = color;
+    }
+    // Creates and selects a font, replacing the one this fixture selected before.
+    void UseFont(const LOGFONTA& lf)
+    {
+        HFONT font = CreateFontIndirectA(&lf);
+        SelectObject(m_dc, font);
+        if (m_font)
+            DeleteObject(m_font);
+        m_font = font;
+    }
+    void UseFont(const char* face, LONG height, LONG weight = FW_NORMAL, bool italic = false)
+    {
+        UseFont(MakeLogFont(face, height, weight, italic));
+    }
+    static LOGFONTA MakeLogFont(const char* face, LONG height, LONG weight = FW_NORMAL, bool italic = false)
+    {
+        LOGFONTA lf {};
+        lf.lfHeight = height;
+        lf.lfWeight = weight;
+        lf.lfItalic = italic;
+        strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        return lf;
+    }
+    // The box of pixels that differ from `background`; empty when none do.
+    RECT InkBox(uint32_t background = 0xFFFFFF) const
+    {
+        RECT box {m_width, m_height, 0, 0};
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                if (Pixel(x, y) != background) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+            }
+        }
+        return box.left < box.right ? box : RECT {0, 0, 0, 0};
+    }
+
+private:
+    int m_width;
+    int m_height;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    HFONT m_font = nullptr;
+    uint32_t* m_pixels = nullptr;
+};
+
+// The installed file fontconfig picks for a family and style, opened with FreeType.
+class ReferenceFace {
+public:
+    ReferenceFace(const char* family, const char* style = "Regular")
+    {
+        FT_Init_FreeType(&m_library);
+        FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_STYLE, FcTypeString, style,
+            nullptr);
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            m_path = reinterpret_cast<const char*>(file);
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+        if (m_path.empty() || FT_New_Face(m_library, m_path.c_str(), 0, &m_face) != 0)
+            m_face = nullptr;
+    }
+    ~ReferenceFace()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+    ReferenceFace(const ReferenceFace&) = delete;
+    ReferenceFace& operator=(const ReferenceFace&) = delete;
+
+    FT_Face face() const { return m_face; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    std::string m_path;
+};
