@@ -22,8 +22,8 @@ constexpr size_t kRecordBytes = 8 + kBlockBytes; // header and content of one bl
 
 std::string ScratchPath(const char* name)
 {
-    return (std::filesystem::temp_directory_path() /
-            ("bench_chunkio-" + std::to_string(getpid()) + "-" + name))
+    return (
+        std::filesystem::temp_directory_path() / ("bench_chunkio-" + std::to_string(getpid()) + "-" + name))
         .string();
 }
 
@@ -32,7 +32,7 @@ void WriteDocument(const std::string& path)
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
     if (!file)
         std::abort();
-    char data[kBlockBytes] = {'b', 'l', 'o', 'c', 'k', 'd', 'a', 't'};
+    char data[kBlockBytes] = { 'b', 'l', 'o', 'c', 'k', 'd', 'a', 't' };
     DWORD result = BIO_OpenNewBlock(file, BIO_GetBlockID("BNCH"), MMIO_CREATERIFF);
     for (int list = 0; list < kLists && !result; ++list) {
         result = BIO_OpenNewBlock(file, BIO_GetBlockID("ITEM"), MMIO_CREATELIST);

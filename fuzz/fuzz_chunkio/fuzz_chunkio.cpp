@@ -22,7 +22,7 @@ bool IsBlock(DWORD result)
 // Writes the input to a new scratch file, in memory where there is a tmpfs.
 std::string WriteScratchFile(const uint8_t* data, size_t size)
 {
-    for (const char* folder : {"/dev/shm", "/tmp"}) {
+    for (const char* folder : { "/dev/shm", "/tmp" }) {
         std::string name = std::string(folder) + "/fuzz_chunkio-XXXXXX";
         int fd = mkstemp(name.data());
         if (fd < 0)
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char name[5] = "none";
     if (size >= 4)
         std::copy(data + size - 4, data + size, name);
-    DRIFF riff{0, file};
+    DRIFF riff { 0, file };
     Walk(riff, name, 0);
     if (riff.ExitFromBlock() != BIO_ERR_NOTOPEN)
         std::abort(); // every level was left

@@ -30,7 +30,7 @@ DWORD SaveDocument(DRIFF& riff)
     result = riff.OpenNewBlock("PLST", MMIO_CREATELIST);
     if (result)
         return result;
-    const char* runs[] = {"Hello, ", "block ", "file."};
+    const char* runs[] = { "Hello, ", "block ", "file." };
     LONG position = 0;
     for (const char* run : runs) {
         if ((result = SaveTextRun(riff, run, position)))
@@ -38,7 +38,7 @@ DWORD SaveDocument(DRIFF& riff)
         position += static_cast<LONG>(std::strlen(run));
     }
     if (!result) {
-        const BYTE colours[] = {0xff, 0x80, 0x00}; // an odd size, so the block carries a pad
+        const BYTE colours[] = { 0xff, 0x80, 0x00 }; // an odd size, so the block carries a pad
         result = riff.MakeBlock("Colr", colours, sizeof colours);
     }
     DWORD closed = riff.CloseBlock();
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "blocksample: cannot create %s\n", argv[1]);
         return 1;
     }
-    DRIFF riff{0, file};
+    DRIFF riff { 0, file };
     DWORD result = BIO_OpenNewBlock(file, BIO_GetBlockID("PRVD"), MMIO_CREATERIFF);
     if (!result) {
         result = SaveDocument(riff);
@@ -77,8 +77,8 @@ int main(int argc, char** argv)
     if (DWORD closed = BIO_CloseFile(file); !result)
         result = closed;
     if (result) {
-        std::fprintf(stderr, "blocksample: writing %s failed with code %u\n", argv[1],
-                     static_cast<unsigned>(result));
+        std::fprintf(
+            stderr, "blocksample: writing %s failed with code %u\n", argv[1], static_cast<unsigned>(result));
         return 1;
     }
 

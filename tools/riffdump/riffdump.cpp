@@ -52,21 +52,21 @@ DWORD Dump(BIO_HANDLE file, uint64_t& failedAt)
     uint64_t firstChild = 0; // where the next enter finds its first block
     DWORD id = 0, size = 0;
     DWORD result = BIO_EnterIntoBlock(file, &id, &size);
-    levels.push_back({firstChild, firstChild});
+    levels.push_back({ firstChild, firstChild });
     for (;;) {
         Position& here = levels.back();
         if (IsBlock(result)) {
             uint64_t dataOffset = here.header + 8;
             here.end = dataOffset + size + (size & 1);
             std::string indent(2 * (levels.size() - 1), ' ');
-            std::string name = result == BIO_RIFF   ? "RIFF " + FourCC(id)
-                               : result == BIO_LIST ? "LIST " + FourCC(id)
-                                                    : FourCC(id);
+            std::string name = result == BIO_RIFF ? "RIFF " + FourCC(id)
+                : result == BIO_LIST              ? "LIST " + FourCC(id)
+                                                  : FourCC(id);
             std::printf("%s%s size %u offset %llu\n", indent.c_str(), name.c_str(),
-                        static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset));
+                static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset));
             if (result != BIO_DATA) {
                 result = BIO_EnterIntoBlock(file, &id, &size);
-                levels.push_back({dataOffset + 4, dataOffset + 4});
+                levels.push_back({ dataOffset + 4, dataOffset + 4 });
                 continue;
             }
             here.header = here.end;
@@ -89,12 +89,18 @@ DWORD Dump(BIO_HANDLE file, uint64_t& failedAt)
 const char* CodeName(DWORD code)
 {
     switch (code) {
-    case MMIOERR_CANNOTSEEK: return "cannot seek";
-    case MMIOERR_CANNOTREAD: return "cannot read";
-    case MMIOERR_CHUNKNOTFOUND: return "truncated block header";
-    case MMIOERR_INVALIDFILE: return "block runs past its parent or the file";
-    case MMIOERR_OUTOFMEMORY: return "out of memory";
-    default: return "error";
+    case MMIOERR_CANNOTSEEK:
+        return "cannot seek";
+    case MMIOERR_CANNOTREAD:
+        return "cannot read";
+    case MMIOERR_CHUNKNOTFOUND:
+        return "truncated block header";
+    case MMIOERR_INVALIDFILE:
+        return "block runs past its parent or the file";
+    case MMIOERR_OUTOFMEMORY:
+        return "out of memory";
+    default:
+        return "error";
     }
 }
 
@@ -115,9 +121,8 @@ int main(int argc, char** argv)
     DWORD result = Dump(file, failedAt);
     BIO_CloseFile(file);
     if (result) {
-        std::fprintf(stderr, "riffdump: %s: %s at offset %llu (code %u)\n", argv[1],
-                     CodeName(result), static_cast<unsigned long long>(failedAt),
-                     static_cast<unsigned>(result));
+        std::fprintf(stderr, "riffdump: %s: %s at offset %llu (code %u)\n", argv[1], CodeName(result),
+            static_cast<unsigned long long>(failedAt), static_cast<unsigned>(result));
         return 1;
     }
     return 0;

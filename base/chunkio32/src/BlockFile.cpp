@@ -12,27 +12,34 @@ namespace chunkio {
 
 namespace {
 
-constexpr DWORD kAccessMask = 0x3;
-constexpr DWORD kShareMask = 0x70;
+    constexpr DWORD kAccessMask = 0x3;
+    constexpr DWORD kShareMask = 0x70;
 
-DWORD DesiredAccess(DWORD mmioFlags)
-{
-    switch (mmioFlags & kAccessMask) {
-    case MMIO_WRITE: return GENERIC_WRITE;
-    case MMIO_READWRITE: return GENERIC_READ | GENERIC_WRITE;
-    default: return GENERIC_READ;
+    DWORD DesiredAccess(DWORD mmioFlags)
+    {
+        switch (mmioFlags & kAccessMask) {
+        case MMIO_WRITE:
+            return GENERIC_WRITE;
+        case MMIO_READWRITE:
+            return GENERIC_READ | GENERIC_WRITE;
+        default:
+            return GENERIC_READ;
+        }
     }
-}
 
-DWORD ShareMode(DWORD mmioFlags)
-{
-    switch (mmioFlags & kShareMask) {
-    case MMIO_EXCLUSIVE: return 0;
-    case MMIO_DENYWRITE: return FILE_SHARE_READ;
-    case MMIO_DENYREAD: return FILE_SHARE_WRITE;
-    default: return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode and deny-none
+    DWORD ShareMode(DWORD mmioFlags)
+    {
+        switch (mmioFlags & kShareMask) {
+        case MMIO_EXCLUSIVE:
+            return 0;
+        case MMIO_DENYWRITE:
+            return FILE_SHARE_READ;
+        case MMIO_DENYREAD:
+            return FILE_SHARE_WRITE;
+        default:
+            return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode and deny-none
+        }
     }
-}
 
 } // namespace
 
@@ -42,8 +49,8 @@ std::unique_ptr<BlockFile> BlockFile::Open(const char* fileName, DWORD mmioFlags
         return nullptr;
     // Create makes a new file or empties an existing one.
     DWORD disposition = (mmioFlags & MMIO_CREATE) ? CREATE_ALWAYS : OPEN_EXISTING;
-    HANDLE hFile = CreateFileA(fileName, DesiredAccess(mmioFlags), ShareMode(mmioFlags), nullptr,
-                               disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    HANDLE hFile = CreateFileA(fileName, DesiredAccess(mmioFlags), ShareMode(mmioFlags), nullptr, disposition,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (hFile == INVALID_HANDLE_VALUE || !hFile)
         return nullptr;
     std::unique_ptr<BlockFile> file(new (std::nothrow) BlockFile(hFile));
@@ -64,8 +71,7 @@ bool BlockFile::Seek(uint64_t offset)
         return false;
     LONG high = static_cast<LONG>(offset >> 32);
     SetLastError(NO_ERROR);
-    DWORD low = SetFilePointer(m_hFile, static_cast<LONG>(static_cast<DWORD>(offset)), &high,
-                               FILE_BEGIN);
+    DWORD low = SetFilePointer(m_hFile, static_cast<LONG>(static_cast<DWORD>(offset)), &high, FILE_BEGIN);
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return false;
     m_position = offset;

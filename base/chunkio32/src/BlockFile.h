@@ -35,7 +35,10 @@ public:
     DWORD Close();
 
 private:
-    explicit BlockFile(HANDLE hFile) : m_hFile(hFile) {}
+    explicit BlockFile(HANDLE hFile)
+        : m_hFile(hFile)
+    {
+    }
 
     HANDLE m_hFile;
     uint64_t m_position = 0;

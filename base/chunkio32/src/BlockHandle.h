@@ -14,14 +14,14 @@ namespace chunkio {
 
 constexpr DWORD MakeFourCC(char a, char b, char c, char d)
 {
-    return static_cast<BYTE>(a) | static_cast<BYTE>(b) << 8 | static_cast<BYTE>(c) << 16 |
-           static_cast<DWORD>(static_cast<BYTE>(d)) << 24;
+    return static_cast<BYTE>(a) | static_cast<BYTE>(b) << 8 | static_cast<BYTE>(c) << 16
+        | static_cast<DWORD>(static_cast<BYTE>(d)) << 24;
 }
 
 constexpr DWORD kRiffId = MakeFourCC('R', 'I', 'F', 'F');
 constexpr DWORD kListId = MakeFourCC('L', 'I', 'S', 'T');
-constexpr DWORD kHeaderSize = 8;    // id and size
-constexpr DWORD kTypeSize = 4;      // a container's type, counted in its size
+constexpr DWORD kHeaderSize = 8; // id and size
+constexpr DWORD kTypeSize = 4; // a container's type, counted in its size
 constexpr DWORD kFlagWritten = 0x1; // created through this handle: its size is kept up to date
 // The level left by a failed enter or find. It reads as an empty block and never reaches the
 // file: next finds no sibling and the writing functions refuse, so a caller that misses the exit
@@ -29,7 +29,7 @@ constexpr DWORD kFlagWritten = 0x1; // created through this handle: its size is 
 constexpr DWORD kFlagVacant = 0x2;
 
 struct BlockRecord {
-    DWORD id = 0;   // "RIFF", "LIST" or the plain block's id
+    DWORD id = 0; // "RIFF", "LIST" or the plain block's id
     DWORD size = 0; // content bytes as last known, without the pad byte
     DWORD type = 0; // a container's type; 0 for a plain block
     uint64_t dataOffset = 0; // the content; for a container its type field
@@ -48,7 +48,10 @@ struct BlockRecord {
 
 class BlockHandle {
 public:
-    explicit BlockHandle(std::unique_ptr<BlockFile> file) : m_file(std::move(file)) {}
+    explicit BlockHandle(std::unique_ptr<BlockFile> file)
+        : m_file(std::move(file))
+    {
+    }
 
     static BlockHandle* From(BIO_HANDLE hBIO) { return static_cast<BlockHandle*>(hBIO); }
 

@@ -22,18 +22,18 @@ DWORD EmptyCode(const BlockRecord* parent)
 {
     if (!parent)
         return BIO_ERR_EMPTYFILE;
-    return parent->id == chunkio::kRiffId   ? BIO_ERR_EMPTYRIFF
-           : parent->id == chunkio::kListId ? BIO_ERR_EMPTYLIST
-                                            : BIO_ERR_EMPTYBLOCK;
+    return parent->id == chunkio::kRiffId ? BIO_ERR_EMPTYRIFF
+        : parent->id == chunkio::kListId  ? BIO_ERR_EMPTYLIST
+                                          : BIO_ERR_EMPTYBLOCK;
 }
 
 DWORD EndCode(const BlockRecord* parent)
 {
     if (!parent)
         return BIO_ERR_NOBLOCK;
-    return parent->id == chunkio::kRiffId   ? BIO_ERR_ENDOFRIFF
-           : parent->id == chunkio::kListId ? BIO_ERR_ENDOFLIST
-                                            : BIO_ERR_ENDOFBLOCK;
+    return parent->id == chunkio::kRiffId ? BIO_ERR_ENDOFRIFF
+        : parent->id == chunkio::kListId  ? BIO_ERR_ENDOFLIST
+                                          : BIO_ERR_ENDOFBLOCK;
 }
 
 void Report(const BlockRecord& block, DWORD* pdwID, DWORD* pdwSize)
@@ -61,7 +61,7 @@ CHUNKIO32_API BIO_HANDLE BIO_OpenFile(const char* pszFileName, DWORD dwFlags)
     if (dwFlags & kNoFileFlags)
         return nullptr;
     try {
-        auto file = BlockFile::Open(pszFileName, dwFlags & ~DWORD{MMIO_DELETE});
+        auto file = BlockFile::Open(pszFileName, dwFlags & ~DWORD { MMIO_DELETE });
         if (!file)
             return nullptr;
         auto handle = std::make_unique<BlockHandle>(std::move(file));
@@ -85,7 +85,7 @@ CHUNKIO32_API DWORD BIO_CloseFile(BIO_HANDLE hBIO)
 
 CHUNKIO32_API DWORD BIO_GetBlockID(const char* pszName)
 {
-    char code[4] = {' ', ' ', ' ', ' '};
+    char code[4] = { ' ', ' ', ' ', ' ' };
     for (int i = 0; pszName && i < 4 && pszName[i]; ++i)
         code[i] = pszName[i];
     return chunkio::MakeFourCC(code[0], code[1], code[2], code[3]);
@@ -99,7 +99,7 @@ CHUNKIO32_API DWORD BIO_EnterIntoBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdw
     try {
         std::vector<BlockRecord>& levels = handle->Levels();
         // The level is pushed before anything can fail, so that every enter pairs with an exit.
-        levels.push_back(BlockRecord{.flags = chunkio::kFlagVacant});
+        levels.push_back(BlockRecord { .flags = chunkio::kFlagVacant });
         const BlockRecord* parent = levels.size() > 1 ? &levels[levels.size() - 2] : nullptr;
         uint64_t start = 0;
         uint64_t end = 0;

@@ -56,7 +56,7 @@ CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
     auto offset = AppendOffset(*handle);
     if (!offset || !handle->File().Seek(*offset))
         return MMIOERR_CANNOTSEEK;
-    BlockRecord block{.flags = chunkio::kFlagWritten};
+    BlockRecord block { .flags = chunkio::kFlagWritten };
     block.dataOffset = *offset + chunkio::kHeaderSize;
     if (uFlags == MMIO_CREATERIFF || uFlags == MMIO_CREATELIST) {
         block.id = uFlags == MMIO_CREATERIFF ? chunkio::kRiffId : chunkio::kListId;
@@ -90,8 +90,9 @@ CHUNKIO32_API DWORD BIO_MakeBlock(BIO_HANDLE hBIO, DWORD dwID, char* pData, DWOR
     // A failed content write leaves the header with size 0; the enclosing sizes stay as they were.
     if (!handle->File().Write(pData, dwLength))
         return BIO_ERR_WRITE;
-    BlockRecord made{.id = dwID, .dataOffset = *offset + chunkio::kHeaderSize,
-                     .flags = chunkio::kFlagWritten};
+    BlockRecord made {
+        .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
+    };
     if (DWORD error = handle->FixSize(made))
         return error;
     DWORD remembered = handle->Depth() > 0 ? FixCurrentSize(*handle) : 0;

@@ -20,7 +20,9 @@ char* Text(const char* text)
     return const_cast<char*>(text);
 }
 
-const std::string kTwoBlocks = Bytes("LIST\x16\0\0\0NLST" "aaaa\0\0\0\0" "bbbb\x02\0\0\0xy");
+const std::string kTwoBlocks = Bytes("LIST\x16\0\0\0NLST"
+                                     "aaaa\0\0\0\0"
+                                     "bbbb\x02\0\0\0xy");
 
 DWORD EnterList(BIO_HANDLE h)
 {
@@ -46,11 +48,11 @@ TEST_F(BlockFileTest, ReadingFaultsGiveTheirCodes)
     auto find = [&](BIO_HANDLE h) { return BIO_FindBlock(h, Id("NLST"), &size); };
     auto read = [&](BIO_HANDLE h) { return BIO_ReadBlock(h, buffer, sizeof buffer); };
     const ReadFaultCase cases[] = {
-        {"enter seek", false, Fault::FileSeek, enter, MMIOERR_CANNOTSEEK},
-        {"enter header read", false, Fault::FileRead, enter, MMIOERR_CHUNKNOTFOUND},
-        {"find seek", false, Fault::FileSeek, find, MMIOERR_CANNOTSEEK},
-        {"read seek", true, Fault::FileSeek, read, MMIOERR_CANNOTSEEK},
-        {"read", true, Fault::FileRead, read, BIO_ERR_READ},
+        { "enter seek", false, Fault::FileSeek, enter, MMIOERR_CANNOTSEEK },
+        { "enter header read", false, Fault::FileRead, enter, MMIOERR_CHUNKNOTFOUND },
+        { "find seek", false, Fault::FileSeek, find, MMIOERR_CANNOTSEEK },
+        { "read seek", true, Fault::FileSeek, read, MMIOERR_CANNOTSEEK },
+        { "read", true, Fault::FileRead, read, BIO_ERR_READ },
     };
     for (const ReadFaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,16 +108,22 @@ TEST_F(BlockFileTest, MakeBlockFaults)
 {
     const std::string openList = Bytes("LIST\x04\0\0\0NLST");
     const WriteFaultCase cases[] = {
-        {"seek", Fault::FileSeek, 1, MMIOERR_CANNOTSEEK, openList},
-        {"header write", Fault::FileWrite, 1, MMIOERR_CANNOTWRITE, openList},
+        { "seek", Fault::FileSeek, 1, MMIOERR_CANNOTSEEK, openList },
+        { "header write", Fault::FileWrite, 1, MMIOERR_CANNOTWRITE, openList },
         // The header stays with size 0 and the LIST's size is not fixed.
-        {"content write", Fault::FileWrite, 2, BIO_ERR_WRITE, openList + Bytes("aaaa\0\0\0\0")},
-        {"size fix of the block", Fault::FileWrite, 3, MMIOERR_CANNOTWRITE,
-         openList + Bytes("aaaa\0\0\0\0" "1234")},
-        {"size fix of the parent", Fault::FileWrite, 4, MMIOERR_CANNOTWRITE,
-         openList + Bytes("aaaa\x04\0\0\0" "1234")},
-        {"seek back to the parent's start", Fault::FileSeek, 6, MMIOERR_CANNOTSEEK,
-         Bytes("LIST\x10\0\0\0NLST" "aaaa\x04\0\0\0" "1234")},
+        { "content write", Fault::FileWrite, 2, BIO_ERR_WRITE, openList + Bytes("aaaa\0\0\0\0") },
+        { "size fix of the block", Fault::FileWrite, 3, MMIOERR_CANNOTWRITE,
+            openList
+                + Bytes("aaaa\0\0\0\0"
+                        "1234") },
+        { "size fix of the parent", Fault::FileWrite, 4, MMIOERR_CANNOTWRITE,
+            openList
+                + Bytes("aaaa\x04\0\0\0"
+                        "1234") },
+        { "seek back to the parent's start", Fault::FileSeek, 6, MMIOERR_CANNOTSEEK,
+            Bytes("LIST\x10\0\0\0NLST"
+                  "aaaa\x04\0\0\0"
+                  "1234") },
     };
     for (const WriteFaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +160,10 @@ TEST_F(BlockFileTest, OpenAndCloseBlockFaults)
     EXPECT_EQ(BIO_CloseBlock(h), 0u);
     EXPECT_EQ(BIO_CloseBlock(h), BIO_ERR_NOTOPEN);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("LIST\x0e\0\0\0NLST" "data\x02\0\0\0" "ab"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("LIST\x0e\0\0\0NLST"
+              "data\x02\0\0\0"
+              "ab"));
 }
 
 TEST_F(BlockFileTest, AppendFaults)
@@ -168,7 +179,9 @@ TEST_F(BlockFileTest, AppendFaults)
     EXPECT_EQ(BIO_WriteToBlock(h, Text("cd"), 2), 0u);
     EXPECT_EQ(BIO_CloseBlock(h), 0u);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("data\x02\0\0\0" "cd"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("data\x02\0\0\0"
+              "cd"));
 }
 
 TEST_F(BlockFileTest, FailedFileCloseKeepsHandle)

@@ -13,8 +13,7 @@
 #include <unistd.h>
 
 // The bytes of a string literal without its terminator, so golden files can hold zeros.
-template <size_t N>
-std::string Bytes(const char (&literal)[N])
+template <size_t N> std::string Bytes(const char (&literal)[N])
 {
     return std::string(literal, N - 1);
 }
@@ -24,9 +23,9 @@ protected:
     void SetUp() override
     {
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("chunkio32-" + std::to_string(::getpid()) + "-" + info->test_suite_name() +
-                    "-" + info->name());
+        m_folder = std::filesystem::temp_directory_path()
+            / ("chunkio32-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-"
+                + info->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

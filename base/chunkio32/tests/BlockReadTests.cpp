@@ -14,7 +14,8 @@ DWORD Id(const char* name)
 // empty plain block.
 const std::string kDocument = Bytes("RIFF\x40\0\0\0TEST"
                                     "LIST\x20\0\0\0NLST"
-                                    "Posi\x08\0\0\0" "12345678"
+                                    "Posi\x08\0\0\0"
+                                    "12345678"
                                     "odd \x03\0\0\0xyz\0"
                                     "LIST\x04\0\0\0EMPT"
                                     "zero\0\0\0\0");
@@ -172,18 +173,26 @@ struct DamageCase {
 TEST_F(BlockFileTest, DamagedFilesGiveCodes)
 {
     const DamageCase cases[] = {
-        {"child past its parent", Bytes("RIFF\x10\0\0\0TESTdata\x40\0\0\0" "1234") +
-                                      std::string(64, 'x'),
-         {"TEST"}, MMIOERR_INVALIDFILE},
-        {"block past the file", Bytes("data\x40\0\0\0" "1234"), {}, MMIOERR_INVALIDFILE},
-        {"top-level size 0xFFFFFFFF", Bytes("RIFF\xff\xff\xff\xffTEST"), {}, MMIOERR_INVALIDFILE},
+        { "child past its parent",
+            Bytes("RIFF\x10\0\0\0TESTdata\x40\0\0\0"
+                  "1234")
+                + std::string(64, 'x'),
+            { "TEST" }, MMIOERR_INVALIDFILE },
+        { "block past the file",
+            Bytes("data\x40\0\0\0"
+                  "1234"),
+            {}, MMIOERR_INVALIDFILE },
+        { "top-level size 0xFFFFFFFF", Bytes("RIFF\xff\xff\xff\xffTEST"), {}, MMIOERR_INVALIDFILE },
         // In 32 bits the second child's end wraps back to the first child: a walk without end.
-        {"end that wraps", Bytes("RIFF\x14\0\0\0TEST" "aaaa\0\0\0\0" "bbbb\xf0\xff\xff\xff"),
-         {"TEST"}, MMIOERR_INVALIDFILE},
-        {"container too small for its type", Bytes("LIST\x02\0\0\0NLST"), {}, MMIOERR_INVALIDFILE},
-        {"truncated header", Bytes("RIFF\x04\0"), {}, MMIOERR_CHUNKNOTFOUND},
-        {"container without type", Bytes("LIST\x04\0\0\0"), {}, MMIOERR_CHUNKNOTFOUND},
-        {"truncated sibling header", Bytes("aaaa\0\0\0\0bbb"), {}, MMIOERR_CHUNKNOTFOUND},
+        { "end that wraps",
+            Bytes("RIFF\x14\0\0\0TEST"
+                  "aaaa\0\0\0\0"
+                  "bbbb\xf0\xff\xff\xff"),
+            { "TEST" }, MMIOERR_INVALIDFILE },
+        { "container too small for its type", Bytes("LIST\x02\0\0\0NLST"), {}, MMIOERR_INVALIDFILE },
+        { "truncated header", Bytes("RIFF\x04\0"), {}, MMIOERR_CHUNKNOTFOUND },
+        { "container without type", Bytes("LIST\x04\0\0\0"), {}, MMIOERR_CHUNKNOTFOUND },
+        { "truncated sibling header", Bytes("aaaa\0\0\0\0bbb"), {}, MMIOERR_CHUNKNOTFOUND },
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);

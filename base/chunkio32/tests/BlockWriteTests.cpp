@@ -25,10 +25,13 @@ TEST_F(BlockFileTest, ListWithTwoBlocksInRiffHasCountedSizes)
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     Close();
     // LIST: type 4 + two blocks of 12 = 28; RIFF: type 4 + LIST header 8 + 28 = 40.
-    EXPECT_EQ(FileBytes(), Bytes("RIFF\x28\0\0\0TEST"
-                                 "LIST\x1c\0\0\0NLST"
-                                 "aaaa\x04\0\0\0" "1234"
-                                 "bbbb\x04\0\0\0" "5678"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("RIFF\x28\0\0\0TEST"
+              "LIST\x1c\0\0\0NLST"
+              "aaaa\x04\0\0\0"
+              "1234"
+              "bbbb\x04\0\0\0"
+              "5678"));
 }
 
 TEST_F(BlockFileTest, OddBlockIsPaddedAndCountedWithItsPad)
@@ -42,10 +45,11 @@ TEST_F(BlockFileTest, OddBlockIsPaddedAndCountedWithItsPad)
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("RIFF\x24\0\0\0TEST"
-                                 "LIST\x18\0\0\0NLST"
-                                 "odd \x03\0\0\0xyz\0"
-                                 "none\0\0\0\0"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("RIFF\x24\0\0\0TEST"
+              "LIST\x18\0\0\0NLST"
+              "odd \x03\0\0\0xyz\0"
+              "none\0\0\0\0"));
 }
 
 // An appended odd block leaves its parent's size at the block's last content byte, with the
@@ -60,17 +64,21 @@ TEST_F(BlockFileTest, AppendedOddBlockLeavesParentOddUntilNextChild)
     ASSERT_EQ(BIO_WriteToBlock(h, Text("a"), 1), 0u);
     ASSERT_EQ(BIO_WriteToBlock(h, Text("bc"), 2), 0u); // over the pad byte of "a"
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
-    EXPECT_EQ(FileBytes(), Bytes("RIFF\x04\0\0\0TEST"
-                                 "LIST\x0f\0\0\0NLST"
-                                 "wtb \x03\0\0\0" "abc\0"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("RIFF\x04\0\0\0TEST"
+              "LIST\x0f\0\0\0NLST"
+              "wtb \x03\0\0\0"
+              "abc\0"));
     ASSERT_EQ(BIO_MakeBlock(h, Id("next"), Text("hi"), 2), 0u);
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("RIFF\x26\0\0\0TEST"
-                                 "LIST\x1a\0\0\0NLST"
-                                 "wtb \x03\0\0\0" "abc\0"
-                                 "next\x02\0\0\0hi"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("RIFF\x26\0\0\0TEST"
+              "LIST\x1a\0\0\0NLST"
+              "wtb \x03\0\0\0"
+              "abc\0"
+              "next\x02\0\0\0hi"));
 }
 
 TEST_F(BlockFileTest, TopLevelBlocksFollowEachOther)
@@ -83,8 +91,11 @@ TEST_F(BlockFileTest, TopLevelBlocksFollowEachOther)
     ASSERT_EQ(BIO_CloseBlock(h), 0u);
     ASSERT_EQ(BIO_CloseBlock(h), BIO_ERR_NOTOPEN);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("one \x01\0\0\0" "1\0"
-                                 "two \x02\0\0\0" "22"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("one \x01\0\0\0"
+              "1\0"
+              "two \x02\0\0\0"
+              "22"));
 }
 
 TEST_F(BlockFileTest, AppendGoesOnlyToPlainBlocks)
@@ -109,7 +120,9 @@ TEST_F(BlockFileTest, AppendToReadBlockKeepsItsSize)
     ASSERT_EQ(BIO_EnterIntoBlock(h, &id, &size), BIO_DATA);
     ASSERT_EQ(BIO_WriteToBlock(h, Text("cd"), 2), 0u);
     Close();
-    EXPECT_EQ(FileBytes(), Bytes("data\x02\0\0\0" "abcd"));
+    EXPECT_EQ(FileBytes(),
+        Bytes("data\x02\0\0\0"
+              "abcd"));
 }
 
 // A level left by a failed find is only there to be exited: it must not write over the file.

@@ -13,7 +13,7 @@ protected:
     {
         std::string bytes = Bytes("LIST") + Le32(4 + children.size()) + "TEXT" + children;
         EXPECT_TRUE(OpenBytes(bytes));
-        DRIFF riff{wideText, m_handle};
+        DRIFF riff { wideText, m_handle };
         DWORD size = 0;
         EXPECT_EQ(riff.FindBlock("TEXT", &size), BIO_LIST);
         return riff;
@@ -52,13 +52,13 @@ struct TextCase {
 TEST_F(DriffTest, TextBlocks)
 {
     const TextCase cases[] = {
-        {"8-bit with its terminator", 0, Bytes("Hello\0"), "Hello"},
-        {"8-bit without terminator", 0, "Hello", "Hello"},
-        {"8-bit up to the first zero", 0, Bytes("He\0llo"), "He"},
-        {"16-bit, two characters", 1, Bytes("H\0i\0"), "Hi"},
-        {"16-bit of odd size", 1, Bytes("H\0i\0!"), "Hi"},
-        {"16-bit to the ANSI page", 1, Bytes("\xe9\0t\0\xe9\0"), "\xe9t\xe9"},
-        {"16-bit with terminator", 1, Bytes("O\0K\0\0\0"), "OK"},
+        { "8-bit with its terminator", 0, Bytes("Hello\0"), "Hello" },
+        { "8-bit without terminator", 0, "Hello", "Hello" },
+        { "8-bit up to the first zero", 0, Bytes("He\0llo"), "He" },
+        { "16-bit, two characters", 1, Bytes("H\0i\0"), "Hi" },
+        { "16-bit of odd size", 1, Bytes("H\0i\0!"), "Hi" },
+        { "16-bit to the ANSI page", 1, Bytes("\xe9\0t\0\xe9\0"), "\xe9t\xe9" },
+        { "16-bit with terminator", 1, Bytes("O\0K\0\0\0"), "OK" },
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +107,7 @@ TEST_F(DriffTest, FailedTextReadsGiveEmptyOrPartialText)
 TEST_F(DriffTest, GroupsRoundTripThroughTheProtocol)
 {
     ASSERT_TRUE(Create());
-    DRIFF riff{0, m_handle};
+    DRIFF riff { 0, m_handle };
     const LONG value = -2;
     const char name[] = "Anna";
     ASSERT_EQ(riff.OpenNewBlock("PLST", MMIO_CREATELIST), 0u);

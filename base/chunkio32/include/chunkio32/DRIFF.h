@@ -6,6 +6,7 @@
 #include <chunkio32/chunkio32.h>
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -38,8 +39,7 @@ public:
     // The data is only read; the library's signature predates const.
     DWORD MakeBlock(const char* name, const void* data, DWORD length)
     {
-        return BIO_MakeBlock(m_hBIO, GetBlockID(name), static_cast<char*>(const_cast<void*>(data)),
-                             length);
+        return BIO_MakeBlock(m_hBIO, GetBlockID(name), static_cast<char*>(const_cast<void*>(data)), length);
     }
 };
 
@@ -66,17 +66,17 @@ inline DWORD DRIFF::ReadTextBlock(std::string& text, int size)
     int count = size / 2;
     std::u16string wide(static_cast<size_t>(count), u'\0');
     for (int i = 0; i < count; ++i)
-        wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                        static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        wide[i] = static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
     char codePage[8] = {};
     UINT ansiCodePage = CP_ACP;
     if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, codePage, sizeof codePage))
         ansiCodePage = static_cast<UINT>(std::strtoul(codePage, nullptr, 10));
     // A double-byte page needs at most two bytes per 16-bit character: size bytes suffice.
     std::fill(bytes.begin(), bytes.end(), '\0');
-    int converted = count ? WideCharToMultiByte(ansiCodePage, 0, wide.data(), count, bytes.data(),
-                                                size, nullptr, nullptr)
-                          : 0;
+    int converted = count
+        ? WideCharToMultiByte(ansiCodePage, 0, wide.data(), count, bytes.data(), size, nullptr, nullptr)
+        : 0;
     if (converted > 0)
         text.assign(bytes.data(), static_cast<size_t>(converted));
     text.resize(std::char_traits<char>::length(text.c_str())); // up to the first zero

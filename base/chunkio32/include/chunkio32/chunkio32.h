@@ -49,27 +49,29 @@ typedef void* BIO_HANDLE;
 #define MMIOERR_INVALIDFILE (MMIOERR_BASE + 16)
 
 // Block results.
-#define BIO_RIFF 100001u           // the block reached is a RIFF container (id out: its type)
-#define BIO_LIST 100002u           // the block reached is a LIST container (id out: its type)
-#define BIO_DATA 100003u           // the block reached is a plain block (id out: its id)
-#define BIO_ERR_NOBLOCK 100004u    // no further block at the top level; a read got 0 bytes
-#define BIO_ERR_ENDOFRIFF 100005u  // next ran past the end of the enclosing RIFF block
-#define BIO_ERR_ENDOFLIST 100006u  // next ran past the end of the enclosing LIST block
+#define BIO_RIFF 100001u // the block reached is a RIFF container (id out: its type)
+#define BIO_LIST 100002u // the block reached is a LIST container (id out: its type)
+#define BIO_DATA 100003u // the block reached is a plain block (id out: its id)
+#define BIO_ERR_NOBLOCK 100004u // no further block at the top level; a read got 0 bytes
+#define BIO_ERR_ENDOFRIFF 100005u // next ran past the end of the enclosing RIFF block
+#define BIO_ERR_ENDOFLIST 100006u // next ran past the end of the enclosing LIST block
 #define BIO_ERR_ENDOFBLOCK 100007u // next ran past the end of an enclosing plain block
-#define BIO_ERR_EMPTYFILE 100008u  // enter at file level in an empty file
-#define BIO_ERR_EMPTYRIFF 100009u  // enter into a RIFF block without children
-#define BIO_ERR_EMPTYLIST 100010u  // enter into a LIST block without children
+#define BIO_ERR_EMPTYFILE 100008u // enter at file level in an empty file
+#define BIO_ERR_EMPTYRIFF 100009u // enter into a RIFF block without children
+#define BIO_ERR_EMPTYLIST 100010u // enter into a LIST block without children
 #define BIO_ERR_EMPTYBLOCK 100011u // enter into an empty plain block; read of a 0-byte block
-#define BIO_ERR_NOTOPEN 100012u    // exit or close at file level
-#define BIO_ERR_NOTDATA 100013u    // read at file level or of a container
-#define BIO_ERR_READ 100014u       // the read failed
-#define BIO_ERR_SHORTREAD 100015u  // fewer bytes read than the block holds, or a length of 0
+#define BIO_ERR_NOTOPEN 100012u // exit or close at file level
+#define BIO_ERR_NOTDATA 100013u // read at file level or of a container
+#define BIO_ERR_READ 100014u // the read failed
+#define BIO_ERR_SHORTREAD 100015u // fewer bytes read than the block holds, or a length of 0
 #define BIO_ERR_NOTWRITABLE 100016u // append at file level or to a container
-#define BIO_ERR_WRITE 100017u      // a write of content failed
-#define BIO_ERR_HANDLE 100018u     // null handle
+#define BIO_ERR_WRITE 100017u // a write of content failed
+#define BIO_ERR_HANDLE 100018u // null handle
 
 extern "C" {
 
+// Flags of exactly MMIO_DELETE delete the file and answer non-null when it was deleted: that
+// answer is not a handle. MMIO_PARSE, MMIO_EXIST and MMIO_GETTEMP open nothing and give null.
 CHUNKIO32_API BIO_HANDLE BIO_OpenFile(const char* pszFileName, DWORD dwFlags);
 CHUNKIO32_API DWORD BIO_CloseFile(BIO_HANDLE hBIO);
 CHUNKIO32_API DWORD BIO_GetBlockID(const char* pszName);
