@@ -1,0 +1,93 @@
+// The in-memory trie and the finished file.
+#include "DictionaryBuilder.h"
+
+#include "Alphabet.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace dctbuild {
+
+namespace {
+
+// Lays out the group of the letters at position depth of words[lo, hi) (all longer than depth
+// and sharing their first depth letters), then the groups below it; returns its first node.
+uint32_t BuildGroup(spell::NodeArray& trie, const std::vector<std::string>& words, size_t lo, size_t hi,
+                    size_t depth)
+{
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t i = lo; i < hi;) {
+        size_t j = i + 1;
+        while (j < hi && words[j][depth] == words[i][depth])
+            ++j;
+        runs.emplace_back(i, j);
+        i = j;
+    }
+    const auto first = static_cast<uint32_t>(trie.nodes.size());
+    trie.nodes.resize(trie.nodes.size() + runs.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        auto [a, b] = runs[r];
+        uint8_t letter = spell::CodeOf(words[a][depth]);
+        if (words[a].size() == depth + 1) { // sorted, so a word ending here comes first
+            letter |= spell::kWordEnd;
+            ++a;
+        }
+        if (r + 1 == runs.size())
+            letter |= spell::kLastInGroup;
+        const uint32_t child = a < b ? BuildGroup(trie, words, a, b, depth + 1) : 0;
+        trie.nodes[first + r] = spell::MemNode{child, letter};
+    }
+    return first;
+}
+
+std::vector<uint8_t> FileBytes(const spell::NodeArray& dict, const std::string& title, size_t wordCount)
+{
+    spell::DictHeader header;
+    std::memcpy(header.title.data(), title.data(), std::min<size_t>(title.size(), 65));
+    header.last = static_cast<int32_t>(dict.Last());
+    header.allocated = header.last;
+    header.words = static_cast<int32_t>(wordCount);
+    header.optimized = 1;
+    const auto headerBytes = header.Serialize();
+    std::vector<uint8_t> bytes(headerBytes.begin(), headerBytes.end());
+    bytes.resize(spell::kHeaderSize + static_cast<size_t>(dict.Last()) * spell::kNodeSize);
+    for (uint32_t n = 1; n <= dict.Last(); ++n)
+        spell::EncodeNode(spell::DictNode{static_cast<uint16_t>(dict.nodes[n].child), dict.nodes[n].letter},
+                          &bytes[spell::kHeaderSize + static_cast<size_t>(n - 1) * spell::kNodeSize]);
+    return bytes;
+}
+
+} // namespace
+
+BuiltDictionary BuildDictionary(const std::vector<std::string>& words)
+{
+    BuiltDictionary built;
+    built.words = words.size();
+    BuildGroup(built.nodes, words, 0, words.size(), 0);
+    built.trieNodes = built.nodes.Last();
+    // A trie built here always has single parents, group ends and valid links: merging succeeds.
+    spell::MergeGroups(built.nodes, {});
+    return built;
+}
+
+bool WriteDictionary(const BuiltDictionary& dict, const std::string& title, const std::string& outPath)
+{
+    const std::vector<uint8_t> bytes = FileBytes(dict.nodes, title, dict.words + 1);
+    const std::string temporary = outPath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace dctbuild

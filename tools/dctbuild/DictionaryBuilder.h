@@ -1,0 +1,28 @@
+// Building a main dictionary file in memory: a letter trie of sorted words, merged and compacted
+// by the same code the library's optimisation runs, written whole under a temporary name.
+#pragma once
+
+#include "Dictionary.h"
+#include "GroupMerger.h"
+
+#include <string>
+#include <vector>
+
+namespace dctbuild {
+
+struct BuiltDictionary {
+    spell::NodeArray nodes; // merged and compacted
+    size_t words = 0;
+    size_t trieNodes = 0; // before merging
+
+    // Node links are 16 bits and 65000 marks a free node.
+    bool Fits() const { return nodes.Last() < spell::kFreeChild; }
+};
+
+// words: sorted by byte, unique, in dictionary form, at least one.
+BuiltDictionary BuildDictionary(const std::vector<std::string>& words);
+
+// Writes the file whole under a temporary name and renames it into place; false on failure.
+bool WriteDictionary(const BuiltDictionary& dict, const std::string& title, const std::string& outPath);
+
+} // namespace dctbuild
