@@ -48,37 +48,34 @@ inline DWORD DRIFF::ReadTextBlock(std::string& text, int size)
     text.clear();
     if (size <= 0)
         return BIO_ReadBlock(m_hBIO, nullptr, 0); // the code a read of nothing gives
-    // The buffer starts zeroed, so a short read leaves text made of the bytes it got.
-    std::vector<char> bytes;
     try {
-        bytes.assign(static_cast<size_t>(size) + 1, '\0');
+        // The buffer starts zeroed, so a short read leaves text made of the bytes it got.
+        std::vector<char> bytes(static_cast<size_t>(size) + 1, '\0');
+        DWORD result = BIO_ReadBlock(m_hBIO, bytes.data(), static_cast<DWORD>(size));
+        if (result != 0 && result != BIO_ERR_SHORTREAD)
+            return result;
+        if (!m_bWideText) {
+            text = bytes.data();
+            return result;
+        }
+        // Little-endian 16-bit characters; an odd last byte is not a character.
+        int count = size / 2;
+        std::u16string wide(static_cast<size_t>(count), u'\0');
+        for (int i = 0; i < count; ++i)
+            wide[i] = static_cast<char16_t>(
+                static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+        char codePage[8] = {};
+        UINT ansiCodePage = CP_ACP;
+        if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, codePage, sizeof codePage))
+            ansiCodePage = static_cast<UINT>(std::strtoul(codePage, nullptr, 10));
+        // A double-byte page needs at most two bytes per 16-bit character: size bytes suffice.
+        std::fill(bytes.begin(), bytes.end(), '\0');
+        if (count)
+            WideCharToMultiByte(ansiCodePage, 0, wide.data(), count, bytes.data(), size, nullptr, nullptr);
+        text = bytes.data(); // up to the first zero
+        return result;
     } catch (const std::bad_alloc&) {
+        text.clear();
         return MMIOERR_OUTOFMEMORY;
     }
-    DWORD result = BIO_ReadBlock(m_hBIO, bytes.data(), static_cast<DWORD>(size));
-    if (result != 0 && result != BIO_ERR_SHORTREAD)
-        return result;
-    if (!m_bWideText) {
-        text = bytes.data();
-        return result;
-    }
-    // Little-endian 16-bit characters; an odd last byte is not a character.
-    int count = size / 2;
-    std::u16string wide(static_cast<size_t>(count), u'\0');
-    for (int i = 0; i < count; ++i)
-        wide[i] = static_cast<char16_t>(
-            static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-    char codePage[8] = {};
-    UINT ansiCodePage = CP_ACP;
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, codePage, sizeof codePage))
-        ansiCodePage = static_cast<UINT>(std::strtoul(codePage, nullptr, 10));
-    // A double-byte page needs at most two bytes per 16-bit character: size bytes suffice.
-    std::fill(bytes.begin(), bytes.end(), '\0');
-    int converted = count
-        ? WideCharToMultiByte(ansiCodePage, 0, wide.data(), count, bytes.data(), size, nullptr, nullptr)
-        : 0;
-    if (converted > 0)
-        text.assign(bytes.data(), static_cast<size_t>(converted));
-    text.resize(std::char_traits<char>::length(text.c_str())); // up to the first zero
-    return result;
 }
