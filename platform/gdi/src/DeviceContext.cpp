@@ -333,6 +333,15 @@ void DeviceContext::PaintBitMask(RECT deviceBox, const uint8_t* bits, ptrdiff_t 
     });
 }
 
+void DeviceContext::PaintDeviceRegion(Region region, const Ink& ink)
+{
+    Surface* target = Target();
+    if (!target || region.IsEmpty())
+        return;
+    region.Offset(m_origin.x, m_origin.y);
+    PaintRegion(*target, SurfaceClip(), region, ink);
+}
+
 void DeviceContext::FillDeviceRect(RECT deviceRect, COLORREF color, const RECT* extraClip)
 {
     Surface* target = Target();

@@ -17,6 +17,7 @@ class Bitmap;
 class Brush;
 class Pen;
 class Palette;
+class Ink;
 
 enum class DCKind {
     Display,     // draws into the desktop at an origin, limited to a visible region
@@ -113,6 +114,8 @@ public:
     // Paints set bits of a 1-bit mask (most significant bit first) in `color`.
     void PaintBitMask(RECT deviceBox, const uint8_t* bits, ptrdiff_t stride, COLORREF color,
                       const RECT* extraClip = nullptr);
+    // Paints a region given in device coordinates through the clip.
+    void PaintDeviceRegion(Region region, const Ink& ink);
     // Fills a device rectangle with a colour (opaque text background), ROP2 ignored.
     void FillDeviceRect(RECT deviceRect, COLORREF color, const RECT* extraClip = nullptr);
 

@@ -1,0 +1,322 @@
+// Block transfers: BitBlt, StretchBlt, PatBlt and the DIB-to-device calls, with every ternary
+// raster operation evaluated from its truth table and the monochrome/colour conversion rules.
+#include "DeviceContext.h"
+
+#include "Bitmap.h"
+#include "Brush.h"
+#include "Dib.h"
+#include "Raster.h"
+#include "Rop.h"
+
+#include <win32/GdiBitmaps.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+using gdi::DeviceContext;
+using gdi::Pixel;
+using gdi::Surface;
+
+namespace {
+
+// A source block already converted for the destination, the size of the destination rectangle.
+struct SourceBlock {
+    std::vector<Pixel> pixels;
+    std::vector<uint8_t> valid; // 0 where the source rectangle left its surface
+    LONG width = 0;
+};
+
+// How source pixels become destination pixels between monochrome and colour.
+struct ColorRule {
+    bool monoToColor = false;
+    bool colorToMono = false;
+    Pixel fore = 0, back = 0xFFFFFF; // mono → colour: 0 bits take fore (text), 1 bits back
+    Pixel srcBack = 0xFFFFFF;        // colour → mono: this colour becomes white, others black
+};
+
+Pixel Convert(const ColorRule& rule, Pixel p)
+{
+    if (rule.monoToColor)
+        return p ? rule.back : rule.fore;
+    if (rule.colorToMono)
+        return p == rule.srcBack ? 0xFFFFFF : 0;
+    return p;
+}
+
+// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
+// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
+SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH, int stretchMode,
+                   const ColorRule& rule)
+{
+    SourceBlock block;
+    block.width = dstW;
+    block.pixels.assign(static_cast<size_t>(dstW) * dstH, 0);
+    block.valid.assign(block.pixels.size(), 0);
+    const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
+        && (std::abs(sw) > dstW || std::abs(sh) > dstH);
+    for (LONG j = 0; j < dstH; ++j) {
+        // Source rows [y0, y1) fall on destination row j.
+        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH), y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
+        for (LONG i = 0; i < dstW; ++i) {
+            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW), x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
+            const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
+                // Negative sizes count leftwards/upwards from the origin.
+                const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
+                const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
+                if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
+                    return false;
+                out = src.At(px, py);
+                return true;
+            };
+            Pixel value = 0;
+            bool any = false;
+            if (combine) {
+                value = stretchMode == BLACKONWHITE ? gdi::kRgbMask : 0;
+                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1), ye = std::max<LONG>(std::abs(y1 - y0), 1);
+                const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
+                for (LONG b = 0; b < ye; ++b) {
+                    for (LONG a = 0; a < xe; ++a) {
+                        Pixel p;
+                        if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
+                            continue;
+                        value = stretchMode == BLACKONWHITE ? value & p : value | p;
+                        any = true;
+                    }
+                }
+            } else {
+                any = pixelAt(static_cast<LONG>(int64_t(2 * i + 1) * sw / (2 * dstW)),
+                              static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
+            }
+            if (any) {
+                block.pixels[size_t(j) * dstW + i] = Convert(rule, value);
+                block.valid[size_t(j) * dstW + i] = 1;
+            }
+        }
+    }
+    return block;
+}
+
+// Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
+void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DWORD rop)
+{
+    Surface* target = dst.Target();
+    if (!target || gdi::IsEmptyRect(deviceRect))
+        return;
+    const gdi::Rop3 op(rop);
+    std::optional<gdi::Ink> pattern;
+    if (op.UsesPattern())
+        pattern = gdi::MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
+    const POINT origin = dst.Origin();
+    const RECT surfaceRect = gdi::OffsetRectBy(deviceRect, origin.x, origin.y);
+    const gdi::Region visible = dst.SurfaceClip().Intersect(surfaceRect);
+    const bool copy = op.Table() == 0xCC; // SRCCOPY: no need to read the destination
+    gdi::ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
+        Pixel* row = target->Row(y);
+        const size_t blockRow = source ? size_t(y - surfaceRect.top) * source->width : 0;
+        for (LONG x = left; x < right; ++x) {
+            Pixel s = 0;
+            if (source) {
+                const size_t at = blockRow + (x - surfaceRect.left);
+                if (!source->valid[at])
+                    continue;
+                s = source->pixels[at];
+            }
+            const Pixel p = pattern ? pattern->At(x, y) : 0;
+            row[x] = copy ? s : op(p, s, row[x]);
+        }
+    });
+}
+
+RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& origin, SIZE& size)
+{
+    const POINT a = dc.Map().ToDevice({ x, y });
+    const POINT b = dc.Map().ToDevice({ x + w, y + h });
+    origin = a;
+    size = { b.x - a.x, b.y - a.y };
+    return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+}
+
+ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* srcDC)
+{
+    ColorRule rule;
+    const Surface* target = dst.Target();
+    const bool dstMono = target && target->IsMonochrome();
+    if (srcSurface.IsMonochrome() && !dstMono) {
+        rule.monoToColor = true;
+        rule.fore = dst.ResolveColor(dst.State().textColor);
+        rule.back = dst.ResolveColor(dst.State().bkColor);
+    } else if (!srcSurface.IsMonochrome() && dstMono && srcDC) {
+        rule.colorToMono = true;
+        rule.srcBack = gdi::PixelFromColorRef(srcDC->State().bkColor & 0xFFFFFF);
+    }
+    return rule;
+}
+
+BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                   int hSrc, DWORD rop, bool sameSize)
+{
+    DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
+    if (!dst)
+        return FALSE;
+    const gdi::Rop3 op(rop);
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(*dst, xDest, yDest, wDest, hDest, dOrigin, dSize);
+    gdi::DrawScope dstScope(*dst);
+    if (!op.UsesSource()) {
+        Transfer(*dst, dRect, nullptr, rop);
+        return TRUE;
+    }
+    DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
+    if (!src)
+        return FALSE;
+    std::optional<gdi::DrawScope> srcScope;
+    if (src != dst)
+        srcScope.emplace(*src);
+    const Surface* srcSurface = src->Target();
+    if (!srcSurface)
+        return src->IsRecording() ? TRUE : FALSE;
+    POINT sOrigin;
+    SIZE sSize;
+    DeviceRectOf(*src, xSrc, ySrc, sameSize ? wDest : wSrc, sameSize ? hDest : hSrc, sOrigin, sSize);
+    if (sameSize) {
+        // BitBlt copies pixel for pixel when both DCs map the same way.
+        if (std::abs(sSize.cx) == std::abs(dSize.cx) && std::abs(sSize.cy) == std::abs(dSize.cy))
+            sSize = dSize;
+    }
+    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    if (dstW == 0 || dstH == 0)
+        return TRUE;
+    // Mirroring: a destination drawn right to left reads the source from its other end.
+    LONG sx = sOrigin.x + src->Origin().x, sy = sOrigin.y + src->Origin().y, sw = sSize.cx, sh = sSize.cy;
+    if (dSize.cx < 0) {
+        sx += sw;
+        sw = -sw;
+    }
+    if (dSize.cy < 0) {
+        sy += sh;
+        sh = -sh;
+    }
+    // The source is read through a copy, so that overlapping blits within one surface work.
+    const SourceBlock block
+        = Sample(*srcSurface, sx, sy, sw, sh, dstW, dstH, dst->State().stretchMode, RuleFor(*dst, *srcSurface, src));
+    Transfer(*dst, dRect, &block, rop);
+    return TRUE;
+}
+
+// Draws rows of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
+// the destination rectangle. `rowBits(y)` gives image row y or null when it is not present.
+template <class RowBits>
+int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits, LONG left, LONG top, LONG w,
+                LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
+{
+    // Decode the part of the picture that is read into a surface first.
+    const RECT picture { 0, 0, format.width, format.height };
+    const RECT wanted = gdi::IntersectRects(gdi::NormalizedRect({ left, top, left + w, top + h }), picture);
+    Surface decoded(std::max<LONG>(wanted.right - wanted.left, 0), std::max<LONG>(wanted.bottom - wanted.top, 0));
+    std::vector<uint8_t> present(decoded.Height(), 0);
+    std::vector<Pixel> row(format.width);
+    for (LONG y = wanted.top; y < wanted.bottom; ++y) {
+        const uint8_t* bits = rowBits(y);
+        if (!bits)
+            continue;
+        gdi::DecodeDibRow(format, bits, row.data(), format.width);
+        std::copy(row.begin() + wanted.left, row.begin() + wanted.right, decoded.Row(y - wanted.top));
+        present[y - wanted.top] = 1;
+    }
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(dst, xDest, yDest, wDest, hDest, dOrigin, dSize);
+    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    if (dstW == 0 || dstH == 0)
+        return 0;
+    LONG sx = left - wanted.left, sy = top - wanted.top, sw = w, sh = h;
+    if (dSize.cx < 0) {
+        sx += sw;
+        sw = -sw;
+    }
+    if (dSize.cy < 0) {
+        sy += sh;
+        sh = -sh;
+    }
+    SourceBlock block = Sample(decoded, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode, ColorRule {});
+    // Rows missing from the caller's bits are left alone.
+    for (LONG j = 0; j < dstH; ++j) {
+        const LONG srcRow = static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)) + (sh < 0 ? sy - 1 : sy);
+        if (srcRow < 0 || srcRow >= decoded.Height() || !present[srcRow])
+            std::fill_n(block.valid.begin() + size_t(j) * dstW, dstW, 0);
+    }
+    Transfer(dst, dRect, &block, rop);
+    return 1;
+}
+
+} // namespace
+
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
+{
+    return StretchFromDC(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop, true);
+}
+
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                       int wSrc, int hSrc, DWORD rop)
+{
+    return StretchFromDC(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop, false);
+}
+
+BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
+    if (gdi::Rop3(rop).UsesSource())
+        return FALSE;
+    return StretchFromDC(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, true);
+}
+
+BOOL WINAPI MaskBlt(HDC, int, int, int, int, HDC, int, int, HBITMAP, int, int, DWORD)
+{
+    return FALSE; // FIXME: masked blits are not drawn by this layer.
+}
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
+                         int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || !lpBits)
+        return 0;
+    std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, iUsage, &dc->SelectedPalette());
+    if (!format)
+        return 0;
+    gdi::DrawScope scope(*dc);
+    // For bottom-up pictures the source origin counts from the bottom row.
+    const LONG top = format->topDown ? ySrc : format->height - ySrc - SrcHeight;
+    const auto* bits = static_cast<const uint8_t*>(lpBits);
+    const auto rowBits = [&](LONG y) { return bits + format->RowOffset(y); };
+    if (!DibToDevice(*dc, *format, rowBits, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth, DestHeight, rop))
+        return 0;
+    return static_cast<int>(format->height);
+}
+
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
+                             UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || !lpvBits || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+        return 0;
+    std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, ColorUse, &dc->SelectedPalette());
+    if (!format || StartScan >= static_cast<UINT>(format->height))
+        return 0;
+    gdi::DrawScope scope(*dc);
+    const UINT lines = std::min<UINT>(cLines, static_cast<UINT>(format->height) - StartScan);
+    const auto* bits = static_cast<const uint8_t*>(lpvBits);
+    // The caller passes only scans [StartScan, StartScan + lines); scan 0 is the bottom row of a
+    // bottom-up picture and the top row of a top-down one.
+    const auto rowBits = [&](LONG y) -> const uint8_t* {
+        const LONG scan = format->topDown ? y : format->height - 1 - y;
+        if (scan < LONG(StartScan) || scan >= LONG(StartScan + lines))
+            return nullptr;
+        return bits + size_t(scan - StartScan) * format->stride;
+    };
+    const LONG width = static_cast<LONG>(w), height = static_cast<LONG>(h);
+    const LONG top = format->topDown ? ySrc : format->height - ySrc - height;
+    DibToDevice(*dc, *format, rowBits, xSrc, top, width, height, xDest, yDest, width, height, SRCCOPY);
+    return static_cast<int>(lines);
+}

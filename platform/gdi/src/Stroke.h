@@ -1,0 +1,35 @@
+// Outlines drawn with a pen: cosmetic lines pixel by pixel with their dash styles, wide lines as
+// the union of segment bands and round joins. Results are regions, so that a figure's outline
+// paints every pixel once whatever the ROP2.
+#pragma once
+
+#include "Region.h"
+
+#include <span>
+
+namespace gdi {
+
+class DeviceContext;
+class Pen;
+
+struct StrokeRegions {
+    Region on;  // pen colour
+    Region off; // dash gaps: background colour in OPAQUE mode
+};
+
+// The pen's width in device pixels (at least 1).
+LONG PenDeviceWidth(const DeviceContext& dc, const Pen& pen);
+
+// Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
+// LineTo does; a closed one returns to its start.
+StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width);
+
+// Paints stroke regions with the DC's pen, ROP2 and background mode.
+void PaintStroke(DeviceContext& dc, const StrokeRegions& stroke);
+
+// Pixels of a Bresenham line from a to b, both ends included.
+void LinePixels(POINT a, POINT b, std::vector<POINT>& out);
+// A region from single pixels in any order.
+Region PixelRegion(std::vector<POINT> pixels);
+
+} // namespace gdi

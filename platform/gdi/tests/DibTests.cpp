@@ -1,0 +1,180 @@
+// DIBs of every depth: colour tables, top-down and bottom-up rows, bit-field masks, and blits
+// between DIB sections of different depths.
+#include "GdiTestUtil.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// BITMAPINFO with room for a 256-entry table or three masks.
+struct Info {
+    BITMAPINFOHEADER header;
+    RGBQUAD colors[256];
+};
+
+Info MakeInfo(int width, int height, int bits, DWORD compression = BI_RGB)
+{
+    Info info {};
+    info.header = { sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), compression, 0, 0, 0, 0, 0 };
+    return info;
+}
+
+constexpr uint32_t kColours[] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x0000FF };
+
+struct DepthCase {
+    int bits;
+    DWORD compression;
+    DWORD masks[3];
+    int colours; // how many of kColours the depth keeps exactly
+};
+
+constexpr DepthCase kDepths[] = {
+    { 1, BI_RGB, {}, 2 },
+    { 4, BI_RGB, {}, 4 },
+    { 8, BI_RGB, {}, 4 },
+    { 16, BI_RGB, {}, 4 },
+    { 16, BI_BITFIELDS, { 0xF800, 0x07E0, 0x001F }, 4 },
+    { 24, BI_RGB, {}, 4 },
+    { 32, BI_RGB, {}, 4 },
+    { 32, BI_BITFIELDS, { 0x000000FF, 0x0000FF00, 0x00FF0000 }, 4 },
+};
+
+// Round trip through every depth: GetDIBits of a 32-bit picture into the depth, then
+// SetDIBitsToDevice and StretchDIBits of those bits back, both row orders.
+TEST_F(MemoryDCTest, RoundTripThroughEveryDepth)
+{
+    for (const DepthCase& t : kDepths) {
+        for (int direction : { 1, -1 }) {
+            SCOPED_TRACE(testing::Message() << t.bits << " bits, compression " << t.compression << ", height sign "
+                                            << direction);
+            Clear(0x808080);
+            for (int x = 0; x < 8; ++x)
+                m_bits[x] = kColours[x % t.colours];
+            m_bits[kSize] = kColours[1]; // row 1 tells the row order apart
+            Info info = MakeInfo(kSize, direction * kSize, t.bits, t.compression);
+            std::memcpy(info.colors, t.masks, sizeof(t.masks));
+            ASSERT_EQ(GetDIBits(m_dc, m_bitmap, 0, kSize, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
+                      kSize);
+            std::vector<uint8_t> bits(info.header.biSizeImage);
+            ASSERT_EQ(GetDIBits(m_dc, m_bitmap, 0, kSize, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
+                                DIB_RGB_COLORS),
+                      kSize);
+            Clear(0x123456);
+            const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+            EXPECT_EQ(SetDIBitsToDevice(m_dc, 0, 0, kSize, kSize, 0, 0, 0, kSize, bits.data(), bmi, DIB_RGB_COLORS),
+                      kSize);
+            for (int x = 0; x < 8; ++x)
+                EXPECT_EQ(Px(x, 0), kColours[x % t.colours]) << "x " << x;
+            EXPECT_EQ(Px(0, 1), kColours[1]);
+            Clear(0x123456);
+            EXPECT_GT(StretchDIBits(m_dc, 0, 0, 16, 2, 0, kSize - 1, 8, 1, bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY), 0)
+                << "bottom-left origin of a bottom-up DIB";
+            if (direction > 0) {
+                EXPECT_EQ(Px(2, 1), kColours[1 % t.colours]);
+                EXPECT_EQ(Px(5, 0), kColours[2 % t.colours]);
+            }
+        }
+    }
+}
+
+TEST_F(MemoryDCTest, IndexedDibSectionsDrawThroughTheirColourTable)
+{
+    Info info = MakeInfo(4, 4, 4);
+    info.header.biClrUsed = 3;
+    info.colors[0] = { 0, 0, 0, 0 };
+    info.colors[1] = { 0, 0, 255, 0 };   // red
+    info.colors[2] = { 0, 255, 0, 0 };   // green
+    uint8_t* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                   reinterpret_cast<void**>(&bits), nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    HDC dc = CreateCompatibleDC(m_dc);
+    HGDIOBJ old = SelectObject(dc, dib);
+    // Drawing writes the nearest table index into the caller's bits; bottom-up rows.
+    SetPixel(dc, 0, 3, RGB(250, 10, 10));
+    EXPECT_EQ(bits[0] >> 4, 1);
+    bits[0] = 0x12;
+    EXPECT_EQ(GetPixel(dc, 0, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 3), RGB(0, 255, 0));
+    BitBlt(m_dc, 0, 0, 4, 4, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(Px(1, 3), 0x00FF00u);
+    DIBSECTION ds {};
+    EXPECT_EQ(GetObjectA(dib, sizeof(ds), &ds), static_cast<int>(sizeof(ds)));
+    EXPECT_EQ(ds.dsBmih.biBitCount, 4);
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+TEST(Dibs, MalformedHeadersAreRefused)
+{
+    struct Damage {
+        const char* name;
+        void (*apply)(BITMAPINFOHEADER&);
+    };
+    const Damage damages[] = {
+        { "short header", [](BITMAPINFOHEADER& h) { h.biSize = 12; } },
+        { "zero width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; } },
+        { "negative width", [](BITMAPINFOHEADER& h) { h.biWidth = -4; } },
+        { "huge height", [](BITMAPINFOHEADER& h) { h.biHeight = 0x7FFFFFFF; } },
+        { "most negative height", [](BITMAPINFOHEADER& h) { h.biHeight = INT32_MIN; } },
+        { "too many pixels", [](BITMAPINFOHEADER& h) { h.biWidth = 30000, h.biHeight = 30000; } },
+        { "odd bit count", [](BITMAPINFOHEADER& h) { h.biBitCount = 7; } },
+        { "two planes", [](BITMAPINFOHEADER& h) { h.biPlanes = 2; } },
+        { "colour count past 256", [](BITMAPINFOHEADER& h) { h.biClrUsed = 0x40000000; } },
+        { "bit fields on 8 bits", [](BITMAPINFOHEADER& h) { h.biCompression = BI_BITFIELDS; } },
+        { "unknown compression", [](BITMAPINFOHEADER& h) { h.biCompression = 77; } },
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        Info info = MakeInfo(4, 4, 8);
+        d.apply(info.header);
+        void* bits = reinterpret_cast<void*>(1);
+        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+                  nullptr);
+        EXPECT_EQ(bits, nullptr);
+    }
+    Info masks = MakeInfo(4, 4, 16, BI_BITFIELDS);
+    const DWORD broken[3] = { 0xF0F0, 0x0F00, 0 }; // not contiguous, and empty
+    std::memcpy(masks.colors, broken, sizeof(broken));
+    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&masks), DIB_RGB_COLORS, nullptr, nullptr, 0),
+              nullptr);
+}
+
+TEST(Palettes, EntriesAndNearestIndex)
+{
+    std::vector<uint8_t> storage(sizeof(LOGPALETTE) + 3 * sizeof(PALETTEENTRY));
+    auto* log = reinterpret_cast<LOGPALETTE*>(storage.data());
+    log->palVersion = 0x300;
+    log->palNumEntries = 3;
+    log->palPalEntry[0] = { 0, 0, 0, 0 };
+    (&log->palPalEntry[0])[1] = { 255, 0, 0, 0 };
+    (&log->palPalEntry[0])[2] = { 0, 0, 250, 0 };
+    HPALETTE pal = CreatePalette(log);
+    ASSERT_NE(pal, nullptr);
+    EXPECT_EQ(GetPaletteEntries(pal, 0, 0, nullptr), 3u);
+    EXPECT_EQ(GetNearestPaletteIndex(pal, RGB(10, 10, 200)), 2u);
+    const PALETTEENTRY given[5] = { { 0, 255, 0, 0 }, { 0, 0, 250, 0 } };
+    EXPECT_EQ(SetPaletteEntries(pal, 1, 5, given), 2u); // only entries 1 and 2 exist
+    PALETTEENTRY back[3];
+    EXPECT_EQ(GetPaletteEntries(pal, 0, 10, back), 3u);
+    EXPECT_EQ(back[1].peGreen, 255);
+    EXPECT_EQ(GetPaletteEntries(pal, 3, 1, back), 0u);
+
+    // PALETTEINDEX colours draw the selected palette's entry.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bm = CreateBitmap(2, 2, 1, 32, nullptr);
+    SelectObject(dc, bm);
+    SelectPalette(dc, pal, FALSE);
+    EXPECT_EQ(RealizePalette(dc), 3u);
+    SetPixel(dc, 0, 0, PALETTEINDEX(2));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 250));
+    EXPECT_EQ(GetSystemPaletteEntries(dc, 0, 0, nullptr), 256u);
+    DeleteDC(dc);
+    DeleteObject(bm);
+    DeleteObject(pal);
+}
+
+} // namespace

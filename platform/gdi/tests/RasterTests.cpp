@@ -1,0 +1,295 @@
+// Pixel-level drawing rules: ROP2 codes, ternary ROPs, figure edges and pen widths,
+// monochrome/colour conversion, saved DC states and stale handles.
+#include "GdiTestUtil.h"
+
+namespace {
+
+// With pen 0xCC and destination 0xAA in every byte, code n leaves (n − 1) × 0x11: the
+// classic truth-table layout of the sixteen binary raster operations.
+TEST_F(MemoryDCTest, EveryRop2OnPixels)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xCC, 0xCC, 0xCC));
+    HGDIOBJ old = SelectObject(m_dc, pen);
+    for (int code = R2_BLACK; code <= R2_WHITE; ++code) {
+        SCOPED_TRACE(testing::Message() << "R2 code " << code);
+        Clear(0xAAAAAA);
+        EXPECT_NE(SetROP2(m_dc, code), 0);
+        MoveToEx(m_dc, 4, 4, nullptr);
+        LineTo(m_dc, 8, 4); // pixels 4..7, the end point excluded
+        const uint32_t want = 0x111111u * static_cast<uint32_t>(code - 1);
+        EXPECT_EQ(Px(4, 4), want);
+        EXPECT_EQ(Px(7, 4), want);
+        EXPECT_EQ(Px(8, 4), 0xAAAAAAu);
+    }
+    SelectObject(m_dc, old);
+    DeleteObject(pen);
+}
+
+// With pattern 0xF0, source 0xCC and destination 0xAA in every byte, any ternary ROP leaves its
+// own truth-table byte.
+TEST_F(MemoryDCTest, TernaryRopsOnPixels)
+{
+    const DWORD rops[] = { SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
+        MERGEPAINT, PATCOPY, PATPAINT, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00B8074A, 0x00E20746,
+        0x001D0000, 0x00690000 };
+    HDC src = CreateCompatibleDC(m_dc);
+    HBITMAP srcBitmap = CreateCompatibleBitmap(m_dc, 8, 8);
+    HGDIOBJ oldSrc = SelectObject(src, srcBitmap);
+    RECT all { 0, 0, 8, 8 };
+    HBRUSH srcFill = CreateSolidBrush(RGB(0xCC, 0xCC, 0xCC));
+    FillRect(src, &all, srcFill);
+    HBRUSH pattern = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
+    HGDIOBJ oldBrush = SelectObject(m_dc, pattern);
+    for (DWORD rop : rops) {
+        SCOPED_TRACE(testing::Message() << std::hex << "ROP " << rop);
+        Clear(0xAAAAAA);
+        ASSERT_TRUE(BitBlt(m_dc, 2, 2, 8, 8, src, 0, 0, rop));
+        const uint32_t want = ((rop >> 16) & 0xFF) * 0x010101u;
+        EXPECT_EQ(Px(2, 2), want);
+        EXPECT_EQ(Px(9, 9), want);
+        EXPECT_EQ(Px(10, 10), 0xAAAAAAu);
+    }
+    // PatBlt takes only ROPs without a source.
+    EXPECT_FALSE(PatBlt(m_dc, 0, 0, 4, 4, SRCCOPY));
+    Clear(0xAAAAAA);
+    EXPECT_TRUE(PatBlt(m_dc, 0, 0, 4, 4, PATINVERT));
+    EXPECT_EQ(Px(3, 3), 0x5A5A5Au);
+    SelectObject(m_dc, oldBrush);
+    SelectObject(src, oldSrc);
+    DeleteObject(pattern);
+    DeleteObject(srcFill);
+    DeleteObject(srcBitmap);
+    DeleteDC(src);
+}
+
+TEST_F(MemoryDCTest, InversionIsSelfInverse)
+{
+    RECT rc { 3, 3, 20, 12 };
+    for (int pass = 0; pass < 2; ++pass) {
+        DrawFocusRect(m_dc, &rc);
+        InvertRect(m_dc, &rc);
+    }
+    EXPECT_EQ(Count(0x808080), kSize * kSize);
+}
+
+struct FigureCase {
+    const char* name;
+    int penStyle;
+    int penWidth;
+    RECT inside;  // painted by the pen (probe the corners)
+    RECT filled;  // painted by the brush
+    POINT outside[2]; // untouched
+};
+
+// Rectangle(2, 2, 12, 12) with a black pen and a white brush on grey.
+constexpr FigureCase kFigures[] = {
+    { "cosmetic pen", PS_SOLID, 0, { 2, 2, 11, 11 }, { 3, 3, 10, 10 }, { { 12, 5 }, { 5, 12 } } },
+    { "inside frame 3", PS_INSIDEFRAME, 3, { 2, 2, 11, 11 }, { 5, 5, 8, 8 }, { { 12, 5 }, { 1, 1 } } },
+    { "centred width 3", PS_SOLID, 3, { 1, 1, 12, 12 }, { 4, 4, 9, 9 }, { { 13, 5 }, { 0, 0 } } },
+};
+
+TEST_F(MemoryDCTest, RectangleEdgesAndPenWidths)
+{
+    for (const FigureCase& t : kFigures) {
+        SCOPED_TRACE(t.name);
+        Clear(0x808080);
+        HPEN pen = CreatePen(t.penStyle, t.penWidth, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(m_dc, pen);
+        HGDIOBJ oldBrush = SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
+        ASSERT_TRUE(Rectangle(m_dc, 2, 2, 12, 12));
+        for (POINT p : { POINT { t.inside.left, t.inside.top }, POINT { t.inside.right, t.inside.bottom } })
+            EXPECT_EQ(Px(p.x, p.y), 0u) << p.x << ',' << p.y;
+        const RECT fillProbe { t.filled.left, t.filled.top, t.filled.right + 1, t.filled.bottom + 1 };
+        EXPECT_EQ(Count(0xFFFFFF, fillProbe), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
+        EXPECT_EQ(Count(0xFFFFFF), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
+        for (POINT p : t.outside)
+            EXPECT_EQ(Px(p.x, p.y), 0x808080u) << p.x << ',' << p.y;
+        SelectObject(m_dc, oldBrush);
+        SelectObject(m_dc, oldPen);
+        DeleteObject(pen);
+    }
+}
+
+TEST_F(MemoryDCTest, NullPenFiguresAreOnePixelSmaller)
+{
+    SelectObject(m_dc, GetStockObject(NULL_PEN));
+    SelectObject(m_dc, GetStockObject(BLACK_BRUSH));
+    Rectangle(m_dc, 2, 2, 12, 12);
+    EXPECT_EQ(Count(0), 9 * 9);
+    EXPECT_EQ(Px(10, 10), 0u);
+    EXPECT_EQ(Px(11, 11), 0x808080u);
+    // Boxes given with their corners swapped draw the same.
+    Clear(0x808080);
+    Rectangle(m_dc, 12, 12, 2, 2);
+    EXPECT_EQ(Count(0), 9 * 9);
+}
+
+TEST_F(MemoryDCTest, EllipseAndPolygonStayInsideTheirBoxes)
+{
+    SelectObject(m_dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(m_dc, 0, 0, 20, 10);
+    EXPECT_EQ(Count(0x808080, { 0, 10, kSize, kSize }), kSize * (kSize - 10));
+    EXPECT_EQ(Count(0x808080, { 20, 0, kSize, kSize }), (kSize - 20) * kSize);
+    EXPECT_EQ(Px(10, 5), 0u);
+    EXPECT_EQ(Px(0, 0), 0x808080u);
+
+    // A pentagram: its centre is inside with WINDING, a hole with ALTERNATE.
+    const POINT star[] = { { 16, 2 }, { 25, 29 }, { 2, 12 }, { 30, 12 }, { 7, 29 } };
+    SelectObject(m_dc, GetStockObject(NULL_PEN));
+    for (int mode : { ALTERNATE, WINDING }) {
+        Clear(0x808080);
+        SetPolyFillMode(m_dc, mode);
+        Polygon(m_dc, star, 5);
+        EXPECT_EQ(Px(16, 16), mode == WINDING ? 0u : 0x808080u);
+        EXPECT_EQ(Px(16, 6), 0u);
+    }
+}
+
+TEST_F(MemoryDCTest, DashedPenPaintsGapsInOpaqueMode)
+{
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 0, 0));
+    SelectObject(m_dc, pen);
+    SetBkColor(m_dc, RGB(0, 0, 255));
+    SetBkMode(m_dc, OPAQUE);
+    MoveToEx(m_dc, 0, 1, nullptr);
+    LineTo(m_dc, 12, 1);
+    EXPECT_EQ(Px(0, 1), 0xFF0000u);
+    EXPECT_EQ(Px(3, 1), 0x0000FFu);
+    EXPECT_EQ(Px(6, 1), 0xFF0000u);
+    SetBkMode(m_dc, TRANSPARENT);
+    MoveToEx(m_dc, 0, 3, nullptr);
+    LineTo(m_dc, 12, 3);
+    EXPECT_EQ(Px(3, 3), 0x808080u);
+    SelectObject(m_dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST_F(MemoryDCTest, HatchAndPatternBrushesFollowTheBrushOrigin)
+{
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(0, 0, 0));
+    RECT rc { 0, 0, 16, 1 };
+    SetBkMode(m_dc, TRANSPARENT);
+    FillRect(m_dc, &rc, hatch);
+    EXPECT_EQ(Px(7, 0), 0u);
+    EXPECT_EQ(Px(6, 0), 0x808080u);
+    SetBrushOrgEx(m_dc, 3, 0, nullptr);
+    Clear(0x808080);
+    FillRect(m_dc, &rc, hatch);
+    EXPECT_EQ(Px(10, 0), 0u);
+    EXPECT_EQ(Px(7, 0), 0x808080u);
+    DeleteObject(hatch);
+
+    // A monochrome pattern paints 0 bits in the text colour and 1 bits in the background colour.
+    const WORD rows[8] = { 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA };
+    HBITMAP mono = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH pattern = CreatePatternBrush(mono);
+    DeleteObject(mono); // the brush keeps its own copy
+    SetBrushOrgEx(m_dc, 0, 0, nullptr);
+    SetTextColor(m_dc, RGB(255, 0, 0));
+    SetBkColor(m_dc, RGB(0, 255, 0));
+    FillRect(m_dc, &rc, pattern);
+    EXPECT_EQ(Px(0, 0), 0xFF0000u);
+    EXPECT_EQ(Px(1, 0), 0x00FF00u);
+    DeleteObject(pattern);
+}
+
+TEST_F(MemoryDCTest, MonochromeAndColourConversions)
+{
+    HDC mono = CreateCompatibleDC(m_dc);
+    HBITMAP bits = CreateBitmap(4, 1, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(mono, bits);
+    PatBlt(mono, 0, 0, 2, 1, WHITENESS); // white, white, black, black
+    PatBlt(mono, 2, 0, 2, 1, BLACKNESS);
+    // Mono to colour: 1 bits take the background colour, 0 bits the text colour.
+    SetTextColor(m_dc, RGB(255, 0, 0));
+    SetBkColor(m_dc, RGB(0, 0, 255));
+    BitBlt(m_dc, 0, 0, 4, 1, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(Px(0, 0), 0x0000FFu);
+    EXPECT_EQ(Px(3, 0), 0xFF0000u);
+    // Colour to mono: the source background colour becomes white, every other colour black.
+    SetBkColor(m_dc, RGB(0, 0, 255));
+    BitBlt(mono, 0, 0, 4, 1, m_dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(mono, 3, 0), RGB(0, 0, 0));
+    SelectObject(mono, old);
+    DeleteObject(bits);
+    DeleteDC(mono);
+}
+
+TEST_F(MemoryDCTest, SaveAndRestoreWithRelativeLevels)
+{
+    EXPECT_EQ(SaveDC(m_dc), 1);
+    SetTextColor(m_dc, RGB(1, 0, 0));
+    SetMapMode(m_dc, MM_LOMETRIC);
+    EXPECT_EQ(SaveDC(m_dc), 2);
+    SetTextColor(m_dc, RGB(2, 0, 0));
+    IntersectClipRect(m_dc, 0, 0, 1, 1);
+    EXPECT_EQ(SaveDC(m_dc), 3);
+    SetTextColor(m_dc, RGB(3, 0, 0));
+
+    EXPECT_TRUE(RestoreDC(m_dc, -1));
+    EXPECT_EQ(GetTextColor(m_dc), RGB(2, 0, 0));
+    EXPECT_FALSE(RestoreDC(m_dc, 3)); // that level is gone
+    EXPECT_TRUE(RestoreDC(m_dc, -2));
+    EXPECT_EQ(GetTextColor(m_dc), RGB(0, 0, 0));
+    EXPECT_EQ(GetMapMode(m_dc), MM_TEXT);
+    RECT box;
+    EXPECT_EQ(GetClipBox(m_dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, kSize);
+    EXPECT_FALSE(RestoreDC(m_dc, -1));
+}
+
+TEST_F(MemoryDCTest, StaleAndSelectedHandles)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    HGDIOBJ old = SelectObject(m_dc, pen);
+    EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
+    // Deleting a selected pen succeeds; the pen lives until the DC lets go of it.
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetCurrentObject(m_dc, OBJ_PEN), pen);
+    EXPECT_TRUE(LineTo(m_dc, 3, 3));
+    SelectObject(m_dc, old);
+    EXPECT_EQ(GetObjectType(pen), 0u);
+    EXPECT_EQ(SelectObject(m_dc, pen), nullptr);
+    EXPECT_FALSE(DeleteObject(pen));
+
+    // A bitmap selected into a DC is not deleted.
+    EXPECT_FALSE(DeleteObject(m_bitmap));
+    EXPECT_EQ(GetObjectType(m_dc), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN))); // stock objects stay
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), static_cast<DWORD>(OBJ_PEN));
+
+    HDC gone = CreateCompatibleDC(nullptr);
+    EXPECT_TRUE(DeleteDC(gone));
+    EXPECT_EQ(GetDeviceCaps(gone, TECHNOLOGY), 0);
+    EXPECT_FALSE(Rectangle(gone, 0, 0, 2, 2));
+    EXPECT_FALSE(DeleteDC(gone));
+}
+
+TEST(DeviceKinds, CapabilitiesAndObjectTypes)
+{
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetObjectType(screen), static_cast<DWORD>(OBJ_DC));
+    EXPECT_EQ(GetDeviceCaps(screen, TECHNOLOGY), DT_RASDISPLAY);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+    EXPECT_EQ(GetDeviceCaps(screen, HORZSIZE), 271);
+    EXPECT_EQ(GetDeviceCaps(screen, ASPECTX), GetDeviceCaps(screen, ASPECTY));
+    EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), 32);
+    EXPECT_EQ(GetDeviceCaps(screen, NUMCOLORS), -1);
+    EXPECT_TRUE(GetDeviceCaps(screen, RASTERCAPS) & RC_STRETCHDIB);
+    HDC memory = CreateCompatibleDC(screen);
+    EXPECT_EQ(GetDeviceCaps(memory, TECHNOLOGY), DT_RASDISPLAY);
+    // A new memory DC holds the 1×1 monochrome bitmap.
+    BITMAP bm {};
+    ASSERT_EQ(GetObjectA(GetCurrentObject(memory, OBJ_BITMAP), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    EXPECT_EQ(bm.bmWidth, 1);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    HDC printer = CreateDCA("WINSPOOL", "Printer", nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
+    EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 150);
+    for (HDC hdc : { screen, memory, printer })
+        EXPECT_TRUE(DeleteDC(hdc));
+}
+
+} // namespace
