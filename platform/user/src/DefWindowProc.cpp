@@ -1,11 +1,14 @@
 // The default window procedure: what a window does with messages its own procedure passes on.
 #include <win32/Cursors.h>
 #include <win32/Input.h>
+#include <win32/Painting.h>
 #include <win32/Window.h>
 
 #include "FrameMetrics.h"
 #include "Invalidation.h"
 #include "NonClient.h"
+#include "Painting.h"
+#include "ScrollBars.h"
 #include "WindowObject.h"
 
 #include <algorithm>
@@ -76,11 +79,26 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return user::HitTestFrame(*w, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
     case WM_NCACTIVATE:
-        w->frameNeeded = true;
+        w->ncActive = wParam != FALSE;
+        if (user::IsReallyVisible(*w))
+            w->frameNeeded = true;
         return TRUE;
-    case WM_PAINT:
-        user::ValidateByDefault(hWnd);
+    case WM_NCPAINT:
+        user::PaintFrame(*w);
         return 0;
+    case WM_ERASEBKGND:
+        return user::EraseWithClassBrush(*w, reinterpret_cast<HDC>(wParam));
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            user::ClickScrollBar(hWnd, wParam == HTVSCROLL, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        return 0;
+    case WM_PAINT: {
+        // Nobody painted: the frame and background are drawn and the window counts as painted.
+        PAINTSTRUCT ps;
+        if (BeginPaint(hWnd, &ps))
+            EndPaint(hWnd, &ps);
+        return 0;
+    }
     case WM_SETTEXT:
         w->text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
         if (user::HasCaption(w->style))
@@ -122,6 +140,14 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if ((wParam & 0xFFF0) == 0xF060) // SC_CLOSE
             SendMessageA(hWnd, WM_CLOSE, 0, 0);
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return user::DefaultControlColor(reinterpret_cast<HDC>(wParam), Msg);
     case WM_GETICON:
         return reinterpret_cast<LRESULT>(w->cls->icon);
     }

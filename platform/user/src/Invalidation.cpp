@@ -92,16 +92,6 @@ bool EqualRects(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void ValidateByDefault(HWND hwnd)
-{
-    if (Window* w = FindWindowObject(hwnd)) {
-        w->update.Clear();
-        w->eraseNeeded = false;
-        w->internalPaint = false;
-        w->frameNeeded = false;
-    }
-}
-
 bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags)
 {
     Window* w = hwnd ? FindWindowObject(hwnd) : &DesktopObject();
@@ -158,19 +148,6 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     return user::RedrawWindowRegion(hWnd, lpRect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
-}
-
-BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
-{
-    user::Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return FALSE;
-    const RECT box = w->update.Bounds();
-    if (lpRect)
-        *lpRect = box;
-    // FIXME: bErase does not yet send WM_ERASEBKGND ahead of BeginPaint.
-    (void)bErase;
-    return !w->update.IsEmpty();
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd)

@@ -11,8 +11,6 @@ void InvalidateScreenArea(const RECT& rcScreen);
 void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool children);
 
 bool EqualRects(const RECT& a, const RECT& b);
-// What DefWindowProc does with WM_PAINT when nobody painted: the window counts as painted.
-void ValidateByDefault(HWND hwnd);
 // RedrawWindow over a client-coordinate rectangle or region (null: the whole client area).
 bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags);
 

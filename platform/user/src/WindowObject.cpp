@@ -3,10 +3,10 @@
 
 #include "MessageQueue.h"
 
+#include <platform/GdiSurface.h>
+#include <win32/SystemMetrics.h>
 #include <platform/HandleTable.h>
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace user {
 
@@ -18,22 +18,13 @@ kernel::HandleTable<Window>& Table()
     return table;
 }
 
-SIZE InitialScreenSize()
-{
-    SIZE size { 1024, 768 };
-    if (const char* spec = std::getenv("PRAVANE_SCREEN")) {
-        int cx = 0, cy = 0;
-        if (std::sscanf(spec, "%dx%d", &cx, &cy) == 2 && cx > 0 && cy > 0 && cx <= 16384 && cy <= 16384)
-            size = { cx, cy };
-    }
-    return size;
-}
-
-SIZE g_screen = InitialScreenSize();
-
 } // namespace
 
-SIZE ScreenSize() { return g_screen; }
+SIZE ScreenSize()
+{
+    const gdi::ScreenMetrics& screen = gdi::Screen();
+    return { screen.width, screen.height };
+}
 
 Window* FindWindowObject(HWND hwnd) { return hwnd ? Table().Find(HandleToULong(hwnd)) : nullptr; }
 
@@ -44,9 +35,11 @@ Window& DesktopObject()
         w->cls = std::make_shared<WindowClass>();
         w->cls->name = "#32769";
         w->cls->system = true;
+        w->cls->background = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_BACKGROUND + 1));
         w->proc = DefWindowProcA;
         w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
-        w->rcWindow = w->rcClient = { 0, 0, g_screen.cx, g_screen.cy };
+        const SIZE screen = ScreenSize();
+        w->rcWindow = w->rcClient = { 0, 0, screen.cx, screen.cy };
         w->queue = MessageQueue::Current();
         Window* raw = w.get();
         raw->hwnd = kernel::MakeHandle<HWND>(Table().Add(std::move(w)));

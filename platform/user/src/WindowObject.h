@@ -62,11 +62,14 @@ struct Window {
     bool frameNeeded = false;
     bool internalPaint = false;
 
+    bool ncActive = false; // the frame is drawn active
+
     ScrollBarState hScroll;
     ScrollBarState vScroll;
+    ScrollBarState ctlScroll; // the state of a scroll-bar control (SB_CTL)
 };
 
-// The screen size in pixels: 1024×768 unless PRAVANE_SCREEN ("WxH") says otherwise.
+// The screen size in pixels, as the display surface has it.
 SIZE ScreenSize();
 
 // The object behind a handle, or null for stale and foreign handles.

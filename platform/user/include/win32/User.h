@@ -9,4 +9,5 @@
 #include <win32/Cursors.h>
 #include <win32/Resources.h>
 #include <win32/Painting.h>
+#include <win32/ScrollBars.h>
 #include <win32/SystemMetrics.h>
