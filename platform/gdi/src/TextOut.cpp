@@ -76,7 +76,9 @@ try {
         across = -tm.tmDescent;
     const DevicePoint u = gdi::BaselineDirection(font.Escapement());
     const DevicePoint d = gdi::DescentDirection(font.Escapement());
-    const DevicePoint origin {reference.x + u.x * along + d.x * across, reference.y + u.y * along + d.y * across};
+    DevicePoint origin {reference.x + u.x * along + d.x * across, reference.y + u.y * along + d.y * across};
+    if (font.Escapement() % 3600 == 0) // upright glyphs start on whole pixels, as hinted
+        origin = {std::round(origin.x), std::round(origin.y)};
 
     std::optional<RECT> box;
     if (lprect)

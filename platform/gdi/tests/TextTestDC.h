@@ -10,7 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+// Rectangles compare and print field by field in the text tests' expectations. Internal to each
+// file, so that no other test file sees a second definition.
+[[maybe_unused]] static bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline void PrintTo(const RECT& rc, std::ostream* os)
+{
+    *os << '{' << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << '}';
+}
 
 // A memory DC with a width × height 32-bit DIB selected, filled white.
 class TextDC {
