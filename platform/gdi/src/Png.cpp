@@ -39,7 +39,7 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
     }
     const LONG width = rc.right - rc.left;
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    bool ok = false;
+    volatile bool ok = false; // set between setjmp and a possible longjmp
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file.get());
         png_set_IHDR(png, info, width, rc.bottom - rc.top, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -79,7 +79,7 @@ bool ReadPng(const std::string& path, Surface& out)
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    bool ok = false;
+    volatile bool ok = false; // set between setjmp and a possible longjmp
     // Everything with a destructor lives outside the setjmp block, which libpng may leave by longjmp.
     Surface result;
     std::vector<png_byte> all;
