@@ -4,7 +4,7 @@
 
 #include "Alphabet.h"
 #include "Engine.h"
-#include "Suggest.h"
+#include "Phonemes.h"
 
 namespace spell {
 

@@ -1,7 +1,8 @@
 // Letter-to-sound conversion: the first rule of the letter's group whose match and contexts fit
 // the text appends its phonemes.
+#include "Phonemes.h"
+
 #include "PhonemeRules.h"
-#include "Suggest.h"
 
 #include <array>
 #include <string>

@@ -3,6 +3,7 @@
 
 #include "Alphabet.h"
 #include "Engine.h"
+#include "Phonemes.h"
 
 #include <win32/User.h>
 

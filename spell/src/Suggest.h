@@ -54,8 +54,4 @@ private:
 // The first letters to try for a word's (upper-case) first character in each mode.
 std::string_view FirstLetters(SuggestMode mode, char first);
 
-// The letter-to-sound conversion of text (upper-cased first), at most 39 phoneme characters.
-std::string TextToPhonemes(std::string_view text);
-void BuildRuleIndex();
-
 } // namespace spell

@@ -1,6 +1,6 @@
 // The letter-to-sound rules: the table's shape and the conversions the rules are known for.
 #include "PhonemeRules.h"
-#include "Suggest.h"
+#include "Phonemes.h"
 
 #include <gtest/gtest.h>
 
