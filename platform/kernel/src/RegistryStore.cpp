@@ -20,8 +20,9 @@ namespace kernel {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-// Another process may hold the write lock for a moment; wait rather than fail the caller.
-constexpr int kBusyTimeoutMs = 10000;
+// Another process may hold the write lock for a while (each commit syncs to disk); wait
+// rather than lose the caller's setting.
+constexpr int kBusyTimeoutMs = 30000;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS keys(
@@ -326,9 +327,8 @@ LONG RegistryHive::CheckKey(RegistryKeyId key)
     return KeyExistsLocked(key);
 }
 
-LONG RegistryHive::OpenKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
+LONG RegistryHive::WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
 {
-    std::lock_guard lock(m_mutex);
     if (LONG result = KeyExistsLocked(parent); result != ERROR_SUCCESS)
         return result;
     RegistryKeyId current = parent;
@@ -340,13 +340,26 @@ LONG RegistryHive::OpenKey(RegistryKeyId parent, std::span<const std::string_vie
     return ERROR_SUCCESS;
 }
 
+LONG RegistryHive::OpenKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
+{
+    std::lock_guard lock(m_mutex);
+    return WalkLocked(parent, path, key);
+}
+
 LONG RegistryHive::CreateKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key,
                              bool& created)
 {
     std::lock_guard lock(m_mutex);
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
+    // Most calls find the key already there: look before taking the write lock.
+    LONG result = WalkLocked(parent, path, key);
+    if (result != ERROR_FILE_NOT_FOUND) {
+        created = false;
         return result;
-    LONG result = KeyExistsLocked(parent);
+    }
+    if (result = Begin(); result != ERROR_SUCCESS)
+        return result;
+    // Walk again inside the transaction: another process may have made some levels meanwhile.
+    result = KeyExistsLocked(parent);
     RegistryKeyId current = parent;
     bool madeAny = false;
     for (size_t i = 0; result == ERROR_SUCCESS && i < path.size(); ++i) {

@@ -70,6 +70,7 @@ private:
     LONG Commit();
     void Rollback();
     LONG KeyExistsLocked(RegistryKeyId key);
+    LONG WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
     LONG TouchLocked(RegistryKeyId key);
 

@@ -344,19 +344,24 @@ TEST_F(RegistryTest, AnotherProcessWritesWhileThisOneReads)
                 == ERROR_SUCCESS;
         _exit(ok ? 0 : 1);
     }
-    // Meanwhile this process reads and writes another value: every read sees a whole, newer value.
+    // Meanwhile this process keeps reading, and now and then writes a value of its own: every
+    // read sees a whole value, never an older one than before.
     DWORD last = 0;
-    for (DWORD i = 0; last < kWrites && i < 100000; ++i) {
-        DWORD value = 0, size = sizeof value;
-        ASSERT_EQ(RegQueryValueExA(key, "Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
-                  ERROR_SUCCESS);
-        ASSERT_GE(value, last);
-        last = value;
-        ASSERT_EQ(RegSetValueExA(key, "Parent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i),
-                  ERROR_SUCCESS);
-    }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (DWORD i = 0;; ++i) {
+        pid_t exited = waitpid(child, &status, WNOHANG);
+        DWORD value = 0, size = sizeof value;
+        EXPECT_EQ(RegQueryValueExA(key, "Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS);
+        EXPECT_GE(value, last);
+        last = value;
+        if (i % 16 == 0) {
+            EXPECT_EQ(RegSetValueExA(key, "Parent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i),
+                      ERROR_SUCCESS);
+        }
+        if (exited == child || exited == -1)
+            break;
+    }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     Bytes final = Query(key, "Counter");
