@@ -1,5 +1,6 @@
 // CreateWindowEx and DestroyWindow with their message sequences.
 #include <win32/Input.h>
+#include <win32/Menus.h>
 #include <win32/SystemMetrics.h>
 #include <win32/WinError.h>
 #include <win32/Window.h>
@@ -58,6 +59,9 @@ void FinishDestroy(HWND hwnd)
     w = user::FindWindowObject(hwnd);
     if (!w)
         return;
+    // A top-level window's menu bar goes with it.
+    if (!user::IsChildStyle(*w) && w->menu)
+        DestroyMenu(w->menu);
     user::NoteWindowGone(hwnd);
     user::KillWindowTimers(hwnd);
     w->queue->Forget(hwnd);

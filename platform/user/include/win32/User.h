@@ -11,3 +11,5 @@
 #include <win32/Painting.h>
 #include <win32/ScrollBars.h>
 #include <win32/SystemMetrics.h>
+#include <win32/MessageBox.h>
+#include <win32/Menus.h>

@@ -1,0 +1,29 @@
+// Screenshots of a window or the desktop as PNG files, and comparison with golden pictures
+// within a tolerance.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <string>
+
+namespace testkit {
+
+// The window's rectangle as it shows on the desktop (overlapping windows included), or the
+// whole desktop for a null window. False when the file cannot be written.
+PLATFORM_API bool SaveScreenshot(HWND hwnd, const std::string& path);
+
+struct PictureComparison {
+    bool matches = false;
+    long differingPixels = 0; // pixels with a channel further off than the tolerance
+    int largestDifference = 0;
+    std::string problem;      // why the comparison failed before comparing pixels
+    std::string actualPath;   // where the actual picture was written on a mismatch
+};
+
+// Compares the window (or desktop) with a golden PNG: every channel of every pixel within
+// `tolerance`, and at most `allowedPixels` pixels beyond it. On a mismatch (a missing golden
+// file included) the actual picture is written to `outputDir` under the golden file's name.
+PLATFORM_API PictureComparison CompareWithGolden(HWND hwnd, const std::string& goldenPath,
+    const std::string& outputDir, int tolerance = 0, long allowedPixels = 0);
+
+} // namespace testkit
