@@ -13,3 +13,4 @@
 #include <win32/SystemMetrics.h>
 #include <win32/MessageBox.h>
 #include <win32/Menus.h>
+#include <win32/Clipboard.h>
