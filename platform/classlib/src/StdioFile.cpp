@@ -56,8 +56,18 @@ LPTSTR CStdioFile::ReadString(LPTSTR lpsz, UINT nMax)
         *lpsz = '\0';
         return nullptr;
     }
-    if (m_bText && line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+    if (m_bText && line.back() == '\r') {
+        // A CR at the end of the buffer may begin a CR LF pair: the pair is one line end.
+        char next;
+        if (Read(&next, 1) == 1) {
+            if (next == '\n')
+                line.back() = '\n';
+            else
+                Seek(-1, current);
+        }
+    } else if (m_bText && line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
         line.erase(line.size() - 2, 1);
+    }
     std::memcpy(lpsz, line.data(), line.size());
     lpsz[line.size()] = '\0';
     return lpsz;
