@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gdi {
 
@@ -142,7 +143,7 @@ gdi::DibFormat DeviceBitsFormat(const Bitmap& bitmap)
 } // namespace
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
-{
+try {
     if (nPlanes != 1 || (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 16 && nBitCount != 24
                             && nBitCount != 32))
         return nullptr;
@@ -175,6 +176,8 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
             gdi::DecodeDibRow(f, static_cast<const uint8_t*>(lpBits) + y * f.stride, s.Row(y), nWidth);
     }
     return handle;
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* pbm)
@@ -185,7 +188,7 @@ HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* pbm)
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || cx < 0 || cy < 0)
         return nullptr;
@@ -196,12 +199,14 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
     if (cx == 0 || cy == 0)
         return CreateBitmap(0, 0, 1, 1, nullptr);
     return Register(Bitmap::CreateDevice(cx, cy, bits));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int cx, int cy) { return CreateCompatibleBitmap(hdc, cx, cy); }
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD)
-{
+try {
     if (ppvBits)
         *ppvBits = nullptr;
     if (hSection)
@@ -217,11 +222,13 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, voi
     if (handle && ppvBits)
         *ppvBits = bits;
     return handle;
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
                               const BITMAPINFO* pbmi, UINT iUsage)
-{
+try {
     if (!pbmih || pbmih->biWidth <= 0 || pbmih->biHeight == 0)
         return nullptr;
     const LONG height = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
@@ -235,10 +242,12 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flIn
         }
     }
     return handle;
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
-{
+try {
     Bitmap* bitmap = FindBitmap(hbm);
     if (!bitmap || !lpbmi || !DeviceContext::FromHandle(hdc))
         return 0;
@@ -306,11 +315,13 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
         gdi::EncodeDibRow(*format, s.Row(y), out + size_t(i) * format->stride, format->width);
     }
     return static_cast<int>(lines);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
                      UINT ColorUse)
-{
+try {
     Bitmap* bitmap = FindBitmap(hbm);
     if (!bitmap || !lpBits)
         return 0;
@@ -337,10 +348,12 @@ int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* 
     if (bitmap->IsMirrored())
         bitmap->SyncOut();
     return static_cast<int>(lines);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits)
-{
+try {
     Bitmap* bitmap = FindBitmap(hbit);
     if (!bitmap || cb < 0)
         return 0;
@@ -356,10 +369,12 @@ LONG WINAPI GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits)
         gdi::EncodeDibRow(f, bitmap->Pixels().Row(y), out + y * f.stride, f.width);
     }
     return static_cast<LONG>(rows * f.stride);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits)
-{
+try {
     Bitmap* bitmap = FindBitmap(hbm);
     if (!bitmap || !pvBits)
         return 0;
@@ -370,4 +385,6 @@ LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const void* pvBits)
     if (bitmap->IsMirrored())
         bitmap->SyncOut();
     return static_cast<LONG>(rows * f.stride);
+} catch (const std::bad_alloc&) {
+    return 0;
 }

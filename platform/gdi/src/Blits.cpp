@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 
 using gdi::DeviceContext;
@@ -155,7 +156,7 @@ ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* 
 
 BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
                    int hSrc, DWORD rop, bool sameSize)
-{
+try {
     DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
     if (!dst)
         return FALSE;
@@ -203,6 +204,8 @@ BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC 
         = Sample(*srcSurface, sx, sy, sw, sh, dstW, dstH, dst->State().stretchMode, RuleFor(*dst, *srcSurface, src));
     Transfer(*dst, dRect, &block, rop);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 // Draws rows of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
@@ -278,7 +281,7 @@ BOOL WINAPI MaskBlt(HDC, int, int, int, int, HDC, int, int, HBITMAP, int, int, D
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
                          int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lpBits)
         return 0;
@@ -293,11 +296,13 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestH
     if (!DibToDevice(*dc, *format, rowBits, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth, DestHeight, rop))
         return 0;
     return static_cast<int>(format->height);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
                              UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lpvBits || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
         return 0;
@@ -319,4 +324,6 @@ int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, in
     const LONG top = format->topDown ? ySrc : format->height - ySrc - height;
     DibToDevice(*dc, *format, rowBits, xSrc, top, width, height, xDest, yDest, width, height, SRCCOPY);
     return static_cast<int>(lines);
+} catch (const std::bad_alloc&) {
+    return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gdi {
 
@@ -103,7 +104,7 @@ HBRUSH Register(std::unique_ptr<gdi::Brush> brush)
 constexpr LONG kMaxPatternSide = 256;
 
 HBRUSH PatternFromDib(const void* packed, UINT usage, UINT style)
-{
+try {
     if (!packed || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return nullptr;
     const auto* info = static_cast<const BITMAPINFO*>(packed);
@@ -119,6 +120,8 @@ HBRUSH PatternFromDib(const void* packed, UINT usage, UINT style)
     for (LONG y = 0; y < format->height; ++y)
         gdi::DecodeDibRow(*format, bits + format->RowOffset(y), pixels.data() + y * format->width, format->width);
     return Register(std::make_unique<gdi::Brush>(style, std::move(pixels), format->width, format->height, false));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 } // namespace
@@ -133,7 +136,7 @@ HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
 }
 
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)
-{
+try {
     auto* bitmap = gdi::FindObjectAs<gdi::Bitmap>(hbm, kernel::HandleKind::Bitmap);
     if (!bitmap || bitmap->Width() > kMaxPatternSide || bitmap->Height() > kMaxPatternSide)
         return nullptr;
@@ -146,6 +149,8 @@ HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)
         std::copy_n(src.Row(y), src.Width(), pixels.data() + y * src.Width());
     return Register(
         std::make_unique<gdi::Brush>(BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)

@@ -5,6 +5,7 @@
 #include "RegionObject.h"
 
 #include <win32/GdiRegions.h>
+#include <new>
 
 using gdi::DeviceContext;
 using gdi::Region;
@@ -39,7 +40,7 @@ RECT LogicalToDeviceRect(const DeviceContext& dc, int left, int top, int right, 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
 
 int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || mode < RGN_AND || mode > RGN_COPY)
         return ERROR;
@@ -53,28 +54,34 @@ int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode)
     if (mode == RGN_COPY)
         return SetClip(*dc, *region);
     return SetClip(*dc, Region::Combine(CurrentClip(*dc), *region, mode));
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return ERROR;
     const RECT rc = LogicalToDeviceRect(*dc, left, top, right, bottom);
     return SetClip(*dc, CurrentClip(*dc).Intersect(rc));
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return ERROR;
     const RECT rc = LogicalToDeviceRect(*dc, left, top, right, bottom);
     return SetClip(*dc, Region::Combine(CurrentClip(*dc), Region(rc), RGN_DIFF));
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI OffsetClipRgn(HDC hdc, int x, int y)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return ERROR;
@@ -86,10 +93,12 @@ int WINAPI OffsetClipRgn(HDC hdc, int x, int y)
         dc->ClipChanged();
     }
     return dc->DeviceClip().Complexity();
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lprect)
         return ERROR;
@@ -99,10 +108,12 @@ int WINAPI GetClipBox(HDC hdc, LPRECT lprect)
     const POINT b = dc->Map().ToLogical({ box.right, box.bottom });
     *lprect = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
     return clip.Complexity();
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI GetClipRgn(HDC hdc, HRGN hrgn)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     Region* out = gdi::RegionFromHandle(hrgn);
     if (!dc || !out)
@@ -111,22 +122,28 @@ int WINAPI GetClipRgn(HDC hdc, HRGN hrgn)
         return 0;
     *out = *dc->State().clip;
     return 1;
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 BOOL WINAPI PtVisible(HDC hdc, int x, int y)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return -1;
     const POINT p = dc->Map().ToDevice({ x, y });
     return dc->DeviceClip().Contains(p.x, p.y) ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 BOOL WINAPI RectVisible(HDC hdc, const RECT* lprect)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lprect)
         return FALSE;
     const RECT rc = LogicalToDeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom);
     return dc->DeviceClip().Intersects(rc) ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

@@ -7,6 +7,7 @@
 
 #include <win32/GdiDraw.h>
 
+#include <new>
 #include <vector>
 
 using gdi::DeviceContext;
@@ -38,7 +39,7 @@ constexpr COLORREF kDarkShadow = RGB(0, 0, 0);
 } // namespace
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
     gdi::Brush* brush = FindBrush(hbr);
     if (!dc || !lprc || !brush)
@@ -47,10 +48,12 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     if (auto ink = gdi::MakeBrushInk(*dc, *brush, R2_COPYPEN))
         dc->PaintDeviceRegion(Region(ToDeviceRect(*dc, *lprc)), *ink);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
     gdi::Brush* brush = FindBrush(hbr);
     if (!dc || !lprc || !brush)
@@ -59,20 +62,24 @@ int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
     if (auto ink = gdi::MakeBrushInk(*dc, *brush, R2_COPYPEN))
         dc->PaintDeviceRegion(Frame(ToDeviceRect(*dc, *lprc)), *ink);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI InvertRect(HDC hDC, const RECT* lprc)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
     if (!dc || !lprc)
         return FALSE;
     gdi::DrawScope scope(*dc);
     dc->PaintDeviceRegion(Region(ToDeviceRect(*dc, *lprc)), gdi::Ink::Solid(0, R2_NOT));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
     if (!dc || !lprc)
         return FALSE;
@@ -83,10 +90,12 @@ BOOL WINAPI DrawFocusRect(HDC hDC, const RECT* lprc)
     dc->PaintDeviceRegion(Frame(ToDeviceRect(*dc, *lprc)),
                           gdi::Ink::Pattern(std::move(checker), 2, 2, origin, R2_XORPEN));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !qrc)
         return FALSE;
@@ -135,10 +144,12 @@ BOOL WINAPI DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT grfFlags)
         *qrc = { a.x, a.y, b.x, b.y };
     }
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -151,6 +162,8 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
     const gdi::Pixel pixel = dc->ResolveColor(color);
     target->Row(s.y)[s.x] = pixel;
     return gdi::ColorRefFromPixel(pixel);
+} catch (const std::bad_alloc&) {
+    return CLR_INVALID;
 }
 
 BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color)
@@ -159,7 +172,7 @@ BOOL WINAPI SetPixelV(HDC hdc, int x, int y, COLORREF color)
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return CLR_INVALID;
@@ -170,12 +183,14 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
     if (!target || !dc->SurfaceClip().Contains(s.x, s.y))
         return CLR_INVALID;
     return gdi::ColorRefFromPixel(target->At(s.x, s.y));
+} catch (const std::bad_alloc&) {
+    return CLR_INVALID;
 }
 
 BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color) { return ExtFloodFill(hdc, x, y, color, FLOODFILLBORDER); }
 
 BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE))
         return FALSE;
@@ -229,4 +244,6 @@ BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
     if (auto ink = gdi::MakeBrushInk(*dc, dc->SelectedBrush(), R2_COPYPEN))
         dc->PaintDeviceRegion(std::move(area), *ink);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

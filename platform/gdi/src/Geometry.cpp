@@ -14,10 +14,10 @@ struct Edge {
     int direction; // +1 downwards, -1 upwards
 };
 
-// First pixel whose centre is at or right of x.
-LONG FirstPixelFrom(double x) { return static_cast<LONG>(std::ceil(x - 0.5)); }
+// First pixel whose centre is at or right of x, kept inside a range every sum of two fits.
+LONG FirstPixelFrom(double x) { return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0)); }
 
-Region ScanEdges(const std::vector<Edge>& edges, int fillMode)
+Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
 {
     if (edges.empty())
         return Region();
@@ -32,7 +32,9 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode)
         int direction;
     };
     std::vector<Crossing> crossings;
-    for (LONG y = static_cast<LONG>(std::floor(minY)); y < static_cast<LONG>(std::ceil(maxY)); ++y) {
+    const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
+    const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
+    for (LONG y = first; y < last; ++y) {
         const double yc = y + 0.5;
         crossings.clear();
         for (const Edge& e : edges) {
@@ -63,7 +65,7 @@ void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y
 
 } // namespace
 
-Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode)
+Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window)
 {
     std::vector<Edge> edges;
     size_t first = 0;
@@ -77,10 +79,10 @@ Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts,
         }
         first += count;
     }
-    return ScanEdges(edges, fillMode);
+    return ScanEdges(edges, fillMode, window);
 }
 
-Region PolygonRegionF(std::span<const PointF> points)
+Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
 {
     std::vector<Edge> edges;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -88,17 +90,17 @@ Region PolygonRegionF(std::span<const PointF> points)
         const PointF& b = points[(i + 1) % points.size()];
         AddEdge(edges, a.x, a.y, b.x, b.y);
     }
-    return ScanEdges(edges, ALTERNATE);
+    return ScanEdges(edges, ALTERNATE, window);
 }
 
-Region EllipseRegion(RECT box)
+Region EllipseRegion(RECT box, const RECT& window)
 {
     if (box.right <= box.left || box.bottom <= box.top)
         return Region();
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+    const double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
     Region::Builder builder;
-    for (LONG y = box.top; y < box.bottom; ++y) {
+    for (LONG y = std::max(box.top, window.top); y < std::min(box.bottom, window.bottom); ++y) {
         const double dy = (y + 0.5 - cy) / ry;
         if (std::fabs(dy) >= 1.0)
             continue;
@@ -108,16 +110,16 @@ Region EllipseRegion(RECT box)
     return builder.Finish();
 }
 
-Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight)
+Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT& window)
 {
     if (box.right <= box.left || box.bottom <= box.top)
         return Region();
-    const double rx = std::min<double>(std::abs(cornerWidth), box.right - box.left) / 2.0;
-    const double ry = std::min<double>(std::abs(cornerHeight), box.bottom - box.top) / 2.0;
+    const double rx = std::min<double>(std::fabs(double(cornerWidth)), double(box.right) - box.left) / 2.0;
+    const double ry = std::min<double>(std::fabs(double(cornerHeight)), double(box.bottom) - box.top) / 2.0;
     if (rx <= 0 || ry <= 0)
         return Region(box);
     Region::Builder builder;
-    for (LONG y = box.top; y < box.bottom; ++y) {
+    for (LONG y = std::max(box.top, window.top); y < std::min(box.bottom, window.bottom); ++y) {
         const double yc = y + 0.5;
         double inset = 0;
         double dy = 0;
@@ -161,8 +163,8 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
 
 std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
 {
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    const double rx = std::fabs(box.right - box.left) / 2.0, ry = std::fabs(box.bottom - box.top) / 2.0;
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+    const double rx = std::fabs(double(box.right) - box.left) / 2.0, ry = std::fabs(double(box.bottom) - box.top) / 2.0;
     // Angles measured with y up, so that counter-clockwise means counter-clockwise on screen.
     const double a0 = std::atan2(cy - start.y, start.x - cx);
     double a1 = std::atan2(cy - end.y, end.x - cx);

@@ -8,12 +8,17 @@
 
 namespace gdi {
 
+// Scan conversion visits only rows inside a window: the DC's clip bounds when drawing, this
+// limit for free-standing regions. It bounds the work any coordinates can cause.
+constexpr RECT kScanLimit { -(1 << 16), -(1 << 16), 1 << 16, 1 << 16 };
+
 // Pixels whose centres lie inside the polygons. `counts` splits `points` into closed polygons.
-Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode);
+Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode,
+                     const RECT& window = kScanLimit);
 // The ellipse inscribed in the box (right and bottom exclusive).
-Region EllipseRegion(RECT box);
+Region EllipseRegion(RECT box, const RECT& window = kScanLimit);
 // The box with its corners rounded by an ellipse of cornerWidth × cornerHeight.
-Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight);
+Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT& window = kScanLimit);
 
 // Double-precision points for curves before they are rounded to pixels.
 struct PointF {
@@ -26,6 +31,6 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points);
 // towards `end`, counter-clockwise on screen (or clockwise when `clockwise`).
 std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise);
 // Scan-converts a polygon of double-precision points (even-odd rule).
-Region PolygonRegionF(std::span<const PointF> points);
+Region PolygonRegionF(std::span<const PointF> points, const RECT& window = kScanLimit);
 
 } // namespace gdi

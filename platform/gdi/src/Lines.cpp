@@ -7,6 +7,7 @@
 
 #include <win32/GdiDraw.h>
 
+#include <new>
 #include <vector>
 
 using gdi::DeviceContext;
@@ -22,7 +23,8 @@ void StrokeLogical(DeviceContext& dc, std::span<const POINT> logical, bool close
         device.push_back(dc.Map().ToDevice(p));
     gdi::DrawScope scope(dc);
     const gdi::Pen& pen = dc.SelectedPen();
-    gdi::PaintStroke(dc, gdi::StrokePolyline(device, closed, pen, gdi::PenDeviceWidth(dc, pen)));
+    const RECT window = dc.DeviceClip().Bounds();
+    gdi::PaintStroke(dc, gdi::StrokePolyline(device, closed, pen, gdi::PenDeviceWidth(dc, pen), window));
 }
 
 } // namespace
@@ -39,7 +41,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return FALSE;
@@ -47,6 +49,8 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y)
     StrokeLogical(*dc, line, false);
     dc->State().currentPos = { x, y };
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt)
@@ -59,16 +63,18 @@ BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt)
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !apt || cpt < 2)
         return FALSE;
     StrokeLogical(*dc, { apt, static_cast<size_t>(cpt) }, false);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI PolylineTo(HDC hdc, const POINT* apt, DWORD cpt)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !apt || cpt == 0)
         return FALSE;
@@ -77,20 +83,24 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* apt, DWORD cpt)
     StrokeLogical(*dc, points, false);
     dc->State().currentPos = apt[cpt - 1];
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI PolyBezier(HDC hdc, const POINT* apt, DWORD cpt)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     // One start point and three points per curve.
     if (!dc || !apt || cpt < 4 || (cpt - 1) % 3 != 0)
         return FALSE;
     StrokeLogical(*dc, gdi::FlattenBeziers({ apt, cpt }), false);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !apt || cpt < 3 || cpt % 3 != 0)
         return FALSE;
@@ -99,4 +109,6 @@ BOOL WINAPI PolyBezierTo(HDC hdc, const POINT* apt, DWORD cpt)
     StrokeLogical(*dc, gdi::FlattenBeziers(points), false);
     dc->State().currentPos = apt[cpt - 1];
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

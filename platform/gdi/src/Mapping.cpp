@@ -5,13 +5,15 @@
 
 #include <win32/GdiDC.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace gdi {
 namespace {
 
-LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
+// Rounds half away from zero; results beyond 32 bits saturate.
+LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0))); }
 
 LONG Scale(LONG value, LONG num, LONG den) { return RoundToLong(static_cast<double>(value) * num / den); }
 

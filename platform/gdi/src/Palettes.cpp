@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gdi {
 
@@ -61,11 +62,13 @@ gdi::Palette* FindPalette(HPALETTE h) { return gdi::FindObjectAs<gdi::Palette>(h
 } // namespace
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal)
-{
+try {
     if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0)
         return nullptr;
     std::vector<PALETTEENTRY> entries(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
     return static_cast<HPALETTE>(gdi::RegisterObject(std::make_unique<gdi::Palette>(std::move(entries))));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL)

@@ -73,11 +73,25 @@ void Ink::Apply(Pixel* row, LONG y, LONG x0, LONG x1) const
 
 void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink)
 {
-    const Region visible = Region::Combine(shape, clip, RGN_AND);
-    ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
+    const auto paint = [&](LONG y, LONG left, LONG right) {
         assert(y >= 0 && y < surface.Height() && left >= 0 && right <= surface.Width());
         ink.Apply(surface.Row(y), y, left, right);
-    });
+    };
+    if (clip.Complexity() != SIMPLEREGION) {
+        ForEachSpan(Region::Combine(shape, clip, RGN_AND), paint);
+        return;
+    }
+    // A rectangular clip (the common case) cuts the spans directly.
+    const RECT box = clip.Bounds();
+    for (const Band& band : shape.Bands()) {
+        for (LONG y = std::max(band.top, box.top); y < std::min(band.bottom, box.bottom); ++y) {
+            for (const Span& s : band.spans) {
+                const LONG left = std::max(s.left, box.left), right = std::min(s.right, box.right);
+                if (left < right)
+                    paint(y, left, right);
+            }
+        }
+    }
 }
 
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink)

@@ -168,6 +168,11 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
 {
     if (mode == RGN_COPY)
         return a;
+    // Empty operands decide the result without a sweep.
+    if (b.IsEmpty())
+        return mode == RGN_AND ? Region() : a;
+    if (a.IsEmpty())
+        return mode == RGN_AND || mode == RGN_DIFF ? Region() : b;
     std::vector<LONG> edges;
     for (const Region* r : { &a, &b }) {
         for (const Band& band : r->m_bands) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace gdi {
 
@@ -44,8 +45,10 @@ using gdi::DeviceContext;
 using gdi::Region;
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
-{
+try {
     return gdi::NewRegionHandle(Region(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
@@ -59,7 +62,7 @@ HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
 }
 
 HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
-{
+try {
     if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
         return nullptr;
     size_t total = 0;
@@ -69,11 +72,15 @@ HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, in
         total += static_cast<size_t>(pc[i]);
     }
     return gdi::NewRegionHandle(gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
-{
+try {
     return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
@@ -82,12 +89,14 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
 }
 
 HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
-{
+try {
     return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::NormalizedRect({ x1, y1, x2, y2 }), w, h));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
-{
+try {
     Region* dst = gdi::RegionFromHandle(hrgnDst);
     Region* a = gdi::RegionFromHandle(hrgnSrc1);
     if (!dst || !a || iMode < RGN_AND || iMode > RGN_COPY)
@@ -101,15 +110,19 @@ int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
         return ERROR;
     *dst = Region::Combine(*a, *b, iMode);
     return dst->Complexity();
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 BOOL WINAPI EqualRgn(HRGN hrgn1, HRGN hrgn2)
-{
+try {
     Region* a = gdi::RegionFromHandle(hrgn1);
     Region* b = gdi::RegionFromHandle(hrgn2);
     if (!a || !b)
         return ERROR;
     return *a == *b ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+    return ERROR;
 }
 
 int WINAPI OffsetRgn(HRGN hrgn, int x, int y)
@@ -128,9 +141,11 @@ BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y)
 }
 
 BOOL WINAPI RectInRegion(HRGN hrgn, const RECT* lprect)
-{
+try {
     Region* r = gdi::RegionFromHandle(hrgn);
     return r && lprect && r->Intersects(gdi::NormalizedRect(*lprect)) ? TRUE : FALSE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
@@ -152,7 +167,7 @@ BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
 }
 
 DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
-{
+try {
     Region* r = gdi::RegionFromHandle(hrgn);
     if (!r)
         return 0;
@@ -169,6 +184,8 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
     if (!rects.empty())
         std::memcpy(lpRgnData->Buffer, rects.data(), rects.size() * sizeof(RECT));
     return static_cast<DWORD>(needed);
+} catch (const std::bad_alloc&) {
+    return 0;
 }
 
 namespace {
@@ -176,7 +193,7 @@ namespace {
 // Paints a logical region in a DC with an ink made for that DC.
 template <class MakeInk>
 BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     Region* region = gdi::RegionFromHandle(hrgn);
     if (!dc || !region)
@@ -192,6 +209,8 @@ BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
     shape.Offset(dc->Origin().x, dc->Origin().y);
     gdi::PaintRegion(*target, dc->SurfaceClip(), shape, *ink);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 gdi::Brush* FindBrush(HBRUSH h) { return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush); }
@@ -221,7 +240,7 @@ BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn)
 }
 
 BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
-{
+try {
     Region* region = gdi::RegionFromHandle(hrgn);
     if (!region || w < 0 || h < 0)
         return FALSE;
@@ -236,4 +255,6 @@ BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
     const BOOL ok = FillRgn(hdc, frame, hbr);
     gdi::DestroyObject(frame);
     return ok;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numeric>
 
 using gdi::DeviceContext;
@@ -36,17 +37,19 @@ struct FigureBoxes {
     RECT inner; // the outline's inner edge
     LONG penWidth;
     bool hasPen;
+    RECT window; // rows worth scanning: the clip bounds
 };
 
 RECT Deflate(RECT rc, LONG d) { return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d }; }
 
-FigureBoxes BoxesFor(const DeviceContext& dc, int left, int top, int right, int bottom)
+FigureBoxes BoxesFor(DeviceContext& dc, int left, int top, int right, int bottom)
 {
     const POINT a = dc.Map().ToDevice({ left, top });
     const POINT b = dc.Map().ToDevice({ right, bottom });
     const RECT box = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
     const gdi::Pen& pen = dc.SelectedPen();
     FigureBoxes f {};
+    f.window = dc.DeviceClip().Bounds();
     f.hasPen = !pen.IsNull();
     if (!f.hasPen) {
         // Without a pen the figure is one pixel smaller across and down.
@@ -69,16 +72,16 @@ FigureBoxes BoxesFor(const DeviceContext& dc, int left, int top, int right, int 
 
 // Outline of a box figure: the outer shape less the inner one, dashed for cosmetic styles along
 // the rectangle's own path.
-gdi::StrokeRegions BoxOutline(const FigureBoxes& f, const std::function<Region(RECT)>& shape)
+gdi::StrokeRegions BoxOutline(const FigureBoxes& f, const std::function<Region(RECT, const RECT&)>& shape)
 {
     gdi::StrokeRegions out;
     if (f.hasPen)
-        out.on = Region::Combine(shape(f.outer), shape(f.inner), RGN_DIFF);
+        out.on = Region::Combine(shape(f.outer, f.window), shape(f.inner, f.window), RGN_DIFF);
     return out;
 }
 
 // The wedge from the box centre through the arc between the two rays, reaching past the box.
-Region Wedge(RECT box, POINT start, POINT end, bool clockwise)
+Region Wedge(RECT box, POINT start, POINT end, bool clockwise, const RECT& window)
 {
     const RECT wide { box.left - 4, box.top - 4, box.right + 4, box.bottom + 4 };
     const RECT doubled { 2 * wide.left - (wide.left + wide.right) / 2, 2 * wide.top - (wide.top + wide.bottom) / 2,
@@ -88,13 +91,15 @@ Region Wedge(RECT box, POINT start, POINT end, bool clockwise)
         polygon.push_back(p);
     if (start.x == end.x && start.y == end.y)
         return Region(doubled); // a full turn
-    return gdi::PolygonRegionF(polygon);
+    return gdi::PolygonRegionF(polygon, window);
 }
+
+Region EllipseShape(RECT box, const RECT& window) { return gdi::EllipseRegion(box, window); }
 
 enum class ArcKind { Arc, Pie, Chord };
 
 BOOL DrawArcFigure(HDC hdc, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return FALSE;
@@ -104,9 +109,9 @@ BOOL DrawArcFigure(HDC hdc, ArcKind kind, int left, int top, int right, int bott
     const POINT end = dc->Map().ToDevice({ xe, ye });
     const bool clockwise = dc->State().arcDirection == AD_CLOCKWISE;
     const RECT shapeBox = f.hasPen ? f.outer : f.fill;
-    const Region wedge = Wedge(shapeBox, start, end, clockwise);
+    const Region wedge = Wedge(shapeBox, start, end, clockwise, f.window);
 
-    gdi::StrokeRegions outline = BoxOutline(f, gdi::EllipseRegion);
+    gdi::StrokeRegions outline = BoxOutline(f, EllipseShape);
     outline.on = outline.on.Intersect(wedge);
     // The path the pen follows: the ellipse through the middle of the outline.
     const RECT path = f.hasPen ? RECT { f.outer.left + f.penWidth / 2, f.outer.top + f.penWidth / 2,
@@ -119,7 +124,7 @@ BOOL DrawArcFigure(HDC hdc, ArcKind kind, int left, int top, int right, int bott
     if (f.hasPen && kind != ArcKind::Arc) {
         std::vector<POINT> lines = kind == ArcKind::Pie ? std::vector<POINT> { arcEnd, centre, arcStart }
                                                         : std::vector<POINT> { arcEnd, arcStart };
-        gdi::StrokeRegions radii = gdi::StrokePolyline(lines, false, dc->SelectedPen(), f.penWidth);
+        gdi::StrokeRegions radii = gdi::StrokePolyline(lines, false, dc->SelectedPen(), f.penWidth, f.window);
         std::vector<POINT> last;
         gdi::LinePixels(lines.back(), lines.back(), last);
         outline.on = Region::Combine(outline.on, radii.on, RGN_OR);
@@ -130,14 +135,16 @@ BOOL DrawArcFigure(HDC hdc, ArcKind kind, int left, int top, int right, int bott
         gdi::PaintStroke(*dc, outline);
         return TRUE;
     }
-    Region interior = gdi::EllipseRegion(f.fill);
+    Region interior = gdi::EllipseRegion(f.fill, f.window);
     if (kind == ArcKind::Pie) {
-        interior = interior.Intersect(Wedge(f.fill, start, end, clockwise));
+        interior = interior.Intersect(Wedge(f.fill, start, end, clockwise, f.window));
     } else {
-        interior = interior.Intersect(gdi::PolygonRegionF(gdi::EllipseArc(f.fill, start, end, clockwise)));
+        interior = interior.Intersect(gdi::PolygonRegionF(gdi::EllipseArc(f.fill, start, end, clockwise), f.window));
     }
     PaintFigure(*dc, std::move(interior), outline);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 std::vector<POINT> ToDevice(const DeviceContext& dc, const POINT* points, size_t count)
@@ -153,7 +160,7 @@ std::vector<POINT> ToDevice(const DeviceContext& dc, const POINT* points, size_t
 BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return PolyPolygon(hdc, apt, &cpt, 1); }
 
 BOOL WINAPI PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !apt || !asz || csz <= 0)
         return FALSE;
@@ -167,22 +174,27 @@ BOOL WINAPI PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz)
     const std::vector<POINT> device = ToDevice(*dc, apt, total);
     const gdi::Pen& pen = dc->SelectedPen();
     const LONG width = gdi::PenDeviceWidth(*dc, pen);
+    const RECT window = dc->DeviceClip().Bounds();
     gdi::StrokeRegions outline;
     size_t first = 0;
     for (int i = 0; i < csz; ++i) {
-        const auto part = gdi::StrokePolyline({ device.data() + first, static_cast<size_t>(asz[i]) }, true, pen, width);
+        const auto part
+            = gdi::StrokePolyline({ device.data() + first, static_cast<size_t>(asz[i]) }, true, pen, width, window);
         outline.on = Region::Combine(outline.on, part.on, RGN_OR);
         outline.off = Region::Combine(outline.off, part.off, RGN_OR);
         first += asz[i];
     }
     outline.off = Region::Combine(outline.off, outline.on, RGN_DIFF);
-    PaintFigure(*dc, gdi::PolygonRegion(device, { asz, static_cast<size_t>(csz) }, dc->State().polyFillMode),
+    PaintFigure(*dc,
+                gdi::PolygonRegion(device, { asz, static_cast<size_t>(csz) }, dc->State().polyFillMode, window),
                 outline);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return FALSE;
@@ -194,16 +206,18 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom)
         // Dashed outlines follow the rectangle's path so the dashes run round it.
         const POINT path[] = { { f.outer.left, f.outer.top }, { f.outer.right - 1, f.outer.top },
             { f.outer.right - 1, f.outer.bottom - 1 }, { f.outer.left, f.outer.bottom - 1 } };
-        outline = gdi::StrokePolyline(path, true, pen, 1);
+        outline = gdi::StrokePolyline(path, true, pen, 1, f.window);
     } else {
-        outline = BoxOutline(f, [](RECT rc) { return Region(rc); });
+        outline = BoxOutline(f, [](RECT rc, const RECT&) { return Region(rc); });
     }
     PaintFigure(*dc, Region(f.fill), outline);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return FALSE;
@@ -212,22 +226,27 @@ BOOL WINAPI RoundRect(HDC hdc, int left, int top, int right, int bottom, int wid
     const LONG cw = dc->Map().LengthToDeviceX(width), ch = dc->Map().LengthToDeviceY(height);
     gdi::StrokeRegions outline;
     if (f.hasPen) {
-        outline.on = Region::Combine(gdi::RoundRectRegion(f.outer, cw, ch),
-                                     gdi::RoundRectRegion(f.inner, cw - 2 * f.penWidth, ch - 2 * f.penWidth), RGN_DIFF);
+        outline.on = Region::Combine(
+            gdi::RoundRectRegion(f.outer, cw, ch, f.window),
+            gdi::RoundRectRegion(f.inner, cw - 2 * f.penWidth, ch - 2 * f.penWidth, f.window), RGN_DIFF);
     }
-    PaintFigure(*dc, gdi::RoundRectRegion(f.fill, cw, ch), outline);
+    PaintFigure(*dc, gdi::RoundRectRegion(f.fill, cw, ch, f.window), outline);
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI Ellipse(HDC hdc, int left, int top, int right, int bottom)
-{
+try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return FALSE;
     gdi::DrawScope scope(*dc);
     const FigureBoxes f = BoxesFor(*dc, left, top, right, bottom);
-    PaintFigure(*dc, gdi::EllipseRegion(f.fill), BoxOutline(f, gdi::EllipseRegion));
+    PaintFigure(*dc, gdi::EllipseRegion(f.fill, f.window), BoxOutline(f, EllipseShape));
     return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 BOOL WINAPI Arc(HDC hdc, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <numeric>
 
 namespace gdi {
 namespace {
@@ -36,7 +38,7 @@ std::span<const int> DashPattern(UINT style)
     }
 }
 
-Region WideSegment(POINT a, POINT b, LONG width)
+Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
@@ -46,13 +48,48 @@ Region WideSegment(POINT a, POINT b, LONG width)
     const double nx = -dy / length * width / 2.0, ny = dx / length * width / 2.0;
     const PointF quad[] = { { a.x + 0.5 + nx, a.y + 0.5 + ny }, { b.x + 0.5 + nx, b.y + 0.5 + ny },
         { b.x + 0.5 - nx, b.y + 0.5 - ny }, { a.x + 0.5 - nx, a.y + 0.5 - ny } };
-    return PolygonRegionF(quad);
+    return PolygonRegionF(quad, window);
 }
 
-Region Disk(POINT centre, LONG width)
+Region Disk(POINT centre, LONG width, const RECT& window)
 {
     const LONG lo = width / 2;
-    return EllipseRegion({ centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width });
+    return EllipseRegion({ centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width }, window);
+}
+
+// Cuts a segment to a window (Liang–Barsky). Returns false when nothing is left; `skipped` is
+// the number of Bresenham steps cut from its start, which keeps dash patterns in phase.
+bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
+{
+    skipped = 0;
+    if (a.x >= window.left && a.x < window.right && a.y >= window.top && a.y < window.bottom && b.x >= window.left
+        && b.x < window.right && b.y >= window.top && b.y < window.bottom)
+        return true;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = { -dx, dx, -dy, dy };
+    const double q[4] = { double(a.x) - window.left, window.right - 1.0 - a.x, double(a.y) - window.top,
+        window.bottom - 1.0 - a.y };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    const POINT start { LONG(std::lround(a.x + t0 * dx)), LONG(std::lround(a.y + t0 * dy)) };
+    const POINT end { LONG(std::lround(a.x + t1 * dx)), LONG(std::lround(a.y + t1 * dy)) };
+    skipped = static_cast<LONG>(std::max(std::fabs(double(start.x) - a.x), std::fabs(double(start.y) - a.y)));
+    a = start;
+    b = end;
+    return true;
 }
 
 } // namespace
@@ -99,7 +136,8 @@ Region PixelRegion(std::vector<POINT> pixels)
     return builder.Finish();
 }
 
-StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width)
+StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width,
+                             const RECT& window)
 {
     StrokeRegions out;
     if (points.empty() || pen.IsNull())
@@ -110,30 +148,47 @@ StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const P
     if (width > 1) {
         // Geometric pens draw solid with round ends and joins.
         for (size_t i = 0; i + 1 < path.size(); ++i)
-            out.on = Region::Combine(out.on, WideSegment(path[i], path[i + 1], width), RGN_OR);
+            out.on = Region::Combine(out.on, WideSegment(path[i], path[i + 1], width, window), RGN_OR);
         for (const POINT& p : path)
-            out.on = Region::Combine(out.on, Disk(p, width), RGN_OR);
+            out.on = Region::Combine(out.on, Disk(p, width, window), RGN_OR);
         return out;
     }
-    std::vector<POINT> pixels;
-    for (size_t i = 0; i + 1 < path.size(); ++i) {
-        LinePixels(path[i], path[i + 1], pixels);
-        pixels.pop_back(); // each segment leaves out its end point, the next one's start
-    }
+    // Segments are cut to the window (with a margin, so that cut ends stay out of sight).
+    const RECT margin { window.left - 2, window.top - 2, window.right + 2, window.bottom + 2 };
     const std::span<const int> dashes = DashPattern(pen.LineStyle());
-    if (dashes.empty()) {
-        out.on = PixelRegion(std::move(pixels));
-        return out;
-    }
-    std::vector<POINT> on, off;
+    std::vector<POINT> on, off, segment;
     size_t dash = 0;
-    int left = dashes[0];
-    for (const POINT& p : pixels) {
-        (dash % 2 == 0 ? on : off).push_back(p);
-        if (--left == 0) {
-            dash = (dash + 1) % dashes.size();
-            left = dashes[dash];
+    int left = dashes.empty() ? 0 : dashes[0];
+    const auto advance = [&](int64_t steps) {
+        if (dashes.empty())
+            return;
+        const int period = std::accumulate(dashes.begin(), dashes.end(), 0);
+        for (steps %= period; steps > 0; --steps) {
+            if (--left == 0) {
+                dash = (dash + 1) % dashes.size();
+                left = dashes[dash];
+            }
         }
+    };
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        POINT a = path[i], b = path[i + 1];
+        const int64_t length = std::max(std::llabs(int64_t(b.x) - a.x), std::llabs(int64_t(b.y) - a.y));
+        LONG skipped = 0;
+        if (!ClipSegment(a, b, margin, skipped)) {
+            advance(length);
+            continue;
+        }
+        segment.clear();
+        LinePixels(a, b, segment);
+        const bool endCut = b.x != path[i + 1].x || b.y != path[i + 1].y;
+        if (!endCut)
+            segment.pop_back(); // each segment leaves out its end point, the next one's start
+        advance(skipped);
+        for (const POINT& p : segment) {
+            (dash % 2 == 0 ? on : off).push_back(p);
+            advance(1);
+        }
+        advance(length - skipped - static_cast<int64_t>(segment.size()));
     }
     out.on = PixelRegion(std::move(on));
     out.off = Region::Combine(PixelRegion(std::move(off)), out.on, RGN_DIFF);

@@ -21,8 +21,9 @@ struct StrokeRegions {
 LONG PenDeviceWidth(const DeviceContext& dc, const Pen& pen);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
-// LineTo does; a closed one returns to its start.
-StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width);
+// LineTo does; a closed one returns to its start. Only pixels near `window` are produced.
+StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width,
+                             const RECT& window);
 
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
 void PaintStroke(DeviceContext& dc, const StrokeRegions& stroke);
