@@ -99,32 +99,38 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
 }
 
 // Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
-void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DWORD rop)
+// With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
+void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
+              const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
 {
     Surface* target = dst.Target();
     if (!target || gdi::IsEmptyRect(deviceRect))
         return;
-    const gdi::Rop3 op(rop);
+    const gdi::Rop3 fore(rop), back(backRop);
     std::optional<gdi::Ink> pattern;
-    if (op.UsesPattern())
+    if (fore.UsesPattern() || (mask && back.UsesPattern()))
         pattern = gdi::MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
     const POINT origin = dst.Origin();
     const RECT surfaceRect = gdi::OffsetRectBy(deviceRect, origin.x, origin.y);
+    const LONG blockWidth = surfaceRect.right - surfaceRect.left;
     const gdi::Region visible = dst.SurfaceClip().Intersect(surfaceRect);
-    const bool copy = op.Table() == 0xCC; // SRCCOPY: no need to read the destination
+    const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
     gdi::ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
         Pixel* row = target->Row(y);
-        const size_t blockRow = source ? size_t(y - surfaceRect.top) * source->width : 0;
+        const size_t blockRow = size_t(y - surfaceRect.top) * blockWidth;
         for (LONG x = left; x < right; ++x) {
+            const size_t at = blockRow + (x - surfaceRect.left);
             Pixel s = 0;
             if (source) {
-                const size_t at = blockRow + (x - surfaceRect.left);
                 if (!source->valid[at])
                     continue;
                 s = source->pixels[at];
             }
             const Pixel p = pattern ? pattern->At(x, y) : 0;
-            row[x] = copy ? s : op(p, s, row[x]);
+            if (copy)
+                row[x] = s;
+            else
+                row[x] = (!mask || (*mask)[at]) ? fore(p, s, row[x]) : back(p, s, row[x]);
         }
     });
 }
@@ -274,9 +280,49 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     return StretchFromDC(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, true);
 }
 
-BOOL WINAPI MaskBlt(HDC, int, int, int, int, HDC, int, int, HBITMAP, int, int, DWORD)
-{
-    return FALSE; // FIXME: masked blits are not drawn by this layer.
+BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
+                    HBITMAP hbmMask, int xMask, int yMask, DWORD rop)
+try {
+    // The high byte of the ROP4 is the background operation, the low three bytes the foreground.
+    const DWORD fore = rop & 0x00FFFFFF;
+    const DWORD back = (rop >> 8) & 0x00FF0000;
+    if (!hbmMask)
+        return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, fore);
+    auto* mask = gdi::FindObjectAs<gdi::Bitmap>(hbmMask, kernel::HandleKind::Bitmap);
+    DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
+    if (!dst || !mask || !mask->IsMonochrome() || width <= 0 || height <= 0)
+        return FALSE;
+    DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
+    const bool needsSource = gdi::Rop3(fore).UsesSource() || gdi::Rop3(back).UsesSource();
+    if (needsSource && (!src || !src->Target()))
+        return FALSE;
+    gdi::DrawScope dstScope(*dst);
+    std::optional<gdi::DrawScope> srcScope;
+    if (src && src != dst)
+        srcScope.emplace(*src);
+    // The mask and source are read pixel for pixel in device units of their own.
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(*dst, xDest, yDest, width, height, dOrigin, dSize);
+    const LONG w = dRect.right - dRect.left, h = dRect.bottom - dRect.top;
+    std::vector<uint8_t> bits(size_t(w) * h, 0);
+    for (LONG j = 0; j < h; ++j) {
+        for (LONG i = 0; i < w; ++i) {
+            const LONG mx = xMask + i, my = yMask + j;
+            if (mx >= 0 && my >= 0 && mx < mask->Width() && my < mask->Height())
+                bits[size_t(j) * w + i] = mask->Pixels().At(mx, my) != 0;
+        }
+    }
+    std::optional<SourceBlock> block;
+    if (needsSource) {
+        const POINT s = src->Map().ToDevice({ xSrc, ySrc });
+        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, COLORONCOLOR,
+                       RuleFor(*dst, *src->Target(), src));
+    }
+    Transfer(*dst, dRect, block ? &*block : nullptr, fore, &bits, back);
+    return TRUE;
+} catch (const std::bad_alloc&) {
+    return FALSE;
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,

@@ -54,7 +54,9 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
         DeviceContext* other = DeviceContext::FromHandle(hdc);
         if (!other)
             return nullptr;
-        caps = other->Caps();
+        // A recording DC has no pixels to be compatible with: measure and draw as on the screen.
+        if (!other->IsRecording())
+            caps = other->Caps();
     }
     return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Memory, caps));
 }

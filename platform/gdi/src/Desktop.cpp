@@ -2,6 +2,7 @@
 // device and recording DC kinds.
 #include <platform/GdiSurface.h>
 
+#include "Bitmap.h"
 #include "DeviceContext.h"
 #include "GdiObject.h"
 #include "Raster.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace gdi {
 namespace {
@@ -89,11 +91,14 @@ void ScrollDesktop(const RECT& source, int dx, int dy, const RECT* clip)
 }
 
 HDC CreateDeviceDC(const DeviceCaps& caps)
-{
-    if (caps.width <= 0 || caps.height <= 0 || caps.width > 16384 || caps.height > 16384 || caps.dpiX <= 0
-        || caps.dpiY <= 0)
+try {
+    if (caps.width <= 0 || caps.height <= 0 || caps.width > kMaxBitmapSide || caps.height > kMaxBitmapSide
+        || uint64_t(caps.width) * uint64_t(caps.height) > kMaxBitmapPixels || caps.dpiX <= 0 || caps.dpiY <= 0
+        || caps.bitsPerPixel <= 0 || caps.bitsPerPixel > 32)
         return nullptr;
     return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Device, caps));
+} catch (const std::bad_alloc&) {
+    return nullptr;
 }
 
 HDC CreateMetafileKindDC(bool enhanced)

@@ -38,8 +38,11 @@ DeviceContext::DeviceContext(DCKind kind, DeviceCaps caps)
         }();
         m_state.bitmap = ObjectRef(defaultBitmap);
     }
-    if (kind == DCKind::Device)
+    if (kind == DCKind::Device) {
+        // Paper starts white; a one-bit device draws in black and white only.
         m_ownSurface = Surface(caps.width, caps.height, 0xFFFFFF);
+        m_ownSurface.SetMonochrome(caps.bitsPerPixel == 1);
+    }
 }
 
 DeviceContext::~DeviceContext()

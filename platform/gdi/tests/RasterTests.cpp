@@ -62,6 +62,26 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
     DeleteDC(src);
 }
 
+TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
+{
+    HDC src = CreateCompatibleDC(m_dc);
+    HBITMAP srcBitmap = CreateCompatibleBitmap(m_dc, 4, 1);
+    HGDIOBJ oldSrc = SelectObject(src, srcBitmap);
+    PatBlt(src, 0, 0, 4, 1, WHITENESS);
+    const WORD maskRow[1] = { 0xC0 }; // 1 1 0 0
+    HBITMAP mask = CreateBitmap(4, 1, 1, 1, maskRow);
+    // Source where the mask is set, destination kept elsewhere.
+    EXPECT_TRUE(MaskBlt(m_dc, 0, 0, 4, 1, src, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_EQ(Px(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(Px(2, 0), 0x808080u);
+    HBITMAP colour = CreateCompatibleBitmap(m_dc, 4, 1);
+    EXPECT_FALSE(MaskBlt(m_dc, 0, 0, 4, 1, src, 0, 0, colour, 0, 0, SRCCOPY)); // masks are monochrome
+    SelectObject(src, oldSrc);
+    for (HBITMAP b : { srcBitmap, mask, colour })
+        DeleteObject(b);
+    DeleteDC(src);
+}
+
 TEST_F(MemoryDCTest, InversionIsSelfInverse)
 {
     RECT rc { 3, 3, 20, 12 };
