@@ -176,10 +176,11 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     }
 
     const DWORD number = NextNumber();
+    m_loadArray.push_back({ nullptr, nullptr, 0 }); // before creating, so no object is left unowned
     CObject* pOb = cls->CreateObject();
     if (!pOb)
         Fail(CArchiveException::badClass);
-    m_loadArray.push_back({ nullptr, pOb, 0 });
+    m_loadArray[number].pObject = pOb;
     const UINT outerSchema = m_nObjectSchema;
     m_nObjectSchema = schema;
     try {

@@ -100,9 +100,6 @@ public:
     CArchive& operator>>(float& f);
     CArchive& operator>>(double& d);
 
-    // Set by the caller for document classes that want it; not read by the archive.
-    void* m_pDocument = nullptr;
-
 private:
     // One entry per number handed out while storing or loading; 0 is null.
     struct MapEntry {

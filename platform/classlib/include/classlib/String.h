@@ -76,7 +76,8 @@ public:
     int FindOneOf(LPCTSTR lpszCharSet) const;
 
     // printf forms as on the 32-bit platform: `l` means 32 bits, `ll` and `I64` 64 bits; %s
-    // takes a NUL-terminated string (null prints "(null)"); %n writes nothing.
+    // takes a NUL-terminated string (null prints "(null)"); %n writes nothing. A CString
+    // argument must be passed as (LPCTSTR)str: the build refuses a CString object here.
     void Format(LPCTSTR lpszFormat, ...);
     void FormatV(LPCTSTR lpszFormat, va_list argList);
 
