@@ -109,7 +109,10 @@ using gdi::DeviceContext;
 
 namespace {
 
-Bitmap* FindBitmap(HBITMAP h) { return gdi::FindObjectAs<Bitmap>(h, kernel::HandleKind::Bitmap); }
+Bitmap* FindBitmap(HBITMAP h)
+{
+    return gdi::FindObjectAs<Bitmap>(h, kernel::HandleKind::Bitmap);
+}
 
 HBITMAP Register(std::unique_ptr<Bitmap> bitmap)
 {
@@ -144,8 +147,9 @@ gdi::DibFormat DeviceBitsFormat(const Bitmap& bitmap)
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits)
 try {
-    if (nPlanes != 1 || (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 16 && nBitCount != 24
-                            && nBitCount != 32))
+    if (nPlanes != 1
+        || (nBitCount != 1 && nBitCount != 4 && nBitCount != 8 && nBitCount != 16 && nBitCount != 24
+            && nBitCount != 32))
         return nullptr;
     // A zero-sized bitmap is the 1×1 monochrome one.
     if (nWidth == 0 || nHeight == 0) {
@@ -203,9 +207,13 @@ try {
     return nullptr;
 }
 
-HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int cx, int cy) { return CreateCompatibleBitmap(hdc, cx, cy); }
+HBITMAP WINAPI CreateDiscardableBitmap(HDC hdc, int cx, int cy)
+{
+    return CreateCompatibleBitmap(hdc, cx, cy);
+}
 
-HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD)
+HBITMAP WINAPI CreateDIBSection(
+    HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection, DWORD)
 try {
     if (ppvBits)
         *ppvBits = nullptr;
@@ -227,7 +235,7 @@ try {
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
-                              const BITMAPINFO* pbmi, UINT iUsage)
+    const BITMAPINFO* pbmi, UINT iUsage)
 try {
     if (!pbmih || pbmih->biWidth <= 0 || pbmih->biHeight == 0)
         return nullptr;
@@ -246,7 +254,8 @@ try {
     return nullptr;
 }
 
-int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
+int WINAPI GetDIBits(
+    HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, LPBITMAPINFO lpbmi, UINT usage)
 try {
     Bitmap* bitmap = FindBitmap(hbm);
     if (!bitmap || !lpbmi || !DeviceContext::FromHandle(hdc))
@@ -274,7 +283,8 @@ try {
         // Write the colour table first: the bitmap's own for a DIB section of that depth,
         // else the default one for the depth; then parse the header with it in place.
         const gdi::DibFormat* own = bitmap->Dib();
-        std::vector<gdi::Pixel> table = own && own->bitCount == h.biBitCount && own->colors.size() == (1u << h.biBitCount)
+        std::vector<gdi::Pixel> table
+            = own && own->bitCount == h.biBitCount && own->colors.size() == (1u << h.biBitCount)
             ? own->colors
             : gdi::DefaultColorTable(h.biBitCount);
         if (table.empty())
@@ -319,8 +329,8 @@ try {
     return 0;
 }
 
-int WINAPI SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi,
-                     UINT ColorUse)
+int WINAPI SetDIBits(
+    HDC hdc, HBITMAP hbm, UINT start, UINT cLines, const void* lpBits, const BITMAPINFO* lpbmi, UINT ColorUse)
 try {
     Bitmap* bitmap = FindBitmap(hbm);
     if (!bitmap || !lpBits)
@@ -339,8 +349,8 @@ try {
         const LONG y = format->topDown ? LONG(scan) : format->height - 1 - LONG(scan);
         if (y < 0 || y >= s.Height())
             continue;
-        gdi::DecodeDibRow(*format, static_cast<const uint8_t*>(lpBits) + size_t(i) * format->stride, row.data(),
-                          format->width);
+        gdi::DecodeDibRow(*format, static_cast<const uint8_t*>(lpBits) + size_t(i) * format->stride,
+            row.data(), format->width);
         gdi::Pixel* dst = s.Row(y);
         for (LONG x = 0; x < width; ++x)
             dst[x] = s.IsMonochrome() ? gdi::ToMonochrome(row[x]) : row[x];
@@ -381,7 +391,8 @@ try {
     const gdi::DibFormat f = DeviceBitsFormat(*bitmap);
     const LONG rows = std::min<LONG>(f.height, static_cast<LONG>(cb / f.stride));
     for (LONG y = 0; y < rows; ++y)
-        gdi::DecodeDibRow(f, static_cast<const uint8_t*>(pvBits) + y * f.stride, bitmap->Pixels().Row(y), f.width);
+        gdi::DecodeDibRow(
+            f, static_cast<const uint8_t*>(pvBits) + y * f.stride, bitmap->Pixels().Row(y), f.width);
     if (bitmap->IsMirrored())
         bitmap->SyncOut();
     return static_cast<LONG>(rows * f.stride);

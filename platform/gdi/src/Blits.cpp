@@ -33,7 +33,7 @@ struct ColorRule {
     bool monoToColor = false;
     bool colorToMono = false;
     Pixel fore = 0, back = 0xFFFFFF; // mono → colour: 0 bits take fore (text), 1 bits back
-    Pixel srcBack = 0xFFFFFF;        // colour → mono: this colour becomes white, others black
+    Pixel srcBack = 0xFFFFFF; // colour → mono: this colour becomes white, others black
 };
 
 Pixel Convert(const ColorRule& rule, Pixel p)
@@ -47,8 +47,8 @@ Pixel Convert(const ColorRule& rule, Pixel p)
 
 // Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
 // dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
-SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH, int stretchMode,
-                   const ColorRule& rule)
+SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH,
+    int stretchMode, const ColorRule& rule)
 {
     SourceBlock block;
     block.width = dstW;
@@ -58,9 +58,11 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
         && (std::abs(sw) > dstW || std::abs(sh) > dstH);
     for (LONG j = 0; j < dstH; ++j) {
         // Source rows [y0, y1) fall on destination row j.
-        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH), y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
+        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH),
+                   y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
         for (LONG i = 0; i < dstW; ++i) {
-            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW), x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
+            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
+                       x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
             const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
                 // Negative sizes count leftwards/upwards from the origin.
                 const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
@@ -74,7 +76,8 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
             bool any = false;
             if (combine) {
                 value = stretchMode == BLACKONWHITE ? gdi::kRgbMask : 0;
-                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1), ye = std::max<LONG>(std::abs(y1 - y0), 1);
+                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
+                           ye = std::max<LONG>(std::abs(y1 - y0), 1);
                 const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
                 for (LONG b = 0; b < ye; ++b) {
                     for (LONG a = 0; a < xe; ++a) {
@@ -87,7 +90,7 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                 }
             } else {
                 any = pixelAt(static_cast<LONG>(int64_t(2 * i + 1) * sw / (2 * dstW)),
-                              static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
+                    static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
             }
             if (any) {
                 block.pixels[size_t(j) * dstW + i] = Convert(rule, value);
@@ -101,7 +104,7 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
 // Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
 // With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
 void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
-              const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
+    const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
 {
     Surface* target = dst.Target();
     if (!target || gdi::IsEmptyRect(deviceRect))
@@ -160,8 +163,8 @@ ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* 
     return rule;
 }
 
-BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
-                   int hSrc, DWORD rop, bool sameSize)
+BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+    int wSrc, int hSrc, DWORD rop, bool sameSize)
 try {
     DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
     if (!dst)
@@ -206,8 +209,8 @@ try {
         sh = -sh;
     }
     // The source is read through a copy, so that overlapping blits within one surface work.
-    const SourceBlock block
-        = Sample(*srcSurface, sx, sy, sw, sh, dstW, dstH, dst->State().stretchMode, RuleFor(*dst, *srcSurface, src));
+    const SourceBlock block = Sample(
+        *srcSurface, sx, sy, sw, sh, dstW, dstH, dst->State().stretchMode, RuleFor(*dst, *srcSurface, src));
     Transfer(*dst, dRect, &block, rop);
     return TRUE;
 } catch (const std::bad_alloc&) {
@@ -217,13 +220,14 @@ try {
 // Draws rows of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
 // the destination rectangle. `rowBits(y)` gives image row y or null when it is not present.
 template <class RowBits>
-int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits, LONG left, LONG top, LONG w,
-                LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
+int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits, LONG left, LONG top,
+    LONG w, LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
 {
     // Decode the part of the picture that is read into a surface first.
     const RECT picture { 0, 0, format.width, format.height };
     const RECT wanted = gdi::IntersectRects(gdi::NormalizedRect({ left, top, left + w, top + h }), picture);
-    Surface decoded(std::max<LONG>(wanted.right - wanted.left, 0), std::max<LONG>(wanted.bottom - wanted.top, 0));
+    Surface decoded(
+        std::max<LONG>(wanted.right - wanted.left, 0), std::max<LONG>(wanted.bottom - wanted.top, 0));
     std::vector<uint8_t> present(decoded.Height(), 0);
     std::vector<Pixel> row(format.width);
     for (LONG y = wanted.top; y < wanted.bottom; ++y) {
@@ -267,8 +271,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
     return StretchFromDC(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop, true);
 }
 
-BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-                       int wSrc, int hSrc, DWORD rop)
+BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+    int ySrc, int wSrc, int hSrc, DWORD rop)
 {
     return StretchFromDC(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop, false);
 }
@@ -281,7 +285,7 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 }
 
 BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
-                    HBITMAP hbmMask, int xMask, int yMask, DWORD rop)
+    HBITMAP hbmMask, int xMask, int yMask, DWORD rop)
 try {
     // The high byte of the ROP4 is the background operation, the low three bytes the foreground.
     const DWORD fore = rop & 0x00FFFFFF;
@@ -317,7 +321,7 @@ try {
     if (needsSource) {
         const POINT s = src->Map().ToDevice({ xSrc, ySrc });
         block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, COLORONCOLOR,
-                       RuleFor(*dst, *src->Target(), src));
+            RuleFor(*dst, *src->Target(), src));
     }
     Transfer(*dst, dRect, block ? &*block : nullptr, fore, &bits, back);
     return TRUE;
@@ -325,8 +329,8 @@ try {
     return FALSE;
 }
 
-int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc, int SrcWidth,
-                         int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
+    int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lpBits)
@@ -339,15 +343,16 @@ try {
     const LONG top = format->topDown ? ySrc : format->height - ySrc - SrcHeight;
     const auto* bits = static_cast<const uint8_t*>(lpBits);
     const auto rowBits = [&](LONG y) { return bits + format->RowOffset(y); };
-    if (!DibToDevice(*dc, *format, rowBits, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth, DestHeight, rop))
+    if (!DibToDevice(
+            *dc, *format, rowBits, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth, DestHeight, rop))
         return 0;
     return static_cast<int>(format->height);
 } catch (const std::bad_alloc&) {
     return 0;
 }
 
-int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT StartScan,
-                             UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
+int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+    UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lpvBits || w > 0x7FFFFFFF || h > 0x7FFFFFFF)

@@ -69,7 +69,7 @@ std::optional<Ink> MakeBrushInk(DeviceContext& dc, const Brush& brush, int rop2)
             }
         }
         return Ink::Pattern(std::move(pixels), 8, 8, origin, rop2,
-                            s.bkMode == TRANSPARENT ? std::move(opaque) : std::vector<uint8_t>());
+            s.bkMode == TRANSPARENT ? std::move(opaque) : std::vector<uint8_t>());
     }
     case BS_PATTERN:
     case BS_DIBPATTERN:
@@ -118,15 +118,20 @@ try {
         + gdi::ColorTableBytes(info->bmiHeader, usage);
     std::vector<gdi::Pixel> pixels(static_cast<size_t>(format->width) * format->height);
     for (LONG y = 0; y < format->height; ++y)
-        gdi::DecodeDibRow(*format, bits + format->RowOffset(y), pixels.data() + y * format->width, format->width);
-    return Register(std::make_unique<gdi::Brush>(style, std::move(pixels), format->width, format->height, false));
+        gdi::DecodeDibRow(
+            *format, bits + format->RowOffset(y), pixels.data() + y * format->width, format->width);
+    return Register(
+        std::make_unique<gdi::Brush>(style, std::move(pixels), format->width, format->height, false));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
 
 } // namespace
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) { return Register(std::make_unique<gdi::Brush>(BS_SOLID, color, 0)); }
+HBRUSH WINAPI CreateSolidBrush(COLORREF color)
+{
+    return Register(std::make_unique<gdi::Brush>(BS_SOLID, color, 0));
+}
 
 HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
 {
@@ -147,8 +152,8 @@ try {
     std::vector<gdi::Pixel> pixels(static_cast<size_t>(src.Width()) * src.Height());
     for (LONG y = 0; y < src.Height(); ++y)
         std::copy_n(src.Row(y), src.Width(), pixels.data() + y * src.Width());
-    return Register(
-        std::make_unique<gdi::Brush>(BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
+    return Register(std::make_unique<gdi::Brush>(
+        BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
@@ -172,7 +177,8 @@ HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush)
     case BS_PATTERN:
         return CreatePatternBrush(static_cast<HBITMAP>(ULongToHandle(static_cast<ULONG>(plbrush->lbHatch))));
     case BS_DIBPATTERNPT:
-        return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(plbrush->lbHatch), plbrush->lbColor & 0xFFFF);
+        return CreateDIBPatternBrushPt(
+            reinterpret_cast<const void*>(plbrush->lbHatch), plbrush->lbColor & 0xFFFF);
     default:
         return nullptr;
     }

@@ -37,7 +37,10 @@ RECT LogicalToDeviceRect(const DeviceContext& dc, int left, int top, int right, 
 
 } // namespace
 
-int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
+int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
+{
+    return ExtSelectClipRgn(hdc, hrgn, RGN_COPY);
+}
 
 int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode)
 try {

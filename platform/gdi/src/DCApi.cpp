@@ -14,8 +14,7 @@ using gdi::DeviceContext;
 namespace {
 
 // Replaces one attribute and returns the old value, or `failure` for a stale handle.
-template <class T, class V>
-T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
+template <class T, class V> T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
@@ -25,8 +24,7 @@ T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
     return previous;
 }
 
-template <class T>
-T Read(HDC hdc, T gdi::DCState::*member, T failure)
+template <class T> T Read(HDC hdc, T gdi::DCState::*member, T failure)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     return dc ? dc->State().*member : failure;
@@ -61,7 +59,10 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Memory, caps));
 }
 
-BOOL WINAPI DeleteDC(HDC hdc) { return DeviceContext::Unregister(hdc) ? TRUE : FALSE; }
+BOOL WINAPI DeleteDC(HDC hdc)
+{
+    return DeviceContext::Unregister(hdc) ? TRUE : FALSE;
+}
 
 int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
@@ -85,9 +86,18 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
 {
     return Exchange(hdc, &gdi::DCState::textColor, color, CLR_INVALID);
 }
-COLORREF WINAPI GetTextColor(HDC hdc) { return Read(hdc, &gdi::DCState::textColor, CLR_INVALID); }
-COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) { return Exchange(hdc, &gdi::DCState::bkColor, color, CLR_INVALID); }
-COLORREF WINAPI GetBkColor(HDC hdc) { return Read(hdc, &gdi::DCState::bkColor, CLR_INVALID); }
+COLORREF WINAPI GetTextColor(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::textColor, CLR_INVALID);
+}
+COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
+{
+    return Exchange(hdc, &gdi::DCState::bkColor, color, CLR_INVALID);
+}
+COLORREF WINAPI GetBkColor(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::bkColor, CLR_INVALID);
+}
 
 int WINAPI SetBkMode(HDC hdc, int mode)
 {
@@ -95,16 +105,28 @@ int WINAPI SetBkMode(HDC hdc, int mode)
         return 0;
     return Exchange(hdc, &gdi::DCState::bkMode, mode, 0);
 }
-int WINAPI GetBkMode(HDC hdc) { return Read(hdc, &gdi::DCState::bkMode, 0); }
+int WINAPI GetBkMode(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::bkMode, 0);
+}
 
-UINT WINAPI SetTextAlign(HDC hdc, UINT align) { return Exchange(hdc, &gdi::DCState::textAlign, align, UINT(GDI_ERROR)); }
-UINT WINAPI GetTextAlign(HDC hdc) { return Read(hdc, &gdi::DCState::textAlign, UINT(GDI_ERROR)); }
+UINT WINAPI SetTextAlign(HDC hdc, UINT align)
+{
+    return Exchange(hdc, &gdi::DCState::textAlign, align, UINT(GDI_ERROR));
+}
+UINT WINAPI GetTextAlign(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::textAlign, UINT(GDI_ERROR));
+}
 
 int WINAPI SetTextCharacterExtra(HDC hdc, int extra)
 {
     return Exchange(hdc, &gdi::DCState::charExtra, extra, static_cast<int>(0x80000000));
 }
-int WINAPI GetTextCharacterExtra(HDC hdc) { return Read(hdc, &gdi::DCState::charExtra, static_cast<int>(0x80000000)); }
+int WINAPI GetTextCharacterExtra(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::charExtra, static_cast<int>(0x80000000));
+}
 
 BOOL WINAPI SetTextJustification(HDC hdc, int extra, int count)
 {
@@ -117,7 +139,10 @@ BOOL WINAPI SetTextJustification(HDC hdc, int extra, int count)
     return TRUE;
 }
 
-DWORD WINAPI SetMapperFlags(HDC hdc, DWORD flags) { return Exchange(hdc, &gdi::DCState::mapperFlags, flags, DWORD(GDI_ERROR)); }
+DWORD WINAPI SetMapperFlags(HDC hdc, DWORD flags)
+{
+    return Exchange(hdc, &gdi::DCState::mapperFlags, flags, DWORD(GDI_ERROR));
+}
 
 int WINAPI SetROP2(HDC hdc, int rop2)
 {
@@ -125,7 +150,10 @@ int WINAPI SetROP2(HDC hdc, int rop2)
         return 0;
     return Exchange(hdc, &gdi::DCState::rop2, rop2, 0);
 }
-int WINAPI GetROP2(HDC hdc) { return Read(hdc, &gdi::DCState::rop2, 0); }
+int WINAPI GetROP2(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::rop2, 0);
+}
 
 int WINAPI SetPolyFillMode(HDC hdc, int mode)
 {
@@ -133,7 +161,10 @@ int WINAPI SetPolyFillMode(HDC hdc, int mode)
         return 0;
     return Exchange(hdc, &gdi::DCState::polyFillMode, mode, 0);
 }
-int WINAPI GetPolyFillMode(HDC hdc) { return Read(hdc, &gdi::DCState::polyFillMode, 0); }
+int WINAPI GetPolyFillMode(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::polyFillMode, 0);
+}
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode)
 {
@@ -141,7 +172,10 @@ int WINAPI SetStretchBltMode(HDC hdc, int mode)
         return 0;
     return Exchange(hdc, &gdi::DCState::stretchMode, mode, 0);
 }
-int WINAPI GetStretchBltMode(HDC hdc) { return Read(hdc, &gdi::DCState::stretchMode, 0); }
+int WINAPI GetStretchBltMode(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::stretchMode, 0);
+}
 
 int WINAPI SetArcDirection(HDC hdc, int dir)
 {
@@ -149,7 +183,10 @@ int WINAPI SetArcDirection(HDC hdc, int dir)
         return 0;
     return Exchange(hdc, &gdi::DCState::arcDirection, dir, 0);
 }
-int WINAPI GetArcDirection(HDC hdc) { return Read(hdc, &gdi::DCState::arcDirection, 0); }
+int WINAPI GetArcDirection(HDC hdc)
+{
+    return Read(hdc, &gdi::DCState::arcDirection, 0);
+}
 
 BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
 {

@@ -14,11 +14,11 @@
 namespace gdi {
 namespace {
 
-kernel::HandleTable<DeviceContext>& Table()
-{
-    static auto* table = new kernel::HandleTable<DeviceContext>(kernel::HandleKind::DeviceContext);
-    return *table;
-}
+    kernel::HandleTable<DeviceContext>& Table()
+    {
+        static auto* table = new kernel::HandleTable<DeviceContext>(kernel::HandleKind::DeviceContext);
+        return *table;
+    }
 
 } // namespace
 
@@ -57,7 +57,10 @@ DeviceContext::~DeviceContext()
         release(s);
 }
 
-DeviceContext* DeviceContext::FromHandle(HDC hdc) { return Table().Find(HandleToULong(hdc)); }
+DeviceContext* DeviceContext::FromHandle(HDC hdc)
+{
+    return Table().Find(HandleToULong(hdc));
+}
 
 HDC DeviceContext::Register(std::unique_ptr<DeviceContext> dc)
 {
@@ -69,7 +72,10 @@ HDC DeviceContext::Register(std::unique_ptr<DeviceContext> dc)
     return raw->m_handle;
 }
 
-std::unique_ptr<DeviceContext> DeviceContext::Unregister(HDC hdc) { return Table().Remove(HandleToULong(hdc)); }
+std::unique_ptr<DeviceContext> DeviceContext::Unregister(HDC hdc)
+{
+    return Table().Remove(HandleToULong(hdc));
+}
 
 DeviceMetrics DeviceContext::Metrics() const
 {
@@ -121,8 +127,8 @@ int DeviceContext::GetDeviceCaps(int index) const
     case RASTERCAPS:
         return m_caps.technology == DT_PLOTTER || m_caps.technology == DT_METAFILE
             ? 0
-            : RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT
-                | RC_FLOODFILL | RC_STRETCHDIB;
+            : RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT
+                | RC_STRETCHBLT | RC_FLOODFILL | RC_STRETCHDIB;
     case SIZEPALETTE:
     case NUMRESERVED:
         return 0;
@@ -159,10 +165,22 @@ bool DeviceContext::Restore(int savedDC)
     return true;
 }
 
-Pen& DeviceContext::SelectedPen() const { return *static_cast<Pen*>(m_state.pen.Get()); }
-Brush& DeviceContext::SelectedBrush() const { return *static_cast<Brush*>(m_state.brush.Get()); }
-Bitmap* DeviceContext::SelectedBitmap() const { return static_cast<Bitmap*>(m_state.bitmap.Get()); }
-Palette& DeviceContext::SelectedPalette() const { return *static_cast<Palette*>(m_state.palette.Get()); }
+Pen& DeviceContext::SelectedPen() const
+{
+    return *static_cast<Pen*>(m_state.pen.Get());
+}
+Brush& DeviceContext::SelectedBrush() const
+{
+    return *static_cast<Brush*>(m_state.brush.Get());
+}
+Bitmap* DeviceContext::SelectedBitmap() const
+{
+    return static_cast<Bitmap*>(m_state.bitmap.Get());
+}
+Palette& DeviceContext::SelectedPalette() const
+{
+    return *static_cast<Palette*>(m_state.palette.Get());
+}
 
 HGDIOBJ DeviceContext::Select(GdiObject& object)
 {
@@ -281,8 +299,8 @@ Pixel DeviceContext::ResolveColor(COLORREF color)
     return target && target->IsMonochrome() ? ToMonochrome(p) : p;
 }
 
-void DeviceContext::PaintCoverage(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride, COLORREF color,
-                                  const RECT* extraClip)
+void DeviceContext::PaintCoverage(
+    RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride, COLORREF color, const RECT* extraClip)
 {
     Surface* target = Target();
     if (!target || !alpha)
@@ -315,8 +333,8 @@ void DeviceContext::PaintCoverage(RECT deviceBox, const uint8_t* alpha, ptrdiff_
     });
 }
 
-void DeviceContext::PaintBitMask(RECT deviceBox, const uint8_t* bits, ptrdiff_t stride, COLORREF color,
-                                 const RECT* extraClip)
+void DeviceContext::PaintBitMask(
+    RECT deviceBox, const uint8_t* bits, ptrdiff_t stride, COLORREF color, const RECT* extraClip)
 {
     Surface* target = Target();
     if (!target || !bits)
@@ -353,7 +371,8 @@ void DeviceContext::FillDeviceRect(RECT deviceRect, COLORREF color, const RECT* 
     RECT rc = NormalizedRect(deviceRect);
     if (extraClip)
         rc = IntersectRects(rc, *extraClip);
-    PaintRect(*target, SurfaceClip(), OffsetRectBy(rc, m_origin.x, m_origin.y), Ink::Solid(ResolveColor(color), R2_COPYPEN));
+    PaintRect(*target, SurfaceClip(), OffsetRectBy(rc, m_origin.x, m_origin.y),
+        Ink::Solid(ResolveColor(color), R2_COPYPEN));
 }
 
 } // namespace gdi

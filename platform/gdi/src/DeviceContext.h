@@ -20,10 +20,10 @@ class Palette;
 class Ink;
 
 enum class DCKind {
-    Display,     // draws into the desktop at an origin, limited to a visible region
-    Memory,      // draws into its selected bitmap
-    Device,      // a printer or plotter: its own surface, its own capabilities
-    Metafile,    // recognised only: OBJ_METADC
+    Display, // draws into the desktop at an origin, limited to a visible region
+    Memory, // draws into its selected bitmap
+    Device, // a printer or plotter: its own surface, its own capabilities
+    Metafile, // recognised only: OBJ_METADC
     EnhMetafile, // recognised only: OBJ_ENHMETADC
 };
 
@@ -110,10 +110,10 @@ public:
     // Raster entries shared with the text engine (device coordinates, through the clip).
     // Paints an 8-bit coverage mask: 255 takes `color`, lower values blend towards it.
     void PaintCoverage(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride, COLORREF color,
-                       const RECT* extraClip = nullptr);
+        const RECT* extraClip = nullptr);
     // Paints set bits of a 1-bit mask (most significant bit first) in `color`.
     void PaintBitMask(RECT deviceBox, const uint8_t* bits, ptrdiff_t stride, COLORREF color,
-                      const RECT* extraClip = nullptr);
+        const RECT* extraClip = nullptr);
     // Paints a region given in device coordinates through the clip.
     void PaintDeviceRegion(Region region, const Ink& ink);
     // Fills a device rectangle with a colour (opaque text background), ROP2 ignored.

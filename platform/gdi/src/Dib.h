@@ -20,8 +20,8 @@ struct DibFormat {
     DWORD compression = BI_RGB;
     DWORD masks[3] {}; // red, green, blue for 16 and 32 bits
     std::vector<Pixel> colors; // the colour table for 1, 4 and 8 bits (at most 2^bitCount used)
-    size_t stride = 0;          // bytes per row, DWORD-aligned
-    uint64_t imageSize = 0;     // stride × height
+    size_t stride = 0; // bytes per row, DWORD-aligned
+    uint64_t imageSize = 0; // stride × height
 
     // The memory row that holds image row y (0 is the top of the picture).
     size_t RowOffset(LONG y) const { return (topDown ? y : height - 1 - y) * stride; }

@@ -22,11 +22,15 @@ RECT ToDeviceRect(const DeviceContext& dc, const RECT& rc)
     return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
 }
 
-gdi::Brush* FindBrush(HBRUSH h) { return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush); }
+gdi::Brush* FindBrush(HBRUSH h)
+{
+    return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush);
+}
 
 Region Frame(RECT rc, LONG w = 1)
 {
-    return Region::Combine(Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
+    return Region::Combine(
+        Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
 }
 
 // The classic 3-D colours of the edges (button face, highlight, light, shadow, dark shadow).
@@ -87,8 +91,8 @@ try {
     // A dotted frame drawn by inverting every other pixel, so that drawing it again erases it.
     std::vector<gdi::Pixel> checker { 0xFFFFFF, 0, 0, 0xFFFFFF };
     const POINT origin = dc->Origin();
-    dc->PaintDeviceRegion(Frame(ToDeviceRect(*dc, *lprc)),
-                          gdi::Ink::Pattern(std::move(checker), 2, 2, origin, R2_XORPEN));
+    dc->PaintDeviceRegion(
+        Frame(ToDeviceRect(*dc, *lprc)), gdi::Ink::Pattern(std::move(checker), 2, 2, origin, R2_XORPEN));
     return TRUE;
 } catch (const std::bad_alloc&) {
     return FALSE;
@@ -187,7 +191,10 @@ try {
     return CLR_INVALID;
 }
 
-BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color) { return ExtFloodFill(hdc, x, y, color, FLOODFILLBORDER); }
+BOOL WINAPI FloodFill(HDC hdc, int x, int y, COLORREF color)
+{
+    return ExtFloodFill(hdc, x, y, color, FLOODFILLBORDER);
+}
 
 BOOL WINAPI ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
 try {
@@ -216,8 +223,8 @@ try {
         return seen[static_cast<size_t>(py - bounds.top) * width + (px - bounds.left)];
     };
     const auto ok = [&](LONG px, LONG py) {
-        return px >= bounds.left && px < bounds.right && py >= bounds.top && py < bounds.bottom && !visited(px, py)
-            && clip.Contains(px, py) && fillable(px, py);
+        return px >= bounds.left && px < bounds.right && py >= bounds.top && py < bounds.bottom
+            && !visited(px, py) && clip.Contains(px, py) && fillable(px, py);
     };
     // Span fill: take the whole run around a seed, then seed the rows above and below.
     std::vector<POINT> pixels;

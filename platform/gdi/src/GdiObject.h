@@ -38,7 +38,7 @@ private:
     kernel::HandleKind m_kind;
     HGDIOBJ m_handle = nullptr;
     bool m_stock = false;
-    int m_refs = 0;              // selections in device contexts and their saved states
+    int m_refs = 0; // selections in device contexts and their saved states
     bool m_deletePending = false; // DeleteObject came while selected: delete at the last release
 };
 
@@ -52,8 +52,7 @@ GdiObject* FindObject(HGDIOBJ handle);
 BOOL DestroyObject(HGDIOBJ handle);
 
 // The live object behind a handle when it has the given kind and type, else null.
-template <class T>
-T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
+template <class T> T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
 {
     GdiObject* object = FindObject(handle);
     return object && object->Kind() == kind ? static_cast<T*>(object) : nullptr;

@@ -9,63 +9,68 @@
 namespace gdi {
 namespace {
 
-struct Edge {
-    double x0, y0, x1, y1;
-    int direction; // +1 downwards, -1 upwards
-};
-
-// First pixel whose centre is at or right of x, kept inside a range every sum of two fits.
-LONG FirstPixelFrom(double x) { return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0)); }
-
-Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
-{
-    if (edges.empty())
-        return Region();
-    double minY = edges[0].y0, maxY = edges[0].y0;
-    for (const Edge& e : edges) {
-        minY = std::min({ minY, e.y0, e.y1 });
-        maxY = std::max({ maxY, e.y0, e.y1 });
-    }
-    Region::Builder builder;
-    struct Crossing {
-        double x;
-        int direction;
+    struct Edge {
+        double x0, y0, x1, y1;
+        int direction; // +1 downwards, -1 upwards
     };
-    std::vector<Crossing> crossings;
-    const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
-    const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
-    for (LONG y = first; y < last; ++y) {
-        const double yc = y + 0.5;
-        crossings.clear();
-        for (const Edge& e : edges) {
-            const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
-            if (yc < top || yc >= bottom)
-                continue;
-            crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
-        }
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-        std::vector<Span> spans;
-        int winding = 0;
-        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-            winding += crossings[i].direction;
-            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
-            if (inside)
-                spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
-        }
-        builder.AddRow(y, std::move(spans));
-    }
-    return builder.Finish();
-}
 
-void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
-{
-    if (y0 != y1)
-        edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
-}
+    // First pixel whose centre is at or right of x, kept inside a range every sum of two fits.
+    LONG FirstPixelFrom(double x)
+    {
+        return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0));
+    }
+
+    Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
+    {
+        if (edges.empty())
+            return Region();
+        double minY = edges[0].y0, maxY = edges[0].y0;
+        for (const Edge& e : edges) {
+            minY = std::min({ minY, e.y0, e.y1 });
+            maxY = std::max({ maxY, e.y0, e.y1 });
+        }
+        Region::Builder builder;
+        struct Crossing {
+            double x;
+            int direction;
+        };
+        std::vector<Crossing> crossings;
+        const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
+        const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
+        for (LONG y = first; y < last; ++y) {
+            const double yc = y + 0.5;
+            crossings.clear();
+            for (const Edge& e : edges) {
+                const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
+                if (yc < top || yc >= bottom)
+                    continue;
+                crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
+            }
+            std::sort(crossings.begin(), crossings.end(),
+                [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+            std::vector<Span> spans;
+            int winding = 0;
+            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+                winding += crossings[i].direction;
+                const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
+                if (inside)
+                    spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
+            }
+            builder.AddRow(y, std::move(spans));
+        }
+        return builder.Finish();
+    }
+
+    void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
+    {
+        if (y0 != y1)
+            edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
+    }
 
 } // namespace
 
-Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window)
+Region PolygonRegion(
+    std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window)
 {
     std::vector<Edge> edges;
     size_t first = 0;
@@ -149,8 +154,10 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
         const int steps = std::clamp(static_cast<int>(hull / 2), 1, 1000);
         for (int s = 1; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps, u = 1 - t;
-            const double x = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
-            const double y = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
+            const double x
+                = u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x;
+            const double y
+                = u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y;
             const POINT p { static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y)) };
             if (p.x != out.back().x || p.y != out.back().y)
                 out.push_back(p);
@@ -164,7 +171,8 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
 std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
 {
     const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
-    const double rx = std::fabs(double(box.right) - box.left) / 2.0, ry = std::fabs(double(box.bottom) - box.top) / 2.0;
+    const double rx = std::fabs(double(box.right) - box.left) / 2.0,
+                 ry = std::fabs(double(box.bottom) - box.top) / 2.0;
     // Angles measured with y up, so that counter-clockwise means counter-clockwise on screen.
     const double a0 = std::atan2(cy - start.y, start.x - cx);
     double a1 = std::atan2(cy - end.y, end.x - cx);

@@ -12,12 +12,21 @@
 namespace gdi {
 namespace {
 
-// Rounds half away from zero; results beyond 32 bits saturate.
-LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0))); }
+    // Rounds half away from zero; results beyond 32 bits saturate.
+    LONG RoundToLong(double v)
+    {
+        return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
+    }
 
-LONG Scale(LONG value, LONG num, LONG den) { return RoundToLong(static_cast<double>(value) * num / den); }
+    LONG Scale(LONG value, LONG num, LONG den)
+    {
+        return RoundToLong(static_cast<double>(value) * num / den);
+    }
 
-bool IsScalable(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
+    bool IsScalable(int mode)
+    {
+        return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
+    }
 
 } // namespace
 
@@ -33,8 +42,14 @@ POINT Mapping::ToLogical(POINT device) const
         Scale(device.y - viewportOrg.y, windowExt.cy, viewportExt.cy) + windowOrg.y };
 }
 
-LONG Mapping::LengthToDeviceX(LONG length) const { return std::abs(Scale(length, viewportExt.cx, windowExt.cx)); }
-LONG Mapping::LengthToDeviceY(LONG length) const { return std::abs(Scale(length, viewportExt.cy, windowExt.cy)); }
+LONG Mapping::LengthToDeviceX(LONG length) const
+{
+    return std::abs(Scale(length, viewportExt.cx, windowExt.cx));
+}
+LONG Mapping::LengthToDeviceY(LONG length) const
+{
+    return std::abs(Scale(length, viewportExt.cy, windowExt.cy));
+}
 
 void ApplyMapMode(Mapping& m, int mode, const DeviceMetrics& device)
 {
@@ -44,11 +59,8 @@ void ApplyMapMode(Mapping& m, int mode, const DeviceMetrics& device)
         double perMM;
     };
     static constexpr Unit kUnits[] = {
-        { MM_LOMETRIC, 10.0 },
-        { MM_HIMETRIC, 100.0 },
-        { MM_LOENGLISH, 100.0 / 25.4 },
-        { MM_HIENGLISH, 1000.0 / 25.4 },
-        { MM_TWIPS, 1440.0 / 25.4 },
+        { MM_LOMETRIC, 10.0 }, { MM_HIMETRIC, 100.0 }, { MM_LOENGLISH, 100.0 / 25.4 },
+        { MM_HIENGLISH, 1000.0 / 25.4 }, { MM_TWIPS, 1440.0 / 25.4 },
         { MM_ISOTROPIC, 10.0 }, // starts as MM_LOMETRIC, then adjusts as extents change
     };
     m.mode = mode;
@@ -255,5 +267,11 @@ BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lps
     return ScaleExtent(hdc, &gdi::Mapping::windowExt, xn, xd, yn, yd, lpsz);
 }
 
-BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c) { return Transform(hdc, lppt, c, true); }
-BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c) { return Transform(hdc, lppt, c, false); }
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)
+{
+    return Transform(hdc, lppt, c, true);
+}
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT lppt, int c)
+{
+    return Transform(hdc, lppt, c, false);
+}

@@ -30,6 +30,9 @@ private:
 
 // The 20 static colours of the default palette, in its order.
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries();
-inline Pixel PixelFromEntry(const PALETTEENTRY& e) { return (Pixel(e.peRed) << 16) | (Pixel(e.peGreen) << 8) | e.peBlue; }
+inline Pixel PixelFromEntry(const PALETTEENTRY& e)
+{
+    return (Pixel(e.peRed) << 16) | (Pixel(e.peGreen) << 8) | e.peBlue;
+}
 
 } // namespace gdi

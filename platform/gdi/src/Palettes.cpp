@@ -15,10 +15,26 @@ namespace gdi {
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries()
 {
     static const std::vector<PALETTEENTRY> entries = {
-        { 0, 0, 0, 0 }, { 128, 0, 0, 0 }, { 0, 128, 0, 0 }, { 128, 128, 0, 0 }, { 0, 0, 128, 0 },
-        { 128, 0, 128, 0 }, { 0, 128, 128, 0 }, { 192, 192, 192, 0 }, { 192, 220, 192, 0 }, { 166, 202, 240, 0 },
-        { 255, 251, 240, 0 }, { 160, 160, 164, 0 }, { 128, 128, 128, 0 }, { 255, 0, 0, 0 }, { 0, 255, 0, 0 },
-        { 255, 255, 0, 0 }, { 0, 0, 255, 0 }, { 255, 0, 255, 0 }, { 0, 255, 255, 0 }, { 255, 255, 255, 0 },
+        { 0, 0, 0, 0 },
+        { 128, 0, 0, 0 },
+        { 0, 128, 0, 0 },
+        { 128, 128, 0, 0 },
+        { 0, 0, 128, 0 },
+        { 128, 0, 128, 0 },
+        { 0, 128, 128, 0 },
+        { 192, 192, 192, 0 },
+        { 192, 220, 192, 0 },
+        { 166, 202, 240, 0 },
+        { 255, 251, 240, 0 },
+        { 160, 160, 164, 0 },
+        { 128, 128, 128, 0 },
+        { 255, 0, 0, 0 },
+        { 0, 255, 0, 0 },
+        { 255, 255, 0, 0 },
+        { 0, 0, 255, 0 },
+        { 255, 0, 255, 0 },
+        { 0, 255, 255, 0 },
+        { 255, 255, 255, 0 },
     };
     return entries;
 }
@@ -57,7 +73,10 @@ using gdi::DeviceContext;
 
 namespace {
 
-gdi::Palette* FindPalette(HPALETTE h) { return gdi::FindObjectAs<gdi::Palette>(h, kernel::HandleKind::Palette); }
+gdi::Palette* FindPalette(HPALETTE h)
+{
+    return gdi::FindObjectAs<gdi::Palette>(h, kernel::HandleKind::Palette);
+}
 
 } // namespace
 

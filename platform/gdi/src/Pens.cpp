@@ -59,7 +59,8 @@ HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen)
     return plpen ? MakePen(plpen->lopnStyle, plpen->lopnWidth.x, plpen->lopnColor, false) : nullptr;
 }
 
-HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle)
+HPEN WINAPI ExtCreatePen(
+    DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle)
 {
     // Solid-colour pens only: user styles and brush-patterned pens are not drawn by this layer.
     if (!plbrush || plbrush->lbStyle != BS_SOLID || (iPenStyle & PS_STYLE_MASK) == PS_USERSTYLE || cStyle != 0

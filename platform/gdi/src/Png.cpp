@@ -15,10 +15,10 @@
 namespace gdi {
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<FILE, FileCloser>;
+    struct FileCloser {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
+    using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 } // namespace
 
@@ -43,7 +43,7 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file.get());
         png_set_IHDR(png, info, width, rc.bottom - rc.top, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
         for (LONG y = rc.top; y < rc.bottom; ++y) {
             const Pixel* src = surface.Row(y) + rc.left;

@@ -15,7 +15,7 @@ Ink Ink::Solid(Pixel color, int rop2)
 }
 
 Ink Ink::Pattern(std::vector<Pixel> pixels, LONG width, LONG height, POINT origin, int rop2,
-                 std::vector<uint8_t> opaqueMask)
+    std::vector<uint8_t> opaqueMask)
 {
     Ink ink;
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height)

@@ -24,7 +24,7 @@ class Ink {
 public:
     static Ink Solid(Pixel color, int rop2);
     static Ink Pattern(std::vector<Pixel> pixels, LONG width, LONG height, POINT origin, int rop2,
-                       std::vector<uint8_t> opaqueMask = {});
+        std::vector<uint8_t> opaqueMask = {});
 
     // Paints row[x0 .. x1) of surface row y.
     void Apply(Pixel* row, LONG y, LONG x0, LONG x1) const;
@@ -47,8 +47,7 @@ void PaintRegion(Surface& surface, const Region& clip, const Region& shape, cons
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink);
 
 // Visits every span of a region row by row: fn(y, left, right).
-template <class Fn>
-void ForEachSpan(const Region& region, Fn&& fn)
+template <class Fn> void ForEachSpan(const Region& region, Fn&& fn)
 {
     for (const Band& band : region.Bands()) {
         for (LONG y = band.top; y < band.bottom; ++y) {
@@ -67,13 +66,19 @@ inline RECT NormalizedRect(RECT rc)
         std::swap(rc.top, rc.bottom);
     return rc;
 }
-inline bool IsEmptyRect(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+inline bool IsEmptyRect(const RECT& rc)
+{
+    return rc.left >= rc.right || rc.top >= rc.bottom;
+}
 inline RECT IntersectRects(const RECT& a, const RECT& b)
 {
     RECT r { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
         std::min(a.bottom, b.bottom) };
     return IsEmptyRect(r) ? RECT { 0, 0, 0, 0 } : r;
 }
-inline RECT OffsetRectBy(RECT rc, LONG dx, LONG dy) { return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy }; }
+inline RECT OffsetRectBy(RECT rc, LONG dx, LONG dy)
+{
+    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
+}
 
 } // namespace gdi

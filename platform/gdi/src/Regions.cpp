@@ -71,7 +71,8 @@ try {
             return nullptr;
         total += static_cast<size_t>(pc[i]);
     }
-    return gdi::NewRegionHandle(gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
+    return gdi::NewRegionHandle(
+        gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
@@ -191,8 +192,7 @@ try {
 namespace {
 
 // Paints a logical region in a DC with an ink made for that DC.
-template <class MakeInk>
-BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
+template <class MakeInk> BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     Region* region = gdi::RegionFromHandle(hrgn);
@@ -213,15 +213,17 @@ try {
     return FALSE;
 }
 
-gdi::Brush* FindBrush(HBRUSH h) { return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush); }
+gdi::Brush* FindBrush(HBRUSH h)
+{
+    return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush);
+}
 
 } // namespace
 
 BOOL WINAPI PaintRgn(HDC hdc, HRGN hrgn)
 {
-    return PaintLogicalRegion(hdc, hrgn, [](DeviceContext& dc) {
-        return gdi::MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2);
-    });
+    return PaintLogicalRegion(hdc, hrgn,
+        [](DeviceContext& dc) { return gdi::MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2); });
 }
 
 BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
@@ -229,14 +231,14 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
     gdi::Brush* brush = FindBrush(hbr);
     if (!brush)
         return FALSE;
-    return PaintLogicalRegion(hdc, hrgn, [brush](DeviceContext& dc) {
-        return gdi::MakeBrushInk(dc, *brush, R2_COPYPEN);
-    });
+    return PaintLogicalRegion(
+        hdc, hrgn, [brush](DeviceContext& dc) { return gdi::MakeBrushInk(dc, *brush, R2_COPYPEN); });
 }
 
 BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn)
 {
-    return PaintLogicalRegion(hdc, hrgn, [](DeviceContext&) { return std::optional(gdi::Ink::Solid(0, R2_NOT)); });
+    return PaintLogicalRegion(
+        hdc, hrgn, [](DeviceContext&) { return std::optional(gdi::Ink::Solid(0, R2_NOT)); });
 }
 
 BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)

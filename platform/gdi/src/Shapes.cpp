@@ -32,7 +32,7 @@ void PaintFigure(DeviceContext& dc, Region interior, const gdi::StrokeRegions& o
 
 // The boxes a box figure is built from, in device coordinates.
 struct FigureBoxes {
-    RECT fill;  // the interior's box
+    RECT fill; // the interior's box
     RECT outer; // the outline's outer edge
     RECT inner; // the outline's inner edge
     LONG penWidth;
@@ -40,7 +40,10 @@ struct FigureBoxes {
     RECT window; // rows worth scanning: the clip bounds
 };
 
-RECT Deflate(RECT rc, LONG d) { return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d }; }
+RECT Deflate(RECT rc, LONG d)
+{
+    return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d };
+}
 
 FigureBoxes BoxesFor(DeviceContext& dc, int left, int top, int right, int bottom)
 {
@@ -84,8 +87,9 @@ gdi::StrokeRegions BoxOutline(const FigureBoxes& f, const std::function<Region(R
 Region Wedge(RECT box, POINT start, POINT end, bool clockwise, const RECT& window)
 {
     const RECT wide { box.left - 4, box.top - 4, box.right + 4, box.bottom + 4 };
-    const RECT doubled { 2 * wide.left - (wide.left + wide.right) / 2, 2 * wide.top - (wide.top + wide.bottom) / 2,
-        2 * wide.right - (wide.left + wide.right) / 2, 2 * wide.bottom - (wide.top + wide.bottom) / 2 };
+    const RECT doubled { 2 * wide.left - (wide.left + wide.right) / 2,
+        2 * wide.top - (wide.top + wide.bottom) / 2, 2 * wide.right - (wide.left + wide.right) / 2,
+        2 * wide.bottom - (wide.top + wide.bottom) / 2 };
     std::vector<gdi::PointF> polygon { { (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0 } };
     for (const gdi::PointF& p : gdi::EllipseArc(doubled, start, end, clockwise))
         polygon.push_back(p);
@@ -94,11 +98,15 @@ Region Wedge(RECT box, POINT start, POINT end, bool clockwise, const RECT& windo
     return gdi::PolygonRegionF(polygon, window);
 }
 
-Region EllipseShape(RECT box, const RECT& window) { return gdi::EllipseRegion(box, window); }
+Region EllipseShape(RECT box, const RECT& window)
+{
+    return gdi::EllipseRegion(box, window);
+}
 
 enum class ArcKind { Arc, Pie, Chord };
 
-BOOL DrawArcFigure(HDC hdc, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+BOOL DrawArcFigure(
+    HDC hdc, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
@@ -115,7 +123,7 @@ try {
     outline.on = outline.on.Intersect(wedge);
     // The path the pen follows: the ellipse through the middle of the outline.
     const RECT path = f.hasPen ? RECT { f.outer.left + f.penWidth / 2, f.outer.top + f.penWidth / 2,
-                                        f.outer.right - (f.penWidth + 1) / 2, f.outer.bottom - (f.penWidth + 1) / 2 }
+        f.outer.right - (f.penWidth + 1) / 2, f.outer.bottom - (f.penWidth + 1) / 2 }
                                : f.fill;
     const std::vector<gdi::PointF> arc = gdi::EllipseArc(path, start, end, clockwise);
     const auto round = [](gdi::PointF p) { return POINT { LONG(std::lround(p.x)), LONG(std::lround(p.y)) }; };
@@ -139,7 +147,8 @@ try {
     if (kind == ArcKind::Pie) {
         interior = interior.Intersect(Wedge(f.fill, start, end, clockwise, f.window));
     } else {
-        interior = interior.Intersect(gdi::PolygonRegionF(gdi::EllipseArc(f.fill, start, end, clockwise), f.window));
+        interior = interior.Intersect(
+            gdi::PolygonRegionF(gdi::EllipseArc(f.fill, start, end, clockwise), f.window));
     }
     PaintFigure(*dc, std::move(interior), outline);
     return TRUE;
@@ -157,7 +166,10 @@ std::vector<POINT> ToDevice(const DeviceContext& dc, const POINT* points, size_t
 
 } // namespace
 
-BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) { return PolyPolygon(hdc, apt, &cpt, 1); }
+BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt)
+{
+    return PolyPolygon(hdc, apt, &cpt, 1);
+}
 
 BOOL WINAPI PolyPolygon(HDC hdc, const POINT* apt, const INT* asz, int csz)
 try {
@@ -178,16 +190,16 @@ try {
     gdi::StrokeRegions outline;
     size_t first = 0;
     for (int i = 0; i < csz; ++i) {
-        const auto part
-            = gdi::StrokePolyline({ device.data() + first, static_cast<size_t>(asz[i]) }, true, pen, width, window);
+        const auto part = gdi::StrokePolyline(
+            { device.data() + first, static_cast<size_t>(asz[i]) }, true, pen, width, window);
         outline.on = Region::Combine(outline.on, part.on, RGN_OR);
         outline.off = Region::Combine(outline.off, part.off, RGN_OR);
         first += asz[i];
     }
     outline.off = Region::Combine(outline.off, outline.on, RGN_DIFF);
     PaintFigure(*dc,
-                gdi::PolygonRegion(device, { asz, static_cast<size_t>(csz) }, dc->State().polyFillMode, window),
-                outline);
+        gdi::PolygonRegion(device, { asz, static_cast<size_t>(csz) }, dc->State().polyFillMode, window),
+        outline);
     return TRUE;
 } catch (const std::bad_alloc&) {
     return FALSE;
@@ -226,8 +238,7 @@ try {
     const LONG cw = dc->Map().LengthToDeviceX(width), ch = dc->Map().LengthToDeviceY(height);
     gdi::StrokeRegions outline;
     if (f.hasPen) {
-        outline.on = Region::Combine(
-            gdi::RoundRectRegion(f.outer, cw, ch, f.window),
+        outline.on = Region::Combine(gdi::RoundRectRegion(f.outer, cw, ch, f.window),
             gdi::RoundRectRegion(f.inner, cw - 2 * f.penWidth, ch - 2 * f.penWidth, f.window), RGN_DIFF);
     }
     PaintFigure(*dc, gdi::RoundRectRegion(f.fill, cw, ch, f.window), outline);

@@ -13,7 +13,7 @@ class DeviceContext;
 class Pen;
 
 struct StrokeRegions {
-    Region on;  // pen colour
+    Region on; // pen colour
     Region off; // dash gaps: background colour in OPAQUE mode
 };
 
@@ -22,8 +22,8 @@ LONG PenDeviceWidth(const DeviceContext& dc, const Pen& pen);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
 // LineTo does; a closed one returns to its start. Only pixels near `window` are produced.
-StrokeRegions StrokePolyline(std::span<const POINT> points, bool closed, const Pen& pen, LONG width,
-                             const RECT& window);
+StrokeRegions StrokePolyline(
+    std::span<const POINT> points, bool closed, const Pen& pen, LONG width, const RECT& window);
 
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
 void PaintStroke(DeviceContext& dc, const StrokeRegions& stroke);

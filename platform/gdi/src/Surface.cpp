@@ -25,7 +25,10 @@ Surface::Surface(LONG width, LONG height, Pixel* firstRow, ptrdiff_t strideBytes
 {
 }
 
-Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
+Surface::Surface(Surface&& other) noexcept
+{
+    *this = std::move(other);
+}
 
 Surface& Surface::operator=(Surface&& other) noexcept
 {

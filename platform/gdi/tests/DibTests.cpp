@@ -16,7 +16,8 @@ struct Info {
 Info MakeInfo(int width, int height, int bits, DWORD compression = BI_RGB)
 {
     Info info {};
-    info.header = { sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), compression, 0, 0, 0, 0, 0 };
+    info.header
+        = { sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), compression, 0, 0, 0, 0, 0 };
     return info;
 }
 
@@ -46,29 +47,33 @@ TEST_F(MemoryDCTest, RoundTripThroughEveryDepth)
 {
     for (const DepthCase& t : kDepths) {
         for (int direction : { 1, -1 }) {
-            SCOPED_TRACE(testing::Message() << t.bits << " bits, compression " << t.compression << ", height sign "
-                                            << direction);
+            SCOPED_TRACE(testing::Message()
+                << t.bits << " bits, compression " << t.compression << ", height sign " << direction);
             Clear(0x808080);
             for (int x = 0; x < 8; ++x)
                 m_bits[x] = kColours[x % t.colours];
             m_bits[kSize] = kColours[1]; // row 1 tells the row order apart
             Info info = MakeInfo(kSize, direction * kSize, t.bits, t.compression);
             std::memcpy(info.colors, t.masks, sizeof(t.masks));
-            ASSERT_EQ(GetDIBits(m_dc, m_bitmap, 0, kSize, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
-                      kSize);
+            ASSERT_EQ(GetDIBits(m_dc, m_bitmap, 0, kSize, nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                          DIB_RGB_COLORS),
+                kSize);
             std::vector<uint8_t> bits(info.header.biSizeImage);
             ASSERT_EQ(GetDIBits(m_dc, m_bitmap, 0, kSize, bits.data(), reinterpret_cast<BITMAPINFO*>(&info),
-                                DIB_RGB_COLORS),
-                      kSize);
+                          DIB_RGB_COLORS),
+                kSize);
             Clear(0x123456);
             const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
-            EXPECT_EQ(SetDIBitsToDevice(m_dc, 0, 0, kSize, kSize, 0, 0, 0, kSize, bits.data(), bmi, DIB_RGB_COLORS),
-                      kSize);
+            EXPECT_EQ(
+                SetDIBitsToDevice(m_dc, 0, 0, kSize, kSize, 0, 0, 0, kSize, bits.data(), bmi, DIB_RGB_COLORS),
+                kSize);
             for (int x = 0; x < 8; ++x)
                 EXPECT_EQ(Px(x, 0), kColours[x % t.colours]) << "x " << x;
             EXPECT_EQ(Px(0, 1), kColours[1]);
             Clear(0x123456);
-            EXPECT_GT(StretchDIBits(m_dc, 0, 0, 16, 2, 0, kSize - 1, 8, 1, bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY), 0)
+            EXPECT_GT(StretchDIBits(
+                          m_dc, 0, 0, 16, 2, 0, kSize - 1, 8, 1, bits.data(), bmi, DIB_RGB_COLORS, SRCCOPY),
+                0)
                 << "bottom-left origin of a bottom-up DIB";
             if (direction > 0) {
                 EXPECT_EQ(Px(2, 1), kColours[1 % t.colours]);
@@ -83,11 +88,11 @@ TEST_F(MemoryDCTest, IndexedDibSectionsDrawThroughTheirColourTable)
     Info info = MakeInfo(4, 4, 4);
     info.header.biClrUsed = 3;
     info.colors[0] = { 0, 0, 0, 0 };
-    info.colors[1] = { 0, 0, 255, 0 };   // red
-    info.colors[2] = { 0, 255, 0, 0 };   // green
+    info.colors[1] = { 0, 0, 255, 0 }; // red
+    info.colors[2] = { 0, 255, 0, 0 }; // green
     uint8_t* bits = nullptr;
     HBITMAP dib = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                   reinterpret_cast<void**>(&bits), nullptr, 0);
+        reinterpret_cast<void**>(&bits), nullptr, 0);
     ASSERT_NE(dib, nullptr);
     HDC dc = CreateCompatibleDC(m_dc);
     HGDIOBJ old = SelectObject(dc, dib);
@@ -132,15 +137,17 @@ TEST(Dibs, MalformedHeadersAreRefused)
         Info info = MakeInfo(4, 4, 8);
         d.apply(info.header);
         void* bits = reinterpret_cast<void*>(1);
-        EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
-                  nullptr);
+        EXPECT_EQ(CreateDIBSection(
+                      nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0),
+            nullptr);
         EXPECT_EQ(bits, nullptr);
     }
     Info masks = MakeInfo(4, 4, 16, BI_BITFIELDS);
     const DWORD broken[3] = { 0xF0F0, 0x0F00, 0 }; // not contiguous, and empty
     std::memcpy(masks.colors, broken, sizeof(broken));
-    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&masks), DIB_RGB_COLORS, nullptr, nullptr, 0),
-              nullptr);
+    EXPECT_EQ(
+        CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&masks), DIB_RGB_COLORS, nullptr, nullptr, 0),
+        nullptr);
 }
 
 TEST(Palettes, EntriesAndNearestIndex)

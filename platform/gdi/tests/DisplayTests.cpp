@@ -82,23 +82,33 @@ TEST_F(MemoryDCTest, HostileCoordinatesStayCheap)
         const char* name;
         bool (*draw)(HDC);
     } cases[] = {
-        { "line", [](HDC dc) { MoveToEx(dc, INT_MIN, INT_MIN, nullptr); return LineTo(dc, INT_MAX, INT_MAX) != 0; } },
-        { "dotted line", [](HDC dc) {
-              HPEN dot = CreatePen(PS_DOT, 0, 0);
-              HGDIOBJ old = SelectObject(dc, dot);
-              MoveToEx(dc, -2000000000, 5, nullptr);
-              const bool ok = LineTo(dc, 2000000000, 5) != 0;
-              SelectObject(dc, old);
-              DeleteObject(dot);
-              return ok;
-          } },
+        { "line",
+            [](HDC dc) {
+                MoveToEx(dc, INT_MIN, INT_MIN, nullptr);
+                return LineTo(dc, INT_MAX, INT_MAX) != 0;
+            } },
+        { "dotted line",
+            [](HDC dc) {
+                HPEN dot = CreatePen(PS_DOT, 0, 0);
+                HGDIOBJ old = SelectObject(dc, dot);
+                MoveToEx(dc, -2000000000, 5, nullptr);
+                const bool ok = LineTo(dc, 2000000000, 5) != 0;
+                SelectObject(dc, old);
+                DeleteObject(dot);
+                return ok;
+            } },
         { "ellipse", [](HDC dc) { return Ellipse(dc, INT_MIN, INT_MIN, INT_MAX, INT_MAX) != 0; } },
-        { "polygon", [](HDC dc) {
-              const POINT p[] = { { INT_MIN, 0 }, { INT_MAX, INT_MIN }, { 5, INT_MAX } };
-              return Polygon(dc, p, 3) != 0;
-          } },
-        { "round rect", [](HDC dc) { return RoundRect(dc, -1000000000, -5, 1000000000, 2000000000, INT_MAX, 9) != 0; } },
-        { "pie", [](HDC dc) { return Pie(dc, -1000000000, -1000000000, 1000000000, 1000000000, 1, 0, 0, 1) != 0; } },
+        { "polygon",
+            [](HDC dc) {
+                const POINT p[] = { { INT_MIN, 0 }, { INT_MAX, INT_MIN }, { 5, INT_MAX } };
+                return Polygon(dc, p, 3) != 0;
+            } },
+        { "round rect",
+            [](HDC dc) { return RoundRect(dc, -1000000000, -5, 1000000000, 2000000000, INT_MAX, 9) != 0; } },
+        { "pie",
+            [](HDC dc) {
+                return Pie(dc, -1000000000, -1000000000, 1000000000, 1000000000, 1, 0, 0, 1) != 0;
+            } },
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);

@@ -15,7 +15,8 @@ protected:
     {
         BITMAPINFO bmi {};
         bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        m_bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_bitmap
+            = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
         ASSERT_NE(m_bitmap, nullptr);
         m_dc = CreateCompatibleDC(nullptr);
         ASSERT_NE(m_dc, nullptr);

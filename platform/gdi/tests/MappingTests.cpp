@@ -19,7 +19,8 @@ struct MappingCase {
 // The screen is 1024×768 pixels, 271×203 mm.
 constexpr MappingCase kCases[] = {
     { "text", MM_TEXT, { 0, 0 }, { 0, 0 }, { 10, 20 }, { 0, 0 }, { 5, 5 }, { 15, 25 }, { 1, 1 } },
-    { "lometric y up", MM_LOMETRIC, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 100, -100 }, { 38, 38 }, { 1024, -768 } },
+    { "lometric y up", MM_LOMETRIC, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 100, -100 }, { 38, 38 },
+        { 1024, -768 } },
     { "anisotropic mirrored x", MM_ANISOTROPIC, { 10, 0 }, { 100, 100 }, { 200, 0 }, { -200, 50 }, { 20, 40 },
         { 180, 20 }, { -200, 50 } },
     { "anisotropic both reversed", MM_ANISOTROPIC, { 0, 0 }, { -10, -10 }, { 0, 0 }, { 20, 20 }, { 3, 4 },

@@ -96,8 +96,8 @@ struct FigureCase {
     const char* name;
     int penStyle;
     int penWidth;
-    RECT inside;  // painted by the pen (probe the corners)
-    RECT filled;  // painted by the brush
+    RECT inside; // painted by the pen (probe the corners)
+    RECT filled; // painted by the brush
     POINT outside[2]; // untouched
 };
 
@@ -120,7 +120,8 @@ TEST_F(MemoryDCTest, RectangleEdgesAndPenWidths)
         for (POINT p : { POINT { t.inside.left, t.inside.top }, POINT { t.inside.right, t.inside.bottom } })
             EXPECT_EQ(Px(p.x, p.y), 0u) << p.x << ',' << p.y;
         const RECT fillProbe { t.filled.left, t.filled.top, t.filled.right + 1, t.filled.bottom + 1 };
-        EXPECT_EQ(Count(0xFFFFFF, fillProbe), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
+        EXPECT_EQ(Count(0xFFFFFF, fillProbe),
+            (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
         EXPECT_EQ(Count(0xFFFFFF), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
         for (POINT p : t.outside)
             EXPECT_EQ(Px(p.x, p.y), 0x808080u) << p.x << ',' << p.y;
@@ -302,7 +303,8 @@ TEST(DeviceKinds, CapabilitiesAndObjectTypes)
     EXPECT_EQ(GetDeviceCaps(memory, TECHNOLOGY), DT_RASDISPLAY);
     // A new memory DC holds the 1×1 monochrome bitmap.
     BITMAP bm {};
-    ASSERT_EQ(GetObjectA(GetCurrentObject(memory, OBJ_BITMAP), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    ASSERT_EQ(
+        GetObjectA(GetCurrentObject(memory, OBJ_BITMAP), sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
     EXPECT_EQ(bm.bmWidth, 1);
     EXPECT_EQ(bm.bmBitsPixel, 1);
     HDC printer = CreateDCA("WINSPOOL", "Printer", nullptr, nullptr);

@@ -14,8 +14,14 @@ namespace gdi {
 // A pixel as stored in a surface: 0x00RRGGBB, which is a 32-bit BI_RGB DIB pixel in memory.
 using Pixel = uint32_t;
 
-inline Pixel PixelFromColorRef(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-inline COLORREF ColorRefFromPixel(Pixel p) { return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF); }
+inline Pixel PixelFromColorRef(COLORREF c)
+{
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+inline COLORREF ColorRefFromPixel(Pixel p)
+{
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
 
 // A top-down rectangle of 32-bit pixels. It owns its pixels, or views memory owned elsewhere
 // (a 32-bit DIB section, which may be bottom-up: then the stride is negative).
@@ -35,7 +41,10 @@ public:
     RECT Bounds() const { return { 0, 0, m_width, m_height }; }
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0; }
 
-    Pixel* Row(LONG y) { return reinterpret_cast<Pixel*>(reinterpret_cast<std::byte*>(m_first) + y * m_stride); }
+    Pixel* Row(LONG y)
+    {
+        return reinterpret_cast<Pixel*>(reinterpret_cast<std::byte*>(m_first) + y * m_stride);
+    }
     const Pixel* Row(LONG y) const
     {
         return reinterpret_cast<const Pixel*>(reinterpret_cast<const std::byte*>(m_first) + y * m_stride);

@@ -13,8 +13,8 @@ PLATFORM_API BOOL WINAPI UnrealizeObject(HGDIOBJ h);
 
 PLATFORM_API HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
 PLATFORM_API HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen);
-PLATFORM_API HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle,
-                                      const DWORD* pstyle);
+PLATFORM_API HPEN WINAPI ExtCreatePen(
+    DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle);
 PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 PLATFORM_API HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color);
 PLATFORM_API HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm);
@@ -24,10 +24,12 @@ PLATFORM_API HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush);
 PLATFORM_API HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal);
 PLATFORM_API HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL bForceBkgd);
 PLATFORM_API UINT WINAPI RealizePalette(HDC hdc);
-PLATFORM_API UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
-PLATFORM_API UINT WINAPI SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries,
-                                           const PALETTEENTRY* pPalEntries);
-PLATFORM_API UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+PLATFORM_API UINT WINAPI GetPaletteEntries(
+    HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
+PLATFORM_API UINT WINAPI SetPaletteEntries(
+    HPALETTE hpal, UINT iStart, UINT cEntries, const PALETTEENTRY* pPalEntries);
+PLATFORM_API UINT WINAPI GetSystemPaletteEntries(
+    HDC hdc, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries);
 PLATFORM_API COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color);
 PLATFORM_API UINT WINAPI GetNearestPaletteIndex(HPALETTE h, COLORREF color);
 
