@@ -1,0 +1,45 @@
+// Reading and writing the help data files through the class library's archive: the outcome of
+// a read, whole-file replacement on write, and the counts these files share.
+#pragma once
+
+#include <classlib/Archive.h>
+
+#include <functional>
+#include <span>
+
+namespace help {
+
+// How reading a help data file went. Whatever was read before a failure is kept by the reader.
+enum class ReadStatus {
+    Ok,
+    Missing,    // no such file: nothing to read
+    Unreadable, // the file exists but does not open
+    Damaged,    // an archive or file error (short or damaged file) ended the reading
+};
+
+// True when the file was there but could not be read whole: writing over it would lose what
+// was not read.
+inline bool FailedToRead(ReadStatus status)
+{
+    return status == ReadStatus::Unreadable || status == ReadStatus::Damaged;
+}
+
+using ArchiveBody = std::function<void(CArchive& ar)>;
+
+// Opens the file and hands a loading archive with a 4,096-byte buffer to readBody.
+ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody);
+// The same over bytes in memory.
+ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
+
+// Writes the file whole under a temporary name beside it, then puts it in place of `path`; the
+// old file stays as it was until the new one is complete. FALSE when anything failed.
+BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
+
+// A count of these files: 32-bit signed, 0 or less meaning none.
+DWORD ReadCount(CArchive& ar);
+void WriteCount(CArchive& ar, size_t count);
+// How many records of at least minBytes each the bytes left can hold, to bound a reservation
+// by a count read from the file.
+size_t RecordsThatFit(const CArchive& ar, DWORD count, size_t minBytes);
+
+} // namespace help

@@ -1,0 +1,149 @@
+// Program folder, topic URLs and the mapping from a viewer URL back to the page's files.
+#include "HelpPaths.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace help {
+
+namespace {
+
+constexpr std::string_view kFileScheme = "file:";
+
+bool KeepsInUrlPath(unsigned char c)
+{
+    if (c <= 0x20 || c >= 0x7F)
+        return false;
+    switch (c) {
+    case '"': case '#': case '%': case '<': case '>': case '?':
+    case '[': case ']': case '^': case '`': case '{': case '}':
+        return false;
+    default:
+        return true;
+    }
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+CString ProgramFolder()
+{
+    // The program's path may be longer than any fixed buffer; a cut path would name the wrong
+    // folder, so the buffer grows until the whole name fits.
+    std::string buffer(512, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return CString();
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    const size_t slash = buffer.find_last_of('\\');
+    return slash == std::string::npos ? CString() : CString(buffer.data(), static_cast<int>(slash + 1));
+}
+
+CString PercentEncodePath(std::string_view path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (KeepsInUrlPath(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return CString(out.data(), static_cast<int>(out.size()));
+}
+
+CString PercentDecode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high << 4 | low);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return CString(out.data(), static_cast<int>(out.size()));
+}
+
+CString TopicUrl(std::string_view programFolder, DTopicType type, std::string_view name)
+{
+    std::string folder(programFolder);
+    for (char& c : folder) {
+        if (c == ':')
+            c = '|';
+        else if (c == '\\')
+            c = '/';
+    }
+    CString url = "file://";
+    url += PercentEncodePath(folder);
+    url += "Help/";
+    switch (type) {
+    case TopicContents: url += "content.htm"; break;
+    case TopicWindow: url += "window/"; break;
+    case TopicDialog: url += "dialog/"; break;
+    default: break;
+    }
+    url += CString(name.data(), static_cast<int>(name.size()));
+    return url;
+}
+
+CString PagePathFromUrl(std::string_view url)
+{
+    if (!url.starts_with(kFileScheme))
+        return CString(url.data(), static_cast<int>(url.size()));
+    std::string path(url.substr(kFileScheme.size()));
+    // The folder's own '#' is encoded when the URL is built, so a bare one starts a fragment.
+    if (const size_t hash = path.find('#'); hash != std::string::npos)
+        path.resize(hash);
+    if (path.find_first_of(":|") == std::string::npos) {
+        path.erase(0, path.find_first_not_of("/\\"));
+        path.insert(0, "//");
+    } else {
+        path.erase(0, path.find_first_not_of('/'));
+    }
+    for (char& c : path) {
+        if (c == '/')
+            c = '\\';
+        else if (c == '|')
+            c = ':';
+    }
+    // Decoding comes last, so that an escaped '/' or '|' stays a character of a name.
+    return PercentDecode(path);
+}
+
+CString PageTitlePath(std::string_view pagePath)
+{
+    const size_t dot = pagePath.rfind('.');
+    CString path = dot == std::string_view::npos ? CString()
+                                                  : CString(pagePath.data(), static_cast<int>(dot));
+    path += ".tfs";
+    return path;
+}
+
+} // namespace help

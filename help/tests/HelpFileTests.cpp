@@ -1,0 +1,187 @@
+// The help data files: golden bytes of each format, string lengths at the prefix boundaries,
+// and damaged files that keep what was read before the damage.
+#include "Bookmarks.h"
+#include "HelpIndexFile.h"
+#include "PageTitleFile.h"
+#include "WordListFile.h"
+
+#include "HelpTestSupport.h"
+
+#include <classlib/MemFile.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace help;
+using helptest::Bytes;
+using helptest::FileBytes;
+
+std::string Str(const CString& s)
+{
+    return std::string(s, s.GetLength());
+}
+
+// The bytes a writer produces, through a memory archive.
+Bytes Written(const ArchiveBody& body)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        body(ar);
+        ar.Close();
+    }
+    const UINT length = file.GetLength();
+    BYTE* data = file.Detach();
+    Bytes bytes(data, data + length);
+    std::free(data);
+    return bytes;
+}
+
+TEST(HelpFileFormats, GoldenBytes)
+{
+    const PageTitle page{"Colours", {{"dialog/colorlib.htm", "Colour libraries"}, {"content.htm", "Contents"}}};
+    EXPECT_EQ(Written([&](CArchive& ar) { WritePageTitle(ar, page); }),
+              FileBytes().Str("Colours").Int(2).Str("dialog/colorlib.htm").Str("Colour libraries")
+                  .Str("content.htm").Str("Contents").Get());
+
+    const std::vector<IndexEntry> index{{"colour", "dialog/chooscol.htm"}, {"bookmarks", "dialog/HELPBOOKMARKS.htm"}};
+    EXPECT_EQ(Written([&](CArchive& ar) { WriteHelpIndex(ar, index); }),
+              FileBytes().Int(2).Str("colour").Str("dialog/chooscol.htm").Str("bookmarks")
+                  .Str("dialog/HELPBOOKMARKS.htm").Get());
+
+    const std::vector<WordEntry> words{{"colour", {0, 7}}, {"none", {}}};
+    EXPECT_EQ(Written([&](CArchive& ar) { WriteWordList(ar, words); }),
+              FileBytes().Int(2).Str("colour").Int(2).Int(0).Int(7).Str("none").Int(0).Get());
+
+    const std::vector<Bookmark> marks{{"Home", "file://C|/Help/content.htm"}};
+    EXPECT_EQ(Written([&](CArchive& ar) { WriteBookmarks(ar, marks); }),
+              FileBytes().Int(1).Str("Home").Str("file://C|/Help/content.htm").Get());
+}
+
+TEST(HelpFileFormats, StringLengthsAtThePrefixBoundaries)
+{
+    struct Case {
+        size_t length;
+        Bytes prefix;
+    };
+    const Case kCases[] = {
+        {0, {0x00}},
+        {254, {0xFE}},
+        {255, {0xFF, 0xFF, 0x00}},
+        {65533, {0xFF, 0xFD, 0xFF}},
+        {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+        {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.length);
+        const std::string title(t.length, 't');
+        const Bytes bytes = Written([&](CArchive& ar) { WritePageTitle(ar, PageTitle{title.c_str(), {}}); });
+        ASSERT_EQ(bytes.size(), t.prefix.size() + t.length + 4);
+        EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + t.prefix.size()), t.prefix);
+
+        PageTitle read;
+        EXPECT_EQ(ReadHelpBytes(bytes, [&](CArchive& ar) { ReadPageTitle(ar, read); }), ReadStatus::Ok);
+        EXPECT_EQ(Str(read.title), title);
+    }
+}
+
+TEST(HelpFileFormats, SixteenBitStringsAreReadAsAnsi)
+{
+    // 0xFF 0xFFFE, a second prefix of 2 characters, then "Hé" in UTF-16.
+    const Bytes bytes = FileBytes().Raw({0xFF, 0xFE, 0xFF, 0x02, 'H', 0x00, 0xE9, 0x00}).Int(0).Get();
+    PageTitle read;
+    EXPECT_EQ(ReadHelpBytes(bytes, [&](CArchive& ar) { ReadPageTitle(ar, read); }), ReadStatus::Ok);
+    EXPECT_EQ(Str(read.title), "H\xe9");
+}
+
+// One sound index of three entries and the damages that matter: the entries read before each
+// damage stay; a count of 0 or less means none.
+TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
+{
+    const auto three = [](int32_t count) {
+        return FileBytes().Int(count).Str("a").Str("a.htm").Str("b").Str("b.htm").Str("c").Str("c.htm").Get();
+    };
+    const Bytes sound = three(3);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        ReadStatus status;
+        size_t kept;
+    };
+    const Case kCases[] = {
+        {"sound", sound, ReadStatus::Ok, 3},
+        {"trailing bytes ignored", FileBytes().Int(1).Str("a").Str("a.htm").Raw({1, 2, 3}).Get(), ReadStatus::Ok, 1},
+        {"count past the end", three(4), ReadStatus::Damaged, 3},
+        {"count 0x7FFFFFFF", three(0x7FFFFFFF), ReadStatus::Damaged, 3},
+        {"count 0xFFFFFFFF", three(-1), ReadStatus::Ok, 0},
+        {"count negative", three(-5), ReadStatus::Ok, 0},
+        {"count 0", three(0), ReadStatus::Ok, 0},
+        {"truncated count", Bytes(sound.begin(), sound.begin() + 3), ReadStatus::Damaged, 0},
+        {"string cut short", Bytes(sound.begin(), sound.end() - 2), ReadStatus::Damaged, 2},
+        {"string length past the end",
+         FileBytes().Int(2).Str("a").Str("a.htm").Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).Get(),
+         ReadStatus::Damaged, 1},
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.what);
+        std::vector<IndexEntry> entries;
+        EXPECT_EQ(ReadHelpBytes(t.bytes, [&](CArchive& ar) { ReadHelpIndex(ar, entries); }), t.status);
+        ASSERT_EQ(entries.size(), t.kept);
+        if (t.kept > 0) {
+            EXPECT_EQ(Str(entries.back().topic), std::string(1, static_cast<char>('a' + t.kept - 1)) + ".htm");
+        }
+    }
+}
+
+TEST(HelpFileFormats, DamagedWordListKeepsWholeWords)
+{
+    // A topic count beyond the bytes left ends the reading before any room is made for it.
+    const Bytes huge = FileBytes().Int(2).Str("one").Int(1).Int(0).Str("two").Int(0x7FFFFFFF).Int(1).Get();
+    std::vector<WordEntry> words;
+    EXPECT_EQ(ReadHelpBytes(huge, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Damaged);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(Str(words[0].word), "one");
+    EXPECT_EQ(words[0].topics, std::vector<DWORD>{0});
+
+    // A negative topic count is none, like every count of these files.
+    words.clear();
+    const Bytes negative = FileBytes().Int(1).Str("w").Int(-3).Get();
+    EXPECT_EQ(ReadHelpBytes(negative, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Ok);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_TRUE(words[0].topics.empty());
+}
+
+class PageTitleFileTest : public helptest::ScratchFolderTest {};
+
+TEST_F(PageTitleFileTest, ViewerReadingOfTitleFiles)
+{
+    PageTitle page;
+    EXPECT_EQ(LoadPageTitle(Path("missing.tfs").c_str(), page), ReadStatus::Missing);
+    EXPECT_TRUE(page.title.IsEmpty());
+
+    // A negative count: the title and no see-also entries.
+    helptest::WriteBytes(Path("none.tfs"), FileBytes().Str("Title").Int(-1).Get());
+    EXPECT_EQ(LoadPageTitle(Path("none.tfs").c_str(), page), ReadStatus::Ok);
+    EXPECT_EQ(Str(page.title), "Title");
+    EXPECT_TRUE(page.seeAlso.empty());
+
+    // A damaged file: an empty title and the entries read before the damage.
+    helptest::WriteBytes(Path("short.tfs"),
+                         FileBytes().Str("Title").Int(3).Str("a.htm").Str("Two words").Str("b.htm").Get());
+    EXPECT_EQ(LoadPageTitle(Path("short.tfs").c_str(), page), ReadStatus::Damaged);
+    EXPECT_TRUE(page.title.IsEmpty());
+    ASSERT_EQ(page.seeAlso.size(), 1u);
+
+    const CString line = SeeAlsoLine(page.seeAlso[0]);
+    EXPECT_EQ(Str(line), "a.htm Two words");
+    const SeeAlsoEntry split = SplitSeeAlsoLine(std::string_view(line, line.GetLength()));
+    EXPECT_EQ(Str(split.topic), "a.htm");
+    EXPECT_EQ(Str(split.caption), "Two words");
+    const SeeAlsoEntry noBlank = SplitSeeAlsoLine("alone");
+    EXPECT_TRUE(noBlank.topic.IsEmpty());
+    EXPECT_EQ(Str(noBlank.caption), "alone");
+}
+
+} // namespace
