@@ -76,6 +76,16 @@ const FaceAlias& DefaultAlias(BYTE pitchAndFamily)
     return *FindAlias("Arial");
 }
 
+// Holds fontconfig's default configuration for the life of the process and releases it at exit,
+// so that leak checkers see nothing left behind.
+void UseFontconfig()
+{
+    static struct Lifetime {
+        Lifetime() { FcInit(); }
+        ~Lifetime() { FcFini(); }
+    } lifetime;
+}
+
 struct PatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -93,6 +103,7 @@ struct Match {
 // fontconfig's best scalable font for a family (or generic name), weight and slant.
 std::optional<Match> MatchFamily(std::string_view family, LONG weight, bool italic)
 {
+    UseFontconfig();
     Pattern pattern(FcPatternCreate());
     std::string familyZ(family);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyZ.c_str()));
@@ -221,6 +232,7 @@ std::span<const std::string> InstalledFamilies()
 {
     static const std::vector<std::string> families = [] {
         std::vector<std::string> names;
+        UseFontconfig();
         Pattern pattern(FcPatternCreate());
         FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
