@@ -16,8 +16,11 @@ public:
     // Low word cx, high word cy, each a signed 16-bit value.
     explicit CSize(DWORD dwSize) : SIZE { (SHORT)LOWORD(dwSize), (SHORT)HIWORD(dwSize) } {}
 
+    // Same-class overloads keep C++20's reversed comparisons from competing with these.
     BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const { return !(*this == size); }
+    BOOL operator==(const CSize& size) const { return *this == static_cast<SIZE>(size); }
+    BOOL operator!=(const CSize& size) const { return !(*this == size); }
     void operator+=(SIZE size) { cx += size.cx; cy += size.cy; }
     void operator-=(SIZE size) { cx -= size.cx; cy -= size.cy; }
     CSize operator+(SIZE size) const { return CSize(cx + size.cx, cy + size.cy); }
@@ -40,6 +43,8 @@ public:
 
     BOOL operator==(POINT point) const { return x == point.x && y == point.y; }
     BOOL operator!=(POINT point) const { return !(*this == point); }
+    BOOL operator==(const CPoint& point) const { return *this == static_cast<POINT>(point); }
+    BOOL operator!=(const CPoint& point) const { return !(*this == point); }
     void operator+=(SIZE size) { Offset(size); }
     void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
     void operator+=(POINT point) { Offset(point); }
@@ -111,6 +116,8 @@ public:
 
     BOOL operator==(const RECT& rect) const { return EqualRect(&rect); }
     BOOL operator!=(const RECT& rect) const { return !EqualRect(&rect); }
+    BOOL operator==(const CRect& rect) const { return EqualRect(&rect); }
+    BOOL operator!=(const CRect& rect) const { return !EqualRect(&rect); }
     void operator+=(POINT point) { OffsetRect(point); }
     void operator+=(SIZE size) { OffsetRect(size); }
     void operator+=(LPCRECT lpRect) { InflateRect(lpRect); }
