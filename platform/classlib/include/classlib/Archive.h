@@ -13,8 +13,10 @@
 //   n (1..0x7FFE)     the object numbered n again
 //   0x7FFF, u32       the same two references for numbers from 0x7FFF on: the u32 is the
 //                     object's number, or 0x80000000 | n for a new object of class n.
+// Class names are at most 63 bytes, and a class with schema 0xFFFF cannot be stored (badClass).
 // Every read that takes a length or count checks it against the bytes left first and throws
-// CArchiveException::endOfFile rather than reading or allocating past them.
+// CArchiveException::endOfFile rather than reading or allocating past them; a count counts at
+// least one byte per element. Objects nest at most 256 deep when loading (genericException).
 #pragma once
 
 #include <classlib/Exceptions.h>
