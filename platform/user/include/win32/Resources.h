@@ -22,3 +22,16 @@
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
 #define RT_VERSION MAKEINTRESOURCE(16)
 #define RT_TOOLBAR MAKEINTRESOURCE(241)
+
+PLATFORM_API HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+// The data handle of a found resource; it needs no freeing and is not global memory.
+PLATFORM_API HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+PLATFORM_API LPVOID WINAPI LockResource(HGLOBAL hResData);
+PLATFORM_API DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+PLATFORM_API BOOL WINAPI FreeResource(HGLOBAL hResData);
+// Copies string uID of the module's string table in the ANSI code page, cut to cchBufferMax - 1
+// characters and terminated; answers the characters copied, 0 when there is no such string.
+PLATFORM_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
+
+#define FindResource FindResourceA
+#define LoadString LoadStringA
