@@ -4,6 +4,8 @@
 
 #include "FaceMap.h"
 
+#include <platform/CodePages.h>
+
 #include <freetype/tttables.h>
 
 #include <cmath>
@@ -198,6 +200,53 @@ TEST(FontMetrics, CharacterExtraAndJustification)
     SIZE justified {};
     GetTextExtentPoint32A(dc.dc(), "a b c", 5, &justified);
     EXPECT_EQ(justified.cx, base.cx + 7);
+}
+
+TEST(FontMetrics, FitCountAndPartialExtents)
+{
+    TextDC dc(8, 8);
+    dc.UseFont("Courier New", -10);
+    INT width = 0;
+    GetCharWidth32A(dc.dc(), 'x', 'x', &width);
+    INT fit = -1;
+    INT dx[5] {};
+    SIZE size {};
+    ASSERT_TRUE(GetTextExtentExPointA(dc.dc(), "xxxxx", 5, 3 * width + 1, &fit, dx, &size));
+    EXPECT_EQ(fit, 3);
+    EXPECT_EQ(dx[0], width);
+    EXPECT_EQ(dx[2], 3 * width);
+    EXPECT_EQ(size.cx, 5 * width);
+    EXPECT_FALSE(GetTextExtentExPointA(dc.dc(), "x", -1, 10, &fit, dx, &size));
+}
+
+// Strings are in the ANSI code page: one character per double-byte pair under 932, and the
+// page's own characters under 1252.
+TEST(FontMetrics, CodePageCharacters)
+{
+    TextDC dc(8, 8);
+    dc.UseFont("Arial", -20);
+    INT eacute = 0;
+    GetCharWidth32A(dc.dc(), 0xE9, 0xE9, &eacute);
+    ReferenceFace ref("Liberation Sans");
+    ASSERT_TRUE(ref.face());
+    FT_Set_Pixel_Sizes(ref.face(), 0, 20);
+    FT_Load_Char(ref.face(), 0xE9, FT_LOAD_DEFAULT);
+    EXPECT_NEAR(eacute, (ref.face()->glyph->advance.x + 32) >> 6, 1);
+
+    ASSERT_TRUE(kernel::SetCodePages(932, 437));
+    SIZE one {}, two {}, mixed {};
+    GetTextExtentPoint32A(dc.dc(), "\x93\xfa", 2, &one);
+    GetTextExtentPoint32A(dc.dc(), "\x93\xfa\x96\x7b", 4, &two);
+    INT dx[3] {};
+    INT fit = 0;
+    GetTextExtentExPointA(dc.dc(), "\x93\xfa" "a", 3, 1000, &fit, dx, &mixed);
+    kernel::ResetCodePages();
+    EXPECT_GT(one.cx, 0);
+    EXPECT_EQ(two.cx, 2 * one.cx);
+    EXPECT_EQ(fit, 3);
+    EXPECT_EQ(dx[0], one.cx);
+    EXPECT_EQ(dx[1], one.cx); // the trail byte shares its character's extent
+    EXPECT_GT(dx[2], one.cx);
 }
 
 TEST(FontMetrics, WidthSetsTheAverageCharacterWidth)
