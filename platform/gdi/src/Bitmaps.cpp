@@ -30,7 +30,7 @@ std::unique_ptr<Bitmap> Bitmap::CreateDevice(LONG width, LONG height, int bitsPi
 
 std::unique_ptr<Bitmap> Bitmap::CreateDibSection(const DibFormat& format)
 {
-    if (format.imageSize == 0 || format.imageSize > kMaxBitmapPixels * 4)
+    if (format.IsRle() || format.imageSize == 0 || format.imageSize > kMaxBitmapPixels * 4)
         return nullptr;
     std::unique_ptr<Bitmap> bitmap(new Bitmap());
     bitmap->m_dib = format;
@@ -304,8 +304,8 @@ try {
         }
     }
     std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, DIB_RGB_COLORS, nullptr);
-    if (!format)
-        return 0;
+    if (!format || format->IsRle())
+        return 0; // answering run-length bits is not supported
     h.biSizeImage = static_cast<DWORD>(format->imageSize);
     if (!lpvBits)
         return static_cast<int>(format->height);
@@ -343,17 +343,31 @@ try {
         bitmap->SyncIn();
     gdi::Surface& s = bitmap->Pixels();
     const LONG width = std::min(format->width, s.Width());
-    std::vector<gdi::Pixel> row(static_cast<size_t>(format->width));
-    for (UINT i = 0; i < lines; ++i) {
-        const UINT scan = start + i;
-        const LONG y = format->topDown ? LONG(scan) : format->height - 1 - LONG(scan);
+    // Scan 0 is the bitmap's bottom row for bottom-up bits and its top row for top-down bits.
+    const auto store = [&](UINT scan, const gdi::Pixel* row, const uint8_t* set) {
+        const LONG y = format->topDown ? LONG(scan) : s.Height() - 1 - LONG(scan);
         if (y < 0 || y >= s.Height())
-            continue;
-        gdi::DecodeDibRow(*format, static_cast<const uint8_t*>(lpBits) + size_t(i) * format->stride,
-            row.data(), format->width);
+            return;
         gdi::Pixel* dst = s.Row(y);
-        for (LONG x = 0; x < width; ++x)
-            dst[x] = s.IsMonochrome() ? gdi::ToMonochrome(row[x]) : row[x];
+        for (LONG x = 0; x < width; ++x) {
+            if (!set || set[x])
+                dst[x] = s.IsMonochrome() ? gdi::ToMonochrome(row[x]) : row[x];
+        }
+    };
+    if (format->IsRle()) {
+        // Run-length bits always hold the whole picture.
+        const gdi::DecodedDib whole = gdi::DecodeRle(
+            *format, { static_cast<const uint8_t*>(lpBits), static_cast<size_t>(format->compressedSize) });
+        for (LONG y = 0; y < format->height; ++y)
+            store(UINT(format->height - 1 - y), whole.pixels.Row(y),
+                whole.set.data() + size_t(y) * format->width);
+    } else {
+        std::vector<gdi::Pixel> row(static_cast<size_t>(format->width));
+        for (UINT i = 0; i < lines; ++i) {
+            gdi::DecodeDibRow(*format, static_cast<const uint8_t*>(lpBits) + size_t(i) * format->stride,
+                row.data(), format->width);
+            store(start + i, row.data(), nullptr);
+        }
     }
     if (bitmap->IsMirrored())
         bitmap->SyncOut();

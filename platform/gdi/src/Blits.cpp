@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <span>
 
 using gdi::DeviceContext;
 using gdi::Pixel;
@@ -47,8 +48,9 @@ Pixel Convert(const ColorRule& rule, Pixel p)
 
 // Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
 // dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
+// Pixels outside the source, or unmarked in `set`, are left out of the block.
 SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH,
-    int stretchMode, const ColorRule& rule)
+    int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
 {
     SourceBlock block;
     block.width = dstW;
@@ -68,6 +70,8 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                 const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
                 const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
                 if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
+                    return false;
+                if (set && !(*set)[size_t(py) * src.Width() + px])
                     return false;
                 out = src.At(px, py);
                 return true;
@@ -217,26 +221,39 @@ try {
     return FALSE;
 }
 
-// Draws rows of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
-// the destination rectangle. `rowBits(y)` gives image row y or null when it is not present.
+// Draws part of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
+// the destination rectangle. `rowBits(y)` gives image row y or null when it is not present;
+// run-length pictures are decoded from `rle` instead.
 template <class RowBits>
-int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits, LONG left, LONG top,
-    LONG w, LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
+int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits,
+    std::span<const uint8_t> rle, LONG left, LONG top, LONG w, LONG h, int xDest, int yDest, int wDest,
+    int hDest, DWORD rop)
 {
-    // Decode the part of the picture that is read into a surface first.
+    // Decode the part of the picture that is read into a surface first; pixels the caller's
+    // data does not give are left unset and leave the destination alone.
     const RECT picture { 0, 0, format.width, format.height };
     const RECT wanted = gdi::IntersectRects(gdi::NormalizedRect({ left, top, left + w, top + h }), picture);
-    Surface decoded(
-        std::max<LONG>(wanted.right - wanted.left, 0), std::max<LONG>(wanted.bottom - wanted.top, 0));
-    std::vector<uint8_t> present(decoded.Height(), 0);
-    std::vector<Pixel> row(format.width);
-    for (LONG y = wanted.top; y < wanted.bottom; ++y) {
-        const uint8_t* bits = rowBits(y);
-        if (!bits)
-            continue;
-        gdi::DecodeDibRow(format, bits, row.data(), format.width);
-        std::copy(row.begin() + wanted.left, row.begin() + wanted.right, decoded.Row(y - wanted.top));
-        present[y - wanted.top] = 1;
+    const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
+    const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
+    Surface decoded(partW, partH);
+    std::vector<uint8_t> set(size_t(partW) * partH, 0);
+    if (format.IsRle()) {
+        const gdi::DecodedDib whole = gdi::DecodeRle(format, rle);
+        decoded.CopyFrom(whole.pixels, wanted, 0, 0);
+        for (LONG y = 0; y < partH; ++y) {
+            const size_t from = size_t(wanted.top + y) * format.width + wanted.left;
+            std::copy_n(whole.set.begin() + from, partW, set.begin() + size_t(y) * partW);
+        }
+    } else {
+        std::vector<Pixel> row(format.width);
+        for (LONG y = wanted.top; y < wanted.bottom; ++y) {
+            const uint8_t* bits = rowBits(y);
+            if (!bits)
+                continue;
+            gdi::DecodeDibRow(format, bits, row.data(), format.width);
+            std::copy(row.begin() + wanted.left, row.begin() + wanted.right, decoded.Row(y - wanted.top));
+            std::fill_n(set.begin() + size_t(y - wanted.top) * partW, partW, 1);
+        }
     }
     POINT dOrigin;
     SIZE dSize;
@@ -253,13 +270,8 @@ int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowB
         sy += sh;
         sh = -sh;
     }
-    SourceBlock block = Sample(decoded, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode, ColorRule {});
-    // Rows missing from the caller's bits are left alone.
-    for (LONG j = 0; j < dstH; ++j) {
-        const LONG srcRow = static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)) + (sh < 0 ? sy - 1 : sy);
-        if (srcRow < 0 || srcRow >= decoded.Height() || !present[srcRow])
-            std::fill_n(block.valid.begin() + size_t(j) * dstW, dstW, 0);
-    }
+    const SourceBlock block
+        = Sample(decoded, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
     Transfer(dst, dRect, &block, rop);
     return 1;
 }
@@ -343,8 +355,9 @@ try {
     const LONG top = format->topDown ? ySrc : format->height - ySrc - SrcHeight;
     const auto* bits = static_cast<const uint8_t*>(lpBits);
     const auto rowBits = [&](LONG y) { return bits + format->RowOffset(y); };
-    if (!DibToDevice(
-            *dc, *format, rowBits, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth, DestHeight, rop))
+    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format->compressedSize));
+    if (!DibToDevice(*dc, *format, rowBits, rle, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth,
+            DestHeight, rop))
         return 0;
     return static_cast<int>(format->height);
 } catch (const std::bad_alloc&) {
@@ -373,7 +386,9 @@ try {
     };
     const LONG width = static_cast<LONG>(w), height = static_cast<LONG>(h);
     const LONG top = format->topDown ? ySrc : format->height - ySrc - height;
-    DibToDevice(*dc, *format, rowBits, xSrc, top, width, height, xDest, yDest, width, height, SRCCOPY);
+    // Run-length data always comes whole.
+    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format->compressedSize));
+    DibToDevice(*dc, *format, rowBits, rle, xSrc, top, width, height, xDest, yDest, width, height, SRCCOPY);
     return static_cast<int>(lines);
 } catch (const std::bad_alloc&) {
     return 0;

@@ -112,7 +112,7 @@ try {
     // palette stands in, since the brush outlives any one DC.
     gdi::Palette defaultPalette(gdi::DefaultPaletteEntries());
     std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(info, usage, &defaultPalette);
-    if (!format || format->width > kMaxPatternSide || format->height > kMaxPatternSide)
+    if (!format || format->IsRle() || format->width > kMaxPatternSide || format->height > kMaxPatternSide)
         return nullptr;
     const auto* bits = static_cast<const uint8_t*>(packed) + info->bmiHeader.biSize
         + gdi::ColorTableBytes(info->bmiHeader, usage);

@@ -83,12 +83,20 @@ std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const 
     f.bitCount = h.biBitCount;
     f.compression = h.biCompression;
     switch (f.bitCount) {
-    case 1:
     case 4:
     case 8:
+        // Run-length data is bottom-up and states its size.
+        if (f.compression == (f.bitCount == 8 ? BI_RLE8 : BI_RLE4)) {
+            if (f.topDown || h.biSizeImage == 0)
+                return std::nullopt;
+            f.compressedSize = h.biSizeImage;
+            break;
+        }
+        [[fallthrough]];
+    case 1:
     case 24:
         if (f.compression != BI_RGB)
-            return std::nullopt; // FIXME: RLE4 and RLE8 are not decoded.
+            return std::nullopt;
         break;
     case 16:
     case 32:
@@ -223,6 +231,54 @@ void EncodeDibRow(const DibFormat& f, const Pixel* in, uint8_t* row, LONG count)
         }
         }
     }
+}
+
+DecodedDib DecodeRle(const DibFormat& f, std::span<const uint8_t> data)
+{
+    DecodedDib out { Surface(f.width, f.height), std::vector<uint8_t>(size_t(f.width) * f.height, 0) };
+    const bool four = f.compression == BI_RLE4;
+    const auto color = [&](unsigned index) { return index < f.colors.size() ? f.colors[index] : 0u; };
+    LONG x = 0, row = 0; // row 0 is the bottom of the picture
+    const auto put = [&](unsigned index) {
+        if (x >= 0 && x < f.width && row >= 0 && row < f.height) {
+            const LONG y = f.height - 1 - row;
+            out.pixels.Row(y)[x] = color(index);
+            out.set[size_t(y) * f.width + x] = 1;
+        }
+        ++x;
+    };
+    size_t i = 0;
+    while (i + 2 <= data.size() && row < f.height) {
+        const uint8_t count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            // Encoded run: one index, or two alternating nibbles.
+            for (unsigned k = 0; k < count && x < f.width; ++k)
+                put(four ? ((k & 1) ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // delta: move right and up
+            if (i + 2 > data.size())
+                break;
+            x += data[i];
+            row += data[i + 1];
+            i += 2;
+        } else {
+            // Absolute run of `value` indices, padded to a 16-bit boundary.
+            const size_t bytes = four ? (value + 1u) / 2 : value;
+            if (bytes > data.size() - i)
+                break;
+            for (unsigned k = 0; k < value; ++k)
+                put(four ? ((k & 1) ? data[i + k / 2] & 0xF : data[i + k / 2] >> 4) : data[i + k]);
+            i += (bytes + 1) & ~size_t(1);
+        }
+    }
+    return out;
 }
 
 std::vector<Pixel> DefaultColorTable(int bitCount)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace gdi {
@@ -22,6 +23,9 @@ struct DibFormat {
     std::vector<Pixel> colors; // the colour table for 1, 4 and 8 bits (at most 2^bitCount used)
     size_t stride = 0; // bytes per row, DWORD-aligned
     uint64_t imageSize = 0; // stride × height
+    uint64_t compressedSize = 0; // bytes of RLE data (biSizeImage)
+
+    bool IsRle() const { return compression == BI_RLE8 || compression == BI_RLE4; }
 
     // The memory row that holds image row y (0 is the top of the picture).
     size_t RowOffset(LONG y) const { return (topDown ? y : height - 1 - y) * stride; }
@@ -40,6 +44,16 @@ std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const 
 void DecodeDibRow(const DibFormat& format, const uint8_t* row, Pixel* out, LONG count);
 // Converts surface pixels to one row of `format` (nearest colour-table entry for ≤ 8 bits).
 void EncodeDibRow(const DibFormat& format, const Pixel* in, uint8_t* row, LONG count);
+
+// A picture decoded to surface pixels, with a mark on each pixel its data set: RLE data may
+// skip pixels, which then keep what lies under them.
+struct DecodedDib {
+    Surface pixels;
+    std::vector<uint8_t> set;
+};
+// Decodes RLE8 or RLE4 data (bottom-up), reading no byte outside `data`. Data that ends early
+// leaves the rest unset.
+DecodedDib DecodeRle(const DibFormat& format, std::span<const uint8_t> data);
 
 // Default colour tables a query gets for 1, 4 and 8 bits.
 std::vector<Pixel> DefaultColorTable(int bitCount);

@@ -2,6 +2,7 @@
 // between DIB sections of different depths.
 #include "GdiTestUtil.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -111,6 +112,71 @@ TEST_F(MemoryDCTest, IndexedDibSectionsDrawThroughTheirColourTable)
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(dib);
+}
+
+// A 4×2 RLE8 picture: bottom row a run of three 1s, then end of line; top row a delta of one
+// pixel, an absolute run 2 1 2 (padded), then end of picture. Colours: 1 red, 2 green.
+constexpr uint8_t kRle8[]
+    = { 0x03, 0x01, 0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x03, 0x02, 0x01, 0x02, 0x00, 0x00, 0x01 };
+static_assert(sizeof(kRle8) == 16);
+
+Info RleInfo(DWORD size)
+{
+    Info info = MakeInfo(4, 2, 8, BI_RLE8);
+    info.header.biSizeImage = size;
+    info.header.biClrUsed = 3;
+    info.colors[1] = { 0, 0, 255, 0 };
+    info.colors[2] = { 0, 255, 0, 0 };
+    return info;
+}
+
+TEST_F(MemoryDCTest, RunLengthDibsDrawTheirRunsAndSkips)
+{
+    // The data lives on the heap at its exact size, so that the sanitizer sees any over-read.
+    std::vector<uint8_t> data(std::begin(kRle8), std::end(kRle8));
+    Info info = RleInfo(static_cast<DWORD>(data.size()));
+    const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    EXPECT_EQ(SetDIBitsToDevice(m_dc, 0, 0, 4, 2, 0, 0, 0, 2, data.data(), bmi, DIB_RGB_COLORS), 2);
+    const uint32_t want[2][4]
+        = { { 0x808080, 0x00FF00, 0xFF0000, 0x00FF00 }, { 0xFF0000, 0xFF0000, 0xFF0000, 0x808080 } };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Px(x, y), want[y][x]) << x << ',' << y;
+
+    HBITMAP ddb = CreateDIBitmap(m_dc, &info.header, CBM_INIT, data.data(), bmi, DIB_RGB_COLORS);
+    HDC mem = CreateCompatibleDC(m_dc);
+    HGDIOBJ old = SelectObject(mem, ddb);
+    EXPECT_EQ(GetPixel(mem, 1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(mem, 0, 1), RGB(255, 0, 0));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(ddb);
+
+    // Every truncation decodes what it holds and reads nothing past it.
+    for (size_t n = 0; n <= data.size(); ++n) {
+        std::vector<uint8_t> part(data.begin(), data.begin() + n);
+        Info cut = RleInfo(static_cast<DWORD>(std::max<size_t>(n, 1)));
+        part.resize(std::max<size_t>(n, 1), 0);
+        EXPECT_GT(StretchDIBits(m_dc, 8, 0, 8, 4, 0, 0, 4, 2, part.data(),
+                      reinterpret_cast<BITMAPINFO*>(&cut), DIB_RGB_COLORS, SRCCOPY),
+            0)
+            << n;
+    }
+    // An absolute run longer than the data, and run-length pictures that cannot be.
+    const uint8_t overlong[] = { 0x00, 0xFF, 0x01 };
+    std::vector<uint8_t> bad(std::begin(overlong), std::end(overlong));
+    Info badInfo = RleInfo(static_cast<DWORD>(bad.size()));
+    EXPECT_GT(SetDIBitsToDevice(m_dc, 0, 0, 4, 2, 0, 0, 0, 2, bad.data(),
+                  reinterpret_cast<BITMAPINFO*>(&badInfo), DIB_RGB_COLORS),
+        0);
+    Info topDown = RleInfo(16);
+    topDown.header.biHeight = -2;
+    Info noSize = RleInfo(0);
+    for (Info* refused : { &topDown, &noSize })
+        EXPECT_EQ(SetDIBitsToDevice(m_dc, 0, 0, 4, 2, 0, 0, 0, 2, data.data(),
+                      reinterpret_cast<BITMAPINFO*>(refused), DIB_RGB_COLORS),
+            0);
+    EXPECT_EQ(CreateDIBSection(nullptr, bmi, DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
 }
 
 TEST(Dibs, MalformedHeadersAreRefused)
