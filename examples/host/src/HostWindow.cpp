@@ -1,0 +1,56 @@
+// The host's main window procedure: paints the sample page and ends the program when closed.
+#include "HostWindow.h"
+
+#include "SamplePage.h"
+
+namespace host {
+
+namespace {
+
+constexpr char kClassName[] = "ZQMainWindow";
+
+void OnPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    DrawSamplePage(hdc, client);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT:
+        OnPaint(hwnd);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+HWND CreateHostWindow(HINSTANCE instance)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = HostWindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = kClassName;
+    if (!RegisterClassA(&wc))
+        return nullptr;
+    HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 640,
+        360, nullptr, nullptr, instance, nullptr);
+    if (!hwnd)
+        return nullptr;
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+} // namespace host

@@ -1,0 +1,124 @@
+// The sample page: a heading, a paragraph of text and a strip of drawing samples.
+#include "SamplePage.h"
+
+#include <array>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+constexpr COLORREF kInk = RGB(0, 0, 0);
+constexpr COLORREF kAccent = RGB(0, 64, 128);
+
+// Selects a font of the given face and pixel height for the lifetime of the object.
+class ScopedFont {
+public:
+    ScopedFont(HDC hdc, const char* face, int height, int weight)
+        : m_hdc(hdc)
+        , m_font(CreateFontA(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face))
+        , m_previous(SelectObject(hdc, m_font))
+    {
+    }
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+    ~ScopedFont()
+    {
+        SelectObject(m_hdc, m_previous);
+        DeleteObject(m_font);
+    }
+
+private:
+    HDC m_hdc;
+    HFONT m_font;
+    HGDIOBJ m_previous;
+};
+
+void DrawHeading(HDC hdc, RECT rc)
+{
+    ScopedFont font(hdc, "Times New Roman", 28, FW_BOLD);
+    SetTextColor(hdc, kAccent);
+    const char* text = "Pravane sample page";
+    DrawTextA(hdc, text, -1, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void DrawParagraph(HDC hdc, RECT rc)
+{
+    ScopedFont font(hdc, "Arial", 14, FW_NORMAL);
+    SetTextColor(hdc, kInk);
+    const char* text = "This page is drawn by the sample host on the virtual desktop with the platform "
+                       "layer's windows, device contexts and fonts. Each component adds its part "
+                       "of the page as it arrives.";
+    DrawTextA(hdc, text, -1, &rc, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+}
+
+// A row of shapes, each filled with its own brush and outlined with its own pen.
+void DrawShapes(HDC hdc, RECT rc)
+{
+    struct Sample {
+        COLORREF fill;
+        int hatch; // -1 for a solid brush
+    };
+    constexpr std::array<Sample, 4> kSamples { {
+        { RGB(220, 60, 60), -1 },
+        { RGB(60, 160, 60), HS_DIAGCROSS },
+        { RGB(60, 90, 200), -1 },
+        { RGB(230, 180, 40), HS_CROSS },
+    } };
+    const int size = (rc.bottom - rc.top);
+    const int gap = size / 3;
+    int x = rc.left;
+    for (size_t i = 0; i < kSamples.size(); ++i) {
+        const Sample& sample = kSamples[i];
+        HBRUSH brush = sample.hatch < 0 ? CreateSolidBrush(sample.fill) : CreateHatchBrush(sample.hatch, sample.fill);
+        HPEN pen = CreatePen(PS_SOLID, 2, kInk);
+        HGDIOBJ oldBrush = SelectObject(hdc, brush);
+        HGDIOBJ oldPen = SelectObject(hdc, pen);
+        const RECT box { x, rc.top, x + size, rc.bottom };
+        switch (i) {
+        case 0:
+            Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+            break;
+        case 1:
+            Ellipse(hdc, box.left, box.top, box.right, box.bottom);
+            break;
+        case 2:
+            RoundRect(hdc, box.left, box.top, box.right, box.bottom, size / 4, size / 4);
+            break;
+        default: {
+            const POINT star[] = {
+                { box.left + size / 2, box.top }, { box.left + size * 2 / 3, box.top + size / 3 },
+                { box.right, box.top + size / 3 }, { box.left + size * 3 / 4, box.top + size * 2 / 3 },
+                { box.right - size / 8, box.bottom }, { box.left + size / 2, box.top + size * 4 / 5 },
+                { box.left + size / 8, box.bottom }, { box.left + size / 4, box.top + size * 2 / 3 },
+                { box.left, box.top + size / 3 }, { box.left + size / 3, box.top + size / 3 },
+            };
+            Polygon(hdc, star, static_cast<int>(std::size(star)));
+            break;
+        }
+        }
+        SelectObject(hdc, oldPen);
+        SelectObject(hdc, oldBrush);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        x += size + gap;
+    }
+}
+
+} // namespace
+
+void DrawSamplePage(HDC hdc, const RECT& rc)
+{
+    FillRect(hdc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(hdc, TRANSPARENT);
+    const int margin = 16;
+    RECT heading { rc.left + margin, rc.top + margin, rc.right - margin, rc.top + margin + 40 };
+    DrawHeading(hdc, heading);
+    RECT paragraph { heading.left, heading.bottom + 8, heading.right, heading.bottom + 80 };
+    DrawParagraph(hdc, paragraph);
+    RECT shapes { heading.left, paragraph.bottom + 12, heading.right, paragraph.bottom + 92 };
+    DrawShapes(hdc, shapes);
+}
+
+} // namespace host

@@ -1,0 +1,11 @@
+// The sample page: what the host shows in its main window's client area.
+#pragma once
+
+#include <windows.h>
+
+namespace host {
+
+// Draws the page into `rc` of the device context. Each component adds its part of the page here.
+void DrawSamplePage(HDC hdc, const RECT& rc);
+
+} // namespace host
