@@ -63,8 +63,9 @@ void Bitmap::SyncOut()
 {
     if (!m_mirrored)
         return;
+    ColorIndexer indexer(*m_dib);
     for (LONG y = 0; y < m_dib->height; ++y)
-        EncodeDibRow(*m_dib, m_surface.Row(y), m_bits.get() + m_dib->RowOffset(y), m_dib->width);
+        EncodeDibRow(*m_dib, m_surface.Row(y), m_bits.get() + m_dib->RowOffset(y), m_dib->width, indexer);
 }
 
 int Bitmap::GetObjectData(int cb, void* buffer) const
@@ -317,12 +318,13 @@ try {
         return 0;
     const UINT lines = std::min<UINT>(cLines, static_cast<UINT>(format->height) - start);
     const gdi::Surface& s = bitmap->Pixels();
+    gdi::ColorIndexer indexer(*format);
     auto* out = static_cast<uint8_t*>(lpvBits);
     // Scan lines count from the bottom of the picture for bottom-up DIBs, from the top otherwise.
     for (UINT i = 0; i < lines; ++i) {
         const UINT scan = start + i;
         const LONG y = format->topDown ? LONG(scan) : format->height - 1 - LONG(scan);
-        gdi::EncodeDibRow(*format, s.Row(y), out + size_t(i) * format->stride, format->width);
+        gdi::EncodeDibRow(*format, s.Row(y), out + size_t(i) * format->stride, format->width, indexer);
     }
     return static_cast<int>(lines);
 } catch (const std::bad_alloc&) {
@@ -388,9 +390,10 @@ try {
         return static_cast<LONG>(f.imageSize);
     const LONG rows = std::min<LONG>(f.height, static_cast<LONG>(cb / static_cast<LONG>(f.stride)));
     auto* out = static_cast<uint8_t*>(lpvBits);
+    gdi::ColorIndexer indexer(f);
     for (LONG y = 0; y < rows; ++y) {
         std::memset(out + y * f.stride, 0, f.stride);
-        gdi::EncodeDibRow(f, bitmap->Pixels().Row(y), out + y * f.stride, f.width);
+        gdi::EncodeDibRow(f, bitmap->Pixels().Row(y), out + y * f.stride, f.width, indexer);
     }
     return static_cast<LONG>(rows * f.stride);
 } catch (const std::bad_alloc&) {

@@ -181,23 +181,22 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, Pixel* out, LONG count
     }
 }
 
-void EncodeDibRow(const DibFormat& f, const Pixel* in, uint8_t* row, LONG count)
+ColorIndexer::ColorIndexer(const DibFormat& format)
+    : m_colors(format.bitCount <= 8 ? format.colors : std::vector<Pixel> {})
 {
-    // Indexed formats take the nearest table entry; runs of one colour reuse the last answer.
-    Palette table { std::vector<PALETTEENTRY> {} };
-    if (f.bitCount <= 8) {
-        for (Pixel c : f.colors)
-            table.Entries().push_back({ BYTE(c >> 16), BYTE(c >> 8), BYTE(c), 0 });
-    }
-    Pixel lastColor = ~0u;
-    unsigned lastIndex = 0;
-    const auto index = [&](Pixel c) {
-        if (c != lastColor) {
-            lastColor = c;
-            lastIndex = table.NearestIndex(c);
-        }
-        return lastIndex;
-    };
+}
+
+unsigned ColorIndexer::operator()(Pixel color)
+{
+    if (auto it = m_known.find(color); it != m_known.end())
+        return it->second;
+    const unsigned best = NearestColorIndex(m_colors, color);
+    m_known.emplace(color, best);
+    return best;
+}
+
+void EncodeDibRow(const DibFormat& f, const Pixel* in, uint8_t* row, LONG count, ColorIndexer& index)
+{
     for (LONG x = 0; x < count; ++x) {
         const Pixel p = in[x] & 0xFFFFFF;
         const unsigned r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;

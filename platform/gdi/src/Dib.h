@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace gdi {
@@ -42,8 +43,20 @@ std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const 
 
 // Converts one row of `format` pixels (count pixels from the row's start) to surface pixels.
 void DecodeDibRow(const DibFormat& format, const uint8_t* row, Pixel* out, LONG count);
+// Finds the nearest colour-table entry of an indexed format, remembering its answers: one
+// indexer serves every row of a conversion.
+class ColorIndexer {
+public:
+    explicit ColorIndexer(const DibFormat& format);
+    unsigned operator()(Pixel color);
+
+private:
+    std::vector<Pixel> m_colors;
+    std::unordered_map<Pixel, unsigned> m_known;
+};
+
 // Converts surface pixels to one row of `format` (nearest colour-table entry for ≤ 8 bits).
-void EncodeDibRow(const DibFormat& format, const Pixel* in, uint8_t* row, LONG count);
+void EncodeDibRow(const DibFormat& format, const Pixel* in, uint8_t* row, LONG count, ColorIndexer& indexer);
 
 // A picture decoded to surface pixels, with a mark on each pixel its data set: RLE data may
 // skip pixels, which then keep what lies under them.

@@ -5,6 +5,7 @@
 
 #include <platform/GdiSurface.h>
 
+#include <span>
 #include <vector>
 
 namespace gdi {
@@ -27,6 +28,9 @@ public:
 private:
     std::vector<PALETTEENTRY> m_entries;
 };
+
+// The index of the colour closest to `color` (squared distance), first of equals; 0 when empty.
+UINT NearestColorIndex(std::span<const Pixel> colors, Pixel color);
 
 // The 20 static colours of the default palette, in its order.
 const std::vector<PALETTEENTRY>& DefaultPaletteEntries();

@@ -39,13 +39,14 @@ const std::vector<PALETTEENTRY>& DefaultPaletteEntries()
     return entries;
 }
 
-UINT Palette::NearestIndex(Pixel color) const
+UINT NearestColorIndex(std::span<const Pixel> colors, Pixel color)
 {
     UINT best = 0;
     long bestDistance = -1;
     const long r = (color >> 16) & 0xFF, g = (color >> 8) & 0xFF, b = color & 0xFF;
-    for (UINT i = 0; i < m_entries.size(); ++i) {
-        const long dr = r - m_entries[i].peRed, dg = g - m_entries[i].peGreen, db = b - m_entries[i].peBlue;
+    for (UINT i = 0; i < colors.size(); ++i) {
+        const long dr = r - long((colors[i] >> 16) & 0xFF), dg = g - long((colors[i] >> 8) & 0xFF),
+                   db = b - long(colors[i] & 0xFF);
         const long distance = dr * dr + dg * dg + db * db;
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;
@@ -53,6 +54,15 @@ UINT Palette::NearestIndex(Pixel color) const
         }
     }
     return best;
+}
+
+UINT Palette::NearestIndex(Pixel color) const
+{
+    std::vector<Pixel> colors;
+    colors.reserve(m_entries.size());
+    for (const PALETTEENTRY& e : m_entries)
+        colors.push_back(PixelFromEntry(e));
+    return NearestColorIndex(colors, color);
 }
 
 int Palette::GetObjectData(int cb, void* buffer) const

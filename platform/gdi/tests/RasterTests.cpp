@@ -287,6 +287,32 @@ TEST_F(MemoryDCTest, StaleAndSelectedHandles)
     EXPECT_FALSE(DeleteDC(gone));
 }
 
+TEST(Objects, GetObjectRecordsAndSizes)
+{
+    HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(4, 5, 6));
+    HBITMAP bitmap = CreateBitmap(9, 4, 1, 1, nullptr);
+    LOGPEN lp {};
+    EXPECT_EQ(GetObjectA(pen, 0, nullptr), 16);
+    EXPECT_EQ(GetObjectA(pen, sizeof(lp), &lp), 16);
+    EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    LOGBRUSH lb {};
+    EXPECT_EQ(GetObjectA(hatch, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
+    EXPECT_EQ(lb.lbStyle, static_cast<UINT>(BS_HATCHED));
+    EXPECT_EQ(lb.lbHatch, static_cast<ULONG_PTR>(HS_CROSS));
+    BITMAP bm {};
+    EXPECT_EQ(GetObjectA(bitmap, sizeof(bm), &bm), static_cast<int>(sizeof(bm)));
+    EXPECT_EQ(bm.bmWidthBytes, 2); // monochrome rows are whole 16-bit words
+    WORD entries = 0;
+    EXPECT_EQ(GetObjectA(GetStockObject(DEFAULT_PALETTE), sizeof(entries), &entries), 2);
+    EXPECT_EQ(entries, 20);
+    EXPECT_EQ(GetObjectA(reinterpret_cast<HGDIOBJ>(0x12345678), sizeof(lp), &lp), 0);
+    for (HGDIOBJ h : { static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(hatch), static_cast<HGDIOBJ>(bitmap) })
+        EXPECT_TRUE(DeleteObject(h));
+}
+
 TEST(DeviceKinds, CapabilitiesAndObjectTypes)
 {
     HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
