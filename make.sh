@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for the project, builds it and runs what is asked:
-#   ./make.sh          build and run the main job (the sample host)
+#   ./make.sh          build and run the main job: the sample host writes build/zq.png, and a
+#                      sample block document is written and its tree printed
 #   ./make.sh test     build and run every test, then again under ASan and UBSan
 #   ./make.sh build    build only
 #   ./make.sh bench    build and run the benchmarks
@@ -61,6 +62,7 @@ install_missing
 case "${1:-run}" in
   run)
     build build -DCMAKE_BUILD_TYPE=Release
+    "$root/build/bin/zq" --screenshot "$root/build/zq.png"
     "$root/tools/sample-document.sh" "$root/build"
     ;;
   build)
