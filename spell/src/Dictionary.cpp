@@ -84,7 +84,7 @@ DictNode Dictionary::ReadFileNode(int32_t n) const
     uint8_t b[kNodeSize];
     // A short read at the end of a truncated file counts as a failed seek.
     if (n < 1 || !ReadAt(file, NodeOffset(n), b))
-        return DictNode{kFreeChild, kLastInGroup | kWordEnd};
+        return kUnreadableNode;
     return DecodeNode(b);
 }
 

@@ -83,6 +83,9 @@ struct Dictionary {
     void Close();
 };
 
+// What a node that cannot be read stands for: free, ending its group, ending no word.
+constexpr DictNode kUnreadableNode{kFreeChild, kLastInGroup};
+
 inline DictNode DecodeNode(const uint8_t* p)
 {
     return DictNode{static_cast<uint16_t>(p[0] | (p[1] << 8)), p[2]};

@@ -63,7 +63,7 @@ void NodeCache::Stop()
 DictNode NodeCache::Read(const Dictionary& dict, int32_t n)
 {
     if (n < 1)
-        return DictNode{kFreeChild, kLastInGroup | kWordEnd};
+        return kUnreadableNode;
     const DWORD offset = kNodeBase + kNodeSize * static_cast<DWORD>(n & ~7);
     const size_t index = (offset / 8) % kLines;
     uint8_t* bytes = &m_block[index * kNodesPerLine * kNodeSize];
@@ -75,11 +75,11 @@ DictNode NodeCache::Read(const Dictionary& dict, int32_t n)
         if (!SeekTo(dict.file, offset) ||
             !ReadFile(dict.file, bytes, kNodesPerLine * kNodeSize, &got, nullptr)) {
             line = Line{};
-            return DictNode{kFreeChild, kLastInGroup | kWordEnd};
+            return kUnreadableNode;
         }
         // Nodes past the end of a short file read as free, like a failed seek.
         for (DWORD i = got - got % kNodeSize; i < kNodesPerLine * kNodeSize; i += kNodeSize)
-            EncodeNode(DictNode{kFreeChild, kLastInGroup | kWordEnd}, bytes + i);
+            EncodeNode(kUnreadableNode, bytes + i);
         line.serial = dict.serial;
         line.offset = offset;
     }

@@ -57,14 +57,14 @@ Engine& TheEngine();
 bool SameFileName(std::string_view a, std::string_view b);
 
 // Calls visit(n, node) for each node of the group that starts at first, in stored order, up to
-// the node that ends the group. A group that runs past 64 nodes or past L is damage: the visit
-// stops there. visit returns false to stop early.
+// the node that ends the group. A group that runs past 64 nodes or past L, or reaches a free or
+// unreadable node, is damage: the visit stops there. visit returns false to stop early.
 template <class Visit>
 void ForEachInGroup(Engine& engine, const Dictionary& dict, int32_t first, Visit&& visit)
 {
     for (int32_t n = first, seen = 0; n <= dict.Last() && seen < kMaxGroup; ++n, ++seen) {
         DictNode node = engine.ReadNode(dict, n);
-        if (!visit(n, node) || node.IsLast())
+        if (node.IsFree() || !visit(n, node) || node.IsLast())
             return;
     }
 }

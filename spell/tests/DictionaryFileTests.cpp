@@ -131,6 +131,28 @@ TEST_F(DictionaryFile, CacheKeepsDictionariesApart)
     EXPECT_EQ(GoodWord("DOG"), 1);
 }
 
+// A node past the end of a cut file is no letter at all: before, it read as an A that ends a
+// word, so QA was "known" once the Z below Q was cut off.
+TEST_F(DictionaryFile, NodesPastTheEndMatchNothing)
+{
+    const std::string path = MakeUser("cut.dct", {"QZ"}, 0); // 1: Q -> 3, 2: A, 3: Z
+    CloseDictionary();
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 86u + 3 * 3);
+    bytes.resize(86 + 3 * 2);
+    WriteBytes(path, bytes);
+    for (int cached : {0, 1}) {
+        SCOPED_TRACE(cached);
+        CloseDictionary();
+        NoCache();
+        if (cached)
+            CacheStart();
+        ASSERT_EQ(OpenDictionary(path.c_str(), cached), 1);
+        EXPECT_EQ(GoodWord("QA"), 0);
+        EXPECT_EQ(GoodWord("QZ"), 0);
+    }
+}
+
 // Damaged files: truncated, groups without an end, links outside 1..L, loops, absurd counts.
 TEST_F(DictionaryFile, DamagedFilesAreAnsweredWithoutCrashing)
 {
