@@ -229,7 +229,8 @@ void RealizedFont::ComputeMetrics()
     const FaceInfo& info = m_file->Info();
     const double upem = info.unitsPerEm;
     const double cell = info.winAscent + info.winDescent;
-    LONG height = m_logFont.lfHeight != 0 ? m_logFont.lfHeight : kDefaultCellHeight;
+    const auto limit = static_cast<LONG>(kMaxEmPixels);
+    LONG height = m_logFont.lfHeight != 0 ? std::clamp(m_logFont.lfHeight, -limit, limit) : kDefaultCellHeight;
     LONG ascent, descent;
     if (height < 0) {
         m_emY = -static_cast<double>(height);
@@ -240,13 +241,13 @@ void RealizedFont::ComputeMetrics()
         ascent = Round(info.winAscent * height / cell);
         descent = height - ascent;
     }
-    m_emY = std::max(m_emY, 1.0);
+    m_emY = std::clamp(m_emY, 1.0, kMaxEmPixels);
     const double scaleY = m_emY / upem;
     if (m_logFont.lfWidth != 0 && info.avgCharWidth > 0)
         m_emX = std::abs(static_cast<double>(m_logFont.lfWidth)) * upem / info.avgCharWidth;
     else
         m_emX = m_emY;
-    m_emX = std::max(m_emX, 1.0);
+    m_emX = std::clamp(m_emX, 1.0, kMaxEmPixels);
     const double scaleX = m_emX / upem;
     m_boldExtra = m_face.synthesizeBold ? std::max(1, static_cast<int>(m_emY / 24 + 0.5)) : 0;
 

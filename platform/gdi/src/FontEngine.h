@@ -154,5 +154,8 @@ private:
 
 // The cell height used for a LOGFONTA height of zero.
 constexpr LONG kDefaultCellHeight = 16;
+// The largest em, in device pixels, a font is realized at: larger requests are realized at this
+// size, so that no pixel size or sum of advances outgrows 32 bits.
+constexpr double kMaxEmPixels = 16384;
 
 } // namespace gdi

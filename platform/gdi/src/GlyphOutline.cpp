@@ -11,8 +11,12 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace {
+
+// A glyph bitmap larger than this (a huge transform) is refused rather than allocated.
+constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 
 FT_Fixed FromFixed(FIXED f) { return static_cast<FT_Fixed>(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16) | f.fract)); }
 
@@ -50,13 +54,15 @@ BlackBox BoxOf(const FT_Outline& outline)
 }
 
 // The glyph rendered to a 1-bit bitmap over its black box, rows top-down, each a whole number
-// of DWORDs.
-std::vector<BYTE> MonoBitmap(FT_Outline& outline, const BlackBox& box)
+// of DWORDs; nullopt when it would be too large.
+std::optional<std::vector<BYTE>> MonoBitmap(FT_Outline& outline, const BlackBox& box)
 {
     if (outline.n_points == 0)
-        return {};
+        return std::vector<BYTE> {};
     const unsigned width = box.right - box.left, rows = box.top - box.bottom;
     const int pitch = static_cast<int>((width + 31) / 32 * 4);
+    if (static_cast<uint64_t>(pitch) * rows > kMaxBitmapBytes)
+        return std::nullopt;
     std::vector<BYTE> bits(static_cast<size_t>(pitch) * rows);
     FT_Bitmap bitmap;
     FT_Bitmap_Init(&bitmap);
@@ -141,8 +147,10 @@ try {
         std::optional<std::vector<BYTE>> records = gdi::NativeOutlineRecords(outline);
         return records ? Answer(*records, cjBuffer, pvBuffer) : GDI_ERROR;
     }
-    case GGO_BITMAP:
-        return Answer(MonoBitmap(outline, box), cjBuffer, pvBuffer);
+    case GGO_BITMAP: {
+        std::optional<std::vector<BYTE>> bits = MonoBitmap(outline, box);
+        return bits ? Answer(*bits, cjBuffer, pvBuffer) : GDI_ERROR;
+    }
     default:
         return 0;
     }

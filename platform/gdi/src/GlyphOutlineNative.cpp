@@ -8,7 +8,8 @@ namespace {
 
 FIXED ToFixed(FT_Pos v26dot6)
 {
-    const auto v = static_cast<uint32_t>(static_cast<int32_t>(v26dot6) * 1024); // 26.6 to 16.16
+    // 26.6 to 16.16; values past the range of FIXED keep their low 32 bits.
+    const auto v = static_cast<uint32_t>(static_cast<uint64_t>(v26dot6) << 10);
     return {static_cast<WORD>(v & 0xFFFF), static_cast<short>(static_cast<uint16_t>(v >> 16))};
 }
 

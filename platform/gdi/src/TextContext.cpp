@@ -3,10 +3,13 @@
 
 #include "FontObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gdi {
 namespace {
+
+constexpr int64_t kMaxRunWidth = 1 << 28;
 
 // A logical font size in device pixels, keeping its sign; a non-zero size never becomes zero.
 LONG ScaleSize(LONG logical, double scale)
@@ -16,6 +19,9 @@ LONG ScaleSize(LONG logical, double scale)
     LONG device = static_cast<LONG>(std::lround(logical * scale));
     return device != 0 ? device : (logical < 0 ? -1 : 1);
 }
+
+// A run's width kept within what device coordinates can hold.
+int ClampWidth(int64_t width) { return static_cast<int>(std::clamp<int64_t>(width, -kMaxRunWidth, kMaxRunWidth)); }
 
 } // namespace
 
@@ -100,8 +106,10 @@ TextRun LayoutRun(const TextContext& ctx, std::string_view bytes, const INT* dx)
             run.advances[i] = advance;
         }
     }
+    int64_t width = 0;
     for (int a : run.advances)
-        run.width += a;
+        width += a;
+    run.width = ClampWidth(width);
     return run;
 }
 
@@ -111,10 +119,10 @@ int MeasureRun(const TextContext& ctx, std::string_view bytes)
     const DCState& state = ctx.DC().State();
     if (!table || state.justifyCount > 0)
         return LayoutRun(ctx, bytes).width;
-    int width = 0;
+    int64_t width = 0;
     for (char c : bytes)
         width += (*table)[static_cast<BYTE>(c)];
-    return width + ctx.ToDeviceX(state.charExtra) * static_cast<int>(bytes.size());
+    return ClampWidth(width + static_cast<int64_t>(ctx.ToDeviceX(state.charExtra)) * static_cast<int64_t>(bytes.size()));
 }
 
 } // namespace gdi

@@ -3,6 +3,7 @@
 #include "TextContext.h"
 #include "TextRaster.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -18,7 +19,8 @@ RECT DeviceRectOf(const gdi::Mapping& map, const RECT& logical)
     return gdi::NormalizedRect({a.x, a.y, b.x, b.y});
 }
 
-LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(v)); }
+// Device coordinates far outside any surface are pinned, so that they stay valid LONGs.
+LONG RoundToLong(double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9))); }
 
 // Paints the background box of the text cells from the baseline origin.
 void PaintCellBox(gdi::DeviceContext& dc, const gdi::RealizedFont& font, DevicePoint origin, int width,
@@ -26,8 +28,8 @@ void PaintCellBox(gdi::DeviceContext& dc, const gdi::RealizedFont& font, DeviceP
 {
     const TEXTMETRICA& tm = font.Metrics();
     if (font.Escapement() % 3600 == 0) {
-        RECT box {RoundToLong(origin.x), RoundToLong(origin.y) - tm.tmAscent, RoundToLong(origin.x) + width,
-            RoundToLong(origin.y) + tm.tmDescent};
+        RECT box {RoundToLong(origin.x), RoundToLong(origin.y - tm.tmAscent), RoundToLong(origin.x + width),
+            RoundToLong(origin.y + tm.tmDescent)};
         dc.FillDeviceRect(gdi::NormalizedRect(box), color, clip);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <freetype/tttables.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -247,6 +248,29 @@ TEST(FontMetrics, CodePageCharacters)
     EXPECT_EQ(dx[0], one.cx);
     EXPECT_EQ(dx[1], one.cx); // the trail byte shares its character's extent
     EXPECT_GT(dx[2], one.cx);
+}
+
+// Sizes from outside (metafile records, documents) may be anything: fonts are realized at most
+// at the largest em, and measuring and drawing stay within bounds.
+TEST(FontMetrics, ExtremeSizesAreBounded)
+{
+    const LONG heights[] = {INT_MIN, -1000000, 1000000, INT_MAX, -1, 1};
+    TextDC dc(64, 64);
+    for (LONG height : heights) {
+        SCOPED_TRACE(height);
+        LOGFONTA lf = TextDC::MakeLogFont("Arial", height);
+        lf.lfWidth = height == 1 ? INT_MAX : 0;
+        lf.lfEscapement = height == -1 ? INT_MIN : 0;
+        dc.UseFont(lf);
+        TEXTMETRICA tm {};
+        ASSERT_TRUE(GetTextMetricsA(dc.dc(), &tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        EXPECT_LE(tm.tmHeight - tm.tmInternalLeading, 16384);
+        SIZE size {};
+        ASSERT_TRUE(GetTextExtentPoint32A(dc.dc(), "Wide text", 9, &size));
+        EXPECT_GE(size.cx, 0);
+        EXPECT_TRUE(TextOutA(dc.dc(), 0, 0, "Wide text", 9));
+    }
 }
 
 TEST(FontMetrics, WidthSetsTheAverageCharacterWidth)

@@ -223,6 +223,10 @@ TEST(GlyphOutlineErrors, Table)
     EXPECT_EQ(GetGlyphOutlineA(nullptr, 'A', GGO_METRICS, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 0xFFFFFF, GGO_NATIVE | GGO_GLYPH_INDEX, &gm, 0, nullptr, &kIdentity),
         GDI_ERROR);
+    // A transform that would make a bitmap of gigabytes is refused.
+    const MAT2 huge {{0, 30000}, {0, 0}, {0, 0}, {0, 30000}};
+    EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 'A', GGO_BITMAP, &gm, 0, nullptr, &huge), GDI_ERROR);
+    EXPECT_NE(GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, &huge), GDI_ERROR);
 }
 
 } // namespace
