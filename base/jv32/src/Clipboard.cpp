@@ -1,0 +1,155 @@
+// Pictures on the clipboard: metafile pictures and packed DIBs, put and taken as copies.
+#include <jv32/Drawing.h>
+
+#include "LittleEndian.h"
+
+#include <jv32/Geometry.h>
+#include <windows.h>
+
+namespace {
+
+constexpr LONG kAnisotropic = 8; // MM_ANISOTROPIC, the only mapping whose extents give an aspect
+
+// The clipboard's metafile-picture record in its published 16-byte form: mapping mode, x and y
+// extents, and the metafile handle as a 32-bit value, each little-endian.
+struct MetafilePicture {
+    LONG mapMode = 0;
+    LONG xExt = 0;
+    LONG yExt = 0;
+    HMETAFILE metafile = nullptr;
+};
+constexpr SIZE_T kMetafilePictureSize = 16;
+
+// FIXME: a metafile handle needs the platform's CopyMetaFile to be duplicated; until the layer
+// has it, the handle is copied as the memory block it was in the 16-bit system, which gives
+// null for a metafile object.
+HMETAFILE CopyMetafile(HMETAFILE metafile)
+{
+    return static_cast<HMETAFILE>(CopyHandle32(static_cast<HGLOBAL>(metafile), 0));
+}
+
+void FreeMetafileCopy(HMETAFILE metafile)
+{
+    GlobalFree(static_cast<HGLOBAL>(metafile));
+}
+
+HGLOBAL NewMetafilePicture(const MetafilePicture& picture)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMetafilePictureSize);
+    BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!bytes) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    jv32::PutLE(bytes, static_cast<uint32_t>(picture.mapMode));
+    jv32::PutLE(bytes + 4, static_cast<uint32_t>(picture.xExt));
+    jv32::PutLE(bytes + 8, static_cast<uint32_t>(picture.yExt));
+    jv32::PutLE(bytes + 12, HandleToULong(picture.metafile));
+    GlobalUnlock(block);
+    return block;
+}
+
+// Reads a record from clipboard data, which is checked like any outside input.
+bool ReadMetafilePicture(HGLOBAL block, MetafilePicture& picture)
+{
+    if (!block || GlobalSize(block) < kMetafilePictureSize)
+        return false;
+    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+    if (!bytes)
+        return false;
+    picture.mapMode = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes));
+    picture.xExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 4));
+    picture.yExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 8));
+    picture.metafile = static_cast<HMETAFILE>(ULongToHandle(jv32::GetLE<uint32_t>(bytes + 12)));
+    GlobalUnlock(block);
+    return true;
+}
+
+// Gives the clipboard a block it then owns; frees it when the clipboard does not take it.
+bool Hand(UINT format, HGLOBAL block)
+{
+    if (!block)
+        return false;
+    if (SetClipboardData(format, block))
+        return true;
+    GlobalFree(block);
+    return false;
+}
+
+// Opens the clipboard for a window and closes it on leaving.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND window)
+        : m_open(OpenClipboard(window) != FALSE)
+    {
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    ~OpenedClipboard()
+    {
+        if (m_open)
+            CloseClipboard();
+    }
+    explicit operator bool() const { return m_open; }
+
+private:
+    bool m_open;
+};
+
+} // namespace
+
+int CopyToClipboard(HWND window, unsigned format, HGLOBAL data, double aspect)
+{
+    OpenedClipboard clipboard(window);
+    if (!clipboard)
+        return 0;
+    if (GetClipboardOwner() != window || IsClipboardFormatAvailable(format))
+        EmptyClipboard();
+    if (format == CF_METAFILEPICT) {
+        RECT rc {};
+        GetClientRect(window, &rc);
+        if (aspect != 0)
+            SetRectFloatAspect(&rc, aspect, 0x20);
+        MetafilePicture picture { kAnisotropic, rc.right - rc.left, rc.bottom - rc.top,
+                                  data ? CopyMetafile(static_cast<HMETAFILE>(data)) : nullptr };
+        HGLOBAL record = NewMetafilePicture(picture);
+        if (!record) {
+            FreeMetafileCopy(picture.metafile);
+            return 0;
+        }
+        if (!Hand(CF_METAFILEPICT, record)) {
+            FreeMetafileCopy(picture.metafile);
+            return 0;
+        }
+        return 1;
+    }
+    if (format == CF_DIB)
+        return Hand(CF_DIB, CopyHandle32(data, 0)) ? 1 : 0;
+    return 0;
+}
+
+HGLOBAL CopyFromClipboard(HWND window, unsigned format, double* aspect)
+{
+    OpenedClipboard clipboard(window);
+    if (!clipboard)
+        return nullptr;
+    if (format == CF_METAFILEPICT) {
+        MetafilePicture picture;
+        if (!ReadMetafilePicture(GetClipboardData(CF_METAFILEPICT), picture) || picture.mapMode != kAnisotropic)
+            return nullptr;
+        if (aspect && picture.xExt != 0 && picture.yExt != 0)
+            *aspect = static_cast<double>(picture.xExt) / picture.yExt;
+        return CopyMetafile(picture.metafile);
+    }
+    if (format == CF_DIB)
+        return CopyHandle32(GetClipboardData(CF_DIB), 0);
+    return nullptr;
+}
+
+int ClearClipboard(HWND window)
+{
+    OpenedClipboard clipboard(window);
+    if (!clipboard)
+        return 0;
+    return EmptyClipboard() ? 1 : 0;
+}
