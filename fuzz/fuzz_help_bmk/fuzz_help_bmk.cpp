@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::vector<help::Bookmark> read;
-    help::ReadHelpBytes({data, size}, [&](CArchive& ar) { help::ReadBookmarks(ar, read); });
+    help::ReadHelpBytes({ data, size }, [&](CArchive& ar) { help::ReadBookmarks(ar, read); });
     help::BookmarkList list;
     for (size_t i = 0; i < read.size() && i < 256; ++i)
         list.Add(read[i].name, read[i].url);

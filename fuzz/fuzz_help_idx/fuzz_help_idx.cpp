@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     help::HelpSearch search;
-    help::ReadHelpBytes({data, size}, [&](CArchive& ar) { help::ReadHelpIndex(ar, search.Index()); });
+    help::ReadHelpBytes({ data, size }, [&](CArchive& ar) { help::ReadHelpIndex(ar, search.Index()); });
     search.Find("");
     return 0;
 }

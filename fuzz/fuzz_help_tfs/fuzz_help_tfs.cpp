@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     help::PageTitle page;
-    help::ReadHelpBytes({data, size}, [&](CArchive& ar) { help::ReadPageTitle(ar, page); });
+    help::ReadHelpBytes({ data, size }, [&](CArchive& ar) { help::ReadPageTitle(ar, page); });
     for (const help::SeeAlsoEntry& entry : page.seeAlso) {
         const CString line = help::SeeAlsoLine(entry);
         help::SplitSeeAlsoLine(std::string_view(line, line.GetLength()));

@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     help::HelpSearch search;
-    search.Index() = {{"a", "a.htm"}, {"b", "b.htm"}, {"c", "c.htm"}};
-    help::ReadHelpBytes({data, size}, [&](CArchive& ar) { help::ReadWordList(ar, search.Words()); });
+    search.Index() = { { "a", "a.htm" }, { "b", "b.htm" }, { "c", "c.htm" } };
+    help::ReadHelpBytes({ data, size }, [&](CArchive& ar) { help::ReadWordList(ar, search.Words()); });
     const size_t words = search.Words().size();
     for (size_t i = 0; i < words && i < 64; ++i) {
         const CString& word = search.Words()[i].word;

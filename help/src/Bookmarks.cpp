@@ -62,8 +62,8 @@ int BookmarkList::FindExact(std::string_view name) const
 int BookmarkList::Add(const CString& name, const CString& url)
 {
     const auto place = std::upper_bound(m_items.begin(), m_items.end(), name,
-                                        [](const CString& n, const Bookmark& b) { return SortsBefore(n, b.name); });
-    const auto inserted = m_items.insert(place, Bookmark{name, url});
+        [](const CString& n, const Bookmark& b) { return SortsBefore(n, b.name); });
+    const auto inserted = m_items.insert(place, Bookmark { name, url });
     m_modified = TRUE;
     return static_cast<int>(inserted - m_items.begin());
 }

@@ -13,7 +13,7 @@ namespace help {
 
 struct Bookmark {
     CString name; // shown in the list
-    CString url;  // the page address given to the browser
+    CString url; // the page address given to the browser
 };
 
 // Count, then name and URL per bookmark. Reading appends in file order and throws the
@@ -23,13 +23,13 @@ void WriteBookmarks(CArchive& ar, const std::vector<Bookmark>& bookmarks);
 
 // What to do at saving time with a bookmarks file that failed to read.
 enum class DamagedFile {
-    Keep,    // leave it as it is and save nothing, so the bookmarks it still holds survive
+    Keep, // leave it as it is and save nothing, so the bookmarks it still holds survive
     Replace, // the user was told and agreed: write the list in its place
 };
 
 enum class SaveResult {
     Saved,
-    Failed,          // nothing could be written; the old file is as it was
+    Failed, // nothing could be written; the old file is as it was
     DamagedFileKept, // the file failed to read and DamagedFile::Keep left it alone
 };
 

@@ -60,8 +60,8 @@ ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody)
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        const bool missing = error.m_cause == CFileException::fileNotFound ||
-                             error.m_cause == CFileException::badPath;
+        const bool missing
+            = error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
         return missing ? ReadStatus::Missing : ReadStatus::Unreadable;
     }
     const ReadStatus status = ReadOpenFile(file, readBody);

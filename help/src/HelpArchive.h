@@ -12,9 +12,9 @@ namespace help {
 // How reading a help data file went. Whatever was read before a failure is kept by the reader.
 enum class ReadStatus {
     Ok,
-    Missing,    // no such file: nothing to read
+    Missing, // no such file: nothing to read
     Unreadable, // the file exists but does not open
-    Damaged,    // an archive or file error (short or damaged file) ended the reading
+    Damaged, // an archive or file error (short or damaged file) ended the reading
 };
 
 // True when the file was there but could not be read whole: writing over it would lose what

@@ -12,7 +12,7 @@ namespace help {
 
 struct IndexEntry {
     CString keyword; // listed on the Index page and in search results
-    CString topic;   // a page path relative to the help folder
+    CString topic; // a page path relative to the help folder
 };
 
 // Count, then keyword and topic per entry. Reading appends and throws the archive's exceptions

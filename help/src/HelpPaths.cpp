@@ -11,17 +11,12 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file:";
 
+// Bytes that may stand in a URL's path as they are; the others would end the path ('#', '?'),
+// start an escape ('%') or are not URL characters at all.
 bool KeepsInUrlPath(unsigned char c)
 {
-    if (c <= 0x20 || c >= 0x7F)
-        return false;
-    switch (c) {
-    case '"': case '#': case '%': case '<': case '>': case '?':
-    case '[': case ']': case '^': case '`': case '{': case '}':
-        return false;
-    default:
-        return true;
-    }
+    constexpr std::string_view kEscaped = "\"#%<>?[]^`{}";
+    return c > 0x20 && c < 0x7F && kEscaped.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
 int HexValue(char c)
@@ -54,6 +49,16 @@ CString ProgramFolder()
     }
     const size_t slash = buffer.find_last_of('\\');
     return slash == std::string::npos ? CString() : CString(buffer.data(), static_cast<int>(slash + 1));
+}
+
+CString HelpFolder()
+{
+    return ProgramFolder() + "Help\\";
+}
+
+CString BookmarksPath()
+{
+    return ProgramFolder() + "Help.bmk";
 }
 
 CString PercentEncodePath(std::string_view path)
@@ -104,10 +109,17 @@ CString TopicUrl(std::string_view programFolder, DTopicType type, std::string_vi
     url += PercentEncodePath(folder);
     url += "Help/";
     switch (type) {
-    case TopicContents: url += "content.htm"; break;
-    case TopicWindow: url += "window/"; break;
-    case TopicDialog: url += "dialog/"; break;
-    default: break;
+    case TopicContents:
+        url += "content.htm";
+        break;
+    case TopicWindow:
+        url += "window/";
+        break;
+    case TopicDialog:
+        url += "dialog/";
+        break;
+    default:
+        break;
     }
     url += CString(name.data(), static_cast<int>(name.size()));
     return url;
@@ -140,8 +152,8 @@ CString PagePathFromUrl(std::string_view url)
 CString PageTitlePath(std::string_view pagePath)
 {
     const size_t dot = pagePath.rfind('.');
-    CString path = dot == std::string_view::npos ? CString()
-                                                  : CString(pagePath.data(), static_cast<int>(dot));
+    CString path
+        = dot == std::string_view::npos ? CString() : CString(pagePath.data(), static_cast<int>(dot));
     path += ".tfs";
     return path;
 }

@@ -10,6 +10,10 @@ namespace help {
 // The folder of the running program's executable, Windows-style with its trailing backslash
 // (C:\Apps\Suite\). The bookmarks file lies here, the help folder "Help\" below it.
 CString ProgramFolder();
+// The help folder below it (with its trailing backslash), which holds the pages, Help.idx and
+// Help.wls; and the bookmarks file beside the program.
+CString HelpFolder();
+CString BookmarksPath();
 
 // The URL of a topic for a program in `programFolder` (with its trailing backslash): the
 // algorithm of DHelpTopic::GetTopicPath on a given folder.

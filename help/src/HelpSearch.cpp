@@ -30,8 +30,9 @@ void HelpSearch::Load(const CString& helpFolder)
 const WordEntry* HelpSearch::FindWord(const CString& word) const
 {
     for (const WordEntry& entry : m_words) {
-        if (entry.word.GetLength() == word.GetLength() &&
-            std::string_view(entry.word, entry.word.GetLength()) == std::string_view(word, word.GetLength()))
+        if (entry.word.GetLength() == word.GetLength()
+            && std::string_view(entry.word, entry.word.GetLength())
+                == std::string_view(word, word.GetLength()))
             return &entry;
     }
     return nullptr;

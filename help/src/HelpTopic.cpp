@@ -3,7 +3,11 @@
 
 #include "HelpPaths.h"
 
-DHelpTopic::DHelpTopic(DTopicType type, const char* name) : m_type(type), m_name(name) {}
+DHelpTopic::DHelpTopic(DTopicType type, const char* name)
+    : m_type(type)
+    , m_name(name)
+{
+}
 
 DHelpTopic::DHelpTopic(const DHelpTopic& topic) = default;
 
@@ -14,6 +18,6 @@ DHelpTopic::~DHelpTopic() = default;
 CString DHelpTopic::GetTopicPath()
 {
     const CString folder = help::ProgramFolder();
-    return help::TopicUrl(std::string_view(folder, folder.GetLength()), m_type,
-                          std::string_view(m_name, m_name.GetLength()));
+    return help::TopicUrl(
+        std::string_view(folder, folder.GetLength()), m_type, std::string_view(m_name, m_name.GetLength()));
 }

@@ -53,9 +53,10 @@ SeeAlsoEntry SplitSeeAlsoLine(std::string_view line)
 {
     const size_t blank = line.find(' ');
     if (blank == std::string_view::npos)
-        return {CString(), CString(line.data(), static_cast<int>(line.size()))};
+        return { CString(), CString(line.data(), static_cast<int>(line.size())) };
     const std::string_view caption = line.substr(blank + 1);
-    return {CString(line.data(), static_cast<int>(blank)), CString(caption.data(), static_cast<int>(caption.size()))};
+    return { CString(line.data(), static_cast<int>(blank)),
+        CString(caption.data(), static_cast<int>(caption.size())) };
 }
 
 } // namespace help

@@ -12,7 +12,7 @@
 namespace help {
 
 struct SeeAlsoEntry {
-    CString topic;   // a page path relative to the help folder, without blanks
+    CString topic; // a page path relative to the help folder, without blanks
     CString caption; // the text of the See Also menu item
 };
 

@@ -44,7 +44,7 @@ TEST_F(BookmarkTest, AddOverwriteDeleteAndSave)
     list.Add("Apple", "u2");
     list.Add("apple", "u3");
     list.Add("Mango", "u4");
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"Apple", "apple", "Mango", "zebra"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "Apple", "apple", "Mango", "zebra" }));
     EXPECT_TRUE(list.IsModified());
 
     // Overwriting is finding the exact name, removing it and adding it again.
@@ -59,11 +59,11 @@ TEST_F(BookmarkTest, AddOverwriteDeleteAndSave)
     ASSERT_EQ(list.Save(File().c_str()), SaveResult::Saved);
     EXPECT_FALSE(list.IsModified());
     EXPECT_EQ(helptest::ReadBytes(File()),
-              FileBytes().Int(3).Str("Apple").Str("u2").Str("apple").Str("u5").Str("zebra").Str("u1").Get());
+        FileBytes().Int(3).Str("Apple").Str("u2").Str("apple").Str("u5").Str("zebra").Str("u1").Get());
 
     BookmarkList again;
     EXPECT_EQ(again.Load(File().c_str()), ReadStatus::Ok);
-    EXPECT_EQ(Names(again), (std::vector<std::string>{"Apple", "apple", "zebra"}));
+    EXPECT_EQ(Names(again), (std::vector<std::string> { "Apple", "apple", "zebra" }));
     EXPECT_EQ(Str(again.Items()[1].url), "u5");
 }
 
@@ -72,7 +72,7 @@ TEST_F(BookmarkTest, FileOrderIsSortedOnLoad)
     helptest::WriteBytes(File(), FileBytes().Int(2).Str("b").Str("u1").Str("A").Str("u2").Get());
     BookmarkList list;
     EXPECT_EQ(list.Load(File().c_str()), ReadStatus::Ok);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"A", "b"}));
+    EXPECT_EQ(Names(list), (std::vector<std::string> { "A", "b" }));
     EXPECT_FALSE(list.IsModified());
 }
 
@@ -105,14 +105,15 @@ TEST_F(BookmarkTest, DamagedFileIsNotReplacedUnlessAsked)
 
     BookmarkList list;
     EXPECT_EQ(list.Load(File().c_str()), ReadStatus::Damaged);
-    EXPECT_EQ(Names(list), std::vector<std::string>{"First"});
+    EXPECT_EQ(Names(list), std::vector<std::string> { "First" });
     list.Add("Third", "u3");
 
     EXPECT_EQ(list.Save(File().c_str()), SaveResult::DamagedFileKept);
     EXPECT_EQ(helptest::ReadBytes(File()), damaged);
 
     EXPECT_EQ(list.Save(File().c_str(), DamagedFile::Replace), SaveResult::Saved);
-    EXPECT_EQ(helptest::ReadBytes(File()), FileBytes().Int(2).Str("First").Str("u1").Str("Third").Str("u3").Get());
+    EXPECT_EQ(
+        helptest::ReadBytes(File()), FileBytes().Int(2).Str("First").Str("u1").Str("Third").Str("u3").Get());
 }
 
 } // namespace

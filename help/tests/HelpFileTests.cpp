@@ -41,23 +41,36 @@ Bytes Written(const ArchiveBody& body)
 
 TEST(HelpFileFormats, GoldenBytes)
 {
-    const PageTitle page{"Colours", {{"dialog/colorlib.htm", "Colour libraries"}, {"content.htm", "Contents"}}};
+    const PageTitle page { "Colours",
+        { { "dialog/colorlib.htm", "Colour libraries" }, { "content.htm", "Contents" } } };
     EXPECT_EQ(Written([&](CArchive& ar) { WritePageTitle(ar, page); }),
-              FileBytes().Str("Colours").Int(2).Str("dialog/colorlib.htm").Str("Colour libraries")
-                  .Str("content.htm").Str("Contents").Get());
+        FileBytes()
+            .Str("Colours")
+            .Int(2)
+            .Str("dialog/colorlib.htm")
+            .Str("Colour libraries")
+            .Str("content.htm")
+            .Str("Contents")
+            .Get());
 
-    const std::vector<IndexEntry> index{{"colour", "dialog/chooscol.htm"}, {"bookmarks", "dialog/HELPBOOKMARKS.htm"}};
+    const std::vector<IndexEntry> index { { "colour", "dialog/chooscol.htm" },
+        { "bookmarks", "dialog/HELPBOOKMARKS.htm" } };
     EXPECT_EQ(Written([&](CArchive& ar) { WriteHelpIndex(ar, index); }),
-              FileBytes().Int(2).Str("colour").Str("dialog/chooscol.htm").Str("bookmarks")
-                  .Str("dialog/HELPBOOKMARKS.htm").Get());
+        FileBytes()
+            .Int(2)
+            .Str("colour")
+            .Str("dialog/chooscol.htm")
+            .Str("bookmarks")
+            .Str("dialog/HELPBOOKMARKS.htm")
+            .Get());
 
-    const std::vector<WordEntry> words{{"colour", {0, 7}}, {"none", {}}};
+    const std::vector<WordEntry> words { { "colour", { 0, 7 } }, { "none", {} } };
     EXPECT_EQ(Written([&](CArchive& ar) { WriteWordList(ar, words); }),
-              FileBytes().Int(2).Str("colour").Int(2).Int(0).Int(7).Str("none").Int(0).Get());
+        FileBytes().Int(2).Str("colour").Int(2).Int(0).Int(7).Str("none").Int(0).Get());
 
-    const std::vector<Bookmark> marks{{"Home", "file://C|/Help/content.htm"}};
+    const std::vector<Bookmark> marks { { "Home", "file://C|/Help/content.htm" } };
     EXPECT_EQ(Written([&](CArchive& ar) { WriteBookmarks(ar, marks); }),
-              FileBytes().Int(1).Str("Home").Str("file://C|/Help/content.htm").Get());
+        FileBytes().Int(1).Str("Home").Str("file://C|/Help/content.htm").Get());
 }
 
 TEST(HelpFileFormats, StringLengthsAtThePrefixBoundaries)
@@ -67,17 +80,19 @@ TEST(HelpFileFormats, StringLengthsAtThePrefixBoundaries)
         Bytes prefix;
     };
     const Case kCases[] = {
-        {0, {0x00}},
-        {254, {0xFE}},
-        {255, {0xFF, 0xFF, 0x00}},
-        {65533, {0xFF, 0xFD, 0xFF}},
-        {65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
-        {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
+        { 0, { 0x00 } },
+        { 254, { 0xFE } },
+        { 255, { 0xFF, 0xFF, 0x00 } },
+        { 65533, { 0xFF, 0xFD, 0xFF } },
+        { 65534, { 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00 } },
+        { 70000, { 0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00 } },
     };
     for (const auto& t : kCases) {
         SCOPED_TRACE(t.length);
         const std::string title(t.length, 't');
-        const Bytes bytes = Written([&](CArchive& ar) { WritePageTitle(ar, PageTitle{title.c_str(), {}}); });
+        const Bytes bytes = Written([&](CArchive& ar) {
+            WritePageTitle(ar, PageTitle { title.c_str(), {} });
+        });
         ASSERT_EQ(bytes.size(), t.prefix.size() + t.length + 4);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + t.prefix.size()), t.prefix);
 
@@ -90,7 +105,7 @@ TEST(HelpFileFormats, StringLengthsAtThePrefixBoundaries)
 TEST(HelpFileFormats, SixteenBitStringsAreReadAsAnsi)
 {
     // 0xFF 0xFFFE, a second prefix of 2 characters, then "Hé" in UTF-16.
-    const Bytes bytes = FileBytes().Raw({0xFF, 0xFE, 0xFF, 0x02, 'H', 0x00, 0xE9, 0x00}).Int(0).Get();
+    const Bytes bytes = FileBytes().Raw({ 0xFF, 0xFE, 0xFF, 0x02, 'H', 0x00, 0xE9, 0x00 }).Int(0).Get();
     PageTitle read;
     EXPECT_EQ(ReadHelpBytes(bytes, [&](CArchive& ar) { ReadPageTitle(ar, read); }), ReadStatus::Ok);
     EXPECT_EQ(Str(read.title), "H\xe9");
@@ -111,18 +126,19 @@ TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
         size_t kept;
     };
     const Case kCases[] = {
-        {"sound", sound, ReadStatus::Ok, 3},
-        {"trailing bytes ignored", FileBytes().Int(1).Str("a").Str("a.htm").Raw({1, 2, 3}).Get(), ReadStatus::Ok, 1},
-        {"count past the end", three(4), ReadStatus::Damaged, 3},
-        {"count 0x7FFFFFFF", three(0x7FFFFFFF), ReadStatus::Damaged, 3},
-        {"count 0xFFFFFFFF", three(-1), ReadStatus::Ok, 0},
-        {"count negative", three(-5), ReadStatus::Ok, 0},
-        {"count 0", three(0), ReadStatus::Ok, 0},
-        {"truncated count", Bytes(sound.begin(), sound.begin() + 3), ReadStatus::Damaged, 0},
-        {"string cut short", Bytes(sound.begin(), sound.end() - 2), ReadStatus::Damaged, 2},
-        {"string length past the end",
-         FileBytes().Int(2).Str("a").Str("a.htm").Raw({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).Get(),
-         ReadStatus::Damaged, 1},
+        { "sound", sound, ReadStatus::Ok, 3 },
+        { "trailing bytes ignored", FileBytes().Int(1).Str("a").Str("a.htm").Raw({ 1, 2, 3 }).Get(),
+            ReadStatus::Ok, 1 },
+        { "count past the end", three(4), ReadStatus::Damaged, 3 },
+        { "count 0x7FFFFFFF", three(0x7FFFFFFF), ReadStatus::Damaged, 3 },
+        { "count 0xFFFFFFFF", three(-1), ReadStatus::Ok, 0 },
+        { "count negative", three(-5), ReadStatus::Ok, 0 },
+        { "count 0", three(0), ReadStatus::Ok, 0 },
+        { "truncated count", Bytes(sound.begin(), sound.begin() + 3), ReadStatus::Damaged, 0 },
+        { "string cut short", Bytes(sound.begin(), sound.end() - 2), ReadStatus::Damaged, 2 },
+        { "string length past the end",
+            FileBytes().Int(2).Str("a").Str("a.htm").Raw({ 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F }).Get(),
+            ReadStatus::Damaged, 1 },
     };
     for (const auto& t : kCases) {
         SCOPED_TRACE(t.what);
@@ -130,7 +146,8 @@ TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
         EXPECT_EQ(ReadHelpBytes(t.bytes, [&](CArchive& ar) { ReadHelpIndex(ar, entries); }), t.status);
         ASSERT_EQ(entries.size(), t.kept);
         if (t.kept > 0) {
-            EXPECT_EQ(Str(entries.back().topic), std::string(1, static_cast<char>('a' + t.kept - 1)) + ".htm");
+            EXPECT_EQ(
+                Str(entries.back().topic), std::string(1, static_cast<char>('a' + t.kept - 1)) + ".htm");
         }
     }
 }
@@ -143,7 +160,7 @@ TEST(HelpFileFormats, DamagedWordListKeepsWholeWords)
     EXPECT_EQ(ReadHelpBytes(huge, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Damaged);
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(Str(words[0].word), "one");
-    EXPECT_EQ(words[0].topics, std::vector<DWORD>{0});
+    EXPECT_EQ(words[0].topics, std::vector<DWORD> { 0 });
 
     // A negative topic count is none, like every count of these files.
     words.clear();
@@ -153,7 +170,7 @@ TEST(HelpFileFormats, DamagedWordListKeepsWholeWords)
     EXPECT_TRUE(words[0].topics.empty());
 }
 
-class PageTitleFileTest : public helptest::ScratchFolderTest {};
+class PageTitleFileTest : public helptest::ScratchFolderTest { };
 
 TEST_F(PageTitleFileTest, ViewerReadingOfTitleFiles)
 {
@@ -168,8 +185,8 @@ TEST_F(PageTitleFileTest, ViewerReadingOfTitleFiles)
     EXPECT_TRUE(page.seeAlso.empty());
 
     // A damaged file: an empty title and the entries read before the damage.
-    helptest::WriteBytes(Path("short.tfs"),
-                         FileBytes().Str("Title").Int(3).Str("a.htm").Str("Two words").Str("b.htm").Get());
+    helptest::WriteBytes(
+        Path("short.tfs"), FileBytes().Str("Title").Int(3).Str("a.htm").Str("Two words").Str("b.htm").Get());
     EXPECT_EQ(LoadPageTitle(Path("short.tfs").c_str(), page), ReadStatus::Damaged);
     EXPECT_TRUE(page.title.IsEmpty());
     ASSERT_EQ(page.seeAlso.size(), 1u);

@@ -21,8 +21,8 @@ std::vector<std::string> Words(std::string_view text)
 
 TEST(SplitSearchWords, BlanksAndTabsLowerCased)
 {
-    EXPECT_EQ(Words("  Colour \t\t LIBRARY\tx "), (std::vector<std::string>{"colour", "library", "x"}));
-    EXPECT_EQ(Words("a,b\nc"), std::vector<std::string>{"a,b\nc"});
+    EXPECT_EQ(Words("  Colour \t\t LIBRARY\tx "), (std::vector<std::string> { "colour", "library", "x" }));
+    EXPECT_EQ(Words("a,b\nc"), std::vector<std::string> { "a,b\nc" });
     EXPECT_TRUE(Words(" \t ").empty());
 }
 
@@ -33,15 +33,41 @@ protected:
     void SetUp() override
     {
         ScratchFolderTest::SetUp();
-        helptest::WriteBytes(Path("Help.idx"), FileBytes().Int(4)
-            .Str("Colours").Str("dialog/chooscol.htm").Str("Libraries").Str("dialog/colorlib.htm")
-            .Str("Dialogs").Str("content.htm").Str("Colours").Str("dialog/colorlib.htm").Get());
-        helptest::WriteBytes(Path("Help.wls"), FileBytes().Int(5)
-            .Str("colour").Int(4).Int(0).Int(1).Int(3).Int(1000)
-            .Str("library").Int(2).Int(3).Int(1)
-            .Str("dialog").Int(1).Int(2)
-            .Str("colour").Int(1).Int(2)
-            .Str("Upper").Int(1).Int(0).Get());
+        helptest::WriteBytes(Path("Help.idx"),
+            FileBytes()
+                .Int(4)
+                .Str("Colours")
+                .Str("dialog/chooscol.htm")
+                .Str("Libraries")
+                .Str("dialog/colorlib.htm")
+                .Str("Dialogs")
+                .Str("content.htm")
+                .Str("Colours")
+                .Str("dialog/colorlib.htm")
+                .Get());
+        helptest::WriteBytes(Path("Help.wls"),
+            FileBytes()
+                .Int(5)
+                .Str("colour")
+                .Int(4)
+                .Int(0)
+                .Int(1)
+                .Int(3)
+                .Int(1000)
+                .Str("library")
+                .Int(2)
+                .Int(3)
+                .Int(1)
+                .Str("dialog")
+                .Int(1)
+                .Int(2)
+                .Str("colour")
+                .Int(1)
+                .Int(2)
+                .Str("Upper")
+                .Int(1)
+                .Int(0)
+                .Get());
         m_search.Load(Folder().c_str());
     }
 
@@ -56,14 +82,14 @@ TEST_F(SearchTest, FindIsTheIntersectionOfTheWordsTopics)
         std::vector<UINT> found;
     };
     const Case kCases[] = {
-        {"colour", {0, 1, 3}},
-        {"Colour  \t LIBRARY", {1, 3}},
-        {"library colour", {1, 3}},
-        {"colour dialog", {}},
-        {"colour missing", {}}, // a word not in the list empties the result
-        {"upper", {}},          // capitals in the word list are never found
-        {"", {0, 1, 2, 3}},     // no words: every entry
-        {" \t", {0, 1, 2, 3}},
+        { "colour", { 0, 1, 3 } },
+        { "Colour  \t LIBRARY", { 1, 3 } },
+        { "library colour", { 1, 3 } },
+        { "colour dialog", {} },
+        { "colour missing", {} }, // a word not in the list empties the result
+        { "upper", {} }, // capitals in the word list are never found
+        { "", { 0, 1, 2, 3 } }, // no words: every entry
+        { " \t", { 0, 1, 2, 3 } },
     };
     for (const auto& t : kCases) {
         SCOPED_TRACE(t.text);

@@ -28,18 +28,18 @@ struct TopicCase {
 };
 
 constexpr TopicCase kTopics[] = {
-    {"C:\\Apps\\Suite\\", 2, "chooscol.htm", "file://C|/Apps/Suite/Help/dialog/chooscol.htm"},
-    {"C:\\Apps\\Suite\\", 3, "dialog/chooscol.htm", "file://C|/Apps/Suite/Help/dialog/chooscol.htm"},
-    {"C:\\Apps\\Suite\\", 0, "", "file://C|/Apps/Suite/Help/content.htm"},
-    {"C:\\Apps\\Suite\\", 0, "#top", "file://C|/Apps/Suite/Help/content.htm#top"},
-    {"C:\\Apps\\Suite\\", 1, "main.htm", "file://C|/Apps/Suite/Help/window/main.htm"},
-    {"C:\\Apps\\Suite\\", 4, "a/b.htm", "file://C|/Apps/Suite/Help/a/b.htm"},
-    {"C:\\Apps\\Suite\\", -1, "a/b.htm", "file://C|/Apps/Suite/Help/a/b.htm"},
-    {"C:\\", 2, ".htm", "file://C|/Help/dialog/.htm"},
+    { "C:\\Apps\\Suite\\", 2, "chooscol.htm", "file://C|/Apps/Suite/Help/dialog/chooscol.htm" },
+    { "C:\\Apps\\Suite\\", 3, "dialog/chooscol.htm", "file://C|/Apps/Suite/Help/dialog/chooscol.htm" },
+    { "C:\\Apps\\Suite\\", 0, "", "file://C|/Apps/Suite/Help/content.htm" },
+    { "C:\\Apps\\Suite\\", 0, "#top", "file://C|/Apps/Suite/Help/content.htm#top" },
+    { "C:\\Apps\\Suite\\", 1, "main.htm", "file://C|/Apps/Suite/Help/window/main.htm" },
+    { "C:\\Apps\\Suite\\", 4, "a/b.htm", "file://C|/Apps/Suite/Help/a/b.htm" },
+    { "C:\\Apps\\Suite\\", -1, "a/b.htm", "file://C|/Apps/Suite/Help/a/b.htm" },
+    { "C:\\", 2, ".htm", "file://C|/Help/dialog/.htm" },
     // A network share: its two backslashes give four slashes after "file:".
-    {"\\\\server\\share\\Suite\\", 2, "x.htm", "file:////server/share/Suite/Help/dialog/x.htm"},
+    { "\\\\server\\share\\Suite\\", 2, "x.htm", "file:////server/share/Suite/Help/dialog/x.htm" },
     // Blanks, '#' and '%' in the folder are escaped; the name stays a URL-relative path.
-    {"C:\\My Apps\\#1 100%\\", 2, "x.htm", "file://C|/My%20Apps/%231%20100%25/Help/dialog/x.htm"},
+    { "C:\\My Apps\\#1 100%\\", 2, "x.htm", "file://C|/My%20Apps/%231%20100%25/Help/dialog/x.htm" },
 };
 
 TEST(TopicUrl, Table)
@@ -53,8 +53,13 @@ TEST(TopicUrl, Table)
 TEST(TopicUrl, PageFilesRoundTripThroughTheViewerUrl)
 {
     constexpr const char* kFolders[] = {
-        "C:\\Apps\\Suite\\", "\\\\server\\share\\Suite\\", "C:\\My Apps\\", "C:\\Sharp#Apps\\",
-        "C:\\100%\\", "C:\\50%20off\\", "C:\\Caf\xe9\\",
+        "C:\\Apps\\Suite\\",
+        "\\\\server\\share\\Suite\\",
+        "C:\\My Apps\\",
+        "C:\\Sharp#Apps\\",
+        "C:\\100%\\",
+        "C:\\50%20off\\",
+        "C:\\Caf\xe9\\",
     };
     for (const char* folder : kFolders) {
         SCOPED_TRACE(folder);
@@ -62,7 +67,7 @@ TEST(TopicUrl, PageFilesRoundTripThroughTheViewerUrl)
         const CString page = PagePathFromUrl(std::string_view(url, url.GetLength()));
         EXPECT_EQ(Str(page), std::string(folder) + "Help\\dialog\\chooscol.htm");
         EXPECT_EQ(Str(PageTitlePath(std::string_view(page, page.GetLength()))),
-                  std::string(folder) + "Help\\dialog\\chooscol.tfs");
+            std::string(folder) + "Help\\dialog\\chooscol.tfs");
     }
 }
 
@@ -73,14 +78,14 @@ TEST(PagePathFromUrl, Table)
         const char* path;
     };
     constexpr Case kCases[] = {
-        {"file://C|/Apps/Help/a.htm", "C:\\Apps\\Help\\a.htm"},
-        {"file:///C:/Apps/Help/a.htm", "C:\\Apps\\Help\\a.htm"},
-        {"file://server/share/a.htm", "\\\\server\\share\\a.htm"},
-        {"file:\\\\server\\share\\a.htm", "\\\\server\\share\\a.htm"},
-        {"file://C|/Help/a.htm#part", "C:\\Help\\a.htm"},
-        {"file://C|/Help/100%/a%2", "C:\\Help\\100%\\a%2"}, // stray '%' kept
-        {"FILE://C|/a.htm", "FILE://C|/a.htm"},               // the scheme's case matters
-        {"http://example.com/a.htm", "http://example.com/a.htm"},
+        { "file://C|/Apps/Help/a.htm", "C:\\Apps\\Help\\a.htm" },
+        { "file:///C:/Apps/Help/a.htm", "C:\\Apps\\Help\\a.htm" },
+        { "file://server/share/a.htm", "\\\\server\\share\\a.htm" },
+        { "file:\\\\server\\share\\a.htm", "\\\\server\\share\\a.htm" },
+        { "file://C|/Help/a.htm#part", "C:\\Help\\a.htm" },
+        { "file://C|/Help/100%/a%2", "C:\\Help\\100%\\a%2" }, // stray '%' kept
+        { "FILE://C|/a.htm", "FILE://C|/a.htm" }, // the scheme's case matters
+        { "http://example.com/a.htm", "http://example.com/a.htm" },
     };
     for (const auto& t : kCases) {
         SCOPED_TRACE(t.url);

@@ -29,7 +29,7 @@ bool IsPage(const fs::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".htm" || extension == ".html";
 }
 
@@ -69,9 +69,9 @@ bool BuildHelpFolder(const std::string& folder, std::ostream& log)
         for (const std::string& warning : page.warnings)
             log << "helpbuild: " << relative << ": " << warning << "\n";
 
-        help::PageTitle title{ToCString(page.title), {}};
+        help::PageTitle title { ToCString(page.title), {} };
         for (const SeeAlsoLink& link : page.seeAlso)
-            title.seeAlso.push_back({ToCString(link.topic), ToCString(link.caption)});
+            title.seeAlso.push_back({ ToCString(link.topic), ToCString(link.caption) });
         const std::string titlePath = fs::path(pagePath).replace_extension(".tfs").string();
         if (!help::SavePageTitle(titlePath.c_str(), title)) {
             log << "helpbuild: cannot write " << titlePath << "\n";
@@ -84,7 +84,7 @@ bool BuildHelpFolder(const std::string& folder, std::ostream& log)
         std::vector<DWORD> topics;
         for (const std::string& keyword : keywords) {
             topics.push_back(static_cast<DWORD>(index.size()));
-            index.push_back({ToCString(keyword), ToCString(Utf8ToAnsi(relative))});
+            index.push_back({ ToCString(keyword), ToCString(Utf8ToAnsi(relative)) });
         }
         for (const std::string& word : page.words) {
             auto& listed = words[word];
@@ -95,11 +95,12 @@ bool BuildHelpFolder(const std::string& folder, std::ostream& log)
     std::vector<help::WordEntry> wordList;
     for (auto& [word, topics] : words) {
         if (!topics.empty())
-            wordList.push_back({ToCString(word), std::move(topics)});
+            wordList.push_back({ ToCString(word), std::move(topics) });
     }
     const std::string indexPath = (root / "Help.idx").string();
     const std::string wordListPath = (root / "Help.wls").string();
-    if (!help::SaveHelpIndex(indexPath.c_str(), index) || !help::SaveWordList(wordListPath.c_str(), wordList)) {
+    if (!help::SaveHelpIndex(indexPath.c_str(), index)
+        || !help::SaveWordList(wordListPath.c_str(), wordList)) {
         log << "helpbuild: cannot write the index or the word list in " << folder << "\n";
         return false;
     }

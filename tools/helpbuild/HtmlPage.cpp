@@ -30,7 +30,8 @@ std::string Attribute(xmlNode* node, const char* name)
 
 bool IsElement(xmlNode* node, const char* name)
 {
-    return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+    return node->type == XML_ELEMENT_NODE
+        && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
@@ -98,7 +99,11 @@ void AddKeywords(const std::string& content, std::vector<std::string>& keywords)
 
 class PageWalker {
 public:
-    PageWalker(const std::string& relativePath, HtmlPage& page) : m_relativePath(relativePath), m_page(page) {}
+    PageWalker(const std::string& relativePath, HtmlPage& page)
+        : m_relativePath(relativePath)
+        , m_page(page)
+    {
+    }
 
     void Walk(xmlNode* node)
     {
@@ -128,7 +133,8 @@ private:
     {
         const std::string topic = ResolveHelpLink(m_relativePath, href);
         if (topic.empty()) {
-            m_page.warnings.push_back("see-also link \"" + href + "\" does not name a page of the help folder");
+            m_page.warnings.push_back(
+                "see-also link \"" + href + "\" does not name a page of the help folder");
             return;
         }
         // The viewer keeps topic and caption in one line split at the first blank.
@@ -137,7 +143,7 @@ private:
             return;
         }
         std::string caption = CollapseSpace(Utf8ToAnsi(title));
-        m_page.seeAlso.push_back({Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption});
+        m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption });
     }
 
     const std::string& m_relativePath;
@@ -153,7 +159,8 @@ std::string ResolveHelpLink(const std::string& pageRelativePath, const std::stri
         return std::string();
     std::vector<std::string> parts;
     const size_t folderEnd = pageRelativePath.rfind('/');
-    std::string joined = folderEnd == std::string::npos ? href : pageRelativePath.substr(0, folderEnd + 1) + href;
+    std::string joined
+        = folderEnd == std::string::npos ? href : pageRelativePath.substr(0, folderEnd + 1) + href;
     size_t start = 0;
     while (start <= joined.size()) {
         const size_t slash = std::min(joined.find_first_of("/\\", start), joined.size());
@@ -181,7 +188,11 @@ std::string Utf8ToAnsi(const std::string& utf8)
     units.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        const int extra = lead < 0x80 ? 0
+            : (lead >> 5) == 0x6      ? 1
+            : (lead >> 4) == 0xE      ? 2
+            : (lead >> 3) == 0x1E     ? 3
+                                      : -1;
         char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
         bool valid = extra >= 0 && i + extra < utf8.size();
         for (int k = 1; valid && k <= extra; ++k) {
@@ -203,20 +214,20 @@ std::string Utf8ToAnsi(const std::string& utf8)
             units += static_cast<char16_t>(code);
         }
     }
-    const int size = WideCharToMultiByte(CP_ACP, 0, units.data(),
-                                         static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
+    const int size = WideCharToMultiByte(
+        CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
     std::string ansi(size > 0 ? size : 0, '\0');
     if (size > 0)
-        WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()),
-                            ansi.data(), size, nullptr, nullptr);
+        WideCharToMultiByte(
+            CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data(), size, nullptr, nullptr);
     return ansi;
 }
 
 bool ReadHtmlPage(const std::string& path, const std::string& relativePath, HtmlPage& page)
 {
     page = HtmlPage();
-    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadFile(
-        path.c_str(), nullptr, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
+    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadFile(path.c_str(), nullptr,
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
     if (!doc)
         return false;
     PageWalker(relativePath, page).Walk(xmlDocGetRootElement(doc.get()));

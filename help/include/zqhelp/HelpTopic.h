@@ -12,8 +12,8 @@
 // path relative to the help folder, like TopicRelative.
 enum DTopicType : int32_t {
     TopicContents = 0, // "content.htm" followed by the name (empty in every use)
-    TopicWindow = 1,   // "window/" followed by the name
-    TopicDialog = 2,   // "dialog/" followed by the name: the Help buttons' pages
+    TopicWindow = 1, // "window/" followed by the name
+    TopicDialog = 2, // "dialog/" followed by the name: the Help buttons' pages
     TopicRelative = 3, // the name as it stands: see-also entries, index and search results
 };
 

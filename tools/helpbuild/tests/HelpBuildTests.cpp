@@ -26,8 +26,9 @@ class HelpBuildTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() / ("helpbuild-" + std::to_string(getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path()
+            / ("helpbuild-" + std::to_string(getpid()) + "-"
+                + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "sub");
     }
@@ -84,12 +85,12 @@ TEST_F(HelpBuildTest, PagesGiveTitleFilesIndexAndWordList)
     EXPECT_EQ(Str(index[2].keyword), "B Title");
     EXPECT_EQ(Str(index[2].topic), "sub/b.htm");
 
-    EXPECT_EQ(search.Find("shared"), (std::vector<UINT>{0, 1, 2}));
-    EXPECT_EQ(search.Find("Unique SHARED"), (std::vector<UINT>{0, 1}));
-    EXPECT_EQ(search.Find("caf\xe9"), (std::vector<UINT>{0, 1}));
-    EXPECT_EQ(search.Find("page"), (std::vector<UINT>{0, 1})); // title words count
-    EXPECT_TRUE(search.Find("hidden").empty());                // script text does not
-    EXPECT_TRUE(search.Find("without").empty());               // a page with no entries
+    EXPECT_EQ(search.Find("shared"), (std::vector<UINT> { 0, 1, 2 }));
+    EXPECT_EQ(search.Find("Unique SHARED"), (std::vector<UINT> { 0, 1 }));
+    EXPECT_EQ(search.Find("caf\xe9"), (std::vector<UINT> { 0, 1 }));
+    EXPECT_EQ(search.Find("page"), (std::vector<UINT> { 0, 1 })); // title words count
+    EXPECT_TRUE(search.Find("hidden").empty()); // script text does not
+    EXPECT_TRUE(search.Find("without").empty()); // a page with no entries
 }
 
 TEST_F(HelpBuildTest, MissingFolderFails)
@@ -107,14 +108,14 @@ TEST(ResolveHelpLink, Table)
         const char* topic;
     };
     constexpr Case kCases[] = {
-        {"content.htm", "dialog/x.htm", "dialog/x.htm"},
-        {"dialog/a.htm", "b.htm", "dialog/b.htm"},
-        {"dialog/a.htm", "../topics/./c.htm", "topics/c.htm"},
-        {"dialog/a.htm", "..\\c.htm", "c.htm"},
-        {"dialog/a.htm", "../../c.htm", ""},
-        {"a.htm", "/etc/passwd", ""},
-        {"a.htm", "http://example.com/x.htm", ""},
-        {"a.htm", "", ""},
+        { "content.htm", "dialog/x.htm", "dialog/x.htm" },
+        { "dialog/a.htm", "b.htm", "dialog/b.htm" },
+        { "dialog/a.htm", "../topics/./c.htm", "topics/c.htm" },
+        { "dialog/a.htm", "..\\c.htm", "c.htm" },
+        { "dialog/a.htm", "../../c.htm", "" },
+        { "a.htm", "/etc/passwd", "" },
+        { "a.htm", "http://example.com/x.htm", "" },
+        { "a.htm", "", "" },
     };
     for (const auto& t : kCases) {
         SCOPED_TRACE(std::string(t.page) + " " + t.href);
@@ -127,7 +128,8 @@ TEST(SampleHelpFolder, BookmarksTopicIsTitledAndFound)
 {
     const std::string folder = SAMPLE_HELP_DIR;
     help::PageTitle page;
-    ASSERT_EQ(help::LoadPageTitle((folder + "/dialog/HELPBOOKMARKS.tfs").c_str(), page), help::ReadStatus::Ok);
+    ASSERT_EQ(
+        help::LoadPageTitle((folder + "/dialog/HELPBOOKMARKS.tfs").c_str(), page), help::ReadStatus::Ok);
     EXPECT_EQ(Str(page.title), "Bookmarks");
     EXPECT_FALSE(page.seeAlso.empty());
 
