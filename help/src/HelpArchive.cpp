@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody)
         written = true;
     } catch (CException* e) {
         e->Delete();
+    } catch (const std::bad_alloc&) {
+        // Out of memory while writing is a failed write like any other: the old file stays.
     }
     if (!written) {
         file.Abort();
