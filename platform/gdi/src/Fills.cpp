@@ -8,6 +8,7 @@
 #include <win32/GdiDraw.h>
 
 #include <new>
+#include <optional>
 #include <vector>
 
 using gdi::DeviceContext;
@@ -22,9 +23,31 @@ RECT ToDeviceRect(const DeviceContext& dc, const RECT& rc)
     return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
 }
 
-gdi::Brush* FindBrush(HBRUSH h)
+gdi::SysColorProvider g_sysColors = nullptr;
+
+// System colour indices run from 0 (COLOR_SCROLLBAR) to 30 (COLOR_MENUBAR).
+constexpr ULONG kSysColorCount = 31;
+
+bool IsSysColorArgument(HBRUSH hbr)
 {
-    return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush);
+    const ULONG value = HandleToULong(hbr);
+    return g_sysColors && value >= 1 && value <= kSysColorCount;
+}
+
+bool IsBrushArgument(HBRUSH hbr)
+{
+    return gdi::FindObjectAs<gdi::Brush>(hbr, kernel::HandleKind::Brush) || IsSysColorArgument(hbr);
+}
+
+// The ink of a brush argument: a brush handle, or a system colour index + 1.
+std::optional<gdi::Ink> BrushArgumentInk(DeviceContext& dc, HBRUSH hbr)
+{
+    if (auto* brush = gdi::FindObjectAs<gdi::Brush>(hbr, kernel::HandleKind::Brush))
+        return gdi::MakeBrushInk(dc, *brush, R2_COPYPEN);
+    if (IsSysColorArgument(hbr))
+        return gdi::Ink::Solid(
+            dc.ResolveColor(g_sysColors(static_cast<int>(HandleToULong(hbr) - 1))), R2_COPYPEN);
+    return std::nullopt;
 }
 
 Region Frame(RECT rc, LONG w = 1)
@@ -33,23 +56,41 @@ Region Frame(RECT rc, LONG w = 1)
         Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
 }
 
-// The classic 3-D colours of the edges (button face, highlight, light, shadow, dark shadow).
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kHighlight = RGB(255, 255, 255);
-constexpr COLORREF kLight = RGB(192, 192, 192);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kDarkShadow = RGB(0, 0, 0);
+// The 3-D colours of edges: the system's when the window manager provides them, else the
+// classic ones (system colour indices of button face, highlight, light, shadow, dark shadow).
+struct EdgeColor {
+    int index;
+    COLORREF classic;
+};
+constexpr EdgeColor kFace { 15, RGB(192, 192, 192) };
+constexpr EdgeColor kHighlight { 20, RGB(255, 255, 255) };
+constexpr EdgeColor kLight { 22, RGB(192, 192, 192) };
+constexpr EdgeColor kShadow { 16, RGB(128, 128, 128) };
+constexpr EdgeColor kDarkShadow { 21, RGB(0, 0, 0) };
+
+COLORREF ColorOf(const EdgeColor& c)
+{
+    return g_sysColors ? g_sysColors(c.index) : c.classic;
+}
 
 } // namespace
+
+namespace gdi {
+
+void SetSysColorProvider(SysColorProvider provider)
+{
+    g_sysColors = provider;
+}
+
+} // namespace gdi
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
-    gdi::Brush* brush = FindBrush(hbr);
-    if (!dc || !lprc || !brush)
+    if (!dc || !lprc || !IsBrushArgument(hbr))
         return FALSE;
     gdi::DrawScope scope(*dc);
-    if (auto ink = gdi::MakeBrushInk(*dc, *brush, R2_COPYPEN))
+    if (auto ink = BrushArgumentInk(*dc, hbr))
         dc->PaintDeviceRegion(Region(ToDeviceRect(*dc, *lprc)), *ink);
     return TRUE;
 } catch (const std::bad_alloc&) {
@@ -59,11 +100,10 @@ try {
 int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hDC);
-    gdi::Brush* brush = FindBrush(hbr);
-    if (!dc || !lprc || !brush)
+    if (!dc || !lprc || !IsBrushArgument(hbr))
         return FALSE;
     gdi::DrawScope scope(*dc);
-    if (auto ink = gdi::MakeBrushInk(*dc, *brush, R2_COPYPEN))
+    if (auto ink = BrushArgumentInk(*dc, hbr))
         dc->PaintDeviceRegion(Frame(ToDeviceRect(*dc, *lprc)), *ink);
     return TRUE;
 } catch (const std::bad_alloc&) {
@@ -108,7 +148,7 @@ try {
     // Each border is one pixel: the outer one first, then the inner one inside it.
     struct Border {
         UINT raised, sunken;
-        COLORREF raisedTopLeft, raisedBottomRight, sunkenTopLeft, sunkenBottomRight;
+        EdgeColor raisedTopLeft, raisedBottomRight, sunkenTopLeft, sunkenBottomRight;
     };
     const Border borders[] = {
         { BDR_RAISEDOUTER, BDR_SUNKENOUTER, kLight, kDarkShadow, kShadow, kHighlight },
@@ -118,12 +158,12 @@ try {
         const bool raised = edge & b.raised, sunken = edge & b.sunken;
         if (!raised && !sunken)
             continue;
-        COLORREF topLeft = raised ? b.raisedTopLeft : b.sunkenTopLeft;
-        COLORREF bottomRight = raised ? b.raisedBottomRight : b.sunkenBottomRight;
+        COLORREF topLeft = ColorOf(raised ? b.raisedTopLeft : b.sunkenTopLeft);
+        COLORREF bottomRight = ColorOf(raised ? b.raisedBottomRight : b.sunkenBottomRight);
         if (grfFlags & BF_MONO)
-            topLeft = bottomRight = kDarkShadow;
+            topLeft = bottomRight = ColorOf(kDarkShadow);
         else if (grfFlags & BF_FLAT)
-            topLeft = bottomRight = kShadow;
+            topLeft = bottomRight = ColorOf(kShadow);
         const auto paint = [&](RECT line, COLORREF color) {
             dc->PaintDeviceRegion(Region(line), gdi::Ink::Solid(dc->ResolveColor(color), R2_COPYPEN));
         };
@@ -141,7 +181,7 @@ try {
         rc.bottom -= (grfFlags & BF_BOTTOM) ? 1 : 0;
     }
     if (grfFlags & BF_MIDDLE)
-        dc->PaintDeviceRegion(Region(rc), gdi::Ink::Solid(dc->ResolveColor(kFace), R2_COPYPEN));
+        dc->PaintDeviceRegion(Region(rc), gdi::Ink::Solid(dc->ResolveColor(ColorOf(kFace)), R2_COPYPEN));
     if (grfFlags & BF_ADJUST) {
         const POINT a = dc->Map().ToLogical({ rc.left, rc.top });
         const POINT b = dc->Map().ToLogical({ rc.right, rc.bottom });

@@ -7,6 +7,8 @@
 
 #include <platform/GdiSurface.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace gdi {

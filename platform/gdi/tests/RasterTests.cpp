@@ -2,6 +2,8 @@
 // monochrome/colour conversion, saved DC states and stale handles.
 #include "GdiTestUtil.h"
 
+#include <platform/GdiSurface.h>
+
 namespace {
 
 // With pen 0xCC and destination 0xAA in every byte, code n leaves (n − 1) × 0x11: the
@@ -80,6 +82,19 @@ TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
     for (HBITMAP b : { srcBitmap, mask, colour })
         DeleteObject(b);
     DeleteDC(src);
+}
+
+TEST_F(MemoryDCTest, SystemColourBrushArguments)
+{
+    RECT rc { 0, 0, 2, 2 };
+    const auto syscolorBrush
+        = [](int index) { return reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(index + 1)); };
+    EXPECT_FALSE(FillRect(m_dc, &rc, syscolorBrush(5))); // no colours until the window manager gives them
+    gdi::SetSysColorProvider([](int index) { return RGB(index, 0, 0); });
+    EXPECT_TRUE(FillRect(m_dc, &rc, syscolorBrush(5)));
+    EXPECT_EQ(Px(1, 1), 0x050000u);
+    EXPECT_FALSE(FillRect(m_dc, &rc, syscolorBrush(31)));
+    gdi::SetSysColorProvider(nullptr);
 }
 
 TEST_F(MemoryDCTest, InversionIsSelfInverse)

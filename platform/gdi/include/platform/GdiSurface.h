@@ -115,6 +115,11 @@ PLATFORM_API bool WriteDCPng(HDC hdc, const std::string& path);
 // Reads a PNG into a surface (for comparing with golden pictures). False on any error.
 PLATFORM_API bool ReadPng(const std::string& path, Surface& out);
 
+// FillRect and FrameRect take a system colour index + 1 in place of a brush, and DrawEdge draws
+// in the 3-D system colours; the window manager, which owns those colours, provides them here.
+using SysColorProvider = COLORREF (*)(int index);
+PLATFORM_API void SetSysColorProvider(SysColorProvider provider);
+
 // The surface a DC draws into and the DC's device origin on it; null when the DC has none.
 PLATFORM_API const Surface* SurfaceOfDC(HDC hdc, POINT* origin = nullptr);
 
