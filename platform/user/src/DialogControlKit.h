@@ -1,0 +1,131 @@
+// What the standard and common controls share: per-window state, notifications to the parent,
+// control colours, fonts, painting guards and the classic drawing pieces.
+#pragma once
+
+#include <win32/CommCtrl.h>
+#include <win32/Controls.h>
+#include <win32/Gdi.h>
+#include <win32/Painting.h>
+#include <win32/Resources.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace user {
+
+// The state of each window of one control class, made at WM_NCCREATE and freed at
+// WM_NCDESTROY. A pointer from Find stays valid until the window is destroyed, so a handler
+// looks it up again after any call that may destroy the window (a notification to the parent).
+template <class State>
+class ControlStates {
+public:
+    State* Find(HWND hwnd)
+    {
+        const auto it = m_states.find(hwnd);
+        return it == m_states.end() ? nullptr : it->second.get();
+    }
+    State& Create(HWND hwnd)
+    {
+        auto& slot = m_states[hwnd];
+        slot = std::make_unique<State>();
+        return *slot;
+    }
+    void Erase(HWND hwnd) { m_states.erase(hwnd); }
+
+private:
+    std::unordered_map<HWND, std::unique_ptr<State>> m_states;
+};
+
+// WM_COMMAND with the control's id and a notification code, sent to the parent.
+void NotifyParent(HWND control, int code);
+// WM_NOTIFY with the header filled in from the control; returns the parent's answer.
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
+// Asks the parent for the control's colours (WM_CTLCOLOR*); the default colours when the
+// parent answers with no brush.
+HBRUSH ControlColor(HWND control, HDC hdc, UINT ctlColorMessage);
+
+// The control's window text.
+std::string WindowText(HWND hwnd);
+// The text shown for a mnemonic: the character after a single '&', lower-cased; 0 when none.
+char MnemonicOf(std::string_view text);
+
+// BeginPaint and EndPaint, with the control's font selected while painting.
+class ControlPaint {
+public:
+    ControlPaint(HWND hwnd, HFONT font);
+    ~ControlPaint();
+    ControlPaint(const ControlPaint&) = delete;
+    ControlPaint& operator=(const ControlPaint&) = delete;
+    HDC Dc() const { return m_ps.hdc; }
+    RECT Client() const { return m_client; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_ps {};
+    RECT m_client {};
+    HGDIOBJ m_oldFont = nullptr;
+};
+
+// Selects a font for the guard's lifetime; a null font leaves the DC's font.
+class ScopedFont {
+public:
+    ScopedFont(HDC hdc, HFONT font);
+    ~ScopedFont();
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+private:
+    HDC m_hdc;
+    HGDIOBJ m_old = nullptr;
+};
+
+// Rectangle arithmetic the controls need.
+inline RECT Offset(RECT rc, int dx, int dy) { return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy }; }
+inline RECT Inflate(RECT rc, int dx, int dy) { return { rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy }; }
+inline bool Contains(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+inline POINT PointOf(LPARAM lParam) { return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) }; }
+
+enum class ArrowDirection { Up, Down, Left, Right };
+
+void FillSysColor(HDC hdc, const RECT& rc, int color);
+// A raised button face with the classic two-pixel edge; pressed draws it sunken.
+void DrawButtonFace(HDC hdc, RECT rc, bool pressed);
+// A small filled triangle centred in the box, grey when disabled.
+void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled);
+// Text with DrawText; disabled text is drawn etched, as classic controls draw it.
+void DrawControlText(HDC hdc, std::string_view text, RECT rc, UINT format, bool enabled);
+// Draws a bitmap centred in the rectangle (clipped to it).
+void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc);
+SIZE BitmapSize(HBITMAP bitmap);
+// The height of a line of text in the font.
+int FontLineHeight(HFONT font);
+
+// The private notification a combo box's list sends it when a click ends on an item.
+constexpr int kComboListClicked = 0x0400;
+
+// Focus moved to a control of a dialog: the default push button follows it.
+void NoteFocusInDialog(HWND control);
+
+// The window procedures of the control classes.
+LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ListBoxWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboBoxWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ScrollBarControlWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK TabControlWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK UpDownWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolBarWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolTipsWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ProgressWndProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK TrackbarWndProc(HWND, UINT, WPARAM, LPARAM);
+
+// Registers the dialog class and every control class once.
+void RegisterControlClasses();
+
+} // namespace user

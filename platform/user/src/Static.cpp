@@ -1,0 +1,166 @@
+// The static class: text labels, rectangles and frames, etched lines, bitmaps and owner-drawn
+// statics, with STN_CLICKED for SS_NOTIFY.
+#include "DialogControlKit.h"
+
+#include <win32/Input.h>
+#include <win32/Painting.h>
+#include <win32/SystemMetrics.h>
+
+namespace user {
+
+namespace {
+
+struct StaticState {
+    HFONT font = nullptr;
+    HBITMAP image = nullptr;
+};
+
+ControlStates<StaticState> g_statics;
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+
+UINT TextFormat(DWORD style)
+{
+    UINT format = DT_EXPANDTABS;
+    switch (style & SS_TYPEMASK) {
+    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
+    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: format |= DT_SINGLELINE; break;
+    default: format |= DT_WORDBREAK; break;
+    }
+    if (style & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    if (style & SS_CENTERIMAGE)
+        format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
+    return format;
+}
+
+void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc)
+{
+    DRAWITEMSTRUCT dis {};
+    dis.CtlType = ODT_STATIC;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+    dis.hwndItem = hwnd;
+    dis.hDC = hdc;
+    dis.rcItem = rc;
+    SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+}
+
+void OnPaint(HWND hwnd, const StaticState& s)
+{
+    ControlPaint paint(hwnd, s.font);
+    HDC hdc = paint.Dc();
+    if (!hdc)
+        return;
+    const DWORD style = StyleOf(hwnd);
+    RECT rc = paint.Client();
+    if (style & SS_SUNKEN)
+        DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    switch (style & SS_TYPEMASK) {
+    case SS_BLACKRECT: FillSysColor(hdc, rc, COLOR_WINDOWFRAME); return;
+    case SS_GRAYRECT: FillSysColor(hdc, rc, COLOR_BACKGROUND); return;
+    case SS_WHITERECT: FillSysColor(hdc, rc, COLOR_WINDOW); return;
+    case SS_BLACKFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
+    case SS_GRAYFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BACKGROUND)); return;
+    case SS_WHITEFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW)); return;
+    case SS_ETCHEDHORZ: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_TOP); return;
+    case SS_ETCHEDVERT: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_LEFT); return;
+    case SS_ETCHEDFRAME: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_RECT); return;
+    case SS_OWNERDRAW: PaintOwnerDraw(hwnd, hdc, rc); return;
+    }
+    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
+    FillRect(hdc, &rc, background);
+    if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        if (style & SS_CENTERIMAGE) {
+            DrawBitmapCentered(hdc, s.image, rc);
+        } else {
+            const SIZE size = BitmapSize(s.image);
+            DrawBitmapCentered(hdc, s.image, RECT { rc.left, rc.top, rc.left + size.cx, rc.top + size.cy });
+        }
+        return;
+    }
+    if ((style & SS_TYPEMASK) == SS_ICON)
+        return; // FIXME: icons are not drawn until icon resources exist.
+    DrawControlText(hdc, WindowText(hwnd), rc, TextFormat(style), IsWindowEnabled(hwnd) != FALSE);
+}
+
+LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_NCHITTEST:
+        // Without SS_NOTIFY the mouse passes through to the window beneath.
+        return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+    case WM_LBUTTONDOWN:
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyParent(hwnd, STN_CLICKED);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyParent(hwnd, STN_DBLCLK);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (StyleOf(hwnd) & SS_NOTIFY)
+            NotifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
+        return 0;
+    case STM_SETIMAGE: {
+        if (wParam != IMAGE_BITMAP)
+            return 0;
+        const HBITMAP old = s.image;
+        s.image = reinterpret_cast<HBITMAP>(lParam);
+        const DWORD style = StyleOf(hwnd);
+        if ((style & SS_TYPEMASK) == SS_BITMAP && !(style & SS_CENTERIMAGE) && s.image) {
+            // A bitmap static takes the size of its bitmap unless it centres it.
+            const SIZE size = BitmapSize(s.image);
+            const int border = (style & SS_SUNKEN) ? 2 : 0;
+            SetWindowPos(hwnd, nullptr, 0, 0, size.cx + border, size.cy + border,
+                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case STM_GETIMAGE:
+        return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s.image) : 0;
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return result;
+    }
+    case WM_SETFONT:
+        s.font = reinterpret_cast<HFONT>(wParam);
+        if (lParam)
+            InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s.font);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        OnPaint(hwnd, s);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+} // namespace
+
+LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+try {
+    if (msg == WM_NCCREATE)
+        g_statics.Create(hwnd);
+    if (msg == WM_NCDESTROY) {
+        g_statics.Erase(hwnd);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    StaticState* s = g_statics.Find(hwnd);
+    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+} catch (const std::bad_alloc&) {
+    return 0;
+}
+
+} // namespace user
