@@ -98,12 +98,15 @@ int Report(const Family& family, const Style& style, FONTENUMPROCA proc, LPARAM 
     return proc(&elf.elfLogFont, reinterpret_cast<const TEXTMETRICA*>(&ntm), TRUETYPE_FONTTYPE, lParam);
 }
 
-// Every style of the named family, or one entry per family when no name is given. Returns the
+// Every style of the named family, or one entry per family when no name is given; a character
+// set other than DEFAULT_CHARSET keeps the symbol faces apart from the text faces. Returns the
 // last callback answer, 1 when there was nothing to report.
-int Enumerate(std::string_view face, FONTENUMPROCA proc, LPARAM lParam)
+int Enumerate(std::string_view face, BYTE charSet, FONTENUMPROCA proc, LPARAM lParam)
 {
     int answer = 1;
     for (const Family& family : Families()) {
+        if (charSet != DEFAULT_CHARSET && (charSet == SYMBOL_CHARSET) != (family.charSet == SYMBOL_CHARSET))
+            continue;
         if (face.empty()) {
             answer = Report(family, kStyles[0], proc, lParam);
         } else if (family.name.size() == face.size() && strncasecmp(family.name.data(), face.data(), face.size()) == 0) {
@@ -128,7 +131,7 @@ try {
     if (!lpProc)
         return 0;
     return Enumerate(lpLogfont ? std::string_view(lpLogfont, strnlen(lpLogfont, LF_FACESIZE)) : std::string_view(),
-        lpProc, lParam);
+        DEFAULT_CHARSET, lpProc, lParam);
 } catch (const std::bad_alloc&) {
     return 0;
 }
@@ -139,8 +142,8 @@ try {
     (void)dwFlags;
     if (!lpLogfont || !lpProc)
         return 0;
-    return Enumerate(std::string_view(lpLogfont->lfFaceName, strnlen(lpLogfont->lfFaceName, LF_FACESIZE)), lpProc,
-        lParam);
+    return Enumerate(std::string_view(lpLogfont->lfFaceName, strnlen(lpLogfont->lfFaceName, LF_FACESIZE)),
+        lpLogfont->lfCharSet, lpProc, lParam);
 } catch (const std::bad_alloc&) {
     return 0;
 }

@@ -31,6 +31,7 @@ struct FaceCase {
     bool italic;
     const char* reported;  // GetTextFace
     const char* fileStem;  // the installed file that draws it
+    const char* otherStem = nullptr; // or this one, when the first is not installed
 };
 
 constexpr FaceCase kFaceCases[] = {
@@ -42,7 +43,8 @@ constexpr FaceCase kFaceCases[] = {
     {"Courier New", ANSI_CHARSET, 0, FW_NORMAL, false, "Courier New", "LiberationMono-Regular"},
     {"MS Sans Serif", ANSI_CHARSET, 0, FW_NORMAL, false, "MS Sans Serif", "LiberationSans-Regular"},
     {"Helv", ANSI_CHARSET, 0, FW_NORMAL, false, "Helv", "LiberationSans-Regular"},
-    {"Tahoma", ANSI_CHARSET, 0, FW_NORMAL, false, "Tahoma", "DejaVuSansCondensed"},
+    // DejaVu Sans Condensed comes with fonts-dejavu-extra; without it the table's second choice.
+    {"Tahoma", ANSI_CHARSET, 0, FW_NORMAL, false, "Tahoma", "DejaVuSansCondensed", "LiberationSans-Regular"},
     {"Symbol", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Symbol", "DejaVuSans"},
     {"Wingdings", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Wingdings", "DejaVuSans"},
     // A symbol character set always gets a symbol face.
@@ -67,7 +69,7 @@ TEST(FontFaceMap, TableAndFallbacks)
         EXPECT_EQ(FaceOf(dc.dc()), t.reported);
         gdi::FaceChoice choice = gdi::MapFace({t.face, t.weight, t.italic, t.charSet, t.pitchAndFamily});
         const std::string file = choice.file.substr(choice.file.rfind('/') + 1);
-        EXPECT_EQ(file.rfind(t.fileStem, 0), 0u) << file;
+        EXPECT_TRUE(file.rfind(t.fileStem, 0) == 0 || (t.otherStem && file.rfind(t.otherStem, 0) == 0)) << file;
         EXPECT_FALSE(choice.synthesizeBold);
     }
 }
@@ -381,6 +383,12 @@ TEST(FontEnum, FamiliesAndStyles)
     stopped.stopAfter = 2;
     EXPECT_EQ(EnumFontFamiliesA(dc.dc(), nullptr, Collect, reinterpret_cast<LPARAM>(&stopped)), 0);
     EXPECT_EQ(stopped.faces.size(), 2u);
+
+    LOGFONTA symbols {};
+    symbols.lfCharSet = SYMBOL_CHARSET;
+    EnumLog symbolFaces;
+    EnumFontFamiliesExA(dc.dc(), &symbols, Collect, reinterpret_cast<LPARAM>(&symbolFaces), 0);
+    EXPECT_EQ(symbolFaces.faces, (std::vector<std::string> {"Symbol", "Wingdings"}));
 
     EnumLog none;
     EXPECT_EQ(EnumFontFamiliesA(dc.dc(), "No Such Face", Collect, reinterpret_cast<LPARAM>(&none)), 1);
