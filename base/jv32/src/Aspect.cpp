@@ -20,13 +20,16 @@ constexpr unsigned kMoveTop = 0x10;
 constexpr unsigned kShrink = 0x20;
 constexpr double kLargestChange = 1073741823.0; // 2^30 - 1: twice it still fits a LONG
 
-LONG SignOf(int64_t v) { return v < 0 ? -1 : 1; }
+LONG SignOf(int64_t v)
+{
+    return v < 0 ? -1 : 1;
+}
 
 // Grows (or shrinks, for a negative amount) one axis of a rectangle by `twice`, moving the
 // far side, the near side, or both by `once` each as the flags say. `sign` is the axis's
 // direction, so a rectangle given right-to-left grows the same way.
 void ChangeAxis(LONG& nearSide, LONG& farSide, int64_t once, int64_t twice, LONG sign, unsigned flags,
-                unsigned farFlag, unsigned nearFlag)
+    unsigned farFlag, unsigned nearFlag)
 {
     if (flags & farFlag)
         farSide = static_cast<LONG>(farSide + twice * sign);
@@ -39,12 +42,21 @@ void ChangeAxis(LONG& nearSide, LONG& farSide, int64_t once, int64_t twice, LONG
 }
 
 // True when a change by `amount` is the one the flags ask for: growing, or shrinking with 0x20.
-bool Wanted(double amount, unsigned flags) { return (flags & kShrink) ? amount < 0 : amount > 0; }
+bool Wanted(double amount, unsigned flags)
+{
+    return (flags & kShrink) ? amount < 0 : amount > 0;
+}
 
 // The amount rounded half away from zero, as a whole number of units.
-int64_t Rounded(double amount) { return static_cast<int64_t>(amount + std::copysign(0.5, amount)); }
+int64_t Rounded(double amount)
+{
+    return static_cast<int64_t>(amount + std::copysign(0.5, amount));
+}
 
-double Ratio(LONG width, LONG height) { return std::fabs(static_cast<double>(width) / height); }
+double Ratio(LONG width, LONG height)
+{
+    return std::fabs(static_cast<double>(width) / height);
+}
 
 } // namespace
 
@@ -94,14 +106,16 @@ int SetRectFloatAspect(RECT* rect, double ratio, unsigned flags)
     if (Wanted(d, flags)) {
         if (!(std::fabs(d) <= kLargestChange))
             return 0;
-        ChangeAxis(rect->top, rect->bottom, Rounded(d), Rounded(2 * d), SignOf(dy), flags, kMoveBottom, kMoveTop);
+        ChangeAxis(
+            rect->top, rect->bottom, Rounded(d), Rounded(2 * d), SignOf(dy), flags, kMoveBottom, kMoveTop);
         return 1;
     }
     double e = (h * ratio - w) / 2;
     if (Wanted(e, flags)) {
         if (!(std::fabs(e) <= kLargestChange))
             return 0;
-        ChangeAxis(rect->left, rect->right, Rounded(e), Rounded(2 * e), SignOf(dx), flags, kMoveRight, kMoveLeft);
+        ChangeAxis(
+            rect->left, rect->right, Rounded(e), Rounded(2 * e), SignOf(dx), flags, kMoveRight, kMoveLeft);
         return 1;
     }
     return 0;

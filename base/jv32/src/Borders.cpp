@@ -38,8 +38,10 @@ void DrawBorder(HDC dc, RECT* rect, int width, COLORREF topLeft, COLORREF bottom
     if (!dc || !rect)
         return;
     const LONG l = rect->left, t = rect->top, r = rect->right, b = rect->bottom, w = width;
-    const POINT leftAndTop[] = { { l, t }, { l, b }, { l - w, b + w }, { l - w, t - w }, { r + w, t - w }, { r, t } };
-    const POINT bottomAndRight[] = { { r, b }, { l, b }, { l - w, b + w }, { r + w, b + w }, { r + w, t - w }, { r, t } };
+    const POINT leftAndTop[]
+        = { { l, t }, { l, b }, { l - w, b + w }, { l - w, t - w }, { r + w, t - w }, { r, t } };
+    const POINT bottomAndRight[]
+        = { { r, b }, { l, b }, { l - w, b + w }, { r + w, b + w }, { r + w, t - w }, { r, t } };
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
     FillPolygon(dc, leftAndTop, 6, topLeft);
     FillPolygon(dc, bottomAndRight, 6, bottomRight);

@@ -111,7 +111,7 @@ int CopyToClipboard(HWND window, unsigned format, HGLOBAL data, double aspect)
         if (aspect != 0)
             SetRectFloatAspect(&rc, aspect, 0x20);
         MetafilePicture picture { kAnisotropic, rc.right - rc.left, rc.bottom - rc.top,
-                                  data ? CopyMetafile(static_cast<HMETAFILE>(data)) : nullptr };
+            data ? CopyMetafile(static_cast<HMETAFILE>(data)) : nullptr };
         HGLOBAL record = NewMetafilePicture(picture);
         if (!record) {
             FreeMetafileCopy(picture.metafile);
@@ -135,7 +135,8 @@ HGLOBAL CopyFromClipboard(HWND window, unsigned format, double* aspect)
         return nullptr;
     if (format == CF_METAFILEPICT) {
         MetafilePicture picture;
-        if (!ReadMetafilePicture(GetClipboardData(CF_METAFILEPICT), picture) || picture.mapMode != kAnisotropic)
+        if (!ReadMetafilePicture(GetClipboardData(CF_METAFILEPICT), picture)
+            || picture.mapMode != kAnisotropic)
             return nullptr;
         if (aspect && picture.xExt != 0 && picture.yExt != 0)
             *aspect = static_cast<double>(picture.xExt) / picture.yExt;

@@ -13,7 +13,8 @@ constexpr int kSixth = 40;
 
 DWORD PackHls(int hue, int lightness, int saturation)
 {
-    return static_cast<DWORD>(hue) | static_cast<DWORD>(lightness) << 8 | static_cast<DWORD>(saturation) << 16;
+    return static_cast<DWORD>(hue) | static_cast<DWORD>(lightness) << 8
+        | static_cast<DWORD>(saturation) << 16;
 }
 
 // One component, scaled by 240 * 40, from its hue position on the circle, between `low` and
@@ -25,11 +26,15 @@ int64_t Component(int hue, int64_t low, int64_t high)
     else if (hue >= kScale)
         hue -= kScale;
     switch (hue / kSixth) {
-    case 0: return low * kSixth + (high - low) * hue;
+    case 0:
+        return low * kSixth + (high - low) * hue;
     case 1:
-    case 2: return high * kSixth;
-    case 3: return low * kSixth + (high - low) * (4 * kSixth - hue);
-    default: return low * kSixth;
+    case 2:
+        return high * kSixth;
+    case 3:
+        return low * kSixth + (high - low) * (4 * kSixth - hue);
+    default:
+        return low * kSixth;
     }
 }
 
@@ -89,7 +94,8 @@ COLORREF HLStoRGB(DWORD hls)
     // Exact in units of 1/240 and 1/40, rounded once at the end: rounding each step strays up to
     // one and a half levels from the model.
     const int64_t m = static_cast<int64_t>(lightness) * saturation;
-    const int64_t high = lightness <= kScale / 2 ? lightness * kScale + m : (lightness + saturation) * kScale - m;
+    const int64_t high
+        = lightness <= kScale / 2 ? lightness * kScale + m : (lightness + saturation) * kScale - m;
     const int64_t low = 2 * lightness * kScale - high;
     constexpr int64_t kDenominator = static_cast<int64_t>(kScale) * kScale * kSixth;
     auto scaled = [&](int h) {

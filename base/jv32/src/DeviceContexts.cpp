@@ -38,7 +38,10 @@ private:
     HRGN m_region;
 };
 
-int SignOf(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int SignOf(int64_t v)
+{
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 } // namespace
 

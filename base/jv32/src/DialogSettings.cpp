@@ -14,8 +14,7 @@ namespace {
 constexpr char kPositionValue[] = "Position";
 
 // Runs `access` with the dialog's key name, or fails when the name does not fit.
-template <class Access>
-int WithDialogKey(const char* dialog, Access access)
+template <class Access> int WithDialogKey(const char* dialog, Access access)
 {
     char key[kDialogKeyBufferSize];
     return MakeDialogKey(dialog, key) ? access(key) : 0;
@@ -75,13 +74,15 @@ int ReadDialogKey(const char* dialog, const char* value, char* buffer, ULONG siz
 
 int ReadDialogKey(const char* dialog, const char* value, char* buffer, ULONG size, int unused, ULONG root)
 {
-    return WithDialogKey(dialog, [&](const char* key) { return ReadKey(root, key, value, buffer, size, unused); });
+    return WithDialogKey(
+        dialog, [&](const char* key) { return ReadKey(root, key, value, buffer, size, unused); });
 }
 
-int ReadDialogKey(const char* dialog, const char* value, void* buffer, ULONG size, ULONG& unchanged, ULONG root)
+int ReadDialogKey(
+    const char* dialog, const char* value, void* buffer, ULONG size, ULONG& unchanged, ULONG root)
 {
-    return WithDialogKey(dialog,
-                         [&](const char* key) { return ReadKey(root, key, value, buffer, size, unchanged); });
+    return WithDialogKey(
+        dialog, [&](const char* key) { return ReadKey(root, key, value, buffer, size, unchanged); });
 }
 
 int ReadDialogKey(const char* dialog, const char* value, POINT& point, ULONG root)
@@ -111,7 +112,8 @@ int ReadDialogKey(const char* dialog, const char* value, ULONG& number, ULONG ro
 
 int DeleteDialogKey(const char* dialog, const char* value, ULONG root)
 {
-    return WithDialogKey(dialog, [&](const char* key) { return jv32::DeleteValue(root, key, value) ? 1 : 0; });
+    return WithDialogKey(
+        dialog, [&](const char* key) { return jv32::DeleteValue(root, key, value) ? 1 : 0; });
 }
 
 int SaveDialogPosition(const char* dialog, HWND window)

@@ -17,10 +17,12 @@ namespace {
 constexpr UINT kReadFailed = static_cast<UINT>(HFILE_ERROR);
 constexpr int kChunk = 256;
 
-bool ReadExactly(HFILE file, void* buffer, UINT bytes) { return _lread(file, buffer, bytes) == bytes; }
+bool ReadExactly(HFILE file, void* buffer, UINT bytes)
+{
+    return _lread(file, buffer, bytes) == bytes;
+}
 
-template <class U>
-int ReadValue(HFILE file, U& value)
+template <class U> int ReadValue(HFILE file, U& value)
 {
     BYTE bytes[sizeof(U)];
     if (!ReadExactly(file, bytes, sizeof bytes))
@@ -29,8 +31,7 @@ int ReadValue(HFILE file, U& value)
     return sizeof(U);
 }
 
-template <class U>
-int PutValue(HFILE file, U value)
+template <class U> int PutValue(HFILE file, U value)
 {
     BYTE bytes[sizeof(U)];
     jv32::PutLE(bytes, value);
@@ -57,7 +58,8 @@ int S_ReadString(HFILE file, char* buffer, int count)
     if (count < 0) {
         if (count == INT_MIN)
             return -1;
-        bool read = buffer ? ReadExactly(file, buffer, static_cast<UINT>(-count)) : Skip(file, -static_cast<int64_t>(count));
+        bool read = buffer ? ReadExactly(file, buffer, static_cast<UINT>(-count))
+                           : Skip(file, -static_cast<int64_t>(count));
         return read ? -count : -1;
     }
     // Without a limit the caller's buffer could overflow: count 0 only skips a string.
@@ -102,9 +104,18 @@ int S_ReadByte(HFILE file, char* value)
     return value && ReadExactly(file, value, 1) ? 1 : -1;
 }
 
-int S_PutLong(HFILE file, LONG value) { return PutValue(file, static_cast<uint32_t>(value)); }
-int S_PutWord(HFILE file, WORD value) { return PutValue(file, static_cast<uint16_t>(value)); }
-int S_PutByte(HFILE file, char value) { return _lwrite(file, &value, 1) == 1 ? 1 : -1; }
+int S_PutLong(HFILE file, LONG value)
+{
+    return PutValue(file, static_cast<uint32_t>(value));
+}
+int S_PutWord(HFILE file, WORD value)
+{
+    return PutValue(file, static_cast<uint16_t>(value));
+}
+int S_PutByte(HFILE file, char value)
+{
+    return _lwrite(file, &value, 1) == 1 ? 1 : -1;
+}
 
 int S_PutString(HFILE file, const char* text, int bytes)
 try {

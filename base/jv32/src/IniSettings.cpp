@@ -31,8 +31,14 @@ constexpr int kWindowsFolderFlag = 0x100;
 constexpr int kTitleLength = 128;
 constexpr DWORD kPositionLength = 256;
 
-int Operation(int mode) { return mode & 0xFF; }
-int FileFlags(int mode) { return mode & kWindowsFolderFlag; }
+int Operation(int mode)
+{
+    return mode & 0xFF;
+}
+int FileFlags(int mode)
+{
+    return mode & kWindowsFolderFlag;
+}
 
 // The INI path of a module; nothing when the module's path cannot be had.
 std::optional<std::string> IniPath(HINSTANCE module, int flags)
@@ -106,9 +112,7 @@ int ReadWindowPos(HWND window, const std::string& section, const std::string& in
     char* cursor = text;
     for (long& number : numbers)
         number = std::strtol(cursor, &cursor, 0);
-    auto clampToLong = [](long v) {
-        return static_cast<LONG>(std::clamp<long>(v, INT32_MIN, INT32_MAX));
-    };
+    auto clampToLong = [](long v) { return static_cast<LONG>(std::clamp<long>(v, INT32_MIN, INT32_MAX)); };
     POINT topLeft { clampToLong(numbers[0]), clampToLong(numbers[1]) };
     LONG width = clampToLong(numbers[2]);
     LONG height = clampToLong(numbers[3]);
@@ -135,7 +139,7 @@ int WriteWindowPos(HWND window, const std::string& section, const std::string& i
         ScreenToClient(parent, &topLeft);
     char text[64];
     std::snprintf(text, sizeof text, " %d %d %d %d", static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-                  static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
+        static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
     return WritePrivateProfileStringA(section.c_str(), "POSITION", text, ini.c_str()) ? 1 : 0;
 }
 
@@ -160,9 +164,12 @@ try {
     if (name.empty() || !ini || !IsWindow(window))
         return 0;
     switch (Operation(mode)) {
-    case kRead: return ReadWindowPos(window, name, *ini);
-    case kWrite: return WriteWindowPos(window, name, *ini);
-    default: return 0;
+    case kRead:
+        return ReadWindowPos(window, name, *ini);
+    case kWrite:
+        return WriteWindowPos(window, name, *ini);
+    default:
+        return 0;
     }
 } catch (const std::bad_alloc&) {
     return 0;
@@ -173,8 +180,8 @@ try {
     if (!section || !buffer)
         return 0;
     int operation = Operation(mode);
-    std::optional<std::string> ini = operation == kWrite ? IniPath(module, FileFlags(mode))
-                                                         : ExistingIniPath(module, FileFlags(mode));
+    std::optional<std::string> ini
+        = operation == kWrite ? IniPath(module, FileFlags(mode)) : ExistingIniPath(module, FileFlags(mode));
     if (!ini)
         return 0;
     if (operation == kWrite)
@@ -260,7 +267,10 @@ try {
     return 0;
 }
 
-int IsFileExist(const char* path) { return FileExists(path) ? 1 : 0; }
+int IsFileExist(const char* path)
+{
+    return FileExists(path) ? 1 : 0;
+}
 
 int GetModulePath(HINSTANCE module, char* buffer, int size)
 try {

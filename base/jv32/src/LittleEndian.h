@@ -11,18 +11,15 @@
 
 namespace jv32 {
 
-template <size_t N>
-using Bytes = std::array<BYTE, N>;
+template <size_t N> using Bytes = std::array<BYTE, N>;
 
-template <class U>
-void PutLE(BYTE* out, U value)
+template <class U> void PutLE(BYTE* out, U value)
 {
     for (size_t i = 0; i < sizeof(U); ++i)
         out[i] = static_cast<BYTE>(static_cast<uint64_t>(value) >> (8 * i));
 }
 
-template <class U>
-U GetLE(const BYTE* in)
+template <class U> U GetLE(const BYTE* in)
 {
     uint64_t value = 0;
     for (size_t i = 0; i < sizeof(U); ++i)
@@ -36,8 +33,14 @@ inline Bytes<4> Encode(uint32_t value)
     PutLE(out.data(), value);
     return out;
 }
-inline Bytes<4> Encode(int32_t value) { return Encode(static_cast<uint32_t>(value)); }
-inline Bytes<4> Encode(float value) { return Encode(std::bit_cast<uint32_t>(value)); }
+inline Bytes<4> Encode(int32_t value)
+{
+    return Encode(static_cast<uint32_t>(value));
+}
+inline Bytes<4> Encode(float value)
+{
+    return Encode(std::bit_cast<uint32_t>(value));
+}
 inline Bytes<8> Encode(double value)
 {
     Bytes<8> out;
@@ -61,10 +64,22 @@ inline Bytes<16> Encode(RECT rect)
     return out;
 }
 
-inline void Decode(const Bytes<4>& in, uint32_t& value) { value = GetLE<uint32_t>(in.data()); }
-inline void Decode(const Bytes<4>& in, int32_t& value) { value = static_cast<int32_t>(GetLE<uint32_t>(in.data())); }
-inline void Decode(const Bytes<4>& in, float& value) { value = std::bit_cast<float>(GetLE<uint32_t>(in.data())); }
-inline void Decode(const Bytes<8>& in, double& value) { value = std::bit_cast<double>(GetLE<uint64_t>(in.data())); }
+inline void Decode(const Bytes<4>& in, uint32_t& value)
+{
+    value = GetLE<uint32_t>(in.data());
+}
+inline void Decode(const Bytes<4>& in, int32_t& value)
+{
+    value = static_cast<int32_t>(GetLE<uint32_t>(in.data()));
+}
+inline void Decode(const Bytes<4>& in, float& value)
+{
+    value = std::bit_cast<float>(GetLE<uint32_t>(in.data()));
+}
+inline void Decode(const Bytes<8>& in, double& value)
+{
+    value = std::bit_cast<double>(GetLE<uint64_t>(in.data()));
+}
 inline void Decode(const Bytes<8>& in, POINT& point)
 {
     point.x = static_cast<LONG>(GetLE<uint32_t>(in.data()));

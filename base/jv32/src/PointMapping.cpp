@@ -17,8 +17,14 @@ int Scale(int64_t v, int64_t to, int64_t from)
     return MulDiv(static_cast<int>(v), static_cast<int>(to), static_cast<int>(from));
 }
 
-int64_t Width(const RECT& rc) { return static_cast<int64_t>(rc.right) - rc.left; }
-int64_t Height(const RECT& rc) { return static_cast<int64_t>(rc.bottom) - rc.top; }
+int64_t Width(const RECT& rc)
+{
+    return static_cast<int64_t>(rc.right) - rc.left;
+}
+int64_t Height(const RECT& rc)
+{
+    return static_cast<int64_t>(rc.bottom) - rc.top;
+}
 
 int MapX(int64_t x, const RECT& from, const RECT& to)
 {
@@ -46,7 +52,8 @@ POINTS* MapPoints(const RECT* from, const RECT* to, POINTS* points, int n)
     if (!from || !to || !points)
         return points;
     for (int i = 0; i < n; ++i, ++points)
-        *points = { static_cast<SHORT>(MapX(points->x, *from, *to)), static_cast<SHORT>(MapY(points->y, *from, *to)) };
+        *points = { static_cast<SHORT>(MapX(points->x, *from, *to)),
+            static_cast<SHORT>(MapY(points->y, *from, *to)) };
     return points;
 }
 
@@ -78,7 +85,7 @@ POINTS* MapSize(const RECT* from, const RECT* to, POINTS* sizes, int n)
         return sizes;
     for (int i = 0; i < n; ++i, ++sizes)
         *sizes = { static_cast<SHORT>(Scale(sizes->x, Width(*to), Width(*from))),
-                   static_cast<SHORT>(Scale(sizes->y, Height(*to), Height(*from))) };
+            static_cast<SHORT>(Scale(sizes->y, Height(*to), Height(*from))) };
     return sizes;
 }
 

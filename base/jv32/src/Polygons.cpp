@@ -14,9 +14,15 @@ namespace {
 
 constexpr LONG kFlagBit = static_cast<LONG>(0x80000000u);
 
-bool Between(LONG v, LONG a, LONG b) { return std::min(a, b) <= v && v <= std::max(a, b); }
+bool Between(LONG v, LONG a, LONG b)
+{
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
 
-bool SamePoint(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+bool SamePoint(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
 
 // The platform's point-in-rectangle test: left and top included, right and bottom excluded.
 bool InsideHalfOpen(const RECT& rc, LONG x, LONG y)
@@ -26,7 +32,8 @@ bool InsideHalfOpen(const RECT& rc, LONG x, LONG y)
 
 LONG Narrow(int64_t v)
 {
-    return static_cast<LONG>(std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 // A side scaled by a real factor, rounded half away from zero and kept within a LONG.
@@ -48,7 +55,10 @@ void Recentre(LONG& nearSide, LONG& farSide, int64_t newLength)
     farSide = Narrow(start + newLength);
 }
 
-int64_t LengthByFactor(int64_t length, int k) { return k > 0 ? length * k : length / -static_cast<int64_t>(k); }
+int64_t LengthByFactor(int64_t length, int k)
+{
+    return k > 0 ? length * k : length / -static_cast<int64_t>(k);
+}
 
 // Whether two coordinates differ by more than the relative tolerance `scale` (200 / tolerance).
 bool Differs(LONG p, LONG q, int scale)
@@ -117,7 +127,10 @@ int IsAllPointsInRect(RECT* rect, POINT* points, int n)
 {
     if (n > 0 && (!rect || !points))
         return 0;
-    return std::all_of(points, points + std::max(n, 0), [&](const POINT& p) { return IsPointInRect(*rect, p); }) ? 1 : 0;
+    return std::all_of(
+               points, points + std::max(n, 0), [&](const POINT& p) { return IsPointInRect(*rect, p); })
+        ? 1
+        : 0;
 }
 
 int IsAnyPointsInRect(RECT* rect, POINT* points, int n)
@@ -212,10 +225,13 @@ int DoubleRect(RECT* out, RECT* source, RECT* bounds)
     // Down-left, then up-left, up-right and down-right of the source.
     const POINT kMoves[] = { { -w8, h8 }, { 0, -2 * h8 }, { 2 * w8, 0 }, { 0, 2 * h8 } };
     for (const POINT& move : kMoves) {
-        place = { Narrow(static_cast<int64_t>(place.left) + move.x), Narrow(static_cast<int64_t>(place.top) + move.y),
-                  Narrow(static_cast<int64_t>(place.right) + move.x), Narrow(static_cast<int64_t>(place.bottom) + move.y) };
+        place = { Narrow(static_cast<int64_t>(place.left) + move.x),
+            Narrow(static_cast<int64_t>(place.top) + move.y),
+            Narrow(static_cast<int64_t>(place.right) + move.x),
+            Narrow(static_cast<int64_t>(place.bottom) + move.y) };
         if (!bounds
-            || (InsideHalfOpen(*bounds, place.left, place.top) && InsideHalfOpen(*bounds, place.right, place.bottom))) {
+            || (InsideHalfOpen(*bounds, place.left, place.top)
+                && InsideHalfOpen(*bounds, place.right, place.bottom))) {
             *out = place;
             return 1;
         }

@@ -14,11 +14,17 @@ constexpr UINT kProgramTitle = 7;
 constexpr int kCaptionSize = 250;
 constexpr int kSharedBufferSize = 256; // 255 characters and the zero
 
-HINSTANCE Jv32Module() { return GetModuleHandleA("jv32"); }
+HINSTANCE Jv32Module()
+{
+    return GetModuleHandleA("jv32");
+}
 
 } // namespace
 
-double GetProgramVersion() { return 4.42; }
+double GetProgramVersion()
+{
+    return 4.42;
+}
 
 int GetProgramName(char* buffer, int size)
 {
@@ -70,8 +76,16 @@ int GetDefaultCharset()
         int charset;
     };
     static constexpr CodePageCharset kCharsets[] = {
-        { 932, 128 },  { 949, 129 },  { 950, 136 },  { 1251, 204 }, { 1252, 0 },
-        { 1253, 161 }, { 1254, 162 }, { 1255, 177 }, { 1256, 178 }, { 1257, 186 },
+        { 932, 128 },
+        { 949, 129 },
+        { 950, 136 },
+        { 1251, 204 },
+        { 1252, 0 },
+        { 1253, 161 },
+        { 1254, 162 },
+        { 1255, 177 },
+        { 1256, 178 },
+        { 1257, 186 },
     };
     const UINT codePage = GetACP();
     for (const CodePageCharset& entry : kCharsets)

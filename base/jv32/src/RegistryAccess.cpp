@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-namespace jv32 {
-
 namespace {
+
+using jv32::Termination;
+using jv32::ValueShape;
 
 constexpr char kProductKey[] = "Software\\Quendrel\\Pravane\\98";
 constexpr ULONG kFirstPredefinedRoot = 0x80000000u;
@@ -69,10 +70,11 @@ bool OpenKey(ULONG root, const char* subKey, KeyUse use, RegKey& key)
     if (!ResolveRoot(root, subKey, base, path))
         return false;
     if (RegCreateKeyExA(base, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        key.Receive(), nullptr)
+            key.Receive(), nullptr)
         == ERROR_SUCCESS)
         return true;
-    return use == KeyUse::Read && RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
+    return use == KeyUse::Read
+        && RegOpenKeyExA(base, path.c_str(), 0, KEY_READ, key.Receive()) == ERROR_SUCCESS;
 }
 
 // The zeros to append so that text ends where its reader stops: one zero after a string, an
@@ -81,8 +83,10 @@ size_t MissingTerminators(const std::vector<BYTE>& data, Termination termination
 {
     size_t n = data.size();
     switch (termination) {
-    case Termination::None: return 0;
-    case Termination::String: return n == 0 || data[n - 1] != 0 ? 1 : 0;
+    case Termination::None:
+        return 0;
+    case Termination::String:
+        return n == 0 || data[n - 1] != 0 ? 1 : 0;
     case Termination::MultiString:
         if (n == 0)
             return 1;
@@ -96,14 +100,15 @@ size_t MissingTerminators(const std::vector<BYTE>& data, Termination termination
 // Queries one value under one root: type and size first, then the data, then the terminators
 // that text needs. Fails unless the result fits `capacity` bytes.
 bool QueryValue(ULONG root, const char* subKey, const char* value, const ValueShape& shape, size_t capacity,
-                std::vector<BYTE>& data)
+    std::vector<BYTE>& data)
 {
     RegKey key;
     if (!OpenKey(root, subKey, KeyUse::Read, key))
         return false;
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExA(key.Get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != shape.type)
+    if (RegQueryValueExA(key.Get(), value, nullptr, &type, nullptr, &size) != ERROR_SUCCESS
+        || type != shape.type)
         return false;
     if (shape.exactSize != 0 ? size != shape.exactSize : size > capacity)
         return false;
@@ -118,8 +123,8 @@ bool QueryValue(ULONG root, const char* subKey, const char* value, const ValueSh
 
 } // namespace
 
-bool ReadValue(ULONG root, const char* subKey, const char* value, const ValueShape& shape,
-               std::span<BYTE> destination)
+bool jv32::ReadValue(
+    ULONG root, const char* subKey, const char* value, const ValueShape& shape, std::span<BYTE> destination)
 try {
     if (!destination.data() && !destination.empty())
         return false;
@@ -134,19 +139,21 @@ try {
     return false;
 }
 
-bool WriteValue(ULONG root, const char* subKey, const char* value, DWORD type, std::span<const BYTE> data)
+bool jv32::WriteValue(
+    ULONG root, const char* subKey, const char* value, DWORD type, std::span<const BYTE> data)
 try {
     if (!data.data() && !data.empty())
         return false;
     RegKey key;
     if (!OpenKey(root, subKey, KeyUse::Write, key))
         return false;
-    return RegSetValueExA(key.Get(), value, 0, type, data.data(), static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    return RegSetValueExA(key.Get(), value, 0, type, data.data(), static_cast<DWORD>(data.size()))
+        == ERROR_SUCCESS;
 } catch (const std::bad_alloc&) {
     return false;
 }
 
-bool DeleteValue(ULONG root, const char* subKey, const char* value)
+bool jv32::DeleteValue(ULONG root, const char* subKey, const char* value)
 try {
     HKEY base = nullptr;
     std::string path;
@@ -161,7 +168,7 @@ try {
     return false;
 }
 
-bool MakeDialogKey(const char* dialog, char (&out)[kDialogKeyBufferSize])
+bool jv32::MakeDialogKey(const char* dialog, char (&out)[kDialogKeyBufferSize])
 {
     constexpr std::string_view kPrefix = "Dialogs\\";
     if (!dialog)
@@ -173,5 +180,3 @@ bool MakeDialogKey(const char* dialog, char (&out)[kDialogKeyBufferSize])
     std::memcpy(out + kPrefix.size(), dialog, length + 1);
     return true;
 }
-
-} // namespace jv32

@@ -19,8 +19,8 @@ struct ValueShape {
 
 // Reads one value into `destination` (fallback from the user's to the machine-wide product key
 // included); the destination is untouched unless the whole read succeeds.
-bool ReadValue(ULONG root, const char* subKey, const char* value, const ValueShape& shape,
-               std::span<BYTE> destination);
+bool ReadValue(
+    ULONG root, const char* subKey, const char* value, const ValueShape& shape, std::span<BYTE> destination);
 
 // Stores `data` under the root's key, creating keys as needed.
 bool WriteValue(ULONG root, const char* subKey, const char* value, DWORD type, std::span<const BYTE> data);

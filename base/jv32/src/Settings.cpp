@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-namespace jv32 {
+using namespace jv32;
 
 namespace {
 
@@ -17,8 +17,7 @@ constexpr ValueShape kMultiStringShape { REG_MULTI_SZ, 0, Termination::MultiStri
 constexpr ValueShape kBinaryShape { REG_BINARY, 0, Termination::None };
 
 // Reads a fixed-size value of `type` and decodes it into `out` only when the read succeeded.
-template <class T>
-bool ReadFixed(ULONG root, const char* key, const char* value, DWORD type, T& out)
+template <class T> bool ReadFixed(ULONG root, const char* key, const char* value, DWORD type, T& out)
 {
     decltype(Encode(out)) bytes {};
     if (!ReadValue(root, key, value, { type, static_cast<DWORD>(bytes.size()), Termination::None }, bytes))
@@ -27,14 +26,16 @@ bool ReadFixed(ULONG root, const char* key, const char* value, DWORD type, T& ou
     return true;
 }
 
-template <class T>
-bool WriteFixed(ULONG root, const char* key, const char* value, DWORD type, T number)
+template <class T> bool WriteFixed(ULONG root, const char* key, const char* value, DWORD type, T number)
 {
     auto bytes = Encode(number);
     return WriteValue(root, key, value, type, bytes);
 }
 
-std::span<BYTE> BufferOf(void* buffer, ULONG size) { return { static_cast<BYTE*>(buffer), size }; }
+std::span<BYTE> BufferOf(void* buffer, ULONG size)
+{
+    return { static_cast<BYTE*>(buffer), size };
+}
 
 std::span<const BYTE> TextOf(const char* text, size_t size)
 {
@@ -42,10 +43,6 @@ std::span<const BYTE> TextOf(const char* text, size_t size)
 }
 
 } // namespace
-
-} // namespace jv32
-
-using namespace jv32;
 
 int ReadKey(ULONG root, const char* key, const char* value, char* buffer, ULONG size)
 {
@@ -124,7 +121,8 @@ int WriteKey(ULONG root, const char* key, const char* value, const char* text)
 
 int WriteKey(ULONG root, const char* key, const char* value, const char* buffer, int length)
 {
-    return length >= 0 && WriteValue(root, key, value, REG_MULTI_SZ, TextOf(buffer, static_cast<size_t>(length)));
+    return length >= 0
+        && WriteValue(root, key, value, REG_MULTI_SZ, TextOf(buffer, static_cast<size_t>(length)));
 }
 
 int WriteKey(ULONG root, const char* key, const char* value, RECT rect)

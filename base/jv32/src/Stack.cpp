@@ -18,7 +18,7 @@ constexpr SIZE_T kShrinkSlack = 96;
 struct Slot {
     ULONG key = 0; // 0: free
     HLOCAL block = nullptr;
-    int top = -1;  // index of the top element
+    int top = -1; // index of the top element
 };
 
 // Process-wide and unguarded: the stacks belong to the user-interface thread.
@@ -58,7 +58,8 @@ int Push(Slot* slot, Slot* freeSlot, ULONG key, int value)
         *freeSlot = { key, block, -1 };
         slot = freeSlot;
     } else if (4 * static_cast<SIZE_T>(slot->top) + 4 >= LocalSize(slot->block)) {
-        HLOCAL grown = LocalReAlloc(slot->block, LocalSize(slot->block) + kBlockStep, LMEM_MOVEABLE | LMEM_ZEROINIT);
+        HLOCAL grown
+            = LocalReAlloc(slot->block, LocalSize(slot->block) + kBlockStep, LMEM_MOVEABLE | LMEM_ZEROINIT);
         if (!grown)
             return kFailure;
         slot->block = grown;

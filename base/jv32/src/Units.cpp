@@ -5,7 +5,10 @@
 
 namespace {
 
-bool IsUnit(MeasureUnit unit) { return unit >= MU_PIXELS && unit <= MU_INCHES; }
+bool IsUnit(MeasureUnit unit)
+{
+    return unit >= MU_PIXELS && unit <= MU_INCHES;
+}
 
 // A device's resolution along one axis: pixels across its size in millimetres.
 struct Resolution {
@@ -28,7 +31,9 @@ int ScaleFactor(MeasureUnit target, MeasureUnit source)
     if (source == MU_PIXELS)
         return 100; // hundredths of the target unit
     if (target == MU_PIXELS)
-        return source == MU_MILLIMETERS ? 1000 : source == MU_CENTIMETERS ? 100 : 0; // that of the step to inches
+        return source == MU_MILLIMETERS ? 1000
+            : source == MU_CENTIMETERS  ? 100
+                                        : 0; // that of the step to inches
     if (source == MU_MILLIMETERS)
         return target == MU_INCHES ? 1000 : 10; // to centimetres the millimetres stand, ten to the unit
     if (source == MU_CENTIMETERS)
@@ -41,9 +46,12 @@ int ConvertOne(int v, MeasureUnit target, MeasureUnit source, const Resolution& 
     if (source == MU_PIXELS) {
         int hundredthsOfInch = MulDiv(v, res.millimetres * 1000, res.pixels * 254);
         switch (target) {
-        case MU_MILLIMETERS: return MulDiv(hundredthsOfInch, 2540, 100);
-        case MU_CENTIMETERS: return MulDiv(hundredthsOfInch, 254, 100);
-        default: return hundredthsOfInch;
+        case MU_MILLIMETERS:
+            return MulDiv(hundredthsOfInch, 2540, 100);
+        case MU_CENTIMETERS:
+            return MulDiv(hundredthsOfInch, 254, 100);
+        default:
+            return hundredthsOfInch;
         }
     }
     if (target == MU_PIXELS) {
@@ -51,9 +59,12 @@ int ConvertOne(int v, MeasureUnit target, MeasureUnit source, const Resolution& 
         return MulDiv(inches, res.pixels * 254, res.millimetres * 10);
     }
     switch (source) {
-    case MU_MILLIMETERS: return target == MU_INCHES ? MulDiv(v, 10000, 254) : v;
-    case MU_CENTIMETERS: return target == MU_INCHES ? MulDiv(v, 10000, 254) : MulDiv(v, 10, 1);
-    default: return target == MU_MILLIMETERS ? MulDiv(v, 2540, 100) : MulDiv(v, 254, 100);
+    case MU_MILLIMETERS:
+        return target == MU_INCHES ? MulDiv(v, 10000, 254) : v;
+    case MU_CENTIMETERS:
+        return target == MU_INCHES ? MulDiv(v, 10000, 254) : MulDiv(v, 10, 1);
+    default:
+        return target == MU_MILLIMETERS ? MulDiv(v, 2540, 100) : MulDiv(v, 254, 100);
     }
 }
 
@@ -61,9 +72,12 @@ int ConvertOne(int v, MeasureUnit target, MeasureUnit source, const Resolution& 
 double MillimetresPer(MeasureUnit unit)
 {
     switch (unit) {
-    case MU_MILLIMETERS: return 1.0;
-    case MU_CENTIMETERS: return 10.0;
-    default: return 25.4;
+    case MU_MILLIMETERS:
+        return 1.0;
+    case MU_CENTIMETERS:
+        return 10.0;
+    default:
+        return 25.4;
     }
 }
 
@@ -92,8 +106,9 @@ void ConvertUnits(HDC dc, int vertical, float* values, int n, MeasureUnit target
         return;
     const double pixelsPerMillimetre = device ? static_cast<double>(res.pixels) / res.millimetres : 1.0;
     for (int i = 0; i < n; ++i) {
-        double millimetres = source == MU_PIXELS ? values[i] / pixelsPerMillimetre : values[i] * MillimetresPer(source);
-        values[i] = static_cast<float>(target == MU_PIXELS ? millimetres * pixelsPerMillimetre
-                                                           : millimetres / MillimetresPer(target));
+        double millimetres
+            = source == MU_PIXELS ? values[i] / pixelsPerMillimetre : values[i] * MillimetresPer(source);
+        values[i] = static_cast<float>(
+            target == MU_PIXELS ? millimetres * pixelsPerMillimetre : millimetres / MillimetresPer(target));
     }
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kMenuTextSize = 100;  // 99 characters and the zero
+constexpr int kMenuTextSize = 100; // 99 characters and the zero
 
 } // namespace
 

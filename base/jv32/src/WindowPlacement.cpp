@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-namespace jv32 {
-
 namespace {
 
 LONG KeepInside(LONG start, LONG extent, LONG limit)
@@ -19,19 +17,17 @@ LONG KeepInside(LONG start, LONG extent, LONG limit)
 
 } // namespace
 
-POINT KeepOnScreen(POINT topLeft, LONG width, LONG height)
+POINT jv32::KeepOnScreen(POINT topLeft, LONG width, LONG height)
 {
     return { KeepInside(topLeft.x, width, GetSystemMetrics(SM_CXSCREEN)),
-             KeepInside(topLeft.y, height, GetSystemMetrics(SM_CYSCREEN)) };
+        KeepInside(topLeft.y, height, GetSystemMetrics(SM_CYSCREEN)) };
 }
 
-bool PlaceWindow(HWND window, POINT screenTopLeft, ApplySize applySize, LONG width, LONG height)
+bool jv32::PlaceWindow(HWND window, POINT screenTopLeft, jv32::ApplySize applySize, LONG width, LONG height)
 {
     POINT at = screenTopLeft;
     if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) && !ScreenToClient(GetParent(window), &at))
         return false;
-    UINT flags = SWP_NOZORDER | (applySize == ApplySize::Yes ? 0 : SWP_NOSIZE);
+    UINT flags = SWP_NOZORDER | (applySize == jv32::ApplySize::Yes ? 0 : SWP_NOSIZE);
     return SetWindowPos(window, nullptr, at.x, at.y, width, height, flags) != FALSE;
 }
-
-} // namespace jv32

@@ -38,7 +38,7 @@ protected:
     {
         std::string record(16, '\0');
         const uint32_t fields[] = { static_cast<uint32_t>(mapMode), static_cast<uint32_t>(xExt),
-                                    static_cast<uint32_t>(yExt), HandleToULong(metafile) };
+            static_cast<uint32_t>(yExt), HandleToULong(metafile) };
         for (int i = 0; i < 4; ++i)
             for (int b = 0; b < 4; ++b)
                 record[4 * i + b] = static_cast<char>(fields[i] >> (8 * b));

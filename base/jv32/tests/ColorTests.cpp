@@ -66,7 +66,10 @@ double HueDistance(double a, double b)
     return std::min(d, 240 - d);
 }
 
-int SixBit(int i) { return i << 2 | i >> 4; }
+int SixBit(int i)
+{
+    return i << 2 | i >> 4;
+}
 
 TEST(Colors, RgbToHlsFollowsTheRealModelOverTheCube)
 {
@@ -97,8 +100,8 @@ TEST(Colors, HlsToRgbFollowsTheRealModelOverTheCube)
                 const COLORREF rgb = HLStoRGB(h | l << 8 | s << 16);
                 double want[3];
                 ReferenceRgb(h, l, s, want);
-                worst = std::max({ worst, std::fabs(GetRValue(rgb) - want[0]), std::fabs(GetGValue(rgb) - want[1]),
-                                   std::fabs(GetBValue(rgb) - want[2]) });
+                worst = std::max({ worst, std::fabs(GetRValue(rgb) - want[0]),
+                    std::fabs(GetGValue(rgb) - want[1]), std::fabs(GetBValue(rgb) - want[2]) });
             }
     EXPECT_LE(worst, 1.0);
 }
@@ -131,13 +134,13 @@ TEST(Colors, ChangeHls)
     for (COLORREF c : colors)
         EXPECT_EQ(ChangeHLS(c, 0), HLStoRGB(RGBtoHLS(c))) << std::hex << c;
     const COLORREF red = RGB(255, 0, 0);
-    EXPECT_EQ(ChangeHLS(red, 100 << 8), RGB(255, 255, 255));               // lightness up 100 %
-    EXPECT_EQ(ChangeHLS(red, 0x9C << 8), RGB(0, 0, 0));                    // down 100 %
-    EXPECT_EQ(ChangeHLS(red, 0x80 << 8), RGB(0, 0, 0));                    // down 128 %: black, not wrapped
-    EXPECT_EQ(ChangeHLS(red, 127 << 8), RGB(255, 255, 255));               // up 127 %: white
-    EXPECT_EQ(ChangeHLS(red, 0x9C << 16), RGB(128, 128, 128));             // saturation down 100 %
-    EXPECT_EQ(RGBtoHLS(ChangeHLS(red, 50)) & 0xFF, 60u);                   // hue + 50 * 1.2
-    EXPECT_EQ(RGBtoHLS(ChangeHLS(red, 0xCE)) & 0xFF, 180u);                // hue - 50 * 1.2, wrapped
+    EXPECT_EQ(ChangeHLS(red, 100 << 8), RGB(255, 255, 255)); // lightness up 100 %
+    EXPECT_EQ(ChangeHLS(red, 0x9C << 8), RGB(0, 0, 0)); // down 100 %
+    EXPECT_EQ(ChangeHLS(red, 0x80 << 8), RGB(0, 0, 0)); // down 128 %: black, not wrapped
+    EXPECT_EQ(ChangeHLS(red, 127 << 8), RGB(255, 255, 255)); // up 127 %: white
+    EXPECT_EQ(ChangeHLS(red, 0x9C << 16), RGB(128, 128, 128)); // saturation down 100 %
+    EXPECT_EQ(RGBtoHLS(ChangeHLS(red, 50)) & 0xFF, 60u); // hue + 50 * 1.2
+    EXPECT_EQ(RGBtoHLS(ChangeHLS(red, 0xCE)) & 0xFF, 180u); // hue - 50 * 1.2, wrapped
 }
 
 TEST(Colors, CopyHandle32CopiesAtMostTheSource)

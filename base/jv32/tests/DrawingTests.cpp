@@ -58,7 +58,10 @@ private:
     HGDIOBJ m_old = nullptr;
 };
 
-int Style(int pattern, int gap) { return pattern | gap << 16; }
+int Style(int pattern, int gap)
+{
+    return pattern | gap << 16;
+}
 
 TEST(Hatching, EveryPatternMatchesTheGoldenPicture)
 {
@@ -69,7 +72,7 @@ TEST(Hatching, EveryPatternMatchesTheGoldenPicture)
     constexpr int kCell = 60;
     constexpr int kPitch = 70;
     HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 20, 20, 7 * kPitch + 10,
-                                  2 * kPitch + 10, nullptr, nullptr, nullptr, nullptr);
+        2 * kPitch + 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     HDC dc = GetDC(window);
     RECT all { 0, 0, 7 * kPitch + 10, 2 * kPitch + 10 };
@@ -79,13 +82,15 @@ TEST(Hatching, EveryPatternMatchesTheGoldenPicture)
             int left = 10 + (pattern - 1) * kPitch;
             int top = 10 + row * kPitch;
             COLORREF color = row == 0 ? kInk : RGB(200, 40, 0);
-            EXPECT_EQ(FillRectSemiTransparent(dc, left, top, left + kCell, top + kCell, color, Style(pattern, row == 0 ? 3 : 0)), 1);
+            EXPECT_EQ(FillRectSemiTransparent(
+                          dc, left, top, left + kCell, top + kCell, color, Style(pattern, row == 0 ? 3 : 0)),
+                1);
         }
     ReleaseDC(window, dc);
-    testkit::PictureComparison result = testkit::CompareWithGolden(
-        window, std::string(JV32_GOLDEN_DIR) + "/hatching.png", JV32_OUTPUT_DIR);
-    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels << " pixels differ; actual at "
-                                << result.actualPath;
+    testkit::PictureComparison result
+        = testkit::CompareWithGolden(window, std::string(JV32_GOLDEN_DIR) + "/hatching.png", JV32_OUTPUT_DIR);
+    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
+                                << " pixels differ; actual at " << result.actualPath;
     DestroyWindow(window);
 }
 
@@ -129,7 +134,8 @@ TEST(Hatching, MapsLogicalRectangleToDevicePixels)
     // Count in device pixels: logical (0, 0)-(100, 100) is device (0, 40)-(20, 20).
     SetMapMode(dc.Get(), MM_TEXT);
     SetViewportOrgEx(dc.Get(), 0, 0, nullptr);
-    EXPECT_EQ(dc.Inked({ 0, 20, 20, 40 }, kInk), 9 * 20); // x = 18, 16, ... 2: the first line is on the right edge
+    EXPECT_EQ(
+        dc.Inked({ 0, 20, 20, 40 }, kInk), 9 * 20); // x = 18, 16, ... 2: the first line is on the right edge
     EXPECT_EQ(dc.Inked({ 0, 0, 40, 20 }, kInk), 0);
     EXPECT_EQ(dc.Inked({ 20, 0, 40, 40 }, kInk), 0);
 }
@@ -140,7 +146,9 @@ TEST(Hatching, HugeRectangleCostsOnlyItsVisiblePart)
     for (int pattern = 1; pattern <= 7; ++pattern) {
         SCOPED_TRACE(pattern);
         PatBlt(dc.Get(), 0, 0, 30, 30, WHITENESS);
-        ASSERT_EQ(FillRectSemiTransparent(dc.Get(), INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, kInk, Style(pattern, 0)), 1);
+        ASSERT_EQ(FillRectSemiTransparent(
+                      dc.Get(), INT_MIN + 1, INT_MIN + 1, INT_MAX, INT_MAX, kInk, Style(pattern, 0)),
+            1);
         EXPECT_GT(dc.Inked({ 0, 0, 30, 30 }, kInk), 0);
     }
 }
@@ -150,12 +158,12 @@ TEST(DrawingHelpers, BorderBoxAndDeviceTechnology)
     MemoryDC dc(40, 40);
     RECT rc { 10, 10, 30, 30 };
     DrawBorder(dc.Get(), &rc, 3, RGB(255, 0, 0), RGB(0, 255, 0));
-    EXPECT_EQ(GetPixel(dc.Get(), 8, 20), RGB(255, 0, 0));  // left band
-    EXPECT_EQ(GetPixel(dc.Get(), 20, 8), RGB(255, 0, 0));  // top band
+    EXPECT_EQ(GetPixel(dc.Get(), 8, 20), RGB(255, 0, 0)); // left band
+    EXPECT_EQ(GetPixel(dc.Get(), 20, 8), RGB(255, 0, 0)); // top band
     EXPECT_EQ(GetPixel(dc.Get(), 31, 20), RGB(0, 255, 0)); // right band
     EXPECT_EQ(GetPixel(dc.Get(), 20, 31), RGB(0, 255, 0)); // bottom band
-    EXPECT_EQ(GetPixel(dc.Get(), 20, 20), kWhite);         // the inside stays
-    EXPECT_EQ(GetPixel(dc.Get(), 5, 20), kWhite);          // nothing beyond the width
+    EXPECT_EQ(GetPixel(dc.Get(), 20, 20), kWhite); // the inside stays
+    EXPECT_EQ(GetPixel(dc.Get(), 5, 20), kWhite); // nothing beyond the width
 
     MemoryDC box(40, 40);
     EXPECT_TRUE(KZ_DrawBox(box.Get(), { 5, 5, 15, 12 }));

@@ -28,12 +28,12 @@ TEST(Geometry, SetRectAspect)
         { { 0, 0, 100, 50 }, 1, 1, 0x20, 1, { 25, 0, 75, 50 } },
         { { 0, 0, 100, 50 }, 1, 1, 0x08, 1, { 0, 0, 100, 100 } },
         { { 0, 0, 100, 50 }, 1, 1, 0x10, 1, { 0, -50, 100, 50 } },
-        { { 0, 0, 100, 50 }, 4, 4, 0, 1, { 0, -25, 100, 75 } },        // reduced by the divisor
-        { { 100, 50, 0, 0 }, 1, 1, 0, 1, { 100, 75, 0, -25 } },        // right-to-left grows alike
+        { { 0, 0, 100, 50 }, 4, 4, 0, 1, { 0, -25, 100, 75 } }, // reduced by the divisor
+        { { 100, 50, 0, 0 }, 1, 1, 0, 1, { 100, 75, 0, -25 } }, // right-to-left grows alike
         { { 0, 0, 50, 100 }, 1, 1, 0, 1, { -25, 0, 75, 100 } },
         { { 0, 0, 50, 100 }, 1, 1, 0x02, 1, { 0, 0, 100, 100 } },
         { { 0, 0, 50, 100 }, 1, 1, 0x04, 1, { -50, 0, 50, 100 } },
-        { { 0, 0, 100, 49 }, 2, 1, 0, 0, { 0, 0, 100, 49 } },          // one unit off: left alone
+        { { 0, 0, 100, 49 }, 2, 1, 0, 0, { 0, 0, 100, 49 } }, // one unit off: left alone
         { { 0, 0, 100, 50 }, 0, 1, 0, 0, { 0, 0, 100, 50 } },
         { { 0, 0, 100, 50 }, 2, 1, 0, 0, { 0, 0, 100, 50 } },
     };
@@ -57,9 +57,9 @@ TEST(Geometry, SetRectFloatAspect)
     const Case kCases[] = {
         { { 0, 0, 100, 50 }, 1.0, 0, 1, { 0, -25, 100, 75 } },
         { { 0, 0, 100, 50 }, 1.0, 0x20, 1, { 25, 0, 75, 50 } },
-        { { 0, 0, 100, 49 }, 2.0, 0, 1, { 0, -1, 100, 50 } },     // half a unit rounds away from zero
+        { { 0, 0, 100, 49 }, 2.0, 0, 1, { 0, -1, 100, 50 } }, // half a unit rounds away from zero
         { { 0, 0, 100, 49 }, 2.0, 0x08, 1, { 0, 0, 100, 50 } },
-        { { 0, 0, 100, 50 }, 0.0, 0, 0, { 0, 0, 100, 50 } },      // an infinite change is refused
+        { { 0, 0, 100, 50 }, 0.0, 0, 0, { 0, 0, 100, 50 } }, // an infinite change is refused
         { { 0, 0, INT_MAX, 1 }, 1e-9, 0, 0, { 0, 0, INT_MAX, 1 } },
         { { 0, 0, 100, 50 }, NAN, 0, 0, { 0, 0, 100, 50 } },
     };
@@ -80,12 +80,12 @@ TEST(Geometry, DoubleRectTriesFourDiagonalPlaces)
         RECT want;
     };
     const Case kCases[] = {
-        { false, {}, { 90, 105, 170, 145 } },                             // down-left
+        { false, {}, { 90, 105, 170, 145 } }, // down-left
         { true, { 0, 0, 1000, 1000 }, { 90, 105, 170, 145 } },
-        { true, { 95, 0, 1000, 1000 }, { 110, 95, 190, 135 } },           // up-right
-        { true, { 105, 100, 1000, 1000 }, { 110, 105, 190, 145 } },       // down-right
-        { true, { 100, 100, 185, 142 }, { 110, 105, 185, 142 } },         // none fits: cut
-        { true, { 0, 0, 170, 145 }, { 110, 105, 170, 145 } },             // right and bottom excluded
+        { true, { 95, 0, 1000, 1000 }, { 110, 95, 190, 135 } }, // up-right
+        { true, { 105, 100, 1000, 1000 }, { 110, 105, 190, 145 } }, // down-right
+        { true, { 100, 100, 185, 142 }, { 110, 105, 185, 142 } }, // none fits: cut
+        { true, { 0, 0, 170, 145 }, { 110, 105, 170, 145 } }, // right and bottom excluded
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "bounds " << c.bounds);
@@ -152,8 +152,8 @@ TEST(Geometry, PointInPolygonWithAndWithoutClosingPoint)
         POINT p;
         bool inside;
     };
-    const Case kCases[] = { { { 5, 5 }, true }, { { 15, 5 }, false }, { { -1, 5 }, false }, { { 5, 11 }, false },
-                            { { 5, -1 }, false }, { { 9, 9 }, true } };
+    const Case kCases[] = { { { 5, 5 }, true }, { { 15, 5 }, false }, { { -1, 5 }, false },
+        { { 5, 11 }, false }, { { 5, -1 }, false }, { { 9, 9 }, true } };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.p.x << ',' << c.p.y);
         EXPECT_EQ(IsPointInPoly(c.p, open.data(), 4) != 0, c.inside);
@@ -264,9 +264,9 @@ TEST(Geometry, LocalExtremes)
         int x, y, index, want;
     };
     const Step kSteps[] = {
-        { 0, 0, 0, 0 },  { 1, 1, 1, 0 },  { 2, 2, 2, 0 }, { 3, 1, 3, 1 },  // y turns down
-        { 2, 0, 4, -1 }, { 1, 0, 5, 0 },  { 2, 1, 6, 1 },                   // x turns; both turn: y wins
-        { 3, 3, 1, 0 },                                                       // index 1 forgets directions
+        { 0, 0, 0, 0 }, { 1, 1, 1, 0 }, { 2, 2, 2, 0 }, { 3, 1, 3, 1 }, // y turns down
+        { 2, 0, 4, -1 }, { 1, 0, 5, 0 }, { 2, 1, 6, 1 }, // x turns; both turn: y wins
+        { 3, 3, 1, 0 }, // index 1 forgets directions
     };
     for (const Step& s : kSteps) {
         SCOPED_TRACE(testing::Message() << s.x << ',' << s.y << " #" << s.index);
@@ -323,7 +323,8 @@ TEST_F(Units, IntegerFormScalesAndReportsItsFactor)
 
 TEST_F(Units, FloatFormIsExact)
 {
-    const double pixelsPerMm = static_cast<double>(GetDeviceCaps(m_screen, VERTRES)) / GetDeviceCaps(m_screen, VERTSIZE);
+    const double pixelsPerMm
+        = static_cast<double>(GetDeviceCaps(m_screen, VERTRES)) / GetDeviceCaps(m_screen, VERTSIZE);
     float values[] = { 25.4f, 10.0f };
     ConvertUnits(m_screen, 1, values, 2, MU_INCHES, MU_MILLIMETERS);
     EXPECT_FLOAT_EQ(values[0], 1.0f);

@@ -54,7 +54,8 @@ TEST_F(IniTest, WindowPositionRoundTripUsesTitleAsSection)
     ASSERT_EQ(IniWindowPos(m_module, window, nullptr, 2 | kInWindows), 1);
     EXPECT_NE(IniText().find("[Find]"), std::string::npos);
     char stored[64] = {};
-    GetPrivateProfileStringA("Find", "POSITION", "", stored, sizeof stored, (Windows("windows") + "\\" + m_iniName).c_str());
+    GetPrivateProfileStringA(
+        "Find", "POSITION", "", stored, sizeof stored, (Windows("windows") + "\\" + m_iniName).c_str());
     EXPECT_STREQ(stored, "100 50 300 200");
 
     SetWindowPos(window, nullptr, 0, 0, 10, 10, SWP_NOZORDER);
@@ -78,10 +79,10 @@ TEST_F(IniTest, ReadPositionIsClampedAndSizedOnlyWithSizingBorder)
     const Case kCases[] = {
         { "-40 10 200 100", WS_POPUP | WS_THICKFRAME, { 0, 10, 200, 110 } },
         { "2000 3000 200 100", WS_POPUP | WS_THICKFRAME, { cx - 200, cy - 100, cx, cy } },
-        { "0x20 010 200 100", WS_POPUP | WS_THICKFRAME, { 32, 8, 232, 108 } },   // base 0 numbers
-        { "30 40 200 100", WS_POPUP, { 30, 40, 80, 60 } },                      // no sizing border
-        { "30 40 0 0", WS_POPUP | WS_THICKFRAME, { 30, 40, 80, 60 } },          // no size stored
-        { "2000 40 0 0", WS_POPUP | WS_THICKFRAME, { cx - 50, 40, cx, 60 } },   // clamped by the size
+        { "0x20 010 200 100", WS_POPUP | WS_THICKFRAME, { 32, 8, 232, 108 } }, // base 0 numbers
+        { "30 40 200 100", WS_POPUP, { 30, 40, 80, 60 } }, // no sizing border
+        { "30 40 0 0", WS_POPUP | WS_THICKFRAME, { 30, 40, 80, 60 } }, // no size stored
+        { "2000 40 0 0", WS_POPUP | WS_THICKFRAME, { cx - 50, 40, cx, 60 } }, // clamped by the size
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.stored);
@@ -102,7 +103,7 @@ TEST_F(IniTest, WindowPositionNeedsFileSectionAndMode)
     EXPECT_EQ(IniWindowPos(m_module, untitled, "Pos", 2 | kInWindows), 0); // no INI file yet
     CreateIni("[Pos]\n");
     EXPECT_EQ(IniWindowPos(m_module, untitled, nullptr, 2 | kInWindows), 0); // no title
-    EXPECT_EQ(IniWindowPos(m_module, untitled, "Pos", 1 | kInWindows), 0);   // nothing stored
+    EXPECT_EQ(IniWindowPos(m_module, untitled, "Pos", 1 | kInWindows), 0); // nothing stored
     EXPECT_EQ(IniWindowPos(m_module, untitled, "Pos", 3 | kInWindows), 0);
     EXPECT_EQ(WindowRect(untitled).left, 5);
 }
@@ -121,7 +122,8 @@ TEST_F(IniTest, IntegersAndYesNoValues)
         const char* stored;
         int want;
     };
-    const Case kCases[] = { { "YES", 1 }, { "yes", 1 }, { "Yes", 1 }, { "1", 0 }, { "NO", 0 }, { "yess", 0 } };
+    const Case kCases[]
+        = { { "YES", 1 }, { "yes", 1 }, { "Yes", 1 }, { "1", 0 }, { "NO", 0 }, { "yess", 0 } };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.stored);
         CreateIni(std::string("[Options]\nGrid=") + c.stored + "\n");

@@ -52,7 +52,10 @@ protected:
     {
         return relative.empty() ? m_root : m_root + "/" + std::string(relative);
     }
-    std::string Windows(std::string_view relative = {}) const { return kernel::ToWindowsPath(Posix(relative)); }
+    std::string Windows(std::string_view relative = {}) const
+    {
+        return kernel::ToWindowsPath(Posix(relative));
+    }
 
     void WriteText(std::string_view relative, std::string_view text) const
     {
@@ -79,7 +82,7 @@ protected:
         }();
         EXPECT_NE(registered, 0);
         HWND window = CreateWindowExA(0, "Jv32TestWindow", title, style, rc.left, rc.top, rc.right - rc.left,
-                                      rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
+            rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
         EXPECT_TRUE(window);
         m_windows.push_back(window);
         return window;

@@ -33,7 +33,7 @@ TEST_F(StackTest, PushPopInReverseAndReleaseWhenEmpty)
     EXPECT_EQ(Stack(key, 0, kPop), 20);
     EXPECT_EQ(Stack(key, 0, kPop), 10);
     EXPECT_EQ(Stack(key, 0, kPop), kFailure); // released with its last value
-    EXPECT_EQ(Stack(0, 0, kFree), kFailure);  // no stack is left in use
+    EXPECT_EQ(Stack(0, 0, kFree), kFailure); // no stack is left in use
 }
 
 TEST_F(StackTest, TakingAnIndexRemovesEverythingAbove)
@@ -66,14 +66,14 @@ TEST_F(StackTest, TenSlotsAndFreeingByGroup)
     for (ULONG i = 0; i < 10; ++i)
         ASSERT_EQ(Stack((i + 1) << 16 | (i % 2 ? 0x0001 : 0x0002), 1, kPush), 0) << i;
     EXPECT_EQ(Stack(0x00FF0000, 1, kPush), kFailure); // an eleventh key
-    EXPECT_EQ(Stack(0x0001, 0, kFree), kFree);         // the five whose low word is 1
+    EXPECT_EQ(Stack(0x0001, 0, kFree), kFree); // the five whose low word is 1
     EXPECT_EQ(Stack(0x0001, 0, kFree), kFailure);
     EXPECT_EQ(Stack(0x00020001, 0, kPop), kFailure);
-    EXPECT_EQ(Stack(0x00010002, 0, kPop), 1);          // low word 2 survived
-    EXPECT_EQ(Stack(0x00FF0000, 5, kPush), 0);         // a slot is free again
+    EXPECT_EQ(Stack(0x00010002, 0, kPop), 1); // low word 2 survived
+    EXPECT_EQ(Stack(0x00FF0000, 5, kPush), 0); // a slot is free again
     EXPECT_EQ(Stack(0x00FF0000, 0, kFree), kFree);
     EXPECT_EQ(Stack(0x00FF0000, 0, kFree), kFailure);
-    EXPECT_EQ(Stack(0x1234, 0, kPush), kFailure);      // small keys name no stack
+    EXPECT_EQ(Stack(0x1234, 0, kPush), kFailure); // small keys name no stack
     EXPECT_EQ(Stack(0, 0, kFree), kFree);
 }
 
@@ -96,8 +96,8 @@ TEST(Charset, FollowsTheAnsiCodePage)
         UINT codePage;
         int charset;
     };
-    const Case kCases[] = { { 932, 128 },  { 949, 129 },  { 950, 136 },  { 1251, 204 }, { 1252, 0 }, { 1253, 161 },
-                            { 1254, 162 }, { 1255, 177 }, { 1256, 178 }, { 1257, 186 }, { 1250, 1 }, { 437, 1 } };
+    const Case kCases[] = { { 932, 128 }, { 949, 129 }, { 950, 136 }, { 1251, 204 }, { 1252, 0 },
+        { 1253, 161 }, { 1254, 162 }, { 1255, 177 }, { 1256, 178 }, { 1257, 186 }, { 1250, 1 }, { 437, 1 } };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.codePage);
         if (!kernel::IsCodePageSupported(c.codePage) || !kernel::SetCodePages(c.codePage, 437))
@@ -141,10 +141,10 @@ TEST_F(FileValuesTest, ValuesRoundTripLittleEndian)
 TEST_F(FileValuesTest, StringsWithAndWithoutZero)
 {
     HFILE file = Create("strings.bin");
-    EXPECT_EQ(S_PutString(file, "abcdef", 3), 3);   // the first letters only
-    EXPECT_EQ(S_PutString(file, "abcdef", 0), 7);   // with the zero
+    EXPECT_EQ(S_PutString(file, "abcdef", 3), 3); // the first letters only
+    EXPECT_EQ(S_PutString(file, "abcdef", 0), 7); // with the zero
     EXPECT_EQ(S_PutString(file, "abcdef", 20), 7);
-    EXPECT_EQ(S_PutString(file, "ab", -6), 6);      // a field: the text and zeros after it
+    EXPECT_EQ(S_PutString(file, "ab", -6), 6); // a field: the text and zeros after it
     EXPECT_EQ(S_PutString(file, "abcdef", -4), 4);
     _lclose(file);
     EXPECT_EQ(ReadText("strings.bin"), std::string("abcabcdef\0abcdef\0ab\0\0\0\0abcd", 27));
@@ -155,23 +155,23 @@ TEST_F(FileValuesTest, StringsWithAndWithoutZero)
     EXPECT_EQ(S_ReadString(file, buffer, -3), 3);
     EXPECT_EQ(std::string(buffer, 3), "abc");
     EXPECT_EQ(FileStringLength(file), 7);
-    EXPECT_EQ(S_ReadString(file, buffer, 0), -1);     // no limit for a buffer: refused, nothing read
-    EXPECT_EQ(S_ReadString(file, nullptr, 0), 7);     // skipped whole
-    EXPECT_EQ(S_ReadString(file, buffer, 16), 7);     // stops at the zero, which is kept
+    EXPECT_EQ(S_ReadString(file, buffer, 0), -1); // no limit for a buffer: refused, nothing read
+    EXPECT_EQ(S_ReadString(file, nullptr, 0), 7); // skipped whole
+    EXPECT_EQ(S_ReadString(file, buffer, 16), 7); // stops at the zero, which is kept
     EXPECT_STREQ(buffer, "abcdef");
     EXPECT_EQ(S_ReadString(file, nullptr, -6), 6);
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(S_ReadString(file, buffer, 2), 2);      // stops at the count
+    EXPECT_EQ(S_ReadString(file, buffer, 2), 2); // stops at the count
     EXPECT_EQ(std::string(buffer, 3), "ab#");
-    EXPECT_EQ(FileStringLength(file), 2);             // no zero before the end
-    EXPECT_EQ(S_ReadString(file, buffer, 5), -1);     // the end comes first
+    EXPECT_EQ(FileStringLength(file), 2); // no zero before the end
+    EXPECT_EQ(S_ReadString(file, buffer, 5), -1); // the end comes first
     EXPECT_EQ(S_ReadString(file, buffer, -1), -1);
     _lclose(file);
     EXPECT_EQ(FileStringLength(HFILE_ERROR), 0);
     EXPECT_EQ(S_ReadString(HFILE_ERROR, nullptr, INT_MIN), -1);
 }
 
-class ProgramTest : public Jv32Test {};
+class ProgramTest : public Jv32Test { };
 
 TEST_F(ProgramTest, TitleStringsAndMessageBox)
 {

@@ -14,15 +14,16 @@ constexpr char kProductKey[] = "Software\\Quendrel\\Pravane\\98";
 class SettingsTest : public Jv32Test {
 protected:
     // Stores raw bytes under the product key of a predefined root, bypassing jv32.
-    static void StoreRaw(HKEY root, const std::string& subKey, const char* value, DWORD type, std::string_view bytes)
+    static void StoreRaw(
+        HKEY root, const std::string& subKey, const char* value, DWORD type, std::string_view bytes)
     {
         HKEY key = nullptr;
         std::string path = std::string(kProductKey) + "\\" + subKey;
         ASSERT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
+            ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExA(key, value, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                                 static_cast<DWORD>(bytes.size())),
-                  ERROR_SUCCESS);
+                      static_cast<DWORD>(bytes.size())),
+            ERROR_SUCCESS);
         RegCloseKey(key);
     }
 
@@ -162,7 +163,8 @@ TEST_F(SettingsTest, UnterminatedTextIsTerminatedWithinTheBufferOrRefused)
         { REG_MULTI_SZ, { "\0", 1 }, 1, true, { "\0", 1 } },
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.stored.size() << " bytes into " << c.size);
+        SCOPED_TRACE(
+            testing::Message() << "type " << c.type << ", " << c.stored.size() << " bytes into " << c.size);
         StoreRaw(HKEY_CURRENT_USER, "Text", "Value", c.type, c.stored);
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);

@@ -35,7 +35,8 @@ JV32_API void DrawOutsideDlgBorder(HWND dialog, int controlId, int width);
 JV32_API BOOL KZ_DrawBox(HDC dc, RECT rect);
 // Hatches the rectangle in one colour: the style's low word picks pattern 1 to 7 (vertical,
 // horizontal, both, two diagonals, both diagonals), its high word the gap; 0 draws nothing.
-JV32_API int FillRectSemiTransparent(HDC dc, int left, int top, int right, int bottom, COLORREF color, int style);
+JV32_API int FillRectSemiTransparent(
+    HDC dc, int left, int top, int right, int bottom, COLORREF color, int style);
 // Sets the mapping mode (when not 0), the window origin and extent from `window` (halved until
 // it fits 16 bits) and the viewport origin and extent from `viewport` (divided alike).
 JV32_API int SetDrawingMap(HDC dc, int mapMode, RECT* viewport, RECT* window);

@@ -67,4 +67,5 @@ JV32_API int localextr(int x, int y, int index);
 // target unit; 0 and 1 both mean exact, so 0 is also what a failure (no device context for a
 // pixel conversion, an unknown unit, equal units) returns.
 JV32_API int ConvertUnits(HDC dc, int vertical, int* values, int n, MeasureUnit target, MeasureUnit source);
-JV32_API void ConvertUnits(HDC dc, int vertical, float* values, int n, MeasureUnit target, MeasureUnit source);
+JV32_API void ConvertUnits(
+    HDC dc, int vertical, float* values, int n, MeasureUnit target, MeasureUnit source);

@@ -18,26 +18,27 @@
 // an empty string (two zeros) within `size` bytes; a value that cannot fit so fails.
 JV32_API int ReadKey(ULONG root, const char* key, const char* value, char* buffer, ULONG size); // REG_SZ
 JV32_API int ReadKey(ULONG root, const char* key, const char* value, char* buffer, ULONG size,
-                     int unused); // REG_MULTI_SZ
+    int unused); // REG_MULTI_SZ
 // REG_BINARY of any size up to `size`; `unchanged` is not written.
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, void* buffer, ULONG size, ULONG& unchanged);
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, RECT& rect);    // REG_BINARY, 16 bytes
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, POINT& point);  // REG_BINARY, 8 bytes
+JV32_API int ReadKey(
+    ULONG root, const char* key, const char* value, void* buffer, ULONG size, ULONG& unchanged);
+JV32_API int ReadKey(ULONG root, const char* key, const char* value, RECT& rect); // REG_BINARY, 16 bytes
+JV32_API int ReadKey(ULONG root, const char* key, const char* value, POINT& point); // REG_BINARY, 8 bytes
 JV32_API int ReadKey(ULONG root, const char* key, const char* value, double& number); // REG_BINARY, 8 bytes
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, float& number);  // REG_BINARY, 4 bytes
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, int& number);    // REG_DWORD
-JV32_API int ReadKey(ULONG root, const char* key, const char* value, ULONG& number);  // REG_DWORD
+JV32_API int ReadKey(ULONG root, const char* key, const char* value, float& number); // REG_BINARY, 4 bytes
+JV32_API int ReadKey(ULONG root, const char* key, const char* value, int& number); // REG_DWORD
+JV32_API int ReadKey(ULONG root, const char* key, const char* value, ULONG& number); // REG_DWORD
 
 // Writes.
 JV32_API int WriteKey(ULONG root, const char* key, const char* value, void* data, ULONG size); // REG_BINARY
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, ULONG number);           // REG_DWORD
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, int number);             // REG_DWORD
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, float number);           // REG_BINARY, 4
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, double number);          // REG_BINARY, 8
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, const char* text);       // REG_SZ
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, ULONG number); // REG_DWORD
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, int number); // REG_DWORD
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, float number); // REG_BINARY, 4
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, double number); // REG_BINARY, 8
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, const char* text); // REG_SZ
 JV32_API int WriteKey(ULONG root, const char* key, const char* value, const char* buffer,
-                      int length); // REG_MULTI_SZ, `length` bytes
-JV32_API int WriteKey(ULONG root, const char* key, const char* value, RECT rect);   // REG_BINARY, 16
+    int length); // REG_MULTI_SZ, `length` bytes
+JV32_API int WriteKey(ULONG root, const char* key, const char* value, RECT rect); // REG_BINARY, 16
 JV32_API int WriteKey(ULONG root, const char* key, const char* value, POINT point); // REG_BINARY, 8
 
 // The same under "Dialogs\<dialog>"; the root comes last. A dialog name longer than 503
@@ -48,15 +49,16 @@ JV32_API int WriteDialogKey(const char* dialog, const char* value, int number, U
 JV32_API int WriteDialogKey(const char* dialog, const char* value, float number, ULONG root);
 JV32_API int WriteDialogKey(const char* dialog, const char* value, double number, ULONG root);
 JV32_API int WriteDialogKey(const char* dialog, const char* value, const char* text, ULONG root);
-JV32_API int WriteDialogKey(const char* dialog, const char* value, const char* buffer, int length, ULONG root);
+JV32_API int WriteDialogKey(
+    const char* dialog, const char* value, const char* buffer, int length, ULONG root);
 JV32_API int WriteDialogKey(const char* dialog, const char* value, RECT rect, ULONG root);
 JV32_API int WriteDialogKey(const char* dialog, const char* value, POINT point, ULONG root);
 
 JV32_API int ReadDialogKey(const char* dialog, const char* value, char* buffer, ULONG size, ULONG root);
-JV32_API int ReadDialogKey(const char* dialog, const char* value, char* buffer, ULONG size, int unused,
-                           ULONG root);
-JV32_API int ReadDialogKey(const char* dialog, const char* value, void* buffer, ULONG size, ULONG& unchanged,
-                           ULONG root);
+JV32_API int ReadDialogKey(
+    const char* dialog, const char* value, char* buffer, ULONG size, int unused, ULONG root);
+JV32_API int ReadDialogKey(
+    const char* dialog, const char* value, void* buffer, ULONG size, ULONG& unchanged, ULONG root);
 JV32_API int ReadDialogKey(const char* dialog, const char* value, POINT& point, ULONG root);
 JV32_API int ReadDialogKey(const char* dialog, const char* value, double& number, ULONG root);
 JV32_API int ReadDialogKey(const char* dialog, const char* value, float& number, ULONG root);
