@@ -1,6 +1,8 @@
 // CString members: construction, access, comparison, pieces, case, trims, edits and searches.
 #include <classlib/String.h>
 
+#include <classlib/WinApp.h>
+
 #include <win32/CodePages.h>
 #include <win32/Strings.h>
 
@@ -372,9 +374,17 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
 
 BOOL CString::LoadString(UINT nID)
 {
-    // FIXME: string resources come with the window manager's resource chain; until the class
-    // library links it, no string is found.
-    (void)nID;
-    Empty();
-    return FALSE;
+    // A string-table entry holds at most 65,535 characters; grow until the string fits.
+    for (UINT size = 256;; size *= 4) {
+        std::string buffer(size, '\0');
+        const int copied = AfxLoadString(nID, buffer.data(), size);
+        if (copied == 0) {
+            Empty();
+            return FALSE;
+        }
+        if (static_cast<UINT>(copied) < size - 1 || size > 0x10000) {
+            m_str.assign(buffer.data(), static_cast<size_t>(copied));
+            return TRUE;
+        }
+    }
 }

@@ -1,4 +1,4 @@
-// The class library's window-independent core in one include, with the Win32 surface beneath it,
+// The class library in one include, with the Win32 surface beneath it,
 // as component code expects it.
 #pragma once
 
@@ -17,3 +17,13 @@
 #include <classlib/Array.h>
 #include <classlib/List.h>
 #include <classlib/Map.h>
+
+// The window side: command targets and message maps, windows, controls, graphics and the
+// application's resources.
+#include <classlib/CmdTarget.h>
+#include <classlib/Wnd.h>
+#include <classlib/Controls.h>
+#include <classlib/Menu.h>
+#include <classlib/GdiObject.h>
+#include <classlib/Dc.h>
+#include <classlib/WinApp.h>

@@ -4,6 +4,9 @@
 
 #include <classlib/AfxTypes.h>
 
+// LoadString is the resource call's name as a macro; every user of CString sees it the same way.
+#include <win32/Resources.h>
+
 #include <cstdarg>
 #include <string>
 
