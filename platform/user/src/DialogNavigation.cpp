@@ -16,7 +16,8 @@ namespace {
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
 DWORD ExStyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)); }
-bool IsReachable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// By the control's own style: a dialog still hidden (at WM_INITDIALOG) has reachable controls.
+bool IsReachable(HWND hwnd) { return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 // The controls of a dialog in tab order: z-order, with the controls of nested control
 // parents (child dialogs used as pages) in place of their parent.
