@@ -4,7 +4,6 @@
 #include <platform/HandleTable.h>
 #include <platform/UiEvents.h>
 
-#include "CursorTable.h"
 #include "WindowObject.h"
 
 #include <algorithm>
@@ -42,22 +41,14 @@ HCURSOR SystemCursor(WORD id)
     return handle;
 }
 
-} // namespace
-
-namespace user {
-
+// The IDC_ value of a system cursor; 0 for other cursors and stale handles.
 WORD SystemCursorId(HCURSOR cursor)
 {
     const Cursor* c = Table().Find(HandleToULong(cursor));
     return c ? c->systemId : 0;
 }
 
-HCURSOR CreateModuleCursor()
-{
-    return kernel::MakeHandle<HCURSOR>(Table().Add(std::make_unique<Cursor>()));
-}
-
-} // namespace user
+} // namespace
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
@@ -72,7 +63,7 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor)
     const HCURSOR previous = g_current;
     g_current = hCursor;
     if (hCursor != previous)
-        user::NotifyUiEvent({ user::UiEventKind::Cursor, {}, {}, user::SystemCursorId(hCursor), 0 });
+        user::NotifyUiEvent({ user::UiEventKind::Cursor, {}, {}, SystemCursorId(hCursor), 0 });
     return previous;
 }
 

@@ -9,9 +9,11 @@
 #include <win32/Window.h>
 
 #include "MessageQueue.h"
+#include "MessageSources.h"
 #include "WindowObject.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace user {
 
@@ -27,10 +29,16 @@ struct LastClick {
 };
 LastClick g_lastClick;
 
-void Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, POINT pt)
+void PostRaw(UINT msg, WPARAM wParam, LPARAM lParam, POINT pt)
 {
-    if (Window* w = FindWindowObject(hwnd))
-        w->queue->Post(MSG { hwnd, msg, wParam, lParam, NowMs(), pt });
+    MessageQueue::Current()->PostInput(MSG { nullptr, msg, wParam, lParam, NowMs(), pt });
+}
+
+POINT CursorPos()
+{
+    POINT pt;
+    GetCursorPos(&pt);
+    return pt;
 }
 
 bool IsExtendedKey(int vk)
@@ -96,98 +104,111 @@ int ButtonKey(MouseButton button)
 
 // A second press within the double-click time and distance, on a window whose class asks for
 // double-clicks, becomes the double-click message.
-UINT WithDoubleClick(UINT msg, HWND target, POINT pt)
+UINT WithDoubleClick(UINT msg, HWND target, POINT pt, DWORD time, bool commit)
 {
     if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_MBUTTONDOWN)
         return msg;
-    const DWORD now = NowMs();
     const Window* w = FindWindowObject(target);
     const bool isDouble = w && (w->cls->style & CS_DBLCLKS) && g_lastClick.downMsg == msg && g_lastClick.hwnd == target
-        && now - g_lastClick.time <= kDoubleClickMs
+        && time - g_lastClick.time <= kDoubleClickMs
         && std::abs(pt.x - g_lastClick.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
         && std::abs(pt.y - g_lastClick.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    if (isDouble) {
-        g_lastClick = {};
-        return msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
-    }
-    g_lastClick = { msg, target, now, pt };
-    return msg;
+    if (commit)
+        g_lastClick = isDouble ? LastClick {} : LastClick { msg, target, time, pt };
+    return isDouble ? msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : msg;
 }
 
-void DeliverMouse(UINT msg, POINT pt)
+std::optional<MSG> RouteMouse(const MSG& raw, bool commit)
 {
-    SetCursorPos(pt.x, pt.y);
-    GetCursorPos(&pt);
+    const POINT pt = raw.pt;
     const HWND capture = GetCapture();
     const HWND target = capture ? capture : WindowFromPoint(pt);
     if (!target)
-        return;
+        return std::nullopt;
     LRESULT hit = HTCLIENT;
     if (!capture)
         hit = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-    if (!IsWindow(target))
-        return;
     // Children of a disabled window are cut off with it (a modal loop disables its owner).
     for (HWND h = target; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT))
         if (!IsWindowEnabled(h))
-            return;
+            return std::nullopt;
+    const UINT msg = raw.message;
     const bool buttonDown = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
-    if (buttonDown) {
+    if (commit && buttonDown) {
         const HWND root = GetAncestor(target, GA_ROOT);
         if (root && root != GetActiveWindow()) {
             const LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(hit, msg));
             if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT)
                 SetActiveWindow(root);
             if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT)
-                return;
+                return std::nullopt;
         }
     }
-    if (!capture && IsWindow(target))
+    if (!IsWindow(target))
+        return std::nullopt;
+    if (commit && !capture)
         SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
     if (hit == HTCLIENT) {
         POINT client = pt;
         ScreenToClient(target, &client);
-        Post(target, WithDoubleClick(msg, target, pt), MouseKeyFlags(), MAKELPARAM(client.x, client.y), pt);
-    } else if (hit != HTNOWHERE && hit != HTERROR && hit != HTTRANSPARENT) {
-        constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-        Post(target, msg - kNonClientOffset, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), pt);
+        return MSG { target, WithDoubleClick(msg, target, pt, raw.time, commit), raw.wParam,
+            MAKELPARAM(client.x, client.y), raw.time, pt };
     }
+    if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT)
+        return std::nullopt;
+    constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
+    return MSG { target, msg - kNonClientOffset, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), raw.time, pt };
+}
+
+std::optional<MSG> RouteKey(const MSG& raw)
+{
+    HWND target = GetFocus();
+    UINT msg = raw.message;
+    // With no focus the active window gets the keys, as system keys.
+    if (!target) {
+        target = GetActiveWindow();
+        if (msg == WM_KEYDOWN)
+            msg = WM_SYSKEYDOWN;
+        else if (msg == WM_KEYUP)
+            msg = WM_SYSKEYUP;
+    }
+    if (!target)
+        return std::nullopt;
+    return MSG { target, msg, raw.wParam, raw.lParam, raw.time, raw.pt };
 }
 
 } // namespace
+
+std::optional<MSG> RouteInput(const MSG& raw, bool commit)
+{
+    if (raw.message >= WM_KEYFIRST && raw.message <= WM_KEYLAST)
+        return RouteKey(raw);
+    return RouteMouse(raw, commit);
+}
 
 void InjectKey(int vk, bool down)
 {
     const bool wasDown = IsAsyncKeyDown(vk);
     SetAsyncKey(vk, down);
     const bool alt = IsAsyncKeyDown(VK_MENU);
-    HWND target = GetFocus();
-    // With no focus the active window gets the keys, as system keys.
-    const bool system = !target || (alt && !IsAsyncKeyDown(VK_CONTROL)) || vk == VK_F10 || vk == VK_MENU;
-    if (!target)
-        target = GetActiveWindow();
-    if (!target)
-        return;
+    const bool system = (alt && !IsAsyncKeyDown(VK_CONTROL)) || vk == VK_F10 || vk == VK_MENU;
     const UINT msg = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-    POINT pt;
-    GetCursorPos(&pt);
-    Post(target, msg, static_cast<WPARAM>(vk), KeyLParam(vk, down, wasDown, alt), pt);
+    PostRaw(msg, static_cast<WPARAM>(vk), KeyLParam(vk, down, wasDown, alt), CursorPos());
 }
 
-void InjectChar(WCHAR ch)
+void InjectChar(WCHAR ch) { PostRaw(WM_CHAR, static_cast<WPARAM>(ch), 1, CursorPos()); }
+
+void InjectMouseMove(POINT screenPt)
 {
-    const HWND target = GetFocus();
-    POINT pt;
-    GetCursorPos(&pt);
-    Post(target, WM_CHAR, static_cast<WPARAM>(ch), 1, pt);
+    SetCursorPos(screenPt.x, screenPt.y);
+    PostRaw(WM_MOUSEMOVE, MouseKeyFlags(), 0, CursorPos());
 }
-
-void InjectMouseMove(POINT screenPt) { DeliverMouse(WM_MOUSEMOVE, screenPt); }
 
 void InjectMouseButton(MouseButton button, bool down, POINT screenPt)
 {
+    SetCursorPos(screenPt.x, screenPt.y);
     SetAsyncKey(ButtonKey(button), down);
-    DeliverMouse(ButtonMessage(button, down), screenPt);
+    PostRaw(ButtonMessage(button, down), MouseKeyFlags(), 0, CursorPos());
 }
 
 } // namespace user

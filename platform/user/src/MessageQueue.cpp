@@ -49,6 +49,29 @@ void MessageQueue::Post(const MSG& msg)
     m_changed.notify_all();
 }
 
+void MessageQueue::PostInput(const MSG& raw)
+{
+    std::lock_guard lock(m_mutex);
+    m_input.push_back(raw);
+    ++m_wakeCount;
+    m_changed.notify_all();
+}
+
+std::optional<MSG> MessageQueue::PeekInput()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_input.empty())
+        return std::nullopt;
+    return m_input.front();
+}
+
+void MessageQueue::PopInput()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_input.empty())
+        m_input.pop_front();
+}
+
 void MessageQueue::PostQuit(int exitCode)
 {
     std::lock_guard lock(m_mutex);

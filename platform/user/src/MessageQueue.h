@@ -30,6 +30,12 @@ public:
     std::optional<MSG> TakePosted(const std::function<bool(const MSG&)>& passes, bool remove);
     // The pending quit request, cleared when remove is true.
     std::optional<int> TakeQuit(bool remove);
+    // Raw keyboard and mouse input, routed to a window only when it is read, so that focus and
+    // capture changes made while handling earlier input steer later input.
+    void PostInput(const MSG& raw);
+    std::optional<MSG> PeekInput();
+    void PopInput();
+
     // Removes every posted message for a window (it is being destroyed).
     void Forget(HWND hwnd);
 
@@ -46,6 +52,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<MSG> m_posted;
+    std::deque<MSG> m_input;
     std::optional<int> m_quitCode;
     unsigned m_wakeCount = 0;
 };

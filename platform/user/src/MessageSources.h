@@ -12,6 +12,12 @@ namespace user {
 // A window of the calling thread that needs WM_PAINT and passes the filter.
 std::optional<HWND> WindowNeedingPaint(const std::function<bool(const MSG&)>& passes);
 
+// Routes raw input to its window as the queue reads it: keys to the focus, mouse input to the
+// capture or the window under the point after hit-testing. With commit, the side effects that
+// belong to taking the message happen too (activation on click, WM_SETCURSOR, double-click
+// tracking). None when the input reaches no window.
+std::optional<MSG> RouteInput(const MSG& raw, bool commit);
+
 // Moves the key and button state GetKeyState reports as an input message is read.
 void NoteInputMessageRead(const MSG& msg);
 

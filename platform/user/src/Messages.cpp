@@ -46,6 +46,26 @@ std::function<bool(const MSG&)> MakeFilter(HWND hwnd, UINT filterMin, UINT filte
     };
 }
 
+// The first raw input event, routed; input that reaches no window is dropped on the way.
+std::optional<MSG> TakeInput(user::MessageQueue& queue, const std::function<bool(const MSG&)>& passes, bool remove)
+{
+    while (auto raw = queue.PeekInput()) {
+        std::optional<MSG> routed = user::RouteInput(*raw, remove);
+        if (!routed) {
+            queue.PopInput();
+            continue;
+        }
+        if (!passes(*routed))
+            return std::nullopt;
+        if (remove) {
+            queue.PopInput();
+            user::NoteInputMessageRead(*routed);
+        }
+        return routed;
+    }
+    return std::nullopt;
+}
+
 // Reads one message in the documented order: posted and input messages, the quit request,
 // paints, timers.
 bool FetchMessage(MSG& out, HWND hwnd, UINT filterMin, UINT filterMax, bool remove)
@@ -56,6 +76,8 @@ bool FetchMessage(MSG& out, HWND hwnd, UINT filterMin, UINT filterMax, bool remo
         out = *msg;
         if (remove)
             user::NoteInputMessageRead(out);
+    } else if (auto input = TakeInput(*queue, passes, remove)) {
+        out = *input;
     } else if (auto code = queue->TakeQuit(false); code && passes(MSG { nullptr, WM_QUIT, 0, 0, 0, {} })) {
         queue->TakeQuit(remove);
         out = MSG { nullptr, WM_QUIT, static_cast<WPARAM>(*code), 0, user::NowMs(), CurrentCursorPos() };

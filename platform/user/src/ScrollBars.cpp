@@ -2,10 +2,12 @@
 // own bars become WM_HSCROLL and WM_VSCROLL.
 #include <win32/ScrollBars.h>
 
+#include <platform/ModalLoop.h>
 #include <win32/Input.h>
 #include <win32/Window.h>
 
 #include "ScrollBarLayout.h"
+#include "MessageSources.h"
 #include "ScrollBars.h"
 #include "WindowObject.h"
 
@@ -54,6 +56,74 @@ void SetBarShown(HWND hwnd, int bar, bool show)
         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The drag of a scroll-bar thumb: a modal loop that ends when the button goes up (or, in a
+// headless run with nothing queued, when the loop goes idle without a script).
+class ThumbDrag : public user::ModalLoop {
+public:
+    explicit ThumbDrag(HWND hwnd)
+        : ModalLoop(user::ModalKind::Other, hwnd)
+    {
+    }
+    void OnUnscriptedIdle() override { End(0); }
+};
+
+// The position for a thumb whose leading edge is at `thumbStart` (window coordinates).
+int PosFromThumb(const ScrollBarState& s, const user::ScrollBarLayout& layout, LONG thumbStart)
+{
+    const bool vertical = layout.vertical;
+    const LONG trackStart = vertical ? layout.lowArrow.bottom : layout.lowArrow.right;
+    const LONG trackEnd = vertical ? layout.highArrow.top : layout.highArrow.left;
+    const LONG thumbLength = vertical ? layout.thumb.bottom - layout.thumb.top : layout.thumb.right - layout.thumb.left;
+    const LONG free = trackEnd - trackStart - thumbLength;
+    const int64_t span = static_cast<int64_t>(MaxPos(s)) - s.min;
+    if (free <= 0 || span <= 0)
+        return s.min;
+    const int64_t offset = std::clamp<int64_t>(thumbStart - trackStart, 0, free);
+    return static_cast<int>(s.min + (offset * span + free / 2) / free);
+}
+
+void TrackThumb(HWND hwnd, bool vertical, const user::ScrollBarLayout& layout, POINT grabbed)
+{
+    const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
+    const LONG grabOffset = vertical ? grabbed.y - layout.thumb.top : grabbed.x - layout.thumb.left;
+    ThumbDrag drag(hwnd);
+    SetCapture(hwnd);
+    while (!drag.Ended() && GetCapture() == hwnd) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!user::RunIdleHook())
+                break;
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        Window* w = user::FindWindowObject(hwnd);
+        if (!w)
+            return;
+        ScrollBarState& s = vertical ? w->vScroll : w->hScroll;
+        if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
+            const RECT frame = user::WindowRectOnScreen(*w);
+            const LONG along = vertical ? m.pt.y - frame.top : m.pt.x - frame.left;
+            s.trackPos = PosFromThumb(s, layout, along - grabOffset);
+            const int pos = s.trackPos;
+            if (m.message == WM_MOUSEMOVE) {
+                SendMessageA(hwnd, msg, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+                continue;
+            }
+            SendMessageA(hwnd, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (IsWindow(hwnd))
+        SendMessageA(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+}
+
 void RedrawFrame(HWND hwnd)
 {
     if (Window* w = user::FindWindowObject(hwnd); w && user::IsReallyVisible(*w))
@@ -72,9 +142,12 @@ void ClickScrollBar(HWND hwnd, bool vertical, POINT screenPt)
         return;
     const POINT pt { screenPt.x - WindowRectOnScreen(*w).left, screenPt.y - WindowRectOnScreen(*w).top };
     const int part = ScrollBarPartAt(layout, pt);
-    // FIXME: dragging the thumb (SB_THUMBTRACK, SB_THUMBPOSITION) needs a tracking loop.
-    if (part < 0 || part == SB_THUMBTRACK)
+    if (part < 0)
         return;
+    if (part == SB_THUMBTRACK) {
+        TrackThumb(hwnd, vertical, layout, pt);
+        return;
+    }
     const UINT msg = vertical ? WM_VSCROLL : WM_HSCROLL;
     SendMessageA(hwnd, msg, MAKEWPARAM(part, 0), 0);
     SendMessageA(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);

@@ -2,6 +2,7 @@
 #include "WindowClasses.h"
 
 #include "Atoms.h"
+#include "ProcTokens.h"
 
 #include <win32/WinError.h>
 
@@ -149,6 +150,10 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND hWnd, int nIndex)
 
 DWORD WINAPI GetClassLongA(HWND hWnd, int nIndex)
 {
-    // Handles are 32-bit values, so the 32-bit read keeps them whole.
+    // Handles are 32-bit values, so the 32-bit read keeps them whole; a procedure is a token.
+    if (nIndex == GCL_WNDPROC) {
+        const user::Window* w = user::FindWindowObject(hWnd);
+        return w ? static_cast<DWORD>(user::TokenForProc(w->cls->proc)) : 0;
+    }
     return static_cast<DWORD>(GetClassLongPtrA(hWnd, nIndex));
 }

@@ -118,8 +118,17 @@ TEST_F(Modal, PopupMenusAreChosenFromScripts)
     EXPECT_FALSE(IsMenu(sub));
 }
 
-TEST_F(Modal, BeepsAndHelpAreLogged)
+TEST_F(Modal, BeepsCursorsAndHelpAreLogged)
 {
+    SetCursor(nullptr);
+    testkit::ClearUiLog();
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT)); // no change, no entry
+    SetCursor(LoadCursorA(nullptr, IDC_IBEAM));
+    const auto cursors = testkit::UiLogOf(UiEventKind::Cursor);
+    ASSERT_EQ(cursors.size(), 2u);
+    EXPECT_EQ(cursors[0].value, 32514u);
+    EXPECT_EQ(cursors[1].value, 32513u);
     MessageBeep(MB_ICONASTERISK);
     MessageBeep(static_cast<UINT>(-1));
     WinHelpA(m_owner, "C:\\zq\\Help\\Dialog\\SpelDlgs", HELP_CONTEXTPOPUP, 1042);

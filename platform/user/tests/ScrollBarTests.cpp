@@ -108,4 +108,38 @@ TEST_F(ScrollBars, ClicksOnTheBarScroll)
     }
 }
 
+TEST_F(ScrollBars, DraggingTheThumbTracksThenSetsThePosition)
+{
+    SCROLLINFO si { sizeof si, SIF_ALL, 0, 100, 0, 0, 0 };
+    SetScrollInfo(m_hwnd, SB_VERT, &si, TRUE);
+    testkit::PumpMessages();
+    usertest::Log().clear();
+    RECT rcWindow;
+    GetWindowRect(m_hwnd, &rcWindow);
+    const int x = rcWindow.right - 8;
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    // The thumb starts just below the top arrow; drag it down to the end of the track and past.
+    const int grabY = rcWindow.top + arrow + 2;
+    testkit::MouseDown(testkit::MouseButton::Left, { x, grabY });
+    testkit::MouseMove({ x, grabY + 40 });
+    testkit::MouseMove({ x, rcWindow.bottom + 50 });
+    testkit::MouseUp(testkit::MouseButton::Left, { x, rcWindow.bottom + 50 });
+    testkit::PumpMessages();
+    std::vector<std::pair<WORD, WORD>> seen;
+    for (const auto& r : usertest::Log())
+        if (r.msg == WM_VSCROLL)
+            seen.emplace_back(LOWORD(r.wParam), HIWORD(r.wParam));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].first, SB_THUMBTRACK);
+    EXPECT_GT(seen[0].second, 0);
+    EXPECT_LT(seen[0].second, 100);
+    EXPECT_EQ(seen[1], (std::pair<WORD, WORD> { SB_THUMBTRACK, 100 }));
+    EXPECT_EQ(seen[2], (std::pair<WORD, WORD> { SB_THUMBPOSITION, 100 }));
+    EXPECT_EQ(seen[3].first, SB_ENDSCROLL);
+    SCROLLINFO got { sizeof got, SIF_TRACKPOS, 0, 0, 0, 0, 0 };
+    GetScrollInfo(m_hwnd, SB_VERT, &got);
+    EXPECT_EQ(got.nTrackPos, 100);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
-// Input as the hardware would deliver it: the asynchronous state moves at once, and the
-// messages go to the focus window (keys) or to the capture or the window under the point
-// (mouse), with hit-testing, activation on click and WM_SETCURSOR on the way.
+// Input as the hardware would deliver it: the asynchronous state and the cursor move at once,
+// and the input waits in the calling thread's queue. When the queue reads it, it goes to the
+// focus window (keys) or to the capture or the window under the point (mouse), with
+// hit-testing, activation on click and WM_SETCURSOR on the way.
 #pragma once
 
 #include <win32/WinTypes.h>
