@@ -168,7 +168,7 @@ ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* 
 }
 
 BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
-    int wSrc, int hSrc, DWORD rop, bool sameSize)
+    int wSrc, int hSrc, DWORD rop)
 try {
     DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
     if (!dst)
@@ -193,12 +193,7 @@ try {
         return src->IsRecording() ? TRUE : FALSE;
     POINT sOrigin;
     SIZE sSize;
-    DeviceRectOf(*src, xSrc, ySrc, sameSize ? wDest : wSrc, sameSize ? hDest : hSrc, sOrigin, sSize);
-    if (sameSize) {
-        // BitBlt copies pixel for pixel when both DCs map the same way.
-        if (std::abs(sSize.cx) == std::abs(dSize.cx) && std::abs(sSize.cy) == std::abs(dSize.cy))
-            sSize = dSize;
-    }
+    DeviceRectOf(*src, xSrc, ySrc, wSrc, hSrc, sOrigin, sSize);
     const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
     if (dstW == 0 || dstH == 0)
         return TRUE;
@@ -280,20 +275,20 @@ int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowB
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop)
 {
-    return StretchFromDC(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop, true);
+    return StretchFromDC(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
     int ySrc, int wSrc, int hSrc, DWORD rop)
 {
-    return StretchFromDC(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop, false);
+    return StretchFromDC(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 {
     if (gdi::Rop3(rop).UsesSource())
         return FALSE;
-    return StretchFromDC(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop, true);
+    return StretchFromDC(hdc, x, y, w, h, nullptr, 0, 0, 0, 0, rop);
 }
 
 BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,

@@ -84,6 +84,29 @@ TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
     DeleteDC(src);
 }
 
+TEST_F(MemoryDCTest, StretchBltScalesAndMirrors)
+{
+    for (int x = 0; x < 4; ++x)
+        m_bits[x] = 0x10 * (x + 1);
+    // Negative widths run the source right to left; doubling repeats every pixel.
+    EXPECT_TRUE(StretchBlt(m_dc, 0, 4, 4, 1, m_dc, 4, 0, -4, 1, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(m_dc, 0, 6, 8, 2, m_dc, 0, 0, 4, 1, SRCCOPY));
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(Px(x, 4), 0x10u * (4 - x));
+        EXPECT_EQ(Px(2 * x, 7), 0x10u * (x + 1));
+        EXPECT_EQ(Px(2 * x + 1, 6), 0x10u * (x + 1));
+    }
+    // Shrinking in BLACKONWHITE keeps black pixels that would drop out.
+    PatBlt(m_dc, 0, 10, 2, 1, WHITENESS);
+    m_bits[kSize * 10] = 0; // black, white: the centre sample is the white one
+    SetStretchBltMode(m_dc, BLACKONWHITE);
+    StretchBlt(m_dc, 0, 12, 1, 1, m_dc, 0, 10, 2, 1, SRCCOPY);
+    EXPECT_EQ(Px(0, 12), 0u);
+    SetStretchBltMode(m_dc, COLORONCOLOR);
+    StretchBlt(m_dc, 0, 12, 1, 1, m_dc, 0, 10, 2, 1, SRCCOPY);
+    EXPECT_EQ(Px(0, 12), 0xFFFFFFu);
+}
+
 TEST_F(MemoryDCTest, SystemColourBrushArguments)
 {
     RECT rc { 0, 0, 2, 2 };
