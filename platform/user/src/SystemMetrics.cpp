@@ -1,6 +1,7 @@
 // GetSystemMetrics and GetSysColor with the classic display's values, overridable for tests.
 #include <win32/SystemMetrics.h>
 
+#include <platform/GdiSurface.h>
 #include <platform/SystemSettings.h>
 
 #include "WindowObject.h"
@@ -40,6 +41,9 @@ constexpr std::array<COLORREF, 25> kClassicColors = {
 
 std::array<COLORREF, kClassicColors.size()> g_colors = kClassicColors;
 std::map<int, int> g_metricOverrides;
+
+// GDI draws edges and system-colour fills in these colours; it asks here for them.
+const bool g_colorsProvided = (gdi::SetSysColorProvider([](int index) -> COLORREF { return GetSysColor(index); }), true);
 
 int ClassicMetric(int index)
 {

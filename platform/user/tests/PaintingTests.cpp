@@ -3,6 +3,7 @@
 #include "Recorder.h"
 
 #include <platform/GdiSurface.h>
+#include <platform/SystemSettings.h>
 #include <testkit/Pump.h>
 #include <win32/Gdi.h>
 
@@ -204,6 +205,23 @@ TEST_F(Painting, FrameShowsActivation)
     ClientToScreen(first, &origin);
     EXPECT_EQ(ScreenPixel(origin.x, origin.y), kRed);
     EXPECT_NE(ScreenPixel(origin.x - 1, origin.y - 1), kRed);
+}
+
+TEST_F(Painting, SystemColoursReachBrushesAndClassBackgrounds)
+{
+    HWND hwnd = CreateSolid(WS_POPUP | WS_VISIBLE, { 100, 100, 140, 140 }, kRed);
+    testkit::PumpMessages();
+    HDC hdc = GetDC(hwnd);
+    RECT left { 0, 0, 20, 40 };
+    RECT right { 20, 0, 40, 40 };
+    FillRect(hdc, &left, reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_BTNFACE + 1)));
+    ASSERT_TRUE(user::SetSysColorValue(COLOR_BTNFACE, RGB(1, 2, 3)));
+    FillRect(hdc, &right, GetSysColorBrush(COLOR_BTNFACE));
+    ReleaseDC(hwnd, hdc);
+    user::ResetSystemSettings();
+    EXPECT_EQ(ScreenPixel(110, 110), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(ScreenPixel(130, 110), RGB(1, 2, 3));
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
 }
 
 } // namespace
