@@ -49,9 +49,8 @@ std::vector<int> Boundaries(HWND hwnd, const EditState& s)
     HDC hdc = GetDC(hwnd);
     ScopedFont font(hdc, s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     std::vector<INT> dx(text.size());
-    INT fit = 0;
     SIZE size {};
-    GetTextExtentExPointA(hdc, text.c_str(), static_cast<int>(text.size()), 0, &fit, dx.data(), &size);
+    GetTextExtentExPointA(hdc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, dx.data(), &size);
     ReleaseDC(hwnd, hdc);
     for (size_t i = 0; i < text.size(); ++i)
         x[i + 1] = dx[i];

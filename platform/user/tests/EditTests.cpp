@@ -1,0 +1,138 @@
+// Single-line edits: typing with limits and filters, selection messages, replacing, undo,
+// read-only and password styles, and the EN_* notifications.
+#include "DialogTestKit.h"
+
+#include <testkit/Input.h>
+
+namespace {
+
+using dialogtest::ControlTest;
+using dialogtest::Note;
+
+class Edit : public ControlTest {
+protected:
+    HWND Make(DWORD style, const char* text = "")
+    {
+        m_edit = dialogtest::CreateControl(m_parent, WC_EDITA, style | WS_BORDER, { 5, 5, 200, 25 }, 40, text);
+        SetFocus(m_edit);
+        dialogtest::Parent().notes.clear();
+        return m_edit;
+    }
+    std::string Text() const { return user_text(m_edit); }
+    static std::string user_text(HWND hwnd)
+    {
+        char buffer[256] {};
+        GetWindowTextA(hwnd, buffer, sizeof buffer);
+        return buffer;
+    }
+    void Type(std::string_view text)
+    {
+        testkit::TypeText(text);
+        testkit::PumpMessages();
+    }
+    HWND m_edit = nullptr;
+};
+
+TEST_F(Edit, TypingFollowsLimitsFiltersAndReadOnly)
+{
+    struct Case {
+        DWORD style;
+        UINT limit; // 0: the default
+        const char* typed;
+        const char* want;
+    };
+    const Case cases[] = {
+        { ES_AUTOHSCROLL, 0, "Hello", "Hello" },
+        { ES_AUTOHSCROLL, 3, "Hello", "Hel" },
+        { ES_AUTOHSCROLL | ES_NUMBER, 0, "1a2", "12" },
+        { ES_AUTOHSCROLL | ES_UPPERCASE, 0, "MiXed", "MIXED" },
+        { ES_AUTOHSCROLL | ES_READONLY, 0, "no", "" },
+        { ES_AUTOHSCROLL, 0, "ab\bc", "ac" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Make(c.style);
+        if (c.limit)
+            SendMessageA(m_edit, EM_LIMITTEXT, c.limit, 0);
+        Type(c.typed);
+        EXPECT_EQ(Text(), c.want);
+        DestroyWindow(m_edit);
+    }
+}
+
+TEST_F(Edit, TextDoesNotGrowPastTheWidthWithoutAutoScroll)
+{
+    Make(0);
+    Type(std::string(200, 'W'));
+    const size_t fitted = Text().size();
+    EXPECT_GT(fitted, 5u);
+    EXPECT_LT(fitted, 200u);
+    EXPECT_NE(std::find(dialogtest::Parent().notes.begin(), dialogtest::Parent().notes.end(), Note { WM_COMMAND, 40, EN_MAXTEXT, 0 }),
+        dialogtest::Parent().notes.end());
+}
+
+TEST_F(Edit, SelectionMessagesFollowTheDocumentedRules)
+{
+    Make(ES_AUTOHSCROLL, "abcdef");
+    struct Case {
+        int start, end;
+        DWORD wantStart, wantEnd;
+    };
+    const Case cases[] = {
+        { 1, 3, 1, 3 },
+        { 4, 2, 2, 4 },   // reversed: the lower is the start
+        { 0, -1, 0, 6 },  // -1 ends at the end of the text
+        { 2, 99, 2, 6 },  // clamped
+        { -1, 0, 6, 6 },  // -1 start removes the selection and keeps the caret
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << ',' << c.end);
+        SendMessageA(m_edit, EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
+        DWORD start = 99, end = 99;
+        const LRESULT both = SendMessageA(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.wantStart);
+        EXPECT_EQ(end, c.wantEnd);
+        EXPECT_EQ(both, MAKELONG(c.wantStart, c.wantEnd));
+    }
+    SendMessageA(m_edit, EM_SETSEL, 1, 4);
+    SendMessageA(m_edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("XY"));
+    EXPECT_EQ(Text(), "aXYef");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETSEL, 0, 0), MAKELONG(3, 3));
+    EXPECT_TRUE(SendMessageA(m_edit, EM_CANUNDO, 0, 0));
+    SendMessageA(m_edit, EM_UNDO, 0, 0);
+    EXPECT_EQ(Text(), "abcdef");
+    // Typing replaces the selection; Shift+Home selects back to the start.
+    testkit::PressKey(VK_END);
+    testkit::PressKey(VK_HOME, testkit::Modifiers::Shift);
+    testkit::PumpMessages();
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETSEL, 0, 0), MAKELONG(0, 6));
+    Type("z");
+    EXPECT_EQ(Text(), "z");
+}
+
+TEST_F(Edit, NotificationsComeInOrder)
+{
+    const HWND other = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_PUSHBUTTON, { 5, 40, 60, 60 }, 41);
+    Make(ES_AUTOHSCROLL);
+    SetFocus(other);
+    SetFocus(m_edit);
+    Type("a");
+    SetWindowTextA(m_edit, "new");
+    const std::vector<Note> want {
+        { WM_COMMAND, 40, EN_KILLFOCUS, 0 }, { WM_COMMAND, 40, EN_SETFOCUS, 0 },
+        { WM_COMMAND, 40, EN_UPDATE, 0 }, { WM_COMMAND, 40, EN_CHANGE, 0 },
+        { WM_COMMAND, 40, EN_UPDATE, 0 }, { WM_COMMAND, 40, EN_CHANGE, 0 },
+    };
+    EXPECT_EQ(dialogtest::NotesOf(WM_COMMAND), want);
+}
+
+TEST_F(Edit, PasswordsShowTheirMaskButKeepTheText)
+{
+    Make(ES_AUTOHSCROLL | ES_PASSWORD);
+    Type("secret");
+    EXPECT_EQ(Text(), "secret");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETPASSWORDCHAR, 0, 0), '*');
+    EXPECT_EQ(SendMessageA(m_edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+}
+
+} // namespace
