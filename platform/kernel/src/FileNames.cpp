@@ -111,7 +111,7 @@ BOOL DeleteByName(LPCSTR lpFileName)
     return TRUE;
 }
 
-BOOL MoveByName(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
+BOOL MoveByName(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
 {
     if (!lpExistingFileName || !*lpExistingFileName || !lpNewFileName || !*lpNewFileName)
         return Fail(FALSE, ERROR_PATH_NOT_FOUND);
@@ -125,14 +125,21 @@ BOOL MoveByName(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
         return Fail(FALSE, ERROR_SHARING_VIOLATION);
     struct stat existing;
     if (lstat(to.c_str(), &existing) == 0) {
-        if (IdOf(existing) != IdOf(st))
+        if (IdOf(existing) == IdOf(st)) {
+            // Another spelling of the same file: a change of case, which takes the new spelling.
+            to = std::string(FolderOf(to)) + "/" + std::string(FileNameOf(lpNewFileName));
+        } else if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
             return Fail(FALSE, ERROR_ALREADY_EXISTS);
-        // Another spelling of the same file: a change of case, which takes the new spelling.
-        to = std::string(FolderOf(to)) + "/" + std::string(FileNameOf(lpNewFileName));
+        } else if (S_ISDIR(existing.st_mode) || S_ISDIR(st.st_mode)) {
+            return Fail(FALSE, ERROR_ACCESS_DENIED);
+        } else if (!OpenFiles::PermitsDelete(IdOf(existing))) {
+            return Fail(FALSE, ERROR_SHARING_VIOLATION);
+        }
     }
+    // rename() replaces an existing file in one step, so readers see the old or the new file.
     if (rename(from.c_str(), to.c_str()) == 0)
         return TRUE;
-    if (errno != EXDEV || S_ISDIR(st.st_mode))
+    if (errno != EXDEV || S_ISDIR(st.st_mode) || !(dwFlags & MOVEFILE_COPY_ALLOWED))
         return FailFromErrno(FALSE, to);
     // Another file system: files move by copy and delete, as the platform does across volumes.
     if (!CopyContents(from, to))
@@ -216,7 +223,12 @@ BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 
 BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
 {
-    return Guarded(FALSE, [&] { return MoveByName(lpExistingFileName, lpNewFileName); });
+    return MoveFileExA(lpExistingFileName, lpNewFileName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
+{
+    return Guarded(FALSE, [&] { return MoveByName(lpExistingFileName, lpNewFileName, dwFlags); });
 }
 
 BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)

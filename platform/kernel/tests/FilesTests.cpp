@@ -329,6 +329,25 @@ TEST_F(FilesTest, DeleteMoveAndCopyByName)
     EXPECT_FALSE(Exists("c.txt"));
 }
 
+TEST_F(FilesTest, MoveReplacingAnExistingFile)
+{
+    WriteText("new.txt", "fresh");
+    WriteText("old.txt", "stale");
+    EXPECT_TRUE(MoveFileExA(Windows("new.txt").c_str(), Windows("OLD.TXT").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadText("old.txt"), "fresh");
+    EXPECT_FALSE(Exists("new.txt"));
+
+    // A file open without delete sharing cannot be replaced, and keeps its contents.
+    WriteText("new.txt", "second");
+    {
+        FileHandle reader(Open(Windows("old.txt"), kRead, kShareRead));
+        ASSERT_TRUE(reader.Valid());
+        EXPECT_FALSE(MoveFileExA(Windows("new.txt").c_str(), Windows("old.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    }
+    EXPECT_EQ(ReadText("old.txt"), "fresh");
+}
+
 TEST_F(FilesTest, AttributesAndReadOnlyFiles)
 {
     WriteText("f.txt", "x");

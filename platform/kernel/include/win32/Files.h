@@ -123,6 +123,11 @@ PLATFORM_API BOOL WINAPI CloseHandle(HANDLE hObject);
 // Files and folders by name.
 PLATFORM_API BOOL WINAPI DeleteFileA(LPCSTR lpFileName);
 PLATFORM_API BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+#define MOVEFILE_REPLACE_EXISTING 0x00000001u
+#define MOVEFILE_COPY_ALLOWED 0x00000002u
+// MOVEFILE_REPLACE_EXISTING replaces a file in one step; MOVEFILE_COPY_ALLOWED lets a move
+// across file systems copy and delete (MoveFileA always allows it).
+PLATFORM_API BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 PLATFORM_API BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName,
                                    BOOL bFailIfExists);
 PLATFORM_API BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName,
@@ -164,6 +169,7 @@ PLATFORM_API HFILE WINAPI _lclose(HFILE hFile);
 #define CreateFile CreateFileA
 #define DeleteFile DeleteFileA
 #define MoveFile MoveFileA
+#define MoveFileEx MoveFileExA
 #define CopyFile CopyFileA
 #define CreateDirectory CreateDirectoryA
 #define RemoveDirectory RemoveDirectoryA
