@@ -27,3 +27,5 @@
 #include <classlib/GdiObject.h>
 #include <classlib/Dc.h>
 #include <classlib/WinApp.h>
+#include <classlib/Dialog.h>
+#include <classlib/DataExchange.h>
