@@ -16,9 +16,20 @@ LONG ScaleSize(LONG logical, double scale)
 {
     if (logical == 0)
         return 0;
-    LONG device = static_cast<LONG>(std::lround(logical * scale));
+    const double limit = 0x40000000;
+    LONG device = static_cast<LONG>(std::lround(std::clamp(logical * scale, -limit, limit)));
     return device != 0 ? device : (logical < 0 ? -1 : 1);
 }
+
+// The size of a logical unit in pixels along an axis; a degenerate mapping counts as one.
+double UsableScale(double scale)
+{
+    scale = std::abs(scale);
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+// Lengths converted between units stay far inside int, so that sums of them cannot overflow.
+int ClampedRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28)))); }
 
 // A run's width kept within what device coordinates can hold.
 int ClampWidth(int64_t width) { return static_cast<int>(std::clamp<int64_t>(width, -kMaxRunWidth, kMaxRunWidth)); }
@@ -29,8 +40,8 @@ TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, 
     : m_dc(&dc)
     , m_font(std::move(font))
     , m_logical(logical)
-    , m_scaleX(std::abs(dc.Map().ScaleX()))
-    , m_scaleY(std::abs(dc.Map().ScaleY()))
+    , m_scaleX(UsableScale(dc.Map().ScaleX()))
+    , m_scaleY(UsableScale(dc.Map().ScaleY()))
 {
 }
 
@@ -41,18 +52,18 @@ std::optional<TextContext> TextContext::For(HDC hdc)
         return std::nullopt;
     LOGFONTA logical = SelectedLogFont(dc->SelectedFont());
     LOGFONTA device = logical;
-    device.lfHeight = ScaleSize(logical.lfHeight, std::abs(dc->Map().ScaleY()));
-    device.lfWidth = ScaleSize(logical.lfWidth, std::abs(dc->Map().ScaleX()));
+    device.lfHeight = ScaleSize(logical.lfHeight, UsableScale(dc->Map().ScaleY()));
+    device.lfWidth = ScaleSize(logical.lfWidth, UsableScale(dc->Map().ScaleX()));
     std::shared_ptr<RealizedFont> font = RealizedFont::Get(device);
     if (!font)
         return std::nullopt;
     return TextContext(*dc, std::move(font), logical);
 }
 
-int TextContext::ToDeviceX(double logical) const { return static_cast<int>(std::lround(logical * m_scaleX)); }
-int TextContext::ToDeviceY(double logical) const { return static_cast<int>(std::lround(logical * m_scaleY)); }
-LONG TextContext::ToLogicalX(double device) const { return static_cast<LONG>(std::lround(device / m_scaleX)); }
-LONG TextContext::ToLogicalY(double device) const { return static_cast<LONG>(std::lround(device / m_scaleY)); }
+int TextContext::ToDeviceX(double logical) const { return ClampedRound(logical * m_scaleX); }
+int TextContext::ToDeviceY(double logical) const { return ClampedRound(logical * m_scaleY); }
+LONG TextContext::ToLogicalX(double device) const { return ClampedRound(device / m_scaleX); }
+LONG TextContext::ToLogicalY(double device) const { return ClampedRound(device / m_scaleY); }
 
 TEXTMETRICA TextContext::LogicalMetrics() const
 {

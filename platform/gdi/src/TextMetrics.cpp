@@ -17,7 +17,7 @@ constexpr UINT kMaxCharCode = 0xFFFF;
 
 bool ValidCharRange(UINT first, UINT last) { return first <= last && last <= kMaxCharCode; }
 
-// Fills an OUTLINETEXTMETRICA and the name strings after it into `out`.
+// The OUTLINETEXTMETRICA record followed by its name strings, as the caller's buffer takes it.
 std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
 {
     const gdi::RealizedFont& font = ctx.Font();

@@ -273,6 +273,12 @@ TEST(FontMetrics, ExtremeSizesAreBounded)
         EXPECT_GE(size.cx, 0);
         EXPECT_TRUE(TextOutA(dc.dc(), 0, 0, "Wide text", 9));
     }
+    SetTextCharacterExtra(dc.dc(), INT_MAX);
+    SetTextJustification(dc.dc(), INT_MAX, 1);
+    SIZE size {};
+    EXPECT_TRUE(GetTextExtentPoint32A(dc.dc(), "a b c", 5, &size));
+    EXPECT_GT(size.cx, 0);
+    EXPECT_TRUE(TextOutA(dc.dc(), 0, 0, "a b c", 5));
 }
 
 TEST(FontMetrics, WidthSetsTheAverageCharacterWidth)
