@@ -173,6 +173,32 @@ TEST(DrawingHelpers, BorderBoxAndDeviceTechnology)
     EXPECT_EQ(GetDeviceTechnology(dc.Get()), DT_RASDISPLAY);
 }
 
+TEST(DrawingHelpers, DialogControlBevels)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Jv32BevelSample";
+    RegisterClassA(&wc);
+    HWND dialog = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 300, 300, 100, 80, nullptr,
+        nullptr, nullptr, nullptr);
+    HWND control = CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD | WS_VISIBLE, 20, 20, 40, 20, dialog,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(5)), nullptr, nullptr);
+    ASSERT_TRUE(control);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    DrawInsideDlgBorder(dialog, 5, 2);
+    HDC dc = GetDC(dialog);
+    EXPECT_EQ(GetPixel(dc, 18, 30), shadow); // left of the control: sunken
+    EXPECT_EQ(GetPixel(dc, 61, 30), highlight); // right of it
+    ReleaseDC(dialog, dc);
+    DrawOutsideDlgBorder(dialog, 5, 2);
+    dc = GetDC(dialog);
+    EXPECT_EQ(GetPixel(dc, 18, 30), highlight); // raised
+    EXPECT_EQ(GetPixel(dc, 30, 41), shadow);
+    ReleaseDC(dialog, dc);
+    DestroyWindow(dialog);
+}
+
 TEST(DrawingHelpers, DrawingMapHalvesLargeWindows)
 {
     MemoryDC dc(10, 10);

@@ -337,3 +337,40 @@ TEST_F(Units, FloatFormIsExact)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Geometry, AdjustAspectByRectanglesOrMapping)
+{
+    RECT wide { 0, 0, 200, 100 }; // m1 = 2
+    RECT square { 0, 0, 100, -100 }; // m2 = 1: the magnitude counts
+    struct Case {
+        int flags;
+        float want;
+    };
+    const Case kCases[] = { { 0x10 | 0x01, 5.0f }, { 0x08 | 0x02, 20.0f }, { 0, 10.0f }, { 0x01, 10.0f } };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_FLOAT_EQ(AdjustAspect(nullptr, 10.0f, &wide, &square, c.flags), c.want);
+    }
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    const double resOverDev
+        = (static_cast<double>(GetDeviceCaps(screen, HORZRES)) / GetDeviceCaps(screen, VERTRES))
+        / (static_cast<double>(GetDeviceCaps(screen, HORZSIZE)) / GetDeviceCaps(screen, VERTSIZE));
+    EXPECT_FLOAT_EQ(
+        AdjustAspect(nullptr, 10.0f, &wide, &square, 0x20 | 0x01), static_cast<float>(10.0 * resOverDev / 2));
+    // The device factors undo each other.
+    float there = AdjustAspect(screen, 10.0f, nullptr, nullptr, 0x20 | 0x02);
+    EXPECT_FLOAT_EQ(AdjustAspect(screen, there, nullptr, nullptr, 0x10 | 0x04), 10.0f);
+
+    // Without rectangles the mapping of the context gives the aspects.
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, 100, 100, nullptr);
+    SetViewportExtEx(dc, 200, 100, nullptr);
+    EXPECT_FLOAT_EQ(AdjustAspect(dc, 10.0f, nullptr, nullptr, 0x10 | 0x01), 5.0f);
+    DeleteDC(dc);
+    DeleteDC(screen);
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <platform/CodePages.h>
 #include <testkit/UiLog.h>
+#include <win32/CommCtrl.h>
+#include <win32/Controls.h>
 
 #include <climits>
 #include <cstring>
@@ -228,6 +230,53 @@ TEST_F(ProgramTest, MenusWindowsAndCurrentFolder)
     EXPECT_EQ(std::string(path), Windows() + "\\");
     EXPECT_EQ(GetCurrentPath(path, static_cast<int>(Windows().size()) + 1), 0); // no room for the backslash
     EXPECT_EQ(GetCurrentPath(nullptr, 10), 0);
+}
+
+} // namespace
+
+namespace {
+
+class ComboSizeTest : public Jv32Test {
+protected:
+    SIZE Extent(HWND combo, const char* text)
+    {
+        HDC dc = GetDC(combo);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+        SIZE size {};
+        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
+        SelectObject(dc, old);
+        ReleaseDC(combo, dc);
+        return size;
+    }
+};
+
+TEST_F(ComboSizeTest, ListSizeFromWidestItemAndSummedHeights)
+{
+    InitCommonControls(); // the layer registers its control classes here or with the first dialog
+    HWND parent = CreateTestWindow(WS_POPUP, { 0, 0, 300, 200 });
+    HWND combo = CreateWindowExA(
+        0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 10, 10, 120, 24, parent, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(combo);
+    const RECT rc = WindowRect(combo); // the control sets its own height from its font
+    const LONG height = rc.bottom - rc.top;
+    SIZE out { -1, -1 };
+    EXPECT_EQ(GetComboSize(combo, &out, 0), height);
+    EXPECT_EQ(out.cx, 120); // no items: the control's own size
+    EXPECT_EQ(out.cy, height);
+
+    const char* items[] = { "Short", "A considerably wider item", "Mid item" };
+    for (const char* item : items)
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    const LONG frameX = GetSystemMetrics(SM_CXVSCROLL) + 3 * GetSystemMetrics(SM_CXBORDER);
+    const LONG frameY = 3 * GetSystemMetrics(SM_CYBORDER);
+    const SIZE blank = Extent(combo, " ");
+    const SIZE widest = Extent(combo, items[1]);
+    EXPECT_EQ(GetComboSize(combo, &out, 0), height);
+    EXPECT_EQ(out.cx, widest.cx + blank.cx + frameX);
+    EXPECT_EQ(out.cy, height + 3 * widest.cy + frameY);
+    EXPECT_EQ(GetComboSize(combo, &out, 2), height); // only the first two are measured
+    EXPECT_EQ(out.cy, height + 2 * widest.cy + frameY);
+    EXPECT_EQ(GetComboSize(nullptr, &out, 0), 0);
 }
 
 } // namespace
