@@ -6,7 +6,6 @@
 #include <win32/CodePages.h>
 
 #include FT_ADVANCES_H
-#include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
@@ -40,8 +39,6 @@ FaceInfo ReadFaceInfo(FT_Face face)
     info.underlinePosition = face->underline_position;
     info.underlineThickness = face->underline_thickness;
     info.fixedPitch = FT_IS_FIXED_WIDTH(face);
-    const char* format = FT_Get_Font_Format(face);
-    info.quadratic = format && std::strcmp(format, "TrueType") == 0;
     info.family = face->family_name ? face->family_name : "";
     info.style = face->style_name ? face->style_name : "";
 

@@ -62,7 +62,6 @@ struct FaceInfo {
     POINT subscriptSize {}, subscriptOffset {}, superscriptSize {}, superscriptOffset {};
     int lowestRecPPEM = 0;
     bool fixedPitch = false;
-    bool quadratic = false; // TrueType outlines (quadratic splines), not CFF
     std::string family;
     std::string style;
 };
@@ -101,7 +100,6 @@ public:
     // shared and cached. Null only when no font file can be opened at all.
     static std::shared_ptr<RealizedFont> Get(const LOGFONTA& deviceLogFont);
 
-    const LOGFONTA& LogFont() const { return m_logFont; }
     const FaceChoice& Face() const { return m_face; }
     FontFile& File() const { return *m_file; }
     const TEXTMETRICA& Metrics() const { return m_metrics; }

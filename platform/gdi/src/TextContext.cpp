@@ -36,10 +36,9 @@ int ClampWidth(int64_t width) { return static_cast<int>(std::clamp<int64_t>(widt
 
 } // namespace
 
-TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, const LOGFONTA& logical)
+TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font)
     : m_dc(&dc)
     , m_font(std::move(font))
-    , m_logical(logical)
     , m_scaleX(UsableScale(dc.Map().ScaleX()))
     , m_scaleY(UsableScale(dc.Map().ScaleY()))
 {
@@ -57,7 +56,7 @@ std::optional<TextContext> TextContext::For(HDC hdc)
     std::shared_ptr<RealizedFont> font = RealizedFont::Get(device);
     if (!font)
         return std::nullopt;
-    return TextContext(*dc, std::move(font), logical);
+    return TextContext(*dc, std::move(font));
 }
 
 int TextContext::ToDeviceX(double logical) const { return ClampedRound(logical * m_scaleX); }

@@ -21,8 +21,6 @@ public:
 
     DeviceContext& DC() const { return *m_dc; }
     const RealizedFont& Font() const { return *m_font; }
-    // The selected font's record as the caller made it (logical height).
-    const LOGFONTA& LogicalFont() const { return m_logical; }
 
     // Lengths between logical and device units (unsigned scale; the axes' directions are the
     // mapping's business).
@@ -35,10 +33,9 @@ public:
     TEXTMETRICA LogicalMetrics() const;
 
 private:
-    TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, const LOGFONTA& logical);
+    TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font);
     DeviceContext* m_dc;
     std::shared_ptr<RealizedFont> m_font;
-    LOGFONTA m_logical;
     double m_scaleX;
     double m_scaleY;
 };

@@ -68,7 +68,7 @@
 #define CLIP_TT_ALWAYS 0x20
 #define CLIP_EMBEDDED 0x80
 
-// Quality. Text is rendered the same way whatever the quality asked (see FontEngine.h).
+// Quality. Text is anti-aliased whatever the quality asked, on every device.
 #define DEFAULT_QUALITY 0
 #define DRAFT_QUALITY 1
 #define PROOF_QUALITY 2
