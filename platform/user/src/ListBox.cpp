@@ -525,6 +525,11 @@ LRESULT OnMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lP
     case WM_LBUTTONDBLCLK:
         OnLButtonDown(hwnd, wParam, PointOf(lParam), msg == WM_LBUTTONDBLCLK);
         return 0;
+    case WM_MOUSEACTIVATE:
+        // A combo box's dropped list takes clicks without taking the activation.
+        if (IsComboList(hwnd))
+            return MA_NOACTIVATE;
+        break;
     case WM_LBUTTONUP:
         if (IsComboList(hwnd))
             NotifyParent(hwnd, kComboListClicked);
