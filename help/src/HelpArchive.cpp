@@ -31,27 +31,11 @@ ReadStatus ReadOpenFile(CFile& file, const ArchiveBody& readBody)
     }
 }
 
-bool Exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Puts the finished file in place of the target; the target keeps its old contents unless the
-// finished file takes its name.
+// Puts the finished file in place of the target in one step; the target keeps its old contents
+// unless the finished file takes its name.
 bool PutInPlace(const std::string& finished, const std::string& target)
 {
-    if (!Exists(target))
-        return MoveFileA(finished.c_str(), target.c_str()) != FALSE;
-    const std::string backup = target + ".old";
-    DeleteFileA(backup.c_str());
-    if (!MoveFileA(target.c_str(), backup.c_str()))
-        return false;
-    if (!MoveFileA(finished.c_str(), target.c_str())) {
-        MoveFileA(backup.c_str(), target.c_str());
-        return false;
-    }
-    DeleteFileA(backup.c_str());
-    return true;
+    return MoveFileExA(finished.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 } // namespace
