@@ -167,6 +167,17 @@ std::optional<DialogTemplate> ReadIndirect(LPCDLGTEMPLATEA lpTemplate)
     return ParseDialogTemplate({ reinterpret_cast<const std::byte*>(lpTemplate), kIndirectTemplateBound });
 }
 
+// A template from the module's resources, read within the resource's own size.
+std::optional<DialogTemplate> ReadResource(HINSTANCE instance, LPCSTR name)
+{
+    HRSRC found = FindResourceA(instance, name, RT_DIALOG);
+    HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes)
+        return std::nullopt;
+    return ParseDialogTemplate({ static_cast<const std::byte*>(bytes), SizeofResource(instance, found) });
+}
+
 INT_PTR RunModal(HINSTANCE instance, const DialogTemplate& t, HWND hWndParent, DLGPROC proc, LPARAM initParam)
 {
     // The owner is the top-level window of the parent given, disabled while the dialog is up.
@@ -251,6 +262,26 @@ try {
              : nullptr;
 } catch (const std::bad_alloc&) {
     return nullptr;
+}
+
+HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+    LPARAM dwInitParam)
+try {
+    const auto t = user::ReadResource(hInstance, lpTemplateName);
+    return t ? user::CreateFromTemplate(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam,
+                   user::Modality::Modeless)
+             : nullptr;
+} catch (const std::bad_alloc&) {
+    return nullptr;
+}
+
+INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
+    LPARAM dwInitParam)
+try {
+    const auto t = user::ReadResource(hInstance, lpTemplateName);
+    return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;
+} catch (const std::bad_alloc&) {
+    return -1;
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,

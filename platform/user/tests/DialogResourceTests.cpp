@@ -1,0 +1,111 @@
+// Dialogs from a module's resources: found by id or name, and damaged templates refused
+// within the resource's size.
+#include "DialogTestKit.h"
+
+#include <platform/ResourceRegistry.h>
+#include <testkit/Input.h>
+#include <testkit/ModalScript.h>
+#include <win32/Modules.h>
+
+namespace {
+
+using dialogtest::TemplateBuilder;
+
+INT_PTR CALLBACK EndingProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG)
+        return TRUE;
+    if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        EndDialog(hDlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+std::vector<BYTE> Sample()
+{
+    TemplateBuilder t(WS_POPUP | WS_CAPTION, { 0, 0, 150, 60 }, "From resources");
+    t.Item(0x81, WS_TABSTOP | WS_BORDER, { 5, 5, 100, 17 }, 100, "")
+        .Item(0x80, BS_DEFPUSHBUTTON | WS_TABSTOP, { 105, 5, 145, 19 }, IDOK, "OK");
+    return t.Bytes();
+}
+
+struct Damaged {
+    WORD id;
+    const char* what;
+    std::vector<BYTE> bytes;
+};
+
+// The resources of this test program: the sample by id and by name, and damaged copies.
+const std::vector<Damaged>& Resources()
+{
+    static const std::vector<Damaged> resources = [] {
+        const std::vector<BYTE> good = Sample();
+        std::vector<BYTE> tooMany = good;
+        tooMany[8] = 40; // the item count, beyond what the bytes hold
+        auto cut = [&](size_t keep) { return std::vector<BYTE>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)); };
+        return std::vector<Damaged> {
+            { 101, "sound", good },
+            { 102, "cut inside the header", cut(10) },
+            { 103, "cut inside the font's face", cut(50) },
+            { 104, "cut inside the last item's title", cut(good.size() - 6) },
+            { 105, "more items than the bytes hold", tooMany },
+        };
+    }();
+    return resources;
+}
+
+user::ResourceEntry g_entries[6];
+
+HINSTANCE Module()
+{
+    static const bool registered = [] {
+        size_t i = 0;
+        for (const Damaged& d : Resources())
+            g_entries[i++] = { nullptr, 5, nullptr, d.id, d.bytes.data(), static_cast<DWORD>(d.bytes.size()) };
+        const std::vector<BYTE>& good = Resources().front().bytes;
+        g_entries[i++] = { nullptr, 5, "SAMPLE", 0, good.data(), static_cast<DWORD>(good.size()) };
+        return user::RegisterModuleResources(g_entries, i);
+    }();
+    (void)registered;
+    return GetModuleHandleA(nullptr);
+}
+
+class DialogResource : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usertest::ResetWindows();
+        m_owner = dialogtest::CreateParent();
+    }
+    void TearDown() override { usertest::ResetWindows(); }
+    HWND m_owner = nullptr;
+};
+
+TEST_F(DialogResource, TemplatesAreFoundByIdAndByName)
+{
+    testkit::ModalScript script;
+    script.Then([](user::ModalLoop& loop) {
+        EXPECT_EQ(loop.Caption(), "From resources");
+        testkit::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(101), m_owner, EndingProc, 0), IDOK);
+    const HWND modeless = CreateDialogParamA(Module(), "sample", m_owner, EndingProc, 0);
+    ASSERT_NE(modeless, nullptr);
+    EXPECT_NE(GetDlgItem(modeless, 100), nullptr);
+    EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(999), m_owner, EndingProc, 0), -1);
+}
+
+TEST_F(DialogResource, DamagedTemplatesAreRefused)
+{
+    for (const Damaged& d : Resources()) {
+        if (d.id == 101)
+            continue;
+        SCOPED_TRACE(d.what);
+        EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(d.id), m_owner, EndingProc, 0), -1);
+        EXPECT_EQ(CreateDialogParamA(Module(), MAKEINTRESOURCEA(d.id), m_owner, EndingProc, 0), nullptr);
+        EXPECT_TRUE(IsWindowEnabled(m_owner));
+    }
+}
+
+} // namespace
