@@ -430,7 +430,7 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA& cs)
     const auto style = static_cast<DWORD>(cs.style);
     const DWORD kind = style & 3;
     s.fieldHeight = FontLineHeight(nullptr) + 2;
-    DWORD listStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+    DWORD listStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT; // the list always scrolls
     if (style & CBS_SORT)
         listStyle |= LBS_SORT;
     if (style & CBS_HASSTRINGS)
@@ -474,8 +474,13 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA& cs)
 
 LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
+    if (msg == WM_NCCREATE) {
         g_combos.Create(hwnd);
+        // Scroll-bar styles are meant for the list; the combo itself shows none.
+        const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+        if (style & (WS_VSCROLL | WS_HSCROLL))
+            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
+    }
     if (msg == WM_NCDESTROY) {
         g_combos.Erase(hwnd);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
