@@ -56,7 +56,7 @@ const Inputs& TheInputs()
         std::mt19937 rng(1976);
         std::shuffle(words.begin(), words.end(), rng);
 
-        // Word frequencies fall off like natural text (Zipf), with one word in 30 misspelt.
+        // Word frequencies fall off with rank (Zipf), with one word in 30 misspelt.
         std::vector<double> weights(words.size());
         for (size_t i = 0; i < words.size(); ++i)
             weights[i] = 1.0 / static_cast<double>(i + 1);

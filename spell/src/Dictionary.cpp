@@ -1,6 +1,8 @@
 // Dictionary headers and nodes on disk: little-endian fields, reads and writes at offsets.
 #include "Dictionary.h"
 
+#include <algorithm>
+
 namespace spell {
 
 namespace {
@@ -110,6 +112,13 @@ bool Dictionary::WriteHeader() const
     DictHeader h = header;
     h.headerOffset = 0;
     return WriteAt(file, 0, h.Serialize());
+}
+
+int64_t Dictionary::WalkBudget() const
+{
+    const DWORD size = GetFileSize(file, nullptr);
+    const int64_t held = size == INVALID_FILE_SIZE || size < kHeaderSize ? 0 : (size - kHeaderSize) / kNodeSize;
+    return 64 * (std::min<int64_t>(std::max(header.last, 0), held) + 64);
 }
 
 void Dictionary::Close()

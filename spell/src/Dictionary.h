@@ -80,6 +80,9 @@ struct Dictionary {
     bool ReadNodes(int32_t first, std::span<uint8_t> bytes) const;
     bool WriteNodes(int32_t first, std::span<const uint8_t> bytes) const;
     bool WriteHeader() const; // at file offset 0 whatever the header's offset field says
+    // How many nodes a walk may read before the file counts as damaged (a loop): generous for
+    // every path of a sound file, and bounded by the nodes the file really holds, not by L.
+    int64_t WalkBudget() const;
     void Close();
 };
 

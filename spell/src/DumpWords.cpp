@@ -14,9 +14,7 @@ class Dumper {
 public:
     Dumper(Engine& engine, const Dictionary& dict, DUMPWORDPROC proc)
         : m_engine(engine), m_dict(dict), m_proc(proc),
-          m_step(dict.Last() > 100 ? dict.Last() / 100 : 1),
-          // Enough for every path of a sound file; a damaged one that loops ends here.
-          m_budget(64 * (static_cast<int64_t>(std::max(dict.Last(), 0)) + 64))
+          m_step(dict.Last() > 100 ? dict.Last() / 100 : 1), m_budget(dict.WalkBudget())
     {
     }
 

@@ -72,8 +72,7 @@ bool SuggestionSearch::Run(std::string_view word, std::string_view firstLetters,
         m_key[0] = letter;
         for (const auto& dict : m_engine.list) {
             std::string buffer;
-            // Enough for any sound file; a damaged one with loops stops here.
-            int64_t budget = 64 * (static_cast<int64_t>(std::max(dict->Last(), 0)) + 64);
+            int64_t budget = dict->WalkBudget();
             Walk(*dict, 1, buffer, budget);
             if (EscapePressed())
                 break;

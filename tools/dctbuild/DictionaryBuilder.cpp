@@ -4,6 +4,7 @@
 #include "Alphabet.h"
 
 #include <cstdio>
+#include <deque>
 #include <cstring>
 #include <fstream>
 
@@ -41,6 +42,54 @@ uint32_t BuildGroup(spell::NodeArray& trie, const std::vector<std::string>& word
     return first;
 }
 
+// Renumbers the groups breadth first from the root, so that the groups every lookup passes
+// through (the first letters, then the second) lie together at the front of the file and stay
+// in the library's small node cache.
+spell::NodeArray BreadthFirst(const spell::NodeArray& dict)
+{
+    spell::NodeArray out;
+    std::vector<uint32_t> placed(dict.nodes.size(), 0); // old group start -> new group start
+    std::deque<uint32_t> queue{1};
+    placed[1] = 1;
+    uint32_t next = 1;
+    std::vector<uint32_t> order; // old group starts in new order
+    while (!queue.empty()) {
+        const uint32_t group = queue.front();
+        queue.pop_front();
+        order.push_back(group);
+        uint32_t n = group;
+        for (;; ++n) {
+            const uint32_t child = dict.nodes[n].child;
+            if (dict.LinkValid(child) && placed[child] == 0) {
+                placed[child] = 1; // discovered; numbered when laid out below
+                queue.push_back(child);
+            }
+            if (dict.nodes[n].letter & spell::kLastInGroup)
+                break;
+        }
+    }
+    for (uint32_t group : order) {
+        placed[group] = next;
+        for (uint32_t n = group;; ++n, ++next)
+            if (dict.nodes[n].letter & spell::kLastInGroup) {
+                ++next;
+                break;
+            }
+    }
+    out.nodes.reserve(dict.nodes.size());
+    for (uint32_t group : order) {
+        for (uint32_t n = group;; ++n) {
+            spell::MemNode node = dict.nodes[n];
+            if (dict.LinkValid(node.child))
+                node.child = placed[node.child];
+            out.nodes.push_back(node);
+            if (node.letter & spell::kLastInGroup)
+                break;
+        }
+    }
+    return out;
+}
+
 std::vector<uint8_t> FileBytes(const spell::NodeArray& dict, const std::string& title, size_t wordCount)
 {
     spell::DictHeader header;
@@ -68,6 +117,7 @@ BuiltDictionary BuildDictionary(const std::vector<std::string>& words)
     built.trieNodes = built.nodes.Last();
     // A trie built here always has single parents, group ends and valid links: merging succeeds.
     spell::MergeGroups(built.nodes, {});
+    built.nodes = BreadthFirst(built.nodes);
     return built;
 }
 
