@@ -96,8 +96,6 @@ struct Match {
     int index = 0;
     std::string family;
     bool familyMatches = false; // the asked family is among the match's family names
-    int weight = 0;
-    int slant = 0;
 };
 
 // fontconfig's best scalable font for a family (or generic name), weight and slant.
@@ -122,8 +120,6 @@ std::optional<Match> MatchFamily(std::string_view family, LONG weight, bool ital
     Match match;
     match.file = reinterpret_cast<const char*>(file);
     FcPatternGetInteger(found.get(), FC_INDEX, 0, &match.index);
-    FcPatternGetInteger(found.get(), FC_WEIGHT, 0, &match.weight);
-    FcPatternGetInteger(found.get(), FC_SLANT, 0, &match.slant);
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(found.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         if (i == 0)
@@ -150,13 +146,11 @@ const char* GenericFamily(BYTE pitchAndFamily)
     }
 }
 
-FaceChoice ChoiceFrom(const Match& match, LONG weight, bool italic)
+FaceChoice ChoiceFrom(const Match& match)
 {
     FaceChoice choice;
     choice.file = match.file;
     choice.index = match.index;
-    choice.synthesizeBold = weight >= FW_SEMIBOLD && match.weight < FC_WEIGHT_DEMIBOLD;
-    choice.synthesizeItalic = italic && match.slant == FC_SLANT_ROMAN;
     return choice;
 }
 
@@ -168,7 +162,7 @@ FaceChoice ChooseFromAlias(const FaceAlias& alias, const FaceRequest& request)
         if (second && (second->familyMatches || !match))
             match = second;
     }
-    FaceChoice choice = match ? ChoiceFrom(*match, request.weight, request.italic) : FaceChoice {};
+    FaceChoice choice = match ? ChoiceFrom(*match) : FaceChoice {};
     choice.faceName = alias.windowsName;
     choice.pitchAndFamily = alias.pitchAndFamily;
     choice.charSet = alias.charSet;
@@ -194,7 +188,7 @@ FaceChoice Choose(const FaceRequest& request)
         match = MatchFamily(GenericFamily(request.pitchAndFamily), request.weight, request.italic);
     if (!match)
         return ChooseFromAlias(DefaultAlias(request.pitchAndFamily), request);
-    FaceChoice choice = ChoiceFrom(*match, request.weight, request.italic);
+    FaceChoice choice = ChoiceFrom(*match);
     choice.faceName = match->familyMatches ? std::string(request.faceName) : match->family;
     choice.pitchAndFamily = request.pitchAndFamily;
     choice.charSet = ANSI_CHARSET;

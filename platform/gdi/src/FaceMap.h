@@ -36,8 +36,7 @@ struct FaceRequest {
     BYTE pitchAndFamily;
 };
 
-// The face chosen for a request: a font file, the name GetTextFace reports and what the file
-// lacks that has to be synthesised.
+// The face chosen for a request: a font file and the name GetTextFace reports.
 struct FaceChoice {
     std::string file;
     int index = 0;
@@ -45,8 +44,6 @@ struct FaceChoice {
     BYTE pitchAndFamily = 0;
     BYTE charSet = 0;
     CharEncoding encoding = CharEncoding::CodePage;
-    bool synthesizeBold = false;
-    bool synthesizeItalic = false;
 };
 
 // Maps a request: an empty name takes the table's face for the pitch and family; a name in the

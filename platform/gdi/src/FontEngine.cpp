@@ -39,6 +39,8 @@ FaceInfo ReadFaceInfo(FT_Face face)
     info.underlinePosition = face->underline_position;
     info.underlineThickness = face->underline_thickness;
     info.fixedPitch = FT_IS_FIXED_WIDTH(face);
+    info.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    info.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     info.family = face->family_name ? face->family_name : "";
     info.style = face->style_name ? face->style_name : "";
 
@@ -80,6 +82,7 @@ FaceInfo ReadFaceInfo(FT_Face face)
         info.superscriptSize = {os2->ySuperscriptXSize, os2->ySuperscriptYSize};
         info.superscriptOffset = {os2->ySuperscriptXOffset, os2->ySuperscriptYOffset};
     }
+    info.bold = info.bold || info.weightClass >= FW_SEMIBOLD;
     if (info.winAscent + info.winDescent <= 0) {
         info.winAscent = info.unitsPerEm * 4 / 5;
         info.winDescent = info.unitsPerEm / 5;
@@ -246,7 +249,9 @@ void RealizedFont::ComputeMetrics()
         m_emX = m_emY;
     m_emX = std::clamp(m_emX, 1.0, kMaxEmPixels);
     const double scaleX = m_emX / upem;
-    m_boldExtra = m_face.synthesizeBold ? std::max(1, static_cast<int>(m_emY / 24 + 0.5)) : 0;
+    const bool synthesizeBold = m_logFont.lfWeight >= FW_SEMIBOLD && !info.bold;
+    m_synthesizeItalic = m_logFont.lfItalic && !info.italic;
+    m_boldExtra = synthesizeBold ? std::max(1, static_cast<int>(m_emY / 24 + 0.5)) : 0;
 
     TEXTMETRICA& tm = m_metrics;
     tm.tmAscent = ascent;
@@ -258,7 +263,7 @@ void RealizedFont::ComputeMetrics()
     int average = info.avgCharWidth > 0 ? info.avgCharWidth : m_file->AdvanceUnits(m_file->GlyphIndex('x'));
     tm.tmAveCharWidth = Round(average * scaleX) + m_boldExtra;
     tm.tmMaxCharWidth = Round(info.maxAdvance * scaleX) + m_boldExtra;
-    tm.tmWeight = m_face.synthesizeBold ? FW_BOLD : info.weightClass;
+    tm.tmWeight = synthesizeBold ? FW_BOLD : info.weightClass;
     tm.tmOverhang = 0;
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;
@@ -324,7 +329,7 @@ FT_Error RealizedFont::LoadGlyph(UINT glyph, FT_Int32 flags) const
 
 void RealizedFont::Synthesize(FT_Outline& outline) const
 {
-    if (m_face.synthesizeItalic) {
+    if (m_synthesizeItalic) {
         FT_Matrix shear {0x10000, 0x0366A, 0, 0x10000}; // leans about 12 degrees
         FT_Outline_Transform(&outline, &shear);
     }

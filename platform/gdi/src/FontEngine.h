@@ -62,6 +62,8 @@ struct FaceInfo {
     POINT subscriptSize {}, subscriptOffset {}, superscriptSize {}, superscriptOffset {};
     int lowestRecPPEM = 0;
     bool fixedPitch = false;
+    bool bold = false;   // the face is a bold design (weight class 600 or more)
+    bool italic = false; // the face is an italic or oblique design
     std::string family;
     std::string style;
 };
@@ -117,8 +119,10 @@ public:
 
     // Activates this font's size on its face and loads a glyph (engine lock held by the caller).
     FT_Error LoadGlyph(UINT glyph, FT_Int32 flags) const;
-    // Applies synthetic bold and italic to an outline loaded at this size.
+    // Applies synthetic bold and italic to an outline loaded at this size: a face without the
+    // bold or italic design asked for is emboldened or slanted.
     void Synthesize(FT_Outline& outline) const;
+    bool SynthesizesItalic() const { return m_synthesizeItalic; }
 
     // Underline and strike-out bars: offset of the bar's centre above the baseline and its
     // thickness, in pixels.
@@ -138,7 +142,8 @@ private:
     FT_Size m_size = nullptr;
     double m_emY = 0;
     double m_emX = 0;
-    int m_boldExtra = 0;
+    int m_boldExtra = 0; // pixels synthetic bold adds to each advance
+    bool m_synthesizeItalic = false;
     TEXTMETRICA m_metrics {};
     mutable std::array<int, 256> m_byteAdvances {};
     mutable UINT m_byteAdvancesPage = 0; // the code page they were made for, 0 before the first use

@@ -34,7 +34,7 @@ std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
     otm.otmsCharSlopeRise = info.caretSlopeRise;
     otm.otmsCharSlopeRun = info.caretSlopeRun;
     otm.otmItalicAngle = static_cast<int>(std::lround(info.italicAngle * 10));
-    if (font.Face().synthesizeItalic) {
+    if (font.SynthesizesItalic()) {
         // The synthetic slant leans by 0x366A/0x10000 of the height.
         otm.otmsCharSlopeRise = info.unitsPerEm;
         otm.otmsCharSlopeRun = info.unitsPerEm * 0x366A / 0x10000;

@@ -70,7 +70,6 @@ TEST(FontFaceMap, TableAndFallbacks)
         gdi::FaceChoice choice = gdi::MapFace({t.face, t.weight, t.italic, t.charSet, t.pitchAndFamily});
         const std::string file = choice.file.substr(choice.file.rfind('/') + 1);
         EXPECT_TRUE(file.rfind(t.fileStem, 0) == 0 || (t.otherStem && file.rfind(t.otherStem, 0) == 0)) << file;
-        EXPECT_FALSE(choice.synthesizeBold);
     }
 }
 
@@ -279,6 +278,43 @@ TEST(FontMetrics, ExtremeSizesAreBounded)
     EXPECT_TRUE(GetTextExtentPoint32A(dc.dc(), "a b c", 5, &size));
     EXPECT_GT(size.cx, 0);
     EXPECT_TRUE(TextOutA(dc.dc(), 0, 0, "a b c", 5));
+}
+
+TEST(FontMetrics, AbcWidthsAddUpToTheAdvance)
+{
+    TextDC dc(8, 8);
+    dc.UseFont("Times New Roman", -30, FW_NORMAL, true);
+    ABC abc[26] {};
+    INT widths[26] {};
+    ASSERT_TRUE(GetCharABCWidthsA(dc.dc(), 'a', 'z', abc));
+    ASSERT_TRUE(GetCharWidth32A(dc.dc(), 'a', 'z', widths));
+    for (int i = 0; i < 26; ++i) {
+        SCOPED_TRACE(static_cast<char>('a' + i));
+        EXPECT_GT(abc[i].abcB, 0u);
+        EXPECT_EQ(abc[i].abcA + static_cast<int>(abc[i].abcB) + abc[i].abcC, widths[i]);
+    }
+    EXPECT_LT(abc['f' - 'a'].abcC, 0); // the italic f overhangs its advance
+    EXPECT_FALSE(GetCharABCWidthsA(dc.dc(), 'z', 'a', abc));
+}
+
+// A family without a bold face is emboldened: it reports the bold weight and grows wider.
+TEST(FontMetrics, SyntheticBold)
+{
+    const char* face = "DejaVu Math TeX Gyre";
+    gdi::FaceChoice choice = gdi::MapFace({face, FW_BOLD, false, ANSI_CHARSET, 0});
+    if (choice.faceName != face)
+        GTEST_SKIP() << face << " is not installed";
+    TextDC dc(8, 8);
+    dc.UseFont(face, -24);
+    SIZE regular {};
+    GetTextExtentPoint32A(dc.dc(), "abc", 3, &regular);
+    dc.UseFont(face, -24, FW_BOLD);
+    SIZE bold {};
+    GetTextExtentPoint32A(dc.dc(), "abc", 3, &bold);
+    TEXTMETRICA tm {};
+    GetTextMetricsA(dc.dc(), &tm);
+    EXPECT_EQ(tm.tmWeight, FW_BOLD);
+    EXPECT_EQ(bold.cx, regular.cx + 3);
 }
 
 TEST(FontMetrics, WidthSetsTheAverageCharacterWidth)
