@@ -29,3 +29,5 @@
 #include <classlib/WinApp.h>
 #include <classlib/Dialog.h>
 #include <classlib/DataExchange.h>
+#include <classlib/FrameWnd.h>
+#include <classlib/ControlBar.h>

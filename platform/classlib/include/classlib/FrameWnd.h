@@ -1,0 +1,50 @@
+// CFrameWnd: a top-level frame that lays out its control bars, routes commands to the
+// application, shows fly-by prompts and toolbar tips from "prompt\ntooltip" strings, and
+// deletes itself when its window goes.
+#pragma once
+
+#include <classlib/Wnd.h>
+
+class CControlBar;
+
+class PLATFORM_API CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    // Lets the window manager choose the position and size.
+    static const CRect rectDefault;
+
+    CFrameWnd() = default;
+
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0);
+    // A frame titled with the first line of string nIDResource.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr);
+
+    // Lays the control bars out again and gives the rest to the pane AFX_IDW_PANE_FIRST.
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
+    // Bars stay where their CBRS_ alignment puts them: docking places them on that side.
+    void DockControlBar(CControlBar* pBar);
+
+    // The prompt half of string nID ("prompt\ntooltip").
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
+    // Shows a message in the status bar (the child AFX_IDW_STATUS_BAR) when there is one.
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void PostNcDestroy() override { delete this; } // frames are made with new and go with their window
+
+    void OnSize(UINT nType, int cx, int cy);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+protected:
+    DWORD m_dwDockStyle = 0;
+    UINT m_nIDLastMessage = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

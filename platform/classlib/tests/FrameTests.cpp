@@ -1,0 +1,144 @@
+// Frames and toolbars: bar layout, idle command-UI updates of buttons and hosted controls,
+// tooltip texts and fly-by prompts from "prompt\ntooltip" strings, and self-deleting frames.
+#include "WindowFixtures.h"
+
+namespace {
+
+enum : UINT { kBack = 101, kForward, kKeep, kSeeAlso };
+
+class CTestFrame : public CFrameWnd {
+public:
+    explicit CTestFrame(bool& deleted) : m_deleted(deleted) {}
+    ~CTestFrame() override { m_deleted = true; }
+
+    void OnBack() { ++backs; }
+    void OnUpdateForward(CCmdUI* pCmdUI) { pCmdUI->Enable(forwardEnabled); }
+    void OnUpdateKeep(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
+
+    int backs = 0;
+    BOOL forwardEnabled = FALSE;
+    CToolBar toolBar;
+    CButton seeAlso;
+    CStatic status;
+    CWnd pane;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool& m_deleted;
+};
+
+BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
+    ON_COMMAND(kBack, OnBack)
+    ON_UPDATE_COMMAND_UI(kForward, OnUpdateForward)
+    ON_UPDATE_COMMAND_UI(kKeep, OnUpdateKeep)
+END_MESSAGE_MAP()
+
+class FrameTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        m_frame = new CTestFrame(m_deleted);
+        ASSERT_TRUE(m_frame->Create(nullptr, "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300)));
+        CToolBar& bar = m_frame->toolBar;
+        ASSERT_TRUE(bar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY));
+        const UINT ids[] = { kBack, kForward, ID_SEPARATOR, kKeep, ID_SEPARATOR };
+        ASSERT_TRUE(bar.SetButtons(ids, 5));
+        // The last separator makes room for a push button that lives on the bar.
+        bar.SetButtonInfo(4, kSeeAlso, TBBS_SEPARATOR, 100);
+        CRect rcSeeAlso;
+        bar.GetItemRect(4, &rcSeeAlso);
+        ASSERT_TRUE(m_frame->seeAlso.Create("See Also", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rcSeeAlso, &bar, kSeeAlso));
+        ASSERT_TRUE(m_frame->status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 280, 400, 300), m_frame, AFX_IDW_STATUS_BAR));
+        ASSERT_TRUE(m_frame->pane.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), m_frame, AFX_IDW_PANE_FIRST));
+        m_frame->RecalcLayout();
+        m_app.m_pMainWnd = m_frame;
+    }
+    void TearDown() override
+    {
+        if (!m_deleted)
+            m_frame->DestroyWindow();
+        EXPECT_TRUE(m_deleted);
+        WindowTest::TearDown();
+    }
+
+    CString StatusText() const
+    {
+        CString text;
+        m_frame->status.GetWindowText(text);
+        return text;
+    }
+    CPoint ItemCenter(int nIndex) const
+    {
+        CRect rc;
+        m_frame->toolBar.GetItemRect(nIndex, &rc);
+        return rc.CenterPoint();
+    }
+
+    CWinApp m_app { "Frames" };
+    bool m_deleted = false;
+    CTestFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrameTest, BarTakesTheTopAndThePaneTheRest)
+{
+    CRect bar, pane, client;
+    m_frame->GetClientRect(&client);
+    m_frame->toolBar.GetWindowRect(&bar);
+    m_frame->pane.GetWindowRect(&pane);
+    m_frame->ScreenToClient(&bar);
+    m_frame->ScreenToClient(&pane);
+    EXPECT_EQ(bar.top, 0);
+    EXPECT_EQ(bar.Width(), client.Width());
+    EXPECT_GT(bar.Height(), 20);
+    EXPECT_EQ(pane, CRect(0, bar.bottom, client.right, client.bottom));
+
+    CRect separator;
+    m_frame->toolBar.GetItemRect(4, &separator);
+    EXPECT_EQ(separator.Width(), 100);
+    EXPECT_EQ(m_frame->toolBar.GetItemID(0), kBack);
+    EXPECT_EQ(m_frame->toolBar.CommandToIndex(kKeep), 3);
+}
+
+TEST_F(FrameTest, IdleUpdatesEnableAndCheckButtons)
+{
+    m_app.OnIdle(0);
+    CToolBar& bar = m_frame->toolBar;
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, kBack));     // a command handler exists
+    EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONENABLED, kForward)); // its update handler says no
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONCHECKED, kKeep));
+    EXPECT_FALSE(m_frame->seeAlso.IsWindowEnabled());            // no handler at all
+
+    m_frame->forwardEnabled = TRUE;
+    m_app.OnIdle(0);
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, kForward));
+
+    // A click goes to the frame as a command.
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(kBack, BN_CLICKED), reinterpret_cast<LPARAM>(bar.m_hWnd));
+    EXPECT_EQ(m_frame->backs, 1);
+}
+
+TEST_F(FrameTest, TooltipsAndFlyByPromptsComeFromTheStrings)
+{
+    const struct {
+        UINT id;
+        const char* tip;
+    } cases[] = { { kBack, "Back" }, { kForward, "Forward" }, { kKeep, "" }, { 999, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        NMTTDISPINFOA info {};
+        info.hdr = NMHDR { nullptr, c.id, TTN_NEEDTEXTA };
+        m_frame->toolBar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        ASSERT_NE(info.lpszText, nullptr);
+        EXPECT_STREQ(info.lpszText, c.tip);
+    }
+
+    m_frame->toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ItemCenter(1).x, ItemCenter(1).y));
+    EXPECT_EQ(StatusText(), "Go forward");
+    m_frame->toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(ItemCenter(3).x, ItemCenter(3).y));
+    EXPECT_EQ(StatusText(), "Keep the page"); // a string without a tip is all prompt
+    m_frame->toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(399, 1));
+    EXPECT_EQ(StatusText(), "");
+}
