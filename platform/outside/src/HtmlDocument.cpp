@@ -62,18 +62,19 @@ std::string AnsiFromUtf8(std::string_view text)
     return out;
 }
 
-// Appends text with every run of blanks made one ' ', dropping a blank that would follow one
-// already there.
-void AppendCollapsed(std::string& out, std::string_view text)
+// Every run of blanks made one ' ', at the ends too: whether a blank separates this text from
+// its neighbours is decided where the text joins them.
+std::string CollapseBlanks(std::string_view text)
 {
+    std::string out;
+    out.reserve(text.size());
     for (const char c : text) {
-        if (IsBlank(c)) {
-            if (!out.empty() && out.back() != ' ')
-                out += ' ';
-        } else {
+        if (!IsBlank(c))
             out += c;
-        }
+        else if (out.empty() || out.back() != ' ')
+            out += ' ';
     }
+    return out;
 }
 
 bool NameIs(const xmlNode* node, const char* name)
@@ -138,17 +139,17 @@ private:
             if (m_doc.title.empty()) {
                 xmlChar* text = xmlNodeGetContent(node);
                 if (text) {
-                    AppendCollapsed(m_doc.title, AnsiFromUtf8(reinterpret_cast<const char*>(text)));
+                    m_doc.title = CollapseBlanks(AnsiFromUtf8(reinterpret_cast<const char*>(text)));
                     xmlFree(text);
                 }
-                while (!m_doc.title.empty() && m_doc.title.back() == ' ')
+                if (m_doc.title.ends_with(' '))
                     m_doc.title.pop_back();
-                if (!m_doc.title.empty() && m_doc.title.front() == ' ')
+                if (m_doc.title.starts_with(' '))
                     m_doc.title.erase(0, 1);
             }
             return false;
         }
-        if (NameIsAny(node, {"head", "script", "style", "noscript", "template"}))
+        if (NameIsAny(node, {"script", "style", "noscript", "template"}))
             return false;
         if (NameIsAny(node, {"h1", "h2", "h3", "h4", "h5", "h6"})) {
             const char level = static_cast<char>(node->name[1]);
@@ -177,7 +178,7 @@ private:
     {
         if (node->type != XML_ELEMENT_NODE)
             return;
-        if (NameIsAny(node, {"head", "script", "style", "noscript", "template", "title"}))
+        if (NameIsAny(node, {"script", "style", "noscript", "template", "title"}))
             return;
         if (NameIsAny(node, {"h1", "h2", "h3", "h4", "h5", "h6", "li"}) || IsParagraphBreak(node)) {
             EndBlock();
@@ -203,18 +204,20 @@ private:
     {
         if (!utf8)
             return;
-        std::string text;
-        AppendCollapsed(text, AnsiFromUtf8(utf8));
+        std::string text = CollapseBlanks(AnsiFromUtf8(utf8));
         if (text.empty() || (text == " " && !m_open))
             return;
         HtmlBlock& block = CurrentBlock();
+        // A blank at the start of a block or line, or after another blank, shows nothing.
+        if (text.starts_with(' ') && (block.runs.empty() || block.runs.back().lineBreak || block.runs.back().text.ends_with(' ')))
+            text.erase(0, 1);
+        if (text.empty())
+            return;
         const int link = m_linkStack.empty() ? -1 : m_linkStack.back();
         const bool bold = m_bold > 0, italic = m_italic > 0;
         if (!block.runs.empty()) {
             HtmlRun& last = block.runs.back();
             if (!last.lineBreak && last.bold == bold && last.italic == italic && last.link == link) {
-                if (last.text.ends_with(' ') && text.starts_with(' '))
-                    text.erase(0, 1);
                 last.text += text;
                 return;
             }
