@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace rescomp {
 
@@ -197,6 +198,13 @@ Token Lexer::Scan()
             default: t.text += escape; break;
             }
         }
+    }
+    const bool digitFollows = m_pos + 1 < m_source.size() && std::isdigit(static_cast<unsigned char>(m_source[m_pos + 1]));
+    if (std::string_view("|&+~()").find(c) != std::string_view::npos || (c == '-' && !digitFollows)) {
+        ++m_pos;
+        t.kind = Token::Kind::Symbol;
+        t.text = std::string(1, c);
+        return t;
     }
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
         size_t end = m_pos + 1;

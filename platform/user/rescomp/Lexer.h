@@ -1,4 +1,5 @@
-// Tokens of a resource script: numbers, quoted strings, names and punctuation, with
+// Tokens of a resource script: numbers, quoted strings, names, commas and the operators of
+// style expressions (| & + - ~ and parentheses), with
 // #define and #include handled on the way so names of ids resolve to numbers.
 #pragma once
 
@@ -11,8 +12,8 @@
 namespace rescomp {
 
 struct Token {
-    enum class Kind { Number, String, Name, Comma, End } kind = Kind::End;
-    std::string text;   // the name, or the string's bytes after escapes (UTF-8)
+    enum class Kind { Number, String, Name, Comma, Symbol, End } kind = Kind::End;
+    std::string text;   // the name, the operator of a Symbol, or the string's bytes after escapes (UTF-8)
     int64_t number = 0;
     int line = 0;
 };

@@ -24,8 +24,9 @@ struct ParseResult {
     std::string error; // the first error, "file:line: message"; empty on success
 };
 
-// Statements understood: STRINGTABLE blocks, and `name BITMAP "file.bmp"` and
-// `name RCDATA "file"` that take a file beside the script; #define and #include give ids names.
+// Statements understood: STRINGTABLE, DIALOG and DIALOGEX, MENU and MENUEX, TOOLBAR, and
+// ICON, CURSOR, BITMAP and RCDATA that take a file beside the script; #define and #include give
+// ids names, and style expressions may use the standard constants.
 ParseResult ParseScript(const std::string& path);
 
 } // namespace rescomp

@@ -1,7 +1,7 @@
 // String tables in their binary form.
 #include "StringTables.h"
 
-#include <optional>
+#include "Reader.h"
 
 namespace rescomp {
 
@@ -9,35 +9,6 @@ namespace {
 
 constexpr uint16_t kTypeString = 6;
 constexpr size_t kMaxStringUnits = 0xFFFF;
-
-std::optional<std::u16string> Utf16FromUtf8(const std::string& text)
-{
-    std::u16string out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size())
-            return std::nullopt;
-        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            code = (code << 6) | (next & 0x3F);
-        }
-        i += static_cast<size_t>(extra) + 1;
-        if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (code >> 10));
-            out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(code);
-        }
-    }
-    return out;
-}
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value)
 {
