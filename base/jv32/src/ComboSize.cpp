@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -13,10 +14,36 @@ namespace {
 constexpr size_t kMeasuredLength = 127;
 constexpr LRESULT kLongestItem = 0xFFFF;
 
+// A window's device context with the window's font selected, released on leaving.
+class ControlDC {
+public:
+    explicit ControlDC(HWND window)
+        : m_window(window)
+        , m_dc(GetDC(window))
+    {
+        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)))
+            m_oldFont = SelectObject(m_dc, font);
+    }
+    ControlDC(const ControlDC&) = delete;
+    ControlDC& operator=(const ControlDC&) = delete;
+    ~ControlDC()
+    {
+        if (m_oldFont)
+            SelectObject(m_dc, m_oldFont);
+        ReleaseDC(m_window, m_dc);
+    }
+    HDC Get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+    HGDIOBJ m_oldFont = nullptr;
+};
+
 } // namespace
 
 int GetComboSize(HWND combo, SIZE* out, int count)
-{
+try {
     RECT rc;
     if (!IsWindow(combo) || !GetWindowRect(combo, &rc))
         return 0;
@@ -25,10 +52,7 @@ int GetComboSize(HWND combo, SIZE* out, int count)
     const int items = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
     SIZE size { width, height };
     if (items > 0) {
-        HDC dc = GetDC(combo);
-        HGDIOBJ oldFont = nullptr;
-        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(combo, WM_GETFONT, 0, 0)))
-            oldFont = SelectObject(dc, font);
+        ControlDC dc(combo);
         const int measured = count > 1 ? std::min(count, items) : items;
         LONG widest = 0;
         LONG heights = 0;
@@ -44,19 +68,18 @@ int GetComboSize(HWND combo, SIZE* out, int count)
                 continue;
             const int measuredLength = static_cast<int>(std::min(std::strlen(item.c_str()), kMeasuredLength));
             SIZE extent {};
-            GetTextExtentPoint32A(dc, item.c_str(), measuredLength, &extent);
+            GetTextExtentPoint32A(dc.Get(), item.c_str(), measuredLength, &extent);
             widest = std::max(widest, extent.cx);
             heights += extent.cy;
         }
         SIZE blank {};
-        GetTextExtentPoint32A(dc, " ", 1, &blank);
-        if (oldFont)
-            SelectObject(dc, oldFont);
-        ReleaseDC(combo, dc);
+        GetTextExtentPoint32A(dc.Get(), " ", 1, &blank);
         size.cx = widest + blank.cx + GetSystemMetrics(SM_CXVSCROLL) + 3 * GetSystemMetrics(SM_CXBORDER);
         size.cy = height + heights + 3 * GetSystemMetrics(SM_CYBORDER);
     }
     if (out)
         *out = size;
     return height;
+} catch (const std::bad_alloc&) {
+    return 0;
 }
