@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <sys/stat.h>
 
 namespace outside {
@@ -166,6 +167,7 @@ std::string BrowserControl::LocationName() const
 void BrowserControl::Show(std::string url, HtmlDocument doc)
 {
     m_doc = std::move(doc);
+    m_pressedLink = -1;
     m_scrollY = 0;
     LayOut();
     InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -205,6 +207,18 @@ bool BrowserControl::ClickAt(POINT clientPt)
         return false;
     FollowLink(link);
     return true;
+}
+
+void BrowserControl::OnLButtonDown(POINT clientPt)
+{
+    m_pressedLink = LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY});
+}
+
+void BrowserControl::OnLButtonUp(POINT clientPt)
+{
+    const int pressed = std::exchange(m_pressedLink, -1);
+    if (pressed >= 0 && pressed == LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY}))
+        FollowLink(pressed);
 }
 
 void BrowserControl::FollowLink(int link)

@@ -43,6 +43,9 @@ public:
     void OnSize();
     void OnVScroll(int code);
     void OnMouseWheel(int delta);
+    // A link is followed when the button goes up over the link it went down on.
+    void OnLButtonDown(POINT clientPt);
+    void OnLButtonUp(POINT clientPt);
     int ScrollY() const { return m_scrollY; }
     const PageLayout& Layout() const { return m_layout; }
 
@@ -72,6 +75,7 @@ private:
     std::optional<std::string> m_home;
     HtmlDocument m_doc;
     bool m_inNewWindow = false;
+    int m_pressedLink = -1;
 
     HtmlFonts m_fonts;
     PageLayout m_layout;

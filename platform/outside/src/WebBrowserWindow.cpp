@@ -33,8 +33,11 @@ try {
     case WM_SIZE: self->OnSize(); return 0;
     case WM_VSCROLL: self->OnVScroll(LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: self->OnMouseWheel(static_cast<short>(HIWORD(wParam))); return 0;
-    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
-    case WM_LBUTTONUP: self->ClickAt({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        self->OnLButtonDown({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP: self->OnLButtonUp({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_KEYDOWN:
         switch (wParam) {
