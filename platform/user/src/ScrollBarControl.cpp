@@ -16,7 +16,6 @@ namespace {
 struct ScrollBarControlState {
     int pressedPart = -1; // the part held down with the mouse
     int dragOffset = 0;   // from the thumb's start to the mouse, along the bar
-    bool focused = false;
 };
 
 ControlStates<ScrollBarControlState> g_bars;
@@ -213,10 +212,7 @@ LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, 
         return 0;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s.focused = msg == WM_SETFOCUS;
-        if (s.focused)
-            NoteFocusInDialog(hwnd);
+        NoteFocusInDialog(hwnd);
         return 0;
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, FALSE);

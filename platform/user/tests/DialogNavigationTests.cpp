@@ -71,8 +71,9 @@ TEST(DialogNavigation, TabArrowsAndMnemonicsMoveTheFocus)
                 testkit::PressKey(VK_ESCAPE);
                 return;
             }
-            if (i == 2)
+            if (i == 2) {
                 EXPECT_EQ(IsDlgButtonChecked(loop.Window(), kRadioB), static_cast<UINT>(BST_CHECKED));
+            }
             expected = moves[i].focusAfter;
             testkit::PressKey(moves[i].vk, moves[i].modifiers);
         });

@@ -14,3 +14,5 @@
 #include <win32/MessageBox.h>
 #include <win32/Menus.h>
 #include <win32/Clipboard.h>
+#include <win32/Dialogs.h>
+#include <win32/Controls.h>
