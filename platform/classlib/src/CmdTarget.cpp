@@ -1,6 +1,7 @@
 // CCmdTarget: message-map search and command dispatch; CCmdUI: command-UI updates.
 #include <classlib/CmdTarget.h>
 
+#include <classlib/ControlHost.h>
 #include <classlib/Menu.h>
 #include <classlib/Wnd.h>
 
@@ -18,6 +19,26 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap()
 }
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+
+const AFX_EVENTSINKMAP* PASCAL CCmdTarget::GetThisEventSinkMap()
+{
+    static const AFX_EVENTSINKMAP_ENTRY entries[] = { { 0, 0, nullptr } };
+    static const AFX_EVENTSINKMAP map = { nullptr, entries };
+    return &map;
+}
+
+const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const { return GetThisEventSinkMap(); }
+
+BOOL CCmdTarget::OnEvent(UINT idCtrl, LONG dispid, VARIANT* args, UINT argCount)
+{
+    for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_EVENTSINKMAP_ENTRY* entry = map->lpEntries; entry->pfnInvoke; ++entry) {
+            if (entry->nCtrlID == idCtrl && entry->dispid == dispid)
+                return entry->pfnInvoke(this, args, argCount);
+        }
+    }
+    return FALSE;
+}
 
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID)
 {

@@ -8,6 +8,7 @@
 #include <classlib/Menu.h>
 #include <classlib/WinApp.h>
 
+#include "ControlSite.h"
 #include "TempMap.h"
 
 #include <win32/CommCtrl.h>
@@ -173,6 +174,8 @@ END_MESSAGE_MAP()
 
 CWnd::~CWnd()
 {
+    delete m_pCtrlSite;
+    m_pCtrlSite = nullptr;
     // An object that goes before its window takes the window with it.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         ::DestroyWindow(m_hWnd);

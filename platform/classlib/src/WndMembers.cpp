@@ -6,6 +6,8 @@
 #include <classlib/Menu.h>
 #include <classlib/WinApp.h>
 
+#include "ControlSite.h"
+
 #include <win32/Dialogs.h>
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
@@ -240,6 +242,9 @@ void CWnd::OnNcDestroy()
     if (CWinThread* thread = AfxGetThread(); thread && thread->m_pMainWnd == this)
         thread->m_pMainWnd = nullptr;
     Default();
+    // A hosted control's object goes with its window.
+    delete m_pCtrlSite;
+    m_pCtrlSite = nullptr;
     Detach();
     PostNcDestroy();
 }

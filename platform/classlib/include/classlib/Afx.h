@@ -31,3 +31,4 @@
 #include <classlib/DataExchange.h>
 #include <classlib/FrameWnd.h>
 #include <classlib/ControlBar.h>
+#include <classlib/ControlHost.h>

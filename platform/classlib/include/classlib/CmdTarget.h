@@ -14,6 +14,8 @@ class CWnd;
 class CDC;
 class CScrollBar;
 class CFont;
+struct AFX_EVENTSINKMAP;
+struct VARIANT;
 
 // Calling convention of the class library's global functions.
 #ifndef AFXAPI
@@ -128,9 +130,14 @@ public:
 
     // The map of this class; each class with DECLARE_MESSAGE_MAP answers its own.
     virtual const AFX_MSGMAP* GetMessageMap() const;
+    // The event sink map (DECLARE_EVENTSINK_MAP) that hosted controls' events go through.
+    virtual const AFX_EVENTSINKMAP* GetEventSinkMap() const;
+    // Calls the handler of event dispid from control idCtrl; FALSE when none handled it.
+    BOOL OnEvent(UINT idCtrl, LONG dispid, VARIANT* args, UINT argCount);
 
 protected:
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
+    static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();
 
     // Calls a command, notification or update handler found in a table.
     static BOOL PASCAL DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY& entry,

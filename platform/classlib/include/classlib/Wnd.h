@@ -5,6 +5,7 @@
 
 #include <classlib/CmdTarget.h>
 #include <classlib/Geometry.h>
+#include <classlib/OleDispatch.h>
 
 #include <win32/Controls.h>
 #include <win32/Cursors.h>
@@ -40,6 +41,8 @@ struct AFX_CTLCOLOR {
     HDC hDC;
     UINT nCtlType;
 };
+
+class COleControlSite;
 
 class PLATFORM_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -172,6 +175,17 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
 
+    // Makes a hosted control of a registered class (lpszClass names its class id) and wraps
+    // its window; FALSE for a class not registered.
+    BOOL CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    // Calls the hosted control by dispatch id. pbParamInfo lists the arguments' VTS_ codes;
+    // vtRet says what pvRet points to (LONG for VT_I4, BOOL for VT_BOOL, CString for VT_BSTR).
+    // A control's error arrives as COleDispatchException, any other failure as COleException.
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = MB_OK);
@@ -219,6 +233,8 @@ public:
 
     // The window the default procedure of this object's window runs (set when subclassed).
     WNDPROC m_pfnSuper = nullptr;
+    // The site of the hosted control this object wraps, owned; null for other windows.
+    COleControlSite* m_pCtrlSite = nullptr;
 
 protected:
     // The message being handled now, for Default and reflection.

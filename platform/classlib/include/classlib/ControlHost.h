@@ -1,0 +1,205 @@
+// The control host: in-process controls made by class id from an allow-list of registered
+// classes, called by dispatch id, whose events reach the parent's event sink map.
+#pragma once
+
+#include <classlib/OleDispatch.h>
+#include <classlib/Wnd.h>
+
+#include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+// What a hosted control tells its site.
+class IControlEvents {
+public:
+    // Arguments in declaration order; by-reference ones may be written back.
+    virtual void FireEvent(DISPID dispid, VARIANT* args, UINT argCount) = 0;
+
+protected:
+    ~IControlEvents() = default;
+};
+
+// An in-process control as the host drives it.
+class IHostedControl {
+public:
+    virtual ~IHostedControl() = default;
+    // The control's window, a child of the host's parent.
+    virtual HWND Window() const = 0;
+    // Calls a method or reads or writes a property. Arguments come in declaration order;
+    // DISP_E_EXCEPTION fills pExcepInfo.
+    virtual HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
+                           EXCEPINFO* pExcepInfo) = 0;
+    virtual void SetEventSink(IControlEvents* pSink) = 0;
+};
+
+// Makes a control of a registered class: its window a visible child of hWndParent.
+using AfxControlFactory = std::unique_ptr<IHostedControl> (*)(HWND hWndParent, const RECT& rect, UINT nID);
+
+// Only registered classes are ever made, whatever class id a caller or a document names.
+PLATFORM_API BOOL AFXAPI AfxRegisterControlClass(LPCTSTR lpszClsid, AfxControlFactory pfnFactory);
+PLATFORM_API void AFXAPI AfxUnregisterControlClass(LPCTSTR lpszClsid);
+
+// Event sink maps: ON_EVENT entries call a handler of the parent with the event's arguments,
+// converted to the handler's parameter types (LONG/int/short/BOOL, LPCTSTR, double, BOOL*,
+// VARIANT*). A handler returning BOOL says whether it handled the event.
+using AfxEventInvoke = BOOL (*)(CCmdTarget* pTarget, VARIANT* args, UINT argCount);
+
+struct AFX_EVENTSINKMAP_ENTRY {
+    UINT nCtrlID;
+    DISPID dispid;
+    AfxEventInvoke pfnInvoke;
+};
+
+struct AFX_EVENTSINKMAP {
+    const AFX_EVENTSINKMAP* (*pfnGetBaseMap)();
+    const AFX_EVENTSINKMAP_ENTRY* lpEntries;
+};
+
+namespace classlib {
+
+template <class T>
+struct EventArg;
+
+template <class T>
+    requires(std::is_integral_v<T>)
+struct EventArg<T> {
+    static bool Read(const VARIANT& v, T& out)
+    {
+        switch (v.vt) {
+        case VT_I4: out = static_cast<T>(v.lVal); return true;
+        case VT_I2: out = static_cast<T>(v.iVal); return true;
+        case VT_UI1: out = static_cast<T>(v.bVal); return true;
+        case VT_BOOL: out = static_cast<T>(v.boolVal ? 1 : 0); return true;
+        default: return false;
+        }
+    }
+};
+
+template <>
+struct EventArg<double> {
+    static bool Read(const VARIANT& v, double& out)
+    {
+        if (v.vt == VT_R8)
+            out = v.dblVal;
+        else if (v.vt == VT_I4)
+            out = v.lVal;
+        else
+            return false;
+        return true;
+    }
+};
+
+template <>
+struct EventArg<LPCTSTR> {
+    static bool Read(const VARIANT& v, LPCTSTR& out)
+    {
+        if (v.vt != VT_BSTR)
+            return false;
+        out = v.bstrVal ? v.bstrVal : "";
+        return true;
+    }
+};
+
+template <>
+struct EventArg<VARIANT*> {
+    static bool Read(VARIANT& v, VARIANT*& out)
+    {
+        out = v.vt == (VT_VARIANT | VT_BYREF) ? v.pvarVal : &v;
+        return out != nullptr;
+    }
+};
+
+// A by-reference Boolean: the handler gets a BOOL, which goes back into the event's value.
+struct BoolRef {
+    BOOL value = FALSE;
+    VARIANT_BOOL* target = nullptr;
+};
+
+template <class Arg>
+using EventSlot = std::conditional_t<std::is_same_v<Arg, BOOL*>, BoolRef, std::decay_t<Arg>>;
+
+template <class Arg>
+bool ReadSlot(VARIANT& v, EventSlot<Arg>& slot)
+{
+    if constexpr (std::is_same_v<Arg, BOOL*>) {
+        if (v.vt != (VT_BOOL | VT_BYREF) || !v.pboolVal)
+            return false;
+        slot.target = v.pboolVal;
+        slot.value = *v.pboolVal != VARIANT_FALSE;
+        return true;
+    } else {
+        return EventArg<std::decay_t<Arg>>::Read(v, slot);
+    }
+}
+
+template <class Arg>
+Arg PassSlot(EventSlot<Arg>& slot)
+{
+    if constexpr (std::is_same_v<Arg, BOOL*>)
+        return &slot.value;
+    else
+        return slot;
+}
+
+template <class Arg>
+void WriteBack(EventSlot<Arg>& slot)
+{
+    if constexpr (std::is_same_v<Arg, BOOL*>)
+        *slot.target = slot.value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+template <auto Pfn>
+struct EventInvoker;
+
+template <class C, class R, class... Args, R (C::*Pfn)(Args...)>
+struct EventInvoker<Pfn> {
+    static BOOL Invoke(CCmdTarget* pTarget, VARIANT* args, UINT argCount)
+    {
+        if (argCount != sizeof...(Args))
+            return FALSE; // an event that does not fit the handler is not handled
+        return Call(static_cast<C*>(pTarget), args, std::index_sequence_for<Args...> {});
+    }
+
+private:
+    template <size_t... I>
+    static BOOL Call(C* pTarget, VARIANT* args, std::index_sequence<I...>)
+    {
+        std::tuple<EventSlot<Args>...> slots;
+        if (!(ReadSlot<Args>(args[I], std::get<I>(slots)) && ...))
+            return FALSE;
+        BOOL handled = TRUE;
+        if constexpr (std::is_same_v<R, void>)
+            (pTarget->*Pfn)(PassSlot<Args>(std::get<I>(slots))...);
+        else
+            handled = static_cast<BOOL>((pTarget->*Pfn)(PassSlot<Args>(std::get<I>(slots))...));
+        (WriteBack<Args>(std::get<I>(slots)), ...);
+        return handled;
+    }
+};
+
+} // namespace classlib
+
+#define DECLARE_EVENTSINK_MAP()                                      \
+protected:                                                           \
+    static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();     \
+    const AFX_EVENTSINKMAP* GetEventSinkMap() const override;
+
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                  \
+    const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); }   \
+    const AFX_EVENTSINKMAP* PASCAL theClass::GetThisEventSinkMap()                                \
+    {                                                                                             \
+        using TheBaseClass = baseClass;                                                           \
+        static const AFX_EVENTSINKMAP_ENTRY _eventsinkEntries[] = {
+
+// vtsParams names the event's parameters for the reader; the handler's own parameter types
+// decide the conversions.
+#define ON_EVENT(theClass, id, dispid, pfnHandler, vtsParams) \
+    { (UINT)(id), (DISPID)(dispid), &classlib::EventInvoker<&theClass::pfnHandler>::Invoke },
+
+#define END_EVENTSINK_MAP()                                                                          \
+            { 0, 0, nullptr }                                                                        \
+        };                                                                                           \
+        static const AFX_EVENTSINKMAP eventsinkMap = { &TheBaseClass::GetThisEventSinkMap, _eventsinkEntries }; \
+        return &eventsinkMap;                                                                        \
+    }

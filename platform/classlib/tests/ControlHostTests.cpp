@@ -1,0 +1,194 @@
+// The control host: an allow-list of control classes, calls by dispatch id with their
+// arguments, results and errors, and events reaching the parent's event sink map.
+#include "WindowFixtures.h"
+
+namespace {
+
+constexpr char kCounterClsid[] = "{5EC0FFEE-0000-4000-8000-00000000C0DE}";
+constexpr UINT kControlId = 101;
+
+enum : DISPID { DispCount = 1, DispLabel = 2, DispJoin = 3, DispFail = 4, DispFire = 5 };
+enum : DISPID { EventChanged = 10, EventAsk = 11 };
+
+// A counter with a label: methods join text and fire events; one always fails.
+class CounterControl final : public IHostedControl {
+public:
+    CounterControl(HWND hWndParent, const RECT& rect, UINT nID)
+    {
+        m_hWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
+            rect.right - rect.left, rect.bottom - rect.top, hWndParent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
+            nullptr, nullptr);
+    }
+    ~CounterControl() override { SysFreeString(m_label); }
+
+    HWND Window() const override { return m_hWnd; }
+    void SetEventSink(IControlEvents* pSink) override { m_sink = pSink; }
+
+    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult, EXCEPINFO* pExcepInfo) override
+    {
+        switch (dispid) {
+        case DispCount:
+            if (wFlags & DISPATCH_PROPERTYPUT) {
+                if (argCount != 1 || args[0].vt != VT_I4)
+                    return DISP_E_TYPEMISMATCH;
+                m_count = args[0].lVal;
+            } else {
+                pResult->vt = VT_I4, pResult->lVal = m_count;
+            }
+            return S_OK;
+        case DispLabel:
+            if (wFlags & DISPATCH_PROPERTYPUT) {
+                SysFreeString(m_label);
+                m_label = SysAllocString(args[0].bstrVal);
+            } else {
+                pResult->vt = VT_BSTR, pResult->bstrVal = SysAllocString(m_label ? m_label : "");
+            }
+            return S_OK;
+        case DispJoin: {
+            if (argCount != 2 || args[0].vt != VT_BSTR || args[1].vt != VT_I4)
+                return DISP_E_BADPARAMCOUNT;
+            const std::string joined = std::string(args[0].bstrVal) + "#" + std::to_string(args[1].lVal);
+            pResult->vt = VT_BSTR, pResult->bstrVal = SysAllocString(joined.c_str());
+            return S_OK;
+        }
+        case DispFail:
+            pExcepInfo->wCode = 7;
+            pExcepInfo->bstrDescription = SysAllocString("The counter refused");
+            return DISP_E_EXCEPTION;
+        case DispFire: {
+            VARIANT changed[2];
+            changed[0].vt = VT_I4, changed[0].lVal = m_count;
+            changed[1].vt = VT_BSTR, changed[1].bstrVal = SysAllocString("changed");
+            m_sink->FireEvent(EventChanged, changed, 2);
+            SysFreeString(changed[1].bstrVal);
+            VARIANT_BOOL processed = VARIANT_FALSE;
+            VARIANT ask[1];
+            ask[0].vt = VT_BOOL | VT_BYREF, ask[0].pboolVal = &processed;
+            m_sink->FireEvent(EventAsk, ask, 1);
+            pResult->vt = VT_BOOL, pResult->boolVal = processed;
+            return S_OK;
+        }
+        default:
+            return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+private:
+    HWND m_hWnd = nullptr;
+    IControlEvents* m_sink = nullptr;
+    LONG m_count = 0;
+    BSTR m_label = nullptr;
+};
+
+std::unique_ptr<IHostedControl> MakeCounter(HWND hWndParent, const RECT& rect, UINT nID)
+{
+    return std::make_unique<CounterControl>(hWndParent, rect, nID);
+}
+
+class CHostWnd : public CWnd {
+public:
+    CallLog log;
+    void OnChanged(LONG count, LPCTSTR what) { log.push_back(Describe(what, count)); }
+    void OnAsk(BOOL* processed) { *processed = TRUE; }
+
+    DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(CHostWnd, CWnd)
+    ON_EVENT(CHostWnd, kControlId, EventChanged, OnChanged, VTS_I4 VTS_BSTR)
+    ON_EVENT(CHostWnd, kControlId, EventAsk, OnAsk, VTS_PBOOL)
+END_EVENTSINK_MAP()
+
+class ControlHostTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxRegisterControlClass(kCounterClsid, &MakeCounter));
+        CreateTopLevel(m_host);
+    }
+    void TearDown() override
+    {
+        AfxUnregisterControlClass(kCounterClsid);
+        WindowTest::TearDown();
+    }
+    CHostWnd m_host;
+};
+
+} // namespace
+
+TEST_F(ControlHostTest, OnlyRegisteredClassesAreMade)
+{
+    CWnd unknown;
+    EXPECT_FALSE(unknown.CreateControl("{00000000-0000-0000-0000-000000000000}", nullptr, WS_VISIBLE,
+        CRect(0, 0, 10, 10), &m_host, kControlId));
+    EXPECT_EQ(unknown.m_hWnd, nullptr);
+
+    CWnd counter;
+    // Class ids match without regard to case.
+    ASSERT_TRUE(counter.CreateControl("{5ec0ffee-0000-4000-8000-00000000c0de}", nullptr, WS_VISIBLE,
+        CRect(0, 0, 50, 20), &m_host, kControlId));
+    EXPECT_EQ(counter.GetParent(), &m_host);
+    EXPECT_EQ(counter.GetDlgCtrlID(), static_cast<int>(kControlId));
+}
+
+TEST_F(ControlHostTest, PropertiesMethodsAndErrorsByDispatchId)
+{
+    CWnd counter;
+    ASSERT_TRUE(counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    counter.SetProperty(DispCount, VT_I4, 41);
+    LONG count = 0;
+    counter.GetProperty(DispCount, VT_I4, &count);
+    EXPECT_EQ(count, 41);
+    counter.SetProperty(DispLabel, VT_BSTR, "Pages");
+    CString label;
+    counter.GetProperty(DispLabel, VT_BSTR, &label);
+    EXPECT_EQ(label, "Pages");
+
+    static const BYTE joinParams[] = VTS_BSTR VTS_I4;
+    CString joined;
+    counter.InvokeHelper(DispJoin, DISPATCH_METHOD, VT_BSTR, &joined, joinParams, "page", 3);
+    EXPECT_EQ(joined, "page#3");
+
+    const struct {
+        DISPID dispid;
+        const char* description; // null: not the control's own error
+        SCODE sc;
+    } failures[] = {
+        { DispFail, "The counter refused", 0 },
+        { 99, nullptr, DISP_E_MEMBERNOTFOUND },
+        { DispJoin, nullptr, DISP_E_BADPARAMCOUNT },
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.dispid);
+        try {
+            counter.InvokeHelper(f.dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+            ADD_FAILURE() << "no exception";
+        } catch (COleDispatchException* e) {
+            ASSERT_NE(f.description, nullptr);
+            EXPECT_EQ(e->m_strDescription, f.description);
+            EXPECT_EQ(e->m_wCode, 7);
+            e->Delete();
+        } catch (COleException* e) {
+            EXPECT_EQ(f.description, nullptr);
+            EXPECT_EQ(e->m_sc, f.sc);
+            e->Delete();
+        }
+    }
+}
+
+TEST_F(ControlHostTest, EventsReachTheParentsSinkMapWithTypedArguments)
+{
+    CWnd counter;
+    ASSERT_TRUE(counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    counter.SetProperty(DispCount, VT_I4, 5);
+    BOOL processed = FALSE;
+    counter.InvokeHelper(DispFire, DISPATCH_METHOD, VT_BOOL, &processed, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(m_host.log, CallLog { Describe("changed", 5) });
+    EXPECT_TRUE(processed); // written back through the by-reference argument
+
+    // An event whose arguments do not fit the handler is not handled.
+    VARIANT wrong[1];
+    VariantInit(&wrong[0]);
+    EXPECT_FALSE(m_host.OnEvent(kControlId, EventChanged, wrong, 1));
+    EXPECT_FALSE(m_host.OnEvent(kControlId + 1, EventChanged, wrong, 1));
+}
