@@ -101,9 +101,9 @@ void Make(std::string_view fileName, int nodeCount)
 
     // The header, node 1 (the word A, alone in the root group) and the free nodes after it.
     const auto headerBytes = header.Serialize();
-    std::vector<uint8_t> bytes(headerBytes.begin(), headerBytes.end());
     const int32_t written = std::max(nodeCount, 1);
-    bytes.resize(kHeaderSize + static_cast<size_t>(written) * kNodeSize);
+    std::vector<uint8_t> bytes(kHeaderSize + static_cast<size_t>(written) * kNodeSize);
+    std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
     EncodeNode(DictNode{0, static_cast<uint8_t>(0 | kLastInGroup | kWordEnd)}, &bytes[kHeaderSize]);
     for (int32_t n = 2; n <= written; ++n)
         EncodeNode(DictNode{kFreeChild, kLastInGroup | kWordEnd},

@@ -6,6 +6,9 @@
 #include "Engine.h"
 #include "GroupMerger.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace spell {
 
 namespace {
@@ -29,8 +32,8 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
 bool WriteWhole(const std::string& name, const DictHeader& header, const NodeArray& nodes)
 {
     const auto headerBytes = header.Serialize();
-    std::vector<uint8_t> bytes(headerBytes.begin(), headerBytes.end());
-    bytes.resize(kHeaderSize + static_cast<size_t>(nodes.Last()) * kNodeSize);
+    std::vector<uint8_t> bytes(kHeaderSize + static_cast<size_t>(nodes.Last()) * kNodeSize);
+    std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
     for (uint32_t n = 1; n <= nodes.Last(); ++n)
         EncodeNode(DictNode{static_cast<uint16_t>(nodes.nodes[n].child), nodes.nodes[n].letter},
                    &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);

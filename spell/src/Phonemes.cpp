@@ -25,7 +25,11 @@ bool IsFrontVowel(char c) { return c == 'E' || c == 'I' || c == 'Y'; }
 // The framed text: a blank before and after the word; positions outside it do not fit.
 class Framed {
 public:
-    explicit Framed(std::string_view word) : m_text(" " + std::string(word) + " ") {}
+    explicit Framed(std::string_view word)
+    {
+        m_text.reserve(word.size() + 2);
+        m_text.append(1, ' ').append(word).append(1, ' ');
+    }
     bool Inside(int i) const { return i >= 0 && i < static_cast<int>(m_text.size()); }
     char At(int i) const { return m_text[static_cast<size_t>(i)]; }
     int Size() const { return static_cast<int>(m_text.size()); }
