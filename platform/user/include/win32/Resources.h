@@ -33,5 +33,16 @@ PLATFORM_API BOOL WINAPI FreeResource(HGLOBAL hResData);
 // characters and terminated; answers the characters copied, 0 when there is no such string.
 PLATFORM_API int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax);
 
+// A menu built from the module's RT_MENU template (standard or extended form); null when it is
+// missing or damaged. LoadMenuIndirectA reads a template the caller holds.
+PLATFORM_API HMENU WINAPI LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName);
+PLATFORM_API HMENU WINAPI LoadMenuIndirectA(const void* lpMenuTemplate);
+// A device-dependent bitmap of the screen's format made from the module's RT_BITMAP (a packed
+// DIB); null when it is missing or damaged.
+PLATFORM_API HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
+
 #define FindResource FindResourceA
+#define LoadMenu LoadMenuA
+#define LoadMenuIndirect LoadMenuIndirectA
+#define LoadBitmap LoadBitmapA
 #define LoadString LoadStringA
