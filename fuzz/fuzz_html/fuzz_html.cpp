@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static const HDC hdc = [] {
         const HDC dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bmi{};
+        BITMAPINFO bmi {};
         bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
         bmi.bmiHeader.biWidth = 160;
         bmi.bmiHeader.biHeight = 120;
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return dc;
     }();
     outside::HtmlFonts fonts;
-    for (const int width : {160, 12}) {
+    for (const int width : { 160, 12 }) {
         const outside::PageLayout layout = outside::LayOutPage(doc, hdc, fonts, width);
-        outside::LinkAtPoint(layout, {20, 20});
-        outside::PaintPage(hdc, layout, fonts, {0, 0, 160, 120}, layout.height / 3);
+        outside::LinkAtPoint(layout, { 20, 20 });
+        outside::PaintPage(hdc, layout, fonts, { 0, 0, 160, 120 }, layout.height / 3);
     }
     return 0;
 }

@@ -38,15 +38,15 @@ private:
     struct Entry {
         HFONT font = nullptr;
         bool measured = false;
-        TEXTMETRICA metrics{};
+        TEXTMETRICA metrics {};
     };
     Entry& EntryFor(FontKey key);
-    std::array<Entry, 16> m_entries{};
+    std::array<Entry, 16> m_entries {};
 };
 
 // One piece of text at its place on the page (page coordinates: the top of the page is 0).
 struct PlacedText {
-    RECT rc{}; // the text's cell: left/top where it is drawn, right/bottom from its extent
+    RECT rc {}; // the text's cell: left/top where it is drawn, right/bottom from its extent
     int ascent = 0;
     std::string text;
     FontKey font;

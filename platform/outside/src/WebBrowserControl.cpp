@@ -14,25 +14,29 @@
 namespace outside {
 namespace {
 
-struct FileClose {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
+    struct FileClose {
+        void operator()(FILE* f) const { std::fclose(f); }
+    };
 
-bool IsSameWindowTarget(std::string_view target)
-{
-    return target.empty() || kernel::EqualsNoCase(target, "_self") || kernel::EqualsNoCase(target, "_top") ||
-           kernel::EqualsNoCase(target, "_parent");
-}
+    bool IsSameWindowTarget(std::string_view target)
+    {
+        return target.empty() || kernel::EqualsNoCase(target, "_self") || kernel::EqualsNoCase(target, "_top")
+            || kernel::EqualsNoCase(target, "_parent");
+    }
 
 } // namespace
 
 const char* DescribeNavigateError(NavigateError error)
 {
     switch (error) {
-    case NavigateError::None: return "";
-    case NavigateError::NotLocal: return "Only pages on this computer can be shown.";
-    case NavigateError::BadUrl: return "The address does not name a page.";
-    case NavigateError::Unreadable: return "The page cannot be read.";
+    case NavigateError::None:
+        return "";
+    case NavigateError::NotLocal:
+        return "Only pages on this computer can be shown.";
+    case NavigateError::BadUrl:
+        return "The address does not name a page.";
+    case NavigateError::Unreadable:
+        return "The page cannot be read.";
     }
     return "";
 }
@@ -45,14 +49,18 @@ BrowserControl::BrowserControl(HWND hwnd)
 BrowserControl::Target BrowserControl::Absolute(std::string_view url) const
 {
     switch (ClassifyUrl(url)) {
-    case UrlKind::File: return {std::string(url)};
-    case UrlKind::LocalPath: return {FileUrlFromPath(url)};
-    case UrlKind::OtherScheme: return {{}, NavigateError::NotLocal};
-    case UrlKind::Relative: break;
+    case UrlKind::File:
+        return { std::string(url) };
+    case UrlKind::LocalPath:
+        return { FileUrlFromPath(url) };
+    case UrlKind::OtherScheme:
+        return { {}, NavigateError::NotLocal };
+    case UrlKind::Relative:
+        break;
     }
     if (m_history.empty() || url.empty())
-        return {{}, NavigateError::BadUrl};
-    return {ResolveUrl(m_history[m_current], url)};
+        return { {}, NavigateError::BadUrl };
+    return { ResolveUrl(m_history[m_current], url) };
 }
 
 NavigateError BrowserControl::Load(const std::string& url, HtmlDocument& doc)
@@ -61,10 +69,10 @@ NavigateError BrowserControl::Load(const std::string& url, HtmlDocument& doc)
     if (!path)
         return NavigateError::BadUrl;
     const std::string posixPath = kernel::ResolvePath(*path);
-    struct stat st{};
+    struct stat st { };
     // Only regular files: a folder shows nothing and a pipe would block the window.
-    if (posixPath.empty() || stat(posixPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxPageBytes)
+    if (posixPath.empty() || stat(posixPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)
+        || static_cast<uint64_t>(st.st_size) > kMaxPageBytes)
         return NavigateError::Unreadable;
     std::unique_ptr<FILE, FileClose> file(std::fopen(posixPath.c_str(), "rb"));
     if (!file)
@@ -194,7 +202,7 @@ void BrowserControl::RaiseCommandStates()
 
 std::string BrowserControl::LinkAt(POINT clientPt) const
 {
-    const int link = LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY});
+    const int link = LinkAtPoint(m_layout, { clientPt.x, clientPt.y + m_scrollY });
     if (link < 0 || m_history.empty())
         return {};
     return ResolveUrl(m_history[m_current], m_doc.links[static_cast<size_t>(link)].href);
@@ -202,7 +210,7 @@ std::string BrowserControl::LinkAt(POINT clientPt) const
 
 bool BrowserControl::ClickAt(POINT clientPt)
 {
-    const int link = LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY});
+    const int link = LinkAtPoint(m_layout, { clientPt.x, clientPt.y + m_scrollY });
     if (link < 0)
         return false;
     FollowLink(link);
@@ -211,13 +219,13 @@ bool BrowserControl::ClickAt(POINT clientPt)
 
 void BrowserControl::OnLButtonDown(POINT clientPt)
 {
-    m_pressedLink = LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY});
+    m_pressedLink = LinkAtPoint(m_layout, { clientPt.x, clientPt.y + m_scrollY });
 }
 
 void BrowserControl::OnLButtonUp(POINT clientPt)
 {
     const int pressed = std::exchange(m_pressedLink, -1);
-    if (pressed >= 0 && pressed == LinkAtPoint(m_layout, {clientPt.x, clientPt.y + m_scrollY}))
+    if (pressed >= 0 && pressed == LinkAtPoint(m_layout, { clientPt.x, clientPt.y + m_scrollY }))
         FollowLink(pressed);
 }
 

@@ -29,7 +29,7 @@ public:
     void GoHome() override;
     void SetHome(std::string_view url) override;
     void Refresh() override;
-    void Stop() override {}
+    void Stop() override { }
 
     std::string LocationURL() const override;
     std::string LocationName() const override;

@@ -10,10 +10,10 @@ namespace outside {
 
 // What kind of thing a navigation names.
 enum class UrlKind {
-    File,       // a "file:" URL
-    LocalPath,  // a drive path (C:\a, C:/a) or a rooted path (\a, /a)
-    OtherScheme,// http:, ftp:, mailto:, javascript: ... : never opened
-    Relative,   // anything else: resolved against the current page
+    File, // a "file:" URL
+    LocalPath, // a drive path (C:\a, C:/a) or a rooted path (\a, /a)
+    OtherScheme, // http:, ftp:, mailto:, javascript: ... : never opened
+    Relative, // anything else: resolved against the current page
 };
 
 UrlKind ClassifyUrl(std::string_view url);

@@ -20,7 +20,7 @@ void BrowserControl::LayOut()
         return;
     m_inLayout = true;
     const HDC hdc = GetDC(m_hwnd);
-    RECT rc{};
+    RECT rc {};
     GetClientRect(m_hwnd, &rc);
     m_layout = LayOutPage(m_doc, hdc, m_fonts, rc.right);
     const bool needBar = m_layout.height > rc.bottom;
@@ -31,7 +31,7 @@ void BrowserControl::LayOut()
         m_layout = LayOutPage(m_doc, hdc, m_fonts, rc.right);
     }
     ReleaseDC(m_hwnd, hdc);
-    SCROLLINFO si{};
+    SCROLLINFO si {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
@@ -45,7 +45,7 @@ void BrowserControl::LayOut()
 
 void BrowserControl::ScrollTo(int y)
 {
-    RECT rc{};
+    RECT rc {};
     GetClientRect(m_hwnd, &rc);
     y = std::clamp(y, 0, std::max(0, m_layout.height - static_cast<int>(rc.bottom)));
     if (y == m_scrollY)
@@ -57,11 +57,11 @@ void BrowserControl::ScrollTo(int y)
 
 void BrowserControl::OnPaint()
 {
-    PAINTSTRUCT ps{};
+    PAINTSTRUCT ps {};
     const HDC hdc = BeginPaint(m_hwnd, &ps);
     if (!hdc)
         return;
-    RECT rc{};
+    RECT rc {};
     GetClientRect(m_hwnd, &rc);
     PaintPage(hdc, m_layout, m_fonts, rc, m_scrollY);
     EndPaint(m_hwnd, &ps);
@@ -75,27 +75,40 @@ void BrowserControl::OnSize()
 
 void BrowserControl::OnVScroll(int code)
 {
-    RECT rc{};
+    RECT rc {};
     GetClientRect(m_hwnd, &rc);
     const int line = 16;
     const int page = std::max(line, static_cast<int>(rc.bottom) - line);
     switch (code) {
-    case SB_LINEUP: ScrollTo(m_scrollY - line); break;
-    case SB_LINEDOWN: ScrollTo(m_scrollY + line); break;
-    case SB_PAGEUP: ScrollTo(m_scrollY - page); break;
-    case SB_PAGEDOWN: ScrollTo(m_scrollY + page); break;
-    case SB_TOP: ScrollTo(0); break;
-    case SB_BOTTOM: ScrollTo(m_layout.height); break;
+    case SB_LINEUP:
+        ScrollTo(m_scrollY - line);
+        break;
+    case SB_LINEDOWN:
+        ScrollTo(m_scrollY + line);
+        break;
+    case SB_PAGEUP:
+        ScrollTo(m_scrollY - page);
+        break;
+    case SB_PAGEDOWN:
+        ScrollTo(m_scrollY + page);
+        break;
+    case SB_TOP:
+        ScrollTo(0);
+        break;
+    case SB_BOTTOM:
+        ScrollTo(m_layout.height);
+        break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
-        SCROLLINFO si{};
+        SCROLLINFO si {};
         si.cbSize = sizeof(si);
         si.fMask = SIF_TRACKPOS;
         if (GetScrollInfo(m_hwnd, SB_VERT, &si))
             ScrollTo(si.nTrackPos);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -18,10 +18,11 @@ outside::HtmlDocument Parse(std::string_view html)
 
 TEST(HtmlParse, BuildsBlocksRunsAndLinks)
 {
-    const auto doc = Parse("<html><head><title>\n  The   Title </title><style>p{}</style></head><body>"
-                           "<h1>Head</h1><p>One <b>bold</b> and <i>tilted</i>\n text.<br>Next</p>"
-                           "<ul><li>first</li><li><a href='b.htm' target='_blank'>second <b>link</b></a></li></ul>"
-                           "<h3>Small</h3>loose text<script>var x;</script></body></html>");
+    const auto doc
+        = Parse("<html><head><title>\n  The   Title </title><style>p{}</style></head><body>"
+                "<h1>Head</h1><p>One <b>bold</b> and <i>tilted</i>\n text.<br>Next</p>"
+                "<ul><li>first</li><li><a href='b.htm' target='_blank'>second <b>link</b></a></li></ul>"
+                "<h3>Small</h3>loose text<script>var x;</script></body></html>");
     EXPECT_EQ(doc.title, "The Title");
     ASSERT_EQ(doc.blocks.size(), 6u);
     EXPECT_EQ(doc.blocks[0].kind, BlockKind::Heading1);
@@ -54,7 +55,7 @@ TEST(HtmlParse, ConvertsUtf8ToTheAnsiPageAndSurvivesDamage)
 
     // Deep nesting, unclosed tags and stray bytes still give a document; the walk over the tree
     // does not recurse, so depth costs no stack.
-    for (const int depth : {100, 20000}) {
+    for (const int depth : { 100, 20000 }) {
         std::string deep;
         for (int i = 0; i < depth; ++i)
             deep += "<div><b>";
@@ -74,7 +75,7 @@ protected:
 
     int Width(std::string_view text)
     {
-        SIZE size{};
+        SIZE size {};
         const HGDIOBJ old = SelectObject(m_hdc, m_fonts.Font({}));
         GetTextExtentPoint32A(m_hdc, text.data(), static_cast<int>(text.size()), &size);
         SelectObject(m_hdc, old);
@@ -103,11 +104,9 @@ TEST_F(HtmlLayoutTest, WrapsWordsAtTheWindowWidth)
         int lines;
     };
     const Case cases[] = {
-        {all + margins, 1},       // exactly fits
-        {all + margins - 1, 2},   // one pixel short: "gamma" moves down
-        {two + margins, 2},
-        {two + margins - 1, 3},
-        {1, 3},                   // narrower than any word: one word per line
+        { all + margins, 1 }, // exactly fits
+        { all + margins - 1, 2 }, // one pixel short: "gamma" moves down
+        { two + margins, 2 }, { two + margins - 1, 3 }, { 1, 3 }, // narrower than any word: one word per line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -126,15 +125,16 @@ TEST_F(HtmlLayoutTest, HitTestsLinksAndTheBlanksBetweenTheirWords)
 {
     const auto doc = Parse("<h1>Title</h1><p>before <a href='x.htm'>the link</a> after</p>");
     const auto layout = outside::LayOutPage(doc, m_hdc, m_fonts, 600);
-    const auto link = std::find_if(layout.pieces.begin(), layout.pieces.end(), [](const auto& p) { return p.link >= 0; });
+    const auto link
+        = std::find_if(layout.pieces.begin(), layout.pieces.end(), [](const auto& p) { return p.link >= 0; });
     ASSERT_NE(link, layout.pieces.end());
     EXPECT_EQ(link->text, "the link");
     const LONG midY = (link->rc.top + link->rc.bottom) / 2;
     const LONG blankX = link->rc.left + Width("the ") - 2;
-    EXPECT_EQ(outside::LinkAtPoint(layout, {link->rc.left, midY}), 0);
-    EXPECT_EQ(outside::LinkAtPoint(layout, {blankX, midY}), 0);
-    EXPECT_EQ(outside::LinkAtPoint(layout, {link->rc.right, midY}), -1);
-    EXPECT_EQ(outside::LinkAtPoint(layout, {link->rc.left, link->rc.top - 1}), -1);
+    EXPECT_EQ(outside::LinkAtPoint(layout, { link->rc.left, midY }), 0);
+    EXPECT_EQ(outside::LinkAtPoint(layout, { blankX, midY }), 0);
+    EXPECT_EQ(outside::LinkAtPoint(layout, { link->rc.right, midY }), -1);
+    EXPECT_EQ(outside::LinkAtPoint(layout, { link->rc.left, link->rc.top - 1 }), -1);
     EXPECT_GT(layout.height, link->rc.bottom);
 }
 

@@ -46,17 +46,19 @@ protected:
         m_dir = fs::temp_directory_path() / ("browser pages #1 %" + std::to_string(::getpid()));
         fs::create_directories(m_dir / "sub");
         Write("a.htm", "<title>Page A</title><p><a href='b.htm'>to b</a></p>");
-        Write("b.htm", "<title>Page B</title><p><a href='sub/c.htm'>to c</a></p>"
-                       "<p><a href='sub/c.htm' target='help2'>c elsewhere</a></p><p><a href='http://example.com/'>web</a></p>");
+        Write("b.htm",
+            "<title>Page B</title><p><a href='sub/c.htm'>to c</a></p>"
+            "<p><a href='sub/c.htm' target='help2'>c elsewhere</a></p><p><a "
+            "href='http://example.com/'>web</a></p>");
         Write("sub/c.htm", "<title>Page C</title><p><a href='../a.htm'>back to a</a></p>");
-        WNDCLASSA wc{};
+        WNDCLASSA wc {};
         wc.lpfnWndProc = DefWindowProcA;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
         wc.lpszClassName = "BrowserTestHost";
         RegisterClassA(&wc);
-        m_host = CreateWindowExA(0, "BrowserTestHost", "", WS_POPUP | WS_VISIBLE, 20, 30, 420, 260, nullptr, nullptr,
-            nullptr, nullptr);
-        m_hwnd = outside::CreateWebBrowserWindow(m_host, {0, 0, 420, 260}, 101);
+        m_host = CreateWindowExA(0, "BrowserTestHost", "", WS_POPUP | WS_VISIBLE, 20, 30, 420, 260, nullptr,
+            nullptr, nullptr, nullptr);
+        m_hwnd = outside::CreateWebBrowserWindow(m_host, { 0, 0, 420, 260 }, 101);
         m_browser = outside::WebBrowserFromWindow(m_hwnd);
         ASSERT_NE(m_browser, nullptr);
         m_browser->SetEventSink(&m_events);
@@ -92,12 +94,12 @@ protected:
     {
         for (LONG y = 0; y < 260; y += 2) {
             for (LONG x = 0; x < 400; x += 4) {
-                if (m_browser->LinkAt({x, y}).ends_with(targetSuffix))
-                    return {x, y};
+                if (m_browser->LinkAt({ x, y }).ends_with(targetSuffix))
+                    return { x, y };
             }
         }
         ADD_FAILURE() << "no link to " << targetSuffix;
-        return {-1, -1};
+        return { -1, -1 };
     }
 
     fs::path m_dir;
@@ -110,7 +112,8 @@ protected:
 TEST_F(WebBrowserTest, NavigationRaisesTheEventsInOrder)
 {
     ASSERT_EQ(m_browser->Navigate(Path("a.htm")), outside::NavigateError::None);
-    const std::vector<std::string> first = {"csc 1 off", "csc 2 off", "nav " + Url("a.htm"), "title Page A", "csc 1 off", "csc 2 off"};
+    const std::vector<std::string> first
+        = { "csc 1 off", "csc 2 off", "nav " + Url("a.htm"), "title Page A", "csc 1 off", "csc 2 off" };
     EXPECT_EQ(m_events.log, first);
     EXPECT_EQ(m_browser->LocationURL(), Url("a.htm"));
     EXPECT_EQ(m_browser->LocationName(), "Page A");
@@ -119,7 +122,8 @@ TEST_F(WebBrowserTest, NavigationRaisesTheEventsInOrder)
     m_browser->Navigate(Url("b.htm"));
     m_events.log.clear();
     m_browser->GoBack();
-    const std::vector<std::string> back = {"csc 1 on", "csc 2 off", "nav " + Url("a.htm"), "title Page A", "csc 1 on", "csc 2 off"};
+    const std::vector<std::string> back
+        = { "csc 1 on", "csc 2 off", "nav " + Url("a.htm"), "title Page A", "csc 1 on", "csc 2 off" };
     EXPECT_EQ(m_events.log, back);
 }
 
@@ -130,19 +134,19 @@ TEST_F(WebBrowserTest, KeepsTheHistoryAsABrowserDoes)
         const char* page;
         bool back, forward;
     };
-    const auto go = [this](const char* name) { return [this, name](outside::WebBrowser& b) { b.Navigate(Url(name)); }; };
+    const auto go = [this](const char* name) {
+        return [this, name](outside::WebBrowser& b) { b.Navigate(Url(name)); };
+    };
     const Step steps[] = {
-        {go("a.htm"), "a.htm", false, false},
-        {go("b.htm"), "b.htm", true, false},
-        {go("sub/c.htm"), "sub/c.htm", true, false},
-        {[](auto& b) { b.GoBack(); }, "b.htm", true, true},
-        {[](auto& b) { b.GoBack(); }, "a.htm", false, true},
-        {[](auto& b) { b.GoBack(); }, "a.htm", false, true}, // nothing further back
-        {[](auto& b) { b.GoForward(); }, "b.htm", true, true},
-        {go("a.htm"), "a.htm", true, false},                 // a new page ends the forward part
-        {[](auto& b) { b.GoForward(); }, "a.htm", true, false},
-        {[](auto& b) { b.GoBack(); }, "b.htm", true, true},
-        {[](auto& b) { b.GoHome(); }, "a.htm", true, false}, // home: the first page
+        { go("a.htm"), "a.htm", false, false }, { go("b.htm"), "b.htm", true, false },
+        { go("sub/c.htm"), "sub/c.htm", true, false }, { [](auto& b) { b.GoBack(); }, "b.htm", true, true },
+        { [](auto& b) { b.GoBack(); }, "a.htm", false, true },
+        { [](auto& b) { b.GoBack(); }, "a.htm", false, true }, // nothing further back
+        { [](auto& b) { b.GoForward(); }, "b.htm", true, true },
+        { go("a.htm"), "a.htm", true, false }, // a new page ends the forward part
+        { [](auto& b) { b.GoForward(); }, "a.htm", true, false },
+        { [](auto& b) { b.GoBack(); }, "b.htm", true, true },
+        { [](auto& b) { b.GoHome(); }, "a.htm", true, false }, // home: the first page
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i);
@@ -151,7 +155,8 @@ TEST_F(WebBrowserTest, KeepsTheHistoryAsABrowserDoes)
         EXPECT_EQ(m_browser->LocationURL(), Url(steps[i].page));
         // The last two reports give the state a host shows.
         if (m_events.log.size() >= 2) {
-            EXPECT_EQ(m_events.log[m_events.log.size() - 2], std::string("csc 1 ") + (steps[i].forward ? "on" : "off"));
+            EXPECT_EQ(m_events.log[m_events.log.size() - 2],
+                std::string("csc 1 ") + (steps[i].forward ? "on" : "off"));
             EXPECT_EQ(m_events.log.back(), std::string("csc 2 ") + (steps[i].back ? "on" : "off"));
         }
     }
@@ -166,13 +171,13 @@ TEST_F(WebBrowserTest, RefusesWhatIsNotALocalPage)
         outside::NavigateError want;
     };
     const Case cases[] = {
-        {"http://example.com/a.htm", outside::NavigateError::NotLocal},
-        {"https://example.com/", outside::NavigateError::NotLocal},
-        {"ftp://example.com/x", outside::NavigateError::NotLocal},
-        {"javascript:alert(1)", outside::NavigateError::NotLocal},
-        {Url("missing.htm"), outside::NavigateError::Unreadable},
-        {Url("sub"), outside::NavigateError::Unreadable},   // a folder
-        {Url("a.htm").substr(0, Url("a.htm").size() - 5) + "%00a.htm", outside::NavigateError::BadUrl},
+        { "http://example.com/a.htm", outside::NavigateError::NotLocal },
+        { "https://example.com/", outside::NavigateError::NotLocal },
+        { "ftp://example.com/x", outside::NavigateError::NotLocal },
+        { "javascript:alert(1)", outside::NavigateError::NotLocal },
+        { Url("missing.htm"), outside::NavigateError::Unreadable },
+        { Url("sub"), outside::NavigateError::Unreadable }, // a folder
+        { Url("a.htm").substr(0, Url("a.htm").size() - 5) + "%00a.htm", outside::NavigateError::BadUrl },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -198,26 +203,30 @@ TEST_F(WebBrowserTest, AsksForANewWindowOnceAndShowsThePageInPlace)
         // The second link to c, the one with a target, is on the next paragraph: past a gap.
         bool gap = false;
         for (LONG y = elsewhere.y; y < 260; y += 2) {
-            const bool onLink = m_browser->LinkAt({elsewhere.x, y}).ends_with("c.htm");
+            const bool onLink = m_browser->LinkAt({ elsewhere.x, y }).ends_with("c.htm");
             gap = gap || !onLink;
             if (gap && onLink)
-                return POINT{elsewhere.x, y};
+                return POINT { elsewhere.x, y };
         }
-        return POINT{-1, -1};
+        return POINT { -1, -1 };
     }();
 
     // A host that navigates in place with the target frame and says it processed the request,
     // as the help viewer does: one request, one navigation.
     m_events.onNewWindow = [this](const std::string& url, bool& processed) {
         m_browser->Navigate(url);
-        m_browser->ClickAt({0, 0});
+        m_browser->ClickAt({ 0, 0 });
         processed = true;
     };
     m_events.log.clear();
     ASSERT_TRUE(m_browser->ClickAt(targeted));
     EXPECT_EQ(m_events.log.front(), "new " + Url("sub/c.htm") + " help2");
-    EXPECT_EQ(std::count_if(m_events.log.begin(), m_events.log.end(), [](auto& e) { return e.starts_with("new "); }), 1);
-    EXPECT_EQ(std::count_if(m_events.log.begin(), m_events.log.end(), [](auto& e) { return e.starts_with("nav "); }), 1);
+    EXPECT_EQ(std::count_if(
+                  m_events.log.begin(), m_events.log.end(), [](auto& e) { return e.starts_with("new "); }),
+        1);
+    EXPECT_EQ(std::count_if(
+                  m_events.log.begin(), m_events.log.end(), [](auto& e) { return e.starts_with("nav "); }),
+        1);
     EXPECT_EQ(m_browser->LocationURL(), Url("sub/c.htm"));
 
     // A host that leaves the request unprocessed: the page is shown in place.
@@ -236,12 +245,14 @@ TEST_F(WebBrowserTest, AClickOnALinkOfTheSampleHelpFollowsIt)
     ASSERT_EQ(m_browser->Navigate(help + "/content.htm"), outside::NavigateError::None);
     EXPECT_EQ(m_browser->LocationName(), "Help Contents");
     const POINT pt = PointOnLink("topics/viewer.htm");
-    EXPECT_EQ(m_browser->LinkAt({-5, pt.y}), "");
+    EXPECT_EQ(m_browser->LinkAt({ -5, pt.y }), "");
     m_events.log.clear();
     testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(m_hwnd, pt.x, pt.y));
     testkit::PumpMessages();
     EXPECT_EQ(m_browser->LocationURL(), "file://" + help + "/topics/viewer.htm");
-    EXPECT_NE(std::find(m_events.log.begin(), m_events.log.end(), "nav file://" + help + "/topics/viewer.htm"), m_events.log.end());
+    EXPECT_NE(
+        std::find(m_events.log.begin(), m_events.log.end(), "nav file://" + help + "/topics/viewer.htm"),
+        m_events.log.end());
     m_browser->GoBack();
     EXPECT_EQ(m_browser->LocationURL(), "file://" + help + "/content.htm");
 }
@@ -265,12 +276,15 @@ TEST_F(WebBrowserTest, ShowsAScrollBarOnlyForALongPage)
 TEST_F(WebBrowserTest, DrawsTheSamplePage)
 {
     // sample.htm has headings, a paragraph with bold and italic words, a list and a link.
-    ASSERT_EQ(m_browser->Navigate(std::string(OUTSIDE_TEST_DATA) + "/sample.htm"), outside::NavigateError::None);
+    ASSERT_EQ(
+        m_browser->Navigate(std::string(OUTSIDE_TEST_DATA) + "/sample.htm"), outside::NavigateError::None);
     testkit::PumpMessages();
     // sample.png was written from this window and checked by eye; small tolerance for glyph
     // rasterising differences between FreeType builds.
-    const auto result = testkit::CompareWithGolden(m_host, std::string(OUTSIDE_GOLDEN_DIR) + "/sample.png", OUTSIDE_OUTPUT_DIR, 8, 40);
-    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels << " pixels differ, see " << result.actualPath;
+    const auto result = testkit::CompareWithGolden(
+        m_host, std::string(OUTSIDE_GOLDEN_DIR) + "/sample.png", OUTSIDE_OUTPUT_DIR, 8, 40);
+    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels << " pixels differ, see "
+                                << result.actualPath;
 }
 
 } // namespace

@@ -14,17 +14,17 @@ TEST(WebBrowserUrl, ClassifiesOnlyFileUrlsAndPathsAsLocal)
         UrlKind want;
     };
     const Case cases[] = {
-        {"file://C|/a/b.htm", UrlKind::File},
-        {"FILE:///a/b.htm", UrlKind::File},
-        {"C:\\a\\b.htm", UrlKind::LocalPath},
-        {"c:/a/b.htm", UrlKind::LocalPath},
-        {"/a/b.htm", UrlKind::LocalPath},
-        {"http://example.com/", UrlKind::OtherScheme},
-        {"https://example.com/x.htm", UrlKind::OtherScheme},
-        {"javascript:alert(1)", UrlKind::OtherScheme},
-        {"mailto:someone@example.com", UrlKind::OtherScheme},
-        {"topics/viewer.htm", UrlKind::Relative},
-        {"../a.htm#top", UrlKind::Relative},
+        { "file://C|/a/b.htm", UrlKind::File },
+        { "FILE:///a/b.htm", UrlKind::File },
+        { "C:\\a\\b.htm", UrlKind::LocalPath },
+        { "c:/a/b.htm", UrlKind::LocalPath },
+        { "/a/b.htm", UrlKind::LocalPath },
+        { "http://example.com/", UrlKind::OtherScheme },
+        { "https://example.com/x.htm", UrlKind::OtherScheme },
+        { "javascript:alert(1)", UrlKind::OtherScheme },
+        { "mailto:someone@example.com", UrlKind::OtherScheme },
+        { "topics/viewer.htm", UrlKind::Relative },
+        { "../a.htm#top", UrlKind::Relative },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -39,20 +39,20 @@ TEST(WebBrowserUrl, MapsFileUrlsToDecodedPaths)
         const char* want; // nullptr: names no file
     };
     const Case cases[] = {
-        {"file://C|/a/b.htm", "C:\\a\\b.htm"},
-        {"file:///C:/a/b.htm", "C:\\a\\b.htm"},
-        {"file:///c|/a/b.htm", "c:\\a\\b.htm"},
-        {"file:/C:/a/b.htm", "C:\\a\\b.htm"},
-        {"file:///a/b.htm", "\\a\\b.htm"},
-        {"file://localhost/a/b.htm", "\\a\\b.htm"},
-        {"file://server/share/b.htm", "\\\\server\\share\\b.htm"},
+        { "file://C|/a/b.htm", "C:\\a\\b.htm" },
+        { "file:///C:/a/b.htm", "C:\\a\\b.htm" },
+        { "file:///c|/a/b.htm", "c:\\a\\b.htm" },
+        { "file:/C:/a/b.htm", "C:\\a\\b.htm" },
+        { "file:///a/b.htm", "\\a\\b.htm" },
+        { "file://localhost/a/b.htm", "\\a\\b.htm" },
+        { "file://server/share/b.htm", "\\\\server\\share\\b.htm" },
         // Escapes decode after the fragment and query are cut, so an escaped '#' is a name.
-        {"file://C|/My%20Help/b.htm#part", "C:\\My Help\\b.htm"},
-        {"file://C|/No%231/%25x.htm?q=1", "C:\\No#1\\%x.htm"},
-        {"file://C|/a/100%.htm", "C:\\a\\100%.htm"},
-        {"file://C|/a/%00.htm", nullptr},
-        {"file://C|/a/", nullptr},
-        {"http://example.com/a.htm", nullptr},
+        { "file://C|/My%20Help/b.htm#part", "C:\\My Help\\b.htm" },
+        { "file://C|/No%231/%25x.htm?q=1", "C:\\No#1\\%x.htm" },
+        { "file://C|/a/100%.htm", "C:\\a\\100%.htm" },
+        { "file://C|/a/%00.htm", nullptr },
+        { "file://C|/a/", nullptr },
+        { "http://example.com/a.htm", nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -72,15 +72,15 @@ TEST(WebBrowserUrl, ResolvesLinksAgainstThePage)
         const char* want;
     };
     const Case cases[] = {
-        {"file://C|/h/Help/content.htm", "topics/viewer.htm", "file://C|/h/Help/topics/viewer.htm"},
-        {"file://C|/h/Help/topics/viewer.htm", "../content.htm", "file://C|/h/Help/content.htm"},
-        {"file://C|/h/Help/topics/viewer.htm", "../../../../x.htm", "file://C|/x.htm"},
-        {"file://C|/h/Help/a.htm", "./b/./c.htm", "file://C|/h/Help/b/c.htm"},
-        {"file:///C:/h/a.htm", "/root.htm", "file:///root.htm"},
-        {"file://C|/h/My%20Help/a.htm", "b%20c.htm#s", "file://C|/h/My%20Help/b%20c.htm#s"},
-        {"file://C|/h/a.htm#old", "#new", "file://C|/h/a.htm#new"},
-        {"file://C|/h/a.htm", "http://example.com/x", "http://example.com/x"},
-        {"file://C|/h/a.htm", "//server/share/x.htm", "file://server/share/x.htm"},
+        { "file://C|/h/Help/content.htm", "topics/viewer.htm", "file://C|/h/Help/topics/viewer.htm" },
+        { "file://C|/h/Help/topics/viewer.htm", "../content.htm", "file://C|/h/Help/content.htm" },
+        { "file://C|/h/Help/topics/viewer.htm", "../../../../x.htm", "file://C|/x.htm" },
+        { "file://C|/h/Help/a.htm", "./b/./c.htm", "file://C|/h/Help/b/c.htm" },
+        { "file:///C:/h/a.htm", "/root.htm", "file:///root.htm" },
+        { "file://C|/h/My%20Help/a.htm", "b%20c.htm#s", "file://C|/h/My%20Help/b%20c.htm#s" },
+        { "file://C|/h/a.htm#old", "#new", "file://C|/h/a.htm#new" },
+        { "file://C|/h/a.htm", "http://example.com/x", "http://example.com/x" },
+        { "file://C|/h/a.htm", "//server/share/x.htm", "file://server/share/x.htm" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + c.href);

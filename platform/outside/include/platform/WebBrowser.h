@@ -57,7 +57,9 @@ public:
     virtual void TitleChange(const std::string& title) = 0;
     // A link asks for another window. Setting `processed` says the host dealt with it; otherwise
     // the control shows the page itself.
-    virtual void NewWindow(const std::string& url, int32_t flags, const std::string& targetFrame, bool& processed) = 0;
+    virtual void NewWindow(
+        const std::string& url, int32_t flags, const std::string& targetFrame, bool& processed)
+        = 0;
 
 protected:
     ~WebBrowserEvents() = default;
@@ -66,9 +68,9 @@ protected:
 // Why a navigation did not happen.
 enum class NavigateError {
     None,
-    NotLocal,     // a URL other than a local file: the control never opens the network
-    BadUrl,       // a file URL that names no usable path
-    Unreadable,   // the file is missing, unreadable or too large
+    NotLocal, // a URL other than a local file: the control never opens the network
+    BadUrl, // a file URL that names no usable path
+    Unreadable, // the file is missing, unreadable or too large
 };
 
 // One browser, owned by its window: it lives from the window's creation to its destruction.
