@@ -80,7 +80,7 @@ case "${1:-run}" in
     ;;
   fuzz)
     build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF
+      -DCMAKE_CXX_COMPILER=clang++ -DPRAVANE_SANITIZE=ON -DPRAVANE_FUZZ=ON -DPRAVANE_BENCH=OFF
     if [ -n "${2:-}" ]; then
       corpus=$(mktemp -d)
       "build-fuzz/bin/$2" -max_total_time="${3:-600}" "$corpus" "$root/fuzz/$2/corpus"

@@ -10,13 +10,12 @@ function(pravane_test name)
 endfunction()
 
 # pravane_fuzz(NAME SOURCES ... LIBS ... CORPUS dir)
-# A libFuzzer target. Under clang it links libFuzzer; under other compilers it links a driver
+# A libFuzzer target. With PRAVANE_FUZZ (clang) it links libFuzzer; otherwise it links a driver
 # that runs the target once on every file of the seed corpus, which CTest does in every build.
 function(pravane_fuzz name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(PRAVANE_FUZZ)
     add_executable(${name} ${F_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/CorpusDriver.cpp)
