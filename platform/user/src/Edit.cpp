@@ -1,6 +1,7 @@
 // The edit class (single line): typing, caret and selection, limits, read-only, password and
 // number styles, and the EN_* notifications.
 #include "DialogControlKit.h"
+#include "EditClipboard.h"
 #include "EditModel.h"
 #include "ListBoxModel.h"
 
@@ -123,6 +124,12 @@ void Replace(HWND hwnd, EditState& s, std::string_view text)
 
 void OnChar(HWND hwnd, EditState& s, char ch)
 {
+    // Ctrl+C, Ctrl+X and Ctrl+V arrive as control characters.
+    switch (ch) {
+    case 0x03: SendMessageA(hwnd, WM_COPY, 0, 0); return;
+    case 0x18: SendMessageA(hwnd, WM_CUT, 0, 0); return;
+    case 0x16: SendMessageA(hwnd, WM_PASTE, 0, 0); return;
+    }
     if (StyleOf(hwnd) & ES_READONLY)
         return;
     if (ch == '\b') {
@@ -287,6 +294,29 @@ LRESULT OnMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPara
         return TRUE;
     case EM_EMPTYUNDOBUFFER:
         s.model.ForgetUndo();
+        return 0;
+    case WM_COPY:
+    case WM_CUT: {
+        // A password never leaves its control.
+        if (s.passwordChar || !s.model.HasSelection())
+            return 0;
+        const std::string& text = s.model.Text();
+        const bool copied = PutClipboardText(hwnd, std::string_view(text).substr(s.model.SelStart(),
+                                                       s.model.SelEnd() - s.model.SelStart()));
+        if (EditState* again = g_edits.Find(hwnd); again && copied && msg == WM_CUT
+            && !(StyleOf(hwnd) & ES_READONLY) && again->model.DeleteBack())
+            Changed(hwnd, *again);
+        return 0;
+    }
+    case WM_PASTE:
+        if (!(StyleOf(hwnd) & ES_READONLY))
+            if (const auto text = ClipboardTextLine(hwnd))
+                if (EditState* again = g_edits.Find(hwnd))
+                    Replace(hwnd, *again, *text);
+        return 0;
+    case WM_CLEAR:
+        if (!(StyleOf(hwnd) & ES_READONLY) && s.model.HasSelection() && s.model.DeleteBack())
+            Changed(hwnd, s);
         return 0;
     case EM_GETLINECOUNT:
         return 1;

@@ -3,6 +3,7 @@
 #include "DialogTestKit.h"
 
 #include <testkit/Input.h>
+#include <win32/Memory.h>
 
 namespace {
 
@@ -133,6 +134,54 @@ TEST_F(Edit, PasswordsShowTheirMaskButKeepTheText)
     EXPECT_EQ(Text(), "secret");
     EXPECT_EQ(SendMessageA(m_edit, EM_GETPASSWORDCHAR, 0, 0), '*');
     EXPECT_EQ(SendMessageA(m_edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
+}
+
+} // namespace
+
+namespace {
+
+class EditClipboard : public dialogtest::ControlTest {
+protected:
+    HWND Make(DWORD style, const char* text)
+    {
+        return dialogtest::CreateControl(m_parent, WC_EDITA, style | ES_AUTOHSCROLL, { 5, 5, 200, 25 }, 41, text);
+    }
+    static std::string Text(HWND hwnd)
+    {
+        char buffer[64] {};
+        GetWindowTextA(hwnd, buffer, sizeof buffer);
+        return buffer;
+    }
+};
+
+TEST_F(EditClipboard, CutCopyAndPasteTheFirstLine)
+{
+    const HWND source = Make(0, "hello world");
+    const HWND target = Make(0, "[]");
+    SendMessageA(source, EM_SETSEL, 0, 5);
+    SendMessageA(source, WM_CUT, 0, 0);
+    EXPECT_EQ(Text(source), " world");
+    SendMessageA(target, EM_SETSEL, 1, 1);
+    SendMessageA(target, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(target), "[hello]");
+
+    // A password is never copied; pasting takes text only up to its first line break.
+    const HWND secret = Make(ES_PASSWORD, "secret");
+    SendMessageA(secret, EM_SETSEL, 0, -1);
+    SendMessageA(secret, WM_COPY, 0, 0);
+    SendMessageA(target, EM_SETSEL, 0, -1);
+    SendMessageA(target, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(target), "hello");
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 12);
+    std::memcpy(GlobalLock(block), "one\r\ntwo\0\0\0", 12);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(m_parent));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    SendMessageA(target, EM_SETSEL, 0, -1);
+    SendMessageA(target, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(target), "one");
 }
 
 } // namespace
