@@ -2,6 +2,7 @@
 #include "WindowClasses.h"
 
 #include "Atoms.h"
+#include "DialogControlKit.h"
 #include "ProcTokens.h"
 
 #include <win32/WinError.h>
@@ -62,6 +63,8 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR lpClassName, HINSTANCE instance)
 {
     if (!lpClassName)
         return nullptr;
+    // The dialog and control classes exist from the first lookup on, as the system's do.
+    RegisterControlClasses();
     std::shared_ptr<WindowClass> global;
     for (const auto& cls : g_classes) {
         if (!Matches(*cls, lpClassName))
