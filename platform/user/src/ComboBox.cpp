@@ -189,7 +189,10 @@ void OnChildCommand(HWND hwnd, ComboState& s, WORD code, HWND from)
             if (GetFocus() == hwnd)
                 return;
             s.focused = false;
-            ShowDropDown(hwnd, s, false);
+            if (s.dropped)
+                NotifyParent(hwnd, CBN_SELENDCANCEL);
+            if (ComboState* again = g_combos.Find(hwnd))
+                ShowDropDown(hwnd, *again, false);
             if (g_combos.Find(hwnd))
                 NotifyParent(hwnd, CBN_KILLFOCUS);
             return;
@@ -213,8 +216,7 @@ void OnKeyDown(HWND hwnd, ComboState& s, WPARAM vk)
     case VK_RETURN:
     case VK_ESCAPE:
         if (s.dropped) {
-            if (vk == VK_RETURN)
-                NotifyParent(hwnd, CBN_SELENDOK);
+            NotifyParent(hwnd, vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
             if (ComboState* again = g_combos.Find(hwnd))
                 ShowDropDown(hwnd, *again, false);
         }
@@ -377,8 +379,12 @@ LRESULT OnMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lPar
         if (s.edit && reinterpret_cast<HWND>(wParam) == s.edit)
             return 0;
         s.focused = false;
-        ShowDropDown(hwnd, s, false);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        if (s.dropped)
+            NotifyParent(hwnd, CBN_SELENDCANCEL); // leaving the open list drops its choice
+        if (ComboState* again = g_combos.Find(hwnd)) {
+            ShowDropDown(hwnd, *again, false);
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
         if (g_combos.Find(hwnd))
             NotifyParent(hwnd, CBN_KILLFOCUS);
         return 0;

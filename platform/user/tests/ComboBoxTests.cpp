@@ -87,7 +87,7 @@ TEST_F(ComboBox, KeysAndTheDropDownNotifyInOrder)
     EXPECT_EQ(SendMessageA(m_combo, CB_GETCURSEL, 0, 0), 1); // opening does not move the selection
     // Losing the focus closes the list before the combo reports the loss.
     SetFocus(m_parent);
-    EXPECT_EQ(Codes(), (std::vector<int> { CBN_DROPDOWN, CBN_CLOSEUP, CBN_KILLFOCUS }));
+    EXPECT_EQ(Codes(), (std::vector<int> { CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS }));
 }
 
 TEST_F(ComboBox, ClickingAnItemInTheDroppedListChoosesIt)
