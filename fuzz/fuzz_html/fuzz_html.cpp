@@ -2,7 +2,7 @@
 #include "HtmlDocument.h"
 #include "HtmlLayout.h"
 
-#include <windows.h>
+#include <win32/Gdi.h>
 
 #include <cstddef>
 #include <cstdint>

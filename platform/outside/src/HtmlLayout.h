@@ -5,7 +5,7 @@
 #include "HtmlDocument.h"
 
 #include <win32/WinTypes.h>
-#include <windows.h>
+#include <win32/Gdi.h>
 
 #include <array>
 #include <string>

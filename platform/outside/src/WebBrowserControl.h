@@ -6,6 +6,7 @@
 #include "HtmlLayout.h"
 
 #include <platform/WebBrowser.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
