@@ -2,6 +2,8 @@
 // resource script: the binary forms the compiler writes, and the objects the loaders build.
 #include "res/usertest.h"
 
+#include <platform/ResourceRegistry.h>
+
 #include <win32/Gdi.h>
 #include <win32/Modules.h>
 #include <win32/User.h>
@@ -127,9 +129,34 @@ TEST(ResourceTemplates, MenuTemplateMarksLastItemsAndOptions)
     EXPECT_EQ(Slice(menu, 70, 4), (std::vector<BYTE> { 0xA0, 0x40, 0x38, 0x01 }));
 }
 
+// Copies of the compiled main menu cut short, registered as menus 900 … of this program.
+const std::vector<std::vector<BYTE>>& CutMenus()
+{
+    static const std::vector<std::vector<BYTE>> cuts = [] {
+        const std::vector<BYTE> menu = ResourceBytes(MAKEINTRESOURCE(IDM_MAIN), RT_MENU);
+        std::vector<std::vector<BYTE>> out;
+        for (size_t keep : { size_t { 3 }, size_t { 10 }, size_t { 52 }, menu.size() - 2 })
+            out.push_back(Slice(menu, 0, keep));
+        return out;
+    }();
+    static user::ResourceEntry entries[4];
+    static const bool registered = [] {
+        for (size_t i = 0; i < cuts.size(); ++i)
+            entries[i] = { nullptr, 4, nullptr, static_cast<WORD>(900 + i), cuts[i].data(), static_cast<DWORD>(cuts[i].size()) };
+        return user::RegisterModuleResources(entries, cuts.size());
+    }();
+    (void)registered;
+    return cuts;
+}
+
 TEST(ResourceTemplates, DamagedOrMissingMenusBuildNothing)
 {
     EXPECT_EQ(LoadMenuA(nullptr, MAKEINTRESOURCE(999)), nullptr);
+    for (size_t i = 0; i < CutMenus().size(); ++i) {
+        SCOPED_TRACE(CutMenus()[i].size());
+        EXPECT_EQ(LoadMenuA(nullptr, MAKEINTRESOURCE(900 + i)), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
     // A version no template has.
     const WORD badVersion[] = { 7, 0, 0x80, 1, 'A', 0 };
     EXPECT_EQ(LoadMenuIndirectA(badVersion), nullptr);
@@ -179,6 +206,104 @@ TEST(ResourceTemplates, LoadBitmapMakesTheDibsPixels)
     DeleteDC(dc);
     DeleteObject(bitmap);
     EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(IDI_TOOL)), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A memory DC over a 12 × 12 bitmap filled with one colour.
+class Canvas {
+public:
+    explicit Canvas(COLORREF fill)
+    {
+        HDC screen = GetDC(nullptr);
+        m_bitmap = CreateCompatibleBitmap(screen, 12, 12);
+        ReleaseDC(nullptr, screen);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_old = SelectObject(m_dc, m_bitmap);
+        HBRUSH brush = CreateSolidBrush(fill);
+        const RECT all { 0, 0, 12, 12 };
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Canvas()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    HDC Dc() const { return m_dc; }
+
+private:
+    HBITMAP m_bitmap;
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+TEST(ResourceTemplates, LoadIconDrawsMaskAndColour)
+{
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL)), icon); // shared
+    const COLORREF background = RGB(10, 20, 30);
+    struct Case {
+        UINT flags;
+        COLORREF transparentPart, leftOfOpaque, topRowOfOpaque;
+    };
+    // The icon's left half is transparent; its right half red with a blue top row.
+    const Case cases[] = {
+        { DI_NORMAL, background, RGB(255, 0, 0), RGB(0, 0, 255) },
+        { DI_MASK, RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0) },
+        { DI_IMAGE, RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 0, 255) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Canvas canvas(background);
+        ASSERT_TRUE(DrawIconEx(canvas.Dc(), 2, 2, icon, 0, 0, 0, nullptr, c.flags));
+        EXPECT_EQ(GetPixel(canvas.Dc(), 3, 5), c.transparentPart);
+        EXPECT_EQ(GetPixel(canvas.Dc(), 6, 5), c.leftOfOpaque);
+        EXPECT_EQ(GetPixel(canvas.Dc(), 9, 2), c.topRowOfOpaque);
+        EXPECT_EQ(GetPixel(canvas.Dc(), 10, 10), background); // outside the 8 × 8 icon
+    }
+    // Stretched to 4 × 4: the red half lands on columns 2 and 3.
+    Canvas small(background);
+    ASSERT_TRUE(DrawIconEx(small.Dc(), 0, 0, icon, 4, 4, 0, nullptr, DI_NORMAL));
+    EXPECT_EQ(GetPixel(small.Dc(), 0, 2), background);
+    EXPECT_EQ(GetPixel(small.Dc(), 3, 2), RGB(255, 0, 0));
+    EXPECT_TRUE(DestroyIcon(icon)); // a shared icon stays
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL)), icon);
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR)), nullptr);
+}
+
+TEST(ResourceTemplates, CursorsAndIconInfo)
+{
+    HCURSOR cursor = static_cast<HCURSOR>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+    ASSERT_TRUE(cursor);
+    ICONINFO info {};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 3u);
+    EXPECT_EQ(info.yHotspot, 5u);
+    // An icon made from those bitmaps draws the cursor's white picture where its mask is clear.
+    info.fIcon = TRUE;
+    HICON copy = CreateIconIndirect(&info);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    ASSERT_TRUE(copy);
+    Canvas canvas(RGB(10, 20, 30));
+    ASSERT_TRUE(DrawIcon(canvas.Dc(), 0, 0, copy));
+    EXPECT_EQ(GetPixel(canvas.Dc(), 7, 7), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(canvas.Dc(), 8, 8), RGB(10, 20, 30));
+    EXPECT_TRUE(DestroyIcon(copy));
+    EXPECT_FALSE(DestroyIcon(copy));
+
+    HCURSOR previous = SetCursor(cursor);
+    EXPECT_EQ(GetCursor(), cursor);
+    SetCursor(previous);
+    EXPECT_TRUE(DestroyIcon(cursor));
+    EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(IDI_TOOL), 7, 0, 0, 0), nullptr);
 }
 
 } // namespace

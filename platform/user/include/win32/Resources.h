@@ -41,7 +41,44 @@ PLATFORM_API HMENU WINAPI LoadMenuIndirectA(const void* lpMenuTemplate);
 // DIB); null when it is missing or damaged.
 PLATFORM_API HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
 
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_DEFAULTSIZE 0x00000040
+#define LR_SHARED 0x00008000
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+
+struct ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+typedef ICONINFO* PICONINFO;
+
+// Icons and cursors from the module's RT_GROUP_ICON / RT_GROUP_CURSOR: the picture nearest
+// the size asked (32 × 32 when cx and cy are 0). LoadIconA answers one shared icon per
+// resource, which DestroyIcon leaves alone; LR_SHARED does the same for LoadImageA.
+PLATFORM_API HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
+// IMAGE_BITMAP, IMAGE_ICON or IMAGE_CURSOR from the module; loading from files is not offered.
+PLATFORM_API HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
+// Draws the mask with SRCAND, then the colour picture with SRCINVERT, stretched to cx × cy
+// (the icon's own size when 0). The step and the flicker-free brush are not used.
+PLATFORM_API BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+    UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+PLATFORM_API BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+PLATFORM_API BOOL WINAPI DestroyIcon(HICON hIcon);
+// The icon keeps copies of the bitmaps; GetIconInfo hands out copies the caller deletes.
+PLATFORM_API HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
+PLATFORM_API BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
+
 #define FindResource FindResourceA
+#define LoadIcon LoadIconA
+#define LoadImage LoadImageA
 #define LoadMenu LoadMenuA
 #define LoadMenuIndirect LoadMenuIndirectA
 #define LoadBitmap LoadBitmapA
