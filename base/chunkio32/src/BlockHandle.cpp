@@ -1,7 +1,7 @@
 // Header reading, header writing and size fixing shared by the block functions.
 #include "BlockHandle.h"
 
-#include <cstdio>
+#include <platform/Corruption.h>
 
 namespace chunkio {
 
@@ -22,11 +22,9 @@ namespace {
 
 } // namespace
 
-DWORD Corrupt([[maybe_unused]] const char* what, [[maybe_unused]] const char* file, [[maybe_unused]] int line)
+DWORD Corrupt(const char* what, const char* file, int line)
 {
-#ifndef NDEBUG
-    std::fprintf(stderr, "chunkio32: corrupt block file: %s (%s:%d)\n", what, file, line);
-#endif
+    kernel::ReportCorrupt("chunkio32", what, file, line);
     return MMIOERR_INVALIDFILE;
 }
 

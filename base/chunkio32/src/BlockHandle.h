@@ -81,8 +81,8 @@ private:
     std::vector<BlockRecord> m_levels;
 };
 
-// Every corrupt field of a document goes through here: one place to break on. The caller's file
-// and line come from the builtins, which clang 14 offers where std::source_location is missing.
+// Every corrupt field of a document goes through here and on to the platform's corruption report;
+// it answers MMIOERR_INVALIDFILE. The file and line default to the call site.
 DWORD Corrupt(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 } // namespace chunkio

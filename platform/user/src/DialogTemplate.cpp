@@ -1,10 +1,8 @@
 // Reading binary dialog templates, standard and extended, field by field.
 #include "DialogTemplate.h"
 
+#include <platform/Corruption.h>
 #include <win32/CodePages.h>
-
-#include <cstdio>
-#include <source_location>
 
 namespace user {
 
@@ -15,9 +13,9 @@ constexpr DWORD kSetFontStyle = 0x0040; // DS_SETFONT
 // Longer names are damage: no class, title or face name comes near this.
 constexpr size_t kMaxNameChars = 0x10000;
 
-std::nullopt_t Corrupt(const char* what, std::source_location where = std::source_location::current())
+std::nullopt_t Corrupt(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    std::fprintf(stderr, "dialog template: %s (%s:%u)\n", what, where.file_name(), static_cast<unsigned>(where.line()));
+    kernel::ReportCorrupt("dialog template", what, file, line);
     return std::nullopt;
 }
 
