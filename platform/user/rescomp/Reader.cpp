@@ -8,6 +8,12 @@
 
 namespace rescomp {
 
+namespace {
+
+uint64_t Unsigned(int64_t value) { return static_cast<uint64_t>(value); }
+
+} // namespace
+
 Reader::Reader(Lexer& lexer)
     : m_lexer(lexer)
 {
@@ -74,7 +80,7 @@ std::optional<int64_t> Reader::Term()
         const std::optional<int64_t> inner = Term();
         if (!inner)
             return std::nullopt;
-        return t.text == "~" ? ~*inner : -*inner;
+        return static_cast<int64_t>(t.text == "~" ? ~Unsigned(*inner) : 0 - Unsigned(*inner));
     }
     if (t.kind == Token::Kind::Symbol && t.text == "(") {
         const std::optional<int64_t> inner = Expression();
@@ -110,8 +116,9 @@ std::optional<int64_t> Reader::Terms(int64_t accumulator, bool combine)
             case '=': accumulator = *term; break;
             case '|': accumulator |= *term; break;
             case '&': accumulator &= *term; break;
-            case '+': accumulator += *term; break;
-            case '-': accumulator -= *term; break;
+            // Sums wrap as unsigned values do rather than overflow.
+            case '+': accumulator = static_cast<int64_t>(Unsigned(accumulator) + Unsigned(*term)); break;
+            case '-': accumulator = static_cast<int64_t>(Unsigned(accumulator) - Unsigned(*term)); break;
             }
         }
         const Token next = m_lexer.Peek();
