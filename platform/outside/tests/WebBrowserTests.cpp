@@ -247,6 +247,11 @@ TEST_F(WebBrowserTest, AClickOnALinkOfTheSampleHelpFollowsIt)
     const POINT pt = PointOnLink("topics/viewer.htm");
     EXPECT_EQ(m_browser->LinkAt({ -5, pt.y }), "");
     m_events.log.clear();
+    // A press that starts off the link and ends on it follows nothing.
+    testkit::MouseDown(testkit::MouseButton::Left, testkit::ClientPoint(m_hwnd, 2, pt.y));
+    testkit::MouseUp(testkit::MouseButton::Left, testkit::ClientPoint(m_hwnd, pt.x, pt.y));
+    testkit::PumpMessages();
+    EXPECT_TRUE(m_events.log.empty());
     testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(m_hwnd, pt.x, pt.y));
     testkit::PumpMessages();
     EXPECT_EQ(m_browser->LocationURL(), "file://" + help + "/topics/viewer.htm");
