@@ -232,3 +232,38 @@ TEST(DialogModal, MissingTemplateFailsWithoutRunning)
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
+
+namespace {
+
+class CPage : public CDialog {
+public:
+    CPage() { m_template.Item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 5, 5, 40, 14, kApply, "Apply"); }
+    const DLGTEMPLATE* Template() { return m_template.Get(); }
+    void OnApply() { ++applied; }
+    int applied = 0;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    TestTemplate m_template { WS_CHILD | DS_CONTROL, 100, 60, "" };
+};
+
+BEGIN_MESSAGE_MAP(CPage, CDialog)
+    ON_BN_CLICKED(kApply, OnApply)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(DialogPage, ChildPagesLiveInTheirParentAndHandleTheirControls)
+{
+    CWnd sheet;
+    ASSERT_TRUE(sheet.CreateEx(0, nullptr, "Sheet", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    CPage page;
+    ASSERT_TRUE(page.CreateIndirect(page.Template(), &sheet));
+    EXPECT_TRUE(page.GetStyle() & WS_CHILD);
+    EXPECT_EQ(page.GetParent(), &sheet);
+    HWND hApply = ::GetDlgItem(page.m_hWnd, kApply);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), reinterpret_cast<LPARAM>(hApply));
+    EXPECT_EQ(page.applied, 1);
+    sheet.DestroyWindow(); // takes the page with it
+    EXPECT_EQ(page.m_hWnd, nullptr);
+}
