@@ -215,4 +215,15 @@ MergeResult MergeGroups(NodeArray& dict, const ProgressProc& progress)
     return Merger(dict, progress).Run();
 }
 
+std::vector<uint8_t> FileImage(const DictHeader& header, const NodeArray& dict)
+{
+    std::vector<uint8_t> bytes(kHeaderSize + static_cast<size_t>(dict.Last()) * kNodeSize);
+    const auto headerBytes = header.Serialize();
+    std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
+    for (uint32_t n = 1; n <= dict.Last(); ++n)
+        EncodeNode(DictNode{static_cast<uint16_t>(dict.nodes[n].child), dict.nodes[n].letter},
+                   &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
+    return bytes;
+}
+
 } // namespace spell

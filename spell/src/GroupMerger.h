@@ -3,6 +3,8 @@
 // The library runs it on a user dictionary; dctbuild runs it on main dictionaries.
 #pragma once
 
+#include "Dictionary.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -34,6 +36,9 @@ enum class MergeResult {
 };
 
 using ProgressProc = std::function<void(int)>;
+
+// The bytes of a dictionary file: the header, then nodes 1..L of the array.
+std::vector<uint8_t> FileImage(const DictHeader& header, const NodeArray& dict);
 
 // Runs merging, compaction and the check, reporting the progress values of each phase. On
 // Done, the array holds exactly the nodes 1..L of the optimised dictionary.

@@ -6,7 +6,6 @@
 #include "Engine.h"
 #include "GroupMerger.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace spell {
@@ -31,12 +30,7 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
 
 bool WriteWhole(const std::string& name, const DictHeader& header, const NodeArray& nodes)
 {
-    const auto headerBytes = header.Serialize();
-    std::vector<uint8_t> bytes(kHeaderSize + static_cast<size_t>(nodes.Last()) * kNodeSize);
-    std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
-    for (uint32_t n = 1; n <= nodes.Last(); ++n)
-        EncodeNode(DictNode{static_cast<uint16_t>(nodes.nodes[n].child), nodes.nodes[n].letter},
-                   &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
+    const std::vector<uint8_t> bytes = FileImage(header, nodes);
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;

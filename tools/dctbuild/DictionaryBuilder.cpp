@@ -98,13 +98,7 @@ std::vector<uint8_t> FileBytes(const spell::NodeArray& dict, const std::string& 
     header.allocated = header.last;
     header.words = static_cast<int32_t>(wordCount);
     header.optimized = 1;
-    const auto headerBytes = header.Serialize();
-    std::vector<uint8_t> bytes(headerBytes.begin(), headerBytes.end());
-    bytes.resize(spell::kHeaderSize + static_cast<size_t>(dict.Last()) * spell::kNodeSize);
-    for (uint32_t n = 1; n <= dict.Last(); ++n)
-        spell::EncodeNode(spell::DictNode{static_cast<uint16_t>(dict.nodes[n].child), dict.nodes[n].letter},
-                          &bytes[spell::kHeaderSize + static_cast<size_t>(n - 1) * spell::kNodeSize]);
-    return bytes;
+    return spell::FileImage(header, dict);
 }
 
 } // namespace
