@@ -52,9 +52,13 @@ std::string FormatPos(int pos, int base, bool thousands)
     if (!thousands)
         return text;
     const size_t start = text[0] == '-' ? 1 : 0;
-    for (size_t at = text.size(); at > start + 3; at -= 3)
-        text.insert(at - 3, ",");
-    return text;
+    std::string grouped(text, 0, start);
+    for (size_t i = start; i < text.size(); ++i) {
+        if (i > start && (text.size() - i) % 3 == 0)
+            grouped.push_back(',');
+        grouped.push_back(text[i]);
+    }
+    return grouped;
 }
 
 // The buddy's text as a position: thousands separators ignored; nullopt when it is no number.
