@@ -375,14 +375,7 @@ LRESULT OnMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_buttons.Create(hwnd);
-    ButtonState* s = g_buttons.Find(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_buttons.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_buttons.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

@@ -34,6 +34,21 @@ public:
     }
     void Erase(HWND hwnd) { m_states.erase(hwnd); }
 
+    // The common body of a control's window procedure: the state is made at WM_NCCREATE and
+    // freed at WM_NCDESTROY, and every message in between goes to onMessage with the state.
+    template <class Handler>
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handler onMessage)
+    {
+        if (msg == WM_NCCREATE)
+            Create(hwnd);
+        if (msg == WM_NCDESTROY) {
+            Erase(hwnd);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+        State* s = Find(hwnd);
+        return s ? onMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+
 private:
     std::unordered_map<HWND, std::unique_ptr<State>> m_states;
 };

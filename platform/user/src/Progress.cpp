@@ -107,14 +107,7 @@ LRESULT OnMessage(HWND hwnd, ProgressState& s, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT CALLBACK ProgressWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_progress.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_progress.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    ProgressState* s = g_progress.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_progress.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

@@ -230,14 +230,7 @@ LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, 
 
 LRESULT CALLBACK ScrollBarControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_bars.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_bars.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    ScrollBarControlState* s = g_bars.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_bars.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

@@ -151,14 +151,7 @@ LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_statics.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_statics.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    StaticState* s = g_statics.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_statics.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

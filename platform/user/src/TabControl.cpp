@@ -285,14 +285,7 @@ LRESULT OnMessage(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK TabControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_tabs.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_tabs.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    TabState* s = g_tabs.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_tabs.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

@@ -376,14 +376,7 @@ LRESULT OnMessage(HWND hwnd, ToolTipState& s, UINT msg, WPARAM wParam, LPARAM lP
 
 LRESULT CALLBACK ToolTipsWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_tips.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_tips.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    ToolTipState* s = g_tips.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_tips.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }

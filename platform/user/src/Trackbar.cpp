@@ -228,14 +228,7 @@ LRESULT OnMessage(HWND hwnd, TrackbarState& s, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT CALLBACK TrackbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {
-    if (msg == WM_NCCREATE)
-        g_trackbars.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_trackbars.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    TrackbarState* s = g_trackbars.Find(hwnd);
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    return g_trackbars.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
 } catch (const std::bad_alloc&) {
     return 0;
 }
