@@ -1,12 +1,12 @@
 // CFile modes, share flags and exceptions, CStdioFile lines, CMemFile and CFileFind.
-#include "TempFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <classlib/Afx.h>
 
 #include <cstdlib>
 #include <vector>
 
-using CFileTest = TempFolder;
+using CFileTest = testkit::TempFolderTest;
 
 namespace {
 

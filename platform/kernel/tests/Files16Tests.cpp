@@ -2,14 +2,14 @@
 #include <win32/Files.h>
 #include <win32/WinError.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
 using kernel::Fault;
 using kernel::InjectFault;
 
-using Files16Test = FileTestFolder;
+using Files16Test = testkit::TempFolderTest;
 
 TEST_F(Files16Test, OpenFileStyles)
 {

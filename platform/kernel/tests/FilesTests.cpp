@@ -3,7 +3,7 @@
 #include <win32/Files.h>
 #include <win32/WinError.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ void Write(HANDLE h, std::string_view text)
 
 } // namespace
 
-using FilesTest = FileTestFolder;
+using FilesTest = testkit::TempFolderTest;
 
 TEST_F(FilesTest, CreationDispositions)
 {

@@ -2,7 +2,7 @@
 #include <win32/Files.h>
 #include <win32/WinError.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@ std::vector<std::string> List(const std::string& pattern)
 
 } // namespace
 
-class FindTest : public FileTestFolder {
+class FindTest : public testkit::TempFolderTest {
 protected:
     void SetUp() override
     {
-        FileTestFolder::SetUp();
+        testkit::TempFolderTest::SetUp();
         for (const char* name : { "b.dct", "A.DCT", "c.txt", "_x.dct", "noext", "ab.dct" })
             WriteText(std::string("dicts/") + name, "12345");
         std::filesystem::create_directory(Posix("dicts/Sub"));

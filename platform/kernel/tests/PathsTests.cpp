@@ -1,17 +1,17 @@
 // Windows-style path resolution onto the POSIX tree, the reverse form and the path helpers.
 #include <platform/Paths.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
 using kernel::ResolvePath;
 
-class PathsTest : public FileTestFolder {
+class PathsTest : public testkit::TempFolderTest {
 protected:
     void SetUp() override
     {
-        FileTestFolder::SetUp();
+        testkit::TempFolderTest::SetUp();
         WriteText("Alpha/Beta.txt", "b");
         WriteText("dup/abc", "lower");
         WriteText("dup/ABC", "upper");

@@ -2,7 +2,7 @@
 // integers, edits that keep the rest of the file, and writes that fail without damage.
 #include <win32/Profiles.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <platform/Faults.h>
 #include <win32/WinError.h>
@@ -30,25 +30,13 @@ constexpr std::string_view kSample = "; settings of the sample\r\n"
                                      "key=other\r\n";
 
 // Profile files in the test's own folder, and its own Windows folder for bare file names.
-class ProfilesTest : public FileTestFolder {
+class ProfilesTest : public testkit::TempFolderTest {
 protected:
     void SetUp() override
     {
-        FileTestFolder::SetUp();
-        if (const char* saved = std::getenv("PRAVANE_WINDIR"))
-            m_savedWindir = saved;
-        setenv("PRAVANE_WINDIR", Posix("windows").c_str(), 1);
+        TempFolderTest::SetUp();
         WriteText("sample.ini", kSample);
         m_sample = Windows("sample.ini");
-    }
-
-    void TearDown() override
-    {
-        if (m_savedWindir)
-            setenv("PRAVANE_WINDIR", m_savedWindir->c_str(), 1);
-        else
-            unsetenv("PRAVANE_WINDIR");
-        FileTestFolder::TearDown();
     }
 
     std::string Get(const char* section, const char* key, const char* fallback = "", DWORD size = 64) const
@@ -61,7 +49,6 @@ protected:
     std::string m_sample;
 
 private:
-    std::optional<std::string> m_savedWindir;
 };
 
 TEST_F(ProfilesTest, LookupsIgnoreCaseTrimBlanksAndDropQuotes)

@@ -2,7 +2,7 @@
 // buffer sizes, access rights, deletion and enumeration, atomic writes and a second process.
 #include <win32/Registry.h>
 
-#include "FileTestFolder.h"
+#include <testkit/TempFolderTest.h>
 
 #include <platform/Faults.h>
 #include <win32/WinError.h>
@@ -23,25 +23,13 @@ using Bytes = std::vector<BYTE>;
 Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // Every test gets hives of its own in its temporary folder.
-class RegistryTest : public FileTestFolder {
+class RegistryTest : public testkit::TempFolderTest {
 protected:
-    void SetUp() override
-    {
-        FileTestFolder::SetUp();
-        if (const char* saved = std::getenv("PRAVANE_REGISTRY_DIR"))
-            m_savedDir = saved;
-        setenv("PRAVANE_REGISTRY_DIR", Posix("registry").c_str(), 1);
-    }
-
     void TearDown() override
     {
         for (HKEY key : m_opened)
             RegCloseKey(key);
-        if (m_savedDir)
-            setenv("PRAVANE_REGISTRY_DIR", m_savedDir->c_str(), 1);
-        else
-            unsetenv("PRAVANE_REGISTRY_DIR");
-        FileTestFolder::TearDown();
+        TempFolderTest::TearDown();
     }
 
     // Creates (or opens) a key with full access and closes it at the end of the test.
@@ -96,7 +84,6 @@ protected:
     }
 
 private:
-    std::optional<std::string> m_savedDir;
     std::vector<HKEY> m_opened;
 };
 
