@@ -1,6 +1,8 @@
 // Cursors: the system cursors, the current cursor, its show count and position.
 #include <win32/Cursors.h>
 
+#include <win32/Resources.h>
+
 #include <platform/HandleTable.h>
 #include <platform/UiEvents.h>
 
@@ -54,8 +56,8 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
     if (!hInstance)
         return IS_INTRESOURCE(lpCursorName) ? SystemCursor(LOWORD(reinterpret_cast<ULONG_PTR>(lpCursorName))) : nullptr;
-    // FIXME: cursors from a module's resources come with the resource compiler's cursor support.
-    return nullptr;
+    // A module's cursors are loaded once and shared, as the platform does for LoadCursor.
+    return static_cast<HCURSOR>(LoadImageA(hInstance, lpCursorName, IMAGE_CURSOR, 0, 0, LR_SHARED));
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor)
@@ -93,7 +95,9 @@ BOOL WINAPI SetCursorPos(int X, int Y)
 BOOL WINAPI DestroyCursor(HCURSOR hCursor)
 {
     const Cursor* c = Table().Find(HandleToULong(hCursor));
-    if (!c || c->systemId)
-        return c != nullptr; // shared system cursors stay
+    if (!c)
+        return DestroyIcon(hCursor); // a cursor made from resources or pictures is an icon object
+    if (c->systemId)
+        return TRUE; // shared system cursors stay
     return Table().Remove(HandleToULong(hCursor)) != nullptr;
 }

@@ -304,6 +304,15 @@ TEST(ResourceTemplates, CursorsAndIconInfo)
     SetCursor(previous);
     EXPECT_TRUE(DestroyIcon(cursor));
     EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCE(IDI_TOOL), 7, 0, 0, 0), nullptr);
+
+    // LoadCursor gives the module's cursor once, shared: destroying it leaves it loaded.
+    HCURSOR shared = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR));
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR)), shared);
+    EXPECT_TRUE(DestroyCursor(shared));
+    ASSERT_TRUE(GetIconInfo(shared, &info));
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
 }
 
 } // namespace
