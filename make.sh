@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 jobs=$(nproc)
+# Paths relative to the checkout in ccache's keys, so a fresh clone reuses earlier compilations.
+export CCACHE_BASEDIR=$root
 
 packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
