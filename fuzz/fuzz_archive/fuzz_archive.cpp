@@ -4,42 +4,66 @@
 #include <classlib/Afx.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 // A stored class whose objects hold a value and a list of further objects, so that input can
-// name classes, nest objects and refer back to them.
+// name classes, nest objects and refer back to them. Input can make the same object appear
+// twice or inside itself, so nodes own nothing: every node made is freed once, at the end.
 class CFuzzNode : public CObject {
     DECLARE_SERIAL(CFuzzNode)
 public:
-    ~CFuzzNode() override
-    {
-        for (POSITION pos = m_children.GetHeadPosition(); pos;)
-            delete m_children.GetNext(pos);
-    }
+    CFuzzNode() { Live().insert(this); }
+    ~CFuzzNode() override { Live().erase(this); }
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring()) {
+        if (ar.IsStoring())
             ar << m_value;
-        } else {
+        else
             ar >> m_value;
-        }
         m_children.Serialize(ar);
     }
 
+    static std::set<CObject*>& Live()
+    {
+        static std::set<CObject*> live;
+        return live;
+    }
+    CObList m_children;
+
 private:
     int m_value = 0;
-    CObList m_children;
 };
 
 IMPLEMENT_SERIAL(CFuzzNode, CObject, 1)
 
 namespace {
 
-void DeleteAll(CObList& list)
+// Frees what a read made: every node, and every object the roots and nodes reach through
+// nodes and object collections, each exactly once.
+void FreeAll(std::vector<CObject*> work)
 {
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-        delete list.GetNext(pos);
-    list.RemoveAll();
+    work.insert(work.end(), CFuzzNode::Live().begin(), CFuzzNode::Live().end());
+    std::set<CObject*> found;
+    auto pushList = [&work](CObList& list) {
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            work.push_back(list.GetNext(pos));
+    };
+    while (!work.empty()) {
+        CObject* object = work.back();
+        work.pop_back();
+        if (!object || !found.insert(object).second)
+            continue;
+        if (auto* node = dynamic_cast<CFuzzNode*>(object))
+            pushList(node->m_children);
+        else if (auto* list = dynamic_cast<CObList*>(object))
+            pushList(*list);
+        else if (auto* array = dynamic_cast<CObArray*>(object))
+            for (INT_PTR i = 0; i < array->GetSize(); ++i)
+                work.push_back(array->GetAt(i));
+    }
+    for (CObject* object : found)
+        delete object;
 }
 
 // Runs one read on a fresh archive over the input; a class-library exception ends it.
@@ -63,7 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1u << 20)
         return 0;
-    Attempt(data, size, [](CArchive& ar) { delete ar.ReadObject(nullptr); });
+    Attempt(data, size, [](CArchive& ar) {
+        CObject* root = nullptr;
+        try {
+            root = ar.ReadObject(nullptr);
+        } catch (...) {
+            FreeAll({});
+            throw;
+        }
+        FreeAll({ root });
+    });
     Attempt(data, size, [](CArchive& ar) {
         CString text;
         ar >> text;
@@ -74,10 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             list.Serialize(ar);
         } catch (...) {
-            DeleteAll(list);
+            FreeAll({});
             throw;
         }
-        DeleteAll(list);
+        std::vector<CObject*> items;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            items.push_back(list.GetNext(pos));
+        list.RemoveAll();
+        FreeAll(items);
     });
     return 0;
 }

@@ -73,6 +73,7 @@ protected:
 class PLATFORM_API CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     CToolBar() = default;
     ~CToolBar() override;
 

@@ -10,6 +10,7 @@
 class PLATFORM_API CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_BUTTONA, lpszCaption, dwStyle, rect, pParentWnd, nID);
@@ -35,6 +36,7 @@ protected:
 class PLATFORM_API CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF)
     {
         return CWnd::Create(WC_STATICA, lpszText, dwStyle, rect, pParentWnd, nID);
@@ -49,6 +51,7 @@ public:
 class PLATFORM_API CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_EDITA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -80,6 +83,7 @@ public:
 class PLATFORM_API CListBox : public CWnd {
     DECLARE_DYNAMIC(CListBox)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_LISTBOXA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -150,6 +154,7 @@ protected:
 class PLATFORM_API CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_COMBOBOXA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -203,6 +208,7 @@ protected:
 class PLATFORM_API CScrollBar : public CWnd {
     DECLARE_DYNAMIC(CScrollBar)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_SCROLLBARA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -222,6 +228,7 @@ public:
 class PLATFORM_API CTabCtrl : public CWnd {
     DECLARE_DYNAMIC(CTabCtrl)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(WC_TABCONTROLA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -242,6 +249,7 @@ public:
 class PLATFORM_API CSpinButtonCtrl : public CWnd {
     DECLARE_DYNAMIC(CSpinButtonCtrl)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
     {
         return CWnd::Create(UPDOWN_CLASSA, nullptr, dwStyle, rect, pParentWnd, nID);
@@ -261,6 +269,7 @@ public:
 class PLATFORM_API CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     // A tool for a whole window (nIDTool 0) or a rectangle of it.
     BOOL AddTool(CWnd* pWnd, LPCTSTR lpszText = LPSTR_TEXTCALLBACK, LPCRECT lpRectTool = nullptr, UINT_PTR nIDTool = 0);

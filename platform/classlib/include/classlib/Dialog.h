@@ -9,6 +9,7 @@ class CDataExchange;
 class PLATFORM_API CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     CDialog() = default;
     // The template is found by id or name in the current resource module, then along the
     // resource chain, when the dialog is made.

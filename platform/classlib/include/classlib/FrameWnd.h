@@ -10,6 +10,7 @@ class CControlBar;
 class PLATFORM_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     // Lets the window manager choose the position and size.
     static const CRect rectDefault;
 
