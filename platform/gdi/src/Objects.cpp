@@ -6,6 +6,7 @@
 #include "DeviceContext.h"
 #include "RegionObject.h"
 
+#include <win32/GdiMetafiles.h>
 #include <win32/GdiObjects.h>
 #include <win32/GdiRegions.h>
 
@@ -63,7 +64,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
     }
     gdi::GdiObject* object = gdi::FindObject(h);
     if (!object)
-        return 0;
+        return GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr) ? OBJ_METAFILE : 0;
     switch (object->Kind()) {
     case HandleKind::Pen:
         return OBJ_PEN;

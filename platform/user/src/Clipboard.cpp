@@ -2,6 +2,7 @@
 #include <win32/Clipboard.h>
 
 #include <platform/ClipboardFormats.h>
+#include <win32/GdiMetafiles.h>
 #include <win32/Memory.h>
 #include <win32/WinError.h>
 #include <win32/Window.h>
@@ -35,6 +36,20 @@ Clipboard& State()
     return clipboard;
 }
 
+// A metafile picture owns the metafile it names (its 32-bit handle field at offset 12).
+void ReleaseMetafilePicture(HANDLE data)
+{
+    constexpr SIZE_T kRecordSize = 16;
+    if (GlobalSize(data) >= kRecordSize) {
+        if (const BYTE* record = static_cast<const BYTE*>(GlobalLock(data))) {
+            const DWORD metafile = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
+            GlobalUnlock(data);
+            DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
+        }
+    }
+    GlobalFree(data);
+}
+
 void Release(UINT format, HANDLE data)
 {
     if (!data)
@@ -42,6 +57,8 @@ void Release(UINT format, HANDLE data)
     const auto& releasers = State().releasers;
     if (auto it = releasers.find(format); it != releasers.end())
         it->second(data);
+    else if (format == CF_METAFILEPICT)
+        ReleaseMetafilePicture(data);
     else
         GlobalFree(data);
 }

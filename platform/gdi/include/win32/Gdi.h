@@ -7,6 +7,7 @@
 #include <win32/GdiDraw.h>
 #include <win32/GdiRegions.h>
 #include <win32/GdiBitmaps.h>
+#include <win32/GdiMetafiles.h>
 
 #if __has_include(<win32/GdiText.h>)
 #include <win32/GdiText.h>
