@@ -20,17 +20,15 @@ struct MetafilePicture {
 };
 constexpr SIZE_T kMetafilePictureSize = 16;
 
-// FIXME: a metafile handle needs the platform's CopyMetaFile to be duplicated; until the layer
-// has it, the handle is copied as the memory block it was in the 16-bit system, which gives
-// null for a metafile object.
+// A metafile handle is an object of its own, not a memory block: it is duplicated as one.
 HMETAFILE CopyMetafile(HMETAFILE metafile)
 {
-    return static_cast<HMETAFILE>(CopyHandle32(static_cast<HGLOBAL>(metafile), 0));
+    return CopyMetaFileA(metafile, nullptr);
 }
 
 void FreeMetafileCopy(HMETAFILE metafile)
 {
-    GlobalFree(static_cast<HGLOBAL>(metafile));
+    DeleteMetaFile(metafile);
 }
 
 HGLOBAL NewMetafilePicture(const MetafilePicture& picture)

@@ -33,8 +33,22 @@ protected:
         return bytes;
     }
 
+    // A metafile holding only its header and the end record.
+    static HMETAFILE NewMetafile()
+    {
+        static constexpr BYTE kEmpty[24] = { 1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0 };
+        return SetMetaFileBitsEx(sizeof kEmpty, kEmpty);
+    }
+
+    static std::string MetafileBytes(HMETAFILE metafile)
+    {
+        std::string bytes(GetMetaFileBitsEx(metafile, 0, nullptr), '\0');
+        GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+        return bytes;
+    }
+
     // Puts a metafile-picture record on the clipboard as another program would.
-    void PutPicture(LONG mapMode, LONG xExt, LONG yExt, HGLOBAL metafile)
+    void PutPicture(LONG mapMode, LONG xExt, LONG yExt, HMETAFILE metafile)
     {
         std::string record(16, '\0');
         const uint32_t fields[] = { static_cast<uint32_t>(mapMode), static_cast<uint32_t>(xExt),
@@ -83,36 +97,38 @@ TEST_F(ClipboardTest, DibRoundTripsAsCopies)
 
 TEST_F(ClipboardTest, MetafilePictureCarriesClientSizeAndAspect)
 {
-    HGLOBAL metafile = Block("metafile bits");
+    HMETAFILE metafile = NewMetafile();
+    ASSERT_TRUE(metafile);
     EXPECT_EQ(CopyToClipboard(m_window, CF_METAFILEPICT, metafile, 0), 1);
     double aspect = 0;
-    HGLOBAL copy = CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect);
+    auto copy = static_cast<HMETAFILE>(CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect));
     ASSERT_TRUE(copy);
-    EXPECT_EQ(Bytes(copy), "metafile bits");
+    EXPECT_NE(copy, metafile); // a metafile object of its own, not the caller's
+    EXPECT_EQ(MetafileBytes(copy), MetafileBytes(metafile));
     EXPECT_DOUBLE_EQ(aspect, 2.0); // the 200 by 100 client area
-    GlobalFree(copy);
+    EXPECT_TRUE(DeleteMetaFile(copy));
 
     // With an aspect the client area is cut down to it.
     EXPECT_EQ(CopyToClipboard(m_window, CF_METAFILEPICT, metafile, 0.5), 1);
-    copy = CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect);
+    copy = static_cast<HMETAFILE>(CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect));
     EXPECT_DOUBLE_EQ(aspect, 0.5);
-    GlobalFree(copy);
-    GlobalFree(metafile);
+    EXPECT_TRUE(DeleteMetaFile(copy));
+    EXPECT_TRUE(DeleteMetaFile(metafile));
 }
 
 TEST_F(ClipboardTest, UnusablePicturesGiveNothing)
 {
-    HGLOBAL metafile = Block("bits");
+    HMETAFILE metafile = NewMetafile();
     double aspect = -1;
-    PutPicture(1, 100, 50, metafile); // MM_TEXT: no aspect to be had
+    PutPicture(1, 100, 50, CopyMetaFileA(metafile, nullptr)); // MM_TEXT: no aspect to be had
     EXPECT_FALSE(CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect));
     EXPECT_EQ(aspect, -1);
 
-    PutPicture(8, 0, 50, metafile); // no extent: the aspect is left alone
-    HGLOBAL copy = CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect);
+    PutPicture(8, 0, 50, CopyMetaFileA(metafile, nullptr)); // no extent: the aspect is left alone
+    auto copy = static_cast<HMETAFILE>(CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect));
     EXPECT_TRUE(copy);
     EXPECT_EQ(aspect, -1);
-    GlobalFree(copy);
+    DeleteMetaFile(copy);
 
     // A record shorter than its published size is not read.
     ASSERT_TRUE(OpenClipboard(m_other));
@@ -120,7 +136,7 @@ TEST_F(ClipboardTest, UnusablePicturesGiveNothing)
     SetClipboardData(CF_METAFILEPICT, Block("short"));
     CloseClipboard();
     EXPECT_FALSE(CopyFromClipboard(m_window, CF_METAFILEPICT, &aspect));
-    GlobalFree(metafile);
+    DeleteMetaFile(metafile);
 }
 
 } // namespace
