@@ -39,8 +39,8 @@ IMPLEMENT_SERIAL(CFuzzNode, CObject, 1)
 
 namespace {
 
-// Frees what a read made: every node, and every object the roots and nodes reach through
-// nodes and object collections, each exactly once.
+// Frees what a successful read made: every node, and every object the roots and nodes reach
+// through nodes and object collections, each exactly once.
 void FreeAll(std::vector<CObject*> work)
 {
     work.insert(work.end(), CFuzzNode::Live().begin(), CFuzzNode::Live().end());
@@ -64,6 +64,15 @@ void FreeAll(std::vector<CObject*> work)
     }
     for (CObject* object : found)
         delete object;
+}
+
+// After a failed read the archive has freed the object it was reading, which others may still
+// name: only the nodes known to be alive are freed, without following what they hold.
+void FreeAfterFailure()
+{
+    const std::set<CObject*> live = CFuzzNode::Live();
+    for (CObject* node : live)
+        delete node;
 }
 
 // Runs one read on a fresh archive over the input; a class-library exception ends it.
@@ -92,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             root = ar.ReadObject(nullptr);
         } catch (...) {
-            FreeAll({});
+            FreeAfterFailure();
             throw;
         }
         FreeAll({ root });
@@ -107,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             list.Serialize(ar);
         } catch (...) {
-            FreeAll({});
+            FreeAfterFailure();
             throw;
         }
         std::vector<CObject*> items;
