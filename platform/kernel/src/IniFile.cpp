@@ -143,7 +143,8 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
 {
     std::optional<Range> range = FindSection(section);
     if (!range) {
-        m_lines.push_back("[" + std::string(Trim(section)) + "]");
+        std::string header(1, '[');
+        m_lines.push_back(header.append(Trim(section)).append(1, ']'));
         m_lines.push_back(std::string(Trim(key)) + "=" + std::string(value));
         return;
     }

@@ -206,7 +206,7 @@ PageLayout LayOutPage(const HtmlDocument& doc, HDC hdc, HtmlFonts& fonts, int wi
             bullet.rc = { left - kListIndent / 2 - cx / 2, y, left - kListIndent / 2 - cx / 2 + cx,
                 y + tm.tmHeight };
             bullet.ascent = tm.tmAscent;
-            bullet.text = "\x95";
+            bullet.text.assign(1, '\x95');
             bullet.font = blockFont;
             layout.pieces.push_back(std::move(bullet));
         }

@@ -99,8 +99,10 @@ LONG_PTR SetValue(HWND hWnd, int nIndex, LONG_PTR value, size_t extraSize)
 // Property names may be atoms; they are kept as "#<atom>" beside names, which ignore case.
 std::string PropKey(LPCSTR name)
 {
-    if ((reinterpret_cast<uintptr_t>(name) >> 16) == 0)
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    if ((reinterpret_cast<uintptr_t>(name) >> 16) == 0) {
+        std::string key(1, '#');
+        return key.append(std::to_string(reinterpret_cast<uintptr_t>(name)));
+    }
     return user::UpperAscii(name);
 }
 
