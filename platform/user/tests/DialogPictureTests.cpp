@@ -9,10 +9,10 @@ namespace {
 
 using dialogtest::TemplateBuilder;
 
-// The golden pictures live beside this file; actual pictures go to the working folder.
+// The golden pictures live in the tests' golden folder; actual pictures go to the working folder.
 std::string GoldenPath(const char* name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (std::filesystem::path(USER_GOLDEN_DIR) / name).string();
 }
 
 INT_PTR CALLBACK SampleProc(HWND hDlg, UINT msg, WPARAM, LPARAM)
