@@ -27,9 +27,18 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 {
     if (!hObject)
         return nullptr;
-    // The kinds add no data, so one wrapper serves whichever kind the caller casts it to.
+    // The wrapper is of the handle's own kind, so CPen::FromHandle and the like answer a
+    // real CPen.
     return g_tempObjects.Get(hObject, [](HGDIOBJ h) {
-        auto object = std::make_unique<CGdiObject>();
+        std::unique_ptr<CGdiObject> object;
+        switch (::GetObjectType(h)) {
+        case OBJ_PEN: object = std::make_unique<CPen>(); break;
+        case OBJ_BRUSH: object = std::make_unique<CBrush>(); break;
+        case OBJ_FONT: object = std::make_unique<CFont>(); break;
+        case OBJ_BITMAP: object = std::make_unique<CBitmap>(); break;
+        case OBJ_REGION: object = std::make_unique<CRgn>(); break;
+        default: object = std::make_unique<CGdiObject>(); break;
+        }
         object->m_hObject = h;
         return object;
     });

@@ -25,6 +25,8 @@ namespace {
 // Window objects belong to the thread that made their windows, as the windows do.
 thread_local std::unordered_map<HWND, CWnd*> g_permanent;
 thread_local classlib::TempMap<HWND, CWnd> g_temporary;
+// Scroll messages name their control as a CScrollBar, whatever object wraps it otherwise.
+thread_local classlib::TempMap<HWND, CScrollBar> g_temporaryScrollBars;
 // The object whose window CreateEx is creating, until the window's first message attaches it.
 thread_local CWnd* g_pWndInit = nullptr;
 thread_local MSG g_lastMsg {};
@@ -49,6 +51,19 @@ template <class Pmf>
 Pmf As(AFX_PMSG pfn)
 {
     return std::bit_cast<Pmf>(pfn);
+}
+
+CScrollBar* ScrollBarFromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (auto* pScrollBar = dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(hWnd)))
+        return pScrollBar;
+    return g_temporaryScrollBars.Get(hWnd, [](HWND h) {
+        auto wrapper = std::make_unique<CScrollBar>();
+        wrapper->m_hWnd = h;
+        return wrapper;
+    });
 }
 
 short LowSigned(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
@@ -101,7 +116,7 @@ bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wPa
     case AfxSig_vwwx:
         // The scroll bar is the control that sent the message, or null for a window's own bar.
         (pWnd->*As<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(LOWORD(wParam), HIWORD(wParam),
-            static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))));
+            ScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
         return true;
     case AfxSig_hDWw:
         result = reinterpret_cast<LRESULT>((pWnd->*As<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
@@ -201,6 +216,7 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
 void PASCAL CWnd::DeleteTempMap()
 {
     g_temporary.Clear([](CWnd& wnd) { wnd.m_hWnd = nullptr; });
+    g_temporaryScrollBars.Clear([](CScrollBar& wnd) { wnd.m_hWnd = nullptr; });
 }
 
 BOOL CWnd::Attach(HWND hWndNew)

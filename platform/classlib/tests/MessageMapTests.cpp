@@ -30,6 +30,12 @@ public:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { log.push_back(Describe("OnKeyDown", nChar, nRepCnt, nFlags)); }
     void OnTimer(UINT_PTR nIDEvent) { log.push_back(Describe("OnTimer", static_cast<long long>(nIDEvent))); }
     void OnShowWindow(BOOL bShow, UINT nStatus) { log.push_back(Describe("OnShowWindow", bShow, nStatus)); }
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+    {
+        log.push_back(Describe("OnHScroll", nSBCode, nPos, pScrollBar != nullptr));
+        scrolledBy = pScrollBar ? pScrollBar->m_hWnd : nullptr;
+    }
+    HWND scrolledBy = nullptr;
     LRESULT OnApp(WPARAM wParam, LPARAM lParam)
     {
         log.push_back(Describe("OnApp", static_cast<long long>(wParam), lParam));
@@ -62,6 +68,7 @@ BEGIN_MESSAGE_MAP(CLogWnd, CWnd)
     ON_WM_KEYDOWN()
     ON_WM_TIMER()
     ON_WM_SHOWWINDOW()
+    ON_WM_HSCROLL()
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_APP + 1, OnApp)
     ON_REGISTERED_MESSAGE(g_probeMessage, OnProbe)
@@ -177,6 +184,21 @@ TEST_F(MessageMapTest, NotificationsReachTheParentUnlessTheControlReflectsThem)
     dis.hwndItem = self.m_hWnd;
     EXPECT_EQ(m_wnd.SendMessage(WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&dis)), TRUE);
     EXPECT_EQ(self.log.back(), Describe("DrawItem", 3));
+}
+
+TEST_F(MessageMapTest, ScrollMessagesNameTheControlAsAScrollBar)
+{
+    CButton plain; // any control may send them, a trackbar as much as a scroll bar
+    ASSERT_TRUE(plain.Create("Plain", WS_VISIBLE, CRect(0, 0, 50, 20), &m_wnd, kPlainButtonId));
+    HWND hRaw = ::CreateWindowExA(0, WC_SCROLLBARA, nullptr, WS_CHILD, 0, 30, 100, 16, m_wnd.m_hWnd, nullptr,
+        nullptr, nullptr);
+    for (HWND hControl : { plain.m_hWnd, hRaw }) {
+        m_wnd.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(hControl));
+        EXPECT_EQ(m_wnd.scrolledBy, hControl);
+    }
+    m_wnd.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(m_wnd.log.back(), Describe("OnHScroll", SB_LINEDOWN, 0, 0));
+    ::DestroyWindow(hRaw);
 }
 
 TEST_F(MessageMapTest, NotifyCodesMatchOnTheirLowWord)
