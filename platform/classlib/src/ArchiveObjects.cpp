@@ -187,6 +187,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         pOb->Serialize(*this);
     } catch (...) {
         // The half-read object is ours to delete; nothing may find it by number afterwards.
+        // FIXME: objects read inside it may already point back at it; a caller that frees the
+        // whole graph after the exception then touches freed memory.
         m_loadArray[number].pObject = nullptr;
         m_nObjectSchema = outerSchema;
         delete pOb;
