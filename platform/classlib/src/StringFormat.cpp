@@ -10,12 +10,12 @@ namespace {
 
 enum class Size { Default, Short, Long, LongLong };
 
-// Appends one conversion formatted by the C library; `spec` holds flags, width and precision
+// Appends one conversion formatted by the C library; `form` holds flags, width and precision
 // already resolved to numbers, `conversion` the C library's length and conversion letters.
 template <class T>
-void AppendFormatted(std::string& out, const std::string& spec, const char* conversion, T value)
+void AppendFormatted(std::string& out, const std::string& form, const char* conversion, T value)
 {
-    std::string format = "%" + spec + conversion;
+    std::string format = "%" + form + conversion;
     char small[128];
     int n = std::snprintf(small, sizeof small, format.c_str(), value);
     if (n < 0)
@@ -30,22 +30,22 @@ void AppendFormatted(std::string& out, const std::string& spec, const char* conv
     out.resize(start + static_cast<size_t>(n));
 }
 
-// Copies a width or precision into `spec`: digits, or a `*` taken from the arguments. A negative
+// Copies a width or precision into `form`: digits, or a `*` taken from the arguments. A negative
 // `*` precision means none, as in the C library, so it is dropped with its dot.
-void ReadNumber(const char*& p, std::string& spec, va_list& args, bool isPrecision)
+void ReadNumber(const char*& p, std::string& form, va_list& args, bool isPrecision)
 {
     if (*p == '*') {
         ++p;
         int value = va_arg(args, int);
         if (isPrecision && value < 0) {
-            spec.erase(spec.size() - 1); // drop the '.'
+            form.erase(form.size() - 1); // drop the '.'
             return;
         }
-        spec += std::to_string(value);
+        form += std::to_string(value);
         return;
     }
     while (*p >= '0' && *p <= '9')
-        spec += *p++;
+        form += *p++;
 }
 
 } // namespace
@@ -73,13 +73,13 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList)
             out += *p++;
             continue;
         }
-        std::string spec;
+        std::string form;
         while (*p && std::strchr("-+ #0", *p))
-            spec += *p++;
-        ReadNumber(p, spec, args, false);
+            form += *p++;
+        ReadNumber(p, form, args, false);
         if (*p == '.') {
-            spec += *p++;
-            ReadNumber(p, spec, args, true);
+            form += *p++;
+            ReadNumber(p, form, args, true);
         }
         Size size = Size::Default;
         if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
@@ -100,11 +100,11 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList)
         case 'd':
         case 'i':
             if (size == Size::LongLong)
-                AppendFormatted(out, spec, "lld", va_arg(args, long long));
+                AppendFormatted(out, form, "lld", va_arg(args, long long));
             else if (size == Size::Short)
-                AppendFormatted(out, spec, "d", static_cast<int>(static_cast<short>(va_arg(args, int))));
+                AppendFormatted(out, form, "d", static_cast<int>(static_cast<short>(va_arg(args, int))));
             else
-                AppendFormatted(out, spec, "d", va_arg(args, int));
+                AppendFormatted(out, form, "d", va_arg(args, int));
             break;
         case 'u':
         case 'x':
@@ -112,17 +112,17 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList)
         case 'o': {
             const char letter[2] = { conversion, '\0' };
             if (size == Size::LongLong) {
-                AppendFormatted(out, spec, (std::string("ll") + letter).c_str(), va_arg(args, unsigned long long));
+                AppendFormatted(out, form, (std::string("ll") + letter).c_str(), va_arg(args, unsigned long long));
             } else {
                 unsigned value = va_arg(args, unsigned);
                 if (size == Size::Short)
                     value = static_cast<unsigned short>(value);
-                AppendFormatted(out, spec, letter, value);
+                AppendFormatted(out, form, letter, value);
             }
             break;
         }
         case 'c':
-            AppendFormatted(out, spec, "c", va_arg(args, int));
+            AppendFormatted(out, form, "c", va_arg(args, int));
             break;
         case 'e':
         case 'E':
@@ -130,16 +130,16 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList)
         case 'g':
         case 'G': {
             const char letter[2] = { conversion, '\0' };
-            AppendFormatted(out, spec, letter, va_arg(args, double));
+            AppendFormatted(out, form, letter, va_arg(args, double));
             break;
         }
         case 's': {
             const char* text = va_arg(args, const char*);
-            AppendFormatted(out, spec, "s", text ? text : "(null)");
+            AppendFormatted(out, form, "s", text ? text : "(null)");
             break;
         }
         case 'p':
-            AppendFormatted(out, spec, "p", va_arg(args, void*));
+            AppendFormatted(out, form, "p", va_arg(args, void*));
             break;
         case 'n':
             // Writing through an argument pointer is not offered: formats may come from data.

@@ -42,7 +42,7 @@ private:
     size_t m_length = 0;
 };
 
-struct Spec {
+struct Form {
     bool leftJustify = false;
     bool zeroPad = false;
     bool alternate = false;
@@ -50,18 +50,18 @@ struct Spec {
     int precision = -1; // -1: none
 };
 
-void PutPadded(Output& out, const Spec& spec, std::string_view body)
+void PutPadded(Output& out, const Form& form, std::string_view body)
 {
-    const size_t padding = spec.width > body.size() ? spec.width - body.size() : 0;
-    if (!spec.leftJustify)
+    const size_t padding = form.width > body.size() ? form.width - body.size() : 0;
+    if (!form.leftJustify)
         out.Repeat(' ', padding);
     out.Put(body);
-    if (spec.leftJustify)
+    if (form.leftJustify)
         out.Repeat(' ', padding);
 }
 
 // A number: sign or prefix, then zeros to the precision (or to the width under '0'), digits.
-void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper)
+void PutNumber(Output& out, const Form& form, uint32_t magnitude, bool negative, unsigned base, bool upper)
 {
     char digits[16];
     size_t count = 0;
@@ -72,23 +72,23 @@ void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative,
     } while (magnitude != 0);
 
     std::string_view prefix = negative ? "-" : "";
-    if (spec.alternate && base == 16)
+    if (form.alternate && base == 16)
         prefix = upper ? "0X" : "0x";
     size_t zeros
-        = spec.precision > 0 && static_cast<size_t>(spec.precision) > count ? spec.precision - count : 0;
-    if (spec.zeroPad && !spec.leftJustify && spec.precision < 0) {
+        = form.precision > 0 && static_cast<size_t>(form.precision) > count ? form.precision - count : 0;
+    if (form.zeroPad && !form.leftJustify && form.precision < 0) {
         const size_t used = prefix.size() + count;
-        zeros = spec.width > used ? spec.width - used : 0;
+        zeros = form.width > used ? form.width - used : 0;
     }
     const size_t length = prefix.size() + zeros + count;
-    const size_t padding = spec.width > length ? spec.width - length : 0;
-    if (!spec.leftJustify)
+    const size_t padding = form.width > length ? form.width - length : 0;
+    if (!form.leftJustify)
         out.Repeat(' ', padding);
     out.Put(prefix);
     out.Repeat('0', zeros);
     while (count > 0)
         out.Put(digits[--count]);
-    if (spec.leftJustify)
+    if (form.leftJustify)
         out.Repeat(' ', padding);
 }
 
@@ -118,21 +118,21 @@ int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist)
             continue;
         }
         ++p;
-        Spec spec;
+        Form form;
         for (;; ++p) {
             if (*p == '-')
-                spec.leftJustify = true;
+                form.leftJustify = true;
             else if (*p == '0')
-                spec.zeroPad = true;
+                form.zeroPad = true;
             else if (*p == '#')
-                spec.alternate = true;
+                form.alternate = true;
             else
                 break;
         }
-        spec.width = ReadCount(p);
+        form.width = ReadCount(p);
         if (*p == '.') {
             ++p;
-            spec.precision = static_cast<int>(ReadCount(p));
+            form.precision = static_cast<int>(ReadCount(p));
         }
         // 'l' means 32 bits here as on the platform; 'h' narrows to 16.
         bool isShort = false;
@@ -154,7 +154,7 @@ int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist)
                 value = static_cast<int16_t>(value);
             const uint32_t magnitude
                 = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            PutNumber(out, spec, magnitude, value < 0, 10, false);
+            PutNumber(out, form, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
@@ -163,21 +163,21 @@ int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist)
             uint32_t value = va_arg(arglist, uint32_t);
             if (isShort)
                 value = static_cast<uint16_t>(value);
-            PutNumber(out, spec, value, false, type == 'u' ? 10 : 16, type == 'X');
+            PutNumber(out, form, value, false, type == 'u' ? 10 : 16, type == 'X');
             break;
         }
         case 'c': {
             const char c = static_cast<char>(va_arg(arglist, int));
-            PutPadded(out, spec, std::string_view(&c, 1));
+            PutPadded(out, form, std::string_view(&c, 1));
             break;
         }
         case 's': {
             const char* text = va_arg(arglist, const char*);
             if (!text)
                 text = "(null)";
-            const size_t length = spec.precision >= 0 ? strnlen(text, static_cast<size_t>(spec.precision))
+            const size_t length = form.precision >= 0 ? strnlen(text, static_cast<size_t>(form.precision))
                                                       : std::strlen(text);
-            PutPadded(out, spec, std::string_view(text, length));
+            PutPadded(out, form, std::string_view(text, length));
             break;
         }
         default:
