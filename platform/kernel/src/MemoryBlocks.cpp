@@ -38,15 +38,17 @@ HANDLE MemoryBlocks::ToHandle(DWORD value)
 MemoryBlocks::Block* MemoryBlocks::Find(HANDLE h, DWORD& value)
 {
     const auto raw = reinterpret_cast<uintptr_t>(h);
+    Block* block = nullptr;
     if (raw != 0 && raw <= 0xFFFFFFFF && KindOfHandle(static_cast<DWORD>(raw)) == m_blocks.Kind()) {
         value = static_cast<DWORD>(raw);
-        return m_blocks.Find(value);
+        block = m_blocks.Find(value);
+    } else if (auto it = m_handleByAddress.find(h); it != m_handleByAddress.end()) {
+        value = it->second;
+        block = m_blocks.Find(value);
     }
-    auto it = m_handleByAddress.find(h);
-    if (it == m_handleByAddress.end())
-        return nullptr;
-    value = it->second;
-    return m_blocks.Find(value);
+    if (!block)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return block;
 }
 
 HANDLE MemoryBlocks::Alloc(UINT flags, SIZE_T bytes)
@@ -88,10 +90,8 @@ HANDLE MemoryBlocks::ReAlloc(HANDLE h, SIZE_T bytes, UINT flags)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return nullptr;
-    }
     if (flags & GMEM_MODIFY) {
         if (flags & GMEM_MOVEABLE)
             block->moveable = true;
@@ -139,10 +139,8 @@ HANDLE MemoryBlocks::Free(HANDLE h)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return h;
-    }
     m_handleByAddress.erase(block->data.get());
     m_blocks.Remove(value);
     return nullptr;
@@ -153,10 +151,8 @@ LPVOID MemoryBlocks::Lock(HANDLE h)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return nullptr;
-    }
     // Fixed blocks keep a lock count of 0, as on the platform.
     if (block->moveable)
         ++block->lockCount;
@@ -168,10 +164,8 @@ BOOL MemoryBlocks::Unlock(HANDLE h)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return FALSE;
-    }
     if (block->lockCount == 0) {
         SetLastError(ERROR_NOT_LOCKED);
         return FALSE;
@@ -188,10 +182,8 @@ SIZE_T MemoryBlocks::Size(HANDLE h)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return 0;
-    }
     return block->size;
 }
 
@@ -200,10 +192,8 @@ UINT MemoryBlocks::Flags(HANDLE h)
     std::lock_guard lock(m_mutex);
     DWORD value = 0;
     Block* block = Find(h, value);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    if (!block)
         return GMEM_INVALID_HANDLE;
-    }
     UINT flags = std::min(block->lockCount, 0xFFu);
     if (block->discardable)
         flags |= m_discardableFlag;

@@ -39,7 +39,8 @@ private:
         unsigned lockCount = 0;
     };
 
-    // The block a handle or a block address names, with its handle value; null when stale.
+    // The block a handle or a block address names, with its handle value; null when stale, with
+    // the last error set to ERROR_INVALID_HANDLE.
     Block* Find(HANDLE h, DWORD& value);
     static HANDLE ToHandle(DWORD value);
 
