@@ -179,6 +179,13 @@ public:
         return true;
     }
 
+    void SetProgramPath(std::string path)
+    {
+        std::lock_guard lock(m_mutex);
+        if (Module* program = m_modules.Find(m_program))
+            program->path = std::move(path);
+    }
+
 private:
     ModuleRegistry()
     {
@@ -299,6 +306,11 @@ std::string ModulePath(HMODULE module)
     std::string path;
     ModuleRegistry::Instance().With(module, [&](const Module& m) { path = m.path; });
     return path;
+}
+
+void SetProgramPathForTests(std::string posixPath)
+{
+    ModuleRegistry::Instance().SetProgramPath(std::move(posixPath));
 }
 
 } // namespace kernel

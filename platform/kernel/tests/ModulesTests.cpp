@@ -60,6 +60,15 @@ TEST(Modules, NamesTheProgramAndLibrariesAsDriveLetterPaths)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+TEST(Modules, TestsCanGiveTheProgramAnotherFolder)
+{
+    const std::string real = ProgramPosixPath();
+    kernel::SetProgramPathForTests("/tmp/elsewhere/program");
+    EXPECT_EQ(FileNameOf(nullptr), "C:\\tmp\\elsewhere\\program");
+    kernel::SetProgramPathForTests(real);
+    EXPECT_EQ(kernel::ModulePath(GetModuleHandleA(nullptr)), real);
+}
+
 TEST(Modules, TruncatesFileNamesToTheBuffer)
 {
     const std::string program = FileNameOf(nullptr);

@@ -14,6 +14,10 @@ PLATFORM_API HMODULE ModuleFromAddress(const void* address);
 // The POSIX path of a module's file; empty for a stale handle.
 PLATFORM_API std::string ModulePath(HMODULE module);
 
+// Makes the program's file name answer `posixPath`, so that tests can give the files a program
+// keeps beside itself (help pages, bookmarks) a folder of their own. Loading is not affected.
+PLATFORM_API void SetProgramPathForTests(std::string posixPath);
+
 // The module this header is compiled into: each translation unit has its own marker, so the
 // answer is the shared object or program the caller is part of.
 static inline HMODULE ThisModule()
