@@ -186,9 +186,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        // The half-read object is ours to delete; nothing may find it by number afterwards.
-        // FIXME: objects read inside it may already point back at it; a caller that frees the
-        // whole graph after the exception then touches freed memory.
+        // The half-read object never reached the caller, so it is ours to delete, and nothing
+        // may find it by number afterwards. Only objects read inside it can refer to it (numbers
+        // only point backwards), and those belong to it: its destructor must cope with fields
+        // its Serialize did not get to.
         m_loadArray[number].pObject = nullptr;
         m_nObjectSchema = outerSchema;
         delete pOb;
