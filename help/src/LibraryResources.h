@@ -1,0 +1,25 @@
+// The help library's own module: its handle, and a guard that makes its resources the current
+// ones for the class library while the viewer and its dialogs load them.
+#pragma once
+
+#include <classlib/WinApp.h>
+
+namespace help {
+
+// The zqhelp module, whose resources (strings, toolbar, bitmap, icon, templates) it loads.
+HINSTANCE LibraryInstance();
+
+// Makes the library's resources current and puts the previous resource module back when it
+// goes out of scope.
+class ScopedLibraryResources {
+public:
+    ScopedLibraryResources();
+    ~ScopedLibraryResources();
+    ScopedLibraryResources(const ScopedLibraryResources&) = delete;
+    ScopedLibraryResources& operator=(const ScopedLibraryResources&) = delete;
+
+private:
+    HINSTANCE m_hSaved;
+};
+
+} // namespace help
