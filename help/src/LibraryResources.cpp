@@ -27,6 +27,14 @@ HINSTANCE LibraryInstance()
     return ThisLibrary();
 }
 
+CString LoadLibraryString(UINT id)
+{
+    ScopedLibraryResources resources;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 ScopedLibraryResources::ScopedLibraryResources()
     : m_hSaved(AfxGetResourceHandle())
 {

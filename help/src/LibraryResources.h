@@ -2,12 +2,15 @@
 // ones for the class library while the viewer and its dialogs load them.
 #pragma once
 
+#include <classlib/String.h>
 #include <classlib/WinApp.h>
 
 namespace help {
 
 // The zqhelp module, whose resources (strings, toolbar, bitmap, icon, templates) it loads.
 HINSTANCE LibraryInstance();
+// String id of the library's own string table (empty when missing), whatever module is current.
+CString LoadLibraryString(UINT id);
 
 // Makes the library's resources current and puts the previous resource module back when it
 // goes out of scope.

@@ -40,6 +40,8 @@ protected:
     void OnHiewSearch();
     LRESULT OnNewURL(WPARAM wParam, LPARAM lParam);
     void OnSeeAlso();
+    // Keeps the See Also button enabled exactly while the page has see-also entries.
+    void OnUpdateSeeAlso(CCmdUI* pCmdUI);
     void OnSeeAlsoTopic(UINT id);
 
     DHelpContainer m_container;
