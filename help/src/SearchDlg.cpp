@@ -52,7 +52,8 @@ BOOL DSearchDlg::OnInitDialog()
     // Children made later lie below the tab control, which would paint over them: the pages
     // go on top as they move into place.
     for (CWnd* page : { static_cast<CWnd*>(&m_indexPage), static_cast<CWnd*>(&m_searchPage) })
-        ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+        ::SetWindowPos(
+            page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
 
     OnSelchangeTab(nullptr, nullptr);
     return TRUE;
@@ -72,7 +73,8 @@ void DSearchDlg::OnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
 
 void DSearchDlg::OnOK()
 {
-    const BOOL opened = m_tab.GetCurSel() == 0 ? m_indexPage.OpenChosenTopic() : m_searchPage.OpenChosenTopic();
+    const BOOL opened
+        = m_tab.GetCurSel() == 0 ? m_indexPage.OpenChosenTopic() : m_searchPage.OpenChosenTopic();
     if (opened)
         EndDialog(IDOK);
 }

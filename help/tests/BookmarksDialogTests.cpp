@@ -25,7 +25,8 @@ constexpr int kDelete = 1043;
 constexpr int kHelp = 9;
 
 constexpr const char* kPageUrl = "file://C|/suite/Help/dialog/chooscol.htm";
-constexpr const char* kExistsQuestion = "The Bookmark with given name already exists. Do you want to overwrite it ?";
+constexpr const char* kExistsQuestion
+    = "The Bookmark with given name already exists. Do you want to overwrite it ?";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete selected bookmarks ?";
 constexpr const char* kNotSaved = "Failed to save Bookmark File";
 
@@ -118,13 +119,15 @@ TEST_F(BookmarksDialogTest, AddsInSortedOrderAndCloseStillWrites)
         for (const char* name : { "zebra", "Apple", "apple", "Mango" })
             s.SetControlText(kName, name).Click(kAdd);
         s.Then([](user::ModalLoop& loop) {
-             EXPECT_EQ(ListItems(List(loop)), (std::vector<std::string> { "Apple", "apple", "Mango", "zebra" }));
+             EXPECT_EQ(
+                 ListItems(List(loop)), (std::vector<std::string> { "Apple", "apple", "Mango", "zebra" }));
          }).Click(IDCANCEL);
     });
     // Names that differ only in case are two bookmarks; no question was asked.
     EXPECT_TRUE(MessageBoxTexts().empty());
     EXPECT_EQ(helptest::ReadBytes(File()),
-        BookmarkFile({ { "Apple", kPageUrl }, { "apple", kPageUrl }, { "Mango", kPageUrl }, { "zebra", kPageUrl } }));
+        BookmarkFile(
+            { { "Apple", kPageUrl }, { "apple", kPageUrl }, { "Mango", kPageUrl }, { "zebra", kPageUrl } }));
 }
 
 TEST_F(BookmarksDialogTest, AnExactNameAsksBeforeItOverwrites)
@@ -141,10 +144,14 @@ TEST_F(BookmarksDialogTest, AnExactNameAsksBeforeItOverwrites)
         helptest::WriteBytes(File(), BookmarkFile({ { "Colour chooser", "old" }, { "Index", "idx" } }));
         testkit::ClearUiLog();
         Run([&](testkit::ModalScript& s) {
-            s.Click(kAdd).AnswerMessageBox(c.answer).Then([](user::ModalLoop& loop) {
-                 EXPECT_EQ(ListItems(List(loop)), (std::vector<std::string> { "Colour chooser", "Index" }));
-                 EXPECT_EQ(WindowText(GetDlgItem(loop.Window(), kName)), "Colour chooser");
-             }).Click(IDCANCEL);
+            s.Click(kAdd)
+                .AnswerMessageBox(c.answer)
+                .Then([](user::ModalLoop& loop) {
+                    EXPECT_EQ(
+                        ListItems(List(loop)), (std::vector<std::string> { "Colour chooser", "Index" }));
+                    EXPECT_EQ(WindowText(GetDlgItem(loop.Window(), kName)), "Colour chooser");
+                })
+                .Click(IDCANCEL);
         });
         EXPECT_EQ(MessageBoxTexts(), std::vector<std::string> { kExistsQuestion });
         EXPECT_EQ(helptest::ReadBytes(File()), c.file);
@@ -214,7 +221,9 @@ TEST_F(BookmarksDialogTest, ADamagedFileIsReplacedOnlyWhenTheUserAgrees)
         helptest::WriteBytes(File(), damaged);
         testkit::ClearUiLog();
         Run([&](testkit::ModalScript& s) {
-            s.Then([](user::ModalLoop& loop) { EXPECT_EQ(ListItems(List(loop)), std::vector<std::string> { "kept" }); })
+            s.Then([](user::ModalLoop& loop) {
+                 EXPECT_EQ(ListItems(List(loop)), std::vector<std::string> { "kept" });
+             })
                 .Click(kAdd)
                 .Click(IDCANCEL)
                 .AnswerMessageBox(c.answer);
@@ -244,8 +253,9 @@ TEST_F(BookmarksDialogTest, AFailedWriteSaysSoAndKeepsTheOldFile)
 TEST_F(BookmarksDialogTest, ReopensWhereItWasClosed)
 {
     Run([](testkit::ModalScript& s) {
-        s.Then([](user::ModalLoop& loop) { SetWindowPos(loop.Window(), nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER); })
-            .Click(IDCANCEL);
+        s.Then([](user::ModalLoop& loop) {
+             SetWindowPos(loop.Window(), nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+         }).Click(IDCANCEL);
     });
     Run([](testkit::ModalScript& s) {
         s.Then([](user::ModalLoop& loop) {
@@ -260,7 +270,8 @@ TEST_F(BookmarksDialogTest, ReopensWhereItWasClosed)
 TEST_F(BookmarksDialogTest, Screenshot)
 {
     helptest::WriteBytes(File(),
-        BookmarkFile({ { "Choosing a colour", "1" }, { "Colour libraries", "2" }, { "Contents", "3" }, { "Search", "4" } }));
+        BookmarkFile({ { "Choosing a colour", "1" }, { "Colour libraries", "2" }, { "Contents", "3" },
+            { "Search", "4" } }));
     Run([](testkit::ModalScript& s) {
         s.Then(Select({ 1 }))
             .Then([](user::ModalLoop& loop) {
@@ -268,7 +279,8 @@ TEST_F(BookmarksDialogTest, Screenshot)
                 SetWindowPos(loop.Window(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             })
             .Then([](user::ModalLoop& loop) {
-                EXPECT_TRUE(testkit::SaveScreenshot(loop.Window(), PRAVANE_SCREENSHOT_DIR "/bookmarks-dialog.png"));
+                EXPECT_TRUE(
+                    testkit::SaveScreenshot(loop.Window(), PRAVANE_SCREENSHOT_DIR "/bookmarks-dialog.png"));
             })
             .Click(IDCANCEL);
     });

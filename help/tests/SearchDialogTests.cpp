@@ -36,7 +36,8 @@ const std::vector<std::pair<const char*, const char*>> kIndex = {
     { "color libraries", "dialog/colorlib.htm" },
 };
 // The Index page's order: sorted without regard to case.
-const std::vector<std::string> kSortedKeywords = { "Bookmarks", "charts", "color libraries", "colors", "Palette", "Palette" };
+const std::vector<std::string> kSortedKeywords
+    = { "Bookmarks", "charts", "color libraries", "colors", "Palette", "Palette" };
 
 // The child page of the dialog that holds the control.
 HWND Page(HWND dialog, int controlId)
@@ -68,7 +69,8 @@ void ClickOnPage(HWND button)
 void DoubleClick(HWND list, int item)
 {
     SendMessageA(list, LB_SETCURSEL, item, 0);
-    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+    SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+        reinterpret_cast<LPARAM>(list));
 }
 
 testkit::ModalStep ShowSearchTab()
@@ -103,7 +105,8 @@ protected:
         std::vector<help::IndexEntry> index;
         for (const auto& [keyword, topic] : kIndex) {
             index.push_back({ keyword, topic });
-            WriteText(std::string("program/Help/") + topic, std::string("<html><body><h1>") + keyword + "</h1></body></html>");
+            WriteText(std::string("program/Help/") + topic,
+                std::string("<html><body><h1>") + keyword + "</h1></body></html>");
         }
         WriteText("program/Help/start.htm", "<html><body><p>Start</p></body></html>");
         ASSERT_TRUE(help::SaveHelpIndex(ProgramFile("Help/Help.idx").c_str(), index));
@@ -116,8 +119,8 @@ protected:
         };
         ASSERT_TRUE(help::SaveWordList(ProgramFile("Help/Help.wls").c_str(), words));
 
-        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
-            nullptr, nullptr));
+        ASSERT_TRUE(m_host.CreateEx(0, AfxRegisterWndClass(0), "Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+            0, 500, 400, nullptr, nullptr));
         CRect rc(0, 0, 480, 360);
         ASSERT_TRUE(m_container.Create(&m_host, rc, 101));
         DHelpTopic start(TopicRelative, "start.htm");
@@ -164,7 +167,12 @@ TEST_F(SearchDialogTest, IndexTypingSelectsTheFirstKeywordWithThePrefix)
         const char* typed;
         int selected;
     } cases[] = {
-        { "co", 2 }, { "COLORS", 3 }, { "pal", 4 }, { "Palettes", -1 }, { "zz", -1 }, { "", -1 },
+        { "co", 2 },
+        { "COLORS", 3 },
+        { "pal", 4 },
+        { "Palettes", -1 },
+        { "zz", -1 },
+        { "", -1 },
     };
     Run([&](testkit::ModalScript& s) {
         s.Then([](user::ModalLoop& loop) {
@@ -183,9 +191,8 @@ TEST_F(SearchDialogTest, IndexTypingSelectsTheFirstKeywordWithThePrefix)
             });
         }
         // With no selection, Display only beeps and the dialog stays.
-        s.Then([](user::ModalLoop& loop) { ClickOnPage(IndexItem(loop, kDisplay)); }).Then([this](user::ModalLoop&) {
-            EXPECT_EQ(Beeps(), 1u);
-        });
+        s.Then([](user::ModalLoop& loop) { ClickOnPage(IndexItem(loop, kDisplay)); });
+        s.Then([this](user::ModalLoop&) { EXPECT_EQ(Beeps(), 1u); });
         s.Click(IDCANCEL);
     });
     EXPECT_EQ(Shown(), "start.htm");
@@ -245,7 +252,7 @@ TEST_F(SearchDialogTest, FindListsTheEntriesUnderEveryWord)
         { "COLOR", { "color libraries", "colors", "Palette" } }, // capitals typed match
         { "bookmark", {} }, // the word list's capitals never match
         { "chart", { "charts" } }, // a topic number beyond the index is ignored
-        { "palette", { "Palette", "Palette" } },
+        { "palette", { "Palette", "Palette" } }, // one keyword, two entries
         { " \t ", kSortedKeywords }, // no words: every entry, sorted
     };
     Run([&](testkit::ModalScript& s) {
@@ -324,12 +331,14 @@ TEST_F(SearchDialogTest, Screenshots)
     Run([](testkit::ModalScript& s) {
         s.Then([](user::ModalLoop& loop) { SetWindowTextA(IndexItem(loop, kText), "col"); })
             .Then([](user::ModalLoop& loop) {
-                EXPECT_TRUE(testkit::SaveScreenshot(loop.Window(), PRAVANE_SCREENSHOT_DIR "/search-dialog-index.png"));
+                EXPECT_TRUE(testkit::SaveScreenshot(
+                    loop.Window(), PRAVANE_SCREENSHOT_DIR "/search-dialog-index.png"));
             })
             .Then(ShowSearchTab())
             .Then(Find("color"))
             .Then([](user::ModalLoop& loop) {
-                EXPECT_TRUE(testkit::SaveScreenshot(loop.Window(), PRAVANE_SCREENSHOT_DIR "/search-dialog-search.png"));
+                EXPECT_TRUE(testkit::SaveScreenshot(
+                    loop.Window(), PRAVANE_SCREENSHOT_DIR "/search-dialog-search.png"));
             })
             .Click(IDCANCEL);
     });
