@@ -63,6 +63,10 @@ BOOL DHelpViewerModal::Create(DHelpTopic& topic, CWnd* owner)
         }
         const HICON icon = ::LoadIconA(help::LibraryInstance(), MAKEINTRESOURCE(IDI_HELPVIEWER));
         SendMessage(WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
+        // The first layout ran before the frame was shown, when the window layer counts its
+        // bar as hidden and leaves it out; lay out again now that the frame shows.
+        RecalcLayout();
+        PlaceContainer(SIZE_RESTORED);
     }
     m_container.OpenTopic(topic);
     return TRUE;
@@ -95,6 +99,11 @@ int DHelpViewerModal::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void DHelpViewerModal::OnSize(UINT nType, int cx, int cy)
 {
     CFrameWnd::OnSize(nType, cx, cy);
+    PlaceContainer(nType);
+}
+
+void DHelpViewerModal::PlaceContainer(UINT nType)
+{
     CRect client;
     GetClientRect(&client);
     CRect free;

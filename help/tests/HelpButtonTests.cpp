@@ -75,7 +75,7 @@ TEST_F(HelpButtonTest, TwoClicksGiveOneViewerThatTheSecondBringsBack)
     DHelpViewerModal* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(IsWindowVisible(viewer->m_hWnd));
-    EXPECT_EQ(helptest::Str(viewer->GetContainer().GetLocationURL()), PageUrl(TopicDialog, "chooscol.htm"));
+    EXPECT_EQ(helptest::Str(viewer->GetContainer().GetLocationURL()), helptest::PageUrlOf(TopicDialog, "chooscol.htm"));
     EXPECT_TRUE(testkit::HasTimer(Button(), IDT_HELP_UPDATE));
 
     viewer->ShowWindow(SW_MINIMIZE);
@@ -161,7 +161,7 @@ TEST_F(HelpButtonTest, ButtonWithoutTopicOpensThePageNamedDotHtm)
     m_dialog.m_help.SetTopic(DHelpButton().GetTopic());
     Click();
     ASSERT_NE(Viewer(), nullptr);
-    EXPECT_EQ(helptest::Str(Viewer()->GetContainer().GetLocationURL()), PageUrl(TopicDialog, ".htm"));
+    EXPECT_EQ(helptest::Str(Viewer()->GetContainer().GetLocationURL()), helptest::PageUrlOf(TopicDialog, ".htm"));
 }
 
 TEST_F(HelpButtonTest, F1ProcTurnsCommandHelpIntoAClickAndPassesTheRestOn)

@@ -56,11 +56,14 @@ protected:
         ASSERT_TRUE(help::SavePageTitle(Posix("program/Help/" + std::string(relative)).c_str(), page));
     }
 
-    // The file URL of a page, as the viewer's topics spell it.
-    static std::string PageUrl(DTopicType type, const char* name) { return Str(DHelpTopic(type, name).GetTopicPath()); }
-
     testkit::VirtualClock m_clock;
 };
+
+// The file URL of a page, as the viewer's topics spell it.
+inline std::string PageUrlOf(DTopicType type, const char* name)
+{
+    return Str(DHelpTopic(type, name).GetTopicPath());
+}
 
 inline bool ToolbarButtonEnabled(HWND bar, UINT command)
 {

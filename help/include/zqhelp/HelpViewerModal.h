@@ -51,4 +51,9 @@ protected:
     CStringList m_seeAlso; // the container's list as of the last See Also; menu ids index it
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Puts the container where the bars leave room and sets the bar's top border for a
+    // maximised (nType SIZE_MAXIMIZED) or other frame.
+    void PlaceContainer(UINT nType);
 };
