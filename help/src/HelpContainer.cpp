@@ -42,24 +42,24 @@ int CaptionStripHeight()
 } // namespace
 
 BEGIN_MESSAGE_MAP(DHelpContainer, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_COMMAND(ID_HVIEW_BACK, OnHviewBack)
-    ON_UPDATE_COMMAND_UI(ID_HVIEW_BACK, OnUpdateHviewBack)
-    ON_COMMAND(ID_HVIEW_FORWARD, OnHviewForward)
-    ON_UPDATE_COMMAND_UI(ID_HVIEW_FORWARD, OnUpdateHviewForward)
-    ON_COMMAND(ID_HIEW_ADDBMMK, OnHiewAddbmmk)
-    ON_WM_SETFOCUS()
-    ON_COMMAND(ID_HVIEW_CONTENT, OnHviewContent)
-    ON_WM_DESTROY()
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_COMMAND(ID_HVIEW_BACK, OnHviewBack)
+ON_UPDATE_COMMAND_UI(ID_HVIEW_BACK, OnUpdateHviewBack)
+ON_COMMAND(ID_HVIEW_FORWARD, OnHviewForward)
+ON_UPDATE_COMMAND_UI(ID_HVIEW_FORWARD, OnUpdateHviewForward)
+ON_COMMAND(ID_HIEW_ADDBMMK, OnHiewAddbmmk)
+ON_WM_SETFOCUS()
+ON_COMMAND(ID_HVIEW_CONTENT, OnHviewContent)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(DHelpContainer, CWnd)
-    ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventTitleChange, OnTitleChange, VTS_BSTR)
-    ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventNewWindow, OnNewWindow,
-        VTS_BSTR VTS_I4 VTS_BSTR VTS_PVARIANT VTS_BSTR VTS_PBOOL)
-    ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventCommandStateChange, OnCommandStateChange, VTS_I4 VTS_BOOL)
-    ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventNavigateComplete, OnNavigateComplete, VTS_BSTR)
+ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventTitleChange, OnTitleChange, VTS_BSTR)
+ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventNewWindow, OnNewWindow,
+    VTS_BSTR VTS_I4 VTS_BSTR VTS_PVARIANT VTS_BSTR VTS_PBOOL)
+ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventCommandStateChange, OnCommandStateChange, VTS_I4 VTS_BOOL)
+ON_EVENT(DHelpContainer, IDC_HELP_BROWSER, EventNavigateComplete, OnNavigateComplete, VTS_BSTR)
 END_EVENTSINK_MAP()
 
 DHelpContainer::DHelpContainer()
@@ -177,8 +177,8 @@ BOOL DHelpContainer::OnTitleChange(LPCTSTR)
     return TRUE; // the caption strip shows the title file's title, not the page's
 }
 
-BOOL DHelpContainer::OnNewWindow(LPCTSTR URL, LONG Flags, LPCTSTR, VARIANT* PostData, LPCTSTR Headers,
-    BOOL* Processed)
+BOOL DHelpContainer::OnNewWindow(
+    LPCTSTR URL, LONG Flags, LPCTSTR, VARIANT* PostData, LPCTSTR Headers, BOOL* Processed)
 {
     // The page opens here instead. The target frame name stays behind: it names the window
     // the link asked for, and passing it on could ask for a new window again, without end.

@@ -15,7 +15,7 @@ constexpr int kSeeAlsoWidth = 100;
 } // namespace
 
 BEGIN_MESSAGE_MAP(DHelpViewerBar, CToolBar)
-    ON_COMMAND(ID_HVIEW_SEEALSO, OnClickedSeeAlso)
+ON_COMMAND(ID_HVIEW_SEEALSO, OnClickedSeeAlso)
 END_MESSAGE_MAP()
 
 DHelpViewerBar::DHelpViewerBar() = default;
@@ -31,7 +31,8 @@ BOOL DHelpViewerBar::Create(CWnd* parent)
     SetButtonInfo(kSeeAlsoIndex, ID_HVIEW_SEEALSO, TBBS_SEPARATOR, kSeeAlsoWidth);
     CRect rc;
     GetItemRect(kSeeAlsoIndex, &rc);
-    m_seeAlso.Create(help::LoadLibraryString(IDS_HELP_SEEALSO), WS_CHILD | WS_VISIBLE, rc, this, ID_HVIEW_SEEALSO);
+    m_seeAlso.Create(
+        help::LoadLibraryString(IDS_HELP_SEEALSO), WS_CHILD | WS_VISIBLE, rc, this, ID_HVIEW_SEEALSO);
     m_seeAlso.EnableWindow(FALSE);
     return TRUE;
 }

@@ -46,14 +46,14 @@ LPCTSTR DWebBrowser::GetClsid()
     return kWebBrowserClsid;
 }
 
-BOOL DWebBrowser::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
-    UINT nID, LPVOID)
+BOOL DWebBrowser::Create(
+    LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID)
 {
     return CreateControl(GetClsid(), lpszWindowName, dwStyle, rect, pParentWnd, nID);
 }
 
-BOOL DWebBrowser::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
-    CFile*, BOOL, BSTR)
+BOOL DWebBrowser::Create(
+    LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, CFile*, BOOL, BSTR)
 {
     // The stand-in control keeps no persistent state and needs no licence key.
     return CreateControl(GetClsid(), lpszWindowName, dwStyle, rect, pParentWnd, nID);
@@ -93,7 +93,8 @@ void DWebBrowser::GoSearch()
     InvokeHelper(DispIdGoSearch, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
 }
 
-void DWebBrowser::Navigate(LPCTSTR URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers)
+void DWebBrowser::Navigate(
+    LPCTSTR URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers)
 {
     static const BYTE params[] = VTS_BSTR VTS_PVARIANT VTS_PVARIANT VTS_PVARIANT VTS_PVARIANT;
     try {

@@ -40,7 +40,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ColourDialog, CDialog)
-    ON_MESSAGE(WM_TESTPING, OnPing)
+ON_MESSAGE(WM_TESTPING, OnPing)
 END_MESSAGE_MAP()
 
 class HelpButtonTest : public helptest::HelpFolderTest {
@@ -75,7 +75,8 @@ TEST_F(HelpButtonTest, TwoClicksGiveOneViewerThatTheSecondBringsBack)
     DHelpViewerModal* viewer = Viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(IsWindowVisible(viewer->m_hWnd));
-    EXPECT_EQ(helptest::Str(viewer->GetContainer().GetLocationURL()), helptest::PageUrlOf(TopicDialog, "chooscol.htm"));
+    EXPECT_EQ(helptest::Str(viewer->GetContainer().GetLocationURL()),
+        helptest::PageUrlOf(TopicDialog, "chooscol.htm"));
     EXPECT_TRUE(testkit::HasTimer(Button(), IDT_HELP_UPDATE));
 
     viewer->ShowWindow(SW_MINIMIZE);
@@ -147,7 +148,8 @@ TEST_F(HelpButtonTest, MissingBrowserControlIsReportedAndLeavesNoViewer)
     const std::vector<testkit::UiEvent> boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text,
-        "Cannot create Microsoft Web Browser Control. Please upgrade your Internet Explorer version to 3.0 or higher.");
+        "Cannot create Microsoft Web Browser Control. Please upgrade your Internet Explorer version to 3.0 "
+        "or higher.");
     EXPECT_TRUE(boxes[0].value & MB_ICONEXCLAMATION);
 
     // The next click tries again.
@@ -161,7 +163,8 @@ TEST_F(HelpButtonTest, ButtonWithoutTopicOpensThePageNamedDotHtm)
     m_dialog.m_help.SetTopic(DHelpButton().GetTopic());
     Click();
     ASSERT_NE(Viewer(), nullptr);
-    EXPECT_EQ(helptest::Str(Viewer()->GetContainer().GetLocationURL()), helptest::PageUrlOf(TopicDialog, ".htm"));
+    EXPECT_EQ(
+        helptest::Str(Viewer()->GetContainer().GetLocationURL()), helptest::PageUrlOf(TopicDialog, ".htm"));
 }
 
 TEST_F(HelpButtonTest, F1ProcTurnsCommandHelpIntoAClickAndPassesTheRestOn)

@@ -25,7 +25,10 @@ using helptest::WindowText;
 // A top-level window that counts the WM_CLOSEHELP messages it receives.
 class CloseHelpOwner : public CWnd {
 public:
-    BOOL CreateOwner() { return CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0); }
+    BOOL CreateOwner()
+    {
+        return CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0);
+    }
     int closeHelpCount = 0;
 
 protected:
@@ -38,7 +41,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CloseHelpOwner, CWnd)
-    ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
+ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
 END_MESSAGE_MAP()
 
 // The viewer with the see-also menu it keeps in reach.
@@ -77,7 +80,10 @@ protected:
     }
 
     std::string Url() { return Str(m_viewer->GetContainer().GetLocationURL()); }
-    std::string Caption() { return WindowText(GetDlgItem(m_viewer->GetContainer().m_hWnd, IDC_HELP_CAPTION)); }
+    std::string Caption()
+    {
+        return WindowText(GetDlgItem(m_viewer->GetContainer().m_hWnd, IDC_HELP_CAPTION));
+    }
     HWND Bar() { return m_viewer->GetBar().m_hWnd; }
     bool SeeAlsoEnabled() { return IsWindowEnabled(m_viewer->GetBar().GetSeeAlsoButton().m_hWnd); }
     // What the Help button sends every 200 ms.
@@ -120,7 +126,8 @@ TEST_F(HelpViewerTest, SeeAlsoButtonFollowsThePageTitleFile)
         { "negative", FileBytes().Str("Negative count").Int(-2).Get(), "Negative count", false },
         { "none", std::nullopt, "", false },
         // Damaged after its first entry: no title, but the entry read stays.
-        { "damaged", FileBytes().Str("Damaged").Int(3).Str("content.htm").Str("Contents").Str("dialog/x.htm").Get(),
+        { "damaged",
+            FileBytes().Str("Damaged").Int(3).Str("content.htm").Str("Contents").Str("dialog/x.htm").Get(),
             "", true },
     };
     Open(TopicContents, "");

@@ -37,7 +37,8 @@ protected:
             "<p>Pick a colour from the palette.</p>"
             "<p><a href=\"colorlib.htm\" target=\"_blank\">Colour libraries</a></p>");
         WriteTitle("dialog/chooscol.tfs",
-            { "Choosing colours", { { "dialog/colorlib.htm", "Colour library editor" }, { "content.htm", "Contents" } } });
+            { "Choosing colours",
+                { { "dialog/colorlib.htm", "Colour library editor" }, { "content.htm", "Contents" } } });
         WritePage("dialog/colorlib.htm", "Colour libraries", "<p>Libraries of named colours.</p>");
         WritePage("content.htm", "Contents", "<p><a href=\"dialog/chooscol.htm\">Choosing colours</a></p>");
         WriteTitle("content.tfs", { "Contents", {} });
