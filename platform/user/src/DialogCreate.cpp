@@ -1,15 +1,16 @@
 // Creating dialogs from templates: modeless and modal, their controls and the modal loop.
 #include "DialogControlKit.h"
 #include "DialogLoop.h"
+#include "DialogPlacement.h"
 #include "DialogState.h"
 #include "DialogTemplate.h"
 #include "ListBoxModel.h"
 
+#include <win32/Hooks.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 #include <win32/Strings.h>
-#include <win32/SystemMetrics.h>
 
 namespace user {
 
@@ -35,35 +36,6 @@ HFONT CreateTemplateFont(const DialogTemplate& t)
 RECT ToPixels(SIZE units, short x, short y, short cx, short cy)
 {
     return { MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4), MulDiv(y + cy, units.cy, 8) };
-}
-
-// The dialog's window rectangle on its parent (a child dialog) or on the screen.
-RECT PlaceDialog(const DialogTemplate& t, SIZE units, HWND parent, DWORD style, DWORD exStyle)
-{
-    RECT rc = ToPixels(units, t.x, t.y, t.cx, t.cy);
-    const int width = rc.right - rc.left;
-    const int height = rc.bottom - rc.top;
-    rc = { 0, 0, width, height };
-    AdjustWindowRectEx(&rc, style, !t.menu.IsOrdinal() && t.menu.text.empty() ? FALSE : TRUE, exStyle);
-    const int outerWidth = rc.right - rc.left;
-    const int outerHeight = rc.bottom - rc.top;
-    POINT origin { MulDiv(t.x, units.cx, 4) + rc.left, MulDiv(t.y, units.cy, 8) + rc.top };
-    if (style & WS_CHILD) {
-        origin = { MulDiv(t.x, units.cx, 4), MulDiv(t.y, units.cy, 8) };
-    } else if (t.style & DS_CENTER) {
-        RECT area { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
-        if (parent)
-            GetWindowRect(parent, &area);
-        origin = { area.left + (area.right - area.left - outerWidth) / 2,
-            area.top + (area.bottom - area.top - outerHeight) / 2 };
-    } else if (parent && !(t.style & DS_ABSALIGN)) {
-        // Template coordinates are relative to the owner's client area.
-        POINT client { 0, 0 };
-        ClientToScreen(parent, &client);
-        origin.x += client.x;
-        origin.y += client.y;
-    }
-    return { origin.x, origin.y, origin.x + outerWidth, origin.y + outerHeight };
 }
 
 bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE units, HFONT font)
@@ -233,6 +205,9 @@ INT_PTR DialogLoop::RunDialog()
         }
         if (got < 0)
             break;
+        // Hooks see the message first: a class library gives pages inside the dialog their keys.
+        if (CallMsgFilterA(&msg, MSGF_DIALOGBOX))
+            continue;
         if (IsWindow(hDlg) && IsDialogMessageA(hDlg, &msg))
             continue;
         TranslateMessage(&msg);

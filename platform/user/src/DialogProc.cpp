@@ -3,6 +3,7 @@
 
 #include "DialogControlKit.h"
 #include "DialogLoop.h"
+#include "DialogPlacement.h"
 
 #include <win32/Cursors.h>
 #include <win32/Input.h>
@@ -127,6 +128,7 @@ LRESULT DefaultDialogHandling(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         SetDefaultId(hDlg, static_cast<int>(wParam));
         return TRUE;
     case DM_REPOSITION:
+        RepositionDialog(hDlg);
         return 0;
     case WM_NEXTDLGCTL: {
         const HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)

@@ -3,12 +3,30 @@
 
 #include "MessageSources.h"
 
+#include <win32/Hooks.h>
+
 namespace user {
 
 namespace {
 
 thread_local ModalLoop* t_innermost = nullptr;
 ModalIdleHook g_idleHook;
+
+// The code message-filter hooks see for a loop's messages; -1 for loops that offer none.
+int FilterCodeOf(ModalKind kind)
+{
+    switch (kind) {
+    case ModalKind::MessageBox:
+        return MSGF_MESSAGEBOX;
+    case ModalKind::Menu:
+        return MSGF_MENU;
+    case ModalKind::Dialog:
+        return MSGF_DIALOGBOX;
+    case ModalKind::Other:
+        break;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -52,6 +70,9 @@ INT_PTR ModalLoop::Run()
         }
         if (got < 0)
             break;
+        const int filterCode = FilterCodeOf(m_kind);
+        if (filterCode >= 0 && CallMsgFilterA(&msg, filterCode))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

@@ -3,6 +3,7 @@
 
 #include <win32/Keyboard.h>
 #include <win32/Messages.h>
+#include <win32/Hooks.h>
 #include <win32/Window.h>
 #include <win32/Timers.h>
 #include <win32/Input.h>
