@@ -5,6 +5,11 @@
 #include <classlib/DataExchange.h>
 #include <classlib/WinApp.h>
 
+#include "ModalFilter.h"
+
+#include <win32/Input.h>
+#include <win32/Keyboard.h>
+
 namespace {
 
 // The dialog being made on this thread, until its first message reaches AfxDlgProc.
@@ -83,7 +88,12 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
         if (!pDialog)
             return TRUE;
         try {
-            return pDialog->OnInitDialog();
+            CRect rectBefore;
+            pDialog->GetWindowRect(&rectBefore);
+            const BOOL result = pDialog->OnInitDialog();
+            if (pDialog->m_bModal && ::IsWindow(hWnd))
+                pDialog->CenterIfNotMoved(rectBefore);
+            return result;
         } catch (CException* e) {
             e->Delete();
             return FALSE;
@@ -108,6 +118,8 @@ INT_PTR CDialog::DoModal()
         return -1;
     const HWND hWndParent = PreModal();
     PendingDialog pending(this);
+    classlib::ScopedModalFilter filter;
+    m_bModal = true;
     INT_PTR result = -1;
     if (m_lpDialogTemplate) {
         result = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), m_lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
@@ -116,6 +128,7 @@ INT_PTR CDialog::DoModal()
         if (LPCDLGTEMPLATE dialogTemplate = FindTemplate(m_lpszTemplateName, hInst))
             result = ::DialogBoxIndirectParamA(hInst, dialogTemplate, hWndParent, &AfxDlgProc, 0);
     }
+    m_bModal = false;
     // The dialog manager destroyed the window; an object whose window never came is free too.
     if (m_hWnd)
         Detach();
@@ -192,12 +205,47 @@ void CDialog::OnOK()
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+void CDialog::CenterIfNotMoved(const RECT& rectBefore)
+{
+    // A dialog OnInitDialog placed or showed itself keeps its place.
+    CRect rectAfter;
+    GetWindowRect(&rectAfter);
+    if (rectAfter == rectBefore && !(GetStyle() & (WS_CHILD | WS_VISIBLE)))
+        CenterWindow();
+}
+
+BOOL CDialog::LeavesKeyToHolder(const MSG& msg) const
+{
+    const DWORD style = GetStyle();
+    if (!(style & WS_CHILD))
+        return FALSE;
+    // A page that joins its holder's navigation is navigated by the holder.
+    if (GetExStyle() & WS_EX_CONTROLPARENT)
+        return TRUE;
+    if (msg.message != WM_KEYDOWN)
+        return FALSE;
+    // Enter and Escape that the page has no button for would end the page alone; they go to
+    // the dialog that holds it.
+    if (msg.wParam == VK_ESCAPE)
+        return !::GetDlgItem(m_hWnd, IDCANCEL);
+    if (msg.wParam == VK_RETURN) {
+        const HWND focus = ::GetFocus();
+        const UINT code = focus ? static_cast<UINT>(::SendMessageA(focus, WM_GETDLGCODE, 0, 0)) : 0;
+        const LRESULT defId = SendMessage(DM_GETDEFID);
+        return !(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && HIWORD(defId) != DC_HASDEFID;
+    }
+    return FALSE;
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg)
 {
-    // Keyboard navigation for modeless dialogs and pages; a modal dialog's loop does its own.
+    // Keyboard navigation for every dialog and page: the modal dialog's loop leaves its own to
+    // this when the class library's filter takes the message.
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    if (LeavesKeyToHolder(*pMsg))
         return FALSE;
     return ::IsDialogMessageA(m_hWnd, pMsg);
 }

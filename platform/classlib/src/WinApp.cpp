@@ -98,12 +98,7 @@ BOOL CWinThread::OnIdle(LONG lCount)
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
 {
     // The target window and its parents get the first look, innermost first.
-    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
-        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd && pWnd->PreTranslateMessage(pMsg))
-            return TRUE;
-    }
-    return FALSE;
+    return CWnd::WalkPreTranslateTree(nullptr, pMsg);
 }
 
 CWinApp::CWinApp(LPCTSTR lpszAppName)

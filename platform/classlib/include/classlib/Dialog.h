@@ -58,4 +58,12 @@ protected:
     CWnd* m_pParentWnd = nullptr;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A modal dialog that OnInitDialog neither moved nor showed is centred over its owner.
+    void CenterIfNotMoved(const RECT& rectBefore);
+    // Keys a page inside another dialog leaves to that dialog.
+    BOOL LeavesKeyToHolder(const MSG& msg) const;
+
+    bool m_bModal = false; // DoModal is running this dialog
 };

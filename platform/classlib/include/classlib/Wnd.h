@@ -83,6 +83,9 @@ public:
     virtual void PreSubclassWindow() {}
     virtual void PostNcDestroy() {}
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Offers a message to PreTranslateMessage of its target window and then each parent,
+    // innermost first, up to and including hWndStop (null: to the top); TRUE when one took it.
+    static BOOL PASCAL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
     // Message handling: WindowProc → OnWndMsg (maps) → DefWindowProc (the window's own
     // procedure before subclassing, else the default one).
