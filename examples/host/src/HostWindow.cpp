@@ -1,6 +1,9 @@
-// The host's main window procedure: paints the sample page and ends the program when closed.
+// The host's main window procedure: paints the sample page, runs the About dialog on the About
+// command and ends the program when closed.
 #include "HostWindow.h"
 
+#include "AboutDialog.h"
+#include "HostIds.h"
 #include "SamplePage.h"
 
 namespace host {
@@ -25,6 +28,12 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_PAINT:
         OnPaint(hwnd);
         return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDM_ABOUT) {
+            RunAboutDialog(hwnd);
+            return 0;
+        }
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
