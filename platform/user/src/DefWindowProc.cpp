@@ -41,6 +41,49 @@ LRESULT OnWindowPosChanged(Window& w, const WINDOWPOS& wp)
     return 0;
 }
 
+// The icons a window keeps for WM_SETICON; the caption shows them when its style lets it.
+LRESULT OnSetIcon(Window& w, WPARAM which, HICON icon)
+{
+    HICON* slot = which == ICON_BIG ? &w.iconBig : which == ICON_SMALL ? &w.iconSmall : nullptr;
+    if (!slot)
+        return 0;
+    const HICON previous = *slot;
+    *slot = icon;
+    if (user::HasCaption(w.style) && user::IsReallyVisible(w))
+        w.frameNeeded = true;
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT OnGetIcon(const Window& w, WPARAM which)
+{
+    if (which == ICON_BIG)
+        return reinterpret_cast<LRESULT>(w.iconBig);
+    if (which == ICON_SMALL)
+        return reinterpret_cast<LRESULT>(w.iconSmall);
+    return 0;
+}
+
+LRESULT OnSysCommand(HWND hwnd, WPARAM command)
+{
+    switch (command & 0xFFF0) {
+    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    }
+    return 0;
+}
+
+// A double click on the caption maximises a window that has a maximise box, and restores it
+// from maximised or minimised.
+void OnCaptionDoubleClick(const Window& w, LPARAM screenPt)
+{
+    if (!(w.style & WS_MAXIMIZEBOX))
+        return;
+    const WPARAM command = (w.maximized || w.minimized) ? SC_RESTORE : SC_MAXIMIZE;
+    SendMessageA(w.hwnd, WM_SYSCOMMAND, command, screenPt);
+}
+
 LRESULT OnSetCursor(Window& w, HWND target, WORD hitTest)
 {
     // A child asks its parent first, so a parent can set the cursor for all its children.
@@ -91,6 +134,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
             user::ClickScrollBar(hWnd, wParam == HTVSCROLL, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
+            user::TrackCaptionButton(hWnd, static_cast<LRESULT>(wParam));
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTCAPTION)
+            OnCaptionDoubleClick(*w, lParam);
         return 0;
     case WM_PAINT: {
         // Nobody painted: the frame and background are drawn and the window counts as painted.
@@ -137,9 +186,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(w->parent, Msg, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == 0xF060) // SC_CLOSE
-            SendMessageA(hWnd, WM_CLOSE, 0, 0);
-        return 0;
+        return OnSysCommand(hWnd, wParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -148,8 +195,10 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
         return user::DefaultControlColor(reinterpret_cast<HDC>(wParam), Msg);
+    case WM_SETICON:
+        return OnSetIcon(*w, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON:
-        return reinterpret_cast<LRESULT>(w->cls->icon);
+        return OnGetIcon(*w, wParam);
     }
     return 0;
 }

@@ -1,12 +1,15 @@
-// The classic frame: borders, caption with its close button, menu-bar background, client edge
-// and the window's scroll bars.
+// The classic frame: borders, caption with its icon and buttons, menu-bar background, client
+// edge and the window's scroll bars.
 #include "Painting.h"
 
 #include "FrameMetrics.h"
+#include "NonClient.h"
 #include "ScrollBarLayout.h"
 
 #include <win32/Gdi.h>
+#include <win32/Input.h>
 #include <win32/Painting.h>
+#include <win32/Resources.h>
 #include <win32/SystemMetrics.h>
 #include <win32/Window.h>
 
@@ -58,26 +61,87 @@ void DrawScrollBar(HDC hdc, const Window& w, bool vertical)
         DrawButtonBox(hdc, layout.thumb);
 }
 
-// The caption strip: colour by activation, the title, and the close button.
-void DrawCaption(HDC hdc, const Window& w, RECT rc)
+enum class Glyph { Close, Minimize, Maximize, Restore };
+
+// One glyph of a caption button, its pixels given as rectangles relative to the button box
+// and moved by `shift` (a pushed button's glyph moves down and right by one).
+void DrawGlyph(HDC hdc, Glyph glyph, const RECT& box, int shift, HBRUSH ink)
 {
-    Fill(hdc, rc, w.ncActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    RECT textRect { rc.left + 4, rc.top, rc.right - 2, rc.bottom };
-    if (w.style & WS_SYSMENU) {
-        const int buttonHeight = (rc.bottom - rc.top) - 4;
-        const RECT button { rc.right - 2 - buttonHeight - 2, rc.top + 2, rc.right - 2, rc.top + 2 + buttonHeight };
-        DrawButtonBox(hdc, button);
-        // The cross of the close button, drawn as two diagonals of 2×1 steps.
-        HBRUSH ink = GetSysColorBrush(COLOR_BTNTEXT);
-        const int span = buttonHeight - 8;
-        for (int i = 0; i < span; ++i) {
-            RECT a { button.left + 4 + i, button.top + 4 + i, button.left + 6 + i, button.top + 5 + i };
-            RECT b { button.right - 6 - i, button.top + 4 + i, button.right - 4 - i, button.top + 5 + i };
-            FillRect(hdc, &a, ink);
-            FillRect(hdc, &b, ink);
+    const LONG x = box.left + shift, y = box.top + shift;
+    const LONG cy = box.bottom - box.top;
+    auto fill = [&](LONG left, LONG top, LONG right, LONG bottom) {
+        const RECT rc { x + left, y + top, x + right, y + bottom };
+        FillRect(hdc, &rc, ink);
+    };
+    switch (glyph) {
+    case Glyph::Close: {
+        // Two diagonals of 2×1 steps.
+        const LONG cx = box.right - box.left;
+        for (LONG i = 0; i < cy - 8; ++i) {
+            fill(4 + i, 4 + i, 6 + i, 5 + i);
+            fill(cx - 6 - i, 4 + i, cx - 4 - i, 5 + i);
         }
-        textRect.right = button.left - 2;
+        break;
     }
+    case Glyph::Minimize:
+        fill(4, cy - 5, 10, cy - 3);
+        break;
+    case Glyph::Maximize:
+        // A window outline with a thick title line.
+        fill(3, 2, 12, 4);
+        fill(3, 4, 4, 11);
+        fill(11, 4, 12, 11);
+        fill(3, 10, 12, 11);
+        break;
+    case Glyph::Restore:
+        // The back window shows its title, a corner of its left side and its right side; the
+        // front window sits over the rest.
+        fill(5, 2, 11, 4);
+        fill(5, 4, 6, 5);
+        fill(10, 4, 11, 8);
+        fill(9, 7, 10, 8);
+        fill(3, 5, 9, 7);
+        fill(3, 7, 4, 11);
+        fill(8, 7, 9, 11);
+        fill(3, 10, 9, 11);
+        break;
+    }
+}
+
+// A raised button, sunken while pushed; a disabled glyph is grey over a white shadow.
+void DrawCaptionButton(HDC hdc, RECT box, Glyph glyph, bool enabled, bool pushed)
+{
+    Fill(hdc, box, COLOR_BTNFACE);
+    DrawEdge(hdc, &box, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    const int shift = pushed ? 1 : 0;
+    if (enabled) {
+        DrawGlyph(hdc, glyph, box, shift, GetSysColorBrush(COLOR_BTNTEXT));
+        return;
+    }
+    DrawGlyph(hdc, glyph, box, shift + 1, GetSysColorBrush(COLOR_3DHILIGHT));
+    DrawGlyph(hdc, glyph, box, shift, GetSysColorBrush(COLOR_GRAYTEXT));
+}
+
+// The caption strip: colour by activation, icon, title and the caption buttons.
+void DrawCaption(HDC hdc, const Window& w)
+{
+    const HICON icon = CaptionIconOf(w);
+    const CaptionLayout layout = WindowCaption(w);
+    Fill(hdc, layout.strip, w.ncActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    if (icon) {
+        const RECT& rc = layout.icon;
+        DrawIconEx(hdc, rc.left, rc.top, icon, rc.right - rc.left, rc.bottom - rc.top, 0, nullptr, DI_NORMAL);
+    }
+    const LRESULT pushed = w.pressedCaptionButton;
+    if (!IsEmptyRect(layout.closeButton))
+        DrawCaptionButton(hdc, layout.closeButton, Glyph::Close, true, pushed == HTCLOSE);
+    if (!IsEmptyRect(layout.maxButton))
+        DrawCaptionButton(hdc, layout.maxButton, w.maximized ? Glyph::Restore : Glyph::Maximize,
+            layout.maxEnabled, pushed == HTMAXBUTTON);
+    if (!IsEmptyRect(layout.minButton))
+        DrawCaptionButton(hdc, layout.minButton, w.minimized ? Glyph::Restore : Glyph::Minimize,
+            layout.minEnabled, pushed == HTMINBUTTON);
+    RECT textRect = layout.title;
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColor
         = SetTextColor(hdc, GetSysColor(w.ncActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -117,7 +181,7 @@ void PaintFrame(Window& w)
     }
     if (HasCaption(w.style)) {
         const int height = GetSystemMetrics((w.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-        DrawCaption(hdc, w, RECT { rc.left, rc.top, rc.right, rc.top + height - 1 });
+        DrawCaption(hdc, w);
         Fill(hdc, RECT { rc.left, rc.top + height - 1, rc.right, rc.top + height }, COLOR_BTNFACE);
         rc.top += height;
     }

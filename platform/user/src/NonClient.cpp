@@ -1,10 +1,11 @@
-// Hit-testing the classic frame.
+// Hit-testing the classic frame and tracking presses on its caption buttons.
 #include "NonClient.h"
 
-#include "FrameMetrics.h"
-
+#include <platform/ModalLoop.h>
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
+
+#include "MessageSources.h"
 
 namespace user {
 
@@ -12,7 +13,53 @@ namespace {
 
 bool PtIn(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
 
+// The caption button under a point in window coordinates, or 0.
+LRESULT CaptionButtonAt(const CaptionLayout& caption, POINT pt)
+{
+    if (PtIn(caption.closeButton, pt))
+        return HTCLOSE;
+    if (PtIn(caption.maxButton, pt))
+        return HTMAXBUTTON;
+    if (PtIn(caption.minButton, pt))
+        return HTMINBUTTON;
+    return 0;
+}
+
+// Draws the button pushed (or none, for 0) when the frame is next painted.
+void ShowPushed(HWND hwnd, LRESULT hit)
+{
+    Window* w = FindWindowObject(hwnd);
+    if (!w || w->pressedCaptionButton == hit)
+        return;
+    w->pressedCaptionButton = hit;
+    if (IsReallyVisible(*w))
+        w->frameNeeded = true;
+}
+
+// The press on a caption button: a modal loop that ends when the button goes up (or, in a
+// headless run with nothing queued, when the loop goes idle without a script).
+class CaptionButtonPress : public ModalLoop {
+public:
+    explicit CaptionButtonPress(HWND hwnd)
+        : ModalLoop(ModalKind::Other, hwnd)
+    {
+    }
+    void OnUnscriptedIdle() override { End(0); }
+};
+
 } // namespace
+
+HICON CaptionIconOf(const Window& w)
+{
+    if (!CaptionShowsIcon(w.style, w.exStyle))
+        return nullptr;
+    return w.iconSmall ? w.iconSmall : w.iconBig;
+}
+
+CaptionLayout WindowCaption(const Window& w)
+{
+    return LayoutCaption(w.style, w.exStyle, w.rcWindow.right - w.rcWindow.left, CaptionIconOf(w) != nullptr);
+}
 
 LRESULT HitTestFrame(const Window& w, POINT pt)
 {
@@ -44,17 +91,87 @@ LRESULT HitTestFrame(const Window& w, POINT pt)
         if (right)
             return HTRIGHT;
     }
-    if (HasCaption(w.style) && pt.y >= inner.top && pt.y < inner.top + GetSystemMetrics(SM_CYCAPTION)) {
-        const int buttonSize = GetSystemMetrics(SM_CXSIZE);
-        if ((w.style & WS_SYSMENU) && pt.x >= inner.right - buttonSize)
-            return HTCLOSE;
-        if ((w.style & WS_SYSMENU) && pt.x < inner.left + buttonSize)
-            return HTSYSMENU;
-        return HTCAPTION;
+    if (HasCaption(w.style)) {
+        const CaptionLayout caption = WindowCaption(w);
+        const POINT local { pt.x - rcWindow.left, pt.y - rcWindow.top };
+        // The line under the strip belongs to the caption too.
+        if (local.y >= caption.strip.top && local.y <= caption.strip.bottom) {
+            if (const LRESULT button = CaptionButtonAt(caption, local))
+                return button;
+            if ((w.style & WS_SYSMENU) && local.x < caption.strip.left + GetSystemMetrics(SM_CXSIZE))
+                return HTSYSMENU;
+            return HTCAPTION;
+        }
     }
     if (w.menu && pt.y >= inner.top && pt.y < rcClient.top)
         return HTMENU;
     return HTBORDER;
+}
+
+UINT CaptionButtonCommand(const Window& w, LRESULT hit)
+{
+    const CaptionLayout caption = WindowCaption(w);
+    switch (hit) {
+    case HTCLOSE:
+        return IsEmptyRect(caption.closeButton) ? 0 : SC_CLOSE;
+    case HTMAXBUTTON:
+        if (IsEmptyRect(caption.maxButton) || !caption.maxEnabled)
+            return 0;
+        return w.maximized ? SC_RESTORE : SC_MAXIMIZE;
+    case HTMINBUTTON:
+        if (IsEmptyRect(caption.minButton) || !caption.minEnabled)
+            return 0;
+        return w.minimized ? SC_RESTORE : SC_MINIMIZE;
+    }
+    return 0;
+}
+
+void TrackCaptionButton(HWND hwnd, LRESULT hit)
+{
+    const Window* w = FindWindowObject(hwnd);
+    if (!w || !CaptionButtonCommand(*w, hit))
+        return;
+    CaptionButtonPress press(hwnd);
+    SetCapture(hwnd);
+    ShowPushed(hwnd, hit);
+    bool releasedOver = false;
+    POINT releasedAt {};
+    while (!press.Ended() && GetCapture() == hwnd) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!RunIdleHook())
+                break;
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (!(w = FindWindowObject(hwnd)))
+            return;
+        if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
+            const RECT frame = WindowRectOnScreen(*w);
+            const bool over = CaptionButtonAt(WindowCaption(*w), POINT { m.pt.x - frame.left, m.pt.y - frame.top }) == hit;
+            if (m.message == WM_LBUTTONUP) {
+                releasedOver = over;
+                releasedAt = m.pt;
+                break;
+            }
+            ShowPushed(hwnd, over ? hit : 0);
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    ShowPushed(hwnd, 0);
+    // The window may have changed while the button was down (maximised by a key, say): the
+    // command is the one the button gives now.
+    w = FindWindowObject(hwnd);
+    const UINT command = (releasedOver && w) ? CaptionButtonCommand(*w, hit) : 0;
+    if (command)
+        SendMessageA(hwnd, WM_SYSCOMMAND, command, MAKELPARAM(releasedAt.x, releasedAt.y));
 }
 
 } // namespace user

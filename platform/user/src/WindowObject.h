@@ -63,6 +63,10 @@ struct Window {
     bool internalPaint = false;
 
     bool ncActive = false; // the frame is drawn active
+    // Icons given with WM_SETICON; the window does not own them.
+    HICON iconBig = nullptr;
+    HICON iconSmall = nullptr;
+    LRESULT pressedCaptionButton = 0; // hit-test code of the caption button drawn pushed
 
     ScrollBarState hScroll;
     ScrollBarState vScroll;
