@@ -35,6 +35,21 @@ enum : DISPID {
     DispIdRefresh = -550,
 };
 
+// A method without arguments, with the result of type `type` (VT_EMPTY for none).
+template <class T = int> T CallMethod(CWnd& control, DISPID id, VARTYPE type = VT_EMPTY)
+{
+    T result {};
+    control.InvokeHelper(id, DISPATCH_METHOD, type, type == VT_EMPTY ? nullptr : &result, nullptr);
+    return result;
+}
+
+template <class T> T PropertyOf(const CWnd& control, DISPID id, VARTYPE type)
+{
+    T result {};
+    control.GetProperty(id, type, &result);
+    return result;
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(DWebBrowser, CWnd)
@@ -61,36 +76,32 @@ BOOL DWebBrowser::Create(
 
 ULONG DWebBrowser::AddRef()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdAddRef, DISPATCH_METHOD, VT_I4, &result, nullptr);
-    return static_cast<ULONG>(result);
+    return static_cast<ULONG>(CallMethod<LONG>(*this, DispIdAddRef, VT_I4));
 }
 
 ULONG DWebBrowser::Release()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdRelease, DISPATCH_METHOD, VT_I4, &result, nullptr);
-    return static_cast<ULONG>(result);
+    return static_cast<ULONG>(CallMethod<LONG>(*this, DispIdRelease, VT_I4));
 }
 
 void DWebBrowser::GoBack()
 {
-    InvokeHelper(DispIdGoBack, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdGoBack);
 }
 
 void DWebBrowser::GoForward()
 {
-    InvokeHelper(DispIdGoForward, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdGoForward);
 }
 
 void DWebBrowser::GoHome()
 {
-    InvokeHelper(DispIdGoHome, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdGoHome);
 }
 
 void DWebBrowser::GoSearch()
 {
-    InvokeHelper(DispIdGoSearch, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdGoSearch);
 }
 
 void DWebBrowser::Navigate(
@@ -108,7 +119,7 @@ void DWebBrowser::Navigate(
 
 void DWebBrowser::Refresh()
 {
-    InvokeHelper(DispIdRefresh, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdRefresh);
 }
 
 void DWebBrowser::Refresh2(VARIANT* Level)
@@ -119,120 +130,90 @@ void DWebBrowser::Refresh2(VARIANT* Level)
 
 void DWebBrowser::Stop()
 {
-    InvokeHelper(DispIdStop, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    CallMethod(*this, DispIdStop);
 }
 
 LPDISPATCH DWebBrowser::GetApplication()
 {
-    LPDISPATCH result = nullptr;
-    InvokeHelper(DispIdApplication, DISPATCH_PROPERTYGET, kVtDispatch, &result, nullptr);
-    return result;
+    return PropertyOf<LPDISPATCH>(*this, DispIdApplication, kVtDispatch);
 }
 
 LPDISPATCH DWebBrowser::GetParent()
 {
-    LPDISPATCH result = nullptr;
-    InvokeHelper(DispIdParent, DISPATCH_PROPERTYGET, kVtDispatch, &result, nullptr);
-    return result;
+    return PropertyOf<LPDISPATCH>(*this, DispIdParent, kVtDispatch);
 }
 
 LPDISPATCH DWebBrowser::GetContainer()
 {
-    LPDISPATCH result = nullptr;
-    InvokeHelper(DispIdContainer, DISPATCH_PROPERTYGET, kVtDispatch, &result, nullptr);
-    return result;
+    return PropertyOf<LPDISPATCH>(*this, DispIdContainer, kVtDispatch);
 }
 
 LPDISPATCH DWebBrowser::GetDocument()
 {
-    LPDISPATCH result = nullptr;
-    InvokeHelper(DispIdDocument, DISPATCH_PROPERTYGET, kVtDispatch, &result, nullptr);
-    return result;
+    return PropertyOf<LPDISPATCH>(*this, DispIdDocument, kVtDispatch);
 }
 
 BOOL DWebBrowser::GetTopLevelContainer()
 {
-    BOOL result = FALSE;
-    InvokeHelper(DispIdTopLevelContainer, DISPATCH_PROPERTYGET, VT_BOOL, &result, nullptr);
-    return result;
+    return PropertyOf<BOOL>(*this, DispIdTopLevelContainer, VT_BOOL);
 }
 
 CString DWebBrowser::GetType()
 {
-    CString result;
-    InvokeHelper(DispIdType, DISPATCH_PROPERTYGET, VT_BSTR, &result, nullptr);
-    return result;
+    return PropertyOf<CString>(*this, DispIdType, VT_BSTR);
 }
 
 LONG DWebBrowser::GetLeft()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdLeft, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-    return result;
+    return PropertyOf<LONG>(*this, DispIdLeft, VT_I4);
 }
 
 void DWebBrowser::SetLeft(LONG nNewValue)
 {
-    static const BYTE params[] = VTS_I4;
-    InvokeHelper(DispIdLeft, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, nNewValue);
+    SetProperty(DispIdLeft, VT_I4, nNewValue);
 }
 
 LONG DWebBrowser::GetTop()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdTop, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-    return result;
+    return PropertyOf<LONG>(*this, DispIdTop, VT_I4);
 }
 
 void DWebBrowser::SetTop(LONG nNewValue)
 {
-    static const BYTE params[] = VTS_I4;
-    InvokeHelper(DispIdTop, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, nNewValue);
+    SetProperty(DispIdTop, VT_I4, nNewValue);
 }
 
 LONG DWebBrowser::GetWidth()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdWidth, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-    return result;
+    return PropertyOf<LONG>(*this, DispIdWidth, VT_I4);
 }
 
 void DWebBrowser::SetWidth(LONG nNewValue)
 {
-    static const BYTE params[] = VTS_I4;
-    InvokeHelper(DispIdWidth, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, nNewValue);
+    SetProperty(DispIdWidth, VT_I4, nNewValue);
 }
 
 LONG DWebBrowser::GetHeight()
 {
-    LONG result = 0;
-    InvokeHelper(DispIdHeight, DISPATCH_PROPERTYGET, VT_I4, &result, nullptr);
-    return result;
+    return PropertyOf<LONG>(*this, DispIdHeight, VT_I4);
 }
 
 void DWebBrowser::SetHeight(LONG nNewValue)
 {
-    static const BYTE params[] = VTS_I4;
-    InvokeHelper(DispIdHeight, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, params, nNewValue);
+    SetProperty(DispIdHeight, VT_I4, nNewValue);
 }
 
 CString DWebBrowser::GetLocationName()
 {
-    CString result;
-    InvokeHelper(DispIdLocationName, DISPATCH_PROPERTYGET, VT_BSTR, &result, nullptr);
-    return result;
+    return PropertyOf<CString>(*this, DispIdLocationName, VT_BSTR);
 }
 
 CString DWebBrowser::GetLocationURL()
 {
-    CString result;
-    InvokeHelper(DispIdLocationURL, DISPATCH_PROPERTYGET, VT_BSTR, &result, nullptr);
-    return result;
+    return PropertyOf<CString>(*this, DispIdLocationURL, VT_BSTR);
 }
 
 BOOL DWebBrowser::GetBusy()
 {
-    BOOL result = FALSE;
-    InvokeHelper(DispIdBusy, DISPATCH_PROPERTYGET, VT_BOOL, &result, nullptr);
-    return result;
+    return PropertyOf<BOOL>(*this, DispIdBusy, VT_BOOL);
 }
