@@ -67,8 +67,10 @@ CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode)
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
+    // The bar's own style decides, not whether it shows: a frame lays its bars out before the
+    // frame itself is shown.
     auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-    if (!layout || !IsWindowVisible())
+    if (!layout || !(GetStyle() & WS_VISIBLE))
         return 0;
     const bool horizontal = IsHorizontal(m_dwStyle);
     const CSize size = CalcFixedLayout(layout->bStretch, horizontal);

@@ -142,3 +142,54 @@ TEST_F(FrameTest, TooltipsAndFlyByPromptsComeFromTheStrings)
     m_frame->toolBar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(399, 1));
     EXPECT_EQ(StatusText(), "");
 }
+
+namespace {
+
+// A frame that makes its toolbar and pane while it is created, as frames usually do.
+class CBuildingFrame : public CFrameWnd {
+public:
+    CToolBar toolBar;
+    CWnd pane;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        const UINT ids[] = { kBack, kForward };
+        if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !toolBar.SetButtons(ids, 2))
+            return -1;
+        return pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), this, AFX_IDW_PANE_FIRST)
+            ? 0
+            : -1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBuildingFrame, CFrameWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The first layout comes while the frame is still hidden: a bar whose own style says visible
+// gets its room then, without a second layout; a bar hidden later gives it back.
+TEST_F(WindowTest, FrameCreatedVisibleInOneStepGivesItsBarRoom)
+{
+    CWinApp app { "Frames" };
+    auto* frame = new CBuildingFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300)));
+    CRect bar, pane;
+    frame->toolBar.GetWindowRect(&bar);
+    frame->pane.GetWindowRect(&pane);
+    frame->ScreenToClient(&bar);
+    frame->ScreenToClient(&pane);
+    EXPECT_GT(bar.Height(), 20);
+    EXPECT_EQ(pane.top, bar.bottom);
+
+    frame->ShowControlBar(&frame->toolBar, FALSE, FALSE);
+    frame->pane.GetWindowRect(&pane);
+    frame->ScreenToClient(&pane);
+    EXPECT_EQ(pane.top, 0);
+    frame->DestroyWindow(); // deletes the frame
+}
