@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int kProgramNameSize = 250;
-// WM_SETICON's wParam for the large icon (ICON_BIG), which the window layer does not name.
-constexpr WPARAM kIconBig = 1;
 
 std::string_view View(const CString& text)
 {
@@ -62,11 +60,7 @@ BOOL DHelpViewerModal::Create(DHelpTopic& topic, CWnd* owner)
             return FALSE;
         }
         const HICON icon = ::LoadIconA(help::LibraryInstance(), MAKEINTRESOURCE(IDI_HELPVIEWER));
-        SendMessage(WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
-        // The first layout ran before the frame was shown, when the window layer counts its
-        // bar as hidden and leaves it out; lay out again now that the frame shows.
-        RecalcLayout();
-        PlaceContainer(SIZE_RESTORED);
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
     m_container.OpenTopic(topic);
     return TRUE;
