@@ -9,6 +9,7 @@
 #include "WordListFile.h"
 
 #include <classlib/WinApp.h>
+#include <testkit/Input.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 
@@ -292,6 +293,27 @@ TEST_F(SearchDialogTest, OkInTheWordsBoxFindsAndASecondOkOpens)
                 EXPECT_EQ(GetFocus(), results);
             })
             .Click(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Shown(), "dialog/colorlib.htm");
+}
+
+TEST_F(SearchDialogTest, EnterInTheWordsBoxFindsAndASecondEnterOpens)
+{
+    const INT_PTR result = Run([](testkit::ModalScript& s) {
+        s.Then(ShowSearchTab())
+            .Then([](user::ModalLoop& loop) {
+                SetFocus(SearchItem(loop, kText));
+                testkit::TypeText("library");
+                testkit::PressKey(VK_RETURN);
+            })
+            .Then([](user::ModalLoop& loop) {
+                const HWND results = SearchItem(loop, kResults);
+                EXPECT_EQ(WindowText(SearchItem(loop, kText)), "library");
+                EXPECT_EQ(ListItems(results), std::vector<std::string> { "color libraries" });
+                EXPECT_EQ(GetFocus(), results);
+                testkit::PressKey(VK_RETURN);
+            });
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(Shown(), "dialog/colorlib.htm");
