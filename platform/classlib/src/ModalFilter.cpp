@@ -16,7 +16,8 @@ thread_local HHOOK t_hook = nullptr;
 
 bool IsInput(UINT message)
 {
-    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+        || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
 }
 
 // The walk stops at the top-level window: the owner of a dialog must not act on its input

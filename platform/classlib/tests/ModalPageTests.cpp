@@ -107,12 +107,13 @@ TEST(ModalPage, ThePageGetsItsKeysAndEscapeCancelsTheDialog)
             { focusWords, Press(VK_RETURN), expectPressed({ kGo }), Press(VK_ESCAPE) }, IDCANCEL },
         { "Escape in the page cancels the dialog", { focusWords, Press(VK_ESCAPE) }, IDCANCEL },
         { "Tab cycles within the page",
-            { focusWords, Press(VK_TAB), expectFocus(kChoices), Press(VK_TAB), expectFocus(kGo), Press(VK_TAB),
-                expectFocus(kOther), Press(VK_TAB), expectFocus(kWords), Press(VK_TAB, testkit::Modifiers::Shift),
-                expectFocus(kOther), Press(VK_ESCAPE) },
+            { focusWords, Press(VK_TAB), expectFocus(kChoices), Press(VK_TAB), expectFocus(kGo),
+                Press(VK_TAB), expectFocus(kOther), Press(VK_TAB), expectFocus(kWords),
+                Press(VK_TAB, testkit::Modifiers::Shift), expectFocus(kOther), Press(VK_ESCAPE) },
             IDCANCEL },
         { "a mnemonic presses the page's button",
-            { focusWords, Press('T', testkit::Modifiers::Alt), expectPressed({ kOther }), Press(VK_ESCAPE) }, IDCANCEL },
+            { focusWords, Press('T', testkit::Modifiers::Alt), expectPressed({ kOther }), Press(VK_ESCAPE) },
+            IDCANCEL },
         { "typing reaches the page's edit once",
             { focusWords, [](user::ModalLoop&) { testkit::TypeText("ab"); },
                 [&](user::ModalLoop&) {
@@ -156,8 +157,8 @@ class ModalPlacement : public WindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 500, 400,
-            nullptr, nullptr));
+        ASSERT_TRUE(m_owner.CreateEx(
+            0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 500, 400, nullptr, nullptr));
     }
     void TearDown() override
     {

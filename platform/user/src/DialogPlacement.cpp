@@ -61,7 +61,8 @@ void RepositionDialog(HWND hDlg)
         return;
     const RECT inside = ShiftInside(rc, WorkArea());
     if (inside.left != rc.left || inside.top != rc.top)
-        SetWindowPos(hDlg, nullptr, inside.left, inside.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            hDlg, nullptr, inside.left, inside.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace user

@@ -76,7 +76,8 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk)
 {
     const DWORD id = HandleToULong(hhk);
     auto& installed = user::t_hooks.installed;
-    const auto it = std::find_if(installed.begin(), installed.end(), [id](const user::Hook& h) { return h.id == id; });
+    const auto it
+        = std::find_if(installed.begin(), installed.end(), [id](const user::Hook& h) { return h.id == id; });
     if (!hhk || it == installed.end()) {
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;

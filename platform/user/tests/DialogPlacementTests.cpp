@@ -51,7 +51,8 @@ protected:
 
     HWND Make(DWORD style, short x, short y, bool owned)
     {
-        TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | style, { x, y, x + 120, y + 60 }, "Placed");
+        TemplateBuilder t(
+            WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | style, { x, y, x + 120, y + 60 }, "Placed");
         return CreateDialogIndirectParamA(nullptr, t.Get(), owned ? m_owner : nullptr, PlainProc, 0);
     }
 

@@ -80,6 +80,7 @@ protected:
 
 TEST_F(Hooks, ChainRunsNewestFirstAndHooksMayGoWhileItRuns)
 {
+    using enum Act;
     const struct {
         const char* what;
         Act a, b, c; // oldest to newest
@@ -87,12 +88,12 @@ TEST_F(Hooks, ChainRunsNewestFirstAndHooksMayGoWhileItRuns)
         bool taken;
         const char* secondRun;
     } cases[] = {
-        { "each passes on, the oldest takes", Act::Take, Act::PassOn, Act::PassOn, "CBA", true, "CBA" },
-        { "the newest takes and ends the chain", Act::Take, Act::PassOn, Act::Take, "C", true, "C" },
-        { "passed beyond the oldest, nobody took it", Act::PassOn, Act::PassOn, Act::PassOn, "CBA", false, "CBA" },
-        { "a hook that declines ends the chain", Act::Take, Act::Decline, Act::PassOn, "CB", false, "CB" },
-        { "a hook that unhooks itself still passes on", Act::Take, Act::UnhookSelfThenPassOn, Act::PassOn, "CBA", true, "CA" },
-        { "an older hook unhooked during the call is skipped", Act::Take, Act::PassOn, Act::UnhookOlderThenPassOn, "CA", true, "CA" },
+        { "each passes on, the oldest takes", Take, PassOn, PassOn, "CBA", true, "CBA" },
+        { "the newest takes and ends the chain", Take, PassOn, Take, "C", true, "C" },
+        { "passed beyond the oldest, nobody took it", PassOn, PassOn, PassOn, "CBA", false, "CBA" },
+        { "a hook that declines ends the chain", Take, Decline, PassOn, "CB", false, "CB" },
+        { "a hook that unhooks itself passes on", Take, UnhookSelfThenPassOn, PassOn, "CBA", true, "CA" },
+        { "an older hook unhooked is skipped", Take, PassOn, UnhookOlderThenPassOn, "CA", true, "CA" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
