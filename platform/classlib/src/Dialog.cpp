@@ -216,8 +216,7 @@ void CDialog::CenterIfNotMoved(const RECT& rectBefore)
 
 BOOL CDialog::LeavesKeyToHolder(const MSG& msg) const
 {
-    const DWORD style = GetStyle();
-    if (!(style & WS_CHILD))
+    if (!(GetStyle() & WS_CHILD))
         return FALSE;
     // A page that joins its holder's navigation is navigated by the holder.
     if (GetExStyle() & WS_EX_CONTROLPARENT)

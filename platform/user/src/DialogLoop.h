@@ -8,7 +8,8 @@ namespace user {
 class DialogLoop : public ModalLoop {
 public:
     explicit DialogLoop(HWND hDlg);
-    // Pumps messages through IsDialogMessage until EndDialog; returns the dialog's result.
+    // Pumps messages through the message-filter hooks (MSGF_DIALOGBOX), then IsDialogMessage,
+    // until EndDialog; returns the dialog's result.
     INT_PTR RunDialog();
     // With no script acting, the dialog is cancelled as Escape would, and ends even if its
     // procedure ignores the cancel, so a headless run never hangs.

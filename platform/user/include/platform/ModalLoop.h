@@ -31,8 +31,9 @@ public:
     bool Ended() const { return m_ended; }
     INT_PTR Result() const { return m_result; }
 
-    // Pumps messages until End; a WM_QUIT ends the loop too and is posted again for the outer
-    // loop. Returns the result.
+    // Pumps messages until End, offering each to the thread's message-filter hooks first (with
+    // MSGF_MESSAGEBOX or MSGF_MENU); a WM_QUIT ends the loop too and is posted again for the
+    // outer loop. Returns the result.
     INT_PTR Run();
 
     // What the loop does when it is idle and no script acted: a message box takes its default
