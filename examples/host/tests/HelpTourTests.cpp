@@ -69,6 +69,19 @@ bool ClickLink(DHelpViewerModal& viewer, const std::string& target)
     return false;
 }
 
+// A point of a window's close box in screen coordinates, found by the window's own hit test.
+POINT CloseBoxOf(HWND hwnd)
+{
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    for (int y = rc.top; y < rc.top + 40; ++y)
+        for (int x = rc.right - 1; x > rc.right - 60; --x)
+            if (SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                return POINT { x, y };
+    ADD_FAILURE() << "no close box";
+    return POINT { rc.right - 1, rc.top };
+}
+
 // The child page of the search dialog that holds control `id`.
 HWND PageWith(HWND searchDialog, int id)
 {
@@ -138,7 +151,12 @@ TEST_F(HelpTour, FromTheAboutDialogThroughTheViewerAndItsDialogs)
         .Then([&](user::ModalLoop&) {
             EXPECT_TRUE(Url().ends_with("/Help/topics/viewer.htm")) << Url();
             EXPECT_EQ(Title(), "Using the Help Viewer");
-            testkit::PumpMessages(); // let the idle update enable Back
+            // What the Help button's timer does every 200 ms: Back now leads somewhere, Forward not.
+            m_viewer->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, FALSE);
+            testkit::PumpMessages();
+            HWND bar = m_viewer->GetBar().m_hWnd;
+            EXPECT_TRUE(SendMessageA(bar, TB_ISBUTTONENABLED, ID_HVIEW_BACK, 0));
+            EXPECT_FALSE(SendMessageA(bar, TB_ISBUTTONENABLED, ID_HVIEW_FORWARD, 0));
             EXPECT_TRUE(testkit::SaveScreenshot(m_viewer->m_hWnd, Screenshot("help-viewer.png")));
             PostMessageA(m_viewer->m_hWnd, WM_COMMAND, ID_HVIEW_BACK, 0);
         })
@@ -180,7 +198,7 @@ TEST_F(HelpTour, FromTheAboutDialogThroughTheViewerAndItsDialogs)
             EXPECT_TRUE(Url().find("/Help/") != std::string::npos) << Url();
             EXPECT_FALSE(Url().ends_with("/Help/content.htm")) << Url();
             // The close box asks the Help button to close the viewer.
-            PostMessageA(m_viewer->m_hWnd, WM_CLOSE, 0, 0);
+            testkit::Click(testkit::MouseButton::Left, CloseBoxOf(m_viewer->m_hWnd));
         })
         .Then([&](user::ModalLoop& loop) {
             EXPECT_EQ(ViewerOf(about), nullptr);
