@@ -26,6 +26,7 @@ struct LastClick {
     HWND hwnd = nullptr;
     DWORD time = 0;
     POINT pt {};
+    bool nonClient = false;
 };
 LastClick g_lastClick;
 
@@ -102,19 +103,21 @@ int ButtonKey(MouseButton button)
     return 0;
 }
 
-// A second press within the double-click time and distance, on a window whose class asks for
-// double-clicks, becomes the double-click message.
-UINT WithDoubleClick(UINT msg, HWND target, POINT pt, DWORD time, bool commit)
+// A second press within the double-click time and distance becomes the double-click message: in
+// the client area when the window's class asks for double-clicks, on the frame always.
+UINT WithDoubleClick(UINT msg, HWND target, POINT pt, DWORD time, bool commit, bool nonClient)
 {
     if (msg != WM_LBUTTONDOWN && msg != WM_RBUTTONDOWN && msg != WM_MBUTTONDOWN)
         return msg;
     const Window* w = FindWindowObject(target);
-    const bool isDouble = w && (w->cls->style & CS_DBLCLKS) && g_lastClick.downMsg == msg && g_lastClick.hwnd == target
+    const bool wanted = w && (nonClient || (w->cls->style & CS_DBLCLKS));
+    const bool isDouble = wanted && g_lastClick.downMsg == msg && g_lastClick.nonClient == nonClient
+        && g_lastClick.hwnd == target
         && time - g_lastClick.time <= kDoubleClickMs
         && std::abs(pt.x - g_lastClick.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
         && std::abs(pt.y - g_lastClick.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (commit)
-        g_lastClick = isDouble ? LastClick {} : LastClick { msg, target, time, pt };
+        g_lastClick = isDouble ? LastClick {} : LastClick { msg, target, time, pt, nonClient };
     return isDouble ? msg + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : msg;
 }
 
@@ -151,13 +154,14 @@ std::optional<MSG> RouteMouse(const MSG& raw, bool commit)
     if (hit == HTCLIENT) {
         POINT client = pt;
         ScreenToClient(target, &client);
-        return MSG { target, WithDoubleClick(msg, target, pt, raw.time, commit), raw.wParam,
+        return MSG { target, WithDoubleClick(msg, target, pt, raw.time, commit, false), raw.wParam,
             MAKELPARAM(client.x, client.y), raw.time, pt };
     }
     if (hit == HTNOWHERE || hit == HTERROR || hit == HTTRANSPARENT)
         return std::nullopt;
     constexpr UINT kNonClientOffset = WM_MOUSEMOVE - WM_NCMOUSEMOVE;
-    return MSG { target, msg - kNonClientOffset, static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), raw.time, pt };
+    return MSG { target, WithDoubleClick(msg, target, pt, raw.time, commit, true) - kNonClientOffset,
+        static_cast<WPARAM>(hit), MAKELPARAM(pt.x, pt.y), raw.time, pt };
 }
 
 std::optional<MSG> RouteKey(const MSG& raw)

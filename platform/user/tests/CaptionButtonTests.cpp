@@ -210,14 +210,24 @@ TEST_F(CaptionTest, SystemCommandsMinimiseMaximiseAndRestore)
 
 TEST_F(CaptionTest, DoubleClickOnTheCaptionTogglesMaximiseWhenAllowed)
 {
+    // Frames get double-clicks whatever their class style says.
+    const auto doubleClickCaption = [](HWND hwnd) {
+        RECT rc;
+        GetWindowRect(hwnd, &rc);
+        const POINT caption { (rc.left + rc.right) / 2, rc.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2 };
+        ASSERT_EQ(SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+        testkit::Click(testkit::MouseButton::Left, caption);
+        testkit::Click(testkit::MouseButton::Left, caption);
+        testkit::PumpMessages();
+    };
     const HWND sizable = usertest::CreateRecorder(WS_OVERLAPPEDWINDOW | WS_VISIBLE, kPlace);
-    SendMessageA(sizable, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    doubleClickCaption(sizable);
     EXPECT_TRUE(IsZoomed(sizable));
-    SendMessageA(sizable, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    doubleClickCaption(sizable);
     EXPECT_FALSE(IsZoomed(sizable));
 
     const HWND fixed = usertest::CreateRecorder(WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, kPlace);
-    SendMessageA(fixed, WM_NCLBUTTONDBLCLK, HTCAPTION, 0);
+    doubleClickCaption(fixed);
     EXPECT_FALSE(IsZoomed(fixed));
 }
 
