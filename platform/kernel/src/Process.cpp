@@ -1,4 +1,4 @@
-// Version, tick count, sleeping, process identity and the error mode.
+// Version, tick count, sleeping, process and thread identity and the error mode.
 #include <win32/Modules.h>
 
 #include <atomic>
@@ -39,6 +39,13 @@ void WINAPI Sleep(DWORD dwMilliseconds)
 DWORD WINAPI GetCurrentProcessId()
 {
     return static_cast<DWORD>(getpid());
+}
+
+DWORD WINAPI GetCurrentThreadId()
+{
+    static std::atomic<DWORD> s_lastId { 0 };
+    thread_local const DWORD t_id = ++s_lastId;
+    return t_id;
 }
 
 UINT WINAPI SetErrorMode(UINT uMode)

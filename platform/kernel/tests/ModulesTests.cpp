@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -157,6 +158,21 @@ TEST(Process, VersionTicksAndIdentity)
     EXPECT_GE(GetTickCount() - before, 20u);
     const UINT previous = SetErrorMode(SEM_NOOPENFILEERRORBOX);
     EXPECT_EQ(SetErrorMode(previous), static_cast<UINT>(SEM_NOOPENFILEERRORBOX));
+}
+
+TEST(Process, ThreadIdsAreStableDistinctAndNeverZero)
+{
+    const DWORD mine = GetCurrentThreadId();
+    EXPECT_NE(mine, 0u);
+    EXPECT_EQ(GetCurrentThreadId(), mine);
+    DWORD first = 0;
+    DWORD second = 0;
+    std::thread([&] { first = GetCurrentThreadId(); }).join();
+    std::thread([&] { second = GetCurrentThreadId(); }).join();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, mine);
+    EXPECT_NE(second, first);
+    EXPECT_LT(second, 1000u); // small numbers, not addresses or system thread ids
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Modules and run-time loading, error-message text, version, tick count and process identity.
+// Modules and run-time loading, error-message text, version, tick count, process and thread
+// identity.
 #pragma once
 
 #include <win32/WinTypes.h>
@@ -53,6 +54,9 @@ PLATFORM_API DWORD WINAPI GetVersion();
 PLATFORM_API DWORD WINAPI GetTickCount();
 PLATFORM_API void WINAPI Sleep(DWORD dwMilliseconds);
 PLATFORM_API DWORD WINAPI GetCurrentProcessId();
+// A small number naming the calling thread for the life of the process, handed out in the order
+// threads first ask; never 0.
+PLATFORM_API DWORD WINAPI GetCurrentThreadId();
 
 #define GetModuleHandle GetModuleHandleA
 #define GetModuleFileName GetModuleFileNameA
