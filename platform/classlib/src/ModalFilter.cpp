@@ -5,7 +5,7 @@
 #include <classlib/Exceptions.h>
 #include <classlib/Wnd.h>
 
-#include <platform/ThreadId.h>
+#include <win32/Modules.h>
 
 namespace classlib {
 
@@ -45,7 +45,7 @@ LRESULT CALLBACK FilterModalInput(int code, WPARAM wParam, LPARAM lParam)
 ScopedModalFilter::ScopedModalFilter()
 {
     if (t_modalDepth++ == 0)
-        t_hook = ::SetWindowsHookExA(WH_MSGFILTER, &FilterModalInput, nullptr, user::CurrentThreadId());
+        t_hook = ::SetWindowsHookExA(WH_MSGFILTER, &FilterModalInput, nullptr, ::GetCurrentThreadId());
 }
 
 ScopedModalFilter::~ScopedModalFilter()

@@ -2,7 +2,7 @@
 // on to the next older one through CallNextHookEx.
 #include <win32/Hooks.h>
 
-#include <platform/ThreadId.h>
+#include <win32/Modules.h>
 #include <win32/WinError.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ LRESULT RunHookBelow(DWORD id, int code, WPARAM wParam, LPARAM lParam)
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId)
 try {
     (void)hmod; // thread hooks run in the caller's own module
-    if (idHook != WH_MSGFILTER || !lpfn || dwThreadId != user::CurrentThreadId()) {
+    if (idHook != WH_MSGFILTER || !lpfn || dwThreadId != GetCurrentThreadId()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // CreateWindowEx and DestroyWindow with their message sequences.
 #include <win32/Input.h>
 #include <win32/Menus.h>
+#include <win32/Modules.h>
 #include <win32/SystemMetrics.h>
 #include <win32/WinError.h>
 #include <win32/Window.h>
@@ -155,6 +156,7 @@ try {
 
     w->cls = cls;
     w->queue = user::MessageQueue::Current();
+    w->threadId = GetCurrentThreadId();
     w->proc = cls->proc;
     w->style = dwStyle & ~WS_VISIBLE;
     w->exStyle = dwExStyle;

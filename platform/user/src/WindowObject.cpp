@@ -4,6 +4,7 @@
 #include "MessageQueue.h"
 
 #include <platform/GdiSurface.h>
+#include <win32/Modules.h>
 #include <win32/SystemMetrics.h>
 #include <platform/HandleTable.h>
 
@@ -41,6 +42,7 @@ Window& DesktopObject()
         const SIZE screen = ScreenSize();
         w->rcWindow = w->rcClient = { 0, 0, screen.cx, screen.cy };
         w->queue = MessageQueue::Current();
+        w->threadId = GetCurrentThreadId();
         Window* raw = w.get();
         raw->hwnd = kernel::MakeHandle<HWND>(Table().Add(std::move(w)));
         return raw;

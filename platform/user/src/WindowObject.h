@@ -36,6 +36,7 @@ struct Window {
     HWND hwnd = nullptr;
     std::shared_ptr<WindowClass> cls;
     std::shared_ptr<MessageQueue> queue;
+    DWORD threadId = 0; // GetCurrentThreadId of the thread that created the window
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;

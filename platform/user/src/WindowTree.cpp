@@ -1,5 +1,6 @@
 // Questions about the window tree: relatives, state, windows under a point, lookup by name.
 #include <win32/Input.h>
+#include <win32/Modules.h>
 #include <win32/Window.h>
 
 #include "Atoms.h"
@@ -233,11 +234,12 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
-    if (!IsWindow(hWnd))
+    const Window* w = user::FindWindowObject(hWnd);
+    if (!w)
         return 0;
     if (lpdwProcessId)
-        *lpdwProcessId = 1; // one process: ours
-    return 1;
+        *lpdwProcessId = GetCurrentProcessId(); // every window belongs to this process
+    return w->threadId;
 }
 
 BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)

@@ -3,7 +3,7 @@
 // its own code, leaving the ones a hook took undispatched.
 #include "DialogTestKit.h"
 
-#include <platform/ThreadId.h>
+#include <win32/Modules.h>
 #include <testkit/ModalScript.h>
 
 #include <functional>
@@ -61,7 +61,7 @@ protected:
         g_chain.acts[0] = a, g_chain.acts[1] = b, g_chain.acts[2] = c;
         const HOOKPROC procs[kHooks] = { ChainHook<0>, ChainHook<1>, ChainHook<2> };
         for (int n = 0; n < kHooks; ++n) {
-            g_chain.hooks[n] = SetWindowsHookExA(WH_MSGFILTER, procs[n], nullptr, user::CurrentThreadId());
+            g_chain.hooks[n] = SetWindowsHookExA(WH_MSGFILTER, procs[n], nullptr, GetCurrentThreadId());
             ASSERT_NE(g_chain.hooks[n], nullptr);
         }
     }
@@ -112,10 +112,10 @@ TEST_F(Hooks, WrongCallsFailCleanly)
         HOOKPROC proc;
         DWORD threadId;
     } refused[] = {
-        { "keyboard hooks are not kept", 2 /* WH_KEYBOARD */, ChainHook<0>, user::CurrentThreadId() },
-        { "no procedure", WH_MSGFILTER, nullptr, user::CurrentThreadId() },
+        { "keyboard hooks are not kept", 2 /* WH_KEYBOARD */, ChainHook<0>, GetCurrentThreadId() },
+        { "no procedure", WH_MSGFILTER, nullptr, GetCurrentThreadId() },
         { "all threads", WH_MSGFILTER, ChainHook<0>, 0 },
-        { "another thread", WH_MSGFILTER, ChainHook<0>, user::CurrentThreadId() + 1 },
+        { "another thread", WH_MSGFILTER, ChainHook<0>, GetCurrentThreadId() + 1 },
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(r.what);
@@ -124,7 +124,7 @@ TEST_F(Hooks, WrongCallsFailCleanly)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
 
-    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ChainHook<0>, nullptr, user::CurrentThreadId());
+    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, ChainHook<0>, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     EXPECT_TRUE(UnhookWindowsHookEx(hook));
     SetLastError(0);
@@ -183,7 +183,7 @@ TEST(HookedLoops, EachModalLoopOffersItsMessagesWithItsCode)
         { "popup menu", [&] { TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr); },
             [](user::ModalLoop& loop) { loop.End(0); }, MSGF_MENU },
     };
-    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, TakeProbe, nullptr, user::CurrentThreadId());
+    const HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, TakeProbe, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     for (const auto& l : loops) {
         SCOPED_TRACE(l.what);

@@ -1,6 +1,8 @@
 // Creation and destruction: message order, failure paths, parent notification, handle reuse.
 #include "Recorder.h"
 
+#include <win32/Modules.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,16 @@ TEST_F(WindowLifetime, BadArgumentsFail)
     wc.lpszClassName = usertest::RecorderClass();
     EXPECT_EQ(RegisterClassA(&wc), 0); // already registered, names ignore case
     EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
+}
+
+TEST_F(WindowLifetime, WindowsNameTheirThreadAndProcess)
+{
+    HWND hwnd = CreateRecorder(WS_POPUP, { 0, 0, 10, 10 });
+    DWORD process = 0;
+    EXPECT_EQ(GetWindowThreadProcessId(hwnd, &process), GetCurrentThreadId());
+    EXPECT_EQ(process, GetCurrentProcessId());
+    DestroyWindow(hwnd);
+    EXPECT_EQ(GetWindowThreadProcessId(hwnd, &process), 0u);
 }
 
 TEST_F(WindowLifetime, OwnedWindowsGoFirst)

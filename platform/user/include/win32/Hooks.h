@@ -19,7 +19,7 @@ typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
 #define ERROR_INVALID_HOOK_HANDLE 1404L
 
 // Installs a hook ahead of the thread's others: hooks run newest first, each passing the
-// message on with CallNextHookEx. dwThreadId names the calling thread (user::CurrentThreadId);
+// message on with CallNextHookEx. dwThreadId names the calling thread (GetCurrentThreadId);
 // other threads and other hook types fail with ERROR_INVALID_PARAMETER.
 PLATFORM_API HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
 PLATFORM_API BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk);
