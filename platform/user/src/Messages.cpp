@@ -109,8 +109,8 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     Window* w = user::FindWindowObject(hWnd);
     if (!w)
         return 0;
-    // FIXME: a send to a window of another thread runs on the sender's thread; the components
-    // keep every window on the user-interface thread.
+    // Every window lives on the user-interface thread, so a send is a direct call; the layer
+    // does not marshal sends between threads, and one from another thread runs on the sender's.
     ++t_sendDepth;
     const LRESULT result = user::CallProc(*w, Msg, wParam, lParam);
     --t_sendDepth;
