@@ -1,5 +1,5 @@
-// The static class: text labels, rectangles and frames, etched lines, bitmaps and owner-drawn
-// statics, with STN_CLICKED for SS_NOTIFY.
+// The static class: text labels, rectangles and frames, etched lines, bitmaps, icons and
+// owner-drawn statics, with STN_CLICKED for SS_NOTIFY.
 #include "DialogControlKit.h"
 
 #include <win32/Input.h>
@@ -13,6 +13,8 @@ namespace {
 struct StaticState {
     HFONT font = nullptr;
     HBITMAP image = nullptr;
+    HICON icon = nullptr; // the static does not own it, as with the bitmap
+    SIZE iconSize {};
 };
 
 ControlStates<StaticState> g_statics;
@@ -34,6 +36,38 @@ UINT TextFormat(DWORD style)
     if (style & SS_CENTERIMAGE)
         format = (format & ~DT_WORDBREAK) | DT_SINGLELINE | DT_VCENTER;
     return format;
+}
+
+SIZE IconSize(HICON icon)
+{
+    ICONINFO info {};
+    if (!icon || !GetIconInfo(icon, &info))
+        return { 0, 0 };
+    const SIZE size = BitmapSize(info.hbmColor ? info.hbmColor : info.hbmMask);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    return size;
+}
+
+// A picture static takes the size of its picture unless it centres it in its own rectangle.
+void FitToImage(HWND hwnd, SIZE size)
+{
+    const DWORD style = StyleOf(hwnd);
+    if ((style & SS_CENTERIMAGE) || size.cx <= 0 || size.cy <= 0)
+        return;
+    const int border = (style & SS_SUNKEN) ? 2 : 0;
+    SetWindowPos(hwnd, nullptr, 0, 0, size.cx + border, size.cy + border, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT SetIcon(HWND hwnd, StaticState& s, HICON icon)
+{
+    const HICON old = s.icon;
+    s.icon = icon;
+    s.iconSize = IconSize(icon);
+    if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_ICON)
+        FitToImage(hwnd, s.iconSize);
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(old);
 }
 
 void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc)
@@ -82,8 +116,19 @@ void OnPaint(HWND hwnd, const StaticState& s)
         }
         return;
     }
-    if ((style & SS_TYPEMASK) == SS_ICON)
-        return; // FIXME: icons are not drawn until icon resources exist.
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+        if (!s.icon)
+            return;
+        // Drawn at its own size: top left, or centred with SS_CENTERIMAGE; clipped to the static.
+        POINT at { rc.left, rc.top };
+        if (style & SS_CENTERIMAGE)
+            at = { rc.left + (rc.right - rc.left - s.iconSize.cx) / 2, rc.top + (rc.bottom - rc.top - s.iconSize.cy) / 2 };
+        const int saved = SaveDC(hdc);
+        IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+        DrawIconEx(hdc, at.x, at.y, s.icon, 0, 0, 0, nullptr, DI_NORMAL);
+        RestoreDC(hdc, saved);
+        return;
+    }
     DrawControlText(hdc, WindowText(hwnd), rc, TextFormat(style), IsWindowEnabled(hwnd) != FALSE);
 }
 
@@ -108,23 +153,25 @@ LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lPa
         if (StyleOf(hwnd) & SS_NOTIFY)
             NotifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
         return 0;
+    case STM_SETICON:
+        return SetIcon(hwnd, s, reinterpret_cast<HICON>(wParam));
+    case STM_GETICON:
+        return reinterpret_cast<LRESULT>(s.icon);
     case STM_SETIMAGE: {
+        if (wParam == IMAGE_ICON)
+            return SetIcon(hwnd, s, reinterpret_cast<HICON>(lParam));
         if (wParam != IMAGE_BITMAP)
             return 0;
         const HBITMAP old = s.image;
         s.image = reinterpret_cast<HBITMAP>(lParam);
-        const DWORD style = StyleOf(hwnd);
-        if ((style & SS_TYPEMASK) == SS_BITMAP && !(style & SS_CENTERIMAGE) && s.image) {
-            // A bitmap static takes the size of its bitmap unless it centres it.
-            const SIZE size = BitmapSize(s.image);
-            const int border = (style & SS_SUNKEN) ? 2 : 0;
-            SetWindowPos(hwnd, nullptr, 0, 0, size.cx + border, size.cy + border,
-                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && s.image)
+            FitToImage(hwnd, BitmapSize(s.image));
         InvalidateRect(hwnd, nullptr, TRUE);
         return reinterpret_cast<LRESULT>(old);
     }
     case STM_GETIMAGE:
+        if (wParam == IMAGE_ICON)
+            return reinterpret_cast<LRESULT>(s.icon);
         return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s.image) : 0;
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
