@@ -126,6 +126,10 @@ constexpr int kComboListClicked = 0x0400;
 // Focus moved to a control of a dialog: the default push button follows it.
 void NoteFocusInDialog(HWND control);
 
+// Gives a bitmap static a bitmap it owns: deleted with the static, unless STM_SETIMAGE hands it
+// back to a caller first. Deletes the bitmap when the window is not a static.
+void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap);
+
 // The window procedures of the control classes.
 LRESULT CALLBACK ButtonWndProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticWndProc(HWND, UINT, WPARAM, LPARAM);

@@ -38,6 +38,25 @@ RECT ToPixels(SIZE units, short x, short y, short cx, short cy)
     return { MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4), MulDiv(y + cy, units.cy, 8) };
 }
 
+// The picture an ICON statement or a bitmap static names in its title (an ordinal or a name),
+// from the dialog's module. A picture that is missing leaves the static empty, as a bad
+// picture does not stop the dialog.
+void LoadStaticPicture(HWND control, HINSTANCE instance, const TemplateName& title, DWORD style)
+{
+    const LPCSTR name = title.IsOrdinal() ? MAKEINTRESOURCE(title.ordinal) : title.text.c_str();
+    if (!title.IsOrdinal() && title.text.empty())
+        return;
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+        // Shared icons are never destroyed, so the static needs no say in their lifetime.
+        const UINT sizing = (style & SS_REALSIZEIMAGE) ? 0 : LR_DEFAULTSIZE;
+        if (HANDLE icon = LoadImageA(instance, name, IMAGE_ICON, 0, 0, LR_SHARED | sizing))
+            SendMessageA(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    } else if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        if (HBITMAP bitmap = LoadBitmapA(instance, name))
+            SetOwnedStaticBitmap(control, bitmap);
+    }
+}
+
 bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE units, HFONT font)
 {
     for (const DialogItemTemplate& item : t.items) {
@@ -56,7 +75,6 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
             style &= ~WS_BORDER;
             exStyle |= WS_EX_CLIENTEDGE;
         }
-        // FIXME: an ordinal title (a static's icon or bitmap resource) is not loaded yet.
         const std::string title = item.title.IsOrdinal() ? std::string() : item.title.text;
         LPVOID creationData = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
         const HWND control = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
@@ -66,6 +84,8 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
                 continue;
             return false;
         }
+        if (CompareNoCase(className, WC_STATICA) == 0)
+            LoadStaticPicture(control, instance, item.title, style);
         // Controls keep template order in the z-order, which is also the tab order.
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         if (font)

@@ -13,8 +13,18 @@ namespace {
 struct StaticState {
     HFONT font = nullptr;
     HBITMAP image = nullptr;
+    bool ownsImage = false; // the dialog manager loaded it for the static
     HICON icon = nullptr; // the static does not own it, as with the bitmap
     SIZE iconSize {};
+
+    StaticState() = default;
+    StaticState(const StaticState&) = delete;
+    StaticState& operator=(const StaticState&) = delete;
+    ~StaticState()
+    {
+        if (ownsImage)
+            DeleteObject(image);
+    }
 };
 
 ControlStates<StaticState> g_statics;
@@ -164,6 +174,7 @@ LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lPa
             return 0;
         const HBITMAP old = s.image;
         s.image = reinterpret_cast<HBITMAP>(lParam);
+        s.ownsImage = false; // the old one goes to the caller, who deletes it
         if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && s.image)
             FitToImage(hwnd, BitmapSize(s.image));
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -195,6 +206,18 @@ LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 } // namespace
+
+void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap)
+{
+    const StaticState* before = g_statics.Find(hwnd);
+    const HBITMAP ownedBefore = before && before->ownsImage ? before->image : nullptr;
+    SendMessageA(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+    DeleteObject(ownedBefore);
+    if (StaticState* s = g_statics.Find(hwnd); s && s->image == bitmap)
+        s->ownsImage = true;
+    else
+        DeleteObject(bitmap);
+}
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 try {

@@ -1,6 +1,7 @@
 // Dialogs from a module's resources: found by id or name, and damaged templates refused
 // within the resource's size.
 #include "DialogTestKit.h"
+#include "res/usertest.h"
 
 #include <platform/ResourceRegistry.h>
 #include <testkit/Input.h>
@@ -94,6 +95,37 @@ TEST_F(DialogResource, TemplatesAreFoundByIdAndByName)
     ASSERT_NE(modeless, nullptr);
     EXPECT_NE(GetDlgItem(modeless, 100), nullptr);
     EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(999), m_owner, EndingProc, 0), -1);
+}
+
+TEST_F(DialogResource, PictureStaticsLoadWhatTheirTitlesName)
+{
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    const HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PICTURES), m_owner, EndingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    const HWND icon = GetDlgItem(dialog, IDC_ICON);
+    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(LoadIconA(module, MAKEINTRESOURCEA(IDI_TOOL))));
+    RECT rc;
+    GetClientRect(icon, &rc);
+    EXPECT_EQ(rc.right, 8);
+    EXPECT_EQ(rc.bottom, 8);
+    const HWND picture = GetDlgItem(dialog, IDC_PICTURE);
+    const auto bitmap = reinterpret_cast<HBITMAP>(SendMessageA(picture, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    BITMAP bm {};
+    ASSERT_TRUE(GetObjectA(bitmap, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 8);
+    EXPECT_EQ(bm.bmHeight, 4);
+    GetClientRect(picture, &rc);
+    EXPECT_EQ(rc.right, 8);
+    // The bitmap the dialog loaded goes with its static.
+    DestroyWindow(dialog);
+    EXPECT_FALSE(GetObjectA(bitmap, sizeof bm, &bm));
+
+    // One taken back with STM_SETIMAGE belongs to the caller from then on.
+    const HWND again = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PICTURES), m_owner, EndingProc, 0);
+    const auto taken = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(again, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    DestroyWindow(again);
+    EXPECT_TRUE(GetObjectA(taken, sizeof bm, &bm));
+    EXPECT_TRUE(DeleteObject(taken));
 }
 
 TEST_F(DialogResource, DamagedTemplatesAreRefused)

@@ -9,9 +9,12 @@
 
 #define IDD_SAMPLE 200
 #define IDD_SAMPLE_EX 201
+#define IDD_PICTURES 202
 #define IDC_NAME 1001
 #define IDC_SPIN 1002
 #define IDC_BOLD 1003
+#define IDC_ICON 1004
+#define IDC_PICTURE 1005
 #define IDM_MAIN 300
 #define IDM_MAIN_EX 301
 #define IDM_OPEN 310
