@@ -56,6 +56,34 @@ HWND ToolWindow(const Tool& tool)
     return (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
 }
 
+// A string resource of the module, whole: the buffer grows until the string fits.
+std::string ResourceString(HINSTANCE module, UINT id)
+{
+    // A string holds at most 65535 UTF-16 units, each at most two ANSI bytes.
+    constexpr size_t kLongest = 2 * 0xFFFF;
+    std::string text(256, '\0');
+    for (;;) {
+        const int copied = LoadStringA(module, id, text.data(), static_cast<int>(text.size()));
+        // A cut string fills the buffer but for its terminator, or one byte less when the
+        // cut falls before a double-byte character.
+        if (static_cast<size_t>(copied) + 2 < text.size() || text.size() > kLongest) {
+            text.resize(static_cast<size_t>(copied));
+            return text;
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
+// A tool's text as TOOLINFO gives it: characters, or a string-resource id of hinst.
+std::string TextGiven(LPCSTR text, HINSTANCE instance)
+{
+    if (!text)
+        return {};
+    if (IS_INTRESOURCE(text))
+        return instance ? ResourceString(instance, static_cast<UINT>(reinterpret_cast<UINT_PTR>(text))) : std::string();
+    return text;
+}
+
 int FindTool(const ToolTipState& s, HWND hwnd, UINT_PTR id)
 {
     for (size_t i = 0; i < s.tools.size(); ++i)
@@ -93,10 +121,7 @@ std::string TextOf(HWND tip, int index)
     info.hdr.code = TTN_NEEDTEXTA;
     SendMessageA(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
     info.szText[sizeof info.szText - 1] = '\0';
-    if (info.lpszText && !IS_INTRESOURCE(info.lpszText))
-        return info.lpszText;
-    // FIXME: a string-resource id answer needs LoadString, which comes with module resources.
-    return {};
+    return TextGiven(info.lpszText, info.hinst);
 }
 
 void Hide(HWND tip, ToolTipState& s)
@@ -218,8 +243,8 @@ bool ReadTool(const TOOLINFOA* info, Tool& tool)
     tool.rect = info->rect;
     tool.instance = info->hinst;
     tool.callback = info->lpszText == LPSTR_TEXTCALLBACKA;
-    if (!tool.callback && info->lpszText && !IS_INTRESOURCE(info->lpszText))
-        tool.text = info->lpszText;
+    if (!tool.callback)
+        tool.text = TextGiven(info->lpszText, info->hinst);
     if (info->cbSize >= sizeof(TOOLINFOA))
         tool.param = info->lParam;
     return true;
@@ -286,7 +311,7 @@ LRESULT OnMessage(HWND hwnd, ToolTipState& s, UINT msg, WPARAM wParam, LPARAM lP
         if (index >= 0) {
             Tool& tool = s.tools[static_cast<size_t>(index)];
             tool.callback = info->lpszText == LPSTR_TEXTCALLBACKA;
-            tool.text = !tool.callback && info->lpszText && !IS_INTRESOURCE(info->lpszText) ? info->lpszText : "";
+            tool.text = tool.callback ? std::string() : TextGiven(info->lpszText, info->hinst);
         }
         return 0;
     }

@@ -1,7 +1,11 @@
 // Toolbars and tooltips: buttons from a bitmap strip with separators, states by command,
 // check and check-group buttons, clicks as WM_COMMAND, item rectangles, and tooltips shown
-// after the hover delay on the virtual clock with texts asked by TTN_NEEDTEXT.
+// after the hover delay on the virtual clock with texts asked by TTN_NEEDTEXT or loaded from
+// string resources.
 #include "DialogTestKit.h"
+#include "res/usertest.h"
+
+#include <win32/Modules.h>
 
 #include <testkit/Clock.h>
 #include <testkit/Input.h>
@@ -12,11 +16,17 @@ using dialogtest::ControlTest;
 using dialogtest::Note;
 
 constexpr int kBack = 39401, kForward = 39402, kBold = 500, kLeft = 600, kRight = 601;
+constexpr UINT_PTR kResourceTip = 77; // the parent answers with a string-resource id
 
 LRESULT CALLBACK TipTextParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TTN_NEEDTEXTA) {
         auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        if (info->hdr.idFrom == kResourceTip) {
+            info->lpszText = MAKEINTRESOURCEA(IDS_LONG);
+            info->hinst = GetModuleHandleA(nullptr);
+            return 0;
+        }
         std::snprintf(info->szText, sizeof info->szText, "Tip %d", static_cast<int>(info->hdr.idFrom));
     }
     return dialogtest::ParentProc(hwnd, msg, wParam, lParam);
@@ -157,6 +167,44 @@ TEST_F(ToolBar, ToolTipsWithFixedTextsSubclassTheirWindow)
     EXPECT_EQ(SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0), 0);
     // The window got its own procedure back.
     EXPECT_EQ(GetWindowLongPtrA(target, GWLP_WNDPROC), GetClassLongPtrA(target, GCL_WNDPROC));
+}
+
+TEST_F(ToolBar, ToolTipTextsMayNameStringResources)
+{
+    const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_parent,
+        nullptr, nullptr, nullptr);
+    auto textOf = [&](UINT_PTR id) {
+        char text[400] {};
+        TOOLINFOA query {};
+        query.cbSize = sizeof query;
+        query.hwnd = m_parent;
+        query.uId = id;
+        query.lpszText = text;
+        SendMessageA(tips, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&query));
+        return std::string(text);
+    };
+    TOOLINFOA info {};
+    info.cbSize = sizeof info;
+    info.hwnd = m_parent;
+    info.uId = 1;
+    info.rect = { 0, 50, 10, 60 };
+    info.hinst = GetModuleHandleA(nullptr);
+    info.lpszText = MAKEINTRESOURCEA(IDS_PROGRAM_TITLE);
+    ASSERT_TRUE(SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(textOf(1), "Web Page Designer");
+    info.lpszText = MAKEINTRESOURCEA(IDS_SECOND_BLOCK);
+    SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(textOf(1), "Thirty-three");
+    info.lpszText = MAKEINTRESOURCEA(IDS_WIDE); // longer than a first guess at its size
+    SendMessageA(tips, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(textOf(1).size(), 300u);
+
+    info.uId = kResourceTip;
+    info.hinst = nullptr;
+    info.lpszText = LPSTR_TEXTCALLBACKA;
+    ASSERT_TRUE(SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info)));
+    EXPECT_EQ(textOf(kResourceTip), "0123456789");
+    DestroyWindow(tips);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #define IDS_ACCENTED 17
 #define IDS_LONG 40
 #define IDS_SECOND_BLOCK 33
+#define IDS_WIDE 34 // 300 characters: 30 times "0123456789"
 
 #define IDD_SAMPLE 200
 #define IDD_SAMPLE_EX 201
