@@ -20,6 +20,7 @@ struct Strip {
     HBITMAP bitmap = nullptr;
     int first = 0; // the image index of the strip's first picture
     int count = 0;
+    bool owned = false; // loaded by the toolbar from a module, deleted with it
 };
 
 struct ToolButton {
@@ -42,6 +43,16 @@ struct ToolBarState {
     HWND tooltips = nullptr;
     int pressed = -1; // the index held down with the mouse
     bool pressedInside = false;
+
+    ToolBarState() = default;
+    ToolBarState(const ToolBarState&) = delete;
+    ToolBarState& operator=(const ToolBarState&) = delete;
+    ~ToolBarState()
+    {
+        for (const Strip& strip : strips)
+            if (strip.owned)
+                DeleteObject(strip.bitmap);
+    }
 };
 
 ControlStates<ToolBarState> g_toolbars;
@@ -247,11 +258,17 @@ LRESULT OnMessage(HWND hwnd, ToolBarState& s, UINT msg, WPARAM wParam, LPARAM lP
         return 0;
     case TB_ADDBITMAP: {
         const auto* add = reinterpret_cast<const TBADDBITMAP*>(lParam);
-        // FIXME: bitmaps named by a module and a resource id wait for bitmap resources.
-        if (!add || add->hInst || !add->nID)
+        // A module and a resource id name a bitmap the toolbar loads and keeps; the system's
+        // standard strips (HINST_COMMCTRL) are no module's, so they fail to load.
+        const bool owned = add && add->hInst;
+        if (!add || !add->nID || (owned && add->nID > 0xFFFF))
+            return -1;
+        const HBITMAP bitmap = owned ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID))
+                                     : reinterpret_cast<HBITMAP>(add->nID);
+        if (!bitmap)
             return -1;
         const int first = s.images;
-        s.strips.push_back(Strip { reinterpret_cast<HBITMAP>(add->nID), first, static_cast<int>(wParam) });
+        s.strips.push_back(Strip { bitmap, first, static_cast<int>(wParam), owned });
         s.images += static_cast<int>(wParam);
         return first;
     }

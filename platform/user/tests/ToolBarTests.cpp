@@ -169,6 +169,38 @@ TEST_F(ToolBar, ToolTipsWithFixedTextsSubclassTheirWindow)
     EXPECT_EQ(GetWindowLongPtrA(target, GWLP_WNDPROC), GetClassLongPtrA(target, GCL_WNDPROC));
 }
 
+TEST_F(ToolBar, BitmapsNamedByModuleAndIdAreLoaded)
+{
+    // tools.bmp: two 4 × 4 pictures, green then blue.
+    const HWND bar = dialogtest::CreateControl(m_parent, TOOLBARCLASSNAMEA, 0, { 0, 40, 300, 70 }, 0xE801);
+    SendMessageA(bar, TB_SETBITMAPSIZE, 0, MAKELONG(4, 4));
+    TBADDBITMAP add { GetModuleHandleA(nullptr), IDR_TOOLS };
+    EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 0);
+    const TBADDBITMAP refused[] = {
+        { reinterpret_cast<HINSTANCE>(-1), 1 }, // the system's standard images
+        { GetModuleHandleA(nullptr), 4242 },   // no such bitmap
+        { GetModuleHandleA(nullptr), 0x10000 | IDR_TOOLS }, // not a resource id, though its low word is
+    };
+    for (TBADDBITMAP r : refused)
+        EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&r)), -1);
+    const TBBUTTON buttons[] = {
+        { 0, kBack, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0 },
+        { 1, kForward, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0 },
+    };
+    SendMessageA(bar, TB_ADDBUTTONSA, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
+    testkit::PumpMessages();
+    HDC hdc = GetDC(bar);
+    for (int i = 0; i < 2; ++i) {
+        RECT rc {};
+        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
+        const int x = (rc.left + rc.right) / 2;
+        const int y = (rc.top + rc.bottom) / 2;
+        EXPECT_EQ(GetPixel(hdc, x, y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255)) << "button " << i;
+    }
+    ReleaseDC(bar, hdc);
+    DestroyWindow(bar);
+}
+
 TEST_F(ToolBar, ToolTipTextsMayNameStringResources)
 {
     const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_parent,
