@@ -5,8 +5,6 @@
 #include "HelpIds.h"
 #include "LibraryResources.h"
 
-#include <win32/Resources.h>
-
 namespace {
 
 constexpr int kSeeAlsoIndex = 8;
@@ -27,7 +25,6 @@ BOOL DHelpViewerBar::Create(CWnd* parent)
     CToolBar::Create(parent, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR);
     help::ScopedLibraryResources resources;
     LoadToolBar(IDR_HELPVIEWER);
-    SetBitmap(::LoadBitmapA(help::LibraryInstance(), MAKEINTRESOURCE(IDR_HELPVIEWER)));
     SetButtonInfo(kSeeAlsoIndex, ID_HVIEW_SEEALSO, TBBS_SEPARATOR, kSeeAlsoWidth);
     CRect rc;
     GetItemRect(kSeeAlsoIndex, &rc);

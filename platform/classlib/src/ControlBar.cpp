@@ -146,9 +146,16 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
         ids[i] = word(8 + 2u * i);
     const CSize image(word(2), word(4));
     SetSizes(CSize(image.cx + 7, image.cy + 7), image);
-    // FIXME: the image strip needs bitmap resources, which the resource registry does not
-    // load as bitmaps yet; callers give the strip with SetBitmap.
-    return SetButtons(ids.data(), count);
+    if (!SetButtons(ids.data(), count))
+        return FALSE;
+    // The image strip is the bitmap of the same id in the module that holds the toolbar.
+    HBITMAP hbmImageWell = ::LoadBitmapA(hInst, name);
+    if (!hbmImageWell)
+        return FALSE;
+    const BOOL added = SetBitmap(hbmImageWell);
+    if (m_hbmImageWell != hbmImageWell)
+        ::DeleteObject(hbmImageWell); // refused before the bar took it
+    return added;
 }
 
 BOOL CToolBar::SetBitmap(HBITMAP hbmImageWell)

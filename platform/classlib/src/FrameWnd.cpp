@@ -23,13 +23,26 @@ END_MESSAGE_MAP()
 BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
     CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle)
 {
-    // FIXME: menus by name wait for menu resources; frames are made without one meanwhile.
-    (void)lpszMenuName;
+    // The menu comes from the resource chain and becomes the window's, which destroys it.
+    HMENU hMenu = nullptr;
+    if (lpszMenuName) {
+        HINSTANCE hInst = AfxFindResourceHandle(lpszMenuName, RT_MENU);
+        hMenu = hInst ? ::LoadMenuA(hInst, lpszMenuName) : nullptr;
+        if (!hMenu) {
+            PostNcDestroy(); // as when the window cannot be made
+            return FALSE;
+        }
+    }
     const bool defaultPlace = rect.left == CW_USEDEFAULT;
     const int cx = defaultPlace ? CW_USEDEFAULT : rect.right - rect.left;
     const int cy = defaultPlace ? CW_USEDEFAULT : rect.bottom - rect.top;
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
-        pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr);
+    if (CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
+            pParentWnd ? pParentWnd->m_hWnd : nullptr, hMenu))
+        return TRUE;
+    // A window that was made and then refused took its menu with it; one never made did not.
+    if (hMenu && ::IsMenu(hMenu))
+        ::DestroyMenu(hMenu);
+    return FALSE;
 }
 
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd)
@@ -38,7 +51,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     title.LoadString(nIDResource);
     if (const int end = title.Find('\n'); end >= 0)
         title = title.Left(end);
-    return Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd);
+    // The menu of the same id when the chain holds one; frames without a menu load too.
+    LPCTSTR menuName = MAKEINTRESOURCE(nIDResource);
+    if (!AfxFindResourceHandle(menuName, RT_MENU))
+        menuName = nullptr;
+    return Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, menuName);
 }
 
 void CFrameWnd::RecalcLayout(BOOL)

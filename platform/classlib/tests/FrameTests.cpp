@@ -1,6 +1,9 @@
 // Frames and toolbars: bar layout, idle command-UI updates of buttons and hosted controls,
-// tooltip texts and fly-by prompts from "prompt\ntooltip" strings, and self-deleting frames.
+// tooltip texts and fly-by prompts from "prompt\ntooltip" strings, self-deleting frames, and
+// menus and toolbars loaded from resources.
 #include "WindowFixtures.h"
+
+#include <testkit/Pump.h>
 
 namespace {
 
@@ -192,4 +195,38 @@ TEST_F(WindowTest, FrameCreatedVisibleInOneStepGivesItsBarRoom)
     frame->ScreenToClient(&pane);
     EXPECT_EQ(pane.top, 0);
     frame->DestroyWindow(); // deletes the frame
+}
+
+TEST_F(WindowTest, FramesAndToolBarsLoadTheirResources)
+{
+    CWinApp app { "Frames" };
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->LoadFrame(11, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(title, "Program one");
+    const HMENU menu = ::GetMenu(frame->m_hWnd);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(::GetMenuItemCount(menu), 1);
+
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(frame));
+    ASSERT_TRUE(bar.LoadToolBar(60));
+    EXPECT_FALSE(bar.LoadToolBar(61)); // no such toolbar
+    frame->RecalcLayout();
+    testkit::PumpMessages();
+    HDC hdc = ::GetDC(bar.m_hWnd);
+    for (int i = 0; i < 2; ++i) {
+        CRect rc;
+        bar.GetItemRect(i, &rc);
+        const CPoint center = rc.CenterPoint();
+        EXPECT_EQ(::GetPixel(hdc, center.x, center.y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255)) << "button " << i;
+    }
+    ::ReleaseDC(bar.m_hWnd, hdc);
+    frame->DestroyWindow(); // deletes the frame and its menu
+    EXPECT_FALSE(::IsMenu(menu));
+
+    // A frame whose menu cannot be loaded is not made, and deletes itself.
+    auto* lost = new CFrameWnd;
+    EXPECT_FALSE(lost->Create(nullptr, "Lost", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, MAKEINTRESOURCE(999)));
 }
