@@ -43,9 +43,9 @@ RECT ToPixels(SIZE units, short x, short y, short cx, short cy)
 // picture does not stop the dialog.
 void LoadStaticPicture(HWND control, HINSTANCE instance, const TemplateName& title, DWORD style)
 {
-    const LPCSTR name = title.IsOrdinal() ? MAKEINTRESOURCE(title.ordinal) : title.text.c_str();
     if (!title.IsOrdinal() && title.text.empty())
         return;
+    const LPCSTR name = title.IsOrdinal() ? MAKEINTRESOURCE(title.ordinal) : title.text.c_str();
     if ((style & SS_TYPEMASK) == SS_ICON) {
         // Shared icons are never destroyed, so the static needs no say in their lifetime.
         const UINT sizing = (style & SS_REALSIZEIMAGE) ? 0 : LR_DEFAULTSIZE;
