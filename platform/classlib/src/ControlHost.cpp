@@ -294,17 +294,3 @@ void CWnd::GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const
     std::vector<VARIANT> none;
     Invoke(m_pCtrlSite, dwDispID, DISPATCH_PROPERTYGET, vtProp, pvProp, none);
 }
-
-void CWnd::SetProperty(DISPID dwDispID, VARTYPE vtProp, ...)
-{
-    const BYTE code[2] = { static_cast<BYTE>(vtProp), 0 };
-    std::vector<VARIANT> args(1);
-    OwnedStrings owned;
-    va_list ap;
-    va_start(ap, vtProp);
-    const bool read = ReadArgument(code[0], ap, args[0], owned.strings);
-    va_end(ap);
-    if (!read)
-        AfxThrowOleException(DISP_E_TYPEMISMATCH);
-    Invoke(m_pCtrlSite, dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, args);
-}

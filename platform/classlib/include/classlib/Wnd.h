@@ -187,7 +187,13 @@ public:
     // A control's error arrives as COleDispatchException, any other failure as COleException.
     void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...);
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
-    void SetProperty(DISPID dwDispID, VARTYPE vtProp, ...);
+    // Puts one value of the type vtProp names. A template rather than "...": a variable
+    // argument list may not start after a parameter that is promoted, as VARTYPE is.
+    template <class T> void SetProperty(DISPID dwDispID, VARTYPE vtProp, T value)
+    {
+        const BYTE paramInfo[2] = { static_cast<BYTE>(vtProp), 0 };
+        InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, value);
+    }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
