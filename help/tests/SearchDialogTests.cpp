@@ -193,7 +193,7 @@ TEST_F(SearchDialogTest, IndexTypingSelectsTheFirstKeywordWithThePrefix)
         }
         // With no selection, Display only beeps and the dialog stays.
         s.Then([](user::ModalLoop& loop) { ClickOnPage(IndexItem(loop, kDisplay)); });
-        s.Then([this](user::ModalLoop&) { EXPECT_EQ(Beeps(), 1u); });
+        s.Then([](user::ModalLoop&) { EXPECT_EQ(Beeps(), 1u); });
         s.Click(IDCANCEL);
     });
     EXPECT_EQ(Shown(), "start.htm");
@@ -325,7 +325,7 @@ TEST_F(SearchDialogTest, DisplayWithoutAResultBeepsAndCancelEnds)
         s.Then(ShowSearchTab())
             .Then(Find("nowhere"))
             .Then([](user::ModalLoop& loop) { ClickOnPage(SearchItem(loop, kDisplay)); })
-            .Then([this](user::ModalLoop& loop) {
+            .Then([](user::ModalLoop& loop) {
                 EXPECT_EQ(Beeps(), 1u);
                 EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::Beep)[0].value, 1u);
                 // Escape on a page ends the whole dialog.

@@ -14,6 +14,7 @@
 
 class ZQHELP_API DHelpContainer : public CWnd {
 public:
+    using CWnd::Create; // the general form stays callable beside this class's own
     // Fields as at construction; makes the caption font.
     DHelpContainer();
     ~DHelpContainer() override;
