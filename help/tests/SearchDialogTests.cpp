@@ -321,7 +321,7 @@ TEST_F(SearchDialogTest, EnterInTheWordsBoxFindsAndASecondEnterOpens)
 
 TEST_F(SearchDialogTest, DisplayWithoutAResultBeepsAndCancelEnds)
 {
-    const INT_PTR result = Run([this](testkit::ModalScript& s) {
+    const INT_PTR result = Run([](testkit::ModalScript& s) {
         s.Then(ShowSearchTab())
             .Then(Find("nowhere"))
             .Then([](user::ModalLoop& loop) { ClickOnPage(SearchItem(loop, kDisplay)); })
