@@ -119,6 +119,9 @@ void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc);
 SIZE BitmapSize(HBITMAP bitmap);
 // The height of a line of text in the font.
 int FontLineHeight(HFONT font);
+// WM_SETFONT and WM_GETFONT for a control whose font changes nothing but its text: the font is
+// kept, and the control redrawn when the sender asks.
+LRESULT AnswerFontMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The private notification a combo box's list sends it when a click ends on an item.
 constexpr int kComboListClicked = 0x0400;

@@ -266,12 +266,8 @@ LRESULT OnMessage(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam
             NoteFocusInDialog(hwnd);
         return 0;
     case WM_SETFONT:
-        s.font = reinterpret_cast<HFONT>(wParam);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(s.font);
+        return AnswerFontMessage(hwnd, s.font, msg, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
