@@ -14,7 +14,7 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=$root
 
 packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
+  g++ clang clang-format libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra

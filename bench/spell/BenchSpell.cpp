@@ -68,9 +68,15 @@ const Inputs& TheInputs()
             const size_t i = at(rng);
             const char letter = static_cast<char>('a' + rng() % 26);
             switch (edit(rng)) {
-            case 0: m.erase(i, 1); break;
-            case 1: m.insert(i, 1, letter); break;
-            case 2: m[i] = letter; break;
+            case 0:
+                m.erase(i, 1);
+                break;
+            case 1:
+                m.insert(i, 1, letter);
+                break;
+            case 2:
+                m[i] = letter;
+                break;
             default:
                 if (i + 1 < m.size())
                     std::swap(m[i], m[i + 1]);
@@ -111,14 +117,15 @@ void RunCommand(benchmark::State& state, const std::string& command)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError(("failed: " + command).c_str());
     }
-    state.counters["words/s"] =
-        benchmark::Counter(static_cast<double>(kTextWords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["words/s"]
+        = benchmark::Counter(static_cast<double>(kTextWords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Check_spelltool(benchmark::State& state)
 {
     const std::string bin = BinDir();
-    RunCommand(state, bin + "/spelltool check " + bin + "/USA.dct < " + TheInputs().textPath + " > /dev/null");
+    RunCommand(
+        state, bin + "/spelltool check " + bin + "/USA.dct < " + TheInputs().textPath + " > /dev/null");
 }
 
 void BM_Check_hunspell(benchmark::State& state)
@@ -128,8 +135,9 @@ void BM_Check_hunspell(benchmark::State& state)
 
 bool SameWord(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::toupper(x) == std::toupper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+        return std::toupper(x) == std::toupper(y);
+    });
 }
 
 void Suggest(benchmark::State& state, const char* exportName)
@@ -139,8 +147,11 @@ void Suggest(benchmark::State& state, const char* exportName)
     HMODULE module = LoadLibraryA((bin + "/jvspell32.dll").c_str());
     using SuggestFn = int (*)(const char*, char*);
     const auto suggest = module ? reinterpret_cast<SuggestFn>(GetProcAddress(module, exportName)) : nullptr;
-    const auto open = module ? reinterpret_cast<decltype(&OpenDictionary)>(GetProcAddress(module, "OpenDictionary")) : nullptr;
-    const auto cacheStart = module ? reinterpret_cast<decltype(&CacheStart)>(GetProcAddress(module, "CacheStart")) : nullptr;
+    const auto open = module
+        ? reinterpret_cast<decltype(&OpenDictionary)>(GetProcAddress(module, "OpenDictionary"))
+        : nullptr;
+    const auto cacheStart
+        = module ? reinterpret_cast<decltype(&CacheStart)>(GetProcAddress(module, "CacheStart")) : nullptr;
     if (!suggest || !open || !cacheStart || !open((bin + "/USA.dct").c_str(), 1)) {
         state.SkipWithError("cannot load jvspell32 and USA.dct");
         return;
@@ -158,8 +169,7 @@ void Suggest(benchmark::State& state, const char* exportName)
     }
     FreeLibrary(module);
     state.counters["per word"] = benchmark::Counter(static_cast<double>(kMisspellings),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["intended in ten %"] = 100.0 * static_cast<double>(hits) / kMisspellings;
 }
 
@@ -177,7 +187,8 @@ void BM_Suggest_jvspell32_phonetic(benchmark::State& state)
 void BM_Suggest_hunspell(benchmark::State& state)
 {
     const Inputs& in = TheInputs();
-    const std::string wordsPath = (std::filesystem::temp_directory_path() / "bench_spell_misspelt.txt").string();
+    const std::string wordsPath
+        = (std::filesystem::temp_directory_path() / "bench_spell_misspelt.txt").string();
     const std::string outPath = wordsPath + ".out";
     {
         std::ofstream words(wordsPath);
@@ -208,8 +219,7 @@ void BM_Suggest_hunspell(benchmark::State& state)
         ++index;
     }
     state.counters["per word"] = benchmark::Counter(static_cast<double>(kMisspellings),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["intended in ten %"] = 100.0 * static_cast<double>(hits) / kMisspellings;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-void IgnoreWord(char*, int) {}
+void IgnoreWord(char*, int) { }
 
 const std::string& ScratchPath()
 {
@@ -29,14 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     char results[SPELL_RESULT_SLOTS][SPELL_RESULT_SLOT_SIZE];
-    for (int cached : {1, 0}) {
+    for (int cached : { 1, 0 }) {
         CloseDictionary();
         NoCache();
         if (cached)
             CacheStart();
         if (!OpenDictionary(path.c_str(), cached))
             continue;
-        for (const char* word : {"CAT", "CATS", "dog's", "HOUSE", "ZEBRA", "A\x82" "B"})
+        for (const char* word : { "CAT", "CATS", "dog's", "HOUSE", "ZEBRA",
+                 "A\x82"
+                 "B" })
             GoodWord(word);
         SuggestWords("CATT", &results[0][0]);
         SuggestOCR("H0USE", &results[0][0]);

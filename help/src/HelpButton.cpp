@@ -17,10 +17,10 @@ constexpr UINT kUpdatePeriodMs = 200;
 } // namespace
 
 BEGIN_MESSAGE_MAP(DHelpButton, CButton)
-ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-ON_WM_DESTROY()
-ON_WM_TIMER()
-ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
+    ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+    ON_WM_DESTROY()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
 END_MESSAGE_MAP()
 
 DHelpButton::DHelpButton() = default;

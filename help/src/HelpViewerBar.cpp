@@ -13,7 +13,7 @@ constexpr int kSeeAlsoWidth = 100;
 } // namespace
 
 BEGIN_MESSAGE_MAP(DHelpViewerBar, CToolBar)
-ON_COMMAND(ID_HVIEW_SEEALSO, OnClickedSeeAlso)
+    ON_COMMAND(ID_HVIEW_SEEALSO, OnClickedSeeAlso)
 END_MESSAGE_MAP()
 
 DHelpViewerBar::DHelpViewerBar() = default;

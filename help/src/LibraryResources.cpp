@@ -8,17 +8,17 @@
 namespace help {
 namespace {
 
-    HINSTANCE ThisLibrary()
-    {
-        static const HINSTANCE module = kernel::ThisModule();
-        return module;
-    }
+HINSTANCE ThisLibrary()
+{
+    static const HINSTANCE module = kernel::ThisModule();
+    return module;
+}
 
-    CDynLinkLibrary g_resources(ThisLibrary());
+CDynLinkLibrary g_resources(ThisLibrary());
 
-    // The control library only registers the browser when something makes it load; naming it
-    // here keeps the link and the registration together.
-    [[maybe_unused]] const bool g_browserRegistered = outside::RegisterWebBrowserControl();
+// The control library only registers the browser when something makes it load; naming it
+// here keeps the link and the registration together.
+[[maybe_unused]] const bool g_browserRegistered = outside::RegisterWebBrowserControl();
 
 } // namespace
 

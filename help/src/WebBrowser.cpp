@@ -36,14 +36,16 @@ enum : DISPID {
 };
 
 // A method without arguments, with the result of type `type` (VT_EMPTY for none).
-template <class T = int> T CallMethod(CWnd& control, DISPID id, VARTYPE type = VT_EMPTY)
+template <class T = int>
+T CallMethod(CWnd& control, DISPID id, VARTYPE type = VT_EMPTY)
 {
     T result {};
     control.InvokeHelper(id, DISPATCH_METHOD, type, type == VT_EMPTY ? nullptr : &result, nullptr);
     return result;
 }
 
-template <class T> T PropertyOf(const CWnd& control, DISPID id, VARTYPE type)
+template <class T>
+T PropertyOf(const CWnd& control, DISPID id, VARTYPE type)
 {
     T result {};
     control.GetProperty(id, type, &result);

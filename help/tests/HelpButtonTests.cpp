@@ -40,7 +40,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(ColourDialog, CDialog)
-ON_MESSAGE(WM_TESTPING, OnPing)
+    ON_MESSAGE(WM_TESTPING, OnPing)
 END_MESSAGE_MAP()
 
 class HelpButtonTest : public helptest::HelpFolderTest {

@@ -41,7 +41,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CloseHelpOwner, CWnd)
-ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
+    ON_MESSAGE(WM_CLOSEHELP, OnCloseHelp)
 END_MESSAGE_MAP()
 
 // The viewer with the see-also menu it keeps in reach.

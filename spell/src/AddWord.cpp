@@ -19,7 +19,11 @@ enum class LinkFix { Everywhere, Subtree };
 
 class Inserter {
 public:
-    Inserter(Engine& engine, Dictionary& dict) : m_engine(engine), m_dict(dict) {}
+    Inserter(Engine& engine, Dictionary& dict)
+        : m_engine(engine)
+        , m_dict(dict)
+    {
+    }
 
     bool Insert(std::string_view word, LinkFix fix)
     {
@@ -117,15 +121,15 @@ private:
         if (!MakeRoom(a))
             return 0;
         if (rest.size() == 1) {
-            m_dict.WriteNode(a, DictNode{0, static_cast<uint8_t>(CodeOf(rest[0]) | kWordEnd)});
+            m_dict.WriteNode(a, DictNode { 0, static_cast<uint8_t>(CodeOf(rest[0]) | kWordEnd) });
             return a;
         }
-        m_dict.WriteNode(a, DictNode{static_cast<uint16_t>(Last() + 1), CodeOf(rest[0])});
+        m_dict.WriteNode(a, DictNode { static_cast<uint16_t>(Last() + 1), CodeOf(rest[0]) });
         for (size_t i = 1; i < rest.size(); ++i) {
             ++Last();
             const bool final = i + 1 == rest.size();
-            const DictNode node{static_cast<uint16_t>(final ? 0 : Last() + 1),
-                                static_cast<uint8_t>(CodeOf(rest[i]) | kLastInGroup | (final ? kWordEnd : 0))};
+            const DictNode node { static_cast<uint16_t>(final ? 0 : Last() + 1),
+                static_cast<uint8_t>(CodeOf(rest[i]) | kLastInGroup | (final ? kWordEnd : 0)) };
             m_dict.WriteNode(Last(), node);
         }
         return a;
@@ -152,7 +156,7 @@ private:
                 return false;
             top = first - 1;
         }
-        m_dict.WriteNode(a, DictNode{});
+        m_dict.WriteNode(a, DictNode {});
         if (m_fix == LinkFix::Everywhere)
             FixLinksBefore(a, buffer);
         else

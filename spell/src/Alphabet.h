@@ -13,18 +13,27 @@ constexpr int kAlphabetSize = 64;
 
 struct LetterTables {
     // The alphabet four times over, so a node's whole letter byte (flags included) indexes it.
-    std::array<uint8_t, 256> character{};
-    std::array<uint8_t, 256> code{};
-    std::array<uint8_t, 256> upper{};
+    std::array<uint8_t, 256> character {};
+    std::array<uint8_t, 256> code {};
+    std::array<uint8_t, 256> upper {};
 };
 
 // Fills the library's tables; run once when the library is attached.
 void BuildLetterTables();
 const LetterTables& Letters();
 
-inline uint8_t CodeOf(char c) { return Letters().code[static_cast<uint8_t>(c)]; }
-inline char CharacterOf(uint8_t letterByte) { return static_cast<char>(Letters().character[letterByte]); }
-inline char Upper(char c) { return static_cast<char>(Letters().upper[static_cast<uint8_t>(c)]); }
+inline uint8_t CodeOf(char c)
+{
+    return Letters().code[static_cast<uint8_t>(c)];
+}
+inline char CharacterOf(uint8_t letterByte)
+{
+    return static_cast<char>(Letters().character[letterByte]);
+}
+inline char Upper(char c)
+{
+    return static_cast<char>(Letters().upper[static_cast<uint8_t>(c)]);
+}
 
 void UpperWord(std::string& word);
 

@@ -27,7 +27,7 @@ DWORD ShareModeFor(int cached)
 HANDLE OpenExisting(const std::string& name, DWORD access, DWORD share)
 {
     return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
 }
 
 // True when some group is the child of more than one node, as after an optimisation.
@@ -59,7 +59,7 @@ int Open(std::string_view fileName, int cached)
     HANDLE probe = OpenExisting(dict->name, GENERIC_READ, share);
     if (probe == INVALID_HANDLE_VALUE)
         return 0;
-    std::array<uint8_t, kHeaderSize> bytes{};
+    std::array<uint8_t, kHeaderSize> bytes {};
     const bool headerRead = ReadAt(probe, 0, bytes);
     CloseHandle(probe);
     if (!headerRead || bytes[68] != kTitleMark)
@@ -88,7 +88,7 @@ void Make(std::string_view fileName, int nodeCount)
     nodeCount = std::clamp(nodeCount, 0, 0xFFFF);
     const std::string name(fileName.substr(0, kMaxName));
     HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return;
 
@@ -104,10 +104,10 @@ void Make(std::string_view fileName, int nodeCount)
     const int32_t written = std::max(nodeCount, 1);
     std::vector<uint8_t> bytes(kHeaderSize + static_cast<size_t>(written) * kNodeSize);
     std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
-    EncodeNode(DictNode{0, static_cast<uint8_t>(0 | kLastInGroup | kWordEnd)}, &bytes[kHeaderSize]);
+    EncodeNode(DictNode { 0, static_cast<uint8_t>(0 | kLastInGroup | kWordEnd) }, &bytes[kHeaderSize]);
     for (int32_t n = 2; n <= written; ++n)
-        EncodeNode(DictNode{kFreeChild, kLastInGroup | kWordEnd},
-                   &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
+        EncodeNode(DictNode { kFreeChild, kLastInGroup | kWordEnd },
+            &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
     const bool ok = WriteAt(file, 0, bytes);
     CloseHandle(file);
     if (!ok)

@@ -9,8 +9,8 @@ namespace {
 
 int32_t GetI32(const uint8_t* p)
 {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
-                                uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(
+        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
 }
 
 void PutI32(uint8_t* p, int32_t v)
@@ -44,7 +44,7 @@ DictHeader DictHeader::Parse(std::span<const uint8_t, kHeaderSize> b)
 
 std::array<uint8_t, kHeaderSize> DictHeader::Serialize() const
 {
-    std::array<uint8_t, kHeaderSize> b{};
+    std::array<uint8_t, kHeaderSize> b {};
     std::copy(title.begin(), title.end(), b.begin());
     b[68] = mark;
     PutI32(&b[69], last);
@@ -63,17 +63,17 @@ bool SeekTo(HANDLE file, DWORD offset)
 bool ReadAt(HANDLE file, DWORD offset, std::span<uint8_t> bytes)
 {
     DWORD got = 0;
-    return SeekTo(file, offset) &&
-           ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-           got == bytes.size();
+    return SeekTo(file, offset)
+        && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr)
+        && got == bytes.size();
 }
 
 bool WriteAt(HANDLE file, DWORD offset, std::span<const uint8_t> bytes)
 {
     DWORD put = 0;
-    return SeekTo(file, offset) &&
-           WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) &&
-           put == bytes.size();
+    return SeekTo(file, offset)
+        && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)
+        && put == bytes.size();
 }
 
 Dictionary::~Dictionary()
@@ -117,7 +117,8 @@ bool Dictionary::WriteHeader() const
 int64_t Dictionary::WalkBudget() const
 {
     const DWORD size = GetFileSize(file, nullptr);
-    const int64_t held = size == INVALID_FILE_SIZE || size < kHeaderSize ? 0 : (size - kHeaderSize) / kNodeSize;
+    const int64_t held
+        = size == INVALID_FILE_SIZE || size < kHeaderSize ? 0 : (size - kHeaderSize) / kNodeSize;
     return 64 * (std::min<int64_t>(std::max(header.last, 0), held) + 64);
 }
 

@@ -14,10 +14,10 @@ namespace spell {
 constexpr int kHeaderSize = 86;
 constexpr int kNodeSize = 3;
 constexpr DWORD kNodeBase = kHeaderSize - kNodeSize; // file offset of node 0, so node n is at 83 + 3n
-constexpr uint16_t kFreeChild = 65000;               // child value of a free node
-constexpr int kNodeLimit = 64000;                    // L plus a new word's length stays below it
-constexpr int kMaxWord = 31;                         // every word fits a 32-byte buffer
-constexpr int kMaxGroup = 64;                        // a group holds each of the 64 codes at most once
+constexpr uint16_t kFreeChild = 65000; // child value of a free node
+constexpr int kNodeLimit = 64000; // L plus a new word's length stays below it
+constexpr int kMaxWord = 31; // every word fits a 32-byte buffer
+constexpr int kMaxGroup = 64; // a group holds each of the 64 codes at most once
 constexpr uint8_t kCodeMask = 0x3F;
 constexpr uint8_t kLastInGroup = 0x40;
 constexpr uint8_t kWordEnd = 0x80;
@@ -35,9 +35,9 @@ struct DictNode {
 };
 
 struct DictHeader {
-    std::array<uint8_t, 68> title{}; // bytes 0-67: title text, its NUL and reserved zeros
+    std::array<uint8_t, 68> title {}; // bytes 0-67: title text, its NUL and reserved zeros
     uint8_t mark = kTitleMark;
-    int32_t last = 1;      // L, the last used node
+    int32_t last = 1; // L, the last used node
     int32_t allocated = 0; // allocated node count
     int32_t words = 1;
     uint8_t optimized = 0;
@@ -87,11 +87,11 @@ struct Dictionary {
 };
 
 // What a node that cannot be read stands for: free, ending its group, ending no word.
-constexpr DictNode kUnreadableNode{kFreeChild, kLastInGroup};
+constexpr DictNode kUnreadableNode { kFreeChild, kLastInGroup };
 
 inline DictNode DecodeNode(const uint8_t* p)
 {
-    return DictNode{static_cast<uint16_t>(p[0] | (p[1] << 8)), p[2]};
+    return DictNode { static_cast<uint16_t>(p[0] | (p[1] << 8)), p[2] };
 }
 
 inline void EncodeNode(DictNode node, uint8_t* p)

@@ -13,8 +13,11 @@ namespace {
 class Dumper {
 public:
     Dumper(Engine& engine, const Dictionary& dict, DUMPWORDPROC proc)
-        : m_engine(engine), m_dict(dict), m_proc(proc),
-          m_step(dict.Last() > 100 ? dict.Last() / 100 : 1), m_budget(dict.WalkBudget())
+        : m_engine(engine)
+        , m_dict(dict)
+        , m_proc(proc)
+        , m_step(dict.Last() > 100 ? dict.Last() / 100 : 1)
+        , m_budget(dict.WalkBudget())
     {
     }
 

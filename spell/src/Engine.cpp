@@ -47,7 +47,7 @@ void NodeCache::Start()
         return;
     try {
         m_block.assign(kLines * kNodesPerLine * kNodeSize, 0);
-        m_lines.assign(kLines, Line{});
+        m_lines.assign(kLines, Line {});
     } catch (const std::bad_alloc&) {
         m_block.clear(); // reads go to the file
         m_lines.clear();
@@ -72,9 +72,9 @@ DictNode NodeCache::Read(const Dictionary& dict, int32_t n)
     // another file's nodes.
     if (line.serial != dict.serial || line.offset != offset) {
         DWORD got = 0;
-        if (!SeekTo(dict.file, offset) ||
-            !ReadFile(dict.file, bytes, kNodesPerLine * kNodeSize, &got, nullptr)) {
-            line = Line{};
+        if (!SeekTo(dict.file, offset)
+            || !ReadFile(dict.file, bytes, kNodesPerLine * kNodeSize, &got, nullptr)) {
+            line = Line {};
             return kUnreadableNode;
         }
         // Nodes past the end of a short file read as free, like a failed seek.

@@ -18,7 +18,11 @@ constexpr uint32_t kMaxFiled = 254;
 
 class Merger {
 public:
-    Merger(NodeArray& dict, const ProgressProc& progress) : m_dict(dict), m_progress(progress) {}
+    Merger(NodeArray& dict, const ProgressProc& progress)
+        : m_dict(dict)
+        , m_progress(progress)
+    {
+    }
 
     MergeResult Run()
     {
@@ -178,7 +182,7 @@ private:
             MemNode& node = Node(n);
             if (node.child != NodeArray::kFree && node.child != 0) {
                 const auto below = std::lower_bound(gaps.begin(), gaps.end(), node.child,
-                                                    [](const auto& gap, uint32_t c) { return gap.first < c; });
+                    [](const auto& gap, uint32_t c) { return gap.first < c; });
                 node.child -= removedBefore[static_cast<size_t>(below - gaps.begin())];
             }
             if (n % step == 0)
@@ -221,8 +225,8 @@ std::vector<uint8_t> FileImage(const DictHeader& header, const NodeArray& dict)
     const auto headerBytes = header.Serialize();
     std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
     for (uint32_t n = 1; n <= dict.Last(); ++n)
-        EncodeNode(DictNode{static_cast<uint16_t>(dict.nodes[n].child), dict.nodes[n].letter},
-                   &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
+        EncodeNode(DictNode { static_cast<uint16_t>(dict.nodes[n].child), dict.nodes[n].letter },
+            &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
     return bytes;
 }
 

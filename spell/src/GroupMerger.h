@@ -22,7 +22,7 @@ class NodeArray {
 public:
     static constexpr uint32_t kFree = 0xFFFFFFFF;
 
-    std::vector<MemNode> nodes{MemNode{}};
+    std::vector<MemNode> nodes { MemNode {} };
 
     uint32_t Last() const { return static_cast<uint32_t>(nodes.size() - 1); }
     bool LinkValid(uint32_t child) const { return child != 0 && child != kFree && child <= Last(); }
@@ -30,8 +30,8 @@ public:
 
 enum class MergeResult {
     Done,
-    Damaged,      // a group without its end mark within 64 nodes, a loop, links too deep
-    NoGapList,    // the compaction's gap list could not be had
+    Damaged, // a group without its end mark within 64 nodes, a loop, links too deep
+    NoGapList, // the compaction's gap list could not be had
     FreeNodeLeft, // the check found a free node after compaction
 };
 

@@ -23,7 +23,7 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
     out.nodes.resize(static_cast<size_t>(last) + 1);
     for (int32_t n = 1; n <= last; ++n) {
         const DictNode node = DecodeNode(&bytes[static_cast<size_t>(n - 1) * kNodeSize]);
-        out.nodes[n] = MemNode{node.IsFree() ? NodeArray::kFree : node.child, node.letter};
+        out.nodes[n] = MemNode { node.IsFree() ? NodeArray::kFree : node.child, node.letter };
     }
     return true;
 }
@@ -31,7 +31,8 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
 bool WriteWhole(const std::string& name, const DictHeader& header, const NodeArray& nodes)
 {
     const std::vector<uint8_t> bytes = FileImage(header, nodes);
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file
+        = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     const bool ok = WriteAt(file, 0, bytes) && FlushFileBuffers(file);
@@ -98,7 +99,7 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
     if (!replaced)
         DeleteFileA(temporary.c_str());
     dict->file = CreateFileA(dict->name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
     dict->open = dict->file != INVALID_HANDLE_VALUE;
     if (!replaced || !dict->open)
         return 0;

@@ -6,17 +6,17 @@ namespace spell {
 
 namespace {
 
-constexpr PhonemeRule R(std::string_view left, std::string_view match, std::string_view right,
-                        std::string_view phonemes)
+constexpr PhonemeRule R(
+    std::string_view left, std::string_view match, std::string_view right, std::string_view phonemes)
 {
-    return PhonemeRule{left, match, right, phonemes};
+    return PhonemeRule { left, match, right, phonemes };
 }
 
-constexpr PhonemeRule kEnd{};
+constexpr PhonemeRule kEnd {};
 
 } // namespace
 
-const std::array<PhonemeRule, kRuleSlots> kPhonemeRules = {{
+const std::array<PhonemeRule, kRuleSlots> kPhonemeRules = { {
     // punctuation: slots 0 to 10
     R("", " ", "", " "),
     R("", "-", "", ""),
@@ -428,6 +428,6 @@ const std::array<PhonemeRule, kRuleSlots> kPhonemeRules = {{
     // Z: slots 382 to 383
     R("", "Z", "", "z"),
     kEnd,
-}};
+} };
 
 } // namespace spell

@@ -7,9 +7,9 @@
 namespace spell {
 
 struct PhonemeRule {
-    std::string_view left;     // what the text before the match must end with; empty: anything
-    std::string_view match;    // empty: end of the group
-    std::string_view right;    // what the text after the match must begin with
+    std::string_view left; // what the text before the match must end with; empty: anything
+    std::string_view match; // empty: end of the group
+    std::string_view right; // what the text after the match must begin with
     std::string_view phonemes; // may be empty (silent)
 };
 

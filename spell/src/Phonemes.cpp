@@ -14,13 +14,28 @@ namespace {
 constexpr size_t kMaxPhonemes = 39; // the scorer's 40-byte buffer
 constexpr int kPunctuationStart = 1; // slot 0, the blank rule, is never applied
 
-std::array<int, 26> g_ruleIndex{};
+std::array<int, 26> g_ruleIndex {};
 
-bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsVowel(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
-bool IsConsonant(char c) { return IsLetter(c) && !IsVowel(c); }
-bool IsVoiced(char c) { return std::string_view("BDVGJLMNRWZ").find(c) != std::string_view::npos && c != '\0'; }
-bool IsFrontVowel(char c) { return c == 'E' || c == 'I' || c == 'Y'; }
+bool IsLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+bool IsVowel(char c)
+{
+    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
+}
+bool IsConsonant(char c)
+{
+    return IsLetter(c) && !IsVowel(c);
+}
+bool IsVoiced(char c)
+{
+    return std::string_view("BDVGJLMNRWZ").find(c) != std::string_view::npos && c != '\0';
+}
+bool IsFrontVowel(char c)
+{
+    return c == 'E' || c == 'I' || c == 'Y';
+}
 
 // The framed text: a blank before and after the word; positions outside it do not fit.
 class Framed {
@@ -35,7 +50,8 @@ public:
     int Size() const { return static_cast<int>(m_text.size()); }
     bool MatchesAt(int i, std::string_view s) const
     {
-        return i + static_cast<int>(s.size()) <= Size() && std::string_view(m_text).substr(static_cast<size_t>(i), s.size()) == s;
+        return i + static_cast<int>(s.size()) <= Size()
+            && std::string_view(m_text).substr(static_cast<size_t>(i), s.size()) == s;
     }
 
 private:
@@ -165,8 +181,8 @@ std::string TextToPhonemes(std::string_view text)
         for (; slot < kRuleSlots && !kPhonemeRules[slot].match.empty(); ++slot) {
             const PhonemeRule& rule = kPhonemeRules[slot];
             const int after = pos + static_cast<int>(rule.match.size());
-            if (!framed.MatchesAt(pos, rule.match) || !LeftFits(framed, rule.left, pos - 1) ||
-                !RightFits(framed, rule.right, after))
+            if (!framed.MatchesAt(pos, rule.match) || !LeftFits(framed, rule.left, pos - 1)
+                || !RightFits(framed, rule.right, after))
                 continue;
             out += rule.phonemes;
             advance = static_cast<int>(rule.match.size());

@@ -10,12 +10,37 @@ namespace {
 bool IsVowelLike(unsigned char c)
 {
     switch (c) {
-    case 'A': case 'E': case 'H': case 'I': case 'O': case 'U': case 'W': case 'Y': case '\'':
-    case 0x83: case 0x85: case 0x8E: case 0x8F: case 0x92: case 0xA0: // a with accents, ae
-    case 0x88: case 0x89: case 0x8A: case 0x90:                       // e with accents
-    case 0x8B: case 0x8C: case 0x8D: case 0xA1:                       // i with accents
-    case 0x99: case 0x93: case 0x95: case 0xA2:                       // o with accents
-    case 0x96: case 0x9A: case 0xA3: case 0x98:                       // u with accents, y diaeresis
+    case 'A':
+    case 'E':
+    case 'H':
+    case 'I':
+    case 'O':
+    case 'U':
+    case 'W':
+    case 'Y':
+    case '\'':
+    case 0x83:
+    case 0x85:
+    case 0x8E:
+    case 0x8F:
+    case 0x92:
+    case 0xA0: // a with accents, ae
+    case 0x88:
+    case 0x89:
+    case 0x8A:
+    case 0x90: // e with accents
+    case 0x8B:
+    case 0x8C:
+    case 0x8D:
+    case 0xA1: // i with accents
+    case 0x99:
+    case 0x93:
+    case 0x95:
+    case 0xA2: // o with accents
+    case 0x96:
+    case 0x9A:
+    case 0xA3:
+    case 0x98: // u with accents, y diaeresis
         return true;
     default:
         return false;
@@ -25,22 +50,43 @@ bool IsVowelLike(unsigned char c)
 char SoundCode(unsigned char c)
 {
     switch (c) {
-    case 'B': case 'F': case 'P': case 'V': case '6': case '8':
+    case 'B':
+    case 'F':
+    case 'P':
+    case 'V':
+    case '6':
+    case '8':
         return 1;
-    case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': case 0x80:
-    case '3': case '4': case '5': case '9':
+    case 'C':
+    case 'G':
+    case 'J':
+    case 'K':
+    case 'Q':
+    case 'S':
+    case 'X':
+    case 'Z':
+    case 0x80:
+    case '3':
+    case '4':
+    case '5':
+    case '9':
         return 2;
-    case 'D': case 'T':
+    case 'D':
+    case 'T':
         return 3;
-    case 'L': case '2':
+    case 'L':
+    case '2':
         return 4;
-    case 'M': case 'N': case 0xA5:
+    case 'M':
+    case 'N':
+    case 0xA5:
         return 5;
     case 'R':
         return 6;
     case '0':
         return 'O';
-    case '1': case '7':
+    case '1':
+    case '7':
         return 'I';
     default:
         return static_cast<char>(c);
@@ -49,7 +95,11 @@ char SoundCode(unsigned char c)
 
 class BlockMatcher {
 public:
-    BlockMatcher(std::string_view a, std::string_view b) : m_a(a), m_b(b) {}
+    BlockMatcher(std::string_view a, std::string_view b)
+        : m_a(a)
+        , m_b(b)
+    {
+    }
 
     unsigned Matched(int s1, int e1, int s2, int e2)
     {
@@ -113,7 +163,7 @@ SoundKeyText SoundKey(const SoundKeyText& target, std::string_view text, KeyPad 
             if (s[k] == s[j])
                 s.erase(k, 1);
 
-    SoundKeyText key{};
+    SoundKeyText key {};
     for (size_t i = 0; i < 5; ++i) {
         if (i < s.size())
             key[i] = s[i];

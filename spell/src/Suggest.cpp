@@ -16,8 +16,8 @@ namespace {
 
 bool SameWordNoCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
 }
 
 std::string WithoutApostrophes(std::string_view s)
@@ -35,14 +35,35 @@ std::string OcrPreMap(std::string_view word)
     std::string out;
     for (char c : word) {
         switch (c) {
-        case '!': case '1': case '7': out += "LI"; break;
-        case '0': out += 'O'; break;
-        case '2': out += 'L'; break;
-        case '3': case '4': case '9': out += 'G'; break;
-        case '5': out += 'S'; break;
-        case '6': case '8': out += 'B'; break;
-        case '+': out += 'T'; break;
-        default: out += c; break;
+        case '!':
+        case '1':
+        case '7':
+            out += "LI";
+            break;
+        case '0':
+            out += 'O';
+            break;
+        case '2':
+            out += 'L';
+            break;
+        case '3':
+        case '4':
+        case '9':
+            out += 'G';
+            break;
+        case '5':
+            out += 'S';
+            break;
+        case '6':
+        case '8':
+            out += 'B';
+            break;
+        case '+':
+            out += 'T';
+            break;
+        default:
+            out += c;
+            break;
         }
     }
     // Each "LI" lengthens the word; the search key stays within the 31-character limit.
@@ -117,7 +138,7 @@ void SuggestionSearch::File(std::string_view candidate, unsigned score)
     if (candidate.size() > kMaxCandidate)
         return; // a result slot cannot hold it
     if (m_count == 0) {
-        m_list[0] = Candidate{std::string(candidate), score};
+        m_list[0] = Candidate { std::string(candidate), score };
         m_count = 1;
         return;
     }
@@ -127,13 +148,13 @@ void SuggestionSearch::File(std::string_view candidate, unsigned score)
         if (score > m_list[i].score) {
             for (int k = kSlots - 1; k > i; --k)
                 m_list[k] = std::move(m_list[k - 1]);
-            m_list[i] = Candidate{std::string(candidate), score};
+            m_list[i] = Candidate { std::string(candidate), score };
             if (m_count < kSlots)
                 ++m_count;
             return;
         }
         if (i + 1 == m_count && i + 1 < kSlots) {
-            m_list[i + 1] = Candidate{std::string(candidate), score};
+            m_list[i + 1] = Candidate { std::string(candidate), score };
             ++m_count;
             return;
         }

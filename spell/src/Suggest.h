@@ -22,7 +22,11 @@ public:
 
     enum class SplitScoring { Letters, Phonemes };
 
-    SuggestionSearch(Engine& engine, char* results) : m_engine(engine), m_results(results) {}
+    SuggestionSearch(Engine& engine, char* results)
+        : m_engine(engine)
+        , m_results(results)
+    {
+    }
 
     // Returns false when Escape stopped the search; the slots hold what was found either way.
     bool Run(std::string_view word, std::string_view firstLetters, SplitScoring splitScoring);
@@ -47,7 +51,7 @@ private:
     std::array<Candidate, kSlots> m_list;
     int m_count = 0;
     bool m_escape = false;
-    SoundKeyText m_key{};
+    SoundKeyText m_key {};
     std::string m_word;
 };
 

@@ -10,7 +10,7 @@ using namespace spelltest;
 
 namespace {
 
-class AddWords : public SpellTest {};
+class AddWords : public SpellTest { };
 
 std::vector<std::string> g_dumped;
 std::vector<int> g_progress;
@@ -35,9 +35,9 @@ std::vector<std::string> DumpAll()
 
 TEST_F(AddWords, NewLettersEnterTheirGroupFirst)
 {
-    const std::string path = MakeUser("user.dct", {"CAT", "CAR", "CAB"});
-    EXPECT_EQ(DumpAll(), (std::vector<std::string>{"CAB", "CAR", "CAT"}));
-    for (const char* w : {"CAT", "CAR", "CAB"})
+    const std::string path = MakeUser("user.dct", { "CAT", "CAR", "CAB" });
+    EXPECT_EQ(DumpAll(), (std::vector<std::string> { "CAB", "CAR", "CAT" }));
+    for (const char* w : { "CAT", "CAR", "CAB" })
         EXPECT_EQ(GoodWord(w), 1) << w;
 
     const int32_t lastBefore = InspectDictionary(path).last;
@@ -51,39 +51,44 @@ TEST_F(AddWords, NewLettersEnterTheirGroupFirst)
 
 TEST_F(AddWords, RefusesWithoutTouchingTheFile)
 {
-    const std::string main = MakeUser("main.dct", {"HOUSE"});
+    const std::string main = MakeUser("main.dct", { "HOUSE" });
     CloseDictionary();
     ASSERT_EQ(OpenDictionary(main.c_str(), 1), 1);
-    const std::string path = MakeUser("user.dct", {"GARDEN"});
+    const std::string path = MakeUser("user.dct", { "GARDEN" });
     const std::vector<uint8_t> before = ReadBytes(path);
     const std::string tooLong(32, 'Q');
     // Digits and characters outside the alphabet would be stored as letters they are not, and
     // the word would be lost: refused like known words.
-    const char* refused[] = {"HOUSE", "garden", "X", "", "ABC1", "STRA\xE1" "E", "TAB\tS", "DOT.COM",
-                             tooLong.c_str()};
+    const char* refused[] = { "HOUSE", "garden", "X", "", "ABC1",
+        "STRA\xE1"
+        "E",
+        "TAB\tS", "DOT.COM", tooLong.c_str() };
     for (const char* w : refused) {
         SCOPED_TRACE(w);
         EXPECT_EQ(AddWord(w, path.c_str(), 0), 0);
         EXPECT_EQ(AddWord(w, path.c_str(), 1), 0);
     }
-    EXPECT_EQ(AddWord("PATH", main.c_str(), 0), 0);  // read-only
+    EXPECT_EQ(AddWord("PATH", main.c_str(), 0), 0); // read-only
     EXPECT_EQ(AddWord("PATH", nullptr, 0), 0);
     EXPECT_EQ(AddWord(nullptr, path.c_str(), 0), 0);
     EXPECT_EQ(ReadBytes(path), before);
 
     // Refused words leave earlier ones findable: the fault was a second A in the group.
     EXPECT_EQ(AddWord("STRASSE", path.c_str(), 0), 1);
-    EXPECT_EQ(AddWord("STRA\xE1" "EN", path.c_str(), 0), 0);
+    EXPECT_EQ(AddWord("STRA\xE1"
+                      "EN",
+                  path.c_str(), 0),
+        0);
     EXPECT_EQ(GoodWord("STRASSE"), 1);
     EXPECT_EQ(GoodWord("GARDEN"), 1);
 }
 
 TEST_F(AddWords, AccentedLettersAreStoredUpperCase)
 {
-    const std::string path = MakeUser("user.dct", {"caf\x82", "na\x8Fve-ish"});
+    const std::string path = MakeUser("user.dct", { "caf\x82", "na\x8Fve-ish" });
     EXPECT_EQ(GoodWord("CAF\x90"), 1);
     EXPECT_EQ(GoodWord("caf\x82"), 1);
-    EXPECT_EQ(DumpAll(), (std::vector<std::string>{"NA\x8FVE-ISH", "CAF\x90"}));
+    EXPECT_EQ(DumpAll(), (std::vector<std::string> { "NA\x8FVE-ISH", "CAF\x90" }));
 }
 
 TEST_F(AddWords, HeaderIsRewrittenAtOffsetZero)
@@ -126,7 +131,7 @@ std::vector<std::string> RandomWords(std::mt19937& rng, size_t count)
             c = kLetters[letter(rng)];
         words.insert(w);
     }
-    return {words.begin(), words.end()};
+    return { words.begin(), words.end() };
 }
 
 enum class Order { Shuffled, Ascending, Descending, ByFirstLetterDescending };
@@ -140,19 +145,24 @@ TEST_F(AddWords, RandomAddsKeepTheTrieSound)
         int bulk;
     };
     const Case cases[] = {
-        {"single, shuffled", Order::Shuffled, 0},
-        {"bulk, ascending", Order::Ascending, 1},
-        {"bulk, descending", Order::Descending, 1},
-        {"bulk, groups in any order", Order::ByFirstLetterDescending, 1},
-        {"bulk, shuffled", Order::Shuffled, 1},
+        { "single, shuffled", Order::Shuffled, 0 },
+        { "bulk, ascending", Order::Ascending, 1 },
+        { "bulk, descending", Order::Descending, 1 },
+        { "bulk, groups in any order", Order::ByFirstLetterDescending, 1 },
+        { "bulk, shuffled", Order::Shuffled, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> words = RandomWords(rng, 900);
         switch (c.order) {
-        case Order::Shuffled: std::shuffle(words.begin(), words.end(), rng); break;
-        case Order::Ascending: break;
-        case Order::Descending: std::reverse(words.begin(), words.end()); break;
+        case Order::Shuffled:
+            std::shuffle(words.begin(), words.end(), rng);
+            break;
+        case Order::Ascending:
+            break;
+        case Order::Descending:
+            std::reverse(words.begin(), words.end());
+            break;
         case Order::ByFirstLetterDescending:
             std::stable_sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
                 return static_cast<uint8_t>(a[0]) > static_cast<uint8_t>(b[0]);
@@ -163,7 +173,7 @@ TEST_F(AddWords, RandomAddsKeepTheTrieSound)
         std::filesystem::remove(path);
         CloseDictionary();
         MakeDictionary(path.c_str(), 0);
-        std::set<std::string> expected{"A"};
+        std::set<std::string> expected { "A" };
         for (size_t i = 0; i < words.size(); ++i) {
             ASSERT_EQ(AddWord(words[i].c_str(), path.c_str(), c.bulk), 1) << words[i];
             expected.insert(words[i]);
@@ -179,7 +189,7 @@ TEST_F(AddWords, RandomAddsKeepTheTrieSound)
         EXPECT_EQ(report.wordCount, static_cast<int32_t>(words.size()) + 1);
         for (const std::string& w : words)
             ASSERT_EQ(GoodWord(w.c_str()), 1) << w;
-        for (const char* absent : {"ABCDEABCDE", "EEEEEEEEEE", "ZZ", "A-"})
+        for (const char* absent : { "ABCDEABCDE", "EEEEEEEEEE", "ZZ", "A-" })
             EXPECT_EQ(GoodWord(absent), expected.count(absent) ? 1 : 0) << absent;
 
         std::vector<std::string> dumped = DumpAll();
@@ -192,18 +202,18 @@ TEST_F(AddWords, RandomAddsKeepTheTrieSound)
 
 TEST_F(AddWords, DumpProgressCountsGroupsWhenSmall)
 {
-    MakeUser("user.dct", {"AB", "AC"}); // root [A], below it [C, B]
-    EXPECT_EQ(DumpAll(), (std::vector<std::string>{"AC", "AB"}));
-    EXPECT_EQ(g_progress, (std::vector<int>{2, 2}));
+    MakeUser("user.dct", { "AB", "AC" }); // root [A], below it [C, B]
+    EXPECT_EQ(DumpAll(), (std::vector<std::string> { "AC", "AB" }));
+    EXPECT_EQ(g_progress, (std::vector<int> { 2, 2 }));
     DumpDictionary(nullptr);
 }
 
 TEST_F(AddWords, DeleteUserWordsKeepsMainDictionaries)
 {
-    const std::string main = MakeUser("main.dct", {"HOUSE"});
+    const std::string main = MakeUser("main.dct", { "HOUSE" });
     CloseDictionary();
     ASSERT_EQ(OpenDictionary(main.c_str(), 1), 1);
-    const std::string user = MakeUser("user.dct", {"GARDEN"});
+    const std::string user = MakeUser("user.dct", { "GARDEN" });
     DeleteUserWords();
     EXPECT_FALSE(std::filesystem::exists(user));
     EXPECT_TRUE(std::filesystem::exists(main));

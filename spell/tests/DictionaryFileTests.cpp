@@ -10,7 +10,7 @@ using namespace spelltest;
 
 namespace {
 
-class DictionaryFile : public SpellTest {};
+class DictionaryFile : public SpellTest { };
 
 TEST_F(DictionaryFile, MadeDictionaryHasTheFixedHeaderAndFreeNodes)
 {
@@ -25,15 +25,16 @@ TEST_F(DictionaryFile, MadeDictionaryHasTheFixedHeaderAndFreeNodes)
     EXPECT_EQ(bytes[66], 0);
     EXPECT_EQ(bytes[67], 0);
     const std::vector<uint8_t> fields(bytes.begin() + 68, bytes.begin() + 86);
-    const std::vector<uint8_t> want = {0x1A, 1, 0, 0, 0, 0xF4, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> want = { 0x1A, 1, 0, 0, 0, 0xF4, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 };
     EXPECT_EQ(fields, want);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 86, bytes.begin() + 92),
-              (std::vector<uint8_t>{0, 0, 0xC0, 0xE8, 0xFD, 0xC0}));
-    EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 3, bytes.end()), (std::vector<uint8_t>{0xE8, 0xFD, 0xC0}));
+        (std::vector<uint8_t> { 0, 0, 0xC0, 0xE8, 0xFD, 0xC0 }));
+    EXPECT_EQ(
+        std::vector<uint8_t>(bytes.end() - 3, bytes.end()), (std::vector<uint8_t> { 0xE8, 0xFD, 0xC0 }));
 
     const TrieReport report = InspectDictionary(path);
     EXPECT_EQ(report.error, "");
-    EXPECT_EQ(report.words, std::set<std::string>{"A"});
+    EXPECT_EQ(report.words, std::set<std::string> { "A" });
 }
 
 TEST_F(DictionaryFile, NodeCountZeroWritesHeaderAndNodeOne)
@@ -47,15 +48,15 @@ TEST_F(DictionaryFile, NodeCountZeroWritesHeaderAndNodeOne)
 TEST_F(DictionaryFile, MakeLeavesAnExistingFileAlone)
 {
     const std::string path = Path("taken.dct");
-    WriteBytes(path, {'k', 'e', 'e', 'p'});
+    WriteBytes(path, { 'k', 'e', 'e', 'p' });
     MakeDictionary(path.c_str(), 500);
-    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t> { 'k', 'e', 'e', 'p' }));
     EXPECT_EQ(AddWord("WORD", path.c_str(), 0), 0); // nothing of that name is open
 }
 
 TEST_F(DictionaryFile, OpenRefusesFilesWithoutTheMarkAndClosesThem)
 {
-    const std::string good = MakeUser("good.dct", {"DOG"});
+    const std::string good = MakeUser("good.dct", { "DOG" });
     CloseDictionary();
     std::vector<uint8_t> bytes = ReadBytes(good);
     const std::string badMark = Path("mark.dct"), shortFile = Path("short.dct");
@@ -63,7 +64,7 @@ TEST_F(DictionaryFile, OpenRefusesFilesWithoutTheMarkAndClosesThem)
     WriteBytes(badMark, bytes);
     WriteBytes(shortFile, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 85));
 
-    for (const std::string& path : {badMark, shortFile, Path("missing.dct"), std::string()}) {
+    for (const std::string& path : { badMark, shortFile, Path("missing.dct"), std::string() }) {
         SCOPED_TRACE(path);
         EXPECT_EQ(OpenDictionary(path.empty() ? nullptr : path.c_str(), 0), 0);
         EXPECT_EQ(OpenDictionary(path.c_str(), 1), 0);
@@ -76,7 +77,7 @@ TEST_F(DictionaryFile, OpenRefusesFilesWithoutTheMarkAndClosesThem)
 
 TEST_F(DictionaryFile, UserDictionaryIsNotSharedButMainDictionariesAre)
 {
-    const std::string path = MakeUser("user.dct", {"DOG"});
+    const std::string path = MakeUser("user.dct", { "DOG" });
     EXPECT_EQ(OpenDictionary(path.c_str(), 0), 0);
     CloseDictionary();
     EXPECT_EQ(OpenDictionary(path.c_str(), 1), 1);
@@ -92,17 +93,29 @@ TEST_F(DictionaryFile, LookupRules)
     };
     const char longDog[] = "DOGDOGDOGDOGDOGDOGDOGDOGDOGDOGDOG"; // 33 characters
     const Case cases[] = {
-        {"A", 1, 1},       {"x", 1, 1},    {"\x82", 1, 1}, {"5", 0, 0},   {"", 0, 0},
-        {"DOG", 0, 1},     {"dog", 0, 1},  {"DoG", 0, 1},  {"DOG'S", 0, 1}, {"dog's", 0, 1},
-        {"DOGS", 0, 0},    {"DO", 0, 0},   {"ABC1", 0, 0}, {"DOG1", 0, 0}, {"'S", 0, 0},
-        {longDog, 0, 0},
+        { "A", 1, 1 },
+        { "x", 1, 1 },
+        { "\x82", 1, 1 },
+        { "5", 0, 0 },
+        { "", 0, 0 },
+        { "DOG", 0, 1 },
+        { "dog", 0, 1 },
+        { "DoG", 0, 1 },
+        { "DOG'S", 0, 1 },
+        { "dog's", 0, 1 },
+        { "DOGS", 0, 0 },
+        { "DO", 0, 0 },
+        { "ABC1", 0, 0 },
+        { "DOG1", 0, 0 },
+        { "'S", 0, 0 },
+        { longDog, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(GoodWord(c.word), c.withoutDictionaries);
     }
     EXPECT_EQ(GoodWord(nullptr), 0);
-    MakeUser("user.dct", {"DOG", "DOGDOGDOGDOGDOGDOGDOGDOGDOGDOGD"});
+    MakeUser("user.dct", { "DOG", "DOGDOGDOGDOGDOGDOGDOGDOGDOGDOGD" });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(GoodWord(c.word), c.withDog);
@@ -112,8 +125,8 @@ TEST_F(DictionaryFile, LookupRules)
 // Two files whose nodes lie at the same offsets: each answers from its own nodes.
 TEST_F(DictionaryFile, CacheKeepsDictionariesApart)
 {
-    const std::string cat = MakeUser("cat.dct", {"CAT"});
-    const std::string dog = MakeUser("dog.dct", {"DOG"});
+    const std::string cat = MakeUser("cat.dct", { "CAT" });
+    const std::string dog = MakeUser("dog.dct", { "DOG" });
     CloseDictionary();
     CacheStart();
     ASSERT_EQ(OpenDictionary(cat.c_str(), 1), 1);
@@ -135,13 +148,13 @@ TEST_F(DictionaryFile, CacheKeepsDictionariesApart)
 // word, so QA was "known" once the Z below Q was cut off.
 TEST_F(DictionaryFile, NodesPastTheEndMatchNothing)
 {
-    const std::string path = MakeUser("cut.dct", {"QZ"}, 0); // 1: Q -> 3, 2: A, 3: Z
+    const std::string path = MakeUser("cut.dct", { "QZ" }, 0); // 1: Q -> 3, 2: A, 3: Z
     CloseDictionary();
     std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 86u + 3 * 3);
     bytes.resize(86 + 3 * 2);
     WriteBytes(path, bytes);
-    for (int cached : {0, 1}) {
+    for (int cached : { 0, 1 }) {
         SCOPED_TRACE(cached);
         CloseDictionary();
         NoCache();
@@ -156,7 +169,7 @@ TEST_F(DictionaryFile, NodesPastTheEndMatchNothing)
 // Damaged files: truncated, groups without an end, links outside 1..L, loops, absurd counts.
 TEST_F(DictionaryFile, DamagedFilesAreAnsweredWithoutCrashing)
 {
-    const std::string source = MakeUser("source.dct", {"CAT", "CATS", "DOG", "DOGMA", "HAT"}, 0);
+    const std::string source = MakeUser("source.dct", { "CAT", "CATS", "DOG", "DOGMA", "HAT" }, 0);
     CloseDictionary();
     const std::vector<uint8_t> sound = ReadBytes(source);
     const auto setNode = [](std::vector<uint8_t> b, int n, int child, int letter) {
@@ -174,23 +187,23 @@ TEST_F(DictionaryFile, DamagedFilesAreAnsweredWithoutCrashing)
         std::vector<uint8_t> bytes;
     };
     std::vector<Damage> damages = {
-        {"cut inside a node", std::vector<uint8_t>(sound.begin(), sound.end() - 4)},
-        {"cut after the header", std::vector<uint8_t>(sound.begin(), sound.begin() + 86)},
-        {"L far past the file", setLast(sound, 60000)},
-        {"L negative", setLast(sound, -5)},
-        {"root group without end", setNode(sound, 1, 2, 0x03)},
-        {"link past L", setNode(sound, 1, 9000, 0x42)},
-        {"group links to itself", setNode(sound, 1, 1, 0x42)},
+        { "cut inside a node", std::vector<uint8_t>(sound.begin(), sound.end() - 4) },
+        { "cut after the header", std::vector<uint8_t>(sound.begin(), sound.begin() + 86) },
+        { "L far past the file", setLast(sound, 60000) },
+        { "L negative", setLast(sound, -5) },
+        { "root group without end", setNode(sound, 1, 2, 0x03) },
+        { "link past L", setNode(sound, 1, 9000, 0x42) },
+        { "group links to itself", setNode(sound, 1, 1, 0x42) },
     };
     std::vector<uint8_t> noEnds = sound;
     for (size_t n = 1; 83 + 3 * n + 2 < noEnds.size(); ++n)
         noEnds[85 + 3 * n] &= 0x3F;
-    damages.push_back({"no group ends anywhere", noEnds});
+    damages.push_back({ "no group ends anywhere", noEnds });
 
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         const std::string path = Path("damaged.dct");
-        for (int cached : {1, 0}) {
+        for (int cached : { 1, 0 }) {
             CloseDictionary();
             NoCache();
             if (cached)

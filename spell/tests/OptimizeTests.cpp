@@ -10,7 +10,7 @@ using namespace spelltest;
 
 namespace {
 
-class Optimize : public SpellTest {};
+class Optimize : public SpellTest { };
 
 std::vector<int> g_progress;
 void Record(int value)
@@ -20,7 +20,7 @@ void Record(int value)
 
 TEST_F(Optimize, SharesIdenticalEndings)
 {
-    const std::string path = MakeUser("user.dct", {"CATS", "HATS", "MATS"}, 0);
+    const std::string path = MakeUser("user.dct", { "CATS", "HATS", "MATS" }, 0);
     EXPECT_EQ(InspectDictionary(path).last, 13);
     EXPECT_EQ(IsOptimized(path.c_str()), 0);
 
@@ -30,15 +30,16 @@ TEST_F(Optimize, SharesIdenticalEndings)
     EXPECT_EQ(report.error, "");
     EXPECT_EQ(report.last, 7);
     EXPECT_TRUE(report.optimized);
-    EXPECT_EQ(report.words, (std::set<std::string>{"A", "CATS", "HATS", "MATS"}));
+    EXPECT_EQ(report.words, (std::set<std::string> { "A", "CATS", "HATS", "MATS" }));
     EXPECT_EQ(ReadBytes(path).size(), 86u + 3 * 7);
     EXPECT_EQ(IsOptimized(path.c_str()), 1);
-    for (const char* w : {"CATS", "HATS", "MATS"})
+    for (const char* w : { "CATS", "HATS", "MATS" })
         EXPECT_EQ(GoodWord(w), 1) << w;
 
     // Merging reports up to 25, then 25, 30, 35, 30 per moved tail node, 40, the link pass and
     // the check from 50 on.
-    const auto at = [](int v) { return std::find(g_progress.begin(), g_progress.end(), v) - g_progress.begin(); };
+    const auto at
+        = [](int v) { return std::find(g_progress.begin(), g_progress.end(), v) - g_progress.begin(); };
     ASSERT_LT(at(25), at(30));
     EXPECT_LT(at(30), at(35));
     EXPECT_LT(at(35), at(40));
@@ -48,7 +49,7 @@ TEST_F(Optimize, SharesIdenticalEndings)
 
 TEST_F(Optimize, NothingToDoAnswersOne)
 {
-    const std::string path = MakeUser("user.dct", {"CATS", "HATS"});
+    const std::string path = MakeUser("user.dct", { "CATS", "HATS" });
     ASSERT_EQ(NewOptimize(path.c_str(), nullptr), 1);
     const std::vector<uint8_t> optimised = ReadBytes(path);
     EXPECT_EQ(NewOptimize(path.c_str(), Record), 1); // already optimised
@@ -58,7 +59,7 @@ TEST_F(Optimize, NothingToDoAnswersOne)
     EXPECT_EQ(IsOptimized(""), 0);
 
     const std::string main = Path("main.dct");
-    MakeUser("main.dct", {"DOGS", "LOGS"});
+    MakeUser("main.dct", { "DOGS", "LOGS" });
     CloseDictionary();
     ASSERT_EQ(OpenDictionary(main.c_str(), 1), 1);
     const std::vector<uint8_t> before = ReadBytes(main);
@@ -81,14 +82,14 @@ TEST_F(Optimize, SingleNodeDictionary)
 // or MAB words.
 TEST_F(Optimize, AddsAfterOptimisingReachNoOtherWord)
 {
-    const std::string path = MakeUser("user.dct", {"CATS", "HATS", "MATS"});
+    const std::string path = MakeUser("user.dct", { "CATS", "HATS", "MATS" });
     ASSERT_EQ(NewOptimize(path.c_str(), nullptr), 1);
-    for (const char* w : {"CAB", "HATE", "MAT", "CATSUP", "ZOO"})
+    for (const char* w : { "CAB", "HATE", "MAT", "CATSUP", "ZOO" })
         ASSERT_EQ(AddWord(w, path.c_str(), 0), 1) << w;
     const TrieReport report = InspectDictionary(path, Sharing::Allowed);
     EXPECT_EQ(report.error, "");
-    EXPECT_EQ(report.words, (std::set<std::string>{"A", "CATS", "HATS", "MATS", "CAB", "HATE", "MAT",
-                                                   "CATSUP", "ZOO"}));
+    EXPECT_EQ(report.words,
+        (std::set<std::string> { "A", "CATS", "HATS", "MATS", "CAB", "HATE", "MAT", "CATSUP", "ZOO" }));
 
     // Reopened, the sharing is found again from the file.
     CloseDictionary();
@@ -109,7 +110,7 @@ TEST_F(Optimize, KeepsEveryWordOfARandomDictionary)
     std::mt19937 rng(7);
     const std::string letters = "ABCDEFS'";
     std::uniform_int_distribution<size_t> length(2, 10), letter(0, letters.size() - 1);
-    std::set<std::string> words{"A"};
+    std::set<std::string> words { "A" };
     const std::string path = Path("user.dct");
     MakeDictionary(path.c_str(), 0);
     while (words.size() < 1500) {
@@ -134,7 +135,7 @@ TEST_F(Optimize, KeepsEveryWordOfARandomDictionary)
 
 TEST_F(Optimize, FailureLeavesTheDictionaryAsItWas)
 {
-    const std::string path = MakeUser("user.dct", {"CATS", "HATS"});
+    const std::string path = MakeUser("user.dct", { "CATS", "HATS" });
     CloseDictionary();
     std::vector<uint8_t> bytes = ReadBytes(path);
     bytes[85 + 3 * 1] &= 0x3F; // the root group loses its end mark
@@ -152,13 +153,13 @@ TEST_F(Optimize, FailureLeavesTheDictionaryAsItWas)
 TEST(GroupMerger, ManyFreeRunsTakeSeveralPasses)
 {
     spell::NodeArray dict;
-    dict.nodes.push_back({0, 0xC0}); // node 1: the word A
+    dict.nodes.push_back({ 0, 0xC0 }); // node 1: the word A
     constexpr uint32_t kRuns = 8000;
     for (uint32_t i = 0; i < kRuns; ++i) {
-        dict.nodes.push_back({spell::NodeArray::kFree, 0xC0});
+        dict.nodes.push_back({ spell::NodeArray::kFree, 0xC0 });
         // A node no word reaches, linking to the next one: it stays, and its link must follow.
         const uint32_t next = i + 1 < kRuns ? dict.Last() + 3 : 0;
-        dict.nodes.push_back({next, static_cast<uint8_t>(0x40 | (i % 26))});
+        dict.nodes.push_back({ next, static_cast<uint8_t>(0x40 | (i % 26)) });
     }
     std::vector<int> progress;
     ASSERT_EQ(spell::MergeGroups(dict, [&](int v) { progress.push_back(v); }), spell::MergeResult::Done);

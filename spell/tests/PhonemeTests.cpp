@@ -20,8 +20,8 @@ TEST(PhonemeRules, TwentySevenGroupsOf357Rules)
         }
     }
     EXPECT_EQ(rules, 357);
-    const std::vector<int> want = {10, 35, 6, 11, 10, 52, 2, 10, 6, 28, 1, 2, 5, 2,
-                                   8,  48, 5, 3,  2,  23, 26, 35, 2, 12, 1, 11, 1};
+    const std::vector<int> want
+        = { 10, 35, 6, 11, 10, 52, 2, 10, 6, 28, 1, 2, 5, 2, 8, 48, 5, 3, 2, 23, 26, 35, 2, 12, 1, 11, 1 };
     EXPECT_EQ(sizes, want);
     // Rows the rule set is known by, at their slots.
     EXPECT_EQ(spell::kPhonemeRules[14].match, "ARE");
@@ -37,11 +37,25 @@ TEST(TextToPhonemes, Table)
         const char *text, *want;
     };
     const Case cases[] = {
-        {"ARE", "AAr"},        {"are", "AAr"},    {"A", "AX"},         {"DOG'S", "dAAgz"},
-        {"A WAY", "AXwEY"},    {"THE", "DHAX"},   {"CAT", "kAEt"},     {"PHONE", "fOWn"},
-        {"NEW", "nUW"},        {"FEW", "fyUW"},   {"LATELY", "lEYtlIY"}, {"-", ""},
-        {"'", ""},             {",", " "},        {".", " "},          {"?", " "},
-        {"!", " "},            {"\x82", ""},      {"", ""},
+        { "ARE", "AAr" },
+        { "are", "AAr" },
+        { "A", "AX" },
+        { "DOG'S", "dAAgz" },
+        { "A WAY", "AXwEY" },
+        { "THE", "DHAX" },
+        { "CAT", "kAEt" },
+        { "PHONE", "fOWn" },
+        { "NEW", "nUW" },
+        { "FEW", "fyUW" },
+        { "LATELY", "lEYtlIY" },
+        { "-", "" },
+        { "'", "" },
+        { ",", " " },
+        { ".", " " },
+        { "?", " " },
+        { "!", " " },
+        { "\x82", "" },
+        { "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

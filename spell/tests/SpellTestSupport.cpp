@@ -13,15 +13,19 @@ namespace {
 // library's own table.
 char CharacterOfCode(uint8_t code)
 {
-    static const std::string kAlphabet = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ'`") +
-        "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96" +
-        "\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5-   ";
+    static const std::string kAlphabet = std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ'`")
+        + "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96"
+        + "\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5-   ";
     return kAlphabet[code & 0x3F];
 }
 
 class Inspector {
 public:
-    Inspector(const std::vector<uint8_t>& bytes, Sharing sharing) : m_bytes(bytes), m_sharing(sharing) {}
+    Inspector(const std::vector<uint8_t>& bytes, Sharing sharing)
+        : m_bytes(bytes)
+        , m_sharing(sharing)
+    {
+    }
 
     TrieReport Run()
     {
@@ -42,10 +46,13 @@ public:
 private:
     int32_t Int(size_t at) const
     {
-        return static_cast<int32_t>(m_bytes[at] | m_bytes[at + 1] << 8 | m_bytes[at + 2] << 16 |
-                                    static_cast<uint32_t>(m_bytes[at + 3]) << 24);
+        return static_cast<int32_t>(m_bytes[at] | m_bytes[at + 1] << 8 | m_bytes[at + 2] << 16
+            | static_cast<uint32_t>(m_bytes[at + 3]) << 24);
     }
-    uint16_t Child(int32_t n) const { return static_cast<uint16_t>(m_bytes[83 + 3 * n] | m_bytes[84 + 3 * n] << 8); }
+    uint16_t Child(int32_t n) const
+    {
+        return static_cast<uint16_t>(m_bytes[83 + 3 * n] | m_bytes[84 + 3 * n] << 8);
+    }
     uint8_t Letter(int32_t n) const { return m_bytes[85 + 3 * n]; }
 
     static TrieReport& Fail(TrieReport& r, const std::string& what)
@@ -97,7 +104,7 @@ void SpellTest::SetUp()
 {
     CloseDictionary();
     NoCache();
-    static std::mt19937_64 names{std::random_device{}()};
+    static std::mt19937_64 names { std::random_device {}() };
     m_dir = std::filesystem::temp_directory_path() / ("jvspell32-" + std::to_string(names()));
     std::filesystem::create_directories(m_dir);
 }

@@ -43,19 +43,19 @@ TEST(SoundKey, Table)
         std::array<char, 6> want;
     };
     const Case cases[] = {
-        {"SMITH", {'S', 5, 3, 0, 0, 0}},
-        {"PEPPER", {'P', 1, 6, 0, 0, 0}},
-        {"DISTRICT", {'D', 2, 3, 6, 0, 0}}, // later repeats go, though not next to the first
-        {"A", {'A', 0, 0, 0, 0, 0}},
-        {"BFPVCGDLMR", {'B', 1, 2, 3, 4, 0}},
-        {"X0178", {'X', 'O', 'I', 1, 0, 0}},
+        { "SMITH", { 'S', 5, 3, 0, 0, 0 } },
+        { "PEPPER", { 'P', 1, 6, 0, 0, 0 } },
+        { "DISTRICT", { 'D', 2, 3, 6, 0, 0 } }, // later repeats go, though not next to the first
+        { "A", { 'A', 0, 0, 0, 0, 0 } },
+        { "BFPVCGDLMR", { 'B', 1, 2, 3, 4, 0 } },
+        { "X0178", { 'X', 'O', 'I', 1, 0, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(spell::SoundKey({}, c.text, spell::KeyPad::Nul), c.want);
     }
     // Filling copies the missing places from the target.
-    const spell::SoundKeyText target{'S', 5, 3, 2, 0, 0};
+    const spell::SoundKeyText target { 'S', 5, 3, 2, 0, 0 };
     EXPECT_EQ(spell::SoundKey(target, "SM", spell::KeyPad::FromTarget), target);
     EXPECT_NE(spell::SoundKey(target, "ST", spell::KeyPad::FromTarget), target);
 }
@@ -67,9 +67,17 @@ TEST(Similarity, Table)
         unsigned want;
     };
     const Case cases[] = {
-        {"CAT", "CAT", 100}, {"A", "A", 0},          {"CAT", "CUT", 66},  {"SPELING", "SPELLING", 93},
-        {"", "", 0},         {"AB", "", 0},          {"AB", "AB", 100},   {"ABC", "XYZ", 0},
-        {"ABCD", "DCBA", 25}, {"HOUSE", "HOUSES", 90}, {"AXwEY", "AWAY", 44},
+        { "CAT", "CAT", 100 },
+        { "A", "A", 0 },
+        { "CAT", "CUT", 66 },
+        { "SPELING", "SPELLING", 93 },
+        { "", "", 0 },
+        { "AB", "", 0 },
+        { "AB", "AB", 100 },
+        { "ABC", "XYZ", 0 },
+        { "ABCD", "DCBA", 25 },
+        { "HOUSE", "HOUSES", 90 },
+        { "AXwEY", "AWAY", 44 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "/" + c.b);
@@ -79,12 +87,12 @@ TEST(Similarity, Table)
 
 TEST_F(Suggestions, BestMatchComesFirst)
 {
-    MakeUser("user.dct", {"SPELLING", "SPILLING", "SPEAKING", "SELLING", "ZEBRA"});
+    MakeUser("user.dct", { "SPELLING", "SPILLING", "SPEAKING", "SELLING", "ZEBRA" });
     const std::vector<std::string> slots = Run(SuggestWords, "speling");
     EXPECT_EQ(slots[0], "SPELLING");
     EXPECT_TRUE(Contains(slots, "SPILLING"));
     EXPECT_FALSE(Contains(slots, "ZEBRA")); // a first letter the S row does not try
-    EXPECT_TRUE(Contains(slots, "A"));    // the one-letter root word fills a late slot, once
+    EXPECT_TRUE(Contains(slots, "A")); // the one-letter root word fills a late slot, once
     EXPECT_EQ(std::count(slots.begin(), slots.end(), "A"), 1);
 }
 
@@ -97,13 +105,13 @@ TEST_F(Suggestions, ElevenEqualScoresKeepTheFirstTenFound)
     MakeUser("user.dct", words);
     const std::vector<std::string> slots = Run(SuggestWords, "QZZZZ");
     // New letters enter a group first, so the walk finds them newest first.
-    const std::vector<std::string> want = {"QL", "QK", "QJ", "QI", "QH", "QG", "QF", "QE", "QD", "QC"};
+    const std::vector<std::string> want = { "QL", "QK", "QJ", "QI", "QH", "QG", "QF", "QE", "QD", "QC" };
     EXPECT_EQ(slots, want);
 }
 
 TEST_F(Suggestions, SplitsIntoTwoKnownWords)
 {
-    MakeUser("user.dct", {"WAY", "HE", "LONGER"});
+    MakeUser("user.dct", { "WAY", "HE", "LONGER" });
     EXPECT_TRUE(Contains(Run(SuggestWords, "AWAY"), "A WAY"));
     EXPECT_TRUE(Contains(Run(SuggestPho, "AWAY"), "A WAY"));
     EXPECT_FALSE(Contains(Run(SuggestWords, "THE"), "T HE")); // three letters are not split
@@ -112,7 +120,7 @@ TEST_F(Suggestions, SplitsIntoTwoKnownWords)
 
 TEST_F(Suggestions, ModesUseTheirOwnFirstLetters)
 {
-    MakeUser("user.dct", {"CORRECT", "LIGHT", "PHONE", "FONE"});
+    MakeUser("user.dct", { "CORRECT", "LIGHT", "PHONE", "FONE" });
     EXPECT_EQ(Run(SuggestOCR, "C0RRECT")[0], "CORRECT");
     EXPECT_EQ(Run(SuggestOCR, "1GHT")[0], "LIGHT"); // "1" reads as "LI"
     EXPECT_TRUE(Contains(Run(SuggestPho, "FONE"), "FONE"));
@@ -121,7 +129,7 @@ TEST_F(Suggestions, ModesUseTheirOwnFirstLetters)
 
 TEST_F(Suggestions, BadAndOversizedWords)
 {
-    MakeUser("user.dct", {"WORD"});
+    MakeUser("user.dct", { "WORD" });
     char results[10][30];
     std::memset(results, 'x', sizeof results);
     EXPECT_EQ(SuggestWords(nullptr, &results[0][0]), 0);
@@ -138,7 +146,7 @@ TEST_F(Suggestions, BadAndOversizedWords)
 
 TEST_F(Suggestions, EscapeStopsTheSearchAndKeepsWhatWasFound)
 {
-    MakeUser("user.dct", {"WAY", "AWAYS"});
+    MakeUser("user.dct", { "WAY", "AWAYS" });
     testkit::SetAsyncKeyDown(VK_ESCAPE, true);
     const std::vector<std::string> slots = Run(SuggestWords, "AWAY", 0);
     // The walk stops at once; the split still runs and is copied out.

@@ -14,8 +14,8 @@ namespace {
 
 // Lays out the group of the letters at position depth of words[lo, hi) (all longer than depth
 // and sharing their first depth letters), then the groups below it; returns its first node.
-uint32_t BuildGroup(spell::NodeArray& trie, const std::vector<std::string>& words, size_t lo, size_t hi,
-                    size_t depth)
+uint32_t BuildGroup(
+    spell::NodeArray& trie, const std::vector<std::string>& words, size_t lo, size_t hi, size_t depth)
 {
     std::vector<std::pair<size_t, size_t>> runs;
     for (size_t i = lo; i < hi;) {
@@ -37,7 +37,7 @@ uint32_t BuildGroup(spell::NodeArray& trie, const std::vector<std::string>& word
         if (r + 1 == runs.size())
             letter |= spell::kLastInGroup;
         const uint32_t child = a < b ? BuildGroup(trie, words, a, b, depth + 1) : 0;
-        trie.nodes[first + r] = spell::MemNode{child, letter};
+        trie.nodes[first + r] = spell::MemNode { child, letter };
     }
     return first;
 }
@@ -49,7 +49,7 @@ spell::NodeArray BreadthFirst(const spell::NodeArray& dict)
 {
     spell::NodeArray out;
     std::vector<uint32_t> placed(dict.nodes.size(), 0); // old group start -> new group start
-    std::deque<uint32_t> queue{1};
+    std::deque<uint32_t> queue { 1 };
     placed[1] = 1;
     uint32_t next = 1;
     std::vector<uint32_t> order; // old group starts in new order

@@ -16,7 +16,10 @@ namespace {
 
 class Utf8ToOem {
 public:
-    Utf8ToOem() : m_cd(iconv_open("CP437", "UTF-8")) {}
+    Utf8ToOem()
+        : m_cd(iconv_open("CP437", "UTF-8"))
+    {
+    }
     ~Utf8ToOem()
     {
         if (m_cd != reinterpret_cast<iconv_t>(-1))
@@ -87,9 +90,15 @@ std::optional<WordList> ReadWordList(const std::string& path)
             continue;
         ++list.read;
         switch (Classify(converter, line, word)) {
-        case Verdict::Kept: kept.insert(word); break;
-        case Verdict::Unstorable: ++list.unstorable; break;
-        case Verdict::TooLong: ++list.tooLong; break;
+        case Verdict::Kept:
+            kept.insert(word);
+            break;
+        case Verdict::Unstorable:
+            ++list.unstorable;
+            break;
+        case Verdict::TooLong:
+            ++list.tooLong;
+            break;
         }
     }
     // A possessive whose base word is kept is found through the base; others stay.

@@ -11,10 +11,10 @@ namespace dctbuild {
 
 struct WordList {
     std::vector<std::string> words; // sorted by byte, unique
-    size_t read = 0;                // lines with a word
-    size_t possessives = 0;         // "X's" left to the lookup's 'S rule because X is kept
-    size_t unstorable = 0;          // characters the alphabet cannot hold, or no OEM form
-    size_t tooLong = 0;             // over 31 characters
+    size_t read = 0; // lines with a word
+    size_t possessives = 0; // "X's" left to the lookup's 'S rule because X is kept
+    size_t unstorable = 0; // characters the alphabet cannot hold, or no OEM form
+    size_t tooLong = 0; // over 31 characters
 };
 
 // The word as the dictionary stores it, or nothing when the alphabet cannot hold it.

@@ -16,7 +16,8 @@ using Words = std::vector<std::string>;
 
 Words Slice(const Words& words, size_t lo, size_t hi)
 {
-    return Words(words.begin() + static_cast<std::ptrdiff_t>(lo), words.begin() + static_cast<std::ptrdiff_t>(hi));
+    return Words(
+        words.begin() + static_cast<std::ptrdiff_t>(lo), words.begin() + static_cast<std::ptrdiff_t>(hi));
 }
 
 // Splits the sorted words in two where both files fit, starting from the middle and halving
@@ -43,7 +44,7 @@ std::optional<std::pair<dctbuild::BuiltDictionary, dctbuild::BuiltDictionary>> B
 void Report(const std::string& out, const dctbuild::BuiltDictionary& d)
 {
     std::fprintf(stderr, "dctbuild: %s: %zu words, %zu trie nodes merged into %u\n", out.c_str(), d.words,
-                 d.trieNodes, d.nodes.Last());
+        d.trieNodes, d.nodes.Last());
 }
 
 } // namespace
@@ -62,12 +63,11 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fprintf(stderr,
-                 "dctbuild: %s: %zu words read, %zu stored, %zu possessives left to the 'S rule, "
-                 "%zu left out (characters outside the alphabet), %zu left out (over 31 characters)\n",
-                 listPath.c_str(), list->read, list->words.size(), list->possessives, list->unstorable,
-                 list->tooLong);
-    const std::string title =
-        "Main Dictionary\r\nWords of " + std::filesystem::path(listPath).filename().string() + "\r\n";
+        "dctbuild: %s: %zu words read, %zu stored, %zu possessives left to the 'S rule, "
+        "%zu left out (characters outside the alphabet), %zu left out (over 31 characters)\n",
+        listPath.c_str(), list->read, list->words.size(), list->possessives, list->unstorable, list->tooLong);
+    const std::string title
+        = "Main Dictionary\r\nWords of " + std::filesystem::path(listPath).filename().string() + "\r\n";
 
     std::vector<std::pair<std::string, dctbuild::BuiltDictionary>> outputs;
     if (argc == 3) {

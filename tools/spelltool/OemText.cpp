@@ -26,8 +26,7 @@ std::string Utf8ToOem(std::string_view utf8)
         return {};
     std::string out(wide.size() * 2, '\0');
     const int n = WideCharToMultiByte(CP_OEMCP, 0, reinterpret_cast<LPCWSTR>(wide.data()),
-                                      static_cast<int>(wide.size()), out.data(), static_cast<int>(out.size()),
-                                      nullptr, nullptr);
+        static_cast<int>(wide.size()), out.data(), static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return out;
 }
@@ -37,13 +36,14 @@ std::string OemToUtf8(std::string_view oem)
     if (oem.empty())
         return {};
     std::vector<WCHAR> wide(oem.size() * 2);
-    const int n = MultiByteToWideChar(CP_OEMCP, 0, oem.data(), static_cast<int>(oem.size()), wide.data(),
-                                      static_cast<int>(wide.size()));
+    const int n = MultiByteToWideChar(
+        CP_OEMCP, 0, oem.data(), static_cast<int>(oem.size()), wide.data(), static_cast<int>(wide.size()));
     std::string out;
     for (int i = 0; i < n; ++i) {
         char32_t cp = static_cast<char16_t>(wide[static_cast<size_t>(i)]);
         if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < n) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char16_t>(wide[static_cast<size_t>(++i)]) - 0xDC00);
+            cp = 0x10000 + ((cp - 0xD800) << 10)
+                + (static_cast<char16_t>(wide[static_cast<size_t>(++i)]) - 0xDC00);
         }
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));

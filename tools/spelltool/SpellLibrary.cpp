@@ -38,14 +38,15 @@ bool SpellLibrary::Load(std::string& error)
         error = "cannot load " + path;
         return false;
     }
-    return Bind(m_module, "OpenDictionary", OpenDictionary, error) &&
-           Bind(m_module, "MakeDictionary", MakeDictionary, error) &&
-           Bind(m_module, "CloseDictionary", CloseDictionary, error) &&
-           Bind(m_module, "GoodWord", GoodWord, error) && Bind(m_module, "CacheStart", CacheStart, error) &&
-           Bind(m_module, "NoCache", NoCache, error) && Bind(m_module, "AddWord", AddWord, error) &&
-           Bind(m_module, "DumpDictionary", DumpDictionary, error) &&
-           Bind(m_module, "DeleteUserWords", DeleteUserWords, error) &&
-           Bind(m_module, "SuggestWords", SuggestWords, error) && Bind(m_module, "SuggestOCR", SuggestOCR, error) &&
-           Bind(m_module, "SuggestPho", SuggestPho, error) && Bind(m_module, "NewOptimize", NewOptimize, error) &&
-           Bind(m_module, "IsOptimized", IsOptimized, error);
+    return Bind(m_module, "OpenDictionary", OpenDictionary, error)
+        && Bind(m_module, "MakeDictionary", MakeDictionary, error)
+        && Bind(m_module, "CloseDictionary", CloseDictionary, error)
+        && Bind(m_module, "GoodWord", GoodWord, error) && Bind(m_module, "CacheStart", CacheStart, error)
+        && Bind(m_module, "NoCache", NoCache, error) && Bind(m_module, "AddWord", AddWord, error)
+        && Bind(m_module, "DumpDictionary", DumpDictionary, error)
+        && Bind(m_module, "DeleteUserWords", DeleteUserWords, error)
+        && Bind(m_module, "SuggestWords", SuggestWords, error)
+        && Bind(m_module, "SuggestOCR", SuggestOCR, error) && Bind(m_module, "SuggestPho", SuggestPho, error)
+        && Bind(m_module, "NewOptimize", NewOptimize, error)
+        && Bind(m_module, "IsOptimized", IsOptimized, error);
 }

@@ -27,7 +27,7 @@ int Usage()
                "       spelltool dump DICT\n"
                "       spelltool optimize USERDICT\n"
                "       spelltool phonemes WORD...\n",
-               stderr);
+        stderr);
     return 2;
 }
 
@@ -57,7 +57,8 @@ int Check(SpellLibrary& spell, const std::vector<std::string>& dicts)
     std::string out;
     char word[64];
     ForEachWord(text, [&](std::string_view w) {
-        const bool ascii = std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool ascii
+            = std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         bool good = false;
         if (ascii && w.size() < sizeof word) {
             std::memcpy(word, w.data(), w.size());
@@ -108,7 +109,8 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, bool makeWhenMissing
         return true;
     if (makeWhenMissing && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
         spell.MakeDictionary(path.c_str(), 500);
-        if (spell.IsOptimized(path.c_str()) == 0 && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        if (spell.IsOptimized(path.c_str()) == 0
+            && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
             return true;
     }
     std::fprintf(stderr, "spelltool: cannot open user dictionary %s\n", path.c_str());

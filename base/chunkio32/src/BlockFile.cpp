@@ -12,34 +12,34 @@ namespace chunkio {
 
 namespace {
 
-    constexpr DWORD kAccessMask = 0x3;
-    constexpr DWORD kShareMask = 0x70;
+constexpr DWORD kAccessMask = 0x3;
+constexpr DWORD kShareMask = 0x70;
 
-    DWORD DesiredAccess(DWORD mmioFlags)
-    {
-        switch (mmioFlags & kAccessMask) {
-        case MMIO_WRITE:
-            return GENERIC_WRITE;
-        case MMIO_READWRITE:
-            return GENERIC_READ | GENERIC_WRITE;
-        default:
-            return GENERIC_READ;
-        }
+DWORD DesiredAccess(DWORD mmioFlags)
+{
+    switch (mmioFlags & kAccessMask) {
+    case MMIO_WRITE:
+        return GENERIC_WRITE;
+    case MMIO_READWRITE:
+        return GENERIC_READ | GENERIC_WRITE;
+    default:
+        return GENERIC_READ;
     }
+}
 
-    DWORD ShareMode(DWORD mmioFlags)
-    {
-        switch (mmioFlags & kShareMask) {
-        case MMIO_EXCLUSIVE:
-            return 0;
-        case MMIO_DENYWRITE:
-            return FILE_SHARE_READ;
-        case MMIO_DENYREAD:
-            return FILE_SHARE_WRITE;
-        default:
-            return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode and deny-none
-        }
+DWORD ShareMode(DWORD mmioFlags)
+{
+    switch (mmioFlags & kShareMask) {
+    case MMIO_EXCLUSIVE:
+        return 0;
+    case MMIO_DENYWRITE:
+        return FILE_SHARE_READ;
+    case MMIO_DENYREAD:
+        return FILE_SHARE_WRITE;
+    default:
+        return FILE_SHARE_READ | FILE_SHARE_WRITE; // compatibility mode and deny-none
     }
+}
 
 } // namespace
 

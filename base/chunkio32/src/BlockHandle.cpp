@@ -7,18 +7,18 @@ namespace chunkio {
 
 namespace {
 
-    DWORD LoadU32LE(const BYTE* p)
-    {
-        return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-    }
+DWORD LoadU32LE(const BYTE* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
 
-    void StoreU32LE(BYTE* p, DWORD value)
-    {
-        p[0] = static_cast<BYTE>(value);
-        p[1] = static_cast<BYTE>(value >> 8);
-        p[2] = static_cast<BYTE>(value >> 16);
-        p[3] = static_cast<BYTE>(value >> 24);
-    }
+void StoreU32LE(BYTE* p, DWORD value)
+{
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+    p[2] = static_cast<BYTE>(value >> 16);
+    p[3] = static_cast<BYTE>(value >> 24);
+}
 
 } // namespace
 

@@ -13,7 +13,8 @@
 #include <unistd.h>
 
 // The bytes of a string literal without its terminator, so golden files can hold zeros.
-template <size_t N> std::string Bytes(const char (&literal)[N])
+template <size_t N>
+std::string Bytes(const char (&literal)[N])
 {
     return std::string(literal, N - 1);
 }

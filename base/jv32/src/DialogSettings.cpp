@@ -14,7 +14,8 @@ namespace {
 constexpr char kPositionValue[] = "Position";
 
 // Runs `access` with the dialog's key name, or fails when the name does not fit.
-template <class Access> int WithDialogKey(const char* dialog, Access access)
+template <class Access>
+int WithDialogKey(const char* dialog, Access access)
 {
     char key[kDialogKeyBufferSize];
     return MakeDialogKey(dialog, key) ? access(key) : 0;

@@ -22,7 +22,8 @@ bool ReadExactly(HFILE file, void* buffer, UINT bytes)
     return _lread(file, buffer, bytes) == bytes;
 }
 
-template <class U> int ReadValue(HFILE file, U& value)
+template <class U>
+int ReadValue(HFILE file, U& value)
 {
     BYTE bytes[sizeof(U)];
     if (!ReadExactly(file, bytes, sizeof bytes))
@@ -31,7 +32,8 @@ template <class U> int ReadValue(HFILE file, U& value)
     return sizeof(U);
 }
 
-template <class U> int PutValue(HFILE file, U value)
+template <class U>
+int PutValue(HFILE file, U value)
 {
     BYTE bytes[sizeof(U)];
     jv32::PutLE(bytes, value);

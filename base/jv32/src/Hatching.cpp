@@ -18,7 +18,8 @@ struct Box {
 };
 
 // Calls draw(i) for i = 0, step, 2 * step, ... below `limit`, skipping those outside [lo, hi].
-template <class Draw> void ForEachStep(int64_t step, int64_t limit, int64_t lo, int64_t hi, Draw draw)
+template <class Draw>
+void ForEachStep(int64_t step, int64_t limit, int64_t lo, int64_t hi, Draw draw)
 {
     int64_t first = std::max<int64_t>(lo, 0);
     first = (first + step - 1) / step * step;

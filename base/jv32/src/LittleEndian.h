@@ -11,15 +11,18 @@
 
 namespace jv32 {
 
-template <size_t N> using Bytes = std::array<BYTE, N>;
+template <size_t N>
+using Bytes = std::array<BYTE, N>;
 
-template <class U> void PutLE(BYTE* out, U value)
+template <class U>
+void PutLE(BYTE* out, U value)
 {
     for (size_t i = 0; i < sizeof(U); ++i)
         out[i] = static_cast<BYTE>(static_cast<uint64_t>(value) >> (8 * i));
 }
 
-template <class U> U GetLE(const BYTE* in)
+template <class U>
+U GetLE(const BYTE* in)
 {
     uint64_t value = 0;
     for (size_t i = 0; i < sizeof(U); ++i)

@@ -17,7 +17,8 @@ constexpr ValueShape kMultiStringShape { REG_MULTI_SZ, 0, Termination::MultiStri
 constexpr ValueShape kBinaryShape { REG_BINARY, 0, Termination::None };
 
 // Reads a fixed-size value of `type` and decodes it into `out` only when the read succeeded.
-template <class T> bool ReadFixed(ULONG root, const char* key, const char* value, DWORD type, T& out)
+template <class T>
+bool ReadFixed(ULONG root, const char* key, const char* value, DWORD type, T& out)
 {
     decltype(Encode(out)) bytes {};
     if (!ReadValue(root, key, value, { type, static_cast<DWORD>(bytes.size()), Termination::None }, bytes))
@@ -26,7 +27,8 @@ template <class T> bool ReadFixed(ULONG root, const char* key, const char* value
     return true;
 }
 
-template <class T> bool WriteFixed(ULONG root, const char* key, const char* value, DWORD type, T number)
+template <class T>
+bool WriteFixed(ULONG root, const char* key, const char* value, DWORD type, T number)
 {
     auto bytes = Encode(number);
     return WriteValue(root, key, value, type, bytes);

@@ -36,7 +36,8 @@ protected:
     // A metafile holding only its header and the end record.
     static HMETAFILE NewMetafile()
     {
-        static constexpr BYTE kEmpty[24] = { 1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0 };
+        static constexpr BYTE kEmpty[24]
+            = { 1, 0, 9, 0, 0, 3, 12, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0 };
         return SetMetaFileBitsEx(sizeof kEmpty, kEmpty);
     }
 

@@ -71,7 +71,8 @@ void DrawShapes(HDC hdc, RECT rc)
     int x = rc.left;
     for (size_t i = 0; i < kSamples.size(); ++i) {
         const Sample& sample = kSamples[i];
-        HBRUSH brush = sample.hatch < 0 ? CreateSolidBrush(sample.fill) : CreateHatchBrush(sample.hatch, sample.fill);
+        HBRUSH brush
+            = sample.hatch < 0 ? CreateSolidBrush(sample.fill) : CreateHatchBrush(sample.hatch, sample.fill);
         HPEN pen = CreatePen(PS_SOLID, 2, kInk);
         HGDIOBJ oldBrush = SelectObject(hdc, brush);
         HGDIOBJ oldPen = SelectObject(hdc, pen);
@@ -88,11 +89,16 @@ void DrawShapes(HDC hdc, RECT rc)
             break;
         default: {
             const POINT star[] = {
-                { box.left + size / 2, box.top }, { box.left + size * 2 / 3, box.top + size / 3 },
-                { box.right, box.top + size / 3 }, { box.left + size * 3 / 4, box.top + size * 2 / 3 },
-                { box.right - size / 8, box.bottom }, { box.left + size / 2, box.top + size * 4 / 5 },
-                { box.left + size / 8, box.bottom }, { box.left + size / 4, box.top + size * 2 / 3 },
-                { box.left, box.top + size / 3 }, { box.left + size / 3, box.top + size / 3 },
+                { box.left + size / 2, box.top },
+                { box.left + size * 2 / 3, box.top + size / 3 },
+                { box.right, box.top + size / 3 },
+                { box.left + size * 3 / 4, box.top + size * 2 / 3 },
+                { box.right - size / 8, box.bottom },
+                { box.left + size / 2, box.top + size * 4 / 5 },
+                { box.left + size / 8, box.bottom },
+                { box.left + size / 4, box.top + size * 2 / 3 },
+                { box.left, box.top + size / 3 },
+                { box.left + size / 3, box.top + size / 3 },
             };
             Polygon(hdc, star, static_cast<int>(std::size(star)));
             break;

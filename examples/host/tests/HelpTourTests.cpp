@@ -28,7 +28,10 @@
 
 namespace {
 
-std::string Str(const CString& text) { return std::string(static_cast<LPCTSTR>(text)); }
+std::string Str(const CString& text)
+{
+    return std::string(static_cast<LPCTSTR>(text));
+}
 
 std::string Screenshot(const char* name)
 {
@@ -98,7 +101,8 @@ protected:
         TempFolderTest::SetUp();
         // The program's folder holds a copy of the sample help, and the bookmarks once saved.
         std::filesystem::create_directories(Posix("program"));
-        std::filesystem::copy(SAMPLE_HELP_DIR, Posix("program/Help"), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(
+            SAMPLE_HELP_DIR, Posix("program/Help"), std::filesystem::copy_options::recursive);
         m_realProgram = kernel::ModulePath(GetModuleHandleA(nullptr));
         kernel::SetProgramPathForTests(Posix("program/zq"));
     }

@@ -184,18 +184,18 @@ void CArchive::CheckAvailable(ULONGLONG nBytes) const
         Fail(CArchiveException::endOfFile);
 }
 
-#define ARCHIVE_STORE(T, value)                    \
-    do {                                           \
-        BYTE bytes[sizeof(T)];                     \
-        ToLittleEndian<T>(value, bytes);           \
-        Write(bytes, sizeof bytes);                \
+#define ARCHIVE_STORE(T, value)                                                                              \
+    do {                                                                                                     \
+        BYTE bytes[sizeof(T)];                                                                               \
+        ToLittleEndian<T>(value, bytes);                                                                     \
+        Write(bytes, sizeof bytes);                                                                          \
     } while (0)
 
-#define ARCHIVE_LOAD(T, target)                    \
-    do {                                           \
-        BYTE bytes[sizeof(T)];                     \
-        ReadExactly(bytes, sizeof bytes);          \
-        target = FromLittleEndian<T>(bytes);       \
+#define ARCHIVE_LOAD(T, target)                                                                              \
+    do {                                                                                                     \
+        BYTE bytes[sizeof(T)];                                                                               \
+        ReadExactly(bytes, sizeof bytes);                                                                    \
+        target = FromLittleEndian<T>(bytes);                                                                 \
     } while (0)
 
 CArchive& CArchive::operator<<(BYTE by)
@@ -391,14 +391,16 @@ CArchive& operator>>(CArchive& ar, CString& string)
     std::string raw(static_cast<size_t>(bytes), '\0');
     ar.ReadExactly(raw.data(), static_cast<UINT>(bytes));
     for (DWORD i = 0; i < length; ++i)
-        units[i] = static_cast<char16_t>(FromLittleEndian<WORD>(reinterpret_cast<const BYTE*>(raw.data()) + 2 * i));
+        units[i] = static_cast<char16_t>(
+            FromLittleEndian<WORD>(reinterpret_cast<const BYTE*>(raw.data()) + 2 * i));
     CString text;
     if (length > 0) {
-        int size = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+        int size = WideCharToMultiByte(
+            CP_ACP, 0, units.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         if (size <= 0)
             ar.Fail(CArchiveException::genericException);
-        WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(length), text.GetBufferSetLength(size), size,
-                            nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(length), text.GetBufferSetLength(size),
+            size, nullptr, nullptr);
     }
     string = text;
     return ar;

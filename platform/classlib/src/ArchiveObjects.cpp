@@ -20,7 +20,10 @@ constexpr int kMaxDepth = 256;
 
 constexpr UINT kNotSerializable = 0xFFFF;
 
-UINT StoredSchema(const CRuntimeClass* cls) { return cls->m_wSchema & ~VERSIONABLE_SCHEMA; }
+UINT StoredSchema(const CRuntimeClass* cls)
+{
+    return cls->m_wSchema & ~VERSIONABLE_SCHEMA;
+}
 
 } // namespace
 
@@ -157,7 +160,10 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
         Fail(CArchiveException::genericException);
     struct DepthGuard {
         int& depth;
-        explicit DepthGuard(int& d) : depth(++d) {}
+        explicit DepthGuard(int& d)
+            : depth(++d)
+        {
+        }
         ~DepthGuard() { --depth; }
     } guard(m_nDepth);
 

@@ -18,7 +18,10 @@ const AFX_MSGMAP* PASCAL CCmdTarget::GetThisMessageMap()
     return &map;
 }
 
-const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
+const AFX_MSGMAP* CCmdTarget::GetMessageMap() const
+{
+    return GetThisMessageMap();
+}
 
 const AFX_EVENTSINKMAP* PASCAL CCmdTarget::GetThisEventSinkMap()
 {
@@ -27,11 +30,15 @@ const AFX_EVENTSINKMAP* PASCAL CCmdTarget::GetThisEventSinkMap()
     return &map;
 }
 
-const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const { return GetThisEventSinkMap(); }
+const AFX_EVENTSINKMAP* CCmdTarget::GetEventSinkMap() const
+{
+    return GetThisEventSinkMap();
+}
 
 BOOL CCmdTarget::OnEvent(UINT idCtrl, LONG dispid, VARIANT* args, UINT argCount)
 {
-    for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+    for (const AFX_EVENTSINKMAP* map = GetEventSinkMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_EVENTSINKMAP_ENTRY* entry = map->lpEntries; entry->pfnInvoke; ++entry) {
             if (entry->nCtrlID == idCtrl && entry->dispid == dispid)
                 return entry->pfnInvoke(this, args, argCount);
@@ -75,8 +82,8 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return DispatchCmdMsg(this, nID, static_cast<int>(code), *entry, pExtra);
 }
 
-BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY& entry,
-    void* pExtra)
+BOOL PASCAL CCmdTarget::DispatchCmdMsg(
+    CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY& entry, void* pExtra)
 {
     (void)nCode;
     const AFX_PMSG pfn = entry.pfn;
@@ -103,19 +110,20 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
     }
     case AfxSig_notify: {
         const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(pExtra);
-        (pTarget->*std::bit_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(notify->pNMHDR, notify->pResult);
+        (pTarget->*std::bit_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(
+            notify->pNMHDR, notify->pResult);
         return TRUE;
     }
     case AfxSig_notifyw: {
         const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(pExtra);
-        (pTarget->*std::bit_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(nID, notify->pNMHDR,
-            notify->pResult);
+        (pTarget->*std::bit_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(
+            nID, notify->pNMHDR, notify->pResult);
         return TRUE;
     }
     case AfxSig_bnotify: {
         const AFX_NOTIFY* notify = static_cast<const AFX_NOTIFY*>(pExtra);
-        return (pTarget->*std::bit_cast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(notify->pNMHDR,
-            notify->pResult);
+        return (pTarget->*std::bit_cast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(
+            notify->pNMHDR, notify->pResult);
     }
     default:
         // A window-message kind in a command entry: the table is wrong, not the input.
@@ -123,9 +131,18 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
     }
 }
 
-void CCmdTarget::BeginWaitCursor() { classlib::DoWaitCursor(1); }
-void CCmdTarget::EndWaitCursor() { classlib::DoWaitCursor(-1); }
-void CCmdTarget::RestoreWaitCursor() { classlib::DoWaitCursor(0); }
+void CCmdTarget::BeginWaitCursor()
+{
+    classlib::DoWaitCursor(1);
+}
+void CCmdTarget::EndWaitCursor()
+{
+    classlib::DoWaitCursor(-1);
+}
+void CCmdTarget::RestoreWaitCursor()
+{
+    classlib::DoWaitCursor(0);
+}
 
 void CCmdUI::Enable(BOOL bOn)
 {
@@ -153,13 +170,17 @@ void CCmdUI::SetCheck(int nCheck)
     }
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn)
+{
+    SetCheck(bOn ? 1 : 0);
+}
 
 void CCmdUI::SetText(LPCTSTR lpszText)
 {
     if (m_pMenu) {
         if (!m_pSubMenu) {
-            const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+            const UINT state
+                = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
             m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, lpszText);
         }
     } else if (m_pOther) {

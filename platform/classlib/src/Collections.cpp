@@ -56,13 +56,31 @@ void SerializeList(List& list, CArchive& ar)
 
 } // namespace
 
-void CObArray::Serialize(CArchive& ar) { SerializeArray<CObArray, CObject*>(*this, ar); }
-void CStringArray::Serialize(CArchive& ar) { SerializeArray<CStringArray, CString>(*this, ar); }
-void CWordArray::Serialize(CArchive& ar) { SerializeArray<CWordArray, WORD>(*this, ar); }
-void CDWordArray::Serialize(CArchive& ar) { SerializeArray<CDWordArray, DWORD>(*this, ar); }
+void CObArray::Serialize(CArchive& ar)
+{
+    SerializeArray<CObArray, CObject*>(*this, ar);
+}
+void CStringArray::Serialize(CArchive& ar)
+{
+    SerializeArray<CStringArray, CString>(*this, ar);
+}
+void CWordArray::Serialize(CArchive& ar)
+{
+    SerializeArray<CWordArray, WORD>(*this, ar);
+}
+void CDWordArray::Serialize(CArchive& ar)
+{
+    SerializeArray<CDWordArray, DWORD>(*this, ar);
+}
 // Loading appends to what the list holds, as the class library does.
-void CObList::Serialize(CArchive& ar) { SerializeList<CObList, CObject*>(*this, ar); }
-void CStringList::Serialize(CArchive& ar) { SerializeList<CStringList, CString>(*this, ar); }
+void CObList::Serialize(CArchive& ar)
+{
+    SerializeList<CObList, CObject*>(*this, ar);
+}
+void CStringList::Serialize(CArchive& ar)
+{
+    SerializeList<CStringList, CString>(*this, ar);
+}
 
 BOOL CMapPtrToPtr::Lookup(void* key, void*& rValue) const
 {
@@ -73,11 +91,16 @@ BOOL CMapPtrToPtr::Lookup(void* key, void*& rValue) const
     return TRUE;
 }
 
-void CMapPtrToPtr::InitHashTable(UINT hashSize, BOOL) { m_map.reserve(hashSize); }
+void CMapPtrToPtr::InitHashTable(UINT hashSize, BOOL)
+{
+    m_map.reserve(hashSize);
+}
 
 POSITION CMapPtrToPtr::GetStartPosition() const
 {
-    return m_map.empty() ? nullptr : reinterpret_cast<POSITION>(const_cast<void*>(static_cast<const void*>(&*m_map.begin())));
+    return m_map.empty()
+        ? nullptr
+        : reinterpret_cast<POSITION>(const_cast<void*>(static_cast<const void*>(&*m_map.begin())));
 }
 
 void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rValue) const
@@ -88,5 +111,7 @@ void CMapPtrToPtr::GetNextAssoc(POSITION& rNextPosition, void*& rKey, void*& rVa
     rKey = it->first;
     rValue = it->second;
     ++it;
-    rNextPosition = it == m_map.end() ? nullptr : reinterpret_cast<POSITION>(const_cast<void*>(static_cast<const void*>(&*it)));
+    rNextPosition = it == m_map.end()
+        ? nullptr
+        : reinterpret_cast<POSITION>(const_cast<void*>(static_cast<const void*>(&*it)));
 }

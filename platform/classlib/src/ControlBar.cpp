@@ -18,21 +18,30 @@ constexpr int kBarMargin = 4; // above and below the buttons
 // Command-UI updates of one toolbar button go to the toolbar control's button states.
 class CToolCmdUI : public CCmdUI {
 public:
-    explicit CToolCmdUI(CWnd& toolBar) : m_toolBar(toolBar) {}
+    explicit CToolCmdUI(CWnd& toolBar)
+        : m_toolBar(toolBar)
+    {
+    }
 
     void Enable(BOOL bOn) override
     {
         m_bEnableChanged = TRUE;
         m_toolBar.SendMessage(TB_ENABLEBUTTON, m_nID, MAKELONG(bOn ? TRUE : FALSE, 0));
     }
-    void SetCheck(int nCheck) override { m_toolBar.SendMessage(TB_CHECKBUTTON, m_nID, MAKELONG(nCheck != 0, 0)); }
-    void SetText(LPCTSTR) override {} // buttons show pictures only
+    void SetCheck(int nCheck) override
+    {
+        m_toolBar.SendMessage(TB_CHECKBUTTON, m_nID, MAKELONG(nCheck != 0, 0));
+    }
+    void SetText(LPCTSTR) override { } // buttons show pictures only
 
 private:
     CWnd& m_toolBar;
 };
 
-bool IsHorizontal(DWORD dwStyle) { return (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0; }
+bool IsHorizontal(DWORD dwStyle)
+{
+    return (dwStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) != 0;
+}
 
 } // namespace
 
@@ -167,7 +176,9 @@ BOOL CToolBar::SetBitmap(HBITMAP hbmImageWell)
         ::DeleteObject(m_hbmImageWell);
     m_hbmImageWell = hbmImageWell;
     TBADDBITMAP add { nullptr, reinterpret_cast<UINT_PTR>(hbmImageWell) };
-    return SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(bm.bmWidth / m_sizeImage.cx), reinterpret_cast<LPARAM>(&add)) >= 0;
+    return SendMessage(
+               TB_ADDBITMAP, static_cast<WPARAM>(bm.bmWidth / m_sizeImage.cx), reinterpret_cast<LPARAM>(&add))
+        >= 0;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
@@ -180,7 +191,10 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
     SendMessage(TB_SETBUTTONSIZE, 0, MAKELONG(sizeButton.cx, sizeButton.cy));
 }
 
-int CToolBar::ButtonCount() const { return static_cast<int>(SendMessage(TB_BUTTONCOUNT)); }
+int CToolBar::ButtonCount() const
+{
+    return static_cast<int>(SendMessage(TB_BUTTONCOUNT));
+}
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
 {
@@ -204,10 +218,14 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         }
     }
     return nIDCount == 0
-        || SendMessage(TB_ADDBUTTONSA, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(buttons.data()));
+        || SendMessage(
+            TB_ADDBUTTONSA, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(buttons.data()));
 }
 
-int CToolBar::CommandToIndex(UINT nIDFind) const { return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, nIDFind)); }
+int CToolBar::CommandToIndex(UINT nIDFind) const
+{
+    return static_cast<int>(SendMessage(TB_COMMANDTOINDEX, nIDFind));
+}
 
 UINT CToolBar::GetItemID(int nIndex) const
 {

@@ -40,19 +40,34 @@ bool ReadArgument(BYTE code, va_list& ap, VARIANT& v, std::vector<BSTR>& owned)
 {
     VariantInit(&v);
     switch (code) {
-    case VT_I2: v.vt = VT_I2, v.iVal = static_cast<SHORT>(va_arg(ap, int)); return true;
-    case VT_I4: v.vt = VT_I4, v.lVal = static_cast<LONG>(va_arg(ap, int)); return true;
-    case VT_UI1: v.vt = VT_UI1, v.bVal = static_cast<BYTE>(va_arg(ap, int)); return true;
-    case VT_BOOL: v.vt = VT_BOOL, v.boolVal = va_arg(ap, int) ? VARIANT_TRUE : VARIANT_FALSE; return true;
-    case VT_R8: v.vt = VT_R8, v.dblVal = va_arg(ap, double); return true;
+    case VT_I2:
+        v.vt = VT_I2, v.iVal = static_cast<SHORT>(va_arg(ap, int));
+        return true;
+    case VT_I4:
+        v.vt = VT_I4, v.lVal = static_cast<LONG>(va_arg(ap, int));
+        return true;
+    case VT_UI1:
+        v.vt = VT_UI1, v.bVal = static_cast<BYTE>(va_arg(ap, int));
+        return true;
+    case VT_BOOL:
+        v.vt = VT_BOOL, v.boolVal = va_arg(ap, int) ? VARIANT_TRUE : VARIANT_FALSE;
+        return true;
+    case VT_R8:
+        v.vt = VT_R8, v.dblVal = va_arg(ap, double);
+        return true;
     case VT_BSTR:
         v.vt = VT_BSTR;
         v.bstrVal = SysAllocString(va_arg(ap, LPCSTR));
         owned.push_back(v.bstrVal);
         return true;
-    case VT_VARIANT: VariantCopy(&v, va_arg(ap, const VARIANT*)); return true;
-    case VT_VARIANT | 0x40: v.vt = VT_VARIANT | VT_BYREF, v.pvarVal = va_arg(ap, VARIANT*); return true;
-    default: return false;
+    case VT_VARIANT:
+        VariantCopy(&v, va_arg(ap, const VARIANT*));
+        return true;
+    case VT_VARIANT | 0x40:
+        v.vt = VT_VARIANT | VT_BYREF, v.pvarVal = va_arg(ap, VARIANT*);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -63,7 +78,9 @@ void StoreResult(VARTYPE vtRet, void* pvRet, const VARIANT& result)
     switch (vtRet) {
     case VT_I4:
         if (result.vt == VT_I4 || result.vt == VT_I2 || result.vt == VT_BOOL)
-            *static_cast<LONG*>(pvRet) = result.vt == VT_I4 ? result.lVal : result.vt == VT_I2 ? result.iVal : result.boolVal;
+            *static_cast<LONG*>(pvRet) = result.vt == VT_I4 ? result.lVal
+                : result.vt == VT_I2                        ? result.iVal
+                                                            : result.boolVal;
         else
             AfxThrowOleException(DISP_E_TYPEMISMATCH);
         return;
@@ -85,7 +102,8 @@ void StoreResult(VARTYPE vtRet, void* pvRet, const VARIANT& result)
     case VT_BSTR:
         if (result.vt != VT_BSTR)
             AfxThrowOleException(DISP_E_TYPEMISMATCH);
-        *static_cast<CString*>(pvRet) = CString(result.bstrVal, static_cast<int>(SysStringLen(result.bstrVal)));
+        *static_cast<CString*>(pvRet)
+            = CString(result.bstrVal, static_cast<int>(SysStringLen(result.bstrVal)));
         return;
     case VT_VARIANT:
         VariantCopy(static_cast<VARIANT*>(pvRet), &result);
@@ -96,14 +114,16 @@ void StoreResult(VARTYPE vtRet, void* pvRet, const VARIANT& result)
 }
 
 // Calls the control; turns its failures into the class library's exceptions.
-void Invoke(COleControlSite* site, DISPID dispid, WORD wFlags, VARTYPE vtRet, void* pvRet, std::vector<VARIANT>& args)
+void Invoke(
+    COleControlSite* site, DISPID dispid, WORD wFlags, VARTYPE vtRet, void* pvRet, std::vector<VARIANT>& args)
 {
     if (!site)
         AfxThrowOleException(E_FAIL);
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO excep {};
-    const HRESULT hr = site->Control().Invoke(dispid, wFlags, args.data(), static_cast<UINT>(args.size()), &result, &excep);
+    const HRESULT hr = site->Control().Invoke(
+        dispid, wFlags, args.data(), static_cast<UINT>(args.size()), &result, &excep);
     if (hr == DISP_E_EXCEPTION) {
         auto* e = new COleDispatchException(excep.bstrDescription, excep.dwHelpContext, excep.wCode);
         e->m_strSource = excep.bstrSource;
@@ -223,7 +243,10 @@ BOOL COleDispatchException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UI
     return TRUE;
 }
 
-void AFXAPI AfxThrowOleException(SCODE sc) { throw new COleException(sc); }
+void AFXAPI AfxThrowOleException(SCODE sc)
+{
+    throw new COleException(sc);
+}
 
 void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID)
 {
@@ -245,8 +268,8 @@ void AFXAPI AfxUnregisterControlClass(LPCTSTR lpszClsid)
     ControlClasses().erase(ClassKey(lpszClsid));
 }
 
-BOOL CWnd::CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-    CWnd* pParentWnd, UINT nID)
+BOOL CWnd::CreateControl(
+    LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     if (m_hWnd || !pParentWnd)
         return FALSE;
@@ -271,7 +294,8 @@ BOOL CWnd::CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyl
     return TRUE;
 }
 
-void CWnd::InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...)
+void CWnd::InvokeHelper(
+    DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const BYTE* pbParamInfo, ...)
 {
     std::vector<VARIANT> args;
     OwnedStrings owned;

@@ -7,7 +7,9 @@
 class COleControlSite final : public IControlEvents {
 public:
     COleControlSite(std::unique_ptr<IHostedControl> control, HWND hWndParent, UINT nID)
-        : m_control(std::move(control)), m_hWndParent(hWndParent), m_nID(nID)
+        : m_control(std::move(control))
+        , m_hWndParent(hWndParent)
+        , m_nID(nID)
     {
         m_control->SetEventSink(this);
     }

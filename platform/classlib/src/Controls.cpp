@@ -32,7 +32,7 @@ BOOL OwnerDrawNotify(Control& control, UINT message, LPARAM lParam, bool measure
 
 } // namespace
 
-void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+void CButton::DrawItem(LPDRAWITEMSTRUCT) { }
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -44,8 +44,8 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
-void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) { }
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -68,8 +68,8 @@ void CListBox::GetText(int nIndex, CString& rString) const
     rString.ReleaseBuffer(copied < 0 ? 0 : copied);
 }
 
-void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
-void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) { }
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -97,7 +97,8 @@ LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
     TCITEMA item {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<LPSTR>(lpszItem);
-    return static_cast<LONG>(SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<LONG>(
+        SendMessage(TCM_INSERTITEMA, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)

@@ -48,7 +48,10 @@ CString WindowText(HWND hWnd)
     return text;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Whole-text parses: blanks around the number are allowed, anything else is not.
 bool ParseLong(const char* text, long long& value)
@@ -86,8 +89,8 @@ std::string FormatDouble(double value)
     return buffer;
 }
 
-void ExchangeInteger(CDataExchange* pDX, int nIDC, long long& value, long long minValue, long long maxValue,
-    bool isUnsigned)
+void ExchangeInteger(
+    CDataExchange* pDX, int nIDC, long long& value, long long minValue, long long maxValue, bool isUnsigned)
 {
     HWND hWndCtrl = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
@@ -97,7 +100,8 @@ void ExchangeInteger(CDataExchange* pDX, int nIDC, long long& value, long long m
             ++first;
         // An unsigned value takes no sign at all: "-0" is as wrong as "-1".
         long long parsed = 0;
-        if ((isUnsigned && *first == '-') || !ParseLong(first, parsed) || parsed < minValue || parsed > maxValue)
+        if ((isUnsigned && *first == '-') || !ParseLong(first, parsed) || parsed < minValue
+            || parsed > maxValue)
             FailWith(pDX, isUnsigned ? kParseUInt : kParseInt);
         value = parsed;
     } else {
@@ -122,7 +126,10 @@ void ForEachRadioInGroup(HWND hWndFirst, Visit visit)
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
-void AFXAPI AfxThrowUserException() { throw new CUserException; }
+void AFXAPI AfxThrowUserException()
+{
+    throw new CUserException;
+}
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate)
@@ -258,14 +265,16 @@ void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
         value.Empty();
         if (index < 0)
             return;
-        const auto length = static_cast<int>(::SendMessageA(hWndCtrl, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
+        const auto length
+            = static_cast<int>(::SendMessageA(hWndCtrl, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
         if (length < 0)
             return;
-        const auto copied = static_cast<int>(::SendMessageA(hWndCtrl, CB_GETLBTEXT, static_cast<WPARAM>(index),
-            reinterpret_cast<LPARAM>(value.GetBuffer(length))));
+        const auto copied = static_cast<int>(::SendMessageA(hWndCtrl, CB_GETLBTEXT,
+            static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(value.GetBuffer(length))));
         value.ReleaseBuffer(copied < 0 ? 0 : copied);
     } else if (::SendMessageA(hWndCtrl, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                   reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR) {
+                   reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)))
+        == CB_ERR) {
         // Not in the list: an editable combo shows the text anyway.
         ::SetWindowTextA(hWndCtrl, value);
     }

@@ -68,9 +68,18 @@ CGdiObject* CDC::SelectObject(CGdiObject* pObject)
     return pObject ? CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->m_hObject)) : nullptr;
 }
 
-CPen* CDC::SelectObject(CPen* pPen) { return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen))); }
-CBrush* CDC::SelectObject(CBrush* pBrush) { return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(pBrush))); }
-CFont* CDC::SelectObject(CFont* pFont) { return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(pFont))); }
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    return static_cast<CPen*>(SelectObject(static_cast<CGdiObject*>(pPen)));
+}
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    return static_cast<CBrush*>(SelectObject(static_cast<CGdiObject*>(pBrush)));
+}
+CFont* CDC::SelectObject(CFont* pFont)
+{
+    return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(pFont)));
+}
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
     return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(pBitmap)));
@@ -152,8 +161,8 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, clrTopLeft,
-        clrBottomRight);
+    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+        clrTopLeft, clrBottomRight);
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
@@ -193,7 +202,10 @@ CClientDC::CClientDC(CWnd* pWnd)
     Attach(::GetDC(m_hWnd));
 }
 
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}
 
 CWindowDC::CWindowDC(CWnd* pWnd)
     : m_hWnd(pWnd ? pWnd->m_hWnd : nullptr)
@@ -201,4 +213,7 @@ CWindowDC::CWindowDC(CWnd* pWnd)
     Attach(::GetWindowDC(m_hWnd));
 }
 
-CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+CWindowDC::~CWindowDC()
+{
+    ::ReleaseDC(m_hWnd, Detach());
+}

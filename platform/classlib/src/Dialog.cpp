@@ -122,7 +122,8 @@ INT_PTR CDialog::DoModal()
     m_bModal = true;
     INT_PTR result = -1;
     if (m_lpDialogTemplate) {
-        result = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), m_lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
+        result = ::DialogBoxIndirectParamA(
+            AfxGetResourceHandle(), m_lpDialogTemplate, hWndParent, &AfxDlgProc, 0);
     } else if (m_lpszTemplateName) {
         HINSTANCE hInst = nullptr;
         if (LPCDLGTEMPLATE dialogTemplate = FindTemplate(m_lpszTemplateName, hInst))
@@ -146,8 +147,8 @@ BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
     if (!dialogTemplate)
         return FALSE;
     PendingDialog pending(this);
-    HWND hWnd = ::CreateDialogIndirectParamA(hInst, dialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr,
-        &AfxDlgProc, 0);
+    HWND hWnd = ::CreateDialogIndirectParamA(
+        hInst, dialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr, &AfxDlgProc, 0);
     return hWnd && m_hWnd == hWnd;
 }
 
@@ -163,12 +164,15 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
         return FALSE;
     m_pParentWnd = pParentWnd;
     PendingDialog pending(this);
-    HWND hWnd = ::CreateDialogIndirectParamA(AfxGetResourceHandle(), lpDialogTemplate,
-        pParentWnd ? pParentWnd->m_hWnd : nullptr, &AfxDlgProc, 0);
+    HWND hWnd = ::CreateDialogIndirectParamA(
+        AfxGetResourceHandle(), lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr, &AfxDlgProc, 0);
     return hWnd && m_hWnd == hWnd;
 }
 
-void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
@@ -182,7 +186,7 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
     }
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
+void CDialog::DoDataExchange(CDataExchange*) { }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 {
@@ -203,7 +207,10 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::CenterIfNotMoved(const RECT& rectBefore)
 {

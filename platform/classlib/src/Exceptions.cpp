@@ -23,7 +23,10 @@ BOOL CopyMessage(const CString& message, LPTSTR lpszError, UINT nMaxError, UINT*
     return TRUE;
 }
 
-CString NameOrUnknown(const CString& name) { return name.IsEmpty() ? CString("an unnamed file") : name; }
+CString NameOrUnknown(const CString& name)
+{
+    return name.IsEmpty() ? CString("an unnamed file") : name;
+}
 
 } // namespace
 
@@ -146,7 +149,10 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* 
     return CopyMessage(message, lpszError, nMaxError, pnHelpContext);
 }
 
-void AfxThrowMemoryException() { throw new CMemoryException; }
+void AfxThrowMemoryException()
+{
+    throw new CMemoryException;
+}
 
 void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName)
 {

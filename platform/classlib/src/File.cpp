@@ -103,8 +103,8 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     m_strFileName = FullPathOf(lpszFileName);
     const CreateFileArguments args = ArgumentsFor(nOpenFlags);
-    HANDLE hFile = CreateFileA(lpszFileName, args.access, args.share, nullptr, args.disposition,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = CreateFileA(
+        lpszFileName, args.access, args.share, nullptr, args.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (pError) {
@@ -245,7 +245,8 @@ BOOL PASCAL CFile::GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus)
     const CString fullName = FullPathOf(lpszFileName);
     if (fullName.GetLength() >= MAX_PATH)
         return FALSE;
-    std::memcpy(rStatus.m_szFullName, static_cast<LPCTSTR>(fullName), static_cast<size_t>(fullName.GetLength()) + 1);
+    std::memcpy(
+        rStatus.m_szFullName, static_cast<LPCTSTR>(fullName), static_cast<size_t>(fullName.GetLength()) + 1);
     rStatus.m_size = static_cast<LONG>(data.nFileSizeLow);
     rStatus.m_attribute = static_cast<BYTE>(data.dwFileAttributes);
     return TRUE;

@@ -41,7 +41,10 @@ void CFileFind::Close()
     m_strRoot.Empty();
 }
 
-CString CFileFind::GetFileName() const { return m_bGotFound ? CString(m_found.cFileName) : CString(); }
+CString CFileFind::GetFileName() const
+{
+    return m_bGotFound ? CString(m_found.cFileName) : CString();
+}
 
 CString CFileFind::GetFilePath() const
 {
@@ -57,11 +60,18 @@ CString CFileFind::GetFileTitle() const
     return name.Left(static_cast<int>(view.size() - kernel::ExtensionOf(view).size()));
 }
 
-DWORD CFileFind::GetLength() const { return m_bGotFound ? m_found.nFileSizeLow : 0; }
+DWORD CFileFind::GetLength() const
+{
+    return m_bGotFound ? m_found.nFileSizeLow : 0;
+}
 
 BOOL CFileFind::IsDots() const
 {
-    return IsDirectory() && (std::strcmp(m_found.cFileName, ".") == 0 || std::strcmp(m_found.cFileName, "..") == 0);
+    return IsDirectory()
+        && (std::strcmp(m_found.cFileName, ".") == 0 || std::strcmp(m_found.cFileName, "..") == 0);
 }
 
-BOOL CFileFind::MatchesMask(DWORD dwMask) const { return m_bGotFound && (m_found.dwFileAttributes & dwMask) != 0; }
+BOOL CFileFind::MatchesMask(DWORD dwMask) const
+{
+    return m_bGotFound && (m_found.dwFileAttributes & dwMask) != 0;
+}

@@ -21,7 +21,10 @@ IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject()
+{
+    DeleteObject();
+}
 
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
 {
@@ -32,12 +35,24 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
     return g_tempObjects.Get(hObject, [](HGDIOBJ h) {
         std::unique_ptr<CGdiObject> object;
         switch (::GetObjectType(h)) {
-        case OBJ_PEN: object = std::make_unique<CPen>(); break;
-        case OBJ_BRUSH: object = std::make_unique<CBrush>(); break;
-        case OBJ_FONT: object = std::make_unique<CFont>(); break;
-        case OBJ_BITMAP: object = std::make_unique<CBitmap>(); break;
-        case OBJ_REGION: object = std::make_unique<CRgn>(); break;
-        default: object = std::make_unique<CGdiObject>(); break;
+        case OBJ_PEN:
+            object = std::make_unique<CPen>();
+            break;
+        case OBJ_BRUSH:
+            object = std::make_unique<CBrush>();
+            break;
+        case OBJ_FONT:
+            object = std::make_unique<CFont>();
+            break;
+        case OBJ_BITMAP:
+            object = std::make_unique<CBitmap>();
+            break;
+        case OBJ_REGION:
+            object = std::make_unique<CRgn>();
+            break;
+        default:
+            object = std::make_unique<CGdiObject>();
+            break;
         }
         object->m_hObject = h;
         return object;

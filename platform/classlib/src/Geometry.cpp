@@ -15,7 +15,7 @@ void CRect::NormalizeRect()
 BOOL CRect::IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2)
 {
     CRect result(std::max(lpRect1->left, lpRect2->left), std::max(lpRect1->top, lpRect2->top),
-                 std::min(lpRect1->right, lpRect2->right), std::min(lpRect1->bottom, lpRect2->bottom));
+        std::min(lpRect1->right, lpRect2->right), std::min(lpRect1->bottom, lpRect2->bottom));
     if (result.IsRectEmpty()) {
         SetRectEmpty();
         return FALSE;
@@ -38,7 +38,7 @@ BOOL CRect::UnionRect(LPCRECT lpRect1, LPCRECT lpRect2)
         *this = r1;
     } else {
         SetRect(std::min(r1.left, r2.left), std::min(r1.top, r2.top), std::max(r1.right, r2.right),
-                std::max(r1.bottom, r2.bottom));
+            std::max(r1.bottom, r2.bottom));
     }
     return TRUE;
 }

@@ -20,7 +20,10 @@ CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes)
     Attach(lpBuffer, nBufferSize, nGrowBytes);
 }
 
-CMemFile::~CMemFile() { FreeBuffer(); }
+CMemFile::~CMemFile()
+{
+    FreeBuffer();
+}
 
 void CMemFile::FreeBuffer()
 {

@@ -13,7 +13,10 @@ thread_local classlib::TempMap<HMENU, CMenu> g_tempMenus;
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
-CMenu::~CMenu() { DestroyMenu(); }
+CMenu::~CMenu()
+{
+    DestroyMenu();
+}
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu)
 {

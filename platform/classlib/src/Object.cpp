@@ -26,15 +26,27 @@ ClassRegistry& Registry()
 const CRuntimeClass CObject::classCObject = { "CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr };
 static const AFX_CLASSINIT _init_CObject(&CObject::classCObject);
 
-CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
+CRuntimeClass* CObject::GetRuntimeClass() const
+{
+    return RUNTIME_CLASS(CObject);
+}
 
 void CObject::Serialize(CArchive&) { }
 
-BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
+BOOL CObject::IsSerializable() const
+{
+    return GetRuntimeClass()->m_wSchema != 0xFFFF;
+}
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(pClass);
+}
 
-CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
+CObject* CRuntimeClass::CreateObject() const
+{
+    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
+}
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
@@ -52,7 +64,7 @@ CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCSTR lpszClassName)
     ClassRegistry& registry = Registry();
     std::lock_guard guard(registry.lock);
     auto found = std::find_if(registry.classes.rbegin(), registry.classes.rend(),
-                              [&](const CRuntimeClass* cls) { return std::strcmp(cls->m_lpszClassName, lpszClassName) == 0; });
+        [&](const CRuntimeClass* cls) { return std::strcmp(cls->m_lpszClassName, lpszClassName) == 0; });
     return found == registry.classes.rend() ? nullptr : const_cast<CRuntimeClass*>(*found);
 }
 

@@ -30,11 +30,20 @@ size_t FindChar(const std::string& s, size_t start, Pred matches)
     return std::string::npos;
 }
 
-bool IsTrimSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
+bool IsTrimSpace(char ch)
+{
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
 
-int Clamp(int value, int low, int high) { return std::clamp(value, low, std::max(low, high)); }
+int Clamp(int value, int low, int high)
+{
+    return std::clamp(value, low, std::max(low, high));
+}
 
-int Sign(int value) { return (value > 0) - (value < 0); }
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 } // namespace
 
@@ -133,12 +142,27 @@ void CString::SetAt(int nIndex, TCHAR ch)
         m_str[static_cast<size_t>(nIndex)] = ch;
 }
 
-int CString::Compare(LPCTSTR lpsz) const { return Sign(std::strcmp(m_str.c_str(), lpsz ? lpsz : "")); }
-int CString::CompareNoCase(LPCTSTR lpsz) const { return lstrcmpiA(m_str.c_str(), lpsz ? lpsz : ""); }
-int CString::Collate(LPCTSTR lpsz) const { return lstrcmpA(m_str.c_str(), lpsz ? lpsz : ""); }
-int CString::CollateNoCase(LPCTSTR lpsz) const { return CompareNoCase(lpsz); }
+int CString::Compare(LPCTSTR lpsz) const
+{
+    return Sign(std::strcmp(m_str.c_str(), lpsz ? lpsz : ""));
+}
+int CString::CompareNoCase(LPCTSTR lpsz) const
+{
+    return lstrcmpiA(m_str.c_str(), lpsz ? lpsz : "");
+}
+int CString::Collate(LPCTSTR lpsz) const
+{
+    return lstrcmpA(m_str.c_str(), lpsz ? lpsz : "");
+}
+int CString::CollateNoCase(LPCTSTR lpsz) const
+{
+    return CompareNoCase(lpsz);
+}
 
-CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength()); }
+CString CString::Mid(int nFirst) const
+{
+    return Mid(nFirst, GetLength());
+}
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -147,7 +171,10 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_str.data() + first, count);
 }
 
-CString CString::Left(int nCount) const { return Mid(0, nCount); }
+CString CString::Left(int nCount) const
+{
+    return Mid(0, nCount);
+}
 
 CString CString::Right(int nCount) const
 {
@@ -165,8 +192,14 @@ CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
     return Left(static_cast<int>(std::strcspn(m_str.c_str(), lpszCharSet ? lpszCharSet : "")));
 }
 
-void CString::MakeUpper() { CharUpperBuffA(m_str.data(), static_cast<DWORD>(m_str.size())); }
-void CString::MakeLower() { CharLowerBuffA(m_str.data(), static_cast<DWORD>(m_str.size())); }
+void CString::MakeUpper()
+{
+    CharUpperBuffA(m_str.data(), static_cast<DWORD>(m_str.size()));
+}
+void CString::MakeLower()
+{
+    CharLowerBuffA(m_str.data(), static_cast<DWORD>(m_str.size()));
+}
 
 void CString::MakeReverse()
 {
@@ -308,7 +341,10 @@ int CString::Delete(int nIndex, int nCount)
     return GetLength();
 }
 
-int CString::Find(TCHAR ch) const { return Find(ch, 0); }
+int CString::Find(TCHAR ch) const
+{
+    return Find(ch, 0);
+}
 
 int CString::Find(TCHAR ch, int nStart) const
 {
@@ -318,7 +354,10 @@ int CString::Find(TCHAR ch, int nStart) const
     return found == std::string::npos ? -1 : static_cast<int>(found);
 }
 
-int CString::Find(LPCTSTR lpszSub) const { return Find(lpszSub, 0); }
+int CString::Find(LPCTSTR lpszSub) const
+{
+    return Find(lpszSub, 0);
+}
 
 int CString::Find(LPCTSTR lpszSub, int nStart) const
 {

@@ -112,7 +112,8 @@ void CString::FormatV(LPCTSTR lpszFormat, va_list argList)
         case 'o': {
             const char letter[2] = { conversion, '\0' };
             if (size == Size::LongLong) {
-                AppendFormatted(out, form, (std::string("ll") + letter).c_str(), va_arg(args, unsigned long long));
+                AppendFormatted(
+                    out, form, (std::string("ll") + letter).c_str(), va_arg(args, unsigned long long));
             } else {
                 unsigned value = va_arg(args, unsigned);
                 if (size == Size::Short)

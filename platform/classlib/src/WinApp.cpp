@@ -119,8 +119,14 @@ void CWinApp::DoWaitCursor(int nCode)
     ShowWaitCursor(nCode);
 }
 
-CWinApp* AFXAPI AfxGetApp() { return g_app.load(); }
-CWinThread* AFXAPI AfxGetThread() { return g_app.load(); }
+CWinApp* AFXAPI AfxGetApp()
+{
+    return g_app.load();
+}
+CWinThread* AFXAPI AfxGetThread()
+{
+    return g_app.load();
+}
 
 CWnd* AFXAPI AfxGetMainWnd()
 {
@@ -146,7 +152,10 @@ HINSTANCE AFXAPI AfxGetResourceHandle()
     return handle ? handle : AfxGetInstanceHandle();
 }
 
-void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource) { g_resourceHandle = hInstResource; }
+void AFXAPI AfxSetResourceHandle(HINSTANCE hInstResource)
+{
+    g_resourceHandle = hInstResource;
+}
 
 CDynLinkLibrary::CDynLinkLibrary(HINSTANCE hModule, HINSTANCE hResource)
     : m_hModule(hModule)
@@ -198,6 +207,15 @@ int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     return AfxMessageBox(prompt, nType, nIDHelp == (UINT)-1 ? nIDPrompt : nIDHelp);
 }
 
-CWaitCursor::CWaitCursor() { classlib::DoWaitCursor(1); }
-CWaitCursor::~CWaitCursor() { classlib::DoWaitCursor(-1); }
-void CWaitCursor::Restore() { classlib::DoWaitCursor(0); }
+CWaitCursor::CWaitCursor()
+{
+    classlib::DoWaitCursor(1);
+}
+CWaitCursor::~CWaitCursor()
+{
+    classlib::DoWaitCursor(-1);
+}
+void CWaitCursor::Restore()
+{
+    classlib::DoWaitCursor(0);
+}

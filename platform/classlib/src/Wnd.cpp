@@ -66,13 +66,19 @@ CScrollBar* ScrollBarFromHandle(HWND hWnd)
     });
 }
 
-short LowSigned(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-short HighSigned(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+short LowSigned(LPARAM lParam)
+{
+    return static_cast<short>(LOWORD(lParam));
+}
+short HighSigned(LPARAM lParam)
+{
+    return static_cast<short>(HIWORD(lParam));
+}
 
 // Calls a window-message handler with its arguments unpacked by the entry's signature kind.
 // Answers false when a handler declines (a reflected colour handler that answers no brush).
-bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wParam, LPARAM lParam, UINT ctlType,
-    LRESULT& result)
+bool DispatchWindowMessage(
+    CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wParam, LPARAM lParam, UINT ctlType, LRESULT& result)
 {
     const AFX_PMSG pfn = entry.pfn;
     result = 0;
@@ -93,19 +99,19 @@ bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wPa
         result = (pWnd->*As<BOOL (CWnd::*)(CDC*)>(pfn))(CDC::FromHandle(reinterpret_cast<HDC>(wParam)));
         return true;
     case AfxSig_vwii:
-        (pWnd->*As<void (CWnd::*)(UINT, int, int)>(pfn))(static_cast<UINT>(wParam), LowSigned(lParam),
-            HighSigned(lParam));
+        (pWnd->*As<void (CWnd::*)(UINT, int, int)>(pfn))(
+            static_cast<UINT>(wParam), LowSigned(lParam), HighSigned(lParam));
         return true;
     case AfxSig_vvii:
         (pWnd->*As<void (CWnd::*)(int, int)>(pfn))(LowSigned(lParam), HighSigned(lParam));
         return true;
     case AfxSig_vwp:
-        (pWnd->*As<void (CWnd::*)(UINT, CPoint)>(pfn))(static_cast<UINT>(wParam),
-            CPoint(static_cast<DWORD>(lParam)));
+        (pWnd->*As<void (CWnd::*)(UINT, CPoint)>(pfn))(
+            static_cast<UINT>(wParam), CPoint(static_cast<DWORD>(lParam)));
         return true;
     case AfxSig_vwww:
-        (pWnd->*As<void (CWnd::*)(UINT, UINT, UINT)>(pfn))(static_cast<UINT>(wParam), LOWORD(lParam),
-            HIWORD(lParam));
+        (pWnd->*As<void (CWnd::*)(UINT, UINT, UINT)>(pfn))(
+            static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         return true;
     case AfxSig_vW:
         (pWnd->*As<void (CWnd::*)(CWnd*)>(pfn))(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
@@ -115,8 +121,8 @@ bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wPa
         return true;
     case AfxSig_vwwx:
         // The scroll bar is the control that sent the message, or null for a window's own bar.
-        (pWnd->*As<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(LOWORD(wParam), HIWORD(wParam),
-            ScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
+        (pWnd->*As<void (CWnd::*)(UINT, UINT, CScrollBar*)>(pfn))(
+            LOWORD(wParam), HIWORD(wParam), ScrollBarFromHandle(reinterpret_cast<HWND>(lParam)));
         return true;
     case AfxSig_hDWw:
         result = reinterpret_cast<LRESULT>((pWnd->*As<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(pfn))(
@@ -125,12 +131,14 @@ bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wPa
         return true;
     case AfxSig_hDw: {
         const auto* ctl = reinterpret_cast<const AFX_CTLCOLOR*>(lParam);
-        HBRUSH brush = (pWnd->*As<HBRUSH (CWnd::*)(CDC*, UINT)>(pfn))(CDC::FromHandle(ctl->hDC), ctl->nCtlType);
+        HBRUSH brush
+            = (pWnd->*As<HBRUSH (CWnd::*)(CDC*, UINT)>(pfn))(CDC::FromHandle(ctl->hDC), ctl->nCtlType);
         result = reinterpret_cast<LRESULT>(brush);
         return brush != nullptr;
     }
     case AfxSig_vOWNER:
-        (pWnd->*As<void (CWnd::*)(int, void*)>(pfn))(static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
+        (pWnd->*As<void (CWnd::*)(int, void*)>(pfn))(
+            static_cast<int>(wParam), reinterpret_cast<void*>(lParam));
         result = TRUE;
         return true;
     case AfxSig_vs:
@@ -147,12 +155,12 @@ bool DispatchWindowMessage(CWnd* pWnd, const AFX_MSGMAP_ENTRY& entry, WPARAM wPa
             CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
         return true;
     case AfxSig_vWp:
-        (pWnd->*As<void (CWnd::*)(CWnd*, CPoint)>(pfn))(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)),
-            CPoint(static_cast<DWORD>(lParam)));
+        (pWnd->*As<void (CWnd::*)(CWnd*, CPoint)>(pfn))(
+            CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(static_cast<DWORD>(lParam)));
         return true;
     case AfxSig_vMwb:
-        (pWnd->*As<void (CWnd::*)(CMenu*, UINT, BOOL)>(pfn))(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)),
-            LOWORD(lParam), HIWORD(lParam));
+        (pWnd->*As<void (CWnd::*)(CMenu*, UINT, BOOL)>(pfn))(
+            CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam));
         return true;
     case AfxSig_bHELPINFO:
         result = (pWnd->*As<BOOL (CWnd::*)(HELPINFO*)>(pfn))(reinterpret_cast<HELPINFO*>(lParam));
@@ -282,13 +290,13 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-        rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
-    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
+    int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
     if (m_hWnd)
         return FALSE;
@@ -363,7 +371,10 @@ try {
     return 0;
 }
 
-const MSG* PASCAL CWnd::GetCurrentMessage() { return &g_lastMsg; }
+const MSG* PASCAL CWnd::GetCurrentMessage()
+{
+    return &g_lastMsg;
+}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -461,8 +472,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         return OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, pResult);
     case WM_COMMAND: {
         const int nCode = HIWORD(wParam);
-        if (!CCmdTarget::OnCmdMsg(0, static_cast<int>(MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND)), nullptr,
-                nullptr))
+        if (!CCmdTarget::OnCmdMsg(
+                0, static_cast<int>(MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND)), nullptr, nullptr))
             return FALSE;
         if (pResult)
             *pResult = 1;
@@ -472,8 +483,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
         LRESULT ignored = 0;
         AFX_NOTIFY notify { pResult ? pResult : &ignored, pNMHDR };
-        return CCmdTarget::OnCmdMsg(0, static_cast<int>(MAKELONG(pNMHDR->code, WM_REFLECT_BASE + WM_NOTIFY)),
-            &notify, nullptr);
+        return CCmdTarget::OnCmdMsg(
+            0, static_cast<int>(MAKELONG(pNMHDR->code, WM_REFLECT_BASE + WM_NOTIFY)), &notify, nullptr);
     }
     default:
         if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
@@ -549,16 +560,22 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         state.m_pOther = FromHandle(child);
         // Only push buttons are disabled for want of a handler; check boxes and radios keep
         // their state.
-        const bool pushButton = (::SendMessageA(child, WM_GETDLGCODE, 0, 0)
-                                    & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+        const bool pushButton
+            = (::SendMessageA(child, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
         if (CCmdTarget::OnCmdMsg(state.m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr))
             continue;
         state.DoUpdate(pTarget, bDisableIfNoHndler && pushButton);
     }
 }
 
-DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
-DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
+DWORD CWnd::GetStyle() const
+{
+    return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
+}
+DWORD CWnd::GetExStyle() const
+{
+    return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE));
+}
 
 namespace {
 
@@ -570,7 +587,8 @@ BOOL ModifyStyleIndex(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT n
         return FALSE;
     ::SetWindowLongA(hWnd, nIndex, static_cast<LONG>(newStyle));
     if (nFlags)
-        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+        ::SetWindowPos(
+            hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 
@@ -586,7 +604,10 @@ BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFl
     return ModifyStyleIndex(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags); }
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags);
+}
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
     return ModifyStyleEx(m_hWnd, dwRemove, dwAdd, nFlags);

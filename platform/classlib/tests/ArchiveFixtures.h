@@ -16,7 +16,10 @@ class CTestShape : public CObject {
     DECLARE_SERIAL(CTestShape)
 public:
     CTestShape() = default;
-    explicit CTestShape(int n) : m_n(n) {}
+    explicit CTestShape(int n)
+        : m_n(n)
+    {
+    }
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring())
@@ -31,7 +34,10 @@ class CTestCircle : public CTestShape {
     DECLARE_SERIAL(CTestCircle)
 public:
     CTestCircle() = default;
-    explicit CTestCircle(int n) : CTestShape(n) {}
+    explicit CTestCircle(int n)
+        : CTestShape(n)
+    {
+    }
 };
 
 // Owns an optional child, stored as an object of its own: archives nest through it.
@@ -95,4 +101,7 @@ inline Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-inline Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline Bytes Text(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}

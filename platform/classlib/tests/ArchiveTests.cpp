@@ -14,13 +14,20 @@ TEST(ArchiveForms, NumbersAreLittleEndian)
         ar << BYTE(0xAB) << WORD(0x1234) << short(-2) << int(-2) << DWORD(0x89ABCDEF) << 1.5f << 2.5
            << LONGLONG(-1);
     });
-    const Bytes want = { 0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89,
-        0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x40,
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+    const Bytes want = { 0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x00,
+        0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF };
     EXPECT_EQ(bytes, want);
 
     LoadBytes(bytes, [](CArchive& ar) {
-        BYTE b; WORD w; short s; int i; DWORD dw; float f; double d; LONGLONG ll;
+        BYTE b;
+        WORD w;
+        short s;
+        int i;
+        DWORD dw;
+        float f;
+        double d;
+        LONGLONG ll;
         ar >> b >> w >> s >> i >> dw >> f >> d >> ll;
         EXPECT_EQ(b, 0xAB);
         EXPECT_EQ(w, 0x1234);
@@ -74,7 +81,8 @@ TEST(ArchiveForms, SixteenBitStringsReadAsAnsi)
         CString want;
     };
     const Case cases[] = {
-        { { 0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00, 0xE9, 0x00, 0xAC, 0x20 }, "a\xE9\x80" }, // a, e acute, euro sign
+        { { 0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00, 0xE9, 0x00, 0xAC, 0x20 },
+            "a\xE9\x80" }, // a, e acute, euro sign
         { { 0xFF, 0xFE, 0xFF, 0x00 }, "" },
         { longForm, longText }, // the second prefix has its own 0xFF escape
     };
@@ -122,14 +130,14 @@ TEST(ArchiveForms, ObjectTagsAndBackReferences)
     list.AddTail(&c);
     Bytes bytes = StoreBytes([&](CArchive& ar) { list.Serialize(ar); });
     const Bytes want = Concat({
-        { 0x05, 0x00 },                                           // count
+        { 0x05, 0x00 }, // count
         { 0xFF, 0xFF, 0x01, 0x00, 0x0A, 0x00 }, Text("CTestShape"), // new class 1, schema 1
-        { 0x07, 0x00, 0x00, 0x00 },                               // object 2
+        { 0x07, 0x00, 0x00, 0x00 }, // object 2
         { 0xFF, 0xFF, 0x02, 0x00, 0x0B, 0x00 }, Text("CTestCircle"), // new class 3, schema 2
-        { 0x09, 0x00, 0x00, 0x00 },                               // object 4
-        { 0x02, 0x00 },                                           // object 2 again
-        { 0x00, 0x00 },                                           // null
-        { 0x01, 0x80, 0x01, 0x00, 0x00, 0x00 },                   // class 1 again: new object 5
+        { 0x09, 0x00, 0x00, 0x00 }, // object 4
+        { 0x02, 0x00 }, // object 2 again
+        { 0x00, 0x00 }, // null
+        { 0x01, 0x80, 0x01, 0x00, 0x00, 0x00 }, // class 1 again: new object 5
     });
     EXPECT_EQ(bytes, want);
 
@@ -165,9 +173,10 @@ TEST(ArchiveForms, BigNumbersUseTheEscapeTag)
         ar << &first << &second << &first;
     });
     const Bytes tail = Concat({
-        { 0xFF, 0xFF, 0x02, 0x00, 0x0B, 0x00 }, Text("CTestCircle"), { 0x01, 0x00, 0x00, 0x00 }, // class 0x8001, object 0x8002
+        { 0xFF, 0xFF, 0x02, 0x00, 0x0B, 0x00 }, Text("CTestCircle"),
+        { 0x01, 0x00, 0x00, 0x00 }, // class 0x8001, object 0x8002
         { 0xFF, 0x7F, 0x01, 0x80, 0x00, 0x80, 0x02, 0x00, 0x00, 0x00 }, // class 0x8001 again: object 0x8003
-        { 0xFF, 0x7F, 0x02, 0x80, 0x00, 0x00 },                         // object 0x8002 again
+        { 0xFF, 0x7F, 0x02, 0x80, 0x00, 0x00 }, // object 0x8002 again
     });
     ASSERT_GE(bytes.size(), tail.size());
     EXPECT_EQ(Bytes(bytes.end() - static_cast<long>(tail.size()), bytes.end()), tail);
@@ -212,9 +221,10 @@ TEST(ArchiveForms, SchemasAreCheckedUnlessVersionable)
         EXPECT_EQ(static_cast<CTestVersioned*>(object.get())->m_nSchema, 1u);
     });
 
-    const Bytes oldShape = Concat({ { 0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00 }, Text("CTestShape"), { 0, 0, 0, 0 } });
+    const Bytes oldShape
+        = Concat({ { 0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00 }, Text("CTestShape"), { 0, 0, 0, 0 } });
     EXPECT_EQ(LoadFailure(oldShape, [](CArchive& ar) { delete ar.ReadObject(nullptr); }),
-              CArchiveException::badSchema);
+        CArchiveException::badSchema);
 }
 
 TEST(ArchiveLoading, DamagedArchivesThrow)
@@ -249,26 +259,30 @@ TEST(ArchiveLoading, DamagedArchivesThrow)
     const Case cases[] = {
         { "string past the end", { 0x05, 'a', 'b' }, readString, CArchiveException::endOfFile },
         { "32-bit length near 2 GB", { 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, 'a' }, readString,
-          CArchiveException::endOfFile },
+            CArchiveException::endOfFile },
         { "16-bit string past the end", { 0xFF, 0xFE, 0xFF, 0x03, 'a', 0x00 }, readString,
-          CArchiveException::endOfFile },
+            CArchiveException::endOfFile },
         { "no prefix at all", {}, readString, CArchiveException::endOfFile },
         { "count 0xFFFFFFFF", { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00 }, readCount,
-          CArchiveException::endOfFile },
+            CArchiveException::endOfFile },
         { "array count past the end", { 0x03, 0x00, 0x00, 0x00 }, readStrings, CArchiveException::endOfFile },
         { "unknown class", Concat({ { 0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00 }, Text("CNone") }), readObject,
-          CArchiveException::badClass },
+            CArchiveException::badClass },
         { "class name past the end", { 0xFF, 0xFF, 0x01, 0x00, 0x30, 0x00, 'C' }, readObject,
-          CArchiveException::endOfFile },
-        { "class name too long", { 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x40 }, readObject, CArchiveException::badClass },
+            CArchiveException::endOfFile },
+        { "class name too long", { 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x40 }, readObject,
+            CArchiveException::badClass },
         { "class not stored", { 0x05, 0x80 }, readObject, CArchiveException::badIndex },
         { "object not stored", { 0x09, 0x00 }, readObject, CArchiveException::badIndex },
-        { "big tag to nothing", { 0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00 }, readObject, CArchiveException::badIndex },
-        { "object number naming a class", Concat({ { 0x02, 0x00 }, shapeClass, { 1, 0, 0, 0 }, { 0x01, 0x00 } }),
-          readList, CArchiveException::badIndex },
-        { "object data cut short", Concat({ shapeClass, { 0x07, 0x00 } }), readObject, CArchiveException::endOfFile },
-        { "list element cut short", Concat({ { 0x02, 0x00 }, shapeClass, { 1, 0, 0, 0 }, { 0x01 } }), readList,
-          CArchiveException::endOfFile },
+        { "big tag to nothing", { 0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00 }, readObject,
+            CArchiveException::badIndex },
+        { "object number naming a class",
+            Concat({ { 0x02, 0x00 }, shapeClass, { 1, 0, 0, 0 }, { 0x01, 0x00 } }), readList,
+            CArchiveException::badIndex },
+        { "object data cut short", Concat({ shapeClass, { 0x07, 0x00 } }), readObject,
+            CArchiveException::endOfFile },
+        { "list element cut short", Concat({ { 0x02, 0x00 }, shapeClass, { 1, 0, 0, 0 }, { 0x01 } }),
+            readList, CArchiveException::endOfFile },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,12 +295,14 @@ TEST(ArchiveLoading, RequestedClassAndNesting)
     CTestShape shape(3);
     const Bytes stored = StoreBytes([&](CArchive& ar) { ar << &shape; });
     EXPECT_EQ(LoadFailure(stored, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CTestCircle)); }),
-              CArchiveException::badClass);
-    EXPECT_EQ(LoadFailure(stored, [](CArchive& ar) {
-        CTestCircle* circle = nullptr;
-        ar >> circle;
-        delete circle;
-    }), CArchiveException::badClass);
+        CArchiveException::badClass);
+    EXPECT_EQ(LoadFailure(stored,
+                  [](CArchive& ar) {
+                      CTestCircle* circle = nullptr;
+                      ar >> circle;
+                      delete circle;
+                  }),
+        CArchiveException::badClass);
 
     // Nodes that each hold the next: a modest chain loads, a deep one is refused without
     // exhausting the stack, and the nodes read so far are deleted.
@@ -305,7 +321,7 @@ TEST(ArchiveLoading, RequestedClassAndNesting)
         EXPECT_EQ(depth, 100);
     });
     EXPECT_EQ(LoadFailure(chain(100000), [](CArchive& ar) { delete ar.ReadObject(nullptr); }),
-              CArchiveException::genericException);
+        CArchiveException::genericException);
 }
 
 TEST(ArchiveLoading, WrongDirectionThrows)
@@ -344,8 +360,9 @@ TEST(ArchiveFile, LoadingFlushLeavesTheFileAfterWhatWasRead)
 
 TEST(ArchiveFile, StoringThroughTheBufferAndWriteFailures)
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("classlib-archive-" + std::to_string(getpid()) + ".bin")).string();
+    const std::string path
+        = (std::filesystem::temp_directory_path() / ("classlib-archive-" + std::to_string(getpid()) + ".bin"))
+              .string();
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         CArchive ar(&file, CArchive::store);

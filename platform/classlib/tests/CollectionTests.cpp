@@ -53,7 +53,8 @@ TEST(CListWalks, PositionsThroughEdits)
     POSITION inserted = list.InsertBefore(list.GetHeadPosition(), &values[4]);
     EXPECT_EQ(inserted, list.GetHeadPosition());
     list.InsertAfter(list.GetTailPosition(), &values[5]);
-    EXPECT_EQ(Forwards(list), (std::vector<void*> { &values[4], &values[0], &values[1], &values[2], &values[3], &values[5] }));
+    EXPECT_EQ(Forwards(list),
+        (std::vector<void*> { &values[4], &values[0], &values[1], &values[2], &values[3], &values[5] }));
 
     // Remove while walking: the saved position is removed after moving past it.
     for (POSITION pos = list.GetHeadPosition(); pos;) {

@@ -15,16 +15,17 @@ class CounterControl final : public IHostedControl {
 public:
     CounterControl(HWND hWndParent, const RECT& rect, UINT nID)
     {
-        m_hWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left, rect.top,
-            rect.right - rect.left, rect.bottom - rect.top, hWndParent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
-            nullptr, nullptr);
+        m_hWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left,
+            rect.top, rect.right - rect.left, rect.bottom - rect.top, hWndParent,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
     }
     ~CounterControl() override { SysFreeString(m_label); }
 
     HWND Window() const override { return m_hWnd; }
     void SetEventSink(IControlEvents* pSink) override { m_sink = pSink; }
 
-    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult, EXCEPINFO* pExcepInfo) override
+    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
+        EXCEPINFO* pExcepInfo) override
     {
         switch (dispid) {
         case DispCount:
@@ -134,7 +135,8 @@ TEST_F(ControlHostTest, OnlyRegisteredClassesAreMade)
 TEST_F(ControlHostTest, PropertiesMethodsAndErrorsByDispatchId)
 {
     CWnd counter;
-    ASSERT_TRUE(counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    ASSERT_TRUE(
+        counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
     counter.SetProperty(DispCount, VT_I4, 41);
     LONG count = 0;
     counter.GetProperty(DispCount, VT_I4, &count);
@@ -161,7 +163,8 @@ TEST_F(ControlHostTest, PropertiesMethodsAndErrorsByDispatchId)
     for (const auto& f : failures) {
         SCOPED_TRACE(f.dispid);
         try {
-            counter.InvokeHelper(f.dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
+            counter.InvokeHelper(
+                f.dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_NONE));
             ADD_FAILURE() << "no exception";
         } catch (COleDispatchException* e) {
             ASSERT_NE(f.description, nullptr);
@@ -179,10 +182,12 @@ TEST_F(ControlHostTest, PropertiesMethodsAndErrorsByDispatchId)
 TEST_F(ControlHostTest, EventsReachTheParentsSinkMapWithTypedArguments)
 {
     CWnd counter;
-    ASSERT_TRUE(counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    ASSERT_TRUE(
+        counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
     counter.SetProperty(DispCount, VT_I4, 5);
     BOOL processed = FALSE;
-    counter.InvokeHelper(DispFire, DISPATCH_METHOD, VT_BOOL, &processed, reinterpret_cast<const BYTE*>(VTS_NONE));
+    counter.InvokeHelper(
+        DispFire, DISPATCH_METHOD, VT_BOOL, &processed, reinterpret_cast<const BYTE*>(VTS_NONE));
     EXPECT_EQ(m_host.log, CallLog { Describe("changed", 5) });
     EXPECT_TRUE(processed); // written back through the by-reference argument
 

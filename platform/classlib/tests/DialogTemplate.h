@@ -24,7 +24,8 @@ public:
         while (m_bytes.size() % 4)
             m_bytes.push_back(0);
         Dword(style | WS_CHILD | WS_VISIBLE), Dword(0);
-        Word(static_cast<WORD>(x)), Word(static_cast<WORD>(y)), Word(static_cast<WORD>(cx)), Word(static_cast<WORD>(cy));
+        Word(static_cast<WORD>(x)), Word(static_cast<WORD>(y)), Word(static_cast<WORD>(cx)),
+            Word(static_cast<WORD>(cy));
         Word(id), Word(0xFFFF), Word(classOrdinal), String(text), Word(0);
         ++m_count;
         m_bytes[8] = static_cast<BYTE>(m_count);
@@ -39,7 +40,10 @@ public:
     }
 
 private:
-    void Word(WORD w) { m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8)); }
+    void Word(WORD w)
+    {
+        m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
     void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
     void String(const std::string& s)
     {

@@ -102,7 +102,10 @@ CString ItemText(const CWnd& dlg, int nID)
     return text;
 }
 
-LRESULT ItemMessage(const CWnd& dlg, int nID, UINT message) { return dlg.SendDlgItemMessage(nID, message); }
+LRESULT ItemMessage(const CWnd& dlg, int nID, UINT message)
+{
+    return dlg.SendDlgItemMessage(nID, message);
+}
 
 // Answers the next message box with OK and keeps its text.
 testkit::ModalStep CaptureMessageBox(std::string& text)
@@ -194,11 +197,18 @@ TEST(DialogModal, ScriptsEndTheDialogThroughItsButtonsAndKeys)
         INT_PTR result;
         int number;
     } cases[] = {
-        { "OK", FALSE, [](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Click(IDOK); }, IDOK, 7 },
-        { "Cancel", FALSE, [](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Click(IDCANCEL); }, IDCANCEL, 5 },
-        { "Escape", FALSE, [&](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Then(press(VK_ESCAPE)); }, IDCANCEL, 5 },
-        { "Enter", FALSE, [&](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "9").Then(press(VK_RETURN)); }, IDOK, 9 },
-        { "Enter on a new default", TRUE, [&](testkit::ModalScript& s) { s.Then(press(VK_RETURN)); }, kApply, 5 },
+        { "OK", FALSE, [](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Click(IDOK); }, IDOK,
+            7 },
+        { "Cancel", FALSE, [](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Click(IDCANCEL); },
+            IDCANCEL, 5 },
+        { "Escape", FALSE,
+            [&](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "7").Then(press(VK_ESCAPE)); },
+            IDCANCEL, 5 },
+        { "Enter", FALSE,
+            [&](testkit::ModalScript& s) { s.SetControlText(kIntEdit, "9").Then(press(VK_RETURN)); }, IDOK,
+            9 },
+        { "Enter on a new default", TRUE, [&](testkit::ModalScript& s) { s.Then(press(VK_RETURN)); }, kApply,
+            5 },
         { "unscripted", FALSE, [](testkit::ModalScript&) {}, IDCANCEL, 5 },
     };
     for (const auto& c : cases) {

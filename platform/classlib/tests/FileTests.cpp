@@ -32,17 +32,20 @@ TEST_F(CFileTest, OpenModes)
         const char* what;
         UINT flags;
         const char* name;
-        int cause;          // of a failed open, else none
-        const char* after;  // the file's text after writing "X" (null: not written)
+        int cause; // of a failed open, else none
+        const char* after; // the file's text after writing "X" (null: not written)
     } cases[] = {
         { "read missing", CFile::modeRead, "missing.txt", CFileException::fileNotFound, nullptr },
         { "write missing", CFile::modeWrite, "missing.txt", CFileException::fileNotFound, nullptr },
-        { "missing folder", CFile::modeCreate | CFile::modeWrite, "nofolder\\x.txt", CFileException::badPath, nullptr },
+        { "missing folder", CFile::modeCreate | CFile::modeWrite, "nofolder\\x.txt", CFileException::badPath,
+            nullptr },
         { "create truncates", CFile::modeCreate | CFile::modeWrite, "old.txt", CFileException::none, "X" },
         { "no truncate", CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite, "old.txt",
-          CFileException::none, "Xld" },
-        { "write in place", CFile::modeWrite | CFile::shareDenyWrite, "OLD.TXT", CFileException::none, "Xld" },
-        { "create new", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, "new.txt", CFileException::none, "X" },
+            CFileException::none, "Xld" },
+        { "write in place", CFile::modeWrite | CFile::shareDenyWrite, "OLD.TXT", CFileException::none,
+            "Xld" },
+        { "create new", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, "new.txt",
+            CFileException::none, "X" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +152,8 @@ TEST_F(CFileTest, NamesStatusRenameAndRemove)
 
     CFile::Rename("Topics\\Intro.Page.htm", "Topics\\Renamed.htm");
     EXPECT_TRUE(Exists("Topics/Renamed.htm"));
-    EXPECT_EQ(FileFailure([] { CFile::Rename("Topics\\Intro.Page.htm", "x.htm"); }), CFileException::fileNotFound);
+    EXPECT_EQ(
+        FileFailure([] { CFile::Rename("Topics\\Intro.Page.htm", "x.htm"); }), CFileException::fileNotFound);
     CFile::Remove("Topics\\Renamed.htm");
     EXPECT_FALSE(Exists("Topics/Renamed.htm"));
     EXPECT_EQ(FileFailure([] { CFile::Remove("Topics\\Renamed.htm"); }), CFileException::fileNotFound);
@@ -184,7 +188,8 @@ TEST_F(CFileTest, StdioFileLines)
     std::vector<std::string> parts;
     while (text.ReadString(buffer, sizeof buffer))
         parts.push_back(buffer);
-    EXPECT_EQ(parts, (std::vector<std::string> { "one\n", "two\n", "the t", "hird ", "line\n", "\n", "last" }));
+    EXPECT_EQ(
+        parts, (std::vector<std::string> { "one\n", "two\n", "the t", "hird ", "line\n", "\n", "last" }));
     text.Seek(5, CFile::begin);
     EXPECT_TRUE(text.ReadString(line));
     EXPECT_STREQ(line, "two");

@@ -11,7 +11,10 @@ enum : UINT { kBack = 101, kForward, kKeep, kSeeAlso };
 
 class CTestFrame : public CFrameWnd {
 public:
-    explicit CTestFrame(bool& deleted) : m_deleted(deleted) {}
+    explicit CTestFrame(bool& deleted)
+        : m_deleted(deleted)
+    {
+    }
     ~CTestFrame() override { m_deleted = true; }
 
     void OnBack() { ++backs; }
@@ -51,9 +54,12 @@ protected:
         bar.SetButtonInfo(4, kSeeAlso, TBBS_SEPARATOR, 100);
         CRect rcSeeAlso;
         bar.GetItemRect(4, &rcSeeAlso);
-        ASSERT_TRUE(m_frame->seeAlso.Create("See Also", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rcSeeAlso, &bar, kSeeAlso));
-        ASSERT_TRUE(m_frame->status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 280, 400, 300), m_frame, AFX_IDW_STATUS_BAR));
-        ASSERT_TRUE(m_frame->pane.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), m_frame, AFX_IDW_PANE_FIRST));
+        ASSERT_TRUE(m_frame->seeAlso.Create(
+            "See Also", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, rcSeeAlso, &bar, kSeeAlso));
+        ASSERT_TRUE(m_frame->status.Create(
+            "", WS_CHILD | WS_VISIBLE, CRect(0, 280, 400, 300), m_frame, AFX_IDW_STATUS_BAR));
+        ASSERT_TRUE(m_frame->pane.Create(
+            nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), m_frame, AFX_IDW_PANE_FIRST));
         m_frame->RecalcLayout();
         m_app.m_pMainWnd = m_frame;
     }
@@ -109,10 +115,10 @@ TEST_F(FrameTest, IdleUpdatesEnableAndCheckButtons)
 {
     m_app.OnIdle(0);
     CToolBar& bar = m_frame->toolBar;
-    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, kBack));     // a command handler exists
+    EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONENABLED, kBack)); // a command handler exists
     EXPECT_FALSE(bar.SendMessage(TB_ISBUTTONENABLED, kForward)); // its update handler says no
     EXPECT_TRUE(bar.SendMessage(TB_ISBUTTONCHECKED, kKeep));
-    EXPECT_FALSE(m_frame->seeAlso.IsWindowEnabled());            // no handler at all
+    EXPECT_FALSE(m_frame->seeAlso.IsWindowEnabled()); // no handler at all
 
     m_frame->forwardEnabled = TRUE;
     m_app.OnIdle(0);
@@ -162,7 +168,8 @@ protected:
         const UINT ids[] = { kBack, kForward };
         if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP) || !toolBar.SetButtons(ids, 2))
             return -1;
-        return pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), this, AFX_IDW_PANE_FIRST)
+        return pane.Create(
+                   nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), this, AFX_IDW_PANE_FIRST)
             ? 0
             : -1;
     }
@@ -220,7 +227,8 @@ TEST_F(WindowTest, FramesAndToolBarsLoadTheirResources)
         CRect rc;
         bar.GetItemRect(i, &rc);
         const CPoint center = rc.CenterPoint();
-        EXPECT_EQ(::GetPixel(hdc, center.x, center.y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255)) << "button " << i;
+        EXPECT_EQ(::GetPixel(hdc, center.x, center.y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255))
+            << "button " << i;
     }
     ::ReleaseDC(bar.m_hWnd, hdc);
     frame->DestroyWindow(); // deletes the frame and its menu
@@ -228,5 +236,6 @@ TEST_F(WindowTest, FramesAndToolBarsLoadTheirResources)
 
     // A frame whose menu cannot be loaded is not made, and deletes itself.
     auto* lost = new CFrameWnd;
-    EXPECT_FALSE(lost->Create(nullptr, "Lost", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, MAKEINTRESOURCE(999)));
+    EXPECT_FALSE(lost->Create(
+        nullptr, "Lost", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, MAKEINTRESOURCE(999)));
 }

@@ -9,7 +9,8 @@ namespace {
 {
     if (rc == CRect(l, t, r, b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "{" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "}";
+    return ::testing::AssertionFailure()
+        << "{" << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom << "}";
 }
 
 } // namespace
@@ -23,7 +24,7 @@ TEST(CRectMath, IntersectAndUnion)
     } cases[] = {
         { { 0, 0, 10, 10 }, { 5, 5, 15, 15 }, TRUE, { 5, 5, 10, 10 }, { 0, 0, 15, 15 } },
         { { 0, 0, 10, 10 }, { 10, 0, 20, 10 }, FALSE, { 0, 0, 0, 0 }, { 0, 0, 20, 10 } }, // touching edges
-        { { 0, 0, 10, 10 }, { 3, 3, 3, 8 }, FALSE, { 0, 0, 0, 0 }, { 0, 0, 10, 10 } },    // empty adds nothing
+        { { 0, 0, 10, 10 }, { 3, 3, 3, 8 }, FALSE, { 0, 0, 0, 0 }, { 0, 0, 10, 10 } }, // empty adds nothing
         { { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, FALSE, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
     };
     for (const auto& c : cases) {

@@ -18,9 +18,15 @@ TEST(Graphics, SolidFillsAndThreeDimensionalFrames)
         int x, y;
         COLORREF want;
     } pixels[] = {
-        { 1, 1, red }, { 5, 1, red }, { 1, 5, red },   // top and left edges
-        { 6, 1, blue }, { 6, 6, blue }, { 1, 6, blue }, // right and bottom edges
-        { 3, 3, white }, { 0, 0, white }, { 7, 7, white },
+        { 1, 1, red },
+        { 5, 1, red },
+        { 1, 5, red }, // top and left edges
+        { 6, 1, blue },
+        { 6, 6, blue },
+        { 1, 6, blue }, // right and bottom edges
+        { 3, 3, white },
+        { 0, 0, white },
+        { 7, 7, white },
     };
     for (const auto& p : pixels) {
         SCOPED_TRACE(testing::Message() << p.x << ',' << p.y);

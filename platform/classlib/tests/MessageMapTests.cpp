@@ -12,7 +12,11 @@ constexpr UINT kButtonId = 10;
 constexpr UINT kPlainButtonId = 11;
 constexpr UINT kTabCode = 0xFFFFFDD9; // a negative WM_NOTIFY code: 16 bits must do
 
-UINT RegisteredProbe() { static const UINT message = ::RegisterWindowMessageA("ClasslibTestProbe"); return message; }
+UINT RegisteredProbe()
+{
+    static const UINT message = ::RegisterWindowMessageA("ClasslibTestProbe");
+    return message;
+}
 const UINT g_probeMessage = RegisteredProbe();
 
 class CLogWnd : public CWnd {
@@ -26,8 +30,14 @@ public:
         return CWnd::OnCreate(cs);
     }
     void OnSize(UINT nType, int cx, int cy) { log.push_back(Describe("OnSize", nType, cx, cy)); }
-    void OnLButtonDown(UINT nFlags, CPoint point) { log.push_back(Describe("OnLButtonDown", nFlags, point.x, point.y)); }
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) { log.push_back(Describe("OnKeyDown", nChar, nRepCnt, nFlags)); }
+    void OnLButtonDown(UINT nFlags, CPoint point)
+    {
+        log.push_back(Describe("OnLButtonDown", nFlags, point.x, point.y));
+    }
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        log.push_back(Describe("OnKeyDown", nChar, nRepCnt, nFlags));
+    }
     void OnTimer(UINT_PTR nIDEvent) { log.push_back(Describe("OnTimer", static_cast<long long>(nIDEvent))); }
     void OnShowWindow(BOOL bShow, UINT nStatus) { log.push_back(Describe("OnShowWindow", bShow, nStatus)); }
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
@@ -41,7 +51,11 @@ public:
         log.push_back(Describe("OnApp", static_cast<long long>(wParam), lParam));
         return 42;
     }
-    LRESULT OnProbe(WPARAM wParam, LPARAM) { log.push_back(Describe("OnProbe", static_cast<long long>(wParam))); return 7; }
+    LRESULT OnProbe(WPARAM wParam, LPARAM)
+    {
+        log.push_back(Describe("OnProbe", static_cast<long long>(wParam)));
+        return 7;
+    }
     void OnOpen() { log.push_back("OnOpen"); }
     void OnRange(UINT nID) { log.push_back(Describe("OnRange", nID)); }
     void OnButton() { log.push_back("OnButton"); }
@@ -92,7 +106,10 @@ public:
         log.push_back(Describe("CtlColor", nCtlColor));
         return brush;
     }
-    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override { log.push_back(Describe("DrawItem", lpDrawItemStruct->itemID)); }
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override
+    {
+        log.push_back(Describe("DrawItem", lpDrawItemStruct->itemID));
+    }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -161,17 +178,19 @@ TEST_F(MessageMapTest, NotificationsReachTheParentUnlessTheControlReflectsThem)
     CSelfButton self;
     ASSERT_TRUE(self.Create("Self", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 50, 20), &m_wnd, kButtonId));
     CButton plain;
-    ASSERT_TRUE(plain.Create("Plain", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 30, 50, 50), &m_wnd, kPlainButtonId));
+    ASSERT_TRUE(
+        plain.Create("Plain", WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 30, 50, 50), &m_wnd, kPlainButtonId));
 
     m_wnd.SendMessage(WM_COMMAND, MAKEWPARAM(kButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(self.m_hWnd));
-    m_wnd.SendMessage(WM_COMMAND, MAKEWPARAM(kPlainButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(plain.m_hWnd));
+    m_wnd.SendMessage(
+        WM_COMMAND, MAKEWPARAM(kPlainButtonId, BN_CLICKED), reinterpret_cast<LPARAM>(plain.m_hWnd));
     EXPECT_EQ(self.log, CallLog { "OnClicked" });
     EXPECT_EQ(m_wnd.log, CallLog { "OnPlainButton" });
 
     // The parent's colour handler runs and its default hands the message to the control.
     HDC hdc = ::GetDC(self.m_hWnd);
-    const LRESULT brush = m_wnd.SendMessage(WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc),
-        reinterpret_cast<LPARAM>(self.m_hWnd));
+    const LRESULT brush = m_wnd.SendMessage(
+        WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(self.m_hWnd));
     ::ReleaseDC(self.m_hWnd, hdc);
     EXPECT_EQ(brush, reinterpret_cast<LRESULT>(static_cast<HBRUSH>(self.brush)));
     EXPECT_EQ(self.log.back(), Describe("CtlColor", CTLCOLOR_BTN));
@@ -190,8 +209,8 @@ TEST_F(MessageMapTest, ScrollMessagesNameTheControlAsAScrollBar)
 {
     CButton plain; // any control may send them, a trackbar as much as a scroll bar
     ASSERT_TRUE(plain.Create("Plain", WS_VISIBLE, CRect(0, 0, 50, 20), &m_wnd, kPlainButtonId));
-    HWND hRaw = ::CreateWindowExA(0, WC_SCROLLBARA, nullptr, WS_CHILD, 0, 30, 100, 16, m_wnd.m_hWnd, nullptr,
-        nullptr, nullptr);
+    HWND hRaw = ::CreateWindowExA(
+        0, WC_SCROLLBARA, nullptr, WS_CHILD, 0, 30, 100, 16, m_wnd.m_hWnd, nullptr, nullptr, nullptr);
     for (HWND hControl : { plain.m_hWnd, hRaw }) {
         m_wnd.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 40), reinterpret_cast<LPARAM>(hControl));
         EXPECT_EQ(m_wnd.scrolledBy, hControl);

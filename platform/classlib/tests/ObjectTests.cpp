@@ -21,9 +21,12 @@ TEST(RuntimeClass, KindsAndNames)
         const CRuntimeClass* cls;
         BOOL kind;
     } cases[] = {
-        { &creatable, RUNTIME_CLASS(CTestCreatable), TRUE }, { &creatable, RUNTIME_CLASS(CTestDynamic), TRUE },
-        { &creatable, RUNTIME_CLASS(CObject), TRUE },        { &creatable, RUNTIME_CLASS(CTestShape), FALSE },
-        { &circle, RUNTIME_CLASS(CTestShape), TRUE },        { &circle, RUNTIME_CLASS(CTestDynamic), FALSE },
+        { &creatable, RUNTIME_CLASS(CTestCreatable), TRUE },
+        { &creatable, RUNTIME_CLASS(CTestDynamic), TRUE },
+        { &creatable, RUNTIME_CLASS(CObject), TRUE },
+        { &creatable, RUNTIME_CLASS(CTestShape), FALSE },
+        { &circle, RUNTIME_CLASS(CTestShape), TRUE },
+        { &circle, RUNTIME_CLASS(CTestDynamic), FALSE },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cls->m_lpszClassName);
@@ -50,9 +53,8 @@ TEST(RuntimeClass, CreationByName)
 
     // A class that cannot be stored is refused by the archive rather than written untagged.
     CTestDynamic dynamic;
-    EXPECT_EQ(LoadFailure({}, [&](CArchive&) {
-        StoreBytes([&](CArchive& ar) { ar << &dynamic; });
-    }), CArchiveException::badClass);
+    EXPECT_EQ(LoadFailure({}, [&](CArchive&) { StoreBytes([&](CArchive& ar) { ar << &dynamic; }); }),
+        CArchiveException::badClass);
 }
 
 TEST(RuntimeClass, LibrariesRegisterWhileLoaded)
@@ -68,7 +70,8 @@ TEST(RuntimeClass, LibrariesRegisterWhileLoaded)
 
     // Objects of the library's class go through an archive by name, as any other.
     Bytes bytes = StoreBytes([&](CArchive& ar) { ar << shape.get(); });
-    EXPECT_EQ(bytes, Concat({ { 0xFF, 0xFF, 0x01, 0x00, 0x0E, 0x00 }, Text("CLoadableShape"), { 5, 0, 0, 0 } }));
+    EXPECT_EQ(
+        bytes, Concat({ { 0xFF, 0xFF, 0x01, 0x00, 0x0E, 0x00 }, Text("CLoadableShape"), { 5, 0, 0, 0 } }));
     LoadBytes(bytes, [&](CArchive& ar) {
         std::unique_ptr<CObject> back(ar.ReadObject(nullptr));
         EXPECT_EQ(back->GetRuntimeClass(), loadable);
@@ -77,5 +80,6 @@ TEST(RuntimeClass, LibrariesRegisterWhileLoaded)
 
     ASSERT_TRUE(FreeLibrary(library));
     EXPECT_EQ(CRuntimeClass::FromName("CLoadableShape"), nullptr);
-    EXPECT_EQ(LoadFailure(bytes, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException::badClass);
+    EXPECT_EQ(
+        LoadFailure(bytes, [](CArchive& ar) { delete ar.ReadObject(nullptr); }), CArchiveException::badClass);
 }

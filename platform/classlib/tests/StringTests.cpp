@@ -24,7 +24,10 @@ CString Formatted(LPCTSTR format, ...)
 // Switches the ANSI page for one test and restores the configured pages afterwards.
 class DoubleByteCodePage {
 public:
-    DoubleByteCodePage() : m_ok(kernel::SetCodePages(932, 932)) {}
+    DoubleByteCodePage()
+        : m_ok(kernel::SetCodePages(932, 932))
+    {
+    }
     ~DoubleByteCodePage() { kernel::ResetCodePages(); }
     bool Ok() const { return m_ok; }
 
@@ -42,7 +45,8 @@ TEST(CStringFormat, Conversions)
         const char* want;
     } cases[] = {
         { Formatted("%d|%5d|%-5d|%05d", -5, 42, 42, 42), "-5|   42|42   |00042" },
-        { Formatted("%ld %lu %lx", LONG(-1), DWORD(0xFFFFFFFF), LONG(-1)), "-1 4294967295 ffffffff" }, // l is 32 bits
+        { Formatted("%ld %lu %lx", LONG(-1), DWORD(0xFFFFFFFF), LONG(-1)),
+            "-1 4294967295 ffffffff" }, // l is 32 bits
         { Formatted("%u %x %X %#x %o", 7u, 255u, 255u, 255u, 8u), "7 ff FF 0xff 10" },
         { Formatted("%hd %hu", 0x12345, 0x1FFFF), "9029 65535" },
         { Formatted("%I64d %lld", LONGLONG(-1) << 40, LONGLONG(5)), "-1099511627776 5" },
@@ -70,11 +74,20 @@ TEST(CStringPieces, StartsAndCountsAreClamped)
         CString got;
         const char* want;
     } cases[] = {
-        { text.Mid(2), "cdef" },     { text.Mid(2, 2), "cd" },  { text.Mid(-3, 4), "abcd" },
-        { text.Mid(4, 100), "ef" },  { text.Mid(10), "" },      { text.Mid(2, -1), "" },
-        { text.Left(3), "abc" },     { text.Left(-1), "" },     { text.Left(100), "abcdef" },
-        { text.Right(2), "ef" },     { text.Right(100), "abcdef" }, { text.Right(-2), "" },
-        { text.SpanIncluding("cba"), "abc" }, { text.SpanExcluding("d"), "abc" },
+        { text.Mid(2), "cdef" },
+        { text.Mid(2, 2), "cd" },
+        { text.Mid(-3, 4), "abcd" },
+        { text.Mid(4, 100), "ef" },
+        { text.Mid(10), "" },
+        { text.Mid(2, -1), "" },
+        { text.Left(3), "abc" },
+        { text.Left(-1), "" },
+        { text.Left(100), "abcdef" },
+        { text.Right(2), "ef" },
+        { text.Right(100), "abcdef" },
+        { text.Right(-2), "" },
+        { text.SpanIncluding("cba"), "abc" },
+        { text.SpanExcluding("d"), "abc" },
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.got, c.want);
@@ -103,7 +116,8 @@ TEST(CStringSearch, DoubleByteTrailBytesNeverMatch)
     if (!page.Ok())
         GTEST_SKIP() << "code page 932 is not available";
     // 0x95 0x5C is one double-byte character whose trail byte is the backslash's value.
-    const CString name("\x95\x5C" "a\\b\x95\x5C");
+    const CString name("\x95\x5C"
+                       "a\\b\x95\x5C");
     EXPECT_EQ(name.Find('\\'), 3);
     EXPECT_EQ(name.ReverseFind('\\'), 3);
     EXPECT_EQ(name.FindOneOf("\\"), 3);
@@ -112,10 +126,14 @@ TEST(CStringSearch, DoubleByteTrailBytesNeverMatch)
     EXPECT_STREQ(trimmed, name);
     CString reversed(name);
     reversed.MakeReverse();
-    EXPECT_STREQ(reversed, "\x95\x5C" "b\\a\x95\x5C");
+    EXPECT_STREQ(reversed,
+        "\x95\x5C"
+        "b\\a\x95\x5C");
     CString replaced(name);
     EXPECT_EQ(replaced.Replace('\\', '/'), 1);
-    EXPECT_STREQ(replaced, "\x95\x5C" "a/b\x95\x5C");
+    EXPECT_STREQ(replaced,
+        "\x95\x5C"
+        "a/b\x95\x5C");
 }
 
 TEST(CStringEdits, TrimsReplaceInsertDelete)

@@ -13,7 +13,8 @@ using CallLog = std::vector<std::string>;
 
 inline std::string Describe(const char* name, long long a = 0, long long b = 0, long long c = 0)
 {
-    return std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + ")";
+    return std::string(name) + "(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c)
+        + ")";
 }
 
 // A visible top-level window of the default class, destroyed with the fixture.
@@ -21,7 +22,8 @@ class WindowTest : public testing::Test {
 protected:
     void CreateTopLevel(CWnd& wnd, const char* title = "Test")
     {
-        ASSERT_TRUE(wnd.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            wnd.CreateEx(0, nullptr, title, WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
     }
     void TearDown() override { AfxDeleteTempObjects(); }
 };

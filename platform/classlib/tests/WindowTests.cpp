@@ -20,7 +20,10 @@ END_MESSAGE_MAP()
 // A window object that deletes itself when its window goes, and says so.
 class CSelfDeletingWnd : public CWnd {
 public:
-    explicit CSelfDeletingWnd(bool& deleted) : m_deleted(deleted) {}
+    explicit CSelfDeletingWnd(bool& deleted)
+        : m_deleted(deleted)
+    {
+    }
     ~CSelfDeletingWnd() override { m_deleted = true; }
     void PostNcDestroy() override { delete this; }
 
@@ -35,7 +38,8 @@ public:
     LRESULT OnSizeParent(WPARAM, LPARAM lParam)
     {
         auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-        const RECT strip { layout->rect.left, layout->rect.top, layout->rect.right, layout->rect.top + height };
+        const RECT strip { layout->rect.left, layout->rect.top, layout->rect.right,
+            layout->rect.top + height };
         if (layout->bMove)
             MoveWindow(&strip);
         layout->rect.top += height;
@@ -114,8 +118,10 @@ TEST_F(WindowMaps, RepositionBarsStacksBarsAndGivesTheRestToThePane)
     CreateTopLevel(frame);
     CStripBar top, second;
     CWnd pane;
-    ASSERT_TRUE(top.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), &frame, AFX_IDW_CONTROLBAR_FIRST));
-    ASSERT_TRUE(second.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), &frame, AFX_IDW_CONTROLBAR_FIRST + 1));
+    ASSERT_TRUE(
+        top.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), &frame, AFX_IDW_CONTROLBAR_FIRST));
+    ASSERT_TRUE(
+        second.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), &frame, AFX_IDW_CONTROLBAR_FIRST + 1));
     ASSERT_TRUE(pane.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 1, 1), &frame, AFX_IDW_PANE_FIRST));
     second.height = 10;
     CRect client;

@@ -14,7 +14,8 @@ using gdi::DeviceContext;
 namespace {
 
 // Replaces one attribute and returns the old value, or `failure` for a stale handle.
-template <class T, class V> T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
+template <class T, class V>
+T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
@@ -24,7 +25,8 @@ template <class T, class V> T Exchange(HDC hdc, T gdi::DCState::*member, V value
     return previous;
 }
 
-template <class T> T Read(HDC hdc, T gdi::DCState::*member, T failure)
+template <class T>
+T Read(HDC hdc, T gdi::DCState::*member, T failure)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     return dc ? dc->State().*member : failure;

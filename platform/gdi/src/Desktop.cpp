@@ -15,31 +15,31 @@
 namespace gdi {
 namespace {
 
-    ScreenMetrics ReadScreenMetrics()
-    {
-        ScreenMetrics m;
-        if (const char* size = std::getenv("PRAVANE_SCREEN")) {
-            long w = 0, h = 0;
-            if (std::sscanf(size, "%ldx%ld", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
-                m.width = w;
-                m.height = h;
-            }
+ScreenMetrics ReadScreenMetrics()
+{
+    ScreenMetrics m;
+    if (const char* size = std::getenv("PRAVANE_SCREEN")) {
+        long w = 0, h = 0;
+        if (std::sscanf(size, "%ldx%ld", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+            m.width = w;
+            m.height = h;
         }
-        if (const char* dpi = std::getenv("PRAVANE_DPI")) {
-            const long v = std::strtol(dpi, nullptr, 10);
-            if (v >= 48 && v <= 600)
-                m.dpi = v;
-        }
-        return m;
     }
+    if (const char* dpi = std::getenv("PRAVANE_DPI")) {
+        const long v = std::strtol(dpi, nullptr, 10);
+        if (v >= 48 && v <= 600)
+            m.dpi = v;
+    }
+    return m;
+}
 
-    std::optional<Region> RegionOf(HRGN hrgn)
-    {
-        if (!hrgn)
-            return std::nullopt;
-        const Region* region = RegionFromHandle(hrgn);
-        return region ? std::optional<Region>(*region) : std::optional<Region>(Region());
-    }
+std::optional<Region> RegionOf(HRGN hrgn)
+{
+    if (!hrgn)
+        return std::nullopt;
+    const Region* region = RegionFromHandle(hrgn);
+    return region ? std::optional<Region>(*region) : std::optional<Region>(Region());
+}
 
 } // namespace
 

@@ -14,11 +14,11 @@
 namespace gdi {
 namespace {
 
-    kernel::HandleTable<DeviceContext>& Table()
-    {
-        static auto* table = new kernel::HandleTable<DeviceContext>(kernel::HandleKind::DeviceContext);
-        return *table;
-    }
+kernel::HandleTable<DeviceContext>& Table()
+{
+    static auto* table = new kernel::HandleTable<DeviceContext>(kernel::HandleKind::DeviceContext);
+    return *table;
+}
 
 } // namespace
 

@@ -11,52 +11,52 @@
 namespace gdi {
 namespace {
 
-    // Colour-table entries the header announces (biClrUsed, or the full table below 16 bits).
-    uint64_t TableEntries(const BITMAPINFOHEADER& h)
-    {
-        if (h.biClrUsed != 0)
-            return h.biClrUsed;
-        return h.biBitCount <= 8 ? (1u << h.biBitCount) : 0;
-    }
+// Colour-table entries the header announces (biClrUsed, or the full table below 16 bits).
+uint64_t TableEntries(const BITMAPINFOHEADER& h)
+{
+    if (h.biClrUsed != 0)
+        return h.biClrUsed;
+    return h.biBitCount <= 8 ? (1u << h.biBitCount) : 0;
+}
 
-    bool HasMaskWords(const BITMAPINFOHEADER& h)
-    {
-        // A 40-byte header is followed by the three masks; longer headers hold them inside.
-        return h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER);
-    }
+bool HasMaskWords(const BITMAPINFOHEADER& h)
+{
+    // A 40-byte header is followed by the three masks; longer headers hold them inside.
+    return h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER);
+}
 
-    DWORD ReadDword(const uint8_t* p)
-    {
-        return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-    }
+DWORD ReadDword(const uint8_t* p)
+{
+    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
+}
 
-    // One mask's value scaled to 8 bits.
-    unsigned Channel(DWORD value, DWORD mask)
-    {
-        if (mask == 0)
-            return 0;
-        const int shift = std::countr_zero(mask);
-        const int bits = std::popcount(mask);
-        const DWORD v = (value & mask) >> shift;
-        if (bits >= 8)
-            return static_cast<unsigned>(v >> (bits - 8));
-        return static_cast<unsigned>(v * 255 / ((1u << bits) - 1));
-    }
+// One mask's value scaled to 8 bits.
+unsigned Channel(DWORD value, DWORD mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const DWORD v = (value & mask) >> shift;
+    if (bits >= 8)
+        return static_cast<unsigned>(v >> (bits - 8));
+    return static_cast<unsigned>(v * 255 / ((1u << bits) - 1));
+}
 
-    DWORD ToMask(unsigned channel, DWORD mask)
-    {
-        if (mask == 0)
-            return 0;
-        const int shift = std::countr_zero(mask);
-        const int bits = std::popcount(mask);
-        const DWORD v = bits >= 8 ? DWORD(channel) << (bits - 8) : (channel * ((1u << bits) - 1) + 127) / 255;
-        return (v << shift) & mask;
-    }
+DWORD ToMask(unsigned channel, DWORD mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const DWORD v = bits >= 8 ? DWORD(channel) << (bits - 8) : (channel * ((1u << bits) - 1) + 127) / 255;
+    return (v << shift) & mask;
+}
 
-    bool IsContiguous(DWORD mask)
-    {
-        return mask != 0 && std::has_single_bit((mask >> std::countr_zero(mask)) + 1);
-    }
+bool IsContiguous(DWORD mask)
+{
+    return mask != 0 && std::has_single_bit((mask >> std::countr_zero(mask)) + 1);
+}
 
 } // namespace
 

@@ -18,19 +18,21 @@ struct SavedAlign {
 
 // Underlines the mnemonic character of a drawn line: a bar one device pixel high just below the
 // baseline, as wide as the character.
-void UnderlineMnemonic(const gdi::TextContext& ctx, const gdi::DrawTextLine& line, const gdi::DrawTextMeasure& measure,
-    UINT format, POINT lineOrigin, int ascent, const RECT* clip)
+void UnderlineMnemonic(const gdi::TextContext& ctx, const gdi::DrawTextLine& line,
+    const gdi::DrawTextMeasure& measure, UINT format, POINT lineOrigin, int ascent, const RECT* clip)
 {
     const std::string_view text = line.text;
     const auto at = static_cast<size_t>(line.underline);
     const size_t length = measure.isLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size() ? 2 : 1;
-    const int before = gdi::ForEachTextSegment(text.substr(0, at), format, measure, [](std::string_view, int) { });
-    const int after = gdi::ForEachTextSegment(text.substr(0, at + length), format, measure, [](std::string_view, int) { });
+    const int before
+        = gdi::ForEachTextSegment(text.substr(0, at), format, measure, [](std::string_view, int) {});
+    const int after
+        = gdi::ForEachTextSegment(text.substr(0, at + length), format, measure, [](std::string_view, int) {});
     gdi::DeviceContext& dc = ctx.DC();
-    POINT left = dc.Map().ToDevice({lineOrigin.x + before, lineOrigin.y});
-    POINT right = dc.Map().ToDevice({lineOrigin.x + after, lineOrigin.y});
+    POINT left = dc.Map().ToDevice({ lineOrigin.x + before, lineOrigin.y });
+    POINT right = dc.Map().ToDevice({ lineOrigin.x + after, lineOrigin.y });
     const LONG y = left.y + ctx.ToDeviceY(ascent) + 1;
-    RECT bar = gdi::NormalizedRect({left.x, y, right.x, y + 1});
+    RECT bar = gdi::NormalizedRect({ left.x, y, right.x, y + 1 });
     gdi::DrawScope scope(dc);
     dc.FillDeviceRect(bar, dc.State().textColor, clip);
 }
@@ -81,14 +83,14 @@ try {
         top = lprc->bottom - down * lineHeight;
 
     gdi::DCState& state = ctx->DC().State();
-    SavedAlign saved {state, state.textAlign};
+    SavedAlign saved { state, state.textAlign };
     state.textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
     const UINT clipOption = (format & DT_NOCLIP) ? 0 : ETO_CLIPPED;
     std::optional<RECT> deviceClip;
     if (clipOption) {
-        POINT a = ctx->DC().Map().ToDevice({lprc->left, lprc->top});
-        POINT b = ctx->DC().Map().ToDevice({lprc->right, lprc->bottom});
-        deviceClip = gdi::NormalizedRect({a.x, a.y, b.x, b.y});
+        POINT a = ctx->DC().Map().ToDevice({ lprc->left, lprc->top });
+        POINT b = ctx->DC().Map().ToDevice({ lprc->right, lprc->bottom });
+        deviceClip = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const gdi::DrawTextLine& line = lines[i];
@@ -102,7 +104,8 @@ try {
             ExtTextOutA(hdc, x + offset, y, clipOption, lprc, s.data(), static_cast<UINT>(s.size()), nullptr);
         });
         if (line.underline >= 0 && !ctx->DC().IsRecording())
-            UnderlineMnemonic(*ctx, line, measure, format, {x, y}, tm.tmAscent, deviceClip ? &*deviceClip : nullptr);
+            UnderlineMnemonic(
+                *ctx, line, measure, format, { x, y }, tm.tmAscent, deviceClip ? &*deviceClip : nullptr);
     }
     if (single && (format & (DT_VCENTER | DT_BOTTOM)))
         return down * (top - lprc->top) + lineHeight;

@@ -74,7 +74,7 @@ void AddEllipsis(DrawTextLine& line, UINT format, int rectWidth, const DrawTextM
         keep = PreviousCharStart(line.text, keep, measure);
         candidate = line.text.substr(0, keep);
         candidate += kEllipsis;
-        if (ForEachTextSegment(candidate, format, measure, [](std::string_view, int) { }) <= rectWidth)
+        if (ForEachTextSegment(candidate, format, measure, [](std::string_view, int) {}) <= rectWidth)
             break;
     }
     if (keep == 0)
@@ -98,7 +98,8 @@ int ForEachTextSegment(std::string_view line, UINT format, const DrawTextMeasure
     size_t start = 0;
     while (true) {
         size_t end = line.find('\t', start);
-        std::string_view piece = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view piece
+            = line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!piece.empty()) {
             fn(piece, x);
             x += measure.width(piece);
@@ -113,7 +114,9 @@ int ForEachTextSegment(std::string_view line, UINT format, const DrawTextMeasure
 std::vector<DrawTextLine> LayoutDrawText(
     std::string_view text, UINT format, int rectWidth, const DrawTextMeasure& measure)
 {
-    auto widthOf = [&](std::string_view s) { return ForEachTextSegment(s, format, measure, [](std::string_view, int) { }); };
+    auto widthOf = [&](std::string_view s) {
+        return ForEachTextSegment(s, format, measure, [](std::string_view, int) {});
+    };
     const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     std::vector<DrawTextLine> lines;
     for (std::string_view raw : SplitParagraphs(text, format)) {

@@ -14,12 +14,12 @@ namespace gdi {
 
 struct DrawTextMeasure {
     std::function<int(std::string_view)> width; // width of a run without tabs
-    std::function<bool(BYTE)> isLeadByte;       // double-byte characters are not split
-    int tabWidth = 64;                          // tab stops every this many units (DT_EXPANDTABS)
+    std::function<bool(BYTE)> isLeadByte; // double-byte characters are not split
+    int tabWidth = 64; // tab stops every this many units (DT_EXPANDTABS)
 };
 
 struct DrawTextLine {
-    std::string text;   // as drawn: prefixes resolved, an ellipsis added where cut
+    std::string text; // as drawn: prefixes resolved, an ellipsis added where cut
     int width = 0;
     int underline = -1; // byte of the mnemonic character to underline, or -1
 };

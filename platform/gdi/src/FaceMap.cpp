@@ -26,30 +26,31 @@ constexpr BYTE kMono = FIXED_PITCH | FF_MODERN;
 // byte encodings through a translation table (FaceMapSymbols.cpp) with DejaVu Sans, which
 // covers Greek, mathematics, arrows and dingbats.
 constexpr FaceAlias kFaceTable[] = {
-    {"Arial", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Arial Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Courier", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Courier New", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Fixedsys", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Helv", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Helvetica", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Lucida Console", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"MS Sans Serif", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"MS Serif", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage},
-    {"MS Shell Dlg", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"MS Shell Dlg 2", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Small Fonts", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Symbol", "DejaVu Sans", "DejaVu Serif", kSerif, SYMBOL_CHARSET, CharEncoding::Symbol},
-    {"System", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Tahoma", "DejaVu Sans Condensed", "Liberation Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Terminal", "Liberation Mono", "DejaVu Sans Mono", kMono, OEM_CHARSET, CharEncoding::CodePage},
-    {"Times", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Times New Roman", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Tms Rmn", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Verdana", "DejaVu Sans", "Liberation Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage},
-    {"Wingdings", "DejaVu Sans", "DejaVu Serif", VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET,
-        CharEncoding::Wingdings},
+    { "Arial", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Arial Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed", kSans, ANSI_CHARSET,
+        CharEncoding::CodePage },
+    { "Courier", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Courier New", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Fixedsys", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Helv", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Helvetica", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Lucida Console", "Liberation Mono", "DejaVu Sans Mono", kMono, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Microsoft Sans Serif", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "MS Sans Serif", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "MS Serif", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage },
+    { "MS Shell Dlg", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "MS Shell Dlg 2", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Small Fonts", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Symbol", "DejaVu Sans", "DejaVu Serif", kSerif, SYMBOL_CHARSET, CharEncoding::Symbol },
+    { "System", "Liberation Sans", "DejaVu Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Tahoma", "DejaVu Sans Condensed", "Liberation Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Terminal", "Liberation Mono", "DejaVu Sans Mono", kMono, OEM_CHARSET, CharEncoding::CodePage },
+    { "Times", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Times New Roman", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Tms Rmn", "Liberation Serif", "DejaVu Serif", kSerif, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Verdana", "DejaVu Sans", "Liberation Sans", kSans, ANSI_CHARSET, CharEncoding::CodePage },
+    { "Wingdings", "DejaVu Sans", "DejaVu Serif", VARIABLE_PITCH | FF_DECORATIVE, SYMBOL_CHARSET,
+        CharEncoding::Wingdings },
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b)
@@ -205,7 +206,10 @@ std::string Lowered(std::string_view s)
 
 } // namespace
 
-std::span<const FaceAlias> FaceAliases() { return kFaceTable; }
+std::span<const FaceAlias> FaceAliases()
+{
+    return kFaceTable;
+}
 
 FaceChoice MapFace(const FaceRequest& request)
 {
@@ -213,8 +217,8 @@ FaceChoice MapFace(const FaceRequest& request)
     using Key = std::tuple<std::string, bool, bool, BYTE, BYTE>;
     static std::mutex mutex;
     static std::map<Key, FaceChoice> cache;
-    Key key {Lowered(request.faceName), request.weight >= FW_SEMIBOLD, request.italic, request.charSet,
-        request.pitchAndFamily};
+    Key key { Lowered(request.faceName), request.weight >= FW_SEMIBOLD, request.italic, request.charSet,
+        request.pitchAndFamily };
     std::lock_guard lock(mutex);
     auto it = cache.find(key);
     if (it == cache.end())

@@ -24,7 +24,10 @@ std::recursive_mutex& EngineMutex()
     return mutex;
 }
 
-LONG Round(double v) { return static_cast<LONG>(std::lround(v)); }
+LONG Round(double v)
+{
+    return static_cast<LONG>(std::lround(v));
+}
 
 FaceInfo ReadFaceInfo(FT_Face face)
 {
@@ -34,8 +37,8 @@ FaceInfo ReadFaceInfo(FT_Face face)
     info.hheaDescender = face->descender;
     info.hheaLineGap = std::max(0, face->height - (face->ascender - face->descender));
     info.maxAdvance = face->max_advance_width;
-    info.box = {static_cast<LONG>(face->bbox.xMin), static_cast<LONG>(face->bbox.yMax),
-        static_cast<LONG>(face->bbox.xMax), static_cast<LONG>(face->bbox.yMin)};
+    info.box = { static_cast<LONG>(face->bbox.xMin), static_cast<LONG>(face->bbox.yMax),
+        static_cast<LONG>(face->bbox.xMax), static_cast<LONG>(face->bbox.yMin) };
     info.underlinePosition = face->underline_position;
     info.underlineThickness = face->underline_thickness;
     info.fixedPitch = FT_IS_FIXED_WIDTH(face);
@@ -77,10 +80,10 @@ FaceInfo ReadFaceInfo(FT_Face face)
         }
         info.strikeoutSize = os2->yStrikeoutSize;
         info.strikeoutPosition = os2->yStrikeoutPosition;
-        info.subscriptSize = {os2->ySubscriptXSize, os2->ySubscriptYSize};
-        info.subscriptOffset = {os2->ySubscriptXOffset, os2->ySubscriptYOffset};
-        info.superscriptSize = {os2->ySuperscriptXSize, os2->ySuperscriptYSize};
-        info.superscriptOffset = {os2->ySuperscriptXOffset, os2->ySuperscriptYOffset};
+        info.subscriptSize = { os2->ySubscriptXSize, os2->ySubscriptYSize };
+        info.subscriptOffset = { os2->ySubscriptXOffset, os2->ySubscriptYOffset };
+        info.superscriptSize = { os2->ySuperscriptXSize, os2->ySuperscriptYSize };
+        info.superscriptOffset = { os2->ySuperscriptXOffset, os2->ySuperscriptYOffset };
     }
     info.bold = info.bold || info.weightClass >= FW_SEMIBOLD;
     if (info.winAscent + info.winDescent <= 0) {
@@ -121,7 +124,10 @@ std::string KeyOf(const LOGFONTA& lf)
 
 } // namespace
 
-std::unique_lock<std::recursive_mutex> LockFontEngine() { return std::unique_lock(EngineMutex()); }
+std::unique_lock<std::recursive_mutex> LockFontEngine()
+{
+    return std::unique_lock(EngineMutex());
+}
 
 FT_Library FontLibrary()
 {
@@ -137,7 +143,8 @@ FontFile::FontFile(FT_Face face)
     , m_info(ReadFaceInfo(face))
 {
     std::vector<FT_Fixed> advances(face->num_glyphs);
-    if (!advances.empty() && FT_Get_Advances(face, 0, face->num_glyphs, FT_LOAD_NO_SCALE, advances.data()) == 0) {
+    if (!advances.empty()
+        && FT_Get_Advances(face, 0, face->num_glyphs, FT_LOAD_NO_SCALE, advances.data()) == 0) {
         m_advances.reserve(advances.size());
         for (FT_Fixed a : advances)
             m_advances.push_back(static_cast<uint16_t>(std::clamp<FT_Fixed>(a, 0, 0xFFFF)));
@@ -154,7 +161,7 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
 {
     auto lock = LockFontEngine();
     static std::map<std::pair<std::string, int>, std::weak_ptr<FontFile>> files;
-    auto& slot = files[{path, index}];
+    auto& slot = files[{ path, index }];
     if (auto file = slot.lock())
         return file;
     FT_Face face = nullptr;
@@ -169,7 +176,10 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
     return file;
 }
 
-UINT FontFile::GlyphIndex(char32_t ch) const { return FT_Get_Char_Index(m_face, ch); }
+UINT FontFile::GlyphIndex(char32_t ch) const
+{
+    return FT_Get_Char_Index(m_face, ch);
+}
 
 RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared_ptr<FontFile> file)
     : m_logFont(logFont)
@@ -183,8 +193,8 @@ RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared
         return;
     }
     FT_Activate_Size(m_size);
-    FT_Size_RequestRec request {FT_SIZE_REQUEST_TYPE_NOMINAL, static_cast<FT_Long>(std::lround(m_emX * 64)),
-        static_cast<FT_Long>(std::lround(m_emY * 64)), 0, 0};
+    FT_Size_RequestRec request { FT_SIZE_REQUEST_TYPE_NOMINAL, static_cast<FT_Long>(std::lround(m_emX * 64)),
+        static_cast<FT_Long>(std::lround(m_emY * 64)), 0, 0 };
     FT_Request_Size(m_file->Face(), &request);
 }
 
@@ -204,10 +214,11 @@ std::shared_ptr<RealizedFont> RealizedFont::Get(const LOGFONTA& deviceLogFont)
         return it->second;
 
     std::string_view name(deviceLogFont.lfFaceName, strnlen(deviceLogFont.lfFaceName, LF_FACESIZE));
-    FaceRequest request {name, deviceLogFont.lfWeight, deviceLogFont.lfItalic != 0, deviceLogFont.lfCharSet,
-        deviceLogFont.lfPitchAndFamily};
+    FaceRequest request { name, deviceLogFont.lfWeight, deviceLogFont.lfItalic != 0, deviceLogFont.lfCharSet,
+        deviceLogFont.lfPitchAndFamily };
     FaceChoice choice = MapFace(request);
-    std::shared_ptr<FontFile> file = choice.file.empty() ? nullptr : FontFile::Open(choice.file, choice.index);
+    std::shared_ptr<FontFile> file
+        = choice.file.empty() ? nullptr : FontFile::Open(choice.file, choice.index);
     if (!file) {
         // The chosen file would not open: take the default face rather than fail the call.
         request.faceName = {};
@@ -230,7 +241,8 @@ void RealizedFont::ComputeMetrics()
     const double upem = info.unitsPerEm;
     const double cell = info.winAscent + info.winDescent;
     const auto limit = static_cast<LONG>(kMaxEmPixels);
-    LONG height = m_logFont.lfHeight != 0 ? std::clamp(m_logFont.lfHeight, -limit, limit) : kDefaultCellHeight;
+    LONG height
+        = m_logFont.lfHeight != 0 ? std::clamp(m_logFont.lfHeight, -limit, limit) : kDefaultCellHeight;
     LONG ascent, descent;
     if (height < 0) {
         m_emY = -static_cast<double>(height);
@@ -258,7 +270,8 @@ void RealizedFont::ComputeMetrics()
     tm.tmDescent = descent;
     tm.tmHeight = ascent + descent;
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - Round(m_emY));
-    const int gap = info.hheaLineGap - ((info.winAscent + info.winDescent) - (info.hheaAscender - info.hheaDescender));
+    const int gap
+        = info.hheaLineGap - ((info.winAscent + info.winDescent) - (info.hheaAscender - info.hheaDescender));
     tm.tmExternalLeading = std::max<LONG>(0, Round(gap * scaleY));
     int average = info.avgCharWidth > 0 ? info.avgCharWidth : m_file->AdvanceUnits(m_file->GlyphIndex('x'));
     tm.tmAveCharWidth = Round(average * scaleX) + m_boldExtra;
@@ -330,7 +343,7 @@ FT_Error RealizedFont::LoadGlyph(UINT glyph, FT_Int32 flags) const
 void RealizedFont::Synthesize(FT_Outline& outline) const
 {
     if (m_synthesizeItalic) {
-        FT_Matrix shear {0x10000, 0x0366A, 0, 0x10000}; // leans about 12 degrees
+        FT_Matrix shear { 0x10000, 0x0366A, 0, 0x10000 }; // leans about 12 degrees
         FT_Outline_Transform(&outline, &shear);
     }
     if (m_boldExtra > 0)

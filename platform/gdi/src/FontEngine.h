@@ -62,7 +62,7 @@ struct FaceInfo {
     POINT subscriptSize {}, subscriptOffset {}, superscriptSize {}, superscriptOffset {};
     int lowestRecPPEM = 0;
     bool fixedPitch = false;
-    bool bold = false;   // the face is a bold design (weight class 600 or more)
+    bool bold = false; // the face is a bold design (weight class 600 or more)
     bool italic = false; // the face is an italic or oblique design
     std::string family;
     std::string style;

@@ -19,10 +19,10 @@ struct Style {
     DWORD flags;
 };
 constexpr Style kStyles[] = {
-    {"Regular", FW_NORMAL, false, NTM_REGULAR},
-    {"Bold", FW_BOLD, false, NTM_BOLD},
-    {"Italic", FW_NORMAL, true, NTM_ITALIC},
-    {"Bold Italic", FW_BOLD, true, NTM_BOLD | NTM_ITALIC},
+    { "Regular", FW_NORMAL, false, NTM_REGULAR },
+    { "Bold", FW_BOLD, false, NTM_BOLD },
+    { "Italic", FW_NORMAL, true, NTM_ITALIC },
+    { "Bold Italic", FW_BOLD, true, NTM_BOLD | NTM_ITALIC },
 };
 
 struct Family {
@@ -36,16 +36,17 @@ std::vector<Family> Families()
     std::vector<Family> families;
     std::set<std::string> seen;
     auto lowered = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+        std::transform(
+            s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
         return s;
     };
     for (const gdi::FaceAlias& alias : gdi::FaceAliases()) {
-        families.push_back({alias.windowsName, alias.charSet});
+        families.push_back({ alias.windowsName, alias.charSet });
         seen.insert(lowered(alias.windowsName));
     }
     for (const std::string& name : gdi::InstalledFamilies()) {
         if (name.size() < LF_FACESIZE && seen.insert(lowered(name)).second)
-            families.push_back({name, ANSI_CHARSET});
+            families.push_back({ name, ANSI_CHARSET });
     }
     return families;
 }
@@ -77,7 +78,8 @@ int Report(const Family& family, const Style& style, FONTENUMPROCA proc, LPARAM 
     lf.lfOutPrecision = OUT_STROKE_PRECIS;
     lf.lfClipPrecision = CLIP_STROKE_PRECIS;
     lf.lfQuality = DRAFT_QUALITY;
-    lf.lfPitchAndFamily = (tm.tmPitchAndFamily & 0xF0) | ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH);
+    lf.lfPitchAndFamily = (tm.tmPitchAndFamily & 0xF0)
+        | ((tm.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH);
 
     ENUMLOGFONTEXA elf {};
     elf.elfLogFont = lf;
@@ -109,7 +111,8 @@ int Enumerate(std::string_view face, BYTE charSet, FONTENUMPROCA proc, LPARAM lP
             continue;
         if (face.empty()) {
             answer = Report(family, kStyles[0], proc, lParam);
-        } else if (family.name.size() == face.size() && strncasecmp(family.name.data(), face.data(), face.size()) == 0) {
+        } else if (family.name.size() == face.size()
+            && strncasecmp(family.name.data(), face.data(), face.size()) == 0) {
             for (const Style& style : kStyles) {
                 answer = Report(family, style, proc, lParam);
                 if (answer == 0)
@@ -130,13 +133,15 @@ try {
     (void)hdc;
     if (!lpProc)
         return 0;
-    return Enumerate(lpLogfont ? std::string_view(lpLogfont, strnlen(lpLogfont, LF_FACESIZE)) : std::string_view(),
+    return Enumerate(
+        lpLogfont ? std::string_view(lpLogfont, strnlen(lpLogfont, LF_FACESIZE)) : std::string_view(),
         DEFAULT_CHARSET, lpProc, lParam);
 } catch (const std::bad_alloc&) {
     return 0;
 }
 
-int WINAPI EnumFontFamiliesExA(HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam, DWORD dwFlags)
+int WINAPI EnumFontFamiliesExA(
+    HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam, DWORD dwFlags)
 try {
     (void)hdc;
     (void)dwFlags;

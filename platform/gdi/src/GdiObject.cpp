@@ -13,73 +13,73 @@
 namespace gdi {
 namespace {
 
-    using kernel::HandleKind;
+using kernel::HandleKind;
 
-    constexpr HandleKind kObjectKinds[]
-        = { HandleKind::Pen, HandleKind::Brush, HandleKind::Font, HandleKind::Bitmap, HandleKind::Region,
-              HandleKind::Palette, HandleKind::Metafile, HandleKind::EnhMetafile, HandleKind::ExtPen };
+constexpr HandleKind kObjectKinds[]
+    = { HandleKind::Pen, HandleKind::Brush, HandleKind::Font, HandleKind::Bitmap, HandleKind::Region,
+          HandleKind::Palette, HandleKind::Metafile, HandleKind::EnhMetafile, HandleKind::ExtPen };
 
-    kernel::HandleTable<GdiObject>* TableFor(HandleKind kind)
-    {
-        // One table per kind; they live as long as the process, like the handles they give out.
-        static auto* tables = [] {
-            auto* all = new std::array<kernel::HandleTable<GdiObject>*, std::size(kObjectKinds)>();
-            for (size_t i = 0; i < std::size(kObjectKinds); ++i)
-                (*all)[i] = new kernel::HandleTable<GdiObject>(kObjectKinds[i]);
-            return all;
-        }();
-        for (size_t i = 0; i < std::size(kObjectKinds); ++i) {
-            if (kObjectKinds[i] == kind)
-                return (*tables)[i];
-        }
+kernel::HandleTable<GdiObject>* TableFor(HandleKind kind)
+{
+    // One table per kind; they live as long as the process, like the handles they give out.
+    static auto* tables = [] {
+        auto* all = new std::array<kernel::HandleTable<GdiObject>*, std::size(kObjectKinds)>();
+        for (size_t i = 0; i < std::size(kObjectKinds); ++i)
+            (*all)[i] = new kernel::HandleTable<GdiObject>(kObjectKinds[i]);
+        return all;
+    }();
+    for (size_t i = 0; i < std::size(kObjectKinds); ++i) {
+        if (kObjectKinds[i] == kind)
+            return (*tables)[i];
+    }
+    return nullptr;
+}
+
+std::mutex& StockMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+StockFontFactory g_stockFontFactory = nullptr;
+
+std::unique_ptr<GdiObject> MakeStockObject(int index)
+{
+    switch (index) {
+    case WHITE_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(255, 255, 255), 0);
+    case LTGRAY_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(192, 192, 192), 0);
+    case GRAY_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(128, 128, 128), 0);
+    case DKGRAY_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(64, 64, 64), 0);
+    case BLACK_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(0, 0, 0), 0);
+    case NULL_BRUSH:
+        return std::make_unique<Brush>(BS_NULL, 0, 0);
+    case DC_BRUSH:
+        return std::make_unique<Brush>(BS_SOLID, RGB(255, 255, 255), 0);
+    case WHITE_PEN:
+        return std::make_unique<Pen>(PS_SOLID, 0, RGB(255, 255, 255), false);
+    case BLACK_PEN:
+    case DC_PEN:
+        return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0), false);
+    case NULL_PEN:
+        return std::make_unique<Pen>(PS_NULL, 0, 0, false);
+    case DEFAULT_PALETTE:
+        return std::make_unique<Palette>(DefaultPaletteEntries());
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT:
+    case SYSTEM_FIXED_FONT:
+    case DEFAULT_GUI_FONT:
+        return g_stockFontFactory ? g_stockFontFactory(index) : nullptr;
+    default:
         return nullptr;
     }
-
-    std::mutex& StockMutex()
-    {
-        static std::mutex mutex;
-        return mutex;
-    }
-    StockFontFactory g_stockFontFactory = nullptr;
-
-    std::unique_ptr<GdiObject> MakeStockObject(int index)
-    {
-        switch (index) {
-        case WHITE_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(255, 255, 255), 0);
-        case LTGRAY_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(192, 192, 192), 0);
-        case GRAY_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(128, 128, 128), 0);
-        case DKGRAY_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(64, 64, 64), 0);
-        case BLACK_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(0, 0, 0), 0);
-        case NULL_BRUSH:
-            return std::make_unique<Brush>(BS_NULL, 0, 0);
-        case DC_BRUSH:
-            return std::make_unique<Brush>(BS_SOLID, RGB(255, 255, 255), 0);
-        case WHITE_PEN:
-            return std::make_unique<Pen>(PS_SOLID, 0, RGB(255, 255, 255), false);
-        case BLACK_PEN:
-        case DC_PEN:
-            return std::make_unique<Pen>(PS_SOLID, 0, RGB(0, 0, 0), false);
-        case NULL_PEN:
-            return std::make_unique<Pen>(PS_NULL, 0, 0, false);
-        case DEFAULT_PALETTE:
-            return std::make_unique<Palette>(DefaultPaletteEntries());
-        case OEM_FIXED_FONT:
-        case ANSI_FIXED_FONT:
-        case ANSI_VAR_FONT:
-        case SYSTEM_FONT:
-        case DEVICE_DEFAULT_FONT:
-        case SYSTEM_FIXED_FONT:
-        case DEFAULT_GUI_FONT:
-            return g_stockFontFactory ? g_stockFontFactory(index) : nullptr;
-        default:
-            return nullptr;
-        }
-    }
+}
 
 } // namespace
 

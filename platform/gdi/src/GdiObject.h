@@ -52,7 +52,8 @@ GdiObject* FindObject(HGDIOBJ handle);
 BOOL DestroyObject(HGDIOBJ handle);
 
 // The live object behind a handle when it has the given kind and type, else null.
-template <class T> T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
+template <class T>
+T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
 {
     GdiObject* object = FindObject(handle);
     return object && object->Kind() == kind ? static_cast<T*>(object) : nullptr;

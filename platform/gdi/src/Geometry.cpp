@@ -9,63 +9,63 @@
 namespace gdi {
 namespace {
 
-    struct Edge {
-        double x0, y0, x1, y1;
-        int direction; // +1 downwards, -1 upwards
+struct Edge {
+    double x0, y0, x1, y1;
+    int direction; // +1 downwards, -1 upwards
+};
+
+// First pixel whose centre is at or right of x, kept inside a range every sum of two fits.
+LONG FirstPixelFrom(double x)
+{
+    return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0));
+}
+
+Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
+{
+    if (edges.empty())
+        return Region();
+    double minY = edges[0].y0, maxY = edges[0].y0;
+    for (const Edge& e : edges) {
+        minY = std::min({ minY, e.y0, e.y1 });
+        maxY = std::max({ maxY, e.y0, e.y1 });
+    }
+    Region::Builder builder;
+    struct Crossing {
+        double x;
+        int direction;
     };
-
-    // First pixel whose centre is at or right of x, kept inside a range every sum of two fits.
-    LONG FirstPixelFrom(double x)
-    {
-        return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0));
-    }
-
-    Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
-    {
-        if (edges.empty())
-            return Region();
-        double minY = edges[0].y0, maxY = edges[0].y0;
+    std::vector<Crossing> crossings;
+    const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
+    const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
+    for (LONG y = first; y < last; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
         for (const Edge& e : edges) {
-            minY = std::min({ minY, e.y0, e.y1 });
-            maxY = std::max({ maxY, e.y0, e.y1 });
+            const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
+            if (yc < top || yc >= bottom)
+                continue;
+            crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
         }
-        Region::Builder builder;
-        struct Crossing {
-            double x;
-            int direction;
-        };
-        std::vector<Crossing> crossings;
-        const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
-        const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
-        for (LONG y = first; y < last; ++y) {
-            const double yc = y + 0.5;
-            crossings.clear();
-            for (const Edge& e : edges) {
-                const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
-                if (yc < top || yc >= bottom)
-                    continue;
-                crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
-            }
-            std::sort(crossings.begin(), crossings.end(),
-                [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-            std::vector<Span> spans;
-            int winding = 0;
-            for (size_t i = 0; i + 1 < crossings.size(); ++i) {
-                winding += crossings[i].direction;
-                const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
-                if (inside)
-                    spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
-            }
-            builder.AddRow(y, std::move(spans));
+        std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::vector<Span> spans;
+        int winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].direction;
+            const bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
+            if (inside)
+                spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
         }
-        return builder.Finish();
+        builder.AddRow(y, std::move(spans));
     }
+    return builder.Finish();
+}
 
-    void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
-    {
-        if (y0 != y1)
-            edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
-    }
+void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
+{
+    if (y0 != y1)
+        edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
+}
 
 } // namespace
 

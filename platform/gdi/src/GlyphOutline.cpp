@@ -18,12 +18,16 @@ namespace {
 // A glyph bitmap larger than this (a huge transform) is refused rather than allocated.
 constexpr uint64_t kMaxBitmapBytes = 64u << 20;
 
-FT_Fixed FromFixed(FIXED f) { return static_cast<FT_Fixed>(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16) | f.fract)); }
+FT_Fixed FromFixed(FIXED f)
+{
+    return static_cast<FT_Fixed>(
+        static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(f.value)) << 16) | f.fract));
+}
 
 // MAT2 maps row vectors: x' = x·eM11 + y·eM21, y' = x·eM12 + y·eM22.
 FT_Matrix MatrixFrom(const MAT2& m)
 {
-    return {FromFixed(m.eM11), FromFixed(m.eM21), FromFixed(m.eM12), FromFixed(m.eM22)};
+    return { FromFixed(m.eM11), FromFixed(m.eM21), FromFixed(m.eM12), FromFixed(m.eM22) };
 }
 
 FT_Matrix RotationFor(LONG escapement)
@@ -31,7 +35,7 @@ FT_Matrix RotationFor(LONG escapement)
     const double angle = escapement / 10.0 * std::numbers::pi / 180;
     const auto c = static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000));
     const auto s = static_cast<FT_Fixed>(std::lround(std::sin(angle) * 0x10000));
-    return {c, -s, s, c};
+    return { c, -s, s, c };
 }
 
 struct BlackBox {
@@ -44,8 +48,8 @@ BlackBox BoxOf(const FT_Outline& outline)
         return {};
     FT_BBox cbox;
     FT_Outline_Get_CBox(&outline, &cbox);
-    BlackBox box {static_cast<int>(cbox.xMin >> 6), static_cast<int>(cbox.yMin >> 6),
-        static_cast<int>((cbox.xMax + 63) >> 6), static_cast<int>((cbox.yMax + 63) >> 6)};
+    BlackBox box { static_cast<int>(cbox.xMin >> 6), static_cast<int>(cbox.yMin >> 6),
+        static_cast<int>((cbox.xMax + 63) >> 6), static_cast<int>((cbox.yMax + 63) >> 6) };
     if (box.right <= box.left)
         box.right = box.left + 1;
     if (box.top <= box.bottom)
@@ -89,8 +93,8 @@ DWORD Answer(const std::vector<BYTE>& data, DWORD cjBuffer, LPVOID pvBuffer)
 
 } // namespace
 
-DWORD WINAPI GetGlyphOutlineA(
-    HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm, DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2)
+DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm, DWORD cjBuffer,
+    LPVOID pvBuffer, const MAT2* lpmat2)
 try {
     const UINT format = fuFormat & ~static_cast<UINT>(GGO_GLYPH_INDEX | GGO_UNHINTED);
     if (!lpgm || !lpmat2 || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_NATIVE))
@@ -105,7 +109,8 @@ try {
     int advance;
     if (fuFormat & GGO_GLYPH_INDEX) {
         glyph = uChar;
-        advance = static_cast<int>(std::lround(font.File().AdvanceUnits(glyph) * font.EmX() / font.File().Info().unitsPerEm));
+        advance = static_cast<int>(
+            std::lround(font.File().AdvanceUnits(glyph) * font.EmX() / font.File().Info().unitsPerEm));
     } else {
         char16_t ch = gdi::DecodeCharCode(uChar, font.Face().encoding);
         glyph = font.File().GlyphIndex(ch);
@@ -124,7 +129,7 @@ try {
     struct OutlineOwner {
         FT_Outline* outline;
         ~OutlineOwner() { FT_Outline_Done(gdi::FontLibrary(), outline); }
-    } owner {&outline};
+    } owner { &outline };
     FT_Outline_Copy(&loaded, &outline);
     font.Synthesize(outline);
     const FT_Matrix rotation = RotationFor(font.Escapement());
@@ -133,12 +138,12 @@ try {
     FT_Outline_Transform(&outline, &matrix);
 
     const BlackBox box = BoxOf(outline);
-    FT_Vector cell {advance * 64, 0};
+    FT_Vector cell { advance * 64, 0 };
     FT_Vector_Transform(&cell, &rotation);
     FT_Vector_Transform(&cell, &matrix);
     lpgm->gmBlackBoxX = static_cast<UINT>(box.right - box.left);
     lpgm->gmBlackBoxY = static_cast<UINT>(box.top - box.bottom);
-    lpgm->gmptGlyphOrigin = {box.left, box.top};
+    lpgm->gmptGlyphOrigin = { box.left, box.top };
     lpgm->gmCellIncX = static_cast<short>(std::lround(cell.x / 64.0));
     lpgm->gmCellIncY = static_cast<short>(std::lround(cell.y / 64.0));
 

@@ -10,12 +10,18 @@ FIXED ToFixed(FT_Pos v26dot6)
 {
     // 26.6 to 16.16; values past the range of FIXED keep their low 32 bits.
     const auto v = static_cast<uint32_t>(static_cast<uint64_t>(v26dot6) << 10);
-    return {static_cast<WORD>(v & 0xFFFF), static_cast<short>(static_cast<uint16_t>(v >> 16))};
+    return { static_cast<WORD>(v & 0xFFFF), static_cast<short>(static_cast<uint16_t>(v >> 16)) };
 }
 
-POINTFX ToPointFx(const FT_Vector& p) { return {ToFixed(p.x), ToFixed(p.y)}; }
+POINTFX ToPointFx(const FT_Vector& p)
+{
+    return { ToFixed(p.x), ToFixed(p.y) };
+}
 
-bool IsOn(char tag) { return FT_CURVE_TAG(tag) == FT_CURVE_TAG_ON; }
+bool IsOn(char tag)
+{
+    return FT_CURVE_TAG(tag) == FT_CURVE_TAG_ON;
+}
 
 class RecordWriter {
 public:
@@ -27,13 +33,13 @@ public:
     void BeginContour(const FT_Vector& start)
     {
         m_header = m_out.size();
-        TTPOLYGONHEADER header {0, TT_POLYGON_TYPE, ToPointFx(start)};
+        TTPOLYGONHEADER header { 0, TT_POLYGON_TYPE, ToPointFx(start) };
         Append(&header, sizeof header);
     }
     void BeginCurve(WORD type)
     {
         m_curve = m_out.size();
-        const WORD fields[2] = {type, 0};
+        const WORD fields[2] = { type, 0 };
         Append(fields, sizeof fields);
     }
     void AddPoint(const FT_Vector& p)
@@ -92,7 +98,7 @@ std::optional<std::vector<BYTE>> NativeOutlineRecords(const FT_Outline& outline)
         FT_Vector start;
         int count; // points after the start, in order
         if (allOff) {
-            start = {(pts[n - 1].x + pts[0].x) / 2, (pts[n - 1].y + pts[0].y) / 2};
+            start = { (pts[n - 1].x + pts[0].x) / 2, (pts[n - 1].y + pts[0].y) / 2 };
             startIndex = 0;
             count = n;
         } else {

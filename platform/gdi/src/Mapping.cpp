@@ -12,21 +12,21 @@
 namespace gdi {
 namespace {
 
-    // Rounds half away from zero; results beyond 32 bits saturate.
-    LONG RoundToLong(double v)
-    {
-        return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
-    }
+// Rounds half away from zero; results beyond 32 bits saturate.
+LONG RoundToLong(double v)
+{
+    return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
+}
 
-    LONG Scale(LONG value, LONG num, LONG den)
-    {
-        return RoundToLong(static_cast<double>(value) * num / den);
-    }
+LONG Scale(LONG value, LONG num, LONG den)
+{
+    return RoundToLong(static_cast<double>(value) * num / den);
+}
 
-    bool IsScalable(int mode)
-    {
-        return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
-    }
+bool IsScalable(int mode)
+{
+    return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
+}
 
 } // namespace
 

@@ -23,12 +23,15 @@ kernel::HandleTable<Metafile>& Table()
     return table;
 }
 
-constexpr UINT kHeaderBytes = 18;  // METAHEADER
-constexpr WORD kHeaderWords = 9;   // mtHeaderSize
-constexpr WORD kMemoryType = 1;    // mtType: in memory
-constexpr WORD kDiskType = 2;      // mtType: on disk
+constexpr UINT kHeaderBytes = 18; // METAHEADER
+constexpr WORD kHeaderWords = 9; // mtHeaderSize
+constexpr WORD kMemoryType = 1; // mtType: in memory
+constexpr WORD kDiskType = 2; // mtType: on disk
 
-WORD LoadU16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+WORD LoadU16(const BYTE* p)
+{
+    return static_cast<WORD>(p[0] | p[1] << 8);
+}
 
 // A metafile starts with its header: the type, a header of nine words, and the version.
 bool HasMetafileHeader(const BYTE* bytes, UINT size)

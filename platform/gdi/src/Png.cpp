@@ -15,10 +15,10 @@
 namespace gdi {
 namespace {
 
-    struct FileCloser {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
-    using FilePtr = std::unique_ptr<FILE, FileCloser>;
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 } // namespace
 

@@ -49,7 +49,8 @@ void PaintRegion(Surface& surface, const Region& clip, const Region& shape, cons
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink);
 
 // Visits every span of a region row by row: fn(y, left, right).
-template <class Fn> void ForEachSpan(const Region& region, Fn&& fn)
+template <class Fn>
+void ForEachSpan(const Region& region, Fn&& fn)
 {
     for (const Band& band : region.Bands()) {
         for (LONG y = band.top; y < band.bottom; ++y) {

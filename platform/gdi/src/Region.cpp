@@ -6,76 +6,76 @@
 namespace gdi {
 namespace {
 
-    const std::vector<Span> kNoSpans;
+const std::vector<Span> kNoSpans;
 
-    // The spans of the band that covers [y, …), or none.
-    const std::vector<Span>& SpansAt(const std::vector<Band>& bands, LONG y)
-    {
-        auto it = std::upper_bound(
-            bands.begin(), bands.end(), y, [](LONG v, const Band& b) { return v < b.bottom; });
-        return it != bands.end() && it->top <= y ? it->spans : kNoSpans;
-    }
+// The spans of the band that covers [y, …), or none.
+const std::vector<Span>& SpansAt(const std::vector<Band>& bands, LONG y)
+{
+    auto it
+        = std::upper_bound(bands.begin(), bands.end(), y, [](LONG v, const Band& b) { return v < b.bottom; });
+    return it != bands.end() && it->top <= y ? it->spans : kNoSpans;
+}
 
-    bool Inside(int mode, bool inA, bool inB)
-    {
-        switch (mode) {
-        case RGN_AND:
-            return inA && inB;
-        case RGN_OR:
-            return inA || inB;
-        case RGN_XOR:
-            return inA != inB;
-        case RGN_DIFF:
-            return inA && !inB;
-        default:
-            return inA;
-        }
+bool Inside(int mode, bool inA, bool inB)
+{
+    switch (mode) {
+    case RGN_AND:
+        return inA && inB;
+    case RGN_OR:
+        return inA || inB;
+    case RGN_XOR:
+        return inA != inB;
+    case RGN_DIFF:
+        return inA && !inB;
+    default:
+        return inA;
     }
+}
 
-    std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mode)
-    {
-        std::vector<LONG> edges;
-        edges.reserve((a.size() + b.size()) * 2);
-        for (const Span& s : a) {
-            edges.push_back(s.left);
-            edges.push_back(s.right);
-        }
-        for (const Span& s : b) {
-            edges.push_back(s.left);
-            edges.push_back(s.right);
-        }
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        std::vector<Span> out;
-        size_t ia = 0, ib = 0;
-        for (size_t i = 0; i + 1 < edges.size(); ++i) {
-            const LONG x = edges[i];
-            while (ia < a.size() && a[ia].right <= x)
-                ++ia;
-            while (ib < b.size() && b[ib].right <= x)
-                ++ib;
-            const bool inA = ia < a.size() && a[ia].left <= x;
-            const bool inB = ib < b.size() && b[ib].left <= x;
-            if (!Inside(mode, inA, inB))
-                continue;
-            if (!out.empty() && out.back().right == x)
-                out.back().right = edges[i + 1];
-            else
-                out.push_back({ x, edges[i + 1] });
-        }
-        return out;
+std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, int mode)
+{
+    std::vector<LONG> edges;
+    edges.reserve((a.size() + b.size()) * 2);
+    for (const Span& s : a) {
+        edges.push_back(s.left);
+        edges.push_back(s.right);
     }
+    for (const Span& s : b) {
+        edges.push_back(s.left);
+        edges.push_back(s.right);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Span> out;
+    size_t ia = 0, ib = 0;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const LONG x = edges[i];
+        while (ia < a.size() && a[ia].right <= x)
+            ++ia;
+        while (ib < b.size() && b[ib].right <= x)
+            ++ib;
+        const bool inA = ia < a.size() && a[ia].left <= x;
+        const bool inB = ib < b.size() && b[ib].left <= x;
+        if (!Inside(mode, inA, inB))
+            continue;
+        if (!out.empty() && out.back().right == x)
+            out.back().right = edges[i + 1];
+        else
+            out.push_back({ x, edges[i + 1] });
+    }
+    return out;
+}
 
-    void AppendBand(std::vector<Band>& bands, LONG top, LONG bottom, std::vector<Span> spans)
-    {
-        if (spans.empty() || top >= bottom)
-            return;
-        if (!bands.empty() && bands.back().bottom == top && bands.back().spans == spans) {
-            bands.back().bottom = bottom;
-            return;
-        }
-        bands.push_back({ top, bottom, std::move(spans) });
+void AppendBand(std::vector<Band>& bands, LONG top, LONG bottom, std::vector<Span> spans)
+{
+    if (spans.empty() || top >= bottom)
+        return;
+    if (!bands.empty() && bands.back().bottom == top && bands.back().spans == spans) {
+        bands.back().bottom = bottom;
+        return;
     }
+    bands.push_back({ top, bottom, std::move(spans) });
+}
 
 } // namespace
 

@@ -192,7 +192,8 @@ try {
 namespace {
 
 // Paints a logical region in a DC with an ink made for that DC.
-template <class MakeInk> BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
+template <class MakeInk>
+BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
 try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     Region* region = gdi::RegionFromHandle(hrgn);

@@ -14,85 +14,84 @@
 namespace gdi {
 namespace {
 
-    // Dash patterns of cosmetic pens in pixels: on, off, on, off …
-    std::span<const int> DashPattern(UINT style)
-    {
-        static constexpr int kDash[] = { 18, 6 };
-        static constexpr int kDot[] = { 3, 3 };
-        static constexpr int kDashDot[] = { 9, 6, 3, 6 };
-        static constexpr int kDashDotDot[] = { 9, 3, 3, 3, 3, 3 };
-        static constexpr int kAlternate[] = { 1, 1 };
-        switch (style) {
-        case PS_DASH:
-            return kDash;
-        case PS_DOT:
-            return kDot;
-        case PS_DASHDOT:
-            return kDashDot;
-        case PS_DASHDOTDOT:
-            return kDashDotDot;
-        case PS_ALTERNATE:
-            return kAlternate;
-        default:
-            return {};
-        }
+// Dash patterns of cosmetic pens in pixels: on, off, on, off …
+std::span<const int> DashPattern(UINT style)
+{
+    static constexpr int kDash[] = { 18, 6 };
+    static constexpr int kDot[] = { 3, 3 };
+    static constexpr int kDashDot[] = { 9, 6, 3, 6 };
+    static constexpr int kDashDotDot[] = { 9, 3, 3, 3, 3, 3 };
+    static constexpr int kAlternate[] = { 1, 1 };
+    switch (style) {
+    case PS_DASH:
+        return kDash;
+    case PS_DOT:
+        return kDot;
+    case PS_DASHDOT:
+        return kDashDot;
+    case PS_DASHDOTDOT:
+        return kDashDotDot;
+    case PS_ALTERNATE:
+        return kAlternate;
+    default:
+        return {};
     }
+}
 
-    Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
-    {
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length = std::hypot(dx, dy);
-        if (length == 0)
-            return Region();
-        // Offsets of half the width across the segment; pixel centres sit at +0.5.
-        const double nx = -dy / length * width / 2.0, ny = dx / length * width / 2.0;
-        const PointF quad[] = { { a.x + 0.5 + nx, a.y + 0.5 + ny }, { b.x + 0.5 + nx, b.y + 0.5 + ny },
-            { b.x + 0.5 - nx, b.y + 0.5 - ny }, { a.x + 0.5 - nx, a.y + 0.5 - ny } };
-        return PolygonRegionF(quad, window);
-    }
+Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return Region();
+    // Offsets of half the width across the segment; pixel centres sit at +0.5.
+    const double nx = -dy / length * width / 2.0, ny = dx / length * width / 2.0;
+    const PointF quad[] = { { a.x + 0.5 + nx, a.y + 0.5 + ny }, { b.x + 0.5 + nx, b.y + 0.5 + ny },
+        { b.x + 0.5 - nx, b.y + 0.5 - ny }, { a.x + 0.5 - nx, a.y + 0.5 - ny } };
+    return PolygonRegionF(quad, window);
+}
 
-    Region Disk(POINT centre, LONG width, const RECT& window)
-    {
-        const LONG lo = width / 2;
-        return EllipseRegion(
-            { centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width }, window);
-    }
+Region Disk(POINT centre, LONG width, const RECT& window)
+{
+    const LONG lo = width / 2;
+    return EllipseRegion(
+        { centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width }, window);
+}
 
-    // Cuts a segment to a window (Liang–Barsky). Returns false when nothing is left; `skipped` is
-    // the number of Bresenham steps cut from its start, which keeps dash patterns in phase.
-    bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
-    {
-        skipped = 0;
-        if (a.x >= window.left && a.x < window.right && a.y >= window.top && a.y < window.bottom
-            && b.x >= window.left && b.x < window.right && b.y >= window.top && b.y < window.bottom)
-            return true;
-        const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-        double t0 = 0, t1 = 1;
-        const double p[4] = { -dx, dx, -dy, dy };
-        const double q[4] = { double(a.x) - window.left, window.right - 1.0 - a.x, double(a.y) - window.top,
-            window.bottom - 1.0 - a.y };
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0)
-                    return false;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-        }
-        if (t0 > t1)
-            return false;
-        const POINT start { LONG(std::lround(a.x + t0 * dx)), LONG(std::lround(a.y + t0 * dy)) };
-        const POINT end { LONG(std::lround(a.x + t1 * dx)), LONG(std::lround(a.y + t1 * dy)) };
-        skipped
-            = static_cast<LONG>(std::max(std::fabs(double(start.x) - a.x), std::fabs(double(start.y) - a.y)));
-        a = start;
-        b = end;
+// Cuts a segment to a window (Liang–Barsky). Returns false when nothing is left; `skipped` is
+// the number of Bresenham steps cut from its start, which keeps dash patterns in phase.
+bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
+{
+    skipped = 0;
+    if (a.x >= window.left && a.x < window.right && a.y >= window.top && a.y < window.bottom
+        && b.x >= window.left && b.x < window.right && b.y >= window.top && b.y < window.bottom)
         return true;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = { -dx, dx, -dy, dy };
+    const double q[4] = { double(a.x) - window.left, window.right - 1.0 - a.x, double(a.y) - window.top,
+        window.bottom - 1.0 - a.y };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
     }
+    if (t0 > t1)
+        return false;
+    const POINT start { LONG(std::lround(a.x + t0 * dx)), LONG(std::lround(a.y + t0 * dy)) };
+    const POINT end { LONG(std::lround(a.x + t1 * dx)), LONG(std::lround(a.y + t1 * dy)) };
+    skipped = static_cast<LONG>(std::max(std::fabs(double(start.x) - a.x), std::fabs(double(start.y) - a.y)));
+    a = start;
+    b = end;
+    return true;
+}
 
 } // namespace
 

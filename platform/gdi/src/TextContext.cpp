@@ -29,10 +29,16 @@ double UsableScale(double scale)
 }
 
 // Lengths converted between units stay far inside int, so that sums of them cannot overflow.
-int ClampedRound(double v) { return static_cast<int>(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28)))); }
+int ClampedRound(double v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28))));
+}
 
 // A run's width kept within what device coordinates can hold.
-int ClampWidth(int64_t width) { return static_cast<int>(std::clamp<int64_t>(width, -kMaxRunWidth, kMaxRunWidth)); }
+int ClampWidth(int64_t width)
+{
+    return static_cast<int>(std::clamp<int64_t>(width, -kMaxRunWidth, kMaxRunWidth));
+}
 
 } // namespace
 
@@ -59,10 +65,22 @@ std::optional<TextContext> TextContext::For(HDC hdc)
     return TextContext(*dc, std::move(font));
 }
 
-int TextContext::ToDeviceX(double logical) const { return ClampedRound(logical * m_scaleX); }
-int TextContext::ToDeviceY(double logical) const { return ClampedRound(logical * m_scaleY); }
-LONG TextContext::ToLogicalX(double device) const { return ClampedRound(device / m_scaleX); }
-LONG TextContext::ToLogicalY(double device) const { return ClampedRound(device / m_scaleY); }
+int TextContext::ToDeviceX(double logical) const
+{
+    return ClampedRound(logical * m_scaleX);
+}
+int TextContext::ToDeviceY(double logical) const
+{
+    return ClampedRound(logical * m_scaleY);
+}
+LONG TextContext::ToLogicalX(double device) const
+{
+    return ClampedRound(device / m_scaleX);
+}
+LONG TextContext::ToLogicalY(double device) const
+{
+    return ClampedRound(device / m_scaleY);
+}
 
 TEXTMETRICA TextContext::LogicalMetrics() const
 {
@@ -132,7 +150,8 @@ int MeasureRun(const TextContext& ctx, std::string_view bytes)
     int64_t width = 0;
     for (char c : bytes)
         width += (*table)[static_cast<BYTE>(c)];
-    return ClampWidth(width + static_cast<int64_t>(ctx.ToDeviceX(state.charExtra)) * static_cast<int64_t>(bytes.size()));
+    return ClampWidth(
+        width + static_cast<int64_t>(ctx.ToDeviceX(state.charExtra)) * static_cast<int64_t>(bytes.size()));
 }
 
 } // namespace gdi

@@ -85,7 +85,7 @@ DecodedText DecodeText(std::string_view bytes, CharEncoding encoding)
 char16_t DecodeCharCode(UINT code, CharEncoding encoding)
 {
     if (code > 0xFF && encoding == CharEncoding::CodePage) {
-        char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+        char pair[2] = { static_cast<char>(code >> 8), static_cast<char>(code & 0xFF) };
         return DecodeText(std::string_view(pair, 2), encoding).chars.front();
     }
     char single = static_cast<char>(code & 0xFF);

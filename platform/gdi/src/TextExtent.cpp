@@ -11,7 +11,7 @@ try {
     if (!ctx)
         return FALSE;
     int width = gdi::MeasureRun(*ctx, std::string_view(lpString, c));
-    *psizl = {ctx->ToLogicalX(width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight)};
+    *psizl = { ctx->ToLogicalX(width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
     return TRUE;
 } catch (const std::bad_alloc&) {
     return FALSE;
@@ -50,7 +50,7 @@ try {
     }
     if (lpnFit)
         *lpnFit = fit;
-    *lpSize = {ctx->ToLogicalX(run.width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight)};
+    *lpSize = { ctx->ToLogicalX(run.width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
     return TRUE;
 } catch (const std::bad_alloc&) {
     return FALSE;

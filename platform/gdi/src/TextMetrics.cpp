@@ -15,7 +15,10 @@ namespace {
 // The most characters one GetCharWidth call answers: a code is at most 16 bits.
 constexpr UINT kMaxCharCode = 0xFFFF;
 
-bool ValidCharRange(UINT first, UINT last) { return first <= last && last <= kMaxCharCode; }
+bool ValidCharRange(UINT first, UINT last)
+{
+    return first <= last && last <= kMaxCharCode;
+}
 
 // The OUTLINETEXTMETRICA record followed by its name strings, as the caller's buffer takes it.
 std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
@@ -24,7 +27,9 @@ std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
     const gdi::FaceInfo& info = font.File().Info();
     const double scale = font.EmY() / info.unitsPerEm;
     auto y = [&](double units) { return static_cast<int>(ctx.ToLogicalY(units * scale)); };
-    auto x = [&](double units) { return static_cast<int>(ctx.ToLogicalX(units * font.EmX() / info.unitsPerEm)); };
+    auto x = [&](double units) {
+        return static_cast<int>(ctx.ToLogicalX(units * font.EmX() / info.unitsPerEm));
+    };
 
     OUTLINETEXTMETRICA otm {};
     otm.otmTextMetrics = ctx.LogicalMetrics();
@@ -46,15 +51,15 @@ std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
     otm.otmLineGap = y(info.hheaLineGap);
     otm.otmsCapEmHeight = y(info.capHeight);
     otm.otmsXHeight = y(info.xHeight);
-    otm.otmrcFontBox = {x(info.box.left), y(info.box.top), x(info.box.right), y(info.box.bottom)};
+    otm.otmrcFontBox = { x(info.box.left), y(info.box.top), x(info.box.right), y(info.box.bottom) };
     otm.otmMacAscent = y(info.hheaAscender);
     otm.otmMacDescent = y(info.hheaDescender);
     otm.otmMacLineGap = y(info.hheaLineGap);
     otm.otmusMinimumPPEM = info.lowestRecPPEM;
-    otm.otmptSubscriptSize = {x(info.subscriptSize.x), y(info.subscriptSize.y)};
-    otm.otmptSubscriptOffset = {x(info.subscriptOffset.x), y(info.subscriptOffset.y)};
-    otm.otmptSuperscriptSize = {x(info.superscriptSize.x), y(info.superscriptSize.y)};
-    otm.otmptSuperscriptOffset = {x(info.superscriptOffset.x), y(info.superscriptOffset.y)};
+    otm.otmptSubscriptSize = { x(info.subscriptSize.x), y(info.subscriptSize.y) };
+    otm.otmptSubscriptOffset = { x(info.subscriptOffset.x), y(info.subscriptOffset.y) };
+    otm.otmptSuperscriptSize = { x(info.superscriptSize.x), y(info.superscriptSize.y) };
+    otm.otmptSuperscriptOffset = { x(info.superscriptOffset.x), y(info.superscriptOffset.y) };
     otm.otmsStrikeoutSize = y(info.strikeoutSize);
     otm.otmsStrikeoutPosition = y(info.strikeoutPosition);
     otm.otmsUnderscoreSize = y(info.underlineThickness);
@@ -64,8 +69,8 @@ std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
     const std::string& face = font.Face().faceName;
     const std::string style = info.style.empty() ? "Regular" : info.style;
     const std::string full = style == "Regular" ? face : face + " " + style;
-    const std::string* names[] = {&face, &face, &style, &full};
-    PSTR* slots[] = {&otm.otmpFamilyName, &otm.otmpFaceName, &otm.otmpStyleName, &otm.otmpFullName};
+    const std::string* names[] = { &face, &face, &style, &full };
+    PSTR* slots[] = { &otm.otmpFamilyName, &otm.otmpFaceName, &otm.otmpStyleName, &otm.otmpFullName };
     size_t size = sizeof otm;
     for (int i = 0; i < 4; ++i) {
         *slots[i] = reinterpret_cast<PSTR>(static_cast<uintptr_t>(size));
@@ -75,7 +80,8 @@ std::vector<BYTE> BuildOutlineMetrics(const TextContext& ctx)
     std::vector<BYTE> out(size);
     std::memcpy(out.data(), &otm, sizeof otm);
     for (int i = 0; i < 4; ++i)
-        std::memcpy(out.data() + reinterpret_cast<uintptr_t>(*slots[i]), names[i]->c_str(), names[i]->size() + 1);
+        std::memcpy(
+            out.data() + reinterpret_cast<uintptr_t>(*slots[i]), names[i]->c_str(), names[i]->size() + 1);
     return out;
 }
 
@@ -87,7 +93,7 @@ ABC DeviceAbc(const gdi::RealizedFont& font, char16_t ch)
     FT_Face face = font.File().Face();
     if (font.LoadGlyph(font.File().GlyphIndex(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0
         || face->glyph->outline.n_points == 0)
-        return {0, static_cast<UINT>(std::max(advance, 0)), 0};
+        return { 0, static_cast<UINT>(std::max(advance, 0)), 0 };
     FT_Outline outline = face->glyph->outline;
     font.Synthesize(outline);
     FT_BBox box;
@@ -95,7 +101,7 @@ ABC DeviceAbc(const gdi::RealizedFont& font, char16_t ch)
     int a = static_cast<int>(box.xMin >> 6);
     int right = static_cast<int>((box.xMax + 63) >> 6);
     UINT b = static_cast<UINT>(std::max(1, right - a));
-    return {a, b, advance - a - static_cast<int>(b)};
+    return { a, b, advance - a - static_cast<int>(b) };
 }
 
 } // namespace
@@ -171,8 +177,8 @@ try {
         return FALSE;
     for (UINT code = wFirst; code <= wLast; ++code) {
         ABC abc = DeviceAbc(ctx->Font(), gdi::DecodeCharCode(code, ctx->Font().Face().encoding));
-        lpABC[code - wFirst] = {static_cast<int>(ctx->ToLogicalX(abc.abcA)),
-            static_cast<UINT>(ctx->ToLogicalX(abc.abcB)), static_cast<int>(ctx->ToLogicalX(abc.abcC))};
+        lpABC[code - wFirst] = { static_cast<int>(ctx->ToLogicalX(abc.abcA)),
+            static_cast<UINT>(ctx->ToLogicalX(abc.abcB)), static_cast<int>(ctx->ToLogicalX(abc.abcC)) };
     }
     return TRUE;
 } catch (const std::bad_alloc&) {

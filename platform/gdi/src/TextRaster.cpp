@@ -12,7 +12,10 @@
 namespace gdi {
 namespace {
 
-FT_Pos To26Dot6(double v) { return static_cast<FT_Pos>(std::lround(v * 64)); }
+FT_Pos To26Dot6(double v)
+{
+    return static_cast<FT_Pos>(std::lround(v * 64));
+}
 
 // Outlines in FreeType's space: 26.6 pixels with y upwards, so FreeType y = -device y.
 class OutlineSet {
@@ -46,7 +49,7 @@ public:
         if (FT_Outline_New(FontLibrary(), n, 1, &outline) != 0)
             return;
         for (FT_Int i = 0; i < n; ++i) {
-            outline.points[i] = {To26Dot6(points[i].x), To26Dot6(-points[i].y)};
+            outline.points[i] = { To26Dot6(points[i].x), To26Dot6(-points[i].y) };
             outline.tags[i] = FT_CURVE_TAG_ON;
         }
         outline.contours[0] = static_cast<short>(n - 1);
@@ -56,12 +59,12 @@ public:
     // Renders every outline, limited to the device rectangle `clip` when one is given.
     CoverageMask Render(const RECT* clip)
     {
-        FT_BBox total {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+        FT_BBox total { LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN };
         for (const FT_Outline& outline : m_outlines) {
             FT_BBox box;
             FT_Outline_Get_CBox(&outline, &box);
-            total = {std::min(total.xMin, box.xMin), std::min(total.yMin, box.yMin), std::max(total.xMax, box.xMax),
-                std::max(total.yMax, box.yMax)};
+            total = { std::min(total.xMin, box.xMin), std::min(total.yMin, box.yMin),
+                std::max(total.xMax, box.xMax), std::max(total.yMax, box.yMax) };
         }
         if (total.xMin >= total.xMax || total.yMin >= total.yMax)
             return {};
@@ -76,15 +79,16 @@ public:
         if (x0 >= x1 || y0 >= y1)
             return {};
         CoverageMask mask;
-        mask.box = {static_cast<LONG>(x0), static_cast<LONG>(-y1), static_cast<LONG>(x1), static_cast<LONG>(-y0)};
+        mask.box = { static_cast<LONG>(x0), static_cast<LONG>(-y1), static_cast<LONG>(x1),
+            static_cast<LONG>(-y0) };
         mask.alpha.assign(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0), 0);
 
-        Target target {mask.alpha.data(), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        Target target { mask.alpha.data(), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0) };
         FT_Raster_Params params {};
         params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
         params.gray_spans = &Target::Spans;
         params.user = &target;
-        params.clip_box = {0, 0, target.width, target.height};
+        params.clip_box = { 0, 0, target.width, target.height };
         for (FT_Outline& outline : m_outlines) {
             FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
             FT_Outline_Render(FontLibrary(), &outline, &params);
@@ -128,9 +132,9 @@ void AddBar(OutlineSet& set, const GlyphRun& run, double length, double offset, 
         top = std::round(top);
     const double bottom = top + thickness;
     auto at = [&](double s, double t) {
-        return DevicePoint {run.origin.x + u.x * s + d.x * t, run.origin.y + u.y * s + d.y * t};
+        return DevicePoint { run.origin.x + u.x * s + d.x * t, run.origin.y + u.y * s + d.y * t };
     };
-    const DevicePoint corners[] = {at(0, top), at(length, top), at(length, bottom), at(0, bottom)};
+    const DevicePoint corners[] = { at(0, top), at(length, top), at(length, bottom), at(0, bottom) };
     set.AddPolygon(corners);
 }
 
@@ -139,13 +143,13 @@ void AddBar(OutlineSet& set, const GlyphRun& run, double length, double offset, 
 DevicePoint BaselineDirection(LONG escapement)
 {
     const double angle = escapement / 10.0 * std::numbers::pi / 180;
-    return {std::cos(angle), -std::sin(angle)};
+    return { std::cos(angle), -std::sin(angle) };
 }
 
 DevicePoint DescentDirection(LONG escapement)
 {
     const double angle = escapement / 10.0 * std::numbers::pi / 180;
-    return {std::sin(angle), std::cos(angle)};
+    return { std::sin(angle), std::cos(angle) };
 }
 
 CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip)
@@ -154,19 +158,20 @@ CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip)
     const LONG escapement = font.Escapement();
     const DevicePoint u = BaselineDirection(escapement);
     const double angle = escapement / 10.0 * std::numbers::pi / 180;
-    const FT_Matrix rotation {static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)),
+    const FT_Matrix rotation { static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)),
         static_cast<FT_Fixed>(std::lround(-std::sin(angle) * 0x10000)),
         static_cast<FT_Fixed>(std::lround(std::sin(angle) * 0x10000)),
-        static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000))};
+        static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)) };
 
     auto lock = LockFontEngine();
     OutlineSet set;
     FT_Face face = font.File().Face();
     double pen = 0;
     for (size_t i = 0; i < run.chars.size(); ++i) {
-        const DevicePoint at {run.origin.x + u.x * pen, run.origin.y + u.y * pen};
+        const DevicePoint at { run.origin.x + u.x * pen, run.origin.y + u.y * pen };
         pen += run.advances[i];
-        if (font.LoadGlyph(font.File().GlyphIndex(run.chars[i]), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
+        if (font.LoadGlyph(font.File().GlyphIndex(run.chars[i]), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT)
+            != 0)
             continue;
         if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
             continue;

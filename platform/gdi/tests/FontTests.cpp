@@ -29,54 +29,59 @@ struct FaceCase {
     BYTE pitchAndFamily;
     LONG weight;
     bool italic;
-    const char* reported;  // GetTextFace
-    const char* fileStem;  // the installed file that draws it
+    const char* reported; // GetTextFace
+    const char* fileStem; // the installed file that draws it
     const char* otherStem = nullptr; // or this one, when the first is not installed
 };
 
 constexpr FaceCase kFaceCases[] = {
-    {"Arial", ANSI_CHARSET, 0, FW_NORMAL, false, "Arial", "LiberationSans-Regular"},
-    {"arial", ANSI_CHARSET, 0, FW_BOLD, false, "Arial", "LiberationSans-Bold"},
-    {"Arial", ANSI_CHARSET, 0, FW_NORMAL, true, "Arial", "LiberationSans-Italic"},
-    {"Times New Roman", ANSI_CHARSET, 0, FW_NORMAL, false, "Times New Roman", "LiberationSerif-Regular"},
-    {"MS Serif", ANSI_CHARSET, 0, FW_BOLD, true, "MS Serif", "LiberationSerif-BoldItalic"},
-    {"Courier New", ANSI_CHARSET, 0, FW_NORMAL, false, "Courier New", "LiberationMono-Regular"},
-    {"MS Sans Serif", ANSI_CHARSET, 0, FW_NORMAL, false, "MS Sans Serif", "LiberationSans-Regular"},
-    {"Helv", ANSI_CHARSET, 0, FW_NORMAL, false, "Helv", "LiberationSans-Regular"},
+    { "Arial", ANSI_CHARSET, 0, FW_NORMAL, false, "Arial", "LiberationSans-Regular" },
+    { "arial", ANSI_CHARSET, 0, FW_BOLD, false, "Arial", "LiberationSans-Bold" },
+    { "Arial", ANSI_CHARSET, 0, FW_NORMAL, true, "Arial", "LiberationSans-Italic" },
+    { "Times New Roman", ANSI_CHARSET, 0, FW_NORMAL, false, "Times New Roman", "LiberationSerif-Regular" },
+    { "MS Serif", ANSI_CHARSET, 0, FW_BOLD, true, "MS Serif", "LiberationSerif-BoldItalic" },
+    { "Courier New", ANSI_CHARSET, 0, FW_NORMAL, false, "Courier New", "LiberationMono-Regular" },
+    { "MS Sans Serif", ANSI_CHARSET, 0, FW_NORMAL, false, "MS Sans Serif", "LiberationSans-Regular" },
+    { "Helv", ANSI_CHARSET, 0, FW_NORMAL, false, "Helv", "LiberationSans-Regular" },
     // DejaVu Sans Condensed comes with fonts-dejavu-extra; without it the table's second choice.
-    {"Tahoma", ANSI_CHARSET, 0, FW_NORMAL, false, "Tahoma", "DejaVuSansCondensed", "LiberationSans-Regular"},
-    {"Symbol", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Symbol", "DejaVuSans"},
-    {"Wingdings", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Wingdings", "DejaVuSans"},
+    { "Tahoma", ANSI_CHARSET, 0, FW_NORMAL, false, "Tahoma", "DejaVuSansCondensed",
+        "LiberationSans-Regular" },
+    { "Symbol", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Symbol", "DejaVuSans" },
+    { "Wingdings", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Wingdings", "DejaVuSans" },
     // A symbol character set always gets a symbol face.
-    {"Arial", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Symbol", "DejaVuSans"},
+    { "Arial", SYMBOL_CHARSET, 0, FW_NORMAL, false, "Symbol", "DejaVuSans" },
     // Installed families answer under their own names.
-    {"DejaVu Sans Mono", ANSI_CHARSET, 0, FW_NORMAL, false, "DejaVu Sans Mono", "DejaVuSansMono"},
+    { "DejaVu Sans Mono", ANSI_CHARSET, 0, FW_NORMAL, false, "DejaVu Sans Mono", "DejaVuSansMono" },
     // No name: the table's face for the pitch and family.
-    {"", ANSI_CHARSET, FF_ROMAN, FW_NORMAL, false, "Times New Roman", "LiberationSerif-Regular"},
-    {"", ANSI_CHARSET, FIXED_PITCH, FW_NORMAL, false, "Courier New", "LiberationMono-Regular"},
-    {"", ANSI_CHARSET, 0, FW_NORMAL, false, "Arial", "LiberationSans-Regular"},
+    { "", ANSI_CHARSET, FF_ROMAN, FW_NORMAL, false, "Times New Roman", "LiberationSerif-Regular" },
+    { "", ANSI_CHARSET, FIXED_PITCH, FW_NORMAL, false, "Courier New", "LiberationMono-Regular" },
+    { "", ANSI_CHARSET, 0, FW_NORMAL, false, "Arial", "LiberationSans-Regular" },
 };
 
 TEST(FontFaceMap, TableAndFallbacks)
 {
     TextDC dc(8, 8);
     for (const FaceCase& t : kFaceCases) {
-        SCOPED_TRACE(testing::Message() << '"' << t.face << "\" weight " << t.weight << " italic " << t.italic);
+        SCOPED_TRACE(
+            testing::Message() << '"' << t.face << "\" weight " << t.weight << " italic " << t.italic);
         LOGFONTA lf = TextDC::MakeLogFont(t.face, -12, t.weight, t.italic);
         lf.lfCharSet = t.charSet;
         lf.lfPitchAndFamily = t.pitchAndFamily;
         dc.UseFont(lf);
         EXPECT_EQ(FaceOf(dc.dc()), t.reported);
-        gdi::FaceChoice choice = gdi::MapFace({t.face, t.weight, t.italic, t.charSet, t.pitchAndFamily});
+        gdi::FaceChoice choice = gdi::MapFace({ t.face, t.weight, t.italic, t.charSet, t.pitchAndFamily });
         const std::string file = choice.file.substr(choice.file.rfind('/') + 1);
-        EXPECT_TRUE(file.rfind(t.fileStem, 0) == 0 || (t.otherStem && file.rfind(t.otherStem, 0) == 0)) << file;
+        EXPECT_TRUE(file.rfind(t.fileStem, 0) == 0 || (t.otherStem && file.rfind(t.otherStem, 0) == 0))
+            << file;
     }
 }
 
 TEST(FontFaceMap, UnknownFaceFallsBackByFamily)
 {
-    gdi::FaceChoice serif = gdi::MapFace({"No Such Face", FW_NORMAL, false, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN});
-    gdi::FaceChoice mono = gdi::MapFace({"No Such Face", FW_NORMAL, false, ANSI_CHARSET, FIXED_PITCH | FF_MODERN});
+    gdi::FaceChoice serif
+        = gdi::MapFace({ "No Such Face", FW_NORMAL, false, ANSI_CHARSET, VARIABLE_PITCH | FF_ROMAN });
+    gdi::FaceChoice mono
+        = gdi::MapFace({ "No Such Face", FW_NORMAL, false, ANSI_CHARSET, FIXED_PITCH | FF_MODERN });
     EXPECT_NE(serif.file.find("Serif"), std::string::npos) << serif.file;
     EXPECT_NE(mono.file.find("Mono"), std::string::npos) << mono.file;
     EXPECT_NE(serif.faceName, "No Such Face");
@@ -101,9 +106,9 @@ int ReferenceAdvance(FT_Face face, int em, char ch)
 
 TEST(FontMetrics, AdvancesAndExtentsFollowTheFont)
 {
-    const char* const families[] = {"Liberation Sans", "Liberation Serif"};
-    const char* const faces[] = {"Arial", "Times New Roman"};
-    const LONG heights[] = {-8, -11, -13, -16, -24, -37, 15, 20, 36};
+    const char* const families[] = { "Liberation Sans", "Liberation Serif" };
+    const char* const faces[] = { "Arial", "Times New Roman" };
+    const LONG heights[] = { -8, -11, -13, -16, -24, -37, 15, 20, 36 };
     const std::string sample = "The quick brown fox jumps over 13 lazy dogs!";
     TextDC dc(8, 8);
     for (int f = 0; f < 2; ++f) {
@@ -117,15 +122,17 @@ TEST(FontMetrics, AdvancesAndExtentsFollowTheFont)
             dc.UseFont(faces[f], height);
             TEXTMETRICA tm {};
             ASSERT_TRUE(GetTextMetricsA(dc.dc(), &tm));
-            const int em = height < 0 ? -height
-                                      : static_cast<int>(std::lround(height * ref.face()->units_per_EM / cell));
+            const int em = height < 0
+                ? -height
+                : static_cast<int>(std::lround(height * ref.face()->units_per_EM / cell));
             EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
             if (height > 0)
                 EXPECT_EQ(tm.tmHeight, height);
             else
                 EXPECT_NEAR(tm.tmHeight, -height * cell / ref.face()->units_per_EM, 1.0);
             EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, em, 1);
-            EXPECT_EQ(tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_FIXED_PITCH), TMPF_TRUETYPE | TMPF_FIXED_PITCH);
+            EXPECT_EQ(
+                tm.tmPitchAndFamily & (TMPF_TRUETYPE | TMPF_FIXED_PITCH), TMPF_TRUETYPE | TMPF_FIXED_PITCH);
 
             std::vector<INT> widths(0x7F - 0x20);
             ASSERT_TRUE(GetCharWidth32A(dc.dc(), 0x20, 0x7E, widths.data()));
@@ -134,12 +141,14 @@ TEST(FontMetrics, AdvancesAndExtentsFollowTheFont)
                 reference += ReferenceAdvance(ref.face(), em, ch);
             int sum = 0;
             for (int ch = 0x20; ch < 0x7F; ++ch) {
-                EXPECT_NEAR(widths[ch - 0x20], ReferenceAdvance(ref.face(), em, static_cast<char>(ch)), 1) << char(ch);
+                EXPECT_NEAR(widths[ch - 0x20], ReferenceAdvance(ref.face(), em, static_cast<char>(ch)), 1)
+                    << char(ch);
             }
             for (char ch : sample)
                 sum += widths[ch - 0x20];
             SIZE size {};
-            ASSERT_TRUE(GetTextExtentPoint32A(dc.dc(), sample.data(), static_cast<int>(sample.size()), &size));
+            ASSERT_TRUE(
+                GetTextExtentPoint32A(dc.dc(), sample.data(), static_cast<int>(sample.size()), &size));
             EXPECT_EQ(size.cx, sum); // no kerning: the extent is the sum of the widths
             EXPECT_LE(std::abs(size.cx - reference), static_cast<int>(sample.size()));
             EXPECT_EQ(size.cy, tm.tmHeight);
@@ -241,7 +250,10 @@ TEST(FontMetrics, CodePageCharacters)
     GetTextExtentPoint32A(dc.dc(), "\x93\xfa\x96\x7b", 4, &two);
     INT dx[3] {};
     INT fit = 0;
-    GetTextExtentExPointA(dc.dc(), "\x93\xfa" "a", 3, 1000, &fit, dx, &mixed);
+    GetTextExtentExPointA(dc.dc(),
+        "\x93\xfa"
+        "a",
+        3, 1000, &fit, dx, &mixed);
     kernel::ResetCodePages();
     EXPECT_GT(one.cx, 0);
     EXPECT_EQ(two.cx, 2 * one.cx);
@@ -255,7 +267,7 @@ TEST(FontMetrics, CodePageCharacters)
 // at the largest em, and measuring and drawing stay within bounds.
 TEST(FontMetrics, ExtremeSizesAreBounded)
 {
-    const LONG heights[] = {INT_MIN, -1000000, 1000000, INT_MAX, -1, 1};
+    const LONG heights[] = { INT_MIN, -1000000, 1000000, INT_MAX, -1, 1 };
     TextDC dc(64, 64);
     for (LONG height : heights) {
         SCOPED_TRACE(height);
@@ -301,7 +313,7 @@ TEST(FontMetrics, AbcWidthsAddUpToTheAdvance)
 TEST(FontMetrics, SyntheticBold)
 {
     const char* face = "DejaVu Math TeX Gyre";
-    gdi::FaceChoice choice = gdi::MapFace({face, FW_BOLD, false, ANSI_CHARSET, 0});
+    gdi::FaceChoice choice = gdi::MapFace({ face, FW_BOLD, false, ANSI_CHARSET, 0 });
     if (choice.faceName != face)
         GTEST_SKIP() << face << " is not installed";
     TextDC dc(8, 8);
@@ -379,8 +391,11 @@ TEST(FontOutlineMetrics, FollowTheFontTables)
     EXPECT_EQ(otm->otmItalicAngle, std::lround(post->italicAngle / 65536.0 * 10));
     EXPECT_LT(otm->otmItalicAngle, 0);
     EXPECT_NE(otm->otmsCharSlopeRun, 0);
-    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()) + reinterpret_cast<uintptr_t>(otm->otmpFaceName), "Arial");
-    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()) + reinterpret_cast<uintptr_t>(otm->otmpFullName),
+    EXPECT_STREQ(
+        reinterpret_cast<const char*>(buffer.data()) + reinterpret_cast<uintptr_t>(otm->otmpFaceName),
+        "Arial");
+    EXPECT_STREQ(
+        reinterpret_cast<const char*>(buffer.data()) + reinterpret_cast<uintptr_t>(otm->otmpFullName),
         "Arial Italic");
     // A short buffer takes what fits.
     std::vector<BYTE> small(sizeof(UINT) + 8);
@@ -400,7 +415,8 @@ int CALLBACK Collect(const LOGFONTA* lf, const TEXTMETRICA*, DWORD type, LPARAM 
 {
     auto* log = reinterpret_cast<EnumLog*>(lParam);
     log->faces.push_back(lf->lfFaceName);
-    log->fullNames.push_back(reinterpret_cast<const char*>(reinterpret_cast<const ENUMLOGFONTA*>(lf)->elfFullName));
+    log->fullNames.push_back(
+        reinterpret_cast<const char*>(reinterpret_cast<const ENUMLOGFONTA*>(lf)->elfFullName));
     log->types.push_back(type);
     return static_cast<int>(log->faces.size()) != log->stopAfter;
 }
@@ -410,7 +426,9 @@ TEST(FontEnum, FamiliesAndStyles)
     TextDC dc(8, 8);
     EnumLog all;
     EXPECT_EQ(EnumFontFamiliesA(dc.dc(), nullptr, Collect, reinterpret_cast<LPARAM>(&all)), 1);
-    auto has = [&](const char* name) { return std::find(all.faces.begin(), all.faces.end(), name) != all.faces.end(); };
+    auto has = [&](const char* name) {
+        return std::find(all.faces.begin(), all.faces.end(), name) != all.faces.end();
+    };
     EXPECT_TRUE(has("Arial"));
     EXPECT_TRUE(has("Times New Roman"));
     EXPECT_TRUE(has("DejaVu Sans"));
@@ -419,7 +437,8 @@ TEST(FontEnum, FamiliesAndStyles)
 
     EnumLog arial;
     EnumFontFamiliesA(dc.dc(), "arial", Collect, reinterpret_cast<LPARAM>(&arial));
-    EXPECT_EQ(arial.fullNames, (std::vector<std::string> {"Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic"}));
+    EXPECT_EQ(arial.fullNames,
+        (std::vector<std::string> { "Arial", "Arial Bold", "Arial Italic", "Arial Bold Italic" }));
 
     EnumLog stopped;
     stopped.stopAfter = 2;
@@ -430,7 +449,7 @@ TEST(FontEnum, FamiliesAndStyles)
     symbols.lfCharSet = SYMBOL_CHARSET;
     EnumLog symbolFaces;
     EnumFontFamiliesExA(dc.dc(), &symbols, Collect, reinterpret_cast<LPARAM>(&symbolFaces), 0);
-    EXPECT_EQ(symbolFaces.faces, (std::vector<std::string> {"Symbol", "Wingdings"}));
+    EXPECT_EQ(symbolFaces.faces, (std::vector<std::string> { "Symbol", "Wingdings" }));
 
     EnumLog none;
     EXPECT_EQ(EnumFontFamiliesA(dc.dc(), "No Such Face", Collect, reinterpret_cast<LPARAM>(&none)), 1);

@@ -10,9 +10,12 @@
 
 namespace {
 
-constexpr MAT2 kIdentity {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+constexpr MAT2 kIdentity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
 
-double FromFixed(FIXED f) { return f.value + f.fract / 65536.0; }
+double FromFixed(FIXED f)
+{
+    return f.value + f.fract / 65536.0;
+}
 
 struct ParsedOutline {
     int contours = 0;
@@ -98,8 +101,8 @@ int ExpectedPoints(const FT_Outline& o)
 
 TEST(GlyphOutlineNative, ContoursAndPointsMatchTheGlyphData)
 {
-    const char* const families[] = {"Liberation Sans", "Liberation Serif"};
-    const char* const faces[] = {"Arial", "Times New Roman"};
+    const char* const families[] = { "Liberation Sans", "Liberation Serif" };
+    const char* const faces[] = { "Arial", "Times New Roman" };
     for (int f = 0; f < 2; ++f) {
         ReferenceFace ref(families[f]);
         ASSERT_TRUE(ref.face());
@@ -121,7 +124,8 @@ TEST(GlyphOutlineNative, ContoursAndPointsMatchTheGlyphData)
                 for (int i = 0; i < glyph.n_points && !found; ++i)
                     found = FromFixed(p.x) == glyph.points[i].x && FromFixed(p.y) == glyph.points[i].y;
                 if (!found)
-                    ADD_FAILURE() << "point " << FromFixed(p.x) << ',' << FromFixed(p.y) << " is not the font's";
+                    ADD_FAILURE() << "point " << FromFixed(p.x) << ',' << FromFixed(p.y)
+                                  << " is not the font's";
             }
         }
     }
@@ -132,7 +136,7 @@ TEST(GlyphOutlineNative, MatrixScalesTheOutlineAndMetrics)
     TextDC dc(8, 8);
     dc.UseFont("Arial", -100);
     GLYPHMETRICS plainMetrics {}, scaledMetrics {};
-    const MAT2 twice {{0, 2}, {0, 0}, {0, 0}, {0, 2}};
+    const MAT2 twice { { 0, 2 }, { 0, 0 }, { 0, 0 }, { 0, 2 } };
     ParsedOutline plain = Parse(NativeOutline(dc.dc(), 'R', kIdentity, &plainMetrics));
     ParsedOutline scaled = Parse(NativeOutline(dc.dc(), 'R', twice, &scaledMetrics));
     ASSERT_EQ(plain.all.size(), scaled.all.size());
@@ -146,7 +150,7 @@ TEST(GlyphOutlineNative, MatrixScalesTheOutlineAndMetrics)
     EXPECT_EQ(scaledMetrics.gmCellIncX, 2 * plainMetrics.gmCellIncX);
 
     // A quarter turn: x' = -y, y' = x.
-    const MAT2 turn {{0, 0}, {0, 1}, {0, -1}, {0, 0}};
+    const MAT2 turn { { 0, 0 }, { 0, 1 }, { 0, -1 }, { 0, 0 } };
     GLYPHMETRICS turnedMetrics {};
     ParsedOutline turned = Parse(NativeOutline(dc.dc(), 'R', turn, &turnedMetrics));
     ASSERT_EQ(turned.all.size(), plain.all.size());
@@ -166,7 +170,8 @@ TEST(GlyphOutlineMetrics, BlackBoxOriginAndAdvance)
     for (char ch : std::string("Ajy.")) {
         SCOPED_TRACE(ch);
         GLYPHMETRICS gm {};
-        ASSERT_NE(GetGlyphOutlineA(dc.dc(), static_cast<BYTE>(ch), GGO_METRICS, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
+        ASSERT_NE(GetGlyphOutlineA(dc.dc(), static_cast<BYTE>(ch), GGO_METRICS, &gm, 0, nullptr, &kIdentity),
+            GDI_ERROR);
         ASSERT_EQ(FT_Load_Char(ref.face(), static_cast<unsigned char>(ch), FT_LOAD_NO_HINTING), 0);
         FT_BBox box;
         FT_Outline_Get_CBox(&ref.face()->glyph->outline, &box);
@@ -215,7 +220,8 @@ TEST(GlyphOutlineErrors, Table)
     const DWORD needed = GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, &kIdentity);
     ASSERT_NE(needed, GDI_ERROR);
     EXPECT_GT(needed, small.size());
-    EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, &gm, static_cast<DWORD>(small.size()), small.data(), &kIdentity),
+    EXPECT_EQ(GetGlyphOutlineA(
+                  dc.dc(), 'A', GGO_NATIVE, &gm, static_cast<DWORD>(small.size()), small.data(), &kIdentity),
         GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, nullptr), GDI_ERROR);
     EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, nullptr, 0, nullptr, &kIdentity), GDI_ERROR);
@@ -224,7 +230,7 @@ TEST(GlyphOutlineErrors, Table)
     EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 0xFFFFFF, GGO_NATIVE | GGO_GLYPH_INDEX, &gm, 0, nullptr, &kIdentity),
         GDI_ERROR);
     // A transform that would make a bitmap of gigabytes is refused.
-    const MAT2 huge {{0, 30000}, {0, 0}, {0, 0}, {0, 30000}};
+    const MAT2 huge { { 0, 30000 }, { 0, 0 }, { 0, 0 }, { 0, 30000 } };
     EXPECT_EQ(GetGlyphOutlineA(dc.dc(), 'A', GGO_BITMAP, &gm, 0, nullptr, &huge), GDI_ERROR);
     EXPECT_NE(GetGlyphOutlineA(dc.dc(), 'A', GGO_NATIVE, &gm, 0, nullptr, &huge), GDI_ERROR);
 }

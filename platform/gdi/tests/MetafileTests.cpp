@@ -11,12 +11,12 @@ namespace {
 
 // A metafile holding only its header and the end record (3 words).
 constexpr std::array<BYTE, 24> kEmptyMetafile {
-    1, 0, 9, 0, 0, 3,       // in memory, header of 9 words, version 0x300
-    12, 0, 0, 0,            // size in words
-    0, 0,                   // objects
-    3, 0, 0, 0,             // largest record in words
-    0, 0,                   // no parameters
-    3, 0, 0, 0, 0, 0,       // end record: 3 words, function 0
+    1, 0, 9, 0, 0, 3, // in memory, header of 9 words, version 0x300
+    12, 0, 0, 0, // size in words
+    0, 0, // objects
+    3, 0, 0, 0, // largest record in words
+    0, 0, // no parameters
+    3, 0, 0, 0, 0, 0, // end record: 3 words, function 0
 };
 static_assert(kEmptyMetafile.size() == 24);
 

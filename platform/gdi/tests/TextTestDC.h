@@ -91,7 +91,7 @@ public:
     // The box of pixels that differ from `background`; empty when none do.
     RECT InkBox(uint32_t background = 0xFFFFFF) const
     {
-        RECT box {m_width, m_height, 0, 0};
+        RECT box { m_width, m_height, 0, 0 };
         for (int y = 0; y < m_height; ++y) {
             for (int x = 0; x < m_width; ++x) {
                 if (Pixel(x, y) != background) {
@@ -102,7 +102,7 @@ public:
                 }
             }
         }
-        return box.left < box.right ? box : RECT {0, 0, 0, 0};
+        return box.left < box.right ? box : RECT { 0, 0, 0, 0 };
     }
 
 private:
@@ -121,8 +121,8 @@ public:
     ReferenceFace(const char* family, const char* style = "Regular")
     {
         FT_Init_FreeType(&m_library);
-        FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_STYLE, FcTypeString, style,
-            nullptr);
+        FcPattern* pattern = FcPatternBuild(
+            nullptr, FC_FAMILY, FcTypeString, family, FC_STYLE, FcTypeString, style, nullptr);
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result;

@@ -32,25 +32,25 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayoutCases[] = {
-    {"one two three", DT_WORDBREAK, 75, {"one two", "three"}},
-    {"one two three", DT_WORDBREAK, 130, {"one two three"}},
-    {"one  two", DT_WORDBREAK, 40, {"one", "two"}}, // the spaces at a break go
-    {"unbreakable word", DT_WORDBREAK, 50, {"unbreakable", "word"}}, // a long word stands alone
-    {"one two three", 0, 50, {"one two three"}},
-    {"a\r\nb\nc\rd", 0, 100, {"a", "b", "c", "d"}},
-    {"a\n\nb\n", 0, 100, {"a", "", "b"}},
-    {"a\nb", DT_SINGLELINE, 100, {"a\nb"}},
-    {"&File", 0, 100, {"File"}, 0, 0},
-    {"Save &As", 0, 100, {"Save As"}, 0, 5},
-    {"a&&b", 0, 100, {"a&b"}},
-    {"a&", 0, 100, {"a"}},
-    {"&File", DT_NOPREFIX, 100, {"&File"}},
-    {"the &end of it", DT_WORDBREAK, 60, {"the", "end of", "it"}, 1, 0},
-    {"abcdefghij", DT_END_ELLIPSIS, 60, {"abc..."}},
-    {"abcdefghij", DT_END_ELLIPSIS, 100, {"abcdefghij"}},
-    {"abcd", DT_END_ELLIPSIS, 20, {"..."}},
-    {"ab&cdefgh", DT_END_ELLIPSIS, 60, {"abc..."}, 0, 2},
-    {"abcd&efgh", DT_END_ELLIPSIS, 60, {"abc..."}},
+    { "one two three", DT_WORDBREAK, 75, { "one two", "three" } },
+    { "one two three", DT_WORDBREAK, 130, { "one two three" } },
+    { "one  two", DT_WORDBREAK, 40, { "one", "two" } }, // the spaces at a break go
+    { "unbreakable word", DT_WORDBREAK, 50, { "unbreakable", "word" } }, // a long word stands alone
+    { "one two three", 0, 50, { "one two three" } },
+    { "a\r\nb\nc\rd", 0, 100, { "a", "b", "c", "d" } },
+    { "a\n\nb\n", 0, 100, { "a", "", "b" } },
+    { "a\nb", DT_SINGLELINE, 100, { "a\nb" } },
+    { "&File", 0, 100, { "File" }, 0, 0 },
+    { "Save &As", 0, 100, { "Save As" }, 0, 5 },
+    { "a&&b", 0, 100, { "a&b" } },
+    { "a&", 0, 100, { "a" } },
+    { "&File", DT_NOPREFIX, 100, { "&File" } },
+    { "the &end of it", DT_WORDBREAK, 60, { "the", "end of", "it" }, 1, 0 },
+    { "abcdefghij", DT_END_ELLIPSIS, 60, { "abc..." } },
+    { "abcdefghij", DT_END_ELLIPSIS, 100, { "abcdefghij" } },
+    { "abcd", DT_END_ELLIPSIS, 20, { "..." } },
+    { "ab&cdefgh", DT_END_ELLIPSIS, 60, { "abc..." }, 0, 2 },
+    { "abcd&efgh", DT_END_ELLIPSIS, 60, { "abc..." } },
 };
 
 TEST(TextDrawTextLayout, Table)
@@ -65,7 +65,8 @@ TEST(TextDrawTextLayout, Table)
         EXPECT_EQ(texts, t.lines);
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_EQ(lines[i].width, static_cast<int>(lines[i].text.size()) * 10);
-            EXPECT_EQ(lines[i].underline, static_cast<int>(i) == t.underlineLine ? t.underline : -1) << "line " << i;
+            EXPECT_EQ(lines[i].underline, static_cast<int>(i) == t.underlineLine ? t.underline : -1)
+                << "line " << i;
         }
     }
 }
@@ -76,9 +77,9 @@ TEST(TextDrawTextLayout, TabsExpandToStops)
     std::vector<std::pair<std::string, int>> pieces;
     int width = gdi::ForEachTextSegment("ab\tc\t\td", DT_EXPANDTABS, measure,
         [&](std::string_view s, int x) { pieces.emplace_back(std::string(s), x); });
-    EXPECT_EQ(pieces, (std::vector<std::pair<std::string, int>> {{"ab", 0}, {"c", 40}, {"d", 120}}));
+    EXPECT_EQ(pieces, (std::vector<std::pair<std::string, int>> { { "ab", 0 }, { "c", 40 }, { "d", 120 } }));
     EXPECT_EQ(width, 130);
-    EXPECT_EQ(gdi::ForEachTextSegment("ab\tc", 0, measure, [](std::string_view, int) { }), 40);
+    EXPECT_EQ(gdi::ForEachTextSegment("ab\tc", 0, measure, [](std::string_view, int) {}), 40);
 }
 
 class TextOutput : public testing::Test {
@@ -102,17 +103,17 @@ protected:
 TEST_F(TextOutput, DrawTextCalcRect)
 {
     const SIZE one = Extent("Hello world");
-    RECT rc {10, 5, 300, 5};
+    RECT rc { 10, 5, 300, 5 };
     EXPECT_EQ(DrawTextA(dc.dc(), "Hello world", -1, &rc, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
     EXPECT_EQ(rc.right, 10 + one.cx);
     EXPECT_EQ(rc.bottom, 5 + tm.tmHeight);
 
     const SIZE wide = Extent("Hello");
-    rc = {0, 0, wide.cx + 5, 0};
+    rc = { 0, 0, wide.cx + 5, 0 };
     EXPECT_EQ(DrawTextA(dc.dc(), "Hello world", -1, &rc, DT_CALCRECT | DT_WORDBREAK), 2 * tm.tmHeight);
     EXPECT_EQ(rc.bottom, 2 * tm.tmHeight);
     EXPECT_EQ(rc.right, std::max(wide.cx, Extent("world").cx));
-    EXPECT_EQ(dc.InkBox(), (RECT {0, 0, 0, 0})); // measuring draws nothing
+    EXPECT_EQ(dc.InkBox(), (RECT { 0, 0, 0, 0 })); // measuring draws nothing
 }
 
 TEST_F(TextOutput, DrawTextPlacesAndClips)
@@ -120,15 +121,16 @@ TEST_F(TextOutput, DrawTextPlacesAndClips)
     SetBkMode(dc.dc(), OPAQUE);
     SetBkColor(dc.dc(), RGB(0, 0, 255));
     const SIZE size = Extent("Mid");
-    RECT rc {20, 10, 180, 70};
+    RECT rc { 20, 10, 180, 70 };
     const int offset = DrawTextA(dc.dc(), "Mid", 3, &rc, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     const LONG top = 10 + (60 - tm.tmHeight) / 2;
     EXPECT_EQ(offset, top - 10 + tm.tmHeight);
     // The opaque cell box shows where the line went.
-    EXPECT_EQ(dc.InkBox(), (RECT {20 + (160 - size.cx) / 2, top, 20 + (160 - size.cx) / 2 + size.cx, top + tm.tmHeight}));
+    EXPECT_EQ(dc.InkBox(),
+        (RECT { 20 + (160 - size.cx) / 2, top, 20 + (160 - size.cx) / 2 + size.cx, top + tm.tmHeight }));
 
     dc.Clear();
-    rc = {30, 20, 50, 30};
+    rc = { 30, 20, 50, 30 };
     DrawTextA(dc.dc(), "Clipped text", -1, &rc, DT_SINGLELINE);
     EXPECT_EQ(dc.InkBox(), rc);
     dc.Clear();
@@ -139,7 +141,7 @@ TEST_F(TextOutput, DrawTextPlacesAndClips)
 TEST_F(TextOutput, DrawTextUnderlinesTheMnemonic)
 {
     SetTextColor(dc.dc(), RGB(0, 0, 0));
-    RECT rc {0, 0, 200, 80};
+    RECT rc { 0, 0, 200, 80 };
     DrawTextA(dc.dc(), "&Wide", -1, &rc, DT_SINGLELINE);
     const LONG y = tm.tmAscent + 1;
     const SIZE w = Extent("W");
@@ -152,7 +154,7 @@ TEST_F(TextOutput, OpaqueRectAndClipping)
 {
     SetBkColor(dc.dc(), RGB(255, 0, 0));
     SetBkMode(dc.dc(), TRANSPARENT);
-    RECT box {10, 10, 60, 30};
+    RECT box { 10, 10, 60, 30 };
     ASSERT_TRUE(ExtTextOutA(dc.dc(), 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr));
     EXPECT_EQ(dc.InkBox(0xFFFFFF), box);
     EXPECT_EQ(dc.Pixel(10, 10), 0xFF0000u);
@@ -176,9 +178,9 @@ TEST_F(TextOutput, SpacingArrayPlacesCharacters)
 {
     SetBkMode(dc.dc(), OPAQUE);
     SetBkColor(dc.dc(), RGB(0, 255, 0));
-    const INT dx[] = {30, 30, 30};
+    const INT dx[] = { 30, 30, 30 };
     ExtTextOutA(dc.dc(), 5, 5, 0, nullptr, "iii", 3, dx);
-    EXPECT_EQ(dc.InkBox(), (RECT {5, 5, 95, 5 + tm.tmHeight}));
+    EXPECT_EQ(dc.InkBox(), (RECT { 5, 5, 95, 5 + tm.tmHeight }));
 }
 
 struct AlignCase {
@@ -196,19 +198,19 @@ TEST_F(TextOutput, AlignmentTable)
         UINT align;
         LONG left, top;
     } cases[] = {
-        {TA_LEFT | TA_TOP, x, y},
-        {TA_RIGHT | TA_TOP, x - size.cx, y},
-        {TA_CENTER | TA_TOP, x - size.cx / 2, y},
-        {TA_LEFT | TA_BOTTOM, x, y - tm.tmHeight},
-        {TA_LEFT | TA_BASELINE, x, y - tm.tmAscent},
-        {TA_CENTER | TA_BASELINE, x - size.cx / 2, y - tm.tmAscent},
+        { TA_LEFT | TA_TOP, x, y },
+        { TA_RIGHT | TA_TOP, x - size.cx, y },
+        { TA_CENTER | TA_TOP, x - size.cx / 2, y },
+        { TA_LEFT | TA_BOTTOM, x, y - tm.tmHeight },
+        { TA_LEFT | TA_BASELINE, x, y - tm.tmAscent },
+        { TA_CENTER | TA_BASELINE, x - size.cx / 2, y - tm.tmAscent },
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(testing::Message() << "align " << t.align);
         dc.Clear();
         SetTextAlign(dc.dc(), t.align);
         TextOutA(dc.dc(), x, y, "Align", 5);
-        RECT want {t.left, t.top, t.left + size.cx, t.top + tm.tmHeight};
+        RECT want { t.left, t.top, t.left + size.cx, t.top + tm.tmHeight };
         RECT ink = dc.InkBox();
         EXPECT_NEAR(ink.left, want.left, 1);
         EXPECT_EQ(ink.right - ink.left, size.cx);
@@ -265,12 +267,12 @@ void PaintSampler(HDC dc)
         const char* text;
     };
     const Sample samples[] = {
-        {"Arial", -12, FW_NORMAL, false, false, false, "Arial 12: The quick brown fox"},
-        {"Arial", -18, FW_BOLD, false, false, false, "Arial Bold 18"},
-        {"Times New Roman", -16, FW_NORMAL, true, false, false, "Times Italic 16"},
-        {"Courier New", -14, FW_NORMAL, false, true, false, "Courier underlined"},
-        {"MS Sans Serif", -11, FW_NORMAL, false, false, true, "MS Sans Serif struck out"},
-        {"Symbol", -16, FW_NORMAL, false, false, false, "abgdp \xA5 \xD6"},
+        { "Arial", -12, FW_NORMAL, false, false, false, "Arial 12: The quick brown fox" },
+        { "Arial", -18, FW_BOLD, false, false, false, "Arial Bold 18" },
+        { "Times New Roman", -16, FW_NORMAL, true, false, false, "Times Italic 16" },
+        { "Courier New", -14, FW_NORMAL, false, true, false, "Courier underlined" },
+        { "MS Sans Serif", -11, FW_NORMAL, false, false, true, "MS Sans Serif struck out" },
+        { "Symbol", -16, FW_NORMAL, false, false, false, "abgdp \xA5 \xD6" },
     };
     LONG y = 4;
     for (const Sample& s : samples) {
@@ -305,7 +307,7 @@ void PaintSampler(HDC dc)
     SetTextColor(dc, RGB(255, 255, 255));
     SetBkColor(dc, RGB(0, 64, 128));
     SetBkMode(dc, OPAQUE);
-    RECT box {6, 160, 250, 220};
+    RECT box { 6, 160, 250, 220 };
     ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
     DrawTextA(dc, "DrawText centres &wrapped words in a box", -1, &box, DT_CENTER | DT_WORDBREAK);
 }
@@ -328,7 +330,8 @@ TEST(TextGolden, Sampler)
         for (int x = 0; x < dc.Width(); ++x) {
             const uint32_t a = dc.Pixel(x, y), b = golden.At(x, y) & 0xFFFFFF;
             for (int shift = 0; shift < 24; shift += 8) {
-                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 64) {
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF))
+                    > 64) {
                     ++differing;
                     break;
                 }

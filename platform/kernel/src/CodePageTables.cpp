@@ -19,106 +19,106 @@ namespace kernel {
 
 namespace {
 
-    constexpr UINT kDefaultAnsi = 1252;
-    constexpr UINT kDefaultOem = 437;
-    constexpr char16_t kReplacement = 0xFFFD;
+constexpr UINT kDefaultAnsi = 1252;
+constexpr UINT kDefaultOem = 437;
+constexpr char16_t kReplacement = 0xFFFD;
 
-    // Converts one byte sequence with a fresh shift state.
-    enum class Conversion { Done, Incomplete, Invalid };
+// Converts one byte sequence with a fresh shift state.
+enum class Conversion { Done, Incomplete, Invalid };
 
-    class Converter {
-    public:
-        explicit Converter(UINT number)
-            : m_cd(iconv_open("UTF-16LE", ("CP" + std::to_string(number)).c_str()))
-        {
-        }
-        ~Converter()
-        {
-            if (Valid())
-                iconv_close(m_cd);
-        }
-        Converter(const Converter&) = delete;
-        Converter& operator=(const Converter&) = delete;
-
-        bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-        // Done only when all of `bytes` became exactly one UTF-16 unit.
-        Conversion Convert(const BYTE* bytes, size_t length, char16_t& unit)
-        {
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-            char in[2] = { static_cast<char>(bytes[0]), length > 1 ? static_cast<char>(bytes[1]) : '\0' };
-            char out[8];
-            char* inPtr = in;
-            char* outPtr = out;
-            size_t inLeft = length;
-            size_t outLeft = sizeof(out);
-            if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
-                return errno == EINVAL ? Conversion::Incomplete : Conversion::Invalid;
-            if (inLeft != 0 || sizeof(out) - outLeft != 2)
-                return Conversion::Invalid;
-            unit = static_cast<char16_t>(static_cast<BYTE>(out[0]) | static_cast<BYTE>(out[1]) << 8);
-            return Conversion::Done;
-        }
-
-    private:
-        iconv_t m_cd;
-    };
-
-    // Case and class follow Unicode through the C library's UTF-8 locale; null leaves ASCII rules.
-    locale_t UnicodeLocale()
+class Converter {
+public:
+    explicit Converter(UINT number)
+        : m_cd(iconv_open("UTF-16LE", ("CP" + std::to_string(number)).c_str()))
     {
-        static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        return locale;
+    }
+    ~Converter()
+    {
+        if (Valid())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Done only when all of `bytes` became exactly one UTF-16 unit.
+    Conversion Convert(const BYTE* bytes, size_t length, char16_t& unit)
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char in[2] = { static_cast<char>(bytes[0]), length > 1 ? static_cast<char>(bytes[1]) : '\0' };
+        char out[8];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = length;
+        size_t outLeft = sizeof(out);
+        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            return errno == EINVAL ? Conversion::Incomplete : Conversion::Invalid;
+        if (inLeft != 0 || sizeof(out) - outLeft != 2)
+            return Conversion::Invalid;
+        unit = static_cast<char16_t>(static_cast<BYTE>(out[0]) | static_cast<BYTE>(out[1]) << 8);
+        return Conversion::Done;
     }
 
-    std::mutex g_tablesMutex;
+private:
+    iconv_t m_cd;
+};
 
-    std::map<UINT, std::unique_ptr<CodePage>>& Tables()
+// Case and class follow Unicode through the C library's UTF-8 locale; null leaves ASCII rules.
+locale_t UnicodeLocale()
+{
+    static locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+std::mutex g_tablesMutex;
+
+std::map<UINT, std::unique_ptr<CodePage>>& Tables()
+{
+    // Never destroyed: conversions may run while other libraries' statics are torn down.
+    static auto* tables = new std::map<UINT, std::unique_ptr<CodePage>>();
+    return *tables;
+}
+
+// Looks up or builds a page; null when unsupported. Unsupported pages are remembered as null.
+const CodePage* Lookup(UINT number)
+{
+    std::lock_guard lock(g_tablesMutex);
+    auto& tables = Tables();
+    auto it = tables.find(number);
+    if (it == tables.end())
+        it = tables.emplace(number, CodePage::Build(number)).first;
+    return it->second.get();
+}
+
+UINT PageFromEnvironment(const char* name, UINT fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(text, &end, 10);
+    if (*end != '\0' || number == 0 || number > 0xFFFF || !Lookup(static_cast<UINT>(number)))
+        return fallback;
+    return static_cast<UINT>(number);
+}
+
+// The current pages and their tables, read by every character function without a lock.
+struct CurrentPages {
+    std::atomic<const CodePage*> ansi;
+    std::atomic<const CodePage*> oem;
+    CurrentPages()
+        : ansi(Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi)))
+        , oem(Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem)))
     {
-        // Never destroyed: conversions may run while other libraries' statics are torn down.
-        static auto* tables = new std::map<UINT, std::unique_ptr<CodePage>>();
-        return *tables;
     }
+};
 
-    // Looks up or builds a page; null when unsupported. Unsupported pages are remembered as null.
-    const CodePage* Lookup(UINT number)
-    {
-        std::lock_guard lock(g_tablesMutex);
-        auto& tables = Tables();
-        auto it = tables.find(number);
-        if (it == tables.end())
-            it = tables.emplace(number, CodePage::Build(number)).first;
-        return it->second.get();
-    }
-
-    UINT PageFromEnvironment(const char* name, UINT fallback)
-    {
-        const char* text = std::getenv(name);
-        if (!text || !*text)
-            return fallback;
-        char* end = nullptr;
-        const unsigned long number = std::strtoul(text, &end, 10);
-        if (*end != '\0' || number == 0 || number > 0xFFFF || !Lookup(static_cast<UINT>(number)))
-            return fallback;
-        return static_cast<UINT>(number);
-    }
-
-    // The current pages and their tables, read by every character function without a lock.
-    struct CurrentPages {
-        std::atomic<const CodePage*> ansi;
-        std::atomic<const CodePage*> oem;
-        CurrentPages()
-            : ansi(Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi)))
-            , oem(Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem)))
-        {
-        }
-    };
-
-    CurrentPages& Current()
-    {
-        static CurrentPages pages;
-        return pages;
-    }
+CurrentPages& Current()
+{
+    static CurrentPages pages;
+    return pages;
+}
 
 } // namespace
 

@@ -14,7 +14,10 @@ struct Injection {
 
 std::array<Injection, static_cast<size_t>(Fault::Count)> g_injections;
 
-Injection& For(Fault kind) { return g_injections[static_cast<size_t>(kind)]; }
+Injection& For(Fault kind)
+{
+    return g_injections[static_cast<size_t>(kind)];
+}
 
 } // namespace
 
@@ -23,9 +26,15 @@ void InjectFault(Fault kind, int nth)
     For(kind) = Injection { nth > 0 ? nth : 0, false };
 }
 
-void InjectPersistentFault(Fault kind) { For(kind) = Injection { 0, true }; }
+void InjectPersistentFault(Fault kind)
+{
+    For(kind) = Injection { 0, true };
+}
 
-void ClearFaults() { g_injections.fill(Injection {}); }
+void ClearFaults()
+{
+    g_injections.fill(Injection {});
+}
 
 bool ShouldFail(Fault kind)
 {

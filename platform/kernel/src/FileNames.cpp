@@ -17,10 +17,16 @@ namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 
-FileId IdOf(const struct stat& st) { return FileId { st.st_dev, st.st_ino }; }
+FileId IdOf(const struct stat& st)
+{
+    return FileId { st.st_dev, st.st_ino };
+}
 
 // The platform refuses to delete or replace a file marked read-only; POSIX only asks the folder.
-bool IsReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR); }
+bool IsReadOnly(const struct stat& st)
+{
+    return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
 
 bool WriteAll(int fd, const char* bytes, size_t size)
 {

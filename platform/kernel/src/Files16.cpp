@@ -43,9 +43,15 @@ DWORD ShareOf(UINT style)
     }
 }
 
-HANDLE ToHandle(HFILE hFile) { return ULongToHandle(static_cast<ULONG>(hFile)); }
+HANDLE ToHandle(HFILE hFile)
+{
+    return ULongToHandle(static_cast<ULONG>(hFile));
+}
 
-HFILE ToHFile(HANDLE h) { return static_cast<HFILE>(HandleValue(h)); }
+HFILE ToHFile(HANDLE h)
+{
+    return static_cast<HFILE>(HandleValue(h));
+}
 
 HFILE OpenByStyle(LPCSTR lpFileName, LPOFSTRUCT ofs, UINT style)
 {
@@ -74,7 +80,7 @@ HFILE OpenByStyle(LPCSTR lpFileName, LPOFSTRUCT ofs, UINT style)
         return DeleteFileA(spelled.c_str()) ? 1 : failed();
     DWORD disposition = (style & OF_CREATE) ? CREATE_ALWAYS : OPEN_EXISTING;
     HANDLE h = CreateFileA(spelled.c_str(), AccessOf(style), ShareOf(style), nullptr, disposition,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return failed();
     if (style & OF_EXIST)
@@ -96,8 +102,8 @@ HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle)
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite)
 {
     auto style = static_cast<UINT>(iReadWrite);
-    HANDLE h = CreateFileA(lpPathName, AccessOf(style), ShareOf(style), nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(
+        lpPathName, AccessOf(style), ShareOf(style), nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     return h == INVALID_HANDLE_VALUE ? HFILE_ERROR : ToHFile(h);
 }
 
@@ -105,21 +111,22 @@ HFILE WINAPI _lcreat(LPCSTR lpPathName, int iAttribute)
 {
     DWORD attributes = (iAttribute & 1) ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
     HANDLE h = CreateFileA(lpPathName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, CREATE_ALWAYS, attributes, nullptr);
+        nullptr, CREATE_ALWAYS, attributes, nullptr);
     return h == INVALID_HANDLE_VALUE ? HFILE_ERROR : ToHFile(h);
 }
 
 UINT WINAPI _lread(HFILE hFile, LPVOID lpBuffer, UINT uBytes)
 {
     DWORD read = 0;
-    return ReadFile(ToHandle(hFile), lpBuffer, uBytes, &read, nullptr) ? read : static_cast<UINT>(HFILE_ERROR);
+    return ReadFile(ToHandle(hFile), lpBuffer, uBytes, &read, nullptr) ? read
+                                                                       : static_cast<UINT>(HFILE_ERROR);
 }
 
 UINT WINAPI _lwrite(HFILE hFile, LPCSTR lpBuffer, UINT uBytes)
 {
     DWORD written = 0;
     return WriteFile(ToHandle(hFile), lpBuffer, uBytes, &written, nullptr) ? written
-                                                                          : static_cast<UINT>(HFILE_ERROR);
+                                                                           : static_cast<UINT>(HFILE_ERROR);
 }
 
 LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin)
@@ -130,4 +137,7 @@ LONG WINAPI _llseek(HFILE hFile, LONG lOffset, int iOrigin)
     return static_cast<LONG>(position);
 }
 
-HFILE WINAPI _lclose(HFILE hFile) { return CloseHandle(ToHandle(hFile)) ? 0 : HFILE_ERROR; }
+HFILE WINAPI _lclose(HFILE hFile)
+{
+    return CloseHandle(ToHandle(hFile)) ? 0 : HFILE_ERROR;
+}

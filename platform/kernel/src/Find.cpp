@@ -72,7 +72,10 @@ WIN32_FIND_DATAA DescribeEntry(const std::string& folder, const std::string& nam
     return data;
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // "." and ".." first, then by name with ASCII letters folded to upper case (so `_` sorts after
 // the letters, as the platform's file systems order names), then byte order for a stable answer.
@@ -98,7 +101,8 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
     if (!lpFileName || !*lpFileName || !lpFindFileData)
         return Fail(INVALID_HANDLE_VALUE, lpFindFileData ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     std::string_view spelled = lpFileName;
-    if (spelled.size() >= 2 && spelled[1] == ':' && (spelled.size() == 2 || (spelled[2] != '\\' && spelled[2] != '/')))
+    if (spelled.size() >= 2 && spelled[1] == ':'
+        && (spelled.size() == 2 || (spelled[2] != '\\' && spelled[2] != '/')))
         spelled.remove_prefix(2); // "C:*.*" lists the current folder
     std::string_view pattern = FileNameOf(spelled);
     if (pattern.empty())
@@ -108,8 +112,8 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
 
     DIR* dir = opendir(folder.c_str());
     if (!dir)
-        return Fail(INVALID_HANDLE_VALUE, errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                                              : ErrorFromErrno(errno, folder));
+        return Fail(INVALID_HANDLE_VALUE,
+            errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno, folder));
     std::vector<std::string> names;
     bool isRoot = folder == "/";
     while (const dirent* entry = readdir(dir)) {

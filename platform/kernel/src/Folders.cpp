@@ -108,9 +108,13 @@ BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)
     return Guarded(FALSE, [&] { return ChangeFolder(lpPathName); });
 }
 
-int _chdrive(int drive) { return drive >= 1 && drive <= 26 ? 0 : -1; }
+int _chdrive(int drive)
+{
+    return drive >= 1 && drive <= 26 ? 0 : -1;
+}
 
 DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
 {
-    return Guarded(DWORD { 0 }, [&] { return FullPathAnswer(lpFileName, nBufferLength, lpBuffer, lpFilePart); });
+    return Guarded(
+        DWORD { 0 }, [&] { return FullPathAnswer(lpFileName, nBufferLength, lpBuffer, lpFilePart); });
 }

@@ -11,7 +11,7 @@ enum class LineKind { Blank, Comment, Section, Entry };
 
 struct ParsedLine {
     LineKind kind;
-    std::string_view name;  // section name or key, without surrounding blanks
+    std::string_view name; // section name or key, without surrounding blanks
     std::string_view value; // an entry's value, without surrounding blanks
 };
 
@@ -158,7 +158,8 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     size_t at = range->end;
     while (at > range->header + 1 && Classify(m_lines[at - 1]).kind == LineKind::Blank)
         --at;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::string(Trim(key)) + "=" + std::string(value));
+    m_lines.insert(
+        m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::string(Trim(key)) + "=" + std::string(value));
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key)
@@ -176,7 +177,7 @@ bool IniFile::DeleteSection(std::string_view section)
     bool deleted = false;
     while (std::optional<Range> range = FindSection(section)) {
         m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(range->header),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+            m_lines.begin() + static_cast<std::ptrdiff_t>(range->end));
         deleted = true;
     }
     return deleted;

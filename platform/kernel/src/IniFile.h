@@ -38,7 +38,7 @@ public:
 private:
     struct Range {
         size_t header; // the section's own line
-        size_t end;    // one past its last line
+        size_t end; // one past its last line
     };
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<size_t> FindKey(const Range& range, std::string_view key) const;

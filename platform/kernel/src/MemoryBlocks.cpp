@@ -12,14 +12,14 @@ namespace kernel {
 
 namespace {
 
-    // The platform's user address space is 2 GiB; no block can be larger.
-    constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
+// The platform's user address space is 2 GiB; no block can be larger.
+constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
 
-    std::unique_ptr<std::byte[]> NewBuffer(size_t bytes)
-    {
-        // One byte at least, so that even an empty block has an address of its own.
-        return std::unique_ptr<std::byte[]>(new (std::nothrow) std::byte[std::max<size_t>(bytes, 1)]);
-    }
+std::unique_ptr<std::byte[]> NewBuffer(size_t bytes)
+{
+    // One byte at least, so that even an empty block has an address of its own.
+    return std::unique_ptr<std::byte[]>(new (std::nothrow) std::byte[std::max<size_t>(bytes, 1)]);
+}
 
 } // namespace
 

@@ -168,7 +168,8 @@ public:
     }
 
     // Runs fn on the module behind a handle under the registry's lock; false when stale.
-    template <class Fn> bool With(HMODULE h, Fn&& fn)
+    template <class Fn>
+    bool With(HMODULE h, Fn&& fn)
     {
         std::lock_guard lock(m_mutex);
         const uintptr_t raw = reinterpret_cast<uintptr_t>(h);

@@ -169,7 +169,10 @@ kernel::IniFile LoadProfile(const std::string& path)
     return !path.empty() && ReadText(path, text) == 0 ? kernel::IniFile(text) : kernel::IniFile();
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // Names and values that would read back as other lines, or as another key or section, than
 // the ones written.
@@ -190,8 +193,8 @@ bool IsWritable(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString)
 
 } // namespace
 
-DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                                      DWORD nSize, LPCSTR lpFileName)
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
+    LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
     return kernel::Guarded<DWORD>(0, [&]() -> DWORD {
         if (!lpReturnedString || nSize == 0)
@@ -238,7 +241,8 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefau
     });
 }
 
-DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
+DWORD WINAPI GetPrivateProfileSectionA(
+    LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
     return kernel::Guarded<DWORD>(0, [&]() -> DWORD {
         if (!lpReturnedString || nSize == 0)
@@ -247,7 +251,8 @@ DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString,
             CopyList({}, lpReturnedString, nSize);
             return kernel::Fail<DWORD>(0, ERROR_INVALID_PARAMETER);
         }
-        std::optional<std::vector<std::string>> lines = LoadProfile(ProfilePath(lpFileName)).SectionLines(lpAppName);
+        std::optional<std::vector<std::string>> lines
+            = LoadProfile(ProfilePath(lpFileName)).SectionLines(lpAppName);
         return CopyList(lines ? *lines : std::vector<std::string>(), lpReturnedString, nSize);
     });
 }
@@ -289,8 +294,8 @@ UINT WINAPI GetProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault)
     return GetPrivateProfileIntA(lpAppName, lpKeyName, nDefault, kUserProfile);
 }
 
-DWORD WINAPI GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString,
-                               DWORD nSize)
+DWORD WINAPI GetProfileStringA(
+    LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize)
 {
     return GetPrivateProfileStringA(lpAppName, lpKeyName, lpDefault, lpReturnedString, nSize, kUserProfile);
 }

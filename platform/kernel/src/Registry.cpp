@@ -50,7 +50,10 @@ kernel::HandleTable<OpenKey>& KeyHandles()
     return table;
 }
 
-bool IsPredefined(HKEY hKey) { return (HandleToULong(hKey) & 0x80000000u) != 0; }
+bool IsPredefined(HKEY hKey)
+{
+    return (HandleToULong(hKey) & 0x80000000u) != 0;
+}
 
 // A copy of what hKey stands for; predefined roots carry every right.
 LONG Resolve(HKEY hKey, OpenKey& key)
@@ -58,7 +61,7 @@ LONG Resolve(HKEY hKey, OpenKey& key)
     DWORD value = HandleToULong(hKey);
     if (IsPredefined(hKey)) {
         auto root = std::find_if(std::begin(kRoots), std::end(kRoots),
-                                 [value](const PredefinedRoot& r) { return r.value == value; });
+            [value](const PredefinedRoot& r) { return r.value == value; });
         if (root == std::end(kRoots))
             return ERROR_INVALID_HANDLE;
         if (LONG result = RegistryHive::Get(root->hive, key.hive); result != ERROR_SUCCESS)
@@ -78,7 +81,8 @@ LONG Resolve(HKEY hKey, OpenKey& key)
 // The key rights a requested access stands for, generic rights mapped as for every key.
 REGSAM KeyRights(REGSAM requested)
 {
-    constexpr REGSAM kGeneric = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED;
+    constexpr REGSAM kGeneric
+        = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL | MAXIMUM_ALLOWED;
     REGSAM rights = requested & ~kGeneric;
     if (requested & (GENERIC_ALL | MAXIMUM_ALLOWED))
         rights |= KEY_ALL_ACCESS;
@@ -131,9 +135,15 @@ LONG AddHandle(const OpenKey& key, PHKEY phkResult)
     return ERROR_SUCCESS;
 }
 
-std::string_view ValueName(LPCSTR lpValueName) { return lpValueName ? lpValueName : ""; }
+std::string_view ValueName(LPCSTR lpValueName)
+{
+    return lpValueName ? lpValueName : "";
+}
 
-bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+bool IsStringType(DWORD type)
+{
+    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+}
 
 // Copies a value into the caller's buffer as RegQueryValueExA does (see Registry.h).
 LONG CopyValueOut(const kernel::RegistryValue& value, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
@@ -175,7 +185,7 @@ void ToFileTime(uint64_t value, FILETIME& ft)
 } // namespace
 
 LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
-                               LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
+    LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
 try {
     if (!lpSubKey || !phkResult)
         return ERROR_INVALID_PARAMETER;
@@ -183,7 +193,8 @@ try {
     if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
         return result;
     OpenKey parent;
-    LONG result = levels.empty() ? Resolve(hKey, parent) : ResolveWithAccess(hKey, KEY_CREATE_SUB_KEY, parent);
+    LONG result
+        = levels.empty() ? Resolve(hKey, parent) : ResolveWithAccess(hKey, KEY_CREATE_SUB_KEY, parent);
     if (result != ERROR_SUCCESS)
         return result;
     OpenKey key { parent.hive, 0, KeyRights(samDesired) };
@@ -201,8 +212,8 @@ try {
 
 LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 {
-    return RegCreateKeyExA(hKey, lpSubKey ? lpSubKey : "", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                           nullptr, phkResult, nullptr);
+    return RegCreateKeyExA(hKey, lpSubKey ? lpSubKey : "", 0, nullptr, REG_OPTION_NON_VOLATILE,
+        KEY_ALL_ACCESS, nullptr, phkResult, nullptr);
 }
 
 LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult)
@@ -271,8 +282,8 @@ try {
     return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
-                                LPDWORD lpcbData)
+LSTATUS WINAPI RegQueryValueExA(
+    HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 try {
     if (lpReserved || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;
@@ -287,7 +298,8 @@ try {
     return ERROR_NOT_ENOUGH_MEMORY;
 }
 
-LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
+LSTATUS WINAPI RegSetValueExA(
+    HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
 try {
     if (!lpData && cbData != 0)
         return ERROR_NOACCESS;
@@ -311,7 +323,7 @@ try {
 }
 
 LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
-                             LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
+    LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
 try {
     if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass))
         return ERROR_INVALID_PARAMETER;
@@ -340,7 +352,7 @@ try {
 }
 
 LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
-                             LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
+    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 try {
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
         return ERROR_INVALID_PARAMETER;

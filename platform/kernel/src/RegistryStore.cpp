@@ -82,7 +82,8 @@ public:
     Statement& Bind(int index, std::string_view text)
     {
         if (m_rc == SQLITE_OK)
-            m_rc = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            m_rc
+                = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         return *this;
     }
     Statement& Bind(int index, std::span<const BYTE> bytes)
@@ -90,8 +91,9 @@ public:
         if (m_rc != SQLITE_OK)
             return *this;
         // An empty blob must not bind as NULL: the column is NOT NULL and REG_NONE values may be empty.
-        m_rc = bytes.empty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
-                             : sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        m_rc = bytes.empty()
+            ? sqlite3_bind_zeroblob(m_stmt, index, 0)
+            : sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
         return *this;
     }
 
@@ -102,7 +104,8 @@ public:
     std::string Text(int column)
     {
         auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))) : std::string();
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)))
+                    : std::string();
     }
     std::vector<BYTE> Blob(int column)
     {
@@ -192,8 +195,8 @@ LONG RegistryHive::Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive)
 LONG RegistryHive::Open(const std::string& path, std::shared_ptr<RegistryHive>& hive)
 {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         return ErrorFor(rc, ERROR_CANTOPEN);
@@ -227,7 +230,7 @@ LONG RegistryHive::CreateSchema()
     rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
-                          nullptr, nullptr);
+            nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -327,7 +330,8 @@ LONG RegistryHive::CheckKey(RegistryKeyId key)
     return KeyExistsLocked(key);
 }
 
-LONG RegistryHive::WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
+LONG RegistryHive::WalkLocked(
+    RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key)
 {
     if (LONG result = KeyExistsLocked(parent); result != ERROR_SUCCESS)
         return result;
@@ -346,8 +350,8 @@ LONG RegistryHive::OpenKey(RegistryKeyId parent, std::span<const std::string_vie
     return WalkLocked(parent, path, key);
 }
 
-LONG RegistryHive::CreateKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key,
-                             bool& created)
+LONG RegistryHive::CreateKey(
+    RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key, bool& created)
 {
     std::lock_guard lock(m_mutex);
     // Most calls find the key already there: look before taking the write lock.
@@ -367,13 +371,15 @@ LONG RegistryHive::CreateKey(RegistryKeyId parent, std::span<const std::string_v
         if (result != ERROR_FILE_NOT_FOUND)
             continue;
         Statement insert(m_db, "INSERT INTO keys(parent, name, modified) VALUES(?, ?, ?)");
-        int rc = insert.Bind(1, current).Bind(2, path[i]).Bind(3, static_cast<int64_t>(NowAsFileTime())).Step();
+        int rc
+            = insert.Bind(1, current).Bind(2, path[i]).Bind(3, static_cast<int64_t>(NowAsFileTime())).Step();
         result = ErrorFor(rc, ERROR_CANTWRITE);
         current = sqlite3_last_insert_rowid(m_db);
         madeAny = true;
     }
     if (result == ERROR_SUCCESS)
-        result = madeAny ? Commit() : ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTREAD);
+        result = madeAny ? Commit()
+                         : ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTREAD);
     if (result != ERROR_SUCCESS) {
         Rollback();
         return result;
@@ -390,8 +396,9 @@ LONG RegistryHive::DeleteKey(RegistryKeyId key)
         return result;
     LONG result = KeyExistsLocked(key);
     if (result == ERROR_SUCCESS) {
-        Statement probe(m_db, "SELECT (SELECT parent FROM keys WHERE id = ?1) = 0"
-                              " OR EXISTS(SELECT 1 FROM keys WHERE parent = ?1)");
+        Statement probe(m_db,
+            "SELECT (SELECT parent FROM keys WHERE id = ?1) = 0"
+            " OR EXISTS(SELECT 1 FROM keys WHERE parent = ?1)");
         int rc = probe.Bind(1, key).Step();
         if (rc != SQLITE_ROW)
             result = ErrorFor(rc, ERROR_CANTREAD);
@@ -437,8 +444,9 @@ LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type
     LONG result = KeyExistsLocked(key);
     if (result == ERROR_SUCCESS) {
         // On conflict the stored name keeps its first spelling.
-        Statement upsert(m_db, "INSERT INTO vals(key, name, type, data) VALUES(?, ?, ?, ?)"
-                               " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+        Statement upsert(m_db,
+            "INSERT INTO vals(key, name, type, data) VALUES(?, ?, ?, ?)"
+            " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
         int rc = upsert.Bind(1, key).Bind(2, name).Bind(3, static_cast<int64_t>(type)).Bind(4, data).Step();
         result = ErrorFor(rc, ERROR_CANTWRITE);
     }

@@ -47,8 +47,8 @@ public:
     // is missing.
     LONG OpenKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     // As OpenKey, creating the missing levels in one transaction.
-    LONG CreateKey(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key,
-                   bool& created);
+    LONG CreateKey(
+        RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key, bool& created);
     // Deletes a key without sub-keys, with its values; the top keys of roots stay.
     LONG DeleteKey(RegistryKeyId key);
 

@@ -32,11 +32,17 @@ bool Grants(DWORD access, DWORD share)
 }
 
 // A handle that neither reads nor writes (an attribute query) takes part in no share check.
-bool ClaimsAccess(DWORD access) { return access & (GENERIC_READ | GENERIC_WRITE); }
+bool ClaimsAccess(DWORD access)
+{
+    return access & (GENERIC_READ | GENERIC_WRITE);
+}
 
 } // namespace
 
-std::unique_lock<std::recursive_mutex> OpenFiles::Lock() { return std::unique_lock(g_mutex); }
+std::unique_lock<std::recursive_mutex> OpenFiles::Lock()
+{
+    return std::unique_lock(g_mutex);
+}
 
 bool OpenFiles::Permits(FileId id, DWORD access, DWORD share)
 {

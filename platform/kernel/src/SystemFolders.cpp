@@ -134,5 +134,6 @@ DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
 
 UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
 {
-    return Guarded(UINT { 0 }, [&] { return MakeTempName(lpPathName, lpPrefixString, uUnique, lpTempFileName); });
+    return Guarded(
+        UINT { 0 }, [&] { return MakeTempName(lpPathName, lpPrefixString, uUnique, lpTempFileName); });
 }

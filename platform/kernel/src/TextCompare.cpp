@@ -5,22 +5,22 @@ namespace kernel {
 
 namespace {
 
-    struct Unit {
-        unsigned value;
-        size_t length;
-    };
+struct Unit {
+    unsigned value;
+    size_t length;
+};
 
-    Unit ReadUnit(const CodePage& page, const BYTE* text, size_t available)
-    {
-        if (available >= 2 && page.CharLength(text, available) == 2)
-            return { static_cast<unsigned>(text[0]) << 8 | text[1], 2 };
-        return { text[0], 1 };
-    }
+Unit ReadUnit(const CodePage& page, const BYTE* text, size_t available)
+{
+    if (available >= 2 && page.CharLength(text, available) == 2)
+        return { static_cast<unsigned>(text[0]) << 8 | text[1], 2 };
+    return { text[0], 1 };
+}
 
-    int Sign(long long difference)
-    {
-        return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
-    }
+int Sign(long long difference)
+{
+    return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
 
 } // namespace
 

@@ -88,7 +88,8 @@ TEST_F(FilesTest, CreationDispositions)
         { TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, "" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << (c.exists ? " on a file" : " on nothing"));
+        SCOPED_TRACE(testing::Message()
+            << "disposition " << c.disposition << (c.exists ? " on a file" : " on nothing"));
         std::filesystem::remove(Posix("f.bin"));
         if (c.exists)
             WriteText("f.bin", "old");
@@ -138,13 +139,13 @@ TEST_F(FilesTest, ShareModesBetweenHandles)
         bool secondOpens;
     };
     constexpr Case cases[] = {
-        { kReadWrite, 0, kReadWrite, 0, false },               // a user dictionary opened twice
-        { kRead, kShareRead, kRead, kShareRead, true },        // readers sharing reads
-        { kRead, kShareRead, kReadWrite, kShareBoth, false },  // the first refuses a writer
-        { kRead, kShareBoth, kReadWrite, kShareRead, true },   // ...unless it shares writes
-        { kReadWrite, kShareBoth, kRead, kShareRead, false },  // the second refuses the first writer
-        { kRead, 0, kRead, kShareBoth, false },                // exclusive reader
-        { 0, 0, kReadWrite, 0, true },                         // no access claims nothing
+        { kReadWrite, 0, kReadWrite, 0, false }, // a user dictionary opened twice
+        { kRead, kShareRead, kRead, kShareRead, true }, // readers sharing reads
+        { kRead, kShareRead, kReadWrite, kShareBoth, false }, // the first refuses a writer
+        { kRead, kShareBoth, kReadWrite, kShareRead, true }, // ...unless it shares writes
+        { kReadWrite, kShareBoth, kRead, kShareRead, false }, // the second refuses the first writer
+        { kRead, 0, kRead, kShareBoth, false }, // exclusive reader
+        { 0, 0, kReadWrite, 0, true }, // no access claims nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.firstAccess << '/' << c.firstShare << " then "
@@ -333,7 +334,8 @@ TEST_F(FilesTest, MoveReplacingAnExistingFile)
 {
     WriteText("new.txt", "fresh");
     WriteText("old.txt", "stale");
-    EXPECT_TRUE(MoveFileExA(Windows("new.txt").c_str(), Windows("OLD.TXT").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(
+        MoveFileExA(Windows("new.txt").c_str(), Windows("OLD.TXT").c_str(), MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(ReadText("old.txt"), "fresh");
     EXPECT_FALSE(Exists("new.txt"));
 
@@ -342,7 +344,8 @@ TEST_F(FilesTest, MoveReplacingAnExistingFile)
     {
         FileHandle reader(Open(Windows("old.txt"), kRead, kShareRead));
         ASSERT_TRUE(reader.Valid());
-        EXPECT_FALSE(MoveFileExA(Windows("new.txt").c_str(), Windows("old.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_FALSE(
+            MoveFileExA(Windows("new.txt").c_str(), Windows("old.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
         EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
     }
     EXPECT_EQ(ReadText("old.txt"), "fresh");

@@ -49,12 +49,13 @@ TEST_F(FindTest, PatternsAndSortedOrder)
         Names want;
     };
     const Case cases[] = {
-        { Windows("dicts\\*.*"), { ".", "..", "A.DCT", "ab.dct", "b.dct", "c.txt", "noext", "Sub", "_x.dct" } },
+        { Windows("dicts\\*.*"),
+            { ".", "..", "A.DCT", "ab.dct", "b.dct", "c.txt", "noext", "Sub", "_x.dct" } },
         { Windows("DICTS\\*.dct"), { "A.DCT", "ab.dct", "b.dct", "_x.dct" } },
         { Posix("dicts/?.DCT"), { "A.DCT", "b.dct" } },
         { Windows("dicts\\a*"), { "A.DCT", "ab.dct" } },
         { Windows("dicts\\SUB"), { "Sub" } }, // a name without wildcards finds its own spelling
-        { "dicts\\*.txt", { "c.txt" } },      // relative to the current folder
+        { "dicts\\*.txt", { "c.txt" } }, // relative to the current folder
         { "C:dicts\\*.txt", { "c.txt" } },
     };
     for (const Case& c : cases) {

@@ -27,21 +27,21 @@ TEST_F(PathsTest, ResolvesEverySpellingToTheFileOnDisk)
         std::string spelled, want;
     };
     const Case cases[] = {
-        { Windows("alpha\\beta.TXT"), Posix("Alpha/Beta.txt") },         // drive, backslashes, case
-        { "c:" + Posix("ALPHA/BETA.txt"), Posix("Alpha/Beta.txt") },       // lower-case drive, slashes
-        { "D:" + Rooted("Alpha\\Beta.txt"), Posix("Alpha/Beta.txt") },     // every drive is the root
-        { Rooted("alpha\\beta.txt"), Posix("Alpha/Beta.txt") },            // rooted, no drive
-        { Posix("alpha/beta.txt"), Posix("Alpha/Beta.txt") },              // POSIX
-        { "alpha\\beta.txt", Posix("Alpha/Beta.txt") },                    // relative to the current folder
-        { "C:alpha/beta.txt", Posix("Alpha/Beta.txt") },                   // drive-relative
-        { "alpha\\.\\..\\ALPHA\\\\beta.txt", Posix("Alpha/Beta.txt") },    // dots and doubled separators
-        { "alpha\\", Posix("Alpha") },                                     // trailing separator
-        { "ALPHA\\new.txt", Posix("Alpha/new.txt") },                      // final component to be created
-        { "ALPHA\\missing\\x.txt", Posix("Alpha/missing/x.txt") },         // nothing below a missing folder
-        { "dup\\abc", Posix("dup/abc") },                                  // the exact spelling wins
-        { "dup\\Abc", Posix("dup/ABC") },                                  // else the first in sorted order
-        { "\\\\server\\share\\x", "/server/share/x" },                     // network form
-        { "C:\\..\\..", "/" },                                             // nothing above the root
+        { Windows("alpha\\beta.TXT"), Posix("Alpha/Beta.txt") }, // drive, backslashes, case
+        { "c:" + Posix("ALPHA/BETA.txt"), Posix("Alpha/Beta.txt") }, // lower-case drive, slashes
+        { "D:" + Rooted("Alpha\\Beta.txt"), Posix("Alpha/Beta.txt") }, // every drive is the root
+        { Rooted("alpha\\beta.txt"), Posix("Alpha/Beta.txt") }, // rooted, no drive
+        { Posix("alpha/beta.txt"), Posix("Alpha/Beta.txt") }, // POSIX
+        { "alpha\\beta.txt", Posix("Alpha/Beta.txt") }, // relative to the current folder
+        { "C:alpha/beta.txt", Posix("Alpha/Beta.txt") }, // drive-relative
+        { "alpha\\.\\..\\ALPHA\\\\beta.txt", Posix("Alpha/Beta.txt") }, // dots and doubled separators
+        { "alpha\\", Posix("Alpha") }, // trailing separator
+        { "ALPHA\\new.txt", Posix("Alpha/new.txt") }, // final component to be created
+        { "ALPHA\\missing\\x.txt", Posix("Alpha/missing/x.txt") }, // nothing below a missing folder
+        { "dup\\abc", Posix("dup/abc") }, // the exact spelling wins
+        { "dup\\Abc", Posix("dup/ABC") }, // else the first in sorted order
+        { "\\\\server\\share\\x", "/server/share/x" }, // network form
+        { "C:\\..\\..", "/" }, // nothing above the root
         { "", "" },
     };
     for (const Case& c : cases) {
@@ -88,10 +88,18 @@ TEST(Paths, Wildcards)
         bool matches;
     };
     constexpr Case cases[] = {
-        { "*.*", "noextension", true }, { "*.*", ".", true },      { "*", "", true },
-        { "*.dct", "USER.DCT", true },  { "*.dct", "a.dct.bak", false }, { "*.txt", "a.txt.txt", true },
-        { "a?c", "ABC", true },         { "a?c", "ac", false },    { "*a*b", "xaYaab", true },
-        { "a*", "ba", false },          { "x", "X", true },        { "x", "xy", false },
+        { "*.*", "noextension", true },
+        { "*.*", ".", true },
+        { "*", "", true },
+        { "*.dct", "USER.DCT", true },
+        { "*.dct", "a.dct.bak", false },
+        { "*.txt", "a.txt.txt", true },
+        { "a?c", "ABC", true },
+        { "a?c", "ac", false },
+        { "*a*b", "xaYaab", true },
+        { "a*", "ba", false },
+        { "x", "X", true },
+        { "x", "xy", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pattern << " ~ " << c.name);

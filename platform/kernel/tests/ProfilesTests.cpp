@@ -42,7 +42,8 @@ protected:
     std::string Get(const char* section, const char* key, const char* fallback = "", DWORD size = 64) const
     {
         std::string buffer(size, '#');
-        DWORD length = GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, m_sample.c_str());
+        DWORD length
+            = GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, m_sample.c_str());
         return buffer.substr(0, length);
     }
 
@@ -64,7 +65,7 @@ TEST_F(ProfilesTest, LookupsIgnoreCaseTrimBlanksAndDropQuotes)
         { "WINDOW", "title", "d", "Quoted value" },
         { "Window", "single", "d", "x" },
         { "Window", "Half", "d", "\"open" }, // quotes are dropped only in pairs
-        { "Window", "Empty", "d", "" },      // present but empty is not missing
+        { "Window", "Empty", "d", "" }, // present but empty is not missing
         { "Window", "Missing", "fallback  ", "fallback" },
         { "Window", "; a comment inside", "d", "d" },
         { "other", "KEY", "d", "other" },
@@ -101,7 +102,12 @@ TEST_F(ProfilesTest, IntegersReadLeadingDigitsWithSign)
         UINT want;
     };
     const Case cases[] = {
-        { "42", 42 }, { " -7 ", static_cast<UINT>(-7) }, { "+5", 5 }, { "12abc", 12 }, { "abc", 0 }, { "\"9\"", 9 },
+        { "42", 42 },
+        { " -7 ", static_cast<UINT>(-7) },
+        { "+5", 5 },
+        { "12abc", 12 },
+        { "abc", 0 },
+        { "\"9\"", 9 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -133,17 +139,18 @@ TEST_F(ProfilesTest, EditsKeepEveryOtherLine)
     ASSERT_TRUE(WritePrivateProfileStringA("Window", "Single", nullptr, m_sample.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("Other", nullptr, nullptr, m_sample.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringA("New", "k", "v", m_sample.c_str()));
-    EXPECT_EQ(ReadText("sample.ini"), "; settings of the sample\r\n"
-                                      "[Window]\r\n"
-                                      "Left=20\r\n"
-                                      "Title=\"Quoted value\"\r\n"
-                                      "Half=\"open\r\n"
-                                      "Empty=\r\n"
-                                      "; a comment inside\r\n"
-                                      "Top=5\r\n"
-                                      "\r\n"
-                                      "[New]\r\n"
-                                      "k=v\r\n");
+    EXPECT_EQ(ReadText("sample.ini"),
+        "; settings of the sample\r\n"
+        "[Window]\r\n"
+        "Left=20\r\n"
+        "Title=\"Quoted value\"\r\n"
+        "Half=\"open\r\n"
+        "Empty=\r\n"
+        "; a comment inside\r\n"
+        "Top=5\r\n"
+        "\r\n"
+        "[New]\r\n"
+        "k=v\r\n");
 }
 
 TEST_F(ProfilesTest, BareNamesLiveInTheWindowsFolder)
@@ -155,7 +162,8 @@ TEST_F(ProfilesTest, BareNamesLiveInTheWindowsFolder)
 
     WriteText("windows/Module.INI", "[s]\nk=lf\n");
     ASSERT_TRUE(WritePrivateProfileStringA("s", "j", "new", "module.ini"));
-    EXPECT_EQ(ReadText("windows/Module.INI"), "[s]\nk=lf\nj=new\n") << "found without regard to case, LF kept";
+    EXPECT_EQ(ReadText("windows/Module.INI"), "[s]\nk=lf\nj=new\n")
+        << "found without regard to case, LF kept";
 }
 
 TEST_F(ProfilesTest, RefusedOrFailedWritesLeaveTheFileIntact)

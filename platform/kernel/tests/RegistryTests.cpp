@@ -20,7 +20,10 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes BytesOf(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 // Every test gets hives of its own in its temporary folder.
 class RegistryTest : public testkit::TempFolderTest {
@@ -36,9 +39,9 @@ protected:
     HKEY Create(HKEY root, const char* subKey, DWORD* disposition = nullptr)
     {
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExA(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                  disposition),
-                  ERROR_SUCCESS);
+        EXPECT_EQ(RegCreateKeyExA(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, disposition),
+            ERROR_SUCCESS);
         m_opened.push_back(key);
         return key;
     }
@@ -167,7 +170,8 @@ TEST_F(RegistryTest, QueryReportsSizeAndRefusesShortBuffers)
     char text[8];
     std::memset(text, 'x', sizeof text);
     size = sizeof text;
-    EXPECT_EQ(RegQueryValueExA(key, "Bare", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegQueryValueExA(key, "Bare", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
     EXPECT_EQ(size, 3u);
     EXPECT_STREQ(text, "abc");
 }
@@ -217,7 +221,8 @@ TEST_F(RegistryTest, EnumerationIsSortedAndDeletionNeedsALeaf)
 
     char shortName[4];
     DWORD length = sizeof shortName;
-    EXPECT_EQ(RegEnumKeyExA(parent, 0, shortName, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    EXPECT_EQ(
+        RegEnumKeyExA(parent, 0, shortName, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
 
     EXPECT_EQ(RegDeleteKeyA(parent, "beta"), ERROR_ACCESS_DENIED) << "it has a sub-key";
     HKEY inner = Create(parent, "Beta\\Inner");
@@ -271,7 +276,8 @@ TEST_F(RegistryTest, BadHandlesAndPathsFail)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.subKey);
         HKEY key = nullptr;
-        EXPECT_EQ(RegCreateKeyExA(c.root, c.subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), c.want);
+        EXPECT_EQ(
+            RegCreateKeyExA(c.root, c.subKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), c.want);
         EXPECT_EQ(RegOpenKeyExA(c.root, c.subKey, 0, KEY_READ, &key), c.want);
     }
     HKEY key = nullptr;
@@ -286,8 +292,9 @@ TEST_F(RegistryTest, DamagedHiveIsReportedAndLeftAlone)
     constexpr std::string_view kDamaged = "not a hive, but somebody's notes\n";
     WriteText("registry/user.db", kDamaged);
     HKEY key = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Any", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Any", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(ReadText("registry/user.db"), kDamaged);
     EXPECT_EQ(Set(Create(HKEY_LOCAL_MACHINE, "Any"), "v", REG_DWORD, Bytes(4, 0)), ERROR_SUCCESS)
         << "the other hive still works";
@@ -306,7 +313,7 @@ TEST_F(RegistryTest, FailedWriteChangesNothing)
     kernel::InjectFault(kernel::Fault::RegistryWrite);
     HKEY deep = nullptr;
     EXPECT_EQ(RegCreateKeyExA(key, "A\\B\\C", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &deep, nullptr),
-              ERROR_CANTWRITE);
+        ERROR_CANTWRITE);
     EXPECT_EQ(RegOpenKeyExA(key, "A", 0, KEY_READ, &deep), ERROR_FILE_NOT_FOUND) << "no level is left behind";
 
     kernel::InjectFault(kernel::Fault::RegistryWrite);
@@ -339,12 +346,13 @@ TEST_F(RegistryTest, AnotherProcessWritesWhileThisOneReads)
         pid_t exited = waitpid(child, &status, WNOHANG);
         DWORD value = 0, size = sizeof value;
         EXPECT_EQ(RegQueryValueExA(key, "Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
-                  ERROR_SUCCESS);
+            ERROR_SUCCESS);
         EXPECT_GE(value, last);
         last = value;
         if (i % 16 == 0) {
-            EXPECT_EQ(RegSetValueExA(key, "Parent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i),
-                      ERROR_SUCCESS);
+            EXPECT_EQ(
+                RegSetValueExA(key, "Parent", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i),
+                ERROR_SUCCESS);
         }
         if (exited == child || exited == -1)
             break;

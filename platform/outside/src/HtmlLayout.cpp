@@ -7,137 +7,137 @@
 namespace outside {
 namespace {
 
-    int FontHeight(FontRole role)
+int FontHeight(FontRole role)
+{
+    switch (role) {
+    case FontRole::Heading1:
+        return 32;
+    case FontRole::Heading2:
+        return 24;
+    case FontRole::Heading3:
+        return 19;
+    case FontRole::Body:
+        break;
+    }
+    return 16;
+}
+
+FontRole RoleOf(BlockKind kind)
+{
+    switch (kind) {
+    case BlockKind::Heading1:
+        return FontRole::Heading1;
+    case BlockKind::Heading2:
+        return FontRole::Heading2;
+    case BlockKind::Heading3:
+        return FontRole::Heading3;
+    default:
+        return FontRole::Body;
+    }
+}
+
+SIZE Extent(HDC hdc, HFONT font, std::string_view text)
+{
+    SIZE size { 0, 0 };
+    const HGDIOBJ old = SelectObject(hdc, font);
+    GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(hdc, old);
+    return size;
+}
+
+// Builds lines of one block: words are added left to right, a line is closed when the next word
+// does not fit, and each closed line's pieces are set on a common baseline.
+class LineBuilder {
+public:
+    LineBuilder(HDC hdc, HtmlFonts& fonts, PageLayout& out, int left, int right, int top)
+        : m_hdc(hdc)
+        , m_fonts(fonts)
+        , m_out(out)
+        , m_left(left)
+        , m_right(right)
+        , m_top(top)
+        , m_x(left)
     {
-        switch (role) {
-        case FontRole::Heading1:
-            return 32;
-        case FontRole::Heading2:
-            return 24;
-        case FontRole::Heading3:
-            return 19;
-        case FontRole::Body:
-            break;
-        }
-        return 16;
     }
 
-    FontRole RoleOf(BlockKind kind)
+    void AddWord(std::string_view word, bool spaceBefore, FontKey key, int link)
     {
-        switch (kind) {
-        case BlockKind::Heading1:
-            return FontRole::Heading1;
-        case BlockKind::Heading2:
-            return FontRole::Heading2;
-        case BlockKind::Heading3:
-            return FontRole::Heading3;
-        default:
-            return FontRole::Body;
+        const HFONT font = m_fonts.Font(key);
+        const int width = Extent(m_hdc, font, word).cx;
+        int space = 0;
+        if (spaceBefore && m_x > m_left)
+            space = Extent(m_hdc, font, " ").cx;
+        if (m_x > m_left && m_x + space + width > m_right) {
+            CloseLine(key);
+            space = 0;
         }
+        const TEXTMETRICA& tm = m_fonts.Metrics(m_hdc, key);
+        // A word that continues the previous piece in the same font and link joins it, so that
+        // a link's underline runs under the blanks between its words.
+        if (!m_line.empty() && m_line.back().link == link && SameFont(m_line.back().font, key)
+            && m_line.back().rc.right == m_x) {
+            PlacedText& last = m_line.back();
+            if (space)
+                last.text += ' ';
+            last.text += word;
+            last.rc.right = m_x + space + width;
+        } else {
+            PlacedText piece;
+            piece.rc = { m_x + space, 0, m_x + space + width, static_cast<LONG>(tm.tmHeight) };
+            piece.ascent = tm.tmAscent;
+            piece.text = word;
+            piece.font = key;
+            piece.link = link;
+            m_line.push_back(std::move(piece));
+        }
+        m_x += space + width;
+        m_lineAscent = std::max(m_lineAscent, static_cast<int>(tm.tmAscent));
+        m_lineDescent = std::max(m_lineDescent, static_cast<int>(tm.tmHeight - tm.tmAscent));
     }
 
-    SIZE Extent(HDC hdc, HFONT font, std::string_view text)
+    // Ends the current line; an empty line (two line breaks in a row) takes the font's height.
+    void CloseLine(FontKey key)
     {
-        SIZE size { 0, 0 };
-        const HGDIOBJ old = SelectObject(hdc, font);
-        GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &size);
-        SelectObject(hdc, old);
-        return size;
-    }
-
-    // Builds lines of one block: words are added left to right, a line is closed when the next word
-    // does not fit, and each closed line's pieces are set on a common baseline.
-    class LineBuilder {
-    public:
-        LineBuilder(HDC hdc, HtmlFonts& fonts, PageLayout& out, int left, int right, int top)
-            : m_hdc(hdc)
-            , m_fonts(fonts)
-            , m_out(out)
-            , m_left(left)
-            , m_right(right)
-            , m_top(top)
-            , m_x(left)
-        {
-        }
-
-        void AddWord(std::string_view word, bool spaceBefore, FontKey key, int link)
-        {
-            const HFONT font = m_fonts.Font(key);
-            const int width = Extent(m_hdc, font, word).cx;
-            int space = 0;
-            if (spaceBefore && m_x > m_left)
-                space = Extent(m_hdc, font, " ").cx;
-            if (m_x > m_left && m_x + space + width > m_right) {
-                CloseLine(key);
-                space = 0;
-            }
+        if (m_line.empty() && m_lineAscent == 0) {
             const TEXTMETRICA& tm = m_fonts.Metrics(m_hdc, key);
-            // A word that continues the previous piece in the same font and link joins it, so that
-            // a link's underline runs under the blanks between its words.
-            if (!m_line.empty() && m_line.back().link == link && SameFont(m_line.back().font, key)
-                && m_line.back().rc.right == m_x) {
-                PlacedText& last = m_line.back();
-                if (space)
-                    last.text += ' ';
-                last.text += word;
-                last.rc.right = m_x + space + width;
-            } else {
-                PlacedText piece;
-                piece.rc = { m_x + space, 0, m_x + space + width, static_cast<LONG>(tm.tmHeight) };
-                piece.ascent = tm.tmAscent;
-                piece.text = word;
-                piece.font = key;
-                piece.link = link;
-                m_line.push_back(std::move(piece));
-            }
-            m_x += space + width;
-            m_lineAscent = std::max(m_lineAscent, static_cast<int>(tm.tmAscent));
-            m_lineDescent = std::max(m_lineDescent, static_cast<int>(tm.tmHeight - tm.tmAscent));
+            m_lineAscent = tm.tmAscent;
+            m_lineDescent = tm.tmHeight - tm.tmAscent;
         }
-
-        // Ends the current line; an empty line (two line breaks in a row) takes the font's height.
-        void CloseLine(FontKey key)
-        {
-            if (m_line.empty() && m_lineAscent == 0) {
-                const TEXTMETRICA& tm = m_fonts.Metrics(m_hdc, key);
-                m_lineAscent = tm.tmAscent;
-                m_lineDescent = tm.tmHeight - tm.tmAscent;
-            }
-            for (PlacedText& piece : m_line) {
-                const LONG height = piece.rc.bottom;
-                piece.rc.top = m_top + m_lineAscent - piece.ascent;
-                piece.rc.bottom = piece.rc.top + height;
-                m_out.pieces.push_back(std::move(piece));
-            }
-            m_line.clear();
-            m_top += m_lineAscent + m_lineDescent;
-            m_x = m_left;
-            m_lineAscent = m_lineDescent = 0;
+        for (PlacedText& piece : m_line) {
+            const LONG height = piece.rc.bottom;
+            piece.rc.top = m_top + m_lineAscent - piece.ascent;
+            piece.rc.bottom = piece.rc.top + height;
+            m_out.pieces.push_back(std::move(piece));
         }
+        m_line.clear();
+        m_top += m_lineAscent + m_lineDescent;
+        m_x = m_left;
+        m_lineAscent = m_lineDescent = 0;
+    }
 
-        // Closes a line that has words in it; returns the block's bottom.
-        int Finish(FontKey key)
-        {
-            if (!m_line.empty())
-                CloseLine(key);
-            return m_top;
-        }
+    // Closes a line that has words in it; returns the block's bottom.
+    int Finish(FontKey key)
+    {
+        if (!m_line.empty())
+            CloseLine(key);
+        return m_top;
+    }
 
-        bool LineIsEmpty() const { return m_line.empty(); }
+    bool LineIsEmpty() const { return m_line.empty(); }
 
-    private:
-        static bool SameFont(FontKey a, FontKey b)
-        {
-            return a.role == b.role && a.bold == b.bold && a.italic == b.italic;
-        }
+private:
+    static bool SameFont(FontKey a, FontKey b)
+    {
+        return a.role == b.role && a.bold == b.bold && a.italic == b.italic;
+    }
 
-        HDC m_hdc;
-        HtmlFonts& m_fonts;
-        PageLayout& m_out;
-        int m_left, m_right, m_top, m_x;
-        int m_lineAscent = 0, m_lineDescent = 0;
-        std::vector<PlacedText> m_line;
-    };
+    HDC m_hdc;
+    HtmlFonts& m_fonts;
+    PageLayout& m_out;
+    int m_left, m_right, m_top, m_x;
+    int m_lineAscent = 0, m_lineDescent = 0;
+    std::vector<PlacedText> m_line;
+};
 
 } // namespace
 

@@ -14,15 +14,15 @@
 namespace outside {
 namespace {
 
-    struct FileClose {
-        void operator()(FILE* f) const { std::fclose(f); }
-    };
+struct FileClose {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
 
-    bool IsSameWindowTarget(std::string_view target)
-    {
-        return target.empty() || kernel::EqualsNoCase(target, "_self") || kernel::EqualsNoCase(target, "_top")
-            || kernel::EqualsNoCase(target, "_parent");
-    }
+bool IsSameWindowTarget(std::string_view target)
+{
+    return target.empty() || kernel::EqualsNoCase(target, "_self") || kernel::EqualsNoCase(target, "_top")
+        || kernel::EqualsNoCase(target, "_parent");
+}
 
 } // namespace
 

@@ -9,105 +9,105 @@
 namespace outside {
 namespace {
 
-    bool IsAlpha(char c)
-    {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    }
+bool IsAlpha(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-    bool IsDriveLetterPrefix(std::string_view s)
-    {
-        return s.size() >= 2 && IsAlpha(s[0]) && (s[1] == ':' || s[1] == '|')
-            && (s.size() == 2 || s[2] == '/' || s[2] == '\\');
-    }
+bool IsDriveLetterPrefix(std::string_view s)
+{
+    return s.size() >= 2 && IsAlpha(s[0]) && (s[1] == ':' || s[1] == '|')
+        && (s.size() == 2 || s[2] == '/' || s[2] == '\\');
+}
 
-    // The length of the scheme before ':' (RFC 3986: a letter, then letters, digits, '+', '-',
-    // '.'), or 0 when there is none. One letter is a drive, not a scheme.
-    size_t SchemeLength(std::string_view url)
-    {
-        if (url.empty() || !IsAlpha(url[0]))
-            return 0;
-        size_t i = 1;
-        while (i < url.size()
-            && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-'
-                || url[i] == '.'))
-            ++i;
-        if (i >= url.size() || url[i] != ':' || i < 2)
-            return 0;
-        return i;
-    }
+// The length of the scheme before ':' (RFC 3986: a letter, then letters, digits, '+', '-',
+// '.'), or 0 when there is none. One letter is a drive, not a scheme.
+size_t SchemeLength(std::string_view url)
+{
+    if (url.empty() || !IsAlpha(url[0]))
+        return 0;
+    size_t i = 1;
+    while (i < url.size()
+        && (std::isalnum(static_cast<unsigned char>(url[i])) || url[i] == '+' || url[i] == '-'
+            || url[i] == '.'))
+        ++i;
+    if (i >= url.size() || url[i] != ':' || i < 2)
+        return 0;
+    return i;
+}
 
-    int HexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    }
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
-    // Folds "." and ".." segments of a URL path; ".." at the root stays at the root.
-    std::string RemoveDotSegments(std::string_view path)
-    {
-        const bool rooted = !path.empty() && path.front() == '/';
-        std::vector<std::string_view> kept;
-        size_t start = rooted ? 1 : 0;
-        bool endsAsFolder = false;
-        while (start <= path.size()) {
-            const size_t slash = path.find('/', start);
-            const std::string_view segment = path.substr(
-                start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-            const bool last = slash == std::string_view::npos;
-            endsAsFolder = false;
-            if (segment == "..") {
-                if (!kept.empty())
-                    kept.pop_back();
-                endsAsFolder = true;
-            } else if (segment == ".") {
-                endsAsFolder = true;
-            } else {
-                kept.push_back(segment);
-            }
-            if (last)
-                break;
-            start = slash + 1;
+// Folds "." and ".." segments of a URL path; ".." at the root stays at the root.
+std::string RemoveDotSegments(std::string_view path)
+{
+    const bool rooted = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> kept;
+    size_t start = rooted ? 1 : 0;
+    bool endsAsFolder = false;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view segment
+            = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const bool last = slash == std::string_view::npos;
+        endsAsFolder = false;
+        if (segment == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+            endsAsFolder = true;
+        } else if (segment == ".") {
+            endsAsFolder = true;
+        } else {
+            kept.push_back(segment);
         }
-        std::string out = rooted ? "/" : "";
-        for (size_t i = 0; i < kept.size(); ++i) {
-            if (i)
-                out += '/';
-            out += kept[i];
-        }
-        if (endsAsFolder && !kept.empty())
+        if (last)
+            break;
+        start = slash + 1;
+    }
+    std::string out = rooted ? "/" : "";
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (i)
             out += '/';
-        return out;
+        out += kept[i];
     }
+    if (endsAsFolder && !kept.empty())
+        out += '/';
+    return out;
+}
 
-    // The parts of an absolute URL: "scheme:" and "//authority" (when present) and the rest.
-    struct UrlParts {
-        std::string_view scheme; // with its ':'
-        std::string_view authority; // with its "//", or empty
-        std::string_view path; // up to '?' or '#'
-        std::string_view tail; // query and fragment
-    };
+// The parts of an absolute URL: "scheme:" and "//authority" (when present) and the rest.
+struct UrlParts {
+    std::string_view scheme; // with its ':'
+    std::string_view authority; // with its "//", or empty
+    std::string_view path; // up to '?' or '#'
+    std::string_view tail; // query and fragment
+};
 
-    UrlParts SplitUrl(std::string_view url)
-    {
-        UrlParts parts;
-        const size_t schemeLength = SchemeLength(url);
-        parts.scheme = url.substr(0, schemeLength ? schemeLength + 1 : 0);
-        std::string_view rest = url.substr(parts.scheme.size());
-        if (rest.starts_with("//")) {
-            const size_t end = rest.find_first_of("/?#", 2);
-            parts.authority = rest.substr(0, end);
-            rest = rest.substr(parts.authority.size());
-        }
-        const size_t tail = rest.find_first_of("?#");
-        parts.path = rest.substr(0, tail);
-        parts.tail = tail == std::string_view::npos ? std::string_view() : rest.substr(tail);
-        return parts;
+UrlParts SplitUrl(std::string_view url)
+{
+    UrlParts parts;
+    const size_t schemeLength = SchemeLength(url);
+    parts.scheme = url.substr(0, schemeLength ? schemeLength + 1 : 0);
+    std::string_view rest = url.substr(parts.scheme.size());
+    if (rest.starts_with("//")) {
+        const size_t end = rest.find_first_of("/?#", 2);
+        parts.authority = rest.substr(0, end);
+        rest = rest.substr(parts.authority.size());
     }
+    const size_t tail = rest.find_first_of("?#");
+    parts.path = rest.substr(0, tail);
+    parts.tail = tail == std::string_view::npos ? std::string_view() : rest.substr(tail);
+    return parts;
+}
 
 } // namespace
 

@@ -5,12 +5,24 @@
 
 namespace testkit {
 
-VirtualClock::VirtualClock() { user::UseVirtualClock(true); }
+VirtualClock::VirtualClock()
+{
+    user::UseVirtualClock(true);
+}
 
-VirtualClock::~VirtualClock() { user::UseVirtualClock(false); }
+VirtualClock::~VirtualClock()
+{
+    user::UseVirtualClock(false);
+}
 
-void VirtualClock::Advance(DWORD ms) { user::AdvanceVirtualClock(ms); }
+void VirtualClock::Advance(DWORD ms)
+{
+    user::AdvanceVirtualClock(ms);
+}
 
-DWORD VirtualClock::Now() const { return user::NowMs(); }
+DWORD VirtualClock::Now() const
+{
+    return user::NowMs();
+}
 
 } // namespace testkit

@@ -33,9 +33,12 @@ private:
     {
         const auto bits = static_cast<unsigned>(m_modifiers);
         switch (vk) {
-        case VK_SHIFT: return bits & static_cast<unsigned>(Modifiers::Shift);
-        case VK_CONTROL: return bits & static_cast<unsigned>(Modifiers::Control);
-        case VK_MENU: return bits & static_cast<unsigned>(Modifiers::Alt);
+        case VK_SHIFT:
+            return bits & static_cast<unsigned>(Modifiers::Shift);
+        case VK_CONTROL:
+            return bits & static_cast<unsigned>(Modifiers::Control);
+        case VK_MENU:
+            return bits & static_cast<unsigned>(Modifiers::Alt);
         }
         return false;
     }
@@ -45,9 +48,15 @@ private:
 
 } // namespace
 
-void KeyDown(int vk) { user::InjectKey(vk, true); }
+void KeyDown(int vk)
+{
+    user::InjectKey(vk, true);
+}
 
-void KeyUp(int vk) { user::InjectKey(vk, false); }
+void KeyUp(int vk)
+{
+    user::InjectKey(vk, false);
+}
 
 void PressKey(int vk, Modifiers modifiers)
 {

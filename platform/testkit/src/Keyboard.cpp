@@ -5,8 +5,14 @@
 
 namespace testkit {
 
-void SetAsyncKeyDown(int vk, bool down) { user::SetAsyncKey(vk, down); }
+void SetAsyncKeyDown(int vk, bool down)
+{
+    user::SetAsyncKey(vk, down);
+}
 
-void ResetKeyboard() { user::ResetKeyState(); }
+void ResetKeyboard()
+{
+    user::ResetKeyState();
+}
 
 } // namespace testkit

@@ -52,7 +52,8 @@ ModalScript& ModalScript::AnswerMessageBox(int button)
         if (!box)
             state->errors.push_back("a message-box answer met another modal loop");
         else if (!box->Press(button))
-            state->errors.push_back("the message box \"" + box->Text() + "\" has no button " + std::to_string(button));
+            state->errors.push_back(
+                "the message box \"" + box->Text() + "\" has no button " + std::to_string(button));
     });
 }
 
@@ -90,12 +91,19 @@ ModalScript& ModalScript::Click(int controlId)
             return;
         }
         constexpr WORD kClicked = 0; // BN_CLICKED
-        SendMessageA(loop.Window(), WM_COMMAND, MAKEWPARAM(controlId, kClicked), reinterpret_cast<LPARAM>(control));
+        SendMessageA(
+            loop.Window(), WM_COMMAND, MAKEWPARAM(controlId, kClicked), reinterpret_cast<LPARAM>(control));
     });
 }
 
-size_t ModalScript::PendingSteps() const { return m_state->steps.size(); }
+size_t ModalScript::PendingSteps() const
+{
+    return m_state->steps.size();
+}
 
-const std::vector<std::string>& ModalScript::Errors() const { return m_state->errors; }
+const std::vector<std::string>& ModalScript::Errors() const
+{
+    return m_state->errors;
+}
 
 } // namespace testkit

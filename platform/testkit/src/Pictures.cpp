@@ -29,7 +29,8 @@ int ChannelDifference(gdi::Pixel a, gdi::Pixel b)
 {
     int largest = 0;
     for (int shift : { 0, 8, 16 })
-        largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        largest = std::max(
+            largest, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return largest;
 }
 
@@ -41,8 +42,8 @@ bool SaveScreenshot(HWND hwnd, const std::string& path)
     return rc.right > rc.left && rc.bottom > rc.top && gdi::WritePng(gdi::Desktop(), rc, path);
 }
 
-PictureComparison CompareWithGolden(HWND hwnd, const std::string& goldenPath, const std::string& outputDir,
-    int tolerance, long allowedPixels)
+PictureComparison CompareWithGolden(
+    HWND hwnd, const std::string& goldenPath, const std::string& outputDir, int tolerance, long allowedPixels)
 {
     PictureComparison result;
     const RECT rc = AreaOf(hwnd);
@@ -59,7 +60,8 @@ PictureComparison CompareWithGolden(HWND hwnd, const std::string& goldenPath, co
     } else {
         for (LONG y = 0; y < golden.Height(); ++y) {
             for (LONG x = 0; x < golden.Width(); ++x) {
-                const int difference = ChannelDifference(golden.At(x, y), desktop.At(rc.left + x, rc.top + y));
+                const int difference
+                    = ChannelDifference(golden.At(x, y), desktop.At(rc.left + x, rc.top + y));
                 result.largestDifference = std::max(result.largestDifference, difference);
                 if (difference > tolerance)
                     ++result.differingPixels;

@@ -40,6 +40,9 @@ int AdvanceAndPump(VirtualClock& clock, DWORD ms, DWORD stepMs)
     return count;
 }
 
-bool HasTimer(HWND hwnd, UINT_PTR id) { return user::HasTimer(hwnd, id); }
+bool HasTimer(HWND hwnd, UINT_PTR id)
+{
+    return user::HasTimer(hwnd, id);
+}
 
 } // namespace testkit

@@ -19,7 +19,10 @@ const bool g_installed = [] {
 
 } // namespace
 
-const std::vector<UiEvent>& UiLog() { return Log(); }
+const std::vector<UiEvent>& UiLog()
+{
+    return Log();
+}
 
 std::vector<UiEvent> UiLogOf(UiEventKind kind)
 {
@@ -30,6 +33,9 @@ std::vector<UiEvent> UiLogOf(UiEventKind kind)
     return out;
 }
 
-void ClearUiLog() { Log().clear(); }
+void ClearUiLog()
+{
+    Log().clear();
+}
 
 } // namespace testkit

@@ -39,8 +39,8 @@ protected:
         wc.lpfnWndProc = SampleProc;
         wc.lpszClassName = "TestkitSample";
         RegisterClassA(&wc);
-        m_hwnd = CreateWindowExA(0, "TestkitSample", "", WS_POPUP | WS_VISIBLE, 50, 60, 40, 30, nullptr, nullptr,
-            nullptr, nullptr);
+        m_hwnd = CreateWindowExA(0, "TestkitSample", "", WS_POPUP | WS_VISIBLE, 50, 60, 40, 30, nullptr,
+            nullptr, nullptr, nullptr);
         testkit::PumpMessages();
     }
     void TearDown() override

@@ -33,7 +33,10 @@ public:
         while (m_bytes.size() % 4 != 0)
             U8(0);
     }
-    void Append(const std::vector<uint8_t>& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+    void Append(const std::vector<uint8_t>& bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    }
     size_t Size() const { return m_bytes.size(); }
     std::vector<uint8_t> Take() { return std::move(m_bytes); }
 

@@ -19,7 +19,8 @@ constexpr uint32_t kChildStyle = WS_CHILD | WS_VISIBLE;
 constexpr uint16_t kOrdinalMark = 0xFFFF;
 
 // Class atoms of the standard controls in templates.
-constexpr uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84, kComboBox = 0x85;
+constexpr uint16_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84,
+                   kComboBox = 0x85;
 
 // A class, menu or title field: a UTF-16 name, or an ordinal.
 struct NameOrOrdinal {

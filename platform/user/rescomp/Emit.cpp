@@ -13,7 +13,8 @@ std::string Quoted(const std::string& text)
     std::string out = "\"";
     for (char c : text) {
         char escaped[8];
-        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20
+            || static_cast<unsigned char>(c) >= 0x7F) {
             std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(c));
             out += escaped;
         } else {
@@ -48,8 +49,8 @@ std::string EmitSource(const std::vector<Resource>& resources, const std::string
     out << "const user::ResourceEntry kEntries[] = {\n";
     for (size_t i = 0; i < resources.size(); ++i) {
         const Resource& r = resources[i];
-        out << "    { " << IdFields(r.type) << ", " << IdFields(r.name) << ", kData" << i << ", " << r.data.size()
-            << " },\n";
+        out << "    { " << IdFields(r.type) << ", " << IdFields(r.name) << ", kData" << i << ", "
+            << r.data.size() << " },\n";
     }
     if (resources.empty())
         out << "    { nullptr, 0, nullptr, 0, nullptr, 0 },\n";

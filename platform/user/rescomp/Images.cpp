@@ -15,7 +15,10 @@ constexpr size_t kFileHeaderSize = 6;
 constexpr size_t kFileEntrySize = 16;
 constexpr size_t kInfoHeaderMinimum = 16; // enough of a BITMAPINFOHEADER for planes and bit count
 
-uint16_t U16At(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t U16At(const std::vector<uint8_t>& b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 uint32_t U32At(const std::vector<uint8_t>& b, size_t at)
 {
@@ -46,9 +49,10 @@ std::string AddIconOrCursor(const std::vector<uint8_t>& file, bool cursor, const
         const size_t offset = U32At(file, entry + 12);
         if (offset > file.size() || size > file.size() - offset || size < kInfoHeaderMinimum)
             return "picture " + std::to_string(i) + " lies outside the file";
-        pictures.push_back({ file[entry], file[entry + 1], file[entry + 2], U16At(file, entry + 4),
-            U16At(file, entry + 6), std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(offset),
-                                        file.begin() + static_cast<std::ptrdiff_t>(offset + size)) });
+        pictures.push_back(
+            { file[entry], file[entry + 1], file[entry + 2], U16At(file, entry + 4), U16At(file, entry + 6),
+                std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                    file.begin() + static_cast<std::ptrdiff_t>(offset + size)) });
     }
     if (nextImageId > 0xFFFF - count)
         return "too many icon and cursor pictures";

@@ -13,7 +13,10 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 8;
 
-bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 } // namespace
 
@@ -116,8 +119,7 @@ bool Lexer::Directive()
         Lexer included(*text, path.string(), m_defines);
         included.m_includeDepth = m_includeDepth + 1;
         // Only the definitions matter: scan the header to its end.
-        while (included.Next().kind != Token::Kind::End) {
-        }
+        while (included.Next().kind != Token::Kind::End) { }
         if (!included.Error().empty())
             Fail(included.Error());
     }
@@ -180,26 +182,40 @@ Token Lexer::Scan()
                 continue;
             const char escape = m_source[m_pos++];
             switch (escape) {
-            case 'n': t.text += '\n'; break;
-            case 't': t.text += '\t'; break;
-            case 'r': t.text += '\r'; break;
-            case 'a': t.text += '\b'; break;
-            case '0': t.text += '\0'; break;
+            case 'n':
+                t.text += '\n';
+                break;
+            case 't':
+                t.text += '\t';
+                break;
+            case 'r':
+                t.text += '\r';
+                break;
+            case 'a':
+                t.text += '\b';
+                break;
+            case '0':
+                t.text += '\0';
+                break;
             case 'x': {
                 // Up to two hex digits: one byte of the script's encoding.
                 size_t digits = 0;
                 while (digits < 2 && m_pos + digits < m_source.size()
                     && std::isxdigit(static_cast<unsigned char>(m_source[m_pos + digits])))
                     ++digits;
-                t.text += static_cast<char>(digits ? std::stoi(m_source.substr(m_pos, digits), nullptr, 16) : 0);
+                t.text
+                    += static_cast<char>(digits ? std::stoi(m_source.substr(m_pos, digits), nullptr, 16) : 0);
                 m_pos += digits;
                 break;
             }
-            default: t.text += escape; break;
+            default:
+                t.text += escape;
+                break;
             }
         }
     }
-    const bool digitFollows = m_pos + 1 < m_source.size() && std::isdigit(static_cast<unsigned char>(m_source[m_pos + 1]));
+    const bool digitFollows
+        = m_pos + 1 < m_source.size() && std::isdigit(static_cast<unsigned char>(m_source[m_pos + 1]));
     if (std::string_view("|&+~()").find(c) != std::string_view::npos || (c == '-' && !digitFollows)) {
         ++m_pos;
         t.kind = Token::Kind::Symbol;

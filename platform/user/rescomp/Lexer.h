@@ -13,7 +13,7 @@ namespace rescomp {
 
 struct Token {
     enum class Kind { Number, String, Name, Comma, Symbol, End } kind = Kind::End;
-    std::string text;   // the name, the operator of a Symbol, or the string's bytes after escapes (UTF-8)
+    std::string text; // the name, the operator of a Symbol, or the string's bytes after escapes (UTF-8)
     int64_t number = 0;
     int line = 0;
 };

@@ -161,7 +161,8 @@ void EmitExtended(ByteWriter& out, const std::vector<Item>& items)
         out.U32(item.flags);
         out.U32(item.state);
         out.U32(item.id);
-        out.U16(static_cast<uint16_t>((item.popup ? kExtendedPopup : 0) | (i + 1 == items.size() ? kLastItem : 0)));
+        out.U16(static_cast<uint16_t>(
+            (item.popup ? kExtendedPopup : 0) | (i + 1 == items.size() ? kLastItem : 0)));
         out.Text(item.text);
         out.AlignToDword();
         if (item.popup) {

@@ -10,7 +10,10 @@ namespace rescomp {
 
 namespace {
 
-uint64_t Unsigned(int64_t value) { return static_cast<uint64_t>(value); }
+uint64_t Unsigned(int64_t value)
+{
+    return static_cast<uint64_t>(value);
+}
 
 } // namespace
 
@@ -25,9 +28,15 @@ void Reader::Fail(const Token& at, const std::string& message)
         m_error = m_lexer.Path() + ":" + std::to_string(at.line) + ": " + message;
 }
 
-bool Reader::IsKeyword(const Token& t, const char* keyword) { return t.kind == Token::Kind::Name && t.text == keyword; }
+bool Reader::IsKeyword(const Token& t, const char* keyword)
+{
+    return t.kind == Token::Kind::Name && t.text == keyword;
+}
 
-bool Reader::PeekKeyword(const char* keyword) { return IsKeyword(m_lexer.Peek(), keyword); }
+bool Reader::PeekKeyword(const char* keyword)
+{
+    return IsKeyword(m_lexer.Peek(), keyword);
+}
 
 bool Reader::SkipComma()
 {
@@ -113,16 +122,27 @@ std::optional<int64_t> Reader::Terms(int64_t accumulator, bool combine)
             accumulator &= ~*term;
         } else {
             switch (op) {
-            case '=': accumulator = *term; break;
-            case '|': accumulator |= *term; break;
-            case '&': accumulator &= *term; break;
+            case '=':
+                accumulator = *term;
+                break;
+            case '|':
+                accumulator |= *term;
+                break;
+            case '&':
+                accumulator &= *term;
+                break;
             // Sums wrap as unsigned values do rather than overflow.
-            case '+': accumulator = static_cast<int64_t>(Unsigned(accumulator) + Unsigned(*term)); break;
-            case '-': accumulator = static_cast<int64_t>(Unsigned(accumulator) - Unsigned(*term)); break;
+            case '+':
+                accumulator = static_cast<int64_t>(Unsigned(accumulator) + Unsigned(*term));
+                break;
+            case '-':
+                accumulator = static_cast<int64_t>(Unsigned(accumulator) - Unsigned(*term));
+                break;
             }
         }
         const Token next = m_lexer.Peek();
-        if (next.kind == Token::Kind::Symbol && std::string_view("|&+-").find(next.text[0]) != std::string_view::npos) {
+        if (next.kind == Token::Kind::Symbol
+            && std::string_view("|&+-").find(next.text[0]) != std::string_view::npos) {
             op = next.text[0];
             m_lexer.Next();
         } else if (next.kind == Token::Kind::Number && next.number < 0) {
@@ -136,7 +156,10 @@ std::optional<int64_t> Reader::Terms(int64_t accumulator, bool combine)
     }
 }
 
-std::optional<int64_t> Reader::Expression() { return Terms(0, false); }
+std::optional<int64_t> Reader::Expression()
+{
+    return Terms(0, false);
+}
 
 std::optional<uint32_t> Reader::Style(uint32_t base)
 {
@@ -191,7 +214,11 @@ std::optional<std::u16string> Utf16FromUtf8(const std::string& text)
     std::u16string out;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        const int extra = lead < 0x80 ? 0
+            : (lead >> 5) == 6        ? 1
+            : (lead >> 4) == 14       ? 2
+            : (lead >> 3) == 30       ? 3
+                                      : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= text.size())
             return std::nullopt;
         uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);

@@ -128,7 +128,8 @@ private:
             Add(kTypeToolbar, name, ParseToolbar(m_reader));
         } else if (is("ICON") || is("CURSOR")) {
             if (std::optional<std::vector<uint8_t>> file = File(path)) {
-                const std::string error = AddIconOrCursor(*file, is("CURSOR"), name, m_nextImageId, m_result.resources);
+                const std::string error
+                    = AddIconOrCursor(*file, is("CURSOR"), name, m_nextImageId, m_result.resources);
                 if (!error.empty())
                     m_reader.Fail(m_fileLine, path + ": " + error);
             }

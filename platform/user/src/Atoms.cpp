@@ -16,7 +16,7 @@ constexpr size_t kMaxNameLength = 255;
 std::mutex g_mutex;
 struct Atom {
     std::string name; // as first registered
-    std::string key;  // upper-cased for lookup
+    std::string key; // upper-cased for lookup
 };
 std::vector<Atom> g_names; // index + kFirstAtom is the atom
 
@@ -30,7 +30,10 @@ std::string UpperAscii(std::string_view text)
     return out;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return UpperAscii(a) == UpperAscii(b); }
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return UpperAscii(a) == UpperAscii(b);
+}
 
 UINT AddStringAtom(std::string_view name)
 {

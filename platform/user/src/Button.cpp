@@ -14,35 +14,56 @@ namespace {
 struct ButtonState {
     HFONT font = nullptr;
     UINT check = BST_UNCHECKED;
-    bool pushed = false;  // drawn pressed: mouse held over it, or Space held
+    bool pushed = false; // drawn pressed: mouse held over it, or Space held
     bool focused = false;
     HBITMAP image = nullptr;
 };
 
 ControlStates<ButtonState> g_buttons;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
-DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & BS_TYPEMASK; }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+DWORD KindOf(HWND hwnd)
+{
+    return StyleOf(hwnd) & BS_TYPEMASK;
+}
 
 bool IsCheckable(DWORD kind)
 {
     switch (kind) {
-    case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_RADIOBUTTON: case BS_3STATE: case BS_AUTO3STATE:
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
     case BS_AUTORADIOBUTTON:
         return true;
     }
     return false;
 }
-bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
-bool IsPushKind(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
+bool IsRadio(DWORD kind)
+{
+    return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
+bool IsPushKind(DWORD kind)
+{
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON;
+}
 
 UINT DlgCodeOf(DWORD kind)
 {
     switch (kind) {
-    case BS_PUSHBUTTON: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
+    case BS_PUSHBUTTON:
+        return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_DEFPUSHBUTTON:
+        return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX:
+        return DLGC_STATIC;
     }
     return DLGC_BUTTON;
 }
@@ -57,7 +78,8 @@ void UncheckGroupSiblings(HWND hwnd)
         if (prev)
             start = prev;
     }
-    for (HWND sibling = start; sibling && GetParent(sibling) == parent; sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+    for (HWND sibling = start; sibling && GetParent(sibling) == parent;
+         sibling = GetWindow(sibling, GW_HWNDNEXT)) {
         if (sibling != start && (StyleOf(sibling) & WS_GROUP))
             break;
         if (sibling != hwnd && KindOf(sibling) == BS_AUTORADIOBUTTON)
@@ -174,7 +196,8 @@ void PaintCheckOrRadio(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s, DWORD 
         RECT edge = box;
         DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT);
         if (s.check != BST_UNCHECKED)
-            DrawCheckMark(hdc, box, GetSysColor(s.check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+            DrawCheckMark(hdc, box,
+                GetSysColor(s.check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
     }
     RECT text = rc;
     if (leftText)
@@ -207,7 +230,8 @@ void PaintGroupBox(HWND hwnd, HDC hdc, RECT rc)
     DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &text, DT_CALCRECT | DT_SINGLELINE);
     text = Inflate(text, 2, 0);
     FillRect(hdc, &text, background);
-    DrawControlText(hdc, label, Inflate(text, -2, 0), DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd) != FALSE);
+    DrawControlText(
+        hdc, label, Inflate(text, -2, 0), DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd) != FALSE);
 }
 
 void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s)
@@ -217,7 +241,8 @@ void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s)
     dis.CtlType = ODT_BUTTON;
     dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0)
+        | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
     dis.hwndItem = hwnd;
     dis.hDC = hdc;
     dis.rcItem = rc;

@@ -8,7 +8,10 @@ HWND g_capture = nullptr;
 
 } // namespace
 
-HWND WINAPI GetCapture() { return g_capture; }
+HWND WINAPI GetCapture()
+{
+    return g_capture;
+}
 
 HWND WINAPI SetCapture(HWND hWnd)
 {

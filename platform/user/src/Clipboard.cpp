@@ -42,7 +42,8 @@ void ReleaseMetafilePicture(HANDLE data)
     constexpr SIZE_T kRecordSize = 16;
     if (GlobalSize(data) >= kRecordSize) {
         if (const BYTE* record = static_cast<const BYTE*>(GlobalLock(data))) {
-            const DWORD metafile = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
+            const DWORD metafile
+                = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
             GlobalUnlock(data);
             DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
         }
@@ -66,11 +67,15 @@ void Release(UINT format, HANDLE data)
 auto FindEntry(UINT format)
 {
     auto& entries = State().entries;
-    return std::find_if(entries.begin(), entries.end(), [format](const Entry& e) { return e.format == format; });
+    return std::find_if(
+        entries.begin(), entries.end(), [format](const Entry& e) { return e.format == format; });
 }
 
 // Memory handles only: a raw pointer or a stale handle never enters the clipboard.
-bool IsGlobalHandle(HANDLE data) { return data && GlobalFlags(data) != GMEM_INVALID_HANDLE; }
+bool IsGlobalHandle(HANDLE data)
+{
+    return data && GlobalFlags(data) != GMEM_INVALID_HANDLE;
+}
 
 // A destroyed owner leaves its data behind, ownerless; a destroyed opener closes the clipboard.
 const bool g_watchesWindows = [] {
@@ -90,7 +95,10 @@ const bool g_watchesWindows = [] {
 
 namespace user {
 
-void SetClipboardReleaser(UINT format, ClipboardReleaser releaser) { State().releasers[format] = releaser; }
+void SetClipboardReleaser(UINT format, ClipboardReleaser releaser)
+{
+    State().releasers[format] = releaser;
+}
 
 } // namespace user
 
@@ -174,9 +182,15 @@ HANDLE WINAPI GetClipboardData(UINT uFormat)
     return it->data;
 }
 
-BOOL WINAPI IsClipboardFormatAvailable(UINT format) { return FindEntry(format) != State().entries.end(); }
+BOOL WINAPI IsClipboardFormatAvailable(UINT format)
+{
+    return FindEntry(format) != State().entries.end();
+}
 
-int WINAPI CountClipboardFormats() { return static_cast<int>(State().entries.size()); }
+int WINAPI CountClipboardFormats()
+{
+    return static_cast<int>(State().entries.size());
+}
 
 UINT WINAPI EnumClipboardFormats(UINT format)
 {
@@ -205,6 +219,12 @@ int WINAPI GetClipboardFormatNameA(UINT format, LPSTR lpszFormatName, int cchMax
     return static_cast<int>(n);
 }
 
-HWND WINAPI GetClipboardOwner() { return State().owner; }
+HWND WINAPI GetClipboardOwner()
+{
+    return State().owner;
+}
 
-HWND WINAPI GetOpenClipboardWindow() { return State().open ? State().opener : nullptr; }
+HWND WINAPI GetOpenClipboardWindow()
+{
+    return State().open ? State().opener : nullptr;
+}

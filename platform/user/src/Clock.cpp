@@ -24,7 +24,10 @@ DWORD RealNowMs()
 
 namespace user {
 
-DWORD NowMs() { return g_virtual ? g_virtualNow.load() : RealNowMs(); }
+DWORD NowMs()
+{
+    return g_virtual ? g_virtualNow.load() : RealNowMs();
+}
 
 void UseVirtualClock(bool on)
 {
@@ -33,7 +36,10 @@ void UseVirtualClock(bool on)
     g_virtual = on;
 }
 
-bool IsClockVirtual() { return g_virtual; }
+bool IsClockVirtual()
+{
+    return g_virtual;
+}
 
 void AdvanceVirtualClock(DWORD ms)
 {

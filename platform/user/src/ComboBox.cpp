@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kEditId = 1001; // the id the edit of a combo box has always had
 constexpr int kListId = 1000;
-constexpr int kBorder = 2;    // the sunken edge around the field
+constexpr int kBorder = 2; // the sunken edge around the field
 
 struct ComboState {
     HFONT font = nullptr;
     HWND edit = nullptr;
     HWND list = nullptr;
-    int fieldHeight = 0;  // CB_GETITEMHEIGHT(-1): the selection field inside the edge
+    int fieldHeight = 0; // CB_GETITEMHEIGHT(-1): the selection field inside the edge
     int listHeight = 100; // the drop-down list, from the height the combo was made with
     bool dropped = false;
     bool extendedUI = false;
@@ -29,17 +29,32 @@ struct ComboState {
 
 ControlStates<ComboState> g_combos;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
-DWORD KindOf(HWND hwnd) { return StyleOf(hwnd) & 3; }
-bool IsDropList(HWND hwnd) { return KindOf(hwnd) == CBS_DROPDOWNLIST; }
-bool IsSimple(HWND hwnd) { return KindOf(hwnd) == CBS_SIMPLE; }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+DWORD KindOf(HWND hwnd)
+{
+    return StyleOf(hwnd) & 3;
+}
+bool IsDropList(HWND hwnd)
+{
+    return KindOf(hwnd) == CBS_DROPDOWNLIST;
+}
+bool IsSimple(HWND hwnd)
+{
+    return KindOf(hwnd) == CBS_SIMPLE;
+}
 
 LRESULT ToList(const ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return s.list ? SendMessageA(s.list, msg, wParam, lParam) : CB_ERR;
 }
 
-int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+int ButtonWidth()
+{
+    return GetSystemMetrics(SM_CXVSCROLL);
+}
 
 RECT FieldRect(HWND hwnd, const ComboState& s)
 {
@@ -91,10 +106,11 @@ void ShowDropDown(HWND hwnd, ComboState& s, bool show)
         const int count = static_cast<int>(ToList(*again, LB_GETCOUNT, 0, 0));
         const int itemHeight = static_cast<int>(ToList(*again, LB_GETITEMHEIGHT, 0, 0));
         const int wanted = std::max(1, count) * std::max(1, itemHeight) + 2;
-        const int height = (StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) ? again->listHeight : std::min(wanted, again->listHeight);
+        const int height = (StyleOf(hwnd) & CBS_NOINTEGRALHEIGHT) ? again->listHeight
+                                                                  : std::min(wanted, again->listHeight);
         again->dropped = true;
-        SetWindowPos(again->list, HWND_TOP, rc.left, rc.bottom, rc.right - rc.left, std::max(height, itemHeight + 2),
-            SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        SetWindowPos(again->list, HWND_TOP, rc.left, rc.bottom, rc.right - rc.left,
+            std::max(height, itemHeight + 2), SWP_SHOWWINDOW | SWP_NOACTIVATE);
         const int sel = static_cast<int>(ToList(*again, LB_GETCURSEL, 0, 0));
         if (sel >= 0)
             ToList(*again, LB_SETCARETINDEX, sel, 0);
@@ -178,8 +194,12 @@ void OnChildCommand(HWND hwnd, ComboState& s, WORD code, HWND from)
     }
     if (from == s.edit) {
         switch (code) {
-        case EN_CHANGE: NotifyParent(hwnd, CBN_EDITCHANGE); return;
-        case EN_UPDATE: NotifyParent(hwnd, CBN_EDITUPDATE); return;
+        case EN_CHANGE:
+            NotifyParent(hwnd, CBN_EDITCHANGE);
+            return;
+        case EN_UPDATE:
+            NotifyParent(hwnd, CBN_EDITUPDATE);
+            return;
         case EN_SETFOCUS:
             s.focused = true;
             NoteFocusInDialog(hwnd);
@@ -221,7 +241,11 @@ void OnKeyDown(HWND hwnd, ComboState& s, WPARAM vk)
                 ShowDropDown(hwnd, *again, false);
         }
         return;
-    case VK_UP: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+    case VK_UP:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
         if (s.edit && (vk == VK_HOME || vk == VK_END))
             return;
         break;
@@ -236,8 +260,8 @@ LRESULT OnSetText(HWND hwnd, ComboState& s, LPCSTR text)
     if (s.edit)
         return SendMessageA(s.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     // A drop-down list shows only its items: setting text selects the matching one.
-    const int found = text ? static_cast<int>(ToList(s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                 reinterpret_cast<LPARAM>(text)))
+    const int found = text ? static_cast<int>(ToList(
+                          s, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text)))
                            : -1;
     ToList(s, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -249,17 +273,28 @@ LRESULT OnMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lPar
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropped ? DLGC_WANTMESSAGE : 0);
-    case CB_ADDSTRING: return ToList(s, LB_ADDSTRING, wParam, lParam);
-    case CB_INSERTSTRING: return ToList(s, LB_INSERTSTRING, wParam, lParam);
-    case CB_DELETESTRING: return ToList(s, LB_DELETESTRING, wParam, lParam);
-    case CB_GETCOUNT: return ToList(s, LB_GETCOUNT, 0, 0);
-    case CB_GETCURSEL: return ToList(s, LB_GETCURSEL, 0, 0);
-    case CB_GETLBTEXT: return ToList(s, LB_GETTEXT, wParam, lParam);
-    case CB_GETLBTEXTLEN: return ToList(s, LB_GETTEXTLEN, wParam, lParam);
-    case CB_GETITEMDATA: return ToList(s, LB_GETITEMDATA, wParam, lParam);
-    case CB_SETITEMDATA: return ToList(s, LB_SETITEMDATA, wParam, lParam);
-    case CB_FINDSTRING: return ToList(s, LB_FINDSTRING, wParam, lParam);
-    case CB_FINDSTRINGEXACT: return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
+    case CB_ADDSTRING:
+        return ToList(s, LB_ADDSTRING, wParam, lParam);
+    case CB_INSERTSTRING:
+        return ToList(s, LB_INSERTSTRING, wParam, lParam);
+    case CB_DELETESTRING:
+        return ToList(s, LB_DELETESTRING, wParam, lParam);
+    case CB_GETCOUNT:
+        return ToList(s, LB_GETCOUNT, 0, 0);
+    case CB_GETCURSEL:
+        return ToList(s, LB_GETCURSEL, 0, 0);
+    case CB_GETLBTEXT:
+        return ToList(s, LB_GETTEXT, wParam, lParam);
+    case CB_GETLBTEXTLEN:
+        return ToList(s, LB_GETTEXTLEN, wParam, lParam);
+    case CB_GETITEMDATA:
+        return ToList(s, LB_GETITEMDATA, wParam, lParam);
+    case CB_SETITEMDATA:
+        return ToList(s, LB_SETITEMDATA, wParam, lParam);
+    case CB_FINDSTRING:
+        return ToList(s, LB_FINDSTRING, wParam, lParam);
+    case CB_FINDSTRINGEXACT:
+        return ToList(s, LB_FINDSTRINGEXACT, wParam, lParam);
     case CB_RESETCONTENT:
         ToList(s, LB_RESETCONTENT, 0, 0);
         if (s.edit)
@@ -308,10 +343,11 @@ LRESULT OnMessage(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam, LPARAM lPar
     case CB_GETEDITSEL:
         return s.edit ? SendMessageA(s.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
     case CB_SETEDITSEL:
-        return s.edit ? (SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
-                             static_cast<LPARAM>(static_cast<short>(HIWORD(lParam)))),
-                            TRUE)
-                      : CB_ERR;
+        return s.edit
+            ? (SendMessageA(s.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                   static_cast<LPARAM>(static_cast<short>(HIWORD(lParam)))),
+                TRUE)
+            : CB_ERR;
     case WM_SETTEXT:
         DefWindowProcA(hwnd, msg, wParam, lParam);
         return OnSetText(hwnd, s, reinterpret_cast<LPCSTR>(lParam));
@@ -451,8 +487,8 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA& cs)
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kListId)), instance, nullptr);
     } else {
         // Owned by the combo so that the list's notifications come to it.
-        s.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_LISTBOXA, "", listStyle | WS_POPUP, 0, 0, 0, 0,
-            hwnd, nullptr, instance, nullptr);
+        s.list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WC_LISTBOXA, "", listStyle | WS_POPUP, 0,
+            0, 0, 0, hwnd, nullptr, instance, nullptr);
         // A popup is owned by a top-level window; the combo takes its place as the owner.
         if (s.list)
             SetWindowLongPtrA(s.list, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd));
@@ -472,7 +508,8 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA& cs)
             return -1;
     }
     if (kind != CBS_SIMPLE)
-        SetWindowPos(hwnd, nullptr, 0, 0, cs.cx, s.fieldHeight + 2 * kBorder, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, cs.cx, s.fieldHeight + 2 * kBorder,
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
 }
 

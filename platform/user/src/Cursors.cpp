@@ -23,8 +23,8 @@ kernel::HandleTable<Cursor>& Table()
     return table;
 }
 
-constexpr std::array<WORD, 14> kSystemIds = { 32512, 32513, 32514, 32515, 32516, 32642, 32643, 32644, 32645,
-    32646, 32648, 32649, 32650, 32651 };
+constexpr std::array<WORD, 14> kSystemIds
+    = { 32512, 32513, 32514, 32515, 32516, 32642, 32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651 };
 
 HCURSOR g_current = nullptr;
 int g_showCount = 0;
@@ -55,7 +55,8 @@ WORD SystemCursorId(HCURSOR cursor)
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
     if (!hInstance)
-        return IS_INTRESOURCE(lpCursorName) ? SystemCursor(LOWORD(reinterpret_cast<ULONG_PTR>(lpCursorName))) : nullptr;
+        return IS_INTRESOURCE(lpCursorName) ? SystemCursor(LOWORD(reinterpret_cast<ULONG_PTR>(lpCursorName)))
+                                            : nullptr;
     // A module's cursors are loaded once and shared, as the platform does for LoadCursor.
     return static_cast<HCURSOR>(LoadImageA(hInstance, lpCursorName, IMAGE_CURSOR, 0, 0, LR_SHARED));
 }
@@ -69,7 +70,10 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor)
     return previous;
 }
 
-HCURSOR WINAPI GetCursor() { return g_current; }
+HCURSOR WINAPI GetCursor()
+{
+    return g_current;
+}
 
 int WINAPI ShowCursor(BOOL bShow)
 {
@@ -88,7 +92,8 @@ BOOL WINAPI GetCursorPos(LPPOINT lpPoint)
 BOOL WINAPI SetCursorPos(int X, int Y)
 {
     const SIZE screen = user::ScreenSize();
-    g_position = { std::clamp(X, 0, static_cast<int>(screen.cx) - 1), std::clamp(Y, 0, static_cast<int>(screen.cy) - 1) };
+    g_position = { std::clamp(X, 0, static_cast<int>(screen.cx) - 1),
+        std::clamp(Y, 0, static_cast<int>(screen.cy) - 1) };
     return TRUE;
 }
 

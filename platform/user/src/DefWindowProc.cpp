@@ -66,10 +66,18 @@ LRESULT OnGetIcon(const Window& w, WPARAM which)
 LRESULT OnSysCommand(HWND hwnd, WPARAM command)
 {
     switch (command & 0xFFF0) {
-    case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); break;
-    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-    case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
+    case SC_CLOSE:
+        SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        ShowWindow(hwnd, SW_MINIMIZE);
+        break;
+    case SC_MAXIMIZE:
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        break;
+    case SC_RESTORE:
+        ShowWindow(hwnd, SW_RESTORE);
+        break;
     }
     return 0;
 }
@@ -87,8 +95,8 @@ void OnCaptionDoubleClick(const Window& w, LPARAM screenPt)
 LRESULT OnSetCursor(Window& w, HWND target, WORD hitTest)
 {
     // A child asks its parent first, so a parent can set the cursor for all its children.
-    if (user::IsChildStyle(w) && SendMessageA(w.parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                                     MAKELPARAM(hitTest, 0)))
+    if (user::IsChildStyle(w)
+        && SendMessageA(w.parent, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hitTest, 0)))
         return TRUE;
     if (hitTest == HTCLIENT) {
         if (w.cls->cursor)
@@ -133,7 +141,8 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return user::EraseWithClassBrush(*w, reinterpret_cast<HDC>(wParam));
     case WM_NCLBUTTONDOWN:
         if (wParam == HTVSCROLL || wParam == HTHSCROLL)
-            user::ClickScrollBar(hWnd, wParam == HTVSCROLL, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+            user::ClickScrollBar(
+                hWnd, wParam == HTVSCROLL, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
         else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
             user::TrackCaptionButton(hWnd, static_cast<LRESULT>(wParam));
         return 0;

@@ -26,7 +26,8 @@ void RegisterAll()
         { WC_EDITA, EditWndProc, CS_DBLCLKS | CS_PARENTDC, 32513, -1, 0 },
         { WC_LISTBOXA, ListBoxWndProc, CS_DBLCLKS | CS_PARENTDC, 32512, -1, 0 },
         { WC_COMBOBOXA, ComboBoxWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
-        { WC_SCROLLBARA, ScrollBarControlWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
+        { WC_SCROLLBARA, ScrollBarControlWndProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, 32512,
+            -1, 0 },
         { WC_TABCONTROLA, TabControlWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { UPDOWN_CLASSA, UpDownWndProc, CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { TOOLBARCLASSNAMEA, ToolBarWndProc, CS_DBLCLKS, 32512, COLOR_BTNFACE, 0 },
@@ -40,7 +41,9 @@ void RegisterAll()
         wc.lpfnWndProc = entry.proc;
         wc.cbWndExtra = entry.wndExtra;
         wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(entry.cursor));
-        wc.hbrBackground = entry.background < 0 ? nullptr : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(entry.background + 1));
+        wc.hbrBackground = entry.background < 0
+            ? nullptr
+            : reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(entry.background + 1));
         wc.lpszClassName = entry.name;
         RegisterClassA(&wc);
     }
@@ -56,7 +59,10 @@ void RegisterControlClasses()
 
 } // namespace user
 
-void WINAPI InitCommonControls() { user::RegisterControlClasses(); }
+void WINAPI InitCommonControls()
+{
+    user::RegisterControlClasses();
+}
 
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
 {

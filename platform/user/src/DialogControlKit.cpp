@@ -36,7 +36,8 @@ HBRUSH ControlColor(HWND control, HDC hdc, UINT ctlColorMessage)
     const HWND parent = GetParent(control);
     LRESULT brush = 0;
     if (parent)
-        brush = SendMessageA(parent, ctlColorMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control));
+        brush = SendMessageA(
+            parent, ctlColorMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control));
     if (!brush)
         brush = DefaultControlColor(hdc, ctlColorMessage);
     return reinterpret_cast<HBRUSH>(brush);
@@ -92,7 +93,10 @@ ScopedFont::~ScopedFont()
         SelectObject(m_hdc, m_old);
 }
 
-void FillSysColor(HDC hdc, const RECT& rc, int color) { FillRect(hdc, &rc, GetSysColorBrush(color)); }
+void FillSysColor(HDC hdc, const RECT& rc, int color)
+{
+    FillRect(hdc, &rc, GetSysColorBrush(color));
+}
 
 void DrawButtonFace(HDC hdc, RECT rc, bool pressed)
 {
@@ -110,16 +114,20 @@ void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled)
     POINT pts[3];
     switch (direction) {
     case ArrowDirection::Up:
-        pts[0] = { cx - size, cy + size / 2 }, pts[1] = { cx + size, cy + size / 2 }, pts[2] = { cx, cy - size / 2 - 1 };
+        pts[0] = { cx - size, cy + size / 2 }, pts[1] = { cx + size, cy + size / 2 },
+        pts[2] = { cx, cy - size / 2 - 1 };
         break;
     case ArrowDirection::Down:
-        pts[0] = { cx - size, cy - size / 2 }, pts[1] = { cx + size, cy - size / 2 }, pts[2] = { cx, cy + size / 2 + 1 };
+        pts[0] = { cx - size, cy - size / 2 }, pts[1] = { cx + size, cy - size / 2 },
+        pts[2] = { cx, cy + size / 2 + 1 };
         break;
     case ArrowDirection::Left:
-        pts[0] = { cx + size / 2, cy - size }, pts[1] = { cx + size / 2, cy + size }, pts[2] = { cx - size / 2 - 1, cy };
+        pts[0] = { cx + size / 2, cy - size }, pts[1] = { cx + size / 2, cy + size },
+        pts[2] = { cx - size / 2 - 1, cy };
         break;
     case ArrowDirection::Right:
-        pts[0] = { cx - size / 2, cy - size }, pts[1] = { cx - size / 2, cy + size }, pts[2] = { cx + size / 2 + 1, cy };
+        pts[0] = { cx - size / 2, cy - size }, pts[1] = { cx - size / 2, cy + size },
+        pts[2] = { cx + size / 2 + 1, cy };
         break;
     }
     const COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);

@@ -97,13 +97,22 @@ private:
 };
 
 // Rectangle arithmetic the controls need.
-inline RECT Offset(RECT rc, int dx, int dy) { return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy }; }
-inline RECT Inflate(RECT rc, int dx, int dy) { return { rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy }; }
+inline RECT Offset(RECT rc, int dx, int dy)
+{
+    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
+}
+inline RECT Inflate(RECT rc, int dx, int dy)
+{
+    return { rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy };
+}
 inline bool Contains(const RECT& rc, POINT pt)
 {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
-inline POINT PointOf(LPARAM lParam) { return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) }; }
+inline POINT PointOf(LPARAM lParam)
+{
+    return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+}
 
 enum class ArrowDirection { Up, Down, Left, Right };
 

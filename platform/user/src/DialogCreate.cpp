@@ -28,14 +28,15 @@ HFONT CreateTemplateFont(const DialogTemplate& t)
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen)
         ReleaseDC(nullptr, screen);
-    return CreateFontA(-MulDiv(t.pointSize, dpi, 72), 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, FALSE,
-        FALSE, t.charSet ? t.charSet : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-        DEFAULT_PITCH | FF_DONTCARE, t.faceName.c_str());
+    return CreateFontA(-MulDiv(t.pointSize, dpi, 72), 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic,
+        FALSE, FALSE, t.charSet ? t.charSet : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, t.faceName.c_str());
 }
 
 RECT ToPixels(SIZE units, short x, short y, short cx, short cy)
 {
-    return { MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4), MulDiv(y + cy, units.cy, 8) };
+    return { MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4),
+        MulDiv(y + cy, units.cy, 8) };
 }
 
 // The picture an ICON statement or a bitmap static names in its title (an ordinal or a name),
@@ -70,14 +71,17 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
         const RECT rc = ToPixels(units, item.x, item.y, item.cx, item.cy);
         DWORD style = item.style | WS_CHILD;
         DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
-        if ((style & WS_BORDER) && (CompareNoCase(className, WC_EDITA) == 0 || CompareNoCase(className, WC_LISTBOXA) == 0)) {
+        if ((style & WS_BORDER)
+            && (CompareNoCase(className, WC_EDITA) == 0 || CompareNoCase(className, WC_LISTBOXA) == 0)) {
             // Bordered edits and lists show the sunken three-dimensional edge in dialogs.
             style &= ~WS_BORDER;
             exStyle |= WS_EX_CLIENTEDGE;
         }
         const std::string title = item.title.IsOrdinal() ? std::string() : item.title.text;
-        LPVOID creationData = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-        const HWND control = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+        LPVOID creationData
+            = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
+        const HWND control = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, rc.left,
+            rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance, creationData);
         if (!control) {
             if (t.style & DS_NOFAILCREATE)
@@ -99,8 +103,8 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
 
 enum class Modality { Modeless, Modal };
 
-HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc, LPARAM initParam,
-    Modality modality)
+HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent, DLGPROC proc,
+    LPARAM initParam, Modality modality)
 {
     RegisterControlClasses();
     DWORD style = t.style & ~WS_VISIBLE;
@@ -117,7 +121,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     HFONT font = CreateTemplateFont(t);
     const SIZE units = DialogBaseUnitsOf(font);
     const RECT rc = PlaceDialog(t, units, parent, style, exStyle);
-    const std::string className = t.className.IsOrdinal() || t.className.text.empty() ? WC_DIALOG : t.className.text;
+    const std::string className
+        = t.className.IsOrdinal() || t.className.text.empty() ? WC_DIALOG : t.className.text;
     const HWND hDlg = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style, rc.left, rc.top,
         rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, instance, nullptr);
     if (!hDlg) {
@@ -252,26 +257,26 @@ HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTe
     DLGPROC lpDialogFunc, LPARAM dwInitParam)
 try {
     const auto t = user::ReadIndirect(lpTemplate);
-    return t ? user::CreateFromTemplate(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam,
-                   user::Modality::Modeless)
+    return t ? user::CreateFromTemplate(
+               hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
              : nullptr;
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
 
-HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-    LPARAM dwInitParam)
+HWND WINAPI CreateDialogParamA(
+    HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam)
 try {
     const auto t = user::ReadResource(hInstance, lpTemplateName);
-    return t ? user::CreateFromTemplate(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam,
-                   user::Modality::Modeless)
+    return t ? user::CreateFromTemplate(
+               hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
              : nullptr;
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
 
-INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
-    LPARAM dwInitParam)
+INT_PTR WINAPI DialogBoxParamA(
+    HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam)
 try {
     const auto t = user::ReadResource(hInstance, lpTemplateName);
     return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;

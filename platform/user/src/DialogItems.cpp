@@ -8,7 +8,10 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The number in an item's text: blanks around it, one leading '-' when signed, decimal digits,
 // nothing else; a value out of the type's range is no number.
@@ -52,14 +55,15 @@ UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMa
             lpString[0] = '\0';
         return 0;
     }
-    return static_cast<UINT>(SendMessageA(item, WM_GETTEXT, static_cast<WPARAM>(std::max(cchMax, 0)),
-        reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<UINT>(SendMessageA(
+        item, WM_GETTEXT, static_cast<WPARAM>(std::max(cchMax, 0)), reinterpret_cast<LPARAM>(lpString)));
 }
 
 BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
 {
     const HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    return item ? static_cast<BOOL>(SendMessageA(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString))) : FALSE;
+    return item ? static_cast<BOOL>(SendMessageA(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)))
+                : FALSE;
 }
 
 UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned)

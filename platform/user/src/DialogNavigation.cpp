@@ -14,10 +14,19 @@ namespace user {
 
 namespace {
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
-DWORD ExStyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)); }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
+DWORD ExStyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+}
 // By the control's own style: a dialog still hidden (at WM_INITDIALOG) has reachable controls.
-bool IsReachable(HWND hwnd) { return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
+bool IsReachable(HWND hwnd)
+{
+    return (StyleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
 
 // The controls of a dialog in tab order: z-order, with the controls of nested control
 // parents (child dialogs used as pages) in place of their parent.
@@ -35,7 +44,8 @@ void CollectControls(HWND parent, std::vector<HWND>& out)
 
 UINT DlgCode(HWND control, const MSG* msg)
 {
-    return static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
+    return static_cast<UINT>(
+        SendMessageA(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg)));
 }
 
 HWND FirstChildDialog(HWND control, HWND hDlg)
@@ -151,7 +161,8 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     const auto at = std::find(controls.begin(), controls.end(), hCtl);
     const size_t count = controls.size();
     // With no current control the search starts just outside the list.
-    size_t index = at == controls.end() ? (bPrevious ? 0 : count - 1) : static_cast<size_t>(at - controls.begin());
+    size_t index
+        = at == controls.end() ? (bPrevious ? 0 : count - 1) : static_cast<size_t>(at - controls.begin());
     for (size_t n = 0; n < count; ++n) {
         index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
         const HWND candidate = controls[index];
@@ -173,7 +184,8 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     std::vector<HWND> siblings;
     for (HWND child = GetWindow(GetParent(hCtl), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         siblings.push_back(child);
-    const size_t at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), hCtl) - siblings.begin());
+    const size_t at
+        = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), hCtl) - siblings.begin());
     // A group runs from a control with WS_GROUP up to the next one.
     size_t first = at;
     while (first > 0 && !(user::StyleOf(siblings[first]) & WS_GROUP))
@@ -212,7 +224,8 @@ try {
         break;
     }
     case WM_SYSCHAR:
-        if (std::isalnum(static_cast<int>(msg.wParam & 0xFF)) && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
+        if (std::isalnum(static_cast<int>(msg.wParam & 0xFF))
+            && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
             return TRUE;
         break;
     }

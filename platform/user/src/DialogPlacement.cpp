@@ -13,7 +13,10 @@ namespace user {
 namespace {
 
 // The desktop has no task bar: its work area is the whole screen.
-RECT WorkArea() { return { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) }; }
+RECT WorkArea()
+{
+    return { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+}
 
 // Shifts a rectangle into the area without resizing it; when it is larger, its top left corner
 // (the caption and system menu) stays visible.

@@ -28,16 +28,31 @@ std::unordered_map<HWND, std::unique_ptr<DialogState>> g_dialogs;
 bool AnswersDirectly(UINT msg)
 {
     switch (msg) {
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-    case kCompareItem: case kVKeyToItem: case kCharToItem: case kQueryDragIcon: case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case kCompareItem:
+    case kVKeyToItem:
+    case kCharToItem:
+    case kQueryDragIcon:
+    case WM_INITDIALOG:
         return true;
     }
     return false;
 }
 
-UINT DlgCodeOf(HWND control) { return static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, 0, 0)); }
-bool IsPushButton(UINT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+UINT DlgCodeOf(HWND control)
+{
+    return static_cast<UINT>(SendMessageA(control, WM_GETDLGCODE, 0, 0));
+}
+bool IsPushButton(UINT code)
+{
+    return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
 
 // The push button under the focus looks like the default; with the focus elsewhere, the
 // dialog's default button does.
@@ -119,7 +134,8 @@ LRESULT DefaultDialogHandling(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (cancel && !IsWindowEnabled(cancel))
             MessageBeep(0);
         else
-            PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+            PostMessageA(
+                hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
     case DM_GETDEFID:
@@ -182,7 +198,10 @@ bool IsBuildingDialog(HWND hwnd)
     return it != g_dialogs.end() && it->second->building;
 }
 
-bool IsDialogWindow(HWND hwnd) { return hwnd && g_dialogs.contains(hwnd) && IsWindow(hwnd); }
+bool IsDialogWindow(HWND hwnd)
+{
+    return hwnd && g_dialogs.contains(hwnd) && IsWindow(hwnd);
+}
 
 void SetDialogFocus(HWND hDlg, HWND control)
 {

@@ -10,8 +10,8 @@ class DialogLoop;
 struct DialogState {
     HFONT font = nullptr;
     bool ownsFont = false; // made from the template, deleted with the dialog
-    SIZE baseUnits {};     // of the dialog's font: average character width and height
-    int defId = 0;         // DM_SETDEFID; 0 when the dialog has no default button
+    SIZE baseUnits {}; // of the dialog's font: average character width and height
+    int defId = 0; // DM_SETDEFID; 0 when the dialog has no default button
     HWND savedFocus = nullptr;
     bool modal = false;
     bool building = false; // its template's controls are being made

@@ -33,8 +33,8 @@ public:
     {
         if (Remaining() < 2)
             return false;
-        value = static_cast<WORD>(std::to_integer<unsigned>(m_bytes[m_at])
-            | (std::to_integer<unsigned>(m_bytes[m_at + 1]) << 8));
+        value = static_cast<WORD>(
+            std::to_integer<unsigned>(m_bytes[m_at]) | (std::to_integer<unsigned>(m_bytes[m_at + 1]) << 8));
         m_at += 2;
         return true;
     }
@@ -215,12 +215,18 @@ std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::byte> byt
 const char* StandardClassOfOrdinal(WORD ordinal)
 {
     switch (ordinal) {
-    case 0x80: return "Button";
-    case 0x81: return "Edit";
-    case 0x82: return "Static";
-    case 0x83: return "ListBox";
-    case 0x84: return "ScrollBar";
-    case 0x85: return "ComboBox";
+    case 0x80:
+        return "Button";
+    case 0x81:
+        return "Edit";
+    case 0x82:
+        return "Static";
+    case 0x83:
+        return "ListBox";
+    case 0x84:
+        return "ScrollBar";
+    case 0x85:
+        return "ComboBox";
     }
     return nullptr;
 }

@@ -33,7 +33,10 @@ struct EditState {
 
 ControlStates<EditState> g_edits;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
 std::string Shown(const EditState& s)
 {
@@ -111,7 +114,8 @@ void Replace(HWND hwnd, EditState& s, std::string_view text)
         return;
     }
     // Without ES_AUTOHSCROLL the text may not grow past the visible width.
-    if (result.changed && !(StyleOf(hwnd) & ES_AUTOHSCROLL) && Boundaries(hwnd, s).back() > TextAreaWidth(hwnd)) {
+    if (result.changed && !(StyleOf(hwnd) & ES_AUTOHSCROLL)
+        && Boundaries(hwnd, s).back() > TextAreaWidth(hwnd)) {
         s.model = before;
         NotifyParent(hwnd, EN_MAXTEXT);
         return;
@@ -126,9 +130,15 @@ void OnChar(HWND hwnd, EditState& s, char ch)
 {
     // Ctrl+C, Ctrl+X and Ctrl+V arrive as control characters.
     switch (ch) {
-    case 0x03: SendMessageA(hwnd, WM_COPY, 0, 0); return;
-    case 0x18: SendMessageA(hwnd, WM_CUT, 0, 0); return;
-    case 0x16: SendMessageA(hwnd, WM_PASTE, 0, 0); return;
+    case 0x03:
+        SendMessageA(hwnd, WM_COPY, 0, 0);
+        return;
+    case 0x18:
+        SendMessageA(hwnd, WM_CUT, 0, 0);
+        return;
+    case 0x16:
+        SendMessageA(hwnd, WM_PASTE, 0, 0);
+        return;
     }
     if (StyleOf(hwnd) & ES_READONLY)
         return;
@@ -148,13 +158,18 @@ void OnKeyDown(HWND hwnd, EditState& s, WPARAM vk)
     const size_t caret = s.model.Caret();
     switch (vk) {
     case VK_LEFT:
-        s.model.MoveTo(!shift && s.model.HasSelection() ? s.model.SelStart() : (caret ? caret - 1 : 0), shift);
+        s.model.MoveTo(
+            !shift && s.model.HasSelection() ? s.model.SelStart() : (caret ? caret - 1 : 0), shift);
         break;
     case VK_RIGHT:
         s.model.MoveTo(!shift && s.model.HasSelection() ? s.model.SelEnd() : caret + 1, shift);
         break;
-    case VK_HOME: s.model.MoveTo(0, shift); break;
-    case VK_END: s.model.MoveTo(s.model.Text().size(), shift); break;
+    case VK_HOME:
+        s.model.MoveTo(0, shift);
+        break;
+    case VK_END:
+        s.model.MoveTo(s.model.Text().size(), shift);
+        break;
     case VK_DELETE:
         if (!(StyleOf(hwnd) & ES_READONLY) && s.model.DeleteForward())
             Changed(hwnd, s);
@@ -186,7 +201,8 @@ void OnPaint(HWND hwnd, EditState& s)
         return;
     const DWORD style = StyleOf(hwnd);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    HBRUSH background = ControlColor(hwnd, hdc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    HBRUSH background
+        = ControlColor(hwnd, hdc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     const RECT rc = paint.Client();
     FillRect(hdc, &rc, background);
     if (!enabled)
@@ -255,7 +271,8 @@ LRESULT OnMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPara
     case EM_GETSEL:
         return OnGetSel(s, wParam, lParam);
     case EM_SETSEL:
-        s.model.SetSel(static_cast<long>(static_cast<int>(wParam)), static_cast<long>(static_cast<int>(lParam)));
+        s.model.SetSel(
+            static_cast<long>(static_cast<int>(wParam)), static_cast<long>(static_cast<int>(lParam)));
         ScrollToCaret(hwnd, s);
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
@@ -274,7 +291,8 @@ LRESULT OnMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     case EM_SETREADONLY: {
         const DWORD style = StyleOf(hwnd);
-        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
+        SetWindowLongA(
+            hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     }
@@ -301,10 +319,10 @@ LRESULT OnMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lPara
         if (s.passwordChar || !s.model.HasSelection())
             return 0;
         const std::string& text = s.model.Text();
-        const bool copied = PutClipboardText(hwnd, std::string_view(text).substr(s.model.SelStart(),
-                                                       s.model.SelEnd() - s.model.SelStart()));
-        if (EditState* again = g_edits.Find(hwnd); again && copied && msg == WM_CUT
-            && !(StyleOf(hwnd) & ES_READONLY) && again->model.DeleteBack())
+        const bool copied = PutClipboardText(
+            hwnd, std::string_view(text).substr(s.model.SelStart(), s.model.SelEnd() - s.model.SelStart()));
+        if (EditState* again = g_edits.Find(hwnd);
+            again && copied && msg == WM_CUT && !(StyleOf(hwnd) & ES_READONLY) && again->model.DeleteBack())
             Changed(hwnd, *again);
         return 0;
     }

@@ -11,8 +11,9 @@ void EditModel::SetText(std::string_view text)
     m_text.assign(text);
     if (m_filter == EditFilter::Upper || m_filter == EditFilter::Lower)
         for (char& c : m_text)
-            c = static_cast<char>(m_filter == EditFilter::Upper ? std::toupper(static_cast<unsigned char>(c))
-                                                                : std::tolower(static_cast<unsigned char>(c)));
+            c = static_cast<char>(m_filter == EditFilter::Upper
+                    ? std::toupper(static_cast<unsigned char>(c))
+                    : std::tolower(static_cast<unsigned char>(c)));
     m_anchor = m_caret = 0;
     m_canUndo = false;
 }

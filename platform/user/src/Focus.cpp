@@ -10,9 +10,15 @@ namespace {
 HWND g_active = nullptr;
 HWND g_focus = nullptr;
 
-HWND RootOf(HWND hwnd) { return GetAncestor(hwnd, GA_ROOT); }
+HWND RootOf(HWND hwnd)
+{
+    return GetAncestor(hwnd, GA_ROOT);
+}
 
-bool IsSelfOrDescendant(HWND ancestor, HWND hwnd) { return hwnd && (hwnd == ancestor || IsChild(ancestor, hwnd)); }
+bool IsSelfOrDescendant(HWND ancestor, HWND hwnd)
+{
+    return hwnd && (hwnd == ancestor || IsChild(ancestor, hwnd));
+}
 
 // Moves activation: the old window is told first, then the new one, as on the platform.
 void Activate(HWND hwnd, WORD how)
@@ -23,7 +29,8 @@ void Activate(HWND hwnd, WORD how)
     if (old && IsWindow(old)) {
         SendMessageA(old, WM_CANCELMODE, 0, 0);
         SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
-        SendMessageA(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
+        SendMessageA(
+            old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old)), reinterpret_cast<LPARAM>(hwnd));
     }
     g_active = hwnd;
     if (!hwnd) {
@@ -58,7 +65,8 @@ void ActivateNextAfter(HWND hwnd)
 {
     for (HWND candidate : DesktopObject().children) {
         const Window* w = FindWindowObject(candidate);
-        if (candidate != hwnd && w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) {
+        if (candidate != hwnd && w && !w->destroying && (w->style & WS_VISIBLE)
+            && !(w->style & WS_DISABLED)) {
             Activate(candidate, WA_ACTIVE);
             return;
         }
@@ -68,7 +76,10 @@ void ActivateNextAfter(HWND hwnd)
 
 } // namespace user
 
-HWND WINAPI GetFocus() { return g_focus; }
+HWND WINAPI GetFocus()
+{
+    return g_focus;
+}
 
 HWND WINAPI SetFocus(HWND hWnd)
 {
@@ -96,7 +107,10 @@ HWND WINAPI SetFocus(HWND hWnd)
     return old;
 }
 
-HWND WINAPI GetActiveWindow() { return g_active; }
+HWND WINAPI GetActiveWindow()
+{
+    return g_active;
+}
 
 HWND WINAPI SetActiveWindow(HWND hWnd)
 {
@@ -110,7 +124,10 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
     return old;
 }
 
-HWND WINAPI GetForegroundWindow() { return g_active; }
+HWND WINAPI GetForegroundWindow()
+{
+    return g_active;
+}
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd)
 {
@@ -122,7 +139,19 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd)
 }
 
 // There is no input-method editor: no context, never open.
-HIMC WINAPI ImmGetContext(HWND) { return nullptr; }
-BOOL WINAPI ImmReleaseContext(HWND, HIMC) { return TRUE; }
-BOOL WINAPI ImmGetOpenStatus(HIMC) { return FALSE; }
-BOOL WINAPI ImmSetOpenStatus(HIMC, BOOL) { return FALSE; }
+HIMC WINAPI ImmGetContext(HWND)
+{
+    return nullptr;
+}
+BOOL WINAPI ImmReleaseContext(HWND, HIMC)
+{
+    return TRUE;
+}
+BOOL WINAPI ImmGetOpenStatus(HIMC)
+{
+    return FALSE;
+}
+BOOL WINAPI ImmSetOpenStatus(HIMC, BOOL)
+{
+    return FALSE;
+}

@@ -30,7 +30,10 @@ int CaptionHeight(DWORD exStyle)
 
 } // namespace
 
-bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool HasCaption(DWORD style)
+{
+    return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 RECT FrameInsets(DWORD style, DWORD exStyle, bool hasMenu)
 {

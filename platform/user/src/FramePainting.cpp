@@ -17,9 +17,15 @@ namespace user {
 
 namespace {
 
-void Fill(HDC hdc, RECT rc, int color) { FillRect(hdc, &rc, GetSysColorBrush(color)); }
+void Fill(HDC hdc, RECT rc, int color)
+{
+    FillRect(hdc, &rc, GetSysColorBrush(color));
+}
 
-RECT Inset(RECT rc, int d) { return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d }; }
+RECT Inset(RECT rc, int d)
+{
+    return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d };
+}
 
 // A filled arrow triangle pointing in the direction given, centred in the box.
 void DrawArrow(HDC hdc, const RECT& box, int direction, bool enabled)
@@ -31,10 +37,18 @@ void DrawArrow(HDC hdc, const RECT& box, int direction, bool enabled)
     for (int i = 0; i < size; ++i) {
         RECT line;
         switch (direction) {
-        case 0: line = { cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i }; break; // up
-        case 1: line = { cx - i, cy + 1 - i, cx + i + 1, cy + 2 - i }; break; // down
-        case 2: line = { cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1 }; break; // left
-        default: line = { cx + 1 - i, cy - i, cx + 2 - i, cy + i + 1 }; break; // right
+        case 0:
+            line = { cx - i, cy - 2 + i, cx + i + 1, cy - 1 + i };
+            break; // up
+        case 1:
+            line = { cx - i, cy + 1 - i, cx + i + 1, cy + 2 - i };
+            break; // down
+        case 2:
+            line = { cx - 2 + i, cy - i, cx - 1 + i, cy + i + 1 };
+            break; // left
+        default:
+            line = { cx + 1 - i, cy - i, cx + 2 - i, cy + i + 1 };
+            break; // right
         }
         FillRect(hdc, &line, brush);
     }

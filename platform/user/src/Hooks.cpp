@@ -22,8 +22,8 @@ struct Hook {
 };
 
 struct ThreadHooks {
-    std::vector<Hook> installed;    // oldest first
-    std::vector<DWORD> running;     // ids of the hooks now running, innermost last
+    std::vector<Hook> installed; // oldest first
+    std::vector<DWORD> running; // ids of the hooks now running, innermost last
 };
 
 thread_local ThreadHooks t_hooks;

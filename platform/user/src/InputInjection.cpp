@@ -45,8 +45,20 @@ POINT CursorPos()
 bool IsExtendedKey(int vk)
 {
     switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME:
-    case VK_END: case VK_INSERT: case VK_DELETE: case VK_RCONTROL: case VK_RMENU: case VK_APPS: case VK_DIVIDE:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_RCONTROL:
+    case VK_RMENU:
+    case VK_APPS:
+    case VK_DIVIDE:
         return true;
     }
     return false;
@@ -86,9 +98,12 @@ WPARAM MouseKeyFlags()
 UINT ButtonMessage(MouseButton button, bool down)
 {
     switch (button) {
-    case MouseButton::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case MouseButton::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case MouseButton::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case MouseButton::Left:
+        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right:
+        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case MouseButton::Middle:
+        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     }
     return WM_MOUSEMOVE;
 }
@@ -96,9 +111,12 @@ UINT ButtonMessage(MouseButton button, bool down)
 int ButtonKey(MouseButton button)
 {
     switch (button) {
-    case MouseButton::Left: return VK_LBUTTON;
-    case MouseButton::Right: return VK_RBUTTON;
-    case MouseButton::Middle: return VK_MBUTTON;
+    case MouseButton::Left:
+        return VK_LBUTTON;
+    case MouseButton::Right:
+        return VK_RBUTTON;
+    case MouseButton::Middle:
+        return VK_MBUTTON;
     }
     return 0;
 }
@@ -112,8 +130,7 @@ UINT WithDoubleClick(UINT msg, HWND target, POINT pt, DWORD time, bool commit, b
     const Window* w = FindWindowObject(target);
     const bool wanted = w && (nonClient || (w->cls->style & CS_DBLCLKS));
     const bool isDouble = wanted && g_lastClick.downMsg == msg && g_lastClick.nonClient == nonClient
-        && g_lastClick.hwnd == target
-        && time - g_lastClick.time <= kDoubleClickMs
+        && g_lastClick.hwnd == target && time - g_lastClick.time <= kDoubleClickMs
         && std::abs(pt.x - g_lastClick.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2
         && std::abs(pt.y - g_lastClick.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (commit)
@@ -140,7 +157,8 @@ std::optional<MSG> RouteMouse(const MSG& raw, bool commit)
     if (commit && buttonDown) {
         const HWND root = GetAncestor(target, GA_ROOT);
         if (root && root != GetActiveWindow()) {
-            const LRESULT how = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(hit, msg));
+            const LRESULT how = SendMessageA(
+                target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(root), MAKELPARAM(hit, msg));
             if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT)
                 SetActiveWindow(root);
             if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT)
@@ -200,7 +218,10 @@ void InjectKey(int vk, bool down)
     PostRaw(msg, static_cast<WPARAM>(vk), KeyLParam(vk, down, wasDown, alt), CursorPos());
 }
 
-void InjectChar(WCHAR ch) { PostRaw(WM_CHAR, static_cast<WPARAM>(ch), 1, CursorPos()); }
+void InjectChar(WCHAR ch)
+{
+    PostRaw(WM_CHAR, static_cast<WPARAM>(ch), 1, CursorPos());
+}
 
 void InjectMouseMove(POINT screenPt)
 {

@@ -12,9 +12,15 @@ namespace user {
 
 namespace {
 
-RECT ClientBounds(const Window& w) { return { 0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top }; }
+RECT ClientBounds(const Window& w)
+{
+    return { 0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top };
+}
 
-bool NeedsPaint(const Window& w) { return !w.update.IsEmpty() || w.frameNeeded || w.internalPaint; }
+bool NeedsPaint(const Window& w)
+{
+    return !w.update.IsEmpty() || w.frameNeeded || w.internalPaint;
+}
 
 // Children are included unless the window clips them, or the caller says.
 bool IncludeChildren(const Window& w, UINT flags)
@@ -132,7 +138,8 @@ std::optional<HWND> WindowNeedingPaint(const std::function<bool(const MSG&)>& pa
     order.insert(order.end(), below.begin(), below.end());
     for (HWND h : order) {
         const Window* w = FindWindowObject(h);
-        if (w && w->queue == self && NeedsPaint(*w) && IsReallyVisible(*w) && passes(MSG { h, WM_PAINT, 0, 0, 0, {} }))
+        if (w && w->queue == self && NeedsPaint(*w) && IsReallyVisible(*w)
+            && passes(MSG { h, WM_PAINT, 0, 0, 0, {} }))
             return h;
     }
     return std::nullopt;

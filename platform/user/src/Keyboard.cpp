@@ -23,7 +23,10 @@ struct SyncKey {
 std::array<AsyncKey, kKeyCount> g_asyncKeys;
 std::array<SyncKey, kKeyCount> g_syncKeys;
 
-bool IsValidKey(int vk) { return vk > 0 && vk < kKeyCount; }
+bool IsValidKey(int vk)
+{
+    return vk > 0 && vk < kKeyCount;
+}
 
 // The left and right keys also move their generic key, as the keyboard driver reports them.
 int GenericKey(int vk)
@@ -57,7 +60,10 @@ void SetAsyncKey(int vk, bool down)
     }
 }
 
-bool IsAsyncKeyDown(int vk) { return IsValidKey(vk) && g_asyncKeys[vk].down; }
+bool IsAsyncKeyDown(int vk)
+{
+    return IsValidKey(vk) && g_asyncKeys[vk].down;
+}
 
 void SetSyncKey(int vk, bool down)
 {
@@ -71,7 +77,10 @@ void SetSyncKey(int vk, bool down)
     }
 }
 
-bool IsSyncKeyDown(int vk) { return IsValidKey(vk) && g_syncKeys[vk].down; }
+bool IsSyncKeyDown(int vk)
+{
+    return IsValidKey(vk) && g_syncKeys[vk].down;
+}
 
 void ResetKeyState()
 {

@@ -28,13 +28,22 @@ struct ListBoxState {
 
 ControlStates<ListBoxState> g_lists;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 bool HasStrings(DWORD style)
 {
     return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
 }
-bool IsOwnerDraw(DWORD style) { return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
-bool Notifies(HWND hwnd) { return (StyleOf(hwnd) & LBS_NOTIFY) != 0; }
+bool IsOwnerDraw(DWORD style)
+{
+    return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool Notifies(HWND hwnd)
+{
+    return (StyleOf(hwnd) & LBS_NOTIFY) != 0;
+}
 
 // A list box inside a combo box: the combo keeps the focus and hears of every change.
 bool IsComboList(HWND hwnd)
@@ -55,7 +64,10 @@ int AverageCharWidth(HFONT font)
 
 // The default width of a column in a multi-column list: fifteen average characters of the
 // list's font.
-int DefaultColumnWidth(HFONT font) { return 15 * AverageCharWidth(font); }
+int DefaultColumnWidth(HFONT font)
+{
+    return 15 * AverageCharWidth(font);
+}
 
 int RowsPerPage(HWND hwnd, const ListBoxState& s)
 {
@@ -71,7 +83,10 @@ int ItemHeight(HWND hwnd, const ListBoxState& s, int index)
     return s.itemHeight;
 }
 
-bool IsMultiColumn(HWND hwnd) { return (StyleOf(hwnd) & LBS_MULTICOLUMN) != 0; }
+bool IsMultiColumn(HWND hwnd)
+{
+    return (StyleOf(hwnd) & LBS_MULTICOLUMN) != 0;
+}
 
 RECT ItemRect(HWND hwnd, const ListBoxState& s, int index)
 {
@@ -166,7 +181,10 @@ void EnsureVisible(HWND hwnd, ListBoxState& s, int index)
         SetTop(hwnd, s, index - rows + 1);
 }
 
-void Changed(HWND hwnd) { InvalidateRect(hwnd, nullptr, TRUE); }
+void Changed(HWND hwnd)
+{
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
 
 void Measure(HWND hwnd, ListBoxState& s, int index)
 {
@@ -191,7 +209,8 @@ void DrawItem(HWND hwnd, const ListBoxState& s, HDC hdc, int index, RECT rc)
         dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
         dis.itemID = static_cast<UINT>(index);
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+        dis.itemState = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0)
+            | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
         dis.hwndItem = hwnd;
         dis.hDC = hdc;
         dis.rcItem = rc;
@@ -246,18 +265,35 @@ void OnKeyDown(HWND hwnd, ListBoxState& s, WPARAM vk)
 {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool control = GetKeyState(VK_CONTROL) < 0;
-    const int caret = std::max(s.model.Caret(), s.model.Mode() == SelectionMode::Single ? s.model.CurSel() : -1);
+    const int caret
+        = std::max(s.model.Caret(), s.model.Mode() == SelectionMode::Single ? s.model.CurSel() : -1);
     const int rows = RowsPerPage(hwnd, s);
     int target = caret;
     switch (vk) {
-    case VK_UP: target = caret - 1; break;
-    case VK_DOWN: target = caret + 1; break;
-    case VK_LEFT: target = IsMultiColumn(hwnd) ? caret - rows : caret - 1; break;
-    case VK_RIGHT: target = IsMultiColumn(hwnd) ? caret + rows : caret + 1; break;
-    case VK_PRIOR: target = caret - rows + 1; break;
-    case VK_NEXT: target = caret + rows - 1; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = s.model.Count() - 1; break;
+    case VK_UP:
+        target = caret - 1;
+        break;
+    case VK_DOWN:
+        target = caret + 1;
+        break;
+    case VK_LEFT:
+        target = IsMultiColumn(hwnd) ? caret - rows : caret - 1;
+        break;
+    case VK_RIGHT:
+        target = IsMultiColumn(hwnd) ? caret + rows : caret + 1;
+        break;
+    case VK_PRIOR:
+        target = caret - rows + 1;
+        break;
+    case VK_NEXT:
+        target = caret + rows - 1;
+        break;
+    case VK_HOME:
+        target = 0;
+        break;
+    case VK_END:
+        target = s.model.Count() - 1;
+        break;
     case VK_SPACE:
         NotifySelChange(hwnd, s.model.ToggleCaret());
         Changed(hwnd);
@@ -367,7 +403,8 @@ LRESULT OnMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lP
     case LB_GETTEXTLEN:
         if (!s.model.Valid(index))
             return LB_ERR;
-        return HasStrings(StyleOf(hwnd)) ? static_cast<LRESULT>(s.model.Item(index).text.size()) : sizeof(ULONG_PTR);
+        return HasStrings(StyleOf(hwnd)) ? static_cast<LRESULT>(s.model.Item(index).text.size())
+                                         : sizeof(ULONG_PTR);
     case LB_GETITEMDATA:
         return s.model.Valid(index) ? static_cast<LRESULT>(s.model.Item(index).data) : LB_ERR;
     case LB_SETITEMDATA:
@@ -432,7 +469,8 @@ LRESULT OnMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lP
         Changed(hwnd);
         return LB_OKAY;
     case LB_GETCARETINDEX:
-        return s.model.Caret() >= 0 ? s.model.Caret() : (s.model.Mode() == SelectionMode::Single ? s.model.CurSel() : 0);
+        return s.model.Caret() >= 0 ? s.model.Caret()
+                                    : (s.model.Mode() == SelectionMode::Single ? s.model.CurSel() : 0);
     case LB_SETANCHORINDEX:
         if (!s.model.Valid(index))
             return LB_ERR;
@@ -448,9 +486,13 @@ LRESULT OnMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lP
     case LB_GETTOPINDEX:
         return s.top;
     case LB_FINDSTRING:
-        return HasStrings(StyleOf(hwnd)) && lParam ? s.model.FindPrefix(index, reinterpret_cast<LPCSTR>(lParam)) : LB_ERR;
+        return HasStrings(StyleOf(hwnd)) && lParam
+            ? s.model.FindPrefix(index, reinterpret_cast<LPCSTR>(lParam))
+            : LB_ERR;
     case LB_FINDSTRINGEXACT:
-        return HasStrings(StyleOf(hwnd)) && lParam ? s.model.FindExact(index, reinterpret_cast<LPCSTR>(lParam)) : LB_ERR;
+        return HasStrings(StyleOf(hwnd)) && lParam
+            ? s.model.FindExact(index, reinterpret_cast<LPCSTR>(lParam))
+            : LB_ERR;
     case LB_SELECTSTRING: {
         if (!HasStrings(StyleOf(hwnd)) || !lParam)
             return LB_ERR;
@@ -506,12 +548,22 @@ LRESULT OnMessage(HWND hwnd, ListBoxState& s, UINT msg, WPARAM wParam, LPARAM lP
         const int rows = IsMultiColumn(hwnd) ? RowsPerPage(hwnd, s) : 1;
         const int page = IsMultiColumn(hwnd) ? rows : RowsPerPage(hwnd, s);
         switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(hwnd, s, s.top - rows); break;
-        case SB_LINEDOWN: SetTop(hwnd, s, s.top + rows); break;
-        case SB_PAGEUP: SetTop(hwnd, s, s.top - page); break;
-        case SB_PAGEDOWN: SetTop(hwnd, s, s.top + page); break;
+        case SB_LINEUP:
+            SetTop(hwnd, s, s.top - rows);
+            break;
+        case SB_LINEDOWN:
+            SetTop(hwnd, s, s.top + rows);
+            break;
+        case SB_PAGEUP:
+            SetTop(hwnd, s, s.top - page);
+            break;
+        case SB_PAGEDOWN:
+            SetTop(hwnd, s, s.top + page);
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: SetTop(hwnd, s, HIWORD(wParam) * rows); break;
+        case SB_THUMBTRACK:
+            SetTop(hwnd, s, HIWORD(wParam) * rows);
+            break;
         }
         return 0;
     }
@@ -578,9 +630,9 @@ void Init(HWND hwnd, ListBoxState& s, const CREATESTRUCTA& cs)
 {
     const auto style = static_cast<DWORD>(cs.style);
     const SelectionMode mode = (style & LBS_NOSEL) ? SelectionMode::None
-        : (style & LBS_EXTENDEDSEL)               ? SelectionMode::Extended
-        : (style & LBS_MULTIPLESEL)               ? SelectionMode::Multiple
-                                                  : SelectionMode::Single;
+        : (style & LBS_EXTENDEDSEL)                ? SelectionMode::Extended
+        : (style & LBS_MULTIPLESEL)                ? SelectionMode::Multiple
+                                                   : SelectionMode::Single;
     s.model = ListBoxModel(mode, (style & LBS_SORT) != 0);
     s.itemHeight = FontLineHeight(nullptr);
     s.columnWidth = DefaultColumnWidth(nullptr);

@@ -7,7 +7,10 @@ namespace user {
 
 namespace {
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Fold(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Moves an index kept across a deletion at `removed`.
 int AfterDelete(int index, int removed)
@@ -123,7 +126,8 @@ int ListBoxModel::SelCount() const
 {
     if (!IsMulti())
         return -1;
-    return static_cast<int>(std::count_if(m_items.begin(), m_items.end(), [](const ListItem& i) { return i.selected; }));
+    return static_cast<int>(
+        std::count_if(m_items.begin(), m_items.end(), [](const ListItem& i) { return i.selected; }));
 }
 
 std::vector<int> ListBoxModel::SelItems() const
@@ -238,15 +242,22 @@ int ListBoxModel::FindIf(int start, bool exact, std::string_view text) const
     for (int n = 0; n < count; ++n) {
         const int i = (first + n) % count;
         const std::string_view item = Item(i).text;
-        const bool match = exact ? CompareNoCase(item, text) == 0
-                                 : item.size() >= text.size() && CompareNoCase(item.substr(0, text.size()), text) == 0;
+        const bool match = exact
+            ? CompareNoCase(item, text) == 0
+            : item.size() >= text.size() && CompareNoCase(item.substr(0, text.size()), text) == 0;
         if (match)
             return i;
     }
     return -1;
 }
 
-int ListBoxModel::FindPrefix(int start, std::string_view prefix) const { return FindIf(start, false, prefix); }
-int ListBoxModel::FindExact(int start, std::string_view text) const { return FindIf(start, true, text); }
+int ListBoxModel::FindPrefix(int start, std::string_view prefix) const
+{
+    return FindIf(start, false, prefix);
+}
+int ListBoxModel::FindExact(int start, std::string_view text) const
+{
+    return FindIf(start, true, text);
+}
 
 } // namespace user

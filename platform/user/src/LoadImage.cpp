@@ -14,7 +14,10 @@ namespace {
 constexpr DWORD kInfoHeaderSize = 40;
 constexpr LONG kMaxDimension = 1 << 15;
 
-uint64_t Stride(LONG width, WORD bits) { return ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4; }
+uint64_t Stride(LONG width, WORD bits)
+{
+    return ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
+}
 
 } // namespace
 
@@ -39,15 +42,18 @@ std::optional<PackedDib> ReadPackedDib(const BYTE* data, DWORD size, bool withMa
     const WORD bits = header.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return std::nullopt;
-    if (header.biCompression != BI_RGB && !(header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)))
+    if (header.biCompression != BI_RGB
+        && !(header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)))
         return std::nullopt;
-    const uint64_t colours = bits <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << bits)) : header.biClrUsed;
+    const uint64_t colours
+        = bits <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << bits)) : header.biClrUsed;
     if (bits <= 8 && colours > (1u << bits))
         return std::nullopt;
     const uint64_t masks = header.biCompression == BI_BITFIELDS && header.biSize == kInfoHeaderSize ? 12 : 0;
     const uint64_t offset = header.biSize + masks + colours * 4;
     const uint64_t maskOffset = offset + Stride(dib.width, bits) * static_cast<uint64_t>(dib.height);
-    const uint64_t end = maskOffset + (withMask ? Stride(dib.width, 1) * static_cast<uint64_t>(dib.height) : 0);
+    const uint64_t end
+        = maskOffset + (withMask ? Stride(dib.width, 1) * static_cast<uint64_t>(dib.height) : 0);
     if (end > size)
         return std::nullopt;
     dib.pixelOffset = static_cast<size_t>(offset);
@@ -64,8 +70,8 @@ HBITMAP BitmapOfScreenFormat(const PackedDib& dib)
     std::memcpy(info.data(), &header, sizeof header);
     HDC screen = GetDC(nullptr);
     const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
-    HBITMAP bitmap = CreateDIBitmap(screen, &bitmapInfo->bmiHeader, CBM_INIT, dib.Bytes() + dib.pixelOffset,
-        bitmapInfo, DIB_RGB_COLORS);
+    HBITMAP bitmap = CreateDIBitmap(
+        screen, &bitmapInfo->bmiHeader, CBM_INIT, dib.Bytes() + dib.pixelOffset, bitmapInfo, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     return bitmap;
 }
@@ -77,8 +83,9 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName)
     HRSRC found = FindResourceA(hInstance, lpBitmapName, RT_BITMAP);
     if (!found)
         return nullptr;
-    const std::optional<user::PackedDib> dib = user::ReadPackedDib(
-        static_cast<const BYTE*>(LockResource(LoadResource(hInstance, found))), SizeofResource(hInstance, found), false);
+    const std::optional<user::PackedDib> dib
+        = user::ReadPackedDib(static_cast<const BYTE*>(LockResource(LoadResource(hInstance, found))),
+            SizeofResource(hInstance, found), false);
     if (!dib) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;

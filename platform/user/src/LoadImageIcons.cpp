@@ -47,9 +47,15 @@ std::map<HRSRC, HICON>& SharedIcons()
     return shared;
 }
 
-WORD U16At(const BYTE* b, size_t at) { return static_cast<WORD>(b[at] | (b[at + 1] << 8)); }
+WORD U16At(const BYTE* b, size_t at)
+{
+    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
+}
 
-HICON AddIcon(std::unique_ptr<Icon> icon) { return kernel::MakeHandle<HICON>(Icons().Add(std::move(icon))); }
+HICON AddIcon(std::unique_ptr<Icon> icon)
+{
+    return kernel::MakeHandle<HICON>(Icons().Add(std::move(icon)));
+}
 
 // A copy of width × height pixels of `source` from row `top` on, in the screen's format.
 HBITMAP CopyBitmap(HBITMAP source, int width, int height, int top = 0)
@@ -158,7 +164,8 @@ HICON LoadIconOrCursor(HINSTANCE module, LPCSTR name, bool cursor, int cx, int c
         return nullptr;
     std::lock_guard lock(g_sharedMutex);
     if (shared)
-        if (auto it = SharedIcons().find(group); it != SharedIcons().end() && Icons().Find(HandleToULong(it->second)))
+        if (auto it = SharedIcons().find(group);
+            it != SharedIcons().end() && Icons().Find(HandleToULong(it->second)))
             return it->second;
     const WORD picture = NearestPicture(static_cast<const BYTE*>(LockResource(LoadResource(module, group))),
         SizeofResource(module, group), cursor, cx ? cx : kDefaultIconSize, cy ? cy : kDefaultIconSize);
@@ -190,14 +197,19 @@ HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy
         return nullptr;
     }
     switch (type) {
-    case IMAGE_BITMAP: return LoadBitmapA(hInst, name);
+    case IMAGE_BITMAP:
+        return LoadBitmapA(hInst, name);
     case IMAGE_ICON:
-    case IMAGE_CURSOR: return LoadIconOrCursor(hInst, name, type == IMAGE_CURSOR, cx, cy, fuLoad & LR_SHARED);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case IMAGE_CURSOR:
+        return LoadIconOrCursor(hInst, name, type == IMAGE_CURSOR, cx, cy, fuLoad & LR_SHARED);
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
-BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH, UINT diFlags)
+BOOL WINAPI DrawIconEx(
+    HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT, HBRUSH, UINT diFlags)
 {
     const Icon* icon = Icons().Find(HandleToULong(hIcon));
     if (!icon || !hdc) {
@@ -223,7 +235,10 @@ BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, i
     return ok;
 }
 
-BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon) { return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL); }
+BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon)
+{
+    return DrawIconEx(hDC, X, Y, hIcon, 0, 0, 0, nullptr, DI_NORMAL);
+}
 
 BOOL WINAPI DestroyIcon(HICON hIcon)
 {
@@ -250,11 +265,13 @@ HICON WINAPI CreateIconIndirect(PICONINFO piconinfo)
     icon->width = mask.bmWidth;
     // Without a colour picture the mask holds both: the AND half above the XOR half.
     icon->height = piconinfo->hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-    icon->hotSpot = piconinfo->fIcon ? POINT { icon->width / 2, icon->height / 2 }
-                                     : POINT { static_cast<LONG>(piconinfo->xHotspot), static_cast<LONG>(piconinfo->yHotspot) };
+    icon->hotSpot = piconinfo->fIcon
+        ? POINT { icon->width / 2, icon->height / 2 }
+        : POINT { static_cast<LONG>(piconinfo->xHotspot), static_cast<LONG>(piconinfo->yHotspot) };
     icon->mask = CopyBitmap(piconinfo->hbmMask, icon->width, icon->height);
-    icon->colour = piconinfo->hbmColor ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
-                                       : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height);
+    icon->colour = piconinfo->hbmColor
+        ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
+        : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height);
     if (!icon->mask || !icon->colour)
         return nullptr;
     return AddIcon(std::move(icon));

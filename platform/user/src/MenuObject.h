@@ -9,11 +9,11 @@
 namespace user {
 
 struct MenuItem {
-    UINT flags = 0;         // MF_ state and type bits
-    UINT_PTR id = 0;        // command id; for a popup item the submenu handle
+    UINT flags = 0; // MF_ state and type bits
+    UINT_PTR id = 0; // command id; for a popup item the submenu handle
     HMENU submenu = nullptr;
     std::string text;
-    ULONG_PTR data = 0;     // bitmap handle or owner-draw data
+    ULONG_PTR data = 0; // bitmap handle or owner-draw data
 };
 
 struct Menu {

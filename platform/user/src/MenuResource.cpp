@@ -17,7 +17,8 @@ constexpr WORD kLastItem = 0x80;
 constexpr WORD kExtendedPopup = 0x01;
 constexpr int kMaxDepth = 16;
 // What the menu calls take of an item's template flags, its extended type and its state.
-constexpr UINT kStandardFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | 0x4000;
+constexpr UINT kStandardFlags
+    = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | 0x4000;
 constexpr UINT kExtendedTypes = MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK | 0x4000;
 constexpr UINT kExtendedStates = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT;
 
@@ -118,7 +119,8 @@ private:
 bool AppendItems(TemplateReader& in, HMENU menu, bool extended, int depth);
 
 // Appends a popup whose items follow in the template.
-bool AppendPopup(TemplateReader& in, HMENU menu, UINT flags, const std::string& text, bool extended, int depth)
+bool AppendPopup(
+    TemplateReader& in, HMENU menu, UINT flags, const std::string& text, bool extended, int depth)
 {
     MenuGuard popup(CreatePopupMenu());
     if (!popup.Get() || !AppendItems(in, popup.Get(), extended, depth + 1))
@@ -171,8 +173,9 @@ bool AppendItems(TemplateReader& in, HMENU menu, bool extended, int depth)
                 flags = MF_SEPARATOR;
             itemFlags = *word;
         }
-        const bool appended = popup ? AppendPopup(in, menu, flags, *text, extended, depth)
-                                    : AppendMenuA(menu, flags, id, (flags & MF_SEPARATOR) ? nullptr : text->c_str());
+        const bool appended = popup
+            ? AppendPopup(in, menu, flags, *text, extended, depth)
+            : AppendMenuA(menu, flags, id, (flags & MF_SEPARATOR) ? nullptr : text->c_str());
         if (!appended)
             return false;
         if (itemFlags & kLastItem)

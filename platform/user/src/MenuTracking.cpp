@@ -27,7 +27,10 @@ bool MenuLoop::Choose(UINT id)
     return true;
 }
 
-void MenuLoop::OnUnscriptedIdle() { End(0); }
+void MenuLoop::OnUnscriptedIdle()
+{
+    End(0);
+}
 
 } // namespace user
 

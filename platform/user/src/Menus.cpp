@@ -22,7 +22,6 @@ kernel::HandleTable<Menu>& Table()
     return table;
 }
 
-
 HMENU NewMenu(bool popup)
 {
     auto menu = std::make_unique<Menu>();
@@ -51,7 +50,10 @@ bool MakeItem(UINT flags, UINT_PTR id, LPCSTR content, MenuItem& item)
 
 } // namespace
 
-Menu* FindMenu(HMENU menu) { return menu ? Table().Find(HandleToULong(menu)) : nullptr; }
+Menu* FindMenu(HMENU menu)
+{
+    return menu ? Table().Find(HandleToULong(menu)) : nullptr;
+}
 
 MenuItem* FindItem(HMENU hmenu, UINT position, UINT flags, HMENU* owner, size_t* index)
 {
@@ -91,11 +93,20 @@ MenuItem* FindItem(HMENU hmenu, UINT position, UINT flags, HMENU* owner, size_t*
 using user::Menu;
 using user::MenuItem;
 
-HMENU WINAPI CreateMenu() { return user::NewMenu(false); }
+HMENU WINAPI CreateMenu()
+{
+    return user::NewMenu(false);
+}
 
-HMENU WINAPI CreatePopupMenu() { return user::NewMenu(true); }
+HMENU WINAPI CreatePopupMenu()
+{
+    return user::NewMenu(true);
+}
 
-BOOL WINAPI IsMenu(HMENU hMenu) { return user::FindMenu(hMenu) != nullptr; }
+BOOL WINAPI IsMenu(HMENU hMenu)
+{
+    return user::FindMenu(hMenu) != nullptr;
+}
 
 BOOL WINAPI DestroyMenu(HMENU hMenu)
 {
@@ -134,7 +145,8 @@ BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNe
 
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
-    return InsertMenuA(hMenu, static_cast<UINT>(-1), (uFlags & ~MF_BYCOMMAND) | MF_BYPOSITION, uIDNewItem, lpNewItem);
+    return InsertMenuA(
+        hMenu, static_cast<UINT>(-1), (uFlags & ~MF_BYCOMMAND) | MF_BYPOSITION, uIDNewItem, lpNewItem);
 }
 
 BOOL WINAPI ModifyMenuA(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
@@ -211,7 +223,9 @@ int WINAPI GetMenuItemCount(HMENU hMenu)
 
 UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos)
 {
-    const MenuItem* item = nPos < 0 ? nullptr : user::FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION, nullptr, nullptr);
+    const MenuItem* item = nPos < 0
+        ? nullptr
+        : user::FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION, nullptr, nullptr);
     if (!item || item->submenu)
         return static_cast<UINT>(-1);
     return static_cast<UINT>(item->id);
@@ -232,6 +246,8 @@ int WINAPI GetMenuStringA(HMENU hMenu, UINT uIDItem, LPSTR lpString, int cchMax,
 
 HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos)
 {
-    const MenuItem* item = nPos < 0 ? nullptr : user::FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION, nullptr, nullptr);
+    const MenuItem* item = nPos < 0
+        ? nullptr
+        : user::FindItem(hMenu, static_cast<UINT>(nPos), MF_BYPOSITION, nullptr, nullptr);
     return item ? item->submenu : nullptr;
 }

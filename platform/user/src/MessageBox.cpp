@@ -15,12 +15,18 @@ namespace {
 std::vector<int> ButtonsOf(UINT type)
 {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return { IDOK, IDCANCEL };
-    case MB_ABORTRETRYIGNORE: return { IDABORT, IDRETRY, IDIGNORE };
-    case MB_YESNOCANCEL: return { IDYES, IDNO, IDCANCEL };
-    case MB_YESNO: return { IDYES, IDNO };
-    case MB_RETRYCANCEL: return { IDRETRY, IDCANCEL };
-    case MB_CANCELTRYCONTINUE: return { IDCANCEL, IDTRYAGAIN, IDCONTINUE };
+    case MB_OKCANCEL:
+        return { IDOK, IDCANCEL };
+    case MB_ABORTRETRYIGNORE:
+        return { IDABORT, IDRETRY, IDIGNORE };
+    case MB_YESNOCANCEL:
+        return { IDYES, IDNO, IDCANCEL };
+    case MB_YESNO:
+        return { IDYES, IDNO };
+    case MB_RETRYCANCEL:
+        return { IDRETRY, IDCANCEL };
+    case MB_CANCELTRYCONTINUE:
+        return { IDCANCEL, IDTRYAGAIN, IDCONTINUE };
     }
     return { IDOK };
 }
@@ -48,7 +54,10 @@ bool MessageBoxLoop::Press(int button)
     return true;
 }
 
-void MessageBoxLoop::OnUnscriptedIdle() { End(DefaultButton()); }
+void MessageBoxLoop::OnUnscriptedIdle()
+{
+    End(DefaultButton());
+}
 
 } // namespace user
 

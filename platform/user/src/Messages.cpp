@@ -47,7 +47,8 @@ std::function<bool(const MSG&)> MakeFilter(HWND hwnd, UINT filterMin, UINT filte
 }
 
 // The first raw input event, routed; input that reaches no window is dropped on the way.
-std::optional<MSG> TakeInput(user::MessageQueue& queue, const std::function<bool(const MSG&)>& passes, bool remove)
+std::optional<MSG> TakeInput(
+    user::MessageQueue& queue, const std::function<bool(const MSG&)>& passes, bool remove)
 {
     while (auto raw = queue.PeekInput()) {
         std::optional<MSG> routed = user::RouteInput(*raw, remove);
@@ -94,7 +95,10 @@ bool FetchMessage(MSG& out, HWND hwnd, UINT filterMin, UINT filterMax, bool remo
     return true;
 }
 
-bool IsValidFilterWindow(HWND hwnd) { return !hwnd || hwnd == kThreadMessagesOnly || IsWindow(hwnd); }
+bool IsValidFilterWindow(HWND hwnd)
+{
+    return !hwnd || hwnd == kThreadMessagesOnly || IsWindow(hwnd);
+}
 
 } // namespace
 
@@ -117,7 +121,10 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-BOOL WINAPI InSendMessage() { return t_sendDepth > 0; }
+BOOL WINAPI InSendMessage()
+{
+    return t_sendDepth > 0;
+}
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
@@ -133,7 +140,10 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-void WINAPI PostQuitMessage(int nExitCode) { user::MessageQueue::Current()->PostQuit(nExitCode); }
+void WINAPI PostQuitMessage(int nExitCode)
+{
+    user::MessageQueue::Current()->PostQuit(nExitCode);
+}
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
@@ -187,11 +197,21 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
         ch = '0' + (vk - VK_NUMPAD0);
     } else {
         switch (vk) {
-        case VK_SPACE: ch = ' '; break;
-        case VK_RETURN: ch = control ? '\n' : '\r'; break;
-        case VK_BACK: ch = control ? 0x7F : '\b'; break;
-        case VK_TAB: ch = control ? 0 : '\t'; break;
-        case VK_ESCAPE: ch = 0x1B; break;
+        case VK_SPACE:
+            ch = ' ';
+            break;
+        case VK_RETURN:
+            ch = control ? '\n' : '\r';
+            break;
+        case VK_BACK:
+            ch = control ? 0x7F : '\b';
+            break;
+        case VK_TAB:
+            ch = control ? 0 : '\t';
+            break;
+        case VK_ESCAPE:
+            ch = 0x1B;
+            break;
         }
     }
     if (ch == 0)
@@ -225,11 +245,15 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR lpString)
     return lpString ? user::AddStringAtom(lpString) : 0;
 }
 
-DWORD WINAPI GetMessageTime() { return t_lastMessageTime; }
+DWORD WINAPI GetMessageTime()
+{
+    return t_lastMessageTime;
+}
 
 DWORD WINAPI GetMessagePos()
 {
-    return static_cast<DWORD>(MAKELONG(static_cast<SHORT>(t_lastMessagePos.x), static_cast<SHORT>(t_lastMessagePos.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<SHORT>(t_lastMessagePos.x), static_cast<SHORT>(t_lastMessagePos.y)));
 }
 
 LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)

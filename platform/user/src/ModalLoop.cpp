@@ -38,9 +38,15 @@ ModalLoop::ModalLoop(ModalKind kind, HWND window)
     t_innermost = this;
 }
 
-ModalLoop::~ModalLoop() { t_innermost = m_outer; }
+ModalLoop::~ModalLoop()
+{
+    t_innermost = m_outer;
+}
 
-ModalLoop* ModalLoop::Innermost() { return t_innermost; }
+ModalLoop* ModalLoop::Innermost()
+{
+    return t_innermost;
+}
 
 void ModalLoop::Describe(std::string caption, std::string text, UINT style)
 {
@@ -79,7 +85,10 @@ INT_PTR ModalLoop::Run()
     return m_result;
 }
 
-void SetModalIdleHook(ModalIdleHook hook) { g_idleHook = std::move(hook); }
+void SetModalIdleHook(ModalIdleHook hook)
+{
+    g_idleHook = std::move(hook);
+}
 
 bool RunIdleHook()
 {

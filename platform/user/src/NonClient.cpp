@@ -11,7 +11,10 @@ namespace user {
 
 namespace {
 
-bool PtIn(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
+bool PtIn(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 // The caption button under a point in window coordinates, or 0.
 LRESULT CaptionButtonAt(const CaptionLayout& caption, POINT pt)
@@ -69,11 +72,13 @@ LRESULT HitTestFrame(const Window& w, POINT pt)
     const RECT rcClient = ClientRectOnScreen(w);
     if (PtIn(rcClient, pt))
         return HTCLIENT;
-    if ((w.style & WS_VSCROLL) && pt.x >= rcClient.right && pt.x < rcClient.right + GetSystemMetrics(SM_CXVSCROLL)
-        && pt.y >= rcClient.top && pt.y < rcClient.bottom)
+    if ((w.style & WS_VSCROLL) && pt.x >= rcClient.right
+        && pt.x < rcClient.right + GetSystemMetrics(SM_CXVSCROLL) && pt.y >= rcClient.top
+        && pt.y < rcClient.bottom)
         return HTVSCROLL;
-    if ((w.style & WS_HSCROLL) && pt.y >= rcClient.bottom && pt.y < rcClient.bottom + GetSystemMetrics(SM_CYHSCROLL)
-        && pt.x >= rcClient.left && pt.x < rcClient.right)
+    if ((w.style & WS_HSCROLL) && pt.y >= rcClient.bottom
+        && pt.y < rcClient.bottom + GetSystemMetrics(SM_CYHSCROLL) && pt.x >= rcClient.left
+        && pt.x < rcClient.right)
         return HTHSCROLL;
     const RECT insets = FrameInsets(w.style, w.exStyle, w.menu != nullptr);
     const RECT inner { rcWindow.left + insets.left, rcWindow.top + insets.left, rcWindow.right - insets.right,
@@ -151,7 +156,9 @@ void TrackCaptionButton(HWND hwnd, LRESULT hit)
             return;
         if (m.hwnd == hwnd && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
             const RECT frame = WindowRectOnScreen(*w);
-            const bool over = CaptionButtonAt(WindowCaption(*w), POINT { m.pt.x - frame.left, m.pt.y - frame.top }) == hit;
+            const bool over
+                = CaptionButtonAt(WindowCaption(*w), POINT { m.pt.x - frame.left, m.pt.y - frame.top })
+                == hit;
             if (m.message == WM_LBUTTONUP) {
                 releasedOver = over;
                 releasedAt = m.pt;

@@ -5,7 +5,10 @@
 
 namespace user {
 
-bool IsEmptyRect(const RECT& rc) { return rc.left >= rc.right || rc.top >= rc.bottom; }
+bool IsEmptyRect(const RECT& rc)
+{
+    return rc.left >= rc.right || rc.top >= rc.bottom;
+}
 
 RECT IntersectRects(const RECT& a, const RECT& b)
 {
@@ -14,7 +17,10 @@ RECT IntersectRects(const RECT& a, const RECT& b)
     return IsEmptyRect(rc) ? RECT {} : rc;
 }
 
-RECT OffsetRectBy(RECT rc, LONG dx, LONG dy) { return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy }; }
+RECT OffsetRectBy(RECT rc, LONG dx, LONG dy)
+{
+    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
+}
 
 namespace {
 

@@ -116,7 +116,8 @@ std::u16string StringInBlock(const ResourceEntry& block, UINT index)
         if (slot == index) {
             std::u16string text(units, u'\0');
             for (size_t k = 0; k < units; ++k)
-                text[k] = static_cast<char16_t>(block.data[offset + 2 * k] | (block.data[offset + 2 * k + 1] << 8));
+                text[k] = static_cast<char16_t>(
+                    block.data[offset + 2 * k] | (block.data[offset + 2 * k + 1] << 8));
             return text;
         }
         offset += units * 2;
@@ -154,7 +155,10 @@ HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
     return kernel::MakeHandle<HRSRC>(value);
 }
 
-HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo) { return EntryOf(hResInfo) ? hResInfo : nullptr; }
+HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo)
+{
+    return EntryOf(hResInfo) ? hResInfo : nullptr;
+}
 
 LPVOID WINAPI LockResource(HGLOBAL hResData)
 {
@@ -168,7 +172,10 @@ DWORD WINAPI SizeofResource(HMODULE, HRSRC hResInfo)
     return entry ? entry->size : 0;
 }
 
-BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+BOOL WINAPI FreeResource(HGLOBAL)
+{
+    return FALSE;
+}
 
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax)
 {

@@ -15,12 +15,15 @@ namespace {
 
 struct ScrollBarControlState {
     int pressedPart = -1; // the part held down with the mouse
-    int dragOffset = 0;   // from the thumb's start to the mouse, along the bar
+    int dragOffset = 0; // from the thumb's start to the mouse, along the bar
 };
 
 ControlStates<ScrollBarControlState> g_bars;
 
-bool IsVertical(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
+bool IsVertical(HWND hwnd)
+{
+    return (GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT) != 0;
+}
 
 struct Layout {
     RECT low, high, track, thumb;
@@ -45,7 +48,9 @@ Layout LayoutOf(HWND hwnd)
     const int thickness = vertical ? rc.right : rc.bottom;
     const int arrow = std::min(thickness, length / 2);
     Layout l {};
-    auto span = [&](int from, int to) { return vertical ? RECT { 0, from, rc.right, to } : RECT { from, 0, to, rc.bottom }; };
+    auto span = [&](int from, int to) {
+        return vertical ? RECT { 0, from, rc.right, to } : RECT { from, 0, to, rc.bottom };
+    };
     l.low = span(0, arrow);
     l.high = span(length - arrow, length);
     l.track = span(arrow, length - arrow);
@@ -57,8 +62,10 @@ Layout LayoutOf(HWND hwnd)
     int thumb = si.nPage ? static_cast<int>(static_cast<int64_t>(room) * si.nPage / range) : thickness;
     thumb = std::clamp(thumb, std::min(8, room), room);
     l.trackLength = room - thumb;
-    const int64_t positions = std::max<int64_t>(1, range - std::max<int64_t>(static_cast<int64_t>(si.nPage), 1));
-    const int offset = static_cast<int>(static_cast<int64_t>(l.trackLength) * (si.nPos - si.nMin) / positions);
+    const int64_t positions
+        = std::max<int64_t>(1, range - std::max<int64_t>(static_cast<int64_t>(si.nPage), 1));
+    const int offset
+        = static_cast<int>(static_cast<int64_t>(l.trackLength) * (si.nPos - si.nMin) / positions);
     l.thumb = span(arrow + offset, arrow + offset + thumb);
     return l;
 }
@@ -80,7 +87,8 @@ int PartAt(const Layout& l, POINT pt, bool vertical)
 void Report(HWND hwnd, int code, int pos = 0)
 {
     const UINT msg = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageA(GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(
+        GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
 }
 
 int PositionForThumb(HWND hwnd, int thumbStart)
@@ -90,7 +98,8 @@ int PositionForThumb(HWND hwnd, int thumbStart)
     if (l.trackLength <= 0)
         return si.nMin;
     const int64_t range = static_cast<int64_t>(si.nMax) - si.nMin + 1;
-    const int64_t positions = std::max<int64_t>(1, range - std::max<int64_t>(static_cast<int64_t>(si.nPage), 1));
+    const int64_t positions
+        = std::max<int64_t>(1, range - std::max<int64_t>(static_cast<int64_t>(si.nPage), 1));
     const int trackStart = IsVertical(hwnd) ? l.track.top : l.track.left;
     const int offset = std::clamp(thumbStart - trackStart, 0, l.trackLength);
     return si.nMin + static_cast<int>(positions * offset / l.trackLength);
@@ -175,7 +184,8 @@ LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, 
     case WM_MOUSEMOVE:
         if (GetCapture() == hwnd && s.pressedPart == SB_THUMBTRACK) {
             const POINT pt = PointOf(lParam);
-            Report(hwnd, SB_THUMBTRACK, PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
+            Report(
+                hwnd, SB_THUMBTRACK, PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
         }
         return 0;
     case WM_LBUTTONUP: {
@@ -187,7 +197,8 @@ LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, 
         InvalidateRect(hwnd, nullptr, FALSE);
         if (part == SB_THUMBTRACK) {
             const POINT pt = PointOf(lParam);
-            Report(hwnd, SB_THUMBPOSITION, PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
+            Report(hwnd, SB_THUMBPOSITION,
+                PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
         }
         Report(hwnd, SB_ENDSCROLL);
         return 0;
@@ -198,12 +209,26 @@ LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, 
     case WM_KEYDOWN: {
         int code = -1;
         switch (wParam) {
-        case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
-        case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
-        case VK_PRIOR: code = SB_PAGEUP; break;
-        case VK_NEXT: code = SB_PAGEDOWN; break;
-        case VK_HOME: code = SB_TOP; break;
-        case VK_END: code = SB_BOTTOM; break;
+        case VK_UP:
+        case VK_LEFT:
+            code = SB_LINEUP;
+            break;
+        case VK_DOWN:
+        case VK_RIGHT:
+            code = SB_LINEDOWN;
+            break;
+        case VK_PRIOR:
+            code = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            code = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            code = SB_TOP;
+            break;
+        case VK_END:
+            code = SB_BOTTOM;
+            break;
         }
         if (code >= 0) {
             Report(hwnd, code);

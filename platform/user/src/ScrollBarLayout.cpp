@@ -10,7 +10,10 @@ namespace user {
 
 namespace {
 
-bool PtIn(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
+bool PtIn(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 } // namespace
 
@@ -45,10 +48,13 @@ bool LayoutScrollBar(const Window& w, bool vertical, ScrollBarLayout& out)
                               : GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
     thumbLength = std::clamp(thumbLength, minThumb, track);
     const int64_t span = range - std::max<int64_t>(s.page, 1);
-    const LONG offset = span > 0 ? static_cast<LONG>((track - thumbLength) * (static_cast<int64_t>(s.pos) - s.min) / span) : 0;
+    const LONG offset = span > 0
+        ? static_cast<LONG>((track - thumbLength) * (static_cast<int64_t>(s.pos) - s.min) / span)
+        : 0;
     const LONG start = arrow + std::clamp<LONG>(offset, 0, track - thumbLength);
-    out.thumb = vertical ? RECT { out.bar.left, out.bar.top + start, out.bar.right, out.bar.top + start + thumbLength }
-                         : RECT { out.bar.left + start, out.bar.top, out.bar.left + start + thumbLength, out.bar.bottom };
+    out.thumb = vertical
+        ? RECT { out.bar.left, out.bar.top + start, out.bar.right, out.bar.top + start + thumbLength }
+        : RECT { out.bar.left + start, out.bar.top, out.bar.left + start + thumbLength, out.bar.bottom };
     return true;
 }
 

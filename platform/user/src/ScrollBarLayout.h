@@ -6,10 +6,10 @@
 namespace user {
 
 struct ScrollBarLayout {
-    RECT bar;       // window coordinates
-    RECT lowArrow;  // up or left
+    RECT bar; // window coordinates
+    RECT lowArrow; // up or left
     RECT highArrow; // down or right
-    RECT thumb;     // empty when the bar is disabled or too short
+    RECT thumb; // empty when the bar is disabled or too short
     bool vertical;
 };
 

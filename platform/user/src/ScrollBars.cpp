@@ -24,9 +24,12 @@ ScrollBarState* StateOf(HWND hwnd, int bar)
     if (!w)
         return nullptr;
     switch (bar) {
-    case SB_HORZ: return &w->hScroll;
-    case SB_VERT: return &w->vScroll;
-    case SB_CTL: return &w->ctlScroll;
+    case SB_HORZ:
+        return &w->hScroll;
+    case SB_VERT:
+        return &w->vScroll;
+    case SB_CTL:
+        return &w->ctlScroll;
     }
     return nullptr;
 }
@@ -73,7 +76,8 @@ int PosFromThumb(const ScrollBarState& s, const user::ScrollBarLayout& layout, L
     const bool vertical = layout.vertical;
     const LONG trackStart = vertical ? layout.lowArrow.bottom : layout.lowArrow.right;
     const LONG trackEnd = vertical ? layout.highArrow.top : layout.highArrow.left;
-    const LONG thumbLength = vertical ? layout.thumb.bottom - layout.thumb.top : layout.thumb.right - layout.thumb.left;
+    const LONG thumbLength
+        = vertical ? layout.thumb.bottom - layout.thumb.top : layout.thumb.right - layout.thumb.left;
     const LONG free = trackEnd - trackStart - thumbLength;
     const int64_t span = static_cast<int64_t>(MaxPos(s)) - s.min;
     if (free <= 0 || span <= 0)

@@ -30,8 +30,8 @@ void MoveChildren(Window& w, int dx, int dy)
 
 } // namespace
 
-int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip, HRGN hrgnUpdate,
-    LPRECT prcUpdate, UINT flags)
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+    HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags)
 {
     Window* w = user::FindWindowObject(hWnd);
     if (!w)
@@ -75,7 +75,9 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     }
     if (prcUpdate)
         *prcUpdate = invalid.Bounds();
-    int complexity = invalid.IsEmpty() ? NULLREGION : invalid.Rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    int complexity = invalid.IsEmpty() ? NULLREGION
+        : invalid.Rects().size() == 1  ? SIMPLEREGION
+                                       : COMPLEXREGION;
     if (hrgnUpdate && user::CopyRegionToHandle(invalid, hrgnUpdate) == ERROR)
         complexity = ERROR;
     return complexity;

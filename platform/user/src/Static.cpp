@@ -29,17 +29,28 @@ struct StaticState {
 
 ControlStates<StaticState> g_statics;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
 UINT TextFormat(DWORD style)
 {
     UINT format = DT_EXPANDTABS;
     switch (style & SS_TYPEMASK) {
-    case SS_CENTER: format |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: format |= DT_RIGHT | DT_WORDBREAK; break;
+    case SS_CENTER:
+        format |= DT_CENTER | DT_WORDBREAK;
+        break;
+    case SS_RIGHT:
+        format |= DT_RIGHT | DT_WORDBREAK;
+        break;
     case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP: format |= DT_SINGLELINE; break;
-    default: format |= DT_WORDBREAK; break;
+    case SS_LEFTNOWORDWRAP:
+        format |= DT_SINGLELINE;
+        break;
+    default:
+        format |= DT_WORDBREAK;
+        break;
     }
     if (style & SS_NOPREFIX)
         format |= DT_NOPREFIX;
@@ -66,7 +77,8 @@ void FitToImage(HWND hwnd, SIZE size)
     if ((style & SS_CENTERIMAGE) || size.cx <= 0 || size.cy <= 0)
         return;
     const int border = (style & SS_SUNKEN) ? 2 : 0;
-    SetWindowPos(hwnd, nullptr, 0, 0, size.cx + border, size.cy + border, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(
+        hwnd, nullptr, 0, 0, size.cx + border, size.cy + border, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT SetIcon(HWND hwnd, StaticState& s, HICON icon)
@@ -104,16 +116,36 @@ void OnPaint(HWND hwnd, const StaticState& s)
     if (style & SS_SUNKEN)
         DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     switch (style & SS_TYPEMASK) {
-    case SS_BLACKRECT: FillSysColor(hdc, rc, COLOR_WINDOWFRAME); return;
-    case SS_GRAYRECT: FillSysColor(hdc, rc, COLOR_BACKGROUND); return;
-    case SS_WHITERECT: FillSysColor(hdc, rc, COLOR_WINDOW); return;
-    case SS_BLACKFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
-    case SS_GRAYFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BACKGROUND)); return;
-    case SS_WHITEFRAME: FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW)); return;
-    case SS_ETCHEDHORZ: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_TOP); return;
-    case SS_ETCHEDVERT: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_LEFT); return;
-    case SS_ETCHEDFRAME: DrawEdge(hdc, &rc, EDGE_ETCHED, BF_RECT); return;
-    case SS_OWNERDRAW: PaintOwnerDraw(hwnd, hdc, rc); return;
+    case SS_BLACKRECT:
+        FillSysColor(hdc, rc, COLOR_WINDOWFRAME);
+        return;
+    case SS_GRAYRECT:
+        FillSysColor(hdc, rc, COLOR_BACKGROUND);
+        return;
+    case SS_WHITERECT:
+        FillSysColor(hdc, rc, COLOR_WINDOW);
+        return;
+    case SS_BLACKFRAME:
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+        return;
+    case SS_GRAYFRAME:
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BACKGROUND));
+        return;
+    case SS_WHITEFRAME:
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOW));
+        return;
+    case SS_ETCHEDHORZ:
+        DrawEdge(hdc, &rc, EDGE_ETCHED, BF_TOP);
+        return;
+    case SS_ETCHEDVERT:
+        DrawEdge(hdc, &rc, EDGE_ETCHED, BF_LEFT);
+        return;
+    case SS_ETCHEDFRAME:
+        DrawEdge(hdc, &rc, EDGE_ETCHED, BF_RECT);
+        return;
+    case SS_OWNERDRAW:
+        PaintOwnerDraw(hwnd, hdc, rc);
+        return;
     }
     HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
     FillRect(hdc, &rc, background);
@@ -132,7 +164,8 @@ void OnPaint(HWND hwnd, const StaticState& s)
         // Drawn at its own size: top left, or centred with SS_CENTERIMAGE; clipped to the static.
         POINT at { rc.left, rc.top };
         if (style & SS_CENTERIMAGE)
-            at = { rc.left + (rc.right - rc.left - s.iconSize.cx) / 2, rc.top + (rc.bottom - rc.top - s.iconSize.cy) / 2 };
+            at = { rc.left + (rc.right - rc.left - s.iconSize.cx) / 2,
+                rc.top + (rc.bottom - rc.top - s.iconSize.cy) / 2 };
         const int saved = SaveDC(hdc);
         IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
         DrawIconEx(hdc, at.x, at.y, s.icon, 0, 0, 0, nullptr, DI_NORMAL);

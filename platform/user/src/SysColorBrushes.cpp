@@ -37,7 +37,9 @@ namespace user {
 LRESULT DefaultControlColor(HDC hdc, UINT msg)
 {
     const bool onWindow = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-    const int background = onWindow ? COLOR_WINDOW : msg == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE;
+    const int background = onWindow   ? COLOR_WINDOW
+        : msg == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR
+                                      : COLOR_BTNFACE;
     if (hdc) {
         SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(hdc, GetSysColor(background));

@@ -13,29 +13,29 @@ namespace {
 
 constexpr std::array<COLORREF, 25> kClassicColors = {
     RGB(192, 192, 192), // COLOR_SCROLLBAR
-    RGB(0, 128, 128),   // COLOR_BACKGROUND
-    RGB(0, 0, 128),     // COLOR_ACTIVECAPTION
+    RGB(0, 128, 128), // COLOR_BACKGROUND
+    RGB(0, 0, 128), // COLOR_ACTIVECAPTION
     RGB(128, 128, 128), // COLOR_INACTIVECAPTION
     RGB(192, 192, 192), // COLOR_MENU
     RGB(255, 255, 255), // COLOR_WINDOW
-    RGB(0, 0, 0),       // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),       // COLOR_MENUTEXT
-    RGB(0, 0, 0),       // COLOR_WINDOWTEXT
+    RGB(0, 0, 0), // COLOR_WINDOWFRAME
+    RGB(0, 0, 0), // COLOR_MENUTEXT
+    RGB(0, 0, 0), // COLOR_WINDOWTEXT
     RGB(255, 255, 255), // COLOR_CAPTIONTEXT
     RGB(192, 192, 192), // COLOR_ACTIVEBORDER
     RGB(192, 192, 192), // COLOR_INACTIVEBORDER
     RGB(128, 128, 128), // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),     // COLOR_HIGHLIGHT
+    RGB(0, 0, 128), // COLOR_HIGHLIGHT
     RGB(255, 255, 255), // COLOR_HIGHLIGHTTEXT
     RGB(192, 192, 192), // COLOR_BTNFACE
     RGB(128, 128, 128), // COLOR_BTNSHADOW
     RGB(128, 128, 128), // COLOR_GRAYTEXT
-    RGB(0, 0, 0),       // COLOR_BTNTEXT
+    RGB(0, 0, 0), // COLOR_BTNTEXT
     RGB(192, 192, 192), // COLOR_INACTIVECAPTIONTEXT
     RGB(255, 255, 255), // COLOR_BTNHIGHLIGHT
-    RGB(0, 0, 0),       // COLOR_3DDKSHADOW
+    RGB(0, 0, 0), // COLOR_3DDKSHADOW
     RGB(223, 223, 223), // COLOR_3DLIGHT
-    RGB(0, 0, 0),       // COLOR_INFOTEXT
+    RGB(0, 0, 0), // COLOR_INFOTEXT
     RGB(255, 255, 225), // COLOR_INFOBK
 };
 
@@ -43,7 +43,8 @@ std::array<COLORREF, kClassicColors.size()> g_colors = kClassicColors;
 std::map<int, int> g_metricOverrides;
 
 // GDI draws edges and system-colour fills in these colours; it asks here for them.
-const bool g_colorsProvided = (gdi::SetSysColorProvider([](int index) -> COLORREF { return GetSysColor(index); }), true);
+const bool g_colorsProvided
+    = (gdi::SetSysColorProvider([](int index) -> COLORREF { return GetSysColor(index); }), true);
 
 int ClassicMetric(int index)
 {

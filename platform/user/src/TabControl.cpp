@@ -15,7 +15,7 @@ namespace user {
 namespace {
 
 constexpr int kTabPadding = 6; // on each side of a tab's text
-constexpr int kBorder = 2;     // the raised edge around the display area
+constexpr int kBorder = 2; // the raised edge around the display area
 
 struct Tab {
     std::string text;
@@ -32,9 +32,15 @@ struct TabState {
 
 ControlStates<TabState> g_tabs;
 
-int TabCount(const TabState& s) { return static_cast<int>(s.tabs.size()); }
+int TabCount(const TabState& s)
+{
+    return static_cast<int>(s.tabs.size());
+}
 
-int RowHeight(const TabState& s) { return FontLineHeight(s.font) + 6; }
+int RowHeight(const TabState& s)
+{
+    return FontLineHeight(s.font) + 6;
+}
 
 int TextWidth(const TabState& s, const std::string& text)
 {
@@ -136,7 +142,8 @@ void OnPaint(HWND hwnd, TabState& s)
         if (i != s.current)
             DrawTab(hdc, TabRect(s, i), s.tabs[static_cast<size_t>(i)].text, false, false, enabled);
     if (s.current >= 0)
-        DrawTab(hdc, TabRect(s, s.current), s.tabs[static_cast<size_t>(s.current)].text, true, s.focused, enabled);
+        DrawTab(hdc, TabRect(s, s.current), s.tabs[static_cast<size_t>(s.current)].text, true, s.focused,
+            enabled);
 }
 
 void ReadItem(const TCITEMA& item, Tab& tab)

@@ -29,12 +29,15 @@ std::vector<Timer> g_timers;
 UINT_PTR g_nextThreadTimerId = 0x7F00;
 
 // Millisecond counters wrap after 49 days; compare by signed difference.
-LONG Until(DWORD due, DWORD now) { return static_cast<LONG>(due - now); }
+LONG Until(DWORD due, DWORD now)
+{
+    return static_cast<LONG>(due - now);
+}
 
 auto FindTimer(HWND hwnd, UINT_PTR id)
 {
-    return std::find_if(g_timers.begin(), g_timers.end(),
-        [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    return std::find_if(
+        g_timers.begin(), g_timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
 }
 
 } // namespace

@@ -92,7 +92,10 @@ int ButtonAt(const ToolBarState& s, POINT pt)
     return -1;
 }
 
-HWND NotifyTarget(HWND hwnd, const ToolBarState& s) { return s.notify ? s.notify : GetParent(hwnd); }
+HWND NotifyTarget(HWND hwnd, const ToolBarState& s)
+{
+    return s.notify ? s.notify : GetParent(hwnd);
+}
 
 void SyncTools(HWND hwnd, const ToolBarState& s)
 {
@@ -185,7 +188,8 @@ void Clicked(HWND hwnd, ToolBarState& s, int index)
         }
     }
     InvalidateRect(hwnd, nullptr, FALSE);
-    SendMessageA(NotifyTarget(hwnd, s), WM_COMMAND, MAKEWPARAM(b.command, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(
+        NotifyTarget(hwnd, s), WM_COMMAND, MAKEWPARAM(b.command, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
 }
 
 bool SetStateBit(HWND hwnd, ToolBarState& s, int command, BYTE bit, bool on)
@@ -219,22 +223,34 @@ LRESULT OnButtonInfo(HWND hwnd, ToolBarState& s, int command, TBBUTTONINFOA* inf
         return -1;
     ToolButton& b = s.buttons[static_cast<size_t>(index)];
     if (set) {
-        if (info->dwMask & TBIF_IMAGE) b.image = info->iImage;
-        if (info->dwMask & TBIF_STATE) b.state = info->fsState;
-        if (info->dwMask & TBIF_STYLE) b.style = info->fsStyle;
-        if (info->dwMask & TBIF_LPARAM) b.data = info->lParam;
-        if (info->dwMask & TBIF_COMMAND) b.command = info->idCommand;
-        if (info->dwMask & TBIF_SIZE) b.width = info->cx;
+        if (info->dwMask & TBIF_IMAGE)
+            b.image = info->iImage;
+        if (info->dwMask & TBIF_STATE)
+            b.state = info->fsState;
+        if (info->dwMask & TBIF_STYLE)
+            b.style = info->fsStyle;
+        if (info->dwMask & TBIF_LPARAM)
+            b.data = info->lParam;
+        if (info->dwMask & TBIF_COMMAND)
+            b.command = info->idCommand;
+        if (info->dwMask & TBIF_SIZE)
+            b.width = info->cx;
         InvalidateRect(hwnd, nullptr, TRUE);
         SyncTools(hwnd, s);
         return TRUE;
     }
-    if (info->dwMask & TBIF_IMAGE) info->iImage = b.image;
-    if (info->dwMask & TBIF_STATE) info->fsState = b.state;
-    if (info->dwMask & TBIF_STYLE) info->fsStyle = b.style;
-    if (info->dwMask & TBIF_LPARAM) info->lParam = b.data;
-    if (info->dwMask & TBIF_COMMAND) info->idCommand = b.command;
-    if (info->dwMask & TBIF_SIZE) info->cx = static_cast<WORD>(ButtonRect(s, index).right - ButtonRect(s, index).left);
+    if (info->dwMask & TBIF_IMAGE)
+        info->iImage = b.image;
+    if (info->dwMask & TBIF_STATE)
+        info->fsState = b.state;
+    if (info->dwMask & TBIF_STYLE)
+        info->fsStyle = b.style;
+    if (info->dwMask & TBIF_LPARAM)
+        info->lParam = b.data;
+    if (info->dwMask & TBIF_COMMAND)
+        info->idCommand = b.command;
+    if (info->dwMask & TBIF_SIZE)
+        info->cx = static_cast<WORD>(ButtonRect(s, index).right - ButtonRect(s, index).left);
     if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
         info->pszText[0] = '\0';
     return index;
@@ -320,17 +336,23 @@ LRESULT OnMessage(HWND hwnd, ToolBarState& s, UINT msg, WPARAM wParam, LPARAM lP
     }
     case TB_COMMANDTOINDEX:
         return IndexOfCommand(s, command);
-    case TB_ENABLEBUTTON: return SetStateBit(hwnd, s, command, TBSTATE_ENABLED, LOWORD(lParam) != 0);
-    case TB_CHECKBUTTON: return SetStateBit(hwnd, s, command, TBSTATE_CHECKED, LOWORD(lParam) != 0);
-    case TB_PRESSBUTTON: return SetStateBit(hwnd, s, command, TBSTATE_PRESSED, LOWORD(lParam) != 0);
+    case TB_ENABLEBUTTON:
+        return SetStateBit(hwnd, s, command, TBSTATE_ENABLED, LOWORD(lParam) != 0);
+    case TB_CHECKBUTTON:
+        return SetStateBit(hwnd, s, command, TBSTATE_CHECKED, LOWORD(lParam) != 0);
+    case TB_PRESSBUTTON:
+        return SetStateBit(hwnd, s, command, TBSTATE_PRESSED, LOWORD(lParam) != 0);
     case TB_HIDEBUTTON: {
         const bool done = SetStateBit(hwnd, s, command, TBSTATE_HIDDEN, LOWORD(lParam) != 0);
         SyncTools(hwnd, s);
         return done;
     }
-    case TB_ISBUTTONENABLED: return HasState(s, command, TBSTATE_ENABLED);
-    case TB_ISBUTTONCHECKED: return HasState(s, command, TBSTATE_CHECKED);
-    case TB_ISBUTTONPRESSED: return HasState(s, command, TBSTATE_PRESSED);
+    case TB_ISBUTTONENABLED:
+        return HasState(s, command, TBSTATE_ENABLED);
+    case TB_ISBUTTONCHECKED:
+        return HasState(s, command, TBSTATE_CHECKED);
+    case TB_ISBUTTONPRESSED:
+        return HasState(s, command, TBSTATE_PRESSED);
     case TB_GETSTATE: {
         const int index = IndexOfCommand(s, command);
         return index >= 0 ? s.buttons[static_cast<size_t>(index)].state : -1;
@@ -350,7 +372,8 @@ LRESULT OnMessage(HWND hwnd, ToolBarState& s, UINT msg, WPARAM wParam, LPARAM lP
         return TRUE;
     case TB_SETBITMAPSIZE:
         s.bitmapSize = { std::max<LONG>(1, LOWORD(lParam)), std::max<LONG>(1, HIWORD(lParam)) };
-        s.buttonSize = { std::max<LONG>(s.buttonSize.cx, s.bitmapSize.cx + 7), std::max<LONG>(s.buttonSize.cy, s.bitmapSize.cy + 7) };
+        s.buttonSize = { std::max<LONG>(s.buttonSize.cx, s.bitmapSize.cx + 7),
+            std::max<LONG>(s.buttonSize.cy, s.bitmapSize.cy + 7) };
         return TRUE;
     case TB_SETBUTTONSIZE:
         s.buttonSize = { std::max<LONG>(1, LOWORD(lParam)), std::max<LONG>(1, HIWORD(lParam)) };
@@ -372,7 +395,8 @@ LRESULT OnMessage(HWND hwnd, ToolBarState& s, UINT msg, WPARAM wParam, LPARAM lP
         return reinterpret_cast<LRESULT>(s.tooltips);
     case TB_GETBUTTONINFOA:
     case TB_SETBUTTONINFOA:
-        return OnButtonInfo(hwnd, s, command, reinterpret_cast<TBBUTTONINFOA*>(lParam), msg == TB_SETBUTTONINFOA);
+        return OnButtonInfo(
+            hwnd, s, command, reinterpret_cast<TBBUTTONINFOA*>(lParam), msg == TB_SETBUTTONINFOA);
     case WM_NOTIFY:
         // The tooltip's requests (TTN_NEEDTEXT) go on to the window that gets the commands.
         return SendMessageA(NotifyTarget(hwnd, s), WM_NOTIFY, wParam, lParam);
@@ -444,8 +468,8 @@ try {
     ToolBarState* s = g_toolbars.Find(hwnd);
     if (s && msg == WM_CREATE) {
         if (GetWindowLongA(hwnd, GWL_STYLE) & TBSTYLE_TOOLTIPS) {
-            const HWND tips = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0,
-                0, 0, hwnd, nullptr, nullptr, nullptr);
+            const HWND tips = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "",
+                WS_POPUP | WS_BORDER, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
             if ((s = g_toolbars.Find(hwnd)))
                 s->tooltips = tips;
         }

@@ -80,7 +80,8 @@ std::string TextGiven(LPCSTR text, HINSTANCE instance)
     if (!text)
         return {};
     if (IS_INTRESOURCE(text))
-        return instance ? ResourceString(instance, static_cast<UINT>(reinterpret_cast<UINT_PTR>(text))) : std::string();
+        return instance ? ResourceString(instance, static_cast<UINT>(reinterpret_cast<UINT_PTR>(text)))
+                        : std::string();
     return text;
 }
 
@@ -134,7 +135,8 @@ void Hide(HWND tip, ToolTipState& s)
     ShowWindow(tip, SW_HIDE);
     NMHDR header { tip, s.hovered >= 0 ? s.tools[static_cast<size_t>(s.hovered)].id : 0, TTN_POP };
     if (s.hovered >= 0)
-        SendMessageA(s.tools[static_cast<size_t>(s.hovered)].hwnd, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        SendMessageA(s.tools[static_cast<size_t>(s.hovered)].hwnd, WM_NOTIFY, header.idFrom,
+            reinterpret_cast<LPARAM>(&header));
 }
 
 void Show(HWND tip)
@@ -151,15 +153,18 @@ void Show(HWND tip)
     HDC hdc = CreateCompatibleDC(nullptr);
     ScopedFont font(hdc, s->font ? s->font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     RECT extent { 0, 0, 0, 0 };
-    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(
+        hdc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     DeleteDC(hdc);
     POINT cursor {};
     GetCursorPos(&cursor);
     // Below the cursor, as the classic tips appear, kept on the screen.
     const int width = extent.right + 2 * kPadding + 2;
     const int height = extent.bottom + 2 * kPadding + 2;
-    const int x = std::clamp(static_cast<int>(cursor.x), 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
-    const int y = std::clamp(static_cast<int>(cursor.y) + 20, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
+    const int x
+        = std::clamp(static_cast<int>(cursor.x), 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - width));
+    const int y
+        = std::clamp(static_cast<int>(cursor.y) + 20, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - height));
     s->shown = true;
     SetWindowPos(tip, HWND_TOPMOST, x, y, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
     SetTimer(tip, kPopTimer, s->autoPop, nullptr);
@@ -181,8 +186,12 @@ void OnRelay(HWND tip, ToolTipState& s, const MSG& msg)
             SetTimer(tip, kShowTimer, s.initialDelay, nullptr);
         return;
     }
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONDOWN: case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
         Hide(tip, s);
         return;
     }
@@ -210,7 +219,8 @@ void Subclass(HWND window, HWND tip)
         return;
     auto it = g_hooks.find(window);
     if (it == g_hooks.end()) {
-        const LONG_PTR old = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
+        const LONG_PTR old
+            = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc));
         it = g_hooks.emplace(window, SubclassHook { old, {} }).first;
     }
     if (std::find(it->second.tips.begin(), it->second.tips.end(), tip) == it->second.tips.end())

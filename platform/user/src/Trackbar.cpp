@@ -13,7 +13,7 @@ namespace user {
 namespace {
 
 constexpr int kThumbLength = 11; // along the channel
-constexpr int kMargin = 8;       // from the ends of the control to the channel
+constexpr int kMargin = 8; // from the ends of the control to the channel
 
 struct TrackbarState {
     int low = 0;
@@ -28,7 +28,10 @@ struct TrackbarState {
 
 ControlStates<TrackbarState> g_trackbars;
 
-bool IsVertical(HWND hwnd) { return (GetWindowLongA(hwnd, GWL_STYLE) & TBS_VERT) != 0; }
+bool IsVertical(HWND hwnd)
+{
+    return (GetWindowLongA(hwnd, GWL_STYLE) & TBS_VERT) != 0;
+}
 
 // The channel's usable length and where a position lies along it.
 int ChannelLength(HWND hwnd)
@@ -49,7 +52,9 @@ int PosAt(HWND hwnd, const TrackbarState& s, int along)
 {
     const int range = s.high - s.low;
     const int offset = std::clamp(along - kMargin - kThumbLength / 2, 0, ChannelLength(hwnd));
-    return s.low + static_cast<int>((static_cast<long long>(range) * offset + ChannelLength(hwnd) / 2) / ChannelLength(hwnd));
+    return s.low
+        + static_cast<int>(
+            (static_cast<long long>(range) * offset + ChannelLength(hwnd) / 2) / ChannelLength(hwnd));
 }
 
 RECT ThumbRect(HWND hwnd, const TrackbarState& s)
@@ -65,7 +70,8 @@ RECT ThumbRect(HWND hwnd, const TrackbarState& s)
 void Report(HWND hwnd, int code, int pos)
 {
     const UINT msg = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageA(GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(
+        GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
 }
 
 // A move by the user: the position changes, then the parent hears the code and the end.
@@ -125,9 +131,12 @@ LRESULT OnMessage(HWND hwnd, TrackbarState& s, UINT msg, WPARAM wParam, LPARAM l
     switch (msg) {
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case TBM_GETPOS: return s.pos;
-    case TBM_GETRANGEMIN: return s.low;
-    case TBM_GETRANGEMAX: return s.high;
+    case TBM_GETPOS:
+        return s.pos;
+    case TBM_GETRANGEMIN:
+        return s.low;
+    case TBM_GETRANGEMAX:
+        return s.high;
     case TBM_SETPOS:
         s.pos = std::clamp(static_cast<int>(lParam), s.low, std::max(s.low, s.high));
         if (wParam)
@@ -155,21 +164,37 @@ LRESULT OnMessage(HWND hwnd, TrackbarState& s, UINT msg, WPARAM wParam, LPARAM l
         s.page = static_cast<int>(lParam);
         return old;
     }
-    case TBM_GETPAGESIZE: return s.page;
+    case TBM_GETPAGESIZE:
+        return s.page;
     case TBM_SETLINESIZE: {
         const int old = s.line;
         s.line = static_cast<int>(lParam);
         return old;
     }
-    case TBM_GETLINESIZE: return s.line;
+    case TBM_GETLINESIZE:
+        return s.line;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_LEFT: case VK_UP: MoveBy(hwnd, s, TB_LINEUP, s.pos - s.line); break;
-        case VK_RIGHT: case VK_DOWN: MoveBy(hwnd, s, TB_LINEDOWN, s.pos + s.line); break;
-        case VK_PRIOR: MoveBy(hwnd, s, TB_PAGEUP, s.pos - s.page); break;
-        case VK_NEXT: MoveBy(hwnd, s, TB_PAGEDOWN, s.pos + s.page); break;
-        case VK_HOME: MoveBy(hwnd, s, TB_TOP, s.low); break;
-        case VK_END: MoveBy(hwnd, s, TB_BOTTOM, s.high); break;
+        case VK_LEFT:
+        case VK_UP:
+            MoveBy(hwnd, s, TB_LINEUP, s.pos - s.line);
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            MoveBy(hwnd, s, TB_LINEDOWN, s.pos + s.line);
+            break;
+        case VK_PRIOR:
+            MoveBy(hwnd, s, TB_PAGEUP, s.pos - s.page);
+            break;
+        case VK_NEXT:
+            MoveBy(hwnd, s, TB_PAGEDOWN, s.pos + s.page);
+            break;
+        case VK_HOME:
+            MoveBy(hwnd, s, TB_TOP, s.low);
+            break;
+        case VK_END:
+            MoveBy(hwnd, s, TB_BOTTOM, s.high);
+            break;
         }
         return 0;
     case WM_LBUTTONDOWN: {

@@ -11,7 +11,10 @@ UiEventObserver g_observer;
 
 } // namespace
 
-void SetUiEventObserver(UiEventObserver observer) { g_observer = std::move(observer); }
+void SetUiEventObserver(UiEventObserver observer)
+{
+    g_observer = std::move(observer);
+}
 
 void NotifyUiEvent(const UiEvent& event)
 {

@@ -38,7 +38,10 @@ struct BuddyHook {
 };
 std::unordered_map<HWND, BuddyHook> g_buddyHooks;
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd)
+{
+    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+}
 
 std::string FormatPos(int pos, int base, bool thousands)
 {
@@ -80,7 +83,10 @@ void ShowInBuddy(HWND hwnd, const UpDownState& s)
         SetWindowTextA(s.buddy, FormatPos(s.pos, s.base, !(StyleOf(hwnd) & UDS_NOTHOUSANDS)).c_str());
 }
 
-int Clamp(const UpDownState& s, int pos) { return std::clamp(pos, std::min(s.lower, s.upper), std::max(s.lower, s.upper)); }
+int Clamp(const UpDownState& s, int pos)
+{
+    return std::clamp(pos, std::min(s.lower, s.upper), std::max(s.lower, s.upper));
+}
 
 // The buddy's text, when it holds the position, is read back before stepping from it.
 void ReadBuddy(HWND hwnd, UpDownState& s)
@@ -122,8 +128,10 @@ void Step(HWND hwnd, int direction)
     s->pos = next;
     ShowInBuddy(hwnd, *s);
     const UINT scroll = (StyleOf(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)), reinterpret_cast<LPARAM>(hwnd));
-    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)),
+        reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)),
+        reinterpret_cast<LPARAM>(hwnd));
 }
 
 LRESULT CALLBACK BuddyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -181,7 +189,8 @@ HWND SetBuddy(HWND hwnd, UpDownState& s, HWND buddy)
     if (!s.buddy)
         return old;
     if (StyleOf(hwnd) & UDS_ARROWKEYS) {
-        const LONG_PTR previous = SetWindowLongPtrA(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
+        const LONG_PTR previous
+            = SetWindowLongPtrA(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
         g_buddyHooks[s.buddy] = BuddyHook { previous, hwnd };
     }
     Align(hwnd, s.buddy);

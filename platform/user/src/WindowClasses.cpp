@@ -17,7 +17,10 @@ namespace {
 std::vector<std::shared_ptr<WindowClass>> g_classes;
 ATOM g_nextAtom = 0xC000;
 
-bool IsAtomName(LPCSTR name) { return (reinterpret_cast<uintptr_t>(name) >> 16) == 0; }
+bool IsAtomName(LPCSTR name)
+{
+    return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
 
 bool Matches(const WindowClass& cls, LPCSTR name)
 {
@@ -34,7 +37,8 @@ ATOM Register(const WNDCLASSEXA& wc)
         return 0;
     }
     for (const auto& cls : g_classes) {
-        if (Matches(*cls, wc.lpszClassName) && (cls->instance == wc.hInstance || (cls->style & CS_GLOBALCLASS))) {
+        if (Matches(*cls, wc.lpszClassName)
+            && (cls->instance == wc.hInstance || (cls->style & CS_GLOBALCLASS))) {
             SetLastError(ERROR_CLASS_ALREADY_EXISTS);
             return 0;
         }
@@ -84,8 +88,8 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
     if (!lpWndClass)
         return 0;
     const WNDCLASSA& wc = *lpWndClass;
-    const WNDCLASSEXA ex { sizeof(WNDCLASSEXA), wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra, wc.hInstance,
-        wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName, nullptr };
+    const WNDCLASSEXA ex { sizeof(WNDCLASSEXA), wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra,
+        wc.hInstance, wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName, nullptr };
     return user::Register(ex);
 }
 
@@ -140,13 +144,20 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND hWnd, int nIndex)
         return 0;
     const user::WindowClass& cls = *w->cls;
     switch (nIndex) {
-    case GCL_STYLE: return cls.style;
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(cls.wndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(cls.clsExtra);
-    case GCL_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(cls.background);
-    case GCL_HCURSOR: return reinterpret_cast<ULONG_PTR>(cls.cursor);
-    case GCL_HICON: return reinterpret_cast<ULONG_PTR>(cls.icon);
-    case GCL_WNDPROC: return reinterpret_cast<ULONG_PTR>(cls.proc);
+    case GCL_STYLE:
+        return cls.style;
+    case GCL_CBWNDEXTRA:
+        return static_cast<ULONG_PTR>(cls.wndExtra);
+    case GCL_CBCLSEXTRA:
+        return static_cast<ULONG_PTR>(cls.clsExtra);
+    case GCL_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(cls.background);
+    case GCL_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(cls.cursor);
+    case GCL_HICON:
+        return reinterpret_cast<ULONG_PTR>(cls.icon);
+    case GCL_WNDPROC:
+        return reinterpret_cast<ULONG_PTR>(cls.proc);
     }
     return 0;
 }

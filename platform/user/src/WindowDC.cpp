@@ -43,7 +43,8 @@ HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
     user::Window* w = hWnd ? user::FindWindowObject(hWnd) : &user::DesktopObject();
     if (!w)
         return nullptr;
-    const user::VisibleArea area = (flags & DCX_WINDOW) ? user::VisibleArea::Window : user::VisibleArea::Client;
+    const user::VisibleArea area
+        = (flags & DCX_WINDOW) ? user::VisibleArea::Window : user::VisibleArea::Client;
     user::ClipOptions clip = user::StyleClipping(*w);
     clip.clipChildren = clip.clipChildren || (flags & DCX_CLIPCHILDREN);
     clip.clipSiblings = clip.clipSiblings || (flags & DCX_CLIPSIBLINGS);
@@ -63,9 +64,15 @@ HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
     return user::CreateWindowDC(w->hwnd, POINT { origin.left, origin.top }, visible);
 }
 
-HDC WINAPI GetDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, 0); }
+HDC WINAPI GetDC(HWND hWnd)
+{
+    return GetDCEx(hWnd, nullptr, 0);
+}
 
-HDC WINAPI GetWindowDC(HWND hWnd) { return GetDCEx(hWnd, nullptr, DCX_WINDOW); }
+HDC WINAPI GetWindowDC(HWND hWnd)
+{
+    return GetDCEx(hWnd, nullptr, DCX_WINDOW);
+}
 
 int WINAPI ReleaseDC(HWND, HDC hDC)
 {

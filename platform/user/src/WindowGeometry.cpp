@@ -110,7 +110,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (isVisible)
             user::InvalidateScreenArea(user::WindowRectOnScreen(*w));
     }
-    const bool activate = !(wp.flags & SWP_NOACTIVATE) && isVisible && user::IsTopLevel(*w) && !user::IsChildStyle(*w);
+    const bool activate
+        = !(wp.flags & SWP_NOACTIVATE) && isVisible && user::IsTopLevel(*w) && !user::IsChildStyle(*w);
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if (activate && IsWindow(hWnd))
         SetActiveWindow(hWnd);
@@ -119,8 +120,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 {
-    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
-        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(
+        hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL WINAPI BringWindowToTop(HWND hWnd)

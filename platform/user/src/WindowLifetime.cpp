@@ -114,8 +114,8 @@ std::vector<std::function<void(HWND)>>& WindowGoneObservers()
 
 } // namespace user
 
-HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-    int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
+    int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 try {
     auto cls = user::FindClass(lpClassName, hInstance);
     if (!cls) {
@@ -176,8 +176,8 @@ try {
     }
     InsertChild(*parent, *user::FindWindowObject(hwnd));
 
-    CREATESTRUCTA cs { lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X, static_cast<LONG>(dwStyle),
-        lpWindowName, lpClassName, dwExStyle };
+    CREATESTRUCTA cs { lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+        static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle };
     const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
     if (!child && (dwStyle & (WS_THICKFRAME | WS_CAPTION))) {
         MINMAXINFO mmi {};

@@ -42,13 +42,27 @@ void ChangeStyle(HWND hwnd, int index, DWORD value)
 bool SystemValue(const Window& w, int index, LONG_PTR& value)
 {
     switch (index) {
-    case GWLP_WNDPROC: value = reinterpret_cast<LONG_PTR>(w.proc); return true;
-    case GWLP_HINSTANCE: value = reinterpret_cast<LONG_PTR>(w.instance); return true;
-    case GWLP_HWNDPARENT: value = reinterpret_cast<LONG_PTR>(GetParent(w.hwnd)); return true;
-    case GWLP_ID: value = w.id; return true;
-    case GWLP_USERDATA: value = w.userData; return true;
-    case GWL_STYLE: value = static_cast<LONG>(w.style); return true;
-    case GWL_EXSTYLE: value = static_cast<LONG>(w.exStyle); return true;
+    case GWLP_WNDPROC:
+        value = reinterpret_cast<LONG_PTR>(w.proc);
+        return true;
+    case GWLP_HINSTANCE:
+        value = reinterpret_cast<LONG_PTR>(w.instance);
+        return true;
+    case GWLP_HWNDPARENT:
+        value = reinterpret_cast<LONG_PTR>(GetParent(w.hwnd));
+        return true;
+    case GWLP_ID:
+        value = w.id;
+        return true;
+    case GWLP_USERDATA:
+        value = w.userData;
+        return true;
+    case GWL_STYLE:
+        value = static_cast<LONG>(w.style);
+        return true;
+    case GWL_EXSTYLE:
+        value = static_cast<LONG>(w.exStyle);
+        return true;
     }
     return false;
 }
@@ -83,15 +97,23 @@ LONG_PTR SetValue(HWND hWnd, int nIndex, LONG_PTR value, size_t extraSize)
         w->proc = proc;
         break;
     }
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+    case GWLP_HINSTANCE:
+        w->instance = reinterpret_cast<HINSTANCE>(value);
+        break;
     case GWLP_HWNDPARENT:
         if (!user::IsChildStyle(*w))
             w->owner = reinterpret_cast<HWND>(value);
         break;
-    case GWLP_ID: w->id = value; break;
-    case GWLP_USERDATA: w->userData = value; break;
+    case GWLP_ID:
+        w->id = value;
+        break;
+    case GWLP_USERDATA:
+        w->userData = value;
+        break;
     case GWL_STYLE:
-    case GWL_EXSTYLE: ChangeStyle(hWnd, nIndex, static_cast<DWORD>(value)); break;
+    case GWL_EXSTYLE:
+        ChangeStyle(hWnd, nIndex, static_cast<DWORD>(value));
+        break;
     }
     return old;
 }
@@ -225,8 +247,8 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     lpString[0] = '\0';
     if (!IsWindow(hWnd))
         return 0;
-    return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-        reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<int>(
+        SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 int WINAPI GetWindowTextLengthA(HWND hWnd)

@@ -8,7 +8,6 @@
 #include <win32/SystemMetrics.h>
 #include <platform/HandleTable.h>
 
-
 namespace user {
 
 namespace {
@@ -27,7 +26,10 @@ SIZE ScreenSize()
     return { screen.width, screen.height };
 }
 
-Window* FindWindowObject(HWND hwnd) { return hwnd ? Table().Find(HandleToULong(hwnd)) : nullptr; }
+Window* FindWindowObject(HWND hwnd)
+{
+    return hwnd ? Table().Find(HandleToULong(hwnd)) : nullptr;
+}
 
 Window& DesktopObject()
 {
@@ -57,11 +59,20 @@ HWND AddWindowObject(std::unique_ptr<Window> window)
     return raw->hwnd;
 }
 
-void RemoveWindowObject(HWND hwnd) { Table().Remove(HandleToULong(hwnd)); }
+void RemoveWindowObject(HWND hwnd)
+{
+    Table().Remove(HandleToULong(hwnd));
+}
 
-bool IsTopLevel(const Window& w) { return w.parent == DesktopObject().hwnd; }
+bool IsTopLevel(const Window& w)
+{
+    return w.parent == DesktopObject().hwnd;
+}
 
-bool IsChildStyle(const Window& w) { return (w.style & (WS_CHILD | WS_POPUP)) == WS_CHILD; }
+bool IsChildStyle(const Window& w)
+{
+    return (w.style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+}
 
 POINT ClientOriginOnScreen(const Window& w)
 {

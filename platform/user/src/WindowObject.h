@@ -40,14 +40,14 @@ struct Window {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    LONG_PTR id = 0;       // control id of a child window
-    HMENU menu = nullptr;  // menu bar of a top-level window
+    LONG_PTR id = 0; // control id of a child window
+    HMENU menu = nullptr; // menu bar of a top-level window
     HINSTANCE instance = nullptr;
     HWND parent = nullptr; // the desktop for top-level windows; null only for the desktop
     HWND owner = nullptr;
     std::vector<HWND> children; // in z-order, topmost first
-    RECT rcWindow {};           // in the parent's client coordinates
-    RECT rcClient {};           // in the parent's client coordinates
+    RECT rcWindow {}; // in the parent's client coordinates
+    RECT rcClient {}; // in the parent's client coordinates
     std::string text;
     LONG_PTR userData = 0;
     std::vector<BYTE> extra;

@@ -12,7 +12,10 @@ namespace {
 
 using user::Window;
 
-bool PtIn(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
+bool PtIn(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
 
 // The deepest visible, enabled child of w under the screen point (w itself when none is).
 HWND DeepestChildAt(const Window& w, POINT screenPt)
@@ -163,9 +166,15 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
     return nullptr;
 }
 
-HWND WINAPI GetTopWindow(HWND hWnd) { return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD); }
+HWND WINAPI GetTopWindow(HWND hWnd)
+{
+    return GetWindow(hWnd ? hWnd : GetDesktopWindow(), GW_CHILD);
+}
 
-HWND WINAPI GetDesktopWindow() { return user::DesktopObject().hwnd; }
+HWND WINAPI GetDesktopWindow()
+{
+    return user::DesktopObject().hwnd;
+}
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
 {

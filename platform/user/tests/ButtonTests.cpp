@@ -15,14 +15,14 @@ void ClickOn(HWND hwnd)
     testkit::PumpMessages();
 }
 
-class Button : public ControlTest {};
+class Button : public ControlTest { };
 
 TEST_F(Button, ClicksChangeAutomaticKindsAndNotify)
 {
     struct Case {
         DWORD style;
         std::vector<UINT> checksAfterClicks; // BM_GETCHECK after each of three quick clicks
-        std::vector<int> codes;              // the notifications they bring
+        std::vector<int> codes; // the notifications they bring
     };
     const std::vector<int> clicks(3, BN_CLICKED);
     const Case cases[] = {
@@ -31,13 +31,15 @@ TEST_F(Button, ClicksChangeAutomaticKindsAndNotify)
         { BS_AUTOCHECKBOX, { BST_CHECKED, BST_UNCHECKED, BST_CHECKED }, clicks },
         { BS_AUTO3STATE, { BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED }, clicks },
         // The second quick click on a radio button is a double click.
-        { BS_AUTORADIOBUTTON, { BST_CHECKED, BST_CHECKED, BST_CHECKED }, { BN_CLICKED, BN_DOUBLECLICKED, BN_CLICKED } },
+        { BS_AUTORADIOBUTTON, { BST_CHECKED, BST_CHECKED, BST_CHECKED },
+            { BN_CLICKED, BN_DOUBLECLICKED, BN_CLICKED } },
     };
     int id = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         dialogtest::Parent().notes.clear();
-        const HWND button = dialogtest::CreateControl(m_parent, WC_BUTTONA, c.style, { 5, 5, 100, 25 }, ++id, "B");
+        const HWND button
+            = dialogtest::CreateControl(m_parent, WC_BUTTONA, c.style, { 5, 5, 100, 25 }, ++id, "B");
         for (UINT want : c.checksAfterClicks) {
             ClickOn(button);
             EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), static_cast<LRESULT>(want));
@@ -53,7 +55,8 @@ TEST_F(Button, ClicksChangeAutomaticKindsAndNotify)
 
 TEST_F(Button, ReleasingOutsideIsNoClickAndSpaceClicks)
 {
-    const HWND button = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTOCHECKBOX, { 5, 5, 100, 25 }, 7, "B");
+    const HWND button
+        = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTOCHECKBOX, { 5, 5, 100, 25 }, 7, "B");
     testkit::MouseDown(testkit::MouseButton::Left, testkit::ClientPoint(button, 3, 3));
     testkit::PumpMessages();
     EXPECT_TRUE(SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED);
@@ -77,11 +80,14 @@ TEST_F(Button, ReleasingOutsideIsNoClickAndSpaceClicks)
 
 TEST_F(Button, AutomaticRadioButtonsUncheckTheirGroupOnly)
 {
-    const HWND a = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON | WS_GROUP, { 5, 5, 90, 20 }, 1, "A");
+    const HWND a = dialogtest::CreateControl(
+        m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON | WS_GROUP, { 5, 5, 90, 20 }, 1, "A");
     SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    const HWND b = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON, { 5, 25, 90, 40 }, 2, "B");
+    const HWND b
+        = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON, { 5, 25, 90, 40 }, 2, "B");
     SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    const HWND other = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON | WS_GROUP, { 5, 45, 90, 60 }, 3, "C");
+    const HWND other = dialogtest::CreateControl(
+        m_parent, WC_BUTTONA, BS_AUTORADIOBUTTON | WS_GROUP, { 5, 45, 90, 60 }, 3, "C");
     SetWindowPos(other, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ClickOn(other);
     ClickOn(a);
@@ -102,7 +108,8 @@ TEST_F(Button, MessagesSetStatesStylesAndImages)
     SendMessageA(check, BM_SETSTATE, TRUE, 0);
     EXPECT_EQ(SendMessageA(check, BM_GETSTATE, 0, 0), BST_INDETERMINATE | BST_PUSHED);
 
-    const HWND push = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_PUSHBUTTON | BS_BITMAP, { 5, 55, 100, 80 }, 3);
+    const HWND push
+        = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_PUSHBUTTON | BS_BITMAP, { 5, 55, 100, 80 }, 3);
     EXPECT_EQ(SendMessageA(push, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON);
     SendMessageA(push, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     EXPECT_EQ(SendMessageA(push, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_DEFPUSHBUTTON);
@@ -110,7 +117,8 @@ TEST_F(Button, MessagesSetStatesStylesAndImages)
     HBITMAP first = CreateBitmap(8, 8, 1, 32, nullptr);
     HBITMAP second = CreateBitmap(8, 8, 1, 32, nullptr);
     EXPECT_EQ(SendMessageA(push, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(first)), 0);
-    EXPECT_EQ(SendMessageA(push, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(second)), reinterpret_cast<LRESULT>(first));
+    EXPECT_EQ(SendMessageA(push, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(second)),
+        reinterpret_cast<LRESULT>(first));
     EXPECT_EQ(SendMessageA(push, BM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
     DestroyWindow(push);
     DeleteObject(first);

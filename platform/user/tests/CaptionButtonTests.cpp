@@ -44,7 +44,10 @@ const char* ProbeClass()
 constexpr RECT kPlace { 100, 100, 400, 300 };
 
 // A point of the window in window coordinates, on the screen.
-POINT At(POINT local) { return { kPlace.left + local.x, kPlace.top + local.y }; }
+POINT At(POINT local)
+{
+    return { kPlace.left + local.x, kPlace.top + local.y };
+}
 
 class CaptionTest : public testing::Test {
 protected:
@@ -57,8 +60,9 @@ protected:
 
     HWND Create(DWORD style, DWORD exStyle = 0)
     {
-        const HWND hwnd = CreateWindowExA(exStyle, ProbeClass(), "Frame", style | WS_VISIBLE, kPlace.left,
-            kPlace.top, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top, nullptr, nullptr, nullptr, nullptr);
+        const HWND hwnd
+            = CreateWindowExA(exStyle, ProbeClass(), "Frame", style | WS_VISIBLE, kPlace.left, kPlace.top,
+                kPlace.right - kPlace.left, kPlace.bottom - kPlace.top, nullptr, nullptr, nullptr, nullptr);
         testkit::PumpMessages();
         return hwnd;
     }
@@ -109,7 +113,8 @@ TEST_F(CaptionTest, ButtonsPerStyleHitTestAndSendTheirCommands)
         EXPECT_EQ(HitTest(hwnd, At(c.at)), c.hit);
         testkit::Click(testkit::MouseButton::Left, At(c.at));
         testkit::PumpMessages();
-        const std::vector<WPARAM> want = c.command ? std::vector<WPARAM> { c.command } : std::vector<WPARAM> {};
+        const std::vector<WPARAM> want
+            = c.command ? std::vector<WPARAM> { c.command } : std::vector<WPARAM> {};
         EXPECT_EQ(g_sysCommands, want);
         EXPECT_EQ(GetCapture(), nullptr);
     }
@@ -143,10 +148,11 @@ TEST_F(CaptionTest, PressTracksTheMouseAndReleaseOutsideSendsNothing)
     EXPECT_FALSE(looksPushed());
     std::vector<bool> pushedWhileDown;
     testkit::ModalScript script;
-    script.Then([&](user::ModalLoop&) {
-              pushedWhileDown.push_back(looksPushed());
-              testkit::MouseMove(At({ 150, 150 }));
-          })
+    script
+        .Then([&](user::ModalLoop&) {
+            pushedWhileDown.push_back(looksPushed());
+            testkit::MouseMove(At({ 150, 150 }));
+        })
         .Then([&](user::ModalLoop&) {
             pushedWhileDown.push_back(looksPushed());
             testkit::MouseUp(testkit::MouseButton::Left, At({ 150, 150 }));
@@ -236,15 +242,16 @@ TEST_F(CaptionTest, SetIconKeepsBothSizesAndReturnsThePreviousOne)
     const HWND hwnd = Create(WS_OVERLAPPEDWINDOW);
     const HICON first = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL));
     // Not shared: a second handle of the same picture.
-    const auto second = static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    const auto second = static_cast<HICON>(LoadImageA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     ASSERT_NE(first, second);
     auto set = [&](WPARAM which, HICON icon) {
         return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_SETICON, which, reinterpret_cast<LPARAM>(icon)));
     };
-    auto get = [&](WPARAM which) { return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, which, 0)); };
+    auto get
+        = [&](WPARAM which) { return reinterpret_cast<HICON>(SendMessageA(hwnd, WM_GETICON, which, 0)); };
     EXPECT_EQ(get(ICON_BIG), nullptr);
     EXPECT_EQ(set(ICON_BIG, first), nullptr);
     EXPECT_EQ(set(ICON_SMALL, second), nullptr);

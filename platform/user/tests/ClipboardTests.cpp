@@ -52,7 +52,8 @@ TEST_F(ClipboardTest, EmptyingTellsThePreviousOwner)
 
     ASSERT_TRUE(OpenClipboard(m_second));
     EmptyClipboard();
-    EXPECT_EQ(usertest::LoggedOf({ WM_DESTROYCLIPBOARD }, m_first), std::vector<UINT> { WM_DESTROYCLIPBOARD });
+    EXPECT_EQ(
+        usertest::LoggedOf({ WM_DESTROYCLIPBOARD }, m_first), std::vector<UINT> { WM_DESTROYCLIPBOARD });
     EXPECT_EQ(GetClipboardOwner(), m_second);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
     CloseClipboard();

@@ -13,7 +13,8 @@ class ComboBox : public ControlTest {
 protected:
     HWND Make(DWORD style)
     {
-        m_combo = dialogtest::CreateControl(m_parent, WC_COMBOBOXA, style | WS_VSCROLL, { 5, 5, 155, 105 }, 20);
+        m_combo
+            = dialogtest::CreateControl(m_parent, WC_COMBOBOXA, style | WS_VSCROLL, { 5, 5, 155, 105 }, 20);
         for (const char* item : { "Red", "green", "Blue", "black" })
             SendMessageA(m_combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
         SetFocus(m_combo);
@@ -49,10 +50,15 @@ TEST_F(ComboBox, DropDownListsSelectSortedItemsAndShowThem)
     SendMessageA(m_combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
     EXPECT_STREQ(item, "black");
     EXPECT_EQ(SendMessageA(m_combo, CB_GETCURSEL, 0, 0), CB_ERR);
-    EXPECT_EQ(SendMessageA(m_combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("GR")), 2);
+    EXPECT_EQ(
+        SendMessageA(m_combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("GR")), 2);
     EXPECT_EQ(Text(), "green");
-    EXPECT_EQ(SendMessageA(m_combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("red")), 3);
-    EXPECT_EQ(SendMessageA(m_combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("re")), CB_ERR);
+    EXPECT_EQ(
+        SendMessageA(m_combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("red")),
+        3);
+    EXPECT_EQ(
+        SendMessageA(m_combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("re")),
+        CB_ERR);
     SendMessageA(m_combo, CB_SETITEMDATA, 3, 77);
     EXPECT_EQ(SendMessageA(m_combo, CB_GETITEMDATA, 3, 0), 77);
     // Setting the text of a drop-down list selects the item that matches it whole.
@@ -74,7 +80,8 @@ TEST_F(ComboBox, KeysAndTheDropDownNotifyInOrder)
     Press(VK_RETURN);
     EXPECT_FALSE(SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(Text(), "green");
-    EXPECT_EQ(Codes(), (std::vector<int> { CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP }));
+    EXPECT_EQ(Codes(),
+        (std::vector<int> { CBN_SELCHANGE, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP }));
 
     // Extended UI: F4 does nothing and the down arrow opens the list.
     dialogtest::Parent().notes.clear();
@@ -99,7 +106,8 @@ TEST_F(ComboBox, ClickingAnItemInTheDroppedListChoosesIt)
     RECT field;
     GetWindowRect(m_combo, &field);
     const int itemHeight = static_cast<int>(SendMessageA(m_combo, CB_GETITEMHEIGHT, 0, 0));
-    testkit::Click(testkit::MouseButton::Left, POINT { field.left + 10, field.bottom + itemHeight * 2 + itemHeight / 2 });
+    testkit::Click(testkit::MouseButton::Left,
+        POINT { field.left + 10, field.bottom + itemHeight * 2 + itemHeight / 2 });
     testkit::PumpMessages();
     EXPECT_FALSE(SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageA(m_combo, CB_GETCURSEL, 0, 0), 2);

@@ -23,7 +23,8 @@ INT_PTR CALLBACK NavigationProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
     if (msg == WM_INITDIALOG)
         return TRUE;
     if (msg == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-        g_final = { IsDlgButtonChecked(hDlg, kRadioA), IsDlgButtonChecked(hDlg, kRadioB), IsDlgButtonChecked(hDlg, kCheck) };
+        g_final = { IsDlgButtonChecked(hDlg, kRadioA), IsDlgButtonChecked(hDlg, kRadioB),
+            IsDlgButtonChecked(hDlg, kCheck) };
         EndDialog(hDlg, LOWORD(wParam));
         return TRUE;
     }
@@ -50,16 +51,13 @@ TEST(DialogNavigation, TabArrowsAndMnemonicsMoveTheFocus)
         int focusAfter;
     };
     const Move moves[] = {
-        { VK_TAB, Modifiers::None, kRadioA },
-        { VK_DOWN, Modifiers::None, kRadioB },   // and checks B
-        { VK_DOWN, Modifiers::None, kRadioA },   // C is disabled: the group wraps
-        { VK_TAB, Modifiers::None, kCheck },
-        { VK_TAB, Modifiers::Shift, kRadioA },
-        { 'N', Modifiers::Alt, kEdit },          // a label's mnemonic goes to the control after it
-        { 'C', Modifiers::Alt, kCheck },         // and toggles the check box
-        { VK_TAB, Modifiers::None, IDOK },
-        { VK_TAB, Modifiers::None, IDCANCEL },
-        { VK_TAB, Modifiers::None, kEdit },      // round to the first tab stop
+        { VK_TAB, Modifiers::None, kRadioA }, { VK_DOWN, Modifiers::None, kRadioB }, // and checks B
+        { VK_DOWN, Modifiers::None, kRadioA }, // C is disabled: the group wraps
+        { VK_TAB, Modifiers::None, kCheck }, { VK_TAB, Modifiers::Shift, kRadioA },
+        { 'N', Modifiers::Alt, kEdit }, // a label's mnemonic goes to the control after it
+        { 'C', Modifiers::Alt, kCheck }, // and toggles the check box
+        { VK_TAB, Modifiers::None, IDOK }, { VK_TAB, Modifiers::None, IDCANCEL },
+        { VK_TAB, Modifiers::None, kEdit }, // round to the first tab stop
     };
     testkit::ModalScript script;
     int expected = kEdit;

@@ -65,11 +65,13 @@ TEST(DialogPicture, SampleDialogLooksClassic)
         .Item(0x82, SS_WHITERECT | SS_SUNKEN, { 102, 42, 140, 66 }, 25, "")
         .Item(0x82, SS_CENTER | SS_SUNKEN, { 145, 42, 272, 54 }, 26, "Centered sunken")
         .Item(0x82, SS_RIGHT, { 145, 56, 272, 66 }, 27, "Right text")
-        .Item(0x83, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, { 7, 76, 95, 130 }, 40, "")
+        .Item(0x83, WS_BORDER | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP | LBS_NOINTEGRALHEIGHT,
+            { 7, 76, 95, 130 }, 40, "")
         .Item(0x85, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, { 102, 76, 182, 130 }, 41, "")
         .Item(0x85, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, { 190, 76, 272, 130 }, 42, "")
         .Item(0x81, WS_BORDER | WS_TABSTOP | ES_NUMBER, { 102, 96, 150, 108 }, 51, "")
-        .Item("msctls_updown32", UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS, { 150, 96, 160, 108 }, 52, "")
+        .Item("msctls_updown32", UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_ARROWKEYS,
+            { 150, 96, 160, 108 }, 52, "")
         .Item("SysTabControl32", WS_TABSTOP, { 7, 136, 150, 190 }, 50, "")
         .Item("msctls_progress32", 0, { 160, 114, 272, 124 }, 60, "")
         .Item("msctls_trackbar32", TBS_AUTOTICKS | WS_TABSTOP, { 160, 128, 272, 148 }, 61, "")
@@ -82,8 +84,8 @@ TEST(DialogPicture, SampleDialogLooksClassic)
     testkit::PumpMessages();
     // sample_dialog.png was made by this test and checked by eye: the classic grey face, sunken
     // edits and lists, raised buttons with the default one framed, etched group and line.
-    const auto result = testkit::CompareWithGolden(hDlg, GoldenPath("sample_dialog.png"),
-        std::filesystem::current_path().string(), 0);
+    const auto result = testkit::CompareWithGolden(
+        hDlg, GoldenPath("sample_dialog.png"), std::filesystem::current_path().string(), 0);
     EXPECT_TRUE(result.matches) << result.problem << ' ' << result.differingPixels << " pixels differ, see "
                                 << result.actualPath;
     usertest::ResetWindows();

@@ -9,7 +9,10 @@ namespace {
 
 using dialogtest::TemplateBuilder;
 
-INT_PTR CALLBACK PlainProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+INT_PTR CALLBACK PlainProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG;
+}
 
 RECT WindowRectOf(HWND hwnd)
 {

@@ -44,7 +44,9 @@ const std::vector<Damaged>& Resources()
         const std::vector<BYTE> good = Sample();
         std::vector<BYTE> tooMany = good;
         tooMany[8] = 40; // the item count, beyond what the bytes hold
-        auto cut = [&](size_t keep) { return std::vector<BYTE>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)); };
+        auto cut = [&](size_t keep) {
+            return std::vector<BYTE>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
+        };
         return std::vector<Damaged> {
             { 101, "sound", good },
             { 102, "cut inside the header", cut(10) },
@@ -63,7 +65,8 @@ HINSTANCE Module()
     static const bool registered = [] {
         size_t i = 0;
         for (const Damaged& d : Resources())
-            g_entries[i++] = { nullptr, 5, nullptr, d.id, d.bytes.data(), static_cast<DWORD>(d.bytes.size()) };
+            g_entries[i++]
+                = { nullptr, 5, nullptr, d.id, d.bytes.data(), static_cast<DWORD>(d.bytes.size()) };
         const std::vector<BYTE>& good = Resources().front().bytes;
         g_entries[i++] = { nullptr, 5, "SAMPLE", 0, good.data(), static_cast<DWORD>(good.size()) };
         return user::RegisterModuleResources(g_entries, i);
@@ -103,7 +106,8 @@ TEST_F(DialogResource, PictureStaticsLoadWhatTheirTitlesName)
     const HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PICTURES), m_owner, EndingProc, 0);
     ASSERT_NE(dialog, nullptr);
     const HWND icon = GetDlgItem(dialog, IDC_ICON);
-    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(LoadIconA(module, MAKEINTRESOURCEA(IDI_TOOL))));
+    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0),
+        reinterpret_cast<LRESULT>(LoadIconA(module, MAKEINTRESOURCEA(IDI_TOOL))));
     RECT rc;
     GetClientRect(icon, &rc);
     EXPECT_EQ(rc.right, 8);
@@ -122,7 +126,8 @@ TEST_F(DialogResource, PictureStaticsLoadWhatTheirTitlesName)
 
     // One taken back with STM_SETIMAGE belongs to the caller from then on.
     const HWND again = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_PICTURES), m_owner, EndingProc, 0);
-    const auto taken = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(again, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0));
+    const auto taken
+        = reinterpret_cast<HBITMAP>(SendDlgItemMessageA(again, IDC_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, 0));
     DestroyWindow(again);
     EXPECT_TRUE(GetObjectA(taken, sizeof bm, &bm));
     EXPECT_TRUE(DeleteObject(taken));

@@ -54,7 +54,8 @@ public:
         Word(0xFFFF), Word(classOrdinal);
         return End(text);
     }
-    TemplateBuilder& Item(const std::string& className, DWORD style, RECT rc, WORD id, const std::string& text)
+    TemplateBuilder& Item(
+        const std::string& className, DWORD style, RECT rc, WORD id, const std::string& text)
     {
         Begin(style, rc, id);
         String(className);
@@ -70,7 +71,10 @@ public:
     const std::vector<BYTE>& Bytes() const { return m_bytes; }
 
 private:
-    void Word(WORD w) { m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8)); }
+    void Word(WORD w)
+    {
+        m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
     void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
     void String(const std::string& s)
     {
@@ -110,9 +114,9 @@ private:
 
 // One notification a parent received.
 struct Note {
-    UINT msg;  // WM_COMMAND, WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
-    int id;    // control id
-    int code;  // notification or scroll code
+    UINT msg; // WM_COMMAND, WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
+    int id; // control id
+    int code; // notification or scroll code
     int value; // NMUPDOWN.iDelta for UDN_DELTAPOS, the position for scrolls
     bool operator==(const Note&) const = default;
 };
@@ -144,7 +148,8 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
-        r.notes.push_back({ msg, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam), static_cast<short>(HIWORD(wParam)) });
+        r.notes.push_back({ msg, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam),
+            static_cast<short>(HIWORD(wParam)) });
         return 0;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(lParam);

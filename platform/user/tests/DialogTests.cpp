@@ -45,7 +45,8 @@ INT_PTR CALLBACK TestDialogProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM)
 // An edit, then OK (default), Cancel and a third push button.
 TemplateBuilder SampleTemplate(TemplateBuilder::Form form = TemplateBuilder::Form::Standard)
 {
-    TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, { 20, 20, 220, 100 }, "Sample", form);
+    TemplateBuilder t(
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, { 20, 20, 220, 100 }, "Sample", form);
     t.Item(0x81, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, { 10, 10, 120, 24 }, kEdit, "text")
         .Item(0x80, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, { 140, 10, 190, 24 }, IDOK, "OK")
         .Item(0x80, BS_PUSHBUTTON | WS_TABSTOP, { 140, 30, 190, 44 }, IDCANCEL, "Cancel")
@@ -63,7 +64,10 @@ protected:
     }
     void TearDown() override { usertest::ResetWindows(); }
 
-    INT_PTR RunModal(const DLGTEMPLATE* t) { return DialogBoxIndirectParamA(nullptr, t, m_owner, TestDialogProc, 0); }
+    INT_PTR RunModal(const DLGTEMPLATE* t)
+    {
+        return DialogBoxIndirectParamA(nullptr, t, m_owner, TestDialogProc, 0);
+    }
 
     HWND m_owner = nullptr;
 };
@@ -81,9 +85,11 @@ TEST_F(Dialog, EnterEscapeAndTheDefaultButtonEndModalDialogs)
         std::vector<testkit::ModalStep> steps;
         INT_PTR want;
     };
-    const auto setDefault = [](user::ModalLoop& loop) { SendMessageA(loop.Window(), DM_SETDEFID, kOther, 0); };
+    const auto setDefault
+        = [](user::ModalLoop& loop) { SendMessageA(loop.Window(), DM_SETDEFID, kOther, 0); };
     const auto focusCancel = [](user::ModalLoop& loop) {
-        SendMessageA(loop.Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(loop.Window(), IDCANCEL)), TRUE);
+        SendMessageA(loop.Window(), WM_NEXTDLGCTL,
+            reinterpret_cast<WPARAM>(GetDlgItem(loop.Window(), IDCANCEL)), TRUE);
     };
     Case cases[] = {
         { "Enter presses the template's default button", { Press(VK_RETURN) }, IDOK },
@@ -117,7 +123,8 @@ TEST_F(Dialog, DefaultButtonFollowsTheFocusAndComesBack)
     TemplateBuilder t = SampleTemplate();
     const HWND hDlg = CreateDialogIndirectParamA(nullptr, t.Get(), m_owner, TestDialogProc, 0);
     ASSERT_NE(hDlg, nullptr);
-    const auto styleOf = [&](int id) { return GetWindowLongA(GetDlgItem(hDlg, id), GWL_STYLE) & BS_TYPEMASK; };
+    const auto styleOf
+        = [&](int id) { return GetWindowLongA(GetDlgItem(hDlg, id), GWL_STYLE) & BS_TYPEMASK; };
     EXPECT_EQ(SendMessageA(hDlg, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
     SendMessageA(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(hDlg, IDCANCEL)), TRUE);
     EXPECT_EQ(styleOf(IDCANCEL), BS_DEFPUSHBUTTON);
@@ -225,12 +232,12 @@ struct IntCase {
 constexpr IntCase kIntCases[] = {
     { "42", TRUE, 42, TRUE },
     { "  -17 ", TRUE, static_cast<UINT>(-17), TRUE },
-    { "-17", FALSE, 0, FALSE },          // no sign for unsigned numbers
+    { "-17", FALSE, 0, FALSE }, // no sign for unsigned numbers
     { "2147483647", TRUE, INT_MAX, TRUE },
-    { "2147483648", TRUE, 0, FALSE },     // beyond INT_MAX
+    { "2147483648", TRUE, 0, FALSE }, // beyond INT_MAX
     { "-2147483648", TRUE, static_cast<UINT>(INT_MIN), TRUE },
     { "4294967295", FALSE, UINT_MAX, TRUE },
-    { "4294967296", FALSE, 0, FALSE },    // beyond UINT_MAX
+    { "4294967296", FALSE, 0, FALSE }, // beyond UINT_MAX
     { "12abc", TRUE, 0, FALSE },
     { "", TRUE, 0, FALSE },
     { "+5", TRUE, 0, FALSE },

@@ -14,7 +14,8 @@ class Edit : public ControlTest {
 protected:
     HWND Make(DWORD style, const char* text = "")
     {
-        m_edit = dialogtest::CreateControl(m_parent, WC_EDITA, style | WS_BORDER, { 5, 5, 200, 25 }, 40, text);
+        m_edit
+            = dialogtest::CreateControl(m_parent, WC_EDITA, style | WS_BORDER, { 5, 5, 200, 25 }, 40, text);
         SetFocus(m_edit);
         dialogtest::Parent().notes.clear();
         return m_edit;
@@ -68,7 +69,8 @@ TEST_F(Edit, TextDoesNotGrowPastTheWidthWithoutAutoScroll)
     const size_t fitted = Text().size();
     EXPECT_GT(fitted, 5u);
     EXPECT_LT(fitted, 200u);
-    EXPECT_NE(std::find(dialogtest::Parent().notes.begin(), dialogtest::Parent().notes.end(), Note { WM_COMMAND, 40, EN_MAXTEXT, 0 }),
+    EXPECT_NE(std::find(dialogtest::Parent().notes.begin(), dialogtest::Parent().notes.end(),
+                  Note { WM_COMMAND, 40, EN_MAXTEXT, 0 }),
         dialogtest::Parent().notes.end());
 }
 
@@ -80,17 +82,17 @@ TEST_F(Edit, SelectionMessagesFollowTheDocumentedRules)
         DWORD wantStart, wantEnd;
     };
     const Case cases[] = {
-        { 1, 3, 1, 3 },
-        { 4, 2, 2, 4 },   // reversed: the lower is the start
-        { 0, -1, 0, 6 },  // -1 ends at the end of the text
-        { 2, 99, 2, 6 },  // clamped
-        { -1, 0, 6, 6 },  // -1 start removes the selection and keeps the caret
+        { 1, 3, 1, 3 }, { 4, 2, 2, 4 }, // reversed: the lower is the start
+        { 0, -1, 0, 6 }, // -1 ends at the end of the text
+        { 2, 99, 2, 6 }, // clamped
+        { -1, 0, 6, 6 }, // -1 start removes the selection and keeps the caret
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ',' << c.end);
         SendMessageA(m_edit, EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
         DWORD start = 99, end = 99;
-        const LRESULT both = SendMessageA(m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const LRESULT both = SendMessageA(
+            m_edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         EXPECT_EQ(start, c.wantStart);
         EXPECT_EQ(end, c.wantEnd);
         EXPECT_EQ(both, MAKELONG(c.wantStart, c.wantEnd));
@@ -120,9 +122,12 @@ TEST_F(Edit, NotificationsComeInOrder)
     Type("a");
     SetWindowTextA(m_edit, "new");
     const std::vector<Note> want {
-        { WM_COMMAND, 40, EN_KILLFOCUS, 0 }, { WM_COMMAND, 40, EN_SETFOCUS, 0 },
-        { WM_COMMAND, 40, EN_UPDATE, 0 }, { WM_COMMAND, 40, EN_CHANGE, 0 },
-        { WM_COMMAND, 40, EN_UPDATE, 0 }, { WM_COMMAND, 40, EN_CHANGE, 0 },
+        { WM_COMMAND, 40, EN_KILLFOCUS, 0 },
+        { WM_COMMAND, 40, EN_SETFOCUS, 0 },
+        { WM_COMMAND, 40, EN_UPDATE, 0 },
+        { WM_COMMAND, 40, EN_CHANGE, 0 },
+        { WM_COMMAND, 40, EN_UPDATE, 0 },
+        { WM_COMMAND, 40, EN_CHANGE, 0 },
     };
     EXPECT_EQ(dialogtest::NotesOf(WM_COMMAND), want);
 }
@@ -144,7 +149,8 @@ class EditClipboard : public dialogtest::ControlTest {
 protected:
     HWND Make(DWORD style, const char* text)
     {
-        return dialogtest::CreateControl(m_parent, WC_EDITA, style | ES_AUTOHSCROLL, { 5, 5, 200, 25 }, 41, text);
+        return dialogtest::CreateControl(
+            m_parent, WC_EDITA, style | ES_AUTOHSCROLL, { 5, 5, 200, 25 }, 41, text);
     }
     static std::string Text(HWND hwnd)
     {

@@ -12,9 +12,9 @@
 
 namespace {
 
+using testkit::MouseButton;
 using usertest::CreateRecorder;
 using usertest::LoggedOf;
-using testkit::MouseButton;
 
 class Input : public testing::Test {
 protected:

@@ -14,7 +14,8 @@ class ListBox : public ControlTest {
 protected:
     HWND Make(DWORD style, std::initializer_list<const char*> items)
     {
-        m_list = dialogtest::CreateControl(m_parent, WC_LISTBOXA, style | WS_BORDER | WS_VSCROLL, { 5, 5, 150, 125 }, 30);
+        m_list = dialogtest::CreateControl(
+            m_parent, WC_LISTBOXA, style | WS_BORDER | WS_VSCROLL, { 5, 5, 150, 125 }, 30);
         for (const char* item : items)
             SendMessageA(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
         dialogtest::Parent().notes.clear();
@@ -30,13 +31,15 @@ protected:
     {
         RECT rc;
         SendMessageA(m_list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
-        testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(m_list, rc.left + 2, rc.top + 2), modifiers);
+        testkit::Click(
+            testkit::MouseButton::Left, testkit::ClientPoint(m_list, rc.left + 2, rc.top + 2), modifiers);
         testkit::PumpMessages();
     }
     std::vector<int> Selected() const
     {
         std::vector<int> items(static_cast<size_t>(SendMessageA(m_list, LB_GETCOUNT, 0, 0)));
-        const auto n = SendMessageA(m_list, LB_GETSELITEMS, items.size(), reinterpret_cast<LPARAM>(items.data()));
+        const auto n
+            = SendMessageA(m_list, LB_GETSELITEMS, items.size(), reinterpret_cast<LPARAM>(items.data()));
         items.resize(static_cast<size_t>(std::max<LRESULT>(n, 0)));
         return items;
     }
@@ -65,8 +68,8 @@ TEST_F(ListBox, SearchesIgnoreCaseAndWrapAfterTheStart)
     const Case cases[] = {
         { LB_FINDSTRING, -1, "AP", 0 },
         { LB_FINDSTRING, 0, "ap", 1 },
-        { LB_FINDSTRING, 3, "ap", 0 },       // wraps past the end
-        { LB_FINDSTRING, -1, "", 0 },        // an empty prefix matches the first item
+        { LB_FINDSTRING, 3, "ap", 0 }, // wraps past the end
+        { LB_FINDSTRING, -1, "", 0 }, // an empty prefix matches the first item
         { LB_FINDSTRING, -1, "cherry", LB_ERR },
         { LB_FINDSTRINGEXACT, -1, "APPLE", 0 },
         { LB_FINDSTRINGEXACT, 0, "apple", 3 },
@@ -74,9 +77,11 @@ TEST_F(ListBox, SearchesIgnoreCaseAndWrapAfterTheStart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.msg << ' ' << c.start << " \"" << c.text << '"');
-        EXPECT_EQ(SendMessageA(m_list, c.msg, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)), c.want);
+        EXPECT_EQ(SendMessageA(m_list, c.msg, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)),
+            c.want);
     }
-    EXPECT_EQ(SendMessageA(m_list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban")), 2);
+    EXPECT_EQ(
+        SendMessageA(m_list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ban")), 2);
     EXPECT_EQ(SendMessageA(m_list, LB_GETCURSEL, 0, 0), 2);
     EXPECT_TRUE(dialogtest::Parent().notes.empty()); // programs changing the selection hear nothing
 }
@@ -112,7 +117,7 @@ TEST_F(ListBox, ExtendedSelectionUsesTheAnchorAndCaret)
     using M = testkit::Modifiers;
     struct Step {
         const char* what;
-        int item;  // clicked, or -1 for a key
+        int item; // clicked, or -1 for a key
         int vk;
         M modifiers;
         std::vector<int> selected;
@@ -163,7 +168,8 @@ TEST_F(ListBox, ItemDataAndInsertionBounds)
 {
     Make(0, { "a" });
     EXPECT_EQ(SendMessageA(m_list, LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
-    EXPECT_EQ(SendMessageA(m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("last")), 2);
+    EXPECT_EQ(
+        SendMessageA(m_list, LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("last")), 2);
     EXPECT_EQ(SendMessageA(m_list, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("x")), LB_ERR);
     EXPECT_EQ(SendMessageA(m_list, LB_SETITEMDATA, 1, 0x1234), LB_OKAY);
     EXPECT_EQ(SendMessageA(m_list, LB_GETITEMDATA, 1, 0), 0x1234);
@@ -186,7 +192,7 @@ TEST_F(ListBox, OwnerDrawnVariableItemsTakeTheMeasuredHeights)
 {
     SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MeasuringParent));
     m_list = dialogtest::CreateControl(m_parent, WC_LISTBOXA, LBS_OWNERDRAWVARIABLE, { 5, 5, 150, 125 }, 30);
-    SendMessageA(m_list, LB_ADDSTRING, 0, 4);  // data, not text: the list has no strings
+    SendMessageA(m_list, LB_ADDSTRING, 0, 4); // data, not text: the list has no strings
     SendMessageA(m_list, LB_ADDSTRING, 0, 20);
     EXPECT_EQ(SendMessageA(m_list, LB_GETITEMHEIGHT, 0, 0), 14);
     EXPECT_EQ(SendMessageA(m_list, LB_GETITEMHEIGHT, 1, 0), 30);

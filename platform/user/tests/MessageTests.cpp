@@ -76,8 +76,13 @@ TEST_F(Messages, TranslateMakesCharactersFromKeys)
         int want; // 0: no character
     };
     const Case cases[] = {
-        { 'A', false, 'a' }, { 'A', true, 'A' }, { '1', true, '!' }, { VK_RETURN, false, '\r' },
-        { VK_ESCAPE, false, 0x1B }, { VK_LEFT, false, 0 }, { VK_F1, false, 0 },
+        { 'A', false, 'a' },
+        { 'A', true, 'A' },
+        { '1', true, '!' },
+        { VK_RETURN, false, '\r' },
+        { VK_ESCAPE, false, 0x1B },
+        { VK_LEFT, false, 0 },
+        { VK_F1, false, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vk);
@@ -118,7 +123,8 @@ LRESULT CALLBACK Subclass(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 TEST_F(Messages, SubclassingThroughPointerSizedMemory)
 {
     g_subclassCalls = 0;
-    g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
+    g_previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Subclass)));
     ASSERT_NE(g_previous, nullptr);
     EXPECT_EQ(SendMessageA(m_hwnd, WM_USER + 9, 0, 0), 42);
     SendMessageA(m_hwnd, WM_USER + 10, 0, 0); // passed on to the recorder

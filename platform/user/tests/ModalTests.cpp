@@ -111,7 +111,8 @@ TEST_F(Modal, PopupMenusAreChosenFromScripts)
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, m_owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(msg.wParam), 32771);
-    EXPECT_EQ(usertest::LoggedOf({ WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP }, m_owner).size(), 9u);
+    EXPECT_EQ(
+        usertest::LoggedOf({ WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP }, m_owner).size(), 9u);
     // Unscripted, a menu closes without a command.
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, m_owner, nullptr), 0);
     DestroyMenu(menu);

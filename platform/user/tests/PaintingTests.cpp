@@ -15,7 +15,10 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-COLORREF ScreenPixel(int x, int y) { return gdi::ColorRefFromPixel(gdi::Desktop().At(x, y)); }
+COLORREF ScreenPixel(int x, int y)
+{
+    return gdi::ColorRefFromPixel(gdi::Desktop().At(x, y));
+}
 
 // Paints its whole client area in the colour kept in GWLP_USERDATA; counts paints and erases.
 int g_paints = 0;
@@ -48,8 +51,8 @@ HWND CreateSolid(DWORD style, RECT rc, COLORREF color, HWND parent = nullptr)
         return RegisterClassA(&wc) != 0;
     }();
     EXPECT_TRUE(registered);
-    HWND hwnd = CreateWindowExA(0, "UserTestSolid", "", style & ~WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
-        rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(0, "UserTestSolid", "", style & ~WS_VISIBLE, rc.left, rc.top,
+        rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(color));
     if (style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOWNA);
@@ -101,7 +104,8 @@ TEST_F(Painting, ChildrenAreClippedOnlyWithClipChildren)
         DWORD parentStyle;
         COLORREF childPixelAfterParentDraws;
     };
-    const Case cases[] = { { WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, kGreen }, { WS_POPUP | WS_VISIBLE, kRed } };
+    const Case cases[]
+        = { { WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, kGreen }, { WS_POPUP | WS_VISIBLE, kRed } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parentStyle);
         HWND parent = CreateSolid(c.parentStyle, { 100, 100, 300, 300 }, kBlue);

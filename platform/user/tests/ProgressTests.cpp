@@ -3,7 +3,7 @@
 
 namespace {
 
-class Progress : public dialogtest::ControlTest {};
+class Progress : public dialogtest::ControlTest { };
 
 TEST_F(Progress, StepsClampAndStartOver)
 {

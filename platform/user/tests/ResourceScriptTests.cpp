@@ -68,7 +68,8 @@ TEST_F(ResourceScript, ExpressionsAndDefaultStyles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
-        const rescomp::ParseResult r = Parse(std::string("1 DIALOG 0, 0, 10, 10\nBEGIN\n") + c.control + "\nEND\n");
+        const rescomp::ParseResult r
+            = Parse(std::string("1 DIALOG 0, 0, 10, 10\nBEGIN\n") + c.control + "\nEND\n");
         ASSERT_EQ(r.error, "");
         // A header with no menu, class, caption or font takes 24 bytes; the item's style leads it.
         ASSERT_GE(r.resources.at(0).data.size(), 28u);
@@ -86,7 +87,8 @@ TEST_F(ResourceScript, ErrorsNameTheLineAndTheFault)
         { "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"x\", 1, 0, 0, 5\nEND\n", ":4: ',' was expected" },
         { "1 DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP | WS_NOSUCH\nBEGIN\nEND\n", ":2: unknown name WS_NOSUCH" },
         { "1 DIALOG 0, 0, 40000, 10\nBEGIN\nEND\n", ":1: a coordinate must lie in -32768..32767" },
-        { "1 DIALOG 0, 0, 10, 10\nBEGIN\n  SLIDER 1, 0, 0, 1, 1\nEND\n", ":3: unknown control statement SLIDER" },
+        { "1 DIALOG 0, 0, 10, 10\nBEGIN\n  SLIDER 1, 0, 0, 1, 1\nEND\n",
+            ":3: unknown control statement SLIDER" },
         { "1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"x\", 1, (1 + 2, 0, 1, 1\nEND\n", ":3: ')' was expected" },
         { "1 MENU\nBEGIN\n  POPUP \"a\"\n  BEGIN\n", ":5: MENUITEM, POPUP or END was expected" },
         { "1 MENU\nBEGIN\n  MENUITEM \"a\"\nEND\n", ":4: ',' was expected" },

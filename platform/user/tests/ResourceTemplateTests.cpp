@@ -40,16 +40,124 @@ TEST(ResourceTemplates, DialogHeaderAndControlsInTheStandardForm)
     // Style with WS_CAPTION and DS_SETFONT added, four items, the rectangle, no menu or class,
     // the caption and the font; then LTEXT and EDITTEXT, each on a four-byte boundary.
     const std::vector<BYTE> golden = {
-        0xC0, 0x00, 0xC0, 0x80, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x0A, 0x00, 0x14, 0x00, 0x78, 0x00,
-        0x3C, 0x00, 0x00, 0x00, 0x00, 0x00, 'S', 0, 'a', 0, 'm', 0, 'p', 0, 'l', 0,
-        'e', 0, 0, 0, 0x08, 0x00, 'H', 0, 'e', 0, 'l', 0, 'v', 0, 0, 0,
+        0xC0,
+        0x00,
+        0xC0,
+        0x80,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x04,
+        0x00,
+        0x0A,
+        0x00,
+        0x14,
+        0x00,
+        0x78,
+        0x00,
+        0x3C,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        'S',
+        0,
+        'a',
+        0,
+        'm',
+        0,
+        'p',
+        0,
+        'l',
+        0,
+        'e',
+        0,
+        0,
+        0,
+        0x08,
+        0x00,
+        'H',
+        0,
+        'e',
+        0,
+        'l',
+        0,
+        'v',
+        0,
+        0,
+        0,
         // LTEXT: WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, id -1, the static atom, the text.
-        0x00, 0x00, 0x02, 0x50, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x05, 0x00, 0x1E, 0x00, 0x08, 0x00,
-        0xFF, 0xFF, 0xFF, 0xFF, 0x82, 0x00, '&', 0, 'N', 0, 'a', 0, 'm', 0, 'e', 0,
-        ':', 0, 0, 0, 0x00, 0x00, 0x00, 0x00,
+        0x00,
+        0x00,
+        0x02,
+        0x50,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x05,
+        0x00,
+        0x05,
+        0x00,
+        0x1E,
+        0x00,
+        0x08,
+        0x00,
+        0xFF,
+        0xFF,
+        0xFF,
+        0xFF,
+        0x82,
+        0x00,
+        '&',
+        0,
+        'N',
+        0,
+        'a',
+        0,
+        'm',
+        0,
+        'e',
+        0,
+        ':',
+        0,
+        0,
+        0,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
         // EDITTEXT: the default ES_LEFT | WS_BORDER | WS_TABSTOP with ES_AUTOHSCROLL, less WS_BORDER.
-        0x80, 0x00, 0x01, 0x50, 0x00, 0x00, 0x00, 0x00, 0x28, 0x00, 0x05, 0x00, 0x46, 0x00, 0x0C, 0x00,
-        0xE9, 0x03, 0xFF, 0xFF, 0x81, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x80,
+        0x00,
+        0x01,
+        0x50,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x28,
+        0x00,
+        0x05,
+        0x00,
+        0x46,
+        0x00,
+        0x0C,
+        0x00,
+        0xE9,
+        0x03,
+        0xFF,
+        0xFF,
+        0x81,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
+        0x00,
     };
     EXPECT_EQ(Slice(dialog, 0, golden.size()), golden);
     // CONTROL with a common control's class keeps the class name as text.
@@ -65,9 +173,9 @@ TEST(ResourceTemplates, ExtendedDialogCarriesHelpIdsFontAndMenu)
     const std::vector<BYTE> dialog = ResourceBytes(MAKEINTRESOURCE(IDD_SAMPLE_EX), RT_DIALOG);
     const std::vector<BYTE> header = {
         0x01, 0x00, 0xFF, 0xFF, 77, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x00, 0x00, 0x80, // version, help id, styles
-        0x01, 0x00, 0, 0, 0, 0, 100, 0, 40, 0,                                     // one item, the rectangle
-        0xFF, 0xFF, 0x2C, 0x01, 0x00, 0x00, 0x00, 0x00,                            // menu 300, no class or caption
-        9, 0, 0xBC, 0x02, 1, 0, 'T', 0,                                            // 9 pt, weight 700, italic
+        0x01, 0x00, 0, 0, 0, 0, 100, 0, 40, 0, // one item, the rectangle
+        0xFF, 0xFF, 0x2C, 0x01, 0x00, 0x00, 0x00, 0x00, // menu 300, no class or caption
+        9, 0, 0xBC, 0x02, 1, 0, 'T', 0, // 9 pt, weight 700, italic
     };
     EXPECT_EQ(Slice(dialog, 0, header.size()), header);
     // The check box: help id 5, WS_EX_CLIENTEDGE, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, id as a DWORD.
@@ -111,7 +219,8 @@ TEST(ResourceTemplates, LoadMenuBuildsItemsAndFlags)
         for (int position : c.path)
             menu = GetSubMenu(menu, position);
         ASSERT_TRUE(menu);
-        EXPECT_EQ(GetMenuItemCount(menu), c.path.empty() ? (c.menu == IDM_MAIN ? 2 : 1) : (c.menu == IDM_MAIN ? 3 : 2));
+        EXPECT_EQ(GetMenuItemCount(menu),
+            c.path.empty() ? (c.menu == IDM_MAIN ? 2 : 1) : (c.menu == IDM_MAIN ? 3 : 2));
         EXPECT_EQ(MenuText(menu, c.position), c.text);
         EXPECT_EQ(GetMenuItemID(menu, c.position), c.id);
         const UINT state = GetMenuState(menu, static_cast<UINT>(c.position), MF_BYPOSITION);
@@ -142,7 +251,8 @@ const std::vector<std::vector<BYTE>>& CutMenus()
     static user::ResourceEntry entries[4];
     static const bool registered = [] {
         for (size_t i = 0; i < cuts.size(); ++i)
-            entries[i] = { nullptr, 4, nullptr, static_cast<WORD>(900 + i), cuts[i].data(), static_cast<DWORD>(cuts[i].size()) };
+            entries[i] = { nullptr, 4, nullptr, static_cast<WORD>(900 + i), cuts[i].data(),
+                static_cast<DWORD>(cuts[i].size()) };
         return user::RegisterModuleResources(entries, cuts.size());
     }();
     (void)registered;
@@ -278,8 +388,8 @@ TEST(ResourceTemplates, LoadIconDrawsMaskAndColour)
 
 TEST(ResourceTemplates, CursorsAndIconInfo)
 {
-    HCURSOR cursor = static_cast<HCURSOR>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
+    HCURSOR cursor = static_cast<HCURSOR>(LoadImageA(
+        GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDC_HAND_CURSOR), IMAGE_CURSOR, 0, 0, LR_DEFAULTCOLOR));
     ASSERT_TRUE(cursor);
     ICONINFO info {};
     ASSERT_TRUE(GetIconInfo(cursor, &info));

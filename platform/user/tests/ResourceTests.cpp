@@ -21,14 +21,12 @@ TEST(Resources, LoadStringReadsTheModulesTables)
         const char* want;
     };
     const Case cases[] = {
-        { 1, 64, "First" },
-        { IDS_PROGRAM_TITLE, 64, "Web Page Designer" },
+        { 1, 64, "First" }, { IDS_PROGRAM_TITLE, 64, "Web Page Designer" },
         { IDS_QUOTED, 64, "Say \"hi\"\tthen\nleave" },
         { IDS_ACCENTED, 64, "Caf\xE9 \xE0 la cr\xE8me" }, // UTF-8 in the script, code page 1252 out
-        { IDS_SECOND_BLOCK, 64, "Thirty-three" },
-        { IDS_LONG, 5, "0123" },                          // cut and terminated
-        { 2, 64, "" },                                    // an empty slot of a block
-        { 500, 64, "" },                                  // a block that does not exist
+        { IDS_SECOND_BLOCK, 64, "Thirty-three" }, { IDS_LONG, 5, "0123" }, // cut and terminated
+        { 2, 64, "" }, // an empty slot of a block
+        { 500, 64, "" }, // a block that does not exist
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -8,7 +8,7 @@ namespace {
 
 using dialogtest::Note;
 
-class ScrollBarControl : public dialogtest::ControlTest {};
+class ScrollBarControl : public dialogtest::ControlTest { };
 
 TEST_F(ScrollBarControl, MessagesAndClicks)
 {
@@ -22,13 +22,13 @@ TEST_F(ScrollBarControl, MessagesAndClicks)
     EXPECT_EQ(high, 50);
     SendMessageA(bar, SBM_SETPOS, 25, TRUE);
     dialogtest::Parent().notes.clear();
-    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 4));    // the up arrow
-    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 195));  // the down arrow
-    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 30));   // the track above the thumb
+    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 4)); // the up arrow
+    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 195)); // the down arrow
+    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(bar, 8, 30)); // the track above the thumb
     testkit::PumpMessages();
     const std::vector<Note> want { { WM_VSCROLL, 90, SB_LINEUP, 0 }, { WM_VSCROLL, 90, SB_ENDSCROLL, 0 },
-        { WM_VSCROLL, 90, SB_LINEDOWN, 0 }, { WM_VSCROLL, 90, SB_ENDSCROLL, 0 }, { WM_VSCROLL, 90, SB_PAGEUP, 0 },
-        { WM_VSCROLL, 90, SB_ENDSCROLL, 0 } };
+        { WM_VSCROLL, 90, SB_LINEDOWN, 0 }, { WM_VSCROLL, 90, SB_ENDSCROLL, 0 },
+        { WM_VSCROLL, 90, SB_PAGEUP, 0 }, { WM_VSCROLL, 90, SB_ENDSCROLL, 0 } };
     EXPECT_EQ(dialogtest::NotesOf(WM_VSCROLL), want);
     EXPECT_EQ(SendMessageA(bar, SBM_GETPOS, 0, 0), 25); // the parent moves it, not the bar
 }

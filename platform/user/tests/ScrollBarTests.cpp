@@ -30,12 +30,12 @@ TEST_F(ScrollBars, InfoIsClampedToRangeAndPage)
         int wantPos;
     };
     const Case cases[] = {
-        { 0, 99, 10, 50, 10, 50 },   // plain
-        { 0, 99, 10, 95, 10, 90 },   // the last page starts at max - page + 1
-        { 0, 99, 10, -5, 10, 0 },    // below the range
-        { 0, 99, 500, 30, 100, 0 },  // a page larger than the range
-        { -50, 50, 0, 50, 0, 50 },   // no page: up to max
-        { 10, 5, 0, 7, 0, 10 },      // max below min collapses the range
+        { 0, 99, 10, 50, 10, 50 }, // plain
+        { 0, 99, 10, 95, 10, 90 }, // the last page starts at max - page + 1
+        { 0, 99, 10, -5, 10, 0 }, // below the range
+        { 0, 99, 500, 30, 100, 0 }, // a page larger than the range
+        { -50, 50, 0, 50, 0, 50 }, // no page: up to max
+        { 10, 5, 0, 7, 0, 10 }, // max below min collapses the range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " page " << c.page << " pos " << c.pos);

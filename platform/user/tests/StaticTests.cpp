@@ -10,12 +10,14 @@ namespace {
 
 using dialogtest::Note;
 
-class Static : public dialogtest::ControlTest {};
+class Static : public dialogtest::ControlTest { };
 
 TEST_F(Static, ClicksNotifyOnlyWithSsNotify)
 {
-    const HWND quiet = dialogtest::CreateControl(m_parent, WC_STATICA, SS_LEFT, { 5, 5, 100, 25 }, 1, "Quiet");
-    const HWND notifying = dialogtest::CreateControl(m_parent, WC_STATICA, SS_LEFT | SS_NOTIFY, { 5, 30, 100, 50 }, 2, "Notify");
+    const HWND quiet
+        = dialogtest::CreateControl(m_parent, WC_STATICA, SS_LEFT, { 5, 5, 100, 25 }, 1, "Quiet");
+    const HWND notifying = dialogtest::CreateControl(
+        m_parent, WC_STATICA, SS_LEFT | SS_NOTIFY, { 5, 30, 100, 50 }, 2, "Notify");
     testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(quiet, 3, 3));
     testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(notifying, 3, 3));
     testkit::PumpMessages();
@@ -27,8 +29,8 @@ TEST_F(Static, BitmapsSizeTheStaticUnlessCentred)
 {
     HBITMAP picture = CreateBitmap(40, 30, 1, 32, nullptr);
     const HWND plain = dialogtest::CreateControl(m_parent, WC_STATICA, SS_BITMAP, { 5, 5, 15, 15 }, 3);
-    const HWND centred = dialogtest::CreateControl(m_parent, WC_STATICA, SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN,
-        { 5, 60, 105, 160 }, 4);
+    const HWND centred = dialogtest::CreateControl(
+        m_parent, WC_STATICA, SS_BITMAP | SS_CENTERIMAGE | SS_SUNKEN, { 5, 60, 105, 160 }, 4);
     EXPECT_EQ(SendMessageA(plain, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture)), 0);
     SendMessageA(centred, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     RECT rc;
@@ -47,10 +49,12 @@ TEST_F(Static, IconsSizeTheStaticAndDrawThroughTheirMask)
 {
     // tool.ico: 8 × 8, its left half transparent, its right half red under a blue top row.
     const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL));
-    const auto other = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL), IMAGE_ICON, 0, 0, 0));
+    const auto other = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCE(IDI_TOOL), IMAGE_ICON, 0, 0, 0));
     ASSERT_TRUE(icon && other);
     const HWND plain = dialogtest::CreateControl(m_parent, WC_STATICA, SS_ICON, { 5, 5, 45, 45 }, 5);
-    const HWND centred = dialogtest::CreateControl(m_parent, WC_STATICA, SS_ICON | SS_CENTERIMAGE, { 60, 5, 80, 25 }, 6);
+    const HWND centred
+        = dialogtest::CreateControl(m_parent, WC_STATICA, SS_ICON | SS_CENTERIMAGE, { 60, 5, 80, 25 }, 6);
     EXPECT_EQ(SendMessageA(plain, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0), 0);
     EXPECT_EQ(SendMessageA(centred, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(other)), 0);
     RECT rc;
@@ -72,7 +76,8 @@ TEST_F(Static, IconsSizeTheStaticAndDrawThroughTheirMask)
     EXPECT_EQ(GetPixel(hdc, 6 + 9, 6 + 3), background); // right of the icon
     ReleaseDC(centred, hdc);
 
-    EXPECT_EQ(SendMessageA(plain, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(other)), reinterpret_cast<LRESULT>(icon));
+    EXPECT_EQ(SendMessageA(plain, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(other)),
+        reinterpret_cast<LRESULT>(icon));
     DestroyWindow(plain);
     DestroyWindow(centred);
     DestroyIcon(other);

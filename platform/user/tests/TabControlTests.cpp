@@ -20,7 +20,8 @@ protected:
             item.mask = TCIF_TEXT | TCIF_PARAM;
             item.pszText = const_cast<LPSTR>(name);
             item.lParam = static_cast<LPARAM>(name[0]);
-            SendMessageA(m_tab, TCM_INSERTITEMA, 99, reinterpret_cast<LPARAM>(&item)); // past the end: appended
+            SendMessageA(
+                m_tab, TCM_INSERTITEMA, 99, reinterpret_cast<LPARAM>(&item)); // past the end: appended
         }
         dialogtest::Parent().notes.clear();
     }

@@ -69,7 +69,10 @@ TEST_F(Timers, KillStopsAndDestroyKills)
 }
 
 int g_procCalls = 0;
-void CALLBACK CountTimer(HWND, UINT, UINT_PTR, DWORD) { ++g_procCalls; }
+void CALLBACK CountTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_procCalls;
+}
 
 TEST_F(Timers, ProceduresRunAndForgedTimerMessagesDoNot)
 {

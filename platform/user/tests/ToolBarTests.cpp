@@ -38,7 +38,8 @@ protected:
     {
         ControlTest::SetUp();
         SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TipTextParent));
-        m_bar = dialogtest::CreateControl(m_parent, TOOLBARCLASSNAMEA, TBSTYLE_TOOLTIPS, { 0, 0, 300, 30 }, 0xE800);
+        m_bar = dialogtest::CreateControl(
+            m_parent, TOOLBARCLASSNAMEA, TBSTYLE_TOOLTIPS, { 0, 0, 300, 30 }, 0xE800);
         SendMessageA(m_bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         SendMessageA(m_bar, TB_SETBITMAPSIZE, 0, MAKELONG(20, 20));
         m_strip = CreateBitmap(100, 20, 1, 32, nullptr);
@@ -145,9 +146,10 @@ TEST_F(ToolBar, TooltipsShowAfterTheHoverDelay)
 TEST_F(ToolBar, ToolTipsWithFixedTextsSubclassTheirWindow)
 {
     testkit::VirtualClock clock;
-    const HWND target = dialogtest::CreateControl(m_parent, WC_STATICA, SS_NOTIFY, { 10, 100, 110, 130 }, 70, "x");
-    const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_parent,
-        nullptr, nullptr, nullptr);
+    const HWND target
+        = dialogtest::CreateControl(m_parent, WC_STATICA, SS_NOTIFY, { 10, 100, 110, 130 }, 70, "x");
+    const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
+        m_parent, nullptr, nullptr, nullptr);
     TOOLINFOA info {};
     info.cbSize = sizeof info;
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -178,7 +180,7 @@ TEST_F(ToolBar, BitmapsNamedByModuleAndIdAreLoaded)
     EXPECT_EQ(SendMessageA(bar, TB_ADDBITMAP, 2, reinterpret_cast<LPARAM>(&add)), 0);
     const TBADDBITMAP refused[] = {
         { reinterpret_cast<HINSTANCE>(-1), 1 }, // the system's standard images
-        { GetModuleHandleA(nullptr), 4242 },   // no such bitmap
+        { GetModuleHandleA(nullptr), 4242 }, // no such bitmap
         { GetModuleHandleA(nullptr), 0x10000 | IDR_TOOLS }, // not a resource id, though its low word is
     };
     for (TBADDBITMAP r : refused)
@@ -203,8 +205,8 @@ TEST_F(ToolBar, BitmapsNamedByModuleAndIdAreLoaded)
 
 TEST_F(ToolBar, ToolTipTextsMayNameStringResources)
 {
-    const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_parent,
-        nullptr, nullptr, nullptr);
+    const HWND tips = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0,
+        m_parent, nullptr, nullptr, nullptr);
     auto textOf = [&](UINT_PTR id) {
         char text[400] {};
         TOOLINFOA query {};

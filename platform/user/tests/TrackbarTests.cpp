@@ -7,7 +7,7 @@ namespace {
 
 using dialogtest::Note;
 
-class Trackbar : public dialogtest::ControlTest {};
+class Trackbar : public dialogtest::ControlTest { };
 
 TEST_F(Trackbar, KeysAndClicksMoveWithinTheRangeAndReport)
 {

@@ -14,8 +14,8 @@ protected:
     HWND MakeWithBuddy(DWORD style)
     {
         m_buddy = dialogtest::CreateControl(m_parent, WC_EDITA, ES_AUTOHSCROLL, { 10, 10, 110, 30 }, 60);
-        m_spin = dialogtest::CreateControl(m_parent, UPDOWN_CLASSA, style | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT,
-            { 0, 0, 16, 20 }, 61);
+        m_spin = dialogtest::CreateControl(m_parent, UPDOWN_CLASSA,
+            style | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT, { 0, 0, 16, 20 }, 61);
         dialogtest::Parent().notes.clear();
         return m_spin;
     }
@@ -23,7 +23,8 @@ protected:
     {
         RECT rc;
         GetClientRect(m_spin, &rc);
-        testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(m_spin, rc.right / 2, up ? 2 : rc.bottom - 2));
+        testkit::Click(
+            testkit::MouseButton::Left, testkit::ClientPoint(m_spin, rc.right / 2, up ? 2 : rc.bottom - 2));
         testkit::PumpMessages();
     }
     std::string BuddyText() const
@@ -79,7 +80,7 @@ TEST_F(UpDown, BuddiesAreFoundAlignedAndRead)
     RECT buddy, spin;
     GetWindowRect(m_buddy, &buddy);
     GetWindowRect(m_spin, &spin);
-    EXPECT_EQ(buddy.right, spin.left);          // the buddy narrowed to make room
+    EXPECT_EQ(buddy.right, spin.left); // the buddy narrowed to make room
     EXPECT_EQ(spin.right - spin.left, 16);
     EXPECT_EQ(spin.bottom - spin.top, buddy.bottom - buddy.top);
 

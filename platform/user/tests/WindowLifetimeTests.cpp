@@ -24,7 +24,8 @@ TEST_F(WindowLifetime, ChildCreationSequence)
     HWND child = CreateRecorder(WS_CHILD | WS_VISIBLE, { 5, 6, 55, 46 }, parent, 7);
     ASSERT_TRUE(child);
     const std::vector<UINT> want { WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW };
-    EXPECT_EQ(LoggedOf({ WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW }, child), want);
+    EXPECT_EQ(
+        LoggedOf({ WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW }, child), want);
     EXPECT_EQ(LoggedOf({ WM_PARENTNOTIFY }, parent), std::vector<UINT> { WM_PARENTNOTIFY });
     EXPECT_EQ(GetDlgCtrlID(child), 7);
     EXPECT_EQ(GetDlgItem(parent, 7), child);
@@ -84,7 +85,8 @@ TEST_F(WindowLifetime, CreateRefusedDestroysTheWindow)
     wc.lpfnWndProc = RefuseCreate;
     wc.lpszClassName = "UserTestRefuse";
     RegisterClassA(&wc);
-    EXPECT_EQ(CreateWindowExA(0, "UserTestRefuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(
+        CreateWindowExA(0, "UserTestRefuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
         nullptr);
     EXPECT_EQ(LoggedOf({ WM_CREATE, WM_DESTROY, WM_NCDESTROY }),
         (std::vector<UINT> { WM_CREATE, WM_DESTROY, WM_NCDESTROY }));
@@ -92,7 +94,8 @@ TEST_F(WindowLifetime, CreateRefusedDestroysTheWindow)
 
 TEST_F(WindowLifetime, BadArgumentsFail)
 {
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
     EXPECT_EQ(CreateRecorder(WS_CHILD, { 0, 0, 1, 1 }), nullptr); // a child needs a parent
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));

@@ -17,9 +17,9 @@ struct Source {
 };
 
 const Source kSources[] = {
-    {"american-english", {"USA.dct"}},
-    {"british-english", {"UK.dct"}},
-    {"american-english-large", {"USA_Big1.dct", "USA_Big2.dct"}},
+    { "american-english", { "USA.dct" } },
+    { "british-english", { "UK.dct" } },
+    { "american-english-large", { "USA_Big1.dct", "USA_Big2.dct" } },
 };
 
 std::vector<std::string> Lines(const std::string& path)
@@ -63,7 +63,7 @@ TEST(MainDictionaries, HoldEveryStorableWordOfTheirList)
             std::optional<std::string> word = dctbuild::ToDictionaryForm(lines[i]);
             if (!word)
                 continue;
-            for (const char* tail : {"QX", "ZZK", "XQJ"}) {
+            for (const char* tail : { "QX", "ZZK", "XQJ" }) {
                 const std::string made = *word + tail;
                 if (known.count(made) || made.size() > 31)
                     continue;

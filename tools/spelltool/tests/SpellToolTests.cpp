@@ -24,13 +24,15 @@ TEST(SpellToolWords, Table)
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"The dog's bone.", {"The", "dog's", "bone"}},
-        {"it\xE2\x80\x99s 'quoted' words'", {"it\xE2\x80\x99s", "quoted", "words"}},
-        {"well-known x2y 42", {"well", "known", "x", "y"}},
-        {"caf\xC3\xA9 na\xC3\xAFve", {"caf\xC3\xA9", "na\xC3\xAFve"}},
-        {"em\xE2\x80\x94" "dash", {"em", "dash"}},
-        {"", {}},
-        {"\xFF\xFE bad bytes", {"bad", "bytes"}},
+        { "The dog's bone.", { "The", "dog's", "bone" } },
+        { "it\xE2\x80\x99s 'quoted' words'", { "it\xE2\x80\x99s", "quoted", "words" } },
+        { "well-known x2y 42", { "well", "known", "x", "y" } },
+        { "caf\xC3\xA9 na\xC3\xAFve", { "caf\xC3\xA9", "na\xC3\xAFve" } },
+        { "em\xE2\x80\x94"
+          "dash",
+            { "em", "dash" } },
+        { "", {} },
+        { "\xFF\xFE bad bytes", { "bad", "bytes" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,7 +67,7 @@ TEST(SpellTool, ChecksSuggestsAddsAndOptimises)
     std::filesystem::create_directories(dir);
     const std::string user = (dir / "1.dct").string();
     EXPECT_EQ(RunTool(tool + " add " + user + " cats hats mats zorblax"),
-              "added cats\nadded hats\nadded mats\nadded zorblax\n");
+        "added cats\nadded hats\nadded mats\nadded zorblax\n");
     {
         std::ofstream text(dir / "text.txt");
         text << "Cats and zorblaxes, hats; mats'\n";

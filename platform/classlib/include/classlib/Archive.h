@@ -70,8 +70,8 @@ public:
     void WriteClass(const CRuntimeClass* pClassRef);
     // The class of the next new-object tag, checked against pClassRefRequested; pSchema and
     // pObTag receive the stored schema and the tag.
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
-                             DWORD* pObTag = nullptr);
+    CRuntimeClass* ReadClass(
+        const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
     void SerializeClass(const CRuntimeClass* pClassRef);
     // The schema of the object being read (versionable classes), then (UINT)-1 until the next.
     UINT GetObjectSchema();
@@ -106,8 +106,8 @@ private:
     // One entry per number handed out while storing or loading; 0 is null.
     struct MapEntry {
         CRuntimeClass* pClass; // set for a class entry
-        CObject* pObject;      // set for an object entry
-        UINT nSchema;          // the schema a class was stored with
+        CObject* pObject; // set for an object entry
+        UINT nSchema; // the schema a class was stored with
     };
 
     [[noreturn]] void Fail(int cause) const;
@@ -131,7 +131,7 @@ private:
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nDepth = 0; // nesting of ReadObject, bounded against hostile archives
     std::unordered_map<const void*, DWORD> m_storeMap; // class or object -> its number
-    std::vector<MapEntry> m_loadArray;                  // number -> class or object
+    std::vector<MapEntry> m_loadArray; // number -> class or object
 
     friend PLATFORM_API CArchive& operator>>(CArchive& ar, CString& string);
 };

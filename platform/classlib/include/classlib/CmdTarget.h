@@ -29,45 +29,45 @@ typedef void (CCmdTarget::*AFX_PMSG)();
 // How a handler takes its arguments: each kind unpacks wParam and lParam once, in one place.
 enum AfxSig : UINT {
     AfxSig_end = 0,
-    AfxSig_vv,       // void ()
-    AfxSig_bv,       // BOOL ()
-    AfxSig_vw,       // void (UINT)                           timers, command ranges
-    AfxSig_is,       // int (LPCREATESTRUCT)
-    AfxSig_bD,       // BOOL (CDC*)                           WM_ERASEBKGND
-    AfxSig_vwii,     // void (UINT, int, int)                 WM_SIZE
-    AfxSig_vvii,     // void (int, int)                       WM_MOVE
-    AfxSig_vwp,      // void (UINT, CPoint)                   mouse buttons and moves
-    AfxSig_vwww,     // void (UINT, UINT, UINT)               keys and characters
-    AfxSig_vW,       // void (CWnd*)                          focus changes (window in wParam)
-    AfxSig_vWl,      // void (CWnd*)                          capture changes (window in lParam)
-    AfxSig_vwwx,     // void (UINT, UINT, CScrollBar*)        scrolling
-    AfxSig_hDWw,     // HBRUSH (CDC*, CWnd*, UINT)            WM_CTLCOLOR
-    AfxSig_hDw,      // HBRUSH (CDC*, UINT)                   reflected WM_CTLCOLOR
-    AfxSig_vOWNER,   // void (int, LPxxxITEMSTRUCT)           WM_DRAWITEM, WM_MEASUREITEM
-    AfxSig_vs,       // void (LPxxx)                          lParam as a record pointer
+    AfxSig_vv, // void ()
+    AfxSig_bv, // BOOL ()
+    AfxSig_vw, // void (UINT)                           timers, command ranges
+    AfxSig_is, // int (LPCREATESTRUCT)
+    AfxSig_bD, // BOOL (CDC*)                           WM_ERASEBKGND
+    AfxSig_vwii, // void (UINT, int, int)                 WM_SIZE
+    AfxSig_vvii, // void (int, int)                       WM_MOVE
+    AfxSig_vwp, // void (UINT, CPoint)                   mouse buttons and moves
+    AfxSig_vwww, // void (UINT, UINT, UINT)               keys and characters
+    AfxSig_vW, // void (CWnd*)                          focus changes (window in wParam)
+    AfxSig_vWl, // void (CWnd*)                          capture changes (window in lParam)
+    AfxSig_vwwx, // void (UINT, UINT, CScrollBar*)        scrolling
+    AfxSig_hDWw, // HBRUSH (CDC*, CWnd*, UINT)            WM_CTLCOLOR
+    AfxSig_hDw, // HBRUSH (CDC*, UINT)                   reflected WM_CTLCOLOR
+    AfxSig_vOWNER, // void (int, LPxxxITEMSTRUCT)           WM_DRAWITEM, WM_MEASUREITEM
+    AfxSig_vs, // void (LPxxx)                          lParam as a record pointer
     // The two record kinds call handlers through a void* parameter: every record pointer
     // passes alike, and the table entry fixed the record type at compile time.
-    AfxSig_vbw,      // void (BOOL, UINT)                     WM_SHOWWINDOW
-    AfxSig_vb,       // void (BOOL)                           WM_ENABLE
-    AfxSig_bWww,     // BOOL (CWnd*, UINT, UINT)              WM_SETCURSOR
-    AfxSig_vWp,      // void (CWnd*, CPoint)                  WM_CONTEXTMENU
-    AfxSig_vMwb,     // void (CMenu*, UINT, BOOL)             WM_INITMENUPOPUP
-    AfxSig_bHELPINFO,// BOOL (HELPINFO*)                      WM_HELP
-    AfxSig_wv,       // UINT ()                               WM_GETDLGCODE
-    AfxSig_lwl,      // LRESULT (WPARAM, LPARAM)              ON_MESSAGE, ON_REGISTERED_MESSAGE
-    AfxSig_cmdui,    // void (CCmdUI*)                        ON_UPDATE_COMMAND_UI
-    AfxSig_cmduiw,   // void (CCmdUI*, UINT)                  ON_UPDATE_COMMAND_UI_RANGE
-    AfxSig_notify,   // void (NMHDR*, LRESULT*)               ON_NOTIFY, ON_NOTIFY_REFLECT
-    AfxSig_notifyw,  // void (UINT, NMHDR*, LRESULT*)         ON_NOTIFY_RANGE
-    AfxSig_bnotify,  // BOOL (NMHDR*, LRESULT*)               ON_NOTIFY_REFLECT_EX
-    AfxSig_bv_cmd,   // BOOL (UINT)                           ON_COMMAND_EX
+    AfxSig_vbw, // void (BOOL, UINT)                     WM_SHOWWINDOW
+    AfxSig_vb, // void (BOOL)                           WM_ENABLE
+    AfxSig_bWww, // BOOL (CWnd*, UINT, UINT)              WM_SETCURSOR
+    AfxSig_vWp, // void (CWnd*, CPoint)                  WM_CONTEXTMENU
+    AfxSig_vMwb, // void (CMenu*, UINT, BOOL)             WM_INITMENUPOPUP
+    AfxSig_bHELPINFO, // BOOL (HELPINFO*)                      WM_HELP
+    AfxSig_wv, // UINT ()                               WM_GETDLGCODE
+    AfxSig_lwl, // LRESULT (WPARAM, LPARAM)              ON_MESSAGE, ON_REGISTERED_MESSAGE
+    AfxSig_cmdui, // void (CCmdUI*)                        ON_UPDATE_COMMAND_UI
+    AfxSig_cmduiw, // void (CCmdUI*, UINT)                  ON_UPDATE_COMMAND_UI_RANGE
+    AfxSig_notify, // void (NMHDR*, LRESULT*)               ON_NOTIFY, ON_NOTIFY_REFLECT
+    AfxSig_notifyw, // void (UINT, NMHDR*, LRESULT*)         ON_NOTIFY_RANGE
+    AfxSig_bnotify, // BOOL (NMHDR*, LRESULT*)               ON_NOTIFY_REFLECT_EX
+    AfxSig_bv_cmd, // BOOL (UINT)                           ON_COMMAND_EX
 };
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;   // 0xC000 for a registered message, whose number pnMessage holds
-    UINT nCode;      // control notification code, or the command-UI marker
-    UINT nID;        // first control or command id (0 for a window message)
-    UINT nLastID;    // last id of a range
+    UINT nMessage; // 0xC000 for a registered message, whose number pnMessage holds
+    UINT nCode; // control notification code, or the command-UI marker
+    UINT nID; // first control or command id (0 for a window message)
+    UINT nLastID; // last id of a range
     AfxSig nSig;
     AFX_PMSG pfn;
     const UINT* pnMessage = nullptr;
@@ -141,13 +141,14 @@ protected:
     static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();
 
     // Calls a command, notification or update handler found in a table.
-    static BOOL PASCAL DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY& entry,
-                                      void* pExtra);
+    static BOOL PASCAL DispatchCmdMsg(
+        CCmdTarget* pTarget, UINT nID, int nCode, const AFX_MSGMAP_ENTRY& entry, void* pExtra);
 };
 
 // The entry of the table that handles this message, code and id, or null; the search walks
 // the class's map and then its bases' maps.
-PLATFORM_API const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID);
+PLATFORM_API const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(
+    const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID);
 
 // What a handler sets on a menu item, a toolbar button or a control during command-UI updates.
 class PLATFORM_API CCmdUI {

@@ -77,7 +77,8 @@ public:
     CToolBar() = default;
     ~CToolBar() override;
 
-    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+    BOOL Create(
+        CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     // The toolbar resource nIDResource (its button ids and image size) with the bitmap of the
     // same id, from the current resource module or the chain.
     BOOL LoadToolBar(UINT nIDResource);

@@ -28,8 +28,9 @@ public:
     virtual HWND Window() const = 0;
     // Calls a method or reads or writes a property. Arguments come in declaration order;
     // DISP_E_EXCEPTION fills pExcepInfo.
-    virtual HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
-                           EXCEPINFO* pExcepInfo) = 0;
+    virtual HRESULT Invoke(
+        DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult, EXCEPINFO* pExcepInfo)
+        = 0;
     virtual void SetEventSink(IControlEvents* pSink) = 0;
 };
 
@@ -62,16 +63,24 @@ template <class T>
 struct EventArg;
 
 template <class T>
-    requires(std::is_integral_v<T>)
-struct EventArg<T> {
+requires(std::is_integral_v<T>) struct EventArg<T> {
     static bool Read(const VARIANT& v, T& out)
     {
         switch (v.vt) {
-        case VT_I4: out = static_cast<T>(v.lVal); return true;
-        case VT_I2: out = static_cast<T>(v.iVal); return true;
-        case VT_UI1: out = static_cast<T>(v.bVal); return true;
-        case VT_BOOL: out = static_cast<T>(v.boolVal ? 1 : 0); return true;
-        default: return false;
+        case VT_I4:
+            out = static_cast<T>(v.lVal);
+            return true;
+        case VT_I2:
+            out = static_cast<T>(v.iVal);
+            return true;
+        case VT_UI1:
+            out = static_cast<T>(v.bVal);
+            return true;
+        case VT_BOOL:
+            out = static_cast<T>(v.boolVal ? 1 : 0);
+            return true;
+        default:
+            return false;
         }
     }
 };
@@ -180,26 +189,32 @@ private:
 
 } // namespace classlib
 
-#define DECLARE_EVENTSINK_MAP()                                      \
-protected:                                                           \
-    static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();     \
+#define DECLARE_EVENTSINK_MAP()                                                                              \
+protected:                                                                                                   \
+    static const AFX_EVENTSINKMAP* PASCAL GetThisEventSinkMap();                                             \
     const AFX_EVENTSINKMAP* GetEventSinkMap() const override;
 
-#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                  \
-    const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const { return GetThisEventSinkMap(); }   \
-    const AFX_EVENTSINKMAP* PASCAL theClass::GetThisEventSinkMap()                                \
-    {                                                                                             \
-        using TheBaseClass = baseClass;                                                           \
+#define BEGIN_EVENTSINK_MAP(theClass, baseClass)                                                             \
+    const AFX_EVENTSINKMAP* theClass::GetEventSinkMap() const                                                \
+    {                                                                                                        \
+        return GetThisEventSinkMap();                                                                        \
+    }                                                                                                        \
+    const AFX_EVENTSINKMAP* PASCAL theClass::GetThisEventSinkMap()                                           \
+    {                                                                                                        \
+        using TheBaseClass = baseClass;                                                                      \
         static const AFX_EVENTSINKMAP_ENTRY _eventsinkEntries[] = {
 
 // vtsParams names the event's parameters for the reader; the handler's own parameter types
 // decide the conversions.
-#define ON_EVENT(theClass, id, dispid, pfnHandler, vtsParams) \
+#define ON_EVENT(theClass, id, dispid, pfnHandler, vtsParams)                                                \
     { (UINT)(id), (DISPID)(dispid), &classlib::EventInvoker<&theClass::pfnHandler>::Invoke },
 
-#define END_EVENTSINK_MAP()                                                                          \
-            { 0, 0, nullptr }                                                                        \
-        };                                                                                           \
-        static const AFX_EVENTSINKMAP eventsinkMap = { &TheBaseClass::GetThisEventSinkMap, _eventsinkEntries }; \
-        return &eventsinkMap;                                                                        \
+#define END_EVENTSINK_MAP()                                                                                  \
+    {                                                                                                        \
+        0, 0, nullptr                                                                                        \
+    }                                                                                                        \
+    }                                                                                                        \
+    ;                                                                                                        \
+    static const AFX_EVENTSINKMAP eventsinkMap = { &TheBaseClass::GetThisEventSinkMap, _eventsinkEntries };  \
+    return &eventsinkMap;                                                                                    \
     }

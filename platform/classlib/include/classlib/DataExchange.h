@@ -45,6 +45,7 @@ PLATFORM_API void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
 
 PLATFORM_API void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 PLATFORM_API void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
-PLATFORM_API void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal);
+PLATFORM_API void AFXAPI DDV_MinMaxDouble(
+    CDataExchange* pDX, const double& value, double minVal, double maxVal);
 // Checks the length when saving; when filling, limits the edit control to nChars.
 PLATFORM_API void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);

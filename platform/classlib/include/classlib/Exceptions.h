@@ -9,7 +9,10 @@ class PLATFORM_API CException : public CObject {
     DECLARE_DYNAMIC(CException)
 public:
     CException() = default;
-    explicit CException(BOOL bAutoDelete) : m_bAutoDelete(bAutoDelete) {}
+    explicit CException(BOOL bAutoDelete)
+        : m_bAutoDelete(bAutoDelete)
+    {
+    }
 
     // Deletes the exception unless it was made without auto-delete (a static one).
     void Delete();
@@ -48,7 +51,9 @@ public:
     };
 
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCTSTR lpszArchiveName = nullptr)
-        : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszArchiveName)
+        : m_cause(cause)
+        , m_lOsError(lOsError)
+        , m_strFileName(lpszArchiveName)
     {
     }
 
@@ -72,7 +77,8 @@ public:
     static constexpr int generic = genericException;
 
     explicit CArchiveException(int cause = none, LPCTSTR lpszArchiveName = nullptr)
-        : m_cause(cause), m_strFileName(lpszArchiveName)
+        : m_cause(cause)
+        , m_strFileName(lpszArchiveName)
     {
     }
 
@@ -83,5 +89,6 @@ public:
 };
 
 [[noreturn]] PLATFORM_API void AfxThrowMemoryException();
-[[noreturn]] PLATFORM_API void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
+[[noreturn]] PLATFORM_API void AfxThrowFileException(
+    int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] PLATFORM_API void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);

@@ -49,8 +49,8 @@ public:
     // FALSE on failure, with the cause, last error and name in *pError when given.
     virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
 
-    virtual UINT Read(void* lpBuf, UINT nCount);           // short only at the end
-    virtual void Write(const void* lpBuf, UINT nCount);    // all or a CFileException
+    virtual UINT Read(void* lpBuf, UINT nCount); // short only at the end
+    virtual void Write(const void* lpBuf, UINT nCount); // all or a CFileException
     virtual LONG Seek(LONG lOff, UINT nFrom);
     void SeekToBegin() { Seek(0, begin); }
     DWORD SeekToEnd() { return static_cast<DWORD>(Seek(0, end)); }

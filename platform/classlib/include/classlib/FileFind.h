@@ -34,8 +34,8 @@ public:
 
 private:
     HANDLE m_hContext = INVALID_HANDLE_VALUE;
-    BOOL m_bGotNext = FALSE;   // m_next holds an entry not yet moved to
-    BOOL m_bGotFound = FALSE;  // m_found holds the current entry
+    BOOL m_bGotNext = FALSE; // m_next holds an entry not yet moved to
+    BOOL m_bGotFound = FALSE; // m_found holds the current entry
     WIN32_FIND_DATAA m_found {};
     WIN32_FIND_DATAA m_next {};
     CString m_strRoot;

@@ -19,11 +19,12 @@ public:
     // lpszMenuName names a menu of the resource chain, which the frame's window then owns; when
     // it cannot be loaded the frame is not made (and deletes itself, as on every failure).
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
-                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
-                DWORD dwExStyle = 0);
+        const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+        DWORD dwExStyle = 0);
     // A frame titled with the first line of string nIDResource, with the menu nIDResource when
     // the resource chain holds one.
-    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr);
+    virtual BOOL LoadFrame(
+        UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW, CWnd* pParentWnd = nullptr);
 
     // Lays the control bars out again and gives the rest to the pane AFX_IDW_PANE_FIRST.
     virtual void RecalcLayout(BOOL bNotify = TRUE);

@@ -9,20 +9,43 @@ class CRect;
 
 class CSize : public SIZE {
 public:
-    CSize() : SIZE { 0, 0 } {}
-    CSize(int initCX, int initCY) : SIZE { initCX, initCY } {}
-    CSize(SIZE initSize) : SIZE(initSize) {}
-    explicit CSize(POINT initPt) : SIZE { initPt.x, initPt.y } {}
+    CSize()
+        : SIZE { 0, 0 }
+    {
+    }
+    CSize(int initCX, int initCY)
+        : SIZE { initCX, initCY }
+    {
+    }
+    CSize(SIZE initSize)
+        : SIZE(initSize)
+    {
+    }
+    explicit CSize(POINT initPt)
+        : SIZE { initPt.x, initPt.y }
+    {
+    }
     // Low word cx, high word cy, each a signed 16-bit value.
-    explicit CSize(DWORD dwSize) : SIZE { (SHORT)LOWORD(dwSize), (SHORT)HIWORD(dwSize) } {}
+    explicit CSize(DWORD dwSize)
+        : SIZE { (SHORT)LOWORD(dwSize), (SHORT)HIWORD(dwSize) }
+    {
+    }
 
     // Same-class overloads keep C++20's reversed comparisons from competing with these.
     BOOL operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     BOOL operator!=(SIZE size) const { return !(*this == size); }
     BOOL operator==(const CSize& size) const { return *this == static_cast<SIZE>(size); }
     BOOL operator!=(const CSize& size) const { return !(*this == size); }
-    void operator+=(SIZE size) { cx += size.cx; cy += size.cy; }
-    void operator-=(SIZE size) { cx -= size.cx; cy -= size.cy; }
+    void operator+=(SIZE size)
+    {
+        cx += size.cx;
+        cy += size.cy;
+    }
+    void operator-=(SIZE size)
+    {
+        cx -= size.cx;
+        cy -= size.cy;
+    }
     CSize operator+(SIZE size) const { return CSize(cx + size.cx, cy + size.cy); }
     CSize operator-(SIZE size) const { return CSize(cx - size.cx, cy - size.cy); }
     CSize operator-() const { return CSize(-cx, -cy); }
@@ -30,14 +53,33 @@ public:
 
 class CPoint : public POINT {
 public:
-    CPoint() : POINT { 0, 0 } {}
-    CPoint(int initX, int initY) : POINT { initX, initY } {}
-    CPoint(POINT initPt) : POINT(initPt) {}
-    explicit CPoint(SIZE initSize) : POINT { initSize.cx, initSize.cy } {}
+    CPoint()
+        : POINT { 0, 0 }
+    {
+    }
+    CPoint(int initX, int initY)
+        : POINT { initX, initY }
+    {
+    }
+    CPoint(POINT initPt)
+        : POINT(initPt)
+    {
+    }
+    explicit CPoint(SIZE initSize)
+        : POINT { initSize.cx, initSize.cy }
+    {
+    }
     // Low word x, high word y, each a signed 16-bit value (a message's lParam).
-    explicit CPoint(DWORD dwPoint) : POINT { (SHORT)LOWORD(dwPoint), (SHORT)HIWORD(dwPoint) } {}
+    explicit CPoint(DWORD dwPoint)
+        : POINT { (SHORT)LOWORD(dwPoint), (SHORT)HIWORD(dwPoint) }
+    {
+    }
 
-    void Offset(int xOffset, int yOffset) { x += xOffset; y += yOffset; }
+    void Offset(int xOffset, int yOffset)
+    {
+        x += xOffset;
+        y += yOffset;
+    }
     void Offset(POINT point) { Offset(point.x, point.y); }
     void Offset(SIZE size) { Offset(size.cx, size.cy); }
 
@@ -58,12 +100,30 @@ public:
 
 class PLATFORM_API CRect : public RECT {
 public:
-    CRect() : RECT { 0, 0, 0, 0 } {}
-    CRect(int l, int t, int r, int b) : RECT { l, t, r, b } {}
-    CRect(const RECT& srcRect) : RECT(srcRect) {}
-    CRect(LPCRECT lpSrcRect) : RECT(*lpSrcRect) {}
-    CRect(POINT point, SIZE size) : RECT { point.x, point.y, point.x + size.cx, point.y + size.cy } {}
-    CRect(POINT topLeft, POINT bottomRight) : RECT { topLeft.x, topLeft.y, bottomRight.x, bottomRight.y } {}
+    CRect()
+        : RECT { 0, 0, 0, 0 }
+    {
+    }
+    CRect(int l, int t, int r, int b)
+        : RECT { l, t, r, b }
+    {
+    }
+    CRect(const RECT& srcRect)
+        : RECT(srcRect)
+    {
+    }
+    CRect(LPCRECT lpSrcRect)
+        : RECT(*lpSrcRect)
+    {
+    }
+    CRect(POINT point, SIZE size)
+        : RECT { point.x, point.y, point.x + size.cx, point.y + size.cy }
+    {
+    }
+    CRect(POINT topLeft, POINT bottomRight)
+        : RECT { topLeft.x, topLeft.y, bottomRight.x, bottomRight.y }
+    {
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -88,21 +148,31 @@ public:
     }
     BOOL EqualRect(LPCRECT lpRect) const
     {
-        return left == lpRect->left && top == lpRect->top && right == lpRect->right && bottom == lpRect->bottom;
+        return left == lpRect->left && top == lpRect->top && right == lpRect->right
+            && bottom == lpRect->bottom;
     }
 
     void SetRect(int x1, int y1, int x2, int y2) { left = x1, top = y1, right = x2, bottom = y2; }
-    void SetRect(POINT topLeft, POINT bottomRight) { SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); }
+    void SetRect(POINT topLeft, POINT bottomRight)
+    {
+        SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y);
+    }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(LPCRECT lpSrcRect) { *static_cast<RECT*>(this) = *lpSrcRect; }
 
     void InflateRect(int x, int y) { InflateRect(x, y, x, y); }
     void InflateRect(SIZE size) { InflateRect(size.cx, size.cy); }
-    void InflateRect(LPCRECT lpRect) { InflateRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    void InflateRect(LPCRECT lpRect)
+    {
+        InflateRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     void InflateRect(int l, int t, int r, int b) { left -= l, top -= t, right += r, bottom += b; }
     void DeflateRect(int x, int y) { InflateRect(-x, -y); }
     void DeflateRect(SIZE size) { InflateRect(-size.cx, -size.cy); }
-    void DeflateRect(LPCRECT lpRect) { InflateRect(-lpRect->left, -lpRect->top, -lpRect->right, -lpRect->bottom); }
+    void DeflateRect(LPCRECT lpRect)
+    {
+        InflateRect(-lpRect->left, -lpRect->top, -lpRect->right, -lpRect->bottom);
+    }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     void OffsetRect(int x, int y) { left += x, top += y, right += x, bottom += y; }
     void OffsetRect(POINT point) { OffsetRect(point.x, point.y); }
@@ -126,12 +196,52 @@ public:
     void operator-=(LPCRECT lpRect) { DeflateRect(lpRect); }
     void operator&=(const RECT& rect) { IntersectRect(this, &rect); }
     void operator|=(const RECT& rect) { UnionRect(this, &rect); }
-    CRect operator+(POINT point) const { CRect rc(*this); rc += point; return rc; }
-    CRect operator-(POINT point) const { CRect rc(*this); rc -= point; return rc; }
-    CRect operator+(SIZE size) const { CRect rc(*this); rc += size; return rc; }
-    CRect operator-(SIZE size) const { CRect rc(*this); rc -= size; return rc; }
-    CRect operator+(LPCRECT lpRect) const { CRect rc(*this); rc += lpRect; return rc; }
-    CRect operator-(LPCRECT lpRect) const { CRect rc(*this); rc -= lpRect; return rc; }
-    CRect operator&(const RECT& rect) const { CRect rc; rc.IntersectRect(this, &rect); return rc; }
-    CRect operator|(const RECT& rect) const { CRect rc; rc.UnionRect(this, &rect); return rc; }
+    CRect operator+(POINT point) const
+    {
+        CRect rc(*this);
+        rc += point;
+        return rc;
+    }
+    CRect operator-(POINT point) const
+    {
+        CRect rc(*this);
+        rc -= point;
+        return rc;
+    }
+    CRect operator+(SIZE size) const
+    {
+        CRect rc(*this);
+        rc += size;
+        return rc;
+    }
+    CRect operator-(SIZE size) const
+    {
+        CRect rc(*this);
+        rc -= size;
+        return rc;
+    }
+    CRect operator+(LPCRECT lpRect) const
+    {
+        CRect rc(*this);
+        rc += lpRect;
+        return rc;
+    }
+    CRect operator-(LPCRECT lpRect) const
+    {
+        CRect rc(*this);
+        rc -= lpRect;
+        return rc;
+    }
+    CRect operator&(const RECT& rect) const
+    {
+        CRect rc;
+        rc.IntersectRect(this, &rect);
+        return rc;
+    }
+    CRect operator|(const RECT& rect) const
+    {
+        CRect rc;
+        rc.UnionRect(this, &rect);
+        return rc;
+    }
 };

@@ -146,20 +146,29 @@ private:
 class PLATFORM_API CPtrList : public CList<void*, void*> {
     DECLARE_DYNAMIC(CPtrList)
 public:
-    explicit CPtrList(INT_PTR nBlockSize = 10) : CList(nBlockSize) {}
+    explicit CPtrList(INT_PTR nBlockSize = 10)
+        : CList(nBlockSize)
+    {
+    }
 };
 
 // Lists the archive stores: a count, then each element in its archive form.
 class PLATFORM_API CObList : public CList<CObject*, CObject*> {
     DECLARE_SERIAL(CObList)
 public:
-    explicit CObList(INT_PTR nBlockSize = 10) : CList(nBlockSize) {}
+    explicit CObList(INT_PTR nBlockSize = 10)
+        : CList(nBlockSize)
+    {
+    }
     void Serialize(CArchive& ar) override; // elements as WriteObject/ReadObject
 };
 
 class PLATFORM_API CStringList : public CList<CString, const CString&> {
     DECLARE_SERIAL(CStringList)
 public:
-    explicit CStringList(INT_PTR nBlockSize = 10) : CList(nBlockSize) {}
+    explicit CStringList(INT_PTR nBlockSize = 10)
+        : CList(nBlockSize)
+    {
+    }
     void Serialize(CArchive& ar) override;
 };

@@ -23,7 +23,7 @@ public:
     DWORD GetPosition() const override { return m_nPosition; }
     DWORD GetLength() const override { return m_nFileSize; }
     void SetLength(DWORD dwNewLen) override;
-    void Flush() override {}
+    void Flush() override { }
     void Close() override;
     void Abort() override { Close(); }
 

@@ -55,7 +55,7 @@ struct VARIANT {
         double dblVal;
         BSTR bstrVal;
         VARIANT_BOOL* pboolVal; // VT_BOOL | VT_BYREF
-        VARIANT* pvarVal;       // VT_VARIANT | VT_BYREF
+        VARIANT* pvarVal; // VT_VARIANT | VT_BYREF
     };
 };
 typedef VARIANT VARIANTARG;
@@ -94,7 +94,10 @@ PLATFORM_API HRESULT WINAPI VariantCopy(VARIANT* pvargDest, const VARIANT* pvarg
 class PLATFORM_API COleException : public CException {
     DECLARE_DYNAMIC(COleException)
 public:
-    explicit COleException(SCODE sc = E_FAIL) : m_sc(sc) {}
+    explicit COleException(SCODE sc = E_FAIL)
+        : m_sc(sc)
+    {
+    }
     SCODE m_sc;
 };
 
@@ -103,7 +106,9 @@ class PLATFORM_API COleDispatchException : public CException {
     DECLARE_DYNAMIC(COleDispatchException)
 public:
     COleDispatchException(LPCTSTR lpszDescription, UINT nHelpID, WORD wCode)
-        : m_wCode(wCode), m_strDescription(lpszDescription), m_dwHelpContext(nHelpID)
+        : m_wCode(wCode)
+        , m_strDescription(lpszDescription)
+        , m_dwHelpContext(nHelpID)
     {
     }
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
@@ -117,4 +122,5 @@ public:
 };
 
 [[noreturn]] PLATFORM_API void AFXAPI AfxThrowOleException(SCODE sc);
-[[noreturn]] PLATFORM_API void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);
+[[noreturn]] PLATFORM_API void AFXAPI AfxThrowOleDispatchException(
+    WORD wCode, LPCTSTR lpszDescription, UINT nHelpID = 0);

@@ -15,8 +15,8 @@ public:
     CString() = default;
     CString(const CString& stringSrc) = default;
     CString(CString&& stringSrc) noexcept = default;
-    CString(LPCTSTR lpsz);               // null gives an empty string
-    CString(LPCTSTR lpch, int nLength);  // nLength bytes, embedded NULs kept
+    CString(LPCTSTR lpsz); // null gives an empty string
+    CString(LPCTSTR lpch, int nLength); // nLength bytes, embedded NULs kept
     CString(const unsigned char* psz);
     CString(TCHAR ch, int nRepeat = 1);
     ~CString() = default;
@@ -56,7 +56,7 @@ public:
     void MakeLower();
     void MakeReverse(); // keeps each double-byte character's bytes in order
 
-    void TrimLeft();    // spaces, tabs and line ends
+    void TrimLeft(); // spaces, tabs and line ends
     void TrimLeft(TCHAR chTarget);
     void TrimLeft(LPCTSTR lpszTargets);
     void TrimRight();
@@ -66,7 +66,7 @@ public:
     int Replace(TCHAR chOld, TCHAR chNew);
     int Replace(LPCTSTR lpszOld, LPCTSTR lpszNew); // an empty lpszOld replaces nothing
     int Remove(TCHAR chRemove);
-    int Insert(int nIndex, TCHAR ch);          // an index past the end appends
+    int Insert(int nIndex, TCHAR ch); // an index past the end appends
     int Insert(int nIndex, LPCTSTR pstr);
     int Delete(int nIndex, int nCount = 1);
 
@@ -104,21 +104,75 @@ private:
     std::string m_str;
 };
 
-inline bool operator==(const CString& s1, const CString& s2) { return s1.Compare(s2) == 0; }
-inline bool operator==(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) == 0; }
-inline bool operator==(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) == 0; }
-inline bool operator!=(const CString& s1, const CString& s2) { return s1.Compare(s2) != 0; }
-inline bool operator!=(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) != 0; }
-inline bool operator!=(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) != 0; }
-inline bool operator<(const CString& s1, const CString& s2) { return s1.Compare(s2) < 0; }
-inline bool operator<(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) < 0; }
-inline bool operator<(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) > 0; }
-inline bool operator>(const CString& s1, const CString& s2) { return s1.Compare(s2) > 0; }
-inline bool operator>(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) > 0; }
-inline bool operator>(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) < 0; }
-inline bool operator<=(const CString& s1, const CString& s2) { return s1.Compare(s2) <= 0; }
-inline bool operator<=(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) <= 0; }
-inline bool operator<=(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) >= 0; }
-inline bool operator>=(const CString& s1, const CString& s2) { return s1.Compare(s2) >= 0; }
-inline bool operator>=(const CString& s1, LPCTSTR s2) { return s1.Compare(s2) >= 0; }
-inline bool operator>=(LPCTSTR s1, const CString& s2) { return s2.Compare(s1) <= 0; }
+inline bool operator==(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) == 0;
+}
+inline bool operator==(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) == 0;
+}
+inline bool operator==(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) == 0;
+}
+inline bool operator!=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) != 0;
+}
+inline bool operator!=(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) != 0;
+}
+inline bool operator!=(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) != 0;
+}
+inline bool operator<(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) < 0;
+}
+inline bool operator<(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) < 0;
+}
+inline bool operator<(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) > 0;
+}
+inline bool operator>(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) > 0;
+}
+inline bool operator>(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) > 0;
+}
+inline bool operator>(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) < 0;
+}
+inline bool operator<=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+inline bool operator<=(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) <= 0;
+}
+inline bool operator<=(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) >= 0;
+}
+inline bool operator>=(const CString& s1, const CString& s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+inline bool operator>=(const CString& s1, LPCTSTR s2)
+{
+    return s1.Compare(s2) >= 0;
+}
+inline bool operator>=(LPCTSTR s1, const CString& s2)
+{
+    return s2.Compare(s1) <= 0;
+}

@@ -87,8 +87,11 @@ public:
 };
 
 // The class library's control containment is always on; kept for callers that ask for it.
-inline void AFXAPI AfxEnableControlContainer() {}
+inline void AFXAPI AfxEnableControlContainer() { }
 // The temporary-map lock around tracker loops: temporary objects are only cleared at idle
 // time anyway, so both do nothing.
-inline void AFXAPI AfxLockTempMaps() {}
-inline BOOL AFXAPI AfxUnlockTempMaps(BOOL = TRUE) { return TRUE; }
+inline void AFXAPI AfxLockTempMaps() { }
+inline BOOL AFXAPI AfxUnlockTempMaps(BOOL = TRUE)
+{
+    return TRUE;
+}

@@ -28,12 +28,11 @@
 
 // What WM_SIZEPARENT carries to each control bar during RepositionBars.
 struct AFX_SIZEPARENTPARAMS {
-    BOOL bMove;      // FALSE when the layout is only measured
-    RECT rect;       // the area still free
-    SIZE sizeTotal;  // the space the bars take
+    BOOL bMove; // FALSE when the layout is only measured
+    RECT rect; // the area still free
+    SIZE sizeTotal; // the space the bars take
     BOOL bStretch;
 };
-
 
 // What a reflected WM_CTLCOLORxxx carries.
 struct AFX_CTLCOLOR {
@@ -48,7 +47,10 @@ class PLATFORM_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
-    explicit CWnd(HWND hWnd) : m_hWnd(hWnd) {}
+    explicit CWnd(HWND hWnd)
+        : m_hWnd(hWnd)
+    {
+    }
     // Destroys the window it still owns.
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
@@ -72,16 +74,16 @@ public:
     HWND UnsubclassWindow();
 
     virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
-    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
-                          int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
-    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                  CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+        CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+        int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+        const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    virtual void PreSubclassWindow() {}
-    virtual void PostNcDestroy() {}
+    virtual void PreSubclassWindow() { }
+    virtual void PostNcDestroy() { }
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     // Offers a message to PreTranslateMessage of its target window and then each parent,
     // innermost first, up to and including hWndStop (null: to the top); TRUE when one took it.
@@ -101,12 +103,12 @@ public:
     BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     static BOOL PASCAL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
 
-    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
-                                  BOOL bOnlyPerm = FALSE);
+    void SendMessageToDescendants(
+        UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
     // Lays out the control bars with ids nIDFirst..nIDLast and gives the rest to nIDLeftOver;
     // reposQuery only measures into lpRectParam.
     void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
-                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
+        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     // Idle command-UI updates of this window's children.
     void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
@@ -153,7 +155,7 @@ public:
     void ValidateRect(LPCRECT lpRect);
     void UpdateWindow();
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hrgnUpdate = nullptr,
-                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
@@ -181,7 +183,7 @@ public:
     // Makes a hosted control of a registered class (lpszClass names its class id) and wraps
     // its window; FALSE for a class not registered.
     BOOL CreateControl(LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, UINT nID);
+        CWnd* pParentWnd, UINT nID);
     // Calls the hosted control by dispatch id. pbParamInfo lists the arguments' VTS_ codes;
     // vtRet says what pvRet points to (LONG for VT_I4, BOOL for VT_BOOL, CString for VT_BSTR).
     // A control's error arrives as COleDispatchException, any other failure as COleException.
@@ -189,7 +191,8 @@ public:
     void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
     // Puts one value of the type vtProp names. A template rather than "...": a variable
     // argument list may not start after a parameter that is promoted, as VARTYPE is.
-    template <class T> void SetProperty(DISPID dwDispID, VARTYPE vtProp, T value)
+    template <class T>
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, T value)
     {
         const BYTE paramInfo[2] = { static_cast<BYTE>(vtProp), 0 };
         InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, value);
@@ -258,8 +261,8 @@ protected:
 #define AFX_WND_CLASS "AfxWnd"
 
 // Registers (once) and names a window class with AfxWndProc and these attributes.
-PLATFORM_API LPCTSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
-                                                HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+PLATFORM_API LPCTSTR AFXAPI AfxRegisterWndClass(
+    UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 // The class library's idle-time clean-up: temporary window, DC, GDI and menu objects.
 PLATFORM_API void AFXAPI AfxDeleteTempObjects();

@@ -181,7 +181,8 @@ struct LOGFONTA {
 };
 typedef LOGFONTA* LPLOGFONTA;
 typedef LOGFONTA* PLOGFONTA;
-static_assert(sizeof(LOGFONTA) == 60 && offsetof(LOGFONTA, lfItalic) == 20 && offsetof(LOGFONTA, lfFaceName) == 28,
+static_assert(
+    sizeof(LOGFONTA) == 60 && offsetof(LOGFONTA, lfItalic) == 20 && offsetof(LOGFONTA, lfFaceName) == 28,
     "LOGFONTA travels in metafile records and GetObject answers");
 
 struct TEXTMETRICA {
@@ -237,7 +238,8 @@ struct NEWTEXTMETRICA {
     UINT ntmAvgWidth;
 };
 typedef NEWTEXTMETRICA* LPNEWTEXTMETRICA;
-static_assert(sizeof(NEWTEXTMETRICA) == 72 && offsetof(NEWTEXTMETRICA, ntmFlags) == 56, "NEWTEXTMETRICA layout");
+static_assert(
+    sizeof(NEWTEXTMETRICA) == 72 && offsetof(NEWTEXTMETRICA, ntmFlags) == 56, "NEWTEXTMETRICA layout");
 
 struct FONTSIGNATURE {
     DWORD fsUsb[4];
@@ -301,8 +303,10 @@ struct OUTLINETEXTMETRICA {
 };
 typedef OUTLINETEXTMETRICA* LPOUTLINETEXTMETRICA;
 typedef OUTLINETEXTMETRICA* POUTLINETEXTMETRICA;
-static_assert(offsetof(OUTLINETEXTMETRICA, otmPanoseNumber) == 61 && offsetof(OUTLINETEXTMETRICA, otmfsSelection) == 72
-        && offsetof(OUTLINETEXTMETRICA, otmrcFontBox) == 116 && offsetof(OUTLINETEXTMETRICA, otmpFamilyName) == 200,
+static_assert(offsetof(OUTLINETEXTMETRICA, otmPanoseNumber) == 61
+        && offsetof(OUTLINETEXTMETRICA, otmfsSelection) == 72
+        && offsetof(OUTLINETEXTMETRICA, otmrcFontBox) == 116
+        && offsetof(OUTLINETEXTMETRICA, otmpFamilyName) == 200,
     "OUTLINETEXTMETRICA keeps the 32-bit offsets up to its name fields");
 
 struct ABC {
@@ -379,8 +383,8 @@ static_assert(sizeof(TTPOLYCURVE) == 12 && offsetof(TTPOLYCURVE, apfx) == 4, "TT
 
 // Fonts.
 PLATFORM_API HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-    DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision, DWORD iClipPrecision,
-    DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
+    DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet, DWORD iOutPrecision,
+    DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily, LPCSTR pszFaceName);
 PLATFORM_API HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf);
 PLATFORM_API int WINAPI EnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam);
 PLATFORM_API int WINAPI EnumFontFamiliesExA(
@@ -397,8 +401,8 @@ PLATFORM_API BOOL WINAPI GetTextExtentExPointA(
 PLATFORM_API BOOL WINAPI GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 PLATFORM_API BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 PLATFORM_API BOOL WINAPI GetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC);
-PLATFORM_API DWORD WINAPI GetGlyphOutlineA(
-    HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm, DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2);
+PLATFORM_API DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm,
+    DWORD cjBuffer, LPVOID pvBuffer, const MAT2* lpmat2);
 
 // Output.
 PLATFORM_API BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c);

@@ -8,12 +8,12 @@ namespace kernel {
 
 enum class Fault {
     GlobalAlloc, // GlobalAlloc and GlobalReAlloc return null
-    LocalAlloc,  // LocalAlloc and LocalReAlloc return null
-    FileOpen,    // CreateFileA and the 16-bit opens fail
-    FileRead,    // ReadFile and _lread fail
-    FileWrite,   // WriteFile and _lwrite fail
-    FileSeek,    // SetFilePointer and _llseek fail
-    FileClose,   // CloseHandle on a file fails and keeps the handle
+    LocalAlloc, // LocalAlloc and LocalReAlloc return null
+    FileOpen, // CreateFileA and the 16-bit opens fail
+    FileRead, // ReadFile and _lread fail
+    FileWrite, // WriteFile and _lwrite fail
+    FileSeek, // SetFilePointer and _llseek fail
+    FileClose, // CloseHandle on a file fails and keeps the handle
     RegistryWrite,
     Count
 };

@@ -38,7 +38,10 @@ enum class HandleKind : uint8_t {
     ExtPen,
 };
 
-inline HandleKind KindOfHandle(DWORD value) { return static_cast<HandleKind>(value >> 24); }
+inline HandleKind KindOfHandle(DWORD value)
+{
+    return static_cast<HandleKind>(value >> 24);
+}
 
 // Owns objects of one kind and hands out handle values (kind << 24 | slot). Slots are not reused
 // until the 24-bit counter wraps, so a stale handle fails cleanly instead of finding a newcomer.

@@ -73,7 +73,7 @@ struct WIN32_FIND_DATAA {
 typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 typedef WIN32_FIND_DATAA* PWIN32_FIND_DATAA;
 static_assert(sizeof(WIN32_FIND_DATAA) == 320 && offsetof(WIN32_FIND_DATAA, cFileName) == 44,
-              "WIN32_FIND_DATAA has its published layout");
+    "WIN32_FIND_DATAA has its published layout");
 
 // The 16-bit file functions: OpenFile modes and its record.
 #define OFS_MAXPATHNAME 128
@@ -87,8 +87,8 @@ struct OFSTRUCT {
 };
 typedef OFSTRUCT* LPOFSTRUCT;
 typedef OFSTRUCT* POFSTRUCT;
-static_assert(sizeof(OFSTRUCT) == 136 && offsetof(OFSTRUCT, szPathName) == 8,
-              "OFSTRUCT has its published layout");
+static_assert(
+    sizeof(OFSTRUCT) == 136 && offsetof(OFSTRUCT, szPathName) == 8, "OFSTRUCT has its published layout");
 
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
@@ -106,15 +106,14 @@ static_assert(sizeof(OFSTRUCT) == 136 && offsetof(OFSTRUCT, szPathName) == 8,
 
 // Handle files.
 PLATFORM_API HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
-                                       LPSECURITY_ATTRIBUTES lpSecurityAttributes,
-                                       DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
-                                       HANDLE hTemplateFile);
+    LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+    HANDLE hTemplateFile);
 PLATFORM_API BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead,
-                                  LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
+    LPDWORD lpNumberOfBytesRead, LPOVERLAPPED lpOverlapped);
 PLATFORM_API BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
-                                   LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
-PLATFORM_API DWORD WINAPI SetFilePointer(HANDLE hFile, LONG lDistanceToMove,
-                                         PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
+    LPDWORD lpNumberOfBytesWritten, LPOVERLAPPED lpOverlapped);
+PLATFORM_API DWORD WINAPI SetFilePointer(
+    HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
 PLATFORM_API DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 PLATFORM_API BOOL WINAPI SetEndOfFile(HANDLE hFile);
 PLATFORM_API BOOL WINAPI FlushFileBuffers(HANDLE hFile);
@@ -128,10 +127,8 @@ PLATFORM_API BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileNa
 // MOVEFILE_REPLACE_EXISTING replaces a file in one step; MOVEFILE_COPY_ALLOWED lets a move
 // across file systems copy and delete (MoveFileA always allows it).
 PLATFORM_API BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
-PLATFORM_API BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName,
-                                   BOOL bFailIfExists);
-PLATFORM_API BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName,
-                                          LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+PLATFORM_API BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+PLATFORM_API BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 PLATFORM_API BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName);
 PLATFORM_API DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName);
 PLATFORM_API BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
@@ -149,10 +146,10 @@ PLATFORM_API BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
 PLATFORM_API int _chdrive(int drive);
 PLATFORM_API UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize);
 PLATFORM_API DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
-PLATFORM_API UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique,
-                                          LPSTR lpTempFileName);
-PLATFORM_API DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer,
-                                           LPSTR* lpFilePart);
+PLATFORM_API UINT WINAPI GetTempFileNameA(
+    LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
+PLATFORM_API DWORD WINAPI GetFullPathNameA(
+    LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart);
 
 // The 16-bit file functions. An HFILE is the value of a file handle.
 PLATFORM_API HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle);

@@ -16,25 +16,25 @@
 // Returns the characters copied without the final zero; when the buffer is too small the text
 // is cut and the result is nSize - 1 (nSize - 2 for lists).
 PLATFORM_API DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                                                   LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
+    LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
 // The leading decimal digits of the value (an optional sign first), 0 when there are none,
 // nDefault when the key is missing.
-PLATFORM_API UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault,
-                                               LPCSTR lpFileName);
+PLATFORM_API UINT WINAPI GetPrivateProfileIntA(
+    LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName);
 // Every "key=value" line of the section as written, zero-separated, ended by a second zero.
-PLATFORM_API DWORD WINAPI GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
-                                                    LPCSTR lpFileName);
+PLATFORM_API DWORD WINAPI GetPrivateProfileSectionA(
+    LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName);
 // Sets lpKeyName to lpString, creating the file and section when missing; a null lpString
 // deletes the key, a null lpKeyName the whole section. Names and values that would change the
 // file's structure (line breaks, '=' in a key, ']' in a section name) fail with
 // ERROR_INVALID_PARAMETER.
-PLATFORM_API BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString,
-                                                    LPCSTR lpFileName);
+PLATFORM_API BOOL WINAPI WritePrivateProfileStringA(
+    LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
 
 // The same over the user profile, win.ini in the Windows folder.
 PLATFORM_API UINT WINAPI GetProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault);
-PLATFORM_API DWORD WINAPI GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                                            LPSTR lpReturnedString, DWORD nSize);
+PLATFORM_API DWORD WINAPI GetProfileStringA(
+    LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault, LPSTR lpReturnedString, DWORD nSize);
 PLATFORM_API BOOL WINAPI WriteProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString);
 
 #define GetPrivateProfileString GetPrivateProfileStringA

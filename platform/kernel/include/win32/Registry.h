@@ -74,13 +74,14 @@ typedef FILETIME* PFILETIME;
 #define KEY_CREATE_LINK 0x0020
 #define KEY_WOW64_64KEY 0x0100
 #define KEY_WOW64_32KEY 0x0200
-#define KEY_READ ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE)
+#define KEY_READ                                                                                             \
+    ((STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY) & ~SYNCHRONIZE)
 #define KEY_WRITE ((STANDARD_RIGHTS_WRITE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY) & ~SYNCHRONIZE)
 #define KEY_EXECUTE (KEY_READ & ~SYNCHRONIZE)
-#define KEY_ALL_ACCESS                                                                             \
-    ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY                   \
-      | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY | KEY_CREATE_LINK)                                     \
-     & ~SYNCHRONIZE)
+#define KEY_ALL_ACCESS                                                                                       \
+    ((STANDARD_RIGHTS_ALL | KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS    \
+         | KEY_NOTIFY | KEY_CREATE_LINK)                                                                     \
+        & ~SYNCHRONIZE)
 
 // Value types.
 #define REG_NONE 0
@@ -104,14 +105,13 @@ typedef FILETIME* PFILETIME;
 // Creates every missing level of lpSubKey under hKey (KEY_CREATE_SUB_KEY on hKey) in one
 // transaction and opens the last with samDesired. An empty lpSubKey opens hKey anew.
 PLATFORM_API LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
-                                            DWORD dwOptions, REGSAM samDesired,
-                                            LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
-                                            LPDWORD lpdwDisposition);
+    DWORD dwOptions, REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+    LPDWORD lpdwDisposition);
 PLATFORM_API LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 // Opens an existing key; ERROR_FILE_NOT_FOUND when a level is missing. A null or empty
 // lpSubKey opens hKey anew (RegOpenKeyA hands hKey itself back).
-PLATFORM_API LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
-                                          PHKEY phkResult);
+PLATFORM_API LSTATUS WINAPI RegOpenKeyExA(
+    HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 PLATFORM_API LSTATUS WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
 PLATFORM_API LSTATUS WINAPI RegCloseKey(HKEY hKey);
 // Every change is committed when it returns, so there is nothing left to flush.
@@ -125,21 +125,20 @@ PLATFORM_API LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 // ERROR_MORE_DATA with the size needed in *lpcbData and leaves lpData untouched. Strings come
 // as stored (writers include the terminating zero); a string stored without one is terminated
 // in the caller's buffer when a byte is free after it, without counting that byte.
-PLATFORM_API LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved,
-                                             LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+PLATFORM_API LSTATUS WINAPI RegQueryValueExA(
+    HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 // Stores cbData bytes as given, under the type given; a null or empty name is the key's
 // default value.
-PLATFORM_API LSTATUS WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
-                                           const BYTE* lpData, DWORD cbData);
+PLATFORM_API LSTATUS WINAPI RegSetValueExA(
+    HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 PLATFORM_API LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 
 // The sub-key or value at dwIndex in name order; ERROR_NO_MORE_ITEMS past the last. Name
 // buffers count characters with the terminating zero on entry and without it on return.
 PLATFORM_API LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
-                                          LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
-                                          PFILETIME lpftLastWriteTime);
+    LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime);
 PLATFORM_API LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
-                                          LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
+    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 
 #define RegCreateKeyEx RegCreateKeyExA
 #define RegCreateKey RegCreateKeyA

@@ -82,10 +82,10 @@ typedef COLORREF* LPCOLORREF;
 
 // Handles are opaque values from the platform's tables; every value fits in 32 bits so that
 // records with 32-bit handle fields keep working. Distinct struct types keep them apart in C++.
-#define DECLARE_HANDLE(name) \
-    struct name##__ {        \
-        int unused;          \
-    };                       \
+#define DECLARE_HANDLE(name)                                                                                 \
+    struct name##__ {                                                                                        \
+        int unused;                                                                                          \
+    };                                                                                                       \
     typedef struct name##__* name
 
 typedef void* HANDLE;
@@ -119,8 +119,14 @@ typedef int HFILE;
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
 // The 32-bit value a handle has when stored in a record, and back.
-inline ULONG HandleToULong(const void* h) { return static_cast<ULONG>(reinterpret_cast<uintptr_t>(h)); }
-inline void* ULongToHandle(ULONG value) { return reinterpret_cast<void*>(static_cast<uintptr_t>(value)); }
+inline ULONG HandleToULong(const void* h)
+{
+    return static_cast<ULONG>(reinterpret_cast<uintptr_t>(h));
+}
+inline void* ULongToHandle(ULONG value)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
+}
 
 struct RECT {
     LONG left;
@@ -161,11 +167,12 @@ static_assert(sizeof(POINT) == 8 && offsetof(POINT, y) == 4, "POINT is stored ra
 static_assert(sizeof(SIZE) == 8 && offsetof(SIZE, cy) == 4, "SIZE is stored raw");
 static_assert(sizeof(POINTS) == 4 && offsetof(POINTS, y) == 2, "POINTS is stored raw");
 
-#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a) & 0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b) & 0xff))) << 8))
-#define MAKELONG(a, b) ((LONG)(((WORD)((DWORD_PTR)(a) & 0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b) & 0xffff))) << 16))
-#define LOWORD(l) ((WORD)((DWORD_PTR)(l) & 0xffff))
+#define MAKEWORD(a, b) ((WORD)(((BYTE)((DWORD_PTR)(a)&0xff)) | ((WORD)((BYTE)((DWORD_PTR)(b)&0xff))) << 8))
+#define MAKELONG(a, b)                                                                                       \
+    ((LONG)(((WORD)((DWORD_PTR)(a)&0xffff)) | ((DWORD)((WORD)((DWORD_PTR)(b)&0xffff))) << 16))
+#define LOWORD(l) ((WORD)((DWORD_PTR)(l)&0xffff))
 #define HIWORD(l) ((WORD)(((DWORD_PTR)(l) >> 16) & 0xffff))
-#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w) & 0xff))
+#define LOBYTE(w) ((BYTE)((DWORD_PTR)(w)&0xff))
 #define HIBYTE(w) ((BYTE)(((DWORD_PTR)(w) >> 8) & 0xff))
 #define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
 #define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))

@@ -39,9 +39,9 @@ public:
 };
 
 BEGIN_EVENTSINK_MAP(HostWnd, CWnd)
-ON_EVENT(HostWnd, 101, outside::EventIdTitleChange, OnTitleChange, VTS_BSTR)
-ON_EVENT(HostWnd, 101, outside::EventIdCommandStateChange, OnCommandStateChange, VTS_I4 VTS_BOOL)
-ON_EVENT(HostWnd, 101, outside::EventIdNavigateComplete, OnNavigateComplete, VTS_BSTR)
+    ON_EVENT(HostWnd, 101, outside::EventIdTitleChange, OnTitleChange, VTS_BSTR)
+    ON_EVENT(HostWnd, 101, outside::EventIdCommandStateChange, OnCommandStateChange, VTS_I4 VTS_BOOL)
+    ON_EVENT(HostWnd, 101, outside::EventIdNavigateComplete, OnNavigateComplete, VTS_BSTR)
 END_EVENTSINK_MAP()
 
 TEST(WebBrowserHost, IsMadeByClassIdAndCalledByDispatchId)

@@ -16,8 +16,8 @@ struct PictureComparison {
     bool matches = false;
     long differingPixels = 0; // pixels with a channel further off than the tolerance
     int largestDifference = 0;
-    std::string problem;      // why the comparison failed before comparing pixels
-    std::string actualPath;   // where the actual picture was written on a mismatch
+    std::string problem; // why the comparison failed before comparing pixels
+    std::string actualPath; // where the actual picture was written on a mismatch
 };
 
 // Compares the window (or desktop) with a golden PNG: every channel of every pixel within

@@ -58,7 +58,10 @@ protected:
     }
 
     // The drive-letter form of the same path, with backslashes.
-    std::string Windows(std::string_view relative = {}) const { return kernel::ToWindowsPath(Posix(relative)); }
+    std::string Windows(std::string_view relative = {}) const
+    {
+        return kernel::ToWindowsPath(Posix(relative));
+    }
 
     void WriteText(std::string_view relative, std::string_view text) const
     {

@@ -11,7 +11,7 @@ namespace user {
 struct ResourceEntry {
     const char* typeName; // null for a numbered type
     WORD typeId;
-    const char* name;     // null for a numbered resource; names are upper-case
+    const char* name; // null for a numbered resource; names are upper-case
     WORD nameId;
     const unsigned char* data;
     DWORD size;

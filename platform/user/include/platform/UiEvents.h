@@ -15,10 +15,10 @@ enum class UiEventKind { MessageBox, Beep, Cursor, WinHelp, Menu };
 struct UiEvent {
     UiEventKind kind;
     std::string caption; // message-box caption; help file for WinHelp
-    std::string text;    // message-box text
-    ULONG_PTR value;     // box flags, beep type, system cursor id (0: none or a module's), help
-                         // command, menu command chosen (0: none)
-    INT_PTR result;      // the box's answer; help data
+    std::string text; // message-box text
+    ULONG_PTR value; // box flags, beep type, system cursor id (0: none or a module's), help
+                     // command, menu command chosen (0: none)
+    INT_PTR result; // the box's answer; help data
     HWND owner = nullptr;
 };
 

@@ -90,14 +90,14 @@ struct NMHDR {
 };
 typedef NMHDR* LPNMHDR;
 
-PLATFORM_API HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
-                                            DLGPROC lpDialogFunc, LPARAM dwInitParam);
+PLATFORM_API HWND WINAPI CreateDialogParamA(
+    HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 PLATFORM_API HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate,
-                                                    HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
-PLATFORM_API INT_PTR WINAPI DialogBoxParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
-                                            DLGPROC lpDialogFunc, LPARAM dwInitParam);
+    HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+PLATFORM_API INT_PTR WINAPI DialogBoxParamA(
+    HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 PLATFORM_API INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate,
-                                                    HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
+    HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam);
 PLATFORM_API BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult);
 PLATFORM_API LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg);
@@ -113,15 +113,17 @@ PLATFORM_API UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTransl
 PLATFORM_API BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 PLATFORM_API BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
 PLATFORM_API UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
-PLATFORM_API BOOL WINAPI CheckRadioButton(HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
-PLATFORM_API LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam,
-                                                LPARAM lParam);
+PLATFORM_API BOOL WINAPI CheckRadioButton(
+    HWND hDlg, int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+PLATFORM_API LRESULT WINAPI SendDlgItemMessageA(
+    HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 #define CreateDialogParam CreateDialogParamA
 #define CreateDialogIndirectParam CreateDialogIndirectParamA
 #define CreateDialogA(inst, name, parent, proc) CreateDialogParamA(inst, name, parent, proc, 0)
 #define CreateDialog CreateDialogA
-#define CreateDialogIndirectA(inst, tmpl, parent, proc) CreateDialogIndirectParamA(inst, tmpl, parent, proc, 0)
+#define CreateDialogIndirectA(inst, tmpl, parent, proc)                                                      \
+    CreateDialogIndirectParamA(inst, tmpl, parent, proc, 0)
 #define CreateDialogIndirect CreateDialogIndirectA
 #define DialogBoxParam DialogBoxParamA
 #define DialogBoxIndirectParam DialogBoxIndirectParamA

@@ -43,9 +43,10 @@ PLATFORM_API HMENU WINAPI CreatePopupMenu();
 PLATFORM_API BOOL WINAPI DestroyMenu(HMENU hMenu);
 PLATFORM_API BOOL WINAPI IsMenu(HMENU hMenu);
 PLATFORM_API BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
-PLATFORM_API BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem,
-                                     LPCSTR lpNewItem);
-PLATFORM_API BOOL WINAPI ModifyMenuA(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
+PLATFORM_API BOOL WINAPI InsertMenuA(
+    HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
+PLATFORM_API BOOL WINAPI ModifyMenuA(
+    HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem);
 // DeleteMenu destroys a popup item's menu; RemoveMenu leaves it to the caller.
 PLATFORM_API BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
 PLATFORM_API BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
@@ -63,8 +64,8 @@ PLATFORM_API BOOL WINAPI DrawMenuBar(HWND hWnd);
 // A modal loop until a command is chosen or the menu closes. With TPM_RETURNCMD the command is
 // returned (0: none); otherwise it is posted to hWnd as WM_COMMAND and the result is nonzero
 // when one was chosen.
-PLATFORM_API BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
-                                        const RECT* prcRect);
+PLATFORM_API BOOL WINAPI TrackPopupMenu(
+    HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 
 #define AppendMenu AppendMenuA
 #define InsertMenu InsertMenuA

@@ -174,8 +174,8 @@ PLATFORM_API LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPA
 PLATFORM_API BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATFORM_API void WINAPI PostQuitMessage(int nExitCode);
 PLATFORM_API BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-PLATFORM_API BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
-                                      UINT wRemoveMsg);
+PLATFORM_API BOOL WINAPI PeekMessageA(
+    LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
 PLATFORM_API BOOL WINAPI TranslateMessage(const MSG* lpMsg);
 PLATFORM_API LRESULT WINAPI DispatchMessageA(const MSG* lpMsg);
 PLATFORM_API BOOL WINAPI WaitMessage();
@@ -184,8 +184,8 @@ PLATFORM_API DWORD WINAPI GetMessageTime();
 PLATFORM_API DWORD WINAPI GetMessagePos();
 PLATFORM_API BOOL WINAPI InSendMessage();
 PLATFORM_API LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
-PLATFORM_API LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam,
-                                            LPARAM lParam);
+PLATFORM_API LRESULT WINAPI CallWindowProcA(
+    WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 #define SendMessage SendMessageA
 #define PostMessage PostMessageA

@@ -66,6 +66,7 @@ PLATFORM_API HDC WINAPI GetWindowDC(HWND hWnd);
 PLATFORM_API int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
 PLATFORM_API HWND WINAPI WindowFromDC(HDC hDC);
 
-PLATFORM_API BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
+PLATFORM_API BOOL WINAPI ScrollWindow(
+    HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
 PLATFORM_API int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
-                                       HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);
+    HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags);

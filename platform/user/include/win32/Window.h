@@ -117,7 +117,8 @@ struct STYLESTRUCT {
 #define WS_TILED WS_OVERLAPPED
 #define WS_ICONIC WS_MINIMIZE
 #define WS_SIZEBOX WS_THICKFRAME
-#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_OVERLAPPEDWINDOW                                                                                  \
+    (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
 #define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
 #define WS_CHILDWINDOW WS_CHILD
 
@@ -227,10 +228,10 @@ PLATFORM_API int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCoun
 PLATFORM_API DWORD WINAPI GetClassLongA(HWND hWnd, int nIndex);
 PLATFORM_API ULONG_PTR WINAPI GetClassLongPtrA(HWND hWnd, int nIndex);
 
-PLATFORM_API HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle,
-                                         int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                                         HINSTANCE hInstance, LPVOID lpParam);
-#define CreateWindowA(cls, name, style, x, y, cx, cy, parent, menu, inst, param) \
+PLATFORM_API HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName,
+    DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
+    LPVOID lpParam);
+#define CreateWindowA(cls, name, style, x, y, cx, cy, parent, menu, inst, param)                             \
     CreateWindowExA(0, cls, name, style, x, y, cx, cy, parent, menu, inst, param)
 PLATFORM_API BOOL WINAPI DestroyWindow(HWND hWnd);
 
@@ -243,7 +244,8 @@ PLATFORM_API BOOL WINAPI IsZoomed(HWND hWnd);
 PLATFORM_API BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable);
 PLATFORM_API BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow);
 PLATFORM_API BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
-PLATFORM_API BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+PLATFORM_API BOOL WINAPI SetWindowPos(
+    HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 PLATFORM_API BOOL WINAPI BringWindowToTop(HWND hWnd);
 PLATFORM_API BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect);
 PLATFORM_API BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect);

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks the layout of C++ lines against .clang-format. With a commit, only the lines changed
+# since it; without one, every tracked source (the tree is formatted as a whole, so this is also
+# every changed line).
+#   tools/check-format.sh [BASE]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -n "${1:-}" ]; then
+    out=$(git clang-format --quiet --diff --extensions cpp,h "$1" -- || true)
+    if [ -n "$out" ] && [ "$out" != "no modified files to format" ]; then
+        printf '%s\n' "$out"
+        echo "check-format: lines changed since $1 are not laid out as .clang-format says" >&2
+        exit 1
+    fi
+    exit 0
+fi
+bad=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run 2>&1 \
+    | grep -oE '^[^:]+\.(cpp|h)' | sort -u || true)
+if [ -n "$bad" ]; then
+    printf '%s\n' "$bad"
+    echo "check-format: these files are not laid out as .clang-format says (clang-format -i them)" >&2
+    exit 1
+fi
