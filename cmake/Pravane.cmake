@@ -1,7 +1,93 @@
 # Helpers shared by every area's CMakeLists.txt.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
+
+# pravane_component(NAME [SHARED|STATIC|OBJECT|INTERFACE|EXECUTABLE]
+#   [SOURCES file...]            default: every src/**/*.cpp (none for EXECUTABLE)
+#   [PUBLIC_LINKS target...] [PRIVATE_LINKS target...]
+#   [INTERNAL]                   a platform library whose internal/ headers the layer shares:
+#                                NAME_internal carries them, and only platform libraries and
+#                                the testkit link it
+#   [RESOURCES script...]        the module's resource scripts (res/*.rcs)
+#   [TESTS label] [TEST_SOURCES file...] [TEST_LINKS target...] [TEST_RESOURCES script...]
+#   [TEST_INCLUDES dir...] [TEST_DEFINITIONS def...] [TEST_DEPENDS target...]
+#                                one GoogleTest program NAME_tests (default sources tests/*.cpp);
+#                                TEST_DEPENDS are built first, for tests that load them
+#   [FUZZ target...] [FUZZ_LINKS target...]
+#                                libFuzzer targets in fuzz/<target>/, each with its seeds in
+#                                corpus/, linked with NAME)
+# One deliverable with everything that belongs to it: the library (or program) and its
+# include folders (include/ public, src/ private), resources, tests and fuzz targets.
+function(pravane_component name)
+  cmake_parse_arguments(C "SHARED;STATIC;OBJECT;INTERFACE;EXECUTABLE;INTERNAL"
+    "TESTS"
+    "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;RESOURCES;TEST_SOURCES;TEST_LINKS;TEST_RESOURCES;TEST_INCLUDES;TEST_DEFINITIONS;TEST_DEPENDS;FUZZ;FUZZ_LINKS"
+    ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(C_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${dir}/include)
+    target_link_libraries(${name} INTERFACE ${C_PUBLIC_LINKS})
+    return()
+  endif()
+  if(NOT C_SOURCES AND NOT C_EXECUTABLE)
+    file(GLOB_RECURSE C_SOURCES CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+  endif()
+
+  if(C_EXECUTABLE)
+    add_executable(${name} ${C_SOURCES})
+  elseif(C_STATIC)
+    add_library(${name} STATIC ${C_SOURCES})
+  elseif(C_OBJECT)
+    add_library(${name} OBJECT ${C_SOURCES})
+  else()
+    add_library(${name} SHARED ${C_SOURCES})
+  endif()
+  if(EXISTS ${dir}/include)
+    target_include_directories(${name} PUBLIC ${dir}/include)
+  endif()
+  if(EXISTS ${dir}/src)
+    target_include_directories(${name} PRIVATE ${dir}/src)
+  endif()
+  target_link_libraries(${name} PUBLIC ${C_PUBLIC_LINKS} PRIVATE ${C_PRIVATE_LINKS})
+  if(C_INTERNAL)
+    add_library(${name}_internal INTERFACE)
+    target_include_directories(${name}_internal INTERFACE ${dir}/internal)
+    target_link_libraries(${name}_internal INTERFACE ${name})
+    target_include_directories(${name} PRIVATE ${dir}/internal)
+  endif()
+  foreach(script IN LISTS C_RESOURCES)
+    pravane_resources(${name} ${script})
+  endforeach()
+
+  if(C_TESTS)
+    if(NOT C_TEST_SOURCES)
+      file(GLOB C_TEST_SOURCES CONFIGURE_DEPENDS ${dir}/tests/*.cpp)
+    endif()
+    set(tested ${name})
+    if(C_EXECUTABLE)
+      set(tested) # a program's tests link what the program is made of, in TEST_LINKS
+    endif()
+    pravane_test(${name}_tests LABEL ${C_TESTS} SOURCES ${C_TEST_SOURCES} LIBS ${tested} ${C_TEST_LINKS})
+    target_include_directories(${name}_tests PRIVATE ${C_TEST_INCLUDES})
+    target_compile_definitions(${name}_tests PRIVATE ${C_TEST_DEFINITIONS})
+    foreach(script IN LISTS C_TEST_RESOURCES)
+      pravane_resources(${name}_tests ${script})
+    endforeach()
+    if(C_TEST_DEPENDS)
+      add_dependencies(${name}_tests ${C_TEST_DEPENDS})
+    endif()
+  endif()
+
+  foreach(target IN LISTS C_FUZZ)
+    set(fuzz_dir ${PROJECT_SOURCE_DIR}/fuzz/${target})
+    file(GLOB fuzz_sources CONFIGURE_DEPENDS ${fuzz_dir}/*.cpp)
+    pravane_fuzz(${target} SOURCES ${fuzz_sources} LIBS ${name} ${C_FUZZ_LINKS} CORPUS ${fuzz_dir}/corpus)
+  endforeach()
+endfunction()
+
 # pravane_test(NAME LABEL label SOURCES ... LIBS ...)
-# One GoogleTest program per component or platform area, registered with CTest under a label.
+# One GoogleTest program, registered with CTest under a label.
 function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

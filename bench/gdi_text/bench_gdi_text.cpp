@@ -1,6 +1,6 @@
 // Measuring 1 MB of text: GetTextExtentPoint32A line by line, beside FreeType loading every
 // glyph for its advance and FreeType advances cached in a table, on the same text and font.
-#include <windows.h>
+#include <win32/Gdi.h>
 
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>

@@ -5,7 +5,7 @@
 // The text and the misspellings come from the american-english word list with a fixed seed.
 #include <jvspell32/jvspell32.h>
 
-#include <windows.h>
+#include <win32/Kernel.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Feeds a packed DIB (header, colour table, bits) to the DIB entry points of the raster GDI.
 // The bits buffer is sized as the caller's contract requires: the rows the header describes for
 // uncompressed bitmaps, biSizeImage for run-length ones; the input's tail fills it.
-#include <windows.h>
+#include <win32/Gdi.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // web-browser control that its viewer hosts when it loads.
 #include "LibraryResources.h"
 
-#include <platform/Modules.h>
-#include <platform/WebBrowserHost.h>
+#include <pravane/kernel/Modules.h>
+#include <pravane/webbrowser/WebBrowserHost.h>
 
 namespace help {
 namespace {

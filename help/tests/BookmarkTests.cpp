@@ -4,7 +4,7 @@
 
 #include "HelpTestSupport.h"
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 
 #include <string>
 

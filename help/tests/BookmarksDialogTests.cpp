@@ -5,7 +5,7 @@
 #include "HelpDialogSupport.h"
 #include "HelpTestSupport.h"
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <testkit/Pictures.h>
 
 #include <functional>

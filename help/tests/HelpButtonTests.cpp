@@ -7,7 +7,7 @@
 #include "HelpIds.h"
 #include "ViewerTestSupport.h"
 
-#include <platform/WebBrowserHost.h>
+#include <pravane/webbrowser/WebBrowserHost.h>
 
 namespace {
 

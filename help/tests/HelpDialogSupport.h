@@ -2,7 +2,7 @@
 // beside the program, the help files below it), and steps that act on a running dialog.
 #pragma once
 
-#include <platform/Modules.h>
+#include <pravane/kernel/Modules.h>
 #include <testkit/ModalScript.h>
 #include <testkit/TempFolderTest.h>
 #include <testkit/UiLog.h>

@@ -8,7 +8,7 @@
 
 #include <jv32/Services.h>
 
-#include <platform/WebBrowser.h>
+#include <pravane/webbrowser/WebBrowser.h>
 #include <testkit/Pictures.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // One open dictionary file: its 86-byte header, its 3-byte nodes and the file handle.
 #pragma once
 
-#include <windows.h>
+#include <win32/Kernel.h>
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // UTF-8 to OEM and back through UTF-16 and the platform's code-page conversions.
 #include "OemText.h"
 
-#include <windows.h>
+#include <win32/Kernel.h>
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 
 #include <jvspell32/jvspell32.h>
 
-#include <windows.h>
+#include <win32/Kernel.h>
 
 #include <string>
 

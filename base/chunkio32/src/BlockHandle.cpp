@@ -1,7 +1,7 @@
 // Header reading, header writing and size fixing shared by the block functions.
 #include "BlockHandle.h"
 
-#include <platform/Corruption.h>
+#include <pravane/kernel/Corruption.h>
 
 namespace chunkio {
 

@@ -2,7 +2,7 @@
 // codes and states the block functions leave behind.
 #include "BlockFileFixture.h"
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 #include "BlockFileFixture.h"
 
 #include <chunkio32/DRIFF.h>
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 
 namespace {
 

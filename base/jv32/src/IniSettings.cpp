@@ -5,7 +5,7 @@
 #include "ModuleFiles.h"
 #include "WindowPlacement.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 #include <windows.h>
 
 #include <algorithm>

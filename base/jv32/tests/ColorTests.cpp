@@ -2,7 +2,7 @@
 // documented fixed points, colour changes, grey, and copies of global memory blocks.
 #include <jv32/Drawing.h>
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "Jv32Fixture.h"
 
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 #include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
 #include <win32/Controls.h>

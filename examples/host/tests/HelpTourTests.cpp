@@ -13,8 +13,8 @@
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
 
-#include <platform/Modules.h>
-#include <platform/WebBrowser.h>
+#include <pravane/kernel/Modules.h>
+#include <pravane/webbrowser/WebBrowser.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>

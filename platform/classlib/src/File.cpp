@@ -2,7 +2,7 @@
 // names, status, renames and removal.
 #include <classlib/File.h>
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
 

@@ -2,7 +2,7 @@
 // tell whether the entry it moves to is the last.
 #include <classlib/FileFind.h>
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <cstring>
 

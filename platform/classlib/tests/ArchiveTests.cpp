@@ -1,7 +1,7 @@
 // Archive byte forms pinned with golden bytes, round trips, and damaged archives.
 #include "ArchiveFixtures.h"
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // and case through the ANSI code page, also with double-byte characters.
 #include <classlib/Afx.h>
 
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "FaceMap.h"
 
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 
 #include <freetype/tttables.h>
 

@@ -2,7 +2,7 @@
 // tests read, and the FreeType face of an installed font file for reference values.
 #pragma once
 
-#include <windows.h>
+#include <win32/Gdi.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,7 +1,7 @@
 // Code-page tables generated from iconv at first use, and the choice of the current pages.
 #include "CodePageTables.h"
 
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 #include <win32/CodePages.h>
 
 #include <iconv.h>

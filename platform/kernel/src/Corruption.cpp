@@ -1,5 +1,5 @@
 // Reporting damage found in outside input.
-#include <platform/Corruption.h>
+#include <pravane/kernel/Corruption.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Counters behind the injectable failures of the kernel layer.
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 
 #include <array>
 

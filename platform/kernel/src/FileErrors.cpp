@@ -1,7 +1,7 @@
 // errno to last-error mapping and the copying of string answers.
 #include "FileErrors.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "FileErrors.h"
 #include "ShareModes.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include "FileErrors.h"
 #include "FileObjects.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <algorithm>
 #include <cstring>

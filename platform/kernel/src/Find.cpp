@@ -6,7 +6,7 @@
 #include "FileObjects.h"
 
 #include <platform/HandleTable.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <algorithm>
 #include <cerrno>

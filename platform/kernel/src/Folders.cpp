@@ -3,7 +3,7 @@
 
 #include "FileErrors.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <cerrno>
 #include <sys/stat.h>

@@ -4,8 +4,8 @@
 #include "FileErrors.h"
 #include "FileObjects.h"
 
-#include <platform/Faults.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/Paths.h>
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Parsing, lookup and line-keeping edits of INI text.
 #include "IniFile.h"
 
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 namespace kernel {
 

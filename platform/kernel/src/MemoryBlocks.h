@@ -2,7 +2,7 @@
 // kind, injectable fault and discardable flag bit.
 #pragma once
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <platform/HandleTable.h>
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include <win32/Modules.h>
 
 #include <platform/HandleTable.h>
-#include <platform/Modules.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Modules.h>
+#include <pravane/kernel/Paths.h>
 #include <win32/WinError.h>
 
 #include <dlfcn.h>

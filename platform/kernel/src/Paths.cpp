@@ -1,6 +1,6 @@
 // Windows-style paths mapped onto the POSIX file system: lexical folding, case-insensitive
 // lookup of each component, the drive-letter form of POSIX paths and the splitting helpers.
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <algorithm>
 #include <cerrno>

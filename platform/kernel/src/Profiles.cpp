@@ -5,8 +5,8 @@
 #include "FileErrors.h"
 #include "IniFile.h"
 
-#include <platform/Faults.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/Paths.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
 

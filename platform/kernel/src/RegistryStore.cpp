@@ -2,7 +2,7 @@
 // Names reach SQL only as bound parameters; they are outside input.
 #include "RegistryStore.h"
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <win32/WinError.h>
 
 #include <sqlite3.h>

@@ -1,5 +1,5 @@
 // Code pages: conversions checked against iconv, double-byte stepping, case and class, OEM text.
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 #include <win32/CodePages.h>
 #include <win32/WinError.h>
 

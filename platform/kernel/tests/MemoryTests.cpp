@@ -1,5 +1,5 @@
 // Global and local memory: exact sizes, lock counts, reallocation, stale handles, failures.
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <platform/HandleTable.h>
 #include <platform/MemoryStatus.h>
 #include <win32/Memory.h>

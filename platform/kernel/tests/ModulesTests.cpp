@@ -1,6 +1,6 @@
 // Modules and run-time loading, system message text, version and process identity.
-#include <platform/Modules.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Modules.h>
+#include <pravane/kernel/Paths.h>
 #include <win32/Memory.h>
 #include <win32/Modules.h>
 #include <win32/WinError.h>

@@ -1,5 +1,5 @@
 // Windows-style path resolution onto the POSIX tree, the reverse form and the path helpers.
-#include <platform/Paths.h>
+#include <pravane/kernel/Paths.h>
 
 #include <testkit/TempFolderTest.h>
 

@@ -4,7 +4,7 @@
 
 #include <testkit/TempFolderTest.h>
 
-#include <platform/Faults.h>
+#include <pravane/kernel/Faults.h>
 #include <win32/WinError.h>
 
 #include <gtest/gtest.h>

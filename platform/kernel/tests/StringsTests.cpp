@@ -1,5 +1,5 @@
 // MulDiv, the lstr family and wsprintfA.
-#include <platform/CodePages.h>
+#include <pravane/kernel/CodePages.h>
 #include <win32/Strings.h>
 
 #include <gtest/gtest.h>

@@ -3,9 +3,23 @@
 
 #include <win32/Window.h>
 
+#include <platform/InputInjection.h>
+
 namespace testkit {
 
 namespace {
+
+user::MouseButton ToUser(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Right:
+        return user::MouseButton::Right;
+    case MouseButton::Middle:
+        return user::MouseButton::Middle;
+    default:
+        return user::MouseButton::Left;
+    }
+}
 
 // Holds the modifier keys down for the life of the guard.
 class HeldModifiers {
@@ -80,20 +94,20 @@ void MouseMove(POINT screenPt, Modifiers modifiers)
 void MouseDown(MouseButton button, POINT screenPt, Modifiers modifiers)
 {
     HeldModifiers held(modifiers);
-    user::InjectMouseButton(button, true, screenPt);
+    user::InjectMouseButton(ToUser(button), true, screenPt);
 }
 
 void MouseUp(MouseButton button, POINT screenPt, Modifiers modifiers)
 {
     HeldModifiers held(modifiers);
-    user::InjectMouseButton(button, false, screenPt);
+    user::InjectMouseButton(ToUser(button), false, screenPt);
 }
 
 void Click(MouseButton button, POINT screenPt, Modifiers modifiers)
 {
     HeldModifiers held(modifiers);
-    user::InjectMouseButton(button, true, screenPt);
-    user::InjectMouseButton(button, false, screenPt);
+    user::InjectMouseButton(ToUser(button), true, screenPt);
+    user::InjectMouseButton(ToUser(button), false, screenPt);
 }
 
 POINT ClientPoint(HWND hwnd, int x, int y)

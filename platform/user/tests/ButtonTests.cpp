@@ -1,6 +1,6 @@
 // Buttons: check states through clicks, keys and messages for every kind, BN_CLICKED, radio
 // groups, bitmaps, and owner-drawn buttons asking their parent to draw.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 

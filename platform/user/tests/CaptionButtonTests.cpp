@@ -1,6 +1,6 @@
 // The caption of a top-level frame: its buttons per style, what a press on them sends, the
 // system commands that minimise, maximise and restore, and the window's icons.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 #include "res/usertest.h"
 
 #include <testkit/Input.h>

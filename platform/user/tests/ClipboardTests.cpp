@@ -1,6 +1,6 @@
 // The clipboard: opening, ownership with WM_DESTROYCLIPBOARD, data handles owned and freed by
 // the clipboard, registered formats, delayed rendering.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <win32/Memory.h>
 

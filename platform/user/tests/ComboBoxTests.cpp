@@ -1,6 +1,6 @@
 // Combo boxes: drop-down lists and editable drop-downs over their list, sorted items and
 // data, searches, the selection field's height, extended UI, and the CBN_* notifications.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 

@@ -1,6 +1,6 @@
 // Keyboard navigation in a modal dialog: Tab and Shift+Tab through tab stops, arrows within a
 // group (checking automatic radio buttons, skipping disabled ones), and mnemonics.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>

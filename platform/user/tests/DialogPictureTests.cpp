@@ -1,5 +1,5 @@
 // The classic look of a sample dialog holding every control, compared with a golden picture.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Pictures.h>
 

@@ -1,7 +1,7 @@
 // Where new dialogs appear: the template's position is the client area's, relative to the
 // owner's client area or the screen; DS_CENTER centres on the desktop; a top-level dialog
 // stays on the desktop, and DM_REPOSITION brings one back.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <win32/SystemMetrics.h>
 

@@ -1,9 +1,9 @@
 // Dialogs from a module's resources: found by id or name, and damaged templates refused
 // within the resource's size.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 #include "res/usertest.h"
 
-#include <platform/ResourceRegistry.h>
+#include <pravane/user/ResourceRegistry.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <win32/Modules.h>

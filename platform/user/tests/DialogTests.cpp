@@ -1,6 +1,6 @@
 // Dialogs: templates in both forms, modal loops driven by scripts (Enter, Escape, the default
 // button, nested dialogs), focus at WM_INITDIALOG, dialog units and the item calls.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>

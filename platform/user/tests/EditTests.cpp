@@ -1,6 +1,6 @@
 // Single-line edits: typing with limits and filters, selection messages, replacing, undo,
 // read-only and password styles, and the EN_* notifications.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 #include <win32/Memory.h>

@@ -1,7 +1,7 @@
 // Message-filter hooks: the chain runs newest first through CallNextHookEx, hooks may go while
 // the chain runs, other hook types are refused, and every modal loop offers its messages with
 // its own code, leaving the ones a hook took undispatched.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <win32/Modules.h>
 #include <testkit/ModalScript.h>

@@ -1,6 +1,6 @@
 // Input: keys to the focus window, mouse to the window under the point or the capture,
 // activation on click, focus and capture messages, cursors.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>

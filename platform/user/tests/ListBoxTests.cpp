@@ -1,7 +1,7 @@
 // List boxes: sorted insertion with the pinned collation, searches, single, multiple and
 // extended selection with caret and anchor, item data, owner-drawn heights, columns and
 // the LBN_* notifications.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 

@@ -1,5 +1,5 @@
 // Menu building: insertion by position and command, states, strings, submenus, menu bars.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Message routing: send and post, queue order and filters, quit, translation to WM_CHAR,
 // registered messages, subclassing through window memory.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <platform/KeyState.h>
 #include <testkit/Keyboard.h>

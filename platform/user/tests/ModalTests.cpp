@@ -1,6 +1,6 @@
 // Modal loops driven by scripts: message boxes answered or defaulted and logged, nested boxes,
 // popup menus, timers that keep running while a box is up; the beep and help log.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <testkit/Clock.h>
 #include <testkit/ModalScript.h>

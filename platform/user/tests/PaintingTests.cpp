@@ -1,6 +1,6 @@
 // Painting on the desktop: clipping of overlapping windows and children, update regions with
 // BeginPaint, exposure when windows hide, scrolling pixels, the classic frame.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <platform/GdiSurface.h>
 #include <platform/SystemSettings.h>

@@ -2,7 +2,7 @@
 // resource script: the binary forms the compiler writes, and the objects the loaders build.
 #include "res/usertest.h"
 
-#include <platform/ResourceRegistry.h>
+#include <pravane/user/ResourceRegistry.h>
 
 #include <win32/Gdi.h>
 #include <win32/Modules.h>

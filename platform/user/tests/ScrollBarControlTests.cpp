@@ -1,6 +1,6 @@
 // Scroll-bar controls: SBM_* messages over the control's own state, and arrow and track
 // clicks reported to the parent, which moves the position itself.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
 

@@ -1,6 +1,6 @@
 // Window scroll bars: clamping, showing and hiding with the range, the frame they take,
 // and clicks that become WM_VSCROLL.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <testkit/Input.h>
 #include <testkit/Pump.h>

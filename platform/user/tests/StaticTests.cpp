@@ -1,5 +1,5 @@
 // Statics: STN_CLICKED only with SS_NOTIFY, bitmaps set with STM_SETIMAGE, icons drawn and sized.
-#include "DialogTestKit.h"
+#include <testkit/DialogTestKit.h>
 
 #include "res/usertest.h"
 

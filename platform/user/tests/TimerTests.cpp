@@ -1,5 +1,5 @@
 // Timers on the virtual clock: periods, one message however late, kill, timer procedures.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <testkit/Clock.h>
 #include <testkit/Pump.h>

@@ -1,5 +1,5 @@
 // Creation and destruction: message order, failure paths, parent notification, handle reuse.
-#include "Recorder.h"
+#include <testkit/Recorder.h>
 
 #include <win32/Modules.h>
 

@@ -2,7 +2,7 @@
 // every extension library does.
 #include <classlib/WinApp.h>
 
-#include <platform/Modules.h>
+#include <pravane/kernel/Modules.h>
 
 namespace {
 

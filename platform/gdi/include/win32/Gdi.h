@@ -9,6 +9,4 @@
 #include <win32/GdiBitmaps.h>
 #include <win32/GdiMetafiles.h>
 
-#if __has_include(<win32/GdiText.h>)
 #include <win32/GdiText.h>
-#endif

@@ -2,14 +2,14 @@
 // would, once the test pumps the queue.
 #pragma once
 
-#include <platform/InputInjection.h>
 #include <win32/Keyboard.h>
+#include <win32/Window.h>
 
 #include <string_view>
 
 namespace testkit {
 
-using user::MouseButton;
+enum class MouseButton { Left, Right, Middle };
 
 enum class Modifiers : unsigned { None = 0, Shift = 1, Control = 2, Alt = 4 };
 constexpr Modifiers operator|(Modifiers a, Modifiers b)

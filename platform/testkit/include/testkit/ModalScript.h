@@ -4,7 +4,7 @@
 // message box its default button, a menu closes). One script is active at a time.
 #pragma once
 
-#include <platform/ModalLoop.h>
+#include <pravane/user/ModalLoop.h>
 
 #include <functional>
 #include <memory>

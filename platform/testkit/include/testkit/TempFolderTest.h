@@ -3,8 +3,8 @@
 // the user's own settings or folders, and injected faults are cleared after each test.
 #pragma once
 
-#include <platform/Faults.h>
-#include <platform/Paths.h>
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/Paths.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // loaded.
 #pragma once
 
-#include <platform/UiEvents.h>
+#include <pravane/user/UiEvents.h>
 
 #include <vector>
 

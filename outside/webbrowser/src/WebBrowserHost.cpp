@@ -1,0 +1,288 @@
+// The control as the class library's control host sees it: made by class id, called by
+// dispatch id with VARIANT arguments, its events handed to the host's site as VARIANTs.
+#include <pravane/webbrowser/WebBrowser.h>
+
+#include <pravane/webbrowser/WebBrowserHost.h>
+
+#include <classlib/ControlHost.h>
+
+#include <memory>
+#include <new>
+
+namespace outside {
+namespace {
+
+constexpr DISPID kDispIdAddRef = 0x60000001;
+constexpr DISPID kDispIdRelease = 0x60000002;
+
+// A string argument, passed by value or by reference.
+const char* StringArg(const VARIANT& v)
+{
+    const VARIANT& value = v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v;
+    return value.vt == VT_BSTR ? (value.bstrVal ? value.bstrVal : "") : nullptr;
+}
+
+bool IntArg(const VARIANT& v, LONG& out)
+{
+    const VARIANT& value = v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v;
+    switch (value.vt) {
+    case VT_I4:
+        out = value.lVal;
+        return true;
+    case VT_I2:
+        out = value.iVal;
+        return true;
+    default:
+        return false;
+    }
+}
+
+class HostedWebBrowser final : public IHostedControl, private WebBrowserEvents {
+public:
+    explicit HostedWebBrowser(HWND hwnd)
+        : m_hwnd(hwnd)
+    {
+    }
+    ~HostedWebBrowser() override
+    {
+        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
+            browser->SetEventSink(nullptr);
+    }
+
+    HWND Window() const override { return m_hwnd; }
+
+    void SetEventSink(IControlEvents* pSink) override
+    {
+        m_site = pSink;
+        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
+            browser->SetEventSink(pSink ? this : nullptr);
+    }
+
+    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
+        EXCEPINFO* pExcepInfo) override
+    try {
+        WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
+        if (!browser)
+            return E_FAIL; // the window went away before its wrapper
+        if (argCount && !args)
+            return E_INVALIDARG;
+        if (wFlags & DISPATCH_METHOD)
+            return CallMethod(*browser, dispid, args, argCount, pResult, pExcepInfo);
+        if (wFlags & DISPATCH_PROPERTYGET)
+            return GetProperty(*browser, dispid, pResult);
+        if (wFlags & DISPATCH_PROPERTYPUT)
+            return PutProperty(dispid, args, argCount);
+        return DISP_E_MEMBERNOTFOUND;
+    } catch (const std::bad_alloc&) {
+        return E_FAIL;
+    }
+
+private:
+    HRESULT CallMethod(WebBrowser& browser, DISPID dispid, VARIANT* args, UINT argCount, VARIANT* pResult,
+        EXCEPINFO* pExcepInfo)
+    {
+        switch (dispid) {
+        case kDispIdAddRef:
+        case kDispIdRelease:
+            // The host owns the control outright; the counts are only reported.
+            return SetResult(pResult, [](VARIANT& v) {
+                v.vt = VT_I4;
+                v.lVal = 1;
+            });
+        case DispIdGoBack:
+            browser.GoBack();
+            return S_OK;
+        case DispIdGoForward:
+            browser.GoForward();
+            return S_OK;
+        case DispIdGoHome:
+            browser.GoHome();
+            return S_OK;
+        case DispIdGoSearch:
+            return S_OK; // no search page: nothing to show
+        case DispIdRefresh:
+        case DispIdRefresh2:
+            browser.Refresh();
+            return S_OK;
+        case DispIdStop:
+            browser.Stop();
+            return S_OK;
+        case DispIdNavigate: {
+            // The flags, target frame, post data and headers that follow are accepted and ignored.
+            const char* url = argCount ? StringArg(args[0]) : nullptr;
+            if (!url)
+                return argCount ? DISP_E_TYPEMISMATCH : DISP_E_BADPARAMCOUNT;
+            const NavigateError error = browser.Navigate(url);
+            if (error == NavigateError::None)
+                return S_OK;
+            if (pExcepInfo) {
+                *pExcepInfo = {};
+                pExcepInfo->scode = E_FAIL;
+                pExcepInfo->bstrSource = SysAllocString("WebBrowser");
+                pExcepInfo->bstrDescription = SysAllocString(DescribeNavigateError(error));
+            }
+            return DISP_E_EXCEPTION;
+        }
+        default:
+            return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+    HRESULT GetProperty(WebBrowser& browser, DISPID dispid, VARIANT* pResult)
+    {
+        switch (dispid) {
+        case DispIdLocationName:
+            return SetResult(pResult, [&](VARIANT& v) {
+                v.vt = VT_BSTR;
+                v.bstrVal = SysAllocString(browser.LocationName().c_str());
+            });
+        case DispIdLocationURL:
+            return SetResult(pResult, [&](VARIANT& v) {
+                v.vt = VT_BSTR;
+                v.bstrVal = SysAllocString(browser.LocationURL().c_str());
+            });
+        case DispIdBusy:
+            return SetResult(pResult, [&](VARIANT& v) {
+                v.vt = VT_BOOL;
+                v.boolVal = browser.Busy() ? VARIANT_TRUE : VARIANT_FALSE;
+            });
+        case DispIdLeft:
+        case DispIdTop:
+        case DispIdWidth:
+        case DispIdHeight: {
+            const RECT rc = RectInParent();
+            const LONG value = dispid == DispIdLeft ? rc.left
+                : dispid == DispIdTop               ? rc.top
+                : dispid == DispIdWidth             ? rc.right - rc.left
+                                                    : rc.bottom - rc.top;
+            return SetResult(pResult, [&](VARIANT& v) {
+                v.vt = VT_I4;
+                v.lVal = value;
+            });
+        }
+        default:
+            return DISP_E_MEMBERNOTFOUND;
+        }
+    }
+
+    HRESULT PutProperty(DISPID dispid, VARIANT* args, UINT argCount)
+    {
+        if (dispid < DispIdLeft || dispid > DispIdHeight)
+            return DISP_E_MEMBERNOTFOUND;
+        LONG value = 0;
+        if (argCount != 1 || !IntArg(args[0], value))
+            return DISP_E_TYPEMISMATCH;
+        RECT rc = RectInParent();
+        const LONG cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+        switch (dispid) {
+        case DispIdLeft:
+            rc.left = value;
+            rc.right = value + cx;
+            break;
+        case DispIdTop:
+            rc.top = value;
+            rc.bottom = value + cy;
+            break;
+        case DispIdWidth:
+            rc.right = rc.left + value;
+            break;
+        default:
+            rc.bottom = rc.top + value;
+            break;
+        }
+        MoveWindow(m_hwnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+        return S_OK;
+    }
+
+    template <class Fill>
+    static HRESULT SetResult(VARIANT* pResult, Fill fill)
+    {
+        if (pResult) {
+            VariantInit(pResult);
+            fill(*pResult);
+        }
+        return S_OK;
+    }
+
+    RECT RectInParent() const
+    {
+        RECT rc {};
+        GetWindowRect(m_hwnd, &rc);
+        MapWindowPoints(nullptr, GetParent(m_hwnd), reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    }
+
+    // Events, as VARIANTs in the order of the event's parameters.
+    void CommandStateChange(int32_t command, bool enable) override
+    {
+        VARIANT args[2] = {};
+        args[0].vt = VT_I4;
+        args[0].lVal = command;
+        args[1].vt = VT_BOOL;
+        args[1].boolVal = enable ? VARIANT_TRUE : VARIANT_FALSE;
+        Fire(EventIdCommandStateChange, args, 2);
+    }
+    void NavigateComplete(const std::string& url) override { FireString(EventIdNavigateComplete, url); }
+    void TitleChange(const std::string& title) override { FireString(EventIdTitleChange, title); }
+    void NewWindow(
+        const std::string& url, int32_t flags, const std::string& targetFrame, bool& processed) override
+    {
+        VARIANT postData {};
+        VARIANT_BOOL processedFlag = VARIANT_FALSE;
+        VARIANT args[6] = {};
+        args[0].vt = VT_BSTR;
+        args[0].bstrVal = SysAllocString(url.c_str());
+        args[1].vt = VT_I4;
+        args[1].lVal = flags;
+        args[2].vt = VT_BSTR;
+        args[2].bstrVal = SysAllocString(targetFrame.c_str());
+        args[3].vt = VT_VARIANT | VT_BYREF;
+        args[3].pvarVal = &postData;
+        args[4].vt = VT_BSTR;
+        args[4].bstrVal = SysAllocString("");
+        args[5].vt = VT_BOOL | VT_BYREF;
+        args[5].pboolVal = &processedFlag;
+        Fire(EventIdNewWindow, args, 6);
+        for (const int i : { 0, 2, 4 })
+            VariantClear(&args[i]);
+        processed = processedFlag != VARIANT_FALSE;
+    }
+
+    void FireString(DISPID dispid, const std::string& text)
+    {
+        VARIANT arg {};
+        arg.vt = VT_BSTR;
+        arg.bstrVal = SysAllocString(text.c_str());
+        Fire(dispid, &arg, 1);
+        VariantClear(&arg);
+    }
+
+    void Fire(DISPID dispid, VARIANT* args, UINT argCount)
+    {
+        if (m_site)
+            m_site->FireEvent(dispid, args, argCount);
+    }
+
+    HWND m_hwnd;
+    IControlEvents* m_site = nullptr;
+};
+
+std::unique_ptr<IHostedControl> MakeHostedWebBrowser(HWND hWndParent, const RECT& rect, UINT nID)
+{
+    const HWND hwnd = CreateWebBrowserWindow(hWndParent, rect, nID);
+    if (!hwnd)
+        return nullptr;
+    return std::make_unique<HostedWebBrowser>(hwnd);
+}
+
+// Linking the library is enough for hosts to find the control by its class id.
+[[maybe_unused]] const bool kRegistered = RegisterWebBrowserControl();
+
+} // namespace
+
+bool RegisterWebBrowserControl()
+{
+    return AfxRegisterControlClass(kWebBrowserClsid, &MakeHostedWebBrowser) != FALSE;
+}
+
+} // namespace outside

@@ -1,0 +1,216 @@
+// What the dialog and control tests share: dialog templates built in memory, and a parent
+// window that records the notifications its controls send and can answer them.
+#pragma once
+
+#include <testkit/Recorder.h>
+
+#include <win32/CommCtrl.h>
+#include <win32/Controls.h>
+#include <win32/Dialogs.h>
+#include <win32/Gdi.h>
+#include <win32/Strings.h>
+
+#include <testkit/Pump.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace dialogtest {
+
+// Builds a standard (DS_SETFONT) or extended dialog template, field by field, as a resource
+// compiler lays it out.
+class TemplateBuilder {
+public:
+    enum class Form { Standard, Extended };
+
+    TemplateBuilder(DWORD style, RECT rc, std::string title, Form form = Form::Standard,
+        std::string face = "MS Sans Serif", WORD pointSize = 8)
+        : m_form(form)
+    {
+        if (form == Form::Extended) {
+            Word(1), Word(0xFFFF), Dword(0), Dword(0), Dword(style | DS_SETFONT);
+        } else {
+            Dword(style | DS_SETFONT), Dword(0);
+        }
+        m_countAt = m_bytes.size();
+        Word(0);
+        Word(static_cast<WORD>(rc.left)), Word(static_cast<WORD>(rc.top));
+        Word(static_cast<WORD>(rc.right - rc.left)), Word(static_cast<WORD>(rc.bottom - rc.top));
+        Word(0), Word(0), String(title); // no menu, the dialog class
+        Word(pointSize);
+        if (form == Form::Extended)
+            Word(FW_NORMAL), m_bytes.push_back(0), m_bytes.push_back(ANSI_CHARSET);
+        String(face);
+    }
+
+    // A control of a standard class (0x80 button … 0x85 combo box) or of a named class; visible,
+    // as resource compilers make controls unless told otherwise.
+    TemplateBuilder& Item(WORD classOrdinal, DWORD style, RECT rc, WORD id, const std::string& text)
+    {
+        Begin(style, rc, id);
+        Word(0xFFFF), Word(classOrdinal);
+        return End(text);
+    }
+    TemplateBuilder& Item(
+        const std::string& className, DWORD style, RECT rc, WORD id, const std::string& text)
+    {
+        Begin(style, rc, id);
+        String(className);
+        return End(text);
+    }
+
+    const DLGTEMPLATE* Get()
+    {
+        m_words.assign((m_bytes.size() + 3) / 4, 0);
+        std::memcpy(m_words.data(), m_bytes.data(), m_bytes.size());
+        return reinterpret_cast<const DLGTEMPLATE*>(m_words.data());
+    }
+    const std::vector<BYTE>& Bytes() const { return m_bytes; }
+
+private:
+    void Word(WORD w)
+    {
+        m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
+    void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
+    void String(const std::string& s)
+    {
+        for (char c : s)
+            Word(static_cast<BYTE>(c));
+        Word(0);
+    }
+    void Begin(DWORD style, RECT rc, WORD id)
+    {
+        while (m_bytes.size() % 4)
+            m_bytes.push_back(0);
+        style |= WS_CHILD | WS_VISIBLE;
+        if (m_form == Form::Extended)
+            Dword(0), Dword(0), Dword(style);
+        else
+            Dword(style), Dword(0);
+        Word(static_cast<WORD>(rc.left)), Word(static_cast<WORD>(rc.top));
+        Word(static_cast<WORD>(rc.right - rc.left)), Word(static_cast<WORD>(rc.bottom - rc.top));
+        if (m_form == Form::Extended)
+            Dword(id);
+        else
+            Word(id);
+    }
+    TemplateBuilder& End(const std::string& text)
+    {
+        String(text);
+        Word(0); // no creation data
+        ++m_bytes[m_countAt];
+        return *this;
+    }
+
+    Form m_form;
+    size_t m_countAt = 0;
+    std::vector<BYTE> m_bytes;
+    std::vector<DWORD> m_words;
+};
+
+// One notification a parent received.
+struct Note {
+    UINT msg; // WM_COMMAND, WM_NOTIFY, WM_HSCROLL or WM_VSCROLL
+    int id; // control id
+    int code; // notification or scroll code
+    int value; // NMUPDOWN.iDelta for UDN_DELTAPOS, the position for scrolls
+    bool operator==(const Note&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Note& n)
+{
+    return out << "{msg " << n.msg << " id " << n.id << " code " << n.code << " value " << n.value << "}";
+}
+
+struct ParentRecord {
+    std::vector<Note> notes;
+    bool refuseSelChanging = false;
+    bool refuseDeltaPos = false;
+    int deltaOverride = 0; // nonzero: the parent changes iDelta to this
+};
+
+inline ParentRecord& Parent()
+{
+    static ParentRecord record;
+    return record;
+}
+
+inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    ParentRecord& r = Parent();
+    switch (msg) {
+    case WM_COMMAND:
+        r.notes.push_back({ msg, LOWORD(wParam), HIWORD(wParam), 0 });
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        r.notes.push_back({ msg, GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), LOWORD(wParam),
+            static_cast<short>(HIWORD(wParam)) });
+        return 0;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        Note note { msg, static_cast<int>(header->idFrom), static_cast<int>(header->code), 0 };
+        if (header->code == UDN_DELTAPOS) {
+            auto* nm = reinterpret_cast<NMUPDOWN*>(lParam);
+            note.value = nm->iDelta;
+            if (r.deltaOverride)
+                nm->iDelta = r.deltaOverride;
+            r.notes.push_back(note);
+            return r.refuseDeltaPos;
+        }
+        r.notes.push_back(note);
+        return header->code == TCN_SELCHANGING && r.refuseSelChanging;
+    }
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// A visible top-level window whose procedure records notifications; cleared with the log.
+inline HWND CreateParent(RECT rc = { 10, 10, 410, 310 })
+{
+    static const bool registered = [] {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = ParentProc;
+        wc.lpszClassName = "DialogTestParent";
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        return RegisterClassA(&wc) != 0;
+    }();
+    (void)registered;
+    Parent() = ParentRecord {};
+    InitCommonControls();
+    return CreateWindowExA(0, "DialogTestParent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rc.left, rc.top,
+        rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, nullptr, nullptr);
+}
+
+inline HWND CreateControl(HWND parent, const char* cls, DWORD style, RECT rc, int id, const char* text = "")
+{
+    return CreateWindowExA(0, cls, text, style | WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
+        rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
+// Notes of one message kind, in order.
+inline std::vector<Note> NotesOf(UINT msg)
+{
+    std::vector<Note> out;
+    for (const Note& n : Parent().notes)
+        if (n.msg == msg)
+            out.push_back(n);
+    return out;
+}
+
+class ControlTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        usertest::ResetWindows();
+        m_parent = CreateParent();
+    }
+    void TearDown() override { usertest::ResetWindows(); }
+    HWND m_parent = nullptr;
+};
+
+} // namespace dialogtest

@@ -1,0 +1,28 @@
+// What the window manager shows or does that a headless run cannot see: message boxes, beeps,
+// cursor changes, help requests and chosen menu commands, reported to one observer (the
+// testkit's log). Without an observer, message boxes and help requests go to standard error.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <functional>
+#include <string>
+
+namespace user {
+
+enum class UiEventKind { MessageBox, Beep, Cursor, WinHelp, Menu };
+
+struct UiEvent {
+    UiEventKind kind;
+    std::string caption; // message-box caption; help file for WinHelp
+    std::string text; // message-box text
+    ULONG_PTR value; // box flags, beep type, system cursor id (0: none or a module's), help
+                     // command, menu command chosen (0: none)
+    INT_PTR result; // the box's answer; help data
+    HWND owner = nullptr;
+};
+
+using UiEventObserver = std::function<void(const UiEvent&)>;
+PLATFORM_API void SetUiEventObserver(UiEventObserver observer);
+
+} // namespace user

@@ -1,0 +1,160 @@
+// What the standard and common controls share: per-window state, notifications to the parent,
+// control colours, fonts, painting guards, the classic drawing pieces and class registration.
+#pragma once
+
+#include <win32/Controls.h>
+#include <win32/Gdi.h>
+#include <win32/Painting.h>
+#include <win32/Resources.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace user {
+
+// The state of each window of one control class, made at WM_NCCREATE and freed at
+// WM_NCDESTROY. A pointer from Find stays valid until the window is destroyed, so a handler
+// looks it up again after any call that may destroy the window (a notification to the parent).
+template <class State>
+class ControlStates {
+public:
+    State* Find(HWND hwnd)
+    {
+        const auto it = m_states.find(hwnd);
+        return it == m_states.end() ? nullptr : it->second.get();
+    }
+    State& Create(HWND hwnd)
+    {
+        auto& slot = m_states[hwnd];
+        slot = std::make_unique<State>();
+        return *slot;
+    }
+    void Erase(HWND hwnd) { m_states.erase(hwnd); }
+
+    // The common body of a control's window procedure: the state is made at WM_NCCREATE and
+    // freed at WM_NCDESTROY, and every message in between goes to onMessage with the state.
+    template <class Handler>
+    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handler onMessage)
+    {
+        if (msg == WM_NCCREATE)
+            Create(hwnd);
+        if (msg == WM_NCDESTROY) {
+            Erase(hwnd);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+        State* s = Find(hwnd);
+        return s ? onMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+
+private:
+    std::unordered_map<HWND, std::unique_ptr<State>> m_states;
+};
+
+// WM_COMMAND with the control's id and a notification code, sent to the parent.
+PLATFORM_API void NotifyParent(HWND control, int code);
+// WM_NOTIFY with the header filled in from the control; returns the parent's answer.
+PLATFORM_API LRESULT NotifyParent(HWND control, NMHDR& header, UINT code);
+// Asks the parent for the control's colours (WM_CTLCOLOR*); the default colours when the
+// parent answers with no brush.
+PLATFORM_API HBRUSH ControlColor(HWND control, HDC hdc, UINT ctlColorMessage);
+
+// The control's window text.
+PLATFORM_API std::string WindowText(HWND hwnd);
+// The text shown for a mnemonic: the character after a single '&', lower-cased; 0 when none.
+PLATFORM_API char MnemonicOf(std::string_view text);
+
+// BeginPaint and EndPaint, with the control's font selected while painting.
+class PLATFORM_API ControlPaint {
+public:
+    ControlPaint(HWND hwnd, HFONT font);
+    ~ControlPaint();
+    ControlPaint(const ControlPaint&) = delete;
+    ControlPaint& operator=(const ControlPaint&) = delete;
+    HDC Dc() const { return m_ps.hdc; }
+    RECT Client() const { return m_client; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_ps {};
+    RECT m_client {};
+    HGDIOBJ m_oldFont = nullptr;
+};
+
+// Selects a font for the guard's lifetime; a null font leaves the DC's font.
+class PLATFORM_API ScopedFont {
+public:
+    ScopedFont(HDC hdc, HFONT font);
+    ~ScopedFont();
+    ScopedFont(const ScopedFont&) = delete;
+    ScopedFont& operator=(const ScopedFont&) = delete;
+
+private:
+    HDC m_hdc;
+    HGDIOBJ m_old = nullptr;
+};
+
+// Rectangle arithmetic the controls need.
+inline RECT Offset(RECT rc, int dx, int dy)
+{
+    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
+}
+inline RECT Inflate(RECT rc, int dx, int dy)
+{
+    return { rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy };
+}
+inline bool Contains(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+inline POINT PointOf(LPARAM lParam)
+{
+    return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+}
+
+enum class ArrowDirection { Up, Down, Left, Right };
+
+PLATFORM_API void FillSysColor(HDC hdc, const RECT& rc, int color);
+// A raised button face with the classic two-pixel edge; pressed draws it sunken.
+PLATFORM_API void DrawButtonFace(HDC hdc, RECT rc, bool pressed);
+// A small filled triangle centred in the box, grey when disabled.
+PLATFORM_API void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled);
+// Text with DrawText; disabled text is drawn etched, as classic controls draw it.
+PLATFORM_API void DrawControlText(HDC hdc, std::string_view text, RECT rc, UINT format, bool enabled);
+// Draws a bitmap centred in the rectangle (clipped to it).
+PLATFORM_API void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc);
+PLATFORM_API SIZE BitmapSize(HBITMAP bitmap);
+// The height of a line of text in the font.
+PLATFORM_API int FontLineHeight(HFONT font);
+// WM_SETFONT and WM_GETFONT for a control whose font changes nothing but its text: the font is
+// kept, and the control redrawn when the sender asks.
+PLATFORM_API LRESULT AnswerFontMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The private notification a combo box's list sends it when a click ends on an item.
+constexpr int kComboListClicked = 0x0400;
+
+// Focus moved to a control of a dialog: the default push button follows it.
+PLATFORM_API void NoteFocusInDialog(HWND control);
+
+// Gives a bitmap static a bitmap it owns: deleted with the static, unless STM_SETIMAGE hands it
+// back to a caller first. Deletes the bitmap when the window is not a static.
+PLATFORM_API void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap);
+
+// Whether the dialog manager is making the controls of this dialog now: a control made then
+// goes to the bottom of the z-order, after the ones made before it.
+PLATFORM_API bool IsBuildingDialog(HWND hwnd);
+
+// A class the system offers every module (CS_GLOBALCLASS), as the control libraries register them.
+struct SystemClass {
+    const char* name;
+    WNDPROC proc;
+    UINT style;
+    int cursor; // a system cursor id
+    int background; // a system colour, or -1 for none
+    int wndExtra;
+};
+PLATFORM_API void RegisterSystemClasses(std::span<const SystemClass> classes);
+
+} // namespace user

@@ -1,0 +1,209 @@
+// Pieces the control classes share: notifications, colours, painting guards and drawing.
+#include <platform/ControlKit.h>
+
+#include "windows/Painting.h"
+
+#include <win32/Painting.h>
+#include <win32/SystemMetrics.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace user {
+
+void NotifyParent(HWND control, int code)
+{
+    const HWND parent = GetParent(control);
+    if (!parent)
+        return;
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), static_cast<WORD>(code)),
+        reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT NotifyParent(HWND control, NMHDR& header, UINT code)
+{
+    const HWND parent = GetParent(control);
+    if (!parent)
+        return 0;
+    header.hwndFrom = control;
+    header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    header.code = code;
+    return SendMessageA(parent, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+HBRUSH ControlColor(HWND control, HDC hdc, UINT ctlColorMessage)
+{
+    const HWND parent = GetParent(control);
+    LRESULT brush = 0;
+    if (parent)
+        brush = SendMessageA(
+            parent, ctlColorMessage, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(control));
+    if (!brush)
+        brush = DefaultControlColor(hdc, ctlColorMessage);
+    return reinterpret_cast<HBRUSH>(brush);
+}
+
+std::string WindowText(HWND hwnd)
+{
+    const int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(std::max(length, 0)) + 1, '\0');
+    const int got = GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(std::max(got, 0)));
+    return text;
+}
+
+char MnemonicOf(std::string_view text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i; // "&&" shows one ampersand
+    }
+    return 0;
+}
+
+ControlPaint::ControlPaint(HWND hwnd, HFONT font)
+    : m_hwnd(hwnd)
+{
+    BeginPaint(hwnd, &m_ps);
+    GetClientRect(hwnd, &m_client);
+    if (m_ps.hdc)
+        m_oldFont = SelectObject(m_ps.hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+}
+
+ControlPaint::~ControlPaint()
+{
+    if (m_ps.hdc && m_oldFont)
+        SelectObject(m_ps.hdc, m_oldFont);
+    EndPaint(m_hwnd, &m_ps);
+}
+
+ScopedFont::ScopedFont(HDC hdc, HFONT font)
+    : m_hdc(hdc)
+{
+    if (font)
+        m_old = SelectObject(hdc, font);
+}
+
+ScopedFont::~ScopedFont()
+{
+    if (m_old)
+        SelectObject(m_hdc, m_old);
+}
+
+void FillSysColor(HDC hdc, const RECT& rc, int color)
+{
+    FillRect(hdc, &rc, GetSysColorBrush(color));
+}
+
+void DrawButtonFace(HDC hdc, RECT rc, bool pressed)
+{
+    FillSysColor(hdc, rc, COLOR_BTNFACE);
+    DrawEdge(hdc, &rc, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+}
+
+void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled)
+{
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int size = std::max(2, std::min(w, h) / 4); // half the base of the triangle
+    const int cx = box.left + w / 2;
+    const int cy = box.top + h / 2;
+    POINT pts[3];
+    switch (direction) {
+    case ArrowDirection::Up:
+        pts[0] = { cx - size, cy + size / 2 }, pts[1] = { cx + size, cy + size / 2 },
+        pts[2] = { cx, cy - size / 2 - 1 };
+        break;
+    case ArrowDirection::Down:
+        pts[0] = { cx - size, cy - size / 2 }, pts[1] = { cx + size, cy - size / 2 },
+        pts[2] = { cx, cy + size / 2 + 1 };
+        break;
+    case ArrowDirection::Left:
+        pts[0] = { cx + size / 2, cy - size }, pts[1] = { cx + size / 2, cy + size },
+        pts[2] = { cx - size / 2 - 1, cy };
+        break;
+    case ArrowDirection::Right:
+        pts[0] = { cx - size / 2, cy - size }, pts[1] = { cx - size / 2, cy + size },
+        pts[2] = { cx + size / 2 + 1, cy };
+        break;
+    }
+    const COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    const HGDIOBJ oldBrush = SelectObject(hdc, brush);
+    const HGDIOBJ oldPen = SelectObject(hdc, pen);
+    Polygon(hdc, pts, 3);
+    SelectObject(hdc, oldPen);
+    SelectObject(hdc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+void DrawControlText(HDC hdc, std::string_view text, RECT rc, UINT format, bool enabled)
+{
+    const int oldMode = SetBkMode(hdc, TRANSPARENT);
+    const int length = static_cast<int>(text.size());
+    if (enabled) {
+        DrawTextA(hdc, text.data(), length, &rc, format);
+    } else {
+        // Etched: a highlight copy one pixel down and right under the shadow-coloured text.
+        const COLORREF oldColor = SetTextColor(hdc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        RECT shifted = Offset(rc, 1, 1);
+        DrawTextA(hdc, text.data(), length, &shifted, format);
+        SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextA(hdc, text.data(), length, &rc, format);
+        SetTextColor(hdc, oldColor);
+    }
+    SetBkMode(hdc, oldMode);
+}
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP bm {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof bm, &bm))
+        return { 0, 0 };
+    return { bm.bmWidth, bm.bmHeight };
+}
+
+void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc)
+{
+    const SIZE size = BitmapSize(bitmap);
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    HDC source = CreateCompatibleDC(hdc);
+    const HGDIOBJ old = SelectObject(source, bitmap);
+    const int x = rc.left + (rc.right - rc.left - size.cx) / 2;
+    const int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    BitBlt(hdc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
+    RestoreDC(hdc, saved);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+int FontLineHeight(HFONT font)
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm {};
+    GetTextMetricsA(hdc, &tm);
+    SelectObject(hdc, old);
+    DeleteDC(hdc);
+    return tm.tmHeight;
+}
+
+LRESULT AnswerFontMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(font);
+    font = reinterpret_cast<HFONT>(wParam);
+    if (lParam)
+        InvalidateRect(hwnd, nullptr, TRUE);
+    return 0;
+}
+
+} // namespace user

@@ -1,0 +1,148 @@
+// BeginPaint and EndPaint, update regions as GDI regions, the default background erase.
+#include <win32/Gdi.h>
+#include <win32/Painting.h>
+#include <win32/SystemMetrics.h>
+#include <win32/Window.h>
+
+#include "windows/Invalidation.h"
+#include "windows/Painting.h"
+#include "windows/RegionHandles.h"
+#include "windows/Visibility.h"
+#include "windows/WindowDC.h"
+
+namespace user {
+
+namespace {
+
+// Sends WM_NCPAINT when the frame is due, before the client is painted.
+void PaintFrameIfDue(HWND hwnd)
+{
+    Window* w = FindWindowObject(hwnd);
+    if (!w || !w->frameNeeded)
+        return;
+    w->frameNeeded = false;
+    if (!EqualRects(w->rcWindow, w->rcClient))
+        SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+}
+
+HDC UpdateDC(const Window& w, const Region& update)
+{
+    Region clip = update;
+    const POINT origin = ClientOriginOnScreen(w);
+    clip.Offset(origin.x, origin.y);
+    clip.Intersect(VisibleRegion(w, VisibleArea::Client, StyleClipping(w)));
+    return CreateWindowDC(w.hwnd, origin, clip);
+}
+
+} // namespace
+
+HBRUSH BrushFromClassValue(HBRUSH value)
+{
+    // A class brush may be a system colour index plus one.
+    const auto raw = reinterpret_cast<ULONG_PTR>(value);
+    if (raw > 0 && raw <= COLOR_INFOBK + 1)
+        return GetSysColorBrush(static_cast<int>(raw - 1));
+    return value;
+}
+
+LRESULT EraseWithClassBrush(Window& w, HDC hdc)
+{
+    HBRUSH brush = BrushFromClassValue(w.cls->background);
+    if (!brush || !hdc)
+        return 0;
+    RECT rc;
+    GetClientRect(w.hwnd, &rc);
+    FillRect(hdc, &rc, brush);
+    return 1;
+}
+
+void EraseNow(HWND hwnd)
+{
+    Window* w = FindWindowObject(hwnd);
+    if (!w || !w->eraseNeeded)
+        return;
+    w->eraseNeeded = false;
+    HDC hdc = UpdateDC(*w, w->update);
+    if (!hdc)
+        return;
+    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    ReleaseDC(hwnd, hdc);
+}
+
+} // namespace user
+
+HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
+{
+    if (!lpPaint || !IsWindow(hWnd))
+        return nullptr;
+    user::PaintFrameIfDue(hWnd);
+    user::Window* w = user::FindWindowObject(hWnd);
+    if (!w)
+        return nullptr;
+    const user::Region update = w->update;
+    const bool erase = w->eraseNeeded;
+    w->update.Clear();
+    w->eraseNeeded = false;
+    w->internalPaint = false;
+    *lpPaint = PAINTSTRUCT {};
+    lpPaint->rcPaint = update.Bounds();
+    lpPaint->hdc = user::UpdateDC(*w, update);
+    if (!lpPaint->hdc)
+        return nullptr;
+    if (erase)
+        lpPaint->fErase = !SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(lpPaint->hdc), 0);
+    return lpPaint->hdc;
+}
+
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
+{
+    if (!lpPaint)
+        return FALSE;
+    ReleaseDC(hWnd, lpPaint->hdc);
+    return TRUE;
+}
+
+BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
+{
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+}
+
+BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn)
+{
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
+{
+    if (hrgnUpdate) {
+        const std::optional<user::Region> region = user::RegionFromHandle(hrgnUpdate);
+        if (!region)
+            return FALSE;
+        return user::RedrawWindowRegion(hWnd, nullptr, &*region, flags);
+    }
+    return user::RedrawWindowRegion(hWnd, lprcUpdate, nullptr, flags);
+}
+
+int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
+{
+    user::Window* w = user::FindWindowObject(hWnd);
+    if (!w)
+        return ERROR;
+    const user::Region update = w->update;
+    if (bErase)
+        user::EraseNow(hWnd);
+    return user::CopyRegionToHandle(update, hRgn);
+}
+
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
+{
+    user::Window* w = user::FindWindowObject(hWnd);
+    if (!w)
+        return FALSE;
+    if (lpRect)
+        *lpRect = w->update.Bounds();
+    const bool pending = !w->update.IsEmpty();
+    if (bErase)
+        user::EraseNow(hWnd);
+    return pending;
+}

@@ -1,0 +1,91 @@
+// ScrollWindow and ScrollWindowEx: move the visible pixels of a client area and invalidate
+// what could not be moved.
+#include <win32/Gdi.h>
+#include <win32/Painting.h>
+#include <win32/Window.h>
+
+#include "windows/Invalidation.h"
+#include "windows/RegionHandles.h"
+#include "windows/Visibility.h"
+
+#include <platform/GdiSurface.h>
+
+namespace {
+
+using user::Region;
+using user::Window;
+
+// Children move with the contents; their positions change without repainting them here.
+void MoveChildren(Window& w, int dx, int dy)
+{
+    const std::vector<HWND> children = w.children;
+    for (HWND h : children) {
+        Window* c = user::FindWindowObject(h);
+        if (!c)
+            continue;
+        SetWindowPos(h, nullptr, c->rcWindow.left + dx, c->rcWindow.top + dy, 0, 0,
+            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
+} // namespace
+
+int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
+    HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags)
+{
+    Window* w = user::FindWindowObject(hWnd);
+    if (!w)
+        return ERROR;
+    RECT client;
+    GetClientRect(hWnd, &client);
+    const RECT scroll = prcScroll ? user::IntersectRects(*prcScroll, client) : client;
+    const RECT clip = prcClip ? user::IntersectRects(*prcClip, client) : client;
+    const POINT origin = user::ClientOriginOnScreen(*w);
+
+    // Destination pixels are good where they and their source are both visible.
+    Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
+    visible.Offset(-origin.x, -origin.y);
+    Region source = visible;
+    source.Intersect(scroll);
+    Region moved = source;
+    moved.Offset(dx, dy);
+    moved.Intersect(visible);
+    moved.Intersect(clip);
+    const RECT sourceOnScreen = user::OffsetRectBy(scroll, origin.x, origin.y);
+    for (const RECT& rc : moved.Rects()) {
+        const RECT target = user::OffsetRectBy(rc, origin.x, origin.y);
+        gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
+    }
+
+    // Everything in the clipped scroll area that did not receive good pixels must be repainted.
+    Region invalid(user::IntersectRects(scroll, clip));
+    invalid.Subtract(moved);
+    // What was waiting to be painted moves with the pixels.
+    Region pending = w->update;
+    pending.Intersect(scroll);
+    pending.Offset(dx, dy);
+    pending.Intersect(clip);
+    invalid.Add(pending);
+
+    if (flags & SW_SCROLLCHILDREN)
+        MoveChildren(*w, dx, dy);
+    if (flags & SW_INVALIDATE) {
+        if ((w = user::FindWindowObject(hWnd)))
+            user::AddToUpdate(*w, invalid, (flags & SW_ERASE) != 0, (flags & SW_SCROLLCHILDREN) != 0);
+    }
+    if (prcUpdate)
+        *prcUpdate = invalid.Bounds();
+    int complexity = invalid.IsEmpty() ? NULLREGION
+        : invalid.Rects().size() == 1  ? SIMPLEREGION
+                                       : COMPLEXREGION;
+    if (hrgnUpdate && user::CopyRegionToHandle(invalid, hrgnUpdate) == ERROR)
+        complexity = ERROR;
+    return complexity;
+}
+
+BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect)
+{
+    // Without a scroll rectangle the whole client area scrolls, children with it.
+    const UINT flags = SW_INVALIDATE | SW_ERASE | (lpRect ? 0 : SW_SCROLLCHILDREN);
+    return ScrollWindowEx(hWnd, XAmount, YAmount, lpRect, lpClipRect, nullptr, nullptr, flags) != ERROR;
+}

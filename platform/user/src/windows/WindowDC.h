@@ -1,0 +1,13 @@
+// Display device contexts handed out for windows.
+#pragma once
+
+#include "windows/Region.h"
+
+#include <win32/WinTypes.h>
+
+namespace user {
+
+// A display DC drawing at `origin` (screen) limited to `visible` (screen), recorded for hwnd.
+HDC CreateWindowDC(HWND hwnd, POINT origin, const Region& visible);
+
+} // namespace user
