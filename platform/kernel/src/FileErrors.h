@@ -35,17 +35,4 @@ R Fail(R failure, DWORD error)
 // leaves the buffer alone and answers the size needed including the NUL.
 DWORD CopyStringAnswer(std::string_view text, LPSTR buffer, DWORD size);
 
-// Runs `body`; an exception from the standard library becomes `failure` with a last error.
-template <class R, class Body>
-R Guarded(R failure, Body&& body)
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return Fail(failure, ERROR_NOT_ENOUGH_MEMORY);
-    } catch (...) {
-        return Fail(failure, ERROR_GEN_FAILURE);
-    }
-}
-
 } // namespace kernel

@@ -1,6 +1,8 @@
 // Files by name: delete, move, copy and the attribute word.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 #include "ShareModes.h"
 
@@ -224,7 +226,7 @@ using namespace kernel;
 
 BOOL WINAPI DeleteFileA(LPCSTR lpFileName)
 {
-    return Guarded(FALSE, [&] { return DeleteByName(lpFileName); });
+    return kernel::ExportBoundary(FALSE, [&] { return DeleteByName(lpFileName); });
 }
 
 BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
@@ -234,20 +236,22 @@ BOOL WINAPI MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName)
 
 BOOL WINAPI MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
 {
-    return Guarded(FALSE, [&] { return MoveByName(lpExistingFileName, lpNewFileName, dwFlags); });
+    return kernel::ExportBoundary(
+        FALSE, [&] { return MoveByName(lpExistingFileName, lpNewFileName, dwFlags); });
 }
 
 BOOL WINAPI CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists)
 {
-    return Guarded(FALSE, [&] { return CopyByName(lpExistingFileName, lpNewFileName, bFailIfExists); });
+    return kernel::ExportBoundary(
+        FALSE, [&] { return CopyByName(lpExistingFileName, lpNewFileName, bFailIfExists); });
 }
 
 DWORD WINAPI GetFileAttributesA(LPCSTR lpFileName)
 {
-    return Guarded(INVALID_FILE_ATTRIBUTES, [&] { return AttributesByName(lpFileName); });
+    return kernel::ExportBoundary(INVALID_FILE_ATTRIBUTES, [&] { return AttributesByName(lpFileName); });
 }
 
 BOOL WINAPI SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes)
 {
-    return Guarded(FALSE, [&] { return SetAttributesByName(lpFileName, dwFileAttributes); });
+    return kernel::ExportBoundary(FALSE, [&] { return SetAttributesByName(lpFileName, dwFileAttributes); });
 }

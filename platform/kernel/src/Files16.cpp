@@ -1,6 +1,8 @@
 // The 16-bit file functions, over the handle files: an HFILE is the value of a file handle.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 #include "FileObjects.h"
 
@@ -96,7 +98,7 @@ using namespace kernel;
 
 HFILE WINAPI OpenFile(LPCSTR lpFileName, LPOFSTRUCT lpReOpenBuff, UINT uStyle)
 {
-    return Guarded(HFILE_ERROR, [&] { return OpenByStyle(lpFileName, lpReOpenBuff, uStyle); });
+    return kernel::ExportBoundary(HFILE_ERROR, [&] { return OpenByStyle(lpFileName, lpReOpenBuff, uStyle); });
 }
 
 HFILE WINAPI _lopen(LPCSTR lpPathName, int iReadWrite)

@@ -2,6 +2,8 @@
 // names in one folder that match a pattern with `*` and `?`.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 #include "FileObjects.h"
 
@@ -148,7 +150,8 @@ using namespace kernel;
 
 HANDLE WINAPI FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
 {
-    return Guarded(INVALID_HANDLE_VALUE, [&] { return StartSearch(lpFileName, lpFindFileData); });
+    return kernel::ExportBoundary(
+        INVALID_HANDLE_VALUE, [&] { return StartSearch(lpFileName, lpFindFileData); });
 }
 
 BOOL WINAPI FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData)

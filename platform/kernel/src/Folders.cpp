@@ -1,6 +1,8 @@
 // Folders: create and remove one level, the current folder and the full form of a path.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 
 #include <pravane/kernel/Paths.h>
@@ -90,22 +92,22 @@ using namespace kernel;
 
 BOOL WINAPI CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/)
 {
-    return Guarded(FALSE, [&] { return MakeFolder(lpPathName); });
+    return kernel::ExportBoundary(FALSE, [&] { return MakeFolder(lpPathName); });
 }
 
 BOOL WINAPI RemoveDirectoryA(LPCSTR lpPathName)
 {
-    return Guarded(FALSE, [&] { return RemoveFolder(lpPathName); });
+    return kernel::ExportBoundary(FALSE, [&] { return RemoveFolder(lpPathName); });
 }
 
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    return Guarded(DWORD { 0 }, [&] { return CurrentFolderAnswer(nBufferLength, lpBuffer); });
+    return kernel::ExportBoundary(DWORD { 0 }, [&] { return CurrentFolderAnswer(nBufferLength, lpBuffer); });
 }
 
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName)
 {
-    return Guarded(FALSE, [&] { return ChangeFolder(lpPathName); });
+    return kernel::ExportBoundary(FALSE, [&] { return ChangeFolder(lpPathName); });
 }
 
 int _chdrive(int drive)
@@ -115,6 +117,6 @@ int _chdrive(int drive)
 
 DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
 {
-    return Guarded(
+    return kernel::ExportBoundary(
         DWORD { 0 }, [&] { return FullPathAnswer(lpFileName, nBufferLength, lpBuffer, lpFilePart); });
 }

@@ -1,6 +1,8 @@
 // Handle files: CreateFileA and the reads, writes, seeks and closes on the handles it returns.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 #include "FileObjects.h"
 
@@ -148,7 +150,7 @@ HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShar
     LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
     HANDLE /*hTemplateFile*/)
 {
-    return Guarded(INVALID_HANDLE_VALUE, [&] {
+    return kernel::ExportBoundary(INVALID_HANDLE_VALUE, [&] {
         return OpenHandleFile(
             lpFileName, dwDesiredAccess, dwShareMode, dwCreationDisposition, dwFlagsAndAttributes);
     });

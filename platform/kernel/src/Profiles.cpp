@@ -2,6 +2,8 @@
 // it whole under a temporary name that is renamed into place.
 #include <win32/Profiles.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 #include "IniFile.h"
 
@@ -196,7 +198,7 @@ bool IsWritable(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString)
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
     LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
-    return kernel::Guarded<DWORD>(0, [&]() -> DWORD {
+    return kernel::ExportBoundary<DWORD>(0, [&]() -> DWORD {
         if (!lpReturnedString || nSize == 0)
             return kernel::Fail<DWORD>(0, ERROR_INVALID_PARAMETER);
         if (!lpFileName) {
@@ -220,7 +222,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR
 
 UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault, LPCSTR lpFileName)
 {
-    return kernel::Guarded<UINT>(static_cast<UINT>(nDefault), [&]() -> UINT {
+    return kernel::ExportBoundary<UINT>(static_cast<UINT>(nDefault), [&]() -> UINT {
         if (!lpAppName || !lpKeyName || !lpFileName)
             return kernel::Fail(static_cast<UINT>(nDefault), ERROR_INVALID_PARAMETER);
         std::optional<std::string> value = LoadProfile(ProfilePath(lpFileName)).Value(lpAppName, lpKeyName);
@@ -244,7 +246,7 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefau
 DWORD WINAPI GetPrivateProfileSectionA(
     LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName)
 {
-    return kernel::Guarded<DWORD>(0, [&]() -> DWORD {
+    return kernel::ExportBoundary<DWORD>(0, [&]() -> DWORD {
         if (!lpReturnedString || nSize == 0)
             return kernel::Fail<DWORD>(0, ERROR_INVALID_PARAMETER);
         if (!lpAppName || !lpFileName) {
@@ -259,7 +261,7 @@ DWORD WINAPI GetPrivateProfileSectionA(
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName)
 {
-    return kernel::Guarded<BOOL>(FALSE, [&]() -> BOOL {
+    return kernel::ExportBoundary<BOOL>(FALSE, [&]() -> BOOL {
         // All three null asks to flush a cache; there is none, and the platform answers FALSE.
         if (!lpAppName && !lpKeyName && !lpString)
             return FALSE;

@@ -1,6 +1,8 @@
 // The Windows folder, the temporary folder and unique temporary file names.
 #include <win32/Files.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include "FileErrors.h"
 
 #include <pravane/kernel/Paths.h>
@@ -124,16 +126,16 @@ using namespace kernel;
 
 UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize)
 {
-    return Guarded(UINT { 0 }, [&] { return WindowsFolderAnswer(lpBuffer, uSize); });
+    return kernel::ExportBoundary(UINT { 0 }, [&] { return WindowsFolderAnswer(lpBuffer, uSize); });
 }
 
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    return Guarded(DWORD { 0 }, [&] { return TempFolderAnswer(nBufferLength, lpBuffer); });
+    return kernel::ExportBoundary(DWORD { 0 }, [&] { return TempFolderAnswer(nBufferLength, lpBuffer); });
 }
 
 UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName)
 {
-    return Guarded(
+    return kernel::ExportBoundary(
         UINT { 0 }, [&] { return MakeTempName(lpPathName, lpPrefixString, uUnique, lpTempFileName); });
 }

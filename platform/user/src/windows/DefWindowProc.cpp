@@ -4,6 +4,7 @@
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
+#include <pravane/user/WindowProcBoundary.h>
 #include "windows/FrameMetrics.h"
 #include "windows/Invalidation.h"
 #include "windows/NonClient.h"
@@ -107,9 +108,7 @@ LRESULT OnSetCursor(Window& w, HWND target, WORD hitTest)
     return FALSE;
 }
 
-} // namespace
-
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = user::FindWindowObject(hWnd);
     if (!w)
@@ -210,4 +209,11 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return OnGetIcon(*w, wParam);
     }
     return 0;
+}
+
+} // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    return user::WindowProcBoundary(Msg, [&] { return DefaultWindowProc(hWnd, Msg, wParam, lParam); });
 }
