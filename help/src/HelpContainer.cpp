@@ -189,7 +189,7 @@ BOOL DHelpContainer::OnNewWindow(
     VARIANT headers;
     VariantInit(&headers);
     headers.vt = VT_BSTR;
-    headers.bstrVal = SysAllocString(Headers);
+    headers.bstrVal = CString(Headers).AllocSysString();
     m_browser.Navigate(URL, &flags, nullptr, PostData, &headers);
     VariantClear(&headers);
     *Processed = TRUE;

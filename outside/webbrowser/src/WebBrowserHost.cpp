@@ -6,8 +6,12 @@
 
 #include <classlib/ControlHost.h>
 
+#include <pravane/ole/AnsiText.h>
+
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
 namespace outside {
 namespace {
@@ -16,10 +20,12 @@ constexpr DISPID kDispIdAddRef = 0x60000001;
 constexpr DISPID kDispIdRelease = 0x60000002;
 
 // A string argument, passed by value or by reference.
-const char* StringArg(const VARIANT& v)
+std::optional<std::string> StringArg(const VARIANT& v)
 {
     const VARIANT& value = v.vt == (VT_VARIANT | VT_BYREF) && v.pvarVal ? *v.pvarVal : v;
-    return value.vt == VT_BSTR ? (value.bstrVal ? value.bstrVal : "") : nullptr;
+    if (value.vt != VT_BSTR)
+        return std::nullopt;
+    return ole::AnsiFromBstr(value.bstrVal);
 }
 
 bool IntArg(const VARIANT& v, LONG& out)
@@ -109,17 +115,17 @@ private:
             return S_OK;
         case DispIdNavigate: {
             // The flags, target frame, post data and headers that follow are accepted and ignored.
-            const char* url = argCount ? StringArg(args[0]) : nullptr;
+            const std::optional<std::string> url = argCount ? StringArg(args[0]) : std::nullopt;
             if (!url)
                 return argCount ? DISP_E_TYPEMISMATCH : DISP_E_BADPARAMCOUNT;
-            const NavigateError error = browser.Navigate(url);
+            const NavigateError error = browser.Navigate(*url);
             if (error == NavigateError::None)
                 return S_OK;
             if (pExcepInfo) {
                 *pExcepInfo = {};
                 pExcepInfo->scode = E_FAIL;
-                pExcepInfo->bstrSource = SysAllocString("WebBrowser");
-                pExcepInfo->bstrDescription = SysAllocString(DescribeNavigateError(error));
+                pExcepInfo->bstrSource = ole::BstrFromAnsi("WebBrowser");
+                pExcepInfo->bstrDescription = ole::BstrFromAnsi(DescribeNavigateError(error));
             }
             return DISP_E_EXCEPTION;
         }
@@ -134,12 +140,12 @@ private:
         case DispIdLocationName:
             return SetResult(pResult, [&](VARIANT& v) {
                 v.vt = VT_BSTR;
-                v.bstrVal = SysAllocString(browser.LocationName().c_str());
+                v.bstrVal = ole::BstrFromAnsi(browser.LocationName());
             });
         case DispIdLocationURL:
             return SetResult(pResult, [&](VARIANT& v) {
                 v.vt = VT_BSTR;
-                v.bstrVal = SysAllocString(browser.LocationURL().c_str());
+                v.bstrVal = ole::BstrFromAnsi(browser.LocationURL());
             });
         case DispIdBusy:
             return SetResult(pResult, [&](VARIANT& v) {
@@ -231,15 +237,15 @@ private:
         VARIANT_BOOL processedFlag = VARIANT_FALSE;
         VARIANT args[6] = {};
         args[0].vt = VT_BSTR;
-        args[0].bstrVal = SysAllocString(url.c_str());
+        args[0].bstrVal = ole::BstrFromAnsi(url);
         args[1].vt = VT_I4;
         args[1].lVal = flags;
         args[2].vt = VT_BSTR;
-        args[2].bstrVal = SysAllocString(targetFrame.c_str());
+        args[2].bstrVal = ole::BstrFromAnsi(targetFrame);
         args[3].vt = VT_VARIANT | VT_BYREF;
         args[3].pvarVal = &postData;
         args[4].vt = VT_BSTR;
-        args[4].bstrVal = SysAllocString("");
+        args[4].bstrVal = ole::BstrFromAnsi("");
         args[5].vt = VT_BOOL | VT_BYREF;
         args[5].pboolVal = &processedFlag;
         Fire(EventIdNewWindow, args, 6);
@@ -252,7 +258,7 @@ private:
     {
         VARIANT arg {};
         arg.vt = VT_BSTR;
-        arg.bstrVal = SysAllocString(text.c_str());
+        arg.bstrVal = ole::BstrFromAnsi(text);
         Fire(dispid, &arg, 1);
         VariantClear(&arg);
     }

@@ -1,38 +1,26 @@
-// The control host: automation strings and values, the allow-list of control classes, and
+// The control host: the allow-list of control classes, automation arguments and results, and
 // the CWnd calls that make controls and call them by dispatch id.
 #include <classlib/ControlHost.h>
 
 #include "ControlSite.h"
 
+#include <pravane/ole/AnsiText.h>
+#include <pravane/ole/ClassRegistry.h>
+
 #include <algorithm>
 #include <cstdarg>
-#include <cstdlib>
-#include <cstdint>
 #include <cstring>
-#include <map>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A BSTR's length (bytes) sits in the four bytes before its text, which ends in a NUL.
-constexpr size_t kLengthPrefix = sizeof(uint32_t);
-
-std::mutex g_classesMutex;
-std::map<std::string, AfxControlFactory, std::less<>>& ControlClasses()
+// Only registered control classes are ever made.
+ole::ClassRegistry<AfxControlFactory>& ControlClasses()
 {
-    static std::map<std::string, AfxControlFactory, std::less<>> classes;
+    static ole::ClassRegistry<AfxControlFactory> classes;
     return classes;
-}
-
-// Class ids compare without regard to case, as the registry compares them.
-std::string ClassKey(LPCTSTR lpszClsid)
-{
-    std::string key(lpszClsid ? lpszClsid : "");
-    for (char& c : key)
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return key;
 }
 
 // Reads one variadic argument of the kind its VTS_ code names into a VARIANT.
@@ -57,8 +45,12 @@ bool ReadArgument(BYTE code, va_list& ap, VARIANT& v, std::vector<BSTR>& owned)
         return true;
     case VT_BSTR:
         v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(va_arg(ap, LPCSTR));
-        owned.push_back(v.bstrVal);
+        if (LPCSTR text = va_arg(ap, LPCSTR)) {
+            v.bstrVal = ole::BstrFromAnsi(text);
+            if (!v.bstrVal)
+                AfxThrowMemoryException();
+            owned.push_back(v.bstrVal);
+        }
         return true;
     case VT_VARIANT:
         VariantCopy(&v, va_arg(ap, const VARIANT*));
@@ -102,8 +94,7 @@ void StoreResult(VARTYPE vtRet, void* pvRet, const VARIANT& result)
     case VT_BSTR:
         if (result.vt != VT_BSTR)
             AfxThrowOleException(DISP_E_TYPEMISMATCH);
-        *static_cast<CString*>(pvRet)
-            = CString(result.bstrVal, static_cast<int>(SysStringLen(result.bstrVal)));
+        *static_cast<CString*>(pvRet) = ole::AnsiFromBstr(result.bstrVal).c_str();
         return;
     case VT_VARIANT:
         VariantCopy(static_cast<VARIANT*>(pvRet), &result);
@@ -125,9 +116,10 @@ void Invoke(
     const HRESULT hr = site->Control().Invoke(
         dispid, wFlags, args.data(), static_cast<UINT>(args.size()), &result, &excep);
     if (hr == DISP_E_EXCEPTION) {
-        auto* e = new COleDispatchException(excep.bstrDescription, excep.dwHelpContext, excep.wCode);
-        e->m_strSource = excep.bstrSource;
-        e->m_strHelpFile = excep.bstrHelpFile;
+        auto* e = new COleDispatchException(
+            ole::AnsiFromBstr(excep.bstrDescription).c_str(), excep.dwHelpContext, excep.wCode);
+        e->m_strSource = ole::AnsiFromBstr(excep.bstrSource).c_str();
+        e->m_strHelpFile = ole::AnsiFromBstr(excep.bstrHelpFile).c_str();
         e->m_scError = excep.scode;
         SysFreeString(excep.bstrSource);
         SysFreeString(excep.bstrDescription);
@@ -159,75 +151,6 @@ struct OwnedStrings {
 
 } // namespace
 
-BSTR WINAPI SysAllocStringLen(LPCSTR strIn, UINT ui)
-{
-    if (ui > 0x7FFFFFFFu - kLengthPrefix - 1)
-        return nullptr;
-    auto* block = static_cast<char*>(std::malloc(kLengthPrefix + ui + 1));
-    if (!block)
-        return nullptr;
-    const uint32_t length = ui;
-    std::memcpy(block, &length, kLengthPrefix);
-    char* text = block + kLengthPrefix;
-    if (strIn)
-        std::memcpy(text, strIn, ui);
-    else
-        std::memset(text, 0, ui);
-    text[ui] = '\0';
-    return text;
-}
-
-BSTR WINAPI SysAllocString(LPCSTR psz)
-{
-    return psz ? SysAllocStringLen(psz, static_cast<UINT>(std::strlen(psz))) : nullptr;
-}
-
-void WINAPI SysFreeString(BSTR bstrString)
-{
-    if (bstrString)
-        std::free(bstrString - kLengthPrefix);
-}
-
-UINT WINAPI SysStringLen(BSTR pbstr)
-{
-    if (!pbstr)
-        return 0;
-    uint32_t length = 0;
-    std::memcpy(&length, pbstr - kLengthPrefix, kLengthPrefix);
-    return length;
-}
-
-void WINAPI VariantInit(VARIANT* pvarg)
-{
-    if (pvarg) {
-        std::memset(pvarg, 0, sizeof *pvarg);
-        pvarg->vt = VT_EMPTY;
-    }
-}
-
-HRESULT WINAPI VariantClear(VARIANT* pvarg)
-{
-    if (!pvarg)
-        return E_INVALIDARG;
-    if (pvarg->vt == VT_BSTR)
-        SysFreeString(pvarg->bstrVal);
-    VariantInit(pvarg);
-    return S_OK;
-}
-
-HRESULT WINAPI VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc)
-{
-    if (!pvargDest || !pvargSrc)
-        return E_INVALIDARG;
-    if (pvargDest == pvargSrc)
-        return S_OK;
-    VariantClear(pvargDest);
-    *pvargDest = *pvargSrc;
-    if (pvargSrc->vt == VT_BSTR && pvargSrc->bstrVal)
-        pvargDest->bstrVal = SysAllocStringLen(pvargSrc->bstrVal, SysStringLen(pvargSrc->bstrVal));
-    return S_OK;
-}
-
 IMPLEMENT_DYNAMIC(COleException, CException)
 IMPLEMENT_DYNAMIC(COleDispatchException, CException)
 
@@ -255,17 +178,18 @@ void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UI
 
 BOOL AFXAPI AfxRegisterControlClass(LPCTSTR lpszClsid, AfxControlFactory pfnFactory)
 {
-    if (!lpszClsid || !*lpszClsid || !pfnFactory)
+    CLSID clsid;
+    if (!lpszClsid || !pfnFactory || !ole::ClsidFromAnsi(lpszClsid, clsid))
         return FALSE;
-    std::lock_guard lock(g_classesMutex);
-    ControlClasses()[ClassKey(lpszClsid)] = pfnFactory;
+    ControlClasses().Register(clsid, pfnFactory);
     return TRUE;
 }
 
 void AFXAPI AfxUnregisterControlClass(LPCTSTR lpszClsid)
 {
-    std::lock_guard lock(g_classesMutex);
-    ControlClasses().erase(ClassKey(lpszClsid));
+    CLSID clsid;
+    if (lpszClsid && ole::ClsidFromAnsi(lpszClsid, clsid))
+        ControlClasses().Unregister(clsid);
 }
 
 BOOL CWnd::CreateControl(
@@ -273,15 +197,13 @@ BOOL CWnd::CreateControl(
 {
     if (m_hWnd || !pParentWnd)
         return FALSE;
-    AfxControlFactory factory = nullptr;
-    {
-        std::lock_guard lock(g_classesMutex);
-        const auto it = ControlClasses().find(ClassKey(lpszClass));
-        if (it == ControlClasses().end())
-            return FALSE; // only registered classes are made
-        factory = it->second;
-    }
-    std::unique_ptr<IHostedControl> control = factory(pParentWnd->m_hWnd, rect, nID);
+    CLSID clsid;
+    if (!lpszClass || !ole::ClsidFromAnsi(lpszClass, clsid))
+        return FALSE;
+    const std::optional<AfxControlFactory> factory = ControlClasses().Find(clsid);
+    if (!factory)
+        return FALSE;
+    std::unique_ptr<IHostedControl> control = (*factory)(pParentWnd->m_hWnd, rect, nID);
     if (!control || !::IsWindow(control->Window()))
         return FALSE;
     HWND hWndControl = control->Window();

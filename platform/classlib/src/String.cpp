@@ -1,7 +1,10 @@
 // CString members: construction, access, comparison, pieces, case, trims, edits and searches.
 #include <classlib/String.h>
 
+#include <classlib/Exceptions.h>
 #include <classlib/WinApp.h>
+
+#include <pravane/ole/AnsiText.h>
 
 #include <win32/CodePages.h>
 #include <win32/Strings.h>
@@ -190,6 +193,14 @@ CString CString::SpanIncluding(LPCTSTR lpszCharSet) const
 CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 {
     return Left(static_cast<int>(std::strcspn(m_str.c_str(), lpszCharSet ? lpszCharSet : "")));
+}
+
+BSTR CString::AllocSysString() const
+{
+    BSTR text = ole::BstrFromAnsi(m_str);
+    if (!text)
+        AfxThrowMemoryException();
+    return text;
 }
 
 void CString::MakeUpper()

@@ -19,7 +19,6 @@ public:
             rect.top, rect.right - rect.left, rect.bottom - rect.top, hWndParent,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
     }
-    ~CounterControl() override { SysFreeString(m_label); }
 
     HWND Window() const override { return m_hWnd; }
     void SetEventSink(IControlEvents* pSink) override { m_sink = pSink; }
@@ -39,27 +38,27 @@ public:
             return S_OK;
         case DispLabel:
             if (wFlags & DISPATCH_PROPERTYPUT) {
-                SysFreeString(m_label);
-                m_label = SysAllocString(args[0].bstrVal);
+                m_label = ole::AnsiFromBstr(args[0].bstrVal);
             } else {
-                pResult->vt = VT_BSTR, pResult->bstrVal = SysAllocString(m_label ? m_label : "");
+                pResult->vt = VT_BSTR, pResult->bstrVal = ole::BstrFromAnsi(m_label);
             }
             return S_OK;
         case DispJoin: {
             if (argCount != 2 || args[0].vt != VT_BSTR || args[1].vt != VT_I4)
                 return DISP_E_BADPARAMCOUNT;
-            const std::string joined = std::string(args[0].bstrVal) + "#" + std::to_string(args[1].lVal);
-            pResult->vt = VT_BSTR, pResult->bstrVal = SysAllocString(joined.c_str());
+            const std::string joined
+                = ole::AnsiFromBstr(args[0].bstrVal) + "#" + std::to_string(args[1].lVal);
+            pResult->vt = VT_BSTR, pResult->bstrVal = ole::BstrFromAnsi(joined);
             return S_OK;
         }
         case DispFail:
             pExcepInfo->wCode = 7;
-            pExcepInfo->bstrDescription = SysAllocString("The counter refused");
+            pExcepInfo->bstrDescription = ole::BstrFromAnsi("The counter refused");
             return DISP_E_EXCEPTION;
         case DispFire: {
             VARIANT changed[2];
             changed[0].vt = VT_I4, changed[0].lVal = m_count;
-            changed[1].vt = VT_BSTR, changed[1].bstrVal = SysAllocString("changed");
+            changed[1].vt = VT_BSTR, changed[1].bstrVal = ole::BstrFromAnsi("changed");
             m_sink->FireEvent(EventChanged, changed, 2);
             SysFreeString(changed[1].bstrVal);
             VARIANT_BOOL processed = VARIANT_FALSE;
@@ -78,7 +77,7 @@ private:
     HWND m_hWnd = nullptr;
     IControlEvents* m_sink = nullptr;
     LONG m_count = 0;
-    BSTR m_label = nullptr;
+    std::string m_label;
 };
 
 std::unique_ptr<IHostedControl> MakeCounter(HWND hWndParent, const RECT& rect, UINT nID)

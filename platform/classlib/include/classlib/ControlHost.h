@@ -5,7 +5,10 @@
 #include <classlib/OleDispatch.h>
 #include <classlib/Wnd.h>
 
+#include <pravane/ole/AnsiText.h>
+
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -99,13 +102,14 @@ struct EventArg<double> {
     }
 };
 
+// A string event argument reaches the handler as ANSI text, kept for the length of the call.
 template <>
 struct EventArg<LPCTSTR> {
-    static bool Read(const VARIANT& v, LPCTSTR& out)
+    static bool Read(const VARIANT& v, std::string& out)
     {
         if (v.vt != VT_BSTR)
             return false;
-        out = v.bstrVal ? v.bstrVal : "";
+        out = ole::AnsiFromBstr(v.bstrVal);
         return true;
     }
 };
@@ -126,7 +130,8 @@ struct BoolRef {
 };
 
 template <class Arg>
-using EventSlot = std::conditional_t<std::is_same_v<Arg, BOOL*>, BoolRef, std::decay_t<Arg>>;
+using EventSlot = std::conditional_t<std::is_same_v<Arg, BOOL*>, BoolRef,
+    std::conditional_t<std::is_same_v<std::decay_t<Arg>, LPCTSTR>, std::string, std::decay_t<Arg>>>;
 
 template <class Arg>
 bool ReadSlot(VARIANT& v, EventSlot<Arg>& slot)
@@ -147,6 +152,8 @@ Arg PassSlot(EventSlot<Arg>& slot)
 {
     if constexpr (std::is_same_v<Arg, BOOL*>)
         return &slot.value;
+    else if constexpr (std::is_same_v<std::decay_t<Arg>, LPCTSTR>)
+        return slot.c_str();
     else
         return slot;
 }

@@ -5,6 +5,7 @@
 #include <classlib/AfxTypes.h>
 
 // LoadString is the resource call's name as a macro; every user of CString sees it the same way.
+#include <win32/OleTypes.h>
 #include <win32/Resources.h>
 
 #include <cstdarg>
@@ -51,6 +52,10 @@ public:
     CString Right(int nCount) const;
     CString SpanIncluding(LPCTSTR lpszCharSet) const;
     CString SpanExcluding(LPCTSTR lpszCharSet) const;
+
+    // A new BSTR holding the text, for automation calls; the caller frees it. Throws the class
+    // library's memory exception when it cannot be made.
+    BSTR AllocSysString() const;
 
     void MakeUpper();
     void MakeLower();
