@@ -2,12 +2,18 @@
 // RIFF form opened by the host, groups and values written through DRIFF), then reads its title
 // back through the block protocol.
 #include <chunkio32/DRIFF.h>
+#include <tools/BlockCodes.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
+
+constexpr char kUsage[] = "usage: blocksample FILE\n"
+                          "Writes a small sample block document to FILE, as the host and its components\n"
+                          "write one, and reads its title back.\n";
 
 // A text run as a component stores it: a group with its text and its position.
 DWORD SaveTextRun(DRIFF& riff, const char* text, LONG position)
@@ -45,20 +51,13 @@ DWORD SaveDocument(DRIFF& riff)
     return result ? result : closed;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes the document into a new file at `path`; 0, or the first code that failed.
+DWORD WriteDocument(const std::string& path)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: blocksample FILE\n");
-        return 2;
-    }
     // The host opens the file and the form; components write inside it through DRIFF.
-    BIO_HANDLE file = BIO_OpenFile(argv[1], MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
-    if (!file) {
-        std::fprintf(stderr, "blocksample: cannot create %s\n", argv[1]);
-        return 1;
-    }
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
+    if (!file)
+        return MMIOERR_CANNOTOPEN;
     DRIFF riff { 0, file };
     DWORD result = BIO_OpenNewBlock(file, BIO_GetBlockID("PRVD"), MMIO_CREATERIFF);
     if (!result) {
@@ -76,18 +75,16 @@ int main(int argc, char** argv)
     }
     if (DWORD closed = BIO_CloseFile(file); !result)
         result = closed;
-    if (result) {
-        std::fprintf(
-            stderr, "blocksample: writing %s failed with code %u\n", argv[1], static_cast<unsigned>(result));
-        return 1;
-    }
+    return result;
+}
 
-    file = BIO_OpenFile(argv[1], MMIO_READ | MMIO_DENYWRITE);
-    if (!file) {
-        std::fprintf(stderr, "blocksample: cannot open %s\n", argv[1]);
-        return 1;
-    }
-    riff.m_hBIO = file;
+// The document's title read back through the block protocol; empty when it cannot be read.
+std::string ReadTitle(const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ | MMIO_DENYWRITE);
+    if (!file)
+        return {};
+    DRIFF riff { 0, file };
     DWORD size = 0;
     std::string title;
     if (riff.FindBlock("PRVD", &size) == BIO_RIFF) {
@@ -97,6 +94,25 @@ int main(int argc, char** argv)
     }
     riff.ExitFromBlock();
     BIO_CloseFile(file);
-    std::printf("Wrote %s, titled \"%s\"\n", argv[1], title.c_str());
-    return title.empty() ? 1 : 0;
+    return title;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("blocksample", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 1))
+        return *status;
+    const std::string path = argv[1];
+    if (DWORD result = WriteDocument(path)) {
+        const std::string reason
+            = result == MMIOERR_CANNOTOPEN ? tools::LastErrorReason() : tools::BlockCodeName(result);
+        return cli.Fail(path + ": writing failed: " + reason + " (code " + std::to_string(result) + ")");
+    }
+    const std::string title = ReadTitle(path);
+    if (title.empty())
+        return cli.Fail(path + ": the document does not read back");
+    cli.Print("Wrote %s, titled \"%s\"\n", path.c_str(), title.c_str());
+    return cli.Finish(0);
 }
