@@ -1,5 +1,5 @@
 // riffdump FILE: prints the block tree of a block file, one line per block, indented two spaces
-// per depth: the id (for a RIFF or LIST container followed by its type), the size and the data
+// per depth up to a limit: the id (for a RIFF or LIST container followed by its type), the size and the data
 // offset (for a container, the offset of its type field). Walks with enter, next and exit.
 #include <chunkio32/chunkio32.h>
 #include <tools/BlockCodes.h>
@@ -16,7 +16,11 @@ namespace {
 constexpr char kUsage[] = "usage: riffdump FILE\n"
                           "Prints the block tree of a block file, one line per block: its id (for a RIFF\n"
                           "or LIST container followed by its type), its size and the offset of its data.\n"
-                          "Each level is indented by two spaces.\n";
+                          "Each level is indented by two spaces; past 32 levels lines keep that indent\n"
+                          "and start with their level.\n";
+
+// A file nested a hundred thousand levels deep would otherwise print gigabytes of blanks.
+constexpr size_t kMaxIndentedLevel = 32;
 
 bool IsBlock(DWORD result)
 {
@@ -45,6 +49,13 @@ std::string FourCC(DWORD code)
         }
     }
     return text;
+}
+
+std::string Indent(size_t level)
+{
+    if (level <= kMaxIndentedLevel)
+        return std::string(2 * level, ' ');
+    return std::string(2 * kMaxIndentedLevel, ' ') + "(level " + std::to_string(level) + ") ";
 }
 
 // Where the walk stands at one depth: the header of the current block and its end.
@@ -76,8 +87,8 @@ WalkEnd Dump(BIO_HANDLE file, tools::CommandLine& cli)
             std::string name = result == BIO_RIFF ? "RIFF " + FourCC(id)
                 : result == BIO_LIST              ? "LIST " + FourCC(id)
                                                   : FourCC(id);
-            if (!cli.Print("%s%s size %u offset %llu\n", std::string(2 * (levels.size() - 1), ' ').c_str(),
-                    name.c_str(), static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset)))
+            if (!cli.Print("%s%s size %u offset %llu\n", Indent(levels.size() - 1).c_str(), name.c_str(),
+                    static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset)))
                 return { .outputFailed = true };
             if (result != BIO_DATA) {
                 result = BIO_EnterIntoBlock(file, &id, &size);
