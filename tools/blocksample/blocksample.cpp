@@ -1,10 +1,11 @@
 // blocksample FILE: writes a small sample document the way the host and its components do (a
-// RIFF form opened by the host, groups and values written through DRIFF), then reads its title
-// back through the block protocol.
+// RIFF form opened by the host, groups and values written through DRIFF), reads its title back
+// through the block protocol, and only then puts it in place of FILE.
 #include <chunkio32/DRIFF.h>
 #include <tools/BlockCodes.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 
 #include <cstring>
 #include <string>
@@ -13,7 +14,8 @@ namespace {
 
 constexpr char kUsage[] = "usage: blocksample FILE\n"
                           "Writes a small sample block document to FILE, as the host and its components\n"
-                          "write one, and reads its title back.\n";
+                          "write one, and reads its title back. An existing FILE is replaced whole once\n"
+                          "the new document is written; only a regular file is replaced.\n";
 
 // A text run as a component stores it: a group with its text and its position.
 DWORD SaveTextRun(DRIFF& riff, const char* text, LONG position)
@@ -105,14 +107,23 @@ int main(int argc, char** argv)
     if (auto status = cli.CheckOperands(argc, argv, 1))
         return *status;
     const std::string path = argv[1];
-    if (DWORD result = WriteDocument(path)) {
+    // Written whole beside the old file and put in its place in one step, so that a full disk
+    // or a crash never leaves a part of either.
+    tools::FileReplacement output(path, "blocksample");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (DWORD result = WriteDocument(output.TemporaryPath())) {
         const std::string reason
             = result == MMIOERR_CANNOTOPEN ? tools::LastErrorReason() : tools::BlockCodeName(result);
-        return cli.Fail(path + ": writing failed: " + reason + " (code " + std::to_string(result) + ")");
+        return cli.Fail(path + ": writing failed: " + reason + " (code " + std::to_string(result)
+            + "); nothing was replaced");
     }
-    const std::string title = ReadTitle(path);
+    // Only a document that reads back replaces the old one.
+    const std::string title = ReadTitle(output.TemporaryPath());
     if (title.empty())
-        return cli.Fail(path + ": the document does not read back");
+        return cli.Fail(path + ": the new document does not read back; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
     cli.Print("Wrote %s, titled \"%s\"\n", path.c_str(), title.c_str());
     return cli.Finish(0);
 }
