@@ -1,13 +1,21 @@
 // blocksample FILE: writes a small sample document the way the host and its components do (a
-// RIFF form opened by the host, groups and values written through DRIFF), then reads its title
-// back through the block protocol.
+// RIFF form opened by the host, groups and values written through DRIFF), reads its title back
+// through the block protocol, and only then puts it in place of FILE.
 #include <chunkio32/DRIFF.h>
+#include <tools/BlockCodes.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
+
+constexpr char kUsage[] = "usage: blocksample FILE\n"
+                          "Writes a small sample block document to FILE, as the host and its components\n"
+                          "write one, and reads its title back. An existing FILE is replaced whole once\n"
+                          "the new document is written; only a regular file is replaced.\n";
 
 // A text run as a component stores it: a group with its text and its position.
 DWORD SaveTextRun(DRIFF& riff, const char* text, LONG position)
@@ -45,20 +53,13 @@ DWORD SaveDocument(DRIFF& riff)
     return result ? result : closed;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Writes the document into a new file at `path`; 0, or the first code that failed.
+DWORD WriteDocument(const std::string& path)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: blocksample FILE\n");
-        return 2;
-    }
     // The host opens the file and the form; components write inside it through DRIFF.
-    BIO_HANDLE file = BIO_OpenFile(argv[1], MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
-    if (!file) {
-        std::fprintf(stderr, "blocksample: cannot create %s\n", argv[1]);
-        return 1;
-    }
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
+    if (!file)
+        return MMIOERR_CANNOTOPEN;
     DRIFF riff { 0, file };
     DWORD result = BIO_OpenNewBlock(file, BIO_GetBlockID("PRVD"), MMIO_CREATERIFF);
     if (!result) {
@@ -76,18 +77,16 @@ int main(int argc, char** argv)
     }
     if (DWORD closed = BIO_CloseFile(file); !result)
         result = closed;
-    if (result) {
-        std::fprintf(
-            stderr, "blocksample: writing %s failed with code %u\n", argv[1], static_cast<unsigned>(result));
-        return 1;
-    }
+    return result;
+}
 
-    file = BIO_OpenFile(argv[1], MMIO_READ | MMIO_DENYWRITE);
-    if (!file) {
-        std::fprintf(stderr, "blocksample: cannot open %s\n", argv[1]);
-        return 1;
-    }
-    riff.m_hBIO = file;
+// The document's title read back through the block protocol; empty when it cannot be read.
+std::string ReadTitle(const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ | MMIO_DENYWRITE);
+    if (!file)
+        return {};
+    DRIFF riff { 0, file };
     DWORD size = 0;
     std::string title;
     if (riff.FindBlock("PRVD", &size) == BIO_RIFF) {
@@ -97,6 +96,34 @@ int main(int argc, char** argv)
     }
     riff.ExitFromBlock();
     BIO_CloseFile(file);
-    std::printf("Wrote %s, titled \"%s\"\n", argv[1], title.c_str());
-    return title.empty() ? 1 : 0;
+    return title;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("blocksample", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 1))
+        return *status;
+    const std::string path = argv[1];
+    // Written whole beside the old file and put in its place in one step, so that a full disk
+    // or a crash never leaves a part of either.
+    tools::FileReplacement output(path, "blocksample");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (DWORD result = WriteDocument(output.TemporaryPath())) {
+        const std::string reason
+            = result == MMIOERR_CANNOTOPEN ? tools::LastErrorReason() : tools::BlockCodeName(result);
+        return cli.Fail(path + ": writing failed: " + reason + " (code " + std::to_string(result)
+            + "); nothing was replaced");
+    }
+    // Only a document that reads back replaces the old one.
+    const std::string title = ReadTitle(output.TemporaryPath());
+    if (title.empty())
+        return cli.Fail(path + ": the new document does not read back; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    cli.Print("Wrote %s, titled \"%s\"\n", path.c_str(), title.c_str());
+    return cli.Finish(0);
 }

@@ -1,7 +1,10 @@
 // riffdump FILE: prints the block tree of a block file, one line per block, indented two spaces
-// per depth: the id (for a RIFF or LIST container followed by its type), the size and the data
+// per depth up to a limit: the id (for a RIFF or LIST container followed by its type), the size and the data
 // offset (for a container, the offset of its type field). Walks with enter, next and exit.
 #include <chunkio32/chunkio32.h>
+#include <tools/BlockCodes.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +12,15 @@
 #include <vector>
 
 namespace {
+
+constexpr char kUsage[] = "usage: riffdump FILE\n"
+                          "Prints the block tree of a block file, one line per block: its id (for a RIFF\n"
+                          "or LIST container followed by its type), its size and the offset of its data.\n"
+                          "Each level is indented by two spaces; past 32 levels lines keep that indent\n"
+                          "and start with their level.\n";
+
+// A file nested a hundred thousand levels deep would otherwise print gigabytes of blanks.
+constexpr size_t kMaxIndentedLevel = 32;
 
 bool IsBlock(DWORD result)
 {
@@ -39,14 +51,28 @@ std::string FourCC(DWORD code)
     return text;
 }
 
+std::string Indent(size_t level)
+{
+    if (level <= kMaxIndentedLevel)
+        return std::string(2 * level, ' ');
+    return std::string(2 * kMaxIndentedLevel, ' ') + "(level " + std::to_string(level) + ") ";
+}
+
 // Where the walk stands at one depth: the header of the current block and its end.
 struct Position {
     uint64_t header = 0;
     uint64_t end = 0;
 };
 
-// Walks the whole file; 0, or the code that stopped the walk.
-DWORD Dump(BIO_HANDLE file, uint64_t& failedAt)
+// How a walk ended: 0 at the end of the file, else the code that stopped it and where; or
+// standard output failed.
+struct WalkEnd {
+    DWORD code = 0;
+    uint64_t offset = 0;
+    bool outputFailed = false;
+};
+
+WalkEnd Dump(BIO_HANDLE file, tools::CommandLine& cli)
 {
     std::vector<Position> levels;
     uint64_t firstChild = 0; // where the next enter finds its first block
@@ -58,12 +84,12 @@ DWORD Dump(BIO_HANDLE file, uint64_t& failedAt)
         if (IsBlock(result)) {
             uint64_t dataOffset = here.header + 8;
             here.end = dataOffset + size + (size & 1);
-            std::string indent(2 * (levels.size() - 1), ' ');
             std::string name = result == BIO_RIFF ? "RIFF " + FourCC(id)
                 : result == BIO_LIST              ? "LIST " + FourCC(id)
                                                   : FourCC(id);
-            std::printf("%s%s size %u offset %llu\n", indent.c_str(), name.c_str(),
-                static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset));
+            if (!cli.Print("%s%s size %u offset %llu\n", Indent(levels.size() - 1).c_str(), name.c_str(),
+                    static_cast<unsigned>(size), static_cast<unsigned long long>(dataOffset)))
+                return { .outputFailed = true };
             if (result != BIO_DATA) {
                 result = BIO_EnterIntoBlock(file, &id, &size);
                 levels.push_back({ dataOffset + 4, dataOffset + 4 });
@@ -73,34 +99,14 @@ DWORD Dump(BIO_HANDLE file, uint64_t& failedAt)
             result = BIO_NextBlock(file, &id, &size);
             continue;
         }
-        if (!IsEndOfLevel(result)) {
-            failedAt = here.header;
-            return result;
-        }
+        if (!IsEndOfLevel(result))
+            return { .code = result, .offset = here.header };
         BIO_ExitFromBlock(file);
         levels.pop_back();
         if (levels.empty())
-            return 0;
+            return {};
         levels.back().header = levels.back().end;
         result = BIO_NextBlock(file, &id, &size);
-    }
-}
-
-const char* CodeName(DWORD code)
-{
-    switch (code) {
-    case MMIOERR_CANNOTSEEK:
-        return "cannot seek";
-    case MMIOERR_CANNOTREAD:
-        return "cannot read";
-    case MMIOERR_CHUNKNOTFOUND:
-        return "truncated block header";
-    case MMIOERR_INVALIDFILE:
-        return "block runs past its parent or the file";
-    case MMIOERR_OUTOFMEMORY:
-        return "out of memory";
-    default:
-        return "error";
     }
 }
 
@@ -108,22 +114,25 @@ const char* CodeName(DWORD code)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: riffdump FILE\n");
-        return 2;
-    }
-    BIO_HANDLE file = BIO_OpenFile(argv[1], MMIO_READ | MMIO_DENYWRITE);
-    if (!file) {
-        std::fprintf(stderr, "riffdump: cannot open %s\n", argv[1]);
-        return 1;
-    }
-    uint64_t failedAt = 0;
-    DWORD result = Dump(file, failedAt);
+    tools::CommandLine cli("riffdump", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 1))
+        return *status;
+    const std::string path = argv[1];
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail(path + ": " + why);
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ | MMIO_DENYWRITE);
+    if (!file)
+        return cli.Fail("cannot open " + path + ": " + tools::LastErrorReason());
+    const WalkEnd end = Dump(file, cli);
     BIO_CloseFile(file);
-    if (result) {
-        std::fprintf(stderr, "riffdump: %s: %s at offset %llu (code %u)\n", argv[1], CodeName(result),
-            static_cast<unsigned long long>(failedAt), static_cast<unsigned>(result));
-        return 1;
+    if (end.outputFailed)
+        return cli.Finish(1);
+    if (end.code) {
+        cli.Finish(1);
+        char where[64];
+        std::snprintf(where, sizeof where, " at offset %llu (code %u)",
+            static_cast<unsigned long long>(end.offset), static_cast<unsigned>(end.code));
+        return cli.Fail(path + ": " + tools::BlockCodeName(end.code) + where);
     }
-    return 0;
+    return cli.Finish(0);
 }

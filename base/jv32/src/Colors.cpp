@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -17,9 +16,8 @@ DWORD PackHls(int hue, int lightness, int saturation)
         | static_cast<DWORD>(saturation) << 16;
 }
 
-// One component, scaled by 240 * 40, from its hue position on the circle, between `low` and
-// `high` (both scaled by 240).
-int64_t Component(int hue, int64_t low, int64_t high)
+// One component from its hue position on the circle, between `low` and `high`.
+int Component(int hue, int low, int high)
 {
     if (hue < 0)
         hue += kScale;
@@ -27,15 +25,21 @@ int64_t Component(int hue, int64_t low, int64_t high)
         hue -= kScale;
     switch (hue / kSixth) {
     case 0:
-        return low * kSixth + (high - low) * hue;
+        return low + MulDiv(high - low, hue, kSixth);
     case 1:
     case 2:
-        return high * kSixth;
+        return high;
     case 3:
-        return low * kSixth + (high - low) * (4 * kSixth - hue);
+        return low + MulDiv(high - low, 4 * kSixth - hue, kSixth);
     default:
-        return low * kSixth;
+        return low;
     }
+}
+
+// A level on the 0 to 240 scale as a colour byte.
+int ToByte(int level)
+{
+    return MulDiv(level, 255, kScale);
 }
 
 // Moves a value toward 0 (negative percent) or toward 240 (positive), kept on the scale: a
@@ -87,21 +91,16 @@ COLORREF HLStoRGB(DWORD hls)
     const int hue = std::min<int>(hls & 0xFF, kScale - 1);
     const int lightness = std::min<int>((hls >> 8) & 0xFF, kScale);
     const int saturation = std::min<int>((hls >> 16) & 0xFF, kScale);
-    if (saturation == 0) {
-        int grey = MulDiv(lightness, 255, kScale);
-        return RGB(grey, grey, grey);
-    }
-    // Exact in units of 1/240 and 1/40, rounded once at the end: rounding each step strays up to
-    // one and a half levels from the model.
-    const int64_t m = static_cast<int64_t>(lightness) * saturation;
-    const int64_t high
-        = lightness <= kScale / 2 ? lightness * kScale + m : (lightness + saturation) * kScale - m;
-    const int64_t low = 2 * lightness * kScale - high;
-    constexpr int64_t kDenominator = static_cast<int64_t>(kScale) * kScale * kSixth;
-    auto scaled = [&](int h) {
-        return static_cast<int>((Component(h, low, high) * 255 + kDenominator / 2) / kDenominator);
-    };
-    return RGB(scaled(hue + 2 * kSixth), scaled(hue), scaled(hue - 2 * kSixth));
+    // Every step rounds through MulDiv, as stored colours and other programs' conversions
+    // expect: computing exactly and rounding once moves a level in over half of all inputs.
+    if (saturation == 0)
+        return RGB(ToByte(lightness), ToByte(lightness), ToByte(lightness));
+    const int m = MulDiv(lightness, saturation, kScale);
+    const int spread = lightness <= kScale / 2 ? m : saturation - m;
+    const int high = lightness + spread;
+    const int low = lightness - spread;
+    return RGB(ToByte(Component(hue + 2 * kSixth, low, high)), ToByte(Component(hue, low, high)),
+        ToByte(Component(hue - 2 * kSixth, low, high)));
 }
 
 COLORREF ChangeHLS(COLORREF color, DWORD change)

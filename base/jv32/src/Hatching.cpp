@@ -136,6 +136,8 @@ int FillRectSemiTransparent(HDC dc, int left, int top, int right, int bottom, CO
     const int saved = SaveDC(dc);
     if (saved == 0)
         return 0;
+    // Ordered after the conversion to device units, so that a mapping whose y axis points up
+    // (or a negative extent) still gives a box with top above bottom.
     POINT corners[2] = { { left, top }, { right, bottom } };
     LPtoDP(dc, corners, 2);
     const Box rect { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),

@@ -3,16 +3,18 @@
 
 #include <win32/User.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
+// The start of a span of `extent` moved inside [0, limit): back by what passes the far edge,
+// but never before 0, so that a window larger than the screen keeps its caption and its
+// left edge where they can be reached.
 LONG KeepInside(LONG start, LONG extent, LONG limit)
 {
-    if (start < 0)
-        return 0;
-    int64_t excess = static_cast<int64_t>(start) + extent - limit;
-    return excess > 0 ? static_cast<LONG>(start - excess) : start;
+    const int64_t latest = static_cast<int64_t>(limit) - extent;
+    return static_cast<LONG>(std::max<int64_t>(0, std::min<int64_t>(start, latest)));
 }
 
 } // namespace

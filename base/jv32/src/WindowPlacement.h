@@ -6,9 +6,9 @@
 
 namespace jv32 {
 
-// Moves a top-left corner so that a window of this size starts on the screen: a negative
-// coordinate becomes 0, otherwise one whose far edge passes the screen's moves back by the
-// excess.
+// Moves a top-left corner so that a window of this size starts on the screen: one whose far
+// edge passes the screen's moves back by the excess, and a negative coordinate becomes 0, also
+// for a window larger than the screen.
 POINT KeepOnScreen(POINT topLeft, LONG width, LONG height);
 
 enum class ApplySize { No, Yes };

@@ -117,6 +117,25 @@ TEST_F(ClipboardTest, MetafilePictureCarriesClientSizeAndAspect)
     EXPECT_TRUE(DeleteMetaFile(metafile));
 }
 
+TEST_F(ClipboardTest, MetafileTakenIsFreedWithDeleteMetaFile)
+{
+    HMETAFILE metafile = NewMetafile();
+    ASSERT_EQ(CopyToClipboard(m_window, CF_METAFILEPICT, metafile, 0), 1);
+    HGLOBAL taken = CopyFromClipboard(m_other, CF_METAFILEPICT, nullptr);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(GlobalSize(taken), 0u); // not a memory block, whatever its type says
+    EXPECT_EQ(GlobalFree(taken), taken); // refused: GlobalFree hands the handle back
+    auto copy = static_cast<HMETAFILE>(taken);
+    EXPECT_EQ(MetafileBytes(copy), MetafileBytes(metafile));
+    EXPECT_TRUE(DeleteMetaFile(copy));
+    EXPECT_EQ(GetMetaFileBitsEx(copy, 0, nullptr), 0u);
+    // The clipboard keeps its own metafile: the next taker gets another copy.
+    copy = static_cast<HMETAFILE>(CopyFromClipboard(m_other, CF_METAFILEPICT, nullptr));
+    EXPECT_EQ(MetafileBytes(copy), MetafileBytes(metafile));
+    EXPECT_TRUE(DeleteMetaFile(copy));
+    EXPECT_TRUE(DeleteMetaFile(metafile));
+}
+
 TEST_F(ClipboardTest, UnusablePicturesGiveNothing)
 {
     HMETAFILE metafile = NewMetafile();

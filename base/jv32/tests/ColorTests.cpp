@@ -1,5 +1,6 @@
-// Colours: HLS conversions against a floating-point model over the whole 6-bit cube, the
-// documented fixed points, colour changes, grey, and copies of global memory blocks.
+// Colours: RGB to HLS against a floating-point model over the whole 6-bit cube, HLS to RGB
+// against its step-by-step results over every input, the documented fixed points, colour
+// changes, grey, and copies of global memory blocks.
 #include <jv32/Drawing.h>
 
 #include <pravane/kernel/Faults.h>
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,27 +41,6 @@ Hls ReferenceHls(int r, int g, int b)
     if (out.h < 0)
         out.h += 240;
     return out;
-}
-
-double ReferenceComponent(double h, double low, double high)
-{
-    h = std::fmod(h + 240.0, 240.0);
-    if (h < 40)
-        return low + (high - low) * h / 40;
-    if (h < 120)
-        return high;
-    if (h < 160)
-        return low + (high - low) * (160 - h) / 40;
-    return low;
-}
-
-void ReferenceRgb(double h, double l, double s, double rgb[3])
-{
-    const double high = l <= 120 ? l + l * s / 240 : l + s - l * s / 240;
-    const double low = 2 * l - high;
-    const double hues[3] = { h + 80, h, h - 80 };
-    for (int i = 0; i < 3; ++i)
-        rgb[i] = (s == 0 ? l : ReferenceComponent(hues[i], low, high)) * 255 / 240;
 }
 
 double HueDistance(double a, double b)
@@ -90,20 +73,55 @@ TEST(Colors, RgbToHlsFollowsTheRealModelOverTheCube)
     EXPECT_LE(worstS, 1.0);
 }
 
-TEST(Colors, HlsToRgbFollowsTheRealModelOverTheCube)
+// HLS to RGB rounds at every step, so its results are pinned, not bounded: the digests and
+// the cases come from tests/data/hls_to_rgb.py, which works the steps out on its own.
+std::vector<uint32_t> ReadDigests()
 {
-    double worst = 0;
-    for (int hi = 0; hi < 64; ++hi)
-        for (int li = 0; li < 64; ++li)
-            for (int si = 0; si < 64; ++si) {
-                const int h = hi * 239 / 63, l = li * 240 / 63, s = si * 240 / 63;
-                const COLORREF rgb = HLStoRGB(h | l << 8 | s << 16);
-                double want[3];
-                ReferenceRgb(h, l, s, want);
-                worst = std::max({ worst, std::fabs(GetRValue(rgb) - want[0]),
-                    std::fabs(GetGValue(rgb) - want[1]), std::fabs(GetBValue(rgb) - want[2]) });
+    std::ifstream in(JV32_DATA_DIR "/HlsToRgbDigests.txt");
+    std::vector<uint32_t> digests;
+    for (std::string line; std::getline(in, line);)
+        digests.push_back(static_cast<uint32_t>(std::stoul(line, nullptr, 16)));
+    return digests;
+}
+
+TEST(Colors, HlsToRgbMatchesItsStepsForEveryInput)
+{
+    const std::vector<uint32_t> want = ReadDigests();
+    ASSERT_EQ(want.size(), 240u);
+    for (int hue = 0; hue < 240; ++hue) {
+        uint32_t digest = 0x811C9DC5; // FNV-1a over red, green, blue of every lightness, saturation
+        for (int lightness = 0; lightness <= 240; ++lightness)
+            for (int saturation = 0; saturation <= 240; ++saturation) {
+                const COLORREF rgb = HLStoRGB(hue | lightness << 8 | saturation << 16);
+                for (BYTE b : { GetRValue(rgb), GetGValue(rgb), GetBValue(rgb) })
+                    digest = (digest ^ b) * 0x01000193;
             }
-    EXPECT_LE(worst, 1.0);
+        EXPECT_EQ(digest, want[hue]) << "hue " << hue;
+    }
+
+    struct Case {
+        int h, l, s;
+        BYTE rgb[3];
+    };
+    constexpr Case kCases[] = {
+        { 0, 1, 99, { 1, 1, 1 } }, // rounding once would give (2, 1, 1)
+        { 80, 120, 240, { 0, 255, 0 } },
+        { 160, 120, 240, { 0, 0, 255 } },
+        { 250, 255, 255, { 255, 255, 255 } }, // held to hue 239, lightness and saturation 240
+        { 20, 100, 200, { 194, 106, 18 } },
+        { 39, 180, 77, { 211, 210, 171 } },
+        { 40, 60, 60, { 80, 80, 48 } },
+        { 119, 121, 13, { 122, 135, 135 } },
+        { 139, 200, 239, { 170, 215, 255 } },
+        { 200, 30, 150, { 52, 12, 52 } },
+        { 10, 130, 5, { 140, 137, 136 } },
+        { 159, 119, 240, { 0, 6, 253 } },
+        { 100, 7, 3, { 7, 7, 7 } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.h << ',' << c.l << ',' << c.s);
+        EXPECT_EQ(HLStoRGB(c.h | c.l << 8 | c.s << 16), RGB(c.rgb[0], c.rgb[1], c.rgb[2]));
+    }
 }
 
 TEST(Colors, FixedPoints)

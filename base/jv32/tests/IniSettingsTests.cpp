@@ -83,6 +83,7 @@ TEST_F(IniTest, ReadPositionIsClampedAndSizedOnlyWithSizingBorder)
         { "30 40 200 100", WS_POPUP, { 30, 40, 80, 60 } }, // no sizing border
         { "30 40 0 0", WS_POPUP | WS_THICKFRAME, { 30, 40, 80, 60 } }, // no size stored
         { "2000 40 0 0", WS_POPUP | WS_THICKFRAME, { cx - 50, 40, cx, 60 } }, // clamped by the size
+        { "10 50 300 2000", WS_POPUP | WS_THICKFRAME, { 10, 0, 310, 2000 } }, // taller than the screen
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.stored);

@@ -268,19 +268,26 @@ TEST_F(SettingsTest, DialogPositionIsKeptOnTheScreen)
 {
     const int cx = GetSystemMetrics(SM_CXSCREEN);
     const int cy = GetSystemMetrics(SM_CYSCREEN);
-    HWND window = CreateTestWindow(WS_POPUP, { 0, 0, 200, 100 });
     struct Case {
+        SIZE size;
         POINT saved;
         POINT want;
     };
     const Case kCases[] = {
-        { { cx + 500, cy + 500 }, { cx - 200, cy - 100 } },
-        { { -300, -20 }, { 0, 0 } },
-        { { cx - 150, 10 }, { cx - 200, 10 } },
-        { { 30, 40 }, { 30, 40 } },
+        { { 200, 100 }, { cx + 500, cy + 500 }, { cx - 200, cy - 100 } },
+        { { 200, 100 }, { -300, -20 }, { 0, 0 } },
+        { { 200, 100 }, { cx - 150, 10 }, { cx - 200, 10 } },
+        { { 200, 100 }, { 30, 40 }, { 30, 40 } },
+        // Larger than the screen: the caption and the left edge stay on it.
+        { { 300, cy + 132 }, { 20, 0 }, { 20, 0 } },
+        { { 300, cy + 132 }, { 20, 50 }, { 20, 0 } },
+        { { cx + 40, 100 }, { 10, 30 }, { 0, 30 } },
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.saved.x << ',' << c.saved.y);
+        SCOPED_TRACE(
+            testing::Message() << c.size.cx << 'x' << c.size.cy << " at " << c.saved.x << ',' << c.saved.y);
+        HWND window = CreateTestWindow(WS_POPUP, { 0, 0, c.size.cx, c.size.cy });
+        ASSERT_EQ(WindowRect(window).bottom, c.size.cy);
         ASSERT_TRUE(WriteDialogKey("Away", "Position", c.saved, HKEY_PRODUCT_USER));
         EXPECT_TRUE(RestoreDialogPosition("Away", window));
         RECT rc = WindowRect(window);

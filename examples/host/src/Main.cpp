@@ -3,41 +3,44 @@
 
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReplacement.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: zq --screenshot FILE.png\n");
-    return 2;
-}
+constexpr char kUsage[] = "usage: zq --screenshot FILE.png\n"
+                          "Opens the sample host's main window on the virtual desktop and writes a\n"
+                          "picture of it to FILE.png, replacing only a regular file.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    tools::CommandLine cli("zq", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
     if (argc != 3 || std::strcmp(argv[1], "--screenshot") != 0)
-        return Usage();
+        return cli.WrongUsage();
     const std::string path = argv[2];
+    tools::FileReplacement output(path, "zq");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
 
     HWND hwnd = host::CreateHostWindow(GetModuleHandleA(nullptr));
-    if (!hwnd) {
-        std::fprintf(stderr, "zq: cannot create the main window\n");
-        return 1;
-    }
+    if (!hwnd)
+        return cli.Fail("cannot create the main window");
     // The desktop is virtual: let every pending paint run, then take the picture.
     testkit::PumpMessages();
-    const bool saved = testkit::SaveScreenshot(hwnd, path);
+    const bool saved = testkit::SaveScreenshot(hwnd, output.TemporaryPath());
     DestroyWindow(hwnd);
     testkit::PumpMessages();
-    if (!saved) {
-        std::fprintf(stderr, "zq: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    std::printf("zq: wrote %s\n", path.c_str());
-    return 0;
+    if (!saved)
+        return cli.Fail("cannot write the picture to " + path);
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    cli.Print("zq: wrote %s\n", path.c_str());
+    return cli.Finish(0);
 }

@@ -50,6 +50,10 @@ JV32_API int InflateRgn(HRGN region, int dx, int dy);
 // Puts a metafile picture (the window's client area fitted to `aspect`) or a packed DIB on the
 // clipboard as a copy of `data`; 1 when the clipboard took it.
 JV32_API int CopyToClipboard(HWND window, unsigned format, HGLOBAL data, double aspect);
-// A new copy of the clipboard's metafile picture or packed DIB, or null; the caller owns it.
+// A new copy of the clipboard's picture, or null; the caller owns it and frees it by its kind.
+// CF_DIB: a global memory block holding the packed DIB, freed with GlobalFree.
+// CF_METAFILEPICT: the picture's metafile, an HMETAFILE typed as HGLOBAL, freed with
+// DeleteMetaFile (GlobalFree does not know it); `aspect`, when given, receives the picture's
+// x extent / y extent.
 JV32_API HGLOBAL CopyFromClipboard(HWND window, unsigned format, double* aspect);
 JV32_API int ClearClipboard(HWND window);

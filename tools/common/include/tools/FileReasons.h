@@ -1,0 +1,20 @@
+// The reasons the tools give when a file cannot be read or written, in words a user can act on.
+#pragma once
+
+#include <string>
+
+namespace tools {
+
+// The reason for an errno value: "no such file or folder", "is a folder", "permission denied",
+// "the disk is full", or the system's own words for any other.
+std::string Reason(int error);
+
+// Why `path` cannot be opened as a file for reading ("no such file", "is a folder",
+// "permission denied", ...), or an empty text when it can.
+std::string WhyUnreadable(const std::string& path);
+
+// The platform's words for the error its last call set, for failures past the checks above
+// (a file another program holds, for one).
+std::string LastErrorReason();
+
+} // namespace tools

@@ -1,0 +1,45 @@
+// An output file replaced in one step: written under a temporary name in its folder, synced,
+// then renamed over the destination and the folder synced, so that a full disk, a failure or a
+// crash leaves the old file or the new one, never a part of either.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tools {
+
+class FileReplacement {
+public:
+    // Checks that the destination is missing or a regular file the user may write (never a
+    // folder, a device or a link), then creates the temporary beside it with the permissions
+    // the destination has or a new file would get. When that fails, IsReady() is false,
+    // Problem() says why, and nothing was touched.
+    FileReplacement(std::string destination, std::string_view toolName);
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    // Removes the temporary unless it was committed.
+    ~FileReplacement();
+
+    bool IsReady() const { return m_ready; }
+    // Where the new contents go, by name; writers open and close it themselves, and may even
+    // replace it with a file of their own.
+    const std::string& TemporaryPath() const { return m_temporary; }
+    const std::string& Problem() const { return m_problem; }
+
+    // Syncs the temporary and renames it over the destination, then syncs the folder. False
+    // when one of them failed (Problem() says which and why); the destination is then as it
+    // was, unless only the folder's sync failed.
+    bool Commit();
+
+private:
+    bool Fail(std::string problem);
+
+    std::string m_destination;
+    std::string m_folder;
+    std::string m_temporary;
+    std::string m_problem;
+    bool m_ready = false;
+    bool m_committed = false;
+};
+
+} // namespace tools

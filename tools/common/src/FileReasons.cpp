@@ -1,0 +1,59 @@
+// Reasons for failed file operations, in the tools' own words for the common ones.
+#include <tools/FileReasons.h>
+
+#include <win32/Kernel.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tools {
+
+std::string Reason(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return "no such file or folder";
+    case ENOTDIR:
+        return "a part of the path is not a folder";
+    case EISDIR:
+        return "is a folder";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+        return "the file system is read-only";
+    default:
+        return std::strerror(error);
+    }
+}
+
+std::string WhyUnreadable(const std::string& path)
+{
+    // Non-blocking, so that asking about a pipe does not wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? "no such file" : Reason(errno);
+    struct stat st;
+    const int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    close(fd);
+    return error ? Reason(error) : std::string();
+}
+
+std::string LastErrorReason()
+{
+    const DWORD error = GetLastError();
+    char text[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '.' || text[length - 1] == '\n' || text[length - 1] == '\r'))
+        --length;
+    return length ? std::string(text, length) : "error " + std::to_string(error);
+}
+
+} // namespace tools

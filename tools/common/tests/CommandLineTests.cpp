@@ -1,0 +1,90 @@
+// The conventions every tool keeps, run through each tool's command line: --help on standard
+// output, a wrong command line on standard error with status 2, and a failed write to standard
+// output reported with its reason and a failing status; and the words for the common reasons.
+#include "RunTool.h"
+
+#include <tools/FileReasons.h>
+
+#include <cerrno>
+
+namespace {
+
+using tooltest::RunTool;
+
+struct Tool {
+    const char* name;
+    std::vector<std::string> run; // arguments of a run that succeeds and prints to standard output
+};
+
+class ToolConventions : public tooltest::ToolFolderTest {
+protected:
+    // Each tool once, with a successful run in the test's folder; riffdump reads what
+    // blocksample wrote.
+    std::vector<Tool> Tools() const
+    {
+        return {
+            { "blocksample", { "doc.riff" } },
+            { "riffdump", { "doc.riff" } },
+            { "zq", { "--screenshot", "zq.png" } },
+        };
+    }
+};
+
+TEST_F(ToolConventions, HelpGoesToStandardOutput)
+{
+    for (const Tool& tool : Tools()) {
+        SCOPED_TRACE(tool.name);
+        const auto run = RunTool(tool.name, { "--help" }, m_folder);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool.name + " ", 0), 0u) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(std::filesystem::is_empty(m_folder)); // no file named --help
+    }
+}
+
+TEST_F(ToolConventions, WrongCommandLineGoesToStandardError)
+{
+    for (const Tool& tool : Tools()) {
+        SCOPED_TRACE(tool.name);
+        for (const auto& args :
+            std::vector<std::vector<std::string>> { {}, { "-x", "a" }, { "a", "b", "c" } }) {
+            const auto run = RunTool(tool.name, args, m_folder);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(std::string("usage: ") + tool.name + " "), std::string::npos) << run.err;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+    }
+    EXPECT_EQ(
+        RunTool("riffdump", { "-x" }, m_folder).err, "riffdump: unknown option -x\nusage: riffdump FILE\n");
+}
+
+TEST_F(ToolConventions, FailedWriteToStandardOutputFails)
+{
+    for (const Tool& tool : Tools()) {
+        SCOPED_TRACE(tool.name);
+        const std::string want
+            = std::string(tool.name) + ": cannot write to standard output: the disk is full\n";
+        auto run = RunTool(tool.name, tool.run, m_folder, "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, want);
+        run = RunTool(tool.name, { "--help" }, m_folder, "/dev/full");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, want);
+        // The same run with somewhere to write succeeds.
+        run = RunTool(tool.name, tool.run, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out, "");
+    }
+}
+
+TEST(FileReasons, NamesTheCommonReasons)
+{
+    EXPECT_EQ(tools::WhyUnreadable("/no/such/file"), "no such file");
+    EXPECT_EQ(tools::WhyUnreadable("/"), "is a folder");
+    EXPECT_EQ(tools::WhyUnreadable("/dev/null"), "");
+    EXPECT_EQ(tools::Reason(EACCES), "permission denied");
+    EXPECT_EQ(tools::Reason(ENOSPC), "the disk is full");
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// Runs a tool of the build as a user would and collects its exit status and both outputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tooltest {
+
+// A fresh folder for one test's files, removed after it, under a root of its own.
+class ToolFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tooltest-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(pattern.data()));
+        m_root = pattern;
+        m_folder = m_root / "work";
+        std::filesystem::create_directory(m_folder);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::permissions(
+            m_folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    std::filesystem::path m_root;
+    std::filesystem::path m_folder;
+};
+
+struct ToolRun {
+    int status = -1; // the exit status; -1 when the tool did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs TOOL_BIN_DIR/tool with `args` in `folder`, standard input empty. Standard output goes to
+// `stdoutTo` when given (say "/dev/full"), else it is collected; the outputs pass through files
+// in the folder above `folder`, so that `folder` holds only what the tool made.
+inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args,
+    const std::filesystem::path& folder, const char* stdoutTo = nullptr)
+{
+    const std::filesystem::path outPath = folder.parent_path() / "run-out";
+    const std::filesystem::path errPath = folder.parent_path() / "run-err";
+    const std::string program = std::string(TOOL_BIN_DIR) + "/" + tool;
+    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, stdoutTo ? stdoutTo : outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ToolRun run;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << program;
+    int wait = 0;
+    if (spawned == 0 && waitpid(pid, &wait, 0) == pid && WIFEXITED(wait))
+        run.status = WEXITSTATUS(wait);
+    if (!stdoutTo)
+        run.out = ReadWhole(outPath);
+    run.err = ReadWhole(errPath);
+    std::filesystem::remove(outPath);
+    std::filesystem::remove(errPath);
+    return run;
+}
+
+} // namespace tooltest

@@ -1,0 +1,85 @@
+// riffdump through its command line: a file nested a hundred thousand levels deep prints one
+// short line per block, and files it cannot read are named with the reason.
+#include "RunTool.h"
+
+#include <cstdint>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tooltest::RunTool;
+
+class RiffdumpTest : public tooltest::ToolFolderTest { };
+
+void PutBlockHeader(std::string& out, const char* id, uint32_t size)
+{
+    out.append(id, 4);
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(size >> (8 * i));
+}
+
+TEST_F(RiffdumpTest, DeepNestingKeepsLinesShort)
+{
+    // A RIFF form holding 99,999 lists, each inside the one before, around an empty data block.
+    constexpr uint32_t kLevels = 100000;
+    std::string file;
+    for (uint32_t level = 0; level < kLevels; ++level) {
+        PutBlockHeader(file, level == 0 ? "RIFF" : "LIST", 4 + 12 * (kLevels - 1 - level) + 8);
+        file += "nest";
+    }
+    PutBlockHeader(file, "data", 0);
+    std::ofstream(m_folder / "deep.riff", std::ios::binary) << file;
+
+    const auto run = RunTool("riffdump", { "deep.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> kept;
+    size_t count = 0, longest = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        longest = std::max(longest, line.size());
+        if (count == 32 || count == 33 || count == kLevels)
+            kept.push_back(line);
+    }
+    EXPECT_EQ(count, kLevels + 1);
+    EXPECT_LE(longest, 128u);
+    ASSERT_EQ(kept.size(), 3u);
+    const std::string indent(64, ' ');
+    EXPECT_EQ(kept[0], indent + "LIST nest size 1199616 offset 392");
+    EXPECT_EQ(kept[1], indent + "(level 33) LIST nest size 1199604 offset 404");
+    EXPECT_EQ(kept[2], indent + "(level 100000) data size 0 offset 1200008");
+}
+
+TEST_F(RiffdumpTest, NamesWhyAFileCannotBeRead)
+{
+    fs::create_directory(m_folder / "folder");
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case kCases[] = {
+        { "missing.riff", "no such file" },
+        { "folder", "is a folder" },
+        { "missing/x.riff", "no such file" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        const auto run = RunTool("riffdump", { c.path }, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "riffdump: " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(RiffdumpTest, NamesAFileTheUserMayNotRead)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    std::ofstream(m_folder / "secret.riff") << "RIFF";
+    fs::permissions(m_folder / "secret.riff", fs::perms::none);
+    const auto run = RunTool("riffdump", { "secret.riff" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "riffdump: secret.riff: permission denied\n");
+}
+
+} // namespace
