@@ -84,14 +84,15 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     return 0;
 }
 
-bool BlockHandle::WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type)
+bool BlockHandle::WriteHeader(const BlockRecord& block)
 {
     BYTE header[kHeaderSize + kTypeSize];
-    StoreU32LE(header, id);
-    StoreU32LE(header + 4, size);
-    if (type)
-        StoreU32LE(header + kHeaderSize, *type);
-    return m_file->Write(header, type ? sizeof header : kHeaderSize);
+    StoreU32LE(header, block.id);
+    StoreU32LE(header + 4, block.size);
+    if (!block.IsContainer())
+        return m_file->Write(header, kHeaderSize);
+    StoreU32LE(header + kHeaderSize, block.type);
+    return m_file->Write(header, sizeof header);
 }
 
 } // namespace chunkio

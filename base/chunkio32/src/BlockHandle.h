@@ -70,11 +70,12 @@ public:
 
     // The multimedia ascend: a written block's size becomes the position minus its data offset,
     // a zero pad byte follows an odd size and the size field is rewritten when it changed; the
-    // position is then past the pad. A block read from the file is left as it is.
+    // position is then past the pad. A block read from the file is left as it is. The record
+    // takes the new size only when all of that worked.
     DWORD FixSize(BlockRecord& record);
 
-    // Writes a block header (id, size and for a container its type) at the position.
-    bool WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type);
+    // Writes the block's header (id, size and for a container its type) at the position.
+    bool WriteHeader(const BlockRecord& block);
 
 private:
     std::unique_ptr<BlockFile> m_file;

@@ -26,14 +26,10 @@ DWORD SeekToCurrentStart(BlockHandle& handle)
     return handle.File().Seek(target) ? 0 : MMIOERR_CANNOTSEEK;
 }
 
-// Brings the current block's size up to the position and keeps the record only when that worked.
+// Brings the current block's size up to the position.
 DWORD FixCurrentSize(BlockHandle& handle)
 {
-    BlockRecord fixed = handle.Current();
-    DWORD error = handle.FixSize(fixed);
-    if (!error)
-        handle.Current() = fixed;
-    return error;
+    return handle.FixSize(handle.Current());
 }
 
 } // namespace
@@ -65,9 +61,7 @@ CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
     } else {
         block.id = dwID;
     }
-    bool written = block.IsContainer() ? handle->WriteHeader(block.id, block.size, block.type)
-                                       : handle->WriteHeader(block.id, block.size, std::nullopt);
-    if (!written)
+    if (!handle->WriteHeader(block))
         return MMIOERR_CANNOTWRITE;
     handle->Levels().push_back(block);
     return 0;
@@ -85,14 +79,14 @@ CHUNKIO32_API DWORD BIO_MakeBlock(BIO_HANDLE hBIO, DWORD dwID, char* pData, DWOR
     auto offset = AppendOffset(*handle);
     if (!offset || !handle->File().Seek(*offset))
         return MMIOERR_CANNOTSEEK;
-    if (!handle->WriteHeader(dwID, 0, std::nullopt))
+    BlockRecord made {
+        .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
+    };
+    if (!handle->WriteHeader(made))
         return MMIOERR_CANNOTWRITE;
     // A failed content write leaves the header with size 0; the enclosing sizes stay as they were.
     if (!handle->File().Write(pData, dwLength))
         return BIO_ERR_WRITE;
-    BlockRecord made {
-        .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
-    };
     if (DWORD error = handle->FixSize(made))
         return error;
     DWORD remembered = handle->Depth() > 0 ? FixCurrentSize(*handle) : 0;
