@@ -6,7 +6,8 @@
 // as the failure of the operation that needed it (a write, a seek, a read, or the close, which
 // then keeps the file open for another try), so no error goes unreported. Each operation is
 // also an injection point of the kernel's file faults, as the kernel's own calls are, so tests
-// can fail any step of a block function.
+// can fail any step of a block function. The commonest block functions may also work on the
+// window's bytes directly while no fault is armed.
 #pragma once
 
 #include <platform/Faults.h>
@@ -71,6 +72,31 @@ public:
         m_position += count;
         return true;
     }
+    // Direct access for a block function that does a whole step in memory, as its seeks, reads
+    // and writes would: the window's bytes [offset, offset + count), or null when they do not
+    // all lie there or when any fault is armed (the function then takes its steps one by one,
+    // where faults are counted). For writing, the range may also extend the window's content;
+    // it then holds the bytes the caller puts there, to be flushed. The position is the
+    // caller's to set afterwards.
+    const BYTE* WindowToRead(uint64_t offset, size_t count) const
+    {
+        uint64_t from = offset - m_windowStart; // huge, so outside, when before the window
+        if (kernel::g_armedFaults != 0 || from > m_windowSize || count > m_windowSize - from)
+            return nullptr;
+        return m_window.get() + from;
+    }
+    BYTE* WindowToWrite(uint64_t offset, size_t count)
+    {
+        uint64_t from = offset - m_windowStart;
+        if (kernel::g_armedFaults != 0 || !m_writable || from > m_windowSize
+            || count > kWindowCapacity - from)
+            return nullptr;
+        m_windowSize = std::max<size_t>(m_windowSize, from + count);
+        m_dirty = true;
+        return m_window.get() + from;
+    }
+    void SetPosition(uint64_t offset) { m_position = offset; }
+
     // The file's length with what is still buffered.
     std::optional<uint64_t> Length();
     uint64_t Position() const { return m_position; }

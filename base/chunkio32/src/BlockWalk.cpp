@@ -5,6 +5,7 @@
 #include <win32/Files.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 using chunkio::BlockFile;
@@ -198,9 +199,16 @@ CHUNKIO32_API DWORD BIO_ReadBlock(BIO_HANDLE hBIO, char* pBuffer, DWORD dwLength
         return BIO_ERR_SHORTREAD;
     if (!pBuffer)
         return BIO_ERR_READ;
-    if (!handle->File().Seek(block.DataStart()))
+    BlockFile& file = handle->File();
+    DWORD count = std::min(dwLength, block.size);
+    if (const BYTE* bytes = file.WindowToRead(block.DataStart(), count)) {
+        std::memcpy(pBuffer, bytes, count); // the seek and read below, done in memory
+        file.SetPosition(block.DataStart() + count);
+        return count < block.size ? BIO_ERR_SHORTREAD : 0;
+    }
+    if (!file.Seek(block.DataStart()))
         return MMIOERR_CANNOTSEEK;
-    auto got = handle->File().Read(pBuffer, std::min(dwLength, block.size));
+    auto got = file.Read(pBuffer, count);
     if (!got)
         return BIO_ERR_READ;
     if (*got == 0)
