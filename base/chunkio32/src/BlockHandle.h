@@ -65,8 +65,9 @@ public:
     // The file's length, or nothing when it cannot be learnt (reported as a failed seek).
     std::optional<uint64_t> FileLength() { return m_file->Length(); }
 
-    // Reads the header at offset into record. A child must lie wholly before limit (the end of
-    // its parent, or of the file at the top): a stated size that runs past it is corrupt.
+    // Reads the header at offset into record, which is left as it was on failure. A child must
+    // lie wholly before limit (the end of its parent, or of the file at the top): a stated size
+    // that runs past it is corrupt.
     // 0, MMIOERR_CANNOTSEEK, MMIOERR_CHUNKNOTFOUND (no whole header) or MMIOERR_INVALIDFILE.
     DWORD ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& record);
 

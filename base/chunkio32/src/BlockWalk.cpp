@@ -115,10 +115,10 @@ CHUNKIO32_API DWORD BIO_EnterIntoBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdw
         }
         if (start >= end)
             return EmptyCode(parent);
-        BlockRecord child;
+        // A failed read leaves the pushed level vacant.
+        BlockRecord& child = handle->Current();
         if (DWORD error = handle->ReadHeader(start, end, child))
             return error;
-        handle->Current() = child;
         Report(child, pdwID, pdwSize);
         return child.Result();
     } catch (const std::bad_alloc&) {
@@ -150,10 +150,10 @@ CHUNKIO32_API DWORD BIO_NextBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdwSize)
     uint64_t next = current.End();
     if (next >= limit)
         return EndCode(parent);
-    BlockRecord sibling;
+    // A failed read leaves the current record as it was.
+    BlockRecord& sibling = levels.back();
     if (DWORD error = handle->ReadHeader(next, limit, sibling))
         return error;
-    levels.back() = sibling;
     Report(sibling, pdwID, pdwSize);
     return sibling.Result();
 }
