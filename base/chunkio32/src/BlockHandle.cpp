@@ -5,23 +5,6 @@
 
 namespace chunkio {
 
-namespace {
-
-DWORD LoadU32LE(const BYTE* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-
-void StoreU32LE(BYTE* p, DWORD value)
-{
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-    p[2] = static_cast<BYTE>(value >> 16);
-    p[3] = static_cast<BYTE>(value >> 24);
-}
-
-} // namespace
-
 DWORD Corrupt(const char* what, const char* file, int line)
 {
     kernel::ReportCorrupt("chunkio32", what, file, line);
@@ -30,24 +13,34 @@ DWORD Corrupt(const char* what, const char* file, int line)
 
 DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& record)
 {
-    if (!m_file->Seek(offset))
-        return MMIOERR_CANNOTSEEK;
-    BYTE header[kHeaderSize + kTypeSize];
-    auto got = m_file->Read(header, kHeaderSize);
-    if (!got || *got < kHeaderSize)
-        return MMIOERR_CHUNKNOTFOUND;
     BlockRecord found;
-    found.id = LoadU32LE(header);
-    found.size = LoadU32LE(header + 4);
     found.dataOffset = offset + kHeaderSize;
-    if (found.IsContainer()) {
-        got = m_file->Read(header + kHeaderSize, kTypeSize);
-        if (!got || *got < kTypeSize)
+    if (const BYTE* header = m_file->WindowToRead(offset, kHeaderSize + kTypeSize)) {
+        // The whole header, and a type if it has one, lies in the buffer: the seek and reads
+        // below, done in memory.
+        found.id = LoadU32LE(header);
+        found.size = LoadU32LE(header + 4);
+        if (found.IsContainer())
+            found.type = LoadU32LE(header + kHeaderSize);
+        m_file->SetPosition(found.DataStart());
+    } else {
+        if (!m_file->Seek(offset))
+            return MMIOERR_CANNOTSEEK;
+        BYTE bytes[kHeaderSize + kTypeSize];
+        auto got = m_file->Read(bytes, kHeaderSize);
+        if (!got || *got < kHeaderSize)
             return MMIOERR_CHUNKNOTFOUND;
-        if (found.size < kTypeSize)
-            return Corrupt("container size leaves no room for its type");
-        found.type = LoadU32LE(header + kHeaderSize);
+        found.id = LoadU32LE(bytes);
+        found.size = LoadU32LE(bytes + 4);
+        if (found.IsContainer()) {
+            got = m_file->Read(bytes + kHeaderSize, kTypeSize);
+            if (!got || *got < kTypeSize)
+                return MMIOERR_CHUNKNOTFOUND;
+            found.type = LoadU32LE(bytes + kHeaderSize);
+        }
     }
+    if (found.IsContainer() && found.size < kTypeSize)
+        return Corrupt("container size leaves no room for its type");
     // 64-bit sums: a hostile size cannot wrap the end back into the parent. The pad byte of a
     // last child may lie past its parent (the parent's size can end at the child's last byte).
     if (found.dataOffset + found.size > limit)
@@ -84,14 +77,15 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     return 0;
 }
 
-bool BlockHandle::WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type)
+bool BlockHandle::WriteHeader(const BlockRecord& block)
 {
     BYTE header[kHeaderSize + kTypeSize];
-    StoreU32LE(header, id);
-    StoreU32LE(header + 4, size);
-    if (type)
-        StoreU32LE(header + kHeaderSize, *type);
-    return m_file->Write(header, type ? sizeof header : kHeaderSize);
+    StoreU32LE(header, block.id);
+    StoreU32LE(header + 4, block.size);
+    if (!block.IsContainer())
+        return m_file->Write(header, kHeaderSize);
+    StoreU32LE(header + kHeaderSize, block.type);
+    return m_file->Write(header, sizeof header);
 }
 
 } // namespace chunkio

@@ -6,7 +6,9 @@
 
 #include <chunkio32/chunkio32.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -63,23 +65,50 @@ public:
     // The file's length, or nothing when it cannot be learnt (reported as a failed seek).
     std::optional<uint64_t> FileLength() { return m_file->Length(); }
 
-    // Reads the header at offset into record. A child must lie wholly before limit (the end of
-    // its parent, or of the file at the top): a stated size that runs past it is corrupt.
+    // Reads the header at offset into record, which is left as it was on failure. A child must
+    // lie wholly before limit (the end of its parent, or of the file at the top): a stated size
+    // that runs past it is corrupt.
     // 0, MMIOERR_CANNOTSEEK, MMIOERR_CHUNKNOTFOUND (no whole header) or MMIOERR_INVALIDFILE.
     DWORD ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& record);
 
     // The multimedia ascend: a written block's size becomes the position minus its data offset,
     // a zero pad byte follows an odd size and the size field is rewritten when it changed; the
-    // position is then past the pad. A block read from the file is left as it is.
+    // position is then past the pad. A block read from the file is left as it is. The record
+    // takes the new size only when all of that worked.
     DWORD FixSize(BlockRecord& record);
 
-    // Writes a block header (id, size and for a container its type) at the position.
-    bool WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type);
+    // Writes the block's header (id, size and for a container its type) at the position.
+    bool WriteHeader(const BlockRecord& block);
 
 private:
     std::unique_ptr<BlockFile> m_file;
     std::vector<BlockRecord> m_levels;
 };
+
+// Header fields, little-endian. On a little-endian machine a field is one load or store, which
+// the byte-wise form does not always become; a block costs a few of them.
+inline DWORD LoadU32LE(const BYTE* p)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
+
+inline void StoreU32LE(BYTE* p, DWORD value)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t field = value;
+        std::memcpy(p, &field, sizeof field);
+        return;
+    }
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+    p[2] = static_cast<BYTE>(value >> 16);
+    p[3] = static_cast<BYTE>(value >> 24);
+}
 
 // Every corrupt field of a document goes through here and on to the platform's corruption report;
 // it answers MMIOERR_INVALIDFILE. The file and line default to the call site.

@@ -5,6 +5,7 @@
 #include <win32/Files.h>
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 using chunkio::BlockFile;
@@ -114,10 +115,10 @@ CHUNKIO32_API DWORD BIO_EnterIntoBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdw
         }
         if (start >= end)
             return EmptyCode(parent);
-        BlockRecord child;
+        // A failed read leaves the pushed level vacant.
+        BlockRecord& child = handle->Current();
         if (DWORD error = handle->ReadHeader(start, end, child))
             return error;
-        handle->Current() = child;
         Report(child, pdwID, pdwSize);
         return child.Result();
     } catch (const std::bad_alloc&) {
@@ -149,10 +150,10 @@ CHUNKIO32_API DWORD BIO_NextBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdwSize)
     uint64_t next = current.End();
     if (next >= limit)
         return EndCode(parent);
-    BlockRecord sibling;
+    // A failed read leaves the current record as it was.
+    BlockRecord& sibling = levels.back();
     if (DWORD error = handle->ReadHeader(next, limit, sibling))
         return error;
-    levels.back() = sibling;
     Report(sibling, pdwID, pdwSize);
     return sibling.Result();
 }
@@ -198,9 +199,16 @@ CHUNKIO32_API DWORD BIO_ReadBlock(BIO_HANDLE hBIO, char* pBuffer, DWORD dwLength
         return BIO_ERR_SHORTREAD;
     if (!pBuffer)
         return BIO_ERR_READ;
-    if (!handle->File().Seek(block.DataStart()))
+    BlockFile& file = handle->File();
+    DWORD count = std::min(dwLength, block.size);
+    if (const BYTE* bytes = file.WindowToRead(block.DataStart(), count)) {
+        std::memcpy(pBuffer, bytes, count); // the seek and read below, done in memory
+        file.SetPosition(block.DataStart() + count);
+        return count < block.size ? BIO_ERR_SHORTREAD : 0;
+    }
+    if (!file.Seek(block.DataStart()))
         return MMIOERR_CANNOTSEEK;
-    auto got = handle->File().Read(pBuffer, std::min(dwLength, block.size));
+    auto got = file.Read(pBuffer, count);
     if (!got)
         return BIO_ERR_READ;
     if (*got == 0)

@@ -2,9 +2,11 @@
 // at the end of the current block, which a writer keeps as the last thing in the file.
 #include "BlockHandle.h"
 
+#include <cstring>
 #include <new>
 #include <optional>
 
+using chunkio::BlockFile;
 using chunkio::BlockHandle;
 using chunkio::BlockRecord;
 
@@ -26,14 +28,42 @@ DWORD SeekToCurrentStart(BlockHandle& handle)
     return handle.File().Seek(target) ? 0 : MMIOERR_CANNOTSEEK;
 }
 
-// Brings the current block's size up to the position and keeps the record only when that worked.
+// The usual make in one step, in memory: the new block goes into the buffer after the current
+// block, which is a written block whose size field lies in the buffer too and whose size stays
+// even, and no fault is armed. The bytes, records and position come out as BIO_MakeBlock's
+// steps leave them; false, with nothing changed, when the step cannot be taken so.
+bool MakeBlockInWindow(BlockHandle& handle, DWORD id, const char* data, DWORD length)
+{
+    if (handle.Depth() == 0)
+        return false;
+    BlockRecord& parent = handle.Current();
+    uint64_t offset = parent.End();
+    size_t bytes = chunkio::kHeaderSize + length + (length & 1);
+    uint64_t parentSize = offset + bytes - parent.dataOffset;
+    if (!(parent.flags & chunkio::kFlagWritten) || (parentSize & 1) || parentSize > 0xFFFFFFFFu)
+        return false;
+    BlockFile& file = handle.File();
+    // The field first: it lies in the window's content, so asking for it changes nothing there.
+    BYTE* sizeField = file.WindowToWrite(parent.dataOffset - 4, 4);
+    BYTE* block = sizeField ? file.WindowToWrite(offset, bytes) : nullptr;
+    if (!block)
+        return false;
+    chunkio::StoreU32LE(block, id);
+    chunkio::StoreU32LE(block + 4, length);
+    if (length)
+        std::memcpy(block + chunkio::kHeaderSize, data, length);
+    if (length & 1)
+        block[chunkio::kHeaderSize + length] = 0;
+    parent.size = static_cast<DWORD>(parentSize);
+    chunkio::StoreU32LE(sizeField, parent.size);
+    file.SetPosition(parent.DataStart());
+    return true;
+}
+
+// Brings the current block's size up to the position.
 DWORD FixCurrentSize(BlockHandle& handle)
 {
-    BlockRecord fixed = handle.Current();
-    DWORD error = handle.FixSize(fixed);
-    if (!error)
-        handle.Current() = fixed;
-    return error;
+    return handle.FixSize(handle.Current());
 }
 
 } // namespace
@@ -65,9 +95,7 @@ CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
     } else {
         block.id = dwID;
     }
-    bool written = block.IsContainer() ? handle->WriteHeader(block.id, block.size, block.type)
-                                       : handle->WriteHeader(block.id, block.size, std::nullopt);
-    if (!written)
+    if (!handle->WriteHeader(block))
         return MMIOERR_CANNOTWRITE;
     handle->Levels().push_back(block);
     return 0;
@@ -82,17 +110,19 @@ CHUNKIO32_API DWORD BIO_MakeBlock(BIO_HANDLE hBIO, DWORD dwID, char* pData, DWOR
         return BIO_ERR_NOTWRITABLE;
     if (!pData && dwLength)
         return BIO_ERR_WRITE;
+    if (MakeBlockInWindow(*handle, dwID, pData, dwLength))
+        return 0;
     auto offset = AppendOffset(*handle);
     if (!offset || !handle->File().Seek(*offset))
         return MMIOERR_CANNOTSEEK;
-    if (!handle->WriteHeader(dwID, 0, std::nullopt))
+    BlockRecord made {
+        .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
+    };
+    if (!handle->WriteHeader(made))
         return MMIOERR_CANNOTWRITE;
     // A failed content write leaves the header with size 0; the enclosing sizes stay as they were.
     if (!handle->File().Write(pData, dwLength))
         return BIO_ERR_WRITE;
-    BlockRecord made {
-        .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
-    };
     if (DWORD error = handle->FixSize(made))
         return error;
     DWORD remembered = handle->Depth() > 0 ? FixCurrentSize(*handle) : 0;

@@ -19,6 +19,22 @@ std::string Bytes(const char (&literal)[N])
     return std::string(literal, N - 1);
 }
 
+// A 32-bit little-endian field, as block headers hold sizes.
+inline std::string Le32(size_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+// A plain block's bytes: id, size, data and the pad byte of an odd size.
+inline std::string Block(const char* id, const std::string& data)
+{
+    std::string bytes = std::string(id, 4) + Le32(data.size()) + data;
+    return data.size() & 1 ? bytes + '\0' : bytes;
+}
+
 class BlockFileTest : public testing::Test {
 protected:
     void SetUp() override

@@ -56,22 +56,30 @@ TEST_F(BlockFileTest, OddBlockIsPaddedAndCountedWithItsPad)
 // parent's pad where the block's pad was; the next child starts after it. Stored files hold this.
 TEST_F(BlockFileTest, AppendedOddBlockLeavesParentOddUntilNextChild)
 {
-    BIO_HANDLE h = Create();
-    ASSERT_TRUE(h);
-    ASSERT_EQ(BIO_OpenNewBlock(h, Id("TEST"), MMIO_CREATERIFF), 0u);
-    ASSERT_EQ(BIO_OpenNewBlock(h, Id("NLST"), MMIO_CREATELIST), 0u);
-    ASSERT_EQ(BIO_OpenNewBlock(h, Id("wtb"), 0), 0u);
-    ASSERT_EQ(BIO_WriteToBlock(h, Text("a"), 1), 0u);
-    ASSERT_EQ(BIO_WriteToBlock(h, Text("bc"), 2), 0u); // over the pad byte of "a"
-    ASSERT_EQ(BIO_CloseBlock(h), 0u);
+    // The file holds what was written once it is closed, so the state in between is seen by
+    // closing the file there, with the outer blocks still open.
+    auto writeOddBlock = [this] {
+        BIO_HANDLE h = Create();
+        ASSERT_TRUE(h);
+        ASSERT_EQ(BIO_OpenNewBlock(h, Id("TEST"), MMIO_CREATERIFF), 0u);
+        ASSERT_EQ(BIO_OpenNewBlock(h, Id("NLST"), MMIO_CREATELIST), 0u);
+        ASSERT_EQ(BIO_OpenNewBlock(h, Id("wtb"), 0), 0u);
+        ASSERT_EQ(BIO_WriteToBlock(h, Text("a"), 1), 0u);
+        ASSERT_EQ(BIO_WriteToBlock(h, Text("bc"), 2), 0u); // over the pad byte of "a"
+        ASSERT_EQ(BIO_CloseBlock(h), 0u);
+    };
+    writeOddBlock();
+    Close();
     EXPECT_EQ(FileBytes(),
         Bytes("RIFF\x04\0\0\0TEST"
               "LIST\x0f\0\0\0NLST"
               "wtb \x03\0\0\0"
               "abc\0"));
-    ASSERT_EQ(BIO_MakeBlock(h, Id("next"), Text("hi"), 2), 0u);
-    ASSERT_EQ(BIO_CloseBlock(h), 0u);
-    ASSERT_EQ(BIO_CloseBlock(h), 0u);
+
+    writeOddBlock();
+    ASSERT_EQ(BIO_MakeBlock(m_handle, Id("next"), Text("hi"), 2), 0u);
+    ASSERT_EQ(BIO_CloseBlock(m_handle), 0u);
+    ASSERT_EQ(BIO_CloseBlock(m_handle), 0u);
     Close();
     EXPECT_EQ(FileBytes(),
         Bytes("RIFF\x26\0\0\0TEST"

@@ -18,18 +18,6 @@ protected:
         EXPECT_EQ(riff.FindBlock("TEXT", &size), BIO_LIST);
         return riff;
     }
-    static std::string Le32(size_t value)
-    {
-        std::string bytes(4, '\0');
-        for (int i = 0; i < 4; ++i)
-            bytes[i] = static_cast<char>(value >> (8 * i));
-        return bytes;
-    }
-    static std::string Block(const char* id, const std::string& data)
-    {
-        std::string bytes = std::string(id, 4) + Le32(data.size()) + data;
-        return data.size() & 1 ? bytes + '\0' : bytes;
-    }
     // The protocol's text read: find, read the size found, exit in every case.
     static DWORD ReadText(DRIFF& riff, const char* name, std::string& text)
     {

@@ -2,6 +2,8 @@
 // Names reach SQL only as bound parameters; they are outside input.
 #include "RegistryStore.h"
 
+#include "RegistryWriters.h"
+
 #include <pravane/kernel/Faults.h>
 #include <win32/WinError.h>
 
@@ -20,8 +22,9 @@ namespace kernel {
 namespace {
 
 constexpr int kSchemaVersion = 1;
-// Another process may hold the write lock for a while (each commit syncs to disk); wait
-// rather than lose the caller's setting.
+// Writers of this library queue in RegistryWriters before they take SQLite's lock; this timeout
+// covers waits that no queue orders (a checkpoint, a reader while the log is recovered, a writer
+// of another program). Wait rather than lose the caller's setting.
 constexpr int kBusyTimeoutMs = 30000;
 
 constexpr const char* kSchema = R"sql(
@@ -119,6 +122,45 @@ private:
     int m_rc;
 };
 
+// One write transaction, begun IMMEDIATE so that the write lock is taken at once rather than
+// when a read lock would have to be upgraded; rolled back unless committed. The caller holds its
+// turn in the hive's writer queue for the transaction's whole life.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db)
+        : m_db(db)
+    {
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction()
+    {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    LONG Begin()
+    {
+        return ErrorFor(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+    }
+    // Commits a change; Fault::RegistryWrite fails it as a failed sync would.
+    LONG Commit()
+    {
+        if (ShouldFail(Fault::RegistryWrite))
+            return ERROR_CANTWRITE;
+        return ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+    }
+    // Ends a transaction that was begun only to look again under the write lock, or that makes
+    // what reading needs (a root's top key), so no injected fault applies.
+    LONG CommitQuietly(LONG fallback)
+    {
+        return ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), fallback);
+    }
+
+private:
+    sqlite3* m_db;
+};
+
 uint64_t NowAsFileTime()
 {
     using namespace std::chrono;
@@ -156,6 +198,7 @@ RegistryHive::RegistryHive(sqlite3* db, std::string path)
     : m_db(db)
     , m_path(std::move(path))
     , m_ownerPid(getpid())
+    , m_writers(std::make_unique<RegistryWriters>(m_path))
 {
 }
 
@@ -201,21 +244,49 @@ LONG RegistryHive::Open(const std::string& path, std::shared_ptr<RegistryHive>& 
         sqlite3_close_v2(db);
         return ErrorFor(rc, ERROR_CANTOPEN);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    // WAL lets readers in other processes go on during a write; FULL syncs each commit, so a
-    // crash, even of the machine, loses no committed setting.
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     std::shared_ptr<RegistryHive> opened(new RegistryHive(db, path));
-    if (rc != SQLITE_OK)
-        return ErrorFor(rc, ERROR_CANTOPEN);
-    if (LONG result = opened->CreateSchema(); result != ERROR_SUCCESS)
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (LONG result = opened->Prepare(); result != ERROR_SUCCESS)
         return result;
     hive = std::move(opened);
     return ERROR_SUCCESS;
 }
 
-LONG RegistryHive::CreateSchema()
+LONG RegistryHive::Prepare()
 {
+    // In the writers' queue, so that the first processes to use a new file do not switch it to
+    // the write-ahead log, or lay out its tables, at the same moment: SQLite answers such a race
+    // with "busy" at once, without waiting.
+    WriterTurn turn(*m_writers);
+    // WAL lets readers in other processes go on during a write; FULL syncs each commit, so a
+    // crash, even of the machine, loses no committed setting.
+    int rc
+        = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    LONG result = CheckSchema();
+    if (result != ERROR_FILE_NOT_FOUND)
+        return result;
+    // A new file. Look again under the write lock: a process that writes without the queue (its
+    // lock file could not be opened) may have laid the tables out meanwhile.
+    Transaction write(m_db);
+    if (result = write.Begin(); result != ERROR_SUCCESS)
+        return result;
+    if (result = CheckSchema(); result != ERROR_FILE_NOT_FOUND)
+        return result == ERROR_SUCCESS ? write.CommitQuietly(ERROR_CANTOPEN) : result;
+    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
+            nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return ErrorFor(rc, ERROR_CANTWRITE);
+    return write.CommitQuietly(ERROR_CANTWRITE);
+}
+
+LONG RegistryHive::CheckSchema()
+{
+    // The statement ends here, before any write transaction begins: a read still open would
+    // pin an old snapshot that cannot be turned into a write.
     Statement version(m_db, "PRAGMA user_version");
     int rc = version.Step();
     if (rc != SQLITE_ROW)
@@ -223,49 +294,8 @@ LONG RegistryHive::CreateSchema()
     int64_t found = version.Int(0);
     if (found == kSchemaVersion)
         return ERROR_SUCCESS;
-    if (found != 0)
-        return ERROR_REGISTRY_CORRUPT; // a file of another layout: leave it untouched
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
-        return result;
-    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
-            nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Rollback();
-        return ErrorFor(rc, ERROR_CANTWRITE);
-    }
-    return ERROR_SUCCESS;
-}
-
-LONG RegistryHive::Begin()
-{
-    // IMMEDIATE takes the write lock at once, so two writers queue on the busy timeout instead
-    // of one failing when it upgrades a read lock.
-    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    return ErrorFor(rc, ERROR_CANTWRITE);
-}
-
-LONG RegistryHive::Commit()
-{
-    if (ShouldFail(Fault::RegistryWrite)) {
-        Rollback();
-        return ERROR_CANTWRITE;
-    }
-    int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Rollback();
-        return ErrorFor(rc, ERROR_CANTWRITE);
-    }
-    return ERROR_SUCCESS;
-}
-
-void RegistryHive::Rollback()
-{
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    // Another layout: leave the file untouched.
+    return found == 0 ? ERROR_FILE_NOT_FOUND : ERROR_REGISTRY_CORRUPT;
 }
 
 LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
@@ -282,19 +312,18 @@ LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
             m_roots.emplace(std::move(name), key);
         return result;
     }
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
+    WriterTurn turn(*m_writers);
+    Transaction write(m_db);
+    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     Statement insert(m_db, "INSERT OR IGNORE INTO keys(parent, name, modified) VALUES(0, ?, ?)");
     int rc = insert.Bind(1, rootName).Bind(2, static_cast<int64_t>(NowAsFileTime())).Step();
     LONG result = rc == SQLITE_DONE ? FindChildLocked(0, rootName, key) : ErrorFor(rc, ERROR_CANTWRITE);
     if (result == ERROR_SUCCESS)
-        result = ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
-    if (result != ERROR_SUCCESS) {
-        Rollback();
-        return result;
-    }
-    m_roots.emplace(std::move(name), key);
-    return ERROR_SUCCESS;
+        result = write.CommitQuietly(ERROR_CANTWRITE);
+    if (result == ERROR_SUCCESS)
+        m_roots.emplace(std::move(name), key);
+    return result;
 }
 
 LONG RegistryHive::KeyExistsLocked(RegistryKeyId key)
@@ -360,7 +389,9 @@ LONG RegistryHive::CreateKey(
         created = false;
         return result;
     }
-    if (result = Begin(); result != ERROR_SUCCESS)
+    WriterTurn turn(*m_writers);
+    Transaction write(m_db);
+    if (result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     // Walk again inside the transaction: another process may have made some levels meanwhile.
     result = KeyExistsLocked(parent);
@@ -378,12 +409,9 @@ LONG RegistryHive::CreateKey(
         madeAny = true;
     }
     if (result == ERROR_SUCCESS)
-        result = madeAny ? Commit()
-                         : ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTREAD);
-    if (result != ERROR_SUCCESS) {
-        Rollback();
+        result = madeAny ? write.Commit() : write.CommitQuietly(ERROR_CANTREAD);
+    if (result != ERROR_SUCCESS)
         return result;
-    }
     key = current;
     created = madeAny;
     return ERROR_SUCCESS;
@@ -392,7 +420,9 @@ LONG RegistryHive::CreateKey(
 LONG RegistryHive::DeleteKey(RegistryKeyId key)
 {
     std::lock_guard lock(m_mutex);
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
+    WriterTurn turn(*m_writers);
+    Transaction write(m_db);
+    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
     if (result == ERROR_SUCCESS) {
@@ -413,11 +443,7 @@ LONG RegistryHive::DeleteKey(RegistryKeyId key)
         Statement keys(m_db, "DELETE FROM keys WHERE id = ?");
         result = ErrorFor(keys.Bind(1, key).Step(), ERROR_CANTWRITE);
     }
-    if (result == ERROR_SUCCESS)
-        result = Commit();
-    if (result != ERROR_SUCCESS)
-        Rollback();
-    return result;
+    return result == ERROR_SUCCESS ? write.Commit() : result;
 }
 
 LONG RegistryHive::QueryValue(RegistryKeyId key, std::string_view name, RegistryValue& value)
@@ -439,7 +465,9 @@ LONG RegistryHive::QueryValue(RegistryKeyId key, std::string_view name, Registry
 LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type, std::span<const BYTE> data)
 {
     std::lock_guard lock(m_mutex);
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
+    WriterTurn turn(*m_writers);
+    Transaction write(m_db);
+    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
     if (result == ERROR_SUCCESS) {
@@ -452,17 +480,15 @@ LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type
     }
     if (result == ERROR_SUCCESS)
         result = TouchLocked(key);
-    if (result == ERROR_SUCCESS)
-        result = Commit();
-    if (result != ERROR_SUCCESS)
-        Rollback();
-    return result;
+    return result == ERROR_SUCCESS ? write.Commit() : result;
 }
 
 LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
 {
     std::lock_guard lock(m_mutex);
-    if (LONG result = Begin(); result != ERROR_SUCCESS)
+    WriterTurn turn(*m_writers);
+    Transaction write(m_db);
+    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
     if (result == ERROR_SUCCESS) {
@@ -473,11 +499,7 @@ LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
     }
     if (result == ERROR_SUCCESS)
         result = TouchLocked(key);
-    if (result == ERROR_SUCCESS)
-        result = Commit();
-    if (result != ERROR_SUCCESS)
-        Rollback();
-    return result;
+    return result == ERROR_SUCCESS ? write.Commit() : result;
 }
 
 LONG RegistryHive::EnumKey(RegistryKeyId key, DWORD index, std::string& name, uint64_t& modified)

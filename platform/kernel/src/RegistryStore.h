@@ -17,6 +17,8 @@ struct sqlite3;
 
 namespace kernel {
 
+class RegistryWriters;
+
 enum class HiveKind { User, Machine };
 
 struct RegistryValue {
@@ -65,10 +67,10 @@ private:
     RegistryHive(sqlite3* db, std::string path);
     static LONG Open(const std::string& path, std::shared_ptr<RegistryHive>& hive);
 
-    LONG CreateSchema();
-    LONG Begin();
-    LONG Commit();
-    void Rollback();
+    // Switches a new file to the write-ahead log and lays out its tables.
+    LONG Prepare();
+    // ERROR_SUCCESS for our layout, ERROR_FILE_NOT_FOUND for a file without tables yet.
+    LONG CheckSchema();
     LONG KeyExistsLocked(RegistryKeyId key);
     LONG WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
@@ -77,6 +79,7 @@ private:
     sqlite3* m_db;
     std::string m_path;
     int m_ownerPid; // the process that opened the connection, the only one that may close it
+    std::unique_ptr<RegistryWriters> m_writers;
     std::mutex m_mutex;
     std::unordered_map<std::string, RegistryKeyId> m_roots;
 };

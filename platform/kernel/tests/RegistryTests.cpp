@@ -1,5 +1,5 @@
 // Registry keys and values over the two hives: round trips, names without regard to case,
-// buffer sizes, access rights, deletion and enumeration, atomic writes and a second process.
+// buffer sizes, access rights, deletion and enumeration, atomic writes and other processes.
 #include <win32/Registry.h>
 
 #include <testkit/TempFolderTest.h>
@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <iostream>
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,6 +367,153 @@ TEST_F(RegistryTest, AnotherProcessWritesWhileThisOneReads)
     DWORD value = 0;
     std::memcpy(&value, final.data(), sizeof value);
     EXPECT_EQ(value, kWrites);
+}
+
+// What a child of the many-process test tells its parent through a pipe.
+struct ChildReport {
+    int failures = 0;
+    LONG firstError = ERROR_SUCCESS;
+    int64_t slowestOpenUs = 0; // the two key creations that meet the new hive
+    int64_t slowestWriteUs = 0; // the value writes after them, all processes writing
+};
+
+// Creates a shared key and a key of its own, then writes both as fast as it can, timing each call.
+ChildReport WriteAsChild(int child, DWORD writes)
+{
+    ChildReport report;
+    auto timed = [&report](int64_t& slowest, auto&& call) {
+        auto start = std::chrono::steady_clock::now();
+        LONG result = call();
+        auto took = std::chrono::steady_clock::now() - start;
+        slowest
+            = std::max<int64_t>(slowest, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+        if (result != ERROR_SUCCESS && report.failures++ == 0)
+            report.firstError = result;
+        return result == ERROR_SUCCESS;
+    };
+    auto create = [](const std::string& path, HKEY& key) {
+        return RegCreateKeyExA(
+            HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    };
+    HKEY shared = nullptr, own = nullptr;
+    bool opened = timed(report.slowestOpenUs, [&] { return create("Software\\Shared", shared); });
+    opened = timed(report.slowestOpenUs, [&] {
+        return create("Software\\Shared\\Child" + std::to_string(child), own);
+    }) && opened;
+    for (DWORD i = 1; opened && i <= writes; ++i) {
+        auto* bytes = reinterpret_cast<const BYTE*>(&i);
+        timed(report.slowestWriteUs,
+            [&] { return RegSetValueExA(own, "Counter", 0, REG_DWORD, bytes, sizeof i); });
+        timed(report.slowestWriteUs,
+            [&] { return RegSetValueExA(shared, "Last", 0, REG_DWORD, bytes, sizeof i); });
+    }
+    return report;
+}
+
+TEST_F(RegistryTest, ManyProcessesOpenAndWriteANewHiveAtOnce)
+{
+    constexpr int kProcesses = 8;
+    constexpr int kRounds = 3;
+    constexpr DWORD kWrites = 16;
+    ChildReport slowest;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // A folder no process has used, so every child meets the hive's first use; the last round
+        // opens the hive the round before made.
+        setenv(
+            "PRAVANE_REGISTRY_DIR", Posix("race" + std::to_string(std::min(round, kRounds - 2))).c_str(), 1);
+        int gate[2], reports[2];
+        ASSERT_EQ(pipe(gate), 0);
+        ASSERT_EQ(pipe(reports), 0);
+        std::vector<pid_t> children;
+        for (int child = 0; child < kProcesses; ++child) {
+            pid_t pid = fork();
+            ASSERT_NE(pid, -1);
+            if (pid == 0) {
+                close(gate[1]);
+                char go;
+                (void)!read(gate[0], &go, 1); // returns when the parent closes the gate
+                ChildReport report = WriteAsChild(child, kWrites);
+                (void)!write(reports[1], &report, sizeof report); // one atomic write: under PIPE_BUF
+                _exit(0);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(reports[1]);
+        close(gate[1]);
+        for (int child = 0; child < kProcesses; ++child) {
+            ChildReport report;
+            ASSERT_EQ(read(reports[0], &report, sizeof report), static_cast<ssize_t>(sizeof report));
+            EXPECT_EQ(report.failures, 0) << "first error " << report.firstError;
+            slowest.slowestOpenUs = std::max(slowest.slowestOpenUs, report.slowestOpenUs);
+            slowest.slowestWriteUs = std::max(slowest.slowestWriteUs, report.slowestWriteUs);
+        }
+        close(reports[0]);
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        for (int child = 0; child < kProcesses; ++child) {
+            const std::string path = "Software\\Shared\\Child" + std::to_string(child);
+            EXPECT_EQ(Query(Open(HKEY_CURRENT_USER, path.c_str(), KEY_READ), "Counter"),
+                (Bytes { kWrites, 0, 0, 0 }))
+                << path;
+        }
+    }
+    // Writers take turns in arrival order, so a write waits about one write of every other
+    // process. The figures depend on the disk's sync time; the bounds only catch starvation.
+    std::cout << "slowest call of " << kProcesses << " processes: first use " << slowest.slowestOpenUs / 1000
+              << " ms, writing " << slowest.slowestWriteUs / 1000 << " ms\n";
+    RecordProperty("slowest_open_us", std::to_string(slowest.slowestOpenUs));
+    RecordProperty("slowest_write_us", std::to_string(slowest.slowestWriteUs));
+    EXPECT_LT(slowest.slowestOpenUs, 10'000'000);
+    EXPECT_LT(slowest.slowestWriteUs, 5'000'000);
+}
+
+TEST_F(RegistryTest, WriterKilledMidWriteHoldsNobodyUpAndLosesNothing)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Killed");
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(acks[0]);
+        HKEY own = nullptr;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, "Killed", 0, KEY_SET_VALUE, &own) != ERROR_SUCCESS)
+            _exit(1);
+        // Each value is acknowledged once written; the parent kills this loop at some write.
+        for (DWORD i = 1;; ++i) {
+            if (RegSetValueExA(own, "Counter", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i)
+                != ERROR_SUCCESS)
+                _exit(1);
+            (void)!write(acks[1], &i, sizeof i);
+        }
+    }
+    close(acks[1]);
+    DWORD acknowledged = 0;
+    while (acknowledged < 10)
+        ASSERT_EQ(
+            read(acks[0], &acknowledged, sizeof acknowledged), static_cast<ssize_t>(sizeof acknowledged));
+    kill(child, SIGKILL);
+    while (read(acks[0], &acknowledged, sizeof acknowledged) == static_cast<ssize_t>(sizeof acknowledged)) { }
+    close(acks[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Bytes stored = Query(key, "Counter");
+    ASSERT_EQ(stored.size(), sizeof(DWORD));
+    DWORD value = 0;
+    std::memcpy(&value, stored.data(), sizeof value);
+    EXPECT_GE(value, acknowledged) << "an acknowledged write was lost";
+    EXPECT_LE(value, acknowledged + 1);
+    // The dead writer's place in the queue and its half-done transaction are let go.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Set(key, "After", REG_DWORD, Bytes(4, 1)), ERROR_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 } // namespace

@@ -23,8 +23,16 @@ PLATFORM_API void InjectFault(Fault kind, int nth = 1);
 // Makes every following call of that kind fail until cleared.
 PLATFORM_API void InjectPersistentFault(Fault kind);
 PLATFORM_API void ClearFaults();
+// How many injections are armed. Layers ask at every small step (the block-file layer about ten
+// times a block), so asking costs next to nothing while none is.
+PLATFORM_API extern int g_armedFaults;
+PLATFORM_API bool ShouldArmedFaultFail(Fault kind);
+
 // Asked by the layer at each injectable point: true when this call must fail.
-PLATFORM_API bool ShouldFail(Fault kind);
+inline bool ShouldFail(Fault kind)
+{
+    return g_armedFaults != 0 && ShouldArmedFaultFail(kind);
+}
 
 // Clears every injected fault when it goes out of scope, so a failing test leaves none behind.
 class ScopedFaults {
