@@ -2,6 +2,7 @@
 #include "Dictionary.h"
 
 #include <algorithm>
+#include <new>
 
 namespace spell {
 
@@ -55,6 +56,12 @@ std::array<uint8_t, kHeaderSize> DictHeader::Serialize() const
     return b;
 }
 
+bool DictHeader::FitsFileSize(uint64_t fileSize) const
+{
+    return last >= 1 && last <= 0xFFFF
+        && fileSize >= kHeaderSize + uint64_t { kNodeSize } * static_cast<uint32_t>(last);
+}
+
 bool SeekTo(HANDLE file, DWORD offset)
 {
     return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
@@ -76,6 +83,12 @@ bool WriteAt(HANDLE file, DWORD offset, std::span<const uint8_t> bytes)
         && put == bytes.size();
 }
 
+void ReleaseHandle(HANDLE file)
+{
+    if (!CloseHandle(file) && GetLastError() != ERROR_INVALID_HANDLE)
+        CloseHandle(file);
+}
+
 Dictionary::~Dictionary()
 {
     Close();
@@ -90,28 +103,29 @@ DictNode Dictionary::ReadFileNode(int32_t n) const
     return DecodeNode(b);
 }
 
-bool Dictionary::WriteNode(int32_t n, DictNode node) const
-{
-    uint8_t b[kNodeSize];
-    EncodeNode(node, b);
-    return n >= 1 && WriteAt(file, NodeOffset(n), b);
-}
-
 bool Dictionary::ReadNodes(int32_t first, std::span<uint8_t> bytes) const
 {
     return first >= 1 && ReadAt(file, NodeOffset(first), bytes);
 }
 
-bool Dictionary::WriteNodes(int32_t first, std::span<const uint8_t> bytes) const
+bool Dictionary::ReadWhole(std::vector<uint8_t>& bytes) const
 {
-    return first >= 1 && WriteAt(file, NodeOffset(first), bytes);
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE || size > kMaxFileSize)
+        return false;
+    bytes.resize(size);
+    return ReadAt(file, 0, bytes);
 }
 
-bool Dictionary::WriteHeader() const
-{
-    DictHeader h = header;
-    h.headerOffset = 0;
-    return WriteAt(file, 0, h.Serialize());
+bool Dictionary::Hold()
+try {
+    std::vector<uint8_t> nodes(static_cast<size_t>(std::clamp(Last(), 0, 0xFFFF)) * kNodeSize);
+    if (nodes.empty() || !ReadNodes(1, nodes))
+        return false;
+    held = std::move(nodes);
+    return true;
+} catch (const std::bad_alloc&) {
+    return false; // read from the file instead
 }
 
 int64_t Dictionary::WalkBudget() const
@@ -125,9 +139,10 @@ int64_t Dictionary::WalkBudget() const
 void Dictionary::Close()
 {
     if (open)
-        CloseHandle(file);
+        ReleaseHandle(file);
     open = false;
     file = INVALID_HANDLE_VALUE;
+    held.clear();
 }
 
 } // namespace spell

@@ -12,9 +12,8 @@ namespace {
 
 class Dumper {
 public:
-    Dumper(Engine& engine, const Dictionary& dict, DUMPWORDPROC proc)
-        : m_engine(engine)
-        , m_dict(dict)
+    Dumper(const Dictionary& dict, DUMPWORDPROC proc)
+        : m_dict(dict)
         , m_proc(proc)
         , m_step(dict.Last() > 100 ? dict.Last() / 100 : 1)
         , m_budget(dict.WalkBudget())
@@ -24,7 +23,7 @@ public:
     void Walk(int32_t group, int length)
     {
         ++m_groups;
-        ForEachInGroup(m_engine, m_dict, group, [&](int32_t, DictNode node) {
+        ForEachInGroup(m_dict, group, [&](int32_t, DictNode node) {
             if (--m_budget < 0)
                 return false;
             if (node.EndsWord() && length > 0) {
@@ -43,7 +42,6 @@ public:
     }
 
 private:
-    Engine& m_engine;
     const Dictionary& m_dict;
     DUMPWORDPROC m_proc;
     int32_t m_step;
@@ -62,7 +60,7 @@ void Dump(DUMPWORDPROC proc)
     for (const auto& dict : engine.list) {
         if (dict->cached)
             continue;
-        Dumper(engine, *dict, proc).Walk(1, 0);
+        Dumper(*dict, proc).Walk(1, 0);
     }
 }
 
