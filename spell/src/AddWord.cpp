@@ -236,6 +236,12 @@ bool StorableWord(std::string_view word)
     return std::all_of(word.begin(), word.end(), [](char c) { return InAlphabet(c); });
 }
 
+bool RefuseDamaged()
+{
+    SetLastError(ERROR_INVALID_DATA);
+    return false;
+}
+
 // Adds the word to the dictionary's file: false with the file and the context as they were.
 bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
 {
@@ -244,15 +250,13 @@ bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
         return false;
     DictHeader header = dict.header;
     if (!header.FitsFileSize(bytes.size()))
-        return false; // changed behind the library's back, or cut short
+        return RefuseDamaged(); // changed behind the library's back
     NodeImage image(bytes);
     Inserter inserter(image, header);
-    if (dict.mayShare) {
-        if (!inserter.InsertCopying(word))
-            return false;
-    } else {
+    if (!dict.mayShare)
         inserter.Insert(word);
-    }
+    else if (!inserter.InsertCopying(word))
+        return RefuseDamaged(); // a group on the word's path has no end
     ++header.words;
     header.optimized = 0;
     header.headerOffset = 0; // the header always goes to offset 0, whatever the field said

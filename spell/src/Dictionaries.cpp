@@ -4,8 +4,6 @@
 #include "Engine.h"
 #include "FileReplace.h"
 
-#include <platform/Corruption.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -42,13 +40,6 @@ bool NameFits(std::string_view fileName)
     return false;
 }
 
-bool Damaged(const char* what)
-{
-    kernel::ReportCorrupt("jvspell32", what);
-    SetLastError(ERROR_INVALID_DATA);
-    return false;
-}
-
 // Reads the header of a file about to be opened as a dictionary and checks it against the
 // file's size; false with the last error set when the file cannot be read or is damaged.
 bool ReadHeader(const std::string& name, DWORD share, DictHeader& header)
@@ -66,11 +57,13 @@ bool ReadHeader(const std::string& name, DWORD share, DictHeader& header)
         SetLastError(error);
         return false;
     }
-    if (got < kHeaderSize || bytes[68] != kTitleMark)
-        return Damaged("no dictionary header");
-    header = DictHeader::Parse(bytes);
-    if (size == INVALID_FILE_SIZE || !header.FitsFileSize(size))
-        return Damaged("file size disagrees with the header");
+    const std::optional<DictHeader> parsed
+        = size == INVALID_FILE_SIZE ? std::nullopt : ParseFileHeader(std::span(bytes).first(got), size);
+    if (!parsed) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    header = *parsed;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Dictionary headers and nodes on disk: little-endian fields, reads and writes at offsets.
 #include "Dictionary.h"
 
+#include <platform/Corruption.h>
+
 #include <algorithm>
 #include <new>
 
@@ -62,6 +64,20 @@ bool DictHeader::FitsFileSize(uint64_t fileSize) const
         && fileSize >= kHeaderSize + uint64_t { kNodeSize } * static_cast<uint32_t>(last);
 }
 
+std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64_t fileSize)
+{
+    if (bytes.size() < kHeaderSize || bytes[68] != kTitleMark) {
+        kernel::ReportCorrupt("jvspell32", "no dictionary header");
+        return std::nullopt;
+    }
+    const DictHeader header = DictHeader::Parse(bytes.first<kHeaderSize>());
+    if (!header.FitsFileSize(fileSize)) {
+        kernel::ReportCorrupt("jvspell32", "file size disagrees with the header");
+        return std::nullopt;
+    }
+    return header;
+}
+
 bool SeekTo(HANDLE file, DWORD offset)
 {
     return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
@@ -111,8 +127,12 @@ bool Dictionary::ReadNodes(int32_t first, std::span<uint8_t> bytes) const
 bool Dictionary::ReadWhole(std::vector<uint8_t>& bytes) const
 {
     const DWORD size = GetFileSize(file, nullptr);
-    if (size == INVALID_FILE_SIZE || size > kMaxFileSize)
+    if (size == INVALID_FILE_SIZE)
         return false;
+    if (size > kMaxFileSize) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
     bytes.resize(size);
     return ReadAt(file, 0, bytes);
 }
@@ -133,7 +153,7 @@ int64_t Dictionary::WalkBudget() const
     const DWORD size = GetFileSize(file, nullptr);
     const int64_t held
         = size == INVALID_FILE_SIZE || size < kHeaderSize ? 0 : (size - kHeaderSize) / kNodeSize;
-    return 64 * (std::min<int64_t>(std::max(header.last, 0), held) + 64);
+    return WalkBudgetFor(header.last, held);
 }
 
 void Dictionary::Close()

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -120,6 +121,17 @@ bool SeekTo(HANDLE file, DWORD offset);
 // Reads exactly bytes.size() bytes at offset; false on any failure or short read.
 bool ReadAt(HANDLE file, DWORD offset, std::span<uint8_t> bytes);
 bool WriteAt(HANDLE file, DWORD offset, std::span<const uint8_t> bytes);
+// The header of a file that starts with bytes and is fileSize bytes long; nothing (and the damage
+// reported) when it has no dictionary header or disagrees with it.
+std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64_t fileSize);
+
+// How many nodes a walk over a trie of `last` nodes, `held` of which the file really holds, may
+// read before it counts as a loop: generous for every path of a sound file.
+inline int64_t WalkBudgetFor(int32_t last, int64_t held)
+{
+    return 64 * (std::min<int64_t>(std::max(last, 0), held) + 64);
+}
+
 // Closes a file handle. A close that failed but left the handle open is tried once more, so a
 // passing fault does not keep the file locked for the rest of the process.
 void ReleaseHandle(HANDLE file);
