@@ -262,10 +262,7 @@ bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
     header.headerOffset = 0; // the header always goes to offset 0, whatever the field said
     const auto headerBytes = header.Serialize();
     std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
-    if (!ReplaceDictionaryFile(dict, bytes, durability))
-        return false;
-    dict.header = header;
-    return true;
+    return ReplaceDictionaryFile(dict, header, bytes, durability);
 }
 
 } // namespace

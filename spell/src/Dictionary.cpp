@@ -148,6 +148,15 @@ try {
     return false; // read from the file instead
 }
 
+void Dictionary::Replaced(const DictHeader& newHeader, std::span<const uint8_t> fileBytes)
+{
+    header = newHeader;
+    if (!held.empty()) {
+        const auto nodes = fileBytes.subspan(kHeaderSize, static_cast<size_t>(header.last) * kNodeSize);
+        held.assign(nodes.begin(), nodes.end());
+    }
+}
+
 int64_t Dictionary::WalkBudget() const
 {
     const DWORD size = GetFileSize(file, nullptr);

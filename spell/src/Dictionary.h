@@ -78,7 +78,7 @@ struct Dictionary {
     std::string name;
     bool open = false;
     bool cached = false;
-    // Nodes 1..L of a read-only dictionary while the cache is on, 3 bytes each; empty otherwise.
+    // Nodes 1..L while the cache is on, 3 bytes each; empty otherwise.
     std::vector<uint8_t> held;
     // Some group may be the child of several nodes (the file was optimised): adds copy the
     // groups on their path instead of writing into groups other words share.
@@ -111,6 +111,8 @@ struct Dictionary {
     bool ReadWhole(std::vector<uint8_t>& bytes) const;
     // Reads nodes 1..L into memory for the cache; false (and nothing held) on a failed read.
     bool Hold();
+    // Takes the header and, when held, the nodes of a file that has just replaced this one.
+    void Replaced(const DictHeader& newHeader, std::span<const uint8_t> fileBytes);
     // How many nodes a walk may read before the file counts as damaged (a loop): generous for
     // every path of a sound file, and bounded by the nodes the file really holds, not by L.
     int64_t WalkBudget() const;

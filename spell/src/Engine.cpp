@@ -25,7 +25,7 @@ bool SameFileName(std::string_view a, std::string_view b)
 
 void Engine::PushFront(std::unique_ptr<Dictionary> dict)
 {
-    if (dict->cached && m_cacheOn)
+    if (m_cacheOn)
         dict->Hold();
     list.insert(list.begin(), std::move(dict));
 }
@@ -41,8 +41,7 @@ void Engine::StartCache()
         return;
     m_cacheOn = true;
     for (auto& d : list)
-        if (d->cached)
-            d->Hold();
+        d->Hold();
 }
 
 void Engine::StopCache()

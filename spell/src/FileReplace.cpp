@@ -55,7 +55,8 @@ HANDLE CreateDictionaryFile(const std::string& name, std::span<const uint8_t> by
     return file;
 }
 
-bool ReplaceDictionaryFile(Dictionary& dict, std::span<const uint8_t> bytes, Durability durability)
+bool ReplaceDictionaryFile(
+    Dictionary& dict, const DictHeader& header, std::span<const uint8_t> bytes, Durability durability)
 {
     const std::string temporary = TemporaryName(dict.name);
     HANDLE file = WriteTemporary(temporary, bytes, durability);
@@ -65,6 +66,7 @@ bool ReplaceDictionaryFile(Dictionary& dict, std::span<const uint8_t> bytes, Dur
     // without a name, which closing frees.
     ReleaseHandle(dict.file);
     dict.file = file;
+    dict.Replaced(header, bytes);
     return true;
 }
 

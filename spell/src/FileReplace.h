@@ -24,8 +24,10 @@ enum class Durability {
 // a step fails. The last error then says why.
 HANDLE CreateDictionaryFile(const std::string& name, std::span<const uint8_t> bytes);
 
-// Replaces the whole file of an open writable dictionary by bytes; the context reads the new file
-// from then on. False with the file and the context as they were, the last error saying why.
-bool ReplaceDictionaryFile(Dictionary& dict, std::span<const uint8_t> bytes, Durability durability);
+// Replaces the whole file of an open writable dictionary by bytes, which begin with header; the
+// context takes the header and reads the new file from then on. False with the file and the
+// context as they were, the last error saying why.
+bool ReplaceDictionaryFile(
+    Dictionary& dict, const DictHeader& header, std::span<const uint8_t> bytes, Durability durability);
 
 } // namespace spell

@@ -61,9 +61,8 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
     header.allocated = header.last;
     header.optimized = 1;
     header.headerOffset = 0;
-    if (!ReplaceDictionaryFile(*dict, FileImage(header, nodes), Durability::Synced))
+    if (!ReplaceDictionaryFile(*dict, header, FileImage(header, nodes), Durability::Synced))
         return 0;
-    dict->header = header;
     dict->mayShare = true;
     return 1;
 }

@@ -58,47 +58,68 @@ protected:
         Sharing sharing;
     };
 
-    // Runs the writer once per call of each kind it makes, failing that call.
+    // Runs the writer once per call of each kind it makes, failing that call, with the cache
+    // off (nodes read from the file) and on (the dictionary held in memory).
     void Sweep(const Writer& w)
     {
-        for (Fault kind : kKinds) {
-            int n = 1;
-            for (;; ++n) {
-                SCOPED_TRACE(testing::Message() << w.name << ", " << KindName(kind) << " " << n);
-                ASSERT_LT(n, 500) << "the sweep does not end";
-                const std::string path = Fresh(w);
-                const std::vector<uint8_t> before = ReadBytes(path);
-                const std::set<std::string> wordsBefore = InspectDictionary(path, w.sharing).words;
-
-                kernel::ScopedFaults faults;
-                kernel::InjectFault(kind, n);
-                const int result = w.write(path);
-                const bool reached = !StillArmed(kind, n);
-                kernel::ClearFaults();
-
-                if (result == 0) {
-                    EXPECT_TRUE(reached) << "failed without a fault";
-                    EXPECT_EQ(ReadBytes(path), before);
-                    for (const std::string& word : wordsBefore)
-                        ASSERT_EQ(GoodWord(word.c_str()), 1) << word;
-                } else {
-                    const TrieReport report = InspectDictionary(path, w.sharing);
-                    EXPECT_EQ(report.error, "");
-                    EXPECT_EQ(report.words, w.wordsAfter);
-                }
-                EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
-                // Nothing is left locked: the dictionary opens again and takes the next word.
-                CloseDictionary();
-                ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
-                EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
-                if (!reached)
-                    break;
-            }
-            EXPECT_GT(n, 1) << KindName(kind) << ": the writer made no such call";
+        for (bool cache : { false, true }) {
+            NoCache();
+            if (cache)
+                CacheStart();
+            for (Fault kind : kKinds)
+                SweepKind(w, kind, cache);
         }
     }
 
+    void SweepKind(const Writer& w, Fault kind, bool cache)
+    {
+        int n = 1;
+        for (;; ++n) {
+            SCOPED_TRACE(testing::Message()
+                << w.name << ", " << KindName(kind) << " " << n << (cache ? ", cache on" : ""));
+            ASSERT_LT(n, 500) << "the sweep does not end";
+            const std::string path = Fresh(w);
+            const std::vector<uint8_t> before = ReadBytes(path);
+            const std::set<std::string> wordsBefore = InspectDictionary(path, w.sharing).words;
+
+            kernel::ScopedFaults faults;
+            kernel::InjectFault(kind, n);
+            const int result = w.write(path);
+            const bool reached = !StillArmed(kind, n);
+            kernel::ClearFaults();
+
+            if (result == 0) {
+                EXPECT_TRUE(reached) << "failed without a fault";
+                EXPECT_EQ(ReadBytes(path), before);
+                EXPECT_EQ(Found(w.wordsAfter), wordsBefore);
+            } else {
+                const TrieReport report = InspectDictionary(path, w.sharing);
+                EXPECT_EQ(report.error, "");
+                EXPECT_EQ(report.words, w.wordsAfter);
+                EXPECT_EQ(Found(w.wordsAfter), w.wordsAfter);
+            }
+            EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
+            // Nothing is left locked: the dictionary opens again and takes the next word.
+            CloseDictionary();
+            ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
+            EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
+            if (!reached)
+                break;
+        }
+        EXPECT_GT(n, 1) << KindName(kind) << ": the writer made no such call";
+    }
+
 private:
+    // The words of the set that the open dictionaries answer for.
+    static std::set<std::string> Found(const std::set<std::string>& words)
+    {
+        std::set<std::string> found;
+        for (const std::string& word : words)
+            if (GoodWord(word.c_str()))
+                found.insert(word);
+        return found;
+    }
+
     std::string Fresh(const Writer& w)
     {
         CloseDictionary();
