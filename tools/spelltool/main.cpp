@@ -177,8 +177,11 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
         const std::string oem = Utf8ToOem(args[i]);
         std::string refusal = Refusal(spell, oem);
         if (refusal.empty()) {
+            // Bulk adds replace the file without waiting for the disk; the last add waits, and its
+            // file holds every word added before it.
+            const int bulk = i + 1 < args.size() ? 1 : 0;
             SetLastError(ERROR_SUCCESS);
-            if (spell.AddWord(oem.c_str(), path.c_str(), 0)) {
+            if (spell.AddWord(oem.c_str(), path.c_str(), bulk)) {
                 PrintLine("added " + args[i]);
                 ++added;
                 continue;
