@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ToolTest::SetUp();
-        if (Shell("strace -f -o /dev/null true").code != 0)
+        if (Shell(Strace("-f -o /dev/null") + "true").code != 0)
             GTEST_SKIP() << "strace cannot run here";
     }
 
@@ -63,8 +63,9 @@ protected:
                 if (before)
                     WriteFile(dict, start);
                 const ToolResult run
-                    = Shell("strace -f -o /dev/null -P " + dict + " -P " + dict + ".tmp~ -e inject=" + call
-                        + ":signal=KILL:when=" + std::to_string(n) + " " + ToolPath() + " " + arguments);
+                    = Shell(Strace("-f -o /dev/null -P " + dict + " -P " + dict + ".tmp~ -e inject=" + call
+                                + ":signal=KILL:when=" + std::to_string(n))
+                        + ToolPath() + " " + arguments);
                 const std::optional<WordSet> words = Words(dict);
                 if (run.code != 128 + 9) {
                     EXPECT_EQ(run.code, 0) << run.err;

@@ -208,7 +208,7 @@ TEST_F(SpellTool, DumpOpensTheDictionaryForReadingOnly)
     ASSERT_EQ(Tool("add " + user + " cats dogs").code, 0);
     const std::string trace = Path("trace.txt");
     const ToolResult traced
-        = Shell("strace -f -e trace=open,openat -o " + trace + " " + ToolPath() + " dump " + user);
+        = Shell(Strace("-f -e trace=open,openat -o " + trace) + ToolPath() + " dump " + user);
     if (traced.code == 127 || !std::filesystem::exists(trace))
         GTEST_SKIP() << "strace cannot run here";
     EXPECT_EQ(traced.out, "DOGS\nCATS\n"); // stored order: a new letter enters its group first

@@ -65,6 +65,11 @@ ToolResult ToolTest::Shell(const std::string& command, const std::string& input)
     return result;
 }
 
+std::string ToolTest::Strace(const std::string& options)
+{
+    return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace " + options + " ";
+}
+
 std::vector<std::string> ToolTest::Listing() const
 {
     std::vector<std::string> names;

@@ -27,6 +27,9 @@ protected:
     ToolResult Tool(const std::string& arguments, const std::string& input = "") const;
     // A shell command line, input on its standard input.
     ToolResult Shell(const std::string& command, const std::string& input = "") const;
+    // The start of a command line that runs the rest under strace with these options. The leak
+    // checker of a sanitizer build cannot stop a traced process to look for leaks: it is off there.
+    static std::string Strace(const std::string& options);
     // The names in the scratch folder, sorted.
     std::vector<std::string> Listing() const;
 
