@@ -18,7 +18,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-  wamerican wbritish wamerican-large hunspell hunspell-en-us
+  wamerican wbritish wamerican-large hunspell hunspell-en-us strace
 )
 
 install_missing() {

@@ -1,7 +1,11 @@
-// The spelling library against hunspell on the same inputs in one run:
-//  - checking a 1,000,000-word text, whole process (spelltool check USA.dct vs hunspell -l),
-//  - suggestions for 1,000 misspellings (SuggestWords and SuggestPho through the loaded
-//    library vs hunspell -a), with how often the intended word is among the ten.
+// The spelling library beside its floors and hunspell on the same inputs, in one run:
+//  - looking up the 1,000,000 words of a text in process: GoodWord through the loaded library
+//    (with USA.dct alone, and with a user dictionary open too) against a plain hash-set lookup
+//    of the same words (the floor; the "x floor" counter),
+//  - checking the same text as whole processes: spelltool check USA.dct against hunspell -l,
+//  - suggestions for 1,000 misspellings (SuggestWords and SuggestPho against hunspell -a), with
+//    how often the intended word is among the ten,
+//  - building the main dictionaries with dctbuild against sort -u of the same word lists.
 // The text and the misspellings come from the american-english word list with a fixed seed.
 #include <jvspell32/jvspell32.h>
 
@@ -12,12 +16,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -25,6 +31,7 @@ namespace {
 constexpr size_t kTextWords = 1'000'000;
 constexpr size_t kMisspellings = 1000;
 const char* const kWordList = "/usr/share/dict/american-english";
+const char* const kLargeWordList = "/usr/share/dict/american-english-large";
 
 std::string BinDir()
 {
@@ -38,6 +45,8 @@ bool PlainWord(const std::string& w)
 
 struct Inputs {
     std::string textPath;
+    std::vector<std::string> textWords; // the words of the text, in order
+    std::vector<std::string> listWords; // every line of the word list
     std::vector<std::pair<std::string, std::string>> misspellings; // misspelt, intended
 };
 
@@ -50,6 +59,7 @@ const Inputs& TheInputs()
         std::ifstream list(kWordList);
         for (std::string line; std::getline(list, line);) {
             all.insert(line);
+            in.listWords.push_back(line);
             if (PlainWord(line))
                 words.push_back(line);
         }
@@ -95,6 +105,7 @@ const Inputs& TheInputs()
             if (typo(rng) == 0 && w.size() > 3)
                 w = misspell(w);
             text << w << (n % 12 == 11 ? ".\n" : " ");
+            in.textWords.push_back(w);
         }
 
         std::uniform_int_distribution<size_t> any(0, words.size() - 1);
@@ -111,26 +122,197 @@ const Inputs& TheInputs()
     return inputs;
 }
 
-void RunCommand(benchmark::State& state, const std::string& command)
+// The library loaded at run time from the build's bin folder, as the rich-text engine loads it.
+class Library {
+public:
+    Library()
+        : m_module(LoadLibraryA((BinDir() + "/jvspell32.dll").c_str()))
+    {
+    }
+    ~Library()
+    {
+        if (m_module)
+            FreeLibrary(m_module);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    template <class Fn>
+    Fn Get(const char* name) const
+    {
+        return m_module ? reinterpret_cast<Fn>(GetProcAddress(m_module, name)) : nullptr;
+    }
+
+    // Opens USA.dct read-only with the cache on, as spelltool check does; false when it cannot.
+    bool OpenMain() const
+    {
+        const auto open = Get<decltype(&OpenDictionary)>("OpenDictionary");
+        const auto cacheStart = Get<decltype(&CacheStart)>("CacheStart");
+        if (!open || !cacheStart)
+            return false;
+        cacheStart();
+        return open((BinDir() + "/USA.dct").c_str(), 1) != 0;
+    }
+
+private:
+    HMODULE m_module;
+};
+
+double g_floorNanoseconds = 0; // per word, from the hash-set run before the library's
+
+// The processor time of this thread: on a shared machine a ratio of wall times says more about
+// the other loads than about the two lookups.
+double ThreadNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// Runs lookUp(word) over the text's words once per iteration; the processor time per word, and
+// the share of words found as a counter.
+template <class LookUp>
+double LookUpText(benchmark::State& state, LookUp&& lookUp)
+{
+    const Inputs& in = TheInputs();
+    size_t found = 0;
+    const double start = ThreadNanoseconds();
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& word : in.textWords)
+            found += lookUp(word);
+        benchmark::DoNotOptimize(found);
+    }
+    const double elapsed = ThreadNanoseconds() - start;
+    state.counters["known %"] = 100.0 * static_cast<double>(found) / kTextWords;
+    state.counters["words/s"]
+        = benchmark::Counter(static_cast<double>(kTextWords), benchmark::Counter::kIsIterationInvariantRate);
+    return elapsed / static_cast<double>(state.iterations() * kTextWords);
+}
+
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// The floor: the word list in a hash set, each text word upper-cased and looked up.
+void BM_Lookup_HashSetFloor(benchmark::State& state)
+{
+    std::unordered_set<std::string> dictionary;
+    for (std::string word : TheInputs().listWords) {
+        std::transform(word.begin(), word.end(), word.begin(), Upper);
+        dictionary.insert(word);
+    }
+    std::string upper;
+    g_floorNanoseconds = LookUpText(state, [&](const std::string& word) {
+        upper.resize(word.size());
+        std::transform(word.begin(), word.end(), upper.begin(), Upper);
+        return dictionary.count(upper);
+    });
+}
+
+void BM_Lookup_GoodWord(benchmark::State& state)
+{
+    Library library;
+    const auto goodWord = library.Get<decltype(&GoodWord)>("GoodWord");
+    if (!goodWord || !library.OpenMain()) {
+        state.SkipWithError("cannot load jvspell32 and USA.dct");
+        return;
+    }
+    const double perWord = LookUpText(state, [&](const std::string& word) { return goodWord(word.c_str()); });
+    if (g_floorNanoseconds > 0)
+        state.counters["x floor"] = perWord / g_floorNanoseconds;
+}
+
+// As the rich-text engine checks: a user dictionary of 300 words is open too, and as the one
+// opened last it is searched first for every word.
+void BM_Lookup_GoodWord_WithUserDictionary(benchmark::State& state)
+{
+    Library library;
+    const auto goodWord = library.Get<decltype(&GoodWord)>("GoodWord");
+    const auto make = library.Get<decltype(&MakeDictionary)>("MakeDictionary");
+    const auto addWord = library.Get<decltype(&AddWord)>("AddWord");
+    const auto deleteUserWords = library.Get<decltype(&DeleteUserWords)>("DeleteUserWords");
+    if (!goodWord || !make || !addWord || !deleteUserWords || !library.OpenMain()) {
+        state.SkipWithError("cannot load jvspell32 and USA.dct");
+        return;
+    }
+    const std::string user = (std::filesystem::temp_directory_path() / "bench_spell_user.dct").string();
+    std::filesystem::remove(user);
+    make(user.c_str(), 500);
+    std::mt19937 rng(7);
+    for (int added = 0; added < 300;) {
+        std::string word(8, ' ');
+        for (char& c : word)
+            c = static_cast<char>('A' + rng() % 26);
+        added += addWord(word.c_str(), user.c_str(), 1);
+    }
+    const double perWord = LookUpText(state, [&](const std::string& word) { return goodWord(word.c_str()); });
+    if (g_floorNanoseconds > 0)
+        state.counters["x floor"] = perWord / g_floorNanoseconds;
+    deleteUserWords();
+}
+
+void RunCommand(benchmark::State& state, const std::string& command, double items)
 {
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError(("failed: " + command).c_str());
     }
-    state.counters["words/s"]
-        = benchmark::Counter(static_cast<double>(kTextWords), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["words/s"] = benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_Check_spelltool(benchmark::State& state)
 {
     const std::string bin = BinDir();
-    RunCommand(
-        state, bin + "/spelltool check " + bin + "/USA.dct < " + TheInputs().textPath + " > /dev/null");
+    RunCommand(state, bin + "/spelltool check " + bin + "/USA.dct < " + TheInputs().textPath + " > /dev/null",
+        kTextWords);
 }
 
 void BM_Check_hunspell(benchmark::State& state)
 {
-    RunCommand(state, "hunspell -l -d en_US < " + TheInputs().textPath + " > /dev/null");
+    RunCommand(state, "hunspell -l -d en_US < " + TheInputs().textPath + " > /dev/null", kTextWords);
+}
+
+size_t LineCount(const char* path)
+{
+    std::ifstream in(path);
+    return static_cast<size_t>(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+}
+
+// Building the dictionaries of a word list against sorting the list alone, whole processes.
+void Build(benchmark::State& state, const char* list, const std::string& outputs)
+{
+    const std::string folder = (std::filesystem::temp_directory_path() / "bench_spell_build").string();
+    std::filesystem::create_directories(folder);
+    std::string command = BinDir() + "/dctbuild " + list;
+    std::istringstream names(outputs);
+    for (std::string name; names >> name;)
+        command += " " + folder + "/" + name;
+    RunCommand(state, command + " 2> /dev/null", static_cast<double>(LineCount(list)));
+    std::filesystem::remove_all(folder);
+}
+
+void BM_Build_dctbuild_USA(benchmark::State& state)
+{
+    Build(state, kWordList, "USA.dct");
+}
+
+void BM_Build_sort_u_USA(benchmark::State& state)
+{
+    RunCommand(state, std::string("sort -u ") + kWordList + " > /dev/null",
+        static_cast<double>(LineCount(kWordList)));
+}
+
+void BM_Build_dctbuild_USA_Big(benchmark::State& state)
+{
+    Build(state, kLargeWordList, "USA_Big1.dct USA_Big2.dct");
+}
+
+void BM_Build_sort_u_USA_Big(benchmark::State& state)
+{
+    RunCommand(state, std::string("sort -u ") + kLargeWordList + " > /dev/null",
+        static_cast<double>(LineCount(kLargeWordList)));
 }
 
 bool SameWord(const std::string& a, const std::string& b)
@@ -143,20 +325,13 @@ bool SameWord(const std::string& a, const std::string& b)
 void Suggest(benchmark::State& state, const char* exportName)
 {
     const Inputs& in = TheInputs();
-    const std::string bin = BinDir();
-    HMODULE module = LoadLibraryA((bin + "/jvspell32.dll").c_str());
+    Library library;
     using SuggestFn = int (*)(const char*, char*);
-    const auto suggest = module ? reinterpret_cast<SuggestFn>(GetProcAddress(module, exportName)) : nullptr;
-    const auto open = module
-        ? reinterpret_cast<decltype(&OpenDictionary)>(GetProcAddress(module, "OpenDictionary"))
-        : nullptr;
-    const auto cacheStart
-        = module ? reinterpret_cast<decltype(&CacheStart)>(GetProcAddress(module, "CacheStart")) : nullptr;
-    if (!suggest || !open || !cacheStart || !open((bin + "/USA.dct").c_str(), 1)) {
+    const auto suggest = library.Get<SuggestFn>(exportName);
+    if (!suggest || !library.OpenMain()) {
         state.SkipWithError("cannot load jvspell32 and USA.dct");
         return;
     }
-    cacheStart();
     size_t hits = 0;
     for (auto _ : state) {
         hits = 0;
@@ -167,7 +342,6 @@ void Suggest(benchmark::State& state, const char* exportName)
                 hits += SameWord(slot, intended);
         }
     }
-    FreeLibrary(module);
     state.counters["per word"] = benchmark::Counter(static_cast<double>(kMisspellings),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["intended in ten %"] = 100.0 * static_cast<double>(hits) / kMisspellings;
@@ -223,8 +397,16 @@ void BM_Suggest_hunspell(benchmark::State& state)
     state.counters["intended in ten %"] = 100.0 * static_cast<double>(hits) / kMisspellings;
 }
 
+// The floor runs first so that the library's run can report its ratio to it.
+BENCHMARK(BM_Lookup_HashSetFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Lookup_GoodWord)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Lookup_GoodWord_WithUserDictionary)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Check_spelltool)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Check_hunspell)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Build_dctbuild_USA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Build_sort_u_USA)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Build_dctbuild_USA_Big)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Build_sort_u_USA_Big)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Suggest_jvspell32_regular)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Suggest_jvspell32_phonetic)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Suggest_hunspell)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -1,7 +1,8 @@
-// Opening, making and closing dictionary files.
+// Opening and making dictionary files.
 #include "Operations.h"
 
 #include "Engine.h"
+#include "FileReplace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +12,6 @@ namespace spell {
 
 namespace {
 
-constexpr DWORD kMaxName = 260;
-
 // The fixed title of a made dictionary: a 22-character line and a 41-character notice, each
 // ended by CR LF, then its NUL at byte 65.
 constexpr char kTitleLine[] = "User Dictionary     \r\n";
@@ -21,13 +20,51 @@ static_assert(sizeof(kTitleLine) - 1 == 22 && sizeof(kNoticeLine) - 1 == 43);
 
 DWORD ShareModeFor(int cached)
 {
-    return (cached && (GetVersion() >> 24) >= 3) ? FILE_SHARE_READ : 0;
+    if (!cached)
+        return kWritableShare;
+    return (GetVersion() >> 24) >= 3 ? FILE_SHARE_READ : 0;
 }
 
 HANDLE OpenExisting(const std::string& name, DWORD access, DWORD share)
 {
     return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+}
+
+// A name the library would have to cut is refused: the cut name names another file.
+bool NameFits(std::string_view fileName)
+{
+    if (fileName.size() <= kMaxName)
+        return true;
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return false;
+}
+
+// Reads the header of a file about to be opened as a dictionary and checks it against the
+// file's size; false with the last error set when the file cannot be read or is damaged.
+bool ReadHeader(const std::string& name, DWORD share, DictHeader& header)
+{
+    HANDLE probe = OpenExisting(name, GENERIC_READ, share);
+    if (probe == INVALID_HANDLE_VALUE)
+        return false;
+    std::array<uint8_t, kHeaderSize> bytes {};
+    DWORD got = 0;
+    const bool read = SeekTo(probe, 0) && ReadFile(probe, bytes.data(), kHeaderSize, &got, nullptr);
+    const DWORD error = GetLastError();
+    const DWORD size = GetFileSize(probe, nullptr);
+    ReleaseHandle(probe);
+    if (!read) {
+        SetLastError(error);
+        return false;
+    }
+    const std::optional<DictHeader> parsed
+        = size == INVALID_FILE_SIZE ? std::nullopt : ParseFileHeader(std::span(bytes).first(got), size);
+    if (!parsed) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    header = *parsed;
+    return true;
 }
 
 // True when some group is the child of more than one node, as after an optimisation.
@@ -50,21 +87,13 @@ bool HasSharedGroups(const Dictionary& dict)
 
 int Open(std::string_view fileName, int cached)
 {
-    if (fileName.empty())
+    if (fileName.empty() || !NameFits(fileName))
         return 0;
     auto dict = std::make_unique<Dictionary>();
-    dict->name = std::string(fileName.substr(0, kMaxName));
+    dict->name = std::string(fileName);
     const DWORD share = ShareModeFor(cached);
-
-    HANDLE probe = OpenExisting(dict->name, GENERIC_READ, share);
-    if (probe == INVALID_HANDLE_VALUE)
+    if (!ReadHeader(dict->name, share, dict->header))
         return 0;
-    std::array<uint8_t, kHeaderSize> bytes {};
-    const bool headerRead = ReadAt(probe, 0, bytes);
-    CloseHandle(probe);
-    if (!headerRead || bytes[68] != kTitleMark)
-        return 0;
-    dict->header = DictHeader::Parse(bytes);
 
     const DWORD access = cached ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
     dict->file = OpenExisting(dict->name, access, share);
@@ -72,25 +101,18 @@ int Open(std::string_view fileName, int cached)
         return 0;
     dict->open = true;
     dict->cached = cached != 0;
-    Engine& engine = TheEngine();
-    dict->serial = engine.NextSerial();
     if (!dict->cached)
         dict->mayShare = dict->header.optimized != 0 || HasSharedGroups(*dict);
-    engine.PushFront(std::move(dict));
+    TheEngine().PushFront(std::move(dict));
     return 1;
 }
 
 void Make(std::string_view fileName, int nodeCount)
 {
-    if (fileName.empty())
+    if (fileName.empty() || !NameFits(fileName))
         return;
     // Node numbers are 16 bits, so more nodes than that could never be reached.
     nodeCount = std::clamp(nodeCount, 0, 0xFFFF);
-    const std::string name(fileName.substr(0, kMaxName));
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
 
     DictHeader header;
     std::memcpy(header.title.data(), kTitleLine, 22);
@@ -108,22 +130,15 @@ void Make(std::string_view fileName, int nodeCount)
     for (int32_t n = 2; n <= written; ++n)
         EncodeNode(DictNode { kFreeChild, kLastInGroup | kWordEnd },
             &bytes[kHeaderSize + static_cast<size_t>(n - 1) * kNodeSize]);
-    const bool ok = WriteAt(file, 0, bytes);
-    CloseHandle(file);
-    if (!ok)
-        return;
 
     auto dict = std::make_unique<Dictionary>();
-    dict->file = OpenExisting(name, GENERIC_READ | GENERIC_WRITE, 0);
+    dict->name = std::string(fileName);
+    dict->file = CreateDictionaryFile(dict->name, bytes);
     if (dict->file == INVALID_HANDLE_VALUE)
         return;
     dict->open = true;
     dict->header = header;
-    dict->name = name;
-    Engine& engine = TheEngine();
-    dict->serial = engine.NextSerial();
-    dict->bulkClean = true;
-    engine.PushFront(std::move(dict));
+    TheEngine().PushFront(std::move(dict));
 }
 
 } // namespace spell

@@ -1,7 +1,10 @@
 // Dictionary headers and nodes on disk: little-endian fields, reads and writes at offsets.
 #include "Dictionary.h"
 
+#include <pravane/kernel/Corruption.h>
+
 #include <algorithm>
+#include <new>
 
 namespace spell {
 
@@ -55,6 +58,26 @@ std::array<uint8_t, kHeaderSize> DictHeader::Serialize() const
     return b;
 }
 
+bool DictHeader::FitsFileSize(uint64_t fileSize) const
+{
+    return last >= 1 && last <= 0xFFFF
+        && fileSize >= kHeaderSize + uint64_t { kNodeSize } * static_cast<uint32_t>(last);
+}
+
+std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64_t fileSize)
+{
+    if (bytes.size() < kHeaderSize || bytes[68] != kTitleMark) {
+        kernel::ReportCorrupt("jvspell32", "no dictionary header");
+        return std::nullopt;
+    }
+    const DictHeader header = DictHeader::Parse(bytes.first<kHeaderSize>());
+    if (!header.FitsFileSize(fileSize)) {
+        kernel::ReportCorrupt("jvspell32", "file size disagrees with the header");
+        return std::nullopt;
+    }
+    return header;
+}
+
 bool SeekTo(HANDLE file, DWORD offset)
 {
     return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
@@ -76,6 +99,12 @@ bool WriteAt(HANDLE file, DWORD offset, std::span<const uint8_t> bytes)
         && put == bytes.size();
 }
 
+void ReleaseHandle(HANDLE file)
+{
+    if (!CloseHandle(file) && GetLastError() != ERROR_INVALID_HANDLE)
+        CloseHandle(file);
+}
+
 Dictionary::~Dictionary()
 {
     Close();
@@ -90,28 +119,42 @@ DictNode Dictionary::ReadFileNode(int32_t n) const
     return DecodeNode(b);
 }
 
-bool Dictionary::WriteNode(int32_t n, DictNode node) const
-{
-    uint8_t b[kNodeSize];
-    EncodeNode(node, b);
-    return n >= 1 && WriteAt(file, NodeOffset(n), b);
-}
-
 bool Dictionary::ReadNodes(int32_t first, std::span<uint8_t> bytes) const
 {
     return first >= 1 && ReadAt(file, NodeOffset(first), bytes);
 }
 
-bool Dictionary::WriteNodes(int32_t first, std::span<const uint8_t> bytes) const
+bool Dictionary::ReadWhole(std::vector<uint8_t>& bytes) const
 {
-    return first >= 1 && WriteAt(file, NodeOffset(first), bytes);
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE)
+        return false;
+    if (size > kMaxFileSize) {
+        SetLastError(ERROR_INVALID_DATA);
+        return false;
+    }
+    bytes.resize(size);
+    return ReadAt(file, 0, bytes);
 }
 
-bool Dictionary::WriteHeader() const
+bool Dictionary::Hold()
+try {
+    std::vector<uint8_t> nodes(static_cast<size_t>(std::clamp(Last(), 0, 0xFFFF)) * kNodeSize);
+    if (nodes.empty() || !ReadNodes(1, nodes))
+        return false;
+    held = std::move(nodes);
+    return true;
+} catch (const std::bad_alloc&) {
+    return false; // read from the file instead
+}
+
+void Dictionary::Replaced(const DictHeader& newHeader, std::span<const uint8_t> fileBytes)
 {
-    DictHeader h = header;
-    h.headerOffset = 0;
-    return WriteAt(file, 0, h.Serialize());
+    header = newHeader;
+    if (!held.empty()) {
+        const auto nodes = fileBytes.subspan(kHeaderSize, static_cast<size_t>(header.last) * kNodeSize);
+        held.assign(nodes.begin(), nodes.end());
+    }
 }
 
 int64_t Dictionary::WalkBudget() const
@@ -119,15 +162,16 @@ int64_t Dictionary::WalkBudget() const
     const DWORD size = GetFileSize(file, nullptr);
     const int64_t held
         = size == INVALID_FILE_SIZE || size < kHeaderSize ? 0 : (size - kHeaderSize) / kNodeSize;
-    return 64 * (std::min<int64_t>(std::max(header.last, 0), held) + 64);
+    return WalkBudgetFor(header.last, held);
 }
 
 void Dictionary::Close()
 {
     if (open)
-        CloseHandle(file);
+        ReleaseHandle(file);
     open = false;
     file = INVALID_HANDLE_VALUE;
+    held.clear();
 }
 
 } // namespace spell

@@ -1,58 +1,10 @@
 // Listing the words of the writable dictionaries, and deleting those dictionaries.
 #include "Operations.h"
 
-#include "Alphabet.h"
 #include "Engine.h"
-
-#include <cstring>
+#include "TrieWords.h"
 
 namespace spell {
-
-namespace {
-
-class Dumper {
-public:
-    Dumper(Engine& engine, const Dictionary& dict, DUMPWORDPROC proc)
-        : m_engine(engine)
-        , m_dict(dict)
-        , m_proc(proc)
-        , m_step(dict.Last() > 100 ? dict.Last() / 100 : 1)
-        , m_budget(dict.WalkBudget())
-    {
-    }
-
-    void Walk(int32_t group, int length)
-    {
-        ++m_groups;
-        ForEachInGroup(m_engine, m_dict, group, [&](int32_t, DictNode node) {
-            if (--m_budget < 0)
-                return false;
-            if (node.EndsWord() && length > 0) {
-                char word[kMaxWord + 1] = {};
-                std::memcpy(word, m_word, static_cast<size_t>(length));
-                word[length] = CharacterOf(node.letter);
-                m_proc(word, m_groups / m_step);
-            }
-            // Words stay within 31 characters, so deeper links are damage.
-            if (m_dict.LinkValid(node.child) && length < kMaxWord - 1) {
-                m_word[length] = CharacterOf(node.letter);
-                Walk(node.child, length + 1);
-            }
-            return m_budget >= 0;
-        });
-    }
-
-private:
-    Engine& m_engine;
-    const Dictionary& m_dict;
-    DUMPWORDPROC m_proc;
-    int32_t m_step;
-    int64_t m_budget;
-    int32_t m_groups = 0;
-    char m_word[kMaxWord + 1] = {};
-};
-
-} // namespace
 
 void Dump(DUMPWORDPROC proc)
 {
@@ -62,7 +14,15 @@ void Dump(DUMPWORDPROC proc)
     for (const auto& dict : engine.list) {
         if (dict->cached)
             continue;
-        Dumper(engine, *dict, proc).Walk(1, 0);
+        const int32_t step = dict->Last() > 100 ? dict->Last() / 100 : 1;
+        TrieWords words([&](int32_t n) { return dict->ReadNode(n); }, dict->Last(), dict->WalkBudget(),
+            [&](std::string_view word, int32_t groups) {
+                // The callback may write into the buffer: it gets a copy of its own.
+                char buffer[kMaxWord + 1] = {};
+                word.copy(buffer, word.size());
+                proc(buffer, groups / step);
+            });
+        words.Run();
     }
 }
 

@@ -1,4 +1,4 @@
-// The engine's open list and its node read cache.
+// The engine's open list and its node cache.
 #include "Engine.h"
 
 #include <cctype>
@@ -25,6 +25,8 @@ bool SameFileName(std::string_view a, std::string_view b)
 
 void Engine::PushFront(std::unique_ptr<Dictionary> dict)
 {
+    if (m_cacheOn)
+        dict->Hold();
     list.insert(list.begin(), std::move(dict));
 }
 
@@ -33,57 +35,20 @@ void Engine::CloseAll()
     list.clear(); // each context closes its handle
 }
 
-Dictionary* Engine::FindWritable(std::string_view name)
+void Engine::StartCache()
 {
-    for (auto& d : list)
-        if (!d->cached && SameFileName(d->name, name))
-            return d.get();
-    return nullptr;
-}
-
-void NodeCache::Start()
-{
-    if (IsOn())
+    if (m_cacheOn)
         return;
-    try {
-        m_block.assign(kLines * kNodesPerLine * kNodeSize, 0);
-        m_lines.assign(kLines, Line {});
-    } catch (const std::bad_alloc&) {
-        m_block.clear(); // reads go to the file
-        m_lines.clear();
-    }
+    m_cacheOn = true;
+    for (auto& d : list)
+        d->Hold();
 }
 
-void NodeCache::Stop()
+void Engine::StopCache()
 {
-    std::vector<uint8_t>().swap(m_block);
-    std::vector<Line>().swap(m_lines);
-}
-
-DictNode NodeCache::Read(const Dictionary& dict, int32_t n)
-{
-    if (n < 1)
-        return kUnreadableNode;
-    const DWORD offset = kNodeBase + kNodeSize * static_cast<DWORD>(n & ~7);
-    const size_t index = (offset / 8) % kLines;
-    uint8_t* bytes = &m_block[index * kNodesPerLine * kNodeSize];
-    Line& line = m_lines[index];
-    // Lines are keyed by the opening's serial, so a closed and reopened dictionary never sees
-    // another file's nodes.
-    if (line.serial != dict.serial || line.offset != offset) {
-        DWORD got = 0;
-        if (!SeekTo(dict.file, offset)
-            || !ReadFile(dict.file, bytes, kNodesPerLine * kNodeSize, &got, nullptr)) {
-            line = Line {};
-            return kUnreadableNode;
-        }
-        // Nodes past the end of a short file read as free, like a failed seek.
-        for (DWORD i = got - got % kNodeSize; i < kNodesPerLine * kNodeSize; i += kNodeSize)
-            EncodeNode(kUnreadableNode, bytes + i);
-        line.serial = dict.serial;
-        line.offset = offset;
-    }
-    return DecodeNode(bytes + (n % kNodesPerLine) * kNodeSize);
+    m_cacheOn = false;
+    for (auto& d : list)
+        std::vector<uint8_t>().swap(d->held);
 }
 
 } // namespace spell

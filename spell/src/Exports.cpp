@@ -43,12 +43,12 @@ try {
 
 JVSPELL32_API void CacheStart()
 {
-    spell::TheEngine().cache.Start();
+    spell::TheEngine().StartCache();
 }
 
 JVSPELL32_API void NoCache()
 {
-    spell::TheEngine().cache.Stop();
+    spell::TheEngine().StopCache();
 }
 
 JVSPELL32_API int AddWord(const char* word, const char* fileName, int bulk)

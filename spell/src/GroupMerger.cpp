@@ -29,6 +29,7 @@ public:
         const uint32_t last = m_dict.Last();
         m_step = last > 25 ? last / 25 : 1;
         m_memo.assign(static_cast<size_t>(last) + 1, 0);
+        m_owner.assign(static_cast<size_t>(last) + 1, 0);
         if (last == 0 || ShareGroup(1, 0) == 0)
             return MergeResult::Damaged;
         Report(25);
@@ -69,6 +70,13 @@ private:
         const uint32_t k = GroupSize(g);
         if (k == 0)
             return 0;
+        // Sorting a group rewrites its nodes in place: a group that shares nodes with another
+        // (damage) would change the other behind its back.
+        for (uint32_t n = g; n < g + k; ++n) {
+            if (m_owner[n] != 0 && m_owner[n] != g)
+                return 0;
+            m_owner[n] = g;
+        }
         m_memo[g] = kInProgress;
         for (uint32_t n = g; n < g + k; ++n) {
             if (++m_visited % m_step == 0)
@@ -209,6 +217,7 @@ private:
     uint32_t m_step = 1;
     uint64_t m_visited = 0;
     std::vector<uint32_t> m_memo;
+    std::vector<uint32_t> m_owner; // the first node of the group each node belongs to, 0 none yet
     std::unordered_map<std::string, uint32_t> m_signatures;
 };
 

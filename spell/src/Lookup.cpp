@@ -10,7 +10,7 @@ namespace spell {
 
 namespace {
 
-bool InDictionary(Engine& engine, const Dictionary& dict, std::string_view word)
+bool InDictionary(const Dictionary& dict, std::string_view word)
 {
     int32_t group = 1;
     for (size_t pos = 0; pos < word.size(); ++pos) {
@@ -18,7 +18,7 @@ bool InDictionary(Engine& engine, const Dictionary& dict, std::string_view word)
         const bool lastLetter = pos + 1 == word.size();
         int32_t next = 0;
         bool found = false;
-        ForEachInGroup(engine, dict, group, [&](int32_t, DictNode node) {
+        ForEachInGroup(dict, group, [&](int32_t, DictNode node) {
             if (node.Code() != code)
                 return true;
             if (lastLetter) {
@@ -53,8 +53,11 @@ bool Lookup(Engine& engine, std::string_view word)
     // A longer word has no 32-byte copy: it is unknown rather than cut to a known prefix.
     if (word.size() > kMaxWord)
         return false;
+    // No dictionary can hold a character outside the alphabet; its code would be that of A.
+    if (!std::all_of(word.begin(), word.end(), [](char c) { return InAlphabet(Upper(c)); }))
+        return false;
     for (const auto& dict : engine.list)
-        if (InDictionary(engine, *dict, word))
+        if (InDictionary(*dict, word))
             return true;
     const size_t n = word.size();
     if (n > 2 && word[n - 2] == '\'' && (word[n - 1] == 'S' || word[n - 1] == 's'))

@@ -12,7 +12,7 @@ void Attach()
 {
     Engine& engine = TheEngine();
     engine.CloseAll();
-    engine.cache.Stop();
+    engine.StopCache();
     BuildLetterTables();
     BuildRuleIndex();
 }
@@ -21,7 +21,7 @@ void Detach()
 {
     Engine& engine = TheEngine();
     engine.CloseAll();
-    engine.cache.Stop();
+    engine.StopCache();
 }
 
 namespace {

@@ -1,9 +1,10 @@
-// Optimising a user dictionary: the nodes are merged and compacted in memory, written whole to
-// a temporary file beside the dictionary, and that file replaces the dictionary only when every
-// phase succeeded, so an interrupted or failed run leaves the dictionary as it was.
+// Optimising a user dictionary: the nodes are merged and compacted in memory, and the result
+// replaces the dictionary's file in one step only when every phase succeeded, so an interrupted
+// or failed run leaves the dictionary as it was.
 #include "Operations.h"
 
 #include "Engine.h"
+#include "FileReplace.h"
 #include "GroupMerger.h"
 
 #include <vector>
@@ -25,36 +26,6 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
         const DictNode node = DecodeNode(&bytes[static_cast<size_t>(n - 1) * kNodeSize]);
         out.nodes[n] = MemNode { node.IsFree() ? NodeArray::kFree : node.child, node.letter };
     }
-    return true;
-}
-
-bool WriteWhole(const std::string& name, const DictHeader& header, const NodeArray& nodes)
-{
-    const std::vector<uint8_t> bytes = FileImage(header, nodes);
-    HANDLE file
-        = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = WriteAt(file, 0, bytes) && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (!ok)
-        DeleteFileA(name.c_str());
-    return ok;
-}
-
-// Puts the finished file in place of the dictionary; the old file stays until the new one has
-// its name.
-bool ReplaceFile(const std::string& target, const std::string& finished)
-{
-    const std::string backup = target + ".old~";
-    DeleteFileA(backup.c_str());
-    if (!MoveFileA(target.c_str(), backup.c_str()))
-        return false;
-    if (!MoveFileA(finished.c_str(), target.c_str())) {
-        MoveFileA(backup.c_str(), target.c_str());
-        return false;
-    }
-    DeleteFileA(backup.c_str());
     return true;
 }
 
@@ -90,23 +61,9 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
     header.allocated = header.last;
     header.optimized = 1;
     header.headerOffset = 0;
-    const std::string temporary = dict->name + ".opt~";
-    if (!WriteWhole(temporary, header, nodes))
+    if (!ReplaceDictionaryFile(*dict, header, FileImage(header, nodes), Durability::Synced))
         return 0;
-
-    dict->Close();
-    const bool replaced = ReplaceFile(dict->name, temporary);
-    if (!replaced)
-        DeleteFileA(temporary.c_str());
-    dict->file = CreateFileA(dict->name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    dict->open = dict->file != INVALID_HANDLE_VALUE;
-    if (!replaced || !dict->open)
-        return 0;
-    dict->header = header;
-    dict->serial = engine.NextSerial();
     dict->mayShare = true;
-    dict->bulkClean = false;
     return 1;
 }
 

@@ -109,7 +109,7 @@ void SuggestionSearch::Walk(const Dictionary& dict, int32_t group, std::string& 
     if (EscapePressed())
         return;
     const size_t p = buffer.size();
-    ForEachInGroup(m_engine, dict, group, [&](int32_t, DictNode node) {
+    ForEachInGroup(dict, group, [&](int32_t, DictNode node) {
         if (--budget < 0)
             return false;
         if (node.EndsWord() && p < kMaxCandidate) {

@@ -113,6 +113,7 @@ TEST_F(AddWords, NodeLimitRefusesTheWord)
     std::vector<uint8_t> bytes = ReadBytes(path);
     const int32_t last = 63997;
     std::memcpy(&bytes[69], &last, 4);
+    bytes.resize(86 + 3 * last, 0xC0); // nodes past the 500 made are free ones
     WriteBytes(path, bytes);
     ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
     EXPECT_EQ(AddWord("ABC", path.c_str(), 0), 0); // 63997 + 3 reaches 64000

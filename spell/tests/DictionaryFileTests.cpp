@@ -108,6 +108,9 @@ TEST_F(DictionaryFile, LookupRules)
         { "ABC1", 0, 0 },
         { "DOG1", 0, 0 },
         { "'S", 0, 0 },
+        { "D?G", 0, 0 }, // no alphabet character: before, it read as the A of DAG
+        { "DO\xE1", 0, 0 },
+        { "?", 1, 1 },
         { longDog, 0, 0 },
     };
     for (const Case& c : cases) {
@@ -115,7 +118,7 @@ TEST_F(DictionaryFile, LookupRules)
         EXPECT_EQ(GoodWord(c.word), c.withoutDictionaries);
     }
     EXPECT_EQ(GoodWord(nullptr), 0);
-    MakeUser("user.dct", { "DOG", "DOGDOGDOGDOGDOGDOGDOGDOGDOGDOGD" });
+    MakeUser("user.dct", { "DOG", "DAG", "DOA", "DOGDOGDOGDOGDOGDOGDOGDOGDOGDOGD" });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(GoodWord(c.word), c.withDog);
@@ -144,26 +147,89 @@ TEST_F(DictionaryFile, CacheKeepsDictionariesApart)
     EXPECT_EQ(GoodWord("DOG"), 1);
 }
 
-// A node past the end of a cut file is no letter at all: before, it read as an A that ends a
-// word, so QA was "known" once the Z below Q was cut off.
-TEST_F(DictionaryFile, NodesPastTheEndMatchNothing)
+// A file shorter than its header says holds only part of its words: every word in the lost
+// part would be reported misspelt. It is damaged and refused, whichever way it is opened.
+TEST_F(DictionaryFile, FilesThatDisagreeWithTheirHeaderAreRefusedAsDamaged)
 {
-    const std::string path = MakeUser("cut.dct", { "QZ" }, 0); // 1: Q -> 3, 2: A, 3: Z
+    const std::string source = MakeUser("source.dct", { "CAT", "DOG", "HORSE", "ZEBRA" }, 0);
     CloseDictionary();
-    std::vector<uint8_t> bytes = ReadBytes(path);
-    ASSERT_EQ(bytes.size(), 86u + 3 * 3);
-    bytes.resize(86 + 3 * 2);
-    WriteBytes(path, bytes);
-    for (int cached : { 0, 1 }) {
-        SCOPED_TRACE(cached);
-        CloseDictionary();
-        NoCache();
-        if (cached)
-            CacheStart();
-        ASSERT_EQ(OpenDictionary(path.c_str(), cached), 1);
-        EXPECT_EQ(GoodWord("QA"), 0);
-        EXPECT_EQ(GoodWord("QZ"), 0);
+    const std::vector<uint8_t> sound = ReadBytes(source);
+    ASSERT_EQ(sound.size(), 86u + 3 * 17);
+    const auto withLast = [&](int32_t last) {
+        std::vector<uint8_t> b = sound;
+        std::memcpy(&b[69], &last, 4);
+        return b;
+    };
+    struct Damage {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Damage damages[] = {
+        { "cut to its header", std::vector<uint8_t>(sound.begin(), sound.begin() + 86) },
+        { "cut in half", std::vector<uint8_t>(sound.begin(), sound.begin() + 86 + 3 * 8) },
+        { "cut inside the last node", std::vector<uint8_t>(sound.begin(), sound.end() - 1) },
+        { "L past the end", withLast(18) },
+        { "L zero", withLast(0) },
+        { "L negative", withLast(-5) },
+        { "L past what a link reaches", withLast(0x10000) },
+        { "no end-of-title mark",
+            [&] {
+                std::vector<uint8_t> b = sound;
+                b[68] = 0x1B;
+                return b;
+            }() },
+        { "shorter than a header", std::vector<uint8_t>(sound.begin(), sound.begin() + 85) },
+    };
+    const std::string path = Path("damaged.dct");
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        WriteBytes(path, d.bytes);
+        for (int cached : { 1, 0 }) {
+            SetLastError(0);
+            EXPECT_EQ(OpenDictionary(path.c_str(), cached), 0);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+        }
     }
+    // Longer than the nodes in use is sound: free nodes, or nodes left behind L.
+    std::vector<uint8_t> longer = sound;
+    longer.resize(sound.size() + 3 * 4, 0xC0);
+    WriteBytes(path, longer);
+    ASSERT_EQ(OpenDictionary(path.c_str(), 1), 1);
+    EXPECT_EQ(GoodWord("ZEBRA"), 1);
+
+    SetLastError(0);
+    EXPECT_EQ(OpenDictionary(Path("missing.dct").c_str(), 1), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// A name the library would have to cut names another file: it is refused, and nothing is made
+// under the cut name.
+TEST_F(DictionaryFile, NamesLongerThan260BytesAreRefused)
+{
+    const std::filesystem::path folder = m_dir / std::string(200, 'f');
+    std::filesystem::create_directories(folder);
+    const std::string base = (folder / "").string();
+    ASSERT_LT(base.size(), 250u);
+    const std::string fits = base + std::string(260 - base.size(), 'n');
+    const std::string tooLong = fits + "x";
+
+    SetLastError(0);
+    MakeDictionary(tooLong.c_str(), 500);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(AddWord("WORD", tooLong.c_str(), 0), 0);
+
+    MakeDictionary(fits.c_str(), 500);
+    ASSERT_EQ(AddWord("WORD", fits.c_str(), 0), 1);
+    CloseDictionary();
+    std::filesystem::copy_file(fits, tooLong);
+    for (int cached : { 0, 1 }) {
+        SetLastError(0);
+        EXPECT_EQ(OpenDictionary(tooLong.c_str(), cached), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+    }
+    EXPECT_EQ(OpenDictionary(fits.c_str(), 1), 1);
+    EXPECT_EQ(GoodWord("WORD"), 1);
 }
 
 // Damaged files: truncated, groups without an end, links outside 1..L, loops, absurd counts.
@@ -187,10 +253,7 @@ TEST_F(DictionaryFile, DamagedFilesAreAnsweredWithoutCrashing)
         std::vector<uint8_t> bytes;
     };
     std::vector<Damage> damages = {
-        { "cut inside a node", std::vector<uint8_t>(sound.begin(), sound.end() - 4) },
-        { "cut after the header", std::vector<uint8_t>(sound.begin(), sound.begin() + 86) },
-        { "L far past the file", setLast(sound, 60000) },
-        { "L negative", setLast(sound, -5) },
+        { "L below the nodes in use", setLast(sound, 3) },
         { "root group without end", setNode(sound, 1, 2, 0x03) },
         { "link past L", setNode(sound, 1, 9000, 0x42) },
         { "group links to itself", setNode(sound, 1, 1, 0x42) },

@@ -149,6 +149,28 @@ TEST_F(Optimize, FailureLeavesTheDictionaryAsItWas)
     EXPECT_FALSE(std::filesystem::exists(path + ".opt~"));
 }
 
+// Found by fuzzing the writers: a group that begins inside another shares its nodes, and
+// sorting the first rewrote the second, so HA became HB and was lost. Such a file is damaged.
+TEST_F(Optimize, GroupsSharingNodesAreDamage)
+{
+    const std::string path = MakeUser("user.dct", {}, 0);
+    CloseDictionary();
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    // Root group: C -> 3, H -> 4. The group at 3 is B, A, T; the group at 4 is its A and T.
+    const uint8_t nodes[] = { 3, 0, 'C' - 'A', 4, 0, ('H' - 'A') | 0x40, 0, 0, ('B' - 'A') | 0x80, 0, 0, 0x80,
+        0, 0, ('T' - 'A') | 0xC0 };
+    bytes.resize(86);
+    bytes.insert(bytes.end(), std::begin(nodes), std::end(nodes));
+    bytes[69] = 5; // L
+    WriteBytes(path, bytes);
+    ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
+    for (const char* w : { "CB", "CA", "CT", "HA", "HT" })
+        ASSERT_EQ(GoodWord(w), 1) << w;
+    EXPECT_EQ(NewOptimize(path.c_str(), nullptr), 0);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(GoodWord("HA"), 1);
+}
+
 // More than 7000 separate free runs take two compaction passes; links across both stay right.
 TEST(GroupMerger, ManyFreeRunsTakeSeveralPasses)
 {

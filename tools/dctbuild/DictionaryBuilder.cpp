@@ -3,10 +3,9 @@
 
 #include "Alphabet.h"
 
-#include <cstdio>
-#include <deque>
+#include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <deque>
 
 namespace dctbuild {
 
@@ -43,8 +42,8 @@ uint32_t BuildGroup(
 }
 
 // Renumbers the groups breadth first from the root, so that the groups every lookup passes
-// through (the first letters, then the second) lie together at the front of the file and stay
-// in the library's small node cache.
+// through (the first letters, then the second) lie together at the front of the file, close in
+// memory and in the file's pages.
 spell::NodeArray BreadthFirst(const spell::NodeArray& dict)
 {
     spell::NodeArray out;
@@ -90,17 +89,6 @@ spell::NodeArray BreadthFirst(const spell::NodeArray& dict)
     return out;
 }
 
-std::vector<uint8_t> FileBytes(const spell::NodeArray& dict, const std::string& title, size_t wordCount)
-{
-    spell::DictHeader header;
-    std::memcpy(header.title.data(), title.data(), std::min<size_t>(title.size(), 65));
-    header.last = static_cast<int32_t>(dict.Last());
-    header.allocated = header.last;
-    header.words = static_cast<int32_t>(wordCount);
-    header.optimized = 1;
-    return spell::FileImage(header, dict);
-}
-
 } // namespace
 
 BuiltDictionary BuildDictionary(const std::vector<std::string>& words)
@@ -115,23 +103,16 @@ BuiltDictionary BuildDictionary(const std::vector<std::string>& words)
     return built;
 }
 
-bool WriteDictionary(const BuiltDictionary& dict, const std::string& title, const std::string& outPath)
+std::vector<uint8_t> DictionaryFile(const BuiltDictionary& dict, const std::string& title)
 {
-    const std::vector<uint8_t> bytes = FileBytes(dict.nodes, title, dict.words + 1);
-    const std::string temporary = outPath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), outPath.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    spell::DictHeader header;
+    std::memcpy(header.title.data(), title.data(), std::min<size_t>(title.size(), 65));
+    header.last = static_cast<int32_t>(dict.nodes.Last());
+    header.allocated = header.last;
+    header.words
+        = static_cast<int32_t>(dict.words + 1); // as a made dictionary counts: one more than its words
+    header.optimized = 1;
+    return spell::FileImage(header, dict.nodes);
 }
 
 } // namespace dctbuild

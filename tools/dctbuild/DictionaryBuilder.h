@@ -1,5 +1,5 @@
 // Building a main dictionary file in memory: a letter trie of sorted words, merged and compacted
-// by the same code the library's optimisation runs, written whole under a temporary name.
+// by the same code the library's optimisation runs.
 #pragma once
 
 #include "Dictionary.h"
@@ -22,7 +22,7 @@ struct BuiltDictionary {
 // words: sorted by byte, unique, in dictionary form, at least one.
 BuiltDictionary BuildDictionary(const std::vector<std::string>& words);
 
-// Writes the file whole under a temporary name and renames it into place; false on failure.
-bool WriteDictionary(const BuiltDictionary& dict, const std::string& title, const std::string& outPath);
+// The bytes of the dictionary file: the header with the title, then the nodes.
+std::vector<uint8_t> DictionaryFile(const BuiltDictionary& dict, const std::string& title);
 
 } // namespace dctbuild

@@ -6,7 +6,11 @@
 
 #include <iconv.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -74,11 +78,22 @@ std::optional<std::string> ToDictionaryForm(const std::string& utf8)
     return out;
 }
 
-std::optional<WordList> ReadWordList(const std::string& path)
+std::optional<WordList> ReadWordList(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        error = std::strerror(errno);
         return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = "is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
     WordList list;
     Utf8ToOem converter;
     std::set<std::string> kept;
@@ -100,6 +115,10 @@ std::optional<WordList> ReadWordList(const std::string& path)
             ++list.tooLong;
             break;
         }
+    }
+    if (in.bad()) {
+        error = std::strerror(errno);
+        return std::nullopt;
     }
     // A possessive whose base word is kept is found through the base; others stay.
     for (const std::string& w : kept) {

@@ -20,6 +20,7 @@ struct WordList {
 // The word as the dictionary stores it, or nothing when the alphabet cannot hold it.
 std::optional<std::string> ToDictionaryForm(const std::string& utf8);
 
-std::optional<WordList> ReadWordList(const std::string& path);
+// The list read from a file; nothing, with the reason in error, when it cannot be read.
+std::optional<WordList> ReadWordList(const std::string& path, std::string& error);
 
 } // namespace dctbuild

@@ -2,15 +2,22 @@
 //   dctbuild WORDLIST OUT.dct
 //   dctbuild WORDLIST OUT1.dct OUT2.dct   (the sorted words split in two, each file within the
 //                                          node limit)
+// Outputs are written beside their names and renamed into place only when all are written; only
+// regular files are replaced.
 #include "DictionaryBuilder.h"
+#include "OutputFile.h"
 #include "WordList.h"
 
 #include "Alphabet.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace {
+
+constexpr char kUsage[] = "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n";
 
 using Words = std::vector<std::string>;
 
@@ -47,19 +54,66 @@ void Report(const std::string& out, const dctbuild::BuiltDictionary& d)
         d.trieNodes, d.nodes.Last());
 }
 
+int Usage()
+{
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// Writes every output beside its name first, and puts them in place only when all are written.
+bool WriteOutputs(
+    const std::vector<std::pair<std::string, dctbuild::BuiltDictionary>>& outputs, const std::string& title)
+{
+    std::vector<dctbuild::OutputFile> files(outputs.size());
+    std::string error;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        const std::vector<uint8_t> bytes = dctbuild::DictionaryFile(outputs[i].second, title);
+        if (!files[i].Write(outputs[i].first, bytes, error)) {
+            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", outputs[i].first.c_str(), error.c_str());
+            return false;
+        }
+    }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (!files[i].PutInPlace(error)) {
+            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", outputs[i].first.c_str(), error.c_str());
+            return false;
+        }
+        Report(outputs[i].first, outputs[i].second);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");
-        return 2;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "dctbuild: cannot write to standard output: %s\n", std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 3 && argc != 4)
+        return Usage();
+    std::string error;
+    for (int i = 2; i < argc; ++i) {
+        if (!dctbuild::OutputFile::MayReplace(argv[i], error)) {
+            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", argv[i], error.c_str());
+            return 1;
+        }
     }
     spell::BuildLetterTables();
     const std::string listPath = argv[1];
-    const std::optional<dctbuild::WordList> list = dctbuild::ReadWordList(listPath);
-    if (!list || list->words.size() < 2) {
-        std::fprintf(stderr, "dctbuild: cannot read words from %s\n", listPath.c_str());
+    const std::optional<dctbuild::WordList> list = dctbuild::ReadWordList(listPath, error);
+    if (!list) {
+        std::fprintf(stderr, "dctbuild: cannot read %s: %s\n", listPath.c_str(), error.c_str());
+        return 1;
+    }
+    if (list->words.size() < 2) {
+        std::fprintf(
+            stderr, "dctbuild: %s holds fewer than two words the alphabet can hold\n", listPath.c_str());
         return 1;
     }
     std::fprintf(stderr,
@@ -80,12 +134,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dctbuild: the words need more than 64999 nodes per file\n");
         return 1;
     }
-    for (const auto& [out, dict] : outputs) {
-        if (!dctbuild::WriteDictionary(dict, title, out)) {
-            std::fprintf(stderr, "dctbuild: cannot write %s\n", out.c_str());
-            return 1;
-        }
-        Report(out, dict);
-    }
-    return 0;
+    return WriteOutputs(outputs, title) ? 0 : 1;
 }

@@ -16,4 +16,9 @@ std::string OemToUtf8(std::string_view oem);
 template <class OnWord>
 void ForEachWord(std::string_view text, OnWord&& onWord);
 
+// The length of the longest start of text after which no word of it goes on, whatever follows:
+// it ends with an ASCII byte that is neither a letter nor an apostrophe. 0 when there is none.
+// Text read in pieces is split into words up to there, and the rest waits for the next piece.
+size_t WholeWordsEnd(std::string_view text);
+
 #include "OemText.inl"

@@ -67,3 +67,13 @@ void ForEachWord(std::string_view text, OnWord&& onWord)
         onWord(text.substr(start, i - start));
     }
 }
+
+inline size_t WholeWordsEnd(std::string_view text)
+{
+    for (size_t i = text.size(); i > 0; --i) {
+        const auto b = static_cast<unsigned char>(text[i - 1]);
+        if (b < 0x80 && b != '\'' && !oemtext::IsLetter(b))
+            return i;
+    }
+    return 0;
+}

@@ -3,15 +3,20 @@
 //   spelltool check DICT... < text            words not found, one per line (see OemText.h)
 //   spelltool suggest [--mode regular|phonetic|ocr] DICT... WORD
 //   spelltool add USERDICT WORD...            (the dictionary is made when missing)
-//   spelltool dump DICT
+//   spelltool dump DICT                       (read only)
 //   spelltool optimize USERDICT
 //   spelltool phonemes WORD...
+#include "DictionaryWords.h"
 #include "OemText.h"
+#include "Output.h"
+#include "Reasons.h"
 #include "SpellLibrary.h"
 
+#include "Alphabet.h"
 #include "Phonemes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,16 +24,23 @@
 
 namespace {
 
+constexpr char kUsage[] = "usage: spelltool check DICT... < text\n"
+                          "       spelltool suggest [--mode regular|phonetic|ocr] DICT... WORD\n"
+                          "       spelltool add USERDICT WORD...\n"
+                          "       spelltool dump DICT\n"
+                          "       spelltool optimize USERDICT\n"
+                          "       spelltool phonemes WORD...\n";
+
 int Usage()
 {
-    std::fputs("usage: spelltool check DICT... < text\n"
-               "       spelltool suggest [--mode regular|phonetic|ocr] DICT... WORD\n"
-               "       spelltool add USERDICT WORD...\n"
-               "       spelltool dump DICT\n"
-               "       spelltool optimize USERDICT\n"
-               "       spelltool phonemes WORD...\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+void Fail(const std::string& what, const std::string& path, DWORD error)
+{
+    std::fprintf(
+        stderr, "spelltool: %s %s: %s\n", what.c_str(), path.c_str(), FileErrorText(path, error).c_str());
 }
 
 bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
@@ -38,42 +50,55 @@ bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
     spell.CacheStart();
     for (const std::string& d : dicts) {
         if (!spell.OpenDictionary(d.c_str(), 1)) {
-            std::fprintf(stderr, "spelltool: cannot open dictionary %s\n", d.c_str());
+            Fail("cannot open dictionary", d, GetLastError());
             return false;
         }
     }
     return true;
 }
 
+// Reads standard input a piece at a time, so memory stays flat however long the text is.
 int Check(SpellLibrary& spell, const std::vector<std::string>& dicts)
 {
-    if (dicts.empty() || !OpenMain(spell, dicts))
-        return dicts.empty() ? Usage() : 1;
-    std::string text;
-    std::vector<char> chunk(1 << 20);
-    for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), stdin)) > 0;)
-        text.append(chunk.data(), n);
-
-    std::string out;
+    if (dicts.empty())
+        return Usage();
+    if (!OpenMain(spell, dicts))
+        return 1;
+    // A run without a break this long is no word; it is checked as it stands.
+    constexpr size_t kMaxPending = 1 << 20;
     char word[64];
-    ForEachWord(text, [&](std::string_view w) {
-        const bool ascii
-            = std::all_of(w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        bool good = false;
-        if (ascii && w.size() < sizeof word) {
-            std::memcpy(word, w.data(), w.size());
-            word[w.size()] = '\0';
-            good = spell.GoodWord(word);
-        } else {
-            good = spell.GoodWord(Utf8ToOem(w).c_str());
-        }
-        if (!good) {
-            out.append(w);
-            out.push_back('\n');
-        }
-    });
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    const auto checkWords = [&](std::string_view text) {
+        ForEachWord(text, [&](std::string_view w) {
+            const bool ascii = std::all_of(
+                w.begin(), w.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            bool good = false;
+            if (ascii && w.size() < sizeof word) {
+                std::memcpy(word, w.data(), w.size());
+                word[w.size()] = '\0';
+                good = spell.GoodWord(word);
+            } else {
+                good = spell.GoodWord(Utf8ToOem(w).c_str());
+            }
+            if (!good)
+                PrintLine(w);
+        });
+    };
+    std::string pending;
+    std::vector<char> chunk(1 << 16);
+    for (size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), stdin)) > 0;) {
+        pending.append(chunk.data(), n);
+        size_t end = WholeWordsEnd(pending);
+        if (end == 0 && pending.size() >= kMaxPending)
+            end = pending.size();
+        checkWords(std::string_view(pending).substr(0, end));
+        pending.erase(0, end);
+    }
+    if (std::ferror(stdin)) {
+        std::fprintf(stderr, "spelltool: cannot read standard input: %s\n", std::strerror(errno));
+        return 1;
+    }
+    checkWords(pending);
+    return FinishOutput(0);
 }
 
 int Suggest(SpellLibrary& spell, std::vector<std::string> args)
@@ -98,61 +123,101 @@ int Suggest(SpellLibrary& spell, std::vector<std::string> args)
     const int complete = fn(word.c_str(), &results[0][0]);
     for (const auto& slot : results)
         if (slot[0])
-            std::printf("%s\n", OemToUtf8(std::string_view(slot, strnlen(slot, sizeof slot))).c_str());
-    return complete ? 0 : 1;
+            PrintLine(OemToUtf8(std::string_view(slot, strnlen(slot, sizeof slot))));
+    return FinishOutput(complete ? 0 : 1);
 }
 
-bool OpenUser(SpellLibrary& spell, const std::string& path, bool makeWhenMissing)
+enum class WhenMissing { Fail, Make };
+
+// Opens the user dictionary for writing; made tells whether it was made here.
+bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMissing, bool& made)
 {
+    made = false;
     spell.CloseDictionary();
     if (spell.OpenDictionary(path.c_str(), 0))
         return true;
-    if (makeWhenMissing && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD openError = GetLastError();
+    if (whenMissing == WhenMissing::Make && openError == ERROR_FILE_NOT_FOUND) {
         spell.MakeDictionary(path.c_str(), 500);
-        if (spell.IsOptimized(path.c_str()) == 0
-            && GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        const DWORD makeError = GetLastError();
+        // The library reports nothing; a made dictionary is a file at its name.
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            made = true;
             return true;
+        }
+        Fail("cannot make user dictionary", path, makeError);
+        return false;
     }
-    std::fprintf(stderr, "spelltool: cannot open user dictionary %s\n", path.c_str());
+    Fail("cannot open user dictionary", path, openError);
     return false;
+}
+
+// Why the library would not store a word, or empty when it would try.
+std::string Refusal(SpellLibrary& spell, const std::string& oem)
+{
+    const bool storable
+        = std::all_of(oem.begin(), oem.end(), [](char c) { return spell::InAlphabet(spell::Upper(c)); });
+    if (oem.empty() || !storable)
+        return "it has a character no dictionary can hold";
+    if (spell.GoodWord(oem.c_str()))
+        return "already known";
+    return {};
 }
 
 int Add(SpellLibrary& spell, const std::vector<std::string>& args)
 {
     if (args.size() < 2)
         return Usage();
-    if (!OpenUser(spell, args[0], true))
+    const std::string& path = args[0];
+    bool made = false;
+    if (!OpenUser(spell, path, WhenMissing::Make, made))
         return 1;
-    int failures = 0;
+    int added = 0, failures = 0;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (spell.AddWord(Utf8ToOem(args[i]).c_str(), args[0].c_str(), 0)) {
-            std::printf("added %s\n", args[i].c_str());
-        } else {
-            std::printf("not added %s (known, not storable, or the dictionary is full)\n", args[i].c_str());
-            ++failures;
+        const std::string oem = Utf8ToOem(args[i]);
+        std::string refusal = Refusal(spell, oem);
+        if (refusal.empty()) {
+            // Bulk adds replace the file without waiting for the disk; the last add waits, and its
+            // file holds every word added before it.
+            const int bulk = i + 1 < args.size() ? 1 : 0;
+            SetLastError(ERROR_SUCCESS);
+            if (spell.AddWord(oem.c_str(), path.c_str(), bulk)) {
+                PrintLine("added " + args[i]);
+                ++added;
+                continue;
+            }
+            const DWORD error = GetLastError();
+            refusal = error == ERROR_SUCCESS ? "the dictionary is full" : FileErrorText(path, error);
         }
+        std::fprintf(stderr, "spelltool: not added %s: %s\n", args[i].c_str(), refusal.c_str());
+        ++failures;
     }
-    return failures ? 1 : 0;
+    // A dictionary made for words none of which went in is not left behind.
+    if (made && added == 0) {
+        spell.DeleteUserWords();
+        std::fprintf(stderr, "spelltool: %s not made: no word was added\n", path.c_str());
+    }
+    return FinishOutput(failures ? 1 : 0);
 }
 
-std::vector<std::string> g_dumped;
-
-void Collect(char* word, int)
-{
-    g_dumped.emplace_back(word);
-}
-
-int Dump(SpellLibrary& spell, const std::vector<std::string>& args)
+int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return Usage();
-    if (!OpenUser(spell, args[0], false))
+    DWORD error = ERROR_SUCCESS;
+    if (!ListDictionaryWords(
+            args[0], [](std::string_view word) { PrintLine(OemToUtf8(word)); }, error)) {
+        Fail("cannot read dictionary", args[0], error);
         return 1;
-    g_dumped.clear();
-    spell.DumpDictionary(Collect);
-    for (const std::string& w : g_dumped)
-        std::printf("%s\n", OemToUtf8(w).c_str());
-    return 0;
+    }
+    return FinishOutput(0);
+}
+
+size_t g_dumped = 0;
+
+void CountWord(char*, int)
+{
+    ++g_dumped;
 }
 
 void ShowProgress(int percent)
@@ -160,51 +225,33 @@ void ShowProgress(int percent)
     std::fprintf(stderr, "\roptimizing %3d%%", percent);
 }
 
-// Rebuilds the user dictionary from its own words in byte order under a temporary name,
-// optimises that, and only then puts it in place of the old one: no step loses the words.
+// The library replaces the dictionary in one step when the optimisation succeeds; on failure the
+// file is as it was.
 int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return Usage();
     const std::string& path = args[0];
-    if (!OpenUser(spell, path, false))
+    bool made = false;
+    if (!OpenUser(spell, path, WhenMissing::Fail, made))
         return 1;
     if (spell.IsOptimized(path.c_str())) {
-        std::printf("The dictionary already is optimized!\n");
-        return 0;
+        PrintLine("The dictionary already is optimized!");
+        return FinishOutput(0);
     }
-    g_dumped.clear();
-    spell.DumpDictionary(Collect);
-    spell.CloseDictionary();
-    std::sort(g_dumped.begin(), g_dumped.end());
-    g_dumped.erase(std::unique(g_dumped.begin(), g_dumped.end()), g_dumped.end());
-
-    const std::string rebuilt = path + ".new~";
-    DeleteFileA(rebuilt.c_str());
-    spell.MakeDictionary(rebuilt.c_str(), 0);
-    bool ok = GetFileAttributesA(rebuilt.c_str()) != INVALID_FILE_ATTRIBUTES;
-    for (size_t i = 0; ok && i < g_dumped.size(); ++i)
-        ok = spell.AddWord(g_dumped[i].c_str(), rebuilt.c_str(), 1) != 0;
-    ok = ok && spell.NewOptimize(rebuilt.c_str(), ShowProgress) != 0;
+    SetLastError(ERROR_SUCCESS);
+    const int optimized = spell.NewOptimize(path.c_str(), ShowProgress);
+    const DWORD error = GetLastError();
     std::fputs("\n", stderr);
-    spell.CloseDictionary();
-    const std::string old = path + ".old~";
-    if (ok) {
-        DeleteFileA(old.c_str());
-        ok = MoveFileA(path.c_str(), old.c_str()) != 0;
-        if (ok && !MoveFileA(rebuilt.c_str(), path.c_str())) {
-            MoveFileA(old.c_str(), path.c_str());
-            ok = false;
-        }
-    }
-    if (!ok) {
-        DeleteFileA(rebuilt.c_str());
-        std::fprintf(stderr, "spelltool: optimisation failed; %s is unchanged\n", path.c_str());
+    if (!optimized) {
+        std::fprintf(stderr, "spelltool: cannot optimize %s: %s; it is unchanged\n", path.c_str(),
+            error == ERROR_SUCCESS ? "damaged" : FileErrorText(path, error).c_str());
         return 1;
     }
-    DeleteFileA(old.c_str());
-    std::printf("Optimization complete! %zu words\n", g_dumped.size());
-    return 0;
+    g_dumped = 0;
+    spell.DumpDictionary(CountWord);
+    PrintLine("Optimization complete! " + std::to_string(g_dumped) + " words");
+    return FinishOutput(0);
 }
 
 int Phonemes(const std::vector<std::string>& args)
@@ -213,8 +260,8 @@ int Phonemes(const std::vector<std::string>& args)
         return Usage();
     spell::BuildRuleIndex();
     for (const std::string& w : args)
-        std::printf("%s %s\n", w.c_str(), spell::TextToPhonemes(Utf8ToOem(w)).c_str());
-    return 0;
+        PrintLine(w + " " + spell::TextToPhonemes(Utf8ToOem(w)));
+    return FinishOutput(0);
 }
 
 } // namespace
@@ -225,8 +272,15 @@ int main(int argc, char** argv)
         return Usage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h") {
+        Print(kUsage);
+        return FinishOutput(0);
+    }
+    spell::BuildLetterTables();
     if (command == "phonemes")
         return Phonemes(args);
+    if (command == "dump")
+        return Dump(args);
 
     SpellLibrary spell;
     std::string error;
@@ -240,8 +294,6 @@ int main(int argc, char** argv)
         return Suggest(spell, args);
     if (command == "add")
         return Add(spell, args);
-    if (command == "dump")
-        return Dump(spell, args);
     if (command == "optimize")
         return Optimize(spell, args);
     return Usage();

@@ -35,6 +35,7 @@ DWORD ErrorFromErrno(int err, const std::string& posixPath)
         return ERROR_TOO_MANY_OPEN_FILES;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the process's file size limit: no room for the file, as a full disk
         return ERROR_DISK_FULL;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;

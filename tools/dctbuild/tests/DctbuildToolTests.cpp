@@ -1,0 +1,150 @@
+// dctbuild from the command line: its usage and messages, and outputs that are replaced whole
+// or not at all, and only where a regular file (or nothing) stands.
+#include <jvspell32/jvspell32.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+class Dctbuild : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static std::mt19937_64 names { std::random_device {}() };
+        m_dir = fs::temp_directory_path() / ("dctbuild-" + std::to_string(names()));
+        fs::create_directories(m_dir);
+        std::ofstream(Path("words.txt")) << "apple\nbanana\ncherry\nzebra\n";
+    }
+    void TearDown() override
+    {
+        CloseDictionary();
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    // A shell command line with dctbuild named first; its output and error are kept apart from
+    // the folder under test.
+    RunResult Shell(const std::string& command) const
+    {
+        const std::string out = m_dir.string() + ".out", err = m_dir.string() + ".err";
+        const int status = std::system(("(" + command + ") > " + out + " 2> " + err).c_str());
+        RunResult run { WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Text(out),
+            Text(err) };
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+    RunResult Tool(const std::string& arguments) const
+    {
+        return Shell(std::string(DCTBUILD) + " " + arguments);
+    }
+
+    static std::string Text(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::vector<std::string> Listing() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(Dctbuild, HelpUsageAndReasons)
+{
+    const RunResult help = Tool("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");
+    const RunResult full = Tool("--help > /dev/full");
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: No space left on device\n");
+    const RunResult usage = Tool("");
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_EQ(usage.err, help.out);
+
+    EXPECT_EQ(Tool(Path("missing.txt") + " " + Path("out.dct")).err,
+        "dctbuild: cannot read " + Path("missing.txt") + ": No such file or directory\n");
+    EXPECT_EQ(Tool(m_dir.string() + " " + Path("out.dct")).err,
+        "dctbuild: cannot read " + m_dir.string() + ": is a folder\n");
+}
+
+// Only a regular file is replaced: as root, a device such as /dev/null would have been.
+TEST_F(Dctbuild, RefusesToReplaceAnythingButARegularFile)
+{
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    fs::create_directories(Path("folder"));
+    std::ofstream(Path("target")) << "keep";
+    fs::create_symlink(Path("target"), Path("link"));
+    for (const char* name : { "fifo", "folder", "link" }) {
+        SCOPED_TRACE(name);
+        const RunResult run = Tool(Path("words.txt") + " " + Path(name));
+        EXPECT_EQ(run.code, 1);
+        EXPECT_NE(run.err.find("dctbuild: cannot write " + Path(name) + ": "), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+    EXPECT_TRUE(fs::is_symlink(Path("link")));
+    EXPECT_EQ(Text(Path("target")), "keep");
+    // The first output of a pair is not replaced when the second cannot be.
+    std::ofstream(Path("first.dct")) << "old";
+    EXPECT_EQ(Tool(Path("words.txt") + " " + Path("first.dct") + " " + Path("fifo")).code, 1);
+    EXPECT_EQ(Text(Path("first.dct")), "old");
+    EXPECT_EQ(Listing(),
+        (std::vector<std::string> { "fifo", "first.dct", "folder", "link", "target", "words.txt" }));
+}
+
+TEST_F(Dctbuild, ReplacesWholeOrNotAtAll)
+{
+    // Random words, so that the file is longer than the limit below.
+    std::mt19937 rng(42);
+    std::ofstream list(Path("many.txt"));
+    for (int i = 0; i < 300; ++i) {
+        std::string word(8, ' ');
+        for (char& c : word)
+            c = static_cast<char>('a' + rng() % 26);
+        list << word << "\n";
+    }
+    list.close();
+    const std::string out = Path("out.dct");
+    std::ofstream(out) << "old contents";
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+    // A file size limit of 512 bytes: the dictionary cannot be written, the old file stays.
+    const RunResult limited
+        = Shell("trap '' XFSZ; ulimit -f 1; " + std::string(DCTBUILD) + " " + Path("many.txt") + " " + out);
+    EXPECT_EQ(limited.code, 1);
+    EXPECT_NE(limited.err.find("dctbuild: cannot write " + out + ": File too large"), std::string::npos)
+        << limited.err;
+    EXPECT_EQ(Text(out), "old contents");
+    EXPECT_EQ(Listing(), (std::vector<std::string> { "many.txt", "out.dct", "words.txt" }));
+
+    ASSERT_EQ(Tool(Path("words.txt") + " " + out).code, 0);
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Listing(), (std::vector<std::string> { "many.txt", "out.dct", "words.txt" }));
+    ASSERT_EQ(OpenDictionary(out.c_str(), 1), 1);
+    for (const char* word : { "APPLE", "BANANA", "CHERRY", "ZEBRA" })
+        EXPECT_EQ(GoodWord(word), 1) << word;
+}
+
+} // namespace
