@@ -140,6 +140,7 @@ struct ParentRecord {
     bool refuseDeltaPos = false;
     int deltaOverride = 0; // nonzero: the parent changes iDelta to this
     DestroyRule destroyOn;
+    size_t notesWhenDestroyed = 0; // how much the parent had heard when its answer destroyed the control
 };
 
 inline ParentRecord& Parent()
@@ -212,8 +213,10 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     const Sender sender = SenderOf(hwnd, msg, wParam, lParam);
     const LRESULT answer = AnswerAsParent(hwnd, msg, wParam, lParam);
     const DestroyRule& rule = Parent().destroyOn;
-    if (sender.control && msg == rule.msg && sender.code == rule.code)
+    if (sender.control && msg == rule.msg && sender.code == rule.code) {
         DestroyWindow(sender.control);
+        Parent().notesWhenDestroyed = Parent().notes.size();
+    }
     return answer;
 }
 
