@@ -6,11 +6,12 @@
 //     class Progress : public ControlWindow<Progress> {
 //     public:
 //         using ControlWindow::ControlWindow;
-//         using Messages = MessageMap<On<PBM_SETPOS, &Progress::OnSetPos>,
-//             On<WM_ERASEBKGND, &Progress::OnEraseBkgnd>, On<WM_PAINT, &Progress::OnPaint>>;
-//         void OnDraw(HDC hdc, const RECT& client);
+//         void OnDraw(HDC hdc, const RECT& client); // called by the shared OnPaint
 //     private:
 //         int OnSetPos(int nPos);
+//     public:
+//         using Messages = MessageMap<On<PBM_SETPOS, &Progress::OnSetPos>,
+//             On<WM_ERASEBKGND, &Progress::OnEraseBkgnd>, On<WM_PAINT, &Progress::OnPaint>>;
 //     };
 //     LRESULT CALLBACK ProgressWndProc(HWND h, UINT m, WPARAM w, LPARAM l)
 //     {
