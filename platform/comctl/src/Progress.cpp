@@ -1,12 +1,13 @@
 // The progress bar: a range, a position and a step, drawn as classic blocks in a sunken well.
 #include "CommonControls.h"
 
-#include <platform/ControlKit.h>
+#include <platform/ControlWindow.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/SystemMetrics.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace comctl {
 
@@ -14,39 +15,96 @@ using namespace user;
 
 namespace {
 
-struct ProgressState {
-    int low = 0;
-    int high = 100;
-    int pos = 0;
-    int step = 10;
+class Progress : public ControlWindow<Progress> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    LRESULT OnSetRange(WPARAM, WordPair range) { return SetRange(range.low, range.high); }
+    LRESULT OnSetRange32(int low, int high) { return SetRange(low, high); }
+    int OnGetRange(BOOL wantLow, PBRANGE* range) const;
+    int OnSetPos(int pos) { return SetPos(pos); }
+    int OnDeltaPos(int delta) { return SetPos(static_cast<long long>(m_pos) + delta); }
+    int OnGetPos() const { return m_pos; }
+    int OnSetStep(int step) { return std::exchange(m_step, step); }
+    int OnStepIt();
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<PBM_SETRANGE,   &Progress::OnSetRange>,
+        On<PBM_SETRANGE32, &Progress::OnSetRange32>,
+        On<PBM_GETRANGE,   &Progress::OnGetRange>,
+        On<PBM_SETPOS,     &Progress::OnSetPos>,
+        On<PBM_DELTAPOS,   &Progress::OnDeltaPos>,
+        On<PBM_GETPOS,     &Progress::OnGetPos>,
+        On<PBM_SETSTEP,    &Progress::OnSetStep>,
+        On<PBM_STEPIT,     &Progress::OnStepIt>,
+        On<WM_ERASEBKGND,  &Progress::OnEraseBkgnd>,
+        On<WM_PAINT,       &Progress::OnPaint>>;
+    // clang-format on
+
+private:
+    // Answers the old range, as PBM_SETRANGE does.
+    LRESULT SetRange(int low, int high);
+    int SetPos(long long pos);
+
+    int m_low = 0;
+    int m_high = 100;
+    int m_pos = 0;
+    int m_step = 10;
 };
 
-ControlStates<ProgressState> g_progress;
-
-int SetPos(HWND hwnd, ProgressState& s, long long pos)
+LRESULT Progress::SetRange(int low, int high)
 {
-    const int old = s.pos;
-    s.pos = static_cast<int>(std::clamp<long long>(pos, s.low, std::max(s.low, s.high)));
-    if (s.pos != old)
-        InvalidateRect(hwnd, nullptr, FALSE);
+    const LRESULT old = MAKELONG(static_cast<WORD>(m_low), static_cast<WORD>(m_high));
+    m_low = low;
+    m_high = high;
+    SetPos(m_pos);
+    Invalidate(FALSE);
     return old;
 }
 
-void OnPaint(HWND hwnd, const ProgressState& s)
+int Progress::SetPos(long long pos)
 {
-    ControlPaint paint(hwnd, nullptr);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    RECT rc = paint.Client();
+    const int old = m_pos;
+    m_pos = static_cast<int>(std::clamp<long long>(pos, m_low, std::max(m_low, m_high)));
+    if (m_pos != old)
+        Invalidate(FALSE);
+    return old;
+}
+
+int Progress::OnGetRange(BOOL wantLow, PBRANGE* range) const
+{
+    if (range)
+        *range = PBRANGE { m_low, m_high };
+    return wantLow ? m_low : m_high;
+}
+
+int Progress::OnStepIt()
+{
+    // Past the end the bar starts over from the beginning.
+    long long next = static_cast<long long>(m_pos) + m_step;
+    if (next > m_high)
+        next = m_low + (next - m_high);
+    else if (next < m_low)
+        next = m_high - (m_low - next);
+    return SetPos(next);
+}
+
+void Progress::OnDraw(HDC hdc, const RECT& client)
+{
+    RECT rc = client;
     DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     FillSysColor(hdc, rc, COLOR_BTNFACE);
     rc = Inflate(rc, -1, -1);
-    const int range = std::max(1, s.high - s.low);
-    const bool vertical = (GetWindowLongA(hwnd, GWL_STYLE) & PBS_VERTICAL) != 0;
+    const int range = std::max(1, m_high - m_low);
+    const bool vertical = (GetStyle() & PBS_VERTICAL) != 0;
     const int length = vertical ? rc.bottom - rc.top : rc.right - rc.left;
-    const int filled = static_cast<int>(static_cast<long long>(length) * (s.pos - s.low) / range);
-    if (GetWindowLongA(hwnd, GWL_STYLE) & PBS_SMOOTH) {
+    const int filled = static_cast<int>(static_cast<long long>(length) * (m_pos - m_low) / range);
+    if (GetStyle() & PBS_SMOOTH) {
         const RECT bar = vertical ? RECT { rc.left, rc.bottom - filled, rc.right, rc.bottom }
                                   : RECT { rc.left, rc.top, rc.left + filled, rc.bottom };
         FillSysColor(hdc, bar, COLOR_HIGHLIGHT);
@@ -63,58 +121,11 @@ void OnPaint(HWND hwnd, const ProgressState& s)
     }
 }
 
-LRESULT OnMessage(HWND hwnd, ProgressState& s, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case PBM_SETRANGE:
-    case PBM_SETRANGE32: {
-        const LRESULT old = MAKELONG(static_cast<WORD>(s.low), static_cast<WORD>(s.high));
-        s.low = msg == PBM_SETRANGE ? static_cast<int>(LOWORD(lParam)) : static_cast<int>(wParam);
-        s.high = msg == PBM_SETRANGE ? static_cast<int>(HIWORD(lParam)) : static_cast<int>(lParam);
-        SetPos(hwnd, s, s.pos);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return old;
-    }
-    case PBM_GETRANGE:
-        if (lParam)
-            *reinterpret_cast<PBRANGE*>(lParam) = PBRANGE { s.low, s.high };
-        return wParam ? s.low : s.high;
-    case PBM_SETPOS:
-        return SetPos(hwnd, s, static_cast<int>(wParam));
-    case PBM_DELTAPOS:
-        return SetPos(hwnd, s, static_cast<long long>(s.pos) + static_cast<int>(wParam));
-    case PBM_GETPOS:
-        return s.pos;
-    case PBM_SETSTEP: {
-        const int old = s.step;
-        s.step = static_cast<int>(wParam);
-        return old;
-    }
-    case PBM_STEPIT: {
-        // Past the end the bar starts over from the beginning.
-        long long next = static_cast<long long>(s.pos) + s.step;
-        if (next > s.high)
-            next = s.low + (next - s.high);
-        else if (next < s.low)
-            next = s.high - (s.low - next);
-        return SetPos(hwnd, s, next);
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 } // namespace
 
 LRESULT CALLBACK ProgressWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_progress.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return Progress::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace comctl

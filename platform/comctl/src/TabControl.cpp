@@ -2,7 +2,7 @@
 // TCN_SELCHANGE, and the TCM_* messages.
 #include "CommonControls.h"
 
-#include <platform/ControlKit.h>
+#include <platform/ControlWindow.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
@@ -28,78 +28,14 @@ struct Tab {
     LPARAM param = 0;
 };
 
-struct TabState {
-    HFONT font = nullptr;
-    std::vector<Tab> tabs;
-    int current = -1;
-    bool focused = false;
-};
-
-ControlStates<TabState> g_tabs;
-
-int TabCount(const TabState& s)
+// The selected tab stands out from the row: wider, taller, and over the display area's edge.
+RECT StandingOut(const RECT& rc)
 {
-    return static_cast<int>(s.tabs.size());
+    return { rc.left - kBorder, rc.top - kBorder, rc.right + kBorder, rc.bottom + 1 };
 }
 
-int RowHeight(const TabState& s)
+void DrawTab(HDC hdc, RECT rc, const std::string& text, bool focused, bool enabled)
 {
-    return FontLineHeight(s.font) + 6;
-}
-
-int TextWidth(const TabState& s, const std::string& text)
-{
-    HDC hdc = CreateCompatibleDC(nullptr);
-    ScopedFont font(hdc, s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
-    RECT rc { 0, 0, 0, 0 };
-    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-    DeleteDC(hdc);
-    return rc.right - rc.left;
-}
-
-// The rectangle of a tab as drawn when not selected; the selected tab stands out from it.
-RECT TabRect(const TabState& s, int index)
-{
-    int x = kBorder;
-    for (int i = 0; i < index; ++i)
-        x += TextWidth(s, s.tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
-    const int width = TextWidth(s, s.tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
-    return { x, kBorder, x + width, RowHeight(s) };
-}
-
-int TabAt(const TabState& s, POINT pt)
-{
-    for (int i = 0; i < TabCount(s); ++i) {
-        const RECT rc = i == s.current ? Inflate(TabRect(s, i), kBorder, kBorder) : TabRect(s, i);
-        if (Contains(rc, pt))
-            return i;
-    }
-    return -1;
-}
-
-// Asks the parent, then changes the selection; false when the parent refused.
-bool SelectByUser(HWND hwnd, int index)
-{
-    TabState* s = g_tabs.Find(hwnd);
-    if (!s || index < 0 || index >= TabCount(*s) || index == s->current)
-        return false;
-    NMHDR header {};
-    if (NotifyParent(hwnd, header, TCN_SELCHANGING))
-        return false;
-    s = g_tabs.Find(hwnd);
-    if (!s || index >= TabCount(*s))
-        return false;
-    s->current = index;
-    InvalidateRect(hwnd, nullptr, TRUE);
-    NMHDR changed {};
-    NotifyParent(hwnd, changed, TCN_SELCHANGE);
-    return true;
-}
-
-void DrawTab(HDC hdc, RECT rc, const std::string& text, bool selected, bool focused, bool enabled)
-{
-    if (selected)
-        rc = { rc.left - kBorder, rc.top - kBorder, rc.right + kBorder, rc.bottom + 1 };
     FillSysColor(hdc, rc, COLOR_BTNFACE);
     // Classic tabs: highlight on the left and top with a cut corner, shadows on the right.
     HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -130,27 +66,6 @@ void DrawTab(HDC hdc, RECT rc, const std::string& text, bool selected, bool focu
     }
 }
 
-void OnPaint(HWND hwnd, TabState& s)
-{
-    ControlPaint paint(hwnd, s.font);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    const RECT client = paint.Client();
-    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
-    FillRect(hdc, &client, background);
-    RECT body { client.left, RowHeight(s), client.right, client.bottom };
-    FillSysColor(hdc, body, COLOR_BTNFACE);
-    DrawEdge(hdc, &body, EDGE_RAISED, BF_RECT);
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    for (int i = 0; i < TabCount(s); ++i)
-        if (i != s.current)
-            DrawTab(hdc, TabRect(s, i), s.tabs[static_cast<size_t>(i)].text, false, false, enabled);
-    if (s.current >= 0)
-        DrawTab(hdc, TabRect(s, s.current), s.tabs[static_cast<size_t>(s.current)].text, true, s.focused,
-            enabled);
-}
-
 void ReadItem(const TCITEMA& item, Tab& tab)
 {
     if ((item.mask & TCIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACKA)
@@ -161,11 +76,164 @@ void ReadItem(const TCITEMA& item, Tab& tab)
         tab.param = item.lParam;
 }
 
-LRESULT OnGetItem(const TabState& s, int index, TCITEMA* item)
+class TabControl : public ControlWindow<TabControl> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    UINT OnGetDlgCode() const { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
+    int OnInsertItem(int index, const TCITEMA* item);
+    BOOL OnSetItem(int index, const TCITEMA* item);
+    BOOL OnGetItem(int index, TCITEMA* item) const;
+    BOOL OnDeleteItem(int index);
+    BOOL OnDeleteAllItems();
+    int OnGetItemCount() const { return Count(); }
+    int OnGetCurSel() const { return m_current; }
+    // Set by the program: no notifications.
+    int OnSetCurSel(int index);
+    BOOL OnGetItemRect(int index, RECT* rc) const;
+    void OnAdjustRect(BOOL larger, RECT* rc) const;
+    void OnLButtonDown(UINT, POINT pt);
+    void OnKeyDown(UINT vk, UINT, UINT);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_GETDLGCODE,       &TabControl::OnGetDlgCode>,
+        On<TCM_INSERTITEMA,     &TabControl::OnInsertItem>,
+        On<TCM_SETITEMA,        &TabControl::OnSetItem>,
+        On<TCM_GETITEMA,        &TabControl::OnGetItem>,
+        On<TCM_DELETEITEM,      &TabControl::OnDeleteItem>,
+        On<TCM_DELETEALLITEMS,  &TabControl::OnDeleteAllItems>,
+        On<TCM_GETITEMCOUNT,    &TabControl::OnGetItemCount>,
+        On<TCM_GETCURSEL,       &TabControl::OnGetCurSel>,
+        On<TCM_GETCURFOCUS,     &TabControl::OnGetCurSel>,
+        On<TCM_SETCURSEL,       &TabControl::OnSetCurSel>,
+        On<TCM_SETCURFOCUS,     &TabControl::OnSetCurSel>,
+        On<TCM_GETITEMRECT,     &TabControl::OnGetItemRect>,
+        On<TCM_ADJUSTRECT,      &TabControl::OnAdjustRect>,
+        On<WM_LBUTTONDOWN,      &TabControl::OnLButtonDown>,
+        On<WM_KEYDOWN,          &TabControl::OnKeyDown>,
+        On<WM_SETFOCUS,         &TabControl::OnSetFocus>,
+        On<WM_KILLFOCUS,        &TabControl::OnKillFocus>,
+        On<WM_SETFONT,          &TabControl::OnSetFont>,
+        On<WM_GETFONT,          &TabControl::OnGetFont>,
+        On<WM_ERASEBKGND,       &TabControl::OnEraseBkgnd>,
+        On<WM_PAINT,            &TabControl::OnPaint>>;
+    // clang-format on
+
+private:
+    int Count() const { return static_cast<int>(m_tabs.size()); }
+    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    int RowHeight() const { return FontLineHeight(m_font) + 6; }
+    int TextWidth(const std::string& text) const;
+    // The layout: a tab's rectangle in the row, as TCM_GETITEMRECT gives it, and as it is shown
+    // and hit, the selected one standing out.
+    RECT TabRect(int index) const;
+    RECT ShownTabRect(int index) const;
+    int TabAt(POINT pt) const;
+    // Asks the parent, then changes the selection; the parent may refuse.
+    void SelectByUser(int index);
+
+    std::vector<Tab> m_tabs;
+    int m_current = -1;
+};
+
+int TabControl::TextWidth(const std::string& text) const
 {
-    if (!item || index < 0 || index >= TabCount(s))
+    HDC hdc = CreateCompatibleDC(nullptr);
+    ScopedFont font(hdc, m_font ? m_font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    RECT rc { 0, 0, 0, 0 };
+    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
+    DeleteDC(hdc);
+    return rc.right - rc.left;
+}
+
+RECT TabControl::TabRect(int index) const
+{
+    int x = kBorder;
+    for (int i = 0; i < index; ++i)
+        x += TextWidth(m_tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
+    const int width = TextWidth(m_tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
+    return { x, kBorder, x + width, RowHeight() };
+}
+
+RECT TabControl::ShownTabRect(int index) const
+{
+    return index == m_current ? StandingOut(TabRect(index)) : TabRect(index);
+}
+
+int TabControl::TabAt(POINT pt) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Contains(ShownTabRect(i), pt))
+            return i;
+    return -1;
+}
+
+void TabControl::SelectByUser(int index)
+{
+    if (!Valid(index) || index == m_current)
+        return;
+    NMHDR header {};
+    if (NotifyParent(header, TCN_SELCHANGING) || IsDestroyed() || !Valid(index))
+        return;
+    m_current = index;
+    Invalidate();
+    NMHDR changed {};
+    NotifyParent(changed, TCN_SELCHANGE);
+}
+
+void TabControl::OnDraw(HDC hdc, const RECT& client)
+{
+    HBRUSH background = ControlColor(hdc, WM_CTLCOLORSTATIC);
+    if (IsDestroyed())
+        return;
+    FillRect(hdc, &client, background);
+    RECT body { client.left, RowHeight(), client.right, client.bottom };
+    FillSysColor(hdc, body, COLOR_BTNFACE);
+    DrawEdge(hdc, &body, EDGE_RAISED, BF_RECT);
+    const bool enabled = IsEnabled();
+    for (int i = 0; i < Count(); ++i)
+        if (i != m_current)
+            DrawTab(hdc, ShownTabRect(i), m_tabs[static_cast<size_t>(i)].text, false, enabled);
+    if (m_current >= 0)
+        DrawTab(
+            hdc, ShownTabRect(m_current), m_tabs[static_cast<size_t>(m_current)].text, m_focused, enabled);
+}
+
+int TabControl::OnInsertItem(int index, const TCITEMA* item)
+{
+    if (!item || index < 0)
+        return -1;
+    Tab tab;
+    ReadItem(*item, tab);
+    const int at = std::min(index, Count());
+    m_tabs.insert(m_tabs.begin() + at, std::move(tab));
+    if (m_current >= at)
+        ++m_current;
+    if (m_current < 0)
+        m_current = 0; // the first tab is selected as it comes
+    Invalidate();
+    return at;
+}
+
+BOOL TabControl::OnSetItem(int index, const TCITEMA* item)
+{
+    if (!item || !Valid(index))
         return FALSE;
-    const Tab& tab = s.tabs[static_cast<size_t>(index)];
+    ReadItem(*item, m_tabs[static_cast<size_t>(index)]);
+    Invalidate();
+    return TRUE;
+}
+
+BOOL TabControl::OnGetItem(int index, TCITEMA* item) const
+{
+    if (!item || !Valid(index))
+        return FALSE;
+    const Tab& tab = m_tabs[static_cast<size_t>(index)];
     if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
         const size_t n = std::min(tab.text.size(), static_cast<size_t>(item->cchTextMax) - 1);
         std::memcpy(item->pszText, tab.text.data(), n);
@@ -178,124 +246,79 @@ LRESULT OnGetItem(const TabState& s, int index, TCITEMA* item)
     return TRUE;
 }
 
-void AdjustRect(const TabState& s, bool larger, RECT& rc)
+BOOL TabControl::OnDeleteItem(int index)
 {
-    // The display area lies inside the edge, below the row of tabs.
-    const int top = RowHeight(s) + kBorder;
-    if (larger)
-        rc = { rc.left - kBorder, rc.top - top, rc.right + kBorder, rc.bottom + kBorder };
-    else
-        rc = { rc.left + kBorder, rc.top + top, rc.right - kBorder, rc.bottom - kBorder };
+    if (!Valid(index))
+        return FALSE;
+    m_tabs.erase(m_tabs.begin() + index);
+    if (m_current == index)
+        m_current = -1;
+    else if (m_current > index)
+        --m_current;
+    Invalidate();
+    return TRUE;
 }
 
-LRESULT OnMessage(HWND hwnd, TabState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+BOOL TabControl::OnDeleteAllItems()
 {
-    const int index = static_cast<int>(wParam);
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case TCM_INSERTITEMA: {
-        const auto* item = reinterpret_cast<const TCITEMA*>(lParam);
-        if (!item || index < 0)
-            return -1;
-        Tab tab;
-        ReadItem(*item, tab);
-        const int at = std::min(index, TabCount(s));
-        s.tabs.insert(s.tabs.begin() + at, std::move(tab));
-        if (s.current >= at)
-            ++s.current;
-        if (s.current < 0)
-            s.current = 0; // the first tab is selected as it comes
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return at;
-    }
-    case TCM_SETITEMA:
-        if (!lParam || index < 0 || index >= TabCount(s))
-            return FALSE;
-        ReadItem(*reinterpret_cast<const TCITEMA*>(lParam), s.tabs[static_cast<size_t>(index)]);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case TCM_GETITEMA:
-        return OnGetItem(s, index, reinterpret_cast<TCITEMA*>(lParam));
-    case TCM_DELETEITEM:
-        if (index < 0 || index >= TabCount(s))
-            return FALSE;
-        s.tabs.erase(s.tabs.begin() + index);
-        if (s.current == index)
-            s.current = -1;
-        else if (s.current > index)
-            --s.current;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case TCM_DELETEALLITEMS:
-        s.tabs.clear();
-        s.current = -1;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case TCM_GETITEMCOUNT:
-        return TabCount(s);
-    case TCM_GETCURSEL:
-    case TCM_GETCURFOCUS:
-        return s.current;
-    case TCM_SETCURSEL:
-    case TCM_SETCURFOCUS: {
-        // Set by the program: no notifications.
-        const int previous = s.current;
-        if (index < 0 || index >= TabCount(s))
-            return -1;
-        s.current = index;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return previous;
-    }
-    case TCM_GETITEMRECT:
-        if (!lParam || index < 0 || index >= TabCount(s))
-            return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = TabRect(s, index);
-        return TRUE;
-    case TCM_ADJUSTRECT:
-        if (lParam)
-            AdjustRect(s, wParam != 0, *reinterpret_cast<RECT*>(lParam));
-        return 0;
-    case WM_LBUTTONDOWN: {
-        const int at = TabAt(s, PointOf(lParam));
-        if (!(GetWindowLongA(hwnd, GWL_STYLE) & TCS_FOCUSNEVER))
-            SetFocus(hwnd);
-        if (at >= 0)
-            SelectByUser(hwnd, at);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_LEFT)
-            SelectByUser(hwnd, s.current - 1);
-        else if (wParam == VK_RIGHT)
-            SelectByUser(hwnd, s.current + 1);
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s.focused = msg == WM_SETFOCUS;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (s.focused)
-            NoteFocusInDialog(hwnd);
-        return 0;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return AnswerFontMessage(hwnd, s.font, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    m_tabs.clear();
+    m_current = -1;
+    Invalidate();
+    return TRUE;
+}
+
+int TabControl::OnSetCurSel(int index)
+{
+    const int previous = m_current;
+    if (!Valid(index))
+        return -1;
+    m_current = index;
+    Invalidate();
+    return previous;
+}
+
+BOOL TabControl::OnGetItemRect(int index, RECT* rc) const
+{
+    if (!rc || !Valid(index))
+        return FALSE;
+    *rc = TabRect(index);
+    return TRUE;
+}
+
+void TabControl::OnAdjustRect(BOOL larger, RECT* rc) const
+{
+    if (!rc)
+        return;
+    // The display area lies inside the edge, below the row of tabs.
+    const int top = RowHeight() + kBorder;
+    if (larger)
+        *rc = { rc->left - kBorder, rc->top - top, rc->right + kBorder, rc->bottom + kBorder };
+    else
+        *rc = { rc->left + kBorder, rc->top + top, rc->right - kBorder, rc->bottom - kBorder };
+}
+
+void TabControl::OnLButtonDown(UINT, POINT pt)
+{
+    const int at = TabAt(pt);
+    if (!(GetStyle() & TCS_FOCUSNEVER))
+        SetFocus(m_hwnd);
+    if (at >= 0 && !IsDestroyed())
+        SelectByUser(at);
+}
+
+void TabControl::OnKeyDown(UINT vk, UINT, UINT)
+{
+    if (vk == VK_LEFT)
+        SelectByUser(m_current - 1);
+    else if (vk == VK_RIGHT)
+        SelectByUser(m_current + 1);
 }
 
 } // namespace
 
 LRESULT CALLBACK TabControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_tabs.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return TabControl::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace comctl

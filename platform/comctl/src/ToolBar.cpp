@@ -2,7 +2,7 @@
 // buttons, their states, clicks as WM_COMMAND to the parent, and tooltips for the buttons.
 #include "CommonControls.h"
 
-#include <platform/ControlKit.h>
+#include <platform/ControlWindow.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
@@ -38,105 +38,202 @@ struct ToolButton {
     int width = 0; // a separator's width, or a width set through TB_SETBUTTONINFO
 };
 
-struct ToolBarState {
-    std::vector<ToolButton> buttons;
-    std::vector<Strip> strips;
-    int images = 0;
-    SIZE bitmapSize { 16, 15 };
-    SIZE buttonSize { 23, 22 };
-    HWND notify = nullptr; // the window that receives commands (TB_SETPARENT)
-    HWND tooltips = nullptr;
-    int pressed = -1; // the index held down with the mouse
-    bool pressedInside = false;
+ToolButton FromTbButton(const TBBUTTON& tb)
+{
+    return ToolButton { tb.iBitmap, tb.idCommand, tb.fsState, tb.fsStyle, tb.dwData, tb.iString, 0 };
+}
 
-    ToolBarState() = default;
-    ToolBarState(const ToolBarState&) = delete;
-    ToolBarState& operator=(const ToolBarState&) = delete;
-    ~ToolBarState()
+class ToolBar : public ControlWindow<ToolBar> {
+public:
+    using ControlWindow::ControlWindow;
+    ~ToolBar()
     {
-        for (const Strip& strip : strips)
+        for (const Strip& strip : m_strips)
             if (strip.owned)
                 DeleteObject(strip.bitmap);
     }
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    int OnCreate(LPCREATESTRUCTA);
+    void OnDestroy();
+    void OnButtonStructSize(size_t) { }
+    int OnAddBitmap(int count, const TBADDBITMAP* add);
+    BOOL OnAddButtons(UINT count, const TBBUTTON* buttons);
+    BOOL OnInsertButton(int index, const TBBUTTON* button);
+    BOOL OnDeleteButton(int index);
+    int OnButtonCount() const { return Count(); }
+    BOOL OnGetButton(int index, TBBUTTON* out) const;
+    int OnCommandToIndex(int command) const { return IndexOfCommand(command); }
+    // TB_ENABLEBUTTON, TB_CHECKBUTTON and TB_PRESSBUTTON set one state bit; TB_IS* read one.
+    template <BYTE Bit>
+    BOOL OnSetStateBit(int command, WORD on)
+    {
+        return SetStateBit(command, Bit, on != 0);
+    }
+    template <BYTE Bit>
+    BOOL OnHasState(int command) const
+    {
+        const int index = IndexOfCommand(command);
+        return index >= 0 && (m_buttons[static_cast<size_t>(index)].state & Bit);
+    }
+    BOOL OnHideButton(int command, WORD hide);
+    int OnGetState(int command) const;
+    BOOL OnSetState(int command, WORD state);
+    BOOL OnGetItemRect(int index, RECT* rc) const;
+    BOOL OnSetBitmapSize(WPARAM, WordPair size);
+    BOOL OnSetButtonSize(WPARAM, WordPair size);
+    void OnAutoSize();
+    void OnSetToolTips(HWND tooltips);
+    HWND OnSetParent(HWND notify);
+    HWND OnGetToolTips() const { return m_tooltips; }
+    int OnGetButtonInfo(int command, TBBUTTONINFOA* info) const;
+    int OnSetButtonInfo(int command, const TBBUTTONINFOA* info);
+    // The tooltip's requests (TTN_NEEDTEXT) go on to the window that gets the commands.
+    LRESULT OnNotify(WPARAM id, NMHDR* header);
+    void OnMouseMove(UINT, POINT pt);
+    void OnLButtonDown(UINT, POINT pt);
+    void OnLButtonUp(UINT, POINT pt);
+    void OnCaptureChanged(HWND);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_CREATE,           &ToolBar::OnCreate>,
+        On<WM_DESTROY,          &ToolBar::OnDestroy>,
+        On<TB_BUTTONSTRUCTSIZE, &ToolBar::OnButtonStructSize>,
+        On<TB_ADDBITMAP,        &ToolBar::OnAddBitmap>,
+        On<TB_ADDBUTTONSA,      &ToolBar::OnAddButtons>,
+        On<TB_INSERTBUTTONA,    &ToolBar::OnInsertButton>,
+        On<TB_DELETEBUTTON,     &ToolBar::OnDeleteButton>,
+        On<TB_BUTTONCOUNT,      &ToolBar::OnButtonCount>,
+        On<TB_GETBUTTON,        &ToolBar::OnGetButton>,
+        On<TB_COMMANDTOINDEX,   &ToolBar::OnCommandToIndex>,
+        On<TB_ENABLEBUTTON,     &ToolBar::OnSetStateBit<TBSTATE_ENABLED>>,
+        On<TB_CHECKBUTTON,      &ToolBar::OnSetStateBit<TBSTATE_CHECKED>>,
+        On<TB_PRESSBUTTON,      &ToolBar::OnSetStateBit<TBSTATE_PRESSED>>,
+        On<TB_HIDEBUTTON,       &ToolBar::OnHideButton>,
+        On<TB_ISBUTTONENABLED,  &ToolBar::OnHasState<TBSTATE_ENABLED>>,
+        On<TB_ISBUTTONCHECKED,  &ToolBar::OnHasState<TBSTATE_CHECKED>>,
+        On<TB_ISBUTTONPRESSED,  &ToolBar::OnHasState<TBSTATE_PRESSED>>,
+        On<TB_GETSTATE,         &ToolBar::OnGetState>,
+        On<TB_SETSTATE,         &ToolBar::OnSetState>,
+        On<TB_GETITEMRECT,      &ToolBar::OnGetItemRect>,
+        On<TB_SETBITMAPSIZE,    &ToolBar::OnSetBitmapSize>,
+        On<TB_SETBUTTONSIZE,    &ToolBar::OnSetButtonSize>,
+        On<TB_AUTOSIZE,         &ToolBar::OnAutoSize>,
+        On<TB_SETTOOLTIPS,      &ToolBar::OnSetToolTips>,
+        On<TB_SETPARENT,        &ToolBar::OnSetParent>,
+        On<TB_GETTOOLTIPS,      &ToolBar::OnGetToolTips>,
+        On<TB_GETBUTTONINFOA,   &ToolBar::OnGetButtonInfo>,
+        On<TB_SETBUTTONINFOA,   &ToolBar::OnSetButtonInfo>,
+        On<WM_NOTIFY,           &ToolBar::OnNotify>,
+        On<WM_MOUSEMOVE,        &ToolBar::OnMouseMove>,
+        On<WM_LBUTTONDOWN,      &ToolBar::OnLButtonDown>,
+        On<WM_LBUTTONUP,        &ToolBar::OnLButtonUp>,
+        On<WM_CAPTURECHANGED,   &ToolBar::OnCaptureChanged>,
+        On<WM_ERASEBKGND,       &ToolBar::OnEraseBkgnd>,
+        On<WM_PAINT,            &ToolBar::OnPaint>>;
+    // clang-format on
+
+private:
+    int Count() const { return static_cast<int>(m_buttons.size()); }
+    bool Valid(int index) const { return index >= 0 && index < Count(); }
+    int IndexOfCommand(int command) const;
+    // The layout: where a button lies, which painting, hit testing and the tools all read.
+    RECT ButtonRect(int index) const;
+    int ButtonAt(POINT pt) const;
+    HWND NotifyTarget() const { return m_notify ? m_notify : GetParent(m_hwnd); }
+    // The tooltip learns of every button's rectangle.
+    void SyncTools();
+    void DrawImage(HDC hdc, int image, RECT box, bool enabled) const;
+    void Clicked(int index);
+    bool SetStateBit(int command, BYTE bit, bool on);
+    // Mouse messages go to the tooltip first, as it needs them to show and hide.
+    void RelayToToolTips();
+
+    std::vector<ToolButton> m_buttons;
+    std::vector<Strip> m_strips;
+    int m_images = 0;
+    SIZE m_bitmapSize { 16, 15 };
+    SIZE m_buttonSize { 23, 22 };
+    HWND m_notify = nullptr; // the window that receives commands (TB_SETPARENT)
+    HWND m_tooltips = nullptr;
+    int m_pressed = -1; // the index held down with the mouse
+    bool m_pressedInside = false;
 };
 
-ControlStates<ToolBarState> g_toolbars;
-
-int IndexOfCommand(const ToolBarState& s, int command)
+int ToolBar::IndexOfCommand(int command) const
 {
-    for (size_t i = 0; i < s.buttons.size(); ++i)
-        if (s.buttons[i].command == command && !(s.buttons[i].style & TBSTYLE_SEP))
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i].command == command && !(m_buttons[i].style & TBSTYLE_SEP))
             return static_cast<int>(i);
     return -1;
 }
 
-RECT ButtonRect(const ToolBarState& s, int index)
+RECT ToolBar::ButtonRect(int index) const
 {
     int x = 0;
     for (int i = 0; i <= index; ++i) {
-        const ToolButton& b = s.buttons[static_cast<size_t>(i)];
+        const ToolButton& b = m_buttons[static_cast<size_t>(i)];
         if (b.state & TBSTATE_HIDDEN) {
             if (i == index)
                 return { x, kTopMargin, x, kTopMargin };
             continue;
         }
         const int width = (b.style & TBSTYLE_SEP) ? (b.image > 0 ? b.image : kSeparatorWidth)
-                                                  : (b.width > 0 ? b.width : s.buttonSize.cx);
+                                                  : (b.width > 0 ? b.width : m_buttonSize.cx);
         if (i == index)
-            return { x, kTopMargin, x + width, kTopMargin + s.buttonSize.cy };
+            return { x, kTopMargin, x + width, kTopMargin + m_buttonSize.cy };
         x += width;
     }
     return {};
 }
 
-int ButtonAt(const ToolBarState& s, POINT pt)
+int ToolBar::ButtonAt(POINT pt) const
 {
-    for (size_t i = 0; i < s.buttons.size(); ++i)
-        if (!(s.buttons[i].style & TBSTYLE_SEP) && Contains(ButtonRect(s, static_cast<int>(i)), pt))
-            return static_cast<int>(i);
+    for (int i = 0; i < Count(); ++i)
+        if (!(m_buttons[static_cast<size_t>(i)].style & TBSTYLE_SEP) && Contains(ButtonRect(i), pt))
+            return i;
     return -1;
 }
 
-HWND NotifyTarget(HWND hwnd, const ToolBarState& s)
+void ToolBar::SyncTools()
 {
-    return s.notify ? s.notify : GetParent(hwnd);
-}
-
-void SyncTools(HWND hwnd, const ToolBarState& s)
-{
-    if (!s.tooltips)
+    if (!m_tooltips)
         return;
-    for (size_t i = 0; i < s.buttons.size(); ++i) {
-        const ToolButton& b = s.buttons[i];
+    for (int i = 0; i < Count(); ++i) {
+        const ToolButton& b = m_buttons[static_cast<size_t>(i)];
         if (b.style & TBSTYLE_SEP)
             continue;
         TOOLINFOA info {};
         info.cbSize = sizeof info;
-        info.hwnd = hwnd;
+        info.hwnd = m_hwnd;
         info.uId = static_cast<UINT_PTR>(b.command);
-        info.rect = ButtonRect(s, static_cast<int>(i));
+        info.rect = ButtonRect(i);
         info.lpszText = LPSTR_TEXTCALLBACKA;
-        SendMessageA(s.tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(m_tooltips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&info));
     }
 }
 
-void DrawImage(HDC hdc, const ToolBarState& s, int image, RECT box, bool enabled)
+void ToolBar::DrawImage(HDC hdc, int image, RECT box, bool enabled) const
 {
-    for (const Strip& strip : s.strips) {
+    for (const Strip& strip : m_strips) {
         if (image < strip.first || image >= strip.first + strip.count)
             continue;
         HDC source = CreateCompatibleDC(hdc);
         const HGDIOBJ old = SelectObject(source, strip.bitmap);
-        const int x = box.left + (box.right - box.left - s.bitmapSize.cx) / 2;
-        const int y = box.top + (box.bottom - box.top - s.bitmapSize.cy) / 2;
-        const int sourceX = (image - strip.first) * s.bitmapSize.cx;
+        const int x = box.left + (box.right - box.left - m_bitmapSize.cx) / 2;
+        const int y = box.top + (box.bottom - box.top - m_bitmapSize.cy) / 2;
+        const int sourceX = (image - strip.first) * m_bitmapSize.cx;
         if (enabled) {
-            BitBlt(hdc, x, y, s.bitmapSize.cx, s.bitmapSize.cy, source, sourceX, 0, SRCCOPY);
+            BitBlt(hdc, x, y, m_bitmapSize.cx, m_bitmapSize.cy, source, sourceX, 0, SRCCOPY);
         } else {
             // Disabled pictures are etched: dark pixels become a shadow over a highlight.
             const COLORREF face = GetSysColor(COLOR_BTNFACE);
-            for (int py = 0; py < s.bitmapSize.cy; ++py)
-                for (int px = 0; px < s.bitmapSize.cx; ++px) {
+            for (int py = 0; py < m_bitmapSize.cy; ++py)
+                for (int px = 0; px < m_bitmapSize.cx; ++px) {
                     const COLORREF c = GetPixel(source, sourceX + px, py);
                     const int luma = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
                     if (c == face || luma >= 192)
@@ -151,38 +248,34 @@ void DrawImage(HDC hdc, const ToolBarState& s, int image, RECT box, bool enabled
     }
 }
 
-void OnPaint(HWND hwnd, const ToolBarState& s)
+void ToolBar::OnDraw(HDC hdc, const RECT& client)
 {
-    ControlPaint paint(hwnd, nullptr);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    FillSysColor(hdc, paint.Client(), COLOR_BTNFACE);
-    for (size_t i = 0; i < s.buttons.size(); ++i) {
-        const ToolButton& b = s.buttons[i];
+    FillSysColor(hdc, client, COLOR_BTNFACE);
+    for (int i = 0; i < Count(); ++i) {
+        const ToolButton& b = m_buttons[static_cast<size_t>(i)];
         if ((b.style & TBSTYLE_SEP) || (b.state & TBSTATE_HIDDEN))
             continue;
-        const RECT rc = ButtonRect(s, static_cast<int>(i));
-        const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED))
-            || (s.pressed == static_cast<int>(i) && s.pressedInside);
+        const RECT rc = ButtonRect(i);
+        const bool held = m_pressed == i;
+        const bool down = (b.state & (TBSTATE_PRESSED | TBSTATE_CHECKED)) || (held && m_pressedInside);
         FillSysColor(hdc, rc, COLOR_BTNFACE);
         RECT edge = rc;
         DrawEdge(hdc, &edge, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        if ((b.state & TBSTATE_CHECKED) && !(s.pressed == static_cast<int>(i)))
+        if ((b.state & TBSTATE_CHECKED) && !held)
             FillSysColor(hdc, Inflate(rc, -2, -2), COLOR_3DLIGHT);
-        DrawImage(hdc, s, b.image, down ? Offset(rc, 1, 1) : rc, (b.state & TBSTATE_ENABLED) != 0);
+        DrawImage(hdc, b.image, down ? Offset(rc, 1, 1) : rc, (b.state & TBSTATE_ENABLED) != 0);
     }
 }
 
-void Clicked(HWND hwnd, ToolBarState& s, int index)
+void ToolBar::Clicked(int index)
 {
-    ToolButton& b = s.buttons[static_cast<size_t>(index)];
+    ToolButton& b = m_buttons[static_cast<size_t>(index)];
     if (b.style & TBSTYLE_CHECK) {
         if ((b.style & TBSTYLE_GROUP) == TBSTYLE_GROUP) {
             // A check group: the clicked button stays down and its neighbours in the group rise.
             for (int dir : { -1, 1 })
-                for (int i = index + dir; i >= 0 && i < static_cast<int>(s.buttons.size()); i += dir) {
-                    ToolButton& other = s.buttons[static_cast<size_t>(i)];
+                for (int i = index + dir; Valid(i); i += dir) {
+                    ToolButton& other = m_buttons[static_cast<size_t>(i)];
                     if ((other.style & TBSTYLE_SEP) || !(other.style & TBSTYLE_GROUP))
                         break;
                     other.state &= static_cast<BYTE>(~TBSTATE_CHECKED);
@@ -192,58 +285,184 @@ void Clicked(HWND hwnd, ToolBarState& s, int index)
             b.state ^= TBSTATE_CHECKED;
         }
     }
-    InvalidateRect(hwnd, nullptr, FALSE);
+    Invalidate(FALSE);
     SendMessageA(
-        NotifyTarget(hwnd, s), WM_COMMAND, MAKEWPARAM(b.command, BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+        NotifyTarget(), WM_COMMAND, MAKEWPARAM(b.command, BN_CLICKED), reinterpret_cast<LPARAM>(m_hwnd));
 }
 
-bool SetStateBit(HWND hwnd, ToolBarState& s, int command, BYTE bit, bool on)
+bool ToolBar::SetStateBit(int command, BYTE bit, bool on)
 {
-    const int index = IndexOfCommand(s, command);
+    const int index = IndexOfCommand(command);
     if (index < 0)
         return false;
-    BYTE& state = s.buttons[static_cast<size_t>(index)].state;
+    BYTE& state = m_buttons[static_cast<size_t>(index)].state;
     state = on ? static_cast<BYTE>(state | bit) : static_cast<BYTE>(state & ~bit);
-    InvalidateRect(hwnd, nullptr, FALSE);
+    Invalidate(FALSE);
     return true;
 }
 
-bool HasState(const ToolBarState& s, int command, BYTE bit)
+int ToolBar::OnCreate(LPCREATESTRUCTA)
 {
-    const int index = IndexOfCommand(s, command);
-    return index >= 0 && (s.buttons[static_cast<size_t>(index)].state & bit);
+    if (GetStyle() & TBSTYLE_TOOLTIPS)
+        m_tooltips = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "",
+            WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_hwnd, nullptr, nullptr, nullptr);
+    return 0;
 }
 
-ToolButton FromTbButton(const TBBUTTON& tb)
+void ToolBar::OnDestroy()
 {
-    return ToolButton { tb.iBitmap, tb.idCommand, tb.fsState, tb.fsStyle, tb.dwData, tb.iString, 0 };
+    if (m_tooltips && IsWindow(m_tooltips))
+        DestroyWindow(m_tooltips);
 }
 
-LRESULT OnButtonInfo(HWND hwnd, ToolBarState& s, int command, TBBUTTONINFOA* info, bool set)
+int ToolBar::OnAddBitmap(int count, const TBADDBITMAP* add)
+{
+    // A module and a resource id name a bitmap the toolbar loads and keeps; the system's
+    // standard strips (HINST_COMMCTRL) are no module's, so they fail to load.
+    const bool owned = add && add->hInst;
+    if (!add || !add->nID || (owned && add->nID > 0xFFFF))
+        return -1;
+    const HBITMAP bitmap
+        = owned ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID)) : reinterpret_cast<HBITMAP>(add->nID);
+    if (!bitmap)
+        return -1;
+    const int first = m_images;
+    m_strips.push_back(Strip { bitmap, first, count, owned });
+    m_images += count;
+    return first;
+}
+
+BOOL ToolBar::OnAddButtons(UINT count, const TBBUTTON* buttons)
+{
+    if (!buttons)
+        return FALSE;
+    for (UINT i = 0; i < count; ++i)
+        m_buttons.push_back(FromTbButton(buttons[i]));
+    SyncTools();
+    Invalidate();
+    return TRUE;
+}
+
+BOOL ToolBar::OnInsertButton(int index, const TBBUTTON* button)
+{
+    if (!button)
+        return FALSE;
+    const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), m_buttons.size());
+    m_buttons.insert(m_buttons.begin() + static_cast<std::ptrdiff_t>(at), FromTbButton(*button));
+    SyncTools();
+    Invalidate();
+    return TRUE;
+}
+
+BOOL ToolBar::OnDeleteButton(int index)
+{
+    if (!Valid(index))
+        return FALSE;
+    if (m_tooltips) {
+        TOOLINFOA info {};
+        info.cbSize = sizeof info;
+        info.hwnd = m_hwnd;
+        info.uId = static_cast<UINT_PTR>(m_buttons[static_cast<size_t>(index)].command);
+        SendMessageA(m_tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    m_buttons.erase(m_buttons.begin() + index);
+    SyncTools();
+    Invalidate();
+    return TRUE;
+}
+
+BOOL ToolBar::OnGetButton(int index, TBBUTTON* out) const
+{
+    if (!out || !Valid(index))
+        return FALSE;
+    const ToolButton& b = m_buttons[static_cast<size_t>(index)];
+    *out = TBBUTTON {};
+    out->iBitmap = b.image;
+    out->idCommand = b.command;
+    out->fsState = b.state;
+    out->fsStyle = b.style;
+    out->dwData = b.data;
+    out->iString = b.string;
+    return TRUE;
+}
+
+BOOL ToolBar::OnHideButton(int command, WORD hide)
+{
+    const bool done = SetStateBit(command, TBSTATE_HIDDEN, hide != 0);
+    SyncTools();
+    return done;
+}
+
+int ToolBar::OnGetState(int command) const
+{
+    const int index = IndexOfCommand(command);
+    return index >= 0 ? m_buttons[static_cast<size_t>(index)].state : -1;
+}
+
+BOOL ToolBar::OnSetState(int command, WORD state)
+{
+    const int index = IndexOfCommand(command);
+    if (index < 0)
+        return FALSE;
+    m_buttons[static_cast<size_t>(index)].state = static_cast<BYTE>(state);
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+BOOL ToolBar::OnGetItemRect(int index, RECT* rc) const
+{
+    if (!rc || !Valid(index))
+        return FALSE;
+    *rc = ButtonRect(index);
+    return TRUE;
+}
+
+BOOL ToolBar::OnSetBitmapSize(WPARAM, WordPair size)
+{
+    m_bitmapSize = { std::max<LONG>(1, size.low), std::max<LONG>(1, size.high) };
+    m_buttonSize = { std::max<LONG>(m_buttonSize.cx, m_bitmapSize.cx + 7),
+        std::max<LONG>(m_buttonSize.cy, m_bitmapSize.cy + 7) };
+    return TRUE;
+}
+
+BOOL ToolBar::OnSetButtonSize(WPARAM, WordPair size)
+{
+    m_buttonSize = { std::max<LONG>(1, size.low), std::max<LONG>(1, size.high) };
+    SyncTools();
+    return TRUE;
+}
+
+void ToolBar::OnAutoSize()
+{
+    const HWND parent = GetParent(m_hwnd);
+    RECT rc {};
+    if (parent)
+        GetClientRect(parent, &rc);
+    const int height = m_buttonSize.cy + 2 * kTopMargin;
+    SetWindowPos(m_hwnd, nullptr, 0, 0, rc.right - rc.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ToolBar::OnSetToolTips(HWND tooltips)
+{
+    m_tooltips = tooltips;
+    SyncTools();
+}
+
+HWND ToolBar::OnSetParent(HWND notify)
+{
+    const HWND old = NotifyTarget();
+    m_notify = notify;
+    return old;
+}
+
+int ToolBar::OnGetButtonInfo(int command, TBBUTTONINFOA* info) const
 {
     if (!info || info->cbSize != sizeof(TBBUTTONINFOA))
         return -1;
-    const int index = IndexOfCommand(s, command);
+    const int index = IndexOfCommand(command);
     if (index < 0)
         return -1;
-    ToolButton& b = s.buttons[static_cast<size_t>(index)];
-    if (set) {
-        if (info->dwMask & TBIF_IMAGE)
-            b.image = info->iImage;
-        if (info->dwMask & TBIF_STATE)
-            b.state = info->fsState;
-        if (info->dwMask & TBIF_STYLE)
-            b.style = info->fsStyle;
-        if (info->dwMask & TBIF_LPARAM)
-            b.data = info->lParam;
-        if (info->dwMask & TBIF_COMMAND)
-            b.command = info->idCommand;
-        if (info->dwMask & TBIF_SIZE)
-            b.width = info->cx;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        SyncTools(hwnd, s);
-        return TRUE;
-    }
+    const ToolButton& b = m_buttons[static_cast<size_t>(index)];
     if (info->dwMask & TBIF_IMAGE)
         info->iImage = b.image;
     if (info->dwMask & TBIF_STATE)
@@ -255,234 +474,104 @@ LRESULT OnButtonInfo(HWND hwnd, ToolBarState& s, int command, TBBUTTONINFOA* inf
     if (info->dwMask & TBIF_COMMAND)
         info->idCommand = b.command;
     if (info->dwMask & TBIF_SIZE)
-        info->cx = static_cast<WORD>(ButtonRect(s, index).right - ButtonRect(s, index).left);
+        info->cx = static_cast<WORD>(ButtonRect(index).right - ButtonRect(index).left);
     if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
         info->pszText[0] = '\0';
     return index;
 }
 
-void AutoSize(HWND hwnd, const ToolBarState& s)
+int ToolBar::OnSetButtonInfo(int command, const TBBUTTONINFOA* info)
 {
-    const HWND parent = GetParent(hwnd);
-    RECT rc {};
-    if (parent)
-        GetClientRect(parent, &rc);
-    const int height = s.buttonSize.cy + 2 * kTopMargin;
-    SetWindowPos(hwnd, nullptr, 0, 0, rc.right - rc.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!info || info->cbSize != sizeof(TBBUTTONINFOA))
+        return -1;
+    const int index = IndexOfCommand(command);
+    if (index < 0)
+        return -1;
+    ToolButton& b = m_buttons[static_cast<size_t>(index)];
+    if (info->dwMask & TBIF_IMAGE)
+        b.image = info->iImage;
+    if (info->dwMask & TBIF_STATE)
+        b.state = info->fsState;
+    if (info->dwMask & TBIF_STYLE)
+        b.style = info->fsStyle;
+    if (info->dwMask & TBIF_LPARAM)
+        b.data = info->lParam;
+    if (info->dwMask & TBIF_COMMAND)
+        b.command = info->idCommand;
+    if (info->dwMask & TBIF_SIZE)
+        b.width = info->cx;
+    Invalidate();
+    SyncTools();
+    return TRUE;
 }
 
-LRESULT OnMessage(HWND hwnd, ToolBarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT ToolBar::OnNotify(WPARAM id, NMHDR* header)
 {
-    const int command = static_cast<int>(wParam);
-    switch (msg) {
-    case TB_BUTTONSTRUCTSIZE:
-        return 0;
-    case TB_ADDBITMAP: {
-        const auto* add = reinterpret_cast<const TBADDBITMAP*>(lParam);
-        // A module and a resource id name a bitmap the toolbar loads and keeps; the system's
-        // standard strips (HINST_COMMCTRL) are no module's, so they fail to load.
-        const bool owned = add && add->hInst;
-        if (!add || !add->nID || (owned && add->nID > 0xFFFF))
-            return -1;
-        const HBITMAP bitmap = owned ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID))
-                                     : reinterpret_cast<HBITMAP>(add->nID);
-        if (!bitmap)
-            return -1;
-        const int first = s.images;
-        s.strips.push_back(Strip { bitmap, first, static_cast<int>(wParam), owned });
-        s.images += static_cast<int>(wParam);
-        return first;
+    return SendMessageA(NotifyTarget(), WM_NOTIFY, id, reinterpret_cast<LPARAM>(header));
+}
+
+void ToolBar::RelayToToolTips()
+{
+    if (!m_tooltips)
+        return;
+    MSG relayed = GetCurrentMessage();
+    SendMessageA(m_tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void ToolBar::OnMouseMove(UINT, POINT pt)
+{
+    RelayToToolTips();
+    if (IsDestroyed() || m_pressed < 0)
+        return;
+    const bool inside = ButtonAt(pt) == m_pressed;
+    if (inside != m_pressedInside) {
+        m_pressedInside = inside;
+        Invalidate(FALSE);
     }
-    case TB_ADDBUTTONSA:
-    case TB_INSERTBUTTONA: {
-        const auto* tb = reinterpret_cast<const TBBUTTON*>(lParam);
-        if (!tb)
-            return FALSE;
-        if (msg == TB_ADDBUTTONSA) {
-            for (UINT i = 0; i < static_cast<UINT>(wParam); ++i)
-                s.buttons.push_back(FromTbButton(tb[i]));
-        } else {
-            const size_t at = std::min(static_cast<size_t>(std::max(command, 0)), s.buttons.size());
-            s.buttons.insert(s.buttons.begin() + static_cast<std::ptrdiff_t>(at), FromTbButton(*tb));
-        }
-        SyncTools(hwnd, s);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case TB_DELETEBUTTON:
-        if (command < 0 || command >= static_cast<int>(s.buttons.size()))
-            return FALSE;
-        if (s.tooltips) {
-            TOOLINFOA info {};
-            info.cbSize = sizeof info;
-            info.hwnd = hwnd;
-            info.uId = static_cast<UINT_PTR>(s.buttons[static_cast<size_t>(command)].command);
-            SendMessageA(s.tooltips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
-        }
-        s.buttons.erase(s.buttons.begin() + command);
-        SyncTools(hwnd, s);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case TB_BUTTONCOUNT:
-        return static_cast<LRESULT>(s.buttons.size());
-    case TB_GETBUTTON: {
-        auto* out = reinterpret_cast<TBBUTTON*>(lParam);
-        if (!out || command < 0 || command >= static_cast<int>(s.buttons.size()))
-            return FALSE;
-        const ToolButton& b = s.buttons[static_cast<size_t>(command)];
-        *out = TBBUTTON {};
-        out->iBitmap = b.image;
-        out->idCommand = b.command;
-        out->fsState = b.state;
-        out->fsStyle = b.style;
-        out->dwData = b.data;
-        out->iString = b.string;
-        return TRUE;
-    }
-    case TB_COMMANDTOINDEX:
-        return IndexOfCommand(s, command);
-    case TB_ENABLEBUTTON:
-        return SetStateBit(hwnd, s, command, TBSTATE_ENABLED, LOWORD(lParam) != 0);
-    case TB_CHECKBUTTON:
-        return SetStateBit(hwnd, s, command, TBSTATE_CHECKED, LOWORD(lParam) != 0);
-    case TB_PRESSBUTTON:
-        return SetStateBit(hwnd, s, command, TBSTATE_PRESSED, LOWORD(lParam) != 0);
-    case TB_HIDEBUTTON: {
-        const bool done = SetStateBit(hwnd, s, command, TBSTATE_HIDDEN, LOWORD(lParam) != 0);
-        SyncTools(hwnd, s);
-        return done;
-    }
-    case TB_ISBUTTONENABLED:
-        return HasState(s, command, TBSTATE_ENABLED);
-    case TB_ISBUTTONCHECKED:
-        return HasState(s, command, TBSTATE_CHECKED);
-    case TB_ISBUTTONPRESSED:
-        return HasState(s, command, TBSTATE_PRESSED);
-    case TB_GETSTATE: {
-        const int index = IndexOfCommand(s, command);
-        return index >= 0 ? s.buttons[static_cast<size_t>(index)].state : -1;
-    }
-    case TB_SETSTATE: {
-        const int index = IndexOfCommand(s, command);
-        if (index < 0)
-            return FALSE;
-        s.buttons[static_cast<size_t>(index)].state = static_cast<BYTE>(LOWORD(lParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case TB_GETITEMRECT:
-        if (!lParam || command < 0 || command >= static_cast<int>(s.buttons.size()))
-            return FALSE;
-        *reinterpret_cast<RECT*>(lParam) = ButtonRect(s, command);
-        return TRUE;
-    case TB_SETBITMAPSIZE:
-        s.bitmapSize = { std::max<LONG>(1, LOWORD(lParam)), std::max<LONG>(1, HIWORD(lParam)) };
-        s.buttonSize = { std::max<LONG>(s.buttonSize.cx, s.bitmapSize.cx + 7),
-            std::max<LONG>(s.buttonSize.cy, s.bitmapSize.cy + 7) };
-        return TRUE;
-    case TB_SETBUTTONSIZE:
-        s.buttonSize = { std::max<LONG>(1, LOWORD(lParam)), std::max<LONG>(1, HIWORD(lParam)) };
-        SyncTools(hwnd, s);
-        return TRUE;
-    case TB_AUTOSIZE:
-        AutoSize(hwnd, s);
-        return 0;
-    case TB_SETTOOLTIPS:
-        s.tooltips = reinterpret_cast<HWND>(wParam);
-        SyncTools(hwnd, s);
-        return 0;
-    case TB_SETPARENT: {
-        const HWND old = NotifyTarget(hwnd, s);
-        s.notify = reinterpret_cast<HWND>(wParam);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case TB_GETTOOLTIPS:
-        return reinterpret_cast<LRESULT>(s.tooltips);
-    case TB_GETBUTTONINFOA:
-    case TB_SETBUTTONINFOA:
-        return OnButtonInfo(
-            hwnd, s, command, reinterpret_cast<TBBUTTONINFOA*>(lParam), msg == TB_SETBUTTONINFOA);
-    case WM_NOTIFY:
-        // The tooltip's requests (TTN_NEEDTEXT) go on to the window that gets the commands.
-        return SendMessageA(NotifyTarget(hwnd, s), WM_NOTIFY, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: {
-        if (s.tooltips) {
-            MSG relayed { hwnd, msg, wParam, lParam, 0, {} };
-            SendMessageA(s.tooltips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-        }
-        ToolBarState* again = g_toolbars.Find(hwnd);
-        if (!again)
-            return 0;
-        const int at = ButtonAt(*again, PointOf(lParam));
-        if (msg == WM_LBUTTONDOWN) {
-            if (at >= 0 && (again->buttons[static_cast<size_t>(at)].state & TBSTATE_ENABLED)) {
-                again->pressed = at;
-                again->pressedInside = true;
-                SetCapture(hwnd);
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-        } else if (msg == WM_MOUSEMOVE && again->pressed >= 0) {
-            const bool inside = at == again->pressed;
-            if (inside != again->pressedInside) {
-                again->pressedInside = inside;
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-        } else if (msg == WM_LBUTTONUP && again->pressed >= 0) {
-            const int pressed = again->pressed;
-            const bool inside = at == pressed;
-            again->pressed = -1;
-            ReleaseCapture();
-            if (inside && pressed < static_cast<int>(again->buttons.size()))
-                Clicked(hwnd, *again, pressed);
-            else
-                InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (s.pressed >= 0) {
-            s.pressed = -1;
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    case WM_DESTROY:
-        if (s.tooltips && IsWindow(s.tooltips))
-            DestroyWindow(s.tooltips);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void ToolBar::OnLButtonDown(UINT, POINT pt)
+{
+    RelayToToolTips();
+    if (IsDestroyed())
+        return;
+    const int at = ButtonAt(pt);
+    if (at < 0 || !(m_buttons[static_cast<size_t>(at)].state & TBSTATE_ENABLED))
+        return;
+    m_pressed = at;
+    m_pressedInside = true;
+    SetCapture(m_hwnd);
+    Invalidate(FALSE);
+}
+
+void ToolBar::OnLButtonUp(UINT, POINT pt)
+{
+    RelayToToolTips();
+    if (IsDestroyed() || m_pressed < 0)
+        return;
+    const int pressed = m_pressed;
+    const bool inside = ButtonAt(pt) == pressed;
+    m_pressed = -1;
+    ReleaseCapture();
+    if (inside && Valid(pressed))
+        Clicked(pressed);
+    else
+        Invalidate(FALSE);
+}
+
+void ToolBar::OnCaptureChanged(HWND)
+{
+    if (m_pressed < 0)
+        return;
+    m_pressed = -1;
+    Invalidate(FALSE);
 }
 
 } // namespace
 
 LRESULT CALLBACK ToolBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    if (msg == WM_NCCREATE)
-        g_toolbars.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_toolbars.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    ToolBarState* s = g_toolbars.Find(hwnd);
-    if (s && msg == WM_CREATE) {
-        if (GetWindowLongA(hwnd, GWL_STYLE) & TBSTYLE_TOOLTIPS) {
-            const HWND tips = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, "",
-                WS_POPUP | WS_BORDER, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
-            if ((s = g_toolbars.Find(hwnd)))
-                s->tooltips = tips;
-        }
-        return 0;
-    }
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return ToolBar::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace comctl

@@ -2,7 +2,7 @@
 // clicks and drags, and reported to the parent by WM_HSCROLL or WM_VSCROLL.
 #include "CommonControls.h"
 
-#include <platform/ControlKit.h>
+#include <platform/ControlWindow.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
@@ -10,6 +10,7 @@
 #include <win32/SystemMetrics.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace comctl {
 
@@ -20,99 +21,153 @@ namespace {
 constexpr int kThumbLength = 11; // along the channel
 constexpr int kMargin = 8; // from the ends of the control to the channel
 
-struct TrackbarState {
-    int low = 0;
-    int high = 100;
-    int pos = 0;
-    int line = 1;
-    int page = 20;
-    int ticFrequency = 1;
-    bool dragging = false;
-    bool focused = false;
+// Where the channel and the thumb lie: painting and the mouse both read it.
+struct TrackbarLayout {
+    RECT channel;
+    RECT thumb;
 };
 
-ControlStates<TrackbarState> g_trackbars;
+class Trackbar : public ControlWindow<Trackbar> {
+public:
+    using ControlWindow::ControlWindow;
 
-bool IsVertical(HWND hwnd)
-{
-    return (GetWindowLongA(hwnd, GWL_STYLE) & TBS_VERT) != 0;
-}
+    void OnDraw(HDC hdc, const RECT& client);
 
-// The channel's usable length and where a position lies along it.
-int ChannelLength(HWND hwnd)
+private:
+    UINT OnGetDlgCode() const { return DLGC_WANTARROWS; }
+    int OnGetPos() const { return m_pos; }
+    int OnGetRangeMin() const { return m_low; }
+    int OnGetRangeMax() const { return m_high; }
+    void OnSetPos(BOOL bRedraw, int pos);
+    void OnSetRange(BOOL bRedraw, ShortPair range) { SetRange(range.low, range.high, bRedraw); }
+    void OnSetRangeMin(BOOL bRedraw, int low) { SetRange(low, m_high, bRedraw); }
+    void OnSetRangeMax(BOOL bRedraw, int high) { SetRange(m_low, high, bRedraw); }
+    void OnSetTicFreq(int frequency);
+    int OnSetPageSize(WPARAM, int size) { return std::exchange(m_page, size); }
+    int OnGetPageSize() const { return m_page; }
+    int OnSetLineSize(WPARAM, int size) { return std::exchange(m_line, size); }
+    int OnGetLineSize() const { return m_line; }
+    void OnKeyDown(UINT vk, UINT, UINT);
+    void OnLButtonDown(UINT, POINT pt);
+    void OnMouseMove(UINT, POINT pt);
+    void OnLButtonUp(UINT, POINT);
+    void OnCaptureChanged(HWND) { m_dragging = false; }
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_GETDLGCODE,     &Trackbar::OnGetDlgCode>,
+        On<TBM_GETPOS,        &Trackbar::OnGetPos>,
+        On<TBM_GETRANGEMIN,   &Trackbar::OnGetRangeMin>,
+        On<TBM_GETRANGEMAX,   &Trackbar::OnGetRangeMax>,
+        On<TBM_SETPOS,        &Trackbar::OnSetPos>,
+        On<TBM_SETRANGE,      &Trackbar::OnSetRange>,
+        On<TBM_SETRANGEMIN,   &Trackbar::OnSetRangeMin>,
+        On<TBM_SETRANGEMAX,   &Trackbar::OnSetRangeMax>,
+        On<TBM_SETTICFREQ,    &Trackbar::OnSetTicFreq>,
+        On<TBM_SETPAGESIZE,   &Trackbar::OnSetPageSize>,
+        On<TBM_GETPAGESIZE,   &Trackbar::OnGetPageSize>,
+        On<TBM_SETLINESIZE,   &Trackbar::OnSetLineSize>,
+        On<TBM_GETLINESIZE,   &Trackbar::OnGetLineSize>,
+        On<WM_KEYDOWN,        &Trackbar::OnKeyDown>,
+        On<WM_LBUTTONDOWN,    &Trackbar::OnLButtonDown>,
+        On<WM_MOUSEMOVE,      &Trackbar::OnMouseMove>,
+        On<WM_LBUTTONUP,      &Trackbar::OnLButtonUp>,
+        On<WM_CAPTURECHANGED, &Trackbar::OnCaptureChanged>,
+        On<WM_SETFOCUS,       &Trackbar::OnSetFocus>,
+        On<WM_KILLFOCUS,      &Trackbar::OnKillFocus>,
+        On<WM_ERASEBKGND,     &Trackbar::OnEraseBkgnd>,
+        On<WM_PAINT,          &Trackbar::OnPaint>>;
+    // clang-format on
+
+private:
+    bool IsVertical() const { return (GetStyle() & TBS_VERT) != 0; }
+    int Clamp(int pos) const { return std::clamp(pos, m_low, std::max(m_low, m_high)); }
+    void SetRange(int low, int high, BOOL bRedraw);
+    // The channel's usable length and where a position lies along it.
+    int ChannelLength(const RECT& client) const;
+    int ChannelOffset(const RECT& client, int pos) const;
+    int PosAt(int along) const;
+    TrackbarLayout Layout(const RECT& client) const;
+    // Reports a move to the parent as WM_HSCROLL or WM_VSCROLL.
+    void Report(int code, int pos);
+    // A move by the user: the position changes, then the parent hears the code and the end.
+    void MoveBy(int code, int target);
+
+    int m_low = 0;
+    int m_high = 100;
+    int m_pos = 0;
+    int m_line = 1;
+    int m_page = 20;
+    int m_ticFrequency = 1;
+    bool m_dragging = false;
+};
+
+int Trackbar::ChannelLength(const RECT& client) const
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    const int length = IsVertical(hwnd) ? rc.bottom : rc.right;
+    const int length = IsVertical() ? client.bottom : client.right;
     return std::max(1, length - 2 * kMargin - kThumbLength);
 }
 
-int ChannelOffset(HWND hwnd, const TrackbarState& s, int pos)
+int Trackbar::ChannelOffset(const RECT& client, int pos) const
 {
-    const int range = std::max(1, s.high - s.low);
-    return kMargin + static_cast<int>(static_cast<long long>(ChannelLength(hwnd)) * (pos - s.low) / range);
+    const int range = std::max(1, m_high - m_low);
+    return kMargin + static_cast<int>(static_cast<long long>(ChannelLength(client)) * (pos - m_low) / range);
 }
 
-int PosAt(HWND hwnd, const TrackbarState& s, int along)
+int Trackbar::PosAt(int along) const
 {
-    const int range = s.high - s.low;
-    const int offset = std::clamp(along - kMargin - kThumbLength / 2, 0, ChannelLength(hwnd));
-    return s.low
-        + static_cast<int>(
-            (static_cast<long long>(range) * offset + ChannelLength(hwnd) / 2) / ChannelLength(hwnd));
+    const int length = ChannelLength(ClientRect());
+    const int offset = std::clamp(along - kMargin - kThumbLength / 2, 0, length);
+    return m_low + static_cast<int>((static_cast<long long>(m_high - m_low) * offset + length / 2) / length);
 }
 
-RECT ThumbRect(HWND hwnd, const TrackbarState& s)
+TrackbarLayout Trackbar::Layout(const RECT& client) const
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    const int at = ChannelOffset(hwnd, s, s.pos);
-    if (IsVertical(hwnd))
-        return { rc.right / 2 - 10, at, rc.right / 2 + 10, at + kThumbLength };
-    return { at, rc.bottom / 2 - 10, at + kThumbLength, rc.bottom / 2 + 10 };
-}
-
-void Report(HWND hwnd, int code, int pos)
-{
-    const UINT msg = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageA(
-        GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
-}
-
-// A move by the user: the position changes, then the parent hears the code and the end.
-void MoveBy(HWND hwnd, TrackbarState& s, int code, int target)
-{
-    const int pos = std::clamp(target, s.low, s.high);
-    if (pos != s.pos) {
-        s.pos = pos;
-        InvalidateRect(hwnd, nullptr, TRUE);
-    }
-    Report(hwnd, code, code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? pos : 0);
-    if (code != TB_THUMBTRACK)
-        Report(hwnd, TB_ENDTRACK, 0);
-}
-
-void OnPaint(HWND hwnd, const TrackbarState& s)
-{
-    ControlPaint paint(hwnd, nullptr);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    const RECT client = paint.Client();
-    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
-    FillRect(hdc, &client, background);
-    const bool vertical = IsVertical(hwnd);
     const int start = kMargin + kThumbLength / 2;
-    const int end = start + ChannelLength(hwnd);
-    RECT channel = vertical ? RECT { client.right / 2 - 2, start, client.right / 2 + 2, end }
-                            : RECT { start, client.bottom / 2 - 2, end, client.bottom / 2 + 2 };
+    const int end = start + ChannelLength(client);
+    const int at = ChannelOffset(client, m_pos);
+    if (IsVertical())
+        return { { client.right / 2 - 2, start, client.right / 2 + 2, end },
+            { client.right / 2 - 10, at, client.right / 2 + 10, at + kThumbLength } };
+    return { { start, client.bottom / 2 - 2, end, client.bottom / 2 + 2 },
+        { at, client.bottom / 2 - 10, at + kThumbLength, client.bottom / 2 + 10 } };
+}
+
+void Trackbar::Report(int code, int pos)
+{
+    const UINT msg = IsVertical() ? WM_VSCROLL : WM_HSCROLL;
+    SendMessageA(
+        GetParent(m_hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(m_hwnd));
+}
+
+void Trackbar::MoveBy(int code, int target)
+{
+    const int pos = Clamp(target);
+    if (pos != m_pos) {
+        m_pos = pos;
+        Invalidate();
+    }
+    Report(code, code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? pos : 0);
+    if (code != TB_THUMBTRACK && !IsDestroyed())
+        Report(TB_ENDTRACK, 0);
+}
+
+void Trackbar::OnDraw(HDC hdc, const RECT& client)
+{
+    HBRUSH background = ControlColor(hdc, WM_CTLCOLORSTATIC);
+    if (IsDestroyed())
+        return;
+    FillRect(hdc, &client, background);
+    const bool vertical = IsVertical();
+    const TrackbarLayout layout = Layout(client);
+    RECT channel = layout.channel;
     DrawEdge(hdc, &channel, EDGE_SUNKEN, BF_RECT);
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-    if (!(style & TBS_NOTICKS) && s.ticFrequency > 0 && s.high > s.low) {
+    if (!(GetStyle() & TBS_NOTICKS) && m_ticFrequency > 0 && m_high > m_low) {
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
         const HGDIOBJ old = SelectObject(hdc, pen);
-        for (long long pos = s.low; pos <= s.high; pos += s.ticFrequency) {
-            const int at = ChannelOffset(hwnd, s, static_cast<int>(pos)) + kThumbLength / 2;
+        for (long long pos = m_low; pos <= m_high; pos += m_ticFrequency) {
+            const int at = ChannelOffset(client, static_cast<int>(pos)) + kThumbLength / 2;
             if (vertical) {
                 MoveToEx(hdc, client.right / 2 + 12, at, nullptr);
                 LineTo(hdc, client.right / 2 + 15, at);
@@ -124,143 +179,100 @@ void OnPaint(HWND hwnd, const TrackbarState& s)
         SelectObject(hdc, old);
         DeleteObject(pen);
     }
-    DrawButtonFace(hdc, ThumbRect(hwnd, s), false);
-    if (s.focused) {
+    DrawButtonFace(hdc, layout.thumb, false);
+    if (m_focused) {
         RECT focus = Inflate(client, -1, -1);
         DrawFocusRect(hdc, &focus);
     }
 }
 
-LRESULT OnMessage(HWND hwnd, TrackbarState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+void Trackbar::OnSetPos(BOOL bRedraw, int pos)
 {
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case TBM_GETPOS:
-        return s.pos;
-    case TBM_GETRANGEMIN:
-        return s.low;
-    case TBM_GETRANGEMAX:
-        return s.high;
-    case TBM_SETPOS:
-        s.pos = std::clamp(static_cast<int>(lParam), s.low, std::max(s.low, s.high));
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETRANGE:
-    case TBM_SETRANGEMIN:
-    case TBM_SETRANGEMAX:
-        if (msg == TBM_SETRANGE) {
-            s.low = static_cast<short>(LOWORD(lParam));
-            s.high = static_cast<short>(HIWORD(lParam));
-        } else {
-            (msg == TBM_SETRANGEMIN ? s.low : s.high) = static_cast<int>(lParam);
-        }
-        s.pos = std::clamp(s.pos, s.low, std::max(s.low, s.high));
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETTICFREQ:
-        s.ticFrequency = static_cast<int>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_SETPAGESIZE: {
-        const int old = s.page;
-        s.page = static_cast<int>(lParam);
-        return old;
+    m_pos = Clamp(pos);
+    if (bRedraw)
+        Invalidate();
+}
+
+void Trackbar::SetRange(int low, int high, BOOL bRedraw)
+{
+    m_low = low;
+    m_high = high;
+    m_pos = Clamp(m_pos);
+    if (bRedraw)
+        Invalidate();
+}
+
+void Trackbar::OnSetTicFreq(int frequency)
+{
+    m_ticFrequency = frequency;
+    Invalidate();
+}
+
+void Trackbar::OnKeyDown(UINT vk, UINT, UINT)
+{
+    switch (vk) {
+    case VK_LEFT:
+    case VK_UP:
+        MoveBy(TB_LINEUP, m_pos - m_line);
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        MoveBy(TB_LINEDOWN, m_pos + m_line);
+        break;
+    case VK_PRIOR:
+        MoveBy(TB_PAGEUP, m_pos - m_page);
+        break;
+    case VK_NEXT:
+        MoveBy(TB_PAGEDOWN, m_pos + m_page);
+        break;
+    case VK_HOME:
+        MoveBy(TB_TOP, m_low);
+        break;
+    case VK_END:
+        MoveBy(TB_BOTTOM, m_high);
+        break;
     }
-    case TBM_GETPAGESIZE:
-        return s.page;
-    case TBM_SETLINESIZE: {
-        const int old = s.line;
-        s.line = static_cast<int>(lParam);
-        return old;
+}
+
+void Trackbar::OnLButtonDown(UINT, POINT pt)
+{
+    SetFocus(m_hwnd);
+    if (IsDestroyed())
+        return;
+    const RECT thumb = Layout(ClientRect()).thumb;
+    if (Contains(thumb, pt)) {
+        m_dragging = true;
+        SetCapture(m_hwnd);
+        return;
     }
-    case TBM_GETLINESIZE:
-        return s.line;
-    case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_LEFT:
-        case VK_UP:
-            MoveBy(hwnd, s, TB_LINEUP, s.pos - s.line);
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            MoveBy(hwnd, s, TB_LINEDOWN, s.pos + s.line);
-            break;
-        case VK_PRIOR:
-            MoveBy(hwnd, s, TB_PAGEUP, s.pos - s.page);
-            break;
-        case VK_NEXT:
-            MoveBy(hwnd, s, TB_PAGEDOWN, s.pos + s.page);
-            break;
-        case VK_HOME:
-            MoveBy(hwnd, s, TB_TOP, s.low);
-            break;
-        case VK_END:
-            MoveBy(hwnd, s, TB_BOTTOM, s.high);
-            break;
-        }
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        TrackbarState* again = g_trackbars.Find(hwnd);
-        if (!again)
-            return 0;
-        const POINT pt = PointOf(lParam);
-        if (Contains(ThumbRect(hwnd, *again), pt)) {
-            again->dragging = true;
-            SetCapture(hwnd);
-            return 0;
-        }
-        const int along = IsVertical(hwnd) ? pt.y : pt.x;
-        const RECT thumb = ThumbRect(hwnd, *again);
-        if (along < (IsVertical(hwnd) ? thumb.top : thumb.left))
-            MoveBy(hwnd, *again, TB_PAGEUP, again->pos - again->page);
-        else
-            MoveBy(hwnd, *again, TB_PAGEDOWN, again->pos + again->page);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (s.dragging) {
-            const POINT pt = PointOf(lParam);
-            MoveBy(hwnd, s, TB_THUMBTRACK, PosAt(hwnd, s, IsVertical(hwnd) ? pt.y : pt.x));
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (s.dragging) {
-            s.dragging = false;
-            ReleaseCapture();
-            if (TrackbarState* again = g_trackbars.Find(hwnd))
-                MoveBy(hwnd, *again, TB_THUMBPOSITION, again->pos);
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        s.dragging = false;
-        return 0;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s.focused = msg == WM_SETFOCUS;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (s.focused)
-            NoteFocusInDialog(hwnd);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    const int along = IsVertical() ? pt.y : pt.x;
+    if (along < (IsVertical() ? thumb.top : thumb.left))
+        MoveBy(TB_PAGEUP, m_pos - m_page);
+    else
+        MoveBy(TB_PAGEDOWN, m_pos + m_page);
+}
+
+void Trackbar::OnMouseMove(UINT, POINT pt)
+{
+    if (m_dragging)
+        MoveBy(TB_THUMBTRACK, PosAt(IsVertical() ? pt.y : pt.x));
+}
+
+void Trackbar::OnLButtonUp(UINT, POINT)
+{
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    ReleaseCapture();
+    if (!IsDestroyed())
+        MoveBy(TB_THUMBPOSITION, m_pos);
 }
 
 } // namespace
 
 LRESULT CALLBACK TrackbarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_trackbars.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return Trackbar::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace comctl

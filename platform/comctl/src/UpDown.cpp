@@ -3,7 +3,7 @@
 // or change the step) and WM_VSCROLL/WM_HSCROLL to the parent.
 #include "CommonControls.h"
 
-#include <platform/ControlKit.h>
+#include <platform/ControlWindow.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
@@ -24,28 +24,12 @@ using namespace user;
 
 namespace {
 
-struct UpDownState {
-    int lower = 100; // the documented default range runs from 100 down to 0
-    int upper = 0;
-    int pos = 0;
-    int base = 10;
-    HWND buddy = nullptr;
-    int pressed = 0; // +1 up arrow held, -1 down arrow held
-};
-
-ControlStates<UpDownState> g_updowns;
-
 // Buddies with UDS_ARROWKEYS: their own procedure, and the up-down that steps for them.
 struct BuddyHook {
     LONG_PTR oldProc = 0;
     HWND updown = nullptr;
 };
 std::unordered_map<HWND, BuddyHook> g_buddyHooks;
-
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
 
 std::string FormatPos(int pos, int base, bool thousands)
 {
@@ -81,62 +65,113 @@ std::optional<int> ParsePos(std::string text, int base)
     return static_cast<int>(value);
 }
 
-void ShowInBuddy(HWND hwnd, const UpDownState& s)
+// The two arrows: up and down, or left and right; painting and the mouse both read them.
+struct ArrowHalves {
+    RECT first; // the up arrow of a vertical control, the left arrow of a horizontal one
+    RECT second;
+};
+
+ArrowHalves LayoutArrows(const RECT& rc, bool horizontal)
 {
-    if (s.buddy && (StyleOf(hwnd) & UDS_SETBUDDYINT))
-        SetWindowTextA(s.buddy, FormatPos(s.pos, s.base, !(StyleOf(hwnd) & UDS_NOTHOUSANDS)).c_str());
+    ArrowHalves halves { rc, rc };
+    if (horizontal)
+        halves.first.right = halves.second.left = (rc.left + rc.right) / 2;
+    else
+        halves.first.bottom = halves.second.top = (rc.top + rc.bottom) / 2;
+    return halves;
 }
 
-int Clamp(const UpDownState& s, int pos)
+// With UDS_AUTOBUDDY the buddy is the control made just before: in a dialog being built that
+// is the last in the z-order, otherwise the one below the new control.
+HWND PreviousSibling(HWND hwnd)
 {
-    return std::clamp(pos, std::min(s.lower, s.upper), std::max(s.lower, s.upper));
-}
-
-// The buddy's text, when it holds the position, is read back before stepping from it.
-void ReadBuddy(HWND hwnd, UpDownState& s)
-{
-    if (!s.buddy || !(StyleOf(hwnd) & UDS_SETBUDDYINT))
-        return;
-    if (const auto pos = ParsePos(WindowText(s.buddy), s.base))
-        s.pos = Clamp(s, *pos);
-}
-
-// One step up (+1) or down (-1): the parent may refuse it or change it through iDelta.
-void Step(HWND hwnd, int direction)
-{
-    UpDownState* s = g_updowns.Find(hwnd);
-    if (!s || !IsWindowEnabled(hwnd))
-        return;
-    ReadBuddy(hwnd, *s);
-    // Up moves from the lower bound towards the upper one, whichever way the range runs.
-    NMUPDOWN nm {};
-    nm.iPos = s->pos;
-    nm.iDelta = s->lower <= s->upper ? direction : -direction;
-    if (NotifyParent(hwnd, nm.hdr, UDN_DELTAPOS))
-        return;
-    s = g_updowns.Find(hwnd);
-    if (!s)
-        return;
-    const int low = std::min(s->lower, s->upper);
-    const int high = std::max(s->lower, s->upper);
-    long long target = static_cast<long long>(s->pos) + nm.iDelta;
-    if (StyleOf(hwnd) & UDS_WRAP) {
-        if (target > high)
-            target = low;
-        else if (target < low)
-            target = high;
+    const HWND parent = GetParent(hwnd);
+    if (parent && IsBuildingDialog(parent)) {
+        const HWND last = GetWindow(hwnd, GW_HWNDLAST);
+        return last != hwnd ? last : nullptr;
     }
-    const int next = static_cast<int>(std::clamp<long long>(target, low, high));
-    if (next == s->pos)
-        return;
-    s->pos = next;
-    ShowInBuddy(hwnd, *s);
-    const UINT scroll = (StyleOf(hwnd) & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(next)),
-        reinterpret_cast<LPARAM>(hwnd));
-    SendMessageA(GetParent(hwnd), scroll, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(next)),
-        reinterpret_cast<LPARAM>(hwnd));
+    return GetWindow(hwnd, GW_HWNDNEXT);
 }
+
+class UpDown : public ControlWindow<UpDown> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+    // One step up (+1) or down (-1): the parent may refuse it or change it through iDelta.
+    void Step(int direction);
+
+private:
+    bool IsHorizontal() const { return (GetStyle() & UDS_HORZ) != 0; }
+    bool SetsBuddyInt() const { return m_buddy && (GetStyle() & UDS_SETBUDDYINT); }
+
+    int OnCreate(LPCREATESTRUCTA);
+    void OnDestroy();
+    void OnSetRange(WPARAM, ShortPair range);
+    LRESULT OnGetRange() const { return MAKELONG(static_cast<WORD>(m_upper), static_cast<WORD>(m_lower)); }
+    void OnSetRange32(int lower, int upper);
+    void OnGetRange32(int* lower, int* upper) const;
+    int OnSetPos(WPARAM, short pos) { return SetPos(pos); }
+    int OnSetPos32(WPARAM, int pos) { return SetPos(pos); }
+    LRESULT OnGetPos();
+    int OnGetPos32(WPARAM, BOOL* failed);
+    HWND OnSetBuddy(HWND buddy);
+    HWND OnGetBuddy() const { return m_buddy; }
+    int OnSetBase(int base);
+    int OnGetBase() const { return m_base; }
+    void OnLButtonDown(UINT, POINT pt);
+    void OnLButtonDblClk(UINT nFlags, POINT pt) { OnLButtonDown(nFlags, pt); }
+    void OnLButtonUp(UINT, POINT);
+    void OnCaptureChanged(HWND);
+    void OnKeyDown(UINT vk, UINT, UINT);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_CREATE,         &UpDown::OnCreate>,
+        On<WM_DESTROY,        &UpDown::OnDestroy>,
+        On<UDM_SETRANGE,      &UpDown::OnSetRange>,
+        On<UDM_GETRANGE,      &UpDown::OnGetRange>,
+        On<UDM_SETRANGE32,    &UpDown::OnSetRange32>,
+        On<UDM_GETRANGE32,    &UpDown::OnGetRange32>,
+        On<UDM_SETPOS,        &UpDown::OnSetPos>,
+        On<UDM_SETPOS32,      &UpDown::OnSetPos32>,
+        On<UDM_GETPOS,        &UpDown::OnGetPos>,
+        On<UDM_GETPOS32,      &UpDown::OnGetPos32>,
+        On<UDM_SETBUDDY,      &UpDown::OnSetBuddy>,
+        On<UDM_GETBUDDY,      &UpDown::OnGetBuddy>,
+        On<UDM_SETBASE,       &UpDown::OnSetBase>,
+        On<UDM_GETBASE,       &UpDown::OnGetBase>,
+        On<WM_LBUTTONDOWN,    &UpDown::OnLButtonDown>,
+        On<WM_LBUTTONDBLCLK,  &UpDown::OnLButtonDblClk>,
+        On<WM_LBUTTONUP,      &UpDown::OnLButtonUp>,
+        On<WM_CAPTURECHANGED, &UpDown::OnCaptureChanged>,
+        On<WM_KEYDOWN,        &UpDown::OnKeyDown>,
+        On<WM_ENABLE,         &UpDown::OnEnable>,
+        On<WM_ERASEBKGND,     &UpDown::OnEraseBkgnd>,
+        On<WM_PAINT,          &UpDown::OnPaint>>;
+    // clang-format on
+
+private:
+    int Clamp(int pos) const
+    {
+        return std::clamp(pos, std::min(m_lower, m_upper), std::max(m_lower, m_upper));
+    }
+    int SetPos(int pos);
+    void ShowInBuddy();
+    // The buddy's text, when it holds the position, is read back before stepping from it.
+    void ReadBuddy();
+    HWND SetBuddy(HWND buddy);
+    // Places the up-down at the buddy's right or left edge, narrowing the buddy to make room.
+    void Align();
+
+    int m_lower = 100; // the documented default range runs from 100 down to 0
+    int m_upper = 0;
+    int m_pos = 0;
+    int m_base = 10;
+    HWND m_buddy = nullptr;
+    int m_pressed = 0; // +1 up arrow held, -1 down arrow held
+};
 
 LRESULT CALLBACK BuddyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -145,7 +180,8 @@ LRESULT CALLBACK BuddyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     const BuddyHook hook = it->second;
     if (msg == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN)) {
-        Step(hook.updown, wParam == VK_UP ? 1 : -1);
+        if (const std::shared_ptr<UpDown> updown = UpDown::Pin(hook.updown))
+            updown->Step(wParam == VK_UP ? 1 : -1);
         return 0;
     }
     if (msg == WM_NCDESTROY)
@@ -164,195 +200,216 @@ void Unhook(HWND buddy)
     g_buddyHooks.erase(it);
 }
 
-// Places the up-down at the buddy's right or left edge, narrowing the buddy to make room.
-void Align(HWND hwnd, HWND buddy)
+void UpDown::ShowInBuddy()
 {
-    const DWORD style = StyleOf(hwnd);
+    if (SetsBuddyInt())
+        SetWindowTextA(m_buddy, FormatPos(m_pos, m_base, !(GetStyle() & UDS_NOTHOUSANDS)).c_str());
+}
+
+void UpDown::ReadBuddy()
+{
+    if (!SetsBuddyInt())
+        return;
+    if (const auto pos = ParsePos(WindowText(m_buddy), m_base))
+        m_pos = Clamp(*pos);
+}
+
+int UpDown::SetPos(int pos)
+{
+    const int old = m_pos;
+    m_pos = Clamp(pos);
+    ShowInBuddy();
+    return old;
+}
+
+void UpDown::Step(int direction)
+{
+    if (!IsEnabled())
+        return;
+    ReadBuddy();
+    // Up moves from the lower bound towards the upper one, whichever way the range runs.
+    NMUPDOWN nm {};
+    nm.iPos = m_pos;
+    nm.iDelta = m_lower <= m_upper ? direction : -direction;
+    if (NotifyParent(nm.hdr, UDN_DELTAPOS) || IsDestroyed())
+        return;
+    const int low = std::min(m_lower, m_upper);
+    const int high = std::max(m_lower, m_upper);
+    long long target = static_cast<long long>(m_pos) + nm.iDelta;
+    if (GetStyle() & UDS_WRAP) {
+        if (target > high)
+            target = low;
+        else if (target < low)
+            target = high;
+    }
+    const int next = static_cast<int>(std::clamp<long long>(target, low, high));
+    if (next == m_pos)
+        return;
+    m_pos = next;
+    // The buddy tells its parent of the new text, and the parent may destroy the up-down then.
+    ShowInBuddy();
+    const UINT scroll = IsHorizontal() ? WM_HSCROLL : WM_VSCROLL;
+    for (const WORD code : { SB_THUMBPOSITION, SB_ENDSCROLL }) {
+        if (IsDestroyed())
+            return;
+        SendMessageA(GetParent(m_hwnd), scroll, MAKEWPARAM(code, static_cast<WORD>(next)),
+            reinterpret_cast<LPARAM>(m_hwnd));
+    }
+}
+
+void UpDown::Align()
+{
+    const DWORD style = GetStyle();
     if (!(style & (UDS_ALIGNRIGHT | UDS_ALIGNLEFT)))
         return;
     RECT own, rc;
-    GetWindowRect(hwnd, &own);
-    GetWindowRect(buddy, &rc);
+    GetWindowRect(m_hwnd, &own);
+    GetWindowRect(m_buddy, &rc);
     POINT corner { rc.left, rc.top };
-    ScreenToClient(GetParent(buddy), &corner);
+    ScreenToClient(GetParent(m_buddy), &corner);
     const int width = own.right - own.left;
     const int height = rc.bottom - rc.top;
     const int buddyWidth = std::max(0, static_cast<int>(rc.right - rc.left) - width);
     const int buddyX = (style & UDS_ALIGNLEFT) ? corner.x + width : corner.x;
-    MoveWindow(buddy, buddyX, corner.y, buddyWidth, height, TRUE);
+    MoveWindow(m_buddy, buddyX, corner.y, buddyWidth, height, TRUE);
     const int x = (style & UDS_ALIGNLEFT) ? corner.x : corner.x + buddyWidth;
-    MoveWindow(hwnd, x, corner.y, width, height, TRUE);
+    MoveWindow(m_hwnd, x, corner.y, width, height, TRUE);
 }
 
-HWND SetBuddy(HWND hwnd, UpDownState& s, HWND buddy)
+HWND UpDown::SetBuddy(HWND buddy)
 {
-    const HWND old = s.buddy;
+    const HWND old = m_buddy;
     if (old)
         Unhook(old);
-    s.buddy = buddy && IsWindow(buddy) ? buddy : nullptr;
-    if (!s.buddy)
+    m_buddy = buddy && IsWindow(buddy) ? buddy : nullptr;
+    if (!m_buddy)
         return old;
-    if (StyleOf(hwnd) & UDS_ARROWKEYS) {
+    if (GetStyle() & UDS_ARROWKEYS) {
         const LONG_PTR previous
-            = SetWindowLongPtrA(s.buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
-        g_buddyHooks[s.buddy] = BuddyHook { previous, hwnd };
+            = SetWindowLongPtrA(m_buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BuddyProc));
+        g_buddyHooks[m_buddy] = BuddyHook { previous, m_hwnd };
     }
-    Align(hwnd, s.buddy);
-    ShowInBuddy(hwnd, s);
+    Align();
+    ShowInBuddy();
     return old;
 }
 
-void OnPaint(HWND hwnd, const UpDownState& s)
+void UpDown::OnDraw(HDC hdc, const RECT& client)
 {
-    ControlPaint paint(hwnd, nullptr);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    const RECT rc = paint.Client();
-    const bool horizontal = (StyleOf(hwnd) & UDS_HORZ) != 0;
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    RECT first = rc, second = rc;
-    if (horizontal)
-        first.right = second.left = (rc.left + rc.right) / 2;
-    else
-        first.bottom = second.top = (rc.top + rc.bottom) / 2;
-    // For a vertical control the first half is the up arrow; for a horizontal one, left.
-    DrawButtonFace(hdc, first, s.pressed == (horizontal ? -1 : 1));
-    DrawButtonFace(hdc, second, s.pressed == (horizontal ? 1 : -1));
-    DrawArrow(hdc, first, horizontal ? ArrowDirection::Left : ArrowDirection::Up, enabled);
-    DrawArrow(hdc, second, horizontal ? ArrowDirection::Right : ArrowDirection::Down, enabled);
+    const bool horizontal = IsHorizontal();
+    const bool enabled = IsEnabled();
+    const ArrowHalves halves = LayoutArrows(client, horizontal);
+    DrawButtonFace(hdc, halves.first, m_pressed == (horizontal ? -1 : 1));
+    DrawButtonFace(hdc, halves.second, m_pressed == (horizontal ? 1 : -1));
+    DrawArrow(hdc, halves.first, horizontal ? ArrowDirection::Left : ArrowDirection::Up, enabled);
+    DrawArrow(hdc, halves.second, horizontal ? ArrowDirection::Right : ArrowDirection::Down, enabled);
 }
 
-LRESULT OnMessage(HWND hwnd, UpDownState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+int UpDown::OnCreate(LPCREATESTRUCTA)
 {
-    switch (msg) {
-    case UDM_SETRANGE:
-        s.upper = static_cast<short>(LOWORD(lParam));
-        s.lower = static_cast<short>(HIWORD(lParam));
-        s.pos = Clamp(s, s.pos);
-        return 0;
-    case UDM_GETRANGE:
-        return MAKELONG(static_cast<WORD>(s.upper), static_cast<WORD>(s.lower));
-    case UDM_SETRANGE32:
-        s.lower = static_cast<int>(wParam);
-        s.upper = static_cast<int>(lParam);
-        s.pos = Clamp(s, s.pos);
-        return 0;
-    case UDM_GETRANGE32:
-        if (wParam)
-            *reinterpret_cast<int*>(wParam) = s.lower;
-        if (lParam)
-            *reinterpret_cast<int*>(lParam) = s.upper;
-        return 0;
-    case UDM_SETPOS:
-    case UDM_SETPOS32: {
-        const int old = s.pos;
-        s.pos = Clamp(s, msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam));
-        ShowInBuddy(hwnd, s);
-        return old;
-    }
-    case UDM_GETPOS:
-    case UDM_GETPOS32: {
-        bool failed = false;
-        if (s.buddy && (StyleOf(hwnd) & UDS_SETBUDDYINT)) {
-            const auto pos = ParsePos(WindowText(s.buddy), s.base);
-            failed = !pos;
-            if (pos)
-                s.pos = Clamp(s, *pos);
-        }
-        if (msg == UDM_GETPOS32) {
-            if (lParam)
-                *reinterpret_cast<BOOL*>(lParam) = failed;
-            return s.pos;
-        }
-        return MAKELONG(static_cast<WORD>(s.pos), failed ? 1 : 0);
-    }
-    case UDM_SETBUDDY:
-        return reinterpret_cast<LRESULT>(SetBuddy(hwnd, s, reinterpret_cast<HWND>(wParam)));
-    case UDM_GETBUDDY:
-        return reinterpret_cast<LRESULT>(s.buddy);
-    case UDM_SETBASE: {
-        if (wParam != 10 && wParam != 16)
-            return 0;
-        const int old = s.base;
-        s.base = static_cast<int>(wParam);
-        ShowInBuddy(hwnd, s);
-        return old;
-    }
-    case UDM_GETBASE:
-        return s.base;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        const POINT pt = PointOf(lParam);
-        const bool horizontal = (StyleOf(hwnd) & UDS_HORZ) != 0;
-        const int direction = horizontal ? (pt.x >= rc.right / 2 ? 1 : -1) : (pt.y < rc.bottom / 2 ? 1 : -1);
-        s.pressed = direction;
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        Step(hwnd, direction);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
-    case WM_CAPTURECHANGED:
-        s.pressed = 0;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_KEYDOWN:
-        if ((StyleOf(hwnd) & UDS_ARROWKEYS) && (wParam == VK_UP || wParam == VK_DOWN))
-            Step(hwnd, wParam == VK_UP ? 1 : -1);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    case WM_DESTROY:
-        if (s.buddy)
-            Unhook(s.buddy);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (GetStyle() & UDS_AUTOBUDDY)
+        SetBuddy(PreviousSibling(m_hwnd));
+    return 0;
 }
 
-// With UDS_AUTOBUDDY the buddy is the control made just before: in a dialog being built that
-// is the last in the z-order, otherwise the one below the new control.
-HWND PreviousSibling(HWND hwnd)
+void UpDown::OnDestroy()
 {
-    const HWND parent = GetParent(hwnd);
-    if (parent && IsBuildingDialog(parent)) {
-        const HWND last = GetWindow(hwnd, GW_HWNDLAST);
-        return last != hwnd ? last : nullptr;
+    if (m_buddy)
+        Unhook(m_buddy);
+}
+
+void UpDown::OnSetRange(WPARAM, ShortPair range)
+{
+    m_upper = range.low;
+    m_lower = range.high;
+    m_pos = Clamp(m_pos);
+}
+
+void UpDown::OnSetRange32(int lower, int upper)
+{
+    m_lower = lower;
+    m_upper = upper;
+    m_pos = Clamp(m_pos);
+}
+
+void UpDown::OnGetRange32(int* lower, int* upper) const
+{
+    if (lower)
+        *lower = m_lower;
+    if (upper)
+        *upper = m_upper;
+}
+
+LRESULT UpDown::OnGetPos()
+{
+    BOOL failed = FALSE;
+    const int pos = OnGetPos32(0, &failed);
+    return MAKELONG(static_cast<WORD>(pos), failed ? 1 : 0);
+}
+
+int UpDown::OnGetPos32(WPARAM, BOOL* failed)
+{
+    bool unreadable = false;
+    if (SetsBuddyInt()) {
+        const auto pos = ParsePos(WindowText(m_buddy), m_base);
+        unreadable = !pos;
+        if (pos)
+            m_pos = Clamp(*pos);
     }
-    return GetWindow(hwnd, GW_HWNDNEXT);
+    if (failed)
+        *failed = unreadable;
+    return m_pos;
+}
+
+HWND UpDown::OnSetBuddy(HWND buddy)
+{
+    return SetBuddy(buddy);
+}
+
+int UpDown::OnSetBase(int base)
+{
+    if (base != 10 && base != 16)
+        return 0;
+    const int old = m_base;
+    m_base = base;
+    ShowInBuddy();
+    return old;
+}
+
+void UpDown::OnLButtonDown(UINT, POINT pt)
+{
+    const ArrowHalves halves = LayoutArrows(ClientRect(), IsHorizontal());
+    const int direction
+        = IsHorizontal() ? (pt.x >= halves.second.left ? 1 : -1) : (pt.y < halves.first.bottom ? 1 : -1);
+    m_pressed = direction;
+    SetCapture(m_hwnd);
+    Invalidate(FALSE);
+    Step(direction);
+}
+
+void UpDown::OnLButtonUp(UINT, POINT)
+{
+    if (GetCapture() == m_hwnd)
+        ReleaseCapture();
+}
+
+void UpDown::OnCaptureChanged(HWND)
+{
+    m_pressed = 0;
+    Invalidate(FALSE);
+}
+
+void UpDown::OnKeyDown(UINT vk, UINT, UINT)
+{
+    if ((GetStyle() & UDS_ARROWKEYS) && (vk == VK_UP || vk == VK_DOWN))
+        Step(vk == VK_UP ? 1 : -1);
 }
 
 } // namespace
 
 LRESULT CALLBACK UpDownWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    if (msg == WM_NCCREATE)
-        g_updowns.Create(hwnd);
-    if (msg == WM_NCDESTROY) {
-        g_updowns.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    UpDownState* s = g_updowns.Find(hwnd);
-    if (s && msg == WM_CREATE) {
-        if (StyleOf(hwnd) & UDS_AUTOBUDDY)
-            SetBuddy(hwnd, *s, PreviousSibling(hwnd));
-        return 0;
-    }
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return UpDown::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace comctl

@@ -1,5 +1,6 @@
 // What the dialog and control tests share: dialog templates built in memory, and a parent
-// window that records the notifications its controls send and can answer them.
+// window that records the notifications its controls send and can answer them, or destroy the
+// control in its handler.
 #pragma once
 
 #include <testkit/Recorder.h>
@@ -126,11 +127,20 @@ inline std::ostream& operator<<(std::ostream& out, const Note& n)
     return out << "{msg " << n.msg << " id " << n.id << " code " << n.code << " value " << n.value << "}";
 }
 
+// A parent that destroys the control in its handler of one of the control's messages: the
+// message and, for notifications and scrolls, their code (0 for the other messages).
+struct DestroyRule {
+    UINT msg = 0;
+    int code = 0;
+};
+
 struct ParentRecord {
     std::vector<Note> notes;
     bool refuseSelChanging = false;
     bool refuseDeltaPos = false;
     int deltaOverride = 0; // nonzero: the parent changes iDelta to this
+    DestroyRule destroyOn;
+    size_t notesWhenDestroyed = 0; // how much the parent had heard when its answer destroyed the control
 };
 
 inline ParentRecord& Parent()
@@ -139,7 +149,7 @@ inline ParentRecord& Parent()
     return record;
 }
 
-inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+inline LRESULT AnswerAsParent(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     ParentRecord& r = Parent();
     switch (msg) {
@@ -167,6 +177,47 @@ inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// The control a message to its parent comes from, and the code the destroy rule compares.
+struct Sender {
+    HWND control = nullptr;
+    int code = 0;
+};
+inline Sender SenderOf(HWND parent, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        return { reinterpret_cast<HWND>(lParam), HIWORD(wParam) };
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        return { header->hwndFrom, static_cast<int>(header->code) };
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return { reinterpret_cast<HWND>(lParam), LOWORD(wParam) };
+    case WM_DRAWITEM:
+        return { reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem, 0 };
+    case WM_MEASUREITEM:
+        return {
+            GetDlgItem(parent, static_cast<int>(reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam)->CtlID)), 0
+        };
+    }
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC)
+        return { reinterpret_cast<HWND>(lParam), 0 };
+    return {};
+}
+
+inline LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const Sender sender = SenderOf(hwnd, msg, wParam, lParam);
+    const LRESULT answer = AnswerAsParent(hwnd, msg, wParam, lParam);
+    const DestroyRule& rule = Parent().destroyOn;
+    if (sender.control && msg == rule.msg && sender.code == rule.code) {
+        DestroyWindow(sender.control);
+        Parent().notesWhenDestroyed = Parent().notes.size();
+    }
+    return answer;
 }
 
 // A visible top-level window whose procedure records notifications; cleared with the log.

@@ -1,5 +1,6 @@
-// What the standard and common controls share: per-window state, notifications to the parent,
-// control colours, fonts, painting guards, the classic drawing pieces and class registration.
+// What the standard and common controls share besides their base (ControlWindow.h):
+// notifications to the parent, control colours, fonts, painting guards, the classic drawing
+// pieces and class registration.
 #pragma once
 
 #include <win32/Controls.h>
@@ -7,51 +8,11 @@
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace user {
-
-// The state of each window of one control class, made at WM_NCCREATE and freed at
-// WM_NCDESTROY. A pointer from Find stays valid until the window is destroyed, so a handler
-// looks it up again after any call that may destroy the window (a notification to the parent).
-template <class State>
-class ControlStates {
-public:
-    State* Find(HWND hwnd)
-    {
-        const auto it = m_states.find(hwnd);
-        return it == m_states.end() ? nullptr : it->second.get();
-    }
-    State& Create(HWND hwnd)
-    {
-        auto& slot = m_states[hwnd];
-        slot = std::make_unique<State>();
-        return *slot;
-    }
-    void Erase(HWND hwnd) { m_states.erase(hwnd); }
-
-    // The common body of a control's window procedure: the state is made at WM_NCCREATE and
-    // freed at WM_NCDESTROY, and every message in between goes to onMessage with the state.
-    template <class Handler>
-    LRESULT Dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handler onMessage)
-    {
-        if (msg == WM_NCCREATE)
-            Create(hwnd);
-        if (msg == WM_NCDESTROY) {
-            Erase(hwnd);
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
-        }
-        State* s = Find(hwnd);
-        return s ? onMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-
-private:
-    std::unordered_map<HWND, std::unique_ptr<State>> m_states;
-};
 
 // WM_COMMAND with the control's id and a notification code, sent to the parent.
 PLATFORM_API void NotifyParent(HWND control, int code);
@@ -128,9 +89,6 @@ PLATFORM_API void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc);
 PLATFORM_API SIZE BitmapSize(HBITMAP bitmap);
 // The height of a line of text in the font.
 PLATFORM_API int FontLineHeight(HFONT font);
-// WM_SETFONT and WM_GETFONT for a control whose font changes nothing but its text: the font is
-// kept, and the control redrawn when the sender asks.
-PLATFORM_API LRESULT AnswerFontMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The private notification a combo box's list sends it when a click ends on an item.
 constexpr int kComboListClicked = 0x0400;

@@ -1,7 +1,8 @@
 // The button class: push, default push, check boxes, radio buttons, group boxes, bitmap and
 // owner-drawn buttons, with their check state, clicks and BN_CLICKED.
 #include "controls/ControlClasses.h"
-#include <platform/ControlKit.h>
+
+#include <platform/ControlWindow.h>
 
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -11,16 +12,6 @@
 namespace user {
 
 namespace {
-
-struct ButtonState {
-    HFONT font = nullptr;
-    UINT check = BST_UNCHECKED;
-    bool pushed = false; // drawn pressed: mouse held over it, or Space held
-    bool focused = false;
-    HBITMAP image = nullptr;
-};
-
-ControlStates<ButtonState> g_buttons;
 
 DWORD StyleOf(HWND hwnd)
 {
@@ -88,35 +79,6 @@ void UncheckGroupSiblings(HWND hwnd)
     }
 }
 
-// A completed click: automatic kinds change their state first, then the parent hears of it.
-void OnClicked(HWND hwnd)
-{
-    ButtonState* s = g_buttons.Find(hwnd);
-    if (!s)
-        return;
-    switch (KindOf(hwnd)) {
-    case BS_AUTOCHECKBOX:
-        SendMessageA(hwnd, BM_SETCHECK, s->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
-        break;
-    case BS_AUTO3STATE:
-        SendMessageA(hwnd, BM_SETCHECK, (s->check + 1) % 3, 0);
-        break;
-    case BS_AUTORADIOBUTTON:
-        SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
-        UncheckGroupSiblings(hwnd);
-        break;
-    }
-    NotifyParent(hwnd, BN_CLICKED);
-}
-
-void SetPushed(HWND hwnd, ButtonState& s, bool pushed)
-{
-    if (s.pushed == pushed)
-        return;
-    s.pushed = pushed;
-    InvalidateRect(hwnd, nullptr, FALSE);
-}
-
 void DrawFocus(HDC hdc, RECT rc)
 {
     const COLORREF oldText = SetTextColor(hdc, RGB(0, 0, 0));
@@ -124,33 +86,6 @@ void DrawFocus(HDC hdc, RECT rc)
     DrawFocusRect(hdc, &rc);
     SetTextColor(hdc, oldText);
     SetBkColor(hdc, oldBack);
-}
-
-void PaintPush(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s, DWORD style)
-{
-    ControlColor(hwnd, hdc, WM_CTLCOLORBTN);
-    const bool sunken = s.pushed || ((style & BS_PUSHLIKE) && s.check == BST_CHECKED);
-    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
-        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
-        rc = Inflate(rc, -1, -1);
-    }
-    FillSysColor(hdc, rc, COLOR_BTNFACE);
-    if (s.pushed) {
-        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
-    } else {
-        RECT edge = rc;
-        DrawEdge(hdc, &edge, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    }
-    const RECT content = sunken ? Offset(rc, 1, 1) : rc;
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    if ((style & BS_BITMAP) && s.image) {
-        DrawBitmapCentered(hdc, s.image, Inflate(content, -2, -2));
-    } else {
-        SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-        DrawControlText(hdc, WindowText(hwnd), content, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
-    }
-    if (s.focused)
-        DrawFocus(hdc, Inflate(rc, -3, -3));
 }
 
 void DrawCheckMark(HDC hdc, RECT box, COLORREF color)
@@ -167,24 +102,271 @@ void DrawCheckMark(HDC hdc, RECT box, COLORREF color)
     DeleteObject(pen);
 }
 
-void PaintCheckOrRadio(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s, DWORD style)
+class Button : public ControlWindow<Button> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    DWORD Kind() const { return GetStyle() & BS_TYPEMASK; }
+    bool Notifies() const { return (GetStyle() & BS_NOTIFY) != 0; }
+
+    UINT OnGetDlgCode() const { return DlgCodeOf(Kind()); }
+    UINT OnGetCheck() const { return IsCheckable(Kind()) ? m_check : BST_UNCHECKED; }
+    void OnSetCheck(UINT check);
+    UINT OnGetState() const;
+    void OnSetState(BOOL pushed) { SetPushed(pushed != FALSE); }
+    void OnSetStyle(DWORD style, BOOL bRedraw);
+    void OnClick();
+    HBITMAP OnSetImage(UINT type, HBITMAP image);
+    HBITMAP OnGetImage(UINT type) const { return type == IMAGE_BITMAP ? m_image : nullptr; }
+    void OnLButtonDown(UINT, POINT);
+    void OnLButtonDblClk(UINT nFlags, POINT pt);
+    void OnMouseMove(UINT, POINT pt);
+    void OnLButtonUp(UINT, POINT);
+    void OnCaptureChanged(HWND) { SetPushed(false); }
+    void OnKeyDown(UINT vk, UINT, UINT);
+    void OnKeyUp(UINT vk, UINT, UINT);
+    void OnSetFocus(HWND hwndOld);
+    void OnKillFocus(HWND hwndNew);
+    LRESULT OnSetText(LPCSTR);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_GETDLGCODE,     &Button::OnGetDlgCode>,
+        On<BM_GETCHECK,       &Button::OnGetCheck>,
+        On<BM_SETCHECK,       &Button::OnSetCheck>,
+        On<BM_GETSTATE,       &Button::OnGetState>,
+        On<BM_SETSTATE,       &Button::OnSetState>,
+        On<BM_SETSTYLE,       &Button::OnSetStyle>,
+        On<BM_CLICK,          &Button::OnClick>,
+        On<BM_SETIMAGE,       &Button::OnSetImage>,
+        On<BM_GETIMAGE,       &Button::OnGetImage>,
+        On<WM_LBUTTONDOWN,    &Button::OnLButtonDown>,
+        On<WM_LBUTTONDBLCLK,  &Button::OnLButtonDblClk>,
+        On<WM_MOUSEMOVE,      &Button::OnMouseMove>,
+        On<WM_LBUTTONUP,      &Button::OnLButtonUp>,
+        On<WM_CAPTURECHANGED, &Button::OnCaptureChanged>,
+        On<WM_KEYDOWN,        &Button::OnKeyDown>,
+        On<WM_KEYUP,          &Button::OnKeyUp>,
+        On<WM_SETFOCUS,       &Button::OnSetFocus>,
+        On<WM_KILLFOCUS,      &Button::OnKillFocus>,
+        On<WM_ENABLE,         &Button::OnEnable>,
+        On<WM_SETTEXT,        &Button::OnSetText>,
+        On<WM_SETFONT,        &Button::OnSetFont>,
+        On<WM_GETFONT,        &Button::OnGetFont>,
+        On<WM_ERASEBKGND,     &Button::OnEraseBkgnd>,
+        On<WM_PAINT,          &Button::OnPaint>>;
+    // clang-format on
+
+private:
+    // A completed click: automatic kinds change their state first, then the parent hears of it.
+    void Clicked();
+    void SetPushed(bool pushed);
+    void DrawPush(HDC hdc, RECT rc);
+    void DrawCheckOrRadio(HDC hdc, const RECT& rc);
+    void DrawGroupBox(HDC hdc, const RECT& rc);
+    void DrawOwnerDraw(HDC hdc, const RECT& rc);
+
+    UINT m_check = BST_UNCHECKED;
+    bool m_pushed = false; // drawn pressed: mouse held over it, or Space held
+    HBITMAP m_image = nullptr;
+};
+
+void Button::Clicked()
 {
-    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
+    switch (Kind()) {
+    case BS_AUTOCHECKBOX:
+        SendMessageA(m_hwnd, BM_SETCHECK, m_check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
+        break;
+    case BS_AUTO3STATE:
+        SendMessageA(m_hwnd, BM_SETCHECK, (m_check + 1) % 3, 0);
+        break;
+    case BS_AUTORADIOBUTTON:
+        SendMessageA(m_hwnd, BM_SETCHECK, BST_CHECKED, 0);
+        UncheckGroupSiblings(m_hwnd);
+        break;
+    }
+    NotifyParent(BN_CLICKED);
+}
+
+void Button::SetPushed(bool pushed)
+{
+    if (m_pushed == pushed)
+        return;
+    m_pushed = pushed;
+    Invalidate(FALSE);
+}
+
+void Button::OnSetCheck(UINT check)
+{
+    const DWORD kind = Kind();
+    if (!IsCheckable(kind))
+        return;
+    const UINT state = check == BST_INDETERMINATE && (kind == BS_3STATE || kind == BS_AUTO3STATE)
+        ? BST_INDETERMINATE
+        : (check ? BST_CHECKED : BST_UNCHECKED);
+    if (state != m_check) {
+        m_check = state;
+        Invalidate(FALSE);
+    }
+}
+
+UINT Button::OnGetState() const
+{
+    return (IsCheckable(Kind()) ? m_check : 0) | (m_pushed ? BST_PUSHED : 0) | (m_focused ? BST_FOCUS : 0);
+}
+
+void Button::OnSetStyle(DWORD style, BOOL bRedraw)
+{
+    SetWindowLongA(m_hwnd, GWL_STYLE, static_cast<LONG>((GetStyle() & ~BS_TYPEMASK) | (style & BS_TYPEMASK)));
+    if (bRedraw)
+        Invalidate(FALSE);
+}
+
+void Button::OnClick()
+{
+    if (IsEnabled())
+        Clicked();
+}
+
+HBITMAP Button::OnSetImage(UINT type, HBITMAP image)
+{
+    if (type != IMAGE_BITMAP)
+        return nullptr;
+    const HBITMAP old = m_image;
+    m_image = image;
+    Invalidate(FALSE);
+    return old;
+}
+
+void Button::OnLButtonDown(UINT, POINT)
+{
+    if (Kind() == BS_GROUPBOX)
+        return;
+    SetCapture(m_hwnd);
+    SetFocus(m_hwnd);
+    if (!IsDestroyed())
+        SetPushed(true);
+}
+
+void Button::OnLButtonDblClk(UINT nFlags, POINT pt)
+{
+    const DWORD kind = Kind();
+    if (kind == BS_OWNERDRAW || IsRadio(kind) || Notifies())
+        NotifyParent(BN_DOUBLECLICKED);
+    else
+        OnLButtonDown(nFlags, pt);
+}
+
+void Button::OnMouseMove(UINT, POINT pt)
+{
+    if (GetCapture() == m_hwnd)
+        SetPushed(Contains(ClientRect(), pt));
+}
+
+void Button::OnLButtonUp(UINT, POINT)
+{
+    if (GetCapture() != m_hwnd)
+        return;
+    const bool click = m_pushed;
+    SetPushed(false);
+    ReleaseCapture();
+    if (click && !IsDestroyed())
+        Clicked();
+}
+
+void Button::OnKeyDown(UINT vk, UINT, UINT)
+{
+    if (vk == VK_SPACE && Kind() != BS_GROUPBOX)
+        SetPushed(true);
+}
+
+void Button::OnKeyUp(UINT vk, UINT, UINT)
+{
+    if (vk == VK_SPACE && m_pushed) {
+        SetPushed(false);
+        Clicked();
+    }
+}
+
+void Button::OnSetFocus(HWND hwndOld)
+{
+    ControlWindow::OnSetFocus(hwndOld);
+    if (Notifies())
+        NotifyParent(BN_SETFOCUS);
+}
+
+void Button::OnKillFocus(HWND hwndNew)
+{
+    ControlWindow::OnKillFocus(hwndNew);
+    SetPushed(false);
+    if (GetCapture() == m_hwnd)
+        ReleaseCapture();
+    if (Notifies())
+        NotifyParent(BN_KILLFOCUS);
+}
+
+LRESULT Button::OnSetText(LPCSTR)
+{
+    const LRESULT result = Default();
+    Invalidate();
+    return result;
+}
+
+void Button::DrawPush(HDC hdc, RECT rc)
+{
+    ControlColor(hdc, WM_CTLCOLORBTN);
+    if (IsDestroyed())
+        return;
+    const DWORD style = GetStyle();
+    const bool sunken = m_pushed || ((style & BS_PUSHLIKE) && m_check == BST_CHECKED);
+    if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+        rc = Inflate(rc, -1, -1);
+    }
+    FillSysColor(hdc, rc, COLOR_BTNFACE);
+    if (m_pushed) {
+        FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else {
+        RECT edge = rc;
+        DrawEdge(hdc, &edge, sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    }
+    const RECT content = sunken ? Offset(rc, 1, 1) : rc;
+    if ((style & BS_BITMAP) && m_image) {
+        DrawBitmapCentered(hdc, m_image, Inflate(content, -2, -2));
+    } else {
+        SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+        DrawControlText(
+            hdc, WindowText(m_hwnd), content, DT_CENTER | DT_VCENTER | DT_SINGLELINE, IsEnabled());
+    }
+    if (m_focused)
+        DrawFocus(hdc, Inflate(rc, -3, -3));
+}
+
+void Button::DrawCheckOrRadio(HDC hdc, const RECT& rc)
+{
+    HBRUSH background = ControlColor(hdc, WM_CTLCOLORSTATIC);
+    if (IsDestroyed())
+        return;
     FillRect(hdc, &rc, background);
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const DWORD style = GetStyle();
+    const bool enabled = IsEnabled();
     constexpr int kBox = 13;
     const bool leftText = (style & BS_LEFTTEXT) != 0;
     const int top = rc.top + (rc.bottom - rc.top - kBox) / 2;
     const int left = leftText ? rc.right - kBox : rc.left;
     RECT box { left, top, left + kBox, top + kBox };
-    const bool grey = s.pushed || !enabled || s.check == BST_INDETERMINATE;
+    const bool grey = m_pushed || !enabled || m_check == BST_INDETERMINATE;
     if (IsRadio(style & BS_TYPEMASK)) {
-        HBRUSH fill = GetSysColorBrush(s.pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
+        HBRUSH fill = GetSysColorBrush(m_pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
         const HGDIOBJ oldBrush = SelectObject(hdc, fill);
         const HGDIOBJ oldPen = SelectObject(hdc, pen);
         Ellipse(hdc, box.left, box.top, box.right - 1, box.bottom - 1);
-        if (s.check == BST_CHECKED) {
+        if (m_check == BST_CHECKED) {
             SelectObject(hdc, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
             SelectObject(hdc, GetStockObject(NULL_PEN));
             Ellipse(hdc, box.left + 4, box.top + 4, box.left + 9, box.top + 9);
@@ -196,18 +378,18 @@ void PaintCheckOrRadio(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s, DWORD 
         FillSysColor(hdc, box, grey ? COLOR_BTNFACE : COLOR_WINDOW);
         RECT edge = box;
         DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT);
-        if (s.check != BST_UNCHECKED)
+        if (m_check != BST_UNCHECKED)
             DrawCheckMark(hdc, box,
-                GetSysColor(s.check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+                GetSysColor(m_check == BST_INDETERMINATE || !enabled ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
     }
     RECT text = rc;
     if (leftText)
         text.right = box.left - 4;
     else
         text.left = box.right + 4;
-    const std::string label = WindowText(hwnd);
+    const std::string label = WindowText(m_hwnd);
     DrawControlText(hdc, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
-    if (s.focused && !label.empty()) {
+    if (m_focused && !label.empty()) {
         RECT extent = text;
         DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &extent, DT_CALCRECT | DT_SINGLELINE);
         const int height = extent.bottom - extent.top;
@@ -217,189 +399,61 @@ void PaintCheckOrRadio(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s, DWORD 
     }
 }
 
-void PaintGroupBox(HWND hwnd, HDC hdc, RECT rc)
+void Button::DrawGroupBox(HDC hdc, const RECT& rc)
 {
-    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
+    HBRUSH background = ControlColor(hdc, WM_CTLCOLORSTATIC);
+    if (IsDestroyed())
+        return;
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
     RECT frame { rc.left, rc.top + tm.tmHeight / 2, rc.right, rc.bottom };
     DrawEdge(hdc, &frame, EDGE_ETCHED, BF_RECT);
-    const std::string label = WindowText(hwnd);
+    const std::string label = WindowText(m_hwnd);
     if (label.empty())
         return;
     RECT text { rc.left + 8, rc.top, rc.right - 8, rc.top + tm.tmHeight };
     DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &text, DT_CALCRECT | DT_SINGLELINE);
     text = Inflate(text, 2, 0);
     FillRect(hdc, &text, background);
-    DrawControlText(
-        hdc, label, Inflate(text, -2, 0), DT_LEFT | DT_SINGLELINE, IsWindowEnabled(hwnd) != FALSE);
+    DrawControlText(hdc, label, Inflate(text, -2, 0), DT_LEFT | DT_SINGLELINE, IsEnabled());
 }
 
-void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc, const ButtonState& s)
+void Button::DrawOwnerDraw(HDC hdc, const RECT& rc)
 {
-    ControlColor(hwnd, hdc, WM_CTLCOLORBTN);
+    ControlColor(hdc, WM_CTLCOLORBTN);
+    if (IsDestroyed())
+        return;
     DRAWITEMSTRUCT dis {};
     dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = (s.pushed ? ODS_SELECTED : 0) | (s.focused ? ODS_FOCUS : 0)
-        | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-    dis.hwndItem = hwnd;
+    dis.itemState
+        = (m_pushed ? ODS_SELECTED : 0) | (m_focused ? ODS_FOCUS : 0) | (IsEnabled() ? 0 : ODS_DISABLED);
+    dis.hwndItem = m_hwnd;
     dis.hDC = hdc;
     dis.rcItem = rc;
-    SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void OnPaint(HWND hwnd, const ButtonState& s)
+void Button::OnDraw(HDC hdc, const RECT& client)
 {
-    ControlPaint paint(hwnd, s.font);
-    if (!paint.Dc())
-        return;
-    const DWORD style = StyleOf(hwnd);
+    const DWORD style = GetStyle();
     const DWORD kind = style & BS_TYPEMASK;
     if (kind == BS_OWNERDRAW)
-        PaintOwnerDraw(hwnd, paint.Dc(), paint.Client(), s);
+        DrawOwnerDraw(hdc, client);
     else if (kind == BS_GROUPBOX)
-        PaintGroupBox(hwnd, paint.Dc(), paint.Client());
+        DrawGroupBox(hdc, client);
     else if (IsPushKind(kind) || (style & BS_PUSHLIKE))
-        PaintPush(hwnd, paint.Dc(), paint.Client(), s, style);
+        DrawPush(hdc, client);
     else
-        PaintCheckOrRadio(hwnd, paint.Dc(), paint.Client(), s, style);
-}
-
-LRESULT OnMessage(HWND hwnd, ButtonState& s, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const DWORD kind = KindOf(hwnd);
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DlgCodeOf(kind);
-    case BM_GETCHECK:
-        return IsCheckable(kind) ? s.check : BST_UNCHECKED;
-    case BM_SETCHECK: {
-        if (!IsCheckable(kind))
-            return 0;
-        const UINT check = wParam == BST_INDETERMINATE && (kind == BS_3STATE || kind == BS_AUTO3STATE)
-            ? BST_INDETERMINATE
-            : (wParam ? BST_CHECKED : BST_UNCHECKED);
-        if (check != s.check) {
-            s.check = check;
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    }
-    case BM_GETSTATE:
-        return (IsCheckable(kind) ? s.check : 0) | (s.pushed ? BST_PUSHED : 0) | (s.focused ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-        SetPushed(hwnd, s, wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        const DWORD style = (StyleOf(hwnd) & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
-        SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(style));
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case BM_CLICK:
-        if (IsWindowEnabled(hwnd))
-            OnClicked(hwnd);
-        return 0;
-    case BM_SETIMAGE: {
-        if (wParam != IMAGE_BITMAP)
-            return 0;
-        const HBITMAP old = s.image;
-        s.image = reinterpret_cast<HBITMAP>(lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE:
-        return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s.image) : 0;
-    case WM_LBUTTONDBLCLK:
-        if (kind == BS_OWNERDRAW || IsRadio(kind) || (StyleOf(hwnd) & BS_NOTIFY)) {
-            NotifyParent(hwnd, BN_DOUBLECLICKED);
-            return 0;
-        }
-        [[fallthrough]];
-    case WM_LBUTTONDOWN:
-        if (kind == BS_GROUPBOX)
-            return 0;
-        SetCapture(hwnd);
-        SetFocus(hwnd);
-        if (g_buttons.Find(hwnd))
-            SetPushed(hwnd, s, true);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            SetPushed(hwnd, s, Contains(rc, PointOf(lParam)));
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (GetCapture() != hwnd)
-            return 0;
-        const bool click = s.pushed;
-        SetPushed(hwnd, s, false);
-        ReleaseCapture();
-        if (click)
-            OnClicked(hwnd);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        SetPushed(hwnd, s, false);
-        return 0;
-    case WM_KEYDOWN:
-        if (wParam == VK_SPACE && kind != BS_GROUPBOX)
-            SetPushed(hwnd, s, true);
-        return 0;
-    case WM_KEYUP:
-        if (wParam == VK_SPACE && s.pushed) {
-            SetPushed(hwnd, s, false);
-            OnClicked(hwnd);
-        }
-        return 0;
-    case WM_SETFOCUS:
-        s.focused = true;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        NoteFocusInDialog(hwnd);
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            NotifyParent(hwnd, BN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        s.focused = false;
-        SetPushed(hwnd, s, false);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (StyleOf(hwnd) & BS_NOTIFY)
-            NotifyParent(hwnd, BN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return result;
-    }
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return AnswerFontMessage(hwnd, s.font, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1; // painting covers the whole button
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+        DrawCheckOrRadio(hdc, client);
 }
 
 } // namespace
 
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_buttons.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return Button::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace user

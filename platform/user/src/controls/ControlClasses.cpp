@@ -1,6 +1,8 @@
 // Registering the dialog class and the classes of the standard controls.
 #include "controls/ControlClasses.h"
 
+#include "controls/ListBoxModel.h"
+
 #include <platform/ControlKit.h>
 
 #include <win32/Cursors.h>
@@ -38,6 +40,12 @@ void RegisterControlClasses()
     };
     static const bool registered = (RegisterSystemClasses(kClasses), true);
     (void)registered;
+}
+
+bool IsComboBoxPart(HWND hwnd)
+{
+    char name[16] {};
+    return GetClassNameA(GetParent(hwnd), name, sizeof name) > 0 && CompareNoCase(name, WC_COMBOBOXA) == 0;
 }
 
 } // namespace user

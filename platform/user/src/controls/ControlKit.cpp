@@ -196,14 +196,4 @@ int FontLineHeight(HFONT font)
     return tm.tmHeight;
 }
 
-LRESULT AnswerFontMessage(HWND hwnd, HFONT& font, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_GETFONT)
-        return reinterpret_cast<LRESULT>(font);
-    font = reinterpret_cast<HFONT>(wParam);
-    if (lParam)
-        InvalidateRect(hwnd, nullptr, TRUE);
-    return 0;
-}
-
 } // namespace user

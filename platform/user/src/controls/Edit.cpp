@@ -1,10 +1,10 @@
 // The edit class (single line): typing, caret and selection, limits, read-only, password and
 // number styles, and the EN_* notifications.
 #include "controls/ControlClasses.h"
-#include <platform/ControlKit.h>
 #include "controls/EditClipboard.h"
 #include "controls/EditModel.h"
-#include "controls/ListBoxModel.h"
+
+#include <platform/ControlWindow.h>
 
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -23,406 +23,445 @@ namespace {
 constexpr int kMargin = 2; // pixels between the border and the text
 constexpr size_t kMaxLimit = 0x7FFFFFFE;
 
-struct EditState {
-    HFONT font = nullptr;
-    EditModel model;
-    char passwordChar = 0;
-    size_t firstVisible = 0; // the first character shown (horizontal scrolling)
-    bool focused = false;
-    bool modified = false;
+class Edit : public ControlWindow<Edit> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    bool IsReadOnly() const { return (GetStyle() & ES_READONLY) != 0; }
+
+    BOOL OnNcCreate(LPCREATESTRUCTA cs);
+    UINT OnGetDlgCode() const { return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; }
+    BOOL OnSetText(LPCSTR text);
+    LRESULT OnGetText(size_t capacity, LPSTR buffer) const;
+    LRESULT OnGetTextLength() const { return static_cast<LRESULT>(m_model.Text().size()); }
+    LRESULT OnGetSel(DWORD* start, DWORD* end) const;
+    void OnSetSel(int start, int end);
+    void OnReplaceSel(WPARAM, LPCSTR text) { Replace(text ? text : ""); }
+    void OnLimitText(size_t limit) { m_model.SetLimit(limit ? std::min(limit, kMaxLimit) : kMaxLimit); }
+    LRESULT OnGetLimitText() const { return static_cast<LRESULT>(m_model.Limit()); }
+    BOOL OnGetModify() const { return m_modified; }
+    void OnSetModify(BOOL modified) { m_modified = modified != FALSE; }
+    BOOL OnSetReadOnly(BOOL readOnly);
+    void OnSetPasswordChar(UINT ch);
+    UINT OnGetPasswordChar() const { return static_cast<unsigned char>(m_passwordChar); }
+    BOOL OnCanUndo() const { return m_model.CanUndo(); }
+    BOOL OnUndo();
+    void OnEmptyUndoBuffer() { m_model.ForgetUndo(); }
+    void OnCopy() { CopySelection(ClipboardAction::Copy); }
+    void OnCut() { CopySelection(ClipboardAction::Cut); }
+    void OnPaste();
+    void OnClear();
+    int OnGetLineCount() const { return 1; }
+    void OnChar(UINT ch, UINT, UINT);
+    void OnKeyDown(UINT vk, UINT, UINT);
+    void OnLButtonDown(UINT nFlags, POINT pt);
+    void OnMouseMove(UINT, POINT pt);
+    void OnLButtonUp(UINT, POINT);
+    void OnSetFocus(HWND hwndOld);
+    void OnKillFocus(HWND hwndNew);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_NCCREATE,         &Edit::OnNcCreate>,
+        On<WM_GETDLGCODE,       &Edit::OnGetDlgCode>,
+        On<WM_SETTEXT,          &Edit::OnSetText>,
+        On<WM_GETTEXT,          &Edit::OnGetText>,
+        On<WM_GETTEXTLENGTH,    &Edit::OnGetTextLength>,
+        On<EM_GETSEL,           &Edit::OnGetSel>,
+        On<EM_SETSEL,           &Edit::OnSetSel>,
+        On<EM_REPLACESEL,       &Edit::OnReplaceSel>,
+        On<EM_LIMITTEXT,        &Edit::OnLimitText>,
+        On<EM_GETLIMITTEXT,     &Edit::OnGetLimitText>,
+        On<EM_GETMODIFY,        &Edit::OnGetModify>,
+        On<EM_SETMODIFY,        &Edit::OnSetModify>,
+        On<EM_SETREADONLY,      &Edit::OnSetReadOnly>,
+        On<EM_SETPASSWORDCHAR,  &Edit::OnSetPasswordChar>,
+        On<EM_GETPASSWORDCHAR,  &Edit::OnGetPasswordChar>,
+        On<EM_CANUNDO,          &Edit::OnCanUndo>,
+        On<EM_UNDO,             &Edit::OnUndo>,
+        On<WM_UNDO,             &Edit::OnUndo>,
+        On<EM_EMPTYUNDOBUFFER,  &Edit::OnEmptyUndoBuffer>,
+        On<WM_COPY,             &Edit::OnCopy>,
+        On<WM_CUT,              &Edit::OnCut>,
+        On<WM_PASTE,            &Edit::OnPaste>,
+        On<WM_CLEAR,            &Edit::OnClear>,
+        On<EM_GETLINECOUNT,     &Edit::OnGetLineCount>,
+        On<WM_CHAR,             &Edit::OnChar>,
+        On<WM_KEYDOWN,          &Edit::OnKeyDown>,
+        On<WM_LBUTTONDOWN,      &Edit::OnLButtonDown>,
+        On<WM_MOUSEMOVE,        &Edit::OnMouseMove>,
+        On<WM_LBUTTONUP,        &Edit::OnLButtonUp>,
+        On<WM_SETFOCUS,         &Edit::OnSetFocus>,
+        On<WM_KILLFOCUS,        &Edit::OnKillFocus>,
+        On<WM_ENABLE,           &Edit::OnEnable>,
+        On<WM_SETFONT,          &Edit::OnSetFont>,
+        On<WM_GETFONT,          &Edit::OnGetFont>,
+        On<WM_ERASEBKGND,       &Edit::OnEraseBkgnd>,
+        On<WM_PAINT,            &Edit::OnPaint>>;
+    // clang-format on
+
+private:
+    enum class ClipboardAction { Copy, Cut };
+
+    std::string Shown() const;
+    // Pixel offsets of every character boundary of the shown text, from its first character:
+    // the layout that painting and hit testing share.
+    std::vector<int> Boundaries() const;
+    int TextAreaWidth() const;
+    // Keeps the caret in view by moving the first visible character.
+    void ScrollToCaret();
+    size_t PositionAt(int clientX) const;
+    void SyncWindowText();
+    // After the model changed through the user or EM_REPLACESEL: redraw and tell the parent.
+    void Changed();
+    void Replace(std::string_view text);
+    void CopySelection(ClipboardAction action);
+
+    EditModel m_model;
+    char m_passwordChar = 0;
+    size_t m_firstVisible = 0; // the first character shown (horizontal scrolling)
+    bool m_modified = false;
 };
 
-ControlStates<EditState> g_edits;
-
-DWORD StyleOf(HWND hwnd)
+BOOL Edit::OnNcCreate(LPCREATESTRUCTA cs)
 {
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
+    const DWORD style = cs ? static_cast<DWORD>(cs->style) : 0;
+    if (style & ES_PASSWORD)
+        m_passwordChar = '*';
+    m_model.SetFilter(style & ES_NUMBER ? EditFilter::Digits
+            : style & ES_UPPERCASE      ? EditFilter::Upper
+            : style & ES_LOWERCASE      ? EditFilter::Lower
+                                        : EditFilter::None);
+    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+        m_model.SetText(cs->lpszName);
+    const auto result = static_cast<BOOL>(Default());
+    SyncWindowText();
+    return result;
 }
 
-std::string Shown(const EditState& s)
+std::string Edit::Shown() const
 {
-    return s.passwordChar ? std::string(s.model.Text().size(), s.passwordChar) : s.model.Text();
+    return m_passwordChar ? std::string(m_model.Text().size(), m_passwordChar) : m_model.Text();
 }
 
-// Pixel offsets of every character boundary of the shown text, from its first character.
-std::vector<int> Boundaries(HWND hwnd, const EditState& s)
+std::vector<int> Edit::Boundaries() const
 {
-    const std::string text = Shown(s);
+    const std::string text = Shown();
     std::vector<int> x(text.size() + 1, 0);
     if (text.empty())
         return x;
-    HDC hdc = GetDC(hwnd);
-    ScopedFont font(hdc, s.font ? s.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    HDC hdc = GetDC(m_hwnd);
+    ScopedFont font(hdc, m_font ? m_font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     std::vector<INT> dx(text.size());
     SIZE size {};
     GetTextExtentExPointA(hdc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, dx.data(), &size);
-    ReleaseDC(hwnd, hdc);
+    ReleaseDC(m_hwnd, hdc);
     for (size_t i = 0; i < text.size(); ++i)
         x[i + 1] = dx[i];
     return x;
 }
 
-int TextAreaWidth(HWND hwnd)
+int Edit::TextAreaWidth() const
 {
-    RECT rc;
-    GetClientRect(hwnd, &rc);
+    const RECT rc = ClientRect();
     return std::max<int>(0, rc.right - rc.left - 2 * kMargin);
 }
 
-// Keeps the caret in view by moving the first visible character.
-void ScrollToCaret(HWND hwnd, EditState& s)
+void Edit::ScrollToCaret()
 {
-    const std::vector<int> x = Boundaries(hwnd, s);
-    const size_t caret = s.model.Caret();
-    s.firstVisible = std::min(s.firstVisible, caret);
-    const int width = TextAreaWidth(hwnd);
-    while (s.firstVisible < caret && x[caret] - x[s.firstVisible] > width)
-        ++s.firstVisible;
+    const std::vector<int> x = Boundaries();
+    const size_t caret = m_model.Caret();
+    m_firstVisible = std::min(m_firstVisible, caret);
+    const int width = TextAreaWidth();
+    while (m_firstVisible < caret && x[caret] - x[m_firstVisible] > width)
+        ++m_firstVisible;
 }
 
-size_t PositionAt(HWND hwnd, const EditState& s, int clientX)
+size_t Edit::PositionAt(int clientX) const
 {
-    const std::vector<int> x = Boundaries(hwnd, s);
-    const int target = clientX - kMargin + x[s.firstVisible];
-    for (size_t i = s.firstVisible; i + 1 < x.size(); ++i)
+    const std::vector<int> x = Boundaries();
+    const int target = clientX - kMargin + x[m_firstVisible];
+    for (size_t i = m_firstVisible; i + 1 < x.size(); ++i)
         if (target < (x[i] + x[i + 1]) / 2)
             return i;
     return x.size() - 1;
 }
 
-void SyncWindowText(HWND hwnd, const EditState& s)
+void Edit::SyncWindowText()
 {
-    DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.model.Text().c_str()));
+    DefWindowProcA(m_hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_model.Text().c_str()));
 }
 
-// After the model changed through the user or EM_REPLACESEL: redraw and tell the parent.
-void Changed(HWND hwnd, EditState& s)
+void Edit::Changed()
 {
-    s.modified = true;
-    SyncWindowText(hwnd, s);
-    ScrollToCaret(hwnd, s);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    NotifyParent(hwnd, EN_UPDATE);
-    NotifyParent(hwnd, EN_CHANGE);
+    m_modified = true;
+    SyncWindowText();
+    ScrollToCaret();
+    Invalidate();
+    NotifyParent(EN_UPDATE);
+    if (!IsDestroyed())
+        NotifyParent(EN_CHANGE);
 }
 
-void Replace(HWND hwnd, EditState& s, std::string_view text)
+void Edit::Replace(std::string_view text)
 {
-    const EditModel before = s.model;
-    const EditModel::ReplaceResult result = s.model.ReplaceSel(text);
+    const EditModel before = m_model;
+    const EditModel::ReplaceResult result = m_model.ReplaceSel(text);
     if (result.refused) {
         MessageBeep(static_cast<UINT>(-1));
         return;
     }
     // Without ES_AUTOHSCROLL the text may not grow past the visible width.
-    if (result.changed && !(StyleOf(hwnd) & ES_AUTOHSCROLL)
-        && Boundaries(hwnd, s).back() > TextAreaWidth(hwnd)) {
-        s.model = before;
-        NotifyParent(hwnd, EN_MAXTEXT);
+    if (result.changed && !(GetStyle() & ES_AUTOHSCROLL) && Boundaries().back() > TextAreaWidth()) {
+        m_model = before;
+        NotifyParent(EN_MAXTEXT);
         return;
     }
     if (result.changed)
-        Changed(hwnd, s);
-    if (result.truncated && g_edits.Find(hwnd))
-        NotifyParent(hwnd, EN_MAXTEXT);
+        Changed();
+    if (result.truncated && !IsDestroyed())
+        NotifyParent(EN_MAXTEXT);
 }
 
-void OnChar(HWND hwnd, EditState& s, char ch)
+void Edit::OnChar(UINT ch, UINT, UINT)
 {
+    const char typed = static_cast<char>(ch);
     // Ctrl+C, Ctrl+X and Ctrl+V arrive as control characters.
-    switch (ch) {
+    switch (typed) {
     case 0x03:
-        SendMessageA(hwnd, WM_COPY, 0, 0);
+        SendMessageA(m_hwnd, WM_COPY, 0, 0);
         return;
     case 0x18:
-        SendMessageA(hwnd, WM_CUT, 0, 0);
+        SendMessageA(m_hwnd, WM_CUT, 0, 0);
         return;
     case 0x16:
-        SendMessageA(hwnd, WM_PASTE, 0, 0);
+        SendMessageA(m_hwnd, WM_PASTE, 0, 0);
         return;
     }
-    if (StyleOf(hwnd) & ES_READONLY)
+    if (IsReadOnly())
         return;
-    if (ch == '\b') {
-        if (s.model.DeleteBack())
-            Changed(hwnd, s);
+    if (typed == '\b') {
+        if (m_model.DeleteBack())
+            Changed();
         return;
     }
-    if (static_cast<unsigned char>(ch) < 0x20)
+    if (static_cast<unsigned char>(typed) < 0x20)
         return;
-    Replace(hwnd, s, std::string_view(&ch, 1));
+    Replace(std::string_view(&typed, 1));
 }
 
-void OnKeyDown(HWND hwnd, EditState& s, WPARAM vk)
+void Edit::OnKeyDown(UINT vk, UINT, UINT)
 {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const size_t caret = s.model.Caret();
+    const size_t caret = m_model.Caret();
     switch (vk) {
     case VK_LEFT:
-        s.model.MoveTo(
-            !shift && s.model.HasSelection() ? s.model.SelStart() : (caret ? caret - 1 : 0), shift);
+        m_model.MoveTo(
+            !shift && m_model.HasSelection() ? m_model.SelStart() : (caret ? caret - 1 : 0), shift);
         break;
     case VK_RIGHT:
-        s.model.MoveTo(!shift && s.model.HasSelection() ? s.model.SelEnd() : caret + 1, shift);
+        m_model.MoveTo(!shift && m_model.HasSelection() ? m_model.SelEnd() : caret + 1, shift);
         break;
     case VK_HOME:
-        s.model.MoveTo(0, shift);
+        m_model.MoveTo(0, shift);
         break;
     case VK_END:
-        s.model.MoveTo(s.model.Text().size(), shift);
+        m_model.MoveTo(m_model.Text().size(), shift);
         break;
     case VK_DELETE:
-        if (!(StyleOf(hwnd) & ES_READONLY) && s.model.DeleteForward())
-            Changed(hwnd, s);
+        if (!IsReadOnly() && m_model.DeleteForward())
+            Changed();
         return;
     case VK_UP:
     case VK_DOWN:
     case VK_F4:
     case VK_PRIOR:
-    case VK_NEXT: {
+    case VK_NEXT:
         // The edit of a combo box leaves the list keys to the combo.
-        char name[16] {};
-        const HWND parent = GetParent(hwnd);
-        if (GetClassNameA(parent, name, sizeof name) > 0 && CompareNoCase(name, WC_COMBOBOXA) == 0)
-            SendMessageA(parent, WM_KEYDOWN, vk, 0);
+        if (IsComboBoxPart(m_hwnd))
+            SendMessageA(GetParent(m_hwnd), WM_KEYDOWN, vk, 0);
         return;
-    }
     default:
         return;
     }
-    ScrollToCaret(hwnd, s);
-    InvalidateRect(hwnd, nullptr, TRUE);
+    ScrollToCaret();
+    Invalidate();
 }
 
-void OnPaint(HWND hwnd, EditState& s)
+void Edit::OnDraw(HDC hdc, const RECT& client)
 {
-    ControlPaint paint(hwnd, s.font);
-    HDC hdc = paint.Dc();
-    if (!hdc)
-        return;
-    const DWORD style = StyleOf(hwnd);
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    const DWORD style = GetStyle();
+    const bool enabled = IsEnabled();
     HBRUSH background
-        = ControlColor(hwnd, hdc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
-    const RECT rc = paint.Client();
-    FillRect(hdc, &rc, background);
+        = ControlColor(hdc, (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    if (IsDestroyed())
+        return;
+    FillRect(hdc, &client, background);
     if (!enabled)
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
-    const std::string text = Shown(s);
-    const std::vector<int> x = Boundaries(hwnd, s);
-    const int origin = kMargin - x[s.firstVisible];
+    const std::string text = Shown();
+    const std::vector<int> x = Boundaries();
+    const int origin = kMargin - x[m_firstVisible];
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
-    const int top = (rc.bottom - rc.top - tm.tmHeight) / 2;
+    const int top = (client.bottom - client.top - tm.tmHeight) / 2;
     SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, origin, top, text.c_str(), static_cast<int>(text.size()));
-    const bool showSelection = s.focused || (style & ES_NOHIDESEL);
-    if (showSelection && s.model.HasSelection()) {
-        const size_t from = s.model.SelStart();
-        const size_t to = s.model.SelEnd();
+    const bool showSelection = m_focused || (style & ES_NOHIDESEL);
+    if (showSelection && m_model.HasSelection()) {
+        const size_t from = m_model.SelStart();
+        const size_t to = m_model.SelEnd();
         RECT sel { origin + x[from], top, origin + x[to], top + tm.tmHeight };
         FillSysColor(hdc, sel, COLOR_HIGHLIGHT);
         SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
         TextOutA(hdc, sel.left, top, text.c_str() + from, static_cast<int>(to - from));
     }
-    if (s.focused) {
+    if (m_focused) {
         // The caret: a one-pixel bar drawn by inversion at the caret position.
-        const int cx = origin + x[s.model.Caret()];
+        const int cx = origin + x[m_model.Caret()];
         RECT caret { cx, top, cx + 1, top + tm.tmHeight };
         InvertRect(hdc, &caret);
     }
 }
 
-LRESULT OnGetSel(const EditState& s, WPARAM wParam, LPARAM lParam)
+BOOL Edit::OnSetText(LPCSTR text)
 {
-    const auto start = static_cast<DWORD>(s.model.SelStart());
-    const auto end = static_cast<DWORD>(s.model.SelEnd());
-    if (wParam)
-        *reinterpret_cast<DWORD*>(wParam) = start;
-    if (lParam)
-        *reinterpret_cast<DWORD*>(lParam) = end;
-    return (start > 0xFFFF || end > 0xFFFF) ? -1 : MAKELONG(start, end);
+    m_model.SetText(text ? text : "");
+    m_firstVisible = 0;
+    m_modified = false;
+    SyncWindowText();
+    Invalidate();
+    NotifyParent(EN_UPDATE);
+    if (!IsDestroyed())
+        NotifyParent(EN_CHANGE);
+    return TRUE;
 }
 
-LRESULT OnMessage(HWND hwnd, EditState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT Edit::OnGetText(size_t capacity, LPSTR buffer) const
 {
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETTEXT:
-        s.model.SetText(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
-        s.firstVisible = 0;
-        s.modified = false;
-        SyncWindowText(hwnd, s);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyParent(hwnd, EN_UPDATE);
-        NotifyParent(hwnd, EN_CHANGE);
-        return TRUE;
-    case WM_GETTEXT: {
-        if (!lParam || wParam == 0)
-            return 0;
-        const std::string& text = s.model.Text();
-        const size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
-        std::memcpy(reinterpret_cast<LPSTR>(lParam), text.data(), n);
-        reinterpret_cast<LPSTR>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(s.model.Text().size());
-    case EM_GETSEL:
-        return OnGetSel(s, wParam, lParam);
-    case EM_SETSEL:
-        s.model.SetSel(
-            static_cast<long>(static_cast<int>(wParam)), static_cast<long>(static_cast<int>(lParam)));
-        ScrollToCaret(hwnd, s);
-        InvalidateRect(hwnd, nullptr, TRUE);
+    if (!buffer || capacity == 0)
         return 0;
-    case EM_REPLACESEL:
-        Replace(hwnd, s, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
-        return 0;
-    case EM_LIMITTEXT:
-        s.model.SetLimit(wParam ? std::min<size_t>(wParam, kMaxLimit) : kMaxLimit);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return static_cast<LRESULT>(s.model.Limit());
-    case EM_GETMODIFY:
-        return s.modified;
-    case EM_SETMODIFY:
-        s.modified = wParam != 0;
-        return 0;
-    case EM_SETREADONLY: {
-        const DWORD style = StyleOf(hwnd);
-        SetWindowLongA(
-            hwnd, GWL_STYLE, static_cast<LONG>(wParam ? style | ES_READONLY : style & ~ES_READONLY));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case EM_SETPASSWORDCHAR:
-        s.passwordChar = static_cast<char>(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(s.passwordChar);
-    case EM_CANUNDO:
-        return s.model.CanUndo();
-    case EM_UNDO:
-    case WM_UNDO:
-        if (!s.model.Undo())
-            return FALSE;
-        Changed(hwnd, s);
-        return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-        s.model.ForgetUndo();
-        return 0;
-    case WM_COPY:
-    case WM_CUT: {
-        // A password never leaves its control.
-        if (s.passwordChar || !s.model.HasSelection())
-            return 0;
-        const std::string& text = s.model.Text();
-        const bool copied = PutClipboardText(
-            hwnd, std::string_view(text).substr(s.model.SelStart(), s.model.SelEnd() - s.model.SelStart()));
-        if (EditState* again = g_edits.Find(hwnd);
-            again && copied && msg == WM_CUT && !(StyleOf(hwnd) & ES_READONLY) && again->model.DeleteBack())
-            Changed(hwnd, *again);
-        return 0;
-    }
-    case WM_PASTE:
-        if (!(StyleOf(hwnd) & ES_READONLY))
-            if (const auto text = ClipboardTextLine(hwnd))
-                if (EditState* again = g_edits.Find(hwnd))
-                    Replace(hwnd, *again, *text);
-        return 0;
-    case WM_CLEAR:
-        if (!(StyleOf(hwnd) & ES_READONLY) && s.model.HasSelection() && s.model.DeleteBack())
-            Changed(hwnd, s);
-        return 0;
-    case EM_GETLINECOUNT:
-        return 1;
-    case WM_CHAR:
-        OnChar(hwnd, s, static_cast<char>(wParam));
-        return 0;
-    case WM_KEYDOWN:
-        OnKeyDown(hwnd, s, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        if (EditState* again = g_edits.Find(hwnd)) {
-            again->model.MoveTo(PositionAt(hwnd, *again, GET_X_LPARAM(lParam)), (wParam & MK_SHIFT) != 0);
-            SetCapture(hwnd);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd) {
-            s.model.MoveTo(PositionAt(hwnd, s, GET_X_LPARAM(lParam)), true);
-            ScrollToCaret(hwnd, s);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
-    case WM_SETFOCUS:
-        s.focused = true;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NoteFocusInDialog(hwnd);
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        s.focused = false;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        NotifyParent(hwnd, EN_KILLFOCUS);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return AnswerFontMessage(hwnd, s.font, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    const std::string& text = m_model.Text();
+    const size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<LRESULT>(n);
 }
 
-void Init(EditState& s, const CREATESTRUCTA* cs)
+LRESULT Edit::OnGetSel(DWORD* start, DWORD* end) const
 {
-    const DWORD style = cs ? static_cast<DWORD>(cs->style) : 0;
-    if (style & ES_PASSWORD)
-        s.passwordChar = '*';
-    s.model.SetFilter(style & ES_NUMBER ? EditFilter::Digits
-            : style & ES_UPPERCASE      ? EditFilter::Upper
-            : style & ES_LOWERCASE      ? EditFilter::Lower
-                                        : EditFilter::None);
-    if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
-        s.model.SetText(cs->lpszName);
+    const auto from = static_cast<DWORD>(m_model.SelStart());
+    const auto to = static_cast<DWORD>(m_model.SelEnd());
+    if (start)
+        *start = from;
+    if (end)
+        *end = to;
+    return (from > 0xFFFF || to > 0xFFFF) ? -1 : MAKELONG(from, to);
+}
+
+void Edit::OnSetSel(int start, int end)
+{
+    m_model.SetSel(static_cast<long>(start), static_cast<long>(end));
+    ScrollToCaret();
+    Invalidate();
+}
+
+BOOL Edit::OnSetReadOnly(BOOL readOnly)
+{
+    const DWORD style = GetStyle();
+    SetWindowLongA(
+        m_hwnd, GWL_STYLE, static_cast<LONG>(readOnly ? style | ES_READONLY : style & ~ES_READONLY));
+    Invalidate();
+    return TRUE;
+}
+
+void Edit::OnSetPasswordChar(UINT ch)
+{
+    m_passwordChar = static_cast<char>(ch);
+    Invalidate();
+}
+
+BOOL Edit::OnUndo()
+{
+    if (!m_model.Undo())
+        return FALSE;
+    Changed();
+    return TRUE;
+}
+
+void Edit::CopySelection(ClipboardAction action)
+{
+    // A password never leaves its control.
+    if (m_passwordChar || !m_model.HasSelection())
+        return;
+    const std::string& text = m_model.Text();
+    const bool copied = PutClipboardText(
+        m_hwnd, std::string_view(text).substr(m_model.SelStart(), m_model.SelEnd() - m_model.SelStart()));
+    if (copied && action == ClipboardAction::Cut && !IsDestroyed() && !IsReadOnly() && m_model.DeleteBack())
+        Changed();
+}
+
+void Edit::OnPaste()
+{
+    if (IsReadOnly())
+        return;
+    const auto text = ClipboardTextLine(m_hwnd);
+    if (text && !IsDestroyed())
+        Replace(*text);
+}
+
+void Edit::OnClear()
+{
+    if (!IsReadOnly() && m_model.HasSelection() && m_model.DeleteBack())
+        Changed();
+}
+
+void Edit::OnLButtonDown(UINT nFlags, POINT pt)
+{
+    SetFocus(m_hwnd);
+    if (IsDestroyed())
+        return;
+    m_model.MoveTo(PositionAt(pt.x), (nFlags & MK_SHIFT) != 0);
+    SetCapture(m_hwnd);
+    Invalidate();
+}
+
+void Edit::OnMouseMove(UINT, POINT pt)
+{
+    if (GetCapture() != m_hwnd)
+        return;
+    m_model.MoveTo(PositionAt(pt.x), true);
+    ScrollToCaret();
+    Invalidate();
+}
+
+void Edit::OnLButtonUp(UINT, POINT)
+{
+    if (GetCapture() == m_hwnd)
+        ReleaseCapture();
+}
+
+void Edit::OnSetFocus(HWND hwndOld)
+{
+    ControlWindow::OnSetFocus(hwndOld);
+    NotifyParent(EN_SETFOCUS);
+}
+
+void Edit::OnKillFocus(HWND hwndNew)
+{
+    ControlWindow::OnKillFocus(hwndNew);
+    NotifyParent(EN_KILLFOCUS);
 }
 
 } // namespace
 
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    if (msg == WM_NCCREATE)
-        Init(g_edits.Create(hwnd), reinterpret_cast<const CREATESTRUCTA*>(lParam));
-    if (msg == WM_NCDESTROY) {
-        g_edits.Erase(hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    }
-    EditState* s = g_edits.Find(hwnd);
-    if (msg == WM_NCCREATE) {
-        const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if (s)
-            SyncWindowText(hwnd, *s);
-        return result;
-    }
-    return s ? OnMessage(hwnd, *s, msg, wParam, lParam) : DefWindowProcA(hwnd, msg, wParam, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return Edit::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace user

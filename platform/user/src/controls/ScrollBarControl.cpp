@@ -1,7 +1,8 @@
 // The scroll-bar control: arrows, track and thumb drawn in its client area, clicks, drags and
 // keys reported to the parent as WM_HSCROLL or WM_VSCROLL, and the SBM_* messages.
 #include "controls/ControlClasses.h"
-#include <platform/ControlKit.h>
+
+#include <platform/ControlWindow.h>
 
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -14,41 +15,18 @@ namespace user {
 
 namespace {
 
-struct ScrollBarControlState {
-    int pressedPart = -1; // the part held down with the mouse
-    int dragOffset = 0; // from the thumb's start to the mouse, along the bar
-};
-
-ControlStates<ScrollBarControlState> g_bars;
-
-bool IsVertical(HWND hwnd)
-{
-    return (GetWindowLongA(hwnd, GWL_STYLE) & SBS_VERT) != 0;
-}
-
-struct Layout {
+// Where the arrows, the track and the thumb lie: painting and hit testing both read it.
+struct BarLayout {
     RECT low, high, track, thumb;
     int trackLength = 0; // room the thumb moves in
 };
 
-SCROLLINFO Info(HWND hwnd)
+BarLayout LayoutBar(const RECT& rc, bool vertical, const SCROLLINFO& si)
 {
-    SCROLLINFO si {};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    GetScrollInfo(hwnd, SB_CTL, &si);
-    return si;
-}
-
-Layout LayoutOf(HWND hwnd)
-{
-    RECT rc;
-    GetClientRect(hwnd, &rc);
-    const bool vertical = IsVertical(hwnd);
     const int length = vertical ? rc.bottom : rc.right;
     const int thickness = vertical ? rc.right : rc.bottom;
     const int arrow = std::min(thickness, length / 2);
-    Layout l {};
+    BarLayout l {};
     auto span = [&](int from, int to) {
         return vertical ? RECT { 0, from, rc.right, to } : RECT { from, 0, to, rc.bottom };
     };
@@ -56,7 +34,6 @@ Layout LayoutOf(HWND hwnd)
     l.high = span(length - arrow, length);
     l.track = span(arrow, length - arrow);
     const int room = length - 2 * arrow;
-    const SCROLLINFO si = Info(hwnd);
     const int64_t range = static_cast<int64_t>(si.nMax) - si.nMin + 1;
     if (room <= 0 || range <= 0 || si.nMax <= si.nMin)
         return l;
@@ -71,7 +48,7 @@ Layout LayoutOf(HWND hwnd)
     return l;
 }
 
-int PartAt(const Layout& l, POINT pt, bool vertical)
+int PartAt(const BarLayout& l, POINT pt, bool vertical)
 {
     if (Contains(l.low, pt))
         return SB_LINEUP;
@@ -85,180 +62,228 @@ int PartAt(const Layout& l, POINT pt, bool vertical)
     return at < (vertical ? l.thumb.top : l.thumb.left) ? SB_PAGEUP : SB_PAGEDOWN;
 }
 
-void Report(HWND hwnd, int code, int pos = 0)
+class ScrollBarControl : public ControlWindow<ScrollBarControl> {
+public:
+    using ControlWindow::ControlWindow;
+
+    void OnDraw(HDC hdc, const RECT& client);
+
+private:
+    UINT OnGetDlgCode() const { return DLGC_WANTARROWS; }
+    int OnSetPos(int pos, BOOL bRedraw);
+    int OnGetPos() const { return GetScrollPos(m_hwnd, SB_CTL); }
+    int OnSetRange(int min, int max) { return SetRange(min, max, FALSE); }
+    int OnSetRangeRedraw(int min, int max) { return SetRange(min, max, TRUE); }
+    void OnGetRange(LPINT min, LPINT max) const;
+    int OnSetScrollInfo(BOOL bRedraw, LPCSCROLLINFO info);
+    BOOL OnGetScrollInfo(WPARAM, LPSCROLLINFO info) const;
+    void OnLButtonDown(UINT, POINT pt);
+    void OnLButtonDblClk(UINT nFlags, POINT pt) { OnLButtonDown(nFlags, pt); }
+    void OnMouseMove(UINT, POINT pt);
+    void OnLButtonUp(UINT, POINT pt);
+    void OnCaptureChanged(HWND) { m_pressedPart = -1; }
+    void OnKeyDown(UINT vk, UINT, UINT);
+    void OnSetFocus(HWND) { NoteFocusInDialog(m_hwnd); }
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_GETDLGCODE,      &ScrollBarControl::OnGetDlgCode>,
+        On<SBM_SETPOS,         &ScrollBarControl::OnSetPos>,
+        On<SBM_GETPOS,         &ScrollBarControl::OnGetPos>,
+        On<SBM_SETRANGE,       &ScrollBarControl::OnSetRange>,
+        On<SBM_SETRANGEREDRAW, &ScrollBarControl::OnSetRangeRedraw>,
+        On<SBM_GETRANGE,       &ScrollBarControl::OnGetRange>,
+        On<SBM_SETSCROLLINFO,  &ScrollBarControl::OnSetScrollInfo>,
+        On<SBM_GETSCROLLINFO,  &ScrollBarControl::OnGetScrollInfo>,
+        On<WM_LBUTTONDOWN,     &ScrollBarControl::OnLButtonDown>,
+        On<WM_LBUTTONDBLCLK,   &ScrollBarControl::OnLButtonDblClk>,
+        On<WM_MOUSEMOVE,       &ScrollBarControl::OnMouseMove>,
+        On<WM_LBUTTONUP,       &ScrollBarControl::OnLButtonUp>,
+        On<WM_CAPTURECHANGED,  &ScrollBarControl::OnCaptureChanged>,
+        On<WM_KEYDOWN,         &ScrollBarControl::OnKeyDown>,
+        On<WM_SETFOCUS,        &ScrollBarControl::OnSetFocus>,
+        On<WM_ENABLE,          &ScrollBarControl::OnEnable>,
+        On<WM_ERASEBKGND,      &ScrollBarControl::OnEraseBkgnd>,
+        On<WM_PAINT,           &ScrollBarControl::OnPaint>>;
+    // clang-format on
+
+private:
+    bool IsVertical() const { return (GetStyle() & SBS_VERT) != 0; }
+    SCROLLINFO Info() const;
+    BarLayout Layout() const { return LayoutBar(ClientRect(), IsVertical(), Info()); }
+    int SetRange(int min, int max, BOOL bRedraw);
+    // Reports a scroll to the parent as WM_VSCROLL or WM_HSCROLL.
+    void Report(int code, int pos = 0);
+    int PositionForThumb(int thumbStart) const;
+
+    int m_pressedPart = -1; // the part held down with the mouse
+    int m_dragOffset = 0; // from the thumb's start to the mouse, along the bar
+};
+
+SCROLLINFO ScrollBarControl::Info() const
 {
-    const UINT msg = IsVertical(hwnd) ? WM_VSCROLL : WM_HSCROLL;
-    SendMessageA(
-        GetParent(hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(hwnd));
+    SCROLLINFO si {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(m_hwnd, SB_CTL, &si);
+    return si;
 }
 
-int PositionForThumb(HWND hwnd, int thumbStart)
+void ScrollBarControl::Report(int code, int pos)
 {
-    const Layout l = LayoutOf(hwnd);
-    const SCROLLINFO si = Info(hwnd);
+    const UINT msg = IsVertical() ? WM_VSCROLL : WM_HSCROLL;
+    SendMessageA(
+        GetParent(m_hwnd), msg, MAKEWPARAM(code, static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(m_hwnd));
+}
+
+int ScrollBarControl::PositionForThumb(int thumbStart) const
+{
+    const BarLayout l = Layout();
+    const SCROLLINFO si = Info();
     if (l.trackLength <= 0)
         return si.nMin;
     const int64_t range = static_cast<int64_t>(si.nMax) - si.nMin + 1;
     const int64_t positions
         = std::max<int64_t>(1, range - std::max<int64_t>(static_cast<int64_t>(si.nPage), 1));
-    const int trackStart = IsVertical(hwnd) ? l.track.top : l.track.left;
+    const int trackStart = IsVertical() ? l.track.top : l.track.left;
     const int offset = std::clamp(thumbStart - trackStart, 0, l.trackLength);
     return si.nMin + static_cast<int>(positions * offset / l.trackLength);
 }
 
-void OnPaint(HWND hwnd)
+void ScrollBarControl::OnDraw(HDC hdc, const RECT& client)
 {
-    ControlPaint paint(hwnd, nullptr);
-    HDC hdc = paint.Dc();
-    if (!hdc)
+    const bool vertical = IsVertical();
+    const bool enabled = IsEnabled();
+    const BarLayout l = LayoutBar(client, vertical, Info());
+    HBRUSH track = ControlColor(hdc, WM_CTLCOLORSCROLLBAR);
+    if (IsDestroyed())
         return;
-    const bool vertical = IsVertical(hwnd);
-    const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    const Layout l = LayoutOf(hwnd);
-    HBRUSH track = ControlColor(hwnd, hdc, WM_CTLCOLORSCROLLBAR);
     FillRect(hdc, &l.track, track);
-    const ScrollBarControlState* s = g_bars.Find(hwnd);
-    DrawButtonFace(hdc, l.low, s && s->pressedPart == SB_LINEUP);
-    DrawButtonFace(hdc, l.high, s && s->pressedPart == SB_LINEDOWN);
+    DrawButtonFace(hdc, l.low, m_pressedPart == SB_LINEUP);
+    DrawButtonFace(hdc, l.high, m_pressedPart == SB_LINEDOWN);
     DrawArrow(hdc, l.low, vertical ? ArrowDirection::Up : ArrowDirection::Left, enabled);
     DrawArrow(hdc, l.high, vertical ? ArrowDirection::Down : ArrowDirection::Right, enabled);
     if (enabled && l.thumb.right > l.thumb.left && l.thumb.bottom > l.thumb.top)
         DrawButtonFace(hdc, l.thumb, false);
 }
 
-LRESULT OnMessage(HWND hwnd, ScrollBarControlState& s, UINT msg, WPARAM wParam, LPARAM lParam)
+int ScrollBarControl::OnSetPos(int pos, BOOL bRedraw)
 {
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case SBM_SETPOS: {
-        const int old = GetScrollPos(hwnd, SB_CTL);
-        SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), FALSE);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return old;
+    const int old = GetScrollPos(m_hwnd, SB_CTL);
+    SetScrollPos(m_hwnd, SB_CTL, pos, FALSE);
+    if (bRedraw)
+        Invalidate(FALSE);
+    return old;
+}
+
+int ScrollBarControl::SetRange(int min, int max, BOOL bRedraw)
+{
+    const int old = GetScrollPos(m_hwnd, SB_CTL);
+    SetScrollRange(m_hwnd, SB_CTL, min, max, FALSE);
+    if (bRedraw)
+        Invalidate(FALSE);
+    return old;
+}
+
+void ScrollBarControl::OnGetRange(LPINT min, LPINT max) const
+{
+    if (min && max)
+        GetScrollRange(m_hwnd, SB_CTL, min, max);
+}
+
+int ScrollBarControl::OnSetScrollInfo(BOOL bRedraw, LPCSCROLLINFO info)
+{
+    if (!info)
+        return 0;
+    const int pos = SetScrollInfo(m_hwnd, SB_CTL, info, FALSE);
+    if (bRedraw)
+        Invalidate(FALSE);
+    return pos;
+}
+
+BOOL ScrollBarControl::OnGetScrollInfo(WPARAM, LPSCROLLINFO info) const
+{
+    return info ? GetScrollInfo(m_hwnd, SB_CTL, info) : FALSE;
+}
+
+void ScrollBarControl::OnLButtonDown(UINT, POINT pt)
+{
+    const BarLayout l = Layout();
+    const int part = PartAt(l, pt, IsVertical());
+    if (part < 0)
+        return;
+    if (GetStyle() & WS_TABSTOP)
+        SetFocus(m_hwnd);
+    if (IsDestroyed())
+        return;
+    m_pressedPart = part;
+    m_dragOffset = IsVertical() ? pt.y - l.thumb.top : pt.x - l.thumb.left;
+    SetCapture(m_hwnd);
+    Invalidate(FALSE);
+    if (part != SB_THUMBTRACK)
+        Report(part);
+}
+
+void ScrollBarControl::OnMouseMove(UINT, POINT pt)
+{
+    if (GetCapture() == m_hwnd && m_pressedPart == SB_THUMBTRACK)
+        Report(SB_THUMBTRACK, PositionForThumb((IsVertical() ? pt.y : pt.x) - m_dragOffset));
+}
+
+void ScrollBarControl::OnLButtonUp(UINT, POINT pt)
+{
+    if (GetCapture() != m_hwnd)
+        return;
+    const int part = m_pressedPart;
+    m_pressedPart = -1;
+    ReleaseCapture();
+    Invalidate(FALSE);
+    if (part == SB_THUMBTRACK) {
+        Report(SB_THUMBPOSITION, PositionForThumb((IsVertical() ? pt.y : pt.x) - m_dragOffset));
+        if (IsDestroyed())
+            return;
     }
-    case SBM_GETPOS:
-        return GetScrollPos(hwnd, SB_CTL);
-    case SBM_SETRANGE:
-    case SBM_SETRANGEREDRAW: {
-        const int old = GetScrollPos(hwnd, SB_CTL);
-        SetScrollRange(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), FALSE);
-        if (msg == SBM_SETRANGEREDRAW)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return old;
+    Report(SB_ENDSCROLL);
+}
+
+void ScrollBarControl::OnKeyDown(UINT vk, UINT, UINT)
+{
+    int code = -1;
+    switch (vk) {
+    case VK_UP:
+    case VK_LEFT:
+        code = SB_LINEUP;
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        code = SB_LINEDOWN;
+        break;
+    case VK_PRIOR:
+        code = SB_PAGEUP;
+        break;
+    case VK_NEXT:
+        code = SB_PAGEDOWN;
+        break;
+    case VK_HOME:
+        code = SB_TOP;
+        break;
+    case VK_END:
+        code = SB_BOTTOM;
+        break;
+    default:
+        return;
     }
-    case SBM_GETRANGE:
-        if (wParam && lParam)
-            GetScrollRange(hwnd, SB_CTL, reinterpret_cast<LPINT>(wParam), reinterpret_cast<LPINT>(lParam));
-        return 0;
-    case SBM_SETSCROLLINFO: {
-        if (!lParam)
-            return 0;
-        const int pos = SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<LPCSCROLLINFO>(lParam), FALSE);
-        if (wParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return pos;
-    }
-    case SBM_GETSCROLLINFO:
-        return lParam ? GetScrollInfo(hwnd, SB_CTL, reinterpret_cast<LPSCROLLINFO>(lParam)) : FALSE;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        const POINT pt = PointOf(lParam);
-        const Layout l = LayoutOf(hwnd);
-        const int part = PartAt(l, pt, IsVertical(hwnd));
-        if (part < 0)
-            return 0;
-        if (GetWindowLongA(hwnd, GWL_STYLE) & WS_TABSTOP)
-            SetFocus(hwnd);
-        ScrollBarControlState* again = g_bars.Find(hwnd);
-        if (!again)
-            return 0;
-        again->pressedPart = part;
-        again->dragOffset = IsVertical(hwnd) ? pt.y - l.thumb.top : pt.x - l.thumb.left;
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (part != SB_THUMBTRACK)
-            Report(hwnd, part);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd && s.pressedPart == SB_THUMBTRACK) {
-            const POINT pt = PointOf(lParam);
-            Report(
-                hwnd, SB_THUMBTRACK, PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
-        }
-        return 0;
-    case WM_LBUTTONUP: {
-        if (GetCapture() != hwnd)
-            return 0;
-        const int part = s.pressedPart;
-        s.pressedPart = -1;
-        ReleaseCapture();
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (part == SB_THUMBTRACK) {
-            const POINT pt = PointOf(lParam);
-            Report(hwnd, SB_THUMBPOSITION,
-                PositionForThumb(hwnd, (IsVertical(hwnd) ? pt.y : pt.x) - s.dragOffset));
-        }
-        Report(hwnd, SB_ENDSCROLL);
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        s.pressedPart = -1;
-        return 0;
-    case WM_KEYDOWN: {
-        int code = -1;
-        switch (wParam) {
-        case VK_UP:
-        case VK_LEFT:
-            code = SB_LINEUP;
-            break;
-        case VK_DOWN:
-        case VK_RIGHT:
-            code = SB_LINEDOWN;
-            break;
-        case VK_PRIOR:
-            code = SB_PAGEUP;
-            break;
-        case VK_NEXT:
-            code = SB_PAGEDOWN;
-            break;
-        case VK_HOME:
-            code = SB_TOP;
-            break;
-        case VK_END:
-            code = SB_BOTTOM;
-            break;
-        }
-        if (code >= 0) {
-            Report(hwnd, code);
-            Report(hwnd, SB_ENDSCROLL);
-        }
-        return 0;
-    }
-    case WM_SETFOCUS:
-        NoteFocusInDialog(hwnd);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    Report(code);
+    if (!IsDestroyed())
+        Report(SB_ENDSCROLL);
 }
 
 } // namespace
 
 LRESULT CALLBACK ScrollBarControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_bars.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return ScrollBarControl::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace user

@@ -1,7 +1,8 @@
 // The static class: text labels, rectangles and frames, etched lines, bitmaps, icons and
 // owner-drawn statics, with STN_CLICKED for SS_NOTIFY.
 #include "controls/ControlClasses.h"
-#include <platform/ControlKit.h>
+
+#include <platform/ControlWindow.h>
 
 #include <win32/Input.h>
 #include <win32/Painting.h>
@@ -10,30 +11,6 @@
 namespace user {
 
 namespace {
-
-struct StaticState {
-    HFONT font = nullptr;
-    HBITMAP image = nullptr;
-    bool ownsImage = false; // the dialog manager loaded it for the static
-    HICON icon = nullptr; // the static does not own it, as with the bitmap
-    SIZE iconSize {};
-
-    StaticState() = default;
-    StaticState(const StaticState&) = delete;
-    StaticState& operator=(const StaticState&) = delete;
-    ~StaticState()
-    {
-        if (ownsImage)
-            DeleteObject(image);
-    }
-};
-
-ControlStates<StaticState> g_statics;
-
-DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
-}
 
 UINT TextFormat(DWORD style)
 {
@@ -74,7 +51,7 @@ SIZE IconSize(HICON icon)
 // A picture static takes the size of its picture unless it centres it in its own rectangle.
 void FitToImage(HWND hwnd, SIZE size)
 {
-    const DWORD style = StyleOf(hwnd);
+    const auto style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
     if ((style & SS_CENTERIMAGE) || size.cx <= 0 || size.cy <= 0)
         return;
     const int border = (style & SS_SUNKEN) ? 2 : 0;
@@ -82,38 +59,174 @@ void FitToImage(HWND hwnd, SIZE size)
         hwnd, nullptr, 0, 0, size.cx + border, size.cy + border, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT SetIcon(HWND hwnd, StaticState& s, HICON icon)
+class Static : public ControlWindow<Static> {
+public:
+    using ControlWindow::ControlWindow;
+    ~Static()
+    {
+        if (m_ownsImage)
+            DeleteObject(m_image);
+    }
+
+    void OnDraw(HDC hdc, const RECT& client);
+    // The bitmap the static deletes with itself, if any.
+    HBITMAP OwnedImage() const { return m_ownsImage ? m_image : nullptr; }
+    // Takes the bitmap it shows as its own; false when it shows another or is gone.
+    bool Adopt(HBITMAP bitmap);
+
+private:
+    bool Notifies() const { return (GetStyle() & SS_NOTIFY) != 0; }
+    DWORD Type() const { return GetStyle() & SS_TYPEMASK; }
+
+    UINT OnGetDlgCode() const { return DLGC_STATIC; }
+    // Without SS_NOTIFY the mouse passes through to the window beneath.
+    LRESULT OnNcHitTest(POINT) const { return Notifies() ? HTCLIENT : HTTRANSPARENT; }
+    void OnLButtonDown(UINT, POINT);
+    void OnLButtonDblClk(UINT, POINT);
+    void OnEnable(BOOL bEnable);
+    HICON OnSetIcon(HICON icon);
+    HICON OnGetIcon() const { return m_icon; }
+    HANDLE OnSetImage(UINT type, HANDLE image);
+    HANDLE OnGetImage(UINT type) const;
+    LRESULT OnSetText(LPCSTR);
+
+public:
+    // clang-format off
+    using Messages = MessageMap<
+        On<WM_GETDLGCODE,    &Static::OnGetDlgCode>,
+        On<WM_NCHITTEST,     &Static::OnNcHitTest>,
+        On<WM_LBUTTONDOWN,   &Static::OnLButtonDown>,
+        On<WM_LBUTTONDBLCLK, &Static::OnLButtonDblClk>,
+        On<WM_ENABLE,        &Static::OnEnable>,
+        On<STM_SETICON,      &Static::OnSetIcon>,
+        On<STM_GETICON,      &Static::OnGetIcon>,
+        On<STM_SETIMAGE,     &Static::OnSetImage>,
+        On<STM_GETIMAGE,     &Static::OnGetImage>,
+        On<WM_SETTEXT,       &Static::OnSetText>,
+        On<WM_SETFONT,       &Static::OnSetFont>,
+        On<WM_GETFONT,       &Static::OnGetFont>,
+        On<WM_ERASEBKGND,    &Static::OnEraseBkgnd>,
+        On<WM_PAINT,         &Static::OnPaint>>;
+    // clang-format on
+
+private:
+    void DrawOwnerDraw(HDC hdc, const RECT& rc);
+    void DrawPicture(HDC hdc, const RECT& rc, DWORD style);
+
+    HBITMAP m_image = nullptr;
+    bool m_ownsImage = false; // the dialog manager loaded it for the static
+    HICON m_icon = nullptr; // the static does not own it, as with the bitmap
+    SIZE m_iconSize {};
+};
+
+bool Static::Adopt(HBITMAP bitmap)
 {
-    const HICON old = s.icon;
-    s.icon = icon;
-    s.iconSize = IconSize(icon);
-    if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_ICON)
-        FitToImage(hwnd, s.iconSize);
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return reinterpret_cast<LRESULT>(old);
+    if (IsDestroyed() || m_image != bitmap)
+        return false;
+    m_ownsImage = true;
+    return true;
 }
 
-void PaintOwnerDraw(HWND hwnd, HDC hdc, RECT rc)
+void Static::OnLButtonDown(UINT, POINT)
+{
+    if (Notifies())
+        NotifyParent(STN_CLICKED);
+}
+
+void Static::OnLButtonDblClk(UINT, POINT)
+{
+    if (Notifies())
+        NotifyParent(STN_DBLCLK);
+}
+
+void Static::OnEnable(BOOL bEnable)
+{
+    Invalidate();
+    if (Notifies())
+        NotifyParent(bEnable ? STN_ENABLE : STN_DISABLE);
+}
+
+HICON Static::OnSetIcon(HICON icon)
+{
+    const HICON old = m_icon;
+    m_icon = icon;
+    m_iconSize = IconSize(icon);
+    if (Type() == SS_ICON)
+        FitToImage(m_hwnd, m_iconSize);
+    Invalidate();
+    return old;
+}
+
+HANDLE Static::OnSetImage(UINT type, HANDLE image)
+{
+    if (type == IMAGE_ICON)
+        return OnSetIcon(static_cast<HICON>(image));
+    if (type != IMAGE_BITMAP)
+        return nullptr;
+    const HBITMAP old = m_image;
+    m_image = static_cast<HBITMAP>(image);
+    m_ownsImage = false; // the old one goes to the caller, who deletes it
+    if (Type() == SS_BITMAP && m_image)
+        FitToImage(m_hwnd, BitmapSize(m_image));
+    Invalidate();
+    return old;
+}
+
+HANDLE Static::OnGetImage(UINT type) const
+{
+    if (type == IMAGE_ICON)
+        return m_icon;
+    return type == IMAGE_BITMAP ? m_image : nullptr;
+}
+
+LRESULT Static::OnSetText(LPCSTR)
+{
+    const LRESULT result = Default();
+    Invalidate();
+    return result;
+}
+
+void Static::DrawOwnerDraw(HDC hdc, const RECT& rc)
 {
     DRAWITEMSTRUCT dis {};
     dis.CtlType = ODT_STATIC;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
-    dis.hwndItem = hwnd;
+    dis.itemState = IsEnabled() ? 0 : ODS_DISABLED;
+    dis.hwndItem = m_hwnd;
     dis.hDC = hdc;
     dis.rcItem = rc;
-    SendMessageA(GetParent(hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
-void OnPaint(HWND hwnd, const StaticState& s)
+void Static::DrawPicture(HDC hdc, const RECT& rc, DWORD style)
 {
-    ControlPaint paint(hwnd, s.font);
-    HDC hdc = paint.Dc();
-    if (!hdc)
+    if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        if (style & SS_CENTERIMAGE) {
+            DrawBitmapCentered(hdc, m_image, rc);
+        } else {
+            const SIZE size = BitmapSize(m_image);
+            DrawBitmapCentered(hdc, m_image, RECT { rc.left, rc.top, rc.left + size.cx, rc.top + size.cy });
+        }
         return;
-    const DWORD style = StyleOf(hwnd);
-    RECT rc = paint.Client();
+    }
+    if (!m_icon)
+        return;
+    // Drawn at its own size: top left, or centred with SS_CENTERIMAGE; clipped to the static.
+    POINT at { rc.left, rc.top };
+    if (style & SS_CENTERIMAGE)
+        at = { rc.left + (rc.right - rc.left - m_iconSize.cx) / 2,
+            rc.top + (rc.bottom - rc.top - m_iconSize.cy) / 2 };
+    const int saved = SaveDC(hdc);
+    IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    DrawIconEx(hdc, at.x, at.y, m_icon, 0, 0, 0, nullptr, DI_NORMAL);
+    RestoreDC(hdc, saved);
+}
+
+void Static::OnDraw(HDC hdc, const RECT& client)
+{
+    const DWORD style = GetStyle();
+    RECT rc = client;
     if (style & SS_SUNKEN)
         DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     switch (style & SS_TYPEMASK) {
@@ -145,115 +258,35 @@ void OnPaint(HWND hwnd, const StaticState& s)
         DrawEdge(hdc, &rc, EDGE_ETCHED, BF_RECT);
         return;
     case SS_OWNERDRAW:
-        PaintOwnerDraw(hwnd, hdc, rc);
+        DrawOwnerDraw(hdc, rc);
         return;
     }
-    HBRUSH background = ControlColor(hwnd, hdc, WM_CTLCOLORSTATIC);
+    HBRUSH background = ControlColor(hdc, WM_CTLCOLORSTATIC);
+    if (IsDestroyed())
+        return;
     FillRect(hdc, &rc, background);
-    if ((style & SS_TYPEMASK) == SS_BITMAP) {
-        if (style & SS_CENTERIMAGE) {
-            DrawBitmapCentered(hdc, s.image, rc);
-        } else {
-            const SIZE size = BitmapSize(s.image);
-            DrawBitmapCentered(hdc, s.image, RECT { rc.left, rc.top, rc.left + size.cx, rc.top + size.cy });
-        }
-        return;
-    }
-    if ((style & SS_TYPEMASK) == SS_ICON) {
-        if (!s.icon)
-            return;
-        // Drawn at its own size: top left, or centred with SS_CENTERIMAGE; clipped to the static.
-        POINT at { rc.left, rc.top };
-        if (style & SS_CENTERIMAGE)
-            at = { rc.left + (rc.right - rc.left - s.iconSize.cx) / 2,
-                rc.top + (rc.bottom - rc.top - s.iconSize.cy) / 2 };
-        const int saved = SaveDC(hdc);
-        IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
-        DrawIconEx(hdc, at.x, at.y, s.icon, 0, 0, 0, nullptr, DI_NORMAL);
-        RestoreDC(hdc, saved);
-        return;
-    }
-    DrawControlText(hdc, WindowText(hwnd), rc, TextFormat(style), IsWindowEnabled(hwnd) != FALSE);
-}
-
-LRESULT OnMessage(HWND hwnd, StaticState& s, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
-    case WM_NCHITTEST:
-        // Without SS_NOTIFY the mouse passes through to the window beneath.
-        return (StyleOf(hwnd) & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
-    case WM_LBUTTONDOWN:
-        if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, STN_CLICKED);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, STN_DBLCLK);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(hwnd, nullptr, TRUE);
-        if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
-        return 0;
-    case STM_SETICON:
-        return SetIcon(hwnd, s, reinterpret_cast<HICON>(wParam));
-    case STM_GETICON:
-        return reinterpret_cast<LRESULT>(s.icon);
-    case STM_SETIMAGE: {
-        if (wParam == IMAGE_ICON)
-            return SetIcon(hwnd, s, reinterpret_cast<HICON>(lParam));
-        if (wParam != IMAGE_BITMAP)
-            return 0;
-        const HBITMAP old = s.image;
-        s.image = reinterpret_cast<HBITMAP>(lParam);
-        s.ownsImage = false; // the old one goes to the caller, who deletes it
-        if ((StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && s.image)
-            FitToImage(hwnd, BitmapSize(s.image));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETIMAGE:
-        if (wParam == IMAGE_ICON)
-            return reinterpret_cast<LRESULT>(s.icon);
-        return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(s.image) : 0;
-    case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return result;
-    }
-    case WM_SETFONT:
-    case WM_GETFONT:
-        return AnswerFontMessage(hwnd, s.font, msg, wParam, lParam);
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        OnPaint(hwnd, s);
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if ((style & SS_TYPEMASK) == SS_BITMAP || (style & SS_TYPEMASK) == SS_ICON)
+        DrawPicture(hdc, rc, style);
+    else
+        DrawControlText(hdc, WindowText(m_hwnd), rc, TextFormat(style), IsEnabled());
 }
 
 } // namespace
 
 void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap)
 {
-    const StaticState* before = g_statics.Find(hwnd);
-    const HBITMAP ownedBefore = before && before->ownsImage ? before->image : nullptr;
+    // Pinned across STM_SETIMAGE, which a subclass of the static sees first.
+    const std::shared_ptr<Static> control = Static::Pin(hwnd);
+    const HBITMAP ownedBefore = control ? control->OwnedImage() : nullptr;
     SendMessageA(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
     DeleteObject(ownedBefore);
-    if (StaticState* s = g_statics.Find(hwnd); s && s->image == bitmap)
-        s->ownsImage = true;
-    else
+    if (!control || !control->Adopt(bitmap))
         DeleteObject(bitmap);
 }
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-try {
-    return g_statics.Dispatch(hwnd, msg, wParam, lParam, OnMessage);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return Static::WindowProc(hwnd, msg, wParam, lParam);
 }
 
 } // namespace user

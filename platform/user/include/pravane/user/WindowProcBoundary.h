@@ -24,4 +24,13 @@ LRESULT WindowProcBoundary(UINT msg, Body&& body)
     return kernel::ExportBoundary(FailureResult(msg), body);
 }
 
+// The same for a class whose messages have a failure answer of their own (LB_ERRSPACE for a
+// list box); WM_NCCREATE and WM_CREATE still fail the creation.
+template <class Body>
+LRESULT WindowProcBoundary(UINT msg, LRESULT classFailure, Body&& body)
+{
+    const bool creating = msg == WM_NCCREATE || msg == WM_CREATE;
+    return kernel::ExportBoundary(creating ? FailureResult(msg) : classFailure, body);
+}
+
 } // namespace user
