@@ -6,6 +6,8 @@
 #include "windows/NonClient.h"
 #include "windows/ScrollBarLayout.h"
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
@@ -159,10 +161,11 @@ void DrawCaption(HDC hdc, const Window& w)
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColor
         = SetTextColor(hdc, GetSysColor(w.ncActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextA(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &textRect,
-        DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(hdc, oldFont);
+    {
+        const gdi::ScopedSelect font(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextA(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &textRect,
+            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
     SetTextColor(hdc, oldColor);
     SetBkMode(hdc, oldMode);
 }
@@ -171,9 +174,10 @@ void DrawCaption(HDC hdc, const Window& w)
 
 void PaintFrame(Window& w)
 {
-    HDC hdc = GetWindowDC(w.hwnd);
-    if (!hdc)
+    const WindowDC dc(w.hwnd, GetWindowDC(w.hwnd));
+    if (!dc)
         return;
+    const HDC hdc = dc.Get();
     RECT rc { 0, 0, w.rcWindow.right - w.rcWindow.left, w.rcWindow.bottom - w.rcWindow.top };
     if (w.style & WS_THICKFRAME) {
         DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
@@ -217,7 +221,6 @@ void PaintFrame(Window& w)
                 client.bottom + GetSystemMetrics(SM_CYHSCROLL) },
             COLOR_BTNFACE);
     }
-    ReleaseDC(w.hwnd, hdc);
 }
 
 } // namespace user

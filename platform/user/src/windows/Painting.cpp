@@ -1,4 +1,5 @@
 // BeginPaint and EndPaint, update regions as GDI regions, the default background erase.
+#include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
@@ -62,11 +63,9 @@ void EraseNow(HWND hwnd)
     if (!w || !w->eraseNeeded)
         return;
     w->eraseNeeded = false;
-    HDC hdc = UpdateDC(*w, w->update);
-    if (!hdc)
-        return;
-    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-    ReleaseDC(hwnd, hdc);
+    const WindowDC dc(hwnd, UpdateDC(*w, w->update));
+    if (dc)
+        SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
 }
 
 } // namespace user

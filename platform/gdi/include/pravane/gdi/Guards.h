@@ -38,7 +38,7 @@ public:
     explicit operator bool() const noexcept { return m_handle != nullptr; }
 
     // Gives the object up without deleting it.
-    [[nodiscard]] Handle Detach() noexcept { return std::exchange(m_handle, nullptr); }
+    Handle Detach() noexcept { return std::exchange(m_handle, nullptr); }
     // Deletes the object held and takes `handle` in its place.
     void Reset(Handle handle = nullptr) noexcept
     {

@@ -42,7 +42,7 @@ public:
         Reset();
         return &m_key;
     }
-    [[nodiscard]] HKEY Detach() noexcept { return std::exchange(m_key, nullptr); }
+    HKEY Detach() noexcept { return std::exchange(m_key, nullptr); }
     void Reset(HKEY key = nullptr) noexcept
     {
         const HKEY old = std::exchange(m_key, key);
@@ -79,7 +79,7 @@ public:
     HGLOBAL Get() const noexcept { return m_block; }
     explicit operator bool() const noexcept { return m_block != nullptr; }
 
-    [[nodiscard]] HGLOBAL Detach() noexcept { return std::exchange(m_block, nullptr); }
+    HGLOBAL Detach() noexcept { return std::exchange(m_block, nullptr); }
     void Reset(HGLOBAL block = nullptr) noexcept
     {
         const HGLOBAL old = std::exchange(m_block, block);
