@@ -1,6 +1,8 @@
 // Word wrapping a page into lines with the platform's fonts.
 #include "HtmlLayout.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -233,8 +235,7 @@ PageLayout LayOutPage(const HtmlDocument& doc, HDC hdc, HtmlFonts& fonts, int wi
 int LinkAtPoint(const PageLayout& layout, POINT pagePt)
 {
     for (const PlacedText& piece : layout.pieces) {
-        if (piece.link >= 0 && pagePt.x >= piece.rc.left && pagePt.x < piece.rc.right
-            && pagePt.y >= piece.rc.top && pagePt.y < piece.rc.bottom)
+        if (piece.link >= 0 && gdi::Contains(piece.rc, pagePt))
             return piece.link;
     }
     return -1;

@@ -80,14 +80,14 @@ BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, HRGN visible)
 void ScrollDesktop(const RECT& source, int dx, int dy, const RECT* clip)
 {
     Surface& desktop = Desktop();
-    RECT src = IntersectRects(NormalizedRect(source), desktop.Bounds());
-    RECT dst = OffsetRectBy(src, dx, dy);
+    RECT src = Intersect(Normalized(source), desktop.Bounds());
+    RECT dst = Offset(src, dx, dy);
     if (clip)
-        dst = IntersectRects(dst, NormalizedRect(*clip));
-    dst = IntersectRects(dst, desktop.Bounds());
-    if (IsEmptyRect(dst))
+        dst = Intersect(dst, Normalized(*clip));
+    dst = Intersect(dst, desktop.Bounds());
+    if (IsEmpty(dst))
         return;
-    desktop.CopyFrom(desktop, OffsetRectBy(dst, -dx, -dy), dst.left, dst.top);
+    desktop.CopyFrom(desktop, Offset(dst, -dx, -dy), dst.left, dst.top);
 }
 
 HDC CreateDeviceDC(const DeviceCaps& caps)

@@ -7,6 +7,7 @@
 #include "windows/ScrollBarLayout.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Input.h>
@@ -22,11 +23,6 @@ namespace {
 void Fill(HDC hdc, RECT rc, int color)
 {
     FillRect(hdc, &rc, GetSysColorBrush(color));
-}
-
-RECT Inset(RECT rc, int d)
-{
-    return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d };
 }
 
 // A filled arrow triangle pointing in the direction given, centred in the box.
@@ -73,7 +69,7 @@ void DrawScrollBar(HDC hdc, const Window& w, bool vertical)
     DrawButtonBox(hdc, layout.highArrow);
     DrawArrow(hdc, layout.lowArrow, vertical ? 0 : 2, !s.disabled);
     DrawArrow(hdc, layout.highArrow, vertical ? 1 : 3, !s.disabled);
-    if (!IsEmptyRect(layout.thumb))
+    if (!gdi::IsEmpty(layout.thumb))
         DrawButtonBox(hdc, layout.thumb);
 }
 
@@ -149,12 +145,12 @@ void DrawCaption(HDC hdc, const Window& w)
         DrawIconEx(hdc, rc.left, rc.top, icon, rc.right - rc.left, rc.bottom - rc.top, 0, nullptr, DI_NORMAL);
     }
     const LRESULT pushed = w.pressedCaptionButton;
-    if (!IsEmptyRect(layout.closeButton))
+    if (!gdi::IsEmpty(layout.closeButton))
         DrawCaptionButton(hdc, layout.closeButton, Glyph::Close, true, pushed == HTCLOSE);
-    if (!IsEmptyRect(layout.maxButton))
+    if (!gdi::IsEmpty(layout.maxButton))
         DrawCaptionButton(hdc, layout.maxButton, w.maximized ? Glyph::Restore : Glyph::Maximize,
             layout.maxEnabled, pushed == HTMAXBUTTON);
-    if (!IsEmptyRect(layout.minButton))
+    if (!gdi::IsEmpty(layout.minButton))
         DrawCaptionButton(hdc, layout.minButton, w.minimized ? Glyph::Restore : Glyph::Minimize,
             layout.minEnabled, pushed == HTMINBUTTON);
     RECT textRect = layout.title;
@@ -184,18 +180,18 @@ void PaintFrame(Window& w)
         const int rest = GetSystemMetrics(SM_CXFRAME) - 2;
         for (int i = 0; i < rest; ++i) {
             FrameRect(hdc, &rc, GetSysColorBrush(w.ncActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-            rc = Inset(rc, 1);
+            rc = gdi::Inflate(rc, -1, -1);
         }
     } else if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME)) {
         DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const int rest = GetSystemMetrics(SM_CXDLGFRAME) - 2;
         for (int i = 0; i < rest; ++i) {
             FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-            rc = Inset(rc, 1);
+            rc = gdi::Inflate(rc, -1, -1);
         }
     } else if (w.style & WS_BORDER) {
         FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
-        rc = Inset(rc, 1);
+        rc = gdi::Inflate(rc, -1, -1);
     }
     if (HasCaption(w.style)) {
         const int height = GetSystemMetrics((w.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
@@ -215,7 +211,7 @@ void PaintFrame(Window& w)
     DrawScrollBar(hdc, w, true);
     DrawScrollBar(hdc, w, false);
     if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL)) {
-        const RECT client = OffsetRectBy(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
+        const RECT client = gdi::Offset(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
         Fill(hdc,
             RECT { client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
                 client.bottom + GetSystemMetrics(SM_CYHSCROLL) },

@@ -5,6 +5,7 @@
 #include "windows/MessageQueue.h"
 #include "windows/MessageSources.h"
 
+#include <pravane/gdi/Rects.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
@@ -80,7 +81,7 @@ void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool childre
         inChildWindow.Intersect(c->rcWindow);
         if (inChildWindow.IsEmpty())
             continue;
-        if (!EqualRects(c->rcWindow, c->rcClient))
+        if (!gdi::Equal(c->rcWindow, c->rcClient))
             c->frameNeeded = true;
         inChildWindow.Offset(-c->rcClient.left, -c->rcClient.top);
         AddToUpdate(*c, inChildWindow, erase, true);
@@ -91,11 +92,6 @@ void InvalidateScreenArea(const RECT& rcScreen)
 {
     Window& desktop = DesktopObject();
     AddToUpdate(desktop, Region(rcScreen), true, true);
-}
-
-bool EqualRects(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags)

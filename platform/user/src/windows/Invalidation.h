@@ -10,7 +10,6 @@ void InvalidateScreenArea(const RECT& rcScreen);
 // Adds a client-coordinate region to a window's update region, children included when asked.
 void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool children);
 
-bool EqualRects(const RECT& a, const RECT& b);
 // RedrawWindow over a client-coordinate rectangle or region (null: the whole client area).
 bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags);
 

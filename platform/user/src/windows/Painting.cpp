@@ -1,4 +1,5 @@
 // BeginPaint and EndPaint, update regions as GDI regions, the default background erase.
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
@@ -22,7 +23,7 @@ void PaintFrameIfDue(HWND hwnd)
     if (!w || !w->frameNeeded)
         return;
     w->frameNeeded = false;
-    if (!EqualRects(w->rcWindow, w->rcClient))
+    if (!gdi::Equal(w->rcWindow, w->rcClient))
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
 }
 

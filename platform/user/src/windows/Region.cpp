@@ -1,34 +1,19 @@
 // A region as a set of disjoint rectangles.
 #include "windows/Region.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
-
-bool IsEmptyRect(const RECT& rc)
-{
-    return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-
-RECT IntersectRects(const RECT& a, const RECT& b)
-{
-    RECT rc { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom) };
-    return IsEmptyRect(rc) ? RECT {} : rc;
-}
-
-RECT OffsetRectBy(RECT rc, LONG dx, LONG dy)
-{
-    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
-}
 
 namespace {
 
 // Appends the parts of rc outside cut (up to four bands).
 void AppendDifference(std::vector<RECT>& out, const RECT& rc, const RECT& cut)
 {
-    const RECT overlap = IntersectRects(rc, cut);
-    if (IsEmptyRect(overlap)) {
+    const RECT overlap = gdi::Intersect(rc, cut);
+    if (gdi::IsEmpty(overlap)) {
         out.push_back(rc);
         return;
     }
@@ -46,7 +31,7 @@ void AppendDifference(std::vector<RECT>& out, const RECT& rc, const RECT& cut)
 
 Region::Region(const RECT& rc)
 {
-    if (!IsEmptyRect(rc))
+    if (!gdi::IsEmpty(rc))
         m_rects.push_back(rc);
 }
 
@@ -66,7 +51,7 @@ RECT Region::Bounds() const
 
 void Region::Add(const RECT& rc)
 {
-    if (IsEmptyRect(rc))
+    if (gdi::IsEmpty(rc))
         return;
     // Keep the rectangles disjoint: add only the parts of rc not yet covered.
     std::vector<RECT> pieces { rc };
@@ -89,7 +74,7 @@ void Region::Add(const Region& other)
 
 void Region::Subtract(const RECT& rc)
 {
-    if (IsEmptyRect(rc))
+    if (gdi::IsEmpty(rc))
         return;
     std::vector<RECT> next;
     for (const RECT& have : m_rects)
@@ -107,8 +92,8 @@ void Region::Intersect(const RECT& rc)
 {
     std::vector<RECT> next;
     for (const RECT& have : m_rects) {
-        const RECT overlap = IntersectRects(have, rc);
-        if (!IsEmptyRect(overlap))
+        const RECT overlap = gdi::Intersect(have, rc);
+        if (!gdi::IsEmpty(overlap))
             next.push_back(overlap);
     }
     m_rects.swap(next);
@@ -119,8 +104,8 @@ void Region::Intersect(const Region& other)
     std::vector<RECT> next;
     for (const RECT& have : m_rects) {
         for (const RECT& rc : other.m_rects) {
-            const RECT overlap = IntersectRects(have, rc);
-            if (!IsEmptyRect(overlap))
+            const RECT overlap = gdi::Intersect(have, rc);
+            if (!gdi::IsEmpty(overlap))
                 next.push_back(overlap);
         }
     }
@@ -130,14 +115,13 @@ void Region::Intersect(const Region& other)
 void Region::Offset(LONG dx, LONG dy)
 {
     for (RECT& rc : m_rects)
-        rc = OffsetRectBy(rc, dx, dy);
+        rc = gdi::Offset(rc, dx, dy);
 }
 
 bool Region::Contains(POINT pt) const
 {
-    return std::any_of(m_rects.begin(), m_rects.end(), [pt](const RECT& rc) {
-        return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-    });
+    return std::any_of(
+        m_rects.begin(), m_rects.end(), [pt](const RECT& rc) { return gdi::Contains(rc, pt); });
 }
 
 } // namespace user

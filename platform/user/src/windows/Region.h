@@ -8,10 +8,6 @@
 
 namespace user {
 
-bool IsEmptyRect(const RECT& rc);
-RECT IntersectRects(const RECT& a, const RECT& b);
-RECT OffsetRectBy(RECT rc, LONG dx, LONG dy);
-
 class Region {
 public:
     Region() = default;

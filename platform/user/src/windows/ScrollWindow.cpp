@@ -1,5 +1,6 @@
 // ScrollWindow and ScrollWindowEx: move the visible pixels of a client area and invalidate
 // what could not be moved.
+#include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
@@ -38,8 +39,8 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         return ERROR;
     RECT client;
     GetClientRect(hWnd, &client);
-    const RECT scroll = prcScroll ? user::IntersectRects(*prcScroll, client) : client;
-    const RECT clip = prcClip ? user::IntersectRects(*prcClip, client) : client;
+    const RECT scroll = prcScroll ? gdi::Intersect(*prcScroll, client) : client;
+    const RECT clip = prcClip ? gdi::Intersect(*prcClip, client) : client;
     const POINT origin = user::ClientOriginOnScreen(*w);
 
     // Destination pixels are good where they and their source are both visible.
@@ -51,14 +52,14 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     moved.Offset(dx, dy);
     moved.Intersect(visible);
     moved.Intersect(clip);
-    const RECT sourceOnScreen = user::OffsetRectBy(scroll, origin.x, origin.y);
+    const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
     for (const RECT& rc : moved.Rects()) {
-        const RECT target = user::OffsetRectBy(rc, origin.x, origin.y);
+        const RECT target = gdi::Offset(rc, origin.x, origin.y);
         gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
     }
 
     // Everything in the clipped scroll area that did not receive good pixels must be repainted.
-    Region invalid(user::IntersectRects(scroll, clip));
+    Region invalid(gdi::Intersect(scroll, clip));
     invalid.Subtract(moved);
     // What was waiting to be painted moves with the pixels.
     Region pending = w->update;
