@@ -6,7 +6,6 @@
 #include "DeviceContext.h"
 #include "GdiObject.h"
 #include "Raster.h"
-#include "RegionObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +32,10 @@ ScreenMetrics ReadScreenMetrics()
     return m;
 }
 
-std::optional<Region> RegionOf(HRGN hrgn)
+// A display DC's visible region: a copy of the one given, or none for the whole desktop.
+std::optional<Region> VisibleCopy(const Region* visible)
 {
-    if (!hrgn)
-        return std::nullopt;
-    const Region* region = RegionFromHandle(hrgn);
-    return region ? std::optional<Region>(*region) : std::optional<Region>(Region());
+    return visible ? std::optional<Region>(*visible) : std::nullopt;
 }
 
 } // namespace
@@ -61,19 +58,19 @@ DeviceCaps ScreenCaps()
     return { DT_RASDISPLAY, Screen().width, Screen().height, Screen().dpi, Screen().dpi, 32 };
 }
 
-HDC CreateDisplayDC(POINT origin, HRGN visible)
+HDC CreateDisplayDC(POINT origin, const Region* visible)
 {
     auto dc = std::make_unique<DeviceContext>(DCKind::Display, ScreenCaps());
-    dc->SetDisplay(origin, RegionOf(visible));
+    dc->SetDisplay(origin, VisibleCopy(visible));
     return DeviceContext::Register(std::move(dc));
 }
 
-BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, HRGN visible)
+BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, const Region* visible)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || dc->Kind() != DCKind::Display)
         return FALSE;
-    dc->SetDisplay(origin, RegionOf(visible));
+    dc->SetDisplay(origin, VisibleCopy(visible));
     return TRUE;
 }
 

@@ -2,9 +2,9 @@
 // applied to the spans of a region or rectangle.
 #pragma once
 
-#include "Region.h"
 #include "Rop.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
 #include <pravane/gdi/Rects.h>
 

@@ -6,14 +6,13 @@
 #include <win32/Window.h>
 
 #include "windows/Invalidation.h"
-#include "windows/RegionHandles.h"
 #include "windows/Visibility.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
 
 namespace {
 
-using user::Region;
 using user::Window;
 
 // Children move with the contents; their positions change without repainting them here.
@@ -44,14 +43,11 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     const POINT origin = user::ClientOriginOnScreen(*w);
 
     // Destination pixels are good where they and their source are both visible.
-    Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
+    gdi::Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
     visible.Offset(-origin.x, -origin.y);
-    Region source = visible;
-    source.Intersect(scroll);
-    Region moved = source;
+    gdi::Region moved = visible.Intersect(scroll);
     moved.Offset(dx, dy);
-    moved.Intersect(visible);
-    moved.Intersect(clip);
+    moved = moved.Intersect(visible).Intersect(clip);
     const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
     for (const RECT& rc : moved.Rects()) {
         const RECT target = gdi::Offset(rc, origin.x, origin.y);
@@ -59,14 +55,11 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     }
 
     // Everything in the clipped scroll area that did not receive good pixels must be repainted.
-    Region invalid(gdi::Intersect(scroll, clip));
-    invalid.Subtract(moved);
+    gdi::Region invalid = gdi::Region(gdi::Intersect(scroll, clip)).Subtract(moved);
     // What was waiting to be painted moves with the pixels.
-    Region pending = w->update;
-    pending.Intersect(scroll);
+    gdi::Region pending = w->update.Intersect(scroll);
     pending.Offset(dx, dy);
-    pending.Intersect(clip);
-    invalid.Add(pending);
+    invalid = invalid.Union(pending.Intersect(clip));
 
     if (flags & SW_SCROLLCHILDREN)
         MoveChildren(*w, dx, dy);
@@ -76,12 +69,13 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     }
     if (prcUpdate)
         *prcUpdate = invalid.Bounds();
-    int complexity = invalid.IsEmpty() ? NULLREGION
-        : invalid.Rects().size() == 1  ? SIMPLEREGION
-                                       : COMPLEXREGION;
-    if (hrgnUpdate && user::CopyRegionToHandle(invalid, hrgnUpdate) == ERROR)
-        complexity = ERROR;
-    return complexity;
+    if (hrgnUpdate) {
+        gdi::Region* update = gdi::RegionFromHandle(hrgnUpdate);
+        if (!update)
+            return ERROR;
+        *update = invalid;
+    }
+    return invalid.Complexity();
 }
 
 BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect)
