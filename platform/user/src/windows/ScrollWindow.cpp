@@ -11,6 +11,9 @@
 #include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using user::Window;
@@ -26,6 +29,20 @@ void MoveChildren(Window& w, int dx, int dy)
         SetWindowPos(h, nullptr, c->rcWindow.left + dx, c->rcWindow.top + dy, 0, 0,
             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
     }
+}
+
+// The rectangles of `moved` in the order to copy them in, so that no copy overwrites pixels a
+// later one still reads: against the direction of the move, as memmove goes. Rectangles of one
+// band share their rows, and bands are apart, so ordering by row and then by column suffices.
+std::vector<RECT> CopyOrder(const gdi::Region& moved, int dx, int dy)
+{
+    std::vector<RECT> rects = moved.Rects();
+    std::sort(rects.begin(), rects.end(), [dx, dy](const RECT& a, const RECT& b) {
+        if (a.top != b.top)
+            return dy > 0 ? a.top > b.top : a.top < b.top;
+        return dx > 0 ? a.left > b.left : a.left < b.left;
+    });
+    return rects;
 }
 
 } // namespace
@@ -49,7 +66,7 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     moved.Offset(dx, dy);
     moved = moved.Intersect(visible).Intersect(clip);
     const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
-    for (const RECT& rc : moved.Rects()) {
+    for (const RECT& rc : CopyOrder(moved, dx, dy)) {
         const RECT target = gdi::Offset(rc, origin.x, origin.y);
         gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
     }
