@@ -2,62 +2,30 @@
 // end of a scope, on every path out of it.
 #pragma once
 
+#include <pravane/kernel/Guards.h>
 #include <win32/GdiDC.h>
 #include <win32/GdiObjects.h>
 
 #include <type_traits>
-#include <utility>
 
 namespace gdi {
 
-// Owns a GDI object made by a Create* call (pen, brush, font, bitmap, region, palette) and
-// deletes it with DeleteObject; a DC made by CreateDCA or CreateCompatibleDC is deleted with
-// DeleteDC. Move-only: Detach() hands the object to a caller that deletes it.
 template <class Handle>
-class GdiObject {
-public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) noexcept
-        : m_handle(handle)
-    {
-    }
-    GdiObject(GdiObject&& other) noexcept
-        : m_handle(other.Detach())
-    {
-    }
-    GdiObject& operator=(GdiObject&& other) noexcept
-    {
-        Reset(other.Detach());
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { Reset(); }
-
-    Handle Get() const noexcept { return m_handle; }
-    explicit operator bool() const noexcept { return m_handle != nullptr; }
-
-    // Gives the object up without deleting it.
-    Handle Detach() noexcept { return std::exchange(m_handle, nullptr); }
-    // Deletes the object held and takes `handle` in its place.
-    void Reset(Handle handle = nullptr) noexcept
-    {
-        const Handle old = std::exchange(m_handle, handle);
-        if (old && old != handle)
-            Delete(old);
-    }
-
-private:
-    static void Delete(Handle handle) noexcept
+struct DeleteGdiObject {
+    void operator()(Handle handle) const noexcept
     {
         if constexpr (std::is_same_v<Handle, HDC>)
             DeleteDC(handle);
         else
             DeleteObject(handle);
     }
-
-    Handle m_handle = nullptr;
 };
+
+// Owns a GDI object made by a Create* call (pen, brush, font, bitmap, region, palette) and
+// deletes it with DeleteObject; a DC made by CreateDCA or CreateCompatibleDC is deleted with
+// DeleteDC. Move-only: Detach() hands the object to a caller that deletes it.
+template <class Handle>
+using GdiObject = kernel::UniqueHandle<Handle, DeleteGdiObject<Handle>>;
 
 // Selects an object into a DC for the scope, then selects back the object it replaced, so the
 // DC is left as it was found and never holds an object the caller goes on to delete. Objects of

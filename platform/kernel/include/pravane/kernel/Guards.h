@@ -9,87 +9,66 @@
 
 namespace kernel {
 
-// Owns an open registry key and closes it. Move-only: Detach() hands the key to a caller that
-// closes it.
-//     kernel::RegKey key;
-//     if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS) ...
-class RegKey {
+// Owns a handle and gives it back with Close (a function object) when it ends. Move-only:
+// Detach() hands the handle to a caller that gives it back itself.
+template <class Handle, class Close>
+class UniqueHandle {
 public:
-    RegKey() = default;
-    explicit RegKey(HKEY key) noexcept
-        : m_key(key)
+    UniqueHandle() = default;
+    explicit UniqueHandle(Handle handle) noexcept
+        : m_handle(handle)
     {
     }
-    RegKey(RegKey&& other) noexcept
-        : m_key(other.Detach())
+    UniqueHandle(UniqueHandle&& other) noexcept
+        : m_handle(other.Detach())
     {
     }
-    RegKey& operator=(RegKey&& other) noexcept
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept
     {
         Reset(other.Detach());
         return *this;
     }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    ~RegKey() { Reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    ~UniqueHandle() { Reset(); }
 
-    HKEY Get() const noexcept { return m_key; }
-    explicit operator bool() const noexcept { return m_key != nullptr; }
+    Handle Get() const noexcept { return m_handle; }
+    explicit operator bool() const noexcept { return m_handle != nullptr; }
 
-    // Closes the key held and lends its place to a call that opens one.
-    HKEY* Receive() noexcept
+    // Gives back the handle held and lends its place to a call that makes one.
+    Handle* Receive() noexcept
     {
         Reset();
-        return &m_key;
+        return &m_handle;
     }
-    HKEY Detach() noexcept { return std::exchange(m_key, nullptr); }
-    void Reset(HKEY key = nullptr) noexcept
+    // Gives the handle up without closing it.
+    Handle Detach() noexcept { return std::exchange(m_handle, nullptr); }
+    // Gives back the handle held and takes `handle` in its place.
+    void Reset(Handle handle = nullptr) noexcept
     {
-        const HKEY old = std::exchange(m_key, key);
-        if (old && old != key)
-            RegCloseKey(old);
+        const Handle old = std::exchange(m_handle, handle);
+        if (old && old != handle)
+            Close {}(old);
     }
 
 private:
-    HKEY m_key = nullptr;
+    Handle m_handle = nullptr;
 };
 
-// Owns a global memory block made by GlobalAlloc and frees it. Move-only: Detach() hands the
-// block over, to a caller or to the clipboard, which frees it from then on.
-class GlobalMemory {
-public:
-    GlobalMemory() = default;
-    explicit GlobalMemory(HGLOBAL block) noexcept
-        : m_block(block)
-    {
-    }
-    GlobalMemory(GlobalMemory&& other) noexcept
-        : m_block(other.Detach())
-    {
-    }
-    GlobalMemory& operator=(GlobalMemory&& other) noexcept
-    {
-        Reset(other.Detach());
-        return *this;
-    }
-    GlobalMemory(const GlobalMemory&) = delete;
-    GlobalMemory& operator=(const GlobalMemory&) = delete;
-    ~GlobalMemory() { Reset(); }
-
-    HGLOBAL Get() const noexcept { return m_block; }
-    explicit operator bool() const noexcept { return m_block != nullptr; }
-
-    HGLOBAL Detach() noexcept { return std::exchange(m_block, nullptr); }
-    void Reset(HGLOBAL block = nullptr) noexcept
-    {
-        const HGLOBAL old = std::exchange(m_block, block);
-        if (old && old != block)
-            GlobalFree(old);
-    }
-
-private:
-    HGLOBAL m_block = nullptr;
+struct CloseRegKey {
+    void operator()(HKEY key) const noexcept { RegCloseKey(key); }
 };
+struct FreeGlobalMemory {
+    void operator()(HGLOBAL block) const noexcept { GlobalFree(block); }
+};
+
+// Owns an open registry key and closes it.
+//     kernel::RegKey key;
+//     if (RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Receive()) == ERROR_SUCCESS) ...
+using RegKey = UniqueHandle<HKEY, CloseRegKey>;
+// Owns a global memory block made by GlobalAlloc and frees it; Detach() hands the block over, to
+// a caller or to the clipboard, which frees it from then on.
+using GlobalMemory = UniqueHandle<HGLOBAL, FreeGlobalMemory>;
 
 // Locks a global memory block for the scope and unlocks it at the end. Get() is the block's
 // address, null when it could not be locked (a bad handle, a discarded block).
