@@ -1,6 +1,8 @@
 // Bevel borders around rectangles and dialog controls, and box outlines.
 #include <jv32/Drawing.h>
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <windows.h>
 
 namespace {
@@ -8,13 +10,11 @@ namespace {
 // Fills a polygon with a solid brush of one colour, with whatever pen is selected.
 void FillPolygon(HDC dc, const POINT* points, int count, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
+    const gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(color));
     if (!brush)
         return;
-    HGDIOBJ old = SelectObject(dc, brush);
+    const gdi::ScopedSelect select(dc, brush);
     Polygon(dc, points, count);
-    SelectObject(dc, old);
-    DeleteObject(brush);
 }
 
 void DrawControlBorder(HWND dialog, int controlId, int width, int topLeftColor, int bottomRightColor)
@@ -24,11 +24,9 @@ void DrawControlBorder(HWND dialog, int controlId, int width, int topLeftColor, 
     if (!control || !GetWindowRect(control, &rc))
         return;
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
-    HDC dc = GetDC(dialog);
-    if (!dc)
-        return;
-    DrawBorder(dc, &rc, width, GetSysColor(topLeftColor), GetSysColor(bottomRightColor));
-    ReleaseDC(dialog, dc);
+    const user::WindowDC dc(dialog);
+    if (dc)
+        DrawBorder(dc.Get(), &rc, width, GetSysColor(topLeftColor), GetSysColor(bottomRightColor));
 }
 
 } // namespace
@@ -42,10 +40,9 @@ void DrawBorder(HDC dc, RECT* rect, int width, COLORREF topLeft, COLORREF bottom
         = { { l, t }, { l, b }, { l - w, b + w }, { l - w, t - w }, { r + w, t - w }, { r, t } };
     const POINT bottomAndRight[]
         = { { r, b }, { l, b }, { l - w, b + w }, { r + w, b + w }, { r + w, t - w }, { r, t } };
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    const gdi::ScopedSelect noPen(dc, GetStockObject(NULL_PEN));
     FillPolygon(dc, leftAndTop, 6, topLeft);
     FillPolygon(dc, bottomAndRight, 6, bottomRight);
-    SelectObject(dc, oldPen);
 }
 
 void DrawInsideDlgBorder(HWND dialog, int controlId, int width)

@@ -4,6 +4,7 @@
 #include "LittleEndian.h"
 
 #include <jv32/Geometry.h>
+#include <pravane/kernel/Guards.h>
 #include <windows.h>
 
 namespace {
@@ -33,18 +34,16 @@ void FreeMetafileCopy(HMETAFILE metafile)
 
 HGLOBAL NewMetafilePicture(const MetafilePicture& picture)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMetafilePictureSize);
-    BYTE* bytes = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
-    if (!bytes) {
-        GlobalFree(block);
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMetafilePictureSize));
+    const kernel::GlobalLockGuard lock(block.Get());
+    BYTE* bytes = lock.As<BYTE>();
+    if (!bytes)
         return nullptr;
-    }
     jv32::PutLE(bytes, static_cast<uint32_t>(picture.mapMode));
     jv32::PutLE(bytes + 4, static_cast<uint32_t>(picture.xExt));
     jv32::PutLE(bytes + 8, static_cast<uint32_t>(picture.yExt));
     jv32::PutLE(bytes + 12, HandleToULong(picture.metafile));
-    GlobalUnlock(block);
-    return block;
+    return block.Detach();
 }
 
 // Reads a record from clipboard data, which is checked like any outside input.
@@ -52,26 +51,24 @@ bool ReadMetafilePicture(HGLOBAL block, MetafilePicture& picture)
 {
     if (!block || GlobalSize(block) < kMetafilePictureSize)
         return false;
-    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
+    const kernel::GlobalLockGuard lock(block);
+    const BYTE* bytes = lock.As<const BYTE>();
     if (!bytes)
         return false;
     picture.mapMode = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes));
     picture.xExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 4));
     picture.yExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 8));
     picture.metafile = static_cast<HMETAFILE>(ULongToHandle(jv32::GetLE<uint32_t>(bytes + 12)));
-    GlobalUnlock(block);
     return true;
 }
 
-// Gives the clipboard a block it then owns; frees it when the clipboard does not take it.
-bool Hand(UINT format, HGLOBAL block)
+// Gives the clipboard a block it then owns; the block is freed when the clipboard does not take it.
+bool Hand(UINT format, kernel::GlobalMemory block)
 {
-    if (!block)
+    if (!block || !SetClipboardData(format, block.Get()))
         return false;
-    if (SetClipboardData(format, block))
-        return true;
-    GlobalFree(block);
-    return false;
+    block.Detach();
+    return true;
 }
 
 // Opens the clipboard for a window and closes it on leaving.
@@ -110,19 +107,14 @@ int CopyToClipboard(HWND window, unsigned format, HGLOBAL data, double aspect)
             SetRectFloatAspect(&rc, aspect, 0x20);
         MetafilePicture picture { kAnisotropic, rc.right - rc.left, rc.bottom - rc.top,
             data ? CopyMetafile(static_cast<HMETAFILE>(data)) : nullptr };
-        HGLOBAL record = NewMetafilePicture(picture);
-        if (!record) {
-            FreeMetafileCopy(picture.metafile);
-            return 0;
-        }
-        if (!Hand(CF_METAFILEPICT, record)) {
+        if (!Hand(CF_METAFILEPICT, kernel::GlobalMemory(NewMetafilePicture(picture)))) {
             FreeMetafileCopy(picture.metafile);
             return 0;
         }
         return 1;
     }
     if (format == CF_DIB)
-        return Hand(CF_DIB, CopyHandle32(data, 0)) ? 1 : 0;
+        return Hand(CF_DIB, kernel::GlobalMemory(CopyHandle32(data, 0))) ? 1 : 0;
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The size a combo box's drop-down list needs to show its items.
 #include <jv32/Services.h>
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <win32/Controls.h>
 #include <windows.h>
 
@@ -14,32 +16,6 @@ namespace {
 constexpr size_t kMeasuredLength = 127;
 constexpr LRESULT kLongestItem = 0xFFFF;
 
-// A window's device context with the window's font selected, released on leaving.
-class ControlDC {
-public:
-    explicit ControlDC(HWND window)
-        : m_window(window)
-        , m_dc(GetDC(window))
-    {
-        if (HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)))
-            m_oldFont = SelectObject(m_dc, font);
-    }
-    ControlDC(const ControlDC&) = delete;
-    ControlDC& operator=(const ControlDC&) = delete;
-    ~ControlDC()
-    {
-        if (m_oldFont)
-            SelectObject(m_dc, m_oldFont);
-        ReleaseDC(m_window, m_dc);
-    }
-    HDC Get() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-    HGDIOBJ m_oldFont = nullptr;
-};
-
 } // namespace
 
 int GetComboSize(HWND combo, SIZE* out, int count)
@@ -52,7 +28,10 @@ try {
     const int items = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
     SIZE size { width, height };
     if (items > 0) {
-        ControlDC dc(combo);
+        // The combo box's own font measures its items.
+        const user::WindowDC dc(combo);
+        const gdi::ScopedSelect font(
+            dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
         const int measured = count > 1 ? std::min(count, items) : items;
         LONG widest = 0;
         LONG heights = 0;

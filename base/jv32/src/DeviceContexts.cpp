@@ -4,6 +4,7 @@
 
 #include "DeviceCaps.h"
 
+#include <pravane/gdi/Guards.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -18,26 +19,6 @@ bool IsMetafileObject(HDC dc)
     return type == OBJ_METADC || type == OBJ_ENHMETADC;
 }
 
-// Owns a region and deletes it.
-class RegionHolder {
-public:
-    explicit RegionHolder(HRGN region)
-        : m_region(region)
-    {
-    }
-    RegionHolder(const RegionHolder&) = delete;
-    RegionHolder& operator=(const RegionHolder&) = delete;
-    ~RegionHolder()
-    {
-        if (m_region)
-            DeleteObject(m_region);
-    }
-    HRGN Get() const { return m_region; }
-
-private:
-    HRGN m_region;
-};
-
 int SignOf(int64_t v)
 {
     return v < 0 ? -1 : v > 0 ? 1 : 0;
@@ -51,12 +32,8 @@ int DeviceCapsOrScreen(HDC dc, int index)
 {
     if (dc && !IsMetafileDC(dc))
         return GetDeviceCaps(dc, index);
-    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-    if (!screen)
-        return 0;
-    int value = GetDeviceCaps(screen, index);
-    DeleteDC(screen);
-    return value;
+    const gdi::GdiObject<HDC> screen(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
+    return screen ? GetDeviceCaps(screen.Get(), index) : 0;
 }
 
 } // namespace jv32
@@ -146,8 +123,8 @@ int InterClipRect(HDC dc, int left, int top, int right, int bottom, RECT* viewpo
 
 int InflateRgn(HRGN region, int dx, int dy)
 {
-    RegionHolder original(CreateRectRgn(0, 0, 0, 0));
-    RegionHolder moved(CreateRectRgn(0, 0, 0, 0));
+    const gdi::GdiObject<HRGN> original(CreateRectRgn(0, 0, 0, 0));
+    const gdi::GdiObject<HRGN> moved(CreateRectRgn(0, 0, 0, 0));
     if (!original.Get() || !moved.Get() || CombineRgn(original.Get(), region, nullptr, RGN_COPY) == ERROR)
         return ERROR;
     const POINT kOffsets[] = { { dx, dy }, { -dx, dy }, { -dx, -dy }, { dx, -dy } };

@@ -1,6 +1,7 @@
 // Copies of global memory blocks.
 #include <jv32/Drawing.h>
 
+#include <pravane/kernel/Guards.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -15,21 +16,13 @@ HGLOBAL CopyHandle32(HGLOBAL source, ULONG bytes)
         return nullptr;
     // Never more than the source holds: a larger count would read past its end.
     SIZE_T size = bytes == 0 ? available : std::min<SIZE_T>(bytes, available);
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    kernel::GlobalMemory copy(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
     if (!copy)
         return nullptr;
-    const void* from = GlobalLock(source);
-    void* to = GlobalLock(copy);
-    if (!from || !to) {
-        if (from)
-            GlobalUnlock(source);
-        if (to)
-            GlobalUnlock(copy);
-        GlobalFree(copy);
+    const kernel::GlobalLockGuard from(source);
+    const kernel::GlobalLockGuard to(copy.Get());
+    if (!from || !to)
         return nullptr;
-    }
-    std::memcpy(to, from, size);
-    GlobalUnlock(copy);
-    GlobalUnlock(source);
-    return copy;
+    std::memcpy(to.Get(), from.Get(), size);
+    return copy.Detach();
 }

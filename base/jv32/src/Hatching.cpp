@@ -2,6 +2,7 @@
 // what is below show between the lines.
 #include <jv32/Drawing.h>
 
+#include <pravane/gdi/Guards.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -133,8 +134,8 @@ int FillRectSemiTransparent(HDC dc, int left, int top, int right, int bottom, CO
     if (pattern < static_cast<int>(Pattern::Vertical) || pattern > static_cast<int>(Pattern::Crossed) || !dc)
         return 0;
     const int64_t gap = HIWORD(style);
-    const int saved = SaveDC(dc);
-    if (saved == 0)
+    const gdi::ScopedSaveDC saved(dc);
+    if (!saved)
         return 0;
     // Ordered after the conversion to device units, so that a mapping whose y axis points up
     // (or a negative extent) still gives a box with top above bottom.
@@ -145,8 +146,8 @@ int FillRectSemiTransparent(HDC dc, int left, int top, int right, int bottom, CO
     SetMapMode(dc, MM_TEXT);
     SetViewportOrgEx(dc, 0, 0, nullptr);
     SetWindowOrgEx(dc, 0, 0, nullptr);
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+    const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, color));
+    const gdi::ScopedSelect selectPen(dc, pen);
     RECT clip {};
     if (pen
         && InterClipRect(dc, static_cast<int>(rect.left), static_cast<int>(rect.top),
@@ -156,10 +157,5 @@ int FillRectSemiTransparent(HDC dc, int left, int top, int right, int bottom, CO
         Hatcher(dc, rect, { clip.left, clip.top, clip.right, clip.bottom }, gap)
             .Draw(static_cast<Pattern>(pattern));
     }
-    if (pen) {
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-    }
-    RestoreDC(dc, saved);
     return 1;
 }

@@ -2,6 +2,7 @@
 // resizing about the centre, and the turning-point detector.
 #include <jv32/Geometry.h>
 
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -22,12 +23,6 @@ bool Between(LONG v, LONG a, LONG b)
 bool SamePoint(const POINT& a, const POINT& b)
 {
     return a.x == b.x && a.y == b.y;
-}
-
-// The platform's point-in-rectangle test: left and top included, right and bottom excluded.
-bool InsideHalfOpen(const RECT& rc, LONG x, LONG y)
-{
-    return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
 }
 
 LONG Narrow(int64_t v)
@@ -229,9 +224,10 @@ int DoubleRect(RECT* out, RECT* source, RECT* bounds)
             Narrow(static_cast<int64_t>(place.top) + move.y),
             Narrow(static_cast<int64_t>(place.right) + move.x),
             Narrow(static_cast<int64_t>(place.bottom) + move.y) };
+        // Both corners inside, as the platform counts: left and top edges in, right and bottom out.
         if (!bounds
-            || (InsideHalfOpen(*bounds, place.left, place.top)
-                && InsideHalfOpen(*bounds, place.right, place.bottom))) {
+            || (gdi::Contains(*bounds, POINT { place.left, place.top })
+                && gdi::Contains(*bounds, POINT { place.right, place.bottom }))) {
             *out = place;
             return 1;
         }

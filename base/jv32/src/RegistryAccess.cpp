@@ -2,6 +2,7 @@
 #include "RegistryAccess.h"
 
 #include <jv32/Settings.h>
+#include <pravane/kernel/Guards.h>
 #include <win32/Registry.h>
 #include <win32/WinError.h>
 
@@ -15,28 +16,11 @@ namespace {
 
 using jv32::Termination;
 using jv32::ValueShape;
+using kernel::RegKey;
 
 constexpr char kProductKey[] = "Software\\Quendrel\\Pravane\\98";
 constexpr ULONG kFirstPredefinedRoot = 0x80000000u;
 constexpr ULONG kLastPredefinedRoot = 0x80000006u;
-
-// Owns an open key and closes it.
-class RegKey {
-public:
-    RegKey() = default;
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-    ~RegKey()
-    {
-        if (m_key)
-            RegCloseKey(m_key);
-    }
-    HKEY* Receive() { return &m_key; }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
 
 enum class KeyUse { Read, Write };
 

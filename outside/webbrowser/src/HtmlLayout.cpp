@@ -1,6 +1,8 @@
 // Word wrapping a page into lines with the platform's fonts.
 #include "HtmlLayout.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -39,9 +41,8 @@ FontRole RoleOf(BlockKind kind)
 SIZE Extent(HDC hdc, HFONT font, std::string_view text)
 {
     SIZE size { 0, 0 };
-    const HGDIOBJ old = SelectObject(hdc, font);
+    const gdi::ScopedSelect select(hdc, font);
     GetTextExtentPoint32A(hdc, text.data(), static_cast<int>(text.size()), &size);
-    SelectObject(hdc, old);
     return size;
 }
 
@@ -141,14 +142,6 @@ private:
 
 } // namespace
 
-HtmlFonts::~HtmlFonts()
-{
-    for (Entry& e : m_entries) {
-        if (e.font)
-            DeleteObject(e.font);
-    }
-}
-
 HtmlFonts::Entry& HtmlFonts::EntryFor(FontKey key)
 {
     return m_entries[static_cast<size_t>(key.role) * 4 + (key.bold ? 2 : 0) + (key.italic ? 1 : 0)];
@@ -159,20 +152,19 @@ HFONT HtmlFonts::Font(FontKey key)
     Entry& e = EntryFor(key);
     if (!e.font) {
         const bool heading = key.role != FontRole::Body;
-        e.font = CreateFontA(-FontHeight(key.role), 0, 0, 0, heading || key.bold ? FW_BOLD : FW_NORMAL,
+        e.font.Reset(CreateFontA(-FontHeight(key.role), 0, 0, 0, heading || key.bold ? FW_BOLD : FW_NORMAL,
             key.italic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-            DEFAULT_PITCH | (heading ? FF_SWISS : FF_ROMAN), heading ? "Arial" : "Times New Roman");
+            DEFAULT_PITCH | (heading ? FF_SWISS : FF_ROMAN), heading ? "Arial" : "Times New Roman"));
     }
-    return e.font;
+    return e.font.Get();
 }
 
 const TEXTMETRICA& HtmlFonts::Metrics(HDC hdc, FontKey key)
 {
     Entry& e = EntryFor(key);
     if (!e.measured) {
-        const HGDIOBJ old = SelectObject(hdc, Font(key));
+        const gdi::ScopedSelect select(hdc, Font(key));
         e.measured = GetTextMetricsA(hdc, &e.metrics) != FALSE;
-        SelectObject(hdc, old);
         if (!e.measured) {
             e.metrics.tmHeight = FontHeight(key.role);
             e.metrics.tmAscent = e.metrics.tmHeight * 4 / 5;
@@ -243,8 +235,7 @@ PageLayout LayOutPage(const HtmlDocument& doc, HDC hdc, HtmlFonts& fonts, int wi
 int LinkAtPoint(const PageLayout& layout, POINT pagePt)
 {
     for (const PlacedText& piece : layout.pieces) {
-        if (piece.link >= 0 && pagePt.x >= piece.rc.left && pagePt.x < piece.rc.right
-            && pagePt.y >= piece.rc.top && pagePt.y < piece.rc.bottom)
+        if (piece.link >= 0 && gdi::Contains(piece.rc, pagePt))
             return piece.link;
     }
     return -1;
@@ -254,11 +245,12 @@ void PaintPage(HDC hdc, const PageLayout& layout, HtmlFonts& fonts, RECT clientR
 {
     const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     FillRect(hdc, &clientRc, white);
-    const HBRUSH linkBrush = CreateSolidBrush(RGB(0, 0, 255));
+    const gdi::GdiObject<HBRUSH> linkBrush(CreateSolidBrush(RGB(0, 0, 255)));
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
     const COLORREF oldColor = GetTextColor(hdc);
-    const HGDIOBJ oldFont = SelectObject(hdc, fonts.Font({}));
+    // Each piece selects its own font; the DC gets its first one back at the end.
+    const gdi::ScopedSelect font(hdc, fonts.Font({}));
     for (const PlacedText& piece : layout.pieces) {
         const int top = piece.rc.top - scrollY;
         const int bottom = piece.rc.bottom - scrollY;
@@ -270,14 +262,12 @@ void PaintPage(HDC hdc, const PageLayout& layout, HtmlFonts& fonts, RECT clientR
         if (piece.link >= 0) {
             // One pixel below the baseline, as the platform underlines.
             const RECT bar { piece.rc.left, top + piece.ascent + 1, piece.rc.right, top + piece.ascent + 2 };
-            FillRect(hdc, &bar, linkBrush);
+            FillRect(hdc, &bar, linkBrush.Get());
         }
     }
-    SelectObject(hdc, oldFont);
     SetTextColor(hdc, oldColor);
     SetTextAlign(hdc, oldAlign);
     SetBkMode(hdc, oldMode);
-    DeleteObject(linkBrush);
 }
 
 } // namespace outside

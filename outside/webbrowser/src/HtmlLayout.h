@@ -4,6 +4,7 @@
 
 #include "HtmlDocument.h"
 
+#include <pravane/gdi/Guards.h>
 #include <win32/WinTypes.h>
 #include <win32/Gdi.h>
 
@@ -28,7 +29,6 @@ public:
     HtmlFonts() = default;
     HtmlFonts(const HtmlFonts&) = delete;
     HtmlFonts& operator=(const HtmlFonts&) = delete;
-    ~HtmlFonts();
 
     HFONT Font(FontKey key);
     // The font's metrics, measured through `hdc` the first time.
@@ -36,7 +36,7 @@ public:
 
 private:
     struct Entry {
-        HFONT font = nullptr;
+        gdi::GdiObject<HFONT> font;
         bool measured = false;
         TEXTMETRICA metrics {};
     };

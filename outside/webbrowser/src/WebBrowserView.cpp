@@ -2,6 +2,8 @@
 // painting.
 #include "WebBrowserControl.h"
 
+#include <pravane/user/Guards.h>
+
 #include <algorithm>
 
 namespace {
@@ -19,18 +21,19 @@ void BrowserControl::LayOut()
     if (m_inLayout)
         return;
     m_inLayout = true;
-    const HDC hdc = GetDC(m_hwnd);
     RECT rc {};
-    GetClientRect(m_hwnd, &rc);
-    m_layout = LayOutPage(m_doc, hdc, m_fonts, rc.right);
-    const bool needBar = m_layout.height > rc.bottom;
-    const bool hasBar = (GetWindowLongA(m_hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
-    if (needBar != hasBar) {
-        ShowScrollBar(m_hwnd, SB_VERT, needBar);
+    {
+        const user::WindowDC dc(m_hwnd);
         GetClientRect(m_hwnd, &rc);
-        m_layout = LayOutPage(m_doc, hdc, m_fonts, rc.right);
+        m_layout = LayOutPage(m_doc, dc.Get(), m_fonts, rc.right);
+        const bool needBar = m_layout.height > rc.bottom;
+        const bool hasBar = (GetWindowLongA(m_hwnd, GWL_STYLE) & WS_VSCROLL) != 0;
+        if (needBar != hasBar) {
+            ShowScrollBar(m_hwnd, SB_VERT, needBar);
+            GetClientRect(m_hwnd, &rc);
+            m_layout = LayOutPage(m_doc, dc.Get(), m_fonts, rc.right);
+        }
     }
-    ReleaseDC(m_hwnd, hdc);
     SCROLLINFO si {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -57,14 +60,12 @@ void BrowserControl::ScrollTo(int y)
 
 void BrowserControl::OnPaint()
 {
-    PAINTSTRUCT ps {};
-    const HDC hdc = BeginPaint(m_hwnd, &ps);
-    if (!hdc)
+    const user::PaintDC paint(m_hwnd);
+    if (!paint)
         return;
     RECT rc {};
     GetClientRect(m_hwnd, &rc);
-    PaintPage(hdc, m_layout, m_fonts, rc, m_scrollY);
-    EndPaint(m_hwnd, &ps);
+    PaintPage(paint.Get(), m_layout, m_fonts, rc, m_scrollY);
 }
 
 void BrowserControl::OnSize()

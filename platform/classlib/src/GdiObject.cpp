@@ -5,6 +5,7 @@
 
 #include "TempMap.h"
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Strings.h>
 
 namespace {
@@ -106,10 +107,9 @@ BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
 BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
 {
     LOGFONTA lf {};
-    HDC hdc = pDC ? pDC->m_hAttribDC : ::CreateCompatibleDC(nullptr);
+    const gdi::GdiObject<HDC> screen(pDC ? nullptr : ::CreateCompatibleDC(nullptr));
+    const HDC hdc = pDC ? pDC->m_hAttribDC : screen.Get();
     const int dpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-    if (!pDC && hdc)
-        ::DeleteDC(hdc);
     lf.lfHeight = -MulDiv(nPointSize, dpi, 720);
     lf.lfCharSet = DEFAULT_CHARSET;
     if (lpszFaceName) {

@@ -2,26 +2,16 @@
 #include <classlib/Geometry.h>
 
 #include <algorithm>
-#include <utility>
 
 void CRect::NormalizeRect()
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
+    *this = gdi::Normalized(*this);
 }
 
 BOOL CRect::IntersectRect(LPCRECT lpRect1, LPCRECT lpRect2)
 {
-    CRect result(std::max(lpRect1->left, lpRect2->left), std::max(lpRect1->top, lpRect2->top),
-        std::min(lpRect1->right, lpRect2->right), std::min(lpRect1->bottom, lpRect2->bottom));
-    if (result.IsRectEmpty()) {
-        SetRectEmpty();
-        return FALSE;
-    }
-    *this = result;
-    return TRUE;
+    *this = gdi::Intersect(*lpRect1, *lpRect2);
+    return !IsRectEmpty();
 }
 
 BOOL CRect::UnionRect(LPCRECT lpRect1, LPCRECT lpRect2)

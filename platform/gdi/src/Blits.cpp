@@ -111,14 +111,14 @@ void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DW
     const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
 {
     Surface* target = dst.Target();
-    if (!target || gdi::IsEmptyRect(deviceRect))
+    if (!target || gdi::IsEmpty(deviceRect))
         return;
     const gdi::Rop3 fore(rop), back(backRop);
     std::optional<gdi::Ink> pattern;
     if (fore.UsesPattern() || (mask && back.UsesPattern()))
         pattern = gdi::MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
     const POINT origin = dst.Origin();
-    const RECT surfaceRect = gdi::OffsetRectBy(deviceRect, origin.x, origin.y);
+    const RECT surfaceRect = gdi::Offset(deviceRect, origin.x, origin.y);
     const LONG blockWidth = surfaceRect.right - surfaceRect.left;
     const gdi::Region visible = dst.SurfaceClip().Intersect(surfaceRect);
     const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
@@ -148,7 +148,7 @@ RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& or
     const POINT b = dc.Map().ToDevice({ x + w, y + h });
     origin = a;
     size = { b.x - a.x, b.y - a.y };
-    return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    return gdi::Normalized({ a.x, a.y, b.x, b.y });
 }
 
 ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* srcDC)
@@ -227,7 +227,7 @@ int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowB
     // Decode the part of the picture that is read into a surface first; pixels the caller's
     // data does not give are left unset and leave the destination alone.
     const RECT picture { 0, 0, format.width, format.height };
-    const RECT wanted = gdi::IntersectRects(gdi::NormalizedRect({ left, top, left + w, top + h }), picture);
+    const RECT wanted = gdi::Intersect(gdi::Normalized({ left, top, left + w, top + h }), picture);
     const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
     const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
     Surface decoded(partW, partH);

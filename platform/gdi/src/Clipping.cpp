@@ -32,7 +32,7 @@ RECT LogicalToDeviceRect(const DeviceContext& dc, int left, int top, int right, 
 {
     const POINT a = dc.Map().ToDevice({ left, top });
     const POINT b = dc.Map().ToDevice({ right, bottom });
-    return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    return gdi::Normalized({ a.x, a.y, b.x, b.y });
 }
 
 } // namespace
@@ -109,7 +109,7 @@ try {
     const RECT box = clip.Bounds();
     const POINT a = dc->Map().ToLogical({ box.left, box.top });
     const POINT b = dc->Map().ToLogical({ box.right, box.bottom });
-    *lprect = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    *lprect = gdi::Normalized({ a.x, a.y, b.x, b.y });
     return clip.Complexity();
 } catch (const std::bad_alloc&) {
     return ERROR;

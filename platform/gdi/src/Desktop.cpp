@@ -6,7 +6,6 @@
 #include "DeviceContext.h"
 #include "GdiObject.h"
 #include "Raster.h"
-#include "RegionObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,12 +32,10 @@ ScreenMetrics ReadScreenMetrics()
     return m;
 }
 
-std::optional<Region> RegionOf(HRGN hrgn)
+// A display DC's visible region: a copy of the one given, or none for the whole desktop.
+std::optional<Region> VisibleCopy(const Region* visible)
 {
-    if (!hrgn)
-        return std::nullopt;
-    const Region* region = RegionFromHandle(hrgn);
-    return region ? std::optional<Region>(*region) : std::optional<Region>(Region());
+    return visible ? std::optional<Region>(*visible) : std::nullopt;
 }
 
 } // namespace
@@ -61,33 +58,33 @@ DeviceCaps ScreenCaps()
     return { DT_RASDISPLAY, Screen().width, Screen().height, Screen().dpi, Screen().dpi, 32 };
 }
 
-HDC CreateDisplayDC(POINT origin, HRGN visible)
+HDC CreateDisplayDC(POINT origin, const Region* visible)
 {
     auto dc = std::make_unique<DeviceContext>(DCKind::Display, ScreenCaps());
-    dc->SetDisplay(origin, RegionOf(visible));
+    dc->SetDisplay(origin, VisibleCopy(visible));
     return DeviceContext::Register(std::move(dc));
 }
 
-BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, HRGN visible)
+BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, const Region* visible)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || dc->Kind() != DCKind::Display)
         return FALSE;
-    dc->SetDisplay(origin, RegionOf(visible));
+    dc->SetDisplay(origin, VisibleCopy(visible));
     return TRUE;
 }
 
 void ScrollDesktop(const RECT& source, int dx, int dy, const RECT* clip)
 {
     Surface& desktop = Desktop();
-    RECT src = IntersectRects(NormalizedRect(source), desktop.Bounds());
-    RECT dst = OffsetRectBy(src, dx, dy);
+    RECT src = Intersect(Normalized(source), desktop.Bounds());
+    RECT dst = Offset(src, dx, dy);
     if (clip)
-        dst = IntersectRects(dst, NormalizedRect(*clip));
-    dst = IntersectRects(dst, desktop.Bounds());
-    if (IsEmptyRect(dst))
+        dst = Intersect(dst, Normalized(*clip));
+    dst = Intersect(dst, desktop.Bounds());
+    if (IsEmpty(dst))
         return;
-    desktop.CopyFrom(desktop, OffsetRectBy(dst, -dx, -dy), dst.left, dst.top);
+    desktop.CopyFrom(desktop, Offset(dst, -dx, -dy), dst.left, dst.top);
 }
 
 HDC CreateDeviceDC(const DeviceCaps& caps)

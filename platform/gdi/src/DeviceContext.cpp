@@ -246,7 +246,7 @@ void DeviceContext::SetDisplay(POINT origin, std::optional<Region> visibleOnDesk
 Region DeviceContext::DeviceClip()
 {
     Surface* target = Target();
-    RECT bounds = target ? OffsetRectBy(target->Bounds(), -m_origin.x, -m_origin.y) : RECT { 0, 0, 0, 0 };
+    RECT bounds = target ? Offset(target->Bounds(), -m_origin.x, -m_origin.y) : RECT { 0, 0, 0, 0 };
     if (IsRecording())
         bounds = { 0, 0, m_caps.width, m_caps.height };
     Region clip(bounds);
@@ -305,9 +305,9 @@ void DeviceContext::PaintCoverage(
     Surface* target = Target();
     if (!target || !alpha)
         return;
-    Region clip = SurfaceClip().Intersect(OffsetRectBy(deviceBox, m_origin.x, m_origin.y));
+    Region clip = SurfaceClip().Intersect(Offset(deviceBox, m_origin.x, m_origin.y));
     if (extraClip)
-        clip = clip.Intersect(OffsetRectBy(*extraClip, m_origin.x, m_origin.y));
+        clip = clip.Intersect(Offset(*extraClip, m_origin.x, m_origin.y));
     const Pixel ink = ResolveColor(color);
     const bool mono = target->IsMonochrome();
     ForEachSpan(clip, [&](LONG y, LONG left, LONG right) {
@@ -339,9 +339,9 @@ void DeviceContext::PaintBitMask(
     Surface* target = Target();
     if (!target || !bits)
         return;
-    Region clip = SurfaceClip().Intersect(OffsetRectBy(deviceBox, m_origin.x, m_origin.y));
+    Region clip = SurfaceClip().Intersect(Offset(deviceBox, m_origin.x, m_origin.y));
     if (extraClip)
-        clip = clip.Intersect(OffsetRectBy(*extraClip, m_origin.x, m_origin.y));
+        clip = clip.Intersect(Offset(*extraClip, m_origin.x, m_origin.y));
     const Pixel ink = ResolveColor(color);
     ForEachSpan(clip, [&](LONG y, LONG left, LONG right) {
         const uint8_t* src = bits + (y - m_origin.y - deviceBox.top) * stride;
@@ -368,10 +368,10 @@ void DeviceContext::FillDeviceRect(RECT deviceRect, COLORREF color, const RECT* 
     Surface* target = Target();
     if (!target)
         return;
-    RECT rc = NormalizedRect(deviceRect);
+    RECT rc = Normalized(deviceRect);
     if (extraClip)
-        rc = IntersectRects(rc, *extraClip);
-    PaintRect(*target, SurfaceClip(), OffsetRectBy(rc, m_origin.x, m_origin.y),
+        rc = Intersect(rc, *extraClip);
+    PaintRect(*target, SurfaceClip(), Offset(rc, m_origin.x, m_origin.y),
         Ink::Solid(ResolveColor(color), R2_COPYPEN));
 }
 

@@ -4,8 +4,8 @@
 
 #include "GdiObject.h"
 #include "Mapping.h"
-#include "Region.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
 
 #include <optional>

@@ -32,7 +32,7 @@ void UnderlineMnemonic(const gdi::TextContext& ctx, const gdi::DrawTextLine& lin
     POINT left = dc.Map().ToDevice({ lineOrigin.x + before, lineOrigin.y });
     POINT right = dc.Map().ToDevice({ lineOrigin.x + after, lineOrigin.y });
     const LONG y = left.y + ctx.ToDeviceY(ascent) + 1;
-    RECT bar = gdi::NormalizedRect({ left.x, y, right.x, y + 1 });
+    RECT bar = gdi::Normalized({ left.x, y, right.x, y + 1 });
     gdi::DrawScope scope(dc);
     dc.FillDeviceRect(bar, dc.State().textColor, clip);
 }
@@ -90,7 +90,7 @@ try {
     if (clipOption) {
         POINT a = ctx->DC().Map().ToDevice({ lprc->left, lprc->top });
         POINT b = ctx->DC().Map().ToDevice({ lprc->right, lprc->bottom });
-        deviceClip = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+        deviceClip = gdi::Normalized({ a.x, a.y, b.x, b.y });
     }
     for (size_t i = 0; i < lines.size(); ++i) {
         const gdi::DrawTextLine& line = lines[i];

@@ -20,7 +20,7 @@ RECT ToDeviceRect(const DeviceContext& dc, const RECT& rc)
 {
     const POINT a = dc.Map().ToDevice({ rc.left, rc.top });
     const POINT b = dc.Map().ToDevice({ rc.right, rc.bottom });
-    return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    return gdi::Normalized({ a.x, a.y, b.x, b.y });
 }
 
 gdi::SysColorProvider g_sysColors = nullptr;
@@ -256,15 +256,15 @@ try {
     };
     if (!fillable(start.x, start.y))
         return FALSE;
-    const RECT bounds = gdi::IntersectRects(clip.Bounds(), target->Bounds());
+    const RECT bounds = gdi::Intersect(clip.Bounds(), target->Bounds());
     const LONG width = bounds.right - bounds.left;
     std::vector<uint8_t> seen(static_cast<size_t>(width) * (bounds.bottom - bounds.top), 0);
     const auto visited = [&](LONG px, LONG py) -> uint8_t& {
         return seen[static_cast<size_t>(py - bounds.top) * width + (px - bounds.left)];
     };
     const auto ok = [&](LONG px, LONG py) {
-        return px >= bounds.left && px < bounds.right && py >= bounds.top && py < bounds.bottom
-            && !visited(px, py) && clip.Contains(px, py) && fillable(px, py);
+        return gdi::Contains(bounds, POINT { px, py }) && !visited(px, py) && clip.Contains(px, py)
+            && fillable(px, py);
     };
     // Span fill: take the whole run around a seed, then seed the rows above and below.
     std::vector<POINT> pixels;

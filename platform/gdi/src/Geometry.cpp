@@ -2,6 +2,8 @@
 // edges of every shape are exclusive, as GDI fills them.
 #include "Geometry.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -100,7 +102,7 @@ Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
 
 Region EllipseRegion(RECT box, const RECT& window)
 {
-    if (box.right <= box.left || box.bottom <= box.top)
+    if (IsEmpty(box))
         return Region();
     const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
     const double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
@@ -117,7 +119,7 @@ Region EllipseRegion(RECT box, const RECT& window)
 
 Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT& window)
 {
-    if (box.right <= box.left || box.bottom <= box.top)
+    if (IsEmpty(box))
         return Region();
     const double rx = std::min<double>(std::fabs(double(cornerWidth)), double(box.right) - box.left) / 2.0;
     const double ry = std::min<double>(std::fabs(double(cornerHeight)), double(box.bottom) - box.top) / 2.0;

@@ -2,7 +2,7 @@
 // fill rule, ellipses, rounded rectangles, and pie and chord cuts of an ellipse.
 #pragma once
 
-#include "Region.h"
+#include <platform/GdiRegion.h>
 
 #include <span>
 

@@ -24,8 +24,8 @@ using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
 bool WritePng(const Surface& surface, RECT rc, const std::string& path)
 {
-    rc = IntersectRects(NormalizedRect(rc), surface.Bounds());
-    if (IsEmptyRect(rc))
+    rc = Intersect(Normalized(rc), surface.Bounds());
+    if (IsEmpty(rc))
         return false;
     const std::string temporary = path + ".tmp";
     FilePtr file(std::fopen(temporary.c_str(), "wb"));

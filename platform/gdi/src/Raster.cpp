@@ -96,7 +96,7 @@ void PaintRegion(Surface& surface, const Region& clip, const Region& shape, cons
 
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink)
 {
-    if (IsEmptyRect(rc))
+    if (IsEmpty(rc))
         return;
     PaintRegion(surface, clip, Region(rc), ink);
 }

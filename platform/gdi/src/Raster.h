@@ -2,13 +2,12 @@
 // applied to the spans of a region or rectangle.
 #pragma once
 
-#include "Region.h"
 #include "Rop.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
+#include <pravane/gdi/Rects.h>
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -58,30 +57,6 @@ void ForEachSpan(const Region& region, Fn&& fn)
                 fn(y, s.left, s.right);
         }
     }
-}
-
-// Normalises a rectangle given with its corners in any order.
-inline RECT NormalizedRect(RECT rc)
-{
-    if (rc.left > rc.right)
-        std::swap(rc.left, rc.right);
-    if (rc.top > rc.bottom)
-        std::swap(rc.top, rc.bottom);
-    return rc;
-}
-inline bool IsEmptyRect(const RECT& rc)
-{
-    return rc.left >= rc.right || rc.top >= rc.bottom;
-}
-inline RECT IntersectRects(const RECT& a, const RECT& b)
-{
-    RECT r { std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-        std::min(a.bottom, b.bottom) };
-    return IsEmptyRect(r) ? RECT { 0, 0, 0, 0 } : r;
-}
-inline RECT OffsetRectBy(RECT rc, LONG dx, LONG dy)
-{
-    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
 }
 
 } // namespace gdi

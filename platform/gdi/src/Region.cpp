@@ -1,5 +1,5 @@
 // Region arithmetic on y-x bands: combining by sweeping band edges, then span edges.
-#include "Region.h"
+#include <platform/GdiRegion.h>
 
 #include <algorithm>
 

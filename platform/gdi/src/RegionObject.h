@@ -2,7 +2,8 @@
 #pragma once
 
 #include "GdiObject.h"
-#include "Region.h"
+
+#include <platform/GdiRegion.h>
 
 namespace gdi {
 
@@ -20,8 +21,6 @@ private:
     Region m_region;
 };
 
-// The region behind a handle, or null.
-Region* RegionFromHandle(HRGN hrgn);
 class DeviceContext;
 // A logical region in the device coordinates of a DC.
 Region ToDeviceRegion(const DeviceContext& dc, const Region& logical);

@@ -34,7 +34,7 @@ Region ToDeviceRegion(const DeviceContext& dc, const Region& logical)
     for (const RECT& rc : logical.Rects()) {
         const POINT a = dc.Map().ToDevice({ rc.left, rc.top });
         const POINT b = dc.Map().ToDevice({ rc.right, rc.bottom });
-        out = Region::Combine(out, Region(NormalizedRect({ a.x, a.y, b.x, b.y })), RGN_OR);
+        out = Region::Combine(out, Region(Normalized({ a.x, a.y, b.x, b.y })), RGN_OR);
     }
     return out;
 }
@@ -46,7 +46,7 @@ using gdi::Region;
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
 try {
-    return gdi::NewRegionHandle(Region(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+    return gdi::NewRegionHandle(Region(gdi::Normalized({ x1, y1, x2, y2 })));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
@@ -79,7 +79,7 @@ try {
 
 HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
 try {
-    return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::NormalizedRect({ x1, y1, x2, y2 })));
+    return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::Normalized({ x1, y1, x2, y2 })));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
@@ -91,7 +91,7 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
 
 HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
 try {
-    return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::NormalizedRect({ x1, y1, x2, y2 }), w, h));
+    return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::Normalized({ x1, y1, x2, y2 }), w, h));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
@@ -144,7 +144,7 @@ BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y)
 BOOL WINAPI RectInRegion(HRGN hrgn, const RECT* lprect)
 try {
     Region* r = gdi::RegionFromHandle(hrgn);
-    return r && lprect && r->Intersects(gdi::NormalizedRect(*lprect)) ? TRUE : FALSE;
+    return r && lprect && r->Intersects(gdi::Normalized(*lprect)) ? TRUE : FALSE;
 } catch (const std::bad_alloc&) {
     return FALSE;
 }
@@ -163,7 +163,7 @@ BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
     Region* r = gdi::RegionFromHandle(hrgn);
     if (!r)
         return FALSE;
-    *r = Region(gdi::NormalizedRect({ left, top, right, bottom }));
+    *r = Region(gdi::Normalized({ left, top, right, bottom }));
     return TRUE;
 }
 

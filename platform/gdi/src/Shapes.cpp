@@ -40,16 +40,11 @@ struct FigureBoxes {
     RECT window; // rows worth scanning: the clip bounds
 };
 
-RECT Deflate(RECT rc, LONG d)
-{
-    return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d };
-}
-
 FigureBoxes BoxesFor(DeviceContext& dc, int left, int top, int right, int bottom)
 {
     const POINT a = dc.Map().ToDevice({ left, top });
     const POINT b = dc.Map().ToDevice({ right, bottom });
-    const RECT box = gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    const RECT box = gdi::Normalized({ a.x, a.y, b.x, b.y });
     const gdi::Pen& pen = dc.SelectedPen();
     FigureBoxes f {};
     f.window = dc.DeviceClip().Bounds();
@@ -69,7 +64,7 @@ FigureBoxes BoxesFor(DeviceContext& dc, int left, int top, int right, int bottom
         const LONG lo = w / 2, hi = w - lo;
         f.outer = { box.left - lo, box.top - lo, box.right - 1 + hi, box.bottom - 1 + hi };
     }
-    f.inner = Deflate(f.outer, w);
+    f.inner = gdi::Inflate(f.outer, -w, -w);
     return f;
 }
 

@@ -63,8 +63,7 @@ Region Disk(POINT centre, LONG width, const RECT& window)
 bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
 {
     skipped = 0;
-    if (a.x >= window.left && a.x < window.right && a.y >= window.top && a.y < window.bottom
-        && b.x >= window.left && b.x < window.right && b.y >= window.top && b.y < window.bottom)
+    if (Contains(window, a) && Contains(window, b))
         return true;
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
     double t0 = 0, t1 = 1;

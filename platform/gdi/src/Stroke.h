@@ -3,7 +3,7 @@
 // paints every pixel once whatever the ROP2.
 #pragma once
 
-#include "Region.h"
+#include <platform/GdiRegion.h>
 
 #include <span>
 

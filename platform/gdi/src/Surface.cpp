@@ -51,10 +51,10 @@ void Surface::CopyFrom(const Surface& src, RECT srcRect, LONG x, LONG y)
 {
     // Clip the source rectangle to the source, then the destination to this surface, and move
     // the source rectangle by what the destination lost.
-    srcRect = IntersectRects(srcRect, src.Bounds());
-    RECT dst = OffsetRectBy(srcRect, x - srcRect.left, y - srcRect.top);
-    RECT clipped = IntersectRects(dst, Bounds());
-    if (IsEmptyRect(clipped))
+    srcRect = Intersect(srcRect, src.Bounds());
+    RECT dst = Offset(srcRect, x - srcRect.left, y - srcRect.top);
+    RECT clipped = Intersect(dst, Bounds());
+    if (gdi::IsEmpty(clipped))
         return;
     const LONG sx = srcRect.left + (clipped.left - dst.left);
     const LONG sy = srcRect.top + (clipped.top - dst.top);
@@ -71,8 +71,8 @@ void Surface::CopyFrom(const Surface& src, RECT srcRect, LONG x, LONG y)
 
 void Surface::Fill(RECT rc, Pixel color)
 {
-    rc = IntersectRects(rc, Bounds());
-    if (IsEmptyRect(rc))
+    rc = Intersect(rc, Bounds());
+    if (gdi::IsEmpty(rc))
         return;
     for (LONG y = rc.top; y < rc.bottom; ++y)
         std::fill(Row(y) + rc.left, Row(y) + rc.right, color);

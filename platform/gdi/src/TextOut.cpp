@@ -16,7 +16,7 @@ RECT DeviceRectOf(const gdi::Mapping& map, const RECT& logical)
 {
     POINT a = map.ToDevice({ logical.left, logical.top });
     POINT b = map.ToDevice({ logical.right, logical.bottom });
-    return gdi::NormalizedRect({ a.x, a.y, b.x, b.y });
+    return gdi::Normalized({ a.x, a.y, b.x, b.y });
 }
 
 // Device coordinates far outside any surface are pinned, so that they stay valid LONGs.
@@ -33,7 +33,7 @@ void PaintCellBox(gdi::DeviceContext& dc, const gdi::RealizedFont& font, DeviceP
     if (font.Escapement() % 3600 == 0) {
         RECT box { RoundToLong(origin.x), RoundToLong(origin.y - tm.tmAscent), RoundToLong(origin.x + width),
             RoundToLong(origin.y + tm.tmDescent) };
-        dc.FillDeviceRect(gdi::NormalizedRect(box), color, clip);
+        dc.FillDeviceRect(gdi::Normalized(box), color, clip);
         return;
     }
     const DevicePoint u = gdi::BaselineDirection(font.Escapement());
@@ -100,7 +100,7 @@ try {
                 PaintCellBox(dc, font, origin, run.width, state.bkColor, clip);
             RECT limit = dc.DeviceClip().Bounds();
             if (clip)
-                limit = gdi::IntersectRects(limit, *clip);
+                limit = gdi::Intersect(limit, *clip);
             gdi::GlyphRun glyphs { &font, run.text.chars, run.advances, origin, tm.tmUnderlined != 0,
                 tm.tmStruckOut != 0 };
             gdi::CoverageMask mask = gdi::RasterizeRun(glyphs, &limit);

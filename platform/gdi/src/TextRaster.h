@@ -3,6 +3,8 @@
 
 #include "FontEngine.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,7 @@ struct CoverageMask {
     RECT box {};
     std::vector<uint8_t> alpha;
     LONG Stride() const { return box.right - box.left; }
-    bool IsEmpty() const { return box.right <= box.left || box.bottom <= box.top; }
+    bool IsEmpty() const { return gdi::IsEmpty(box); }
 };
 
 // A point in device pixels with a fraction (y grows downwards).

@@ -1,6 +1,7 @@
 // Display DCs on the desktop surface, the device kinds, and drawing with hostile coordinates.
 #include "GdiTestUtil.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
 
 #include <climits>
@@ -15,9 +16,11 @@ TEST(Display, DCsDrawAtTheirOriginInsideTheirVisibleRegion)
     ASSERT_EQ(desktop.Width(), gdi::Screen().width);
     desktop.Fill(desktop.Bounds(), 0x808080);
     // A window at (100, 50) whose right part is covered: visible (100,50)-(140,90) on the desktop.
-    HRGN visible = CreateRectRgn(100, 50, 140, 90);
-    HDC dc = gdi::CreateDisplayDC({ 100, 50 }, visible);
-    DeleteObject(visible); // the DC keeps its own copy
+    HDC dc = nullptr;
+    {
+        const gdi::Region visible(RECT { 100, 50, 140, 90 });
+        dc = gdi::CreateDisplayDC({ 100, 50 }, &visible);
+    } // the DC keeps its own copy
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(PatBlt(dc, 0, 0, 60, 60, BLACKNESS), TRUE);
     EXPECT_EQ(desktop.At(100, 50), 0u);

@@ -1,11 +1,13 @@
 // Shared test fixture: a memory DC over a top-down 32-bit DIB section whose pixels the tests read.
 #pragma once
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
 class MemoryDCTest : public testing::Test {
 protected:
@@ -15,20 +17,15 @@ protected:
     {
         BITMAPINFO bmi {};
         bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        m_bitmap
-            = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        ASSERT_NE(m_bitmap, nullptr);
-        m_dc = CreateCompatibleDC(nullptr);
-        ASSERT_NE(m_dc, nullptr);
-        m_oldBitmap = SelectObject(m_dc, m_bitmap);
+        m_bitmapOwner.Reset(
+            CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0));
+        ASSERT_TRUE(m_bitmapOwner);
+        m_bitmap = m_bitmapOwner.Get();
+        m_dcOwner.Reset(CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_dcOwner);
+        m_dc = m_dcOwner.Get();
+        m_selectBitmap.emplace(m_dc, m_bitmap);
         Clear(0x808080);
-    }
-
-    void TearDown() override
-    {
-        SelectObject(m_dc, m_oldBitmap);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
     }
 
     // Surface pixel 0x00RRGGBB at (x, y).
@@ -48,8 +45,11 @@ protected:
         return n;
     }
 
+    // Ended in reverse order: the bitmap is deselected, then the DC and the bitmap deleted.
+    gdi::GdiObject<HBITMAP> m_bitmapOwner;
+    gdi::GdiObject<HDC> m_dcOwner;
+    std::optional<gdi::ScopedSelect> m_selectBitmap;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
     uint32_t* m_bits = nullptr;
 };

@@ -10,8 +10,8 @@ namespace {
 // classic truth-table layout of the sixteen binary raster operations.
 TEST_F(MemoryDCTest, EveryRop2OnPixels)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0xCC, 0xCC, 0xCC));
-    HGDIOBJ old = SelectObject(m_dc, pen);
+    gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(0xCC, 0xCC, 0xCC)));
+    gdi::ScopedSelect select(m_dc, pen);
     for (int code = R2_BLACK; code <= R2_WHITE; ++code) {
         SCOPED_TRACE(testing::Message() << "R2 code " << code);
         Clear(0xAAAAAA);
@@ -23,8 +23,6 @@ TEST_F(MemoryDCTest, EveryRop2OnPixels)
         EXPECT_EQ(Px(7, 4), want);
         EXPECT_EQ(Px(8, 4), 0xAAAAAAu);
     }
-    SelectObject(m_dc, old);
-    DeleteObject(pen);
 }
 
 // With pattern 0xF0, source 0xCC and destination 0xAA in every byte, any ternary ROP leaves its
@@ -34,18 +32,18 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
     const DWORD rops[] = { SRCCOPY, SRCPAINT, SRCAND, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE, MERGECOPY,
         MERGEPAINT, PATCOPY, PATPAINT, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x00B8074A, 0x00E20746,
         0x001D0000, 0x00690000 };
-    HDC src = CreateCompatibleDC(m_dc);
-    HBITMAP srcBitmap = CreateCompatibleBitmap(m_dc, 8, 8);
-    HGDIOBJ oldSrc = SelectObject(src, srcBitmap);
+    gdi::GdiObject<HDC> src(CreateCompatibleDC(m_dc));
+    gdi::GdiObject<HBITMAP> srcBitmap(CreateCompatibleBitmap(m_dc, 8, 8));
+    gdi::ScopedSelect selectSource(src.Get(), srcBitmap);
     RECT all { 0, 0, 8, 8 };
-    HBRUSH srcFill = CreateSolidBrush(RGB(0xCC, 0xCC, 0xCC));
-    FillRect(src, &all, srcFill);
-    HBRUSH pattern = CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0));
-    HGDIOBJ oldBrush = SelectObject(m_dc, pattern);
+    gdi::GdiObject<HBRUSH> srcFill(CreateSolidBrush(RGB(0xCC, 0xCC, 0xCC)));
+    FillRect(src.Get(), &all, srcFill.Get());
+    gdi::GdiObject<HBRUSH> pattern(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));
+    gdi::ScopedSelect selectPattern(m_dc, pattern);
     for (DWORD rop : rops) {
         SCOPED_TRACE(testing::Message() << std::hex << "ROP " << rop);
         Clear(0xAAAAAA);
-        ASSERT_TRUE(BitBlt(m_dc, 2, 2, 8, 8, src, 0, 0, rop));
+        ASSERT_TRUE(BitBlt(m_dc, 2, 2, 8, 8, src.Get(), 0, 0, rop));
         const uint32_t want = ((rop >> 16) & 0xFF) * 0x010101u;
         EXPECT_EQ(Px(2, 2), want);
         EXPECT_EQ(Px(9, 9), want);
@@ -56,32 +54,23 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
     Clear(0xAAAAAA);
     EXPECT_TRUE(PatBlt(m_dc, 0, 0, 4, 4, PATINVERT));
     EXPECT_EQ(Px(3, 3), 0x5A5A5Au);
-    SelectObject(m_dc, oldBrush);
-    SelectObject(src, oldSrc);
-    DeleteObject(pattern);
-    DeleteObject(srcFill);
-    DeleteObject(srcBitmap);
-    DeleteDC(src);
 }
 
 TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
 {
-    HDC src = CreateCompatibleDC(m_dc);
-    HBITMAP srcBitmap = CreateCompatibleBitmap(m_dc, 4, 1);
-    HGDIOBJ oldSrc = SelectObject(src, srcBitmap);
-    PatBlt(src, 0, 0, 4, 1, WHITENESS);
+    gdi::GdiObject<HDC> src(CreateCompatibleDC(m_dc));
+    gdi::GdiObject<HBITMAP> srcBitmap(CreateCompatibleBitmap(m_dc, 4, 1));
+    gdi::ScopedSelect select(src.Get(), srcBitmap);
+    PatBlt(src.Get(), 0, 0, 4, 1, WHITENESS);
     const WORD maskRow[1] = { 0xC0 }; // 1 1 0 0
-    HBITMAP mask = CreateBitmap(4, 1, 1, 1, maskRow);
+    gdi::GdiObject<HBITMAP> mask(CreateBitmap(4, 1, 1, 1, maskRow));
     // Source where the mask is set, destination kept elsewhere.
-    EXPECT_TRUE(MaskBlt(m_dc, 0, 0, 4, 1, src, 0, 0, mask, 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
+    EXPECT_TRUE(MaskBlt(m_dc, 0, 0, 4, 1, src.Get(), 0, 0, mask.Get(), 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029)));
     EXPECT_EQ(Px(1, 0), 0xFFFFFFu);
     EXPECT_EQ(Px(2, 0), 0x808080u);
-    HBITMAP colour = CreateCompatibleBitmap(m_dc, 4, 1);
-    EXPECT_FALSE(MaskBlt(m_dc, 0, 0, 4, 1, src, 0, 0, colour, 0, 0, SRCCOPY)); // masks are monochrome
-    SelectObject(src, oldSrc);
-    for (HBITMAP b : { srcBitmap, mask, colour })
-        DeleteObject(b);
-    DeleteDC(src);
+    gdi::GdiObject<HBITMAP> colour(CreateCompatibleBitmap(m_dc, 4, 1));
+    // Masks are monochrome.
+    EXPECT_FALSE(MaskBlt(m_dc, 0, 0, 4, 1, src.Get(), 0, 0, colour.Get(), 0, 0, SRCCOPY));
 }
 
 TEST_F(MemoryDCTest, StretchBltScalesAndMirrors)
@@ -151,9 +140,9 @@ TEST_F(MemoryDCTest, RectangleEdgesAndPenWidths)
     for (const FigureCase& t : kFigures) {
         SCOPED_TRACE(t.name);
         Clear(0x808080);
-        HPEN pen = CreatePen(t.penStyle, t.penWidth, RGB(0, 0, 0));
-        HGDIOBJ oldPen = SelectObject(m_dc, pen);
-        HGDIOBJ oldBrush = SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
+        gdi::GdiObject<HPEN> pen(CreatePen(t.penStyle, t.penWidth, RGB(0, 0, 0)));
+        gdi::ScopedSelect selectPen(m_dc, pen);
+        gdi::ScopedSelect selectBrush(m_dc, GetStockObject(WHITE_BRUSH));
         ASSERT_TRUE(Rectangle(m_dc, 2, 2, 12, 12));
         for (POINT p : { POINT { t.inside.left, t.inside.top }, POINT { t.inside.right, t.inside.bottom } })
             EXPECT_EQ(Px(p.x, p.y), 0u) << p.x << ',' << p.y;
@@ -163,9 +152,6 @@ TEST_F(MemoryDCTest, RectangleEdgesAndPenWidths)
         EXPECT_EQ(Count(0xFFFFFF), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
         for (POINT p : t.outside)
             EXPECT_EQ(Px(p.x, p.y), 0x808080u) << p.x << ',' << p.y;
-        SelectObject(m_dc, oldBrush);
-        SelectObject(m_dc, oldPen);
-        DeleteObject(pen);
     }
 }
 
@@ -254,9 +240,10 @@ TEST_F(MemoryDCTest, HatchAndPatternBrushesFollowTheBrushOrigin)
 
 TEST_F(MemoryDCTest, MonochromeAndColourConversions)
 {
-    HDC mono = CreateCompatibleDC(m_dc);
-    HBITMAP bits = CreateBitmap(4, 1, 1, 1, nullptr);
-    HGDIOBJ old = SelectObject(mono, bits);
+    gdi::GdiObject<HDC> monoOwner(CreateCompatibleDC(m_dc));
+    const HDC mono = monoOwner.Get();
+    gdi::GdiObject<HBITMAP> bits(CreateBitmap(4, 1, 1, 1, nullptr));
+    gdi::ScopedSelect select(mono, bits);
     PatBlt(mono, 0, 0, 2, 1, WHITENESS); // white, white, black, black
     PatBlt(mono, 2, 0, 2, 1, BLACKNESS);
     // Mono to colour: 1 bits take the background colour, 0 bits the text colour.
@@ -270,9 +257,6 @@ TEST_F(MemoryDCTest, MonochromeAndColourConversions)
     BitBlt(mono, 0, 0, 4, 1, m_dc, 0, 0, SRCCOPY);
     EXPECT_EQ(GetPixel(mono, 0, 0), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(mono, 3, 0), RGB(0, 0, 0));
-    SelectObject(mono, old);
-    DeleteObject(bits);
-    DeleteDC(mono);
 }
 
 TEST_F(MemoryDCTest, SaveAndRestoreWithRelativeLevels)

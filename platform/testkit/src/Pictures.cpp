@@ -2,6 +2,7 @@
 #include <testkit/Pictures.h>
 
 #include <platform/GdiSurface.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/Window.h>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ int ChannelDifference(gdi::Pixel a, gdi::Pixel b)
 bool SaveScreenshot(HWND hwnd, const std::string& path)
 {
     const RECT rc = AreaOf(hwnd);
-    return rc.right > rc.left && rc.bottom > rc.top && gdi::WritePng(gdi::Desktop(), rc, path);
+    return !gdi::IsEmpty(rc) && gdi::WritePng(gdi::Desktop(), rc, path);
 }
 
 PictureComparison CompareWithGolden(
@@ -47,7 +48,7 @@ PictureComparison CompareWithGolden(
 {
     PictureComparison result;
     const RECT rc = AreaOf(hwnd);
-    if (rc.right <= rc.left || rc.bottom <= rc.top) {
+    if (gdi::IsEmpty(rc)) {
         result.problem = "nothing to compare: the window is gone or off the screen";
         return result;
     }

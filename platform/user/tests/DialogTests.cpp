@@ -2,6 +2,7 @@
 // button, nested dialogs), focus at WM_INITDIALOG, dialog units and the item calls.
 #include <testkit/DialogTestKit.h>
 
+#include <pravane/gdi/Guards.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 
@@ -192,12 +193,12 @@ TEST_F(Dialog, DialogUnitsFollowTheTemplateFont)
     ASSERT_TRUE(GetObjectA(font, sizeof lf, &lf));
     EXPECT_EQ(lf.lfHeight, -11);
     EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
-    HDC hdc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(hdc, font);
     TEXTMETRICA tm {};
-    GetTextMetricsA(hdc, &tm);
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
+    {
+        const gdi::GdiObject<HDC> hdc(CreateCompatibleDC(nullptr));
+        const gdi::ScopedSelect select(hdc.Get(), font);
+        GetTextMetricsA(hdc.Get(), &tm);
+    }
     EXPECT_EQ(units.bottom, tm.tmHeight);
     EXPECT_GE(units.right, 5);
     EXPECT_LE(units.right, 7);
@@ -210,6 +211,23 @@ TEST_F(Dialog, DialogUnitsFollowTheTemplateFont)
     EXPECT_EQ(edit.right - edit.left, MulDiv(120, units.right, 4) - MulDiv(10, units.right, 4));
     EXPECT_FALSE(MapDialogRect(m_owner, &units)); // not a dialog
     EXPECT_NE(GetDialogBaseUnits(), 0);
+}
+
+// A font set later belongs to whoever set it: the dialog deletes only the font it made.
+TEST_F(Dialog, DeletesOnlyTheTemplateFont)
+{
+    TemplateBuilder t = SampleTemplate();
+    const HWND hDlg = CreateDialogIndirectParamA(nullptr, t.Get(), m_owner, TestDialogProc, 0);
+    ASSERT_NE(hDlg, nullptr);
+    const auto templateFont = reinterpret_cast<HFONT>(SendMessageA(hDlg, WM_GETFONT, 0, 0));
+    ASSERT_EQ(GetObjectType(templateFont), DWORD(OBJ_FONT));
+    const gdi::GdiObject<HFONT> callers(CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial"));
+    SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(callers.Get()), FALSE);
+    EXPECT_EQ(SendMessageA(hDlg, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(callers.Get()));
+    DestroyWindow(hDlg);
+    EXPECT_EQ(GetObjectType(callers.Get()), DWORD(OBJ_FONT));
+    EXPECT_EQ(GetObjectType(templateFont), 0u);
 }
 
 TEST_F(Dialog, TemplatesWithMissingClassesFailUnlessAskedNotTo)

@@ -4,6 +4,8 @@
 
 #include <platform/GdiSurface.h>
 #include <platform/SystemSettings.h>
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <testkit/Pump.h>
 #include <win32/Gdi.h>
 
@@ -190,6 +192,32 @@ TEST_F(Painting, ScrollWindowMovesPixelsAndInvalidatesTheRest)
     EXPECT_EQ(box.bottom, 40);
     EXPECT_EQ(ScreenPixel(150, 110), kGreen);
     DestroyWindow(cover);
+}
+
+// A window covered across its middle scrolls in three bands. Each band is copied before the band
+// it reads from is overwritten, so every row lands with its own pixels.
+TEST_F(Painting, ScrollWindowCopiesBandsAgainstTheMove)
+{
+    HWND hwnd = CreateSolid(WS_POPUP | WS_VISIBLE, { 100, 100, 200, 200 }, kRed);
+    testkit::PumpMessages();
+    const auto stripe = [](int row) { return RGB(0, 10 * (row / 5), 0); }; // 5 rows a colour
+    {
+        const user::WindowDC dc(hwnd);
+        for (int top = 0; top < 100; top += 5) {
+            const gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(stripe(top)));
+            const RECT rows { 0, top, 100, top + 5 };
+            FillRect(dc.Get(), &rows, brush.Get());
+        }
+    }
+    // Client rows 30..40 lie under the cover: rows 0..30 and 40..100 stay visible.
+    CreateSolid(WS_POPUP | WS_VISIBLE, { 90, 130, 210, 140 }, kGreen);
+    testkit::PumpMessages();
+
+    ScrollWindowEx(hwnd, 0, 15, nullptr, nullptr, nullptr, nullptr, 0);
+    for (int row : { 20, 29, 40, 44, 55, 99 }) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(ScreenPixel(150, 100 + row), stripe(row - 15));
+    }
 }
 
 TEST_F(Painting, FrameShowsActivation)

@@ -2,6 +2,7 @@
 // library's members and operators. They need no window.
 #pragma once
 
+#include <pravane/gdi/Rects.h>
 #include <win32/WinTypes.h>
 
 class CPoint;
@@ -139,18 +140,11 @@ public:
     operator LPCRECT() const { return this; }
 
     // Empty: no area (right <= left or bottom <= top). Null: all four edges zero.
-    BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
+    BOOL IsRectEmpty() const { return gdi::IsEmpty(*this); }
     BOOL IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     // The left and top edges are inside, the right and bottom edges outside.
-    BOOL PtInRect(POINT point) const
-    {
-        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
-    }
-    BOOL EqualRect(LPCRECT lpRect) const
-    {
-        return left == lpRect->left && top == lpRect->top && right == lpRect->right
-            && bottom == lpRect->bottom;
-    }
+    BOOL PtInRect(POINT point) const { return gdi::Contains(*this, point); }
+    BOOL EqualRect(LPCRECT lpRect) const { return gdi::Equal(*this, *lpRect); }
 
     void SetRect(int x1, int y1, int x2, int y2) { left = x1, top = y1, right = x2, bottom = y2; }
     void SetRect(POINT topLeft, POINT bottomRight)
@@ -174,7 +168,7 @@ public:
         InflateRect(-lpRect->left, -lpRect->top, -lpRect->right, -lpRect->bottom);
     }
     void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
-    void OffsetRect(int x, int y) { left += x, top += y, right += x, bottom += y; }
+    void OffsetRect(int x, int y) { *this = gdi::Offset(*this, x, y); }
     void OffsetRect(POINT point) { OffsetRect(point.x, point.y); }
     void OffsetRect(SIZE size) { OffsetRect(size.cx, size.cy); }
     // Swaps edges so that left <= right and top <= bottom.

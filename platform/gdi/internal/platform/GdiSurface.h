@@ -80,12 +80,14 @@ PLATFORM_API const ScreenMetrics& Screen();
 // The desktop surface every window paints into.
 PLATFORM_API Surface& Desktop();
 
+class Region;
+
 // Creates a display DC whose device origin is `origin` on the desktop and whose output is
 // limited to `visible` (desktop coordinates; null means the whole desktop). The region is
 // copied. Delete it with DeleteDC (or ReleaseDC in the window manager).
-PLATFORM_API HDC CreateDisplayDC(POINT origin, HRGN visible);
+PLATFORM_API HDC CreateDisplayDC(POINT origin, const Region* visible);
 // Moves a display DC (the window moved) and replaces its visible region; FALSE for other DCs.
-PLATFORM_API BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, HRGN visible);
+PLATFORM_API BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, const Region* visible);
 
 // Moves the pixels of `source` (desktop coordinates) by (dx, dy), writing only inside `clip`
 // when given. Pixels left behind keep their old values; the caller invalidates them.

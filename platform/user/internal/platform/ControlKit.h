@@ -3,6 +3,7 @@
 // pieces and class registration.
 #pragma once
 
+#include <pravane/gdi/Rects.h>
 #include <win32/Controls.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
@@ -58,18 +59,9 @@ private:
 };
 
 // Rectangle arithmetic the controls need.
-inline RECT Offset(RECT rc, int dx, int dy)
-{
-    return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
-}
-inline RECT Inflate(RECT rc, int dx, int dy)
-{
-    return { rc.left - dx, rc.top - dy, rc.right + dx, rc.bottom + dy };
-}
-inline bool Contains(const RECT& rc, POINT pt)
-{
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
+using gdi::Contains;
+using gdi::Inflate;
+using gdi::Offset;
 inline POINT PointOf(LPARAM lParam)
 {
     return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };

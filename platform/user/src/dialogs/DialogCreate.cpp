@@ -7,11 +7,14 @@
 #include "dialogs/DialogTemplate.h"
 #include "controls/ListBoxModel.h"
 
+#include <pravane/user/Guards.h>
 #include <win32/Hooks.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 #include <win32/Strings.h>
+
+#include <utility>
 
 namespace user {
 
@@ -25,10 +28,8 @@ HFONT CreateTemplateFont(const DialogTemplate& t)
 {
     if (!(t.style & DS_SETFONT) || t.faceName.empty())
         return nullptr;
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const WindowDC screen(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;
     return CreateFontA(-MulDiv(t.pointSize, dpi, 72), 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic,
         FALSE, FALSE, t.charSet ? t.charSet : DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
         DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, t.faceName.c_str());
@@ -119,21 +120,19 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     }
     if ((style & WS_CHILD) && !parent)
         return nullptr;
-    HFONT font = CreateTemplateFont(t);
+    gdi::GdiObject<HFONT> templateFont(CreateTemplateFont(t));
+    const HFONT font = templateFont.Get();
     const SIZE units = DialogBaseUnitsOf(font);
     const RECT rc = PlaceDialog(t, units, parent, style, exStyle);
     const std::string className
         = t.className.IsOrdinal() || t.className.text.empty() ? WC_DIALOG : t.className.text;
     const HWND hDlg = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style, rc.left, rc.top,
         rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, instance, nullptr);
-    if (!hDlg) {
-        if (font)
-            DeleteObject(font);
+    if (!hDlg)
         return nullptr;
-    }
     DialogState* state = DialogStateOf(hDlg);
     state->font = font;
-    state->ownsFont = font != nullptr;
+    state->templateFont = std::move(templateFont);
     state->baseUnits = units;
     state->modal = modality == Modality::Modal;
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));

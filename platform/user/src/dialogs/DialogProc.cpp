@@ -187,8 +187,6 @@ void ForgetDialogState(HWND hDlg)
     const auto it = g_dialogs.find(hDlg);
     if (it == g_dialogs.end())
         return;
-    if (it->second->ownsFont && it->second->font)
-        DeleteObject(it->second->font);
     g_dialogs.erase(it);
 }
 

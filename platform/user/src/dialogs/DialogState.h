@@ -2,6 +2,7 @@
 #pragma once
 
 #include <platform/ControlKit.h>
+#include <pravane/gdi/Guards.h>
 #include <win32/Dialogs.h>
 
 namespace user {
@@ -9,8 +10,8 @@ namespace user {
 class DialogLoop;
 
 struct DialogState {
-    HFONT font = nullptr;
-    bool ownsFont = false; // made from the template, deleted with the dialog
+    HFONT font = nullptr; // the last WM_SETFONT's
+    gdi::GdiObject<HFONT> templateFont; // made from the template, deleted with the dialog
     SIZE baseUnits {}; // of the dialog's font: average character width and height
     int defId = 0; // DM_SETDEFID; 0 when the dialog has no default button
     HWND savedFocus = nullptr;

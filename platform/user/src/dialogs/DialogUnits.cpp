@@ -1,6 +1,7 @@
 // Dialog units: the base units of a font and the conversion of template rectangles to pixels.
 #include "dialogs/DialogState.h"
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Strings.h>
 
@@ -8,18 +9,17 @@ namespace user {
 
 SIZE DialogBaseUnitsOf(HFONT font)
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    if (!hdc)
+    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    if (!dc)
         return { 8, 16 };
-    const HGDIOBJ old = SelectObject(hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    const HDC hdc = dc.Get();
+    const gdi::ScopedSelect select(hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
     // The average width of the 52 letters, rounded: the width the dialog manager has always used.
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     SIZE extent {};
     GetTextExtentPoint32A(hdc, kLetters, 52, &extent);
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
     const LONG width = (extent.cx / 26 + 1) / 2;
     return { width > 0 ? width : 1, tm.tmHeight > 0 ? tm.tmHeight : 1 };
 }

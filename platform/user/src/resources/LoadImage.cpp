@@ -2,6 +2,7 @@
 // made into a bitmap of the screen's format.
 #include "resources/LoadImage.h"
 
+#include <pravane/user/Guards.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 #include <win32/WinError.h>
@@ -68,12 +69,10 @@ HBITMAP BitmapOfScreenFormat(const PackedDib& dib)
     // The colour table follows the header in the copy; only the height of the header changes.
     std::vector<BYTE> info(dib.Bytes(), dib.Bytes() + dib.pixelOffset);
     std::memcpy(info.data(), &header, sizeof header);
-    HDC screen = GetDC(nullptr);
     const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
-    HBITMAP bitmap = CreateDIBitmap(
-        screen, &bitmapInfo->bmiHeader, CBM_INIT, dib.Bytes() + dib.pixelOffset, bitmapInfo, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return bitmap;
+    const WindowDC screen(nullptr);
+    return CreateDIBitmap(screen.Get(), &bitmapInfo->bmiHeader, CBM_INIT, dib.Bytes() + dib.pixelOffset,
+        bitmapInfo, DIB_RGB_COLORS);
 }
 
 } // namespace user

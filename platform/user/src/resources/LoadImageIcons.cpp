@@ -3,6 +3,8 @@
 #include "resources/LoadImage.h"
 
 #include <platform/HandleTable.h>
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 #include <win32/WinError.h>
@@ -22,15 +24,9 @@ struct Icon {
     POINT hotSpot { 0, 0 };
     int width = 0;
     int height = 0;
-    HBITMAP mask = nullptr;
-    HBITMAP colour = nullptr;
+    gdi::GdiObject<HBITMAP> mask;
+    gdi::GdiObject<HBITMAP> colour;
     bool shared = false;
-
-    ~Icon()
-    {
-        DeleteObject(mask);
-        DeleteObject(colour);
-    }
 };
 
 kernel::HandleTable<Icon>& Icons()
@@ -60,19 +56,14 @@ HICON AddIcon(std::unique_ptr<Icon> icon)
 // A copy of width × height pixels of `source` from row `top` on, in the screen's format.
 HBITMAP CopyBitmap(HBITMAP source, int width, int height, int top = 0)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    HDC from = CreateCompatibleDC(nullptr);
-    HDC to = CreateCompatibleDC(nullptr);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    HGDIOBJ oldTo = SelectObject(to, copy);
-    BitBlt(to, 0, 0, width, height, from, 0, top, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    return copy;
+    const user::WindowDC screen(nullptr);
+    gdi::GdiObject<HBITMAP> copy(CreateCompatibleBitmap(screen.Get(), width, height));
+    const gdi::GdiObject<HDC> from(CreateCompatibleDC(nullptr));
+    const gdi::GdiObject<HDC> to(CreateCompatibleDC(nullptr));
+    const gdi::ScopedSelect selectFrom(from.Get(), source);
+    const gdi::ScopedSelect selectTo(to.Get(), copy);
+    BitBlt(to.Get(), 0, 0, width, height, from.Get(), 0, top, SRCCOPY);
+    return copy.Detach();
 }
 
 // The AND mask of an icon picture: one bit a pixel, 1 where the background shows.
@@ -90,11 +81,9 @@ HBITMAP MaskBitmap(const user::PackedDib& dib)
     info.header.biSizeImage = 0;
     info.header.biClrUsed = 2;
     info.colours[1] = { 0xFF, 0xFF, 0xFF, 0 };
-    HDC screen = GetDC(nullptr);
-    HBITMAP mask = CreateDIBitmap(screen, &info.header, CBM_INIT, dib.Bytes() + dib.maskOffset,
+    const user::WindowDC screen(nullptr);
+    return CreateDIBitmap(screen.Get(), &info.header, CBM_INIT, dib.Bytes() + dib.maskOffset,
         reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return mask;
 }
 
 // The group entry whose picture is nearest cx × cy, preferring more colours on a tie;
@@ -150,8 +139,8 @@ HICON IconFromPicture(HINSTANCE module, WORD id, bool cursor)
     icon->height = dib->height;
     if (!cursor)
         icon->hotSpot = { dib->width / 2, dib->height / 2 };
-    icon->colour = user::BitmapOfScreenFormat(*dib);
-    icon->mask = MaskBitmap(*dib);
+    icon->colour.Reset(user::BitmapOfScreenFormat(*dib));
+    icon->mask.Reset(MaskBitmap(*dib));
     if (!icon->colour || !icon->mask)
         return nullptr;
     return AddIcon(std::move(icon));
@@ -218,20 +207,18 @@ BOOL WINAPI DrawIconEx(
     }
     const int cx = cxWidth ? cxWidth : icon->width;
     const int cy = cyWidth ? cyWidth : icon->height;
-    HDC source = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(source, icon->mask);
+    const gdi::GdiObject<HDC> source(CreateCompatibleDC(hdc));
+    const gdi::ScopedSelect select(source.Get(), icon->mask);
     BOOL ok = TRUE;
     // Mask alone copies; mask and picture combine so the background shows where the mask is set.
     if (diFlags & DI_MASK)
-        ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source, 0, 0, icon->width, icon->height,
+        ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source.Get(), 0, 0, icon->width, icon->height,
             (diFlags & DI_IMAGE) ? SRCAND : SRCCOPY);
     if (diFlags & DI_IMAGE) {
-        SelectObject(source, icon->colour);
-        ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source, 0, 0, icon->width, icon->height,
+        SelectObject(source.Get(), icon->colour.Get());
+        ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source.Get(), 0, 0, icon->width, icon->height,
             (diFlags & DI_MASK) ? SRCINVERT : SRCCOPY);
     }
-    SelectObject(source, old);
-    DeleteDC(source);
     return ok;
 }
 
@@ -268,10 +255,10 @@ HICON WINAPI CreateIconIndirect(PICONINFO piconinfo)
     icon->hotSpot = piconinfo->fIcon
         ? POINT { icon->width / 2, icon->height / 2 }
         : POINT { static_cast<LONG>(piconinfo->xHotspot), static_cast<LONG>(piconinfo->yHotspot) };
-    icon->mask = CopyBitmap(piconinfo->hbmMask, icon->width, icon->height);
-    icon->colour = piconinfo->hbmColor
-        ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
-        : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height);
+    icon->mask.Reset(CopyBitmap(piconinfo->hbmMask, icon->width, icon->height));
+    icon->colour.Reset(piconinfo->hbmColor
+            ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
+            : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height));
     if (!icon->mask || !icon->colour)
         return nullptr;
     return AddIcon(std::move(icon));
@@ -287,7 +274,7 @@ BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo)
     piconinfo->fIcon = icon->isIcon;
     piconinfo->xHotspot = static_cast<DWORD>(icon->hotSpot.x);
     piconinfo->yHotspot = static_cast<DWORD>(icon->hotSpot.y);
-    piconinfo->hbmMask = CopyBitmap(icon->mask, icon->width, icon->height);
-    piconinfo->hbmColor = CopyBitmap(icon->colour, icon->width, icon->height);
+    piconinfo->hbmMask = CopyBitmap(icon->mask.Get(), icon->width, icon->height);
+    piconinfo->hbmColor = CopyBitmap(icon->colour.Get(), icon->width, icon->height);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 #include <win32/Clipboard.h>
 
 #include <platform/ClipboardFormats.h>
+#include <pravane/kernel/Guards.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/Memory.h>
 #include <win32/WinError.h>
@@ -40,15 +41,15 @@ Clipboard& State()
 void ReleaseMetafilePicture(HANDLE data)
 {
     constexpr SIZE_T kRecordSize = 16;
-    if (GlobalSize(data) >= kRecordSize) {
-        if (const BYTE* record = static_cast<const BYTE*>(GlobalLock(data))) {
-            const DWORD metafile
-                = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
-            GlobalUnlock(data);
-            DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
-        }
+    const kernel::GlobalMemory block(data);
+    if (GlobalSize(data) < kRecordSize)
+        return;
+    const kernel::GlobalLockGuard lock(data);
+    if (const BYTE* record = lock.As<const BYTE>()) {
+        const DWORD metafile
+            = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
+        DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
     }
-    GlobalFree(data);
 }
 
 void Release(UINT format, HANDLE data)

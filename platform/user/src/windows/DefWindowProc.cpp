@@ -4,6 +4,7 @@
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
+#include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include "windows/FrameMetrics.h"
 #include "windows/Invalidation.h"
@@ -151,9 +152,7 @@ LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PAINT: {
         // Nobody painted: the frame and background are drawn and the window counts as painted.
-        PAINTSTRUCT ps;
-        if (BeginPaint(hWnd, &ps))
-            EndPaint(hWnd, &ps);
+        const user::PaintDC paint(hWnd);
         return 0;
     }
     case WM_SETTEXT:

@@ -6,6 +6,9 @@
 #include "windows/NonClient.h"
 #include "windows/ScrollBarLayout.h"
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
+#include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
@@ -20,11 +23,6 @@ namespace {
 void Fill(HDC hdc, RECT rc, int color)
 {
     FillRect(hdc, &rc, GetSysColorBrush(color));
-}
-
-RECT Inset(RECT rc, int d)
-{
-    return { rc.left + d, rc.top + d, rc.right - d, rc.bottom - d };
 }
 
 // A filled arrow triangle pointing in the direction given, centred in the box.
@@ -71,7 +69,7 @@ void DrawScrollBar(HDC hdc, const Window& w, bool vertical)
     DrawButtonBox(hdc, layout.highArrow);
     DrawArrow(hdc, layout.lowArrow, vertical ? 0 : 2, !s.disabled);
     DrawArrow(hdc, layout.highArrow, vertical ? 1 : 3, !s.disabled);
-    if (!IsEmptyRect(layout.thumb))
+    if (!gdi::IsEmpty(layout.thumb))
         DrawButtonBox(hdc, layout.thumb);
 }
 
@@ -147,22 +145,23 @@ void DrawCaption(HDC hdc, const Window& w)
         DrawIconEx(hdc, rc.left, rc.top, icon, rc.right - rc.left, rc.bottom - rc.top, 0, nullptr, DI_NORMAL);
     }
     const LRESULT pushed = w.pressedCaptionButton;
-    if (!IsEmptyRect(layout.closeButton))
+    if (!gdi::IsEmpty(layout.closeButton))
         DrawCaptionButton(hdc, layout.closeButton, Glyph::Close, true, pushed == HTCLOSE);
-    if (!IsEmptyRect(layout.maxButton))
+    if (!gdi::IsEmpty(layout.maxButton))
         DrawCaptionButton(hdc, layout.maxButton, w.maximized ? Glyph::Restore : Glyph::Maximize,
             layout.maxEnabled, pushed == HTMAXBUTTON);
-    if (!IsEmptyRect(layout.minButton))
+    if (!gdi::IsEmpty(layout.minButton))
         DrawCaptionButton(hdc, layout.minButton, w.minimized ? Glyph::Restore : Glyph::Minimize,
             layout.minEnabled, pushed == HTMINBUTTON);
     RECT textRect = layout.title;
     const int oldMode = SetBkMode(hdc, TRANSPARENT);
     const COLORREF oldColor
         = SetTextColor(hdc, GetSysColor(w.ncActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
-    DrawTextA(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &textRect,
-        DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
-    SelectObject(hdc, oldFont);
+    {
+        const gdi::ScopedSelect font(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawTextA(hdc, w.text.c_str(), static_cast<int>(w.text.size()), &textRect,
+            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
     SetTextColor(hdc, oldColor);
     SetBkMode(hdc, oldMode);
 }
@@ -171,27 +170,28 @@ void DrawCaption(HDC hdc, const Window& w)
 
 void PaintFrame(Window& w)
 {
-    HDC hdc = GetWindowDC(w.hwnd);
-    if (!hdc)
+    const WindowDC dc(w.hwnd, GetWindowDC(w.hwnd));
+    if (!dc)
         return;
+    const HDC hdc = dc.Get();
     RECT rc { 0, 0, w.rcWindow.right - w.rcWindow.left, w.rcWindow.bottom - w.rcWindow.top };
     if (w.style & WS_THICKFRAME) {
         DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const int rest = GetSystemMetrics(SM_CXFRAME) - 2;
         for (int i = 0; i < rest; ++i) {
             FrameRect(hdc, &rc, GetSysColorBrush(w.ncActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER));
-            rc = Inset(rc, 1);
+            rc = gdi::Inflate(rc, -1, -1);
         }
     } else if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME)) {
         DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const int rest = GetSystemMetrics(SM_CXDLGFRAME) - 2;
         for (int i = 0; i < rest; ++i) {
             FrameRect(hdc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-            rc = Inset(rc, 1);
+            rc = gdi::Inflate(rc, -1, -1);
         }
     } else if (w.style & WS_BORDER) {
         FrameRect(hdc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
-        rc = Inset(rc, 1);
+        rc = gdi::Inflate(rc, -1, -1);
     }
     if (HasCaption(w.style)) {
         const int height = GetSystemMetrics((w.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
@@ -211,13 +211,12 @@ void PaintFrame(Window& w)
     DrawScrollBar(hdc, w, true);
     DrawScrollBar(hdc, w, false);
     if ((w.style & WS_VSCROLL) && (w.style & WS_HSCROLL)) {
-        const RECT client = OffsetRectBy(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
+        const RECT client = gdi::Offset(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
         Fill(hdc,
             RECT { client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL),
                 client.bottom + GetSystemMetrics(SM_CYHSCROLL) },
             COLOR_BTNFACE);
     }
-    ReleaseDC(w.hwnd, hdc);
 }
 
 } // namespace user

@@ -5,6 +5,7 @@
 #include "windows/MessageQueue.h"
 #include "windows/MessageSources.h"
 
+#include <pravane/gdi/Rects.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
@@ -32,9 +33,9 @@ bool IncludeChildren(const Window& w, UINT flags)
     return !(w.style & WS_CLIPCHILDREN);
 }
 
-void RemoveFromUpdate(Window& w, const Region& clientRegion, bool children)
+void RemoveFromUpdate(Window& w, const gdi::Region& clientRegion, bool children)
 {
-    w.update.Subtract(clientRegion);
+    w.update = w.update.Subtract(clientRegion);
     if (w.update.IsEmpty())
         w.eraseNeeded = false;
     if (!children)
@@ -43,30 +44,29 @@ void RemoveFromUpdate(Window& w, const Region& clientRegion, bool children)
         Window* c = FindWindowObject(h);
         if (!c)
             continue;
-        Region below = clientRegion;
+        gdi::Region below = clientRegion;
         below.Offset(-c->rcClient.left, -c->rcClient.top);
         RemoveFromUpdate(*c, below, true);
     }
 }
 
 // The client-coordinate region a RedrawWindow or InvalidateRect call names.
-Region CallerRegion(const Window& w, const RECT* rc, const Region* rgn)
+gdi::Region CallerRegion(const Window& w, const RECT* rc, const gdi::Region* rgn)
 {
     if (rgn)
         return *rgn;
-    return Region(rc ? *rc : ClientBounds(w));
+    return gdi::Region(rc ? *rc : ClientBounds(w));
 }
 
 } // namespace
 
-void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool children)
+void AddToUpdate(Window& w, const gdi::Region& clientRegion, bool erase, bool children)
 {
     if (!IsReallyVisible(w))
         return;
-    Region clipped = clientRegion;
-    clipped.Intersect(ClientBounds(w));
+    const gdi::Region clipped = clientRegion.Intersect(ClientBounds(w));
     if (!clipped.IsEmpty()) {
-        w.update.Add(clipped);
+        w.update = w.update.Union(clipped);
         w.eraseNeeded = w.eraseNeeded || erase;
     }
     if (!children)
@@ -76,11 +76,10 @@ void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool childre
         if (!c)
             continue;
         // The child's frame lies in this client area too.
-        Region inChildWindow = clientRegion;
-        inChildWindow.Intersect(c->rcWindow);
+        gdi::Region inChildWindow = clientRegion.Intersect(c->rcWindow);
         if (inChildWindow.IsEmpty())
             continue;
-        if (!EqualRects(c->rcWindow, c->rcClient))
+        if (!gdi::Equal(c->rcWindow, c->rcClient))
             c->frameNeeded = true;
         inChildWindow.Offset(-c->rcClient.left, -c->rcClient.top);
         AddToUpdate(*c, inChildWindow, erase, true);
@@ -90,20 +89,15 @@ void AddToUpdate(Window& w, const Region& clientRegion, bool erase, bool childre
 void InvalidateScreenArea(const RECT& rcScreen)
 {
     Window& desktop = DesktopObject();
-    AddToUpdate(desktop, Region(rcScreen), true, true);
+    AddToUpdate(desktop, gdi::Region(rcScreen), true, true);
 }
 
-bool EqualRects(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const Region* rgn, UINT flags)
+bool RedrawWindowRegion(HWND hwnd, const RECT* rc, const gdi::Region* rgn, UINT flags)
 {
     Window* w = hwnd ? FindWindowObject(hwnd) : &DesktopObject();
     if (!w)
         return false;
-    const Region region = CallerRegion(*w, rc, rgn);
+    const gdi::Region region = CallerRegion(*w, rc, rgn);
     const bool children = IncludeChildren(*w, flags);
     if (flags & RDW_INVALIDATE) {
         AddToUpdate(*w, region, (flags & RDW_ERASE) != 0, children);

@@ -1,6 +1,7 @@
 // Hit-testing the classic frame and tracking presses on its caption buttons.
 #include "windows/NonClient.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/ModalLoop.h>
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
@@ -11,19 +12,14 @@ namespace user {
 
 namespace {
 
-bool PtIn(const RECT& rc, POINT pt)
-{
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
 // The caption button under a point in window coordinates, or 0.
 LRESULT CaptionButtonAt(const CaptionLayout& caption, POINT pt)
 {
-    if (PtIn(caption.closeButton, pt))
+    if (gdi::Contains(caption.closeButton, pt))
         return HTCLOSE;
-    if (PtIn(caption.maxButton, pt))
+    if (gdi::Contains(caption.maxButton, pt))
         return HTMAXBUTTON;
-    if (PtIn(caption.minButton, pt))
+    if (gdi::Contains(caption.minButton, pt))
         return HTMINBUTTON;
     return 0;
 }
@@ -67,10 +63,10 @@ CaptionLayout WindowCaption(const Window& w)
 LRESULT HitTestFrame(const Window& w, POINT pt)
 {
     const RECT rcWindow = WindowRectOnScreen(w);
-    if (!PtIn(rcWindow, pt))
+    if (!gdi::Contains(rcWindow, pt))
         return HTNOWHERE;
     const RECT rcClient = ClientRectOnScreen(w);
-    if (PtIn(rcClient, pt))
+    if (gdi::Contains(rcClient, pt))
         return HTCLIENT;
     if ((w.style & WS_VSCROLL) && pt.x >= rcClient.right
         && pt.x < rcClient.right + GetSystemMetrics(SM_CXVSCROLL) && pt.y >= rcClient.top
@@ -118,13 +114,13 @@ UINT CaptionButtonCommand(const Window& w, LRESULT hit)
     const CaptionLayout caption = WindowCaption(w);
     switch (hit) {
     case HTCLOSE:
-        return IsEmptyRect(caption.closeButton) ? 0 : SC_CLOSE;
+        return gdi::IsEmpty(caption.closeButton) ? 0 : SC_CLOSE;
     case HTMAXBUTTON:
-        if (IsEmptyRect(caption.maxButton) || !caption.maxEnabled)
+        if (gdi::IsEmpty(caption.maxButton) || !caption.maxEnabled)
             return 0;
         return w.maximized ? SC_RESTORE : SC_MAXIMIZE;
     case HTMINBUTTON:
-        if (IsEmptyRect(caption.minButton) || !caption.minEnabled)
+        if (gdi::IsEmpty(caption.minButton) || !caption.minEnabled)
             return 0;
         return w.minimized ? SC_RESTORE : SC_MINIMIZE;
     }

@@ -1,4 +1,7 @@
-// BeginPaint and EndPaint, update regions as GDI regions, the default background erase.
+// BeginPaint and EndPaint, update regions read and set through region handles, the default
+// background erase.
+#include <pravane/gdi/Rects.h>
+#include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
@@ -6,9 +9,10 @@
 
 #include "windows/Invalidation.h"
 #include "windows/Painting.h"
-#include "windows/RegionHandles.h"
 #include "windows/Visibility.h"
 #include "windows/WindowDC.h"
+
+#include <utility>
 
 namespace user {
 
@@ -21,17 +25,17 @@ void PaintFrameIfDue(HWND hwnd)
     if (!w || !w->frameNeeded)
         return;
     w->frameNeeded = false;
-    if (!EqualRects(w->rcWindow, w->rcClient))
+    if (!gdi::Equal(w->rcWindow, w->rcClient))
         SendMessageA(hwnd, WM_NCPAINT, 1, 0);
 }
 
-HDC UpdateDC(const Window& w, const Region& update)
+HDC UpdateDC(const Window& w, const gdi::Region& update)
 {
-    Region clip = update;
+    gdi::Region clip = update;
     const POINT origin = ClientOriginOnScreen(w);
     clip.Offset(origin.x, origin.y);
-    clip.Intersect(VisibleRegion(w, VisibleArea::Client, StyleClipping(w)));
-    return CreateWindowDC(w.hwnd, origin, clip);
+    return CreateWindowDC(
+        w.hwnd, origin, clip.Intersect(VisibleRegion(w, VisibleArea::Client, StyleClipping(w))));
 }
 
 } // namespace
@@ -62,11 +66,9 @@ void EraseNow(HWND hwnd)
     if (!w || !w->eraseNeeded)
         return;
     w->eraseNeeded = false;
-    HDC hdc = UpdateDC(*w, w->update);
-    if (!hdc)
-        return;
-    SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
-    ReleaseDC(hwnd, hdc);
+    const WindowDC dc(hwnd, UpdateDC(*w, w->update));
+    if (dc)
+        SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
 }
 
 } // namespace user
@@ -79,9 +81,8 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     user::Window* w = user::FindWindowObject(hWnd);
     if (!w)
         return nullptr;
-    const user::Region update = w->update;
+    const gdi::Region update = std::exchange(w->update, gdi::Region());
     const bool erase = w->eraseNeeded;
-    w->update.Clear();
     w->eraseNeeded = false;
     w->internalPaint = false;
     *lpPaint = PAINTSTRUCT {};
@@ -115,10 +116,10 @@ BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn)
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
 {
     if (hrgnUpdate) {
-        const std::optional<user::Region> region = user::RegionFromHandle(hrgnUpdate);
+        const gdi::Region* region = gdi::RegionFromHandle(hrgnUpdate);
         if (!region)
             return FALSE;
-        return user::RedrawWindowRegion(hWnd, nullptr, &*region, flags);
+        return user::RedrawWindowRegion(hWnd, nullptr, region, flags);
     }
     return user::RedrawWindowRegion(hWnd, lprcUpdate, nullptr, flags);
 }
@@ -128,10 +129,15 @@ int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
     user::Window* w = user::FindWindowObject(hWnd);
     if (!w)
         return ERROR;
-    const user::Region update = w->update;
+    const gdi::Region update = w->update;
     if (bErase)
         user::EraseNow(hWnd);
-    return user::CopyRegionToHandle(update, hRgn);
+    // Looked up after erasing: the window may have deleted the handle while it erased.
+    gdi::Region* target = gdi::RegionFromHandle(hRgn);
+    if (!target)
+        return ERROR;
+    *target = update;
+    return target->Complexity();
 }
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)

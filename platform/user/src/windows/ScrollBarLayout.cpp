@@ -1,6 +1,7 @@
 // Scroll-bar geometry.
 #include "windows/ScrollBarLayout.h"
 
+#include <pravane/gdi/Rects.h>
 #include <win32/ScrollBars.h>
 #include <win32/SystemMetrics.h>
 
@@ -8,21 +9,12 @@
 
 namespace user {
 
-namespace {
-
-bool PtIn(const RECT& rc, POINT pt)
-{
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
-} // namespace
-
 bool LayoutScrollBar(const Window& w, bool vertical, ScrollBarLayout& out)
 {
     if (!(w.style & (vertical ? WS_VSCROLL : WS_HSCROLL)))
         return false;
     // The client rectangle relative to the window's own top-left corner.
-    const RECT client = OffsetRectBy(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
+    const RECT client = gdi::Offset(w.rcClient, -w.rcWindow.left, -w.rcWindow.top);
     const int thickness = GetSystemMetrics(vertical ? SM_CXVSCROLL : SM_CYHSCROLL);
     out.vertical = vertical;
     out.bar = vertical ? RECT { client.right, client.top, client.right + thickness, client.bottom }
@@ -60,15 +52,15 @@ bool LayoutScrollBar(const Window& w, bool vertical, ScrollBarLayout& out)
 
 int ScrollBarPartAt(const ScrollBarLayout& layout, POINT pt)
 {
-    if (!PtIn(layout.bar, pt))
+    if (!gdi::Contains(layout.bar, pt))
         return -1;
-    if (PtIn(layout.lowArrow, pt))
+    if (gdi::Contains(layout.lowArrow, pt))
         return SB_LINEUP;
-    if (PtIn(layout.highArrow, pt))
+    if (gdi::Contains(layout.highArrow, pt))
         return SB_LINEDOWN;
-    if (IsEmptyRect(layout.thumb))
+    if (gdi::IsEmpty(layout.thumb))
         return -1;
-    if (PtIn(layout.thumb, pt))
+    if (gdi::Contains(layout.thumb, pt))
         return SB_THUMBTRACK;
     const bool before = layout.vertical ? pt.y < layout.thumb.top : pt.x < layout.thumb.left;
     return before ? SB_PAGEUP : SB_PAGEDOWN;

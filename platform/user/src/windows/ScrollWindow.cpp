@@ -1,18 +1,21 @@
 // ScrollWindow and ScrollWindowEx: move the visible pixels of a client area and invalidate
 // what could not be moved.
+#include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
 #include "windows/Invalidation.h"
-#include "windows/RegionHandles.h"
 #include "windows/Visibility.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-using user::Region;
 using user::Window;
 
 // Children move with the contents; their positions change without repainting them here.
@@ -28,6 +31,20 @@ void MoveChildren(Window& w, int dx, int dy)
     }
 }
 
+// The rectangles of `moved` in the order to copy them in, so that no copy overwrites pixels a
+// later one still reads: against the direction of the move, as memmove goes. Rectangles of one
+// band share their rows, and bands are apart, so ordering by row and then by column suffices.
+std::vector<RECT> CopyOrder(const gdi::Region& moved, int dx, int dy)
+{
+    std::vector<RECT> rects = moved.Rects();
+    std::sort(rects.begin(), rects.end(), [dx, dy](const RECT& a, const RECT& b) {
+        if (a.top != b.top)
+            return dy > 0 ? a.top > b.top : a.top < b.top;
+        return dx > 0 ? a.left > b.left : a.left < b.left;
+    });
+    return rects;
+}
+
 } // namespace
 
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
@@ -38,34 +55,28 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
         return ERROR;
     RECT client;
     GetClientRect(hWnd, &client);
-    const RECT scroll = prcScroll ? user::IntersectRects(*prcScroll, client) : client;
-    const RECT clip = prcClip ? user::IntersectRects(*prcClip, client) : client;
+    const RECT scroll = prcScroll ? gdi::Intersect(*prcScroll, client) : client;
+    const RECT clip = prcClip ? gdi::Intersect(*prcClip, client) : client;
     const POINT origin = user::ClientOriginOnScreen(*w);
 
     // Destination pixels are good where they and their source are both visible.
-    Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
+    gdi::Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
     visible.Offset(-origin.x, -origin.y);
-    Region source = visible;
-    source.Intersect(scroll);
-    Region moved = source;
+    gdi::Region moved = visible.Intersect(scroll);
     moved.Offset(dx, dy);
-    moved.Intersect(visible);
-    moved.Intersect(clip);
-    const RECT sourceOnScreen = user::OffsetRectBy(scroll, origin.x, origin.y);
-    for (const RECT& rc : moved.Rects()) {
-        const RECT target = user::OffsetRectBy(rc, origin.x, origin.y);
+    moved = moved.Intersect(visible).Intersect(clip);
+    const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
+    for (const RECT& rc : CopyOrder(moved, dx, dy)) {
+        const RECT target = gdi::Offset(rc, origin.x, origin.y);
         gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
     }
 
     // Everything in the clipped scroll area that did not receive good pixels must be repainted.
-    Region invalid(user::IntersectRects(scroll, clip));
-    invalid.Subtract(moved);
+    gdi::Region invalid = gdi::Region(gdi::Intersect(scroll, clip)).Subtract(moved);
     // What was waiting to be painted moves with the pixels.
-    Region pending = w->update;
-    pending.Intersect(scroll);
+    gdi::Region pending = w->update.Intersect(scroll);
     pending.Offset(dx, dy);
-    pending.Intersect(clip);
-    invalid.Add(pending);
+    invalid = invalid.Union(pending.Intersect(clip));
 
     if (flags & SW_SCROLLCHILDREN)
         MoveChildren(*w, dx, dy);
@@ -75,12 +86,13 @@ int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, cons
     }
     if (prcUpdate)
         *prcUpdate = invalid.Bounds();
-    int complexity = invalid.IsEmpty() ? NULLREGION
-        : invalid.Rects().size() == 1  ? SIMPLEREGION
-                                       : COMPLEXREGION;
-    if (hrgnUpdate && user::CopyRegionToHandle(invalid, hrgnUpdate) == ERROR)
-        complexity = ERROR;
-    return complexity;
+    if (hrgnUpdate) {
+        gdi::Region* update = gdi::RegionFromHandle(hrgnUpdate);
+        if (!update)
+            return ERROR;
+        *update = invalid;
+    }
+    return invalid.Complexity();
 }
 
 BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect)

@@ -3,7 +3,6 @@
 // it clips them.
 #pragma once
 
-#include "windows/Region.h"
 #include "windows/WindowObject.h"
 
 namespace user {
@@ -19,6 +18,6 @@ struct ClipOptions {
 ClipOptions StyleClipping(const Window& w);
 
 // Screen coordinates; empty when the window or an ancestor is hidden.
-Region VisibleRegion(const Window& w, VisibleArea area, ClipOptions clip);
+gdi::Region VisibleRegion(const Window& w, VisibleArea area, ClipOptions clip);
 
 } // namespace user

@@ -1,11 +1,12 @@
 // GetDC, GetDCEx, GetWindowDC and ReleaseDC over display DCs on the desktop surface.
 #include "windows/WindowDC.h"
 
-#include "windows/RegionHandles.h"
 #include "windows/Visibility.h"
 #include "windows/WindowObject.h"
 
+#include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 
@@ -24,13 +25,9 @@ std::map<HDC, HWND>& Issued()
 
 } // namespace
 
-HDC CreateWindowDC(HWND hwnd, POINT origin, const Region& visible)
+HDC CreateWindowDC(HWND hwnd, POINT origin, const gdi::Region& visible)
 {
-    HRGN hrgn = HandleFromRegion(visible);
-    if (!hrgn)
-        return nullptr;
-    HDC hdc = gdi::CreateDisplayDC(origin, hrgn);
-    DeleteObject(hrgn);
+    HDC hdc = gdi::CreateDisplayDC(origin, &visible);
     if (hdc)
         Issued()[hdc] = hwnd;
     return hdc;
@@ -48,17 +45,12 @@ HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
     user::ClipOptions clip = user::StyleClipping(*w);
     clip.clipChildren = clip.clipChildren || (flags & DCX_CLIPCHILDREN);
     clip.clipSiblings = clip.clipSiblings || (flags & DCX_CLIPSIBLINGS);
-    user::Region visible = user::VisibleRegion(*w, area, clip);
+    gdi::Region visible = user::VisibleRegion(*w, area, clip);
     if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
         // The clip region is in screen coordinates, and it is ours now.
-        const std::optional<user::Region> extra = user::RegionFromHandle(hrgnClip);
-        if (extra) {
-            if (flags & DCX_INTERSECTRGN)
-                visible.Intersect(*extra);
-            else
-                visible.Subtract(*extra);
-        }
-        DeleteObject(hrgnClip);
+        const gdi::GdiObject<HRGN> owned(hrgnClip);
+        if (const gdi::Region* extra = gdi::RegionFromHandle(hrgnClip))
+            visible = (flags & DCX_INTERSECTRGN) ? visible.Intersect(*extra) : visible.Subtract(*extra);
     }
     const RECT origin = (flags & DCX_WINDOW) ? user::WindowRectOnScreen(*w) : user::ClientRectOnScreen(*w);
     return user::CreateWindowDC(w->hwnd, POINT { origin.left, origin.top }, visible);

@@ -4,6 +4,7 @@
 #include "windows/MessageQueue.h"
 
 #include <platform/GdiSurface.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/Modules.h>
 #include <win32/SystemMetrics.h>
 #include <platform/HandleTable.h>
@@ -90,7 +91,7 @@ RECT WindowRectOnScreen(const Window& w)
         return w.rcWindow;
     const Window* parent = FindWindowObject(w.parent);
     const POINT origin = parent ? ClientOriginOnScreen(*parent) : POINT {};
-    return OffsetRectBy(w.rcWindow, origin.x, origin.y);
+    return gdi::Offset(w.rcWindow, origin.x, origin.y);
 }
 
 RECT ClientRectOnScreen(const Window& w)

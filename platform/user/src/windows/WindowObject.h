@@ -2,9 +2,9 @@
 // root. The tree belongs to the user-interface thread; only posting is safe from elsewhere.
 #pragma once
 
-#include "windows/Region.h"
 #include "windows/ScrollBarState.h"
 
+#include <platform/GdiRegion.h>
 #include <win32/Window.h>
 
 #include <map>
@@ -58,7 +58,7 @@ struct Window {
     RECT normalRect {}; // the place to restore a minimised or maximised window to
 
     // Painting state, in client coordinates.
-    Region update;
+    gdi::Region update;
     bool eraseNeeded = false;
     bool frameNeeded = false;
     bool internalPaint = false;

@@ -1,4 +1,5 @@
 // Questions about the window tree: relatives, state, windows under a point, lookup by name.
+#include <pravane/gdi/Rects.h>
 #include <win32/Input.h>
 #include <win32/Modules.h>
 #include <win32/Window.h>
@@ -12,21 +13,16 @@ namespace {
 
 using user::Window;
 
-bool PtIn(const RECT& rc, POINT pt)
-{
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-
 // The deepest visible, enabled child of w under the screen point (w itself when none is).
 HWND DeepestChildAt(const Window& w, POINT screenPt)
 {
-    if (!PtIn(user::ClientRectOnScreen(w), screenPt))
+    if (!gdi::Contains(user::ClientRectOnScreen(w), screenPt))
         return w.hwnd;
     for (HWND h : w.children) {
         const Window* c = user::FindWindowObject(h);
         if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED))
             continue;
-        if (PtIn(user::WindowRectOnScreen(*c), screenPt))
+        if (gdi::Contains(user::WindowRectOnScreen(*c), screenPt))
             return DeepestChildAt(*c, screenPt);
     }
     return w.hwnd;
@@ -197,7 +193,7 @@ HWND WINAPI WindowFromPoint(POINT Point)
 {
     for (HWND h : user::DesktopObject().children) {
         const Window* w = user::FindWindowObject(h);
-        if (w && (w->style & WS_VISIBLE) && PtIn(user::WindowRectOnScreen(*w), Point))
+        if (w && (w->style & WS_VISIBLE) && gdi::Contains(user::WindowRectOnScreen(*w), Point))
             return DeepestChildAt(*w, Point);
     }
     return nullptr;
@@ -210,12 +206,13 @@ HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point)
         return nullptr;
     RECT rc;
     GetClientRect(hWndParent, &rc);
-    if (!PtIn(rc, Point))
+    if (!gdi::Contains(rc, Point))
         return nullptr;
     POINT screen = Point;
     ClientToScreen(hWndParent, &screen);
     for (HWND h : parent->children)
-        if (const Window* c = user::FindWindowObject(h); c && PtIn(user::WindowRectOnScreen(*c), screen))
+        if (const Window* c = user::FindWindowObject(h);
+            c && gdi::Contains(user::WindowRectOnScreen(*c), screen))
             return h;
     return hWndParent;
 }

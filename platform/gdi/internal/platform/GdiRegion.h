@@ -1,5 +1,6 @@
 // Regions as y-x bands: horizontal bands, each a sorted list of disjoint x spans. Shapes,
-// clipping and painting all reduce to them.
+// clipping and painting all reduce to them, and the window manager keeps its update and
+// visible regions in them.
 #pragma once
 
 #include <win32/GdiTypes.h>
@@ -21,7 +22,7 @@ struct Band {
     std::vector<Span> spans;
 };
 
-class Region {
+class PLATFORM_API Region {
 public:
     Region() = default;
     explicit Region(RECT rc); // empty when the rectangle is empty
@@ -40,6 +41,8 @@ public:
     static Region Combine(const Region& a, const Region& b, int mode);
     Region Intersect(const Region& other) const { return Combine(*this, other, RGN_AND); }
     Region Intersect(RECT rc) const { return Combine(*this, Region(rc), RGN_AND); }
+    Region Union(const Region& other) const { return Combine(*this, other, RGN_OR); }
+    Region Subtract(const Region& other) const { return Combine(*this, other, RGN_DIFF); }
 
     // Builds a region row by row, top to bottom; equal neighbouring rows share a band.
     class Builder {
@@ -58,5 +61,9 @@ private:
 
 // Sorts spans and merges the ones that overlap or touch.
 void NormalizeSpans(std::vector<Span>& spans);
+
+// The region behind a region handle, or null for any other handle. Writing through it changes
+// what the handle holds.
+PLATFORM_API Region* RegionFromHandle(HRGN hrgn);
 
 } // namespace gdi
