@@ -1,30 +1,14 @@
 // Header reading, header writing and size fixing shared by the block functions.
 #include "BlockHandle.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
 
 namespace chunkio {
 
-namespace {
-
-DWORD LoadU32LE(const BYTE* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-
-void StoreU32LE(BYTE* p, DWORD value)
-{
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-    p[2] = static_cast<BYTE>(value >> 16);
-    p[3] = static_cast<BYTE>(value >> 24);
-}
-
-} // namespace
-
 DWORD Corrupt(const char* what, const char* file, int line)
 {
-    kernel::ReportCorrupt("chunkio32", what, file, line);
+    kernel::ReportCorrupt(what, file, line);
     return MMIOERR_INVALIDFILE;
 }
 
@@ -37,8 +21,8 @@ DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& reco
     if (!got || *got < kHeaderSize)
         return MMIOERR_CHUNKNOTFOUND;
     BlockRecord found;
-    found.id = LoadU32LE(header);
-    found.size = LoadU32LE(header + 4);
+    found.id = kernel::LoadLE<uint32_t>(header);
+    found.size = kernel::LoadLE<uint32_t>(header + 4);
     found.dataOffset = offset + kHeaderSize;
     if (found.IsContainer()) {
         got = m_file->Read(header + kHeaderSize, kTypeSize);
@@ -46,7 +30,7 @@ DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& reco
             return MMIOERR_CHUNKNOTFOUND;
         if (found.size < kTypeSize)
             return Corrupt("container size leaves no room for its type");
-        found.type = LoadU32LE(header + kHeaderSize);
+        found.type = kernel::LoadLE<uint32_t>(header + kHeaderSize);
     }
     // 64-bit sums: a hostile size cannot wrap the end back into the parent. The pad byte of a
     // last child may lie past its parent (the parent's size can end at the child's last byte).
@@ -72,7 +56,7 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     if (size != record.size) {
         uint64_t past = m_file->Position();
         BYTE field[4];
-        StoreU32LE(field, size);
+        kernel::StoreLE<uint32_t>(field, size);
         if (!m_file->Seek(record.dataOffset - 4))
             return MMIOERR_CANNOTSEEK;
         if (!m_file->Write(field, sizeof field))
@@ -87,10 +71,10 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
 bool BlockHandle::WriteHeader(DWORD id, DWORD size, std::optional<DWORD> type)
 {
     BYTE header[kHeaderSize + kTypeSize];
-    StoreU32LE(header, id);
-    StoreU32LE(header + 4, size);
+    kernel::StoreLE<uint32_t>(header, id);
+    kernel::StoreLE<uint32_t>(header + 4, size);
     if (type)
-        StoreU32LE(header + kHeaderSize, *type);
+        kernel::StoreLE<uint32_t>(header + kHeaderSize, *type);
     return m_file->Write(header, type ? sizeof header : kHeaderSize);
 }
 
