@@ -2,6 +2,7 @@
 #include <win32/Clipboard.h>
 
 #include <platform/ClipboardFormats.h>
+#include <pravane/kernel/ByteReader.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/Memory.h>
 #include <win32/WinError.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace {
@@ -36,17 +38,18 @@ Clipboard& State()
     return clipboard;
 }
 
-// A metafile picture owns the metafile it names (its 32-bit handle field at offset 12).
+// A metafile picture owns the metafile it names: after the mapping mode and the extents, its
+// 32-bit handle.
 void ReleaseMetafilePicture(HANDLE data)
 {
-    constexpr SIZE_T kRecordSize = 16;
-    if (GlobalSize(data) >= kRecordSize) {
-        if (const BYTE* record = static_cast<const BYTE*>(GlobalLock(data))) {
-            const DWORD metafile
-                = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
-            GlobalUnlock(data);
+    constexpr size_t kHandleOffset = 12;
+    if (const BYTE* record = static_cast<const BYTE*>(GlobalLock(data))) {
+        kernel::ByteReader in(std::span(record, GlobalSize(data)));
+        DWORD metafile = 0;
+        const bool named = in.Skip(kHandleOffset) && in.ReadU32LE(metafile);
+        GlobalUnlock(data);
+        if (named)
             DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
-        }
     }
     GlobalFree(data);
 }
