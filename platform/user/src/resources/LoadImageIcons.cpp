@@ -83,7 +83,7 @@ HBITMAP MaskBitmap(const user::PackedDib& dib)
     } info {};
     info.header = dib.Info()->bmiHeader;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biHeight = info.header.biHeight < 0 ? -dib.height : dib.height;
+    info.header.biHeight = dib.topDown ? -dib.height : dib.height;
     info.header.biBitCount = 1;
     info.header.biCompression = BI_RGB;
     info.header.biSizeImage = 0;
