@@ -66,15 +66,11 @@ bool DictHeader::FitsFileSize(uint64_t fileSize) const
 
 std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64_t fileSize)
 {
-    if (bytes.size() < kHeaderSize || bytes[68] != kTitleMark) {
-        kernel::ReportCorrupt("jvspell32", "no dictionary header");
-        return std::nullopt;
-    }
+    if (bytes.size() < kHeaderSize || bytes[68] != kTitleMark)
+        return kernel::Corrupt("no dictionary header");
     const DictHeader header = DictHeader::Parse(bytes.first<kHeaderSize>());
-    if (!header.FitsFileSize(fileSize)) {
-        kernel::ReportCorrupt("jvspell32", "file size disagrees with the header");
-        return std::nullopt;
-    }
+    if (!header.FitsFileSize(fileSize))
+        return kernel::Corrupt("file size disagrees with the header");
     return header;
 }
 

@@ -1,13 +1,14 @@
 // Header reading, header writing and size fixing shared by the block functions.
 #include "BlockHandle.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
 
 namespace chunkio {
 
 DWORD Corrupt(const char* what, const char* file, int line)
 {
-    kernel::ReportCorrupt("chunkio32", what, file, line);
+    kernel::ReportCorrupt(what, file, line);
     return MMIOERR_INVALIDFILE;
 }
 
@@ -18,10 +19,10 @@ DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& reco
     if (const BYTE* header = m_file->WindowToRead(offset, kHeaderSize + kTypeSize)) {
         // The whole header, and a type if it has one, lies in the buffer: the seek and reads
         // below, done in memory.
-        found.id = LoadU32LE(header);
-        found.size = LoadU32LE(header + 4);
+        found.id = kernel::LoadLE<uint32_t>(header);
+        found.size = kernel::LoadLE<uint32_t>(header + 4);
         if (found.IsContainer())
-            found.type = LoadU32LE(header + kHeaderSize);
+            found.type = kernel::LoadLE<uint32_t>(header + kHeaderSize);
         m_file->SetPosition(found.DataStart());
     } else {
         if (!m_file->Seek(offset))
@@ -30,13 +31,13 @@ DWORD BlockHandle::ReadHeader(uint64_t offset, uint64_t limit, BlockRecord& reco
         auto got = m_file->Read(bytes, kHeaderSize);
         if (!got || *got < kHeaderSize)
             return MMIOERR_CHUNKNOTFOUND;
-        found.id = LoadU32LE(bytes);
-        found.size = LoadU32LE(bytes + 4);
+        found.id = kernel::LoadLE<uint32_t>(bytes);
+        found.size = kernel::LoadLE<uint32_t>(bytes + 4);
         if (found.IsContainer()) {
             got = m_file->Read(bytes + kHeaderSize, kTypeSize);
             if (!got || *got < kTypeSize)
                 return MMIOERR_CHUNKNOTFOUND;
-            found.type = LoadU32LE(bytes + kHeaderSize);
+            found.type = kernel::LoadLE<uint32_t>(bytes + kHeaderSize);
         }
     }
     if (found.IsContainer() && found.size < kTypeSize)
@@ -65,7 +66,7 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     if (size != record.size) {
         uint64_t past = m_file->Position();
         BYTE field[4];
-        StoreU32LE(field, size);
+        kernel::StoreLE<uint32_t>(field, size);
         if (!m_file->Seek(record.dataOffset - 4))
             return MMIOERR_CANNOTSEEK;
         if (!m_file->Write(field, sizeof field))
@@ -80,11 +81,11 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
 bool BlockHandle::WriteHeader(const BlockRecord& block)
 {
     BYTE header[kHeaderSize + kTypeSize];
-    StoreU32LE(header, block.id);
-    StoreU32LE(header + 4, block.size);
+    kernel::StoreLE<uint32_t>(header, block.id);
+    kernel::StoreLE<uint32_t>(header + 4, block.size);
     if (!block.IsContainer())
         return m_file->Write(header, kHeaderSize);
-    StoreU32LE(header + kHeaderSize, block.type);
+    kernel::StoreLE<uint32_t>(header + kHeaderSize, block.type);
     return m_file->Write(header, sizeof header);
 }
 

@@ -6,9 +6,7 @@
 
 #include <chunkio32/chunkio32.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -84,31 +82,6 @@ private:
     std::unique_ptr<BlockFile> m_file;
     std::vector<BlockRecord> m_levels;
 };
-
-// Header fields, little-endian. On a little-endian machine a field is one load or store, which
-// the byte-wise form does not always become; a block costs a few of them.
-inline DWORD LoadU32LE(const BYTE* p)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        uint32_t value;
-        std::memcpy(&value, p, sizeof value);
-        return value;
-    }
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-
-inline void StoreU32LE(BYTE* p, DWORD value)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        uint32_t field = value;
-        std::memcpy(p, &field, sizeof field);
-        return;
-    }
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-    p[2] = static_cast<BYTE>(value >> 16);
-    p[3] = static_cast<BYTE>(value >> 24);
-}
 
 // Every corrupt field of a document goes through here and on to the platform's corruption report;
 // it answers MMIOERR_INVALIDFILE. The file and line default to the call site.

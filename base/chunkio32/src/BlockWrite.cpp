@@ -2,6 +2,8 @@
 // at the end of the current block, which a writer keeps as the last thing in the file.
 #include "BlockHandle.h"
 
+#include <pravane/kernel/ByteOrder.h>
+
 #include <cstring>
 #include <new>
 #include <optional>
@@ -48,14 +50,14 @@ bool MakeBlockInWindow(BlockHandle& handle, DWORD id, const char* data, DWORD le
     BYTE* block = sizeField ? file.WindowToWrite(offset, bytes) : nullptr;
     if (!block)
         return false;
-    chunkio::StoreU32LE(block, id);
-    chunkio::StoreU32LE(block + 4, length);
+    kernel::StoreLE<uint32_t>(block, id);
+    kernel::StoreLE<uint32_t>(block + 4, length);
     if (length)
         std::memcpy(block + chunkio::kHeaderSize, data, length);
     if (length & 1)
         block[chunkio::kHeaderSize + length] = 0;
     parent.size = static_cast<DWORD>(parentSize);
-    chunkio::StoreU32LE(sizeField, parent.size);
+    kernel::StoreLE<uint32_t>(sizeField, parent.size);
     file.SetPosition(parent.DataStart());
     return true;
 }

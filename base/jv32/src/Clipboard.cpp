@@ -1,11 +1,15 @@
 // Pictures on the clipboard: metafile pictures and packed DIBs, put and taken as copies.
 #include <jv32/Drawing.h>
 
-#include "LittleEndian.h"
-
 #include <jv32/Geometry.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
+
+#include <cstring>
+#include <span>
 
 namespace {
 
@@ -19,7 +23,6 @@ struct MetafilePicture {
     LONG yExt = 0;
     HMETAFILE metafile = nullptr;
 };
-constexpr SIZE_T kMetafilePictureSize = 16;
 
 // A metafile handle is an object of its own, not a memory block: it is duplicated as one.
 HMETAFILE CopyMetafile(HMETAFILE metafile)
@@ -34,31 +37,33 @@ void FreeMetafileCopy(HMETAFILE metafile)
 
 HGLOBAL NewMetafilePicture(const MetafilePicture& picture)
 {
-    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kMetafilePictureSize));
+    kernel::ByteWriter record;
+    record.WriteU32LE(static_cast<uint32_t>(picture.mapMode));
+    record.WriteU32LE(static_cast<uint32_t>(picture.xExt));
+    record.WriteU32LE(static_cast<uint32_t>(picture.yExt));
+    record.WriteU32LE(HandleToULong(picture.metafile));
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, record.Size()));
     const kernel::GlobalLockGuard lock(block.Get());
     BYTE* bytes = lock.As<BYTE>();
     if (!bytes)
         return nullptr;
-    jv32::PutLE(bytes, static_cast<uint32_t>(picture.mapMode));
-    jv32::PutLE(bytes + 4, static_cast<uint32_t>(picture.xExt));
-    jv32::PutLE(bytes + 8, static_cast<uint32_t>(picture.yExt));
-    jv32::PutLE(bytes + 12, HandleToULong(picture.metafile));
+    std::memcpy(bytes, record.Bytes().data(), record.Size());
     return block.Detach();
 }
 
 // Reads a record from clipboard data, which is checked like any outside input.
 bool ReadMetafilePicture(HGLOBAL block, MetafilePicture& picture)
 {
-    if (!block || GlobalSize(block) < kMetafilePictureSize)
-        return false;
     const kernel::GlobalLockGuard lock(block);
     const BYTE* bytes = lock.As<const BYTE>();
     if (!bytes)
         return false;
-    picture.mapMode = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes));
-    picture.xExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 4));
-    picture.yExt = static_cast<LONG>(jv32::GetLE<uint32_t>(bytes + 8));
-    picture.metafile = static_cast<HMETAFILE>(ULongToHandle(jv32::GetLE<uint32_t>(bytes + 12)));
+    kernel::ByteReader in(std::span(bytes, GlobalSize(block)));
+    DWORD metafile = 0;
+    if (!in.ReadS32LE(picture.mapMode) || !in.ReadS32LE(picture.xExt) || !in.ReadS32LE(picture.yExt)
+        || !in.ReadU32LE(metafile))
+        return kernel::Corrupt("metafile picture cut short");
+    picture.metafile = static_cast<HMETAFILE>(ULongToHandle(metafile));
     return true;
 }
 

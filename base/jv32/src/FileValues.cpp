@@ -2,8 +2,7 @@
 // functions.
 #include <jv32/Services.h>
 
-#include "LittleEndian.h"
-
+#include <pravane/kernel/ByteOrder.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -28,7 +27,7 @@ int ReadValue(HFILE file, U& value)
     BYTE bytes[sizeof(U)];
     if (!ReadExactly(file, bytes, sizeof bytes))
         return -1;
-    value = jv32::GetLE<U>(bytes);
+    value = kernel::LoadLE<U>(bytes);
     return sizeof(U);
 }
 
@@ -36,7 +35,7 @@ template <class U>
 int PutValue(HFILE file, U value)
 {
     BYTE bytes[sizeof(U)];
-    jv32::PutLE(bytes, value);
+    kernel::StoreLE(bytes, value);
     return _lwrite(file, reinterpret_cast<const char*>(bytes), sizeof bytes) == sizeof bytes ? sizeof(U) : -1;
 }
 

@@ -5,6 +5,7 @@
 #include "ModuleFiles.h"
 #include "WindowPlacement.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Paths.h>
 #include <windows.h>
 
@@ -189,7 +190,7 @@ try {
     if (operation != kRead)
         return 0;
     // The caller says how large the buffer is in its first two bytes, as edit controls are asked.
-    DWORD capacity = static_cast<BYTE>(buffer[0]) | static_cast<DWORD>(static_cast<BYTE>(buffer[1])) << 8;
+    const DWORD capacity = kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(buffer));
     if (capacity == 0)
         return 0;
     return static_cast<int>(GetPrivateProfileStringA(section, key, "", buffer, capacity, ini->c_str()));

@@ -2,32 +2,22 @@
 // are in ArchiveObjects.cpp.
 #include <classlib/Archive.h>
 
+#include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 #include <win32/CodePages.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kMinBufferSize = 16;
-
-template <class T>
-T FromLittleEndian(const BYTE* bytes)
-{
-    T value = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        value = static_cast<T>((value << 8) | bytes[i]);
-    return value;
-}
-
-template <class T>
-void ToLittleEndian(T value, BYTE* bytes)
-{
-    for (size_t i = 0; i < sizeof(T); ++i)
-        bytes[i] = static_cast<BYTE>(value >> (8 * i));
-}
 
 } // namespace
 
@@ -61,8 +51,22 @@ CArchive::~CArchive()
     Abort();
 }
 
-void CArchive::Fail(int cause) const
+void CArchive::Fail(int cause, const char* file, int line) const
 {
+    switch (cause) {
+    case CArchiveException::endOfFile:
+        kernel::ReportCorrupt("archive ends early", file, line);
+        break;
+    case CArchiveException::badIndex:
+        kernel::ReportCorrupt("object or class number not stored before", file, line);
+        break;
+    case CArchiveException::badClass:
+        kernel::ReportCorrupt("class unknown or of the wrong kind", file, line);
+        break;
+    case CArchiveException::badSchema:
+        kernel::ReportCorrupt("schema the class does not take", file, line);
+        break;
+    }
     CString name = m_pFile ? m_pFile->GetFilePath() : CString();
     AfxThrowArchiveException(cause, name);
 }
@@ -187,7 +191,7 @@ void CArchive::CheckAvailable(ULONGLONG nBytes) const
 #define ARCHIVE_STORE(T, value)                                                                              \
     do {                                                                                                     \
         BYTE bytes[sizeof(T)];                                                                               \
-        ToLittleEndian<T>(value, bytes);                                                                     \
+        kernel::StoreLE<T>(bytes, value);                                                                    \
         Write(bytes, sizeof bytes);                                                                          \
     } while (0)
 
@@ -195,7 +199,7 @@ void CArchive::CheckAvailable(ULONGLONG nBytes) const
     do {                                                                                                     \
         BYTE bytes[sizeof(T)];                                                                               \
         ReadExactly(bytes, sizeof bytes);                                                                    \
-        target = FromLittleEndian<T>(bytes);                                                                 \
+        target = kernel::LoadLE<T>(bytes);                                                                   \
     } while (0)
 
 CArchive& CArchive::operator<<(BYTE by)
@@ -224,16 +228,12 @@ CArchive& CArchive::operator<<(ULONGLONG dwdw)
 
 CArchive& CArchive::operator<<(float f)
 {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return *this << static_cast<DWORD>(bits);
+    return *this << std::bit_cast<DWORD>(f);
 }
 
 CArchive& CArchive::operator<<(double d)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    return *this << static_cast<ULONGLONG>(bits);
+    return *this << std::bit_cast<ULONGLONG>(d);
 }
 
 CArchive& CArchive::operator>>(BYTE& by)
@@ -296,7 +296,7 @@ CArchive& CArchive::operator>>(float& f)
 {
     DWORD bits;
     *this >> bits;
-    std::memcpy(&f, &bits, sizeof f);
+    f = std::bit_cast<float>(bits);
     return *this;
 }
 
@@ -304,7 +304,7 @@ CArchive& CArchive::operator>>(double& d)
 {
     ULONGLONG bits;
     *this >> bits;
-    std::memcpy(&d, &bits, sizeof d);
+    d = std::bit_cast<double>(bits);
     return *this;
 }
 
@@ -387,12 +387,12 @@ CArchive& operator>>(CArchive& ar, CString& string)
         string = text;
         return ar;
     }
-    std::u16string units(length, u'\0');
-    std::string raw(static_cast<size_t>(bytes), '\0');
+    std::vector<BYTE> raw(static_cast<size_t>(bytes));
     ar.ReadExactly(raw.data(), static_cast<UINT>(bytes));
-    for (DWORD i = 0; i < length; ++i)
-        units[i] = static_cast<char16_t>(
-            FromLittleEndian<WORD>(reinterpret_cast<const BYTE*>(raw.data()) + 2 * i));
+    kernel::ByteReader in { std::span<const BYTE>(raw) };
+    std::u16string units;
+    if (!in.ReadUtf16(length, units))
+        ar.Fail(CArchiveException::endOfFile);
     CString text;
     if (length > 0) {
         int size = WideCharToMultiByte(

@@ -4,16 +4,51 @@
 #include <classlib/FrameWnd.h>
 #include <classlib/WinApp.h>
 
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 #include <win32/CommCtrl.h>
 #include <win32/Gdi.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
 constexpr int kSeparatorWidth = 8;
 constexpr int kBarMargin = 4; // above and below the buttons
+
+// A toolbar resource: version 1, the image's width and height, the count, then the button ids
+// (0 for a separator).
+struct ToolBarResource {
+    WORD imageWidth = 0;
+    WORD imageHeight = 0;
+    std::vector<UINT> ids;
+};
+
+std::optional<ToolBarResource> ReadToolBarResource(std::span<const BYTE> bytes)
+{
+    kernel::ByteReader in(bytes);
+    ToolBarResource resource;
+    WORD version = 0, count = 0;
+    if (!in.ReadU16LE(version) || !in.ReadU16LE(resource.imageWidth) || !in.ReadU16LE(resource.imageHeight)
+        || !in.ReadU16LE(count))
+        return kernel::Corrupt("toolbar header cut short");
+    if (version != 1)
+        return kernel::Corrupt("unknown toolbar version");
+    if (!in.FitsRecords(count, 2))
+        return kernel::Corrupt("more button ids than the toolbar holds");
+    resource.ids.resize(count);
+    for (UINT& id : resource.ids) {
+        WORD word = 0;
+        if (!in.ReadU16LE(word))
+            return kernel::Corrupt("button ids cut short");
+        id = word;
+    }
+    return resource;
+}
 
 // Command-UI updates of one toolbar button go to the toolbar control's button states.
 class CToolCmdUI : public CCmdUI {
@@ -137,25 +172,18 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource)
 {
-    // The toolbar resource: version 1, image width, image height, count, then the ids.
     LPCTSTR name = MAKEINTRESOURCE(nIDResource);
     HINSTANCE hInst = AfxFindResourceHandle(name, RT_TOOLBAR);
     HRSRC hResource = hInst ? ::FindResourceA(hInst, name, RT_TOOLBAR) : nullptr;
     HGLOBAL hData = hResource ? ::LoadResource(hInst, hResource) : nullptr;
     const auto* bytes = hData ? static_cast<const BYTE*>(::LockResource(hData)) : nullptr;
-    const DWORD size = hResource ? ::SizeofResource(hInst, hResource) : 0;
-    auto word = [bytes](DWORD at) { return static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8)); };
-    if (!bytes || size < 8 || word(0) != 1)
+    const std::optional<ToolBarResource> resource
+        = ReadToolBarResource(std::span(bytes, bytes ? ::SizeofResource(hInst, hResource) : 0));
+    if (!resource)
         return FALSE;
-    const WORD count = word(6);
-    if (count > (size - 8) / 2)
-        return FALSE; // more ids than the resource holds
-    std::vector<UINT> ids(count);
-    for (WORD i = 0; i < count; ++i)
-        ids[i] = word(8 + 2u * i);
-    const CSize image(word(2), word(4));
+    const CSize image(resource->imageWidth, resource->imageHeight);
     SetSizes(CSize(image.cx + 7, image.cy + 7), image);
-    if (!SetButtons(ids.data(), count))
+    if (!SetButtons(resource->ids.data(), static_cast<int>(resource->ids.size())))
         return FALSE;
     // The image strip is the bitmap of the same id in the module that holds the toolbar.
     HBITMAP hbmImageWell = ::LoadBitmapA(hInst, name);

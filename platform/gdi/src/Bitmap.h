@@ -6,6 +6,7 @@
 #include "GdiObject.h"
 
 #include <platform/GdiSurface.h>
+#include <pravane/gdi/PackedDib.h>
 
 #include <memory>
 
@@ -55,8 +56,9 @@ private:
     DeviceContext* m_selectedIn = nullptr;
 };
 
-// The largest bitmap dimension accepted, and the pixel budget (keeps width × height × 4 sane).
-constexpr LONG kMaxBitmapSide = 32768;
-constexpr uint64_t kMaxBitmapPixels = 64ull * 1024 * 1024;
+// The largest bitmap dimension accepted, and the pixel budget (keeps width × height × 4 sane):
+// those of the DIBs the layer reads.
+constexpr LONG kMaxBitmapSide = kMaxDibSide;
+constexpr uint64_t kMaxBitmapPixels = kMaxDibPixels;
 
 } // namespace gdi

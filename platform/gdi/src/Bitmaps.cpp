@@ -238,7 +238,8 @@ try {
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* pbmih, DWORD flInit, const void* pjBits,
     const BITMAPINFO* pbmi, UINT iUsage)
 try {
-    if (!pbmih || pbmih->biWidth <= 0 || pbmih->biHeight == 0)
+    // The height is checked before it is negated: INT_MIN has no positive counterpart.
+    if (!pbmih || pbmih->biWidth <= 0 || pbmih->biHeight == 0 || pbmih->biHeight < -gdi::kMaxBitmapSide)
         return nullptr;
     const LONG height = pbmih->biHeight < 0 ? -pbmih->biHeight : pbmih->biHeight;
     // A device bitmap compatible with the DC (a monochrome header makes a monochrome bitmap).

@@ -114,8 +114,7 @@ try {
     std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(info, usage, &defaultPalette);
     if (!format || format->IsRle() || format->width > kMaxPatternSide || format->height > kMaxPatternSide)
         return nullptr;
-    const auto* bits = static_cast<const uint8_t*>(packed) + info->bmiHeader.biSize
-        + gdi::ColorTableBytes(info->bmiHeader, usage);
+    const auto* bits = static_cast<const uint8_t*>(packed) + format->bitsOffset;
     std::vector<gdi::Pixel> pixels(static_cast<size_t>(format->width) * format->height);
     for (LONG y = 0; y < format->height; ++y)
         gdi::DecodeDibRow(

@@ -1,34 +1,26 @@
-// DIB headers from callers, checked before use, and row conversion between DIB pixel formats
-// and surface pixels.
+// DIB headers from callers, read by the packed-DIB reader, and row conversion between DIB pixel
+// formats and surface pixels.
 #include "Dib.h"
 
 #include "Bitmap.h"
 #include "Palette.h"
 
+#include <pravane/gdi/PackedDib.h>
+#include <pravane/kernel/ByteOrder.h>
+
+#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace gdi {
 namespace {
 
-// Colour-table entries the header announces (biClrUsed, or the full table below 16 bits).
-uint64_t TableEntries(const BITMAPINFOHEADER& h)
-{
-    if (h.biClrUsed != 0)
-        return h.biClrUsed;
-    return h.biBitCount <= 8 ? (1u << h.biBitCount) : 0;
-}
+using kernel::LoadLE;
+using kernel::StoreLE;
 
-bool HasMaskWords(const BITMAPINFOHEADER& h)
-{
-    // A 40-byte header is followed by the three masks; longer headers hold them inside.
-    return h.biCompression == BI_BITFIELDS && h.biSize == sizeof(BITMAPINFOHEADER);
-}
-
-DWORD ReadDword(const uint8_t* p)
-{
-    return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24;
-}
+// A caller's BITMAPINFO has no stated length: the caller vouches for the header its first field
+// sizes and for the masks and colour table that header announces, and the reader goes no
+// further than those once it has checked them.
+constexpr size_t kCallerInfoBound = kMaxDibHeaderSize + 3 * 4 + kMaxDibColors * 4;
 
 // One mask's value scaled to 8 bits.
 unsigned Channel(DWORD value, DWORD mask)
@@ -53,100 +45,49 @@ DWORD ToMask(unsigned channel, DWORD mask)
     return (v << shift) & mask;
 }
 
-bool IsContiguous(DWORD mask)
+// The colours of an indexed picture: RGBQUADs, or indices into `palette` (the default palette
+// when there is none).
+std::vector<Pixel> ColorsOf(const DibInfo& dib, UINT usage, const Palette* palette)
 {
-    return mask != 0 && std::has_single_bit((mask >> std::countr_zero(mask)) + 1);
+    std::vector<Pixel> colors(dib.colorsUsed, 0);
+    const std::byte* table = dib.colorTable.data();
+    const auto& entries = palette ? palette->Entries() : DefaultPaletteEntries();
+    for (size_t i = 0; i < colors.size(); ++i) {
+        if (usage == DIB_PAL_COLORS) {
+            const WORD index = LoadLE<uint16_t>(table + 2 * i);
+            colors[i] = entries.empty() ? 0 : PixelFromEntry(entries[index < entries.size() ? index : 0]);
+        } else {
+            const std::byte* quad = table + 4 * i; // blue, green, red, reserved
+            colors[i] = (Pixel(quad[2]) << 16) | (Pixel(quad[1]) << 8) | Pixel(quad[0]);
+        }
+    }
+    return colors;
 }
 
 } // namespace
-
-size_t ColorTableBytes(const BITMAPINFOHEADER& h, UINT usage)
-{
-    const uint64_t entries = TableEntries(h);
-    return static_cast<size_t>(entries * (usage == DIB_PAL_COLORS ? 2 : 4)) + (HasMaskWords(h) ? 12 : 0);
-}
 
 std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const Palette* palette)
 {
     if (!info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return std::nullopt;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024 || h.biPlanes != 1)
-        return std::nullopt;
-    if (h.biWidth <= 0 || h.biWidth > kMaxBitmapSide || h.biHeight == 0 || h.biHeight < -kMaxBitmapSide
-        || h.biHeight > kMaxBitmapSide)
+    const std::optional<DibInfo> dib
+        = ReadDibInfo({ reinterpret_cast<const std::byte*>(info), kCallerInfoBound },
+            usage == DIB_PAL_COLORS ? DibColors::PaletteIndices : DibColors::Rgb);
+    if (!dib)
         return std::nullopt;
     DibFormat f;
-    f.width = h.biWidth;
-    f.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    f.topDown = h.biHeight < 0;
-    f.bitCount = h.biBitCount;
-    f.compression = h.biCompression;
-    switch (f.bitCount) {
-    case 4:
-    case 8:
-        // Run-length data is bottom-up and states its size.
-        if (f.compression == (f.bitCount == 8 ? BI_RLE8 : BI_RLE4)) {
-            if (f.topDown || h.biSizeImage == 0)
-                return std::nullopt;
-            f.compressedSize = h.biSizeImage;
-            break;
-        }
-        [[fallthrough]];
-    case 1:
-    case 24:
-        if (f.compression != BI_RGB)
-            return std::nullopt;
-        break;
-    case 16:
-    case 32:
-        if (f.compression != BI_RGB && f.compression != BI_BITFIELDS)
-            return std::nullopt;
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (uint64_t(f.width) * uint64_t(f.height) > kMaxBitmapPixels)
-        return std::nullopt;
-    const uint64_t entries = TableEntries(h);
-    if (entries > 256)
-        return std::nullopt;
-    f.stride = static_cast<size_t>((uint64_t(f.width) * f.bitCount + 31) / 32 * 4);
-    f.imageSize = uint64_t(f.stride) * uint64_t(f.height);
-
-    const auto* afterHeader = reinterpret_cast<const uint8_t*>(info) + h.biSize;
-    if (f.compression == BI_BITFIELDS) {
-        const uint8_t* masks = HasMaskWords(h) ? afterHeader : reinterpret_cast<const uint8_t*>(info) + 40;
-        for (int i = 0; i < 3; ++i) {
-            f.masks[i] = ReadDword(masks + 4 * i);
-            if (!IsContiguous(f.masks[i]))
-                return std::nullopt;
-        }
-    } else if (f.bitCount == 16) {
-        f.masks[0] = 0x7C00;
-        f.masks[1] = 0x03E0;
-        f.masks[2] = 0x001F;
-    } else if (f.bitCount == 32) {
-        f.masks[0] = 0xFF0000;
-        f.masks[1] = 0x00FF00;
-        f.masks[2] = 0x0000FF;
-    }
-    if (f.bitCount <= 8) {
-        const uint8_t* table = afterHeader + (HasMaskWords(h) ? 12 : 0);
-        const size_t used = static_cast<size_t>(std::min<uint64_t>(entries, 1u << f.bitCount));
-        f.colors.resize(size_t(1) << f.bitCount, 0);
-        for (size_t i = 0; i < used; ++i) {
-            if (usage == DIB_PAL_COLORS) {
-                const WORD index = WORD(table[2 * i] | table[2 * i + 1] << 8);
-                const auto& pe = palette ? palette->Entries() : DefaultPaletteEntries();
-                f.colors[i] = pe.empty() ? 0 : PixelFromEntry(pe[index < pe.size() ? index : 0]);
-            } else {
-                const uint8_t* q = table + 4 * i;
-                f.colors[i] = (Pixel(q[2]) << 16) | (Pixel(q[1]) << 8) | q[0];
-            }
-        }
-        f.colors.resize(used);
-    }
+    f.width = dib->width;
+    f.height = dib->height;
+    f.topDown = dib->topDown;
+    f.bitCount = dib->bitCount;
+    f.compression = dib->compression;
+    std::copy(std::begin(dib->masks), std::end(dib->masks), f.masks);
+    if (f.bitCount <= 8)
+        f.colors = ColorsOf(*dib, usage, palette);
+    f.bitsOffset = dib->bitsOffset;
+    f.stride = dib->stride;
+    f.imageSize = dib->IsRle() ? uint64_t(f.stride) * uint64_t(f.height) : dib->imageSize;
+    f.compressedSize = dib->IsRle() ? dib->imageSize : 0;
     return f;
 }
 
@@ -165,7 +106,7 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, Pixel* out, LONG count
             out[x] = color(row[x]);
             break;
         case 16: {
-            const DWORD v = DWORD(row[2 * x] | row[2 * x + 1] << 8);
+            const DWORD v = LoadLE<uint16_t>(row + 2 * x);
             out[x] = Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
             break;
         }
@@ -173,7 +114,7 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, Pixel* out, LONG count
             out[x] = Pixel(row[3 * x + 2]) << 16 | Pixel(row[3 * x + 1]) << 8 | row[3 * x];
             break;
         default: {
-            const DWORD v = ReadDword(row + 4 * x);
+            const DWORD v = LoadLE<uint32_t>(row + 4 * x);
             out[x] = Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
             break;
         }
@@ -214,8 +155,7 @@ void EncodeDibRow(const DibFormat& f, const Pixel* in, uint8_t* row, LONG count,
             break;
         case 16: {
             const DWORD v = ToMask(r, f.masks[0]) | ToMask(g, f.masks[1]) | ToMask(b, f.masks[2]);
-            row[2 * x] = uint8_t(v);
-            row[2 * x + 1] = uint8_t(v >> 8);
+            StoreLE(row + 2 * x, static_cast<uint16_t>(v));
             break;
         }
         case 24:
@@ -225,7 +165,7 @@ void EncodeDibRow(const DibFormat& f, const Pixel* in, uint8_t* row, LONG count,
             break;
         default: {
             const DWORD v = ToMask(r, f.masks[0]) | ToMask(g, f.masks[1]) | ToMask(b, f.masks[2]);
-            std::memcpy(row + 4 * x, &v, 4);
+            StoreLE(row + 4 * x, v);
             break;
         }
         }

@@ -1,5 +1,5 @@
-// Device-independent bitmap formats: checking a BITMAPINFO from a caller, and converting rows
-// between DIB pixels and surface pixels.
+// Device-independent bitmap formats: a caller's BITMAPINFO as the raster engine draws it, and
+// converting rows between DIB pixels and surface pixels.
 #pragma once
 
 #include <platform/GdiSurface.h>
@@ -22,6 +22,7 @@ struct DibFormat {
     DWORD compression = BI_RGB;
     DWORD masks[3] {}; // red, green, blue for 16 and 32 bits
     std::vector<Pixel> colors; // the colour table for 1, 4 and 8 bits (at most 2^bitCount used)
+    size_t bitsOffset = 0; // from the header to the pixels of a packed DIB
     size_t stride = 0; // bytes per row, DWORD-aligned
     uint64_t imageSize = 0; // stride × height
     uint64_t compressedSize = 0; // bytes of RLE data (biSizeImage)
@@ -32,13 +33,8 @@ struct DibFormat {
     size_t RowOffset(LONG y) const { return (topDown ? y : height - 1 - y) * stride; }
 };
 
-// The bytes a colour table occupies after the header (entries × 4, or × 2 for DIB_PAL_COLORS),
-// plus the three masks of BI_BITFIELDS.
-size_t ColorTableBytes(const BITMAPINFOHEADER& h, UINT usage);
-
-// Checks a caller's header and colour table and returns the format, or nothing when the header
-// is not a DIB this layer draws (sizes, bit count, compression, overflowing dimensions).
-// DIB_PAL_COLORS tables index `palette`.
+// Reads a caller's header and colour table (through ReadDibInfo) and returns the format, or
+// nothing when it is not a DIB this layer draws. DIB_PAL_COLORS tables index `palette`.
 std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const Palette* palette);
 
 // Converts one row of `format` pixels (count pixels from the row's start) to surface pixels.

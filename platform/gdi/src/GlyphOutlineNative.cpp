@@ -1,7 +1,9 @@
 // Conversion of quadratic FreeType outlines to native outline records.
 #include "GlyphOutlineNative.h"
 
-#include <cstring>
+#include <pravane/kernel/ByteWriter.h>
+
+#include <cstddef>
 
 namespace gdi {
 namespace {
@@ -23,49 +25,49 @@ bool IsOn(char tag)
     return FT_CURVE_TAG(tag) == FT_CURVE_TAG_ON;
 }
 
+// Writes the records little-endian, field by field, in the layout GdiText.h pins.
 class RecordWriter {
 public:
-    explicit RecordWriter(std::vector<BYTE>& out)
-        : m_out(out)
-    {
-    }
-
     void BeginContour(const FT_Vector& start)
     {
-        m_header = m_out.size();
-        TTPOLYGONHEADER header { 0, TT_POLYGON_TYPE, ToPointFx(start) };
-        Append(&header, sizeof header);
+        m_header = m_out.Size();
+        m_out.WriteU32LE(0); // cb, known when the contour ends
+        m_out.WriteU32LE(TT_POLYGON_TYPE);
+        WritePoint(start);
     }
     void BeginCurve(WORD type)
     {
-        m_curve = m_out.size();
-        const WORD fields[2] = { type, 0 };
-        Append(fields, sizeof fields);
+        m_curve = m_out.Size();
+        m_points = 0;
+        m_out.WriteU16LE(type);
+        m_out.WriteU16LE(0); // cpfx, counted as points are added
     }
     void AddPoint(const FT_Vector& p)
     {
-        POINTFX point = ToPointFx(p);
-        Append(&point, sizeof point);
-        WORD count;
-        std::memcpy(&count, m_out.data() + m_curve + offsetof(TTPOLYCURVE, cpfx), sizeof count);
-        ++count;
-        std::memcpy(m_out.data() + m_curve + offsetof(TTPOLYCURVE, cpfx), &count, sizeof count);
+        WritePoint(p);
+        m_out.PatchU16LE(m_curve + offsetof(TTPOLYCURVE, cpfx), ++m_points);
     }
     void EndContour()
     {
-        const auto cb = static_cast<DWORD>(m_out.size() - m_header);
-        std::memcpy(m_out.data() + m_header + offsetof(TTPOLYGONHEADER, cb), &cb, sizeof cb);
+        m_out.PatchU32LE(
+            m_header + offsetof(TTPOLYGONHEADER, cb), static_cast<DWORD>(m_out.Size() - m_header));
     }
+    std::vector<BYTE> Take() { return m_out.Take(); }
 
 private:
-    void Append(const void* data, size_t size)
+    void WritePoint(const FT_Vector& p)
     {
-        const auto* bytes = static_cast<const BYTE*>(data);
-        m_out.insert(m_out.end(), bytes, bytes + size);
+        const POINTFX point = ToPointFx(p);
+        for (const FIXED& f : { point.x, point.y }) {
+            m_out.WriteU16LE(f.fract);
+            m_out.WriteU16LE(static_cast<uint16_t>(f.value));
+        }
     }
-    std::vector<BYTE>& m_out;
+
+    kernel::ByteWriter m_out;
     size_t m_header = 0;
     size_t m_curve = 0;
+    WORD m_points = 0;
 };
 
 } // namespace
@@ -76,8 +78,7 @@ std::optional<std::vector<BYTE>> NativeOutlineRecords(const FT_Outline& outline)
         if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_CUBIC)
             return std::nullopt;
     }
-    std::vector<BYTE> out;
-    RecordWriter writer(out);
+    RecordWriter writer;
     int first = 0;
     for (int c = 0; c < outline.n_contours; ++c) {
         const int last = outline.contours[c];
@@ -126,7 +127,7 @@ std::optional<std::vector<BYTE>> NativeOutlineRecords(const FT_Outline& outline)
         }
         writer.EndContour();
     }
-    return out;
+    return writer.Take();
 }
 
 } // namespace gdi

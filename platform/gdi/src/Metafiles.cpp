@@ -5,10 +5,13 @@
 #include <win32/WinError.h>
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -28,18 +31,16 @@ constexpr WORD kHeaderWords = 9; // mtHeaderSize
 constexpr WORD kMemoryType = 1; // mtType: in memory
 constexpr WORD kDiskType = 2; // mtType: on disk
 
-WORD LoadU16(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | p[1] << 8);
-}
-
 // A metafile starts with its header: the type, a header of nine words, and the version.
-bool HasMetafileHeader(const BYTE* bytes, UINT size)
+bool HasMetafileHeader(std::span<const BYTE> bytes)
 {
-    if (size < kHeaderBytes)
-        return false;
-    const WORD type = LoadU16(bytes);
-    return (type == kMemoryType || type == kDiskType) && LoadU16(bytes + 2) == kHeaderWords;
+    kernel::ByteReader in(bytes);
+    WORD type = 0, headerWords = 0;
+    if (bytes.size() < kHeaderBytes || !in.ReadU16LE(type) || !in.ReadU16LE(headerWords))
+        return kernel::Corrupt("metafile header cut short");
+    if ((type != kMemoryType && type != kDiskType) || headerWords != kHeaderWords)
+        return kernel::Corrupt("not a metafile header");
+    return true;
 }
 
 HMETAFILE Add(std::vector<BYTE> bytes)
@@ -65,7 +66,7 @@ bool WriteFileWhole(LPCSTR name, const std::vector<BYTE>& bytes)
 
 HMETAFILE WINAPI SetMetaFileBitsEx(UINT cbBuffer, const BYTE* lpData)
 try {
-    if (!lpData || !HasMetafileHeader(lpData, cbBuffer)) {
+    if (!lpData || !HasMetafileHeader({ lpData, cbBuffer })) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }

@@ -208,6 +208,13 @@ TEST(Dibs, MalformedHeadersAreRefused)
             nullptr);
         EXPECT_EQ(bits, nullptr);
     }
+    // CreateDIBitmap reads the header alone: the most negative height is refused, not negated
+    // (found by fuzz_dib under UBSan).
+    for (LONG height : { INT32_MIN, -32769, 32769 }) {
+        SCOPED_TRACE(height);
+        const Info tall = MakeInfo(4, height, 8);
+        EXPECT_EQ(CreateDIBitmap(nullptr, &tall.header, 0, nullptr, nullptr, DIB_RGB_COLORS), nullptr);
+    }
     Info masks = MakeInfo(4, 4, 16, BI_BITFIELDS);
     const DWORD broken[3] = { 0xF0F0, 0x0F00, 0 }; // not contiguous, and empty
     std::memcpy(masks.colors, broken, sizeof(broken));

@@ -1,6 +1,7 @@
 // Code-page tables generated from iconv at first use, and the choice of the current pages.
 #include "CodePageTables.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/CodePages.h>
 #include <win32/CodePages.h>
 
@@ -56,7 +57,7 @@ public:
             return errno == EINVAL ? Conversion::Incomplete : Conversion::Invalid;
         if (inLeft != 0 || sizeof(out) - outLeft != 2)
             return Conversion::Invalid;
-        unit = static_cast<char16_t>(static_cast<BYTE>(out[0]) | static_cast<BYTE>(out[1]) << 8);
+        unit = static_cast<char16_t>(kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(out)));
         return Conversion::Done;
     }
 

@@ -1,4 +1,5 @@
 // Code pages: conversions checked against iconv, double-byte stepping, case and class, OEM text.
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/CodePages.h>
 #include <win32/CodePages.h>
 #include <win32/WinError.h>
@@ -36,7 +37,7 @@ std::u16string IconvToUtf16(UINT page, const std::string& bytes)
     std::u16string result;
     for (char* p = out.data(); p < outPtr; p += 2)
         result.push_back(
-            static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8));
+            static_cast<char16_t>(kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(p))));
     return result;
 }
 

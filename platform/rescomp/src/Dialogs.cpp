@@ -1,9 +1,9 @@
 // Dialog statements and their binary templates.
 #include "Dialogs.h"
 
-#include "Bytes.h"
 #include "Constants.h"
 
+#include <pravane/kernel/ByteWriter.h>
 #include <win32/Controls.h>
 #include <win32/Dialogs.h>
 #include <win32/Window.h>
@@ -309,64 +309,64 @@ bool ReadSettings(Reader& reader, Dialog& dialog, bool extended)
     return !reader.Failed();
 }
 
-void WriteNameOrOrdinal(ByteWriter& out, const NameOrOrdinal& field)
+void WriteNameOrOrdinal(kernel::ByteWriter& out, const NameOrOrdinal& field)
 {
     if (field.ordinal) {
-        out.U16(kOrdinalMark);
-        out.U16(*field.ordinal);
+        out.WriteU16LE(kOrdinalMark);
+        out.WriteU16LE(*field.ordinal);
     } else {
-        out.Text(field.text);
+        out.WriteUtf16Z(field.text);
     }
 }
 
 std::vector<uint8_t> Emit(const Dialog& d, bool extended)
 {
-    ByteWriter out;
+    kernel::ByteWriter out;
     if (extended) {
-        out.U16(1);
-        out.U16(0xFFFF);
-        out.U32(d.helpId);
-        out.U32(d.exStyle);
-        out.U32(d.style);
+        out.WriteU16LE(1);
+        out.WriteU16LE(0xFFFF);
+        out.WriteU32LE(d.helpId);
+        out.WriteU32LE(d.exStyle);
+        out.WriteU32LE(d.style);
     } else {
-        out.U32(d.style);
-        out.U32(d.exStyle);
+        out.WriteU32LE(d.style);
+        out.WriteU32LE(d.exStyle);
     }
-    out.U16(static_cast<uint16_t>(d.controls.size()));
+    out.WriteU16LE(static_cast<uint16_t>(d.controls.size()));
     for (int16_t v : { d.x, d.y, d.cx, d.cy })
-        out.U16(static_cast<uint16_t>(v));
+        out.WriteU16LE(static_cast<uint16_t>(v));
     // An absent menu or class is a single zero unit: an empty name.
     WriteNameOrOrdinal(out, d.menu);
     WriteNameOrOrdinal(out, d.className);
-    out.Text(d.caption);
+    out.WriteUtf16Z(d.caption);
     if (d.hasFont) {
-        out.U16(d.pointSize);
+        out.WriteU16LE(d.pointSize);
         if (extended) {
-            out.U16(d.weight);
-            out.U8(d.italic);
-            out.U8(d.charSet);
+            out.WriteU16LE(d.weight);
+            out.WriteU8(d.italic);
+            out.WriteU8(d.charSet);
         }
-        out.Text(d.face);
+        out.WriteUtf16Z(d.face);
     }
     for (const Control& c : d.controls) {
-        out.AlignToDword();
+        out.AlignTo(4);
         if (extended) {
-            out.U32(c.helpId);
-            out.U32(c.exStyle);
-            out.U32(c.style);
+            out.WriteU32LE(c.helpId);
+            out.WriteU32LE(c.exStyle);
+            out.WriteU32LE(c.style);
         } else {
-            out.U32(c.style);
-            out.U32(c.exStyle);
+            out.WriteU32LE(c.style);
+            out.WriteU32LE(c.exStyle);
         }
         for (int16_t v : { c.x, c.y, c.cx, c.cy })
-            out.U16(static_cast<uint16_t>(v));
+            out.WriteU16LE(static_cast<uint16_t>(v));
         if (extended)
-            out.U32(c.id);
+            out.WriteU32LE(c.id);
         else
-            out.U16(static_cast<uint16_t>(c.id));
+            out.WriteU16LE(static_cast<uint16_t>(c.id));
         WriteNameOrOrdinal(out, c.className);
         WriteNameOrOrdinal(out, c.title);
-        out.U16(0); // no creation data
+        out.WriteU16LE(0); // no creation data
     }
     return out.Take();
 }

@@ -1,7 +1,10 @@
 // Icon and cursor files split into their resource forms, and toolbar resources.
 #include "Images.h"
 
-#include "Bytes.h"
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
+
+#include <span>
 
 namespace rescomp {
 
@@ -11,83 +14,92 @@ constexpr uint16_t kTypeCursor = 1;
 constexpr uint16_t kTypeIcon = 3;
 constexpr uint16_t kTypeGroupCursor = 12;
 constexpr uint16_t kTypeGroupIcon = 14;
-constexpr size_t kFileHeaderSize = 6;
 constexpr size_t kFileEntrySize = 16;
 constexpr size_t kInfoHeaderMinimum = 16; // enough of a BITMAPINFOHEADER for planes and bit count
 
-uint16_t U16At(const std::vector<uint8_t>& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at)
-{
-    return U16At(b, at) | (static_cast<uint32_t>(U16At(b, at + 2)) << 16);
-}
-
 struct Picture {
-    uint8_t width, height, colorCount;
-    uint16_t planes, bitCount; // a cursor file keeps its hot spot here
+    uint8_t width = 0, height = 0, colorCount = 0;
+    uint16_t planes = 0, bitCount = 0; // a cursor file keeps its hot spot here
     std::vector<uint8_t> image;
 };
+
+// The pictures an icon or cursor file's directory lists; an error message when it is damaged.
+std::string ReadPictures(std::span<const uint8_t> file, bool cursor, std::vector<Picture>& pictures)
+{
+    kernel::ByteReader in(file);
+    uint16_t reserved = 0, type = 0, count = 0;
+    if (!in.ReadU16LE(reserved) || !in.ReadU16LE(type) || !in.ReadU16LE(count) || reserved != 0
+        || type != (cursor ? 2 : 1))
+        return cursor ? "not a cursor file" : "not an icon file";
+    if (count == 0 || !in.FitsRecords(count, kFileEntrySize))
+        return "the file's directory is empty or cut short";
+    for (uint16_t i = 0; i < count; ++i) {
+        Picture p;
+        uint8_t unused = 0;
+        uint32_t size = 0, offset = 0;
+        if (!in.ReadU8(p.width) || !in.ReadU8(p.height) || !in.ReadU8(p.colorCount) || !in.ReadU8(unused)
+            || !in.ReadU16LE(p.planes) || !in.ReadU16LE(p.bitCount) || !in.ReadU32LE(size)
+            || !in.ReadU32LE(offset) || offset > file.size() || size > file.size() - offset
+            || size < kInfoHeaderMinimum)
+            return "picture " + std::to_string(i) + " lies outside the file";
+        const auto image = file.subspan(offset, size);
+        p.image.assign(image.begin(), image.end());
+        pictures.push_back(std::move(p));
+    }
+    return {};
+}
+
+// Planes and bit count as a picture's own header gives them (icon files may leave them 0).
+void ReadPlanesAndBits(const Picture& p, uint16_t& planes, uint16_t& bitCount)
+{
+    constexpr size_t kPlanesOffset = 12; // after biSize, biWidth and biHeight
+    kernel::ByteReader in { std::span(p.image) };
+    if (!in.Skip(kPlanesOffset) || !in.ReadU16LE(planes) || !in.ReadU16LE(bitCount))
+        planes = bitCount = 0;
+}
 
 } // namespace
 
 std::string AddIconOrCursor(const std::vector<uint8_t>& file, bool cursor, const ResourceId& name,
     uint16_t& nextImageId, std::vector<Resource>& out)
 {
-    const uint16_t fileType = cursor ? 2 : 1;
-    if (file.size() < kFileHeaderSize || U16At(file, 0) != 0 || U16At(file, 2) != fileType)
-        return cursor ? "not a cursor file" : "not an icon file";
-    const size_t count = U16At(file, 4);
-    if (count == 0 || file.size() < kFileHeaderSize + count * kFileEntrySize)
-        return "the file's directory is empty or cut short";
     std::vector<Picture> pictures;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t entry = kFileHeaderSize + i * kFileEntrySize;
-        const size_t size = U32At(file, entry + 8);
-        const size_t offset = U32At(file, entry + 12);
-        if (offset > file.size() || size > file.size() - offset || size < kInfoHeaderMinimum)
-            return "picture " + std::to_string(i) + " lies outside the file";
-        pictures.push_back(
-            { file[entry], file[entry + 1], file[entry + 2], U16At(file, entry + 4), U16At(file, entry + 6),
-                std::vector<uint8_t>(file.begin() + static_cast<std::ptrdiff_t>(offset),
-                    file.begin() + static_cast<std::ptrdiff_t>(offset + size)) });
-    }
+    if (std::string error = ReadPictures(file, cursor, pictures); !error.empty())
+        return error;
+    const size_t count = pictures.size();
     if (nextImageId > 0xFFFF - count)
         return "too many icon and cursor pictures";
 
-    ByteWriter group;
-    group.U16(0);
-    group.U16(cursor ? 2 : 1);
-    group.U16(static_cast<uint16_t>(count));
+    kernel::ByteWriter group;
+    group.WriteU16LE(0);
+    group.WriteU16LE(cursor ? 2 : 1);
+    group.WriteU16LE(static_cast<uint16_t>(count));
     for (const Picture& p : pictures) {
         const uint16_t id = nextImageId++;
-        // Planes and bit count as the picture's own header gives them (icon files may leave them 0).
-        const uint16_t planes = U16At(p.image, 12);
-        const uint16_t bitCount = U16At(p.image, 14);
+        uint16_t planes = 0, bitCount = 0;
+        ReadPlanesAndBits(p, planes, bitCount);
         Resource image { { cursor ? kTypeCursor : kTypeIcon, {} }, { id, {} }, {} };
         if (cursor) {
-            ByteWriter data;
-            data.U16(p.planes); // the hot spot's x
-            data.U16(p.bitCount); // and y
-            data.Append(p.image);
+            kernel::ByteWriter data;
+            data.WriteU16LE(p.planes); // the hot spot's x
+            data.WriteU16LE(p.bitCount); // and y
+            data.WriteBytes(p.image);
             image.data = data.Take();
-            group.U16(p.width ? p.width : 256);
-            group.U16(static_cast<uint16_t>(2 * (p.height ? p.height : 256))); // colour and mask rows
-            group.U16(planes);
-            group.U16(bitCount);
+            group.WriteU16LE(p.width ? p.width : 256);
+            group.WriteU16LE(static_cast<uint16_t>(2 * (p.height ? p.height : 256))); // colour and mask rows
+            group.WriteU16LE(planes);
+            group.WriteU16LE(bitCount);
         } else {
             image.data = p.image;
-            group.U8(p.width);
-            group.U8(p.height);
-            group.U8(p.colorCount);
-            group.U8(0);
-            group.U16(p.planes ? p.planes : planes);
-            group.U16(p.bitCount ? p.bitCount : bitCount);
+            group.WriteU8(p.width);
+            group.WriteU8(p.height);
+            group.WriteU8(p.colorCount);
+            group.WriteU8(0);
+            group.WriteU16LE(p.planes ? p.planes : planes);
+            group.WriteU16LE(p.bitCount ? p.bitCount : bitCount);
         }
-        group.U32(static_cast<uint32_t>(image.data.size()));
-        group.U16(id);
+        group.WriteU32LE(static_cast<uint32_t>(image.data.size()));
+        group.WriteU16LE(id);
         out.push_back(std::move(image));
     }
     out.push_back({ { cursor ? kTypeGroupCursor : kTypeGroupIcon, {} }, name, group.Take() });
@@ -124,13 +136,13 @@ std::optional<std::vector<uint8_t>> ParseToolbar(Reader& reader)
             return std::nullopt;
         }
     }
-    ByteWriter out;
-    out.U16(1); // the form's version
-    out.U16(static_cast<uint16_t>(*width));
-    out.U16(static_cast<uint16_t>(*height));
-    out.U16(static_cast<uint16_t>(ids.size()));
+    kernel::ByteWriter out;
+    out.WriteU16LE(1); // the form's version
+    out.WriteU16LE(static_cast<uint16_t>(*width));
+    out.WriteU16LE(static_cast<uint16_t>(*height));
+    out.WriteU16LE(static_cast<uint16_t>(ids.size()));
     for (uint16_t id : ids)
-        out.U16(id);
+        out.WriteU16LE(id);
     return out.Take();
 }
 

@@ -1,8 +1,7 @@
 // Menu statements and their binary templates.
 #include "Menus.h"
 
-#include "Bytes.h"
-
+#include <pravane/kernel/ByteWriter.h>
 #include <win32/Menus.h>
 
 #include <array>
@@ -140,33 +139,33 @@ private:
     bool m_extended;
 };
 
-void EmitStandard(ByteWriter& out, const std::vector<Item>& items)
+void EmitStandard(kernel::ByteWriter& out, const std::vector<Item>& items)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         const uint16_t last = i + 1 == items.size() ? kLastItem : 0;
-        out.U16(static_cast<uint16_t>(item.flags | (item.popup ? MF_POPUP : 0) | last));
+        out.WriteU16LE(static_cast<uint16_t>(item.flags | (item.popup ? MF_POPUP : 0) | last));
         if (!item.popup)
-            out.U16(static_cast<uint16_t>(item.id));
-        out.Text(item.text);
+            out.WriteU16LE(static_cast<uint16_t>(item.id));
+        out.WriteUtf16Z(item.text);
         if (item.popup)
             EmitStandard(out, item.children);
     }
 }
 
-void EmitExtended(ByteWriter& out, const std::vector<Item>& items)
+void EmitExtended(kernel::ByteWriter& out, const std::vector<Item>& items)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        out.U32(item.flags);
-        out.U32(item.state);
-        out.U32(item.id);
-        out.U16(static_cast<uint16_t>(
+        out.WriteU32LE(item.flags);
+        out.WriteU32LE(item.state);
+        out.WriteU32LE(item.id);
+        out.WriteU16LE(static_cast<uint16_t>(
             (item.popup ? kExtendedPopup : 0) | (i + 1 == items.size() ? kLastItem : 0)));
-        out.Text(item.text);
-        out.AlignToDword();
+        out.WriteUtf16Z(item.text);
+        out.AlignTo(4);
         if (item.popup) {
-            out.U32(item.helpId);
+            out.WriteU32LE(item.helpId);
             EmitExtended(out, item.children);
         }
     }
@@ -180,16 +179,16 @@ std::optional<std::vector<uint8_t>> ParseMenu(Reader& reader, bool extended)
     std::vector<Item> items;
     if (!MenuReader(reader, extended).Level(items, 0) || reader.Failed())
         return std::nullopt;
-    ByteWriter out;
+    kernel::ByteWriter out;
     if (extended) {
         // Version 1; the items start four bytes on, after the menu's help id.
-        out.U16(1);
-        out.U16(4);
-        out.U32(0);
+        out.WriteU16LE(1);
+        out.WriteU16LE(4);
+        out.WriteU32LE(0);
         EmitExtended(out, items);
     } else {
-        out.U16(0);
-        out.U16(0);
+        out.WriteU16LE(0);
+        out.WriteU16LE(0);
         EmitStandard(out, items);
     }
     return out.Take();

@@ -3,18 +3,14 @@
 
 #include "Reader.h"
 
+#include <pravane/kernel/ByteWriter.h>
+
 namespace rescomp {
 
 namespace {
 
 constexpr uint16_t kTypeString = 6;
 constexpr size_t kMaxStringUnits = 0xFFFF;
-
-void PutU16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 } // namespace
 
@@ -31,18 +27,17 @@ std::vector<Resource> BuildStringBlocks(const std::map<uint16_t, std::string>& s
     }
     std::vector<Resource> out;
     for (const auto& [blockId, slots] : blocks) {
-        Resource block;
-        block.type = { kTypeString, {} };
-        block.name = { blockId, {} };
+        // Sixteen counted strings, empty where the script defines none.
+        kernel::ByteWriter data;
         for (int slot = 0; slot < 16; ++slot) {
             auto it = slots.find(slot);
             const std::u16string empty;
             const std::u16string& text = it == slots.end() ? empty : it->second;
-            PutU16(block.data, static_cast<uint16_t>(text.size()));
+            data.WriteU16LE(static_cast<uint16_t>(text.size()));
             for (char16_t unit : text)
-                PutU16(block.data, static_cast<uint16_t>(unit));
+                data.WriteU16LE(static_cast<uint16_t>(unit));
         }
-        out.push_back(std::move(block));
+        out.push_back({ { kTypeString, {} }, { blockId, {} }, data.Take() });
     }
     return out;
 }

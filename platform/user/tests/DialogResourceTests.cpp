@@ -3,6 +3,7 @@
 #include <testkit/DialogTestKit.h>
 #include "res/usertest.h"
 
+#include <pravane/kernel/ByteWriter.h>
 #include <pravane/user/ResourceRegistry.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
@@ -37,28 +38,52 @@ struct Damaged {
     std::vector<BYTE> bytes;
 };
 
+std::vector<BYTE> ExtendedSample()
+{
+    TemplateBuilder t(WS_POPUP | WS_CAPTION, { 0, 0, 150, 60 }, "Extended", TemplateBuilder::Form::Extended);
+    t.Item(0x80, BS_DEFPUSHBUTTON | WS_TABSTOP, { 105, 5, 145, 19 }, IDOK, "OK");
+    return t.Bytes();
+}
+
 // The resources of this test program: the sample by id and by name, and damaged copies.
 const std::vector<Damaged>& Resources()
 {
     static const std::vector<Damaged> resources = [] {
         const std::vector<BYTE> good = Sample();
-        std::vector<BYTE> tooMany = good;
-        tooMany[8] = 40; // the item count, beyond what the bytes hold
-        auto cut = [&](size_t keep) {
-            return std::vector<BYTE>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
+        const std::vector<BYTE> extended = ExtendedSample();
+        auto cut = [](const std::vector<BYTE>& bytes, size_t keep) {
+            return std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
         };
+        auto patched = [](const std::vector<BYTE>& bytes, size_t at, WORD value) {
+            kernel::ByteWriter out;
+            out.WriteBytes(bytes);
+            out.PatchU16LE(at, value);
+            return out.Take();
+        };
+        // The header and font take 84 bytes with padding; the first item's class ordinal follows
+        // its fixed fields (18 bytes) and the ordinal mark, and the item ends 26 bytes on.
+        constexpr size_t kFirstClassOrdinal = 84 + 18 + 2;
+        constexpr size_t kFirstItemEnd = 84 + 26;
         return std::vector<Damaged> {
             { 101, "sound", good },
-            { 102, "cut inside the header", cut(10) },
-            { 103, "cut inside the font's face", cut(50) },
-            { 104, "cut inside the last item's title", cut(good.size() - 6) },
-            { 105, "more items than the bytes hold", tooMany },
+            { 102, "cut inside the header", cut(good, 10) },
+            { 103, "cut inside the font's face", cut(good, 50) },
+            { 104, "cut inside the last item's title", cut(good, good.size() - 6) },
+            { 105, "more items than the bytes hold", patched(good, 8, 40) },
+            { 106, "item count 0xFFFF", patched(good, 8, 0xFFFF) },
+            { 107, "class ordinal 0", patched(good, kFirstClassOrdinal, 0) },
+            { 108, "cut between items", cut(good, kFirstItemEnd) },
+            { 109, "menu name without its end",
+                { 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 10, 0, 'A', 0 } },
+            { 110, "extended: cut inside the header", cut(extended, 12) },
+            { 111, "extended: creation data past the end", patched(extended, extended.size() - 2, 100) },
+            { 112, "extended: sound", extended },
         };
     }();
     return resources;
 }
 
-user::ResourceEntry g_entries[6];
+user::ResourceEntry g_entries[16];
 
 HINSTANCE Module()
 {
@@ -136,13 +161,17 @@ TEST_F(DialogResource, PictureStaticsLoadWhatTheirTitlesName)
 TEST_F(DialogResource, DamagedTemplatesAreRefused)
 {
     for (const Damaged& d : Resources()) {
-        if (d.id == 101)
+        if (d.id == 101 || d.id == 112)
             continue;
         SCOPED_TRACE(d.what);
         EXPECT_EQ(DialogBoxParamA(Module(), MAKEINTRESOURCEA(d.id), m_owner, EndingProc, 0), -1);
         EXPECT_EQ(CreateDialogParamA(Module(), MAKEINTRESOURCEA(d.id), m_owner, EndingProc, 0), nullptr);
         EXPECT_TRUE(IsWindowEnabled(m_owner));
     }
+    // The extended form's damages start from a sound template.
+    const HWND extended = CreateDialogParamA(Module(), MAKEINTRESOURCEA(112), m_owner, EndingProc, 0);
+    EXPECT_NE(extended, nullptr);
+    DestroyWindow(extended);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // that stop a build, each naming the file and line.
 #include <rescomp/Script.h>
 
+#include <pravane/kernel/ByteOrder.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,11 +42,6 @@ private:
     fs::path m_dir;
 };
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-
 TEST_F(ResourceScript, ExpressionsAndDefaultStyles)
 {
     const rescomp::ParseResult toolbar = Parse("1 TOOLBAR (2 + 3) | 8, 0x10 - 1\nBEGIN\nEND\n");
@@ -73,7 +70,7 @@ TEST_F(ResourceScript, ExpressionsAndDefaultStyles)
         ASSERT_EQ(r.error, "");
         // A header with no menu, class, caption or font takes 24 bytes; the item's style leads it.
         ASSERT_GE(r.resources.at(0).data.size(), 28u);
-        EXPECT_EQ(U32At(r.resources[0].data, 24), c.style);
+        EXPECT_EQ(kernel::LoadLE<uint32_t>(r.resources[0].data.data() + 24), c.style);
     }
 }
 

@@ -2,6 +2,8 @@
 // resource script: the binary forms the compiler writes, and the objects the loaders build.
 #include "res/usertest.h"
 
+#include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ByteWriter.h>
 #include <pravane/user/ResourceRegistry.h>
 
 #include <win32/Gdi.h>
@@ -278,6 +280,71 @@ TEST(ResourceTemplates, DamagedOrMissingMenusBuildNothing)
     DestroyMenu(menu);
 }
 
+// A menu template from its 16-bit words.
+std::vector<BYTE> Words(std::initializer_list<uint16_t> words)
+{
+    kernel::ByteWriter out;
+    for (uint16_t word : words)
+        out.WriteU16LE(word);
+    return out.Take();
+}
+
+// `depth` popups, each inside the one before, around one item.
+std::vector<BYTE> NestedPopups(int depth)
+{
+    std::vector<BYTE> bytes = Words({ 0, 0 });
+    for (int i = 0; i < depth; ++i)
+        for (BYTE b : Words({ MF_POPUP | 0x80, 'P', 0 }))
+            bytes.push_back(b);
+    for (BYTE b : Words({ 0x80, 7, 'x', 0 }))
+        bytes.push_back(b);
+    return bytes;
+}
+
+struct MenuDamage {
+    const char* what;
+    std::vector<BYTE> bytes;
+};
+
+// Menus with one fault each, registered as menus 910 … of this program.
+const std::vector<MenuDamage>& DamagedMenus()
+{
+    static const std::vector<MenuDamage> damages = {
+        { "unknown version", Words({ 2, 0, 0x80, 1, 'A', 0 }) },
+        { "header offset past the end", Words({ 1, 100, 0, 0 }) },
+        { "popups nested past 16 levels", NestedPopups(17) },
+        { "no item ends the level", Words({ 0, 0, 0, 1, 'A', 0 }) },
+        { "text without its end", Words({ 0, 0, 0x80, 1, 'A', 'B' }) },
+        { "popup without its items", Words({ 0, 0, MF_POPUP | 0x80, 'P', 0 }) },
+        // Extended: the popup's help id after its text is missing.
+        { "extended popup's help id cut", Words({ 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0x81, 'A', 0 }) },
+        { "extended item cut inside its header", Words({ 1, 4, 0, 0, 0, 0, 0, 0 }) },
+    };
+    static user::ResourceEntry entries[8];
+    static const bool registered = [] {
+        for (size_t i = 0; i < damages.size(); ++i)
+            entries[i] = { nullptr, 4, nullptr, static_cast<WORD>(910 + i), damages[i].bytes.data(),
+                static_cast<DWORD>(damages[i].bytes.size()) };
+        return user::RegisterModuleResources(entries, damages.size());
+    }();
+    (void)registered;
+    return damages;
+}
+
+TEST(ResourceTemplates, MenuTemplateDamages)
+{
+    for (size_t i = 0; i < DamagedMenus().size(); ++i) {
+        SCOPED_TRACE(DamagedMenus()[i].what);
+        EXPECT_EQ(LoadMenuA(nullptr, MAKEINTRESOURCE(910 + i)), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
+    // Sixteen levels below the menu bar are allowed.
+    const std::vector<BYTE> deep = NestedPopups(16);
+    HMENU menu = LoadMenuIndirectA(deep.data());
+    ASSERT_TRUE(menu);
+    DestroyMenu(menu);
+}
+
 TEST(ResourceTemplates, ToolbarIconAndCursorForms)
 {
     // Version 1, 4 × 4 buttons, three entries with 0 for the separator.
@@ -288,7 +355,7 @@ TEST(ResourceTemplates, ToolbarIconAndCursorForms)
     ASSERT_EQ(icons.size(), 20u);
     EXPECT_EQ(Slice(icons, 0, 6), (std::vector<BYTE> { 0, 0, 1, 0, 1, 0 }));
     // 8 × 8, no palette, one plane of 24 bits (from the picture's header), its size and id.
-    const WORD iconId = static_cast<WORD>(icons[18] | (icons[19] << 8));
+    const WORD iconId = kernel::LoadLE<uint16_t>(icons.data() + 18);
     EXPECT_EQ(Slice(icons, 6, 12), (std::vector<BYTE> { 8, 8, 0, 0, 1, 0, 24, 0, 0x08, 0x01, 0, 0 }));
     EXPECT_EQ(ResourceBytes(MAKEINTRESOURCE(iconId), RT_ICON).size(), 264u);
 
@@ -297,7 +364,7 @@ TEST(ResourceTemplates, ToolbarIconAndCursorForms)
     // Width 8 and height 16 (colour and mask), and the picture 4 bytes longer for its hot spot.
     EXPECT_EQ(Slice(cursors, 0, 18),
         (std::vector<BYTE> { 0, 0, 2, 0, 1, 0, 8, 0, 16, 0, 1, 0, 24, 0, 0x0C, 0x01, 0, 0 }));
-    const WORD cursorId = static_cast<WORD>(cursors[18] | (cursors[19] << 8));
+    const WORD cursorId = kernel::LoadLE<uint16_t>(cursors.data() + 18);
     EXPECT_EQ(Slice(ResourceBytes(MAKEINTRESOURCE(cursorId), RT_CURSOR), 0, 6),
         (std::vector<BYTE> { 3, 0, 5, 0, 40, 0 }));
 }

@@ -110,7 +110,10 @@ private:
         UINT nSchema; // the schema a class was stored with
     };
 
-    [[noreturn]] void Fail(int cause) const;
+    // Throws the archive exception for `cause`; damage in what is loaded (a file that ends early,
+    // an unknown object or class, a schema the class does not take) is reported as corruption
+    // at the caller's file and line.
+    [[noreturn]] void Fail(int cause, const char* file = __builtin_FILE(), int line = __builtin_LINE()) const;
     void CheckLoading() const;
     void CheckStoring() const;
     // Reads exactly nCount bytes or throws endOfFile.

@@ -371,7 +371,8 @@ struct TTPOLYGONHEADER {
     POINTFX pfxStart;
 };
 typedef TTPOLYGONHEADER* LPTTPOLYGONHEADER;
-static_assert(sizeof(TTPOLYGONHEADER) == 16, "TTPOLYGONHEADER layout");
+static_assert(
+    sizeof(TTPOLYGONHEADER) == 16 && offsetof(TTPOLYGONHEADER, pfxStart) == 8, "TTPOLYGONHEADER layout");
 
 struct TTPOLYCURVE {
     WORD wType;
@@ -379,7 +380,9 @@ struct TTPOLYCURVE {
     POINTFX apfx[1];
 };
 typedef TTPOLYCURVE* LPTTPOLYCURVE;
-static_assert(sizeof(TTPOLYCURVE) == 12 && offsetof(TTPOLYCURVE, apfx) == 4, "TTPOLYCURVE layout");
+static_assert(
+    sizeof(TTPOLYCURVE) == 12 && offsetof(TTPOLYCURVE, cpfx) == 2 && offsetof(TTPOLYCURVE, apfx) == 4,
+    "TTPOLYCURVE layout");
 
 // Fonts.
 PLATFORM_API HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,

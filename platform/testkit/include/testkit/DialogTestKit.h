@@ -13,6 +13,8 @@
 
 #include <testkit/Pump.h>
 
+#include <pravane/kernel/ByteWriter.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,18 +34,18 @@ public:
         : m_form(form)
     {
         if (form == Form::Extended) {
-            Word(1), Word(0xFFFF), Dword(0), Dword(0), Dword(style | DS_SETFONT);
+            m_out.WriteU16LE(1), m_out.WriteU16LE(0xFFFF), m_out.WriteU32LE(0), m_out.WriteU32LE(0);
+            m_out.WriteU32LE(style | DS_SETFONT);
         } else {
-            Dword(style | DS_SETFONT), Dword(0);
+            m_out.WriteU32LE(style | DS_SETFONT), m_out.WriteU32LE(0);
         }
-        m_countAt = m_bytes.size();
-        Word(0);
-        Word(static_cast<WORD>(rc.left)), Word(static_cast<WORD>(rc.top));
-        Word(static_cast<WORD>(rc.right - rc.left)), Word(static_cast<WORD>(rc.bottom - rc.top));
-        Word(0), Word(0), String(title); // no menu, the dialog class
-        Word(pointSize);
+        m_countAt = m_out.Size();
+        m_out.WriteU16LE(0);
+        Rect(rc);
+        m_out.WriteU16LE(0), m_out.WriteU16LE(0), String(title); // no menu, the dialog class
+        m_out.WriteU16LE(pointSize);
         if (form == Form::Extended)
-            Word(FW_NORMAL), m_bytes.push_back(0), m_bytes.push_back(ANSI_CHARSET);
+            m_out.WriteU16LE(FW_NORMAL), m_out.WriteU8(0), m_out.WriteU8(ANSI_CHARSET);
         String(face);
     }
 
@@ -52,7 +54,7 @@ public:
     TemplateBuilder& Item(WORD classOrdinal, DWORD style, RECT rc, WORD id, const std::string& text)
     {
         Begin(style, rc, id);
-        Word(0xFFFF), Word(classOrdinal);
+        m_out.WriteU16LE(0xFFFF), m_out.WriteU16LE(classOrdinal);
         return End(text);
     }
     TemplateBuilder& Item(
@@ -63,53 +65,55 @@ public:
         return End(text);
     }
 
+    // The template in DWORD-aligned memory, as templates are handed to the dialog calls.
     const DLGTEMPLATE* Get()
     {
-        m_words.assign((m_bytes.size() + 3) / 4, 0);
-        std::memcpy(m_words.data(), m_bytes.data(), m_bytes.size());
+        m_words.assign((m_out.Size() + 3) / 4, 0);
+        std::memcpy(m_words.data(), m_out.Bytes().data(), m_out.Size());
         return reinterpret_cast<const DLGTEMPLATE*>(m_words.data());
     }
-    const std::vector<BYTE>& Bytes() const { return m_bytes; }
+    const std::vector<BYTE>& Bytes() const { return m_out.Bytes(); }
 
 private:
-    void Word(WORD w)
+    void Rect(RECT rc)
     {
-        m_bytes.push_back(static_cast<BYTE>(w)), m_bytes.push_back(static_cast<BYTE>(w >> 8));
+        m_out.WriteU16LE(static_cast<WORD>(rc.left)), m_out.WriteU16LE(static_cast<WORD>(rc.top));
+        m_out.WriteU16LE(static_cast<WORD>(rc.right - rc.left));
+        m_out.WriteU16LE(static_cast<WORD>(rc.bottom - rc.top));
     }
-    void Dword(DWORD d) { Word(static_cast<WORD>(d)), Word(static_cast<WORD>(d >> 16)); }
+    // Each character of the tests' text is its own UTF-16 unit.
     void String(const std::string& s)
     {
         for (char c : s)
-            Word(static_cast<BYTE>(c));
-        Word(0);
+            m_out.WriteU16LE(static_cast<BYTE>(c));
+        m_out.WriteU16LE(0);
     }
     void Begin(DWORD style, RECT rc, WORD id)
     {
-        while (m_bytes.size() % 4)
-            m_bytes.push_back(0);
+        m_out.AlignTo(4);
         style |= WS_CHILD | WS_VISIBLE;
         if (m_form == Form::Extended)
-            Dword(0), Dword(0), Dword(style);
+            m_out.WriteU32LE(0), m_out.WriteU32LE(0), m_out.WriteU32LE(style);
         else
-            Dword(style), Dword(0);
-        Word(static_cast<WORD>(rc.left)), Word(static_cast<WORD>(rc.top));
-        Word(static_cast<WORD>(rc.right - rc.left)), Word(static_cast<WORD>(rc.bottom - rc.top));
+            m_out.WriteU32LE(style), m_out.WriteU32LE(0);
+        Rect(rc);
         if (m_form == Form::Extended)
-            Dword(id);
+            m_out.WriteU32LE(id);
         else
-            Word(id);
+            m_out.WriteU16LE(id);
     }
     TemplateBuilder& End(const std::string& text)
     {
         String(text);
-        Word(0); // no creation data
-        ++m_bytes[m_countAt];
+        m_out.WriteU16LE(0); // no creation data
+        m_out.PatchU16LE(m_countAt, ++m_count);
         return *this;
     }
 
     Form m_form;
     size_t m_countAt = 0;
-    std::vector<BYTE> m_bytes;
+    WORD m_count = 0;
+    kernel::ByteWriter m_out;
     std::vector<DWORD> m_words;
 };
 

@@ -2,74 +2,44 @@
 // made into a bitmap of the screen's format.
 #include "resources/LoadImage.h"
 
+#include <pravane/gdi/PackedDib.h>
 #include <pravane/user/Guards.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
 #include <win32/WinError.h>
 
-#include <cstdint>
 #include <cstring>
-
-namespace {
-
-constexpr DWORD kInfoHeaderSize = 40;
-constexpr LONG kMaxDimension = 1 << 15;
-
-uint64_t Stride(LONG width, WORD bits)
-{
-    return ((static_cast<uint64_t>(width) * bits + 31) / 32) * 4;
-}
-
-} // namespace
+#include <span>
 
 namespace user {
 
-// Only BITMAPINFOHEADER and later headers are accepted; the old core header is refused.
 std::optional<PackedDib> ReadPackedDib(const BYTE* data, DWORD size, bool withMask)
 {
-    if (!data || size < kInfoHeaderSize)
+    if (!data)
+        return std::nullopt;
+    const std::optional<gdi::PackedDib> read = gdi::ReadPackedDib(std::as_bytes(std::span(data, size)),
+        gdi::DibColors::Rgb, withMask ? gdi::DibMask::Follows : gdi::DibMask::None);
+    if (!read)
         return std::nullopt;
     PackedDib dib;
     dib.storage.resize(size / sizeof(DWORD) + 1);
     std::memcpy(dib.storage.data(), data, size);
-    const BITMAPINFOHEADER& header = dib.Info()->bmiHeader;
-    if (header.biSize < kInfoHeaderSize || header.biSize > size || header.biPlanes != 1)
-        return std::nullopt;
-    const int64_t rows = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
-    dib.width = header.biWidth;
-    dib.height = static_cast<LONG>(withMask ? rows / 2 : rows);
-    if (dib.width <= 0 || dib.width > kMaxDimension || dib.height <= 0 || dib.height > kMaxDimension)
-        return std::nullopt;
-    const WORD bits = header.biBitCount;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return std::nullopt;
-    if (header.biCompression != BI_RGB
-        && !(header.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)))
-        return std::nullopt;
-    const uint64_t colours
-        = bits <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << bits)) : header.biClrUsed;
-    if (bits <= 8 && colours > (1u << bits))
-        return std::nullopt;
-    const uint64_t masks = header.biCompression == BI_BITFIELDS && header.biSize == kInfoHeaderSize ? 12 : 0;
-    const uint64_t offset = header.biSize + masks + colours * 4;
-    const uint64_t maskOffset = offset + Stride(dib.width, bits) * static_cast<uint64_t>(dib.height);
-    const uint64_t end
-        = maskOffset + (withMask ? Stride(dib.width, 1) * static_cast<uint64_t>(dib.height) : 0);
-    if (end > size)
-        return std::nullopt;
-    dib.pixelOffset = static_cast<size_t>(offset);
-    dib.maskOffset = withMask ? static_cast<size_t>(maskOffset) : 0;
+    dib.pixelOffset = read->info.bitsOffset;
+    dib.width = read->info.width;
+    dib.height = read->info.height;
+    dib.topDown = read->info.topDown;
+    dib.maskOffset = withMask ? dib.pixelOffset + read->bits.size() : 0;
     return dib;
 }
 
 HBITMAP BitmapOfScreenFormat(const PackedDib& dib)
 {
-    BITMAPINFOHEADER header = dib.Info()->bmiHeader;
-    header.biHeight = header.biHeight < 0 ? -dib.height : dib.height;
-    // The colour table follows the header in the copy; only the height of the header changes.
-    std::vector<BYTE> info(dib.Bytes(), dib.Bytes() + dib.pixelOffset);
-    std::memcpy(info.data(), &header, sizeof header);
-    const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
+    // The header and colour table, with the colour picture's own height: an icon's header
+    // counts the mask's rows too.
+    std::vector<DWORD> info(dib.storage.begin(),
+        dib.storage.begin() + static_cast<std::ptrdiff_t>((dib.pixelOffset + 3) / sizeof(DWORD)));
+    auto* bitmapInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+    bitmapInfo->bmiHeader.biHeight = dib.topDown ? -dib.height : dib.height;
     const WindowDC screen(nullptr);
     return CreateDIBitmap(screen.Get(), &bitmapInfo->bmiHeader, CBM_INIT, dib.Bytes() + dib.pixelOffset,
         bitmapInfo, DIB_RGB_COLORS);

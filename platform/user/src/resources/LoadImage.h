@@ -1,5 +1,5 @@
-// Packed DIBs from resources, checked against their size, shared by the bitmap and the icon
-// loaders.
+// Packed DIBs from resources, read by the layer's packed-DIB reader within the resource's size,
+// shared by the bitmap and the icon loaders.
 #pragma once
 
 #include <win32/Gdi.h>
@@ -16,13 +16,15 @@ struct PackedDib {
     size_t pixelOffset = 0;
     LONG width = 0;
     LONG height = 0; // the colour picture's rows, without the mask's
+    bool topDown = false;
     size_t maskOffset = 0; // pictures with a mask only
 
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(storage.data()); }
     const BYTE* Bytes() const { return reinterpret_cast<const BYTE*>(storage.data()); }
 };
 
-// nullopt when the header is malformed or the pixels (and mask) run past `size`.
+// nullopt when the header is malformed or the pixels (and mask) run past `size`; see
+// gdi::ReadPackedDib for what is taken.
 std::optional<PackedDib> ReadPackedDib(const BYTE* data, DWORD size, bool withMask);
 
 // A bitmap of the screen's format holding the DIB's colour picture.

@@ -4,6 +4,8 @@
 
 #include <platform/HandleTable.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/user/Guards.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
@@ -12,11 +14,13 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
 constexpr int kDefaultIconSize = 32;
-constexpr size_t kGroupHeaderSize = 6;
 constexpr size_t kGroupEntrySize = 14;
 
 struct Icon {
@@ -41,11 +45,6 @@ std::map<HRSRC, HICON>& SharedIcons()
 {
     static std::map<HRSRC, HICON> shared;
     return shared;
-}
-
-WORD U16At(const BYTE* b, size_t at)
-{
-    return static_cast<WORD>(b[at] | (b[at + 1] << 8));
 }
 
 HICON AddIcon(std::unique_ptr<Icon> icon)
@@ -75,7 +74,7 @@ HBITMAP MaskBitmap(const user::PackedDib& dib)
     } info {};
     info.header = dib.Info()->bmiHeader;
     info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biHeight = info.header.biHeight < 0 ? -dib.height : dib.height;
+    info.header.biHeight = dib.topDown ? -dib.height : dib.height;
     info.header.biBitCount = 1;
     info.header.biCompression = BI_RGB;
     info.header.biSizeImage = 0;
@@ -86,33 +85,81 @@ HBITMAP MaskBitmap(const user::PackedDib& dib)
         reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
 }
 
-// The group entry whose picture is nearest cx × cy, preferring more colours on a tie;
-// answers the picture's resource id, or 0 when the directory is damaged or empty.
-WORD NearestPicture(const BYTE* group, DWORD size, bool cursor, int cx, int cy)
+// One picture of an icon or cursor group's directory.
+struct GroupEntry {
+    int width = 0;
+    int height = 0;
+    WORD bitCount = 0;
+    WORD id = 0;
+};
+
+bool ReadGroupEntry(kernel::ByteReader& in, bool cursor, GroupEntry& entry)
 {
-    if (size < kGroupHeaderSize || U16At(group, 0) != 0 || U16At(group, 2) != (cursor ? 2 : 1))
-        return 0;
-    const size_t count = U16At(group, 4);
-    if (count > (size - kGroupHeaderSize) / kGroupEntrySize)
-        return 0;
+    // Icon entries give bytes of width and height (0 for 256); cursor entries give words, the
+    // height counting the mask's rows too.
+    WORD planes = 0, width = 0, height = 0;
+    DWORD bytes = 0;
+    if (cursor) {
+        if (!in.ReadU16LE(width) || !in.ReadU16LE(height))
+            return false;
+        height /= 2;
+    } else {
+        BYTE narrow = 0, low = 0, colours = 0, reserved = 0;
+        if (!in.ReadU8(narrow) || !in.ReadU8(low) || !in.ReadU8(colours) || !in.ReadU8(reserved))
+            return false;
+        width = narrow ? narrow : 256;
+        height = low ? low : 256;
+    }
+    if (!in.ReadU16LE(planes) || !in.ReadU16LE(entry.bitCount) || !in.ReadU32LE(bytes)
+        || !in.ReadU16LE(entry.id))
+        return false;
+    entry.width = width;
+    entry.height = height;
+    return true;
+}
+
+// The pictures an icon or cursor group's directory lists.
+std::optional<std::vector<GroupEntry>> ReadGroupDirectory(std::span<const BYTE> group, bool cursor)
+{
+    kernel::ByteReader in(group);
+    WORD reserved = 0, type = 0, count = 0;
+    if (!in.ReadU16LE(reserved) || !in.ReadU16LE(type) || !in.ReadU16LE(count) || reserved != 0
+        || type != (cursor ? 2 : 1))
+        return kernel::Corrupt("not an icon or cursor directory");
+    if (!in.FitsRecords(count, kGroupEntrySize))
+        return kernel::Corrupt("directory counts more pictures than it holds");
+    std::vector<GroupEntry> entries(count);
+    for (GroupEntry& e : entries)
+        if (!ReadGroupEntry(in, cursor, e))
+            return kernel::Corrupt("directory entry cut short");
+    return entries;
+}
+
+// The id of the picture nearest cx × cy, preferring more colours on a tie; 0 when there is none.
+WORD NearestPicture(const std::vector<GroupEntry>& entries, int cx, int cy)
+{
     WORD best = 0;
     long bestDistance = 0;
     int bestBits = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const BYTE* e = group + kGroupHeaderSize + i * kGroupEntrySize;
-        // Icon entries give bytes of width and height (0 for 256); cursor entries give words,
-        // the height counting the mask's rows too.
-        const int width = cursor ? U16At(e, 0) : (e[0] ? e[0] : 256);
-        const int height = cursor ? U16At(e, 2) / 2 : (e[1] ? e[1] : 256);
-        const int bits = U16At(e, 6);
-        const long distance = std::labs(width - cx) + std::labs(height - cy);
-        if (!best || distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
-            best = U16At(e, 12);
+    for (const GroupEntry& e : entries) {
+        const long distance = std::labs(e.width - cx) + std::labs(e.height - cy);
+        if (!best || distance < bestDistance || (distance == bestDistance && e.bitCount > bestBits)) {
+            best = e.id;
             bestDistance = distance;
-            bestBits = bits;
+            bestBits = e.bitCount;
         }
     }
     return best;
+}
+
+// A cursor's picture starts with its hot spot.
+bool ReadHotSpot(kernel::ByteReader& in, POINT& hotSpot)
+{
+    WORD x = 0, y = 0;
+    if (!in.ReadU16LE(x) || !in.ReadU16LE(y))
+        return kernel::Corrupt("cursor hot spot cut short");
+    hotSpot = { x, y };
+    return true;
 }
 
 HICON IconFromPicture(HINSTANCE module, WORD id, bool cursor)
@@ -125,12 +172,11 @@ HICON IconFromPicture(HINSTANCE module, WORD id, bool cursor)
     auto icon = std::make_unique<Icon>();
     icon->isIcon = !cursor;
     if (cursor) {
-        // A cursor's picture starts with its hot spot.
-        if (!data || size < 4)
+        kernel::ByteReader in(std::span(data, data ? size : 0));
+        if (!ReadHotSpot(in, icon->hotSpot))
             return nullptr;
-        icon->hotSpot = { static_cast<LONG>(U16At(data, 0)), static_cast<LONG>(U16At(data, 2)) };
-        data += 4;
-        size -= 4;
+        data += in.Offset();
+        size -= static_cast<DWORD>(in.Offset());
     }
     const std::optional<user::PackedDib> dib = user::ReadPackedDib(data, size, true);
     if (!dib)
@@ -156,8 +202,11 @@ HICON LoadIconOrCursor(HINSTANCE module, LPCSTR name, bool cursor, int cx, int c
         if (auto it = SharedIcons().find(group);
             it != SharedIcons().end() && Icons().Find(HandleToULong(it->second)))
             return it->second;
-    const WORD picture = NearestPicture(static_cast<const BYTE*>(LockResource(LoadResource(module, group))),
-        SizeofResource(module, group), cursor, cx ? cx : kDefaultIconSize, cy ? cy : kDefaultIconSize);
+    const auto* directory = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
+    const std::optional<std::vector<GroupEntry>> entries
+        = ReadGroupDirectory(std::span(directory, directory ? SizeofResource(module, group) : 0), cursor);
+    const WORD picture
+        = entries ? NearestPicture(*entries, cx ? cx : kDefaultIconSize, cy ? cy : kDefaultIconSize) : 0;
     HICON icon = picture ? IconFromPicture(module, picture, cursor) : nullptr;
     if (!icon) {
         SetLastError(ERROR_INVALID_DATA);

@@ -3,18 +3,23 @@
 #include <win32/Resources.h>
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/user/ResourceRegistry.h>
 #include <win32/CodePages.h>
 #include <win32/Modules.h>
 #include <win32/WinError.h>
 
+#include "resources/ResourceText.h"
 #include "windows/Atoms.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,25 +108,16 @@ const ResourceEntry* EntryOf(const void* handle)
 }
 
 // The string at `index` of a string-table block: sixteen counted UTF-16 strings.
-std::u16string StringInBlock(const ResourceEntry& block, UINT index)
+std::optional<std::u16string> StringInBlock(const ResourceEntry& block, UINT index)
 {
-    size_t offset = 0;
-    for (UINT slot = 0;; ++slot) {
-        if (offset + 2 > block.size)
-            return {};
-        const size_t units = block.data[offset] | (block.data[offset + 1] << 8);
-        offset += 2;
-        if (units > (block.size - offset) / 2)
-            return {}; // a length past the block's end
-        if (slot == index) {
-            std::u16string text(units, u'\0');
-            for (size_t k = 0; k < units; ++k)
-                text[k] = static_cast<char16_t>(
-                    block.data[offset + 2 * k] | (block.data[offset + 2 * k + 1] << 8));
-            return text;
-        }
-        offset += units * 2;
+    kernel::ByteReader in(std::span(block.data, block.size));
+    std::u16string text;
+    for (UINT slot = 0; slot <= index; ++slot) {
+        WORD units = 0;
+        if (!in.ReadU16LE(units) || !in.ReadUtf16(units, text))
+            return kernel::Corrupt("string runs past its block");
     }
+    return text;
 }
 
 } // namespace
@@ -185,16 +181,13 @@ int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBuf
     const ResourceEntry* block = Find(hInstance, Key { static_cast<WORD>(uID / 16 + 1), {} }, Key { 6, {} });
     if (!block)
         return 0;
-    const std::u16string text = StringInBlock(*block, uID % 16);
-    if (text.empty())
+    const std::optional<std::u16string> text = StringInBlock(*block, uID % 16);
+    if (!text || text->empty())
         return 0;
-    const int needed = WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(text.data()),
-        static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (needed <= 0)
+    const std::optional<std::string> converted = user::AnsiFromUtf16(*text);
+    if (!converted || converted->empty())
         return 0;
-    std::string ansi(static_cast<size_t>(needed), '\0');
-    WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()),
-        ansi.data(), needed, nullptr, nullptr);
+    const std::string& ansi = *converted;
     // Cut at a character boundary: a double-byte character is never split.
     const size_t room = static_cast<size_t>(cchBufferMax) - 1;
     size_t n = 0;

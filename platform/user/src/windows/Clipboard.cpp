@@ -2,6 +2,7 @@
 #include <win32/Clipboard.h>
 
 #include <platform/ClipboardFormats.h>
+#include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/Memory.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace {
@@ -37,18 +39,18 @@ Clipboard& State()
     return clipboard;
 }
 
-// A metafile picture owns the metafile it names (its 32-bit handle field at offset 12).
+// A metafile picture owns the metafile it names: after the mapping mode and the extents, its
+// 32-bit handle.
 void ReleaseMetafilePicture(HANDLE data)
 {
-    constexpr SIZE_T kRecordSize = 16;
+    constexpr size_t kHandleOffset = 12;
     const kernel::GlobalMemory block(data);
-    if (GlobalSize(data) < kRecordSize)
-        return;
     const kernel::GlobalLockGuard lock(data);
     if (const BYTE* record = lock.As<const BYTE>()) {
-        const DWORD metafile
-            = record[12] | record[13] << 8 | record[14] << 16 | static_cast<DWORD>(record[15]) << 24;
-        DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
+        kernel::ByteReader in(std::span(record, GlobalSize(data)));
+        DWORD metafile = 0;
+        if (in.Skip(kHandleOffset) && in.ReadU32LE(metafile))
+            DeleteMetaFile(static_cast<HMETAFILE>(ULongToHandle(metafile)));
     }
 }
 

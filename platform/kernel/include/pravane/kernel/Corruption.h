@@ -3,12 +3,37 @@
 
 #include <win32/WinTypes.h>
 
+#include <concepts>
+#include <optional>
+
 namespace kernel {
 
-// Notes that `reader` found damage (`what`) at the caller's file and line. Set a breakpoint here
-// to stop at any corruption; with PRAVANE_TRACE_CORRUPT set in the environment it also logs one
-// line to stderr. The file and line default to the call site (clang 14 lacks source_location).
-PLATFORM_API void ReportCorrupt(
-    const char* reader, const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+// Notes damage (`what`) found at `file` and `line`. Set a breakpoint here to stop at any
+// corruption; with PRAVANE_TRACE_CORRUPT set in the environment it also logs one line to stderr.
+PLATFORM_API void ReportCorrupt(const char* what, const char* file, int line);
+
+// What a reader answers at the first bad field: an empty optional, or false. (An optional<bool>
+// would take it as a value: readers answer bool instead.)
+class [[nodiscard]] CorruptInput {
+public:
+    template <class T>
+    operator std::optional<T>() const
+    {
+        return std::nullopt;
+    }
+    template <class T>
+    requires std::same_as<T, bool>
+    operator T() const { return false; }
+};
+
+// Reports damage at the caller's file and line (clang 14 lacks std::source_location):
+//     if (h.size > in.Remaining())
+//         return kernel::Corrupt("chunk runs past its parent");
+inline CorruptInput Corrupt(
+    const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    ReportCorrupt(what, file, line);
+    return {};
+}
 
 } // namespace kernel
