@@ -126,7 +126,7 @@ int WINAPI SetMapMode(HDC hdc, int mode)
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
     const int previous = dc->Map().mode;
-    gdi::ApplyMapMode(dc->Map(), mode, dc->Metrics());
+    gdi::ApplyMapMode(dc->Map(), mode, dc->GetDevice().Metrics());
     return previous;
 }
 
@@ -207,7 +207,7 @@ BOOL SetExtent(HDC hdc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz)
         return FALSE;
     m.*which = { x, y };
     if (m.mode == MM_ISOTROPIC)
-        gdi::AdjustIsotropic(m, dc->Metrics());
+        gdi::AdjustIsotropic(m, dc->GetDevice().Metrics());
     return TRUE;
 }
 

@@ -22,9 +22,6 @@ private:
 
 // The region behind a handle, or null.
 Region* RegionFromHandle(HRGN hrgn);
-class DeviceContext;
-// A logical region in the device coordinates of a DC.
-Region ToDeviceRegion(const DeviceContext& dc, const Region& logical);
 
 // A new region handle holding `region`; null when the table is full.
 HRGN NewRegionHandle(Region region);
