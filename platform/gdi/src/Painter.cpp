@@ -5,8 +5,44 @@
 #include "Brush.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace gdi {
+namespace {
+
+// x / 255 for x < 65536, without a division.
+constexpr unsigned Div255(unsigned x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// Paints one row of coverage: 255 takes `ink`, lower values blend towards it, 0 leaves the pixel
+// as it is; a monochrome target takes the ink where the coverage is at least half. The blend
+// runs over every pixel without a branch (for 0 and 255 it gives exactly the pixel and the ink),
+// so that the compiler can do several pixels at once.
+void BlendCoverage(Pixel* __restrict row, const uint8_t* __restrict cover, LONG count, Pixel ink, bool mono)
+{
+    if (mono) {
+        for (LONG x = 0; x < count; ++x) {
+            if (cover[x] >= 128)
+                row[x] = ink;
+        }
+        return;
+    }
+    const unsigned ir = (ink >> 16) & 0xFF, ig = (ink >> 8) & 0xFF, ib = ink & 0xFF;
+    for (LONG x = 0; x < count; ++x) {
+        const unsigned a = cover[x], na = 255 - a;
+        const Pixel d = row[x];
+        const Pixel r = Div255(((d >> 16) & 0xFF) * na + ir * a + 127);
+        const Pixel g = Div255(((d >> 8) & 0xFF) * na + ig * a + 127);
+        const Pixel b = Div255((d & 0xFF) * na + ib * a + 127);
+        // An uncovered pixel keeps its top byte too.
+        const Pixel kept = a == 0 ? d & 0xFF000000 : 0;
+        row[x] = kept | r << 16 | g << 8 | b;
+    }
+}
+
+} // namespace
 
 Painter::Painter(RasterDevice& device, DeviceContext& dc)
     : m_device(device)
@@ -34,24 +70,7 @@ void Painter::PaintCoverage(
     const bool mono = target->IsMonochrome();
     ForEachSpan(clip, [&](LONG y, LONG left, LONG right) {
         const uint8_t* src = alpha + (y - origin.y - deviceBox.top) * stride - deviceBox.left - origin.x;
-        Pixel* row = target->Row(y);
-        for (LONG x = left; x < right; ++x) {
-            const unsigned a = src[x];
-            if (a == 0)
-                continue;
-            if (a == 255 || mono) {
-                if (a >= 128 || !mono)
-                    row[x] = ink;
-                continue;
-            }
-            const Pixel d = row[x];
-            Pixel out = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const unsigned dc = (d >> shift) & 0xFF, ic = (ink >> shift) & 0xFF;
-                out |= ((dc * (255 - a) + ic * a + 127) / 255) << shift;
-            }
-            row[x] = out;
-        }
+        BlendCoverage(target->Row(y) + left, src + left, right - left, ink, mono);
     });
 }
 
