@@ -36,6 +36,13 @@ POINT Mapping::ToDevice(POINT logical) const
         Scale(logical.y - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y };
 }
 
+RECT Mapping::ToDeviceRect(const RECT& logical) const
+{
+    const POINT a = ToDevice(POINT { logical.left, logical.top });
+    const POINT b = ToDevice(POINT { logical.right, logical.bottom });
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
+}
+
 POINT Mapping::ToLogical(POINT device) const
 {
     return { Scale(device.x - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,

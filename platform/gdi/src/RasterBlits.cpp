@@ -100,6 +100,30 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
     return block;
 }
 
+// A rectangle of a source surface: an origin and a signed size, negative sizes counting leftwards
+// or upwards.
+struct SourceArea {
+    LONG x;
+    LONG y;
+    LONG width;
+    LONG height;
+};
+
+// Where a blit reads its source: from the other end along each axis the destination is drawn
+// backwards, so that the picture comes out mirrored.
+SourceArea ReadFrom(SourceArea area, SIZE destSize)
+{
+    if (destSize.cx < 0) {
+        area.x += area.width;
+        area.width = -area.width;
+    }
+    if (destSize.cy < 0) {
+        area.y += area.height;
+        area.height = -area.height;
+    }
+    return area;
+}
+
 // Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
 // With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
 void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
@@ -201,17 +225,9 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
     if (dstW == 0 || dstH == 0)
         return 0;
-    LONG sx = left - wanted.left, sy = top - wanted.top, sw = w, sh = h;
-    if (dSize.cx < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (dSize.cy < 0) {
-        sy += sh;
-        sh = -sh;
-    }
-    const SourceBlock block
-        = Sample(decoded, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
+    const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
+    const SourceBlock block = Sample(
+        decoded, s.x, s.y, s.width, s.height, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
     Transfer(dst, dRect, &block, rop);
     return 1;
 }
@@ -248,19 +264,11 @@ bool RasterDevice::StretchBlt(
     const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
     if (dstW == 0 || dstH == 0)
         return true;
-    // Mirroring: a destination drawn right to left reads the source from its other end.
-    LONG sx = sOrigin.x + src.Origin().x, sy = sOrigin.y + src.Origin().y, sw = sSize.cx, sh = sSize.cy;
-    if (dSize.cx < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (dSize.cy < 0) {
-        sy += sh;
-        sh = -sh;
-    }
+    const SourceArea s
+        = ReadFrom({ sOrigin.x + src.Origin().x, sOrigin.y + src.Origin().y, sSize.cx, sSize.cy }, dSize);
     // The source is read through a copy, so that overlapping blits within one surface work.
-    const SourceBlock block = Sample(*srcSurface, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode,
-        RuleFor(dst, *srcSurface, &srcContext));
+    const SourceBlock block = Sample(*srcSurface, s.x, s.y, s.width, s.height, dstW, dstH,
+        dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
     Transfer(dst, dRect, &block, rop);
     return true;
 }

@@ -15,11 +15,15 @@
 namespace gdi {
 namespace {
 
-RECT ToDeviceRect(const Painter& dc, const RECT& rc)
+// The surface pixel under a logical point; null where the DC may not draw.
+Pixel* PixelAt(const Painter& dc, POINT logical)
 {
-    const POINT a = dc.Map().ToDevice({ rc.left, rc.top });
-    const POINT b = dc.Map().ToDevice({ rc.right, rc.bottom });
-    return NormalizedRect({ a.x, a.y, b.x, b.y });
+    const POINT p = dc.Map().ToDevice(logical);
+    const POINT s { p.x + dc.Origin().x, p.y + dc.Origin().y };
+    Surface* target = dc.Target();
+    if (!target || !dc.SurfaceClip().Contains(s.x, s.y))
+        return nullptr;
+    return target->Row(s.y) + s.x;
 }
 
 // The ink of a brush argument: a brush, or a system colour.
@@ -42,11 +46,8 @@ Region ToDeviceRegion(const Mapping& map, const Region& logical)
     if (map.IsIdentity())
         return logical;
     Region out;
-    for (const RECT& rc : logical.Rects()) {
-        const POINT a = map.ToDevice({ rc.left, rc.top });
-        const POINT b = map.ToDevice({ rc.right, rc.bottom });
-        out = Region::Combine(out, Region(NormalizedRect({ a.x, a.y, b.x, b.y })), RGN_OR);
-    }
+    for (const RECT& rc : logical.Rects())
+        out = Region::Combine(out, Region(map.ToDeviceRect(rc)), RGN_OR);
     return out;
 }
 
@@ -72,7 +73,7 @@ bool RasterDevice::FillRect(DeviceContext& context, const RECT& rc, const BrushA
 {
     Painter dc(*this, context);
     if (auto ink = BrushArgumentInk(dc, brush))
-        dc.PaintDeviceRegion(Region(ToDeviceRect(dc, rc)), *ink);
+        dc.PaintDeviceRegion(Region(dc.Map().ToDeviceRect(rc)), *ink);
     return true;
 }
 
@@ -80,14 +81,14 @@ bool RasterDevice::FrameRect(DeviceContext& context, const RECT& rc, const Brush
 {
     Painter dc(*this, context);
     if (auto ink = BrushArgumentInk(dc, brush))
-        dc.PaintDeviceRegion(Frame(ToDeviceRect(dc, rc)), *ink);
+        dc.PaintDeviceRegion(Frame(dc.Map().ToDeviceRect(rc)), *ink);
     return true;
 }
 
 bool RasterDevice::InvertRect(DeviceContext& context, const RECT& rc)
 {
     Painter dc(*this, context);
-    dc.PaintDeviceRegion(Region(ToDeviceRect(dc, rc)), Ink::Solid(0, R2_NOT));
+    dc.PaintDeviceRegion(Region(dc.Map().ToDeviceRect(rc)), Ink::Solid(0, R2_NOT));
     return true;
 }
 
@@ -98,7 +99,7 @@ bool RasterDevice::DrawFocusRect(DeviceContext& context, const RECT& rc)
     std::vector<Pixel> checker { 0xFFFFFF, 0, 0, 0xFFFFFF };
     const POINT origin = dc.Origin();
     dc.PaintDeviceRegion(
-        Frame(ToDeviceRect(dc, rc)), Ink::Pattern(std::move(checker), 2, 2, origin, R2_XORPEN));
+        Frame(dc.Map().ToDeviceRect(rc)), Ink::Pattern(std::move(checker), 2, 2, origin, R2_XORPEN));
     return true;
 }
 
@@ -106,7 +107,7 @@ bool RasterDevice::DrawEdge(DeviceContext& context, RECT& rc, UINT edge, UINT fl
 {
     Painter dc(*this, context);
     // Each border is one device pixel.
-    const EdgeLayout layout = LayoutEdge(ToDeviceRect(dc, rc), edge, flags);
+    const EdgeLayout layout = LayoutEdge(dc.Map().ToDeviceRect(rc), edge, flags);
     for (const EdgeFill& fill : layout.fills)
         dc.PaintDeviceRegion(Region(fill.rect), Ink::Solid(dc.ResolveColor(fill.color), R2_COPYPEN));
     const POINT a = dc.Map().ToLogical({ layout.inside.left, layout.inside.top });
@@ -118,25 +119,18 @@ bool RasterDevice::DrawEdge(DeviceContext& context, RECT& rc, UINT edge, UINT fl
 COLORREF RasterDevice::SetPixel(DeviceContext& context, POINT point, COLORREF color)
 {
     Painter dc(*this, context);
-    const POINT p = dc.Map().ToDevice(point);
-    const POINT s { p.x + dc.Origin().x, p.y + dc.Origin().y };
-    Surface* target = dc.Target();
-    if (!target || !dc.SurfaceClip().Contains(s.x, s.y))
+    Pixel* pixel = PixelAt(dc, point);
+    if (!pixel)
         return CLR_INVALID;
-    const Pixel pixel = dc.ResolveColor(color);
-    target->Row(s.y)[s.x] = pixel;
-    return ColorRefFromPixel(pixel);
+    *pixel = dc.ResolveColor(color);
+    return ColorRefFromPixel(*pixel);
 }
 
 COLORREF RasterDevice::GetPixel(DeviceContext& context, POINT point)
 {
     Painter dc(*this, context);
-    const POINT p = dc.Map().ToDevice(point);
-    const POINT s { p.x + dc.Origin().x, p.y + dc.Origin().y };
-    Surface* target = dc.Target();
-    if (!target || !dc.SurfaceClip().Contains(s.x, s.y))
-        return CLR_INVALID;
-    return ColorRefFromPixel(target->At(s.x, s.y));
+    const Pixel* pixel = PixelAt(dc, point);
+    return pixel ? ColorRefFromPixel(*pixel) : CLR_INVALID;
 }
 
 bool RasterDevice::ExtFloodFill(DeviceContext& context, POINT point, COLORREF color, UINT type)

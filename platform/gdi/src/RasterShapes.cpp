@@ -42,9 +42,7 @@ RECT Deflate(RECT rc, LONG d)
 
 FigureBoxes BoxesFor(const Painter& dc, int left, int top, int right, int bottom)
 {
-    const POINT a = dc.Map().ToDevice({ left, top });
-    const POINT b = dc.Map().ToDevice({ right, bottom });
-    const RECT box = NormalizedRect({ a.x, a.y, b.x, b.y });
+    const RECT box = dc.Map().ToDeviceRect(RECT { left, top, right, bottom });
     const Pen& pen = dc.SelectedPen();
     FigureBoxes f {};
     f.window = dc.DeviceClip().Bounds();

@@ -13,13 +13,6 @@
 namespace gdi {
 namespace {
 
-RECT DeviceRectOf(const Mapping& map, const RECT& logical)
-{
-    POINT a = map.ToDevice({ logical.left, logical.top });
-    POINT b = map.ToDevice({ logical.right, logical.bottom });
-    return NormalizedRect({ a.x, a.y, b.x, b.y });
-}
-
 // Device coordinates far outside any surface are pinned, so that they stay valid LONGs.
 LONG RoundToLong(double v)
 {
@@ -84,7 +77,7 @@ bool RasterDevice::OutputText(
 
     std::optional<RECT> box;
     if (rect)
-        box = DeviceRectOf(dc.Map(), *rect);
+        box = dc.Map().ToDeviceRect(*rect);
     const RECT* clip = (options & ETO_CLIPPED) && box ? &*box : nullptr;
     {
         Painter painter(*this, dc);
@@ -126,7 +119,7 @@ void RasterDevice::MnemonicUnderline(
     const RECT bar = NormalizedRect({ left.x, y, right.x, y + 1 });
     std::optional<RECT> deviceClip;
     if (clip)
-        deviceClip = DeviceRectOf(context.Map(), *clip);
+        deviceClip = context.Map().ToDeviceRect(*clip);
     Painter dc(*this, context);
     dc.FillDeviceRect(bar, dc.State().textColor, deviceClip ? &*deviceClip : nullptr);
 }
