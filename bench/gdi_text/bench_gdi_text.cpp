@@ -1,5 +1,8 @@
-// Measuring 1 MB of text: GetTextExtentPoint32A line by line, beside FreeType loading every
-// glyph for its advance and FreeType advances cached in a table, on the same text and font.
+// Measuring and drawing 1 MB of text, each beside its floor on the same text and font:
+// GetTextExtentPoint32A line by line beside FreeType loading every glyph for its advance and
+// FreeType advances cached in a table; TextOutA into a 32-bit bitmap beside FreeType glyph
+// bitmaps rendered once and blended into a pixel buffer. The run ends with our time as a ratio of
+// each floor.
 #include <win32/Gdi.h>
 
 #include <benchmark/benchmark.h>
@@ -7,7 +10,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,6 +24,10 @@ namespace {
 
 constexpr size_t kTextBytes = 1 << 20;
 constexpr int kEm = 13;
+// Lines are drawn down a page of this size, starting again at the top when it is full.
+constexpr int kPageWidth = 640;
+constexpr int kPageHeight = 480;
+constexpr int kLineStep = 16;
 
 // Words of printable ANSI text in lines of about 80 bytes, the same in every run.
 const std::vector<std::string>& Lines()
@@ -118,7 +129,7 @@ void BM_GetTextExtentPoint32A(benchmark::State& state)
     }
     SetBytes(state);
 }
-BENCHMARK(BM_GetTextExtentPoint32A)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetTextExtentPoint32A)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 void BM_FreeTypeLoadGlyph(benchmark::State& state)
 {
@@ -165,8 +176,174 @@ void BM_FreeTypeCachedAdvances(benchmark::State& state)
     }
     SetBytes(state);
 }
-BENCHMARK(BM_FreeTypeCachedAdvances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeTypeCachedAdvances)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// A memory DC over a white 32-bit page with the font selected, drawing black text without a
+// background.
+class DrawingDC {
+public:
+    DrawingDC()
+    {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kPageWidth, -kPageHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_old = SelectObject(m_measuring.dc(), m_bitmap);
+        PatBlt(m_measuring.dc(), 0, 0, kPageWidth, kPageHeight, WHITENESS);
+        SetBkMode(m_measuring.dc(), TRANSPARENT);
+    }
+    ~DrawingDC()
+    {
+        SelectObject(m_measuring.dc(), m_old);
+        DeleteObject(m_bitmap);
+    }
+    HDC dc() const { return m_measuring.dc(); }
+
+private:
+    MeasuringDC m_measuring;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+void BM_TextOutA(benchmark::State& state)
+{
+    DrawingDC dc;
+    for (auto _ : state) {
+        int y = 0;
+        for (const std::string& line : Lines()) {
+            TextOutA(dc.dc(), 0, y, line.data(), static_cast<int>(line.size()));
+            y = (y + kLineStep) % (kPageHeight - kLineStep);
+        }
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_TextOutA)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// A glyph rendered once: 8-bit coverage, placed relative to the pen on the baseline.
+struct GlyphBitmap {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<uint8_t> alpha;
+};
+
+// Blends coverage of `ink` into a page, clipped to it.
+void Blend(std::vector<uint32_t>& page, const GlyphBitmap& glyph, int x, int y, uint32_t ink)
+{
+    for (int row = 0; row < glyph.rows; ++row) {
+        const int py = y + row;
+        if (py < 0 || py >= kPageHeight)
+            continue;
+        uint32_t* out = page.data() + static_cast<size_t>(py) * kPageWidth;
+        const uint8_t* in = glyph.alpha.data() + static_cast<size_t>(row) * glyph.width;
+        for (int col = 0; col < glyph.width; ++col) {
+            const int px = x + col;
+            const unsigned a = in[col];
+            if (a == 0 || px < 0 || px >= kPageWidth)
+                continue;
+            if (a == 255) {
+                out[px] = ink;
+                continue;
+            }
+            const uint32_t d = out[px];
+            uint32_t blended = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const unsigned dc = (d >> shift) & 0xFF, ic = (ink >> shift) & 0xFF;
+                blended |= ((dc * (255 - a) + ic * a + 127) / 255) << shift;
+            }
+            out[px] = blended;
+        }
+    }
+}
+
+void BM_FreeTypeCachedBitmaps(benchmark::State& state)
+{
+    DirectFace face;
+    if (!face.face()) {
+        state.SkipWithError("no Liberation Sans");
+        return;
+    }
+    std::array<GlyphBitmap, 256> glyphs;
+    for (int c = 0; c < 256; ++c) {
+        if (FT_Load_Char(face.face(), c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
+            continue;
+        const FT_GlyphSlot slot = face.face()->glyph;
+        GlyphBitmap& g = glyphs[c];
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(slot->bitmap.width);
+        g.rows = static_cast<int>(slot->bitmap.rows);
+        g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+        for (int row = 0; row < g.rows; ++row) {
+            const uint8_t* src = slot->bitmap.buffer + static_cast<ptrdiff_t>(row) * slot->bitmap.pitch;
+            g.alpha.insert(g.alpha.end(), src, src + g.width);
+        }
+    }
+    const int ascent = static_cast<int>((face.face()->size->metrics.ascender + 32) >> 6);
+    std::vector<uint32_t> page(static_cast<size_t>(kPageWidth) * kPageHeight, 0xFFFFFF);
+    for (auto _ : state) {
+        int y = 0;
+        for (const std::string& line : Lines()) {
+            int x = 0;
+            for (char c : line) {
+                const GlyphBitmap& g = glyphs[static_cast<unsigned char>(c)];
+                Blend(page, g, x + g.left, y + ascent - g.top, 0);
+                x += g.advance;
+            }
+            y = (y + kLineStep) % (kPageHeight - kLineStep);
+        }
+        benchmark::DoNotOptimize(page.data());
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_FreeTypeCachedBitmaps)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+// Prints the runs as usual, then each of ours as a ratio of its floor: the best CPU time of the
+// repetitions, which other work on the machine disturbs least.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            // The best of the repetitions: other work only ever adds time.
+            const auto [it, added] = m_times.emplace(run.run_name.function_name, run.GetAdjustedCPUTime());
+            if (!added)
+                it->second = std::min(it->second, run.GetAdjustedCPUTime());
+        }
+    }
+
+    void PrintRatios() const
+    {
+        static constexpr std::pair<const char*, const char*> kPairs[] = {
+            { "BM_GetTextExtentPoint32A", "BM_FreeTypeCachedAdvances" },
+            { "BM_TextOutA", "BM_FreeTypeCachedBitmaps" },
+        };
+        for (const auto& [ours, floor] : kPairs) {
+            const auto a = m_times.find(ours), b = m_times.find(floor);
+            if (a != m_times.end() && b != m_times.end() && b->second > 0)
+                std::printf("%s takes %.1fx %s (CPU time)\n", ours, a->second / b->second, floor);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

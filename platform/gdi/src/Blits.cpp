@@ -1,274 +1,36 @@
-// Block transfers: BitBlt, StretchBlt, PatBlt and the DIB-to-device calls, with every ternary
-// raster operation evaluated from its truth table and the monochrome/colour conversion rules.
+// Block transfers: BitBlt, StretchBlt, PatBlt, MaskBlt and the DIB-to-device calls.
 #include "DeviceContext.h"
 
 #include "Bitmap.h"
-#include "Brush.h"
 #include "Dib.h"
-#include "Raster.h"
 #include "Rop.h"
 
 #include <win32/GdiBitmaps.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <optional>
-#include <span>
 
 using gdi::DeviceContext;
-using gdi::Pixel;
-using gdi::Surface;
 
 namespace {
 
-// A source block already converted for the destination, the size of the destination rectangle.
-struct SourceBlock {
-    std::vector<Pixel> pixels;
-    std::vector<uint8_t> valid; // 0 where the source rectangle left its surface
-    LONG width = 0;
-};
-
-// How source pixels become destination pixels between monochrome and colour.
-struct ColorRule {
-    bool monoToColor = false;
-    bool colorToMono = false;
-    Pixel fore = 0, back = 0xFFFFFF; // mono → colour: 0 bits take fore (text), 1 bits back
-    Pixel srcBack = 0xFFFFFF; // colour → mono: this colour becomes white, others black
-};
-
-Pixel Convert(const ColorRule& rule, Pixel p)
-{
-    if (rule.monoToColor)
-        return p ? rule.back : rule.fore;
-    if (rule.colorToMono)
-        return p == rule.srcBack ? 0xFFFFFF : 0;
-    return p;
-}
-
-// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
-// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
-// Pixels outside the source, or unmarked in `set`, are left out of the block.
-SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH,
-    int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
-{
-    SourceBlock block;
-    block.width = dstW;
-    block.pixels.assign(static_cast<size_t>(dstW) * dstH, 0);
-    block.valid.assign(block.pixels.size(), 0);
-    const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
-        && (std::abs(sw) > dstW || std::abs(sh) > dstH);
-    for (LONG j = 0; j < dstH; ++j) {
-        // Source rows [y0, y1) fall on destination row j.
-        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH),
-                   y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
-        for (LONG i = 0; i < dstW; ++i) {
-            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
-                       x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
-            const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
-                // Negative sizes count leftwards/upwards from the origin.
-                const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
-                const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
-                if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
-                    return false;
-                if (set && !(*set)[size_t(py) * src.Width() + px])
-                    return false;
-                out = src.At(px, py);
-                return true;
-            };
-            Pixel value = 0;
-            bool any = false;
-            if (combine) {
-                value = stretchMode == BLACKONWHITE ? gdi::kRgbMask : 0;
-                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
-                           ye = std::max<LONG>(std::abs(y1 - y0), 1);
-                const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
-                for (LONG b = 0; b < ye; ++b) {
-                    for (LONG a = 0; a < xe; ++a) {
-                        Pixel p;
-                        if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
-                            continue;
-                        value = stretchMode == BLACKONWHITE ? value & p : value | p;
-                        any = true;
-                    }
-                }
-            } else {
-                any = pixelAt(static_cast<LONG>(int64_t(2 * i + 1) * sw / (2 * dstW)),
-                    static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
-            }
-            if (any) {
-                block.pixels[size_t(j) * dstW + i] = Convert(rule, value);
-                block.valid[size_t(j) * dstW + i] = 1;
-            }
-        }
-    }
-    return block;
-}
-
-// Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
-// With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
-void Transfer(DeviceContext& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
-    const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
-{
-    Surface* target = dst.Target();
-    if (!target || gdi::IsEmpty(deviceRect))
-        return;
-    const gdi::Rop3 fore(rop), back(backRop);
-    std::optional<gdi::Ink> pattern;
-    if (fore.UsesPattern() || (mask && back.UsesPattern()))
-        pattern = gdi::MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
-    const POINT origin = dst.Origin();
-    const RECT surfaceRect = gdi::Offset(deviceRect, origin.x, origin.y);
-    const LONG blockWidth = surfaceRect.right - surfaceRect.left;
-    const gdi::Region visible = dst.SurfaceClip().Intersect(surfaceRect);
-    const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
-    gdi::ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
-        Pixel* row = target->Row(y);
-        const size_t blockRow = size_t(y - surfaceRect.top) * blockWidth;
-        for (LONG x = left; x < right; ++x) {
-            const size_t at = blockRow + (x - surfaceRect.left);
-            Pixel s = 0;
-            if (source) {
-                if (!source->valid[at])
-                    continue;
-                s = source->pixels[at];
-            }
-            const Pixel p = pattern ? pattern->At(x, y) : 0;
-            if (copy)
-                row[x] = s;
-            else
-                row[x] = (!mask || (*mask)[at]) ? fore(p, s, row[x]) : back(p, s, row[x]);
-        }
-    });
-}
-
-RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& origin, SIZE& size)
-{
-    const POINT a = dc.Map().ToDevice({ x, y });
-    const POINT b = dc.Map().ToDevice({ x + w, y + h });
-    origin = a;
-    size = { b.x - a.x, b.y - a.y };
-    return gdi::Normalized({ a.x, a.y, b.x, b.y });
-}
-
-ColorRule RuleFor(DeviceContext& dst, const Surface& srcSurface, DeviceContext* srcDC)
-{
-    ColorRule rule;
-    const Surface* target = dst.Target();
-    const bool dstMono = target && target->IsMonochrome();
-    if (srcSurface.IsMonochrome() && !dstMono) {
-        rule.monoToColor = true;
-        rule.fore = dst.ResolveColor(dst.State().textColor);
-        rule.back = dst.ResolveColor(dst.State().bkColor);
-    } else if (!srcSurface.IsMonochrome() && dstMono && srcDC) {
-        rule.colorToMono = true;
-        rule.srcBack = gdi::PixelFromColorRef(srcDC->State().bkColor & 0xFFFFFF);
-    }
-    return rule;
-}
-
 BOOL StretchFromDC(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
     int wSrc, int hSrc, DWORD rop)
-try {
-    DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
-    if (!dst)
-        return FALSE;
-    const gdi::Rop3 op(rop);
-    POINT dOrigin;
-    SIZE dSize;
-    const RECT dRect = DeviceRectOf(*dst, xDest, yDest, wDest, hDest, dOrigin, dSize);
-    gdi::DrawScope dstScope(*dst);
-    if (!op.UsesSource()) {
-        Transfer(*dst, dRect, nullptr, rop);
-        return TRUE;
-    }
-    DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
-    if (!src)
-        return FALSE;
-    std::optional<gdi::DrawScope> srcScope;
-    if (src != dst)
-        srcScope.emplace(*src);
-    const Surface* srcSurface = src->Target();
-    if (!srcSurface)
-        return src->IsRecording() ? TRUE : FALSE;
-    POINT sOrigin;
-    SIZE sSize;
-    DeviceRectOf(*src, xSrc, ySrc, wSrc, hSrc, sOrigin, sSize);
-    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
-    if (dstW == 0 || dstH == 0)
-        return TRUE;
-    // Mirroring: a destination drawn right to left reads the source from its other end.
-    LONG sx = sOrigin.x + src->Origin().x, sy = sOrigin.y + src->Origin().y, sw = sSize.cx, sh = sSize.cy;
-    if (dSize.cx < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (dSize.cy < 0) {
-        sy += sh;
-        sh = -sh;
-    }
-    // The source is read through a copy, so that overlapping blits within one surface work.
-    const SourceBlock block = Sample(
-        *srcSurface, sx, sy, sw, sh, dstW, dstH, dst->State().stretchMode, RuleFor(*dst, *srcSurface, src));
-    Transfer(*dst, dRect, &block, rop);
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
-}
-
-// Draws part of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
-// the destination rectangle. `rowBits(y)` gives image row y or null when it is not present;
-// run-length pictures are decoded from `rle` instead.
-template <class RowBits>
-int DibToDevice(DeviceContext& dst, const gdi::DibFormat& format, RowBits&& rowBits,
-    std::span<const uint8_t> rle, LONG left, LONG top, LONG w, LONG h, int xDest, int yDest, int wDest,
-    int hDest, DWORD rop)
 {
-    // Decode the part of the picture that is read into a surface first; pixels the caller's
-    // data does not give are left unset and leave the destination alone.
-    const RECT picture { 0, 0, format.width, format.height };
-    const RECT wanted = gdi::Intersect(gdi::Normalized({ left, top, left + w, top + h }), picture);
-    const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
-    const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
-    Surface decoded(partW, partH);
-    std::vector<uint8_t> set(size_t(partW) * partH, 0);
-    if (format.IsRle()) {
-        const gdi::DecodedDib whole = gdi::DecodeRle(format, rle);
-        decoded.CopyFrom(whole.pixels, wanted, 0, 0);
-        for (LONG y = 0; y < partH; ++y) {
-            const size_t from = size_t(wanted.top + y) * format.width + wanted.left;
-            std::copy_n(whole.set.begin() + from, partW, set.begin() + size_t(y) * partW);
-        }
-    } else {
-        std::vector<Pixel> row(format.width);
-        for (LONG y = wanted.top; y < wanted.bottom; ++y) {
-            const uint8_t* bits = rowBits(y);
-            if (!bits)
-                continue;
-            gdi::DecodeDibRow(format, bits, row.data(), format.width);
-            std::copy(row.begin() + wanted.left, row.begin() + wanted.right, decoded.Row(y - wanted.top));
-            std::fill_n(set.begin() + size_t(y - wanted.top) * partW, partW, 1);
-        }
-    }
-    POINT dOrigin;
-    SIZE dSize;
-    const RECT dRect = DeviceRectOf(dst, xDest, yDest, wDest, hDest, dOrigin, dSize);
-    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
-    if (dstW == 0 || dstH == 0)
-        return 0;
-    LONG sx = left - wanted.left, sy = top - wanted.top, sw = w, sh = h;
-    if (dSize.cx < 0) {
-        sx += sw;
-        sw = -sw;
-    }
-    if (dSize.cy < 0) {
-        sy += sh;
-        sh = -sh;
-    }
-    const SourceBlock block
-        = Sample(decoded, sx, sy, sw, sh, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
-    Transfer(dst, dRect, &block, rop);
-    return 1;
+    return kernel::ExportBoundary(FALSE, [&] {
+        DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
+        if (!dst)
+            return FALSE;
+        const gdi::BlitBox dest { xDest, yDest, wDest, hDest };
+        if (!gdi::Rop3(rop).UsesSource())
+            return dst->GetDevice().PatBlt(*dst, dest, rop) ? TRUE : FALSE;
+        DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
+        if (!src)
+            return FALSE;
+        return dst->GetDevice().StretchBlt(*dst, dest, *src, { xSrc, ySrc, wSrc, hSrc }, rop) ? TRUE : FALSE;
+    });
 }
 
 } // namespace
@@ -293,98 +55,61 @@ BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 
 BOOL WINAPI MaskBlt(HDC hdcDest, int xDest, int yDest, int width, int height, HDC hdcSrc, int xSrc, int ySrc,
     HBITMAP hbmMask, int xMask, int yMask, DWORD rop)
-try {
-    // The high byte of the ROP4 is the background operation, the low three bytes the foreground.
-    const DWORD fore = rop & 0x00FFFFFF;
-    const DWORD back = (rop >> 8) & 0x00FF0000;
-    if (!hbmMask)
-        return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, fore);
-    auto* mask = gdi::FindObjectAs<gdi::Bitmap>(hbmMask, kernel::HandleKind::Bitmap);
-    DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
-    if (!dst || !mask || !mask->IsMonochrome() || width <= 0 || height <= 0)
-        return FALSE;
-    DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
-    const bool needsSource = gdi::Rop3(fore).UsesSource() || gdi::Rop3(back).UsesSource();
-    if (needsSource && (!src || !src->Target()))
-        return FALSE;
-    gdi::DrawScope dstScope(*dst);
-    std::optional<gdi::DrawScope> srcScope;
-    if (src && src != dst)
-        srcScope.emplace(*src);
-    // The mask and source are read pixel for pixel in device units of their own.
-    POINT dOrigin;
-    SIZE dSize;
-    const RECT dRect = DeviceRectOf(*dst, xDest, yDest, width, height, dOrigin, dSize);
-    const LONG w = dRect.right - dRect.left, h = dRect.bottom - dRect.top;
-    std::vector<uint8_t> bits(size_t(w) * h, 0);
-    for (LONG j = 0; j < h; ++j) {
-        for (LONG i = 0; i < w; ++i) {
-            const LONG mx = xMask + i, my = yMask + j;
-            if (mx >= 0 && my >= 0 && mx < mask->Width() && my < mask->Height())
-                bits[size_t(j) * w + i] = mask->Pixels().At(mx, my) != 0;
-        }
-    }
-    std::optional<SourceBlock> block;
-    if (needsSource) {
-        const POINT s = src->Map().ToDevice({ xSrc, ySrc });
-        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, COLORONCOLOR,
-            RuleFor(*dst, *src->Target(), src));
-    }
-    Transfer(*dst, dRect, block ? &*block : nullptr, fore, &bits, back);
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&] {
+        const DWORD fore = gdi::ForegroundRop(rop);
+        const DWORD back = gdi::BackgroundRop(rop);
+        if (!hbmMask)
+            return BitBlt(hdcDest, xDest, yDest, width, height, hdcSrc, xSrc, ySrc, fore);
+        auto* mask = gdi::FindObjectAs<gdi::Bitmap>(hbmMask, kernel::HandleKind::Bitmap);
+        DeviceContext* dst = DeviceContext::FromHandle(hdcDest);
+        if (!dst || !mask || !mask->IsMonochrome() || width <= 0 || height <= 0)
+            return FALSE;
+        // Only a device with pixels can be a source.
+        DeviceContext* src = DeviceContext::FromHandle(hdcSrc);
+        const bool needsSource = gdi::Rop3(fore).UsesSource() || gdi::Rop3(back).UsesSource();
+        if (needsSource && (!src || !src->GetDevice().Raster()))
+            return FALSE;
+        return dst->GetDevice().MaskBlt(*dst, { xDest, yDest, width, height }, needsSource ? src : nullptr,
+                   { xSrc, ySrc }, *mask, { xMask, yMask }, rop)
+            ? TRUE
+            : FALSE;
+    });
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,
     int SrcWidth, int SrcHeight, const void* lpBits, const BITMAPINFO* lpbmi, UINT iUsage, DWORD rop)
-try {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc || !lpBits)
-        return 0;
-    std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, iUsage, &dc->SelectedPalette());
-    if (!format)
-        return 0;
-    gdi::DrawScope scope(*dc);
-    // For bottom-up pictures the source origin counts from the bottom row.
-    const LONG top = format->topDown ? ySrc : format->height - ySrc - SrcHeight;
-    const auto* bits = static_cast<const uint8_t*>(lpBits);
-    const auto rowBits = [&](LONG y) { return bits + format->RowOffset(y); };
-    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format->compressedSize));
-    if (!DibToDevice(*dc, *format, rowBits, rle, xSrc, top, SrcWidth, SrcHeight, xDest, yDest, DestWidth,
-            DestHeight, rop))
-        return 0;
-    return static_cast<int>(format->height);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        if (!dc || !lpBits)
+            return 0;
+        std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, iUsage, &dc->SelectedPalette());
+        if (!format)
+            return 0;
+        const gdi::DibSource dib { lpbmi, iUsage, *format, static_cast<const uint8_t*>(lpBits) };
+        if (!dc->GetDevice().StretchDIBits(
+                *dc, { xDest, yDest, DestWidth, DestHeight }, { xSrc, ySrc, SrcWidth, SrcHeight }, dib, rop))
+            return 0;
+        return static_cast<int>(format->height);
+    });
 }
 
 int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
     UINT StartScan, UINT cLines, const void* lpvBits, const BITMAPINFO* lpbmi, UINT ColorUse)
-try {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc || !lpvBits || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
-        return 0;
-    std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, ColorUse, &dc->SelectedPalette());
-    if (!format || StartScan >= static_cast<UINT>(format->height))
-        return 0;
-    gdi::DrawScope scope(*dc);
-    const UINT lines = std::min<UINT>(cLines, static_cast<UINT>(format->height) - StartScan);
-    const auto* bits = static_cast<const uint8_t*>(lpvBits);
-    // The caller passes only scans [StartScan, StartScan + lines); scan 0 is the bottom row of a
-    // bottom-up picture and the top row of a top-down one.
-    const auto rowBits = [&](LONG y) -> const uint8_t* {
-        const LONG scan = format->topDown ? y : format->height - 1 - y;
-        if (scan < LONG(StartScan) || scan >= LONG(StartScan + lines))
-            return nullptr;
-        return bits + size_t(scan - StartScan) * format->stride;
-    };
-    const LONG width = static_cast<LONG>(w), height = static_cast<LONG>(h);
-    const LONG top = format->topDown ? ySrc : format->height - ySrc - height;
-    // Run-length data always comes whole.
-    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format->compressedSize));
-    DibToDevice(*dc, *format, rowBits, rle, xSrc, top, width, height, xDest, yDest, width, height, SRCCOPY);
-    return static_cast<int>(lines);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        if (!dc || !lpvBits || w > 0x7FFFFFFF || h > 0x7FFFFFFF)
+            return 0;
+        std::optional<gdi::DibFormat> format = gdi::ParseDibInfo(lpbmi, ColorUse, &dc->SelectedPalette());
+        if (!format || StartScan >= static_cast<UINT>(format->height))
+            return 0;
+        const UINT lines = std::min<UINT>(cLines, static_cast<UINT>(format->height) - StartScan);
+        const gdi::DibSource dib { lpbmi, ColorUse, *format, static_cast<const uint8_t*>(lpvBits) };
+        const gdi::BlitBox dest { xDest, yDest, static_cast<int>(w), static_cast<int>(h) };
+        if (!dc->GetDevice().SetDIBitsToDevice(*dc, dest, { xSrc, ySrc }, StartScan, lines, dib))
+            return 0;
+        return static_cast<int>(lines);
+    });
 }

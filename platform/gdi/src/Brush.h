@@ -5,7 +5,6 @@
 
 #include <platform/GdiSurface.h>
 
-#include <optional>
 #include <vector>
 
 namespace gdi {
@@ -56,16 +55,5 @@ private:
 
 // The 8×8 hatch of an HS_* style: true where the hatch line is.
 bool HatchBit(int hatch, LONG x, LONG y);
-
-} // namespace gdi
-
-namespace gdi {
-
-class DeviceContext;
-class Ink;
-
-// What a brush paints with in a DC: colours resolved for the target, the pattern anchored at
-// the brush origin, the DC's ROP2. Nothing for the null brush.
-std::optional<Ink> MakeBrushInk(DeviceContext& dc, const Brush& brush, int rop2);
 
 } // namespace gdi

@@ -1,11 +1,9 @@
-// Brush creation, hatches, pattern brushes and how a brush becomes an ink in a DC.
+// Brush creation, hatches and pattern brushes.
 #include "Brush.h"
 
 #include "Bitmap.h"
-#include "DeviceContext.h"
 #include "Dib.h"
 #include "Palette.h"
-#include "Raster.h"
 
 #include <win32/GdiObjects.h>
 
@@ -45,50 +43,6 @@ int Brush::GetObjectData(int cb, void* buffer) const
     const int n = std::min<int>(cb, sizeof(record));
     std::memcpy(buffer, &record, n);
     return n;
-}
-
-std::optional<Ink> MakeBrushInk(DeviceContext& dc, const Brush& brush, int rop2)
-{
-    const DCState& s = dc.State();
-    // The brush origin is in device coordinates of the DC; patterns repeat from it on the surface.
-    const POINT origin { s.brushOrg.x + dc.Origin().x, s.brushOrg.y + dc.Origin().y };
-    switch (brush.Style()) {
-    case BS_NULL:
-        return std::nullopt;
-    case BS_HATCHED: {
-        std::vector<Pixel> pixels(64);
-        std::vector<uint8_t> opaque(64, 1);
-        const Pixel fore = dc.ResolveColor(brush.Color());
-        const Pixel back = dc.ResolveColor(s.bkColor);
-        for (LONG y = 0; y < 8; ++y) {
-            for (LONG x = 0; x < 8; ++x) {
-                const bool line = HatchBit(brush.Hatch(), x, y);
-                pixels[y * 8 + x] = line ? fore : back;
-                if (!line && s.bkMode == TRANSPARENT)
-                    opaque[y * 8 + x] = 0;
-            }
-        }
-        return Ink::Pattern(std::move(pixels), 8, 8, origin, rop2,
-            s.bkMode == TRANSPARENT ? std::move(opaque) : std::vector<uint8_t>());
-    }
-    case BS_PATTERN:
-    case BS_DIBPATTERN:
-    case BS_DIBPATTERNPT: {
-        std::vector<Pixel> pixels = brush.Pattern();
-        if (brush.IsMonochromePattern()) {
-            const Pixel fore = dc.ResolveColor(s.textColor);
-            const Pixel back = dc.ResolveColor(s.bkColor);
-            for (Pixel& p : pixels)
-                p = p ? back : fore;
-        } else if (Surface* target = dc.Target(); target && target->IsMonochrome()) {
-            for (Pixel& p : pixels)
-                p = dc.ResolveColor(ColorRefFromPixel(p));
-        }
-        return Ink::Pattern(std::move(pixels), brush.PatternWidth(), brush.PatternHeight(), origin, rop2);
-    }
-    default:
-        return Ink::Solid(dc.ResolveColor(brush.Color()), rop2);
-    }
 }
 
 } // namespace gdi

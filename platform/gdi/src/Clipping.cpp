@@ -28,13 +28,6 @@ int SetClip(DeviceContext& dc, std::optional<Region> clip)
     return dc.DeviceClip().Complexity();
 }
 
-RECT LogicalToDeviceRect(const DeviceContext& dc, int left, int top, int right, int bottom)
-{
-    const POINT a = dc.Map().ToDevice({ left, top });
-    const POINT b = dc.Map().ToDevice({ right, bottom });
-    return gdi::Normalized({ a.x, a.y, b.x, b.y });
-}
-
 } // namespace
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn)
@@ -66,7 +59,7 @@ try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return ERROR;
-    const RECT rc = LogicalToDeviceRect(*dc, left, top, right, bottom);
+    const RECT rc = dc->Map().ToDeviceRect(RECT { left, top, right, bottom });
     return SetClip(*dc, CurrentClip(*dc).Intersect(rc));
 } catch (const std::bad_alloc&) {
     return ERROR;
@@ -77,7 +70,7 @@ try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return ERROR;
-    const RECT rc = LogicalToDeviceRect(*dc, left, top, right, bottom);
+    const RECT rc = dc->Map().ToDeviceRect(RECT { left, top, right, bottom });
     return SetClip(*dc, Region::Combine(CurrentClip(*dc), Region(rc), RGN_DIFF));
 } catch (const std::bad_alloc&) {
     return ERROR;
@@ -145,7 +138,7 @@ try {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || !lprect)
         return FALSE;
-    const RECT rc = LogicalToDeviceRect(*dc, lprect->left, lprect->top, lprect->right, lprect->bottom);
+    const RECT rc = dc->Map().ToDeviceRect(*lprect);
     return dc->DeviceClip().Intersects(rc) ? TRUE : FALSE;
 } catch (const std::bad_alloc&) {
     return FALSE;

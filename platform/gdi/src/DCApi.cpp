@@ -2,9 +2,11 @@
 // calls (colours, modes, text settings, brush origin).
 #include "DeviceContext.h"
 
-#include "Bitmap.h"
+#include "RasterDevice.h"
 
 #include <win32/GdiDC.h>
+
+#include <pravane/kernel/ExportBoundary.h>
 
 #include <cstring>
 
@@ -48,17 +50,18 @@ HDC WINAPI CreateDCA(LPCSTR pwszDriver, LPCSTR pwszDevice, LPCSTR, const DEVMODE
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
-    // A memory DC reports the capabilities of the DC it is compatible with (the screen for null).
-    gdi::DeviceCaps caps = gdi::ScreenCaps();
-    if (hdc) {
-        DeviceContext* other = DeviceContext::FromHandle(hdc);
-        if (!other)
-            return nullptr;
-        // A recording DC has no pixels to be compatible with: measure and draw as on the screen.
-        if (!other->IsRecording())
-            caps = other->Caps();
-    }
-    return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Memory, caps));
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        // A memory DC reports the capabilities of the DC it is compatible with (the screen for null).
+        gdi::DeviceCaps caps = gdi::ScreenCaps();
+        if (hdc) {
+            DeviceContext* other = DeviceContext::FromHandle(hdc);
+            if (!other)
+                return nullptr;
+            caps = other->GetDevice().CompatibleCaps();
+        }
+        auto device = std::make_unique<gdi::RasterDevice>(gdi::RasterDevice::Output::SelectedBitmap, caps);
+        return gdi::CreateDeviceContext(DCKind::Memory, std::move(device));
+    });
 }
 
 BOOL WINAPI DeleteDC(HDC hdc)
@@ -69,7 +72,7 @@ BOOL WINAPI DeleteDC(HDC hdc)
 int WINAPI GetDeviceCaps(HDC hdc, int index)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    return dc ? dc->GetDeviceCaps(index) : 0;
+    return dc ? dc->GetDevice().GetDeviceCaps(index) : 0;
 }
 
 int WINAPI SaveDC(HDC hdc)

@@ -5,7 +5,10 @@
 #include "Bitmap.h"
 #include "DeviceContext.h"
 #include "GdiObject.h"
+#include "MetafileDevice.h"
 #include "Raster.h"
+#include "RasterDevice.h"
+#include "RegionObject.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +63,9 @@ DeviceCaps ScreenCaps()
 
 HDC CreateDisplayDC(POINT origin, const Region* visible)
 {
-    auto dc = std::make_unique<DeviceContext>(DCKind::Display, ScreenCaps());
-    dc->SetDisplay(origin, VisibleCopy(visible));
-    return DeviceContext::Register(std::move(dc));
+    auto device = std::make_unique<RasterDevice>(RasterDevice::Output::Desktop, ScreenCaps());
+    device->SetDisplay(origin, VisibleCopy(visible));
+    return CreateDeviceContext(DCKind::Display, std::move(device));
 }
 
 BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, const Region* visible)
@@ -70,7 +73,7 @@ BOOL SetDisplayDCOrigin(HDC hdc, POINT origin, const Region* visible)
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || dc->Kind() != DCKind::Display)
         return FALSE;
-    dc->SetDisplay(origin, VisibleCopy(visible));
+    dc->GetDevice().Raster()->SetDisplay(origin, VisibleCopy(visible));
     return TRUE;
 }
 
@@ -93,17 +96,16 @@ try {
         || uint64_t(caps.width) * uint64_t(caps.height) > kMaxBitmapPixels || caps.dpiX <= 0 || caps.dpiY <= 0
         || caps.bitsPerPixel <= 0 || caps.bitsPerPixel > 32)
         return nullptr;
-    return DeviceContext::Register(std::make_unique<DeviceContext>(DCKind::Device, caps));
+    auto device = std::make_unique<RasterDevice>(RasterDevice::Output::OwnSurface, caps);
+    return CreateDeviceContext(DCKind::Device, std::move(device));
 } catch (const std::bad_alloc&) {
     return nullptr;
 }
 
 HDC CreateMetafileKindDC(bool enhanced)
 {
-    DeviceCaps caps = ScreenCaps();
-    caps.technology = DT_METAFILE;
-    return DeviceContext::Register(
-        std::make_unique<DeviceContext>(enhanced ? DCKind::EnhMetafile : DCKind::Metafile, caps));
+    return CreateDeviceContext(
+        enhanced ? DCKind::EnhMetafile : DCKind::Metafile, std::make_unique<MetafileDevice>());
 }
 
 } // namespace gdi

@@ -11,6 +11,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -122,6 +123,12 @@ std::string KeyOf(const LOGFONTA& lf)
     return std::string(reinterpret_cast<const char*>(&clean), sizeof clean);
 }
 
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> next { 1 };
+    return next++;
+}
+
 } // namespace
 
 std::unique_lock<std::recursive_mutex> LockFontEngine()
@@ -183,6 +190,7 @@ UINT FontFile::GlyphIndex(char32_t ch) const
 
 RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared_ptr<FontFile> file)
     : m_logFont(logFont)
+    , m_serial(NextSerial())
     , m_face(std::move(face))
     , m_file(std::move(file))
 {

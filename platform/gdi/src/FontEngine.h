@@ -22,6 +22,7 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,6 +105,8 @@ public:
 
     const FaceChoice& Face() const { return m_face; }
     FontFile& File() const { return *m_file; }
+    // A number no other realized font of the process has, which caches key glyphs by.
+    uint64_t Serial() const { return m_serial; }
     const TEXTMETRICA& Metrics() const { return m_metrics; }
     // The em in pixels, vertically and horizontally (differs when lfWidth is given).
     double EmY() const { return m_emY; }
@@ -137,6 +140,7 @@ private:
     int ComputeAdvance(char16_t ch) const;
 
     LOGFONTA m_logFont;
+    uint64_t m_serial;
     FaceChoice m_face;
     std::shared_ptr<FontFile> m_file;
     FT_Size m_size = nullptr;

@@ -36,6 +36,13 @@ POINT Mapping::ToDevice(POINT logical) const
         Scale(logical.y - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y };
 }
 
+RECT Mapping::ToDeviceRect(const RECT& logical) const
+{
+    const POINT a = ToDevice(POINT { logical.left, logical.top });
+    const POINT b = ToDevice(POINT { logical.right, logical.bottom });
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
+}
+
 POINT Mapping::ToLogical(POINT device) const
 {
     return { Scale(device.x - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,
@@ -126,7 +133,7 @@ int WINAPI SetMapMode(HDC hdc, int mode)
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
     const int previous = dc->Map().mode;
-    gdi::ApplyMapMode(dc->Map(), mode, dc->Metrics());
+    gdi::ApplyMapMode(dc->Map(), mode, dc->GetDevice().Metrics());
     return previous;
 }
 
@@ -207,7 +214,7 @@ BOOL SetExtent(HDC hdc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz)
         return FALSE;
     m.*which = { x, y };
     if (m.mode == MM_ISOTROPIC)
-        gdi::AdjustIsotropic(m, dc->Metrics());
+        gdi::AdjustIsotropic(m, dc->GetDevice().Metrics());
     return TRUE;
 }
 

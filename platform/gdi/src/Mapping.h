@@ -15,6 +15,8 @@ struct Mapping {
     // Device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg, rounded to nearest.
     POINT ToDevice(POINT logical) const;
     POINT ToLogical(POINT device) const;
+    // A logical rectangle in device coordinates: its corners mapped, then put in order.
+    RECT ToDeviceRect(const RECT& logical) const;
     // Device units per logical unit along each axis; negative for a reversed axis.
     double ScaleX() const { return static_cast<double>(viewportExt.cx) / windowExt.cx; }
     double ScaleY() const { return static_cast<double>(viewportExt.cy) / windowExt.cy; }

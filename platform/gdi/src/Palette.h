@@ -38,5 +38,7 @@ inline Pixel PixelFromEntry(const PALETTEENTRY& e)
 {
     return (Pixel(e.peRed) << 16) | (Pixel(e.peGreen) << 8) | e.peBlue;
 }
+// A COLORREF as a pixel: PALETTEINDEX takes an entry of `palette` (entry 0 when out of range).
+Pixel PaletteColor(const Palette& palette, COLORREF color);
 
 } // namespace gdi

@@ -77,6 +77,15 @@ int Palette::GetObjectData(int cb, void* buffer) const
     return sizeof(count);
 }
 
+Pixel PaletteColor(const Palette& palette, COLORREF color)
+{
+    if (color >> 24 != 0x01)
+        return PixelFromColorRef(color & 0xFFFFFF);
+    const auto& entries = palette.Entries();
+    const size_t index = color & 0xFFFF;
+    return entries.empty() ? 0 : PixelFromEntry(entries[index < entries.size() ? index : 0]);
+}
+
 } // namespace gdi
 
 using gdi::DeviceContext;
@@ -169,7 +178,7 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color)
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return CLR_INVALID;
-    return gdi::ColorRefFromPixel(dc->ResolveColor(color));
+    return dc->GetDevice().NearestColor(*dc, color);
 }
 
 UINT WINAPI GetNearestPaletteIndex(HPALETTE h, COLORREF color)

@@ -2,7 +2,7 @@
 #include <platform/GdiSurface.h>
 
 #include "Bitmap.h"
-#include "DeviceContext.h"
+#include "Painter.h"
 #include "Raster.h"
 
 #include <png.h>
@@ -125,23 +125,25 @@ bool ReadPng(const std::string& path, Surface& out)
 bool WriteDCPng(HDC hdc, const std::string& path)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc)
+    RasterDevice* device = dc ? dc->GetDevice().Raster() : nullptr;
+    if (!device)
         return false;
-    DrawScope scope(*dc);
-    Surface* surface = dc->Target();
+    Painter painter(*device, *dc);
+    Surface* surface = painter.Target();
     return surface && WritePng(*surface, surface->Bounds(), path);
 }
 
 const Surface* SurfaceOfDC(HDC hdc, POINT* origin)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc)
+    RasterDevice* device = dc ? dc->GetDevice().Raster() : nullptr;
+    if (!device)
         return nullptr;
     if (origin)
-        *origin = dc->Origin();
+        *origin = device->Origin();
     if (Bitmap* bitmap = dc->SelectedBitmap(); bitmap && bitmap->IsMirrored())
         bitmap->SyncIn();
-    return dc->Target();
+    return device->Target(*dc);
 }
 
 } // namespace gdi

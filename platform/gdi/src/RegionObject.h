@@ -21,10 +21,6 @@ private:
     Region m_region;
 };
 
-class DeviceContext;
-// A logical region in the device coordinates of a DC.
-Region ToDeviceRegion(const DeviceContext& dc, const Region& logical);
-
 // A new region handle holding `region`; null when the table is full.
 HRGN NewRegionHandle(Region region);
 

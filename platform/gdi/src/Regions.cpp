@@ -8,6 +8,8 @@
 
 #include <win32/GdiRegions.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -23,20 +25,6 @@ Region* RegionFromHandle(HRGN hrgn)
 HRGN NewRegionHandle(Region region)
 {
     return static_cast<HRGN>(RegisterObject(std::make_unique<RegionObject>(std::move(region))));
-}
-
-// A logical region in device coordinates: every rectangle mapped by its corners.
-Region ToDeviceRegion(const DeviceContext& dc, const Region& logical)
-{
-    if (dc.Map().IsIdentity())
-        return logical;
-    Region out;
-    for (const RECT& rc : logical.Rects()) {
-        const POINT a = dc.Map().ToDevice({ rc.left, rc.top });
-        const POINT b = dc.Map().ToDevice({ rc.right, rc.bottom });
-        out = Region::Combine(out, Region(Normalized({ a.x, a.y, b.x, b.y })), RGN_OR);
-    }
-    return out;
 }
 
 } // namespace gdi
@@ -191,29 +179,6 @@ try {
 
 namespace {
 
-// Paints a logical region in a DC with an ink made for that DC.
-template <class MakeInk>
-BOOL PaintLogicalRegion(HDC hdc, HRGN hrgn, MakeInk&& makeInk)
-try {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    Region* region = gdi::RegionFromHandle(hrgn);
-    if (!dc || !region)
-        return FALSE;
-    gdi::DrawScope scope(*dc);
-    gdi::Surface* target = dc->Target();
-    if (!target)
-        return TRUE;
-    std::optional<gdi::Ink> ink = makeInk(*dc);
-    if (!ink)
-        return TRUE;
-    Region shape = gdi::ToDeviceRegion(*dc, *region);
-    shape.Offset(dc->Origin().x, dc->Origin().y);
-    gdi::PaintRegion(*target, dc->SurfaceClip(), shape, *ink);
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
-}
-
 gdi::Brush* FindBrush(HBRUSH h)
 {
     return gdi::FindObjectAs<gdi::Brush>(h, kernel::HandleKind::Brush);
@@ -223,41 +188,40 @@ gdi::Brush* FindBrush(HBRUSH h)
 
 BOOL WINAPI PaintRgn(HDC hdc, HRGN hrgn)
 {
-    return PaintLogicalRegion(hdc, hrgn,
-        [](DeviceContext& dc) { return gdi::MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2); });
+    return kernel::ExportBoundary(FALSE, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        Region* region = gdi::RegionFromHandle(hrgn);
+        return dc && region && dc->GetDevice().PaintRgn(*dc, *region) ? TRUE : FALSE;
+    });
 }
 
 BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
 {
-    gdi::Brush* brush = FindBrush(hbr);
-    if (!brush)
-        return FALSE;
-    return PaintLogicalRegion(
-        hdc, hrgn, [brush](DeviceContext& dc) { return gdi::MakeBrushInk(dc, *brush, R2_COPYPEN); });
+    return kernel::ExportBoundary(FALSE, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        Region* region = gdi::RegionFromHandle(hrgn);
+        gdi::Brush* brush = FindBrush(hbr);
+        return dc && region && brush && dc->GetDevice().FillRgn(*dc, *region, *brush) ? TRUE : FALSE;
+    });
 }
 
 BOOL WINAPI InvertRgn(HDC hdc, HRGN hrgn)
 {
-    return PaintLogicalRegion(
-        hdc, hrgn, [](DeviceContext&) { return std::optional(gdi::Ink::Solid(0, R2_NOT)); });
+    return kernel::ExportBoundary(FALSE, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        Region* region = gdi::RegionFromHandle(hrgn);
+        return dc && region && dc->GetDevice().InvertRgn(*dc, *region) ? TRUE : FALSE;
+    });
 }
 
 BOOL WINAPI FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int w, int h)
-try {
-    Region* region = gdi::RegionFromHandle(hrgn);
-    if (!region || w < 0 || h < 0)
-        return FALSE;
-    // The frame is the region less its erosion by w across and h down.
-    Region inner = *region;
-    for (const POINT d : { POINT { w, 0 }, POINT { -w, 0 }, POINT { 0, h }, POINT { 0, -h } }) {
-        Region shifted = *region;
-        shifted.Offset(d.x, d.y);
-        inner = inner.Intersect(shifted);
-    }
-    HRGN frame = gdi::NewRegionHandle(Region::Combine(*region, inner, RGN_DIFF));
-    const BOOL ok = FillRgn(hdc, frame, hbr);
-    gdi::DestroyObject(frame);
-    return ok;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&] {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        Region* region = gdi::RegionFromHandle(hrgn);
+        gdi::Brush* brush = FindBrush(hbr);
+        if (!dc || !region || !brush || w < 0 || h < 0)
+            return FALSE;
+        return dc->GetDevice().FrameRgn(*dc, *region, *brush, { w, h }) ? TRUE : FALSE;
+    });
 }

@@ -59,4 +59,15 @@ private:
     uint8_t m_table;
 };
 
+// A ROP4 (MaskBlt): the low three bytes are the foreground ROP, where the mask is 1; the high byte
+// is the background ROP's table, where the mask is 0.
+inline DWORD ForegroundRop(DWORD rop4)
+{
+    return rop4 & 0x00FFFFFF;
+}
+inline DWORD BackgroundRop(DWORD rop4)
+{
+    return (rop4 >> 8) & 0x00FF0000;
+}
+
 } // namespace gdi

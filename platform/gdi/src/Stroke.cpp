@@ -1,8 +1,8 @@
 // Pen outlines as regions: Bresenham lines with dash styles, wide lines as bands and disks.
 #include "Stroke.h"
 
-#include "DeviceContext.h"
 #include "Geometry.h"
+#include "Painter.h"
 #include "Pen.h"
 #include "Raster.h"
 
@@ -94,7 +94,7 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
 
 } // namespace
 
-LONG PenDeviceWidth(const DeviceContext& dc, const Pen& pen)
+LONG PenDeviceWidth(const Painter& dc, const Pen& pen)
 {
     return std::max<LONG>(1, dc.Map().LengthToDeviceX(pen.Width()));
 }
@@ -196,7 +196,7 @@ StrokeRegions StrokePolyline(
     return out;
 }
 
-void PaintStroke(DeviceContext& dc, const StrokeRegions& stroke)
+void PaintStroke(const Painter& dc, const StrokeRegions& stroke)
 {
     const Pen& pen = dc.SelectedPen();
     if (pen.IsNull())

@@ -9,7 +9,7 @@
 
 namespace gdi {
 
-class DeviceContext;
+class Painter;
 class Pen;
 
 struct StrokeRegions {
@@ -18,7 +18,7 @@ struct StrokeRegions {
 };
 
 // The pen's width in device pixels (at least 1).
-LONG PenDeviceWidth(const DeviceContext& dc, const Pen& pen);
+LONG PenDeviceWidth(const Painter& dc, const Pen& pen);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
 // LineTo does; a closed one returns to its start. Only pixels near `window` are produced.
@@ -26,7 +26,7 @@ StrokeRegions StrokePolyline(
     std::span<const POINT> points, bool closed, const Pen& pen, LONG width, const RECT& window);
 
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
-void PaintStroke(DeviceContext& dc, const StrokeRegions& stroke);
+void PaintStroke(const Painter& dc, const StrokeRegions& stroke);
 
 // Pixels of a Bresenham line from a to b, both ends included.
 void LinePixels(POINT a, POINT b, std::vector<POINT>& out);

@@ -55,14 +55,19 @@ std::optional<TextContext> TextContext::For(HDC hdc)
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return std::nullopt;
-    LOGFONTA logical = SelectedLogFont(dc->SelectedFont());
+    return For(*dc);
+}
+
+std::optional<TextContext> TextContext::For(DeviceContext& dc)
+{
+    LOGFONTA logical = SelectedLogFont(dc.SelectedFont());
     LOGFONTA device = logical;
-    device.lfHeight = ScaleSize(logical.lfHeight, UsableScale(dc->Map().ScaleY()));
-    device.lfWidth = ScaleSize(logical.lfWidth, UsableScale(dc->Map().ScaleX()));
+    device.lfHeight = ScaleSize(logical.lfHeight, UsableScale(dc.Map().ScaleY()));
+    device.lfWidth = ScaleSize(logical.lfWidth, UsableScale(dc.Map().ScaleX()));
     std::shared_ptr<RealizedFont> font = RealizedFont::Get(device);
     if (!font)
         return std::nullopt;
-    return TextContext(*dc, std::move(font));
+    return TextContext(dc, std::move(font));
 }
 
 int TextContext::ToDeviceX(double logical) const
@@ -93,8 +98,8 @@ TEXTMETRICA TextContext::LogicalMetrics() const
     tm.tmAveCharWidth = ToLogicalX(tm.tmAveCharWidth);
     tm.tmMaxCharWidth = ToLogicalX(tm.tmMaxCharWidth);
     tm.tmOverhang = ToLogicalX(tm.tmOverhang);
-    tm.tmDigitizedAspectX = m_dc->GetDeviceCaps(LOGPIXELSX);
-    tm.tmDigitizedAspectY = m_dc->GetDeviceCaps(LOGPIXELSY);
+    tm.tmDigitizedAspectX = m_dc->GetDevice().GetDeviceCaps(LOGPIXELSX);
+    tm.tmDigitizedAspectY = m_dc->GetDevice().GetDeviceCaps(LOGPIXELSY);
     return tm;
 }
 

@@ -18,6 +18,7 @@ public:
     // The DC's selected font realized at the DC's scale; nullopt for a stale DC or when no font
     // file can be opened.
     static std::optional<TextContext> For(HDC hdc);
+    static std::optional<TextContext> For(DeviceContext& dc);
 
     DeviceContext& DC() const { return *m_dc; }
     const RealizedFont& Font() const { return *m_font; }

@@ -1,6 +1,10 @@
 // Glyph outlines placed along a baseline and rendered by FreeType's anti-aliasing rasteriser
-// into one coverage mask.
+// into one coverage mask. Glyphs of upright text sit on whole pixels, so each is rendered once,
+// kept in the glyph cache, and added to the mask from there.
 #include "TextRaster.h"
+
+#include "GlyphCache.h"
+#include "Raster.h"
 
 #include FT_OUTLINE_H
 
@@ -17,7 +21,8 @@ FT_Pos To26Dot6(double v)
     return static_cast<FT_Pos>(std::lround(v * 64));
 }
 
-// Outlines in FreeType's space: 26.6 pixels with y upwards, so FreeType y = -device y.
+// Outlines in FreeType's space (26.6 pixels with y upwards, so FreeType y = -device y), and
+// glyphs rendered before, placed on whole device pixels.
 class OutlineSet {
 public:
     OutlineSet() = default;
@@ -56,31 +61,45 @@ public:
         m_outlines.push_back(outline);
     }
 
-    // Renders every outline, limited to the device rectangle `clip` when one is given.
-    CoverageMask Render(const RECT* clip)
+    // A glyph rendered before (its box relative to its origin), with its origin at `at`.
+    void AddRendered(const CoverageMask& glyph, POINT at) { m_rendered.push_back({ &glyph, at }); }
+
+    // The device pixels everything touches: outlines by their control boxes.
+    RECT Bounds() const
     {
         FT_BBox total { LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN };
+        const auto add = [&](const FT_BBox& box) {
+            total = { std::min(total.xMin, box.xMin), std::min(total.yMin, box.yMin),
+                std::max(total.xMax, box.xMax), std::max(total.yMax, box.yMax) };
+        };
         for (const FT_Outline& outline : m_outlines) {
             FT_BBox box;
             FT_Outline_Get_CBox(&outline, &box);
-            total = { std::min(total.xMin, box.xMin), std::min(total.yMin, box.yMin),
-                std::max(total.xMax, box.xMax), std::max(total.yMax, box.yMax) };
+            add(box);
+        }
+        for (const Placed& p : m_rendered) {
+            const RECT rc = Offset(p.glyph->box, p.at.x, p.at.y);
+            add({ FT_Pos(rc.left) * 64, -FT_Pos(rc.bottom) * 64, FT_Pos(rc.right) * 64,
+                -FT_Pos(rc.top) * 64 });
         }
         if (total.xMin >= total.xMax || total.yMin >= total.yMax)
             return {};
-        FT_Pos x0 = total.xMin >> 6, y0 = total.yMin >> 6;
-        FT_Pos x1 = (total.xMax + 63) >> 6, y1 = (total.yMax + 63) >> 6;
-        if (clip) {
-            x0 = std::max<FT_Pos>(x0, clip->left);
-            x1 = std::min<FT_Pos>(x1, clip->right);
-            y0 = std::max<FT_Pos>(y0, -static_cast<FT_Pos>(clip->bottom));
-            y1 = std::min<FT_Pos>(y1, -static_cast<FT_Pos>(clip->top));
-        }
-        if (x0 >= x1 || y0 >= y1)
-            return {};
+        return { static_cast<LONG>(total.xMin >> 6), static_cast<LONG>(-((total.yMax + 63) >> 6)),
+            static_cast<LONG>((total.xMax + 63) >> 6), static_cast<LONG>(-(total.yMin >> 6)) };
+    }
+
+    // Renders every outline and adds every rendered glyph, limited to the device rectangle `clip`
+    // when one is given.
+    CoverageMask Render(const RECT* clip)
+    {
         CoverageMask mask;
-        mask.box = { static_cast<LONG>(x0), static_cast<LONG>(-y1), static_cast<LONG>(x1),
-            static_cast<LONG>(-y0) };
+        mask.box = Bounds();
+        if (clip)
+            mask.box = Intersect(mask.box, *clip);
+        if (mask.IsEmpty())
+            return {};
+        const FT_Pos x0 = mask.box.left, y0 = -mask.box.bottom;
+        const FT_Pos x1 = mask.box.right, y1 = -mask.box.top;
         mask.alpha.assign(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0), 0);
 
         Target target { mask.alpha.data(), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0) };
@@ -93,10 +112,35 @@ public:
             FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
             FT_Outline_Render(FontLibrary(), &outline, &params);
         }
+        for (const Placed& p : m_rendered)
+            AddCoverage(mask, *p.glyph, p.at);
         return mask;
     }
 
 private:
+    struct Placed {
+        const CoverageMask* glyph;
+        POINT at;
+    };
+
+    // Adds a rendered glyph's coverage where it overlaps the mask, as the rasteriser adds spans.
+    static void AddCoverage(CoverageMask& mask, const CoverageMask& glyph, POINT at)
+    {
+        const RECT placed = Offset(glyph.box, at.x, at.y);
+        const RECT part = Intersect(placed, mask.box);
+        if (IsEmpty(part))
+            return;
+        const LONG width = part.right - part.left;
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            const uint8_t* src = glyph.alpha.data() + static_cast<size_t>(y - placed.top) * glyph.Stride()
+                + (part.left - placed.left);
+            uint8_t* dst = mask.alpha.data() + static_cast<size_t>(y - mask.box.top) * mask.Stride()
+                + (part.left - mask.box.left);
+            for (LONG x = 0; x < width; ++x)
+                dst[x] = static_cast<uint8_t>(std::min(255, dst[x] + src[x]));
+        }
+    }
+
     struct Target {
         uint8_t* alpha;
         int width;
@@ -118,7 +162,60 @@ private:
     };
 
     std::vector<FT_Outline> m_outlines;
+    std::vector<Placed> m_rendered;
 };
+
+constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+
+// Loads a glyph's outline at the font's size into `set` with the font's synthetic bold and
+// italic. Null when the glyph has nothing to draw or FreeType fails (then `error` says why).
+FT_Outline* LoadOutline(const RealizedFont& font, UINT glyph, OutlineSet& set, FT_Error& error)
+{
+    error = font.LoadGlyph(glyph, kGlyphLoadFlags);
+    if (error != 0)
+        return nullptr;
+    const FT_GlyphSlot slot = font.File().Face()->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0)
+        return nullptr;
+    FT_Outline* outline = set.Add(slot->outline);
+    if (!outline) {
+        error = FT_Err_Out_Of_Memory;
+        return nullptr;
+    }
+    font.Synthesize(*outline);
+    return outline;
+}
+
+// Places a glyph of upright text with its origin on the whole pixel `at`: its coverage rendered
+// once and kept, or its outline when it is too large to keep.
+void PlaceUprightGlyph(OutlineSet& set, const RealizedFont& font, UINT glyph, POINT at)
+{
+    GlyphCache& cache = GlyphCache::Shared();
+    if (const CoverageMask* known = cache.Find(font.Serial(), glyph)) {
+        if (!known->IsEmpty())
+            set.AddRendered(*known, at);
+        return;
+    }
+    OutlineSet alone;
+    FT_Error error = 0;
+    FT_Outline* outline = LoadOutline(font, glyph, alone, error);
+    if (!outline) {
+        // A glyph without an outline draws nothing, now and later; memory may come back.
+        if (error != FT_Err_Out_Of_Memory)
+            cache.Insert(font.Serial(), glyph, {});
+        return;
+    }
+    const RECT box = alone.Bounds();
+    if (static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top)
+        > GlyphCache::kLargestGlyphBytes) {
+        if (FT_Outline* placed = set.Add(*outline))
+            FT_Outline_Translate(placed, FT_Pos(at.x) * 64, -FT_Pos(at.y) * 64);
+        return;
+    }
+    const CoverageMask* rendered = cache.Insert(font.Serial(), glyph, alone.Render(nullptr));
+    if (rendered && !rendered->IsEmpty())
+        set.AddRendered(*rendered, at);
+}
 
 // A bar along the baseline (underline, strike-out) from the origin over `length` pixels,
 // centred `offset` pixels above the baseline.
@@ -165,29 +262,31 @@ CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip)
 
     auto lock = LockFontEngine();
     OutlineSet set;
-    FT_Face face = font.File().Face();
     double pen = 0;
     for (size_t i = 0; i < run.chars.size(); ++i) {
         const DevicePoint at { run.origin.x + u.x * pen, run.origin.y + u.y * pen };
         pen += run.advances[i];
-        if (font.LoadGlyph(font.File().GlyphIndex(run.chars[i]), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT)
-            != 0)
+        const UINT glyph = font.File().GlyphIndex(run.chars[i]);
+        const FT_Pos x = To26Dot6(at.x), y = To26Dot6(-at.y);
+        if (escapement % 3600 == 0 && (x & 63) == 0 && (y & 63) == 0) {
+            PlaceUprightGlyph(set, font, glyph, { static_cast<LONG>(x >> 6), static_cast<LONG>(-(y >> 6)) });
             continue;
-        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
-            continue;
-        FT_Outline* outline = set.Add(face->glyph->outline);
+        }
+        FT_Error error = 0;
+        FT_Outline* outline = LoadOutline(font, glyph, set, error);
         if (!outline)
             continue;
-        font.Synthesize(*outline);
         if (escapement % 3600 != 0)
             FT_Outline_Transform(outline, &rotation);
-        FT_Outline_Translate(outline, To26Dot6(at.x), To26Dot6(-at.y));
+        FT_Outline_Translate(outline, x, y);
     }
     if (run.underline)
         AddBar(set, run, pen, font.UnderlineOffset(), font.UnderlineThickness());
     if (run.strikeOut)
         AddBar(set, run, pen, font.StrikeoutOffset(), font.StrikeoutThickness());
-    return set.Render(clip);
+    CoverageMask mask = set.Render(clip);
+    GlyphCache::Shared().Trim();
+    return mask;
 }
 
 CoverageMask RasterizePolygon(std::span<const DevicePoint> points, const RECT* clip)

@@ -6,6 +6,9 @@
 
 #include <platform/GdiSurface.h>
 
+#include FT_OUTLINE_H
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -254,6 +257,96 @@ TEST_F(TextOutput, EscapementTurnsTheBaseline)
     EXPECT_NEAR(ink.right, 50 + size.cy, 1);
     EXPECT_NEAR(ink.bottom, 70, 1);
     EXPECT_NEAR(ink.top, 70 - size.cx, 1);
+}
+
+// Black text on white as FreeType's coverage gives it: each character's outline rendered alone
+// at its pen position on the baseline (pens `advances` apart), coverages of overlapping glyphs
+// added, white less the sum.
+std::vector<uint32_t> ReferenceText(FT_Face face, int em, std::string_view text,
+    const std::vector<int>& advances, POINT pen, int width, int height)
+{
+    std::vector<int> coverage(static_cast<size_t>(width) * height, 0);
+    FT_Set_Pixel_Sizes(face, 0, em);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        EXPECT_EQ(
+            FT_Load_Char(face, static_cast<unsigned char>(ch), FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT), 0);
+        FT_Outline& outline = face->glyph->outline;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&outline, &box);
+        const FT_Pos x0 = box.xMin >> 6, y0 = box.yMin >> 6, x1 = (box.xMax + 63) >> 6,
+                     y1 = (box.yMax + 63) >> 6;
+        std::vector<uint8_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)), 0);
+        FT_Bitmap bitmap {};
+        bitmap.rows = static_cast<unsigned>(y1 - y0);
+        bitmap.width = static_cast<unsigned>(x1 - x0);
+        bitmap.pitch = static_cast<int>(x1 - x0);
+        bitmap.buffer = pixels.data();
+        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+        bitmap.num_grays = 256;
+        FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
+        if (outline.n_points > 0) {
+            EXPECT_EQ(FT_Outline_Get_Bitmap(face->glyph->library, &outline, &bitmap), 0);
+        }
+        for (FT_Pos row = 0; row < y1 - y0; ++row) {
+            for (FT_Pos col = 0; col < x1 - x0; ++col) {
+                const FT_Pos x = pen.x + x0 + col, y = pen.y - y1 + row;
+                if (x >= 0 && x < width && y >= 0 && y < height)
+                    coverage[static_cast<size_t>(y * width + x)]
+                        += pixels[static_cast<size_t>(row * (x1 - x0) + col)];
+            }
+        }
+        pen.x += advances[i];
+    }
+    std::vector<uint32_t> picture(coverage.size());
+    for (size_t i = 0; i < coverage.size(); ++i)
+        picture[i] = 0x010101u * static_cast<uint32_t>(255 - std::min(255, coverage[i]));
+    return picture;
+}
+
+// Glyphs of upright text are rendered once and kept. Each lands exactly as FreeType renders its
+// outline at the pen, when first drawn, when drawn again from the cache, and after the cache has
+// made room for other glyphs; glyphs too large to keep are drawn from their outlines.
+TEST_F(TextOutput, GlyphsHaveFreeTypesCoverage)
+{
+    ReferenceFace ref("Liberation Sans");
+    ASSERT_NE(ref.face(), nullptr);
+    SetBkMode(dc.dc(), TRANSPARENT);
+    SetTextAlign(dc.dc(), TA_BASELINE);
+    // Draws the text, with the given advances when there are any (so that glyphs overlap).
+    const auto check = [&](int em, std::string_view text, POINT pen, std::vector<INT> dx = {}) {
+        SCOPED_TRACE(testing::Message() << em << " px \"" << text << "\" at " << pen.x << ',' << pen.y);
+        dc.UseFont("Arial", -em);
+        dc.Clear();
+        ExtTextOutA(dc.dc(), pen.x, pen.y, 0, nullptr, text.data(), static_cast<UINT>(text.size()),
+            dx.empty() ? nullptr : dx.data());
+        for (size_t i = dx.size(); i < text.size(); ++i) {
+            INT width = 0;
+            GetCharWidth32A(dc.dc(), static_cast<BYTE>(text[i]), static_cast<BYTE>(text[i]), &width);
+            dx.push_back(width);
+        }
+        const std::vector<uint32_t> want
+            = ReferenceText(ref.face(), em, text, dx, pen, dc.Width(), dc.Height());
+        int differing = 0;
+        for (int y = 0; y < dc.Height(); ++y) {
+            for (int x = 0; x < dc.Width(); ++x)
+                differing += dc.Pixel(x, y) != want[static_cast<size_t>(y * dc.Width() + x)];
+        }
+        EXPECT_EQ(differing, 0);
+    };
+    check(23, "gAVi", { 10, 40 });
+    check(23, "gAVi", { 77, 61 }); // from the cache now
+    check(23, "WWoW", { 20, 50 }, { 6, 5, 4, 0 }); // overlapping glyphs add up
+    // Fill the cache past its budget with large glyphs, which pushes the small ones out.
+    LOGFONTA large = TextDC::MakeLogFont("Arial", -200);
+    for (LONG em = 150; em <= 250; em += 10) {
+        large.lfHeight = -em;
+        dc.UseFont(large);
+        for (char c = '!'; c <= '~'; ++c)
+            TextOutA(dc.dc(), 0, 0, &c, 1);
+    }
+    check(23, "gAVi", { 10, 40 });
+    check(400, "W", { -60, 200 }); // too large to keep
 }
 
 // Paints the text samples: faces, sizes, styles, decorations, turned text and DrawText.

@@ -1,0 +1,51 @@
+// The metafile device's answers: the screen's measures, the clip within the screen's area, and
+// DrawEdge's inner rectangle.
+#include "MetafileDevice.h"
+
+#include "DeviceContext.h"
+#include "Edges.h"
+#include "Palette.h"
+#include "Raster.h"
+
+namespace gdi {
+namespace {
+
+DeviceCaps MetafileCaps()
+{
+    DeviceCaps caps = ScreenCaps();
+    caps.technology = DT_METAFILE;
+    return caps;
+}
+
+} // namespace
+
+MetafileDevice::MetafileDevice()
+    : Device(MetafileCaps())
+{
+}
+
+DeviceCaps MetafileDevice::CompatibleCaps() const
+{
+    return ScreenCaps();
+}
+
+Region MetafileDevice::DeviceClip(const DeviceContext& dc)
+{
+    Region clip({ 0, 0, Caps().width, Caps().height });
+    if (dc.State().clip)
+        clip = clip.Intersect(*dc.State().clip);
+    return clip;
+}
+
+COLORREF MetafileDevice::NearestColor(const DeviceContext& dc, COLORREF color)
+{
+    return ColorRefFromPixel(PaletteColor(dc.SelectedPalette(), color));
+}
+
+bool MetafileDevice::DrawEdge(DeviceContext&, RECT& rc, UINT edge, UINT flags)
+{
+    rc = LayoutEdge(Normalized(rc), edge, flags).inside;
+    return true;
+}
+
+} // namespace gdi

@@ -1,0 +1,345 @@
+// Raster block transfers: blits, pattern blits, masked blits and DIBs drawn to the device, with
+// every ternary raster operation evaluated from its truth table and the monochrome/colour
+// conversion rules.
+#include "RasterDevice.h"
+
+#include "Bitmap.h"
+#include "Brush.h"
+#include "Dib.h"
+#include "Painter.h"
+#include "Rop.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <span>
+
+namespace gdi {
+namespace {
+
+// A source block already converted for the destination, the size of the destination rectangle.
+struct SourceBlock {
+    std::vector<Pixel> pixels;
+    std::vector<uint8_t> valid; // 0 where the source rectangle left its surface
+    LONG width = 0;
+};
+
+// How source pixels become destination pixels between monochrome and colour.
+struct ColorRule {
+    bool monoToColor = false;
+    bool colorToMono = false;
+    Pixel fore = 0, back = 0xFFFFFF; // mono → colour: 0 bits take fore (text), 1 bits back
+    Pixel srcBack = 0xFFFFFF; // colour → mono: this colour becomes white, others black
+};
+
+Pixel Convert(const ColorRule& rule, Pixel p)
+{
+    if (rule.monoToColor)
+        return p ? rule.back : rule.fore;
+    if (rule.colorToMono)
+        return p == rule.srcBack ? 0xFFFFFF : 0;
+    return p;
+}
+
+// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
+// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
+// Pixels outside the source, or unmarked in `set`, are left out of the block.
+SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH,
+    int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
+{
+    SourceBlock block;
+    block.width = dstW;
+    block.pixels.assign(static_cast<size_t>(dstW) * dstH, 0);
+    block.valid.assign(block.pixels.size(), 0);
+    const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
+        && (std::abs(sw) > dstW || std::abs(sh) > dstH);
+    for (LONG j = 0; j < dstH; ++j) {
+        // Source rows [y0, y1) fall on destination row j.
+        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH),
+                   y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
+        for (LONG i = 0; i < dstW; ++i) {
+            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
+                       x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
+            const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
+                // Negative sizes count leftwards/upwards from the origin.
+                const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
+                const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
+                if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
+                    return false;
+                if (set && !(*set)[size_t(py) * src.Width() + px])
+                    return false;
+                out = src.At(px, py);
+                return true;
+            };
+            Pixel value = 0;
+            bool any = false;
+            if (combine) {
+                value = stretchMode == BLACKONWHITE ? kRgbMask : 0;
+                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
+                           ye = std::max<LONG>(std::abs(y1 - y0), 1);
+                const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
+                for (LONG b = 0; b < ye; ++b) {
+                    for (LONG a = 0; a < xe; ++a) {
+                        Pixel p;
+                        if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
+                            continue;
+                        value = stretchMode == BLACKONWHITE ? value & p : value | p;
+                        any = true;
+                    }
+                }
+            } else {
+                any = pixelAt(static_cast<LONG>(int64_t(2 * i + 1) * sw / (2 * dstW)),
+                    static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
+            }
+            if (any) {
+                block.pixels[size_t(j) * dstW + i] = Convert(rule, value);
+                block.valid[size_t(j) * dstW + i] = 1;
+            }
+        }
+    }
+    return block;
+}
+
+// A rectangle of a source surface: an origin and a signed size, negative sizes counting leftwards
+// or upwards.
+struct SourceArea {
+    LONG x;
+    LONG y;
+    LONG width;
+    LONG height;
+};
+
+// Where a blit reads its source: from the other end along each axis the destination is drawn
+// backwards, so that the picture comes out mirrored.
+SourceArea ReadFrom(SourceArea area, SIZE destSize)
+{
+    if (destSize.cx < 0) {
+        area.x += area.width;
+        area.width = -area.width;
+    }
+    if (destSize.cy < 0) {
+        area.y += area.height;
+        area.height = -area.height;
+    }
+    return area;
+}
+
+// Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
+// With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
+void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
+    const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
+{
+    Surface* target = dst.Target();
+    if (!target || IsEmpty(deviceRect))
+        return;
+    const Rop3 fore(rop), back(backRop);
+    std::optional<Ink> pattern;
+    if (fore.UsesPattern() || (mask && back.UsesPattern()))
+        pattern = MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
+    const POINT origin = dst.Origin();
+    const RECT surfaceRect = Offset(deviceRect, origin.x, origin.y);
+    const LONG blockWidth = surfaceRect.right - surfaceRect.left;
+    const Region visible = dst.SurfaceClip().Intersect(surfaceRect);
+    const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
+    ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
+        Pixel* row = target->Row(y);
+        const size_t blockRow = size_t(y - surfaceRect.top) * blockWidth;
+        for (LONG x = left; x < right; ++x) {
+            const size_t at = blockRow + (x - surfaceRect.left);
+            Pixel s = 0;
+            if (source) {
+                if (!source->valid[at])
+                    continue;
+                s = source->pixels[at];
+            }
+            const Pixel p = pattern ? pattern->At(x, y) : 0;
+            if (copy)
+                row[x] = s;
+            else
+                row[x] = (!mask || (*mask)[at]) ? fore(p, s, row[x]) : back(p, s, row[x]);
+        }
+    });
+}
+
+RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& origin, SIZE& size)
+{
+    const POINT a = dc.Map().ToDevice({ x, y });
+    const POINT b = dc.Map().ToDevice({ x + w, y + h });
+    origin = a;
+    size = { b.x - a.x, b.y - a.y };
+    return Normalized({ a.x, a.y, b.x, b.y });
+}
+
+ColorRule RuleFor(const Painter& dst, const Surface& srcSurface, const DeviceContext* srcDC)
+{
+    ColorRule rule;
+    const Surface* target = dst.Target();
+    const bool dstMono = target && target->IsMonochrome();
+    if (srcSurface.IsMonochrome() && !dstMono) {
+        rule.monoToColor = true;
+        rule.fore = dst.ResolveColor(dst.State().textColor);
+        rule.back = dst.ResolveColor(dst.State().bkColor);
+    } else if (!srcSurface.IsMonochrome() && dstMono && srcDC) {
+        rule.colorToMono = true;
+        rule.srcBack = PixelFromColorRef(srcDC->State().bkColor & 0xFFFFFF);
+    }
+    return rule;
+}
+
+// Draws part of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
+// the destination rectangle. `rowBits(y)` gives image row y or null when it is not present;
+// run-length pictures are decoded from `rle` instead.
+template <class RowBits>
+int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, std::span<const uint8_t> rle,
+    LONG left, LONG top, LONG w, LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
+{
+    // Decode the part of the picture that is read into a surface first; pixels the caller's
+    // data does not give are left unset and leave the destination alone.
+    const RECT picture { 0, 0, format.width, format.height };
+    const RECT wanted = Intersect(Normalized({ left, top, left + w, top + h }), picture);
+    const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
+    const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
+    Surface decoded(partW, partH);
+    std::vector<uint8_t> set(size_t(partW) * partH, 0);
+    if (format.IsRle()) {
+        const DecodedDib whole = DecodeRle(format, rle);
+        decoded.CopyFrom(whole.pixels, wanted, 0, 0);
+        for (LONG y = 0; y < partH; ++y) {
+            const size_t from = size_t(wanted.top + y) * format.width + wanted.left;
+            std::copy_n(whole.set.begin() + from, partW, set.begin() + size_t(y) * partW);
+        }
+    } else {
+        std::vector<Pixel> row(format.width);
+        for (LONG y = wanted.top; y < wanted.bottom; ++y) {
+            const uint8_t* bits = rowBits(y);
+            if (!bits)
+                continue;
+            DecodeDibRow(format, bits, row.data(), format.width);
+            std::copy(row.begin() + wanted.left, row.begin() + wanted.right, decoded.Row(y - wanted.top));
+            std::fill_n(set.begin() + size_t(y - wanted.top) * partW, partW, 1);
+        }
+    }
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(dst.DC(), xDest, yDest, wDest, hDest, dOrigin, dSize);
+    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    if (dstW == 0 || dstH == 0)
+        return 0;
+    const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
+    const SourceBlock block = Sample(
+        decoded, s.x, s.y, s.width, s.height, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
+    Transfer(dst, dRect, &block, rop);
+    return 1;
+}
+
+} // namespace
+
+bool RasterDevice::PatBlt(DeviceContext& context, const BlitBox& box, DWORD rop)
+{
+    Painter dst(*this, context);
+    POINT origin;
+    SIZE size;
+    const RECT rect = DeviceRectOf(context, box.x, box.y, box.width, box.height, origin, size);
+    Transfer(dst, rect, nullptr, rop);
+    return true;
+}
+
+bool RasterDevice::StretchBlt(
+    DeviceContext& context, const BlitBox& dest, DeviceContext& srcContext, const BlitBox& source, DWORD rop)
+{
+    Painter dst(*this, context);
+    RasterDevice* srcDevice = srcContext.GetDevice().Raster();
+    if (!srcDevice)
+        return true; // a device without pixels gives nothing to copy
+    Painter src(*srcDevice, srcContext);
+    const Surface* srcSurface = src.Target();
+    if (!srcSurface)
+        return false;
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(context, dest.x, dest.y, dest.width, dest.height, dOrigin, dSize);
+    POINT sOrigin;
+    SIZE sSize;
+    DeviceRectOf(srcContext, source.x, source.y, source.width, source.height, sOrigin, sSize);
+    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    if (dstW == 0 || dstH == 0)
+        return true;
+    const SourceArea s
+        = ReadFrom({ sOrigin.x + src.Origin().x, sOrigin.y + src.Origin().y, sSize.cx, sSize.cy }, dSize);
+    // The source is read through a copy, so that overlapping blits within one surface work.
+    const SourceBlock block = Sample(*srcSurface, s.x, s.y, s.width, s.height, dstW, dstH,
+        dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
+    Transfer(dst, dRect, &block, rop);
+    return true;
+}
+
+bool RasterDevice::MaskBlt(DeviceContext& context, const BlitBox& dest, DeviceContext* srcContext,
+    POINT source, const Bitmap& mask, POINT maskAt, DWORD rop4)
+{
+    const DWORD fore = ForegroundRop(rop4);
+    const DWORD back = BackgroundRop(rop4);
+    Painter dst(*this, context);
+    std::optional<Painter> src;
+    if (srcContext)
+        src.emplace(*srcContext->GetDevice().Raster(), *srcContext);
+    // The mask and source are read pixel for pixel in device units of their own.
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(context, dest.x, dest.y, dest.width, dest.height, dOrigin, dSize);
+    const LONG w = dRect.right - dRect.left, h = dRect.bottom - dRect.top;
+    std::vector<uint8_t> bits(size_t(w) * h, 0);
+    for (LONG j = 0; j < h; ++j) {
+        for (LONG i = 0; i < w; ++i) {
+            const LONG mx = maskAt.x + i, my = maskAt.y + j;
+            if (mx >= 0 && my >= 0 && mx < mask.Width() && my < mask.Height())
+                bits[size_t(j) * w + i] = mask.Pixels().At(mx, my) != 0;
+        }
+    }
+    std::optional<SourceBlock> block;
+    if (src && src->Target()) {
+        const POINT s = srcContext->Map().ToDevice(source);
+        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, COLORONCOLOR,
+            RuleFor(dst, *src->Target(), srcContext));
+    }
+    Transfer(dst, dRect, block ? &*block : nullptr, fore, &bits, back);
+    return true;
+}
+
+bool RasterDevice::StretchDIBits(
+    DeviceContext& context, const BlitBox& dest, const BlitBox& source, const DibSource& dib, DWORD rop)
+{
+    Painter dc(*this, context);
+    const DibFormat& format = dib.format;
+    // For bottom-up pictures the source origin counts from the bottom row.
+    const LONG top = format.topDown ? source.y : format.height - source.y - source.height;
+    const uint8_t* bits = dib.bits;
+    const auto rowBits = [&](LONG y) { return bits + format.RowOffset(y); };
+    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
+    return DibToDevice(dc, format, rowBits, rle, source.x, top, source.width, source.height, dest.x, dest.y,
+               dest.width, dest.height, rop)
+        != 0;
+}
+
+bool RasterDevice::SetDIBitsToDevice(DeviceContext& context, const BlitBox& dest, POINT source,
+    UINT startScan, UINT lines, const DibSource& dib)
+{
+    Painter dc(*this, context);
+    const DibFormat& format = dib.format;
+    const uint8_t* bits = dib.bits;
+    // The caller passes only scans [startScan, startScan + lines); scan 0 is the bottom row of a
+    // bottom-up picture and the top row of a top-down one.
+    const auto rowBits = [&](LONG y) -> const uint8_t* {
+        const LONG scan = format.topDown ? y : format.height - 1 - y;
+        if (scan < LONG(startScan) || scan >= LONG(startScan + lines))
+            return nullptr;
+        return bits + size_t(scan - startScan) * format.stride;
+    };
+    const LONG top = format.topDown ? source.y : format.height - source.y - dest.height;
+    // Run-length data always comes whole.
+    const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
+    DibToDevice(dc, format, rowBits, rle, source.x, top, dest.width, dest.height, dest.x, dest.y, dest.width,
+        dest.height, SRCCOPY);
+    return true;
+}
+
+} // namespace gdi

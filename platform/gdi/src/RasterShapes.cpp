@@ -1,0 +1,211 @@
+// Raster figures: polygons, rectangles, rounded rectangles, ellipses, arcs, pies and chords.
+// Each figure is an interior region painted with the brush and an outline painted with the pen;
+// the interior leaves out the outline so that every pixel is painted once.
+#include "RasterDevice.h"
+
+#include "Brush.h"
+#include "Geometry.h"
+#include "Painter.h"
+#include "Pen.h"
+#include "Stroke.h"
+
+#include <cmath>
+#include <functional>
+#include <numeric>
+
+namespace gdi {
+namespace {
+
+void PaintFigure(Painter& dc, Region interior, const StrokeRegions& outline)
+{
+    interior = Region::Combine(interior, outline.on, RGN_DIFF);
+    interior = Region::Combine(interior, outline.off, RGN_DIFF);
+    if (auto ink = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2))
+        dc.PaintDeviceRegion(std::move(interior), *ink);
+    PaintStroke(dc, outline);
+}
+
+// The boxes a box figure is built from, in device coordinates.
+struct FigureBoxes {
+    RECT fill; // the interior's box
+    RECT outer; // the outline's outer edge
+    RECT inner; // the outline's inner edge
+    LONG penWidth;
+    bool hasPen;
+    RECT window; // rows worth scanning: the clip bounds
+};
+
+FigureBoxes BoxesFor(const Painter& dc, int left, int top, int right, int bottom)
+{
+    const RECT box = dc.Map().ToDeviceRect(RECT { left, top, right, bottom });
+    const Pen& pen = dc.SelectedPen();
+    FigureBoxes f {};
+    f.window = dc.DeviceClip().Bounds();
+    f.hasPen = !pen.IsNull();
+    if (!f.hasPen) {
+        // Without a pen the figure is one pixel smaller across and down.
+        f.fill = { box.left, box.top, box.right - 1, box.bottom - 1 };
+        return f;
+    }
+    const LONG w = PenDeviceWidth(dc, pen);
+    f.penWidth = w;
+    f.fill = box;
+    if (pen.LineStyle() == PS_INSIDEFRAME || w == 1) {
+        f.outer = box;
+    } else {
+        // The pen is centred on the figure's edge through the first and last pixel columns.
+        const LONG lo = w / 2, hi = w - lo;
+        f.outer = { box.left - lo, box.top - lo, box.right - 1 + hi, box.bottom - 1 + hi };
+    }
+    f.inner = gdi::Inflate(f.outer, -w, -w);
+    return f;
+}
+
+// Outline of a box figure: the outer shape less the inner one, dashed for cosmetic styles along
+// the rectangle's own path.
+StrokeRegions BoxOutline(const FigureBoxes& f, const std::function<Region(RECT, const RECT&)>& shape)
+{
+    StrokeRegions out;
+    if (f.hasPen)
+        out.on = Region::Combine(shape(f.outer, f.window), shape(f.inner, f.window), RGN_DIFF);
+    return out;
+}
+
+// The wedge from the box centre through the arc between the two rays, reaching past the box.
+Region Wedge(RECT box, POINT start, POINT end, bool clockwise, const RECT& window)
+{
+    const RECT wide { box.left - 4, box.top - 4, box.right + 4, box.bottom + 4 };
+    const RECT doubled { 2 * wide.left - (wide.left + wide.right) / 2,
+        2 * wide.top - (wide.top + wide.bottom) / 2, 2 * wide.right - (wide.left + wide.right) / 2,
+        2 * wide.bottom - (wide.top + wide.bottom) / 2 };
+    std::vector<PointF> polygon { { (box.left + box.right) / 2.0, (box.top + box.bottom) / 2.0 } };
+    for (const PointF& p : EllipseArc(doubled, start, end, clockwise))
+        polygon.push_back(p);
+    if (start.x == end.x && start.y == end.y)
+        return Region(doubled); // a full turn
+    return PolygonRegionF(polygon, window);
+}
+
+Region EllipseShape(RECT box, const RECT& window)
+{
+    return EllipseRegion(box, window);
+}
+
+std::vector<POINT> ToDevice(const Painter& dc, std::span<const POINT> points)
+{
+    std::vector<POINT> device(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        device[i] = dc.Map().ToDevice(points[i]);
+    return device;
+}
+
+} // namespace
+
+bool RasterDevice::ArcFigure(
+    DeviceContext& context, ArcKind kind, const RECT& box, POINT logicalStart, POINT logicalEnd)
+{
+    Painter dc(*this, context);
+    const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
+    const POINT start = dc.Map().ToDevice(logicalStart);
+    const POINT end = dc.Map().ToDevice(logicalEnd);
+    const bool clockwise = dc.State().arcDirection == AD_CLOCKWISE;
+    const RECT shapeBox = f.hasPen ? f.outer : f.fill;
+    const Region wedge = Wedge(shapeBox, start, end, clockwise, f.window);
+
+    StrokeRegions outline = BoxOutline(f, EllipseShape);
+    outline.on = outline.on.Intersect(wedge);
+    // The path the pen follows: the ellipse through the middle of the outline.
+    const RECT path = f.hasPen ? RECT { f.outer.left + f.penWidth / 2, f.outer.top + f.penWidth / 2,
+        f.outer.right - (f.penWidth + 1) / 2, f.outer.bottom - (f.penWidth + 1) / 2 }
+                               : f.fill;
+    const std::vector<PointF> arc = EllipseArc(path, start, end, clockwise);
+    const auto round = [](PointF p) { return POINT { LONG(std::lround(p.x)), LONG(std::lround(p.y)) }; };
+    const POINT arcStart = round(arc.front()), arcEnd = round(arc.back());
+    const POINT centre { (path.left + path.right) / 2, (path.top + path.bottom) / 2 };
+    if (f.hasPen && kind != ArcKind::Arc) {
+        std::vector<POINT> lines = kind == ArcKind::Pie ? std::vector<POINT> { arcEnd, centre, arcStart }
+                                                        : std::vector<POINT> { arcEnd, arcStart };
+        StrokeRegions radii = StrokePolyline(lines, false, dc.SelectedPen(), f.penWidth, f.window);
+        std::vector<POINT> last;
+        LinePixels(lines.back(), lines.back(), last);
+        outline.on = Region::Combine(outline.on, radii.on, RGN_OR);
+        outline.on = Region::Combine(outline.on, PixelRegion(last), RGN_OR);
+    }
+    if (kind == ArcKind::Arc) {
+        // An arc has no interior; its pen is the only thing drawn.
+        PaintStroke(dc, outline);
+        return true;
+    }
+    Region interior = EllipseRegion(f.fill, f.window);
+    if (kind == ArcKind::Pie) {
+        interior = interior.Intersect(Wedge(f.fill, start, end, clockwise, f.window));
+    } else {
+        interior = interior.Intersect(PolygonRegionF(EllipseArc(f.fill, start, end, clockwise), f.window));
+    }
+    PaintFigure(dc, std::move(interior), outline);
+    return true;
+}
+
+bool RasterDevice::PolyPolygon(
+    DeviceContext& context, std::span<const POINT> points, std::span<const INT> counts)
+{
+    Painter dc(*this, context);
+    const std::vector<POINT> device = ToDevice(dc, points);
+    const Pen& pen = dc.SelectedPen();
+    const LONG width = PenDeviceWidth(dc, pen);
+    const RECT window = dc.DeviceClip().Bounds();
+    StrokeRegions outline;
+    size_t first = 0;
+    for (const INT count : counts) {
+        const auto part
+            = StrokePolyline({ device.data() + first, static_cast<size_t>(count) }, true, pen, width, window);
+        outline.on = Region::Combine(outline.on, part.on, RGN_OR);
+        outline.off = Region::Combine(outline.off, part.off, RGN_OR);
+        first += count;
+    }
+    outline.off = Region::Combine(outline.off, outline.on, RGN_DIFF);
+    PaintFigure(dc, PolygonRegion(device, counts, dc.State().polyFillMode, window), outline);
+    return true;
+}
+
+bool RasterDevice::Rectangle(DeviceContext& context, const RECT& box)
+{
+    Painter dc(*this, context);
+    const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
+    StrokeRegions outline;
+    const Pen& pen = dc.SelectedPen();
+    if (f.hasPen && f.penWidth == 1 && pen.LineStyle() != PS_SOLID && pen.LineStyle() != PS_INSIDEFRAME) {
+        // Dashed outlines follow the rectangle's path so the dashes run round it.
+        const POINT path[] = { { f.outer.left, f.outer.top }, { f.outer.right - 1, f.outer.top },
+            { f.outer.right - 1, f.outer.bottom - 1 }, { f.outer.left, f.outer.bottom - 1 } };
+        outline = StrokePolyline(path, true, pen, 1, f.window);
+    } else {
+        outline = BoxOutline(f, [](RECT rc, const RECT&) { return Region(rc); });
+    }
+    PaintFigure(dc, Region(f.fill), outline);
+    return true;
+}
+
+bool RasterDevice::RoundRect(DeviceContext& context, const RECT& box, SIZE corner)
+{
+    Painter dc(*this, context);
+    const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
+    const LONG cw = dc.Map().LengthToDeviceX(corner.cx), ch = dc.Map().LengthToDeviceY(corner.cy);
+    StrokeRegions outline;
+    if (f.hasPen) {
+        outline.on = Region::Combine(RoundRectRegion(f.outer, cw, ch, f.window),
+            RoundRectRegion(f.inner, cw - 2 * f.penWidth, ch - 2 * f.penWidth, f.window), RGN_DIFF);
+    }
+    PaintFigure(dc, RoundRectRegion(f.fill, cw, ch, f.window), outline);
+    return true;
+}
+
+bool RasterDevice::Ellipse(DeviceContext& context, const RECT& box)
+{
+    Painter dc(*this, context);
+    const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
+    PaintFigure(dc, EllipseRegion(f.fill, f.window), BoxOutline(f, EllipseShape));
+    return true;
+}
+
+} // namespace gdi

@@ -1,0 +1,127 @@
+// Raster text: alignment, the current position, opaque boxes, clipping and glyphs of ExtTextOut,
+// and DrawText's mnemonic underline.
+#include "RasterDevice.h"
+
+#include "Painter.h"
+#include "TextContext.h"
+#include "TextRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace gdi {
+namespace {
+
+// Device coordinates far outside any surface are pinned, so that they stay valid LONGs.
+LONG RoundToLong(double v)
+{
+    return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9)));
+}
+
+// Paints the background box of the text cells from the baseline origin.
+void PaintCellBox(const Painter& dc, const RealizedFont& font, DevicePoint origin, int width, COLORREF color,
+    const RECT* clip)
+{
+    const TEXTMETRICA& tm = font.Metrics();
+    if (font.Escapement() % 3600 == 0) {
+        RECT box { RoundToLong(origin.x), RoundToLong(origin.y - tm.tmAscent), RoundToLong(origin.x + width),
+            RoundToLong(origin.y + tm.tmDescent) };
+        dc.FillDeviceRect(Normalized(box), color, clip);
+        return;
+    }
+    const DevicePoint u = BaselineDirection(font.Escapement());
+    const DevicePoint d = DescentDirection(font.Escapement());
+    auto at = [&](double s, double t) {
+        return DevicePoint { origin.x + u.x * s + d.x * t, origin.y + u.y * s + d.y * t };
+    };
+    const DevicePoint corners[]
+        = { at(0, -tm.tmAscent), at(width, -tm.tmAscent), at(width, tm.tmDescent), at(0, tm.tmDescent) };
+    CoverageMask mask = RasterizePolygon(corners, clip);
+    if (!mask.IsEmpty())
+        dc.PaintCoverage(mask.box, mask.alpha.data(), mask.Stride(), color, clip);
+}
+
+} // namespace
+
+bool RasterDevice::OutputText(
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+{
+    auto ctx = TextContext::For(dc);
+    if (!ctx)
+        return false;
+    DCState& state = dc.State();
+    const RealizedFont& font = ctx->Font();
+    const TEXTMETRICA& tm = font.Metrics();
+    const TextRun run = LayoutRun(*ctx, text, dx);
+
+    // Where the reference point lies on the text: left, centre or right of the advance; top,
+    // baseline or bottom of the cell.
+    const bool updateCP = (state.textAlign & TA_UPDATECP) != 0;
+    const POINT reference = dc.Map().ToDevice(updateCP ? state.currentPos : at);
+    double along = 0;
+    if ((state.textAlign & TA_CENTER) == TA_CENTER)
+        along = -run.width / 2.0;
+    else if (state.textAlign & TA_RIGHT)
+        along = -run.width;
+    double across = tm.tmAscent;
+    if ((state.textAlign & TA_BASELINE) == TA_BASELINE)
+        across = 0;
+    else if (state.textAlign & TA_BOTTOM)
+        across = -tm.tmDescent;
+    const DevicePoint u = BaselineDirection(font.Escapement());
+    const DevicePoint d = DescentDirection(font.Escapement());
+    DevicePoint origin { reference.x + u.x * along + d.x * across, reference.y + u.y * along + d.y * across };
+    if (font.Escapement() % 3600 == 0) // upright glyphs start on whole pixels, as hinted
+        origin = { std::round(origin.x), std::round(origin.y) };
+
+    std::optional<RECT> box;
+    if (rect)
+        box = dc.Map().ToDeviceRect(*rect);
+    const RECT* clip = (options & ETO_CLIPPED) && box ? &*box : nullptr;
+    {
+        Painter painter(*this, dc);
+        if ((options & ETO_OPAQUE) && box)
+            painter.FillDeviceRect(*box, state.bkColor);
+        if (!run.advances.empty()) {
+            if (state.bkMode == OPAQUE)
+                PaintCellBox(painter, font, origin, run.width, state.bkColor, clip);
+            RECT limit = painter.DeviceClip().Bounds();
+            if (clip)
+                limit = Intersect(limit, *clip);
+            GlyphRun glyphs { &font, run.text.chars, run.advances, origin, tm.tmUnderlined != 0,
+                tm.tmStruckOut != 0 };
+            CoverageMask mask = RasterizeRun(glyphs, &limit);
+            if (!mask.IsEmpty())
+                painter.PaintCoverage(mask.box, mask.alpha.data(), mask.Stride(), state.textColor, clip);
+        }
+    }
+
+    // The current position moves past the text drawn from it (to its left end for TA_RIGHT).
+    if (updateCP && (state.textAlign & TA_CENTER) != TA_CENTER) {
+        const double step = (state.textAlign & TA_RIGHT) ? -run.width : run.width;
+        POINT end { RoundToLong(reference.x + u.x * step), RoundToLong(reference.y + u.y * step) };
+        state.currentPos = dc.Map().ToLogical(end);
+    }
+    return true;
+}
+
+void RasterDevice::MnemonicUnderline(
+    DeviceContext& context, POINT from, POINT to, int ascent, const RECT* clip)
+{
+    auto ctx = TextContext::For(context);
+    if (!ctx)
+        return;
+    // One device pixel high, just below the baseline.
+    const POINT left = context.Map().ToDevice(from);
+    const POINT right = context.Map().ToDevice(to);
+    const LONG y = left.y + ctx->ToDeviceY(ascent) + 1;
+    const RECT bar = Normalized({ left.x, y, right.x, y + 1 });
+    std::optional<RECT> deviceClip;
+    if (clip)
+        deviceClip = context.Map().ToDeviceRect(*clip);
+    Painter dc(*this, context);
+    dc.FillDeviceRect(bar, dc.State().textColor, deviceClip ? &*deviceClip : nullptr);
+}
+
+} // namespace gdi
