@@ -45,8 +45,7 @@ void RasterDevice::SetDisplay(POINT origin, std::optional<Region> visibleOnDeskt
 Region RasterDevice::DeviceClip(const DeviceContext& dc)
 {
     Surface* target = Target(dc);
-    const RECT bounds
-        = target ? Offset(target->Bounds(), -m_origin.x, -m_origin.y) : RECT { 0, 0, 0, 0 };
+    const RECT bounds = target ? Offset(target->Bounds(), -m_origin.x, -m_origin.y) : RECT { 0, 0, 0, 0 };
     Region clip(bounds);
     if (m_visible)
         clip = clip.Intersect(*m_visible);
