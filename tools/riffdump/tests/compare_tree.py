@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Checks that riffdump prints the same tree as the independent walker, on sound files that
 Python's wave module writes and, when BLOCKSAMPLE is given, on its nested sample document.
 Usage: compare_tree.py RIFFDUMP [BLOCKSAMPLE]"""
@@ -10,7 +10,7 @@ import wave
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-#(channels, sample width, frames) : an odd byte count makes the data block carry a pad byte.
+# (channels, sample width, frames): an odd byte count makes the data block carry a pad byte.
 SOUNDS = [(2, 2, 1000), (1, 1, 333), (1, 1, 0)]
 
 

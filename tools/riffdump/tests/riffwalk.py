@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """A small independent RIFF walker: prints the block tree in riffdump's format."""
 import struct
 import sys
