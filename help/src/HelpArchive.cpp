@@ -17,8 +17,27 @@ namespace {
 
 constexpr int kArchiveBuffer = 4096;
 
-// Runs the body over a loading archive on an open file; archive and file errors end it.
-ReadStatus ReadOpenFile(CFile& file, const ArchiveBody& readBody)
+// Puts the finished file in place of the target in one step; the target keeps its old contents
+// unless the finished file takes its name.
+bool PutInPlace(const std::string& finished, const std::string& target)
+{
+    return MoveFileExA(finished.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+} // namespace
+
+ReadStatus OpenHelpFile(LPCSTR path, CFile& file)
+{
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        const bool missing
+            = error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
+        return missing ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody)
 {
     try {
         CArchive ar(&file, CArchive::load, kArchiveBuffer);
@@ -31,25 +50,12 @@ ReadStatus ReadOpenFile(CFile& file, const ArchiveBody& readBody)
     }
 }
 
-// Puts the finished file in place of the target in one step; the target keeps its old contents
-// unless the finished file takes its name.
-bool PutInPlace(const std::string& finished, const std::string& target)
-{
-    return MoveFileExA(finished.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-}
-
-} // namespace
-
 ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody)
 {
     CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        const bool missing
-            = error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath;
-        return missing ? ReadStatus::Missing : ReadStatus::Unreadable;
-    }
-    const ReadStatus status = ReadOpenFile(file, readBody);
+    ReadStatus status = OpenHelpFile(path, file);
+    if (status == ReadStatus::Ok)
+        status = ReadHelpArchive(file, readBody);
     file.Abort();
     return status;
 }
@@ -60,7 +66,7 @@ ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBod
         return ReadStatus::Damaged;
     // The fixed memory file reads the caller's bytes in place and never writes them.
     CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    return ReadOpenFile(file, readBody);
+    return ReadHelpArchive(file, readBody);
 }
 
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody)

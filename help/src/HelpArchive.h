@@ -28,6 +28,10 @@ using ArchiveBody = std::function<void(CArchive& ar)>;
 
 // Opens the file and hands a loading archive with a 4,096-byte buffer to readBody.
 ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody);
+// The same in two steps, for a reader that keeps the file open after reading it: Missing or
+// Unreadable when the file does not open, else the outcome of reading from its start.
+ReadStatus OpenHelpFile(LPCSTR path, CFile& file);
+ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody);
 // The same over bytes in memory.
 ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
 

@@ -6,6 +6,7 @@
 
 #include <classlib/String.h>
 
+#include <functional>
 #include <vector>
 
 namespace help {
@@ -15,12 +16,24 @@ struct WordEntry {
     std::vector<DWORD> topics; // topic numbers: positions in the help index
 };
 
-// Count, then per word the word, a count n and n 32-bit topic numbers. Reading appends and
-// throws the archive's exceptions at the first damage, keeping the words read whole before it.
-void ReadWordList(CArchive& ar, std::vector<WordEntry>& words);
+// Count, then per word the word, a count n and n 32-bit topic numbers.
 void WriteWordList(CArchive& ar, const std::vector<WordEntry>& words);
-
-ReadStatus LoadWordList(LPCSTR path, std::vector<WordEntry>& words);
 BOOL SaveWordList(LPCSTR path, const std::vector<WordEntry>& words);
+
+// Where the topic numbers of one word lie in the file: `count` numbers from `offset`.
+struct WordTopicsAt {
+    ULONGLONG offset;
+    DWORD count;
+};
+
+// Reads the words in file order, passing each with where its numbers lie, and skips the
+// numbers themselves: a word list may hold far more numbers than a search will look at. Throws
+// the archive's exceptions at the first damage; a word is passed only when all its numbers are
+// in the file.
+void ScanWordList(CArchive& ar, const std::function<void(const CString& word, WordTopicsAt topics)>& onWord);
+
+// Calls onTopic with each topic number of a word, from the file ScanWordList read. A file that
+// has since become shorter ends the numbers early; the file's exceptions pass.
+void ReadWordTopics(CFile& file, WordTopicsAt topics, const std::function<void(DWORD topic)>& onTopic);
 
 } // namespace help

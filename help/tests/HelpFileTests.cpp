@@ -154,20 +154,62 @@ TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
 
 TEST(HelpFileFormats, DamagedWordListKeepsWholeWords)
 {
-    // A topic count beyond the bytes left ends the reading before any room is made for it.
-    const Bytes huge = FileBytes().Int(2).Str("one").Int(1).Int(0).Str("two").Int(0x7FFFFFFF).Int(1).Get();
-    std::vector<WordEntry> words;
-    EXPECT_EQ(ReadHelpBytes(huge, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Damaged);
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_EQ(Str(words[0].word), "one");
-    EXPECT_EQ(words[0].topics, std::vector<DWORD> { 0 });
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        ReadStatus status;
+        std::vector<std::string> words;
+    };
+    const Case kCases[] = {
+        // A topic count beyond the bytes left ends the reading before the word is taken.
+        { "topic count past the end",
+            FileBytes().Int(2).Str("one").Int(1).Int(0).Str("two").Int(0x7FFFFFFF).Int(1).Get(),
+            ReadStatus::Damaged, { "one" } },
+        // A negative topic count is none, like every count of these files.
+        { "negative topic count", FileBytes().Int(1).Str("w").Int(-3).Get(), ReadStatus::Ok, { "w" } },
+        { "numbers cut short", FileBytes().Int(1).Str("w").Int(2).Int(0).Get(), ReadStatus::Damaged, {} },
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.what);
+        std::vector<std::string> words;
+        EXPECT_EQ(ReadHelpBytes(t.bytes,
+                      [&](CArchive& ar) {
+                          ScanWordList(
+                              ar, [&](const CString& word, WordTopicsAt) { words.push_back(Str(word)); });
+                      }),
+            t.status);
+        EXPECT_EQ(words, t.words);
+    }
+}
 
-    // A negative topic count is none, like every count of these files.
-    words.clear();
-    const Bytes negative = FileBytes().Int(1).Str("w").Int(-3).Get();
-    EXPECT_EQ(ReadHelpBytes(negative, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Ok);
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_TRUE(words[0].topics.empty());
+// A word's numbers are read when it is searched for, wherever they lie: inside the reading
+// buffer or far past it.
+TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
+{
+    std::vector<WordEntry> list = { { "few", { 3, 1 } }, { "many", {} }, { "last", { 7 } } };
+    for (DWORD i = 0; i < 10000; ++i)
+        list[1].topics.push_back(i * 3);
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        WriteWordList(ar, list);
+        ar.Close();
+    }
+    std::vector<std::pair<std::string, WordTopicsAt>> scanned;
+    memory.SeekToBegin();
+    EXPECT_EQ(ReadHelpArchive(memory,
+                  [&](CArchive& ar) {
+                      ScanWordList(ar,
+                          [&](const CString& word, WordTopicsAt at) { scanned.emplace_back(Str(word), at); });
+                  }),
+        ReadStatus::Ok);
+    ASSERT_EQ(scanned.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(scanned[i].first, Str(list[i].word));
+        std::vector<DWORD> topics;
+        ReadWordTopics(memory, scanned[i].second, [&](DWORD topic) { topics.push_back(topic); });
+        EXPECT_EQ(topics, list[i].topics);
+    }
 }
 
 class PageTitleFileTest : public helptest::ScratchFolderTest { };
