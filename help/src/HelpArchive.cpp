@@ -17,11 +17,66 @@ namespace {
 
 constexpr int kArchiveBuffer = 4096;
 
-// Puts the finished file in place of the target in one step; the target keeps its old contents
-// unless the finished file takes its name.
-bool PutInPlace(const std::string& finished, const std::string& target)
+enum class HelpFileSync { Each, Deferred };
+
+std::string TemporaryPath(LPCSTR path)
 {
-    return MoveFileExA(finished.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    return std::string(path) + ".new";
+}
+
+// Ends a failed write: removes what it left and keeps the error that made it fail as the last
+// error, for the caller's message.
+BOOL Failed(const std::string& temporary, DWORD error)
+{
+    DeleteFileA(temporary.c_str());
+    SetLastError(error);
+    return FALSE;
+}
+
+// Writes the whole file under its temporary name; with Sync::Each it is on disk when this
+// returns TRUE.
+BOOL WriteTemporary(LPCSTR path, const ArchiveBody& writeBody, HelpFileSync sync)
+{
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::string temporary = TemporaryPath(path);
+    CFile file;
+    CFileException openError;
+    if (!file.Open(
+            temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &openError)) {
+        SetLastError(static_cast<DWORD>(openError.m_lOsError));
+        return FALSE;
+    }
+    DWORD error = ERROR_SUCCESS;
+    try {
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        try {
+            writeBody(ar);
+            ar.Close();
+        } catch (...) {
+            ar.Abort();
+            throw;
+        }
+        if (sync == HelpFileSync::Each)
+            file.Flush();
+        file.Close();
+    } catch (CFileException* e) {
+        error = static_cast<DWORD>(e->m_lOsError);
+        e->Delete();
+    } catch (CException* e) {
+        error = ERROR_INVALID_DATA; // more than the format can hold
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+        // Out of memory while writing is a failed write like any other: the old file stays.
+        error = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (error != ERROR_SUCCESS) {
+        file.Abort();
+        return Failed(temporary, error);
+    }
+    return TRUE;
 }
 
 } // namespace
@@ -71,41 +126,26 @@ ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBod
 
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody)
 {
-    if (!path || !*path)
-        return FALSE;
-    const std::string target = path;
-    const std::string temporary = target + ".new";
-    CFile file;
-    if (!file.Open(temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
-        return FALSE;
-    bool written = false;
-    try {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        try {
-            writeBody(ar);
-            ar.Close();
-        } catch (...) {
-            ar.Abort();
-            throw;
-        }
-        file.Flush();
-        file.Close();
-        written = true;
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const std::bad_alloc&) {
-        // Out of memory while writing is a failed write like any other: the old file stays.
-    }
-    if (!written) {
-        file.Abort();
-        DeleteFileA(temporary.c_str());
-        return FALSE;
-    }
-    if (!PutInPlace(temporary, target)) {
-        DeleteFileA(temporary.c_str());
-        return FALSE;
-    }
+    return WriteTemporary(path, writeBody, HelpFileSync::Each) && PutHelpFileInPlace(path);
+}
+
+BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody)
+{
+    return WriteTemporary(path, writeBody, HelpFileSync::Deferred);
+}
+
+BOOL PutHelpFileInPlace(LPCSTR path)
+{
+    // One step: the target keeps its old contents unless the finished file takes its name.
+    const std::string temporary = TemporaryPath(path);
+    if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING))
+        return Failed(temporary, GetLastError());
     return TRUE;
+}
+
+void DiscardHelpFileAside(LPCSTR path)
+{
+    DeleteFileA(TemporaryPath(path).c_str());
 }
 
 DWORD ReadCount(CArchive& ar)

@@ -35,9 +35,17 @@ ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody);
 // The same over bytes in memory.
 ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
 
-// Writes the file whole under a temporary name beside it, then puts it in place of `path`; the
-// old file stays as it was until the new one is complete. FALSE when anything failed.
+// Writes the file whole under a temporary name beside it (<path>.new), syncs it to disk, then
+// puts it in place of `path`; the old file stays as it was until the new one is complete.
+// FALSE when anything failed, with the cause as the last error; nothing is left behind.
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
+
+// The same in steps, for a tool that writes many files: each is written aside, unsynced; the
+// caller syncs them all to disk at once and then puts each in place (or discards it). A file
+// put in place before it reached the disk could be found empty after a crash.
+BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody);
+BOOL PutHelpFileInPlace(LPCSTR path);
+void DiscardHelpFileAside(LPCSTR path);
 
 // A count of these files: 32-bit signed, 0 or less meaning none.
 DWORD ReadCount(CArchive& ar);

@@ -9,6 +9,10 @@
 
 #include <classlib/MemFile.h>
 
+#include <platform/Faults.h>
+
+#include <windows.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -210,6 +214,50 @@ TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
         ReadWordTopics(memory, scanned[i].second, [&](DWORD topic) { topics.push_back(topic); });
         EXPECT_EQ(topics, list[i].topics);
     }
+}
+
+class HelpFileWriteTest : public helptest::ScratchFolderTest {
+protected:
+    static BOOL WriteAside(const std::string& path, int32_t count)
+    {
+        return WriteHelpFileAside(
+            path.c_str(), [&](CArchive& ar) { WriteCount(ar, static_cast<size_t>(count)); });
+    }
+};
+
+// A tool writes its files aside, syncs them together and only then puts them in place; until
+// then the old files stand.
+TEST_F(HelpFileWriteTest, FilesWrittenAsideWaitForTheirPlace)
+{
+    const std::string target = Path("Help.idx");
+    helptest::WriteBytes(target, FileBytes().Int(1).Get());
+    ASSERT_TRUE(WriteAside(target, 2));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(1).Get());
+    ASSERT_TRUE(PutHelpFileInPlace(target.c_str()));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+
+    ASSERT_TRUE(WriteAside(target, 3));
+    DiscardHelpFileAside(target.c_str());
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+}
+
+// A failed write leaves nothing behind and says why through the last error.
+TEST_F(HelpFileWriteTest, FailuresKeepTheirCause)
+{
+    const std::string target = Path("Help.wls");
+    {
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(kernel::Fault::FileWrite);
+        EXPECT_FALSE(WriteAside(target, 1));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+    EXPECT_FALSE(WriteAside(Path("no folder/Help.wls"), 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(PutHelpFileInPlace(target.c_str())); // nothing was written aside
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 class PageTitleFileTest : public helptest::ScratchFolderTest { };
