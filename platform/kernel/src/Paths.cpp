@@ -101,6 +101,16 @@ std::string ResolvePath(std::string_view path)
     std::string lexical = LexicalPath(path);
     if (Exists(lexical))
         return lexical;
+    // Most misses name a file to be made in a folder spelled as it is: only the last part needs
+    // looking up. (A path that exists has every prefix existing, so the walk below would keep
+    // the folder's spelling too.)
+    const size_t slash = lexical.rfind('/');
+    const std::string folder = slash == 0 ? "/" : lexical.substr(0, slash);
+    if (slash != std::string::npos && Exists(folder)) {
+        const std::string_view name = std::string_view(lexical).substr(slash + 1);
+        const std::optional<std::string> match = FindEntryNoCase(folder, name);
+        return match ? Join(folder, *match) : lexical;
+    }
 
     std::string resolved = "/";
     bool searching = true; // once a component matches nothing, the rest keep their spelling
