@@ -19,11 +19,6 @@ constexpr int kArchiveBuffer = 4096;
 
 enum class HelpFileSync { Each, Deferred };
 
-std::string TemporaryPath(LPCSTR path)
-{
-    return std::string(path) + ".new";
-}
-
 // Ends a failed write: removes what it left and keeps the error that made it fail as the last
 // error, for the caller's message.
 BOOL Failed(const std::string& temporary, DWORD error)
@@ -41,7 +36,7 @@ BOOL WriteTemporary(LPCSTR path, const ArchiveBody& writeBody, HelpFileSync sync
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string temporary = TemporaryPath(path);
+    const std::string temporary = HelpFileAsidePath(path);
     CFile file;
     CFileException openError;
     if (!file.Open(
@@ -134,10 +129,15 @@ BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody)
     return WriteTemporary(path, writeBody, HelpFileSync::Deferred);
 }
 
+std::string HelpFileAsidePath(LPCSTR path)
+{
+    return std::string(path) + ".new";
+}
+
 BOOL PutHelpFileInPlace(LPCSTR path)
 {
     // One step: the target keeps its old contents unless the finished file takes its name.
-    const std::string temporary = TemporaryPath(path);
+    const std::string temporary = HelpFileAsidePath(path);
     if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING))
         return Failed(temporary, GetLastError());
     return TRUE;
@@ -145,7 +145,7 @@ BOOL PutHelpFileInPlace(LPCSTR path)
 
 void DiscardHelpFileAside(LPCSTR path)
 {
-    DeleteFileA(TemporaryPath(path).c_str());
+    DeleteFileA(HelpFileAsidePath(path).c_str());
 }
 
 DWORD ReadCount(CArchive& ar)

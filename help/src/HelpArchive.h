@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 namespace help {
 
@@ -44,6 +45,8 @@ BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
 // caller syncs them all to disk at once and then puts each in place (or discards it). A file
 // put in place before it reached the disk could be found empty after a crash.
 BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody);
+// Where a file written aside lies until it is put in place.
+std::string HelpFileAsidePath(LPCSTR path);
 BOOL PutHelpFileInPlace(LPCSTR path);
 void DiscardHelpFileAside(LPCSTR path);
 

@@ -3,49 +3,62 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 
 namespace help {
 
 namespace {
 
-// The typographic apostrophe (U+2019) in the ANSI code page, or 0 when the page has none.
-char TypographicApostrophe()
+// What each byte of the ANSI code page is to a word.
+enum class ByteKind : uint8_t { Other, Letter, LeadByte, Joiner };
+
+// The kinds for the current ANSI code page, made again when the page changes.
+const std::array<ByteKind, 256>& ByteKinds()
 {
     thread_local UINT page = 0;
-    thread_local char apostrophe = 0;
-    if (page != GetACP()) {
-        page = GetACP();
-        const WCHAR wide = 0x2019;
-        char bytes[2] = {};
-        BOOL usedDefault = FALSE;
-        const int length
-            = WideCharToMultiByte(CP_ACP, 0, &wide, 1, bytes, sizeof bytes, nullptr, &usedDefault);
-        apostrophe = length == 1 && !usedDefault ? bytes[0] : 0;
+    thread_local std::array<ByteKind, 256> kinds {};
+    if (page == GetACP())
+        return kinds;
+    page = GetACP();
+    for (int b = 0; b < 256; ++b) {
+        kinds[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) ? ByteKind::LeadByte
+            : IsCharAlphaNumericA(static_cast<CHAR>(b)) ? ByteKind::Letter
+                                                        : ByteKind::Other;
     }
-    return apostrophe;
-}
-
-// The length of the letter or digit at `at` (2 for a double-byte character), 0 for anything else.
-size_t LetterAt(std::string_view text, size_t at)
-{
-    if (at >= text.size())
-        return 0;
-    const auto byte = static_cast<BYTE>(text[at]);
-    if (IsDBCSLeadByte(byte))
-        return at + 1 < text.size() ? 2 : 0;
-    return IsCharAlphaNumericA(static_cast<CHAR>(byte)) ? 1 : 0;
+    kinds['\''] = kinds['-'] = ByteKind::Joiner;
+    // The typographic apostrophe (U+2019), where the page has it.
+    const WCHAR curly = 0x2019;
+    char bytes[2] = {};
+    BOOL usedDefault = FALSE;
+    if (WideCharToMultiByte(CP_ACP, 0, &curly, 1, bytes, sizeof bytes, nullptr, &usedDefault) == 1
+        && !usedDefault)
+        kinds[static_cast<BYTE>(bytes[0])] = ByteKind::Joiner;
+    return kinds;
 }
 
 } // namespace
 
 void ForEachHelpWord(std::string_view text, const std::function<void(std::string_view word)>& onWord)
 {
-    const char curly = TypographicApostrophe();
-    const auto isJoiner = [&](char c) { return c == '\'' || c == '-' || (curly && c == curly); };
+    const std::array<ByteKind, 256>& kinds = ByteKinds();
+    const auto kindAt = [&](size_t at) { return kinds[static_cast<BYTE>(text[at])]; };
+    // The length of the letter or digit at `at` (2 for a double-byte character), 0 for anything else.
+    const auto letterAt = [&](size_t at) -> size_t {
+        if (at >= text.size())
+            return 0;
+        switch (kindAt(at)) {
+        case ByteKind::Letter:
+            return 1;
+        case ByteKind::LeadByte:
+            return at + 1 < text.size() ? 2 : 0;
+        default:
+            return 0;
+        }
+    };
     std::string word;
     for (size_t at = 0; at < text.size();) {
-        size_t length = LetterAt(text, at);
+        size_t length = letterAt(at);
         if (length == 0) {
             ++at;
             continue;
@@ -54,10 +67,10 @@ void ForEachHelpWord(std::string_view text, const std::function<void(std::string
         for (;;) {
             word.append(text.substr(at, length));
             at += length;
-            length = LetterAt(text, at);
+            length = letterAt(at);
             if (length > 0)
                 continue;
-            if (at < text.size() && isJoiner(text[at]) && (length = LetterAt(text, at + 1)) > 0) {
+            if (at < text.size() && kindAt(at) == ByteKind::Joiner && (length = letterAt(at + 1)) > 0) {
                 word += text[at] == '-' ? '-' : '\'';
                 ++at;
                 continue;

@@ -30,15 +30,37 @@ void SkipBytes(CArchive& ar, ULONGLONG count)
 
 } // namespace
 
+void WriteWordCount(CArchive& ar, size_t count)
+{
+    WriteCount(ar, count);
+}
+
+void WriteWord(CArchive& ar, const CString& word, std::span<const DWORD> topics)
+{
+    ar << word;
+    WriteCount(ar, topics.size());
+    // A word list can hold millions of numbers: they go to the archive a block at a time.
+    BYTE block[4096];
+    for (size_t done = 0; done < topics.size();) {
+        const size_t take = std::min(topics.size() - done, sizeof block / kTopicBytes);
+        for (size_t k = 0; k < take; ++k) {
+            const DWORD topic = topics[done + k];
+            BYTE* p = block + k * kTopicBytes;
+            p[0] = static_cast<BYTE>(topic);
+            p[1] = static_cast<BYTE>(topic >> 8);
+            p[2] = static_cast<BYTE>(topic >> 16);
+            p[3] = static_cast<BYTE>(topic >> 24);
+        }
+        ar.Write(block, static_cast<UINT>(take * kTopicBytes));
+        done += take;
+    }
+}
+
 void WriteWordList(CArchive& ar, const std::vector<WordEntry>& words)
 {
-    WriteCount(ar, words.size());
-    for (const WordEntry& entry : words) {
-        ar << entry.word;
-        WriteCount(ar, entry.topics.size());
-        for (const DWORD topic : entry.topics)
-            ar << topic;
-    }
+    WriteWordCount(ar, words.size());
+    for (const WordEntry& entry : words)
+        WriteWord(ar, entry.word, entry.topics);
 }
 
 BOOL SaveWordList(LPCSTR path, const std::vector<WordEntry>& words)

@@ -7,6 +7,7 @@
 #include <classlib/String.h>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace help {
@@ -19,6 +20,10 @@ struct WordEntry {
 // Count, then per word the word, a count n and n 32-bit topic numbers.
 void WriteWordList(CArchive& ar, const std::vector<WordEntry>& words);
 BOOL SaveWordList(LPCSTR path, const std::vector<WordEntry>& words);
+// The same in pieces, for a writer that keeps its words in a form of its own: the count, then
+// each word with its topic numbers.
+void WriteWordCount(CArchive& ar, size_t count);
+void WriteWord(CArchive& ar, const CString& word, std::span<const DWORD> topics);
 
 // Where the topic numbers of one word lie in the file: `count` numbers from `offset`.
 struct WordTopicsAt {
