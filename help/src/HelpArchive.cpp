@@ -87,10 +87,10 @@ ReadStatus OpenHelpFile(LPCSTR path, CFile& file)
     return ReadStatus::Ok;
 }
 
-ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody)
+ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody, int bufferSize)
 {
     try {
-        CArchive ar(&file, CArchive::load, kArchiveBuffer);
+        CArchive ar(&file, CArchive::load, bufferSize);
         readBody(ar);
         ar.Close();
         return ReadStatus::Ok;
@@ -98,6 +98,29 @@ ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody)
         e->Delete();
         return ReadStatus::Damaged;
     }
+}
+
+BOOL ReadOnlyHelpFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
+{
+    m_position = m_length = 0;
+    if (!CFile::Open(lpszFileName, nOpenFlags, pError))
+        return FALSE;
+    m_length = CFile::GetLength();
+    return TRUE;
+}
+
+UINT ReadOnlyHelpFile::Read(void* lpBuf, UINT nCount)
+{
+    const UINT read = CFile::Read(lpBuf, nCount);
+    m_position += read;
+    return read;
+}
+
+LONG ReadOnlyHelpFile::Seek(LONG lOff, UINT nFrom)
+{
+    const LONG position = CFile::Seek(lOff, nFrom);
+    m_position = static_cast<DWORD>(position);
+    return position;
 }
 
 ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody)

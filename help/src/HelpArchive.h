@@ -32,7 +32,23 @@ ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody);
 // The same in two steps, for a reader that keeps the file open after reading it: Missing or
 // Unreadable when the file does not open, else the outcome of reading from its start.
 ReadStatus OpenHelpFile(LPCSTR path, CFile& file);
-ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody);
+ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody, int bufferSize = 4096);
+
+// A help file open for reading that keeps its length and position itself instead of asking
+// the system at every call, for a reader that skips about a large file. The help files are
+// replaced whole, never changed in place, so the length stays that of the file opened.
+class ReadOnlyHelpFile : public CFile {
+public:
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    LONG Seek(LONG lOff, UINT nFrom) override;
+    DWORD GetPosition() const override { return m_position; }
+    DWORD GetLength() const override { return m_length; }
+
+private:
+    DWORD m_position = 0;
+    DWORD m_length = 0;
+};
 // The same over bytes in memory.
 ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
 

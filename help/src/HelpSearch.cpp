@@ -5,6 +5,13 @@
 
 namespace help {
 
+namespace {
+
+// The scan of the word list passes over the numbers in its buffer: a large one passes over many.
+constexpr int kScanBuffer = 64 * 1024;
+
+} // namespace
+
 std::vector<CString> SplitSearchWords(std::string_view text)
 {
     std::vector<CString> words;
@@ -32,7 +39,7 @@ void HelpSearch::Load(const CString& helpFolder)
     const ReadStatus index = LoadHelpIndex(helpFolder + "Help.idx", m_index);
     if (index == ReadStatus::Missing || index == ReadStatus::Unreadable)
         return;
-    auto file = std::make_unique<CFile>();
+    auto file = std::make_unique<ReadOnlyHelpFile>();
     if (OpenHelpFile(helpFolder + "Help.wls", *file) == ReadStatus::Ok)
         LoadWordList(std::move(file));
 }
@@ -41,11 +48,14 @@ ReadStatus HelpSearch::LoadWordList(std::unique_ptr<CFile> file)
 {
     m_words.clear();
     m_wordFile = std::move(file);
-    return ReadHelpArchive(*m_wordFile, [&](CArchive& ar) {
-        ScanWordList(ar, [&](const CString& word, WordTopicsAt topics) {
-            m_words.try_emplace(std::string(word, word.GetLength()), topics);
-        });
-    });
+    return ReadHelpArchive(
+        *m_wordFile,
+        [&](CArchive& ar) {
+            ScanWordList(ar, [&](const CString& word, WordTopicsAt topics) {
+                m_words.try_emplace(std::string(word, word.GetLength()), topics);
+            });
+        },
+        kScanBuffer);
 }
 
 std::vector<UINT> HelpSearch::Find(std::string_view text) const

@@ -9,19 +9,21 @@ namespace help {
 namespace {
 
 constexpr size_t kTopicBytes = 4;
-// Numbers up to this many bytes are read past in the archive's buffer; longer runs are sought.
-constexpr UINT kSmallSkip = 512;
-
 void SkipBytes(CArchive& ar, ULONGLONG count)
 {
-    if (count <= kSmallSkip) {
-        BYTE scratch[kSmallSkip];
-        if (ar.Read(scratch, static_cast<UINT>(count)) != count)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
+    CFile& file = *ar.GetFile();
+    const ULONGLONG buffered = ar.BytesLeft() - (file.GetLength() - file.GetPosition());
+    if (count <= buffered) {
+        BYTE scratch[4096];
+        for (ULONGLONG left = count; left > 0;) {
+            const UINT take = static_cast<UINT>(std::min<ULONGLONG>(left, sizeof scratch));
+            if (ar.Read(scratch, take) != take)
+                AfxThrowArchiveException(CArchiveException::endOfFile);
+            left -= take;
+        }
         return;
     }
     ar.Flush(); // the file now stands at the archive's reading position
-    CFile& file = *ar.GetFile();
     const ULONGLONG target = file.GetPosition() + count;
     if (target > LONG_MAX)
         AfxThrowArchiveException(CArchiveException::endOfFile);

@@ -32,7 +32,9 @@ struct WordTopicsAt {
 };
 
 // Reads the words in file order, passing each with where its numbers lie, and skips the
-// numbers themselves: a word list may hold far more numbers than a search will look at. Throws
+// numbers themselves: a word list may hold far more numbers than a search will look at (the
+// archive should have a large buffer, over a file that knows its length and position, such
+// as ReadOnlyHelpFile: numbers still in the buffer are passed over there). Throws
 // the archive's exceptions at the first damage; a word is passed only when all its numbers are
 // in the file.
 void ScanWordList(CArchive& ar, const std::function<void(const CString& word, WordTopicsAt topics)>& onWord);
