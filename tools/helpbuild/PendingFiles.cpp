@@ -20,13 +20,14 @@ namespace {
 // The system's text for the last error, without its line end and full stop.
 std::string LastErrorText()
 {
+    const DWORD error = GetLastError();
     char text[512] = {};
     const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        GetLastError(), 0, text, sizeof text, nullptr);
+        error, 0, text, sizeof text, nullptr);
     std::string reason(text, length);
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
         reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(GetLastError()) : reason;
+    return reason.empty() ? "error " + std::to_string(error) : reason;
 }
 
 bool SyncFileSystem(const std::string& folder, std::string& reason)
