@@ -274,6 +274,9 @@ TEST_F(HelpViewerTest, MissingTopicShowsAPageThatNamesIt)
     EXPECT_NE(html.find("The help topic &quot;dialog/caf&#233; &lt;missing&gt;.htm&quot; could not be found"),
         std::string::npos)
         << html;
+    testkit::PumpMessages();
+    EXPECT_TRUE(
+        testkit::SaveScreenshot(m_viewer->m_hWnd, PRAVANE_SCREENSHOT_DIR "/help-viewer-missing-topic.png"));
 
     // It takes its place in the history like any page, and goes with the viewer.
     Show(TopicDialog, "chooscol.htm");
