@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     helpbuild::WordIndex words;
     for (uint32_t page = 0; page < 2; ++page) {
         helpbuild::HtmlPage parsed;
-        words.BeginPage();
+        helpbuild::PageWords pageWords;
         helpbuild::ParseHtmlPage(
-            bytes, "dialog/page.htm", parsed, [&](std::string_view word) { words.AddWord(word); });
-        words.EndPage(page, static_cast<uint32_t>(parsed.keywords.size()));
+            bytes, "dialog/page.htm", parsed, [&](std::string_view word) { pageWords.Add(word); });
+        words.AddPage(pageWords, page, static_cast<uint32_t>(parsed.keywords.size()));
     }
     CMemFile memory;
     CArchive ar(&memory, CArchive::store);

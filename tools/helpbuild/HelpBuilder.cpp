@@ -70,18 +70,16 @@ public:
 private:
     bool AddPage(const std::string& relative)
     {
-        const fs::path path = m_root / relative;
         std::string bytes;
         std::string reason;
-        if (!ReadWholeFile(path, bytes, reason)) {
+        if (!ReadWholeFile(m_root / relative, bytes, reason)) {
             m_messages.Warning(relative, "cannot read the page (" + reason + "); it is left out");
             return true;
         }
         HtmlPage page;
-        m_words.BeginPage();
-        if (!ParseHtmlPage(bytes, relative, page, [&](std::string_view word) { m_words.AddWord(word); })) {
+        PageWords words;
+        if (!ParseHtmlPage(bytes, relative, page, [&](std::string_view word) { words.Add(word); })) {
             m_messages.Warning(relative, "holds no HTML; it is left out");
-            m_words.EndPage(0, 0);
             return true;
         }
         for (const std::string& warning : page.warnings)
@@ -97,7 +95,7 @@ private:
             title.seeAlso.push_back({ ToCString(link.topic), ToCString(link.caption) });
             m_seeAlso.push_back({ relative, link.path });
         }
-        if (!Write(fs::path(path).replace_extension(".tfs").string(),
+        if (!Write((m_root / relative).replace_extension(".tfs").string(),
                 [&](CArchive& ar) { help::WritePageTitle(ar, title); }))
             return false;
 
@@ -114,11 +112,11 @@ private:
                     + std::to_string(WordIndex::kMaxEntriesPerPage));
         }
         const auto entries = static_cast<uint32_t>(keywords.size());
-        const size_t words = m_words.EndPage(first, entries);
-        const uint64_t share = uint64_t { std::min(entries, WordIndex::kMaxEntriesPerPage) } * words;
+        const size_t different = m_words.AddPage(words, first, entries);
+        const uint64_t share = uint64_t { std::min(entries, WordIndex::kMaxEntriesPerPage) } * different;
         if (share > kLargeShareOfWordList) {
             m_messages.Warning(relative,
-                std::to_string(words) + " different words make the word list "
+                std::to_string(different) + " different words make the word list "
                     + std::to_string(share * 4 / 1'000'000) + " MB larger");
         }
         return true;

@@ -40,31 +40,25 @@ uint64_t SortKey(std::string_view text)
 
 } // namespace
 
-void WordIndex::BeginPage()
+void PageWords::Add(std::string_view word)
 {
-    m_pages.push_back({ 0, 0 });
-    m_pageText.clear();
-    m_pageWords.clear();
+    m_words.push_back(
+        { HashOf(word), static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(word.size()) });
+    m_text += word;
 }
 
-void WordIndex::AddWord(std::string_view word)
-{
-    m_pageWords.push_back(
-        { HashOf(word), static_cast<uint32_t>(m_pageText.size()), static_cast<uint32_t>(word.size()) });
-    m_pageText += word;
-}
-
-size_t WordIndex::EndPage(uint32_t firstEntry, uint32_t entryCount)
+size_t WordIndex::AddPage(const PageWords& words, uint32_t firstEntry, uint32_t entryCount)
 {
     constexpr size_t kAhead = 16; // slots in flight while one is looked at
-    const auto page = static_cast<uint32_t>(m_pages.size() - 1);
-    m_pages.back() = { firstEntry, std::min(entryCount, kMaxEntriesPerPage) };
+    const auto page = static_cast<uint32_t>(m_pages.size());
+    m_pages.push_back({ firstEntry, std::min(entryCount, kMaxEntriesPerPage) });
+    const std::vector<PageWords::Word>& list = words.m_words;
     size_t different = 0;
-    for (size_t i = 0; i < m_pageWords.size(); ++i) {
-        if (i + kAhead < m_pageWords.size())
-            __builtin_prefetch(&m_slots[m_pageWords[i + kAhead].hash & (m_slots.size() - 1)]);
-        const PageWord& word = m_pageWords[i];
-        Slot& slot = SlotOf(std::string_view(m_pageText).substr(word.offset, word.length), word.hash);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size())
+            __builtin_prefetch(&m_slots[list[i + kAhead].hash & (m_slots.size() - 1)]);
+        Slot& slot
+            = SlotOf(std::string_view(words.m_text).substr(list[i].offset, list[i].length), list[i].hash);
         if (slot.lastPage != page) {
             slot.lastPage = page;
             m_occurrences.push_back({ slot.word, page });

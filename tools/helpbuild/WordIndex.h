@@ -12,6 +12,24 @@
 
 namespace helpbuild {
 
+// The words of one page, gathered on any thread for WordIndex::AddPage; a word may come more
+// than once.
+class PageWords {
+public:
+    void Add(std::string_view word);
+    size_t Count() const { return m_words.size(); }
+
+private:
+    friend class WordIndex;
+    struct Word {
+        uint64_t hash;
+        uint32_t offset; // in m_text
+        uint32_t length;
+    };
+    std::string m_text; // the words one after another
+    std::vector<Word> m_words;
+};
+
 class WordIndex {
 public:
     // The file lists every index entry of a page under every word of the page, so a page with
@@ -20,13 +38,10 @@ public:
     // page still lists every keyword.
     static constexpr uint32_t kMaxEntriesPerPage = 32;
 
-    // The words of the next page follow; a word given again for the same page counts once.
-    void BeginPage();
-    void AddWord(std::string_view word);
     // Lists the page's index entries, `entryCount` of them from `firstEntry` (at most
     // kMaxEntriesPerPage), under each of its words. Pages come in the order of their entries.
     // Answers how many different words the page has.
-    size_t EndPage(uint32_t firstEntry, uint32_t entryCount);
+    size_t AddPage(const PageWords& words, uint32_t firstEntry, uint32_t entryCount);
 
     // Writes the word list: the words in byte order, each with its topic numbers in ascending
     // order (words only of pages without entries are left out).
@@ -49,11 +64,6 @@ private:
         uint8_t length; // of the word, when it is kept in `text`
         char text[15];
     };
-    struct PageWord {
-        uint64_t hash;
-        uint32_t offset; // in m_pageText
-        uint32_t length;
-    };
     struct Occurrence {
         uint32_t word;
         uint32_t page;
@@ -64,8 +74,6 @@ private:
     void Grow();
 
     std::vector<PageEntries> m_pages;
-    std::string m_pageText; // the words of the page being added, one after another
-    std::vector<PageWord> m_pageWords;
     // Lists that only grow, kept in blocks: a list copied whole each time it doubles would cost
     // more than filling it.
     std::deque<std::string> m_words;
