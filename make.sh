@@ -16,7 +16,7 @@ export CCACHE_BASEDIR=$root
 packages=(
   g++ clang clang-format libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev
+  libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libxml2-utils
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace
 )

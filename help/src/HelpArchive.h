@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 
 namespace help {
 
@@ -28,12 +29,42 @@ using ArchiveBody = std::function<void(CArchive& ar)>;
 
 // Opens the file and hands a loading archive with a 4,096-byte buffer to readBody.
 ReadStatus ReadHelpFile(LPCSTR path, const ArchiveBody& readBody);
+// The same in two steps, for a reader that keeps the file open after reading it: Missing or
+// Unreadable when the file does not open, else the outcome of reading from its start.
+ReadStatus OpenHelpFile(LPCSTR path, CFile& file);
+ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody, int bufferSize = 4096);
+
+// A help file open for reading that keeps its length and position itself instead of asking
+// the system at every call, for a reader that skips about a large file. The help files are
+// replaced whole, never changed in place, so the length stays that of the file opened.
+class ReadOnlyHelpFile : public CFile {
+public:
+    BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
+    UINT Read(void* lpBuf, UINT nCount) override;
+    LONG Seek(LONG lOff, UINT nFrom) override;
+    DWORD GetPosition() const override { return m_position; }
+    DWORD GetLength() const override { return m_length; }
+
+private:
+    DWORD m_position = 0;
+    DWORD m_length = 0;
+};
 // The same over bytes in memory.
 ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
 
-// Writes the file whole under a temporary name beside it, then puts it in place of `path`; the
-// old file stays as it was until the new one is complete. FALSE when anything failed.
+// Writes the file whole under a temporary name beside it (<path>.new), syncs it to disk, then
+// puts it in place of `path`; the old file stays as it was until the new one is complete.
+// FALSE when anything failed, with the cause as the last error; nothing is left behind.
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
+
+// The same in steps, for a tool that writes many files: each is written aside, unsynced; the
+// caller syncs them all to disk at once and then puts each in place (or discards it). A file
+// put in place before it reached the disk could be found empty after a crash.
+BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody);
+// Where a file written aside lies until it is put in place.
+std::string HelpFileAsidePath(LPCSTR path);
+BOOL PutHelpFileInPlace(LPCSTR path);
+void DiscardHelpFileAside(LPCSTR path);
 
 // A count of these files: 32-bit signed, 0 or less meaning none.
 DWORD ReadCount(CArchive& ar);

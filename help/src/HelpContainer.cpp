@@ -6,6 +6,7 @@
 
 #include "HelpIds.h"
 #include "HelpPaths.h"
+#include "MissingTopicPages.h"
 #include "PageTitleFile.h"
 
 #include <jv32/Services.h>
@@ -85,7 +86,17 @@ BOOL DHelpContainer::Create(CWnd* parent, CRect& rect, UINT id)
 
 void DHelpContainer::OpenTopic(DHelpTopic& topic)
 {
-    m_browser.Navigate(topic.GetTopicPath(), nullptr, nullptr, nullptr, nullptr);
+    CString url = topic.GetTopicPath();
+    if (!help::PageFileExists(std::string_view(url, url.GetLength()))) {
+        if (!m_missingPages)
+            m_missingPages = std::make_unique<help::MissingTopicPages>();
+        const CString name
+            = help::TopicRelativePath(topic.m_type, std::string_view(topic.m_name, topic.m_name.GetLength()));
+        const CString standIn = m_missingPages->Write(std::string_view(name, name.GetLength()));
+        if (!standIn.IsEmpty())
+            url = standIn;
+    }
+    m_browser.Navigate(url, nullptr, nullptr, nullptr, nullptr);
 }
 
 BOOL DHelpContainer::GetSeeAlso(CStringList& list)
@@ -169,6 +180,7 @@ void DHelpContainer::OnDestroy()
 {
     if (m_browser.m_hWnd)
         m_browser.DestroyWindow();
+    m_missingPages.reset();
     CWnd::OnDestroy();
 }
 

@@ -98,31 +98,39 @@ CString PercentDecode(std::string_view text)
 
 CString TopicUrl(std::string_view programFolder, DTopicType type, std::string_view name)
 {
-    std::string folder(programFolder);
-    for (char& c : folder) {
+    return FileUrl(programFolder) + "Help/" + TopicRelativePath(type, name);
+}
+
+CString TopicRelativePath(DTopicType type, std::string_view name)
+{
+    CString path;
+    switch (type) {
+    case TopicContents:
+        path = "content.htm";
+        break;
+    case TopicWindow:
+        path = "window/";
+        break;
+    case TopicDialog:
+        path = "dialog/";
+        break;
+    default:
+        break;
+    }
+    path += CString(name.data(), static_cast<int>(name.size()));
+    return path;
+}
+
+CString FileUrl(std::string_view path)
+{
+    std::string slashed(path);
+    for (char& c : slashed) {
         if (c == ':')
             c = '|';
         else if (c == '\\')
             c = '/';
     }
-    CString url = "file://";
-    url += PercentEncodePath(folder);
-    url += "Help/";
-    switch (type) {
-    case TopicContents:
-        url += "content.htm";
-        break;
-    case TopicWindow:
-        url += "window/";
-        break;
-    case TopicDialog:
-        url += "dialog/";
-        break;
-    default:
-        break;
-    }
-    url += CString(name.data(), static_cast<int>(name.size()));
-    return url;
+    return "file://" + PercentEncodePath(slashed);
 }
 
 CString PagePathFromUrl(std::string_view url)

@@ -18,6 +18,10 @@ CString BookmarksPath();
 // The URL of a topic for a program in `programFolder` (with its trailing backslash): the
 // algorithm of DHelpTopic::GetTopicPath on a given folder.
 CString TopicUrl(std::string_view programFolder, DTopicType type, std::string_view name);
+// A topic's page relative to the help folder, as its URL ends: "dialog/chooscol.htm".
+CString TopicRelativePath(DTopicType type, std::string_view name);
+// The "file://" URL of a Windows-style path: ':' as '|', '\' as '/', percent-encoded.
+CString FileUrl(std::string_view path);
 
 // The file path of the page a "file:" URL shows: the scheme goes, a path without a drive is a
 // network path (\\server\share\...), '/' becomes '\', '|' becomes ':', and percent escapes are

@@ -1,19 +1,33 @@
 // Search words, the index and word list of a help folder, and Find.
 #include "HelpSearch.h"
 
+#include "HelpWords.h"
+
 namespace help {
+
+namespace {
+
+// The scan of the word list passes over the numbers in its buffer: a large one passes over many.
+constexpr int kScanBuffer = 64 * 1024;
+
+} // namespace
 
 std::vector<CString> SplitSearchWords(std::string_view text)
 {
-    CString lower(text.data(), static_cast<int>(text.size()));
-    lower.MakeLower();
-    const std::string_view all(lower, lower.GetLength());
     std::vector<CString> words;
-    size_t start = all.find_first_not_of(" \t");
+    size_t start = text.find_first_not_of(" \t");
     while (start != std::string_view::npos) {
-        const size_t end = std::min(all.find_first_of(" \t", start), all.size());
-        words.emplace_back(all.data() + start, static_cast<int>(end - start));
-        start = all.find_first_not_of(" \t", end);
+        const size_t end = std::min(text.find_first_of(" \t", start), text.size());
+        const std::string_view part = text.substr(start, end - start);
+        const size_t before = words.size();
+        ForEachHelpWord(part,
+            [&](std::string_view word) { words.emplace_back(word.data(), static_cast<int>(word.size())); });
+        if (words.size() == before) {
+            CString lower(part.data(), static_cast<int>(part.size()));
+            lower.MakeLower();
+            words.push_back(lower);
+        }
+        start = text.find_first_not_of(" \t", end);
     }
     return words;
 }
@@ -21,35 +35,45 @@ std::vector<CString> SplitSearchWords(std::string_view text)
 void HelpSearch::Load(const CString& helpFolder)
 {
     m_words.clear();
+    m_wordFile.reset();
     const ReadStatus index = LoadHelpIndex(helpFolder + "Help.idx", m_index);
     if (index == ReadStatus::Missing || index == ReadStatus::Unreadable)
         return;
-    LoadWordList(helpFolder + "Help.wls", m_words);
+    auto file = std::make_unique<ReadOnlyHelpFile>();
+    if (OpenHelpFile(helpFolder + "Help.wls", *file) == ReadStatus::Ok)
+        LoadWordList(std::move(file));
 }
 
-const WordEntry* HelpSearch::FindWord(const CString& word) const
+ReadStatus HelpSearch::LoadWordList(std::unique_ptr<CFile> file)
 {
-    for (const WordEntry& entry : m_words) {
-        if (entry.word.GetLength() == word.GetLength()
-            && std::string_view(entry.word, entry.word.GetLength())
-                == std::string_view(word, word.GetLength()))
-            return &entry;
-    }
-    return nullptr;
+    m_words.clear();
+    m_wordFile = std::move(file);
+    return ReadHelpArchive(
+        *m_wordFile,
+        [&](CArchive& ar) {
+            ScanWordList(ar, [&](const CString& word, WordTopicsAt topics) {
+                m_words.try_emplace(std::string(word, word.GetLength()), topics);
+            });
+        },
+        kScanBuffer);
 }
 
 std::vector<UINT> HelpSearch::Find(std::string_view text) const
 {
     std::vector<bool> marked(m_index.size(), true);
     for (const CString& word : SplitSearchWords(text)) {
-        const WordEntry* entry = FindWord(word);
-        if (!entry)
+        const auto entry = m_words.find(std::string(word, word.GetLength()));
+        if (entry == m_words.end())
             return {};
         std::vector<bool> listed(m_index.size(), false);
-        for (const DWORD topic : entry->topics) {
-            // Sound help data hold no number beyond the index; such a number names nothing.
-            if (topic < listed.size())
-                listed[topic] = true;
+        try {
+            ReadWordTopics(*m_wordFile, entry->second, [&](DWORD topic) {
+                // Sound help data hold no number beyond the index; such a number names nothing.
+                if (topic < listed.size())
+                    listed[topic] = true;
+            });
+        } catch (CException* e) {
+            e->Delete(); // the numbers read before the error count
         }
         for (size_t i = 0; i < marked.size(); ++i)
             marked[i] = marked[i] && listed[i];

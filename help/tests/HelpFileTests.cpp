@@ -9,6 +9,10 @@
 
 #include <classlib/MemFile.h>
 
+#include <pravane/kernel/Faults.h>
+
+#include <windows.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -154,20 +158,106 @@ TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
 
 TEST(HelpFileFormats, DamagedWordListKeepsWholeWords)
 {
-    // A topic count beyond the bytes left ends the reading before any room is made for it.
-    const Bytes huge = FileBytes().Int(2).Str("one").Int(1).Int(0).Str("two").Int(0x7FFFFFFF).Int(1).Get();
-    std::vector<WordEntry> words;
-    EXPECT_EQ(ReadHelpBytes(huge, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Damaged);
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_EQ(Str(words[0].word), "one");
-    EXPECT_EQ(words[0].topics, std::vector<DWORD> { 0 });
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        ReadStatus status;
+        std::vector<std::string> words;
+    };
+    const Case kCases[] = {
+        // A topic count beyond the bytes left ends the reading before the word is taken.
+        { "topic count past the end",
+            FileBytes().Int(2).Str("one").Int(1).Int(0).Str("two").Int(0x7FFFFFFF).Int(1).Get(),
+            ReadStatus::Damaged, { "one" } },
+        // A negative topic count is none, like every count of these files.
+        { "negative topic count", FileBytes().Int(1).Str("w").Int(-3).Get(), ReadStatus::Ok, { "w" } },
+        { "numbers cut short", FileBytes().Int(1).Str("w").Int(2).Int(0).Get(), ReadStatus::Damaged, {} },
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.what);
+        std::vector<std::string> words;
+        EXPECT_EQ(ReadHelpBytes(t.bytes,
+                      [&](CArchive& ar) {
+                          ScanWordList(
+                              ar, [&](const CString& word, WordTopicsAt) { words.push_back(Str(word)); });
+                      }),
+            t.status);
+        EXPECT_EQ(words, t.words);
+    }
+}
 
-    // A negative topic count is none, like every count of these files.
-    words.clear();
-    const Bytes negative = FileBytes().Int(1).Str("w").Int(-3).Get();
-    EXPECT_EQ(ReadHelpBytes(negative, [&](CArchive& ar) { ReadWordList(ar, words); }), ReadStatus::Ok);
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_TRUE(words[0].topics.empty());
+// A word's numbers are read when it is searched for, wherever they lie: inside the reading
+// buffer or far past it.
+TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
+{
+    std::vector<WordEntry> list = { { "few", { 3, 1 } }, { "many", {} }, { "last", { 7 } } };
+    for (DWORD i = 0; i < 10000; ++i)
+        list[1].topics.push_back(i * 3);
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        WriteWordList(ar, list);
+        ar.Close();
+    }
+    std::vector<std::pair<std::string, WordTopicsAt>> scanned;
+    memory.SeekToBegin();
+    EXPECT_EQ(ReadHelpArchive(memory,
+                  [&](CArchive& ar) {
+                      ScanWordList(ar,
+                          [&](const CString& word, WordTopicsAt at) { scanned.emplace_back(Str(word), at); });
+                  }),
+        ReadStatus::Ok);
+    ASSERT_EQ(scanned.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(scanned[i].first, Str(list[i].word));
+        std::vector<DWORD> topics;
+        ReadWordTopics(memory, scanned[i].second, [&](DWORD topic) { topics.push_back(topic); });
+        EXPECT_EQ(topics, list[i].topics);
+    }
+}
+
+class HelpFileWriteTest : public helptest::ScratchFolderTest {
+protected:
+    static BOOL WriteAside(const std::string& path, int32_t count)
+    {
+        return WriteHelpFileAside(
+            path.c_str(), [&](CArchive& ar) { WriteCount(ar, static_cast<size_t>(count)); });
+    }
+};
+
+// A tool writes its files aside, syncs them together and only then puts them in place; until
+// then the old files stand.
+TEST_F(HelpFileWriteTest, FilesWrittenAsideWaitForTheirPlace)
+{
+    const std::string target = Path("Help.idx");
+    helptest::WriteBytes(target, FileBytes().Int(1).Get());
+    ASSERT_TRUE(WriteAside(target, 2));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(1).Get());
+    ASSERT_TRUE(PutHelpFileInPlace(target.c_str()));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+
+    ASSERT_TRUE(WriteAside(target, 3));
+    DiscardHelpFileAside(target.c_str());
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+}
+
+// A failed write leaves nothing behind and says why through the last error.
+TEST_F(HelpFileWriteTest, FailuresKeepTheirCause)
+{
+    const std::string target = Path("Help.wls");
+    {
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(kernel::Fault::FileWrite);
+        EXPECT_FALSE(WriteAside(target, 1));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
+    EXPECT_FALSE(WriteAside(Path("no folder/Help.wls"), 1));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(PutHelpFileInPlace(target.c_str())); // nothing was written aside
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 class PageTitleFileTest : public helptest::ScratchFolderTest { };

@@ -4,10 +4,12 @@
 #include <zqhelp/HelpViewerModal.h>
 
 #include "HelpIds.h"
+#include "HelpPaths.h"
 #include "ViewerTestSupport.h"
 
 #include <jv32/Services.h>
 
+#include <pravane/kernel/Paths.h>
 #include <pravane/webbrowser/WebBrowser.h>
 #include <testkit/Pictures.h>
 
@@ -260,11 +262,36 @@ TEST_F(HelpViewerTest, ContentsCommandOpensTheContentsPage)
     EXPECT_FALSE(SeeAlsoEnabled());
 }
 
+TEST_F(HelpViewerTest, MissingTopicShowsAPageThatNamesIt)
+{
+    testkit::ClearUiLog();
+    Open(TopicDialog, "caf\xe9 <missing>.htm");
+    EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::MessageBox).empty());
+    EXPECT_EQ(Caption(), "Topic not found");
+    const std::string standIn = Str(help::PagePathFromUrl(Url()));
+    const helptest::Bytes bytes = helptest::ReadBytes(kernel::ResolvePath(standIn));
+    const std::string html(bytes.begin(), bytes.end());
+    EXPECT_NE(html.find("The help topic &quot;dialog/caf&#233; &lt;missing&gt;.htm&quot; could not be found"),
+        std::string::npos)
+        << html;
+    testkit::PumpMessages();
+    EXPECT_TRUE(
+        testkit::SaveScreenshot(m_viewer->m_hWnd, PRAVANE_SCREENSHOT_DIR "/help-viewer-missing-topic.png"));
+
+    // It takes its place in the history like any page, and goes with the viewer.
+    Show(TopicDialog, "chooscol.htm");
+    Command(ID_HVIEW_BACK);
+    EXPECT_EQ(Caption(), "Topic not found");
+    m_viewer->DestroyWindow();
+    EXPECT_EQ(GetFileAttributesA(standIn.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(Str(help::PageTitlePath(standIn)).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(HelpViewerTest, RefusedNavigationIsShownAndChangesNothing)
 {
     Open(TopicDialog, "chooscol.htm");
     testkit::ClearUiLog();
-    Show(TopicDialog, "missing.htm");
+    m_viewer->GetContainer().GetBrowser().Navigate("http://example.com/", nullptr, nullptr, nullptr, nullptr);
     const std::vector<testkit::UiEvent> boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_FALSE(boxes[0].text.empty());

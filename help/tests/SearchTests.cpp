@@ -19,11 +19,27 @@ std::vector<std::string> Words(std::string_view text)
     return words;
 }
 
-TEST(SplitSearchWords, BlanksAndTabsLowerCased)
+TEST(SplitSearchWords, TheWordsTheWordListIsBuiltFrom)
 {
-    EXPECT_EQ(Words("  Colour \t\t LIBRARY\tx "), (std::vector<std::string> { "colour", "library", "x" }));
-    EXPECT_EQ(Words("a,b\nc"), std::vector<std::string> { "a,b\nc" });
-    EXPECT_TRUE(Words(" \t ").empty());
+    using W = std::vector<std::string>;
+    struct Case {
+        const char* text;
+        W words;
+    };
+    const Case kCases[] = {
+        { "  Colour \t\t LIBRARY\tx ", { "colour", "library", "x" } },
+        { "Don't E-Mail,", { "don't", "e-mail" } }, // joined by an apostrophe or a hyphen
+        { "don\x92t", { "don't" } }, // the typographic apostrophe of the ANSI page
+        { "'quoted' -dash- x--y", { "quoted", "dash", "x", "y" } }, // joiners only inside a word
+        { "a,b\nc 3.5", { "a", "b", "c", "3", "5" } },
+        { "caf\xc9 \xabna\xefve\xbb", { "caf\xe9", "na\xefve" } }, // letters of the page, not its quotes
+        { "& x", { "&", "x" } }, // a part without words is searched as it is: nothing holds it
+        { " \t ", {} },
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(Words(t.text), t.words);
+    }
 }
 
 class SearchTest : public helptest::ScratchFolderTest {
@@ -112,7 +128,7 @@ TEST_F(SearchTest, MissingFiles)
     HelpSearch nothing;
     nothing.Load(Folder().c_str());
     EXPECT_TRUE(nothing.Index().empty());
-    EXPECT_TRUE(nothing.Words().empty());
+    EXPECT_EQ(nothing.WordCount(), 0u);
     EXPECT_TRUE(nothing.Find("").empty());
 }
 

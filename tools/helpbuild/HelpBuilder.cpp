@@ -1,18 +1,21 @@
 // helpbuild's work: pages in, help data files out, through the help library's writers.
 #include "HelpBuilder.h"
 
+#include "HelpFolder.h"
 #include "HtmlPage.h"
+#include "Messages.h"
+#include "PageText.h"
+#include "PendingFiles.h"
+#include "WordIndex.h"
 
 #include "HelpIndexFile.h"
 #include "PageTitleFile.h"
 #include "WordListFile.h"
 
+#include <windows.h>
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <map>
-#include <ostream>
-#include <vector>
 
 namespace helpbuild {
 
@@ -20,91 +23,138 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A page that adds more topic numbers than this to the word list (16 MB of them) is named.
+constexpr uint64_t kLargeShareOfWordList = 4'000'000;
+
 CString ToCString(const std::string& text)
 {
     return CString(text.data(), static_cast<int>(text.size()));
 }
 
-bool IsPage(const fs::path& path)
-{
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".htm" || extension == ".html";
-}
+// A see-also link of a page, checked once every page has been written.
+struct SeeAlsoTarget {
+    std::string page;
+    std::string target;
+};
 
-// Relative paths with '/' between folders, sorted, so that the files come out the same from
-// the same pages.
-std::vector<std::string> FindPages(const fs::path& folder)
-{
-    std::vector<std::string> pages;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && IsPage(entry.path()))
-            pages.push_back(entry.path().lexically_relative(folder).generic_string());
+class Builder {
+public:
+    Builder(const std::string& folder, std::ostream& log)
+        : m_root(folder)
+        , m_messages(log)
+    {
     }
-    std::sort(pages.begin(), pages.end());
-    return pages;
-}
+
+    bool Run()
+    {
+        std::vector<std::string> pages;
+        if (!FindPages(m_root, pages, m_messages))
+            return false;
+        for (const std::string& relative : pages) {
+            if (!AddPage(relative))
+                return false;
+        }
+        CheckSeeAlsoTargets();
+        if (!Write((m_root / "Help.idx").string(), [&](CArchive& ar) { help::WriteHelpIndex(ar, m_index); })
+            || !Write((m_root / "Help.wls").string(), [&](CArchive& ar) { m_words.Write(ar); }))
+            return false;
+        std::string failedPath;
+        std::string reason;
+        if (!m_output.PutInPlace(m_root.string(), failedPath, reason)) {
+            m_messages.Error(failedPath, reason);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool AddPage(const std::string& relative)
+    {
+        std::string bytes;
+        std::string reason;
+        if (!ReadWholeFile(m_root / relative, bytes, reason)) {
+            m_messages.Warning(relative, "cannot read the page (" + reason + "); it is left out");
+            return true;
+        }
+        HtmlPage page;
+        PageWords words;
+        if (!ParseHtmlPage(bytes, relative, page, [&](std::string_view word) { words.Add(word); })) {
+            m_messages.Warning(relative, "holds no HTML; it is left out");
+            return true;
+        }
+        for (const std::string& warning : page.warnings)
+            m_messages.Warning(relative, warning);
+        if (page.title.empty()) {
+            m_messages.Warning(relative,
+                page.keywords.empty() ? "no title and no keywords: the index does not list the page"
+                                      : "no title: the caption strip stays empty");
+        }
+
+        help::PageTitle title { ToCString(page.title), {} };
+        for (const SeeAlsoLink& link : page.seeAlso) {
+            title.seeAlso.push_back({ ToCString(link.topic), ToCString(link.caption) });
+            m_seeAlso.push_back({ relative, link.path });
+        }
+        if (!Write((m_root / relative).replace_extension(".tfs").string(),
+                [&](CArchive& ar) { help::WritePageTitle(ar, title); }))
+            return false;
+
+        std::vector<std::string> keywords = std::move(page.keywords);
+        if (keywords.empty() && !page.title.empty())
+            keywords.push_back(page.title);
+        const auto first = static_cast<uint32_t>(m_index.size());
+        const CString topic = ToCString(Utf8ToAnsi(relative));
+        for (const std::string& keyword : keywords)
+            m_index.push_back({ ToCString(keyword), topic });
+        if (keywords.size() > WordIndex::kMaxEntriesPerPage) {
+            m_messages.Warning(relative,
+                std::to_string(keywords.size()) + " keywords: the word list names the page by its first "
+                    + std::to_string(WordIndex::kMaxEntriesPerPage));
+        }
+        const auto entries = static_cast<uint32_t>(keywords.size());
+        const size_t different = m_words.AddPage(words, first, entries);
+        const uint64_t share = uint64_t { std::min(entries, WordIndex::kMaxEntriesPerPage) } * different;
+        if (share > kLargeShareOfWordList) {
+            m_messages.Warning(relative,
+                std::to_string(different) + " different words make the word list "
+                    + std::to_string(share * 4 / 1'000'000) + " MB larger");
+        }
+        return true;
+    }
+
+    // A link to a page that is not there leads to the viewer's page for a missing topic.
+    void CheckSeeAlsoTargets()
+    {
+        for (const SeeAlsoTarget& link : m_seeAlso) {
+            const DWORD attributes = GetFileAttributesA((m_root / link.target).c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                m_messages.Warning(
+                    link.page, "see-also link to " + link.target + ", which is not in the help folder");
+        }
+    }
+
+    bool Write(const std::string& path, const help::ArchiveBody& writeBody)
+    {
+        std::string reason;
+        if (m_output.Write(path, writeBody, reason))
+            return true;
+        m_messages.Error(path, "cannot write (" + reason + ")");
+        return false;
+    }
+
+    const fs::path m_root;
+    Messages m_messages;
+    PendingFiles m_output;
+    std::vector<help::IndexEntry> m_index;
+    WordIndex m_words;
+    std::vector<SeeAlsoTarget> m_seeAlso;
+};
 
 } // namespace
 
 bool BuildHelpFolder(const std::string& folder, std::ostream& log)
 {
-    std::error_code error;
-    if (!fs::is_directory(folder, error)) {
-        log << "helpbuild: " << folder << " is not a folder\n";
-        return false;
-    }
-    const fs::path root(folder);
-    std::vector<help::IndexEntry> index;
-    std::map<std::string, std::vector<DWORD>> words;
-
-    for (const std::string& relative : FindPages(root)) {
-        const fs::path pagePath = root / relative;
-        HtmlPage page;
-        if (!ReadHtmlPage(pagePath.string(), relative, page)) {
-            log << "helpbuild: cannot read " << pagePath.string() << "\n";
-            return false;
-        }
-        for (const std::string& warning : page.warnings)
-            log << "helpbuild: " << relative << ": " << warning << "\n";
-
-        help::PageTitle title { ToCString(page.title), {} };
-        for (const SeeAlsoLink& link : page.seeAlso)
-            title.seeAlso.push_back({ ToCString(link.topic), ToCString(link.caption) });
-        const std::string titlePath = fs::path(pagePath).replace_extension(".tfs").string();
-        if (!help::SavePageTitle(titlePath.c_str(), title)) {
-            log << "helpbuild: cannot write " << titlePath << "\n";
-            return false;
-        }
-
-        std::vector<std::string> keywords = page.keywords;
-        if (keywords.empty() && !page.title.empty())
-            keywords.push_back(page.title);
-        std::vector<DWORD> topics;
-        for (const std::string& keyword : keywords) {
-            topics.push_back(static_cast<DWORD>(index.size()));
-            index.push_back({ ToCString(keyword), ToCString(Utf8ToAnsi(relative)) });
-        }
-        for (const std::string& word : page.words) {
-            auto& listed = words[word];
-            listed.insert(listed.end(), topics.begin(), topics.end());
-        }
-    }
-
-    std::vector<help::WordEntry> wordList;
-    for (auto& [word, topics] : words) {
-        if (!topics.empty())
-            wordList.push_back({ ToCString(word), std::move(topics) });
-    }
-    const std::string indexPath = (root / "Help.idx").string();
-    const std::string wordListPath = (root / "Help.wls").string();
-    if (!help::SaveHelpIndex(indexPath.c_str(), index)
-        || !help::SaveWordList(wordListPath.c_str(), wordList)) {
-        log << "helpbuild: cannot write the index or the word list in " << folder << "\n";
-        return false;
-    }
-    return true;
+    return Builder(folder, log).Run();
 }
 
 } // namespace helpbuild

@@ -1,15 +1,17 @@
 // Reading one help page with libxml2's HTML parser.
 #include "HtmlPage.h"
 
-#include <windows.h>
+#include "PageText.h"
+
+#include "HelpWords.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <memory>
-#include <string_view>
 
 namespace helpbuild {
 
@@ -63,69 +65,126 @@ std::string CollapseSpace(std::string_view text)
     return out;
 }
 
-bool IsWordByte(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-}
-
-void AddWords(const std::string& ansi, std::set<std::string>& words)
-{
-    size_t i = 0;
-    while (i < ansi.size()) {
-        while (i < ansi.size() && !IsWordByte(static_cast<unsigned char>(ansi[i])))
-            ++i;
-        const size_t start = i;
-        while (i < ansi.size() && IsWordByte(static_cast<unsigned char>(ansi[i])))
-            ++i;
-        if (i > start) {
-            std::string word = ansi.substr(start, i - start);
-            CharLowerBuffA(word.data(), static_cast<DWORD>(word.size()));
-            words.insert(std::move(word));
-        }
-    }
-}
-
 void AddKeywords(const std::string& content, std::vector<std::string>& keywords)
 {
     size_t start = 0;
     while (start <= content.size()) {
         const size_t comma = std::min(content.find(',', start), content.size());
         std::string keyword = CollapseSpace(std::string_view(content).substr(start, comma - start));
-        if (!keyword.empty())
+        if (!keyword.empty() && std::find(keywords.begin(), keywords.end(), keyword) == keywords.end())
             keywords.push_back(std::move(keyword));
         start = comma + 1;
     }
 }
 
+constexpr int kParseOptions
+    = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+
+// libxml2 reports some problems (such as bytes its converter refuses) whatever the options
+// say; a page it can read at all is read, and its complaints are not the user's.
+void Silent(void*, const char*, ...) { }
+void SilentStructured(void*, xmlErrorPtr) { }
+
+std::unique_ptr<xmlDoc, DocFree> Read(std::string_view bytes, const char* encoding)
+{
+    xmlSetGenericErrorFunc(nullptr, Silent);
+    xmlSetStructuredErrorFunc(nullptr, SilentStructured);
+    return std::unique_ptr<xmlDoc, DocFree>(htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()),
+        nullptr, encoding, kParseOptions | (encoding ? HTML_PARSE_IGNORE_ENC : 0)));
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE")
+        || bytes.starts_with("\xFE\xFF");
+}
+
+bool MentionsCharset(std::string_view bytes)
+{
+    constexpr std::string_view kCharset = "charset";
+    for (size_t at = bytes.find_first_of("cC"); at != std::string_view::npos;
+         at = bytes.find_first_of("cC", at + 1)) {
+        if (EqualsNoCase(bytes.substr(at, kCharset.size()), kCharset))
+            return true;
+    }
+    return false;
+}
+
+// Without a declared character set libxml2 would take the bytes as Latin-1.
+std::unique_ptr<xmlDoc, DocFree> ReadUndeclared(std::string_view bytes)
+{
+    if (IsUtf8(bytes))
+        return Read(bytes, "UTF-8");
+    const std::string utf8 = AnsiToUtf8(bytes);
+    return utf8.size() > INT_MAX ? nullptr : Read(utf8, "UTF-8");
+}
+
+std::unique_ptr<xmlDoc, DocFree> ReadDocument(std::string_view bytes)
+{
+    if (StartsWithByteOrderMark(bytes))
+        return Read(bytes, nullptr);
+    if (MentionsCharset(bytes)) {
+        // Only libxml2 knows whether the word was a declaration it followed.
+        std::unique_ptr<xmlDoc, DocFree> doc = Read(bytes, nullptr);
+        if (!doc || doc->encoding)
+            return doc;
+    }
+    return ReadUndeclared(bytes);
+}
+
+using WordSink = std::function<void(std::string_view word)>;
+
 class PageWalker {
 public:
-    PageWalker(const std::string& relativePath, HtmlPage& page)
+    PageWalker(const std::string& relativePath, HtmlPage& page, const WordSink& onWord)
         : m_relativePath(relativePath)
         , m_page(page)
+        , m_onWord(onWord)
     {
     }
 
-    void Walk(xmlNode* node)
+    // In document order, without recursion, however deep the page nests.
+    void Walk(xmlDoc* doc)
     {
-        for (; node; node = node->next) {
-            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-                AddWords(Utf8ToAnsi(reinterpret_cast<const char*>(node->content)), m_page.words);
+        for (xmlNode* node = doc->children; node;) {
+            if (Visit(node) && node->children) {
+                node = node->children;
                 continue;
             }
-            if (node->type != XML_ELEMENT_NODE || IsElement(node, "script") || IsElement(node, "style"))
-                continue;
-            if (IsElement(node, "title") && !m_titleSeen) {
-                m_titleSeen = true;
-                std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(node));
-                if (text)
-                    m_page.title = CollapseSpace(Utf8ToAnsi(reinterpret_cast<const char*>(text.get())));
-            } else if (IsElement(node, "link") && EqualsNoCase(Attribute(node, "rel"), "see-also")) {
-                AddSeeAlso(Attribute(node, "href"), Attribute(node, "title"));
-            } else if (IsElement(node, "meta") && EqualsNoCase(Attribute(node, "name"), "keywords")) {
-                AddKeywords(Utf8ToAnsi(Attribute(node, "content")), m_page.keywords);
+            while (!node->next) {
+                node = node->parent;
+                if (!node || node == reinterpret_cast<xmlNode*>(doc))
+                    return;
             }
-            Walk(node->children);
+            node = node->next;
         }
+    }
+
+private:
+    // Takes what the node gives; true when its children are to be visited.
+    bool Visit(xmlNode* node)
+    {
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            const std::string_view text = node->content ? reinterpret_cast<const char*>(node->content) : "";
+            if (IsAscii(text))
+                help::ForEachHelpWord(text, m_onWord);
+            else
+                help::ForEachHelpWord(Utf8ToAnsi(text), m_onWord);
+            return false;
+        }
+        if (node->type != XML_ELEMENT_NODE || IsElement(node, "script") || IsElement(node, "style"))
+            return false;
+        if (IsElement(node, "title") && !m_titleSeen) {
+            m_titleSeen = true;
+            std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(node));
+            if (text)
+                m_page.title = CollapseSpace(Utf8ToAnsi(reinterpret_cast<const char*>(text.get())));
+        } else if (IsElement(node, "link") && EqualsNoCase(Attribute(node, "rel"), "see-also")) {
+            AddSeeAlso(Attribute(node, "href"), Attribute(node, "title"));
+        } else if (IsElement(node, "meta") && EqualsNoCase(Attribute(node, "name"), "keywords")) {
+            AddKeywords(Utf8ToAnsi(Attribute(node, "content")), m_page.keywords);
+        }
+        return true;
     }
 
 private:
@@ -143,11 +202,12 @@ private:
             return;
         }
         std::string caption = CollapseSpace(Utf8ToAnsi(title));
-        m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption });
+        m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption, topic });
     }
 
     const std::string& m_relativePath;
     HtmlPage& m_page;
+    const WordSink& m_onWord;
     bool m_titleSeen = false;
 };
 
@@ -180,57 +240,16 @@ std::string ResolveHelpLink(const std::string& pageRelativePath, const std::stri
     return topic;
 }
 
-std::string Utf8ToAnsi(const std::string& utf8)
-{
-    if (utf8.empty())
-        return std::string();
-    std::u16string units;
-    units.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int extra = lead < 0x80 ? 0
-            : (lead >> 5) == 0x6      ? 1
-            : (lead >> 4) == 0xE      ? 2
-            : (lead >> 3) == 0x1E     ? 3
-                                      : -1;
-        char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool valid = extra >= 0 && i + extra < utf8.size();
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            code = code << 6 | (next & 0x3F);
-        }
-        if (!valid) {
-            units += u'?';
-            ++i;
-            continue;
-        }
-        i += 1 + extra;
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units += static_cast<char16_t>(0xD800 + (code >> 10));
-            units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(code);
-        }
-    }
-    const int size = WideCharToMultiByte(
-        CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(size > 0 ? size : 0, '\0');
-    if (size > 0)
-        WideCharToMultiByte(
-            CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data(), size, nullptr, nullptr);
-    return ansi;
-}
-
-bool ReadHtmlPage(const std::string& path, const std::string& relativePath, HtmlPage& page)
+bool ParseHtmlPage(
+    std::string_view bytes, const std::string& relativePath, HtmlPage& page, const WordSink& onWord)
 {
     page = HtmlPage();
-    std::unique_ptr<xmlDoc, DocFree> doc(htmlReadFile(path.c_str(), nullptr,
-        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
+    if (bytes.size() > INT_MAX)
+        return false;
+    const std::unique_ptr<xmlDoc, DocFree> doc = ReadDocument(bytes);
     if (!doc)
         return false;
-    PageWalker(relativePath, page).Walk(xmlDocGetRootElement(doc.get()));
+    PageWalker(relativePath, page, onWord).Walk(doc.get());
     return true;
 }
 

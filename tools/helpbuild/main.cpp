@@ -2,12 +2,37 @@
 // its HTML pages (the markup is described in HtmlPage.h).
 #include "HelpBuilder.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string_view>
+
+namespace {
+
+constexpr char kUsage[] = "usage: helpbuild HELPDIR\n"
+                          "Makes the data files of the help folder HELPDIR from its pages (*.htm, *.html,\n"
+                          "in every subfolder): a page-title file (.tfs) beside each page, the index\n"
+                          "Help.idx and the word list Help.wls. The pages give their title in <title>,\n"
+                          "their index keywords in <meta name=\"keywords\" content=\"a, b\"> and related\n"
+                          "pages in <link rel=\"see-also\" href=\"page.htm\" title=\"Caption\">.\n"
+                          "Exit status: 0 when the files were written (warnings go to standard error),\n"
+                          "1 when they could not be, 2 for a wrong command line.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: helpbuild HELPDIR\n";
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0) {
+            std::cerr << "helpbuild: cannot write to standard output: " << std::strerror(errno) << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 2 || first.starts_with('-')) {
+        std::cerr << kUsage;
         return 2;
     }
     return helpbuild::BuildHelpFolder(argv[1], std::cerr) ? 0 : 1;

@@ -12,6 +12,12 @@
 #include <classlib/Geometry.h>
 #include <classlib/List.h>
 
+#include <memory>
+
+namespace help {
+class MissingTopicPages;
+}
+
 class ZQHELP_API DHelpContainer : public CWnd {
 public:
     using CWnd::Create; // the general form stays callable beside this class's own
@@ -21,7 +27,8 @@ public:
 
     // A visible child window with that rectangle and id.
     BOOL Create(CWnd* parent, CRect& rect, UINT id);
-    // Shows the topic's page in the browser control.
+    // Shows the topic's page in the browser control; a topic whose page is missing shows a
+    // page that says so and names the topic.
     void OpenTopic(DHelpTopic& topic);
     // Replaces list by the current page's see-also entries ("topic caption" each, in file
     // order); TRUE when there is at least one.
@@ -60,6 +67,7 @@ protected:
     CFont m_captionFont;
     CString m_title;
     CStringList m_seeAlso;
+    std::unique_ptr<help::MissingTopicPages> m_missingPages; // removed with the window
 
     DECLARE_MESSAGE_MAP()
     DECLARE_EVENTSINK_MAP()

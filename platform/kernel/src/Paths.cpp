@@ -2,10 +2,11 @@
 // lookup of each component, the drive-letter form of POSIX paths and the splitting helpers.
 #include <pravane/kernel/Paths.h>
 
+#include "FolderListings.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,23 +46,6 @@ bool Exists(const std::string& posixPath)
 {
     struct stat st;
     return lstat(posixPath.c_str(), &st) == 0;
-}
-
-// The entry of `folder` equal to `name` without regard to case; the first in byte order when
-// several differ only in case, so the answer does not depend on the folder's storage order.
-std::optional<std::string> FindNoCase(const std::string& folder, std::string_view name)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::optional<std::string> best;
-    while (const dirent* entry = readdir(dir)) {
-        std::string_view candidate = entry->d_name;
-        if (EqualsNoCase(candidate, name) && (!best || candidate < *best))
-            best = std::string(candidate);
-    }
-    closedir(dir);
-    return best;
 }
 
 std::string Join(const std::string& folder, std::string_view name)
@@ -117,13 +101,23 @@ std::string ResolvePath(std::string_view path)
     std::string lexical = LexicalPath(path);
     if (Exists(lexical))
         return lexical;
+    // Most misses name a file to be made in a folder spelled as it is: only the last part needs
+    // looking up. (A path that exists has every prefix existing, so the walk below would keep
+    // the folder's spelling too.)
+    const size_t slash = lexical.rfind('/');
+    const std::string folder = slash == 0 ? "/" : lexical.substr(0, slash);
+    if (slash != std::string::npos && Exists(folder)) {
+        const std::string_view name = std::string_view(lexical).substr(slash + 1);
+        const std::optional<std::string> match = FindEntryNoCase(folder, name);
+        return match ? Join(folder, *match) : lexical;
+    }
 
     std::string resolved = "/";
     bool searching = true; // once a component matches nothing, the rest keep their spelling
     for (std::string_view part : SplitPath(lexical)) {
         std::string spelled = Join(resolved, part);
         if (searching && !Exists(spelled)) {
-            if (std::optional<std::string> match = FindNoCase(resolved, part)) {
+            if (std::optional<std::string> match = FindEntryNoCase(resolved, part)) {
                 resolved = Join(resolved, *match);
                 continue;
             }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kernel::ResolvePath;
 
 class PathsTest : public testkit::TempFolderTest {
@@ -48,6 +51,41 @@ TEST_F(PathsTest, ResolvesEverySpellingToTheFileOnDisk)
         SCOPED_TRACE(c.spelled);
         EXPECT_EQ(ResolvePath(c.spelled), c.want);
     }
+}
+
+// The resolver keeps folder listings between calls; changes made behind its back, by this
+// process or a forked one, must still be seen at once.
+TEST_F(PathsTest, SpellingsFollowEveryChangeToAFolder)
+{
+    namespace fs = std::filesystem;
+    EXPECT_EQ(ResolvePath("alpha\\new.txt"), Posix("Alpha/new.txt")); // lists Alpha
+
+    WriteText("Alpha/NEW.txt", "created");
+    EXPECT_EQ(ResolvePath("alpha\\new.TXT"), Posix("Alpha/NEW.txt"));
+    fs::rename(Posix("Alpha/NEW.txt"), Posix("Alpha/Renamed.txt"));
+    EXPECT_EQ(ResolvePath("alpha\\new.txt"), Posix("Alpha/new.txt"));
+    EXPECT_EQ(ResolvePath("alpha\\RENAMED.TXT"), Posix("Alpha/Renamed.txt"));
+    fs::remove(Posix("Alpha/Renamed.txt"));
+    EXPECT_EQ(ResolvePath("alpha\\renamed.txt"), Posix("Alpha/renamed.txt"));
+
+    // A folder that is replaced does not answer with the old one's names.
+    fs::remove_all(Posix("Alpha"));
+    WriteText("alpha/Other.txt", "new folder");
+    EXPECT_EQ(ResolvePath("ALPHA\\beta.txt"), Posix("alpha/beta.txt"));
+    EXPECT_EQ(ResolvePath("ALPHA\\other.txt"), Posix("alpha/Other.txt"));
+
+    // A child that looks up names in the same folder after making a file takes nothing away
+    // from what the parent learns of the change.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WriteText("alpha/Child.txt", "from the child");
+        _exit(ResolvePath("alpha\\child.txt") == Posix("alpha/Child.txt") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ResolvePath("alpha\\CHILD.TXT"), Posix("alpha/Child.txt"));
 }
 
 TEST(Paths, ToWindowsPath)

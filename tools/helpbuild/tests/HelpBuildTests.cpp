@@ -1,16 +1,21 @@
 // helpbuild over tiny help folders, read back with the help library's readers.
 #include "HelpBuilder.h"
 #include "HtmlPage.h"
+#include "WordIndex.h"
 
 #include "HelpSearch.h"
 #include "PageTitleFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -36,11 +41,71 @@ protected:
 
     void Page(const std::string& relative, const std::string& html)
     {
+        fs::create_directories((m_dir / relative).parent_path());
         std::ofstream(m_dir / relative) << html;
     }
     std::string Path(const std::string& relative) const { return (m_dir / relative).string(); }
 
+    bool Build(std::string& log)
+    {
+        std::ostringstream out;
+        const bool built = helpbuild::BuildHelpFolder(m_dir.string(), out);
+        log = out.str();
+        return built;
+    }
+    help::HelpSearch Search() const
+    {
+        help::HelpSearch search;
+        search.Load((m_dir.string() + "/").c_str());
+        return search;
+    }
+    std::string TitleOf(const std::string& relative) const
+    {
+        help::PageTitle page;
+        help::LoadPageTitle(Path(relative).c_str(), page);
+        return Str(page.title);
+    }
+
     fs::path m_dir;
+};
+
+bool Mentions(const std::string& log, const std::string& text)
+{
+    return log.find(text) != std::string::npos;
+}
+
+// Root reads every folder whatever its permissions; a test of unreadable folders gives up
+// that power for its span (the effective set only, so it can be taken back).
+class WithoutOverridingPermissions {
+public:
+    WithoutOverridingPermissions()
+    {
+        if (geteuid() != 0)
+            return;
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct data[2] {};
+        if (syscall(SYS_capget, &header, data) != 0)
+            return;
+        std::copy(std::begin(data), std::end(data), std::begin(m_saved));
+        for (const int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH })
+            data[capability / 32].effective &= ~(1u << (capability % 32));
+        m_dropped = syscall(SYS_capset, &header, data) == 0;
+    }
+    ~WithoutOverridingPermissions()
+    {
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        if (m_dropped)
+            syscall(SYS_capset, &header, m_saved);
+    }
+    WithoutOverridingPermissions(const WithoutOverridingPermissions&) = delete;
+    WithoutOverridingPermissions& operator=(const WithoutOverridingPermissions&) = delete;
+
+    // False when the test runs as root and could not give the power up.
+    bool Holds() const { return geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_data_struct m_saved[2] {};
+    bool m_dropped = false;
 };
 
 TEST_F(HelpBuildTest, PagesGiveTitleFilesIndexAndWordList)
@@ -91,6 +156,151 @@ TEST_F(HelpBuildTest, PagesGiveTitleFilesIndexAndWordList)
     EXPECT_EQ(search.Find("page"), (std::vector<UINT> { 0, 1 })); // title words count
     EXPECT_TRUE(search.Find("hidden").empty()); // script text does not
     EXPECT_TRUE(search.Find("without").empty()); // a page with no entries
+}
+
+// Pages without a declared character set: UTF-8 when they are well-formed UTF-8, else the
+// ANSI code page; declared sets and byte-order marks are followed. Titles, keywords and words
+// come out in the ANSI code page (1252 here).
+TEST_F(HelpBuildTest, CharacterSetOfEachPage)
+{
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const Case kCases[] = {
+        { "utf8",
+            "<title>Caf\xC3\xA9</title><meta name=keywords "
+            "content=\"na\xC3\xAFve\"><p>d\xC3\xA9j\xC3\xA0</p>" },
+        { "ansi", "<title>Caf\xE9</title><meta name=keywords content=\"na\xEFve\"><p>d\xE9j\xE0</p>" },
+        { "declared",
+            "<meta charset=\"windows-1252\"><title>Caf\xE9</title><meta name=keywords "
+            "content=\"na\xEFve\"><p>d\xE9j\xE0</p>" },
+        { "bom",
+            "\xEF\xBB\xBF<title>Caf\xC3\xA9</title><meta name=keywords "
+            "content=\"na\xC3\xAFve\"><p>d\xC3\xA9j\xC3\xA0</p>" },
+    };
+    for (const Case& c : kCases)
+        Page(std::string(c.name) + ".htm", "<html><head>" + c.html + "</body></html>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    help::HelpSearch search = Search();
+    ASSERT_EQ(search.Index().size(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        EXPECT_EQ(TitleOf(std::string(kCases[i].name) + ".tfs"), "Caf\xE9");
+        EXPECT_EQ(Str(search.Index()[i].keyword), "na\xEFve");
+    }
+    EXPECT_EQ(search.Find("D\xC9J\xC0 caf\xE9").size(), std::size(kCases));
+}
+
+// The word list holds the words as the search cuts what is typed.
+TEST_F(HelpBuildTest, WordsWithApostrophesAndHyphensAreFound)
+{
+    Page("a.htm", "<title>Post</title><p>Don't send e-mail to the X-ray room.</p>");
+    Page("b.htm",
+        "<meta charset=utf-8><title>Quotes</title><p>Don\xE2\x80\x99t \xE2\x80\x9Cquote\xE2\x80\x9D me.</p>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    const help::HelpSearch search = Search();
+    EXPECT_EQ(search.Find("don't"), (std::vector<UINT> { 0, 1 }));
+    EXPECT_EQ(search.Find("E-mail x-ray"), std::vector<UINT> { 0 });
+    EXPECT_EQ(search.Find("\"quote\""), std::vector<UINT> { 1 });
+    EXPECT_TRUE(search.Find("mail").empty()); // "e-mail" is one word
+}
+
+// One page with thousands of keywords made the word list grow with words times keywords
+// (600 MB for 3,000 keywords and 50,000 words): each word names a page by its first entries.
+TEST_F(HelpBuildTest, ManyKeywordsKeepTheWordListSmall)
+{
+    std::string keywords;
+    for (int k = 0; k < 3000; ++k)
+        keywords += "keyword" + std::to_string(k) + ", ";
+    std::string words;
+    for (int w = 0; w < 5000; ++w)
+        words += "word" + std::to_string(w) + " ";
+    Page(
+        "big.htm", "<title>Big</title><meta name=keywords content=\"" + keywords + "\"><p>" + words + "</p>");
+    Page("small.htm", "<title>Small</title><p>word7</p>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    EXPECT_TRUE(Mentions(log, "big.htm: warning: 3000 keywords")) << log;
+    EXPECT_LT(fs::file_size(Path("Help.wls")), 1'000'000u); // 60 MB before
+    const help::HelpSearch search = Search();
+    ASSERT_EQ(search.Index().size(), 3001u); // every keyword stays in the index
+    const std::vector<UINT> found = search.Find("word7");
+    ASSERT_EQ(found.size(), helpbuild::WordIndex::kMaxEntriesPerPage + 1);
+    EXPECT_EQ(Str(search.Index()[found.front()].topic), "big.htm");
+    EXPECT_EQ(found.back(), 3000u);
+}
+
+// What a build cannot use is left out with a warning, and the build goes on.
+TEST_F(HelpBuildTest, WarnsAboutWhatItSkipsAndGoesOn)
+{
+    Page("a.htm",
+        "<title>A</title><link rel=see-also href=\"gone.htm\"><link rel=see-also href=\"SUB/B.HTM\">"
+        "<p>alpha</p>");
+    Page("sub/b.htm", "<p>no title</p>");
+    Page("locked/c.htm", "<title>C</title>");
+    Page("d.htm", "<title>D</title><meta name=keywords content=\"delta\">");
+    // Bytes its converter refuses: libxml2 would complain on standard error.
+    Page("e.htm",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=shift_jis\"><title>E\x81</title>");
+    fs::permissions(m_dir / "locked", fs::perms::none);
+    fs::permissions(m_dir / "d.htm", fs::perms::none);
+    std::string log;
+    bool built = false;
+    {
+        WithoutOverridingPermissions unprivileged;
+        if (!unprivileged.Holds())
+            GTEST_SKIP() << "cannot give up root's access to every file";
+        testing::internal::CaptureStderr();
+        built = Build(log);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    fs::permissions(m_dir / "locked", fs::perms::owner_all);
+    ASSERT_TRUE(built) << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: locked: warning: cannot read the folder (Permission denied)"))
+        << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: d.htm: warning: cannot read the page (Permission denied)")) << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: sub/b.htm: warning: no title and no keywords")) << log;
+    EXPECT_TRUE(Mentions(
+        log, "helpbuild: a.htm: warning: see-also link to gone.htm, which is not in the help folder"))
+        << log;
+    EXPECT_FALSE(Mentions(log, "SUB/B.HTM")) << log; // the viewer finds it whatever its case
+    const help::HelpSearch search = Search();
+    ASSERT_EQ(search.Index().size(), 2u);
+    EXPECT_EQ(Str(search.Index()[0].keyword), "A");
+    EXPECT_EQ(Str(search.Index()[1].topic), "e.htm");
+}
+
+// A rebuild leaves files that would not change as they are; a failed one leaves every file
+// as it was and nothing beside them.
+TEST_F(HelpBuildTest, RebuildsReplaceOnlyWhatChanges)
+{
+    Page("a.htm", "<title>A</title><p>one</p>");
+    Page("b.htm", "<title>B</title><p>two</p>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    const auto inode = [&](const char* name) {
+        struct stat st { };
+        stat(Path(name).c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t a = inode("a.tfs");
+    const ino_t b = inode("b.tfs");
+    Page("b.htm", "<title>B again</title><p>two</p>");
+    ASSERT_TRUE(Build(log)) << log;
+    EXPECT_EQ(inode("a.tfs"), a);
+    EXPECT_NE(inode("b.tfs"), b);
+    EXPECT_EQ(TitleOf("b.tfs"), "B again");
+
+    Page("a.htm", "<title>A changed</title><p>one</p>");
+    fs::create_directory(m_dir / "Help.wls.new"); // nothing can be written there
+    EXPECT_FALSE(Build(log));
+    EXPECT_TRUE(Mentions(log, "Help.wls: cannot write")) << log;
+    EXPECT_EQ(TitleOf("a.tfs"), "A");
+    EXPECT_FALSE(fs::exists(Path("a.tfs.new")));
+    EXPECT_FALSE(fs::exists(Path("Help.idx.new")));
 }
 
 TEST_F(HelpBuildTest, MissingFolderFails)

@@ -1,0 +1,94 @@
+// Walking a help folder for its pages, and reading a page's bytes.
+#include "HelpFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace helpbuild {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsPage(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".htm" || extension == ".html";
+}
+
+std::string Relative(const fs::path& path, const fs::path& root)
+{
+    return path.lexically_relative(root).generic_string();
+}
+
+} // namespace
+
+bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages& messages)
+{
+    pages.clear();
+    std::vector<fs::path> folders { folder };
+    while (!folders.empty()) {
+        const fs::path current = std::move(folders.back());
+        folders.pop_back();
+        std::error_code error;
+        fs::directory_iterator entries(current, error);
+        if (error) {
+            if (current == folder) {
+                messages.Error(folder.string(), error.message());
+                return false;
+            }
+            messages.Warning(Relative(current, folder),
+                "cannot read the folder (" + error.message() + "); its pages are left out");
+            continue;
+        }
+        for (; entries != fs::directory_iterator(); entries.increment(error)) {
+            const fs::directory_entry& entry = *entries;
+            std::error_code vanished; // an entry gone since the folder was read is no page
+            if (fs::is_directory(entry.symlink_status(vanished)))
+                folders.push_back(entry.path());
+            else if (IsPage(entry.path()) && entry.is_regular_file(vanished))
+                pages.push_back(Relative(entry.path(), folder));
+        }
+        if (error)
+            messages.Warning(Relative(current, folder),
+                "reading the folder failed (" + error.message() + "); pages may be left out");
+    }
+    std::sort(pages.begin(), pages.end());
+    return true;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason)
+{
+    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            reason = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+} // namespace helpbuild

@@ -1,0 +1,152 @@
+// Conversions between UTF-8, UTF-16 and the ANSI code page.
+#include "PageText.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace helpbuild {
+
+namespace {
+
+// The code point of the UTF-8 sequence at `at`, with its length; length 0 when the bytes
+// there are not a well-formed sequence.
+struct Decoded {
+    char32_t code;
+    size_t length;
+};
+
+Decoded DecodeAt(std::string_view text, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return { lead, 1 };
+    size_t length;
+    char32_t code;
+    char32_t least;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return { 0, 0 };
+    }
+    if (text.size() - at < length)
+        return { 0, 0 };
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return { 0, 0 };
+        code = code << 6 | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return { 0, 0 };
+    return { code, length };
+}
+
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+    for (size_t at = 0; at < bytes.size();) {
+        // Runs of ASCII, most of any page, go eight bytes at a time.
+        while (bytes.size() - at >= 8) {
+            uint64_t block;
+            std::memcpy(&block, bytes.data() + at, sizeof block);
+            if (block & 0x8080808080808080u)
+                break;
+            at += 8;
+        }
+        if (at == bytes.size())
+            break;
+        const size_t length = DecodeAt(bytes, at).length;
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    if (ansi.empty())
+        return std::string();
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+    std::u16string units(static_cast<size_t>(length > 0 ? length : 0), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), units.data(), length);
+    std::string utf8;
+    utf8.reserve(units.size());
+    for (const char16_t unit : units)
+        AppendUtf8(utf8, unit); // the code pages hold no characters past the first plane
+    return utf8;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8)
+{
+    if (IsAscii(utf8))
+        return std::string(utf8);
+    std::u16string units;
+    units.reserve(utf8.size());
+    for (size_t at = 0; at < utf8.size();) {
+        const Decoded decoded = DecodeAt(utf8, at);
+        if (decoded.length == 0) {
+            units += u'?';
+            ++at;
+            continue;
+        }
+        at += decoded.length;
+        if (decoded.code >= 0x10000) {
+            const char32_t high = decoded.code - 0x10000;
+            units += static_cast<char16_t>(0xD800 + (high >> 10));
+            units += static_cast<char16_t>(0xDC00 + (high & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(decoded.code);
+        }
+    }
+    if (units.empty())
+        return std::string();
+    const int size = WideCharToMultiByte(
+        CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
+    std::string ansi(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        WideCharToMultiByte(
+            CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data(), size, nullptr, nullptr);
+    return ansi;
+}
+
+} // namespace helpbuild

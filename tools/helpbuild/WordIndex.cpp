@@ -1,0 +1,149 @@
+// Gathering the word list by pages and putting it in file order.
+#include "WordIndex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace helpbuild {
+
+namespace {
+
+// Up to eight bytes of `text` from `at`, as one number.
+uint64_t Chunk(std::string_view text, size_t at)
+{
+    uint64_t chunk = 0;
+    std::memcpy(&chunk, text.data() + at, std::min<size_t>(8, text.size() - at));
+    return chunk;
+}
+
+// Eight bytes at a time, then well mixed into the low bits that pick the slot. Words are
+// short, and one's own help pages need no defence against chosen collisions.
+uint64_t HashOf(std::string_view text)
+{
+    uint64_t hash = text.size();
+    for (size_t at = 0; at < text.size(); at += 8)
+        hash = (hash ^ Chunk(text, at)) * 0x9E3779B97F4A7C15u;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDu;
+    return hash ^ hash >> 33;
+}
+
+// The first eight bytes in an order that sorts as the words do.
+uint64_t SortKey(std::string_view text)
+{
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return key;
+}
+
+} // namespace
+
+void PageWords::Add(std::string_view word)
+{
+    m_words.push_back(
+        { HashOf(word), static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(word.size()) });
+    m_text += word;
+}
+
+size_t WordIndex::AddPage(const PageWords& words, uint32_t firstEntry, uint32_t entryCount)
+{
+    constexpr size_t kAhead = 16; // slots in flight while one is looked at
+    const auto page = static_cast<uint32_t>(m_pages.size());
+    m_pages.push_back({ firstEntry, std::min(entryCount, kMaxEntriesPerPage) });
+    const std::vector<PageWords::Word>& list = words.m_words;
+    size_t different = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size())
+            __builtin_prefetch(&m_slots[list[i + kAhead].hash & (m_slots.size() - 1)]);
+        Slot& slot
+            = SlotOf(std::string_view(words.m_text).substr(list[i].offset, list[i].length), list[i].hash);
+        if (slot.lastPage != page) {
+            slot.lastPage = page;
+            m_occurrences.push_back({ slot.word, page });
+            ++different;
+        }
+    }
+    return different;
+}
+
+WordIndex::Slot& WordIndex::SlotOf(std::string_view word, uint64_t hash)
+{
+    const bool inSlot = word.size() <= sizeof(Slot::text);
+    for (size_t at = hash & (m_slots.size() - 1);; at = (at + 1) & (m_slots.size() - 1)) {
+        Slot& slot = m_slots[at];
+        if (slot.word == kEmpty) {
+            m_words.emplace_back(word);
+            slot = { hash, static_cast<uint32_t>(m_words.size() - 1), kEmpty, 0, {} };
+            if (inSlot) {
+                slot.length = static_cast<uint8_t>(word.size());
+                std::memcpy(slot.text, word.data(), word.size());
+            }
+            if (m_words.size() * 2 <= m_slots.size())
+                return slot;
+            Grow();
+            return SlotOf(word, hash);
+        }
+        if (slot.hash != hash)
+            continue;
+        if (inSlot ? slot.length == word.size() && std::memcmp(slot.text, word.data(), word.size()) == 0
+                   : m_words[slot.word] == word)
+            return slot;
+    }
+}
+
+void WordIndex::Grow()
+{
+    std::vector<Slot> slots(m_slots.size() * 2, Slot { 0, kEmpty, 0, 0, {} });
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : m_slots) {
+        if (slot.word == kEmpty)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].word != kEmpty)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    m_slots = std::move(slots);
+}
+
+void WordIndex::Write(CArchive& ar) const
+{
+    // The pages of each word, in page order: the pairs counted out by word.
+    std::vector<uint32_t> start(m_words.size() + 1, 0);
+    for (const Occurrence& o : m_occurrences)
+        ++start[o.word + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<uint32_t> pages(m_occurrences.size());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (const Occurrence& o : m_occurrences)
+        pages[next[o.word]++] = o.page;
+
+    // The words that name an entry, in byte order, mostly decided by their first eight bytes.
+    std::vector<std::pair<uint64_t, uint32_t>> order;
+    order.reserve(m_words.size());
+    for (uint32_t word = 0; word < m_words.size(); ++word) {
+        const bool listed = std::any_of(pages.begin() + start[word], pages.begin() + start[word + 1],
+            [&](uint32_t page) { return m_pages[page].count > 0; });
+        if (listed)
+            order.emplace_back(SortKey(m_words[word]), word);
+    }
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : m_words[a.second] < m_words[b.second];
+    });
+
+    help::WriteWordCount(ar, order.size());
+    std::vector<DWORD> topics;
+    for (const auto& [key, word] : order) {
+        topics.clear();
+        for (uint32_t at = start[word]; at < start[word + 1]; ++at) {
+            const PageEntries& page = m_pages[pages[at]];
+            for (uint32_t k = 0; k < page.count; ++k)
+                topics.push_back(page.first + k);
+        }
+        help::WriteWord(ar, CString(m_words[word].data(), static_cast<int>(m_words[word].size())), topics);
+    }
+}
+
+} // namespace helpbuild

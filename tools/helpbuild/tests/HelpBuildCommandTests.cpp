@@ -1,0 +1,113 @@
+// The helpbuild program as a user runs it: usage, exit status, and what it says when it cannot
+// do its work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs helpbuild with the arguments, its standard output going to `stdoutPath` (a scratch
+// file when empty).
+Outcome RunHelpbuild(const std::vector<std::string>& arguments, std::string stdoutPath = {})
+{
+    const fs::path scratch = fs::temp_directory_path() / ("helpbuild-command-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    if (stdoutPath.empty())
+        stdoutPath = (scratch / "out").string();
+    const std::string errPath = (scratch / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(
+        &actions, STDOUT_FILENO, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(
+        &actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all { HELPBUILD_PATH };
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    Outcome outcome;
+    pid_t child = 0;
+    if (posix_spawn(&child, HELPBUILD_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (stdoutPath != "/dev/full")
+        outcome.out = ReadFile(stdoutPath);
+    outcome.err = ReadFile(errPath);
+    fs::remove_all(scratch);
+    return outcome;
+}
+
+TEST(HelpBuildCommand, HelpGoesToStandardOutput)
+{
+    const Outcome help = RunHelpbuild({ "--help" });
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("usage: helpbuild HELPDIR\n")) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    // A usage error shows the same text where errors go.
+    const Outcome wrong = RunHelpbuild({});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_EQ(wrong.err, help.out);
+    EXPECT_EQ(RunHelpbuild({ "--unknown" }).status, 2);
+}
+
+TEST(HelpBuildCommand, AFailedWriteToStandardOutputIsAnError)
+{
+    const Outcome full = RunHelpbuild({ "--help" }, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "helpbuild: cannot write to standard output: No space left on device\n");
+}
+
+TEST(HelpBuildCommand, MessagesSayWhyAFolderCannotBeUsed)
+{
+    const fs::path file = fs::temp_directory_path() / ("helpbuild-file-" + std::to_string(getpid()) + ".htm");
+    std::ofstream(file) << "<title>Not a folder</title>";
+    struct Case {
+        std::string folder;
+        std::string reason;
+    };
+    const Case kCases[] = {
+        { "/nonexistent/help", "No such file or directory" },
+        { file.string(), "Not a directory" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.folder);
+        const Outcome outcome = RunHelpbuild({ c.folder });
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "helpbuild: " + c.folder + ": " + c.reason + "\n");
+    }
+    fs::remove(file);
+}
+
+} // namespace
