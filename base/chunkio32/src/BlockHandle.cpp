@@ -77,12 +77,12 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     return 0;
 }
 
-bool BlockHandle::WriteHeader(const BlockRecord& block)
+bool BlockHandle::WriteHeader(const BlockRecord& block, HeaderForm form)
 {
     BYTE header[kHeaderSize + kTypeSize];
     StoreU32LE(header, block.id);
     StoreU32LE(header + 4, block.size);
-    if (!block.IsContainer())
+    if (form == HeaderForm::Plain)
         return m_file->Write(header, kHeaderSize);
     StoreU32LE(header + kHeaderSize, block.type);
     return m_file->Write(header, sizeof header);
