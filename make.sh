@@ -6,6 +6,10 @@
 #   ./make.sh build    build only
 #   ./make.sh bench    build and run the benchmarks
 #   ./make.sh fuzz [TARGET [SECONDS]]  build the libFuzzer targets with clang and fuzz one
+#   ./make.sh fuzz-all [SECONDS [JOBS]]  build the fuzz targets and fuzz each for SECONDS (600),
+#                      JOBS at a time (the machine's cores); each grows its corpus in
+#                      build-fuzz/corpus/TARGET, and its log and any crasher go to
+#                      build-fuzz/fuzz-runs/TARGET/; the last lines say which failed
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -60,6 +64,63 @@ run_tests() {
   rm -rf "$scratch"
 }
 
+fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DPRAVANE_SANITIZE=ON -DPRAVANE_FUZZ=ON -DPRAVANE_BENCH=OFF)
+
+# fuzz_one TARGET SECONDS: one libFuzzer run over the target's grown corpus and its seeds, in a
+# scratch registry, Windows folder and home of its own; the log and any crasher land in
+# build-fuzz/fuzz-runs/TARGET/.
+fuzz_one() {
+  local target=$1 seconds=$2
+  local corpus=$root/build-fuzz/corpus/$target runs=$root/build-fuzz/fuzz-runs/$target
+  rm -rf "$runs"
+  mkdir -p "$corpus" "$runs/registry" "$runs/windows" "$runs/home"
+  PRAVANE_REGISTRY_DIR=$runs/registry PRAVANE_WINDIR=$runs/windows HOME=$runs/home \
+    "$root/build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
+    -artifact_prefix="$runs/" "$corpus" "$root/fuzz/$target/corpus" >"$runs/log" 2>&1
+}
+
+# fuzz_all SECONDS JOBS: builds every target of fuzz/ and fuzzes each, JOBS at a time, then
+# reports one line per target.
+fuzz_all() {
+  local seconds=$1 jobs=$2 target failed=0 crasher
+  local targets=() declared
+  for dir in "$root"/fuzz/*/; do
+    targets+=("$(basename "$dir")")
+  done
+  configure build-fuzz "${fuzz_options[@]}"
+  cmake -S "$root" -B build-fuzz >/dev/null # a target declared since the last build
+  declared=$(ninja -C build-fuzz -t targets depth 1 | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p')
+  local build=()
+  for target in "${targets[@]}"; do
+    grep -qx "$target" <<<"$declared" && build+=("$target")
+  done
+  cmake --build build-fuzz -j "$jobs" --target "${build[@]}"
+  for target in "${build[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    echo "fuzzing $target for ${seconds}s"
+    fuzz_one "$target" "$seconds" &
+  done
+  wait || true
+  for target in "${targets[@]}"; do
+    local runs=build-fuzz/fuzz-runs/$target
+    if ! grep -qx "$target" <<<"$declared"; then
+      echo "FAILED $target: not built (declare it with FUZZ in its component)"
+      failed=1
+    elif crasher=$(ls "$runs"/crash-* "$runs"/leak-* "$runs"/timeout-* "$runs"/oom-* 2>/dev/null | head -1) \
+      && [ -n "$crasher" ]; then
+      echo "FAILED $target: $crasher (log: $runs/log)"
+      failed=1
+    elif ! grep -q '^Done [0-9]* runs' "$runs/log"; then
+      echo "FAILED $target: stopped without a crasher (log: $runs/log)"
+      failed=1
+    else
+      echo "ok     $target: $(grep -o '^Done [0-9]* runs in [0-9]* second(s)' "$runs/log")"
+    fi
+  done
+  return $failed
+}
+
 install_missing
 case "${1:-run}" in
   run)
@@ -81,15 +142,17 @@ case "${1:-run}" in
     for b in build/bin/bench_*; do "$b"; done
     ;;
   fuzz)
-    build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPRAVANE_SANITIZE=ON -DPRAVANE_FUZZ=ON -DPRAVANE_BENCH=OFF
+    build build-fuzz "${fuzz_options[@]}"
     if [ -n "${2:-}" ]; then
       corpus=$(mktemp -d)
       "build-fuzz/bin/$2" -max_total_time="${3:-600}" "$corpus" "$root/fuzz/$2/corpus"
     fi
     ;;
+  fuzz-all)
+    fuzz_all "${2:-600}" "${3:-$jobs}"
+    ;;
   *)
-    echo "usage: $0 [run|test|build|bench|fuzz [TARGET [SECONDS]]]" >&2
+    echo "usage: $0 [run|test|build|bench|fuzz [TARGET [SECONDS]]|fuzz-all [SECONDS [JOBS]]]" >&2
     exit 2
     ;;
 esac

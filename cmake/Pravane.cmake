@@ -107,6 +107,7 @@ function(pravane_fuzz name)
     add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/CorpusDriver.cpp)
   endif()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz) # FuzzInput.h
   if(F_CORPUS)
     add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 ${F_CORPUS})
     set_tests_properties(${name}.corpus PROPERTIES LABELS fuzz)

@@ -3,12 +3,12 @@
 // left again, so the walk ends back at file level.
 #include <chunkio32/DRIFF.h>
 
+#include <FuzzInput.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -17,23 +17,6 @@ constexpr int kMaxDepth = 8;
 bool IsBlock(DWORD result)
 {
     return result == BIO_RIFF || result == BIO_LIST || result == BIO_DATA;
-}
-
-// Writes the input to a new scratch file, in memory where there is a tmpfs.
-std::string WriteScratchFile(const uint8_t* data, size_t size)
-{
-    for (const char* folder : { "/dev/shm", "/tmp" }) {
-        std::string name = std::string(folder) + "/fuzz_chunkio-XXXXXX";
-        int fd = mkstemp(name.data());
-        if (fd < 0)
-            continue;
-        bool written = write(fd, data, size) == static_cast<ssize_t>(size);
-        close(fd);
-        if (written)
-            return name;
-        unlink(name.c_str());
-    }
-    std::abort();
 }
 
 void ReadData(DRIFF& riff, DWORD size)
@@ -69,8 +52,8 @@ void Walk(DRIFF& riff, const char* wanted, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = WriteScratchFile(data, size);
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    const fuzz::ScratchFile scratch("fuzz_chunkio", { data, size });
+    BIO_HANDLE file = BIO_OpenFile(scratch.Path().c_str(), MMIO_READ);
     if (!file)
         std::abort();
     // Search for the id in the last four bytes, so that finds can hit blocks the walk visits.
@@ -83,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort(); // every level was left
     if (BIO_CloseFile(file) != 0)
         std::abort();
-    unlink(path.c_str());
     return 0;
 }

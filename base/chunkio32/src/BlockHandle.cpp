@@ -78,12 +78,12 @@ DWORD BlockHandle::FixSize(BlockRecord& record)
     return 0;
 }
 
-bool BlockHandle::WriteHeader(const BlockRecord& block)
+bool BlockHandle::WriteHeader(const BlockRecord& block, HeaderForm form)
 {
     BYTE header[kHeaderSize + kTypeSize];
     kernel::StoreLE<uint32_t>(header, block.id);
     kernel::StoreLE<uint32_t>(header + 4, block.size);
-    if (!block.IsContainer())
+    if (form == HeaderForm::Plain)
         return m_file->Write(header, kHeaderSize);
     kernel::StoreLE<uint32_t>(header + kHeaderSize, block.type);
     return m_file->Write(header, sizeof header);

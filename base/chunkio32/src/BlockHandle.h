@@ -46,6 +46,8 @@ struct BlockRecord {
     DWORD Result() const { return id == kRiffId ? BIO_RIFF : id == kListId ? BIO_LIST : BIO_DATA; }
 };
 
+enum class HeaderForm { Plain, Container };
+
 class BlockHandle {
 public:
     explicit BlockHandle(std::unique_ptr<BlockFile> file)
@@ -75,8 +77,10 @@ public:
     // takes the new size only when all of that worked.
     DWORD FixSize(BlockRecord& record);
 
-    // Writes the block's header (id, size and for a container its type) at the position.
-    bool WriteHeader(const BlockRecord& block);
+    // Writes the block's header at the position: id and size, and the type for a container. The
+    // form is the caller's, as the block is being made: a plain block whose id happens to be
+    // "RIFF" or "LIST" has no type field.
+    bool WriteHeader(const BlockRecord& block, HeaderForm form);
 
 private:
     std::unique_ptr<BlockFile> m_file;

@@ -11,6 +11,7 @@
 using chunkio::BlockFile;
 using chunkio::BlockHandle;
 using chunkio::BlockRecord;
+using chunkio::HeaderForm;
 
 namespace {
 
@@ -90,14 +91,16 @@ CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
         return MMIOERR_CANNOTSEEK;
     BlockRecord block { .flags = chunkio::kFlagWritten };
     block.dataOffset = *offset + chunkio::kHeaderSize;
+    HeaderForm form = HeaderForm::Plain;
     if (uFlags == MMIO_CREATERIFF || uFlags == MMIO_CREATELIST) {
         block.id = uFlags == MMIO_CREATERIFF ? chunkio::kRiffId : chunkio::kListId;
         block.size = chunkio::kTypeSize;
         block.type = dwID;
+        form = HeaderForm::Container;
     } else {
         block.id = dwID;
     }
-    if (!handle->WriteHeader(block))
+    if (!handle->WriteHeader(block, form))
         return MMIOERR_CANNOTWRITE;
     handle->Levels().push_back(block);
     return 0;
@@ -120,7 +123,7 @@ CHUNKIO32_API DWORD BIO_MakeBlock(BIO_HANDLE hBIO, DWORD dwID, char* pData, DWOR
     BlockRecord made {
         .id = dwID, .dataOffset = *offset + chunkio::kHeaderSize, .flags = chunkio::kFlagWritten
     };
-    if (!handle->WriteHeader(made))
+    if (!handle->WriteHeader(made, HeaderForm::Plain))
         return MMIOERR_CANNOTWRITE;
     // A failed content write leaves the header with size 0; the enclosing sizes stay as they were.
     if (!handle->File().Write(pData, dwLength))

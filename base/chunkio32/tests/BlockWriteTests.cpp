@@ -118,6 +118,27 @@ TEST_F(BlockFileTest, AppendGoesOnlyToPlainBlocks)
     EXPECT_EQ(FileBytes(), Bytes("LIST\x04\0\0\0NLST"));
 }
 
+// The header's form follows the call, not the id: a plain block named "RIFF" or "LIST" has no
+// type field, whether it is made in the buffer or step by step (at file level). Found by
+// fuzz_chunkio_write: the steps wrote a zero type into such a block, the buffered make did not.
+TEST_F(BlockFileTest, PlainBlockNamedLikeAContainerHasNoType)
+{
+    BIO_HANDLE h = Create();
+    ASSERT_TRUE(h);
+    ASSERT_EQ(BIO_MakeBlock(h, Id("RIFF"), Text("abcd"), 4), 0u);
+    ASSERT_EQ(BIO_OpenNewBlock(h, Id("LIST"), 0), 0u);
+    ASSERT_EQ(BIO_CloseBlock(h), 0u);
+    ASSERT_EQ(BIO_OpenNewBlock(h, Id("TEST"), MMIO_CREATERIFF), 0u);
+    ASSERT_EQ(BIO_MakeBlock(h, Id("LIST"), Text("wxyz"), 4), 0u);
+    ASSERT_EQ(BIO_CloseBlock(h), 0u);
+    Close();
+    EXPECT_EQ(FileBytes(),
+        Bytes("RIFF\x04\0\0\0abcd"
+              "LIST\0\0\0\0"
+              "RIFF\x10\0\0\0TEST"
+              "LIST\x04\0\0\0wxyz"));
+}
+
 // A block entered by reading is appended to where its content ends, but its size stays.
 TEST_F(BlockFileTest, AppendToReadBlockKeepsItsSize)
 {

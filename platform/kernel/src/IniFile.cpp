@@ -51,9 +51,17 @@ IniFile::IniFile(std::string_view text)
     while (!text.empty()) {
         size_t cut = text.find('\n');
         std::string_view line = text.substr(0, cut);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        m_lines.emplace_back(line);
+        std::string_view lineBreak;
+        if (cut != std::string_view::npos) {
+            lineBreak = "\n";
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                lineBreak = "\r\n";
+            }
+        } else if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1); // a last line's CR reads as its break
+        }
+        m_lines.push_back({ std::string(line), lineBreak });
         text.remove_prefix(cut == std::string_view::npos ? text.size() : cut + 1);
     }
 }
@@ -61,8 +69,8 @@ IniFile::IniFile(std::string_view text)
 std::string IniFile::Text() const
 {
     std::string text;
-    for (const std::string& line : m_lines)
-        text.append(line).append(m_lineBreak);
+    for (const Line& line : m_lines)
+        text.append(line.text).append(line.lineBreak.empty() ? m_lineBreak : line.lineBreak);
     return text;
 }
 
@@ -70,11 +78,11 @@ std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) con
 {
     section = Trim(section);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        ParsedLine line = Classify(m_lines[i]);
+        ParsedLine line = Classify(m_lines[i].text);
         if (line.kind != LineKind::Section || !EqualsNoCase(line.name, section))
             continue;
         size_t end = i + 1;
-        while (end < m_lines.size() && Classify(m_lines[end]).kind != LineKind::Section)
+        while (end < m_lines.size() && Classify(m_lines[end].text).kind != LineKind::Section)
             ++end;
         return Range { i, end };
     }
@@ -85,7 +93,7 @@ std::optional<size_t> IniFile::FindKey(const Range& range, std::string_view key)
 {
     key = Trim(key);
     for (size_t i = range.header + 1; i < range.end; ++i) {
-        ParsedLine line = Classify(m_lines[i]);
+        ParsedLine line = Classify(m_lines[i].text);
         if (line.kind == LineKind::Entry && EqualsNoCase(line.name, key))
             return i;
     }
@@ -95,8 +103,8 @@ std::optional<size_t> IniFile::FindKey(const Range& range, std::string_view key)
 std::vector<std::string> IniFile::SectionNames() const
 {
     std::vector<std::string> names;
-    for (const std::string& text : m_lines) {
-        ParsedLine line = Classify(text);
+    for (const Line& fileLine : m_lines) {
+        ParsedLine line = Classify(fileLine.text);
         if (line.kind == LineKind::Section)
             names.emplace_back(line.name);
     }
@@ -110,7 +118,7 @@ std::optional<std::vector<std::string>> IniFile::KeyNames(std::string_view secti
         return std::nullopt;
     std::vector<std::string> keys;
     for (size_t i = range->header + 1; i < range->end; ++i) {
-        ParsedLine line = Classify(m_lines[i]);
+        ParsedLine line = Classify(m_lines[i].text);
         if (line.kind == LineKind::Entry)
             keys.emplace_back(line.name);
     }
@@ -124,8 +132,8 @@ std::optional<std::vector<std::string>> IniFile::SectionLines(std::string_view s
         return std::nullopt;
     std::vector<std::string> lines;
     for (size_t i = range->header + 1; i < range->end; ++i) {
-        if (Classify(m_lines[i]).kind == LineKind::Entry)
-            lines.emplace_back(Trim(m_lines[i]));
+        if (Classify(m_lines[i].text).kind == LineKind::Entry)
+            lines.emplace_back(Trim(m_lines[i].text));
     }
     return lines;
 }
@@ -136,7 +144,7 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     std::optional<size_t> index = range ? FindKey(*range, key) : std::nullopt;
     if (!index)
         return std::nullopt;
-    return std::string(Classify(m_lines[*index]).value);
+    return std::string(Classify(m_lines[*index].text).value);
 }
 
 void IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
@@ -144,22 +152,22 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     std::optional<Range> range = FindSection(section);
     if (!range) {
         std::string header(1, '[');
-        m_lines.push_back(header.append(Trim(section)).append(1, ']'));
-        m_lines.push_back(std::string(Trim(key)) + "=" + std::string(value));
+        m_lines.push_back({ header.append(Trim(section)).append(1, ']'), {} });
+        m_lines.push_back({ std::string(Trim(key)) + "=" + std::string(value), {} });
         return;
     }
     if (std::optional<size_t> index = FindKey(*range, key)) {
-        // The key keeps the spelling it already has in the file.
-        std::string stored(Classify(m_lines[*index]).name);
-        m_lines[*index] = stored + "=" + std::string(value);
+        // The key keeps the spelling it already has in the file, the line its break.
+        std::string stored(Classify(m_lines[*index].text).name);
+        m_lines[*index].text = stored + "=" + std::string(value);
         return;
     }
     // After the section's last non-blank line, so blank lines before the next section stay there.
     size_t at = range->end;
-    while (at > range->header + 1 && Classify(m_lines[at - 1]).kind == LineKind::Blank)
+    while (at > range->header + 1 && Classify(m_lines[at - 1].text).kind == LineKind::Blank)
         --at;
-    m_lines.insert(
-        m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::string(Trim(key)) + "=" + std::string(value));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
+        Line { std::string(Trim(key)) + "=" + std::string(value), {} });
 }
 
 bool IniFile::DeleteKey(std::string_view section, std::string_view key)

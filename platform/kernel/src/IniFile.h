@@ -14,8 +14,9 @@ public:
     IniFile() = default;
     explicit IniFile(std::string_view text);
 
-    // The text to store: the lines joined with the file's own line break (CR LF for a new file),
-    // ending with one.
+    // The text to store: each line with the line break it was read with, so that lines no edit
+    // touched are stored as they were; a line made by an edit, and a last line that had none,
+    // gets the file's first line break (CR LF for a new file).
     std::string Text() const;
 
     // Every section name in file order.
@@ -36,6 +37,10 @@ public:
     bool DeleteSection(std::string_view section);
 
 private:
+    struct Line {
+        std::string text; // without its line break
+        std::string_view lineBreak; // "\r\n", "\n", or empty for the file's own
+    };
     struct Range {
         size_t header; // the section's own line
         size_t end; // one past its last line
@@ -43,8 +48,8 @@ private:
     std::optional<Range> FindSection(std::string_view section) const;
     std::optional<size_t> FindKey(const Range& range, std::string_view key) const;
 
-    std::vector<std::string> m_lines;
-    std::string m_lineBreak = "\r\n";
+    std::vector<Line> m_lines;
+    std::string_view m_lineBreak = "\r\n";
 };
 
 } // namespace kernel

@@ -42,7 +42,7 @@ CREATE TABLE IF NOT EXISTS vals(
     PRIMARY KEY(key, name)) WITHOUT ROWID;
 )sql";
 
-LONG ErrorFor(int rc, LONG fallback)
+LONG RegistryError(int rc, LONG fallback)
 {
     switch (rc & 0xFF) {
     case SQLITE_OK:
@@ -122,45 +122,6 @@ private:
     int m_rc;
 };
 
-// One write transaction, begun IMMEDIATE so that the write lock is taken at once rather than
-// when a read lock would have to be upgraded; rolled back unless committed. The caller holds its
-// turn in the hive's writer queue for the transaction's whole life.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db)
-        : m_db(db)
-    {
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    ~Transaction()
-    {
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-
-    LONG Begin()
-    {
-        return ErrorFor(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
-    }
-    // Commits a change; Fault::RegistryWrite fails it as a failed sync would.
-    LONG Commit()
-    {
-        if (ShouldFail(Fault::RegistryWrite))
-            return ERROR_CANTWRITE;
-        return ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
-    }
-    // Ends a transaction that was begun only to look again under the write lock, or that makes
-    // what reading needs (a root's top key), so no injected fault applies.
-    LONG CommitQuietly(LONG fallback)
-    {
-        return ErrorFor(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr), fallback);
-    }
-
-private:
-    sqlite3* m_db;
-};
-
 uint64_t NowAsFileTime()
 {
     using namespace std::chrono;
@@ -193,6 +154,49 @@ std::string RegistryFolder()
 }
 
 } // namespace
+
+// One write transaction, begun IMMEDIATE so that the write lock is taken at once rather than
+// when a read lock would have to be upgraded; rolled back unless committed. The caller holds its
+// turn in the hive's writer queue for the transaction's whole life. A damaged hive begins none.
+class RegistryHive::Transaction {
+public:
+    explicit Transaction(RegistryHive& hive)
+        : m_hive(hive)
+    {
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction()
+    {
+        if (!sqlite3_get_autocommit(m_hive.m_db))
+            sqlite3_exec(m_hive.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    LONG Begin()
+    {
+        if (m_hive.m_damaged)
+            return ERROR_REGISTRY_CORRUPT;
+        return m_hive.ErrorFor(
+            sqlite3_exec(m_hive.m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+    }
+    // Commits a change; Fault::RegistryWrite fails it as a failed sync would.
+    LONG Commit()
+    {
+        if (ShouldFail(Fault::RegistryWrite))
+            return ERROR_CANTWRITE;
+        return m_hive.ErrorFor(
+            sqlite3_exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+    }
+    // Ends a transaction that was begun only to look again under the write lock, or that makes
+    // what reading needs (a root's top key), so no injected fault applies.
+    LONG CommitQuietly(LONG fallback)
+    {
+        return m_hive.ErrorFor(sqlite3_exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), fallback);
+    }
+
+private:
+    RegistryHive& m_hive;
+};
 
 RegistryHive::RegistryHive(sqlite3* db, std::string path)
     : m_db(db)
@@ -242,7 +246,7 @@ LONG RegistryHive::Open(const std::string& path, std::shared_ptr<RegistryHive>& 
         path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
-        return ErrorFor(rc, ERROR_CANTOPEN);
+        return RegistryError(rc, ERROR_CANTOPEN);
     }
     std::shared_ptr<RegistryHive> opened(new RegistryHive(db, path));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -258,18 +262,24 @@ LONG RegistryHive::Prepare()
     // the write-ahead log, or lay out its tables, at the same moment: SQLite answers such a race
     // with "busy" at once, without waiting.
     WriterTurn turn(*m_writers);
+    // Nothing is written before the checks, so a damaged file or one of another layout is left
+    // exactly as it was found.
+    LONG result = CheckSchema();
+    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND)
+        return result;
+    if (LONG sound = CheckIntegrity(); sound != ERROR_SUCCESS)
+        return sound;
     // WAL lets readers in other processes go on during a write; FULL syncs each commit, so a
     // crash, even of the machine, loses no committed setting.
     int rc
         = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return ErrorFor(rc, ERROR_CANTOPEN);
-    LONG result = CheckSchema();
     if (result != ERROR_FILE_NOT_FOUND)
         return result;
     // A new file. Look again under the write lock: a process that writes without the queue (its
     // lock file could not be opened) may have laid the tables out meanwhile.
-    Transaction write(m_db);
+    Transaction write(*this);
     if (result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     if (result = CheckSchema(); result != ERROR_FILE_NOT_FOUND)
@@ -294,8 +304,36 @@ LONG RegistryHive::CheckSchema()
     int64_t found = version.Int(0);
     if (found == kSchemaVersion)
         return ERROR_SUCCESS;
-    // Another layout: leave the file untouched.
-    return found == 0 ? ERROR_FILE_NOT_FOUND : ERROR_REGISTRY_CORRUPT;
+    if (found != 0)
+        return ERROR_REGISTRY_CORRUPT; // another layout: leave the file untouched
+    // Unstamped: a new file, unless it already holds tables (another program's database; the
+    // stamp is set with our tables in one transaction).
+    Statement tables(m_db, "SELECT EXISTS(SELECT 1 FROM sqlite_schema)");
+    rc = tables.Step();
+    if (rc != SQLITE_ROW)
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    return tables.Int(0) == 0 ? ERROR_FILE_NOT_FOUND : ERROR_REGISTRY_CORRUPT;
+}
+
+LONG RegistryHive::CheckIntegrity()
+{
+    // Reads the whole file, so that damage is found here rather than by a later write, which
+    // could spread it (a page both free and in use would be handed out again; a row missing from
+    // its index would be written twice). Once per process and hive: about 13 ms for a hive of
+    // 750 KB. Damage that appears later is caught when met (ErrorFor).
+    Statement check(m_db, "PRAGMA integrity_check(1)");
+    int rc = check.Step();
+    if (rc != SQLITE_ROW)
+        return ErrorFor(rc, ERROR_CANTOPEN);
+    return check.Text(0) == "ok" ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
+}
+
+LONG RegistryHive::ErrorFor(int rc, LONG fallback)
+{
+    LONG result = RegistryError(rc, fallback);
+    if (result == ERROR_REGISTRY_CORRUPT)
+        m_damaged = true;
+    return result;
 }
 
 LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
@@ -313,7 +351,7 @@ LONG RegistryHive::RootKey(std::string_view rootName, RegistryKeyId& key)
         return result;
     }
     WriterTurn turn(*m_writers);
-    Transaction write(m_db);
+    Transaction write(*this);
     if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     Statement insert(m_db, "INSERT OR IGNORE INTO keys(parent, name, modified) VALUES(0, ?, ?)");
@@ -390,7 +428,7 @@ LONG RegistryHive::CreateKey(
         return result;
     }
     WriterTurn turn(*m_writers);
-    Transaction write(m_db);
+    Transaction write(*this);
     if (result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     // Walk again inside the transaction: another process may have made some levels meanwhile.
@@ -421,7 +459,7 @@ LONG RegistryHive::DeleteKey(RegistryKeyId key)
 {
     std::lock_guard lock(m_mutex);
     WriterTurn turn(*m_writers);
-    Transaction write(m_db);
+    Transaction write(*this);
     if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
@@ -466,7 +504,7 @@ LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type
 {
     std::lock_guard lock(m_mutex);
     WriterTurn turn(*m_writers);
-    Transaction write(m_db);
+    Transaction write(*this);
     if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
@@ -487,7 +525,7 @@ LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
 {
     std::lock_guard lock(m_mutex);
     WriterTurn turn(*m_writers);
-    Transaction write(m_db);
+    Transaction write(*this);
     if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);

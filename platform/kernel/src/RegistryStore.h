@@ -64,13 +64,23 @@ public:
     LONG EnumValue(RegistryKeyId key, DWORD index, std::string& name, RegistryValue& value);
 
 private:
+    class Transaction;
+
     RegistryHive(sqlite3* db, std::string path);
     static LONG Open(const std::string& path, std::shared_ptr<RegistryHive>& hive);
 
-    // Switches a new file to the write-ahead log and lays out its tables.
+    // Checks the file, then switches it to the write-ahead log and lays out the tables of a new
+    // one. A file that is damaged or of another layout gives ERROR_REGISTRY_CORRUPT and is left
+    // as it was: nothing is written before the checks.
     LONG Prepare();
     // ERROR_SUCCESS for our layout, ERROR_FILE_NOT_FOUND for a file without tables yet.
     LONG CheckSchema();
+    // ERROR_SUCCESS when SQLite finds the file sound: every page, row and index entry.
+    LONG CheckIntegrity();
+    // The registry's error for an SQLite result. Damage is remembered: once SQLite has found the
+    // file damaged, every change is refused with ERROR_REGISTRY_CORRUPT, so that writing
+    // cannot spread the damage over keys that are still sound.
+    LONG ErrorFor(int rc, LONG fallback);
     LONG KeyExistsLocked(RegistryKeyId key);
     LONG WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
@@ -82,6 +92,7 @@ private:
     std::unique_ptr<RegistryWriters> m_writers;
     std::mutex m_mutex;
     std::unordered_map<std::string, RegistryKeyId> m_roots;
+    bool m_damaged = false; // under m_mutex
 };
 
 } // namespace kernel

@@ -166,6 +166,22 @@ TEST_F(ProfilesTest, BareNamesLiveInTheWindowsFolder)
         << "found without regard to case, LF kept";
 }
 
+// Found by fuzz_profiles_write: lines were stored with the file's first line break, so in a
+// file of LF lines a line ending in two CRs lost one, and a value nobody wrote changed.
+TEST_F(ProfilesTest, UntouchedLinesKeepTheirOwnLineBreaks)
+{
+    WriteText("mixed.ini", "[s]\nk=1\r\nv=x\r\r\n; no break at the end");
+    std::string path = Windows("mixed.ini");
+    char before[8];
+    ASSERT_EQ(GetPrivateProfileStringA("s", "v", "", before, sizeof before, path.c_str()), 2u);
+    ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "2", path.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("s", "j", "new", path.c_str()));
+    EXPECT_EQ(ReadText("mixed.ini"), "[s]\nk=2\r\nv=x\r\r\n; no break at the end\nj=new\n");
+    char after[8];
+    EXPECT_EQ(GetPrivateProfileStringA("s", "v", "", after, sizeof after, path.c_str()), 2u);
+    EXPECT_STREQ(after, before);
+}
+
 TEST_F(ProfilesTest, RefusedOrFailedWritesLeaveTheFileIntact)
 {
     kernel::ScopedFaults faults;
