@@ -108,7 +108,9 @@ LRESULT HitTestFrame(const Window& w, POINT pt)
             return HTCAPTION;
         }
     }
-    if (w.menu && pt.y >= inner.top && pt.y < rcClient.top)
+    if (w.menu
+        && RectContains(MenuBarRect(w.style, w.exStyle, rcWindow.right - rcWindow.left),
+            POINT { pt.x - rcWindow.left, pt.y - rcWindow.top }))
         return HTMENU;
     return HTBORDER;
 }

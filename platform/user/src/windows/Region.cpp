@@ -22,6 +22,11 @@ RECT OffsetRectBy(RECT rc, LONG dx, LONG dy)
     return { rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy };
 }
 
+bool RectContains(const RECT& rc, POINT pt)
+{
+    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+}
+
 namespace {
 
 // Appends the parts of rc outside cut (up to four bands).

@@ -11,6 +11,8 @@ namespace user {
 bool IsEmptyRect(const RECT& rc);
 RECT IntersectRects(const RECT& a, const RECT& b);
 RECT OffsetRectBy(RECT rc, LONG dx, LONG dy);
+// Right and bottom edges lie outside, as everywhere in the window manager.
+bool RectContains(const RECT& rc, POINT pt);
 
 class Region {
 public:
