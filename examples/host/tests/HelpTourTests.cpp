@@ -220,8 +220,11 @@ TEST_F(HelpTour, FromTheAboutDialogThroughTheViewerAndItsDialogs)
     EXPECT_EQ(Str(saved.Items()[0].name), "Help Contents");
     EXPECT_TRUE(Str(saved.Items()[0].url).ends_with("/Help/content.htm"));
 
+    // The main window ends the program as it goes; the next test goes on.
     DestroyWindow(host);
     testkit::PumpMessages();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 } // namespace
