@@ -1,6 +1,8 @@
 // Ids of the sample host's resources and commands, shared by its resource script and its code.
 #pragma once
 
+#define IDR_MAINMENU 100 // the main window's menu bar
 #define IDM_ABOUT 101 // the About command, sent to the main window
+#define IDM_EXIT 102
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries

@@ -1,5 +1,5 @@
-// The host's main window procedure: paints the sample page, runs the About dialog on the About
-// command and ends the program when closed.
+// The host's main window procedure: paints the sample page, runs the About dialog from the Help
+// menu, closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -29,8 +29,12 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         OnPaint(hwnd);
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDM_ABOUT) {
+        switch (LOWORD(wParam)) {
+        case IDM_ABOUT:
             RunAboutDialog(hwnd);
+            return 0;
+        case IDM_EXIT:
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
             return 0;
         }
         break;
@@ -51,12 +55,18 @@ HWND CreateHostWindow(HINSTANCE instance)
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc))
+    static const ATOM registered = RegisterClassA(&wc);
+    if (!registered)
         return nullptr;
+    // The window owns its menu from here on; a window never made leaves it to us.
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
     HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 640,
-        360, nullptr, nullptr, instance, nullptr);
-    if (!hwnd)
+        360, nullptr, menu, instance, nullptr);
+    if (!hwnd) {
+        if (menu && IsMenu(menu))
+            DestroyMenu(menu);
         return nullptr;
+    }
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     return hwnd;

@@ -1,4 +1,5 @@
-// The host's main window: a frame whose client area shows the sample page.
+// The host's main window: a frame with a menu bar (File, Help) whose client area shows the
+// sample page.
 #pragma once
 
 #include <windows.h>

@@ -1,34 +1,39 @@
-// zq, the sample host: opens its main window on the virtual desktop and writes a screenshot.
+// zq, the sample host: opens its main window on the virtual desktop and writes a screenshot, or
+// takes the tour of every window and dialog it shows and writes a picture of each.
+#include "HostTour.h"
 #include "HostWindow.h"
 
+#include <pravane/kernel/Modules.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 #include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
 
+#include <stdlib.h>
+
+#include <cerrno>
+
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace {
 
-constexpr char kUsage[] = "usage: zq --screenshot FILE.png\n"
+namespace fs = std::filesystem;
+
+constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR\n"
                           "Opens the sample host's main window on the virtual desktop and writes a\n"
-                          "picture of it to FILE.png, replacing only a regular file.\n";
+                          "picture of it to FILE.png; or takes the tour of every window, menu and\n"
+                          "dialog the host shows and writes a picture of each into DIR, named by what\n"
+                          "it shows. Pictures replace only regular files.\n";
 
-} // namespace
-
-int main(int argc, char** argv)
+int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
 {
-    tools::CommandLine cli("zq", kUsage);
-    if (tools::CommandLine::AsksForHelp(argc, argv))
-        return cli.ShowHelp();
-    if (argc != 3 || std::strcmp(argv[1], "--screenshot") != 0)
-        return cli.WrongUsage();
-    const std::string path = argv[2];
     tools::FileReplacement output(path, "zq");
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());
-
     HWND hwnd = host::CreateHostWindow(GetModuleHandleA(nullptr));
     if (!hwnd)
         return cli.Fail("cannot create the main window");
@@ -43,4 +48,80 @@ int main(int argc, char** argv)
         return cli.Fail(path + ": " + output.Problem());
     cli.Print("zq: wrote %s\n", path.c_str());
     return cli.Finish(0);
+}
+
+// A scratch folder that goes with the object.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zq-tour-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+// Takes the tour as a program in a scratch folder beside a copy of the real one's help, so
+// that the bookmark the tour adds leaves the real folder alone; then moves each picture into
+// `dir` as one replacement.
+int TakeTour(tools::CommandLine& cli, const std::string& dir)
+{
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (!fs::is_directory(dir))
+        return cli.Fail(dir + ": "
+            + (error && error.value() != ENOTDIR ? tools::Reason(error.value()) : "is not a folder"));
+    const ScratchFolder scratch;
+    if (scratch.Path().empty())
+        return cli.Fail("cannot make a scratch folder");
+    const std::string program = kernel::ModulePath(GetModuleHandleA(nullptr));
+    fs::copy(fs::path(program).parent_path() / "Help", scratch.Path() / "Help", fs::copy_options::recursive,
+        error);
+    if (error)
+        return cli.Fail("cannot copy the help folder beside the program: " + tools::Reason(error.value()));
+    kernel::SetProgramPathForTests((scratch.Path() / "zq").string());
+    const host::TourResult tour = host::TakeTour(scratch.Path() / "pictures");
+    kernel::SetProgramPathForTests(program);
+
+    for (const fs::path& picture : tour.pictures) {
+        const std::string path = (fs::path(dir) / picture.filename()).string();
+        tools::FileReplacement output(path, "zq");
+        if (!output.IsReady())
+            return cli.Fail(path + ": " + output.Problem());
+        fs::copy_file(picture, output.TemporaryPath(), fs::copy_options::overwrite_existing, error);
+        if (error)
+            return cli.Fail(path + ": " + tools::Reason(error.value()));
+        if (!output.Commit())
+            return cli.Fail(path + ": " + output.Problem());
+        cli.Print("zq: wrote %s\n", path.c_str());
+    }
+    for (const std::string& problem : tour.problems)
+        cli.Fail(problem);
+    return cli.Finish(tour.problems.empty() ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("zq", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
+        return TakeScreenshot(cli, argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--tour") == 0)
+        return TakeTour(cli, argv[2]);
+    return cli.WrongUsage();
 }

@@ -1,5 +1,8 @@
-// The sample page: a heading, a paragraph of text and a strip of drawing samples.
+// The sample page: a heading, a paragraph of text, a strip of drawing samples and a row of
+// swatches drawn with jv32's colour, border and hatching helpers.
 #include "SamplePage.h"
+
+#include <jv32/Drawing.h>
 
 #include <array>
 #include <cstring>
@@ -112,6 +115,37 @@ void DrawShapes(HDC hdc, RECT rc)
     }
 }
 
+// A change for ChangeHLS: a hue shift and lightness and saturation changes in percent.
+DWORD HlsChange(int hueShift, int lightness, int saturation)
+{
+    return static_cast<BYTE>(hueShift) | (static_cast<DWORD>(static_cast<BYTE>(lightness)) << 8)
+        | (static_cast<DWORD>(static_cast<BYTE>(saturation)) << 16);
+}
+
+// One swatch per hatching pattern, each a hue step round the accent colour: filled, hatched in
+// a darker shade of itself and framed by a bevel in lighter and darker shades.
+void DrawSwatches(HDC hdc, RECT rc)
+{
+    constexpr int kPatterns = 7;
+    constexpr int kBevel = 2;
+    constexpr int kGap = 12;
+    constexpr int kHatchGap = 5;
+    const COLORREF base = ChangeHLS(kAccent, HlsChange(0, 40, 0));
+    const int width = (rc.right - rc.left - (kPatterns - 1) * kGap) / kPatterns;
+    for (int i = 0; i < kPatterns; ++i) {
+        const COLORREF colour = ChangeHLS(base, HlsChange(i * 240 / kPatterns, 0, 0));
+        RECT box { rc.left + i * (width + kGap) + kBevel, rc.top + kBevel, 0, rc.bottom - kBevel };
+        box.right = box.left + width - 2 * kBevel;
+        HBRUSH fill = CreateSolidBrush(colour);
+        FillRect(hdc, &box, fill);
+        DeleteObject(fill);
+        FillRectSemiTransparent(hdc, box.left, box.top, box.right, box.bottom,
+            ChangeHLS(colour, HlsChange(0, -50, 0)), MAKELONG(i + 1, kHatchGap));
+        DrawBorder(hdc, &box, kBevel, ChangeHLS(colour, HlsChange(0, 60, 0)),
+            ChangeHLS(colour, HlsChange(0, -60, 0)));
+    }
+}
+
 } // namespace
 
 void DrawSamplePage(HDC hdc, const RECT& rc)
@@ -125,6 +159,8 @@ void DrawSamplePage(HDC hdc, const RECT& rc)
     DrawParagraph(hdc, paragraph);
     RECT shapes { heading.left, paragraph.bottom + 12, heading.right, paragraph.bottom + 92 };
     DrawShapes(hdc, shapes);
+    RECT swatches { heading.left, shapes.bottom + 14, heading.right, shapes.bottom + 54 };
+    DrawSwatches(hdc, swatches);
 }
 
 } // namespace host

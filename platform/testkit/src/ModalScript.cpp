@@ -69,6 +69,24 @@ ModalScript& ModalScript::ChooseMenuItem(UINT id)
     });
 }
 
+ModalScript& ModalScript::ChooseMenuItemAt(std::vector<UINT> positions)
+{
+    State* state = m_state.get();
+    return Then([state, positions = std::move(positions)](user::ModalLoop& loop) {
+        auto* menu = dynamic_cast<user::MenuLoop*>(&loop);
+        if (!menu) {
+            state->errors.push_back("a menu choice met another modal loop");
+            return;
+        }
+        if (!menu->ChooseAt(positions)) {
+            std::string path;
+            for (UINT position : positions)
+                path += (path.empty() ? "" : ", ") + std::to_string(position);
+            state->errors.push_back("the menu has no enabled command at positions " + path);
+        }
+    });
+}
+
 ModalScript& ModalScript::SetControlText(int controlId, std::string text)
 {
     State* state = m_state.get();

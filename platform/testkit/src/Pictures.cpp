@@ -3,27 +3,57 @@
 
 #include <platform/GdiSurface.h>
 #include <pravane/gdi/Rects.h>
+#include <platform/MenuLoop.h>
 #include <win32/Window.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace testkit {
 
 namespace {
 
-RECT AreaOf(HWND hwnd)
+RECT ClipToDesktop(RECT rc)
 {
     const gdi::Surface& desktop = gdi::Desktop();
-    RECT rc = desktop.Bounds();
-    if (hwnd && !GetWindowRect(hwnd, &rc))
-        return {};
     rc.left = std::max<LONG>(rc.left, 0);
     rc.top = std::max<LONG>(rc.top, 0);
     rc.right = std::min(rc.right, desktop.Width());
     rc.bottom = std::min(rc.bottom, desktop.Height());
     return rc;
+}
+
+RECT AreaOf(HWND hwnd)
+{
+    RECT rc = gdi::Desktop().Bounds();
+    if (hwnd && !GetWindowRect(hwnd, &rc))
+        return {};
+    return ClipToDesktop(rc);
+}
+
+// The window's rectangle joined with those of the popup menus that show.
+RECT AreaWithMenusOf(HWND hwnd)
+{
+    RECT area {};
+    if (!GetWindowRect(hwnd, &area))
+        return {};
+    for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT)) {
+        char name[sizeof user::kPopupMenuClass] = {};
+        RECT rc;
+        if (!IsWindowVisible(top) || !GetClassNameA(top, name, sizeof name)
+            || std::string_view(name) != user::kPopupMenuClass || !GetWindowRect(top, &rc))
+            continue;
+        area = { std::min(area.left, rc.left), std::min(area.top, rc.top), std::max(area.right, rc.right),
+            std::max(area.bottom, rc.bottom) };
+    }
+    return ClipToDesktop(area);
+}
+
+bool Save(const RECT& rc, const std::string& path)
+{
+    return !gdi::IsEmpty(rc) && gdi::WritePng(gdi::Desktop(), rc, path);
 }
 
 int ChannelDifference(gdi::Pixel a, gdi::Pixel b)
@@ -39,8 +69,12 @@ int ChannelDifference(gdi::Pixel a, gdi::Pixel b)
 
 bool SaveScreenshot(HWND hwnd, const std::string& path)
 {
-    const RECT rc = AreaOf(hwnd);
-    return !gdi::IsEmpty(rc) && gdi::WritePng(gdi::Desktop(), rc, path);
+    return Save(AreaOf(hwnd), path);
+}
+
+bool SaveScreenshotWithMenus(HWND hwnd, const std::string& path)
+{
+    return Save(AreaWithMenusOf(hwnd), path);
 }
 
 PictureComparison CompareWithGolden(

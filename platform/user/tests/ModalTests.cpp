@@ -111,8 +111,9 @@ TEST_F(Modal, PopupMenusAreChosenFromScripts)
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, m_owner, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     EXPECT_EQ(LOWORD(msg.wParam), 32771);
+    // Three times each message, and once more WM_INITMENUPOPUP for "More", opened on the way to 500.
     EXPECT_EQ(
-        usertest::LoggedOf({ WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP }, m_owner).size(), 9u);
+        usertest::LoggedOf({ WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_EXITMENULOOP }, m_owner).size(), 10u);
     // Unscripted, a menu closes without a command.
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, m_owner, nullptr), 0);
     DestroyMenu(menu);

@@ -25,8 +25,12 @@ public:
     ModalScript& Then(ModalStep step);
     // Presses a message-box button (IDOK, IDYES, …).
     ModalScript& AnswerMessageBox(int button);
-    // Chooses a command from a popup menu (0 closes it without a choice).
+    // Chooses a command from a popup menu or a menu bar's menus as a user does, opening the
+    // popups on the way (0 closes the menu without a choice).
     ModalScript& ChooseMenuItem(UINT id);
+    // The same by positions: the first in the tracked menu (for a menu bar, its item), each next
+    // one in the popup the one before opens.
+    ModalScript& ChooseMenuItemAt(std::vector<UINT> positions);
     // Sets the text of a control of the modal window.
     ModalScript& SetControlText(int controlId, std::string text);
     // Clicks a button of the modal window: WM_COMMAND with BN_CLICKED, as the button sends it.

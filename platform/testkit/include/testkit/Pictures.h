@@ -11,6 +11,9 @@ namespace testkit {
 // The window's rectangle as it shows on the desktop (overlapping windows included), or the
 // whole desktop for a null window. False when the file cannot be written.
 PLATFORM_API bool SaveScreenshot(HWND hwnd, const std::string& path);
+// The same, widened to hold every popup menu on the screen (one that hangs below the window,
+// say), for pictures taken while a menu is open.
+PLATFORM_API bool SaveScreenshotWithMenus(HWND hwnd, const std::string& path);
 
 struct PictureComparison {
     bool matches = false;

@@ -1,5 +1,5 @@
 // Menus: menu bars and popup menus built in code or loaded, their items and states, and
-// TrackPopupMenu as a modal loop that test scripts answer.
+// TrackPopupMenu and the menu bar as modal loops that users and test scripts answer.
 #pragma once
 
 #include <win32/WinTypes.h>
@@ -25,6 +25,10 @@
 #define MF_MENUBREAK 0x00000040L
 #define MF_HILITE 0x00000080L
 #define MF_DEFAULT 0x00001000L
+#define MF_SYSMENU 0x00002000L
+#define MF_HELP 0x00004000L
+#define MF_RIGHTJUSTIFY 0x00004000L
+#define MF_MOUSESELECT 0x00008000L
 
 #define TPM_LEFTBUTTON 0x0000L
 #define TPM_RIGHTBUTTON 0x0002L
@@ -61,6 +65,11 @@ PLATFORM_API HMENU WINAPI GetSubMenu(HMENU hMenu, int nPos);
 PLATFORM_API HMENU WINAPI GetMenu(HWND hWnd);
 PLATFORM_API BOOL WINAPI SetMenu(HWND hWnd, HMENU hMenu);
 PLATFORM_API BOOL WINAPI DrawMenuBar(HWND hWnd);
+// Where an item of the window's menu bar, or of a popup menu on the screen, lies in screen
+// coordinates; FALSE for an item that does not show.
+PLATFORM_API BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
+// The position of the item at a screen point, or -1.
+PLATFORM_API int WINAPI MenuItemFromPoint(HWND hWnd, HMENU hMenu, POINT ptScreen);
 // A modal loop until a command is chosen or the menu closes. With TPM_RETURNCMD the command is
 // returned (0: none); otherwise it is posted to hWnd as WM_COMMAND and the result is nonzero
 // when one was chosen.

@@ -1,7 +1,7 @@
 // Menu objects behind HMENU handles.
 #pragma once
 
-#include <win32/WinTypes.h>
+#include <win32/Menus.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +14,9 @@ struct MenuItem {
     HMENU submenu = nullptr;
     std::string text;
     ULONG_PTR data = 0; // bitmap handle or owner-draw data
+
+    bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
+    bool IsEnabled() const { return !(flags & (MF_GRAYED | MF_DISABLED)); }
 };
 
 struct Menu {

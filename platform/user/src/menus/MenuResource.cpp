@@ -25,8 +25,8 @@ constexpr WORD kExtendedPopup = 0x01;
 constexpr int kMaxDepth = 16;
 // What the menu calls take of an item's template flags, its extended type and its state.
 constexpr UINT kStandardFlags
-    = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | 0x4000;
-constexpr UINT kExtendedTypes = MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK | 0x4000;
+    = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP;
+constexpr UINT kExtendedTypes = MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP;
 constexpr UINT kExtendedStates = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_DEFAULT;
 
 // Destroys a menu under construction unless it is handed over.

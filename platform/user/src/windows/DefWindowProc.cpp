@@ -6,6 +6,7 @@
 
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
+#include "menus/MenuBar.h"
 #include "windows/FrameMetrics.h"
 #include "windows/Invalidation.h"
 #include "windows/NonClient.h"
@@ -65,7 +66,7 @@ LRESULT OnGetIcon(const Window& w, WPARAM which)
     return 0;
 }
 
-LRESULT OnSysCommand(HWND hwnd, WPARAM command)
+LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
 {
     switch (command & 0xFFF0) {
     case SC_CLOSE:
@@ -79,6 +80,10 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command)
         break;
     case SC_RESTORE:
         ShowWindow(hwnd, SW_RESTORE);
+        break;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU:
+        user::TrackMenuBar(hwnd, static_cast<UINT>(command & 0xFFF0), lParam);
         break;
     }
     return 0;
@@ -145,10 +150,14 @@ LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                 hWnd, wParam == HTVSCROLL, POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
         else if (wParam == HTCLOSE || wParam == HTMINBUTTON || wParam == HTMAXBUTTON)
             user::TrackCaptionButton(hWnd, static_cast<LRESULT>(wParam));
+        else if (wParam == HTMENU)
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
         return 0;
     case WM_NCLBUTTONDBLCLK:
         if (wParam == HTCAPTION)
             OnCaptionDoubleClick(*w, lParam);
+        else if (wParam == HTMENU) // the second press of a double click opens the menu again
+            SendMessageA(hWnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
         return 0;
     case WM_PAINT: {
         // Nobody painted: the frame and background are drawn and the window counts as painted.
@@ -193,7 +202,12 @@ LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             SendMessageA(w->parent, Msg, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
-        return OnSysCommand(hWnd, wParam);
+        return OnSysCommand(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        user::OnMenuSystemKey(hWnd, Msg, wParam, lParam);
+        return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

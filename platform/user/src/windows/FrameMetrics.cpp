@@ -111,4 +111,11 @@ CaptionLayout LayoutCaption(DWORD style, DWORD exStyle, LONG windowWidth, bool w
     return layout;
 }
 
+RECT MenuBarRect(DWORD style, DWORD exStyle, LONG windowWidth)
+{
+    const int border = BorderWidth(style, exStyle);
+    const LONG top = border + (HasCaption(style) ? CaptionHeight(exStyle) : 0);
+    return { border, top, std::max<LONG>(windowWidth - border, border), top + GetSystemMetrics(SM_CYMENU) };
+}
+
 } // namespace user

@@ -31,4 +31,8 @@ bool CaptionShowsIcon(DWORD style, DWORD exStyle);
 // styles without a caption.
 CaptionLayout LayoutCaption(DWORD style, DWORD exStyle, LONG windowWidth, bool withIcon);
 
+// The menu bar's strip in window coordinates, under the caption and inside the border, for a
+// top-level window `windowWidth` wide that has a menu.
+RECT MenuBarRect(DWORD style, DWORD exStyle, LONG windowWidth);
+
 } // namespace user

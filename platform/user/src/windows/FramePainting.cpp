@@ -1,7 +1,8 @@
-// The classic frame: borders, caption with its icon and buttons, menu-bar background, client
-// edge and the window's scroll bars.
+// The classic frame: borders, caption with its icon and buttons, the menu bar, client edge and
+// the window's scroll bars.
 #include "windows/Painting.h"
 
+#include "menus/MenuPainting.h"
 #include "windows/FrameMetrics.h"
 #include "windows/NonClient.h"
 #include "windows/ScrollBarLayout.h"
@@ -200,9 +201,8 @@ void PaintFrame(Window& w)
         rc.top += height;
     }
     if (w.menu && !IsChildStyle(w)) {
-        const int height = GetSystemMetrics(SM_CYMENU);
-        Fill(hdc, RECT { rc.left, rc.top, rc.right, rc.top + height }, COLOR_MENU);
-        rc.top += height;
+        PaintMenuBar(hdc, w);
+        rc.top += GetSystemMetrics(SM_CYMENU);
     }
     if (w.exStyle & WS_EX_CLIENTEDGE)
         DrawEdge(hdc, &rc, EDGE_SUNKEN, BF_RECT | BF_ADJUST);

@@ -79,6 +79,8 @@ INT_PTR ModalLoop::Run()
         const int filterCode = FilterCodeOf(m_kind);
         if (filterCode >= 0 && CallMsgFilterA(&msg, filterCode))
             continue;
+        if (HandleLoopMessage(msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

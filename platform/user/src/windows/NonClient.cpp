@@ -104,7 +104,9 @@ LRESULT HitTestFrame(const Window& w, POINT pt)
             return HTCAPTION;
         }
     }
-    if (w.menu && pt.y >= inner.top && pt.y < rcClient.top)
+    if (w.menu
+        && gdi::Contains(MenuBarRect(w.style, w.exStyle, rcWindow.right - rcWindow.left),
+            POINT { pt.x - rcWindow.left, pt.y - rcWindow.top }))
         return HTMENU;
     return HTBORDER;
 }

@@ -45,6 +45,9 @@ public:
 
 protected:
     void Describe(std::string caption, std::string text, UINT style);
+    // A loop that reads input itself (a menu takes the keyboard and mouse) handles the message
+    // here, after the filter hooks, and answers true; the rest are translated and dispatched.
+    virtual bool HandleLoopMessage(const MSG&) { return false; }
 
 private:
     ModalKind m_kind;

@@ -1,0 +1,45 @@
+// The host's menu bar: About reached from the keyboard, File > Exit closing the program.
+#include "HostIds.h"
+#include "HostWindow.h"
+
+#include <testkit/Input.h>
+#include <testkit/Menus.h>
+#include <testkit/ModalScript.h>
+#include <testkit/Pump.h>
+#include <win32/Modules.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(HostMenu, AboutFromTheKeyboardAndExitFromTheFileMenu)
+{
+    const HWND host = host::CreateHostWindow(GetModuleHandleA(nullptr));
+    ASSERT_NE(host, nullptr);
+    testkit::PumpMessages();
+
+    std::string caption;
+    testkit::ModalScript script;
+    script.Then([&](user::ModalLoop& loop) {
+        char text[64] = {};
+        GetWindowTextA(loop.Window(), text, sizeof text);
+        caption = text;
+        loop.End(IDOK);
+    });
+    testkit::PressKey('H', testkit::Modifiers::Alt);
+    testkit::PressKey('A');
+    testkit::PumpMessages();
+    EXPECT_EQ(caption, "About zq");
+
+    script.ChooseMenuItem(IDM_EXIT);
+    EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 0));
+    EXPECT_FALSE(IsWindow(host));
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    EXPECT_TRUE(script.Errors().empty());
+}
+
+} // namespace

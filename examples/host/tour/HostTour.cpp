@@ -1,0 +1,269 @@
+// The sample host's tour, as a script of the modal loops a user passes through.
+#include "HostTour.h"
+
+#include "HostIds.h"
+#include "HostWindow.h"
+
+#include "HelpIds.h"
+
+#include <zqhelp/HelpButton.h>
+#include <zqhelp/HelpViewerModal.h>
+
+#include <pravane/webbrowser/WebBrowser.h>
+#include <testkit/Input.h>
+#include <testkit/Menus.h>
+#include <testkit/ModalScript.h>
+#include <testkit/Pictures.h>
+#include <testkit/Pump.h>
+#include <win32/CommCtrl.h>
+
+#include <optional>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+std::string Str(const CString& text)
+{
+    return std::string(static_cast<LPCTSTR>(text));
+}
+
+// The viewer that the About dialog's Help button opened, or null.
+DHelpViewerModal* ViewerOf(HWND aboutDialog)
+{
+    auto* help = reinterpret_cast<DHelpButton*>(GetWindowLongPtrA(aboutDialog, DWLP_USER));
+    return help ? help->GetViewer() : nullptr;
+}
+
+// The centre of a window in screen coordinates.
+POINT CentreOf(HWND hwnd)
+{
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    return POINT { (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2 };
+}
+
+// Clicks the browser where its page shows a link to a page whose URL ends with `target`.
+bool ClickLink(DHelpViewerModal& viewer, const std::string& target)
+{
+    HWND browserWindow = viewer.GetContainer().GetBrowser().m_hWnd;
+    outside::WebBrowser* browser = outside::WebBrowserFromWindow(browserWindow);
+    if (!browser)
+        return false;
+    RECT client;
+    GetClientRect(browserWindow, &client);
+    for (int y = 0; y < client.bottom; y += 2)
+        for (int x = 0; x < client.right; x += 4)
+            if (browser->LinkAt(POINT { x, y }).ends_with(target)) {
+                testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(browserWindow, x, y));
+                return true;
+            }
+    return false;
+}
+
+// A point of a window's close box in screen coordinates, found by the window's own hit test.
+std::optional<POINT> CloseBoxOf(HWND hwnd)
+{
+    RECT rc;
+    GetWindowRect(hwnd, &rc);
+    for (int y = rc.top; y < rc.top + 40; ++y)
+        for (int x = rc.right - 1; x > rc.right - 60; --x)
+            if (SendMessageA(hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                return POINT { x, y };
+    return std::nullopt;
+}
+
+// The child page of the search dialog that holds control `id`.
+HWND PageWith(HWND searchDialog, int id)
+{
+    for (HWND child = GetWindow(searchDialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, id))
+            return child;
+    return nullptr;
+}
+
+class Tour {
+public:
+    explicit Tour(std::filesystem::path folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    TourResult Take();
+
+private:
+    void Check(bool holds, std::string problem)
+    {
+        if (!holds)
+            m_result.problems.push_back(std::move(problem));
+    }
+    void Picture(HWND hwnd, const char* name, bool withMenus = false)
+    {
+        const std::filesystem::path path = m_folder / name;
+        const bool saved = withMenus ? testkit::SaveScreenshotWithMenus(hwnd, path.string())
+                                     : testkit::SaveScreenshot(hwnd, path.string());
+        Check(saved, "cannot write " + path.string());
+        if (saved)
+            m_result.pictures.push_back(path);
+    }
+    void CheckUrl(const char* ending)
+    {
+        const std::string url = Str(m_viewer->GetContainer().GetLocationURL());
+        Check(url.ends_with(ending), "the viewer shows " + url + ", not " + ending);
+    }
+    void CheckTitle(const char* title)
+    {
+        const std::string shown = Str(m_viewer->GetContainer().GetTitle());
+        Check(shown == title, "the viewer's title is \"" + shown + "\", not \"" + title + "\"");
+    }
+
+    void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
+    void AddHelpSteps(testkit::ModalScript& script);
+
+    std::filesystem::path m_folder;
+    TourResult m_result;
+    HWND m_host = nullptr;
+    HWND m_about = nullptr;
+    DHelpViewerModal* m_viewer = nullptr;
+};
+
+TourResult Tour::Take()
+{
+    std::error_code error;
+    std::filesystem::create_directories(m_folder, error);
+    m_host = CreateHostWindow(GetModuleHandleA(nullptr));
+    if (!m_host) {
+        m_result.problems.push_back("cannot create the main window");
+        return m_result;
+    }
+    testkit::PumpMessages();
+    Picture(m_host, "main-window.png");
+
+    testkit::ModalScript script;
+    AddMenuSteps(script, "main-window-file-menu.png", 0);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    // The Help menu's About command opens the dialog the help tour starts from.
+    AddMenuSteps(script, "main-window-help-menu.png", IDM_ABOUT);
+    AddHelpSteps(script);
+    Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
+    Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
+    for (const std::string& error : script.Errors())
+        m_result.problems.push_back(error);
+
+    // The main window ends the program as it goes; the tour's caller goes on.
+    DestroyWindow(m_host);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    return m_result;
+}
+
+void Tour::AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice)
+{
+    script.Then([this, picture](user::ModalLoop&) { Picture(m_host, picture, true); }).ChooseMenuItem(choice);
+}
+
+void Tour::AddHelpSteps(testkit::ModalScript& script)
+{
+    script
+        .Then([this](user::ModalLoop& loop) {
+            m_about = loop.Window();
+            Picture(m_about, "about-dialog.png");
+            char caption[32] = {};
+            GetDlgItemTextA(m_about, IDC_ABOUT_HELP, caption, sizeof caption);
+            Check(std::string_view(caption) == "&Help", "the About dialog's Help button is missing");
+            testkit::Click(testkit::MouseButton::Left, CentreOf(GetDlgItem(m_about, IDC_ABOUT_HELP)));
+        })
+        .Then([this](user::ModalLoop& loop) {
+            m_viewer = ViewerOf(m_about);
+            if (!m_viewer) {
+                Check(false, "the Help button opened no viewer");
+                loop.End(IDCANCEL);
+                return;
+            }
+            CheckUrl("/Help/dialog/zqabout.htm");
+            CheckTitle("About the Sample Host");
+            HWND seeAlso = m_viewer->GetBar().GetSeeAlsoButton().m_hWnd;
+            Check(IsWindowEnabled(seeAlso), "See Also is disabled on a page with related topics");
+            testkit::Click(testkit::MouseButton::Left, CentreOf(seeAlso));
+        })
+        .ChooseMenuItem(ID_SEEALSO_FIRST) // "Help contents"
+        .Then([this](user::ModalLoop&) {
+            CheckUrl("/Help/content.htm");
+            CheckTitle("Help Contents");
+            Check(ClickLink(*m_viewer, "/Help/topics/viewer.htm"),
+                "the contents page has no link to the viewer's page");
+        })
+        .Then([this](user::ModalLoop&) {
+            CheckUrl("/Help/topics/viewer.htm");
+            CheckTitle("Using the Help Viewer");
+            // What the Help button's timer does every 200 ms: Back now leads somewhere, Forward not.
+            m_viewer->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, FALSE);
+            testkit::PumpMessages();
+            HWND bar = m_viewer->GetBar().m_hWnd;
+            Check(SendMessageA(bar, TB_ISBUTTONENABLED, ID_HVIEW_BACK, 0), "Back is disabled after a link");
+            Check(
+                !SendMessageA(bar, TB_ISBUTTONENABLED, ID_HVIEW_FORWARD, 0), "Forward is enabled at the end");
+            Picture(m_viewer->m_hWnd, "help-viewer.png");
+            PostMessageA(m_viewer->m_hWnd, WM_COMMAND, ID_HVIEW_BACK, 0);
+        })
+        .Then([this](user::ModalLoop&) {
+            CheckUrl("/Help/content.htm");
+            PostMessageA(m_viewer->m_hWnd, WM_COMMAND, ID_HIEW_ADDBMMK, 0);
+        })
+        .Then([this](user::ModalLoop& loop) {
+            // The bookmarks dialog offers the page's title as the name.
+            char name[64] = {};
+            GetDlgItemTextA(loop.Window(), IDC_BOOKMARK_NAME, name, sizeof name);
+            Check(std::string_view(name) == "Help Contents", "the bookmark's name is not the page's title");
+        })
+        .Click(IDC_BOOKMARK_ADD)
+        .Then([this](user::ModalLoop& loop) {
+            Picture(loop.Window(), "help-bookmarks.png");
+            loop.End(IDCANCEL);
+        })
+        .Then([this](user::ModalLoop&) { PostMessageA(m_viewer->m_hWnd, WM_COMMAND, ID_HIEW_SEARCH, 0); })
+        .Then([this](user::ModalLoop& loop) {
+            HWND search = loop.Window();
+            HWND tab = GetDlgItem(search, IDC_SEARCH_TAB);
+            SendMessageA(tab, TCM_SETCURSEL, 1, 0);
+            NMHDR change { tab, IDC_SEARCH_TAB, TCN_SELCHANGE };
+            SendMessageA(search, WM_NOTIFY, IDC_SEARCH_TAB, reinterpret_cast<LPARAM>(&change));
+            HWND page = PageWith(search, IDC_SEARCH_RESULTS);
+            if (!page) {
+                Check(false, "the search dialog has no word-search page");
+                return;
+            }
+            SetDlgItemTextA(page, IDC_SEARCH_TEXT, "Bookmarks");
+            SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_SEARCH_FIND, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_SEARCH_FIND)));
+            Check(SendDlgItemMessageA(page, IDC_SEARCH_RESULTS, LB_GETCOUNT, 0, 0) > 0,
+                "searching for \"Bookmarks\" finds nothing");
+        })
+        .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "help-search.png"); })
+        .Click(IDOK) // opens the first result
+        .Then([this](user::ModalLoop&) {
+            const std::string url = Str(m_viewer->GetContainer().GetLocationURL());
+            Check(url.find("/Help/") != std::string::npos && !url.ends_with("/Help/content.htm"),
+                "the first search result did not open: the viewer shows " + url);
+            // The close box asks the Help button to close the viewer.
+            const std::optional<POINT> closeBox = CloseBoxOf(m_viewer->m_hWnd);
+            Check(closeBox.has_value(), "the viewer has no close box");
+            if (closeBox)
+                testkit::Click(testkit::MouseButton::Left, *closeBox);
+        })
+        .Then([this](user::ModalLoop& loop) {
+            Check(ViewerOf(m_about) == nullptr, "the close box left the viewer open");
+            loop.End(IDOK);
+        });
+}
+
+} // namespace
+
+TourResult TakeTour(const std::filesystem::path& folder)
+{
+    return Tour(folder).Take();
+}
+
+} // namespace host

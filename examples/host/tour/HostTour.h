@@ -1,0 +1,24 @@
+// The sample host's tour: every window and dialog the host can show, reached as a user reaches
+// them (the menu bar, the About dialog's Help button, the help viewer's buttons and dialogs),
+// with a picture of each written to a folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct TourResult {
+    std::vector<std::filesystem::path> pictures; // in the order they were taken
+    std::vector<std::string> problems; // what did not go as a user would expect
+};
+
+// Opens a main window and takes the tour in it: the main window; its File and Help menus open;
+// the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
+// button opens over the help folder beside the running program, followed through See Also, a
+// link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
+// search dialogs. Pictures are written to `folder`, which is made when missing.
+TourResult TakeTour(const std::filesystem::path& folder);
+
+} // namespace host
