@@ -69,8 +69,13 @@ IniFile::IniFile(std::string_view text)
 std::string IniFile::Text() const
 {
     std::string text;
-    for (const Line& line : m_lines)
-        text.append(line.text).append(line.lineBreak.empty() ? m_lineBreak : line.lineBreak);
+    for (const Line& line : m_lines) {
+        std::string_view lineBreak = line.lineBreak.empty() ? m_lineBreak : line.lineBreak;
+        // Before a bare LF a line's own last CR would read as part of its break.
+        if (lineBreak == "\n" && !line.text.empty() && line.text.back() == '\r')
+            lineBreak = "\r\n";
+        text.append(line.text).append(lineBreak);
+    }
     return text;
 }
 

@@ -180,6 +180,13 @@ TEST_F(ProfilesTest, UntouchedLinesKeepTheirOwnLineBreaks)
     char after[8];
     EXPECT_EQ(GetPrivateProfileStringA("s", "v", "", after, sizeof after, path.c_str()), 2u);
     EXPECT_STREQ(after, before);
+
+    // A last line whose final CR stood for its break keeps the CR before it when lines follow.
+    WriteText("tail.ini", "[s]\nv=x\r\r");
+    path = Windows("tail.ini");
+    ASSERT_TRUE(WritePrivateProfileStringA("t", "j", "new", path.c_str()));
+    EXPECT_EQ(ReadText("tail.ini"), "[s]\nv=x\r\r\n[t]\nj=new\n");
+    EXPECT_EQ(GetPrivateProfileStringA("s", "v", "", after, sizeof after, path.c_str()), 2u);
 }
 
 TEST_F(ProfilesTest, RefusedOrFailedWritesLeaveTheFileIntact)
