@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace spell {
@@ -257,7 +258,8 @@ bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
         inserter.Insert(word);
     else if (!inserter.InsertCopying(word))
         return RefuseDamaged(); // a group on the word's path has no end
-    ++header.words;
+    if (header.words < std::numeric_limits<int32_t>::max()) // a hostile count stays, not wraps
+        ++header.words;
     header.optimized = 0;
     header.headerOffset = 0; // the header always goes to offset 0, whatever the field said
     const auto headerBytes = header.Serialize();

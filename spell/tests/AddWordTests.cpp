@@ -106,6 +106,21 @@ TEST_F(AddWords, HeaderIsRewrittenAtOffsetZero)
     EXPECT_TRUE(std::equal(after.begin() + 200, after.begin() + 286, bytes.begin() + 200));
 }
 
+// Found by fuzz_spell_write: a word count at its largest wrapped (signed overflow) on the next add.
+TEST_F(AddWords, ALargestWordCountDoesNotWrap)
+{
+    const std::string path = MakeUser("user.dct", {});
+    CloseDictionary();
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    const uint8_t largest[] = { 0xFF, 0xFF, 0xFF, 0x7F };
+    std::copy(std::begin(largest), std::end(largest), bytes.begin() + 77);
+    WriteBytes(path, bytes);
+    ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
+    ASSERT_EQ(AddWord("WORD", path.c_str(), 0), 1);
+    const std::vector<uint8_t> after = ReadBytes(path);
+    EXPECT_TRUE(std::equal(after.begin() + 77, after.begin() + 81, std::begin(largest)));
+}
+
 TEST_F(AddWords, NodeLimitRefusesTheWord)
 {
     const std::string path = MakeUser("user.dct", {});
