@@ -107,8 +107,8 @@ fuzz_all() {
     if ! grep -qx "$target" <<<"$declared"; then
       echo "FAILED $target: not built (declare it with FUZZ in its component)"
       failed=1
-    elif crasher=$(ls "$runs"/crash-* "$runs"/leak-* "$runs"/timeout-* "$runs"/oom-* 2>/dev/null | head -1) \
-      && [ -n "$crasher" ]; then
+    elif crasher=$(find "$runs" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+      -o -name 'oom-*' \) -print -quit) && [ -n "$crasher" ]; then
       echo "FAILED $target: $crasher (log: $runs/log)"
       failed=1
     elif ! grep -q '^Done [0-9]* runs' "$runs/log"; then
