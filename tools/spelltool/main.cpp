@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: spelltool check DICT... < text\n"
+// A wrong command line shows the first line only, so it names every command.
+constexpr char kUsage[] = "usage: spelltool check|suggest|add|dump|optimize|phonemes ...\n"
+                          "       spelltool check DICT... < text\n"
                           "       spelltool suggest [--mode regular|phonetic|ocr] DICT... WORD\n"
                           "       spelltool add USERDICT WORD...\n"
                           "       spelltool dump DICT\n"
