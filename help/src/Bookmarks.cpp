@@ -9,8 +9,6 @@ namespace help {
 
 namespace {
 
-constexpr size_t kMinEntryBytes = 2; // two empty strings
-
 // The sorted list box's order: names compared without regard to case.
 bool SortsBefore(const CString& a, const CString& b)
 {
@@ -21,20 +19,12 @@ bool SortsBefore(const CString& a, const CString& b)
 
 void ReadBookmarks(CArchive& ar, std::vector<Bookmark>& bookmarks)
 {
-    const DWORD count = ReadCount(ar);
-    bookmarks.reserve(bookmarks.size() + RecordsThatFit(ar, count, kMinEntryBytes));
-    for (DWORD i = 0; i < count; ++i) {
-        Bookmark bookmark;
-        ar >> bookmark.name >> bookmark.url;
-        bookmarks.push_back(std::move(bookmark));
-    }
+    ReadStringPairs(ar, bookmarks, &Bookmark::name, &Bookmark::url);
 }
 
 void WriteBookmarks(CArchive& ar, const std::vector<Bookmark>& bookmarks)
 {
-    WriteCount(ar, bookmarks.size());
-    for (const Bookmark& bookmark : bookmarks)
-        ar << bookmark.name << bookmark.url;
+    WriteStringPairs(ar, bookmarks, &Bookmark::name, &Bookmark::url);
 }
 
 ReadStatus BookmarkList::Load(LPCSTR path)

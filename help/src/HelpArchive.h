@@ -3,10 +3,13 @@
 #pragma once
 
 #include <classlib/Archive.h>
+#include <classlib/String.h>
 
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace help {
 
@@ -72,5 +75,30 @@ void WriteCount(CArchive& ar, size_t count);
 // How many records of at least minBytes each the bytes left can hold, to bound a reservation
 // by a count read from the file.
 size_t RecordsThatFit(const CArchive& ar, DWORD count, size_t minBytes);
+
+// A count, then that many records of two strings each, as the index, the bookmarks and the
+// see-also lists store them. Records read before damage ends the reading are kept.
+template <class Record>
+void ReadStringPairs(
+    CArchive& ar, std::vector<Record>& records, CString Record::*first, CString Record::*second)
+{
+    constexpr size_t kMinPairBytes = 2; // two empty strings, one length byte each
+    const DWORD count = ReadCount(ar);
+    records.reserve(records.size() + RecordsThatFit(ar, count, kMinPairBytes));
+    for (DWORD i = 0; i < count; ++i) {
+        Record record;
+        ar >> record.*first >> record.*second;
+        records.push_back(std::move(record));
+    }
+}
+
+template <class Record>
+void WriteStringPairs(
+    CArchive& ar, const std::vector<Record>& records, CString Record::*first, CString Record::*second)
+{
+    WriteCount(ar, records.size());
+    for (const Record& record : records)
+        ar << record.*first << record.*second;
+}
 
 } // namespace help

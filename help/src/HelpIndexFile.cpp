@@ -3,28 +3,14 @@
 
 namespace help {
 
-namespace {
-
-constexpr size_t kMinEntryBytes = 2; // two empty strings
-
-} // namespace
-
 void ReadHelpIndex(CArchive& ar, std::vector<IndexEntry>& entries)
 {
-    const DWORD count = ReadCount(ar);
-    entries.reserve(entries.size() + RecordsThatFit(ar, count, kMinEntryBytes));
-    for (DWORD i = 0; i < count; ++i) {
-        IndexEntry entry;
-        ar >> entry.keyword >> entry.topic;
-        entries.push_back(std::move(entry));
-    }
+    ReadStringPairs(ar, entries, &IndexEntry::keyword, &IndexEntry::topic);
 }
 
 void WriteHelpIndex(CArchive& ar, const std::vector<IndexEntry>& entries)
 {
-    WriteCount(ar, entries.size());
-    for (const IndexEntry& entry : entries)
-        ar << entry.keyword << entry.topic;
+    WriteStringPairs(ar, entries, &IndexEntry::keyword, &IndexEntry::topic);
 }
 
 ReadStatus LoadHelpIndex(LPCSTR path, std::vector<IndexEntry>& entries)

@@ -3,31 +3,16 @@
 
 namespace help {
 
-namespace {
-
-// The smallest entry: two empty strings, one length byte each.
-constexpr size_t kMinEntryBytes = 2;
-
-} // namespace
-
 void ReadPageTitle(CArchive& ar, PageTitle& page)
 {
     ar >> page.title;
-    const DWORD count = ReadCount(ar);
-    page.seeAlso.reserve(page.seeAlso.size() + RecordsThatFit(ar, count, kMinEntryBytes));
-    for (DWORD i = 0; i < count; ++i) {
-        SeeAlsoEntry entry;
-        ar >> entry.topic >> entry.caption;
-        page.seeAlso.push_back(std::move(entry));
-    }
+    ReadStringPairs(ar, page.seeAlso, &SeeAlsoEntry::topic, &SeeAlsoEntry::caption);
 }
 
 void WritePageTitle(CArchive& ar, const PageTitle& page)
 {
     ar << page.title;
-    WriteCount(ar, page.seeAlso.size());
-    for (const SeeAlsoEntry& entry : page.seeAlso)
-        ar << entry.topic << entry.caption;
+    WriteStringPairs(ar, page.seeAlso, &SeeAlsoEntry::topic, &SeeAlsoEntry::caption);
 }
 
 ReadStatus LoadPageTitle(LPCSTR path, PageTitle& page)

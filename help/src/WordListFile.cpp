@@ -1,6 +1,9 @@
 // Writing the word list, and reading it word by word with the numbers left in the file.
 #include "WordListFile.h"
 
+#include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/Corruption.h>
+
 #include <algorithm>
 #include <climits>
 
@@ -9,6 +12,16 @@ namespace help {
 namespace {
 
 constexpr size_t kTopicBytes = 4;
+
+// Ends the reading of a damaged word list: reported as corruption at the caller's line, and
+// thrown as the archive's own end of file.
+[[noreturn]] void FailDamaged(
+    const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+{
+    kernel::ReportCorrupt(what, file, line);
+    AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
 void SkipBytes(CArchive& ar, ULONGLONG count)
 {
     CFile& file = *ar.GetFile();
@@ -18,7 +31,7 @@ void SkipBytes(CArchive& ar, ULONGLONG count)
         for (ULONGLONG left = count; left > 0;) {
             const UINT take = static_cast<UINT>(std::min<ULONGLONG>(left, sizeof scratch));
             if (ar.Read(scratch, take) != take)
-                AfxThrowArchiveException(CArchiveException::endOfFile);
+                FailDamaged("word's numbers cut short");
             left -= take;
         }
         return;
@@ -26,7 +39,7 @@ void SkipBytes(CArchive& ar, ULONGLONG count)
     ar.Flush(); // the file now stands at the archive's reading position
     const ULONGLONG target = file.GetPosition() + count;
     if (target > LONG_MAX)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
+        FailDamaged("word's numbers past the reach of a seek");
     file.Seek(static_cast<LONG>(target), CFile::begin);
 }
 
@@ -45,14 +58,8 @@ void WriteWord(CArchive& ar, const CString& word, std::span<const DWORD> topics)
     BYTE block[4096];
     for (size_t done = 0; done < topics.size();) {
         const size_t take = std::min(topics.size() - done, sizeof block / kTopicBytes);
-        for (size_t k = 0; k < take; ++k) {
-            const DWORD topic = topics[done + k];
-            BYTE* p = block + k * kTopicBytes;
-            p[0] = static_cast<BYTE>(topic);
-            p[1] = static_cast<BYTE>(topic >> 8);
-            p[2] = static_cast<BYTE>(topic >> 16);
-            p[3] = static_cast<BYTE>(topic >> 24);
-        }
+        for (size_t k = 0; k < take; ++k)
+            kernel::StoreLE(block + k * kTopicBytes, topics[done + k]);
         ar.Write(block, static_cast<UINT>(take * kTopicBytes));
         done += take;
     }
@@ -80,7 +87,7 @@ void ScanWordList(CArchive& ar, const std::function<void(const CString& word, Wo
         const ULONGLONG left = ar.BytesLeft();
         // The numbers must be in the file before the word is taken.
         if (topics > left / kTopicBytes)
-            AfxThrowArchiveException(CArchiveException::endOfFile);
+            FailDamaged("word counts more numbers than the file holds");
         const ULONGLONG offset = ar.GetFile()->GetLength() - left;
         SkipBytes(ar, ULONGLONG { topics } * kTopicBytes);
         onWord(word, { offset, topics });
@@ -96,10 +103,8 @@ void ReadWordTopics(CFile& file, WordTopicsAt topics, const std::function<void(D
     for (DWORD left = topics.count; left > 0;) {
         const UINT take = std::min<DWORD>(left, sizeof buffer / kTopicBytes);
         const UINT got = file.Read(buffer, take * kTopicBytes) / kTopicBytes;
-        for (UINT k = 0; k < got; ++k) {
-            const BYTE* p = buffer + k * kTopicBytes;
-            onTopic(DWORD { p[0] } | DWORD { p[1] } << 8 | DWORD { p[2] } << 16 | DWORD { p[3] } << 24);
-        }
+        for (UINT k = 0; k < got; ++k)
+            onTopic(kernel::LoadLE<uint32_t>(buffer + k * kTopicBytes));
         if (got < take)
             return;
         left -= take;

@@ -8,6 +8,8 @@
 #include "Engine.h"
 #include "FileReplace.h"
 
+#include <pravane/kernel/Corruption.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -237,8 +239,10 @@ bool StorableWord(std::string_view word)
     return std::all_of(word.begin(), word.end(), [](char c) { return InAlphabet(c); });
 }
 
-bool RefuseDamaged()
+// Refuses a damaged file: reported as corruption at the caller's line, and the last error says so.
+bool RefuseDamaged(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
+    kernel::ReportCorrupt(what, file, line);
     SetLastError(ERROR_INVALID_DATA);
     return false;
 }
@@ -251,13 +255,13 @@ bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
         return false;
     DictHeader header = dict.header;
     if (!header.FitsFileSize(bytes.size()))
-        return RefuseDamaged(); // changed behind the library's back
+        return RefuseDamaged("file size disagrees with the header"); // changed behind the library's back
     NodeImage image(bytes);
     Inserter inserter(image, header);
     if (!dict.mayShare)
         inserter.Insert(word);
     else if (!inserter.InsertCopying(word))
-        return RefuseDamaged(); // a group on the word's path has no end
+        return RefuseDamaged("a group on the word's path has no end");
     if (header.words < std::numeric_limits<int32_t>::max()) // a hostile count stays, not wraps
         ++header.words;
     header.optimized = 0;

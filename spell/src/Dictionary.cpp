@@ -1,6 +1,8 @@
 // Dictionary headers and nodes on disk: little-endian fields, reads and writes at offsets.
 #include "Dictionary.h"
 
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
 
 #include <algorithm>
@@ -10,21 +12,6 @@ namespace spell {
 
 namespace {
 
-int32_t GetI32(const uint8_t* p)
-{
-    return static_cast<int32_t>(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-
-void PutI32(uint8_t* p, int32_t v)
-{
-    const auto u = static_cast<uint32_t>(v);
-    p[0] = static_cast<uint8_t>(u);
-    p[1] = static_cast<uint8_t>(u >> 8);
-    p[2] = static_cast<uint8_t>(u >> 16);
-    p[3] = static_cast<uint8_t>(u >> 24);
-}
-
 constexpr DWORD NodeOffset(int32_t n)
 {
     return kNodeBase + kNodeSize * static_cast<DWORD>(n);
@@ -32,30 +19,34 @@ constexpr DWORD NodeOffset(int32_t n)
 
 } // namespace
 
-DictHeader DictHeader::Parse(std::span<const uint8_t, kHeaderSize> b)
+DictHeader DictHeader::Parse(std::span<const uint8_t, kHeaderSize> bytes)
 {
+    // The span holds every field, so no read can fall short.
+    static_assert(kHeaderSize == std::tuple_size_v<decltype(DictHeader::title)> + 1 + 4 * 3 + 1 + 4);
     DictHeader h;
-    std::copy(b.begin(), b.begin() + 68, h.title.begin());
-    h.mark = b[68];
-    h.last = GetI32(&b[69]);
-    h.allocated = GetI32(&b[73]);
-    h.words = GetI32(&b[77]);
-    h.optimized = b[81];
-    h.headerOffset = GetI32(&b[82]);
+    std::copy_n(bytes.begin(), h.title.size(), h.title.begin());
+    kernel::ByteReader in { std::span<const uint8_t>(bytes).subspan(h.title.size()) };
+    in.ReadU8(h.mark);
+    in.ReadS32LE(h.last);
+    in.ReadS32LE(h.allocated);
+    in.ReadS32LE(h.words);
+    in.ReadU8(h.optimized);
+    in.ReadS32LE(h.headerOffset);
     return h;
 }
 
 std::array<uint8_t, kHeaderSize> DictHeader::Serialize() const
 {
-    std::array<uint8_t, kHeaderSize> b {};
-    std::copy(title.begin(), title.end(), b.begin());
-    b[68] = mark;
-    PutI32(&b[69], last);
-    PutI32(&b[73], allocated);
-    PutI32(&b[77], words);
-    b[81] = optimized;
-    PutI32(&b[82], headerOffset);
-    return b;
+    kernel::ByteWriter out;
+    out.WriteBytes(title);
+    out.WriteU8(mark);
+    for (int32_t field : { last, allocated, words })
+        out.WriteU32LE(static_cast<uint32_t>(field));
+    out.WriteU8(optimized);
+    out.WriteU32LE(static_cast<uint32_t>(headerOffset));
+    std::array<uint8_t, kHeaderSize> bytes {};
+    std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
+    return bytes;
 }
 
 bool DictHeader::FitsFileSize(uint64_t fileSize) const
@@ -127,7 +118,7 @@ bool Dictionary::ReadWhole(std::vector<uint8_t>& bytes) const
         return false;
     if (size > kMaxFileSize) {
         SetLastError(ERROR_INVALID_DATA);
-        return false;
+        return kernel::Corrupt("file larger than any dictionary");
     }
     bytes.resize(size);
     return ReadAt(file, 0, bytes);

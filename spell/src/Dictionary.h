@@ -1,6 +1,7 @@
 // One open dictionary file: its 86-byte header, its 3-byte nodes and the file handle.
 #pragma once
 
+#include <pravane/kernel/ByteOrder.h>
 #include <win32/Kernel.h>
 
 #include <algorithm>
@@ -44,13 +45,12 @@ constexpr DictNode kUnreadableNode { kFreeChild, kLastInGroup };
 
 inline DictNode DecodeNode(const uint8_t* p)
 {
-    return DictNode { static_cast<uint16_t>(p[0] | (p[1] << 8)), p[2] };
+    return DictNode { kernel::LoadLE<uint16_t>(p), p[2] };
 }
 
 inline void EncodeNode(DictNode node, uint8_t* p)
 {
-    p[0] = static_cast<uint8_t>(node.child);
-    p[1] = static_cast<uint8_t>(node.child >> 8);
+    kernel::StoreLE(p, node.child);
     p[2] = node.letter;
 }
 

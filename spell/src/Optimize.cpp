@@ -7,6 +7,8 @@
 #include "FileReplace.h"
 #include "GroupMerger.h"
 
+#include <pravane/kernel/Corruption.h>
+
 #include <vector>
 
 namespace spell {
@@ -17,10 +19,10 @@ bool LoadNodes(const Dictionary& dict, NodeArray& out)
 {
     const int32_t last = dict.Last();
     if (last < 1 || last >= kFreeChild)
-        return false;
+        return kernel::Corrupt("last node out of range");
     std::vector<uint8_t> bytes(static_cast<size_t>(last) * kNodeSize);
     if (!dict.ReadNodes(1, bytes))
-        return false; // the header promises more nodes than the file holds
+        return kernel::Corrupt("the header promises more nodes than the file holds");
     out.nodes.resize(static_cast<size_t>(last) + 1);
     for (int32_t n = 1; n <= last; ++n) {
         const DictNode node = DecodeNode(&bytes[static_cast<size_t>(n - 1) * kNodeSize]);
@@ -53,7 +55,10 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
         if (proc)
             proc(value);
     };
-    if (MergeGroups(nodes, progress) != MergeResult::Done || nodes.Last() >= kFreeChild)
+    const MergeResult merged = MergeGroups(nodes, progress);
+    if (merged == MergeResult::Damaged)
+        kernel::ReportCorrupt("groups without an end, shared, looping or too deep", __FILE__, __LINE__);
+    if (merged != MergeResult::Done || nodes.Last() >= kFreeChild)
         return 0;
 
     DictHeader header = dict->header;

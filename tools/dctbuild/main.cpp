@@ -5,15 +5,16 @@
 // Outputs are written beside their names and renamed into place only when all are written; only
 // regular files are replaced.
 #include "DictionaryBuilder.h"
-#include "OutputFile.h"
 #include "WordList.h"
 
 #include "Alphabet.h"
 
-#include <cerrno>
+#include <tools/CommandLine.h>
+#include <tools/FileReplacement.h>
+
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -54,68 +55,46 @@ void Report(const std::string& out, const dctbuild::BuiltDictionary& d)
         d.trieNodes, d.nodes.Last());
 }
 
-int Usage()
-{
-    std::fputs(kUsage, stderr);
-    return 2;
-}
+using Replacements = std::vector<std::unique_ptr<tools::FileReplacement>>;
 
 // Writes every output beside its name first, and puts them in place only when all are written.
-bool WriteOutputs(
+int WriteOutputs(const tools::CommandLine& cli, Replacements& files,
     const std::vector<std::pair<std::string, dctbuild::BuiltDictionary>>& outputs, const std::string& title)
 {
-    std::vector<dctbuild::OutputFile> files(outputs.size());
-    std::string error;
     for (size_t i = 0; i < outputs.size(); ++i) {
-        const std::vector<uint8_t> bytes = dctbuild::DictionaryFile(outputs[i].second, title);
-        if (!files[i].Write(outputs[i].first, bytes, error)) {
-            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", outputs[i].first.c_str(), error.c_str());
-            return false;
-        }
+        if (!files[i]->Write(dctbuild::DictionaryFile(outputs[i].second, title)))
+            return cli.Fail("cannot write " + outputs[i].first + ": " + files[i]->Problem());
     }
     for (size_t i = 0; i < outputs.size(); ++i) {
-        if (!files[i].PutInPlace(error)) {
-            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", outputs[i].first.c_str(), error.c_str());
-            return false;
-        }
+        if (!files[i]->Commit())
+            return cli.Fail("cannot write " + outputs[i].first + ": " + files[i]->Problem());
         Report(outputs[i].first, outputs[i].second);
     }
-    return true;
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fputs(kUsage, stdout);
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "dctbuild: cannot write to standard output: %s\n", std::strerror(errno));
-            return 1;
-        }
-        return 0;
-    }
-    if (argc != 3 && argc != 4)
-        return Usage();
-    std::string error;
+    tools::CommandLine cli("dctbuild", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 2, 3))
+        return *status;
+    // Each output is checked, and its temporary made, before the long work starts.
+    Replacements files;
     for (int i = 2; i < argc; ++i) {
-        if (!dctbuild::OutputFile::MayReplace(argv[i], error)) {
-            std::fprintf(stderr, "dctbuild: cannot write %s: %s\n", argv[i], error.c_str());
-            return 1;
-        }
+        files.push_back(std::make_unique<tools::FileReplacement>(argv[i], "dctbuild"));
+        if (!files.back()->IsReady())
+            return cli.Fail(std::string("cannot write ") + argv[i] + ": " + files.back()->Problem());
     }
     spell::BuildLetterTables();
     const std::string listPath = argv[1];
+    std::string error;
     const std::optional<dctbuild::WordList> list = dctbuild::ReadWordList(listPath, error);
-    if (!list) {
-        std::fprintf(stderr, "dctbuild: cannot read %s: %s\n", listPath.c_str(), error.c_str());
-        return 1;
-    }
-    if (list->words.size() < 2) {
-        std::fprintf(
-            stderr, "dctbuild: %s holds fewer than two words the alphabet can hold\n", listPath.c_str());
-        return 1;
-    }
+    if (!list)
+        return cli.Fail("cannot read " + listPath + ": " + error);
+    if (list->words.size() < 2)
+        return cli.Fail(listPath + " holds fewer than two words the alphabet can hold");
     std::fprintf(stderr,
         "dctbuild: %s: %zu words read, %zu stored, %zu possessives left to the 'S rule, "
         "%zu left out (characters outside the alphabet), %zu left out (over 31 characters)\n",
@@ -130,9 +109,7 @@ int main(int argc, char** argv)
         outputs.emplace_back(argv[2], std::move(pair->first));
         outputs.emplace_back(argv[3], std::move(pair->second));
     }
-    if (outputs.empty() || !outputs.front().second.Fits()) {
-        std::fprintf(stderr, "dctbuild: the words need more than 64999 nodes per file\n");
-        return 1;
-    }
-    return WriteOutputs(outputs, title) ? 0 : 1;
+    if (outputs.empty() || !outputs.front().second.Fits())
+        return cli.Fail("the words need more than 64999 nodes per file");
+    return WriteOutputs(cli, files, outputs, title);
 }

@@ -2,11 +2,9 @@
 // its HTML pages (the markup is described in HtmlPage.h).
 #include "HelpBuilder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <tools/CommandLine.h>
+
 #include <iostream>
-#include <string_view>
 
 namespace {
 
@@ -23,17 +21,8 @@ constexpr char kUsage[] = "usage: helpbuild HELPDIR\n"
 
 int main(int argc, char** argv)
 {
-    const std::string_view first = argc > 1 ? argv[1] : "";
-    if (argc == 2 && (first == "--help" || first == "-h")) {
-        if (std::fputs(kUsage, stdout) == EOF || std::fflush(stdout) != 0) {
-            std::cerr << "helpbuild: cannot write to standard output: " << std::strerror(errno) << '\n';
-            return 1;
-        }
-        return 0;
-    }
-    if (argc != 2 || first.starts_with('-')) {
-        std::cerr << kUsage;
-        return 2;
-    }
+    tools::CommandLine cli("helpbuild", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 1))
+        return *status;
     return helpbuild::BuildHelpFolder(argv[1], std::cerr) ? 0 : 1;
 }

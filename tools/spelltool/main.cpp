@@ -8,12 +8,13 @@
 //   spelltool phonemes WORD...
 #include "DictionaryWords.h"
 #include "OemText.h"
-#include "Output.h"
-#include "Reasons.h"
 #include "SpellLibrary.h"
 
 #include "Alphabet.h"
 #include "Phonemes.h"
+
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,23 +25,27 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: spelltool check DICT... < text\n"
+// A wrong command line shows the first line only, so it names every command.
+constexpr char kUsage[] = "usage: spelltool check|suggest|add|dump|optimize|phonemes ...\n"
+                          "       spelltool check DICT... < text\n"
                           "       spelltool suggest [--mode regular|phonetic|ocr] DICT... WORD\n"
                           "       spelltool add USERDICT WORD...\n"
                           "       spelltool dump DICT\n"
                           "       spelltool optimize USERDICT\n"
                           "       spelltool phonemes WORD...\n";
 
-int Usage()
+tools::CommandLine g_cli("spelltool", kUsage);
+
+// Why the library could not use the dictionary at `path`, from the error it set.
+std::string WhyNot(const std::string& path, DWORD error)
 {
-    std::fputs(kUsage, stderr);
-    return 2;
+    return error == ERROR_INVALID_DATA ? "damaged: not a dictionary, or shorter than its header says"
+                                       : tools::FileErrorReason(path, error);
 }
 
-void Fail(const std::string& what, const std::string& path, DWORD error)
+int Fail(const std::string& what, const std::string& path, DWORD error)
 {
-    std::fprintf(
-        stderr, "spelltool: %s %s: %s\n", what.c_str(), path.c_str(), FileErrorText(path, error).c_str());
+    return g_cli.Fail(what + " " + path + ": " + WhyNot(path, error));
 }
 
 bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
@@ -61,7 +66,7 @@ bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
 int Check(SpellLibrary& spell, const std::vector<std::string>& dicts)
 {
     if (dicts.empty())
-        return Usage();
+        return g_cli.WrongUsage();
     if (!OpenMain(spell, dicts))
         return 1;
     // A run without a break this long is no word; it is checked as it stands.
@@ -80,7 +85,7 @@ int Check(SpellLibrary& spell, const std::vector<std::string>& dicts)
                 good = spell.GoodWord(Utf8ToOem(w).c_str());
             }
             if (!good)
-                PrintLine(w);
+                g_cli.PrintLine(w);
         });
     };
     std::string pending;
@@ -93,12 +98,10 @@ int Check(SpellLibrary& spell, const std::vector<std::string>& dicts)
         checkWords(std::string_view(pending).substr(0, end));
         pending.erase(0, end);
     }
-    if (std::ferror(stdin)) {
-        std::fprintf(stderr, "spelltool: cannot read standard input: %s\n", std::strerror(errno));
-        return 1;
-    }
+    if (std::ferror(stdin))
+        return g_cli.Fail("cannot read standard input: " + tools::Reason(errno));
     checkWords(pending);
-    return FinishOutput(0);
+    return g_cli.Finish(0);
 }
 
 int Suggest(SpellLibrary& spell, std::vector<std::string> args)
@@ -110,11 +113,11 @@ int Suggest(SpellLibrary& spell, std::vector<std::string> args)
         else if (args[1] == "ocr")
             fn = spell.SuggestOCR;
         else if (args[1] != "regular")
-            return Usage();
+            return g_cli.WrongUsage();
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.size() < 2)
-        return Usage();
+        return g_cli.WrongUsage();
     const std::string word = Utf8ToOem(args.back());
     args.pop_back();
     if (!OpenMain(spell, args))
@@ -123,8 +126,8 @@ int Suggest(SpellLibrary& spell, std::vector<std::string> args)
     const int complete = fn(word.c_str(), &results[0][0]);
     for (const auto& slot : results)
         if (slot[0])
-            PrintLine(OemToUtf8(std::string_view(slot, strnlen(slot, sizeof slot))));
-    return FinishOutput(complete ? 0 : 1);
+            g_cli.PrintLine(OemToUtf8(std::string_view(slot, strnlen(slot, sizeof slot))));
+    return g_cli.Finish(complete ? 0 : 1);
 }
 
 enum class WhenMissing { Fail, Make };
@@ -167,7 +170,7 @@ std::string Refusal(SpellLibrary& spell, const std::string& oem)
 int Add(SpellLibrary& spell, const std::vector<std::string>& args)
 {
     if (args.size() < 2)
-        return Usage();
+        return g_cli.WrongUsage();
     const std::string& path = args[0];
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Make, made))
@@ -182,35 +185,33 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
             const int bulk = i + 1 < args.size() ? 1 : 0;
             SetLastError(ERROR_SUCCESS);
             if (spell.AddWord(oem.c_str(), path.c_str(), bulk)) {
-                PrintLine("added " + args[i]);
+                g_cli.PrintLine("added " + args[i]);
                 ++added;
                 continue;
             }
             const DWORD error = GetLastError();
-            refusal = error == ERROR_SUCCESS ? "the dictionary is full" : FileErrorText(path, error);
+            refusal = error == ERROR_SUCCESS ? "the dictionary is full" : WhyNot(path, error);
         }
-        std::fprintf(stderr, "spelltool: not added %s: %s\n", args[i].c_str(), refusal.c_str());
+        g_cli.Fail("not added " + args[i] + ": " + refusal);
         ++failures;
     }
     // A dictionary made for words none of which went in is not left behind.
     if (made && added == 0) {
         spell.DeleteUserWords();
-        std::fprintf(stderr, "spelltool: %s not made: no word was added\n", path.c_str());
+        g_cli.Fail(path + " not made: no word was added");
     }
-    return FinishOutput(failures ? 1 : 0);
+    return g_cli.Finish(failures ? 1 : 0);
 }
 
 int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return Usage();
+        return g_cli.WrongUsage();
     DWORD error = ERROR_SUCCESS;
     if (!ListDictionaryWords(
-            args[0], [](std::string_view word) { PrintLine(OemToUtf8(word)); }, error)) {
-        Fail("cannot read dictionary", args[0], error);
-        return 1;
-    }
-    return FinishOutput(0);
+            args[0], [](std::string_view word) { g_cli.PrintLine(OemToUtf8(word)); }, error))
+        return Fail("cannot read dictionary", args[0], error);
+    return g_cli.Finish(0);
 }
 
 size_t g_dumped = 0;
@@ -230,52 +231,48 @@ void ShowProgress(int percent)
 int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        return Usage();
+        return g_cli.WrongUsage();
     const std::string& path = args[0];
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Fail, made))
         return 1;
     if (spell.IsOptimized(path.c_str())) {
-        PrintLine("The dictionary already is optimized!");
-        return FinishOutput(0);
+        g_cli.PrintLine("The dictionary already is optimized!");
+        return g_cli.Finish(0);
     }
     SetLastError(ERROR_SUCCESS);
     const int optimized = spell.NewOptimize(path.c_str(), ShowProgress);
     const DWORD error = GetLastError();
     std::fputs("\n", stderr);
-    if (!optimized) {
-        std::fprintf(stderr, "spelltool: cannot optimize %s: %s; it is unchanged\n", path.c_str(),
-            error == ERROR_SUCCESS ? "damaged" : FileErrorText(path, error).c_str());
-        return 1;
-    }
+    if (!optimized)
+        return g_cli.Fail("cannot optimize " + path + ": "
+            + (error == ERROR_SUCCESS ? std::string("damaged") : WhyNot(path, error)) + "; it is unchanged");
     g_dumped = 0;
     spell.DumpDictionary(CountWord);
-    PrintLine("Optimization complete! " + std::to_string(g_dumped) + " words");
-    return FinishOutput(0);
+    g_cli.PrintLine("Optimization complete! " + std::to_string(g_dumped) + " words");
+    return g_cli.Finish(0);
 }
 
 int Phonemes(const std::vector<std::string>& args)
 {
     if (args.empty())
-        return Usage();
+        return g_cli.WrongUsage();
     spell::BuildRuleIndex();
     for (const std::string& w : args)
-        PrintLine(w + " " + spell::TextToPhonemes(Utf8ToOem(w)));
-    return FinishOutput(0);
+        g_cli.PrintLine(w + " " + spell::TextToPhonemes(Utf8ToOem(w)));
+    return g_cli.Finish(0);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return g_cli.ShowHelp();
     if (argc < 2)
-        return Usage();
+        return g_cli.WrongUsage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "--help" || command == "-h") {
-        Print(kUsage);
-        return FinishOutput(0);
-    }
     spell::BuildLetterTables();
     if (command == "phonemes")
         return Phonemes(args);
@@ -284,10 +281,8 @@ int main(int argc, char** argv)
 
     SpellLibrary spell;
     std::string error;
-    if (!spell.Load(error)) {
-        std::fprintf(stderr, "spelltool: %s\n", error.c_str());
-        return 1;
-    }
+    if (!spell.Load(error))
+        return g_cli.Fail(error);
     if (command == "check")
         return Check(spell, args);
     if (command == "suggest")
@@ -296,5 +291,5 @@ int main(int argc, char** argv)
         return Add(spell, args);
     if (command == "optimize")
         return Optimize(spell, args);
-    return Usage();
+    return g_cli.WrongUsage();
 }

@@ -93,14 +93,9 @@ int Bitmap::GetObjectData(int cb, void* buffer) const
         ds.dsBmih.biSizeImage = static_cast<DWORD>(m_dib->imageSize);
         ds.dsBmih.biClrUsed = m_dib->bitCount <= 8 ? static_cast<DWORD>(m_dib->colors.size()) : 0;
         std::copy(std::begin(m_dib->masks), std::end(m_dib->masks), ds.dsBitfields);
-        std::memcpy(buffer, &ds, sizeof(ds));
-        return sizeof(ds);
+        return CopyObjectRecord(ds, cb, buffer);
     }
-    if (!buffer)
-        return sizeof(BITMAP);
-    const int n = std::min<int>(cb, sizeof(BITMAP));
-    std::memcpy(buffer, &bm, n);
-    return n;
+    return CopyObjectRecord(bm, cb, buffer);
 }
 
 } // namespace gdi

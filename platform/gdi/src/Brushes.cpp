@@ -8,7 +8,6 @@
 #include <win32/GdiObjects.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace gdi {
@@ -37,12 +36,7 @@ bool HatchBit(int hatch, LONG x, LONG y)
 
 int Brush::GetObjectData(int cb, void* buffer) const
 {
-    LOGBRUSH record { m_style, m_color, static_cast<ULONG_PTR>(m_hatch) };
-    if (!buffer)
-        return sizeof(record);
-    const int n = std::min<int>(cb, sizeof(record));
-    std::memcpy(buffer, &record, n);
-    return n;
+    return CopyObjectRecord(LOGBRUSH { m_style, m_color, static_cast<ULONG_PTR>(m_hatch) }, cb, buffer);
 }
 
 } // namespace gdi

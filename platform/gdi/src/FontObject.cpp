@@ -1,7 +1,6 @@
 // CreateFont, CreateFontIndirect and the stock fonts.
 #include "FontObject.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -73,13 +72,7 @@ Font::Font(const LOGFONTA& logFont)
 
 int Font::GetObjectData(int cb, void* buffer) const
 {
-    if (!buffer)
-        return sizeof(LOGFONTA);
-    if (cb <= 0)
-        return 0;
-    int n = std::min<int>(cb, sizeof(LOGFONTA));
-    std::memcpy(buffer, &m_logFont, n);
-    return n;
+    return CopyObjectRecord(m_logFont, cb, buffer);
 }
 
 LOGFONTA SelectedLogFont(HGDIOBJ selectedFont)

@@ -5,6 +5,8 @@
 #include <win32/GdiTypes.h>
 #include <platform/HandleTable.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace gdi {
@@ -41,6 +43,18 @@ private:
     int m_refs = 0; // selections in device contexts and their saved states
     bool m_deletePending = false; // DeleteObject came while selected: delete at the last release
 };
+
+// GetObjectData's answer from a logical record the object fills in: the record's size for a
+// null buffer, else as much of its first `size` bytes as `cb` (never negative) allows, copied.
+template <class Record>
+int CopyObjectRecord(const Record& record, int cb, void* buffer, int size = sizeof(Record))
+{
+    if (!buffer)
+        return size;
+    const int n = std::min(cb, size);
+    std::memcpy(buffer, &record, static_cast<size_t>(n));
+    return n;
+}
 
 // Gives the object a handle from the table of its kind; null when the table is full.
 HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object);

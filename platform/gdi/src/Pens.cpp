@@ -4,7 +4,6 @@
 #include <win32/GdiObjects.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace gdi {
 
@@ -17,18 +16,9 @@ int Pen::GetObjectData(int cb, void* buffer) const
         record.elpWidth = static_cast<DWORD>(m_width);
         record.elpBrushStyle = BS_SOLID;
         record.elpColor = m_color;
-        const int size = static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry));
-        if (!buffer)
-            return size;
-        std::memcpy(buffer, &record, std::min(cb, size));
-        return std::min(cb, size);
+        return CopyObjectRecord(record, cb, buffer, static_cast<int>(offsetof(EXTLOGPEN, elpStyleEntry)));
     }
-    const LOGPEN record { m_style, { m_width, 0 }, m_color };
-    if (!buffer)
-        return sizeof(record);
-    const int n = std::min<int>(cb, sizeof(record));
-    std::memcpy(buffer, &record, n);
-    return n;
+    return CopyObjectRecord(LOGPEN { m_style, { m_width, 0 }, m_color }, cb, buffer);
 }
 
 } // namespace gdi

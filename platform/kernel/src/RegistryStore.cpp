@@ -455,7 +455,8 @@ LONG RegistryHive::CreateKey(
     return ERROR_SUCCESS;
 }
 
-LONG RegistryHive::DeleteKey(RegistryKeyId key)
+template <class Change>
+LONG RegistryHive::ChangeKey(RegistryKeyId key, Touch touch, Change change)
 {
     std::lock_guard lock(m_mutex);
     WriterTurn turn(*m_writers);
@@ -463,25 +464,32 @@ LONG RegistryHive::DeleteKey(RegistryKeyId key)
     if (LONG result = write.Begin(); result != ERROR_SUCCESS)
         return result;
     LONG result = KeyExistsLocked(key);
-    if (result == ERROR_SUCCESS) {
-        Statement probe(m_db,
-            "SELECT (SELECT parent FROM keys WHERE id = ?1) = 0"
-            " OR EXISTS(SELECT 1 FROM keys WHERE parent = ?1)");
-        int rc = probe.Bind(1, key).Step();
-        if (rc != SQLITE_ROW)
-            result = ErrorFor(rc, ERROR_CANTREAD);
-        else if (probe.Int(0) != 0)
-            result = ERROR_ACCESS_DENIED; // a root's top key, or a key with sub-keys
-    }
-    if (result == ERROR_SUCCESS) {
-        Statement values(m_db, "DELETE FROM vals WHERE key = ?");
-        result = ErrorFor(values.Bind(1, key).Step(), ERROR_CANTWRITE);
-    }
-    if (result == ERROR_SUCCESS) {
-        Statement keys(m_db, "DELETE FROM keys WHERE id = ?");
-        result = ErrorFor(keys.Bind(1, key).Step(), ERROR_CANTWRITE);
-    }
+    if (result == ERROR_SUCCESS)
+        result = change();
+    if (result == ERROR_SUCCESS && touch == Touch::Yes)
+        result = TouchLocked(key);
     return result == ERROR_SUCCESS ? write.Commit() : result;
+}
+
+LONG RegistryHive::DeleteKey(RegistryKeyId key)
+{
+    return ChangeKey(key, Touch::No, [&]() -> LONG {
+        { // the probe is finished before anything is deleted
+            Statement probe(m_db,
+                "SELECT (SELECT parent FROM keys WHERE id = ?1) = 0"
+                " OR EXISTS(SELECT 1 FROM keys WHERE parent = ?1)");
+            int rc = probe.Bind(1, key).Step();
+            if (rc != SQLITE_ROW)
+                return ErrorFor(rc, ERROR_CANTREAD);
+            if (probe.Int(0) != 0)
+                return ERROR_ACCESS_DENIED; // a root's top key, or a key with sub-keys
+        }
+        Statement values(m_db, "DELETE FROM vals WHERE key = ?");
+        if (LONG result = ErrorFor(values.Bind(1, key).Step(), ERROR_CANTWRITE); result != ERROR_SUCCESS)
+            return result;
+        Statement keys(m_db, "DELETE FROM keys WHERE id = ?");
+        return ErrorFor(keys.Bind(1, key).Step(), ERROR_CANTWRITE);
+    });
 }
 
 LONG RegistryHive::QueryValue(RegistryKeyId key, std::string_view name, RegistryValue& value)
@@ -502,42 +510,23 @@ LONG RegistryHive::QueryValue(RegistryKeyId key, std::string_view name, Registry
 
 LONG RegistryHive::SetValue(RegistryKeyId key, std::string_view name, DWORD type, std::span<const BYTE> data)
 {
-    std::lock_guard lock(m_mutex);
-    WriterTurn turn(*m_writers);
-    Transaction write(*this);
-    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
-        return result;
-    LONG result = KeyExistsLocked(key);
-    if (result == ERROR_SUCCESS) {
+    return ChangeKey(key, Touch::Yes, [&]() -> LONG {
         // On conflict the stored name keeps its first spelling.
         Statement upsert(m_db,
             "INSERT INTO vals(key, name, type, data) VALUES(?, ?, ?, ?)"
             " ON CONFLICT(key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
         int rc = upsert.Bind(1, key).Bind(2, name).Bind(3, static_cast<int64_t>(type)).Bind(4, data).Step();
-        result = ErrorFor(rc, ERROR_CANTWRITE);
-    }
-    if (result == ERROR_SUCCESS)
-        result = TouchLocked(key);
-    return result == ERROR_SUCCESS ? write.Commit() : result;
+        return ErrorFor(rc, ERROR_CANTWRITE);
+    });
 }
 
 LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
 {
-    std::lock_guard lock(m_mutex);
-    WriterTurn turn(*m_writers);
-    Transaction write(*this);
-    if (LONG result = write.Begin(); result != ERROR_SUCCESS)
-        return result;
-    LONG result = KeyExistsLocked(key);
-    if (result == ERROR_SUCCESS) {
+    return ChangeKey(key, Touch::Yes, [&]() -> LONG {
         Statement remove(m_db, "DELETE FROM vals WHERE key = ? AND name = ?");
-        result = ErrorFor(remove.Bind(1, key).Bind(2, name).Step(), ERROR_CANTWRITE);
-        if (result == ERROR_SUCCESS && sqlite3_changes(m_db) == 0)
-            result = ERROR_FILE_NOT_FOUND;
-    }
-    if (result == ERROR_SUCCESS)
-        result = TouchLocked(key);
-    return result == ERROR_SUCCESS ? write.Commit() : result;
+        const LONG result = ErrorFor(remove.Bind(1, key).Bind(2, name).Step(), ERROR_CANTWRITE);
+        return result == ERROR_SUCCESS && sqlite3_changes(m_db) == 0 ? ERROR_FILE_NOT_FOUND : result;
+    });
 }
 
 LONG RegistryHive::EnumKey(RegistryKeyId key, DWORD index, std::string& name, uint64_t& modified)

@@ -85,6 +85,12 @@ private:
     LONG WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
     LONG TouchLocked(RegistryKeyId key);
+    // Whether a change stamps its key's time of last change.
+    enum class Touch { Yes, No };
+    // Runs `change` (LONG()) on the existing `key` in a write transaction, in this hive's turn
+    // among its writers, and commits when it (and the stamp) answers ERROR_SUCCESS.
+    template <class Change>
+    LONG ChangeKey(RegistryKeyId key, Touch touch, Change change);
 
     sqlite3* m_db;
     std::string m_path;

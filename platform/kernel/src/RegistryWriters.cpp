@@ -5,6 +5,8 @@
 // SQLite's lock still keeps their transactions apart.
 #include "RegistryWriters.h"
 
+#include <pravane/kernel/ByteOrder.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -51,23 +53,17 @@ off_t PlaceOf(uint64_t ticket)
 
 std::optional<uint64_t> ReadCounter(int fd)
 {
-    std::array<unsigned char, kCounterSize> bytes {};
-    ssize_t got = pread(fd, bytes.data(), bytes.size(), kCounterOffset);
-    if (got < 0)
+    // Bytes past a short file's end stay 0: a new, empty file starts at ticket 0.
+    std::array<uint8_t, kCounterSize> bytes {};
+    if (pread(fd, bytes.data(), bytes.size(), kCounterOffset) < 0)
         return std::nullopt;
-    uint64_t ticket = 0;
-    for (size_t i = static_cast<size_t>(got); i-- > 0;)
-        ticket = ticket << 8 | bytes[i];
-    return ticket; // a new, empty file starts at ticket 0
+    return LoadLE<uint64_t>(bytes.data());
 }
 
 bool WriteCounter(int fd, uint64_t ticket)
 {
-    std::array<unsigned char, kCounterSize> bytes;
-    for (unsigned char& byte : bytes) {
-        byte = static_cast<unsigned char>(ticket);
-        ticket >>= 8;
-    }
+    std::array<uint8_t, kCounterSize> bytes;
+    StoreLE(bytes.data(), ticket);
     return pwrite(fd, bytes.data(), bytes.size(), kCounterOffset) == static_cast<ssize_t>(bytes.size());
 }
 

@@ -26,12 +26,17 @@ bool CommandLine::AsksForHelp(int argc, char** argv)
 
 std::optional<int> CommandLine::CheckOperands(int argc, char** argv, int operands)
 {
+    return CheckOperands(argc, argv, operands, operands);
+}
+
+std::optional<int> CommandLine::CheckOperands(int argc, char** argv, int fewest, int most)
+{
     if (AsksForHelp(argc, argv))
         return ShowHelp();
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-' && argv[i][1] != '\0')
             return WrongUsage(std::string("unknown option ") + argv[i]);
-    if (argc - 1 != operands)
+    if (argc - 1 < fewest || argc - 1 > most)
         return WrongUsage();
     return std::nullopt;
 }
@@ -73,6 +78,11 @@ bool CommandLine::Print(const char* format, ...)
     if (written < 0 || std::ferror(stdout))
         NoteOutputFailure();
     return m_outputError == 0;
+}
+
+bool CommandLine::PrintLine(std::string_view line)
+{
+    return Print("%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 int CommandLine::Finish(int status)

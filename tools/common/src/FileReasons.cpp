@@ -45,15 +45,46 @@ std::string WhyUnreadable(const std::string& path)
     return error ? Reason(error) : std::string();
 }
 
-std::string LastErrorReason()
+std::string FileErrorReason(const std::string& path, DWORD error)
 {
-    const DWORD error = GetLastError();
+    // The platform reports a folder opened as a file as a denied access.
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Reason(EISDIR);
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+        return "no such file";
+    case ERROR_PATH_NOT_FOUND:
+        return "no such folder";
+    case ERROR_ACCESS_DENIED:
+        return Reason(EACCES);
+    case ERROR_SHARING_VIOLATION:
+        return "in use";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "path longer than 260 bytes";
+    case ERROR_DISK_FULL:
+        return Reason(ENOSPC);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "already exists";
+    default:
+        return ErrorCodeReason(error);
+    }
+}
+
+std::string ErrorCodeReason(DWORD error)
+{
     char text[256];
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
         0, text, sizeof text, nullptr);
     while (length > 0 && (text[length - 1] == '.' || text[length - 1] == '\n' || text[length - 1] == '\r'))
         --length;
     return length ? std::string(text, length) : "error " + std::to_string(error);
+}
+
+std::string LastErrorReason()
+{
+    return ErrorCodeReason(GetLastError());
 }
 
 } // namespace tools

@@ -101,6 +101,29 @@ bool FileReplacement::Fail(std::string problem)
     return false;
 }
 
+bool FileReplacement::Write(std::span<const uint8_t> bytes)
+{
+    if (!m_ready)
+        return false;
+    const int fd = open(m_temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(Reason(errno));
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            close(fd);
+            return Fail(Reason(error));
+        }
+        bytes = bytes.subspan(static_cast<size_t>(n));
+    }
+    if (close(fd) != 0)
+        return Fail(Reason(errno));
+    return true;
+}
+
 bool FileReplacement::Commit()
 {
     if (!m_ready)

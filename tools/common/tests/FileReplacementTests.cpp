@@ -63,6 +63,27 @@ TEST_F(FileReplacementTest, NewFileTakesTheUsualPermissions)
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
+// Contents held in memory replace the temporary's whole contents; a refused replacement writes
+// nothing and keeps its first reason.
+TEST_F(FileReplacementTest, WritesContentsHeldInMemory)
+{
+    const fs::path target = m_folder / "out.bin";
+    Write(target, "old and longer contents");
+    const std::string text = "new";
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    {
+        tools::FileReplacement output(target.string(), "test");
+        Write(output.TemporaryPath(), "a longer first attempt");
+        ASSERT_TRUE(output.Write(bytes)) << output.Problem();
+        EXPECT_TRUE(output.Commit()) << output.Problem();
+    }
+    EXPECT_EQ(tooltest::ReadWhole(target), "new");
+    tools::FileReplacement refused((m_folder / "missing/out.bin").string(), "test");
+    EXPECT_FALSE(refused.Write(bytes));
+    EXPECT_EQ(refused.Problem(), "no such folder");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "out.bin" });
+}
+
 TEST_F(FileReplacementTest, UncommittedLeavesTheOldFile)
 {
     const fs::path target = m_folder / "out.bin";

@@ -80,7 +80,7 @@ TEST_F(Dctbuild, HelpUsageAndReasons)
     EXPECT_EQ(help.out, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");
     const RunResult full = Tool("--help > /dev/full");
     EXPECT_EQ(full.code, 1);
-    EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: the disk is full\n");
     const RunResult usage = Tool("");
     EXPECT_EQ(usage.code, 2);
     EXPECT_EQ(usage.err, help.out);

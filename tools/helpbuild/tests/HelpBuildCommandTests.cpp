@@ -74,11 +74,11 @@ TEST(HelpBuildCommand, HelpGoesToStandardOutput)
     EXPECT_TRUE(help.out.starts_with("usage: helpbuild HELPDIR\n")) << help.out;
     EXPECT_EQ(help.err, "");
 
-    // A usage error shows the same text where errors go.
+    // A usage error shows the usage's first line where errors go.
     const Outcome wrong = RunHelpbuild({});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err, help.out);
+    EXPECT_EQ(wrong.err, "usage: helpbuild HELPDIR\n");
     EXPECT_EQ(RunHelpbuild({ "--unknown" }).status, 2);
 }
 
@@ -86,7 +86,7 @@ TEST(HelpBuildCommand, AFailedWriteToStandardOutputIsAnError)
 {
     const Outcome full = RunHelpbuild({ "--help" }, "/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "helpbuild: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(full.err, "helpbuild: cannot write to standard output: the disk is full\n");
 }
 
 TEST(HelpBuildCommand, MessagesSayWhyAFolderCannotBeUsed)

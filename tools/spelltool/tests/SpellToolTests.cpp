@@ -137,8 +137,8 @@ TEST_F(SpellTool, FailedWritesToStandardOutputAreErrors)
         SCOPED_TRACE(command);
         const ToolResult r = Tool(command + " > /dev/full", "zorblax\n");
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(r.err.find("spelltool: cannot write to standard output: No space left on device"),
-            std::string::npos)
+        EXPECT_NE(
+            r.err.find("spelltool: cannot write to standard output: the disk is full"), std::string::npos)
             << r.err;
     }
 }
@@ -191,7 +191,7 @@ TEST_F(SpellTool, AFailedAddLeavesNoNewDictionary)
     // A file size limit of 512 bytes: the made dictionary (1586 bytes) cannot be written.
     const ToolResult limited = Shell("trap '' XFSZ; ulimit -f 1; " + ToolPath() + " add " + user + " cats");
     EXPECT_EQ(limited.code, 1);
-    EXPECT_EQ(limited.err, "spelltool: cannot make user dictionary " + user + ": disk full\n");
+    EXPECT_EQ(limited.err, "spelltool: cannot make user dictionary " + user + ": the disk is full\n");
     EXPECT_EQ(Listing(), std::vector<std::string> {});
     EXPECT_EQ(Tool("add " + user + " cats").out, "added cats\n");
 

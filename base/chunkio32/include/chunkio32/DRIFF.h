@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chunkio32/chunkio32.h>
+#include <pravane/kernel/ByteOrder.h>
 #include <win32/CodePages.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ inline DWORD DRIFF::ReadTextBlock(std::string& text, int size)
         std::u16string wide(static_cast<size_t>(count), u'\0');
         for (int i = 0; i < count; ++i)
             wide[i] = static_cast<char16_t>(
-                static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+                kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(bytes.data()) + 2 * i));
         char codePage[8] = {};
         UINT ansiCodePage = CP_ACP;
         if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, codePage, sizeof codePage))

@@ -20,6 +20,8 @@ public:
     // For tools that take `operands` plain arguments and no options: the exit status when the
     // tool should stop here (help given, an option or the wrong count), else nothing.
     std::optional<int> CheckOperands(int argc, char** argv, int operands);
+    // The same for tools that take from `fewest` to `most` plain arguments.
+    std::optional<int> CheckOperands(int argc, char** argv, int fewest, int most);
 
     // The usage on standard output: 0, or 1 when it could not be written.
     int ShowHelp();
@@ -30,6 +32,8 @@ public:
 
     // Formatted output to standard output; false once any write to it has failed.
     [[gnu::format(printf, 2, 3)]] bool Print(const char* format, ...);
+    // `line` and a line break to standard output; false once any write to it has failed.
+    bool PrintLine(std::string_view line);
     // Flushes standard output. When that or an earlier write failed, says so with the reason
     // and returns 1; otherwise `status`.
     int Finish(int status);

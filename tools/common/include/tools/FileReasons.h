@@ -1,6 +1,8 @@
 // The reasons the tools give when a file cannot be read or written, in words a user can act on.
 #pragma once
 
+#include <win32/WinTypes.h>
+
 #include <string>
 
 namespace tools {
@@ -13,8 +15,14 @@ std::string Reason(int error);
 // "permission denied", ...), or an empty text when it can.
 std::string WhyUnreadable(const std::string& path);
 
-// The platform's words for the error its last call set, for failures past the checks above
-// (a file another program holds, for one).
+// Why a call of the platform on the file `path` failed with `error` (what GetLastError
+// answered): the words Reason gives for the common cases, "no such file", "no such folder",
+// "in use", ..., and the platform's own words for any other.
+std::string FileErrorReason(const std::string& path, DWORD error);
+
+// The platform's words for `error`, and for the error its last call set: for failures past the
+// checks above (a file another program holds, for one).
+std::string ErrorCodeReason(DWORD error);
 std::string LastErrorReason();
 
 } // namespace tools

@@ -3,6 +3,8 @@
 // crash leaves the old file or the new one, never a part of either.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,10 @@ public:
     // replace it with a file of their own.
     const std::string& TemporaryPath() const { return m_temporary; }
     const std::string& Problem() const { return m_problem; }
+
+    // Writes `bytes` as the whole of the new contents, for writers that hold them in memory;
+    // false when that failed (Problem() says why).
+    bool Write(std::span<const uint8_t> bytes);
 
     // Syncs the temporary and renames it over the destination, then syncs the folder. False
     // when one of them failed (Problem() says which and why); the destination is then as it
