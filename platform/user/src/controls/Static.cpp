@@ -69,7 +69,8 @@ public:
     void OnDraw(HDC hdc, const RECT& client);
     // The bitmap the static deletes with itself, if any.
     HBITMAP OwnedImage() const { return m_ownedImage.Get(); }
-    // Takes the bitmap it shows as its own; false when it shows another or is gone.
+    // Takes over the bitmap it shows from `bitmap`; false, leaving it there, when it shows
+    // another or is gone.
     bool Adopt(gdi::GdiObject<HBITMAP>& bitmap);
 
 private:
@@ -264,8 +265,8 @@ void Static::OnDraw(HDC hdc, const RECT& client)
 
 void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap)
 {
-    // Pinned across STM_SETIMAGE, which a subclass of the static sees first.
     gdi::GdiObject<HBITMAP> owned(bitmap);
+    // Pinned across STM_SETIMAGE, which a subclass of the static sees first.
     const std::shared_ptr<Static> control = Static::Pin(hwnd);
     gdi::GdiObject<HBITMAP> handedBack(control ? control->OwnedImage() : nullptr);
     SendMessageA(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
