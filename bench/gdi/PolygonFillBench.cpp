@@ -1,5 +1,6 @@
 // Polygon fill rate: Polygon() into a 32-bit DIB section beside a plain even-odd scanline loop
 // filling the same polygons into a plain pixel array, in one run.
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 
 #include <benchmark/benchmark.h>
@@ -36,11 +37,12 @@ void BM_GdiPolygon(benchmark::State& state)
     BITMAPINFO bmi {};
     bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSize, -kSize, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    SelectObject(dc, bitmap);
-    SelectObject(dc, GetStockObject(NULL_PEN));
-    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    const gdi::GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const gdi::GdiObject<HDC> memoryDC(CreateCompatibleDC(nullptr));
+    const HDC dc = memoryDC.Get();
+    const gdi::ScopedSelect page(dc, bitmap);
+    const gdi::ScopedSelect noOutline(dc, GetStockObject(NULL_PEN));
+    const gdi::ScopedSelect fill(dc, GetStockObject(BLACK_BRUSH));
     const auto polygons = Polygons();
     for (auto _ : state) {
         for (const auto& p : polygons)
@@ -48,8 +50,6 @@ void BM_GdiPolygon(benchmark::State& state)
         benchmark::DoNotOptimize(bits);
     }
     state.SetItemsProcessed(state.iterations() * polygons.size());
-    DeleteDC(dc);
-    DeleteObject(bitmap);
 }
 
 // The reference: sample each row at its centre, sort the crossings, fill between pairs.

@@ -3,6 +3,7 @@
 // FreeType advances cached in a table; TextOutA into a 32-bit bitmap beside FreeType glyph
 // bitmaps rendered once and blended into a pixel buffer. The run ends with our time as a ratio of
 // each floor.
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 
 #include <benchmark/benchmark.h>
@@ -56,22 +57,13 @@ const std::vector<std::string>& Lines()
 
 class MeasuringDC {
 public:
-    MeasuringDC()
-    {
-        m_dc = CreateCompatibleDC(nullptr);
-        m_font = CreateFontA(-kEm, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        SelectObject(m_dc, m_font);
-    }
-    ~MeasuringDC()
-    {
-        DeleteDC(m_dc);
-        DeleteObject(m_font);
-    }
-    HDC dc() const { return m_dc; }
+    HDC dc() const { return m_dc.Get(); }
 
 private:
-    HDC m_dc;
-    HFONT m_font;
+    gdi::GdiObject<HFONT> m_font { CreateFontA(
+        -kEm, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial") };
+    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
+    gdi::ScopedSelect m_selection { m_dc.Get(), m_font };
 };
 
 // The file the layer draws "Arial" with, opened by FreeType directly at the same size.
@@ -184,25 +176,23 @@ class DrawingDC {
 public:
     DrawingDC()
     {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kPageWidth, -kPageHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_old = SelectObject(m_measuring.dc(), m_bitmap);
-        PatBlt(m_measuring.dc(), 0, 0, kPageWidth, kPageHeight, WHITENESS);
-        SetBkMode(m_measuring.dc(), TRANSPARENT);
-    }
-    ~DrawingDC()
-    {
-        SelectObject(m_measuring.dc(), m_old);
-        DeleteObject(m_bitmap);
+        PatBlt(dc(), 0, 0, kPageWidth, kPageHeight, WHITENESS);
+        SetBkMode(dc(), TRANSPARENT);
     }
     HDC dc() const { return m_measuring.dc(); }
 
 private:
+    static HBITMAP MakePage()
+    {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kPageWidth, -kPageHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+        void* bits = nullptr;
+        return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    }
+
     MeasuringDC m_measuring;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
+    gdi::GdiObject<HBITMAP> m_page { MakePage() };
+    gdi::ScopedSelect m_selection { m_measuring.dc(), m_page };
 };
 
 void BM_TextOutA(benchmark::State& state)

@@ -3,6 +3,7 @@
 // is copied into a buffer as long as the longest header, masks and colour table the layer takes,
 // zero-filled; the bits buffer is as long as that header says the pixels are (the rows, or
 // biSizeImage of run-length data), filled from the input's tail.
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/PackedDib.h>
 #include <win32/Gdi.h>
 
@@ -30,21 +31,17 @@ void Draw(const BITMAPINFO* info, const BITMAPINFOHEADER& header, const void* bi
     targetInfo.bmiHeader.biPlanes = 1;
     targetInfo.bmiHeader.biBitCount = 32;
     void* targetBits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP target = CreateDIBSection(dc, &targetInfo, DIB_RGB_COLORS, &targetBits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, target);
+    const gdi::GdiObject<HDC> memoryDC(CreateCompatibleDC(nullptr));
+    const HDC dc = memoryDC.Get();
+    const gdi::GdiObject<HBITMAP> target(
+        CreateDIBSection(dc, &targetInfo, DIB_RGB_COLORS, &targetBits, nullptr, 0));
+    const gdi::ScopedSelect selection(dc, target);
     StretchDIBits(dc, 0, 0, 48, 48, 0, 0, 32, 32, bits, info, DIB_RGB_COLORS, SRCCOPY);
     StretchDIBits(dc, 0, 0, 16, 16, 1, 1, 8, 8, bits, info, DIB_PAL_COLORS, SRCINVERT);
     SetDIBitsToDevice(dc, 4, 4, 40, 40, 0, 0, 0, 64, bits, info, DIB_RGB_COLORS);
-    if (HBITMAP made = CreateDIBitmap(dc, &header, CBM_INIT, bits, info, DIB_RGB_COLORS))
-        DeleteObject(made);
-    if (HBITMAP section = CreateDIBSection(dc, info, DIB_RGB_COLORS, nullptr, nullptr, 0))
-        DeleteObject(section);
-    if (HBRUSH brush = CreateDIBPatternBrushPt(packed, DIB_RGB_COLORS))
-        DeleteObject(brush);
-    SelectObject(dc, old);
-    DeleteObject(target);
-    DeleteDC(dc);
+    const gdi::GdiObject<HBITMAP> made(CreateDIBitmap(dc, &header, CBM_INIT, bits, info, DIB_RGB_COLORS));
+    const gdi::GdiObject<HBITMAP> section(CreateDIBSection(dc, info, DIB_RGB_COLORS, nullptr, nullptr, 0));
+    const gdi::GdiObject<HBRUSH> brush(CreateDIBPatternBrushPt(packed, DIB_RGB_COLORS));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <win32/Registry.h>
 
 #include <FuzzInput.h>
+#include <pravane/kernel/Guards.h>
 #include <win32/WinError.h>
 
 #include <cstdint>
@@ -62,12 +63,11 @@ public:
             if (Read(RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, &written))
                 != ERROR_SUCCESS)
                 break;
-            HKEY child = nullptr;
-            if (Read(RegOpenKeyExA(key, name, 0, KEY_READ | KEY_WRITE, &child)) != ERROR_SUCCESS)
+            kernel::RegKey child;
+            if (Read(RegOpenKeyExA(key, name, 0, KEY_READ | KEY_WRITE, child.Receive())) != ERROR_SUCCESS)
                 continue;
             if (depth < kMaxDepth)
-                Visit(child, depth + 1);
-            RegCloseKey(child);
+                Visit(child.Get(), depth + 1);
         }
         CreateAndDelete(key);
     }
@@ -133,13 +133,14 @@ private:
 
     void CreateAndDelete(HKEY key)
     {
-        HKEY made = nullptr;
         DWORD disposition = 0;
-        if (Write(RegCreateKeyExA(key, "Fuzz\\Child", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                nullptr, &made, &disposition))
-            != ERROR_SUCCESS)
-            return;
-        RegCloseKey(made);
+        {
+            kernel::RegKey made;
+            if (Write(RegCreateKeyExA(key, "Fuzz\\Child", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                    nullptr, made.Receive(), &disposition))
+                != ERROR_SUCCESS)
+                return;
+        }
         Write(RegDeleteKeyA(key, "Fuzz\\Child"));
         if (disposition == REG_CREATED_NEW_KEY)
             Write(RegDeleteKeyA(key, "Fuzz"));
@@ -168,9 +169,8 @@ void UseFolder(const std::string& folder)
 void ReleaseHive()
 {
     UseFolder(Folders().File("idle"));
-    HKEY root = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_READ, &root) == ERROR_SUCCESS)
-        RegCloseKey(root);
+    kernel::RegKey root;
+    RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_READ, root.Receive());
 }
 
 } // namespace
@@ -185,14 +185,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     UseFolder(folder);
 
-    HKEY root = nullptr;
-    LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &root);
+    kernel::RegKey root;
+    const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, root.Receive());
     Exercise exercise;
     exercise.Read(opened);
-    if (opened == ERROR_SUCCESS) {
-        exercise.Visit(root, 0);
-        RegCloseKey(root);
-    }
+    if (opened == ERROR_SUCCESS)
+        exercise.Visit(root.Get(), 0);
+    root.Reset(); // closed before the idle hive replaces this one
     ReleaseHive();
     if (opened == ERROR_REGISTRY_CORRUPT) {
         std::optional<std::string> after = fuzz::ReadWholeFile(hive);

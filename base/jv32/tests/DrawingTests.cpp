@@ -4,11 +4,13 @@
 
 #include "RectPrinting.h"
 
+#include <pravane/gdi/Guards.h>
 #include <testkit/Pictures.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,33 +31,26 @@ public:
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-        PatBlt(m_dc, 0, 0, width, height, WHITENESS);
+        m_bitmap.Reset(CreateDIBSection(m_dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_page.emplace(m_dc.Get(), m_bitmap);
+        PatBlt(m_dc.Get(), 0, 0, width, height, WHITENESS);
     }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
-    ~MemoryDC()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    HDC Get() const { return m_dc; }
+    HDC Get() const { return m_dc.Get(); }
     int Inked(RECT area, COLORREF color) const
     {
         int count = 0;
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)
-                count += GetPixel(m_dc, x, y) == color;
+                count += GetPixel(m_dc.Get(), x, y) == color;
         return count;
     }
 
 private:
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
+    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
+    gdi::GdiObject<HBITMAP> m_bitmap;
+    std::optional<gdi::ScopedSelect> m_page;
 };
 
 int Style(int pattern, int gap)

@@ -6,6 +6,8 @@
 #include "HostIds.h"
 #include "SamplePage.h"
 
+#include <pravane/user/Guards.h>
+
 namespace host {
 
 namespace {
@@ -14,12 +16,12 @@ constexpr char kClassName[] = "ZQMainWindow";
 
 void OnPaint(HWND hwnd)
 {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
+    const user::PaintDC paint(hwnd);
+    if (!paint)
+        return;
     RECT client;
     GetClientRect(hwnd, &client);
-    DrawSamplePage(hdc, client);
-    EndPaint(hwnd, &ps);
+    DrawSamplePage(paint.Get(), client);
 }
 
 LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

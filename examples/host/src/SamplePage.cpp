@@ -3,6 +3,7 @@
 #include "SamplePage.h"
 
 #include <jv32/Drawing.h>
+#include <pravane/gdi/Guards.h>
 
 #include <array>
 #include <cstring>
@@ -14,33 +15,17 @@ namespace {
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kAccent = RGB(0, 64, 128);
 
-// Selects a font of the given face and pixel height for the lifetime of the object.
-class ScopedFont {
-public:
-    ScopedFont(HDC hdc, const char* face, int height, int weight)
-        : m_hdc(hdc)
-        , m_font(CreateFontA(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face))
-        , m_previous(SelectObject(hdc, m_font))
-    {
-    }
-    ScopedFont(const ScopedFont&) = delete;
-    ScopedFont& operator=(const ScopedFont&) = delete;
-    ~ScopedFont()
-    {
-        SelectObject(m_hdc, m_previous);
-        DeleteObject(m_font);
-    }
-
-private:
-    HDC m_hdc;
-    HFONT m_font;
-    HGDIOBJ m_previous;
-};
+// A font of the given face and pixel height.
+gdi::GdiObject<HFONT> MakeFont(const char* face, int height, int weight)
+{
+    return gdi::GdiObject<HFONT>(CreateFontA(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
+        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face));
+}
 
 void DrawHeading(HDC hdc, RECT rc)
 {
-    ScopedFont font(hdc, "Times New Roman", 28, FW_BOLD);
+    const gdi::GdiObject<HFONT> font = MakeFont("Times New Roman", 28, FW_BOLD);
+    const gdi::ScopedSelect selection(hdc, font);
     SetTextColor(hdc, kAccent);
     const char* text = "Pravane sample page";
     DrawTextA(hdc, text, -1, &rc, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
@@ -48,7 +33,8 @@ void DrawHeading(HDC hdc, RECT rc)
 
 void DrawParagraph(HDC hdc, RECT rc)
 {
-    ScopedFont font(hdc, "Arial", 14, FW_NORMAL);
+    const gdi::GdiObject<HFONT> font = MakeFont("Arial", 14, FW_NORMAL);
+    const gdi::ScopedSelect selection(hdc, font);
     SetTextColor(hdc, kInk);
     const char* text = "This page is drawn by the sample host on the virtual desktop with the platform "
                        "layer's windows, device contexts and fonts. Each component adds its part "
@@ -74,11 +60,11 @@ void DrawShapes(HDC hdc, RECT rc)
     int x = rc.left;
     for (size_t i = 0; i < kSamples.size(); ++i) {
         const Sample& sample = kSamples[i];
-        HBRUSH brush
-            = sample.hatch < 0 ? CreateSolidBrush(sample.fill) : CreateHatchBrush(sample.hatch, sample.fill);
-        HPEN pen = CreatePen(PS_SOLID, 2, kInk);
-        HGDIOBJ oldBrush = SelectObject(hdc, brush);
-        HGDIOBJ oldPen = SelectObject(hdc, pen);
+        const gdi::GdiObject<HBRUSH> brush(
+            sample.hatch < 0 ? CreateSolidBrush(sample.fill) : CreateHatchBrush(sample.hatch, sample.fill));
+        const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, kInk));
+        const gdi::ScopedSelect brushSelection(hdc, brush);
+        const gdi::ScopedSelect penSelection(hdc, pen);
         const RECT box { x, rc.top, x + size, rc.bottom };
         switch (i) {
         case 0:
@@ -107,10 +93,6 @@ void DrawShapes(HDC hdc, RECT rc)
             break;
         }
         }
-        SelectObject(hdc, oldPen);
-        SelectObject(hdc, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
         x += size + gap;
     }
 }
@@ -136,9 +118,8 @@ void DrawSwatches(HDC hdc, RECT rc)
         const COLORREF colour = ChangeHLS(base, HlsChange(i * 240 / kPatterns, 0, 0));
         RECT box { rc.left + i * (width + kGap) + kBevel, rc.top + kBevel, 0, rc.bottom - kBevel };
         box.right = box.left + width - 2 * kBevel;
-        HBRUSH fill = CreateSolidBrush(colour);
-        FillRect(hdc, &box, fill);
-        DeleteObject(fill);
+        const gdi::GdiObject<HBRUSH> fill(CreateSolidBrush(colour));
+        FillRect(hdc, &box, fill.Get());
         FillRectSemiTransparent(hdc, box.left, box.top, box.right, box.bottom,
             ChangeHLS(colour, HlsChange(0, -50, 0)), MAKELONG(i + 1, kHatchGap));
         DrawBorder(hdc, &box, kBevel, ChangeHLS(colour, HlsChange(0, 60, 0)),

@@ -246,17 +246,16 @@ void PaintPage(HDC hdc, const PageLayout& layout, HtmlFonts& fonts, RECT clientR
     const HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     FillRect(hdc, &clientRc, white);
     const gdi::GdiObject<HBRUSH> linkBrush(CreateSolidBrush(RGB(0, 0, 255)));
-    const int oldMode = SetBkMode(hdc, TRANSPARENT);
-    const UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
-    const COLORREF oldColor = GetTextColor(hdc);
-    // Each piece selects its own font; the DC gets its first one back at the end.
-    const gdi::ScopedSelect font(hdc, fonts.Font({}));
+    // Each piece sets its own font and colour; the DC's state comes back at the end.
+    const gdi::ScopedSaveDC saved(hdc);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextAlign(hdc, TA_LEFT | TA_TOP);
     for (const PlacedText& piece : layout.pieces) {
         const int top = piece.rc.top - scrollY;
         const int bottom = piece.rc.bottom - scrollY;
         if (bottom <= clientRc.top || top >= clientRc.bottom)
             continue;
-        SelectObject(hdc, fonts.Font(piece.font));
+        const gdi::ScopedSelect font(hdc, fonts.Font(piece.font));
         SetTextColor(hdc, piece.link >= 0 ? RGB(0, 0, 255) : RGB(0, 0, 0));
         TextOutA(hdc, piece.rc.left, top, piece.text.data(), static_cast<int>(piece.text.size()));
         if (piece.link >= 0) {
@@ -265,9 +264,6 @@ void PaintPage(HDC hdc, const PageLayout& layout, HtmlFonts& fonts, RECT clientR
             FillRect(hdc, &bar, linkBrush.Get());
         }
     }
-    SetTextColor(hdc, oldColor);
-    SetTextAlign(hdc, oldAlign);
-    SetBkMode(hdc, oldMode);
 }
 
 } // namespace outside

@@ -2,6 +2,8 @@
 #include "HtmlDocument.h"
 #include "HtmlLayout.h"
 
+#include <pravane/gdi/Guards.h>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -70,15 +72,11 @@ TEST(HtmlParse, ConvertsUtf8ToTheAnsiPageAndSurvivesDamage)
 
 class HtmlLayoutTest : public testing::Test {
 protected:
-    void SetUp() override { m_hdc = CreateCompatibleDC(nullptr); }
-    void TearDown() override { DeleteDC(m_hdc); }
-
     int Width(std::string_view text)
     {
         SIZE size {};
-        const HGDIOBJ old = SelectObject(m_hdc, m_fonts.Font({}));
+        const gdi::ScopedSelect font(m_hdc, m_fonts.Font({}));
         GetTextExtentPoint32A(m_hdc, text.data(), static_cast<int>(text.size()), &size);
-        SelectObject(m_hdc, old);
         return size.cx;
     }
     static int LineCount(const outside::PageLayout& layout)
@@ -89,7 +87,8 @@ protected:
         return static_cast<int>(tops.size());
     }
 
-    HDC m_hdc = nullptr;
+    const gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
+    const HDC m_hdc = m_dc.Get();
     outside::HtmlFonts m_fonts;
 };
 

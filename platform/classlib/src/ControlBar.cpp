@@ -4,6 +4,7 @@
 #include <classlib/FrameWnd.h>
 #include <classlib/WinApp.h>
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
 #include <win32/CommCtrl.h>
@@ -186,12 +187,12 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     if (!SetButtons(resource->ids.data(), static_cast<int>(resource->ids.size())))
         return FALSE;
     // The image strip is the bitmap of the same id in the module that holds the toolbar.
-    HBITMAP hbmImageWell = ::LoadBitmapA(hInst, name);
-    if (!hbmImageWell)
+    gdi::GdiObject<HBITMAP> imageWell(::LoadBitmapA(hInst, name));
+    if (!imageWell)
         return FALSE;
-    const BOOL added = SetBitmap(hbmImageWell);
-    if (m_hbmImageWell != hbmImageWell)
-        ::DeleteObject(hbmImageWell); // refused before the bar took it
+    const BOOL added = SetBitmap(imageWell.Get());
+    if (m_hbmImageWell == imageWell.Get())
+        imageWell.Detach(); // the bar took it; one it refused is deleted here
     return added;
 }
 

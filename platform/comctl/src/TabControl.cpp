@@ -4,6 +4,7 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -38,25 +39,27 @@ void DrawTab(HDC hdc, RECT rc, const std::string& text, bool focused, bool enabl
 {
     FillSysColor(hdc, rc, COLOR_BTNFACE);
     // Classic tabs: highlight on the left and top with a cut corner, shadows on the right.
-    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW));
-    const HGDIOBJ old = SelectObject(hdc, light);
-    MoveToEx(hdc, rc.left, rc.bottom - 1, nullptr);
-    LineTo(hdc, rc.left, rc.top + 2);
-    LineTo(hdc, rc.left + 2, rc.top);
-    LineTo(hdc, rc.right - 2, rc.top);
-    SelectObject(hdc, dark);
-    MoveToEx(hdc, rc.right - 2, rc.top + 1, nullptr);
-    LineTo(hdc, rc.right - 1, rc.top + 2);
-    LineTo(hdc, rc.right - 1, rc.bottom);
-    SelectObject(hdc, shadow);
-    MoveToEx(hdc, rc.right - 2, rc.top + 2, nullptr);
-    LineTo(hdc, rc.right - 2, rc.bottom);
-    SelectObject(hdc, old);
-    DeleteObject(light);
-    DeleteObject(shadow);
-    DeleteObject(dark);
+    const gdi::GdiObject<HPEN> light(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const gdi::GdiObject<HPEN> shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    const gdi::GdiObject<HPEN> dark(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DDKSHADOW)));
+    {
+        const gdi::ScopedSelect pen(hdc, light);
+        MoveToEx(hdc, rc.left, rc.bottom - 1, nullptr);
+        LineTo(hdc, rc.left, rc.top + 2);
+        LineTo(hdc, rc.left + 2, rc.top);
+        LineTo(hdc, rc.right - 2, rc.top);
+    }
+    {
+        const gdi::ScopedSelect pen(hdc, dark);
+        MoveToEx(hdc, rc.right - 2, rc.top + 1, nullptr);
+        LineTo(hdc, rc.right - 1, rc.top + 2);
+        LineTo(hdc, rc.right - 1, rc.bottom);
+    }
+    {
+        const gdi::ScopedSelect pen(hdc, shadow);
+        MoveToEx(hdc, rc.right - 2, rc.top + 2, nullptr);
+        LineTo(hdc, rc.right - 2, rc.bottom);
+    }
     RECT textRect = rc;
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     DrawControlText(hdc, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
@@ -143,11 +146,9 @@ private:
 
 int TabControl::TextWidth(const std::string& text) const
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    ScopedFont font(hdc, m_font ? m_font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    const TextMeasureDC dc(m_font);
     RECT rc { 0, 0, 0, 0 };
-    DrawTextA(hdc, text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-    DeleteDC(hdc);
+    DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
     return rc.right - rc.left;
 }
 

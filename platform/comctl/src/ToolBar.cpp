@@ -4,12 +4,14 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace comctl {
@@ -25,7 +27,7 @@ struct Strip {
     HBITMAP bitmap = nullptr;
     int first = 0; // the image index of the strip's first picture
     int count = 0;
-    bool owned = false; // loaded by the toolbar from a module, deleted with it
+    gdi::GdiObject<HBITMAP> loaded; // the bitmap when the toolbar loaded it from a module
 };
 
 struct ToolButton {
@@ -46,12 +48,6 @@ ToolButton FromTbButton(const TBBUTTON& tb)
 class ToolBar : public ControlWindow<ToolBar> {
 public:
     using ControlWindow::ControlWindow;
-    ~ToolBar()
-    {
-        for (const Strip& strip : m_strips)
-            if (strip.owned)
-                DeleteObject(strip.bitmap);
-    }
 
     void OnDraw(HDC hdc, const RECT& client);
 
@@ -222,8 +218,9 @@ void ToolBar::DrawImage(HDC hdc, int image, RECT box, bool enabled) const
     for (const Strip& strip : m_strips) {
         if (image < strip.first || image >= strip.first + strip.count)
             continue;
-        HDC source = CreateCompatibleDC(hdc);
-        const HGDIOBJ old = SelectObject(source, strip.bitmap);
+        const gdi::GdiObject<HDC> sourceDC(CreateCompatibleDC(hdc));
+        const HDC source = sourceDC.Get();
+        const gdi::ScopedSelect selection(source, strip.bitmap);
         const int x = box.left + (box.right - box.left - m_bitmapSize.cx) / 2;
         const int y = box.top + (box.bottom - box.top - m_bitmapSize.cy) / 2;
         const int sourceX = (image - strip.first) * m_bitmapSize.cx;
@@ -242,8 +239,6 @@ void ToolBar::DrawImage(HDC hdc, int image, RECT box, bool enabled) const
                     SetPixelV(hdc, x + px, y + py, GetSysColor(COLOR_BTNSHADOW));
                 }
         }
-        SelectObject(source, old);
-        DeleteDC(source);
         return;
     }
 }
@@ -319,15 +314,16 @@ int ToolBar::OnAddBitmap(int count, const TBADDBITMAP* add)
 {
     // A module and a resource id name a bitmap the toolbar loads and keeps; the system's
     // standard strips (HINST_COMMCTRL) are no module's, so they fail to load.
-    const bool owned = add && add->hInst;
-    if (!add || !add->nID || (owned && add->nID > 0xFFFF))
+    const bool fromModule = add && add->hInst;
+    if (!add || !add->nID || (fromModule && add->nID > 0xFFFF))
         return -1;
-    const HBITMAP bitmap
-        = owned ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID)) : reinterpret_cast<HBITMAP>(add->nID);
+    gdi::GdiObject<HBITMAP> loaded(
+        fromModule ? LoadBitmapA(add->hInst, MAKEINTRESOURCEA(add->nID)) : nullptr);
+    const HBITMAP bitmap = fromModule ? loaded.Get() : reinterpret_cast<HBITMAP>(add->nID);
     if (!bitmap)
         return -1;
     const int first = m_images;
-    m_strips.push_back(Strip { bitmap, first, count, owned });
+    m_strips.push_back(Strip { bitmap, first, count, std::move(loaded) });
     m_images += count;
     return first;
 }

@@ -255,12 +255,9 @@ void ToolTips::Show()
     if (IsDestroyed() || text.empty() || !Valid(index))
         return;
     SetWindowTextA(m_hwnd, text.c_str());
-    HDC hdc = CreateCompatibleDC(nullptr);
-    ScopedFont font(hdc, Font());
     RECT extent { 0, 0, 0, 0 };
-    DrawTextA(
-        hdc, text.c_str(), static_cast<int>(text.size()), &extent, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    DeleteDC(hdc);
+    DrawTextA(TextMeasureDC(Font()).Get(), text.c_str(), static_cast<int>(text.size()), &extent,
+        DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     POINT cursor {};
     GetCursorPos(&cursor);
     // Below the cursor, as the classic tips appear, kept on the screen.

@@ -4,6 +4,7 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -164,8 +165,8 @@ void Trackbar::OnDraw(HDC hdc, const RECT& client)
     RECT channel = layout.channel;
     DrawEdge(hdc, &channel, EDGE_SUNKEN, BF_RECT);
     if (!(GetStyle() & TBS_NOTICKS) && m_ticFrequency > 0 && m_high > m_low) {
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-        const HGDIOBJ old = SelectObject(hdc, pen);
+        const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+        const gdi::ScopedSelect selection(hdc, pen);
         for (long long pos = m_low; pos <= m_high; pos += m_ticFrequency) {
             const int at = ChannelOffset(client, static_cast<int>(pos)) + kThumbLength / 2;
             if (vertical) {
@@ -176,8 +177,6 @@ void Trackbar::OnDraw(HDC hdc, const RECT& client)
                 LineTo(hdc, at, client.bottom / 2 + 15);
             }
         }
-        SelectObject(hdc, old);
-        DeleteObject(pen);
     }
     DrawButtonFace(hdc, layout.thumb, false);
     if (m_focused) {

@@ -5,6 +5,8 @@
 #include <testkit/DialogTestKit.h>
 #include "res/usertest.h"
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <win32/Modules.h>
 
 #include <testkit/Clock.h>
@@ -42,8 +44,8 @@ protected:
             m_parent, TOOLBARCLASSNAMEA, TBSTYLE_TOOLTIPS, { 0, 0, 300, 30 }, 0xE800);
         SendMessageA(m_bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         SendMessageA(m_bar, TB_SETBITMAPSIZE, 0, MAKELONG(20, 20));
-        m_strip = CreateBitmap(100, 20, 1, 32, nullptr);
-        TBADDBITMAP add { nullptr, reinterpret_cast<UINT_PTR>(m_strip) };
+        m_strip.Reset(CreateBitmap(100, 20, 1, 32, nullptr));
+        TBADDBITMAP add { nullptr, reinterpret_cast<UINT_PTR>(m_strip.Get()) };
         EXPECT_EQ(SendMessageA(m_bar, TB_ADDBITMAP, 5, reinterpret_cast<LPARAM>(&add)), 0);
         const TBBUTTON buttons[] = {
             { 0, kBack, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0 },
@@ -55,11 +57,6 @@ protected:
         };
         SendMessageA(m_bar, TB_ADDBUTTONSA, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
         dialogtest::Parent().notes.clear();
-    }
-    void TearDown() override
-    {
-        ControlTest::TearDown();
-        DeleteObject(m_strip);
     }
     RECT Item(int index)
     {
@@ -74,7 +71,7 @@ protected:
         testkit::PumpMessages();
     }
     HWND m_bar = nullptr;
-    HBITMAP m_strip = nullptr;
+    gdi::GdiObject<HBITMAP> m_strip; // the caller's: the toolbar does not delete it
 };
 
 TEST_F(ToolBar, ButtonsLieInARowWithTheirSeparators)
@@ -191,15 +188,16 @@ TEST_F(ToolBar, BitmapsNamedByModuleAndIdAreLoaded)
     };
     SendMessageA(bar, TB_ADDBUTTONSA, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
     testkit::PumpMessages();
-    HDC hdc = GetDC(bar);
-    for (int i = 0; i < 2; ++i) {
-        RECT rc {};
-        SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
-        const int x = (rc.left + rc.right) / 2;
-        const int y = (rc.top + rc.bottom) / 2;
-        EXPECT_EQ(GetPixel(hdc, x, y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255)) << "button " << i;
+    {
+        const user::WindowDC dc(bar);
+        for (int i = 0; i < 2; ++i) {
+            RECT rc {};
+            SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc));
+            const int x = (rc.left + rc.right) / 2;
+            const int y = (rc.top + rc.bottom) / 2;
+            EXPECT_EQ(GetPixel(dc.Get(), x, y), i == 0 ? RGB(0, 255, 0) : RGB(0, 0, 255)) << "button " << i;
+        }
     }
-    ReleaseDC(bar, hdc);
     DestroyWindow(bar);
 }
 

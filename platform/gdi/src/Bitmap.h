@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Dib.h"
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include <platform/GdiSurface.h>
 #include <pravane/gdi/PackedDib.h>
@@ -14,7 +14,7 @@ namespace gdi {
 
 class DeviceContext;
 
-class Bitmap : public GdiObject {
+class Bitmap : public ObjectBase {
 public:
     // A device bitmap; bitsPixel 1 makes it monochrome. Null when the size is unreasonable.
     static std::unique_ptr<Bitmap> CreateDevice(LONG width, LONG height, int bitsPixel);
@@ -44,7 +44,7 @@ public:
 
 private:
     Bitmap()
-        : GdiObject(kernel::HandleKind::Bitmap)
+        : ObjectBase(kernel::HandleKind::Bitmap)
     {
     }
 

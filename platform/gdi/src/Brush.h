@@ -1,7 +1,7 @@
 // Brush objects: solid, hatched, pattern (from a bitmap or a DIB) and null.
 #pragma once
 
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include <platform/GdiSurface.h>
 
@@ -9,10 +9,10 @@
 
 namespace gdi {
 
-class Brush : public GdiObject {
+class Brush : public ObjectBase {
 public:
     Brush(UINT style, COLORREF color, int hatch)
-        : GdiObject(kernel::HandleKind::Brush)
+        : ObjectBase(kernel::HandleKind::Brush)
         , m_style(style)
         , m_color(color)
         , m_hatch(hatch)
@@ -21,7 +21,7 @@ public:
     // A pattern brush keeps its own copy of the pattern. A monochrome pattern takes the DC's
     // text colour for 0 bits and background colour for 1 bits when it paints.
     Brush(UINT style, std::vector<Pixel> pattern, LONG width, LONG height, bool monochrome)
-        : GdiObject(kernel::HandleKind::Brush)
+        : ObjectBase(kernel::HandleKind::Brush)
         , m_style(style)
         , m_color(0)
         , m_hatch(0)

@@ -4,7 +4,7 @@
 
 #include "Bitmap.h"
 #include "DeviceContext.h"
-#include "GdiObject.h"
+#include "ObjectBase.h"
 #include "MetafileDevice.h"
 #include "Raster.h"
 #include "RasterDevice.h"

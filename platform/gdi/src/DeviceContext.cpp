@@ -27,7 +27,7 @@ DeviceContext::DeviceContext(DCKind kind, std::unique_ptr<Device> device)
     m_state.font = ObjectRef(StockObject(SYSTEM_FONT));
     if (kind == DCKind::Memory) {
         // A new memory DC holds a 1×1 monochrome bitmap until another is selected.
-        static GdiObject* defaultBitmap = [] {
+        static ObjectBase* defaultBitmap = [] {
             HGDIOBJ h = RegisterStockObject(Bitmap::CreateDevice(1, 1, 1));
             return FindObject(h);
         }();
@@ -111,7 +111,7 @@ Palette& DeviceContext::SelectedPalette() const
     return *static_cast<Palette*>(m_state.palette.Get());
 }
 
-HGDIOBJ DeviceContext::Select(GdiObject& object)
+HGDIOBJ DeviceContext::Select(ObjectBase& object)
 {
     using kernel::HandleKind;
     ObjectRef* slot = nullptr;

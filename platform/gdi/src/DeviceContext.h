@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Device.h"
-#include "GdiObject.h"
+#include "ObjectBase.h"
 #include "Mapping.h"
 
 #include <memory>
@@ -83,7 +83,7 @@ public:
     Palette& SelectedPalette() const;
     HGDIOBJ SelectedFont() const { return m_state.font.Handle(); }
     // Selects an object of any kind but regions; returns the previous one, null on failure.
-    HGDIOBJ Select(GdiObject& object);
+    HGDIOBJ Select(ObjectBase& object);
 
     // The clip region within the device's area, in device coordinates (GetClipBox, RectVisible).
     Region DeviceClip() const { return m_device->DeviceClip(*this); }

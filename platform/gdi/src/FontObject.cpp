@@ -40,7 +40,7 @@ LOGFONTA StockLogFont(int index)
     }
 }
 
-std::unique_ptr<GdiObject> MakeStockFont(int index)
+std::unique_ptr<ObjectBase> MakeStockFont(int index)
 {
     switch (index) {
     case OEM_FIXED_FONT:
@@ -63,7 +63,7 @@ std::unique_ptr<GdiObject> MakeStockFont(int index)
 } // namespace
 
 Font::Font(const LOGFONTA& logFont)
-    : GdiObject(kernel::HandleKind::Font)
+    : ObjectBase(kernel::HandleKind::Font)
     , m_logFont(logFont)
 {
     // The face name need not be terminated in the caller's record; ours always is.

@@ -1,13 +1,13 @@
 // The font GDI object: a LOGFONTA behind an HFONT.
 #pragma once
 
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include <win32/GdiText.h>
 
 namespace gdi {
 
-class Font : public GdiObject {
+class Font : public ObjectBase {
 public:
     explicit Font(const LOGFONTA& logFont);
 

@@ -1,5 +1,5 @@
 // The object calls common to every GDI kind: stock objects, selection, deletion and queries.
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include "Bitmap.h"
 #include "Brush.h"
@@ -15,14 +15,14 @@ using kernel::HandleKind;
 
 HGDIOBJ WINAPI GetStockObject(int i)
 {
-    gdi::GdiObject* object = gdi::StockObject(i);
+    gdi::ObjectBase* object = gdi::StockObject(i);
     return object ? object->Handle() : nullptr;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    gdi::GdiObject* object = gdi::FindObject(h);
+    gdi::ObjectBase* object = gdi::FindObject(h);
     if (!dc || !object)
         return nullptr;
     if (object->Kind() == HandleKind::Region) {
@@ -42,7 +42,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
 {
-    gdi::GdiObject* object = gdi::FindObject(h);
+    gdi::ObjectBase* object = gdi::FindObject(h);
     if (!object || c < 0)
         return 0;
     return object->GetObjectData(pv ? c : 0, pv);
@@ -62,7 +62,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
             return OBJ_DC;
         }
     }
-    gdi::GdiObject* object = gdi::FindObject(h);
+    gdi::ObjectBase* object = gdi::FindObject(h);
     if (!object)
         return GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr) ? OBJ_METAFILE : 0;
     switch (object->Kind()) {
@@ -114,7 +114,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type)
 
 BOOL WINAPI UnrealizeObject(HGDIOBJ h)
 {
-    gdi::GdiObject* object = gdi::FindObject(h);
+    gdi::ObjectBase* object = gdi::FindObject(h);
     if (!object)
         return FALSE;
     object->Unrealize();

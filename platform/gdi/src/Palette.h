@@ -1,7 +1,7 @@
 // Logical palettes and the default palette of every DC.
 #pragma once
 
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include <platform/GdiSurface.h>
 
@@ -10,10 +10,10 @@
 
 namespace gdi {
 
-class Palette : public GdiObject {
+class Palette : public ObjectBase {
 public:
     explicit Palette(std::vector<PALETTEENTRY> entries)
-        : GdiObject(kernel::HandleKind::Palette)
+        : ObjectBase(kernel::HandleKind::Palette)
         , m_entries(std::move(entries))
     {
     }

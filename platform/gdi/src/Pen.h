@@ -1,14 +1,14 @@
 // Pen objects: style, width in logical units, colour.
 #pragma once
 
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 namespace gdi {
 
-class Pen : public GdiObject {
+class Pen : public ObjectBase {
 public:
     Pen(UINT style, LONG width, COLORREF color, bool extended)
-        : GdiObject(extended ? kernel::HandleKind::ExtPen : kernel::HandleKind::Pen)
+        : ObjectBase(extended ? kernel::HandleKind::ExtPen : kernel::HandleKind::Pen)
         , m_style(style)
         , m_width(width)
         , m_color(color)

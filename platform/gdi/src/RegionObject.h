@@ -1,16 +1,16 @@
 // Region objects behind HRGN handles.
 #pragma once
 
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include <platform/GdiRegion.h>
 
 namespace gdi {
 
-class RegionObject : public GdiObject {
+class RegionObject : public ObjectBase {
 public:
     explicit RegionObject(Region region)
-        : GdiObject(kernel::HandleKind::Region)
+        : ObjectBase(kernel::HandleKind::Region)
         , m_region(std::move(region))
     {
     }

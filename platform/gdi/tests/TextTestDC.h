@@ -2,6 +2,7 @@
 // tests read, and the FreeType face of an installed font file for reference values.
 #pragma once
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 
 #include <fontconfig/fontconfig.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -31,7 +33,6 @@ public:
         : m_width(width)
         , m_height(height)
     {
-        m_dc = CreateCompatibleDC(nullptr);
         BITMAPINFO bmi {};
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bmi.bmiHeader.biWidth = width;
@@ -40,23 +41,15 @@ public:
         bmi.bmiHeader.biBitCount = 32;
         bmi.bmiHeader.biCompression = BI_RGB;
         void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_bitmap.Reset(CreateDIBSection(m_dc.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
         m_pixels = static_cast<uint32_t*>(bits);
-        m_old = SelectObject(m_dc, m_bitmap);
+        m_page.emplace(m_dc.Get(), m_bitmap);
         Clear();
-    }
-    ~TextDC()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        if (m_font)
-            DeleteObject(m_font);
-        DeleteDC(m_dc);
     }
     TextDC(const TextDC&) = delete;
     TextDC& operator=(const TextDC&) = delete;
 
-    HDC dc() const { return m_dc; }
+    HDC dc() const { return m_dc.Get(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // 0x00RRGGBB
@@ -69,11 +62,9 @@ public:
     // Creates and selects a font, replacing the one this fixture selected before.
     void UseFont(const LOGFONTA& lf)
     {
-        HFONT font = CreateFontIndirectA(&lf);
-        SelectObject(m_dc, font);
-        if (m_font)
-            DeleteObject(m_font);
-        m_font = font;
+        m_fontSelection.reset();
+        m_font.Reset(CreateFontIndirectA(&lf));
+        m_fontSelection.emplace(m_dc.Get(), m_font);
     }
     void UseFont(const char* face, LONG height, LONG weight = FW_NORMAL, bool italic = false)
     {
@@ -108,10 +99,11 @@ public:
 private:
     int m_width;
     int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    HFONT m_font = nullptr;
+    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
+    gdi::GdiObject<HBITMAP> m_bitmap;
+    std::optional<gdi::ScopedSelect> m_page;
+    gdi::GdiObject<HFONT> m_font;
+    std::optional<gdi::ScopedSelect> m_fontSelection;
     uint32_t* m_pixels = nullptr;
 };
 

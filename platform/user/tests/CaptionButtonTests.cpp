@@ -3,6 +3,7 @@
 #include <testkit/Recorder.h>
 #include "res/usertest.h"
 
+#include <pravane/user/Guards.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
@@ -140,10 +141,8 @@ TEST_F(CaptionTest, PressTracksTheMouseAndReleaseOutsideSendsNothing)
     // pushed one.
     const POINT corner { kSizingClose.x - 8, kSizingClose.y - 7 };
     auto looksPushed = [&] {
-        HDC hdc = GetWindowDC(hwnd);
-        const COLORREF pixel = GetPixel(hdc, corner.x, corner.y);
-        ReleaseDC(hwnd, hdc);
-        return pixel == GetSysColor(COLOR_BTNSHADOW);
+        const user::WindowDC dc(hwnd, GetWindowDC(hwnd));
+        return GetPixel(dc.Get(), corner.x, corner.y) == GetSysColor(COLOR_BTNSHADOW);
     };
     EXPECT_FALSE(looksPushed());
     std::vector<bool> pushedWhileDown;

@@ -3,6 +3,7 @@
 // the LBN_* notifications.
 #include <testkit/DialogTestKit.h>
 
+#include <pravane/gdi/Guards.h>
 #include <testkit/Input.h>
 
 namespace {
@@ -211,10 +212,9 @@ TEST_F(ListBox, MultiColumnListsHaveADefaultColumnWidth)
     SendMessageA(m_list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
     SendMessageA(m_list, LB_GETITEMRECT, static_cast<WPARAM>(rows), reinterpret_cast<LPARAM>(&next));
     TEXTMETRICA tm {};
-    HDC hdc = CreateCompatibleDC(nullptr);
-    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-    GetTextMetricsA(hdc, &tm);
-    DeleteDC(hdc);
+    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    const gdi::ScopedSelect font(dc.Get(), GetStockObject(SYSTEM_FONT));
+    GetTextMetricsA(dc.Get(), &tm);
     // Fifteen average characters of the list's font.
     EXPECT_EQ(first.right - first.left, 15 * tm.tmAveCharWidth);
     EXPECT_EQ(next.left, first.right);

@@ -3,6 +3,8 @@
 #include "SampleMenus.h"
 
 #include <platform/MenuLoop.h>
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>
 #include <testkit/Menus.h>
@@ -138,10 +140,8 @@ TEST_F(MenuTest, BarHighlightGoesWithTheMenu)
     ASSERT_TRUE(GetMenuItemRect(m_window, m_bar, 1, &item));
     const POINT corner { item.left - frame.left, item.top - frame.top };
     auto pixel = [&] {
-        HDC dc = GetWindowDC(m_window);
-        const COLORREF color = GetPixel(dc, corner.x, corner.y);
-        ReleaseDC(m_window, dc);
-        return color;
+        const user::WindowDC dc(m_window, GetWindowDC(m_window));
+        return GetPixel(dc.Get(), corner.x, corner.y);
     };
     COLORREF during = CLR_INVALID;
     testkit::ModalScript script;
@@ -336,11 +336,11 @@ TEST_F(MenuTest, BarItemsLieInOneRowUnderTheCaption)
     GetWindowRect(m_window, &frame);
     constexpr LONG kBorder = 4, kCaption = 19, kBar = 19, kPadding = 6;
     const LONG top = frame.top + kBorder + kCaption;
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const user::WindowDC screen(nullptr);
+    const gdi::ScopedSelect menuFont(screen.Get(), GetStockObject(DEFAULT_GUI_FONT));
     auto widthOf = [&](std::string_view label) {
         SIZE size {};
-        GetTextExtentPoint32A(dc, label.data(), static_cast<int>(label.size()), &size);
+        GetTextExtentPoint32A(screen.Get(), label.data(), static_cast<int>(label.size()), &size);
         return size.cx + 2 * kPadding;
     };
     // File, Edit and View from the left; Help, right-justified, at the right end.
@@ -355,8 +355,6 @@ TEST_F(MenuTest, BarItemsLieInOneRowUnderTheCaption)
     };
     // A window with room for File and Edit alone.
     const LONG narrow = widthOf("File") + widthOf("Edit") + 2 * kBorder + 10;
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
     for (UINT i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(testing::Message() << "item " << i);
         RECT rc {};

@@ -3,6 +3,7 @@
 
 #include "res/usertest.h"
 
+#include <pravane/user/Guards.h>
 #include <win32/Modules.h>
 #include <testkit/Input.h>
 
@@ -68,13 +69,15 @@ TEST_F(Static, IconsSizeTheStaticAndDrawThroughTheirMask)
     EXPECT_EQ(SendMessageA(centred, STM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(other));
 
     testkit::PumpMessages();
-    HDC hdc = GetDC(centred);
-    const COLORREF background = GetPixel(hdc, 0, 0);
-    EXPECT_EQ(GetPixel(hdc, 6 + 1, 6 + 3), background); // transparent half
-    EXPECT_EQ(GetPixel(hdc, 6 + 5, 6), RGB(0, 0, 255));
-    EXPECT_EQ(GetPixel(hdc, 6 + 5, 6 + 3), RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(hdc, 6 + 9, 6 + 3), background); // right of the icon
-    ReleaseDC(centred, hdc);
+    {
+        const user::WindowDC dc(centred);
+        const HDC hdc = dc.Get();
+        const COLORREF background = GetPixel(hdc, 0, 0);
+        EXPECT_EQ(GetPixel(hdc, 6 + 1, 6 + 3), background); // transparent half
+        EXPECT_EQ(GetPixel(hdc, 6 + 5, 6), RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(hdc, 6 + 5, 6 + 3), RGB(255, 0, 0));
+        EXPECT_EQ(GetPixel(hdc, 6 + 9, 6 + 3), background); // right of the icon
+    }
 
     EXPECT_EQ(SendMessageA(plain, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(other)),
         reinterpret_cast<LRESULT>(icon));

@@ -1,9 +1,11 @@
 // What the standard and common controls share besides their base (ControlWindow.h):
-// notifications to the parent, control colours, fonts, painting guards, the classic drawing
+// notifications to the parent, control colours, fonts, the painting guard, the classic drawing
 // pieces and class registration.
 #pragma once
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
+#include <pravane/user/Guards.h>
 #include <win32/Controls.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
@@ -28,34 +30,37 @@ PLATFORM_API std::string WindowText(HWND hwnd);
 // The text shown for a mnemonic: the character after a single '&', lower-cased; 0 when none.
 PLATFORM_API char MnemonicOf(std::string_view text);
 
-// BeginPaint and EndPaint, with the control's font selected while painting.
+// BeginPaint and EndPaint, with the control's font (the system font when it has none) selected
+// while painting.
 class PLATFORM_API ControlPaint {
 public:
     ControlPaint(HWND hwnd, HFONT font);
-    ~ControlPaint();
     ControlPaint(const ControlPaint&) = delete;
     ControlPaint& operator=(const ControlPaint&) = delete;
-    HDC Dc() const { return m_ps.hdc; }
+    HDC Dc() const { return m_paint.Get(); }
     RECT Client() const { return m_client; }
 
 private:
-    HWND m_hwnd;
-    PAINTSTRUCT m_ps {};
+    PaintDC m_paint;
     RECT m_client {};
-    HGDIOBJ m_oldFont = nullptr;
+    gdi::ScopedSelect m_font;
 };
 
-// Selects a font for the guard's lifetime; a null font leaves the DC's font.
-class PLATFORM_API ScopedFont {
+// A control's font for measuring or drawing: the system font when the control has none.
+PLATFORM_API HFONT FontOrSystem(HFONT font);
+
+// A memory DC with a control's font selected (the system font when it has none), for measuring
+// text. Get() is null when no DC could be made.
+class PLATFORM_API TextMeasureDC {
 public:
-    ScopedFont(HDC hdc, HFONT font);
-    ~ScopedFont();
-    ScopedFont(const ScopedFont&) = delete;
-    ScopedFont& operator=(const ScopedFont&) = delete;
+    explicit TextMeasureDC(HFONT font);
+    TextMeasureDC(const TextMeasureDC&) = delete;
+    TextMeasureDC& operator=(const TextMeasureDC&) = delete;
+    HDC Get() const { return m_dc.Get(); }
 
 private:
-    HDC m_hdc;
-    HGDIOBJ m_old = nullptr;
+    gdi::GdiObject<HDC> m_dc;
+    gdi::ScopedSelect m_font;
 };
 
 // Rectangle arithmetic the controls need.

@@ -94,6 +94,14 @@ protected:
     {
         return user::ControlColor(m_hwnd, hdc, ctlColorMessage);
     }
+    // WM_DRAWITEM: an owner-drawn control asks its parent to draw the whole of an item.
+    void SendDrawItem(
+        UINT ctlType, UINT itemID, UINT itemState, HDC hdc, const RECT& rc, ULONG_PTR itemData = 0)
+    {
+        DRAWITEMSTRUCT item { ctlType, static_cast<UINT>(GetDlgCtrlID(m_hwnd)), itemID, ODA_DRAWENTIRE,
+            itemState, m_hwnd, hdc, rc, itemData };
+        SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
 
     // The shared defaults, for the maps of the controls that take them.
     // WM_SETFONT and WM_GETFONT: the font is kept and drawn with; the control redrawn on request.

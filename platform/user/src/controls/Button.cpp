@@ -4,6 +4,7 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 #include <win32/Painting.h>
@@ -90,16 +91,14 @@ void DrawFocus(HDC hdc, RECT rc)
 
 void DrawCheckMark(HDC hdc, RECT box, COLORREF color)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    const HGDIOBJ old = SelectObject(hdc, pen);
+    const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, color));
+    const gdi::ScopedSelect selection(hdc, pen);
     // Three strokes of a tick, each three pixels thick, as the classic check box has it.
     for (int dy = 0; dy < 3; ++dy) {
         MoveToEx(hdc, box.left + 3, box.top + 5 + dy, nullptr);
         LineTo(hdc, box.left + 5, box.top + 7 + dy);
         LineTo(hdc, box.left + 10, box.top + 2 + dy);
     }
-    SelectObject(hdc, old);
-    DeleteObject(pen);
 }
 
 class Button : public ControlWindow<Button> {
@@ -361,19 +360,16 @@ void Button::DrawCheckOrRadio(HDC hdc, const RECT& rc)
     RECT box { left, top, left + kBox, top + kBox };
     const bool grey = m_pushed || !enabled || m_check == BST_INDETERMINATE;
     if (IsRadio(style & BS_TYPEMASK)) {
-        HBRUSH fill = GetSysColorBrush(m_pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW);
-        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-        const HGDIOBJ oldBrush = SelectObject(hdc, fill);
-        const HGDIOBJ oldPen = SelectObject(hdc, pen);
+        const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+        const gdi::ScopedSelect ring(hdc, pen);
+        const gdi::ScopedSelect fill(
+            hdc, GetSysColorBrush(m_pushed || !enabled ? COLOR_BTNFACE : COLOR_WINDOW));
         Ellipse(hdc, box.left, box.top, box.right - 1, box.bottom - 1);
         if (m_check == BST_CHECKED) {
-            SelectObject(hdc, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-            SelectObject(hdc, GetStockObject(NULL_PEN));
+            const gdi::ScopedSelect dot(hdc, GetSysColorBrush(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+            const gdi::ScopedSelect noOutline(hdc, GetStockObject(NULL_PEN));
             Ellipse(hdc, box.left + 4, box.top + 4, box.left + 9, box.top + 9);
         }
-        SelectObject(hdc, oldPen);
-        SelectObject(hdc, oldBrush);
-        DeleteObject(pen);
     } else {
         FillSysColor(hdc, box, grey ? COLOR_BTNFACE : COLOR_WINDOW);
         RECT edge = box;
@@ -423,16 +419,9 @@ void Button::DrawOwnerDraw(HDC hdc, const RECT& rc)
     ControlColor(hdc, WM_CTLCOLORBTN);
     if (IsDestroyed())
         return;
-    DRAWITEMSTRUCT dis {};
-    dis.CtlType = ODT_BUTTON;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState
-        = (m_pushed ? ODS_SELECTED : 0) | (m_focused ? ODS_FOCUS : 0) | (IsEnabled() ? 0 : ODS_DISABLED);
-    dis.hwndItem = m_hwnd;
-    dis.hDC = hdc;
-    dis.rcItem = rc;
-    SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    SendDrawItem(ODT_BUTTON, 0,
+        (m_pushed ? ODS_SELECTED : 0) | (m_focused ? ODS_FOCUS : 0) | (IsEnabled() ? 0 : ODS_DISABLED), hdc,
+        rc);
 }
 
 void Button::OnDraw(HDC hdc, const RECT& client)

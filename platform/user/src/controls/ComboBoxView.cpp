@@ -107,19 +107,12 @@ void ComboBox::OnDraw(HDC hdc, const RECT& client)
         return;
     const int sel = static_cast<int>(ToList<LB_GETCURSEL>(0, 0));
     if (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
-        DRAWITEMSTRUCT dis {};
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-        dis.itemID = static_cast<UINT>(sel);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = ODS_COMBOBOXEDIT | (m_focused && !m_dropped ? ODS_SELECTED | ODS_FOCUS : 0)
-            | (enabled ? 0 : ODS_DISABLED);
-        dis.hwndItem = m_hwnd;
-        dis.hDC = hdc;
-        dis.rcItem = layout.item;
-        dis.itemData
+        const ULONG_PTR data
             = sel >= 0 ? static_cast<ULONG_PTR>(ToList<LB_GETITEMDATA>(static_cast<WPARAM>(sel), 0)) : 0;
-        SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        SendDrawItem(ODT_COMBOBOX, static_cast<UINT>(sel),
+            ODS_COMBOBOXEDIT | (m_focused && !m_dropped ? ODS_SELECTED | ODS_FOCUS : 0)
+                | (enabled ? 0 : ODS_DISABLED),
+            hdc, layout.item, data);
         return;
     }
     const RECT inner = Inflate(layout.item, -1, -1);

@@ -1,4 +1,4 @@
-// Pieces the control classes share: notifications, colours, painting guards and drawing.
+// Pieces the control classes share: notifications, colours, fonts, the painting guard and drawing.
 #include <platform/ControlKit.h>
 
 #include "windows/Painting.h"
@@ -10,6 +10,17 @@
 #include <cctype>
 
 namespace user {
+
+namespace {
+
+RECT ClientRectOf(HWND hwnd)
+{
+    RECT rc {};
+    GetClientRect(hwnd, &rc);
+    return rc;
+}
+
+} // namespace
 
 void NotifyParent(HWND control, int code)
 {
@@ -65,32 +76,21 @@ char MnemonicOf(std::string_view text)
 }
 
 ControlPaint::ControlPaint(HWND hwnd, HFONT font)
-    : m_hwnd(hwnd)
+    : m_paint(hwnd)
+    , m_client(ClientRectOf(hwnd))
+    , m_font(m_paint.Get(), FontOrSystem(font))
 {
-    BeginPaint(hwnd, &m_ps);
-    GetClientRect(hwnd, &m_client);
-    if (m_ps.hdc)
-        m_oldFont = SelectObject(m_ps.hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
 }
 
-ControlPaint::~ControlPaint()
+HFONT FontOrSystem(HFONT font)
 {
-    if (m_ps.hdc && m_oldFont)
-        SelectObject(m_ps.hdc, m_oldFont);
-    EndPaint(m_hwnd, &m_ps);
+    return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
-ScopedFont::ScopedFont(HDC hdc, HFONT font)
-    : m_hdc(hdc)
+TextMeasureDC::TextMeasureDC(HFONT font)
+    : m_dc(CreateCompatibleDC(nullptr))
+    , m_font(m_dc.Get(), FontOrSystem(font))
 {
-    if (font)
-        m_old = SelectObject(hdc, font);
-}
-
-ScopedFont::~ScopedFont()
-{
-    if (m_old)
-        SelectObject(m_hdc, m_old);
 }
 
 void FillSysColor(HDC hdc, const RECT& rc, int color)
@@ -131,15 +131,11 @@ void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled)
         break;
     }
     const COLORREF color = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    HBRUSH brush = CreateSolidBrush(color);
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    const HGDIOBJ oldBrush = SelectObject(hdc, brush);
-    const HGDIOBJ oldPen = SelectObject(hdc, pen);
+    const gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(color));
+    const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, color));
+    const gdi::ScopedSelect brushSelection(hdc, brush);
+    const gdi::ScopedSelect penSelection(hdc, pen);
     Polygon(hdc, pts, 3);
-    SelectObject(hdc, oldPen);
-    SelectObject(hdc, oldBrush);
-    DeleteObject(pen);
-    DeleteObject(brush);
 }
 
 void DrawControlText(HDC hdc, std::string_view text, RECT rc, UINT format, bool enabled)
@@ -173,26 +169,20 @@ void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc)
     const SIZE size = BitmapSize(bitmap);
     if (size.cx <= 0 || size.cy <= 0)
         return;
-    HDC source = CreateCompatibleDC(hdc);
-    const HGDIOBJ old = SelectObject(source, bitmap);
+    const gdi::GdiObject<HDC> source(CreateCompatibleDC(hdc));
+    const gdi::ScopedSelect selection(source.Get(), bitmap);
     const int x = rc.left + (rc.right - rc.left - size.cx) / 2;
     const int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
-    const int saved = SaveDC(hdc);
+    const gdi::ScopedSaveDC saved(hdc);
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
-    BitBlt(hdc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
-    RestoreDC(hdc, saved);
-    SelectObject(source, old);
-    DeleteDC(source);
+    BitBlt(hdc, x, y, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
 }
 
 int FontLineHeight(HFONT font)
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    const HGDIOBJ old = SelectObject(hdc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    const TextMeasureDC dc(font);
     TEXTMETRICA tm {};
-    GetTextMetricsA(hdc, &tm);
-    SelectObject(hdc, old);
-    DeleteDC(hdc);
+    GetTextMetricsA(dc.Get(), &tm);
     return tm.tmHeight;
 }
 

@@ -6,6 +6,8 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 #include <win32/MessageBox.h>
@@ -154,12 +156,14 @@ std::vector<int> Edit::Boundaries() const
     std::vector<int> x(text.size() + 1, 0);
     if (text.empty())
         return x;
-    HDC hdc = GetDC(m_hwnd);
-    ScopedFont font(hdc, m_font ? m_font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     std::vector<INT> dx(text.size());
     SIZE size {};
-    GetTextExtentExPointA(hdc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, dx.data(), &size);
-    ReleaseDC(m_hwnd, hdc);
+    {
+        const WindowDC dc(m_hwnd);
+        const gdi::ScopedSelect font(dc.Get(), FontOrSystem(m_font));
+        GetTextExtentExPointA(
+            dc.Get(), text.c_str(), static_cast<int>(text.size()), 0, nullptr, dx.data(), &size);
+    }
     for (size_t i = 0; i < text.size(); ++i)
         x[i + 1] = dx[i];
     return x;

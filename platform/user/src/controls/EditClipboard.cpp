@@ -1,6 +1,7 @@
 // Copying and pasting edit text through the clipboard.
 #include "controls/EditClipboard.h"
 
+#include <pravane/kernel/Guards.h>
 #include <win32/Clipboard.h>
 #include <win32/Memory.h>
 
@@ -10,22 +11,24 @@ namespace user {
 
 bool PutClipboardText(HWND owner, std::string_view text)
 {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
     if (!block)
         return false;
-    auto* bytes = static_cast<char*>(GlobalLock(block));
-    std::memcpy(bytes, text.data(), text.size());
-    bytes[text.size()] = '\0';
-    GlobalUnlock(block);
-    if (!OpenClipboard(owner)) {
-        GlobalFree(block);
-        return false;
+    {
+        const kernel::GlobalLockGuard lock(block.Get());
+        if (!lock)
+            return false;
+        auto* bytes = lock.As<char>();
+        std::memcpy(bytes, text.data(), text.size());
+        bytes[text.size()] = '\0';
     }
+    if (!OpenClipboard(owner))
+        return false;
     EmptyClipboard();
-    const bool placed = SetClipboardData(CF_TEXT, block) != nullptr;
+    const bool placed = SetClipboardData(CF_TEXT, block.Get()) != nullptr;
     CloseClipboard();
-    if (!placed)
-        GlobalFree(block);
+    if (placed)
+        block.Detach(); // the clipboard frees it from now on
     return placed;
 }
 
@@ -37,10 +40,9 @@ std::optional<std::string> ClipboardTextLine(HWND owner)
     if (HANDLE block = GetClipboardData(CF_TEXT)) {
         // The block is outside input: read within its size, up to a NUL or the first line break.
         const SIZE_T size = GlobalSize(block);
-        if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
-            const std::string_view all(bytes, size);
+        if (const kernel::GlobalLockGuard lock(block); lock) {
+            const std::string_view all(lock.As<const char>(), size);
             text = std::string(all.substr(0, all.find_first_of(std::string_view("\0\r\n", 3))));
-            GlobalUnlock(block);
         }
     }
     CloseClipboard();

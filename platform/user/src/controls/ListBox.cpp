@@ -12,11 +12,9 @@ namespace {
 
 int AverageCharWidth(HFONT font)
 {
-    HDC hdc = CreateCompatibleDC(nullptr);
-    ScopedFont scoped(hdc, font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
+    const TextMeasureDC dc(font);
     TEXTMETRICA tm {};
-    GetTextMetricsA(hdc, &tm);
-    DeleteDC(hdc);
+    GetTextMetricsA(dc.Get(), &tm);
     return std::max<int>(1, tm.tmAveCharWidth);
 }
 

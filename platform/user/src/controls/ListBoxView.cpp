@@ -144,18 +144,9 @@ void ListBox::DrawItem(HDC hdc, int index, const RECT& rc)
     const bool selected = m_model.IsSelected(index);
     const bool focus = m_focused && index == m_model.Caret();
     if (IsOwnerDraw()) {
-        DRAWITEMSTRUCT dis {};
-        dis.CtlType = ODT_LISTBOX;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-        dis.itemID = static_cast<UINT>(index);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState
-            = (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsEnabled() ? 0 : ODS_DISABLED);
-        dis.hwndItem = m_hwnd;
-        dis.hDC = hdc;
-        dis.rcItem = rc;
-        dis.itemData = m_model.Item(index).data;
-        SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        SendDrawItem(ODT_LISTBOX, static_cast<UINT>(index),
+            (selected ? ODS_SELECTED : 0) | (focus ? ODS_FOCUS : 0) | (IsEnabled() ? 0 : ODS_DISABLED), hdc,
+            rc, m_model.Item(index).data);
         return;
     }
     if (selected) {

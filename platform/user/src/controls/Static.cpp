@@ -4,9 +4,12 @@
 
 #include <platform/ControlWindow.h>
 
+#include <pravane/gdi/Guards.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
+
+#include <utility>
 
 namespace user {
 
@@ -42,10 +45,10 @@ SIZE IconSize(HICON icon)
     ICONINFO info {};
     if (!icon || !GetIconInfo(icon, &info))
         return { 0, 0 };
-    const SIZE size = BitmapSize(info.hbmColor ? info.hbmColor : info.hbmMask);
-    DeleteObject(info.hbmMask);
-    DeleteObject(info.hbmColor);
-    return size;
+    // GetIconInfo hands over copies of the icon's bitmaps.
+    const gdi::GdiObject<HBITMAP> mask(info.hbmMask);
+    const gdi::GdiObject<HBITMAP> colour(info.hbmColor);
+    return BitmapSize(colour ? colour.Get() : mask.Get());
 }
 
 // A picture static takes the size of its picture unless it centres it in its own rectangle.
@@ -62,17 +65,13 @@ void FitToImage(HWND hwnd, SIZE size)
 class Static : public ControlWindow<Static> {
 public:
     using ControlWindow::ControlWindow;
-    ~Static()
-    {
-        if (m_ownsImage)
-            DeleteObject(m_image);
-    }
 
     void OnDraw(HDC hdc, const RECT& client);
     // The bitmap the static deletes with itself, if any.
-    HBITMAP OwnedImage() const { return m_ownsImage ? m_image : nullptr; }
-    // Takes the bitmap it shows as its own; false when it shows another or is gone.
-    bool Adopt(HBITMAP bitmap);
+    HBITMAP OwnedImage() const { return m_ownedImage.Get(); }
+    // Takes over the bitmap it shows from `bitmap`; false, leaving it there, when it shows
+    // another or is gone.
+    bool Adopt(gdi::GdiObject<HBITMAP>& bitmap);
 
 private:
     bool Notifies() const { return (GetStyle() & SS_NOTIFY) != 0; }
@@ -114,16 +113,16 @@ private:
     void DrawPicture(HDC hdc, const RECT& rc, DWORD style);
 
     HBITMAP m_image = nullptr;
-    bool m_ownsImage = false; // the dialog manager loaded it for the static
+    gdi::GdiObject<HBITMAP> m_ownedImage; // m_image when the dialog manager loaded it for the static
     HICON m_icon = nullptr; // the static does not own it, as with the bitmap
     SIZE m_iconSize {};
 };
 
-bool Static::Adopt(HBITMAP bitmap)
+bool Static::Adopt(gdi::GdiObject<HBITMAP>& bitmap)
 {
-    if (IsDestroyed() || m_image != bitmap)
+    if (IsDestroyed() || m_image != bitmap.Get())
         return false;
-    m_ownsImage = true;
+    m_ownedImage = std::move(bitmap);
     return true;
 }
 
@@ -165,7 +164,7 @@ HANDLE Static::OnSetImage(UINT type, HANDLE image)
         return nullptr;
     const HBITMAP old = m_image;
     m_image = static_cast<HBITMAP>(image);
-    m_ownsImage = false; // the old one goes to the caller, who deletes it
+    m_ownedImage.Detach(); // the old one goes to the caller, who deletes it
     if (Type() == SS_BITMAP && m_image)
         FitToImage(m_hwnd, BitmapSize(m_image));
     Invalidate();
@@ -188,15 +187,7 @@ LRESULT Static::OnSetText(LPCSTR)
 
 void Static::DrawOwnerDraw(HDC hdc, const RECT& rc)
 {
-    DRAWITEMSTRUCT dis {};
-    dis.CtlType = ODT_STATIC;
-    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(m_hwnd));
-    dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = IsEnabled() ? 0 : ODS_DISABLED;
-    dis.hwndItem = m_hwnd;
-    dis.hDC = hdc;
-    dis.rcItem = rc;
-    SendMessageA(GetParent(m_hwnd), WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    SendDrawItem(ODT_STATIC, 0, IsEnabled() ? 0 : ODS_DISABLED, hdc, rc);
 }
 
 void Static::DrawPicture(HDC hdc, const RECT& rc, DWORD style)
@@ -217,10 +208,9 @@ void Static::DrawPicture(HDC hdc, const RECT& rc, DWORD style)
     if (style & SS_CENTERIMAGE)
         at = { rc.left + (rc.right - rc.left - m_iconSize.cx) / 2,
             rc.top + (rc.bottom - rc.top - m_iconSize.cy) / 2 };
-    const int saved = SaveDC(hdc);
+    const gdi::ScopedSaveDC saved(hdc);
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     DrawIconEx(hdc, at.x, at.y, m_icon, 0, 0, 0, nullptr, DI_NORMAL);
-    RestoreDC(hdc, saved);
 }
 
 void Static::OnDraw(HDC hdc, const RECT& client)
@@ -275,13 +265,14 @@ void Static::OnDraw(HDC hdc, const RECT& client)
 
 void SetOwnedStaticBitmap(HWND hwnd, HBITMAP bitmap)
 {
+    gdi::GdiObject<HBITMAP> owned(bitmap);
     // Pinned across STM_SETIMAGE, which a subclass of the static sees first.
     const std::shared_ptr<Static> control = Static::Pin(hwnd);
-    const HBITMAP ownedBefore = control ? control->OwnedImage() : nullptr;
+    gdi::GdiObject<HBITMAP> handedBack(control ? control->OwnedImage() : nullptr);
     SendMessageA(hwnd, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
-    DeleteObject(ownedBefore);
-    if (!control || !control->Adopt(bitmap))
-        DeleteObject(bitmap);
+    handedBack.Reset(); // STM_SETIMAGE gave the static's earlier bitmap back
+    if (control)
+        control->Adopt(owned); // a bitmap the static does not show is deleted here
 }
 
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

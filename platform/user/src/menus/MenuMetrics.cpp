@@ -31,18 +31,12 @@ ItemText SplitItemText(std::string_view text)
 }
 
 MenuTextMeasure::MenuTextMeasure()
-    : m_dc(GetDC(nullptr))
-    , m_oldFont(SelectObject(m_dc, GetStockObject(DEFAULT_GUI_FONT)))
+    : m_dc(nullptr)
+    , m_font(m_dc.Get(), GetStockObject(DEFAULT_GUI_FONT))
 {
     TEXTMETRICA tm {};
-    if (GetTextMetricsA(m_dc, &tm))
+    if (GetTextMetricsA(m_dc.Get(), &tm))
         m_height = tm.tmHeight;
-}
-
-MenuTextMeasure::~MenuTextMeasure()
-{
-    SelectObject(m_dc, m_oldFont);
-    ReleaseDC(nullptr, m_dc);
 }
 
 LONG MenuTextMeasure::Width(std::string_view text) const
@@ -50,7 +44,7 @@ LONG MenuTextMeasure::Width(std::string_view text) const
     if (text.empty())
         return 0;
     RECT rc {};
-    DrawTextA(m_dc, text.data(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextA(m_dc.Get(), text.data(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
     return rc.right - rc.left;
 }
 

@@ -4,6 +4,9 @@
 
 #include "menus/MenuObject.h"
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/user/Guards.h>
+
 #include <string_view>
 #include <vector>
 
@@ -22,7 +25,6 @@ ItemText SplitItemText(std::string_view text);
 class MenuTextMeasure {
 public:
     MenuTextMeasure();
-    ~MenuTextMeasure();
     MenuTextMeasure(const MenuTextMeasure&) = delete;
     MenuTextMeasure& operator=(const MenuTextMeasure&) = delete;
 
@@ -30,8 +32,8 @@ public:
     LONG Height() const { return m_height; }
 
 private:
-    HDC m_dc;
-    HGDIOBJ m_oldFont;
+    WindowDC m_dc; // the screen's
+    gdi::ScopedSelect m_font;
     LONG m_height = 0;
 };
 

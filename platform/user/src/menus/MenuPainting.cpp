@@ -4,6 +4,7 @@
 #include "menus/MenuSession.h"
 #include "windows/WindowObject.h"
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 #include <win32/SystemMetrics.h>
@@ -121,30 +122,19 @@ void DrawPopupItem(
         DrawSubmenuArrow(hdc, RECT { layout.arrowLeft, box.top, box.right, box.bottom }, look);
 }
 
-// Selects the menu font and transparent text for the life of the object.
+// The menu font and transparent text for the life of the object; the DC's state comes back
+// at its end, text colour included.
 class MenuTextSetup {
 public:
     explicit MenuTextSetup(HDC hdc)
-        : m_hdc(hdc)
-        , m_oldFont(SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT)))
-        , m_oldMode(SetBkMode(hdc, TRANSPARENT))
-        , m_oldColor(GetTextColor(hdc))
+        : m_saved(hdc)
     {
+        SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(hdc, TRANSPARENT);
     }
-    ~MenuTextSetup()
-    {
-        SetTextColor(m_hdc, m_oldColor);
-        SetBkMode(m_hdc, m_oldMode);
-        SelectObject(m_hdc, m_oldFont);
-    }
-    MenuTextSetup(const MenuTextSetup&) = delete;
-    MenuTextSetup& operator=(const MenuTextSetup&) = delete;
 
 private:
-    HDC m_hdc;
-    HGDIOBJ m_oldFont;
-    int m_oldMode;
-    COLORREF m_oldColor;
+    gdi::ScopedSaveDC m_saved;
 };
 
 } // namespace

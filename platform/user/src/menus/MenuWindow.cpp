@@ -3,6 +3,7 @@
 
 #include "menus/MenuSession.h"
 
+#include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <win32/Cursors.h>
 #include <win32/Input.h>
@@ -18,12 +19,9 @@ LRESULT CALLBACK PopupMenuWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
     return WindowProcBoundary(msg, [&]() -> LRESULT {
         switch (msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            if (HDC hdc = BeginPaint(hwnd, &ps)) {
+            if (const PaintDC paint(hwnd); paint)
                 if (const MenuSession* session = MenuSession::OwningPopupWindow(hwnd))
-                    session->PaintPopup(hwnd, hdc);
-                EndPaint(hwnd, &ps);
-            }
+                    session->PaintPopup(hwnd, paint.Get());
             return 0;
         }
         case WM_ERASEBKGND:

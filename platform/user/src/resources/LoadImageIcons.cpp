@@ -257,14 +257,15 @@ BOOL WINAPI DrawIconEx(
     const int cx = cxWidth ? cxWidth : icon->width;
     const int cy = cyWidth ? cyWidth : icon->height;
     const gdi::GdiObject<HDC> source(CreateCompatibleDC(hdc));
-    const gdi::ScopedSelect select(source.Get(), icon->mask);
     BOOL ok = TRUE;
     // Mask alone copies; mask and picture combine so the background shows where the mask is set.
-    if (diFlags & DI_MASK)
+    if (diFlags & DI_MASK) {
+        const gdi::ScopedSelect select(source.Get(), icon->mask);
         ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source.Get(), 0, 0, icon->width, icon->height,
             (diFlags & DI_IMAGE) ? SRCAND : SRCCOPY);
+    }
     if (diFlags & DI_IMAGE) {
-        SelectObject(source.Get(), icon->colour.Get());
+        const gdi::ScopedSelect select(source.Get(), icon->colour);
         ok &= StretchBlt(hdc, xLeft, yTop, cx, cy, source.Get(), 0, 0, icon->width, icon->height,
             (diFlags & DI_MASK) ? SRCINVERT : SRCCOPY);
     }

@@ -11,15 +11,15 @@
 
 namespace gdi {
 
-class GdiObject {
+class ObjectBase {
 public:
-    explicit GdiObject(kernel::HandleKind kind)
+    explicit ObjectBase(kernel::HandleKind kind)
         : m_kind(kind)
     {
     }
-    virtual ~GdiObject() = default;
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
+    virtual ~ObjectBase() = default;
+    ObjectBase(const ObjectBase&) = delete;
+    ObjectBase& operator=(const ObjectBase&) = delete;
 
     kernel::HandleKind Kind() const { return m_kind; }
     HGDIOBJ Handle() const { return m_handle; }
@@ -32,8 +32,8 @@ public:
     virtual void Unrealize() { }
 
 private:
-    friend HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object);
-    friend HGDIOBJ RegisterStockObject(std::unique_ptr<GdiObject> object);
+    friend HGDIOBJ RegisterObject(std::unique_ptr<ObjectBase> object);
+    friend HGDIOBJ RegisterStockObject(std::unique_ptr<ObjectBase> object);
     friend BOOL DestroyObject(HGDIOBJ handle);
     friend class ObjectRef;
 
@@ -57,11 +57,11 @@ int CopyObjectRecord(const Record& record, int cb, void* buffer, int size = size
 }
 
 // Gives the object a handle from the table of its kind; null when the table is full.
-HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object);
+HGDIOBJ RegisterObject(std::unique_ptr<ObjectBase> object);
 // As RegisterObject, for an object that DeleteObject never deletes.
-HGDIOBJ RegisterStockObject(std::unique_ptr<GdiObject> object);
+HGDIOBJ RegisterStockObject(std::unique_ptr<ObjectBase> object);
 // The live object behind a handle of any GDI kind (not device contexts), or null.
-GdiObject* FindObject(HGDIOBJ handle);
+ObjectBase* FindObject(HGDIOBJ handle);
 // DeleteObject: stock objects stay; an object still selected somewhere goes when released.
 BOOL DestroyObject(HGDIOBJ handle);
 
@@ -69,7 +69,7 @@ BOOL DestroyObject(HGDIOBJ handle);
 template <class T>
 T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
 {
-    GdiObject* object = FindObject(handle);
+    ObjectBase* object = FindObject(handle);
     return object && object->Kind() == kind ? static_cast<T*>(object) : nullptr;
 }
 
@@ -78,26 +78,26 @@ T* FindObjectAs(HGDIOBJ handle, kernel::HandleKind kind)
 class ObjectRef {
 public:
     ObjectRef() = default;
-    explicit ObjectRef(GdiObject* object);
+    explicit ObjectRef(ObjectBase* object);
     ObjectRef(const ObjectRef& other);
     ObjectRef& operator=(const ObjectRef& other);
     ~ObjectRef();
 
-    GdiObject* Get() const { return m_object; }
+    ObjectBase* Get() const { return m_object; }
     HGDIOBJ Handle() const { return m_object ? m_object->Handle() : nullptr; }
     explicit operator bool() const { return m_object != nullptr; }
 
 private:
     void Release();
-    GdiObject* m_object = nullptr;
+    ObjectBase* m_object = nullptr;
 };
 
 // Stock fonts come from the font engine, which registers its factory when the library loads.
 // The factory returns a new font object for SYSTEM_FONT … DEFAULT_GUI_FONT, or null.
-using StockFontFactory = std::unique_ptr<GdiObject> (*)(int stockIndex);
+using StockFontFactory = std::unique_ptr<ObjectBase> (*)(int stockIndex);
 void SetStockFontFactory(StockFontFactory factory);
 
 // GetStockObject without the handle cast; null for an unknown index.
-GdiObject* StockObject(int index);
+ObjectBase* StockObject(int index);
 
 } // namespace gdi

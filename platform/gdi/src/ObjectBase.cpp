@@ -1,6 +1,6 @@
 // Handle tables of the GDI object kinds, deletion that waits for the last selection, and the
 // stock objects.
-#include "GdiObject.h"
+#include "ObjectBase.h"
 
 #include "Brush.h"
 #include "Palette.h"
@@ -19,13 +19,13 @@ constexpr HandleKind kObjectKinds[]
     = { HandleKind::Pen, HandleKind::Brush, HandleKind::Font, HandleKind::Bitmap, HandleKind::Region,
           HandleKind::Palette, HandleKind::Metafile, HandleKind::EnhMetafile, HandleKind::ExtPen };
 
-kernel::HandleTable<GdiObject>* TableFor(HandleKind kind)
+kernel::HandleTable<ObjectBase>* TableFor(HandleKind kind)
 {
     // One table per kind; they live as long as the process, like the handles they give out.
     static auto* tables = [] {
-        auto* all = new std::array<kernel::HandleTable<GdiObject>*, std::size(kObjectKinds)>();
+        auto* all = new std::array<kernel::HandleTable<ObjectBase>*, std::size(kObjectKinds)>();
         for (size_t i = 0; i < std::size(kObjectKinds); ++i)
-            (*all)[i] = new kernel::HandleTable<GdiObject>(kObjectKinds[i]);
+            (*all)[i] = new kernel::HandleTable<ObjectBase>(kObjectKinds[i]);
         return all;
     }();
     for (size_t i = 0; i < std::size(kObjectKinds); ++i) {
@@ -42,7 +42,7 @@ std::mutex& StockMutex()
 }
 StockFontFactory g_stockFontFactory = nullptr;
 
-std::unique_ptr<GdiObject> MakeStockObject(int index)
+std::unique_ptr<ObjectBase> MakeStockObject(int index)
 {
     switch (index) {
     case WHITE_BRUSH:
@@ -83,14 +83,14 @@ std::unique_ptr<GdiObject> MakeStockObject(int index)
 
 } // namespace
 
-HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object)
+HGDIOBJ RegisterObject(std::unique_ptr<ObjectBase> object)
 {
     if (!object)
         return nullptr;
-    kernel::HandleTable<GdiObject>* table = TableFor(object->Kind());
+    kernel::HandleTable<ObjectBase>* table = TableFor(object->Kind());
     if (!table)
         return nullptr;
-    GdiObject* raw = object.get();
+    ObjectBase* raw = object.get();
     const DWORD value = table->Add(std::move(object));
     if (value == 0)
         return nullptr;
@@ -98,23 +98,23 @@ HGDIOBJ RegisterObject(std::unique_ptr<GdiObject> object)
     return raw->m_handle;
 }
 
-HGDIOBJ RegisterStockObject(std::unique_ptr<GdiObject> object)
+HGDIOBJ RegisterStockObject(std::unique_ptr<ObjectBase> object)
 {
     if (object)
         object->m_stock = true;
     return RegisterObject(std::move(object));
 }
 
-GdiObject* FindObject(HGDIOBJ handle)
+ObjectBase* FindObject(HGDIOBJ handle)
 {
     const DWORD value = HandleToULong(handle);
-    kernel::HandleTable<GdiObject>* table = TableFor(kernel::KindOfHandle(value));
+    kernel::HandleTable<ObjectBase>* table = TableFor(kernel::KindOfHandle(value));
     return table ? table->Find(value) : nullptr;
 }
 
 BOOL DestroyObject(HGDIOBJ handle)
 {
-    GdiObject* object = FindObject(handle);
+    ObjectBase* object = FindObject(handle);
     if (!object)
         return FALSE;
     if (object->m_stock)
@@ -129,7 +129,7 @@ BOOL DestroyObject(HGDIOBJ handle)
     return TRUE;
 }
 
-ObjectRef::ObjectRef(GdiObject* object)
+ObjectRef::ObjectRef(ObjectBase* object)
     : m_object(object)
 {
     if (m_object)
@@ -157,7 +157,7 @@ ObjectRef::~ObjectRef()
 
 void ObjectRef::Release()
 {
-    GdiObject* object = std::exchange(m_object, nullptr);
+    ObjectBase* object = std::exchange(m_object, nullptr);
     if (object && --object->m_refs == 0 && object->m_deletePending)
         DestroyObject(object->Handle());
 }
@@ -168,10 +168,10 @@ void SetStockFontFactory(StockFontFactory factory)
     g_stockFontFactory = factory;
 }
 
-GdiObject* StockObject(int index)
+ObjectBase* StockObject(int index)
 {
     constexpr int kStockCount = DC_PEN + 1;
-    static std::array<GdiObject*, kStockCount> stock {};
+    static std::array<ObjectBase*, kStockCount> stock {};
     if (index < 0 || index >= kStockCount)
         return nullptr;
     std::lock_guard lock(StockMutex());
