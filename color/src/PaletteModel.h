@@ -31,7 +31,7 @@ enum class EditResult {
     Full, // the library would hold more than kMaxLibraryColors
 };
 
-class PaletteModel {
+class ZQCOLOR_API PaletteModel {
 public:
     // "Default" alone.
     PaletteModel();
@@ -60,6 +60,6 @@ private:
 };
 
 // The 125 cube colours in cube order.
-ColorList CubeColors();
+ZQCOLOR_API ColorList CubeColors();
 
 } // namespace zqcolor
