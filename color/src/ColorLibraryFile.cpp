@@ -2,6 +2,7 @@
 #include <zqcolor/ColorLibraryFile.h>
 
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
 #include <win32/Modules.h>
@@ -108,7 +109,9 @@ std::optional<std::string> FormatColorLibrary(std::span<const COLORREF> colors)
     return text;
 }
 
-LibraryRead ReadColorLibraryFile(const std::string& path, ColorList& colors)
+namespace {
+
+LibraryRead ReadLibraryFile(const std::string& path, ColorList& colors)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -139,7 +142,7 @@ LibraryRead ReadColorLibraryFile(const std::string& path, ColorList& colors)
     return LibraryRead::Ok;
 }
 
-BOOL WriteColorLibraryFile(const std::string& path, std::span<const COLORREF> colors)
+BOOL WriteLibraryFile(const std::string& path, std::span<const COLORREF> colors)
 {
     const std::optional<std::string> text = FormatColorLibrary(colors);
     if (!text) {
@@ -163,6 +166,18 @@ BOOL WriteColorLibraryFile(const std::string& path, std::span<const COLORREF> co
         SetLastError(error);
     }
     return done;
+}
+
+} // namespace
+
+LibraryRead ReadColorLibraryFile(const std::string& path, ColorList& colors)
+{
+    return kernel::ExportBoundary(LibraryRead::Unreadable, [&] { return ReadLibraryFile(path, colors); });
+}
+
+BOOL WriteColorLibraryFile(const std::string& path, std::span<const COLORREF> colors)
+{
+    return kernel::ExportBoundary(FALSE, [&] { return WriteLibraryFile(path, colors); });
 }
 
 std::string ColorLibraryFolder()

@@ -8,7 +8,9 @@
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Modules.h>
+#include <pravane/user/WindowProcBoundary.h>
 #include <win32/Resources.h>
 #include <windows.h>
 
@@ -300,7 +302,7 @@ void EndWith(HWND hwnd, DialogState& state, int result)
     EndDialog(hwnd, result);
 }
 
-INT_PTR CALLBACK ColorDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DialogState* state = StateOf(hwnd);
     CHOOSECOLORA* cc
@@ -348,6 +350,12 @@ INT_PTR CALLBACK ColorDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     return FALSE;
 }
 
+INT_PTR CALLBACK ColorDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return user::WindowProcBoundary(
+        message, [&]() -> LRESULT { return HandleMessage(hwnd, message, wParam, lParam); });
+}
+
 LPCDLGTEMPLATEA FindTemplate(HINSTANCE module, LPCSTR name)
 {
     HRSRC resource = module ? FindResourceA(module, name, RT_DIALOG) : nullptr;
@@ -355,15 +363,11 @@ LPCDLGTEMPLATEA FindTemplate(HINSTANCE module, LPCSTR name)
     return data ? static_cast<LPCDLGTEMPLATEA>(LockResource(data)) : nullptr;
 }
 
-} // namespace
-
-} // namespace comdlg
-
-BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
+BOOL RunColorDialog(LPCHOOSECOLORA lpcc)
 {
-    comdlg::g_lastError = 0;
+    g_lastError = 0;
     if (!lpcc || lpcc->lStructSize != sizeof(CHOOSECOLORA)) {
-        comdlg::g_lastError = CDERR_STRUCTSIZE;
+        g_lastError = CDERR_STRUCTSIZE;
         return FALSE;
     }
     HINSTANCE module = kernel::ThisModule();
@@ -372,16 +376,25 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
         module = reinterpret_cast<HINSTANCE>(lpcc->hInstance);
         name = lpcc->lpTemplateName;
     }
-    LPCDLGTEMPLATEA dialogTemplate = comdlg::FindTemplate(module, name);
+    LPCDLGTEMPLATEA dialogTemplate = FindTemplate(module, name);
     if (!dialogTemplate) {
-        comdlg::g_lastError = CDERR_FINDRESFAILURE;
+        g_lastError = CDERR_FINDRESFAILURE;
         return FALSE;
     }
     const INT_PTR result = DialogBoxIndirectParamA(
-        module, dialogTemplate, lpcc->hwndOwner, comdlg::ColorDialogProc, reinterpret_cast<LPARAM>(lpcc));
+        module, dialogTemplate, lpcc->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(lpcc));
     if (result == -1)
-        comdlg::g_lastError = CDERR_DIALOGFAILURE;
+        g_lastError = CDERR_DIALOGFAILURE;
     return result == IDOK;
+}
+
+} // namespace
+
+} // namespace comdlg
+
+BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
+{
+    return kernel::ExportBoundary(FALSE, [&] { return comdlg::RunColorDialog(lpcc); });
 }
 
 DWORD WINAPI CommDlgExtendedError()
