@@ -9,6 +9,7 @@
 
 #include <classlib/DataExchange.h>
 #include <pravane/gdi/Guards.h>
+#include <testkit/DialogTestKit.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
@@ -196,6 +197,50 @@ TEST_F(ChooseColorTest, TheColourButtonShowsItsColourAndReportsOnlyConfirmedChan
         EXPECT_EQ(button.GetColor(), Rgb(0, 64, 0));
         EXPECT_EQ(facePixel(20, 10), Rgb(0, 64, 0));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A dialog whose template holds a plain bitmap button that DDX_ColorButton binds.
+class ButtonDialog : public CDialog {
+public:
+    DColorButton m_button;
+    DColorItem m_item;
+    HBITMAP m_image = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CDialog::DoDataExchange(pDX);
+        DDX_ColorButton(pDX, 100, m_button, m_item);
+        m_image = reinterpret_cast<HBITMAP>(m_button.SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0));
+    }
+};
+
+TEST_F(ChooseColorTest, ExchangeMakesTheImageOfATemplateButtonAndReadsItBack)
+{
+    dialogtest::TemplateBuilder builder(WS_POPUP | WS_CAPTION, RECT { 0, 0, 120, 60 }, "Buttons");
+    builder.Item(0x80, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP, RECT { 10, 10, 40, 24 }, 100, "")
+        .Item(0x80, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, RECT { 60, 10, 50, 14 }, IDOK, "OK");
+    ButtonDialog dialog;
+    dialog.InitModalIndirect(builder.Get(), &m_parent);
+    dialog.m_item = DColorItem(Rgb(0, 128, 255), 0);
+    testkit::ModalScript script;
+    script
+        .Then([&](user::ModalLoop&) {
+            ASSERT_NE(dialog.m_image, nullptr);
+            gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+            gdi::ScopedSelect select(dc.Get(), dialog.m_image);
+            EXPECT_EQ(GetPixel(dc.Get(), 10, 8), Rgb(0, 128, 255));
+            dialog.m_button.m_Color = DColorItem(Rgb(255, 255, 0), 0);
+        })
+        .Click(IDOK);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    // OK reads the button's colour back into the item.
+    EXPECT_EQ(dialog.m_item.m_crColor, Rgb(255, 255, 0));
+    EXPECT_EQ(dialog.m_item.m_nIndex, 120);
 }
 
 } // namespace
