@@ -5,6 +5,8 @@
 #include "LibraryResources.h"
 #include "PaletteModel.h"
 
+#include <classlib/GdiObject.h>
+
 #include <win32/Files.h>
 #include <windows.h>
 
@@ -70,7 +72,11 @@ int DColorApp::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_combo.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST,
             comboRect, this, IDC_PALETTE_COMBO))
         return -1;
-    m_combo.SetFont(GetParent() ? GetParent()->GetFont() : nullptr);
+    // The combo takes its dialog's font; a parent without one gets the usual font of controls.
+    CFont* font = GetParent() ? GetParent()->GetFont() : nullptr;
+    m_combo.SendMessage(WM_SETFONT,
+        reinterpret_cast<WPARAM>(
+            font ? static_cast<HFONT>(font->m_hObject) : GetStockObject(DEFAULT_GUI_FONT)));
     CRect listRect = client;
     listRect.top += m_combo.GetItemHeight(-1) + 10;
     DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY
