@@ -4,5 +4,8 @@
 #define IDR_MAINMENU 100 // the main window's menu bar
 #define IDM_ABOUT 101 // the About command, sent to the main window
 #define IDM_EXIT 102
+#define IDM_PALETTE 103 // the colour palette window
+#define IDM_CHOOSECOLOR 104 // the choose-colour dialog
+#define IDM_COLORLIBS 105 // the colour-library editor
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries

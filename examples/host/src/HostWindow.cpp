@@ -1,8 +1,10 @@
-// The host's main window procedure: paints the sample page, runs the About dialog from the Help
-// menu, closes from File > Exit and ends the program when closed.
+// The host's main window procedure: paints the sample page, opens the colour windows from the File
+// menu and the About dialog from the Help menu, closes from File > Exit and ends the program when
+// closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
+#include "ColorWindows.h"
 #include "HostIds.h"
 #include "SamplePage.h"
 
@@ -34,6 +36,15 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         switch (LOWORD(wParam)) {
         case IDM_ABOUT:
             RunAboutDialog(hwnd);
+            return 0;
+        case IDM_PALETTE:
+            OpenPaletteWindow(hwnd);
+            return 0;
+        case IDM_CHOOSECOLOR:
+            RunChooseColor(hwnd);
+            return 0;
+        case IDM_COLORLIBS:
+            RunColorLibraries(hwnd);
             return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);

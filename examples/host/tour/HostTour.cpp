@@ -1,11 +1,15 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
 
+#include "ColorIds.h"
 #include "HelpIds.h"
 
+#include <zqcolor/ChooseColorDlg.h>
+#include <zqcolor/ColorApp.h>
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
 
@@ -120,6 +124,7 @@ private:
 
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
+    void TakeColorWindows(testkit::ModalScript& script);
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -147,6 +152,7 @@ TourResult Tour::Take()
     AddMenuSteps(script, "main-window-help-menu.png", IDM_ABOUT);
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
+    TakeColorWindows(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -257,6 +263,47 @@ void Tour::AddHelpSteps(testkit::ModalScript& script)
             Check(ViewerOf(m_about) == nullptr, "the close box left the viewer open");
             loop.End(IDOK);
         });
+}
+
+// The palette window, the choose-colour dialog with a pick in it, and the colour-library editor,
+// each reached from the File menu.
+void Tour::TakeColorWindows(testkit::ModalScript& script)
+{
+    script.ChooseMenuItem(IDM_PALETTE);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    testkit::PumpMessages();
+    HWND palette = FindPaletteWindow();
+    Check(palette != nullptr, "File > Palette opened no palette window");
+    if (palette) {
+        Picture(palette, "palette-window.png");
+        DestroyWindow(palette);
+        testkit::PumpMessages();
+    }
+
+    script.ChooseMenuItem(IDM_CHOOSECOLOR)
+        .Then([this](user::ModalLoop& loop) {
+            Picture(loop.Window(), "choose-colour-dialog.png");
+            Check(!IsWindowEnabled(GetDlgItem(loop.Window(), IDOK)), "OK is enabled before a pick");
+            // A click on the cube's fifth swatch, as the user picks it.
+            for (HWND child = GetWindow(loop.Window(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
+                if (HWND list = GetDlgItem(child, IDC_PALETTE_LIST)) {
+                    RECT rc {};
+                    SendMessageA(list, LB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&rc));
+                    testkit::Click(testkit::MouseButton::Left,
+                        testkit::ClientPoint(list, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+                }
+        })
+        .Then([this](user::ModalLoop& loop) {
+            Check(IsWindowEnabled(GetDlgItem(loop.Window(), IDOK)), "a pick left OK disabled");
+        })
+        .Click(IDOK);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+
+    script.ChooseMenuItem(IDM_COLORLIBS)
+        .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "colour-library-editor.png"); })
+        .Click(IDCANCEL);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
 }
 
 } // namespace

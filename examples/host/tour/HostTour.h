@@ -18,7 +18,9 @@ struct TourResult {
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
-// search dialogs. Pictures are written to `folder`, which is made when missing.
+// search dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
+// pick in it and the colour-library editor. Pictures are written to `folder`, which is made when
+// missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 
 } // namespace host

@@ -29,6 +29,7 @@
 #include <classlib/WinApp.h>
 #include <classlib/Dialog.h>
 #include <classlib/DataExchange.h>
+#include <classlib/ColorDialog.h>
 #include <classlib/FrameWnd.h>
 #include <classlib/ControlBar.h>
 #include <classlib/ControlHost.h>

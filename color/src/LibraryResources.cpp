@@ -1,0 +1,43 @@
+// The colour library's module and its place in the resource chain.
+#include "LibraryResources.h"
+
+#include <pravane/kernel/Modules.h>
+
+namespace zqcolor {
+namespace {
+
+HINSTANCE ThisLibrary()
+{
+    static const HINSTANCE module = kernel::ThisModule();
+    return module;
+}
+
+CDynLinkLibrary g_resources(ThisLibrary());
+
+} // namespace
+
+HINSTANCE LibraryInstance()
+{
+    return ThisLibrary();
+}
+
+CString LoadLibraryString(UINT id)
+{
+    ScopedLibraryResources resources;
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+ScopedLibraryResources::ScopedLibraryResources()
+    : m_hSaved(AfxGetResourceHandle())
+{
+    AfxSetResourceHandle(LibraryInstance());
+}
+
+ScopedLibraryResources::~ScopedLibraryResources()
+{
+    AfxSetResourceHandle(m_hSaved);
+}
+
+} // namespace zqcolor

@@ -1,0 +1,114 @@
+// colorlib: colour-library files from the command line.
+//   colorlib show FILE             each colour: position, text, and red green blue
+//   colorlib write FILE COLOR...   a new library of the colours (#RRGGBB, or "none")
+#include <zqcolor/ColorLibraryFile.h>
+
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[] = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
+                          "show: prints each colour of a colour library: its position, its text in the\n"
+                          "file, and its red, green and blue values (or \"none\").\n"
+                          "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
+                          "\"none\"; a library holds 1 to 9999 colours.\n";
+
+// "#RRGGBB" or "none".
+std::optional<COLORREF> ParseColor(const std::string& text)
+{
+    if (text == "none")
+        return 0xFFFFFFFF;
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    COLORREF rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        rgb = rgb << 4 | static_cast<COLORREF>(digit);
+    }
+    // #RRGGBB to the colour value 0x00BBGGRR.
+    return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+}
+
+int Show(tools::CommandLine& cli, const std::string& path)
+{
+    if (const std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail("cannot read " + path + ": " + why);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return cli.Fail("cannot read " + path + ": " + tools::Reason(errno));
+    const auto colors
+        = zqcolor::ParseColorLibrary({ reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() });
+    if (!colors)
+        return cli.Fail(path + " is not a colour library (wrong magic, count or length)");
+    for (size_t i = 0; i < colors->size(); ++i) {
+        const COLORREF color = (*colors)[i];
+        const std::string text = zqcolor::ColorToText(color);
+        if (color == 0xFFFFFFFF)
+            cli.Print("%zu %s none\n", i, text.c_str());
+        else
+            cli.Print(
+                "%zu %s %u %u %u\n", i, text.c_str(), color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
+    }
+    return cli.Finish(0);
+}
+
+int Write(tools::CommandLine& cli, const std::string& path, const std::vector<std::string>& texts)
+{
+    std::vector<COLORREF> colors;
+    for (const std::string& text : texts) {
+        const std::optional<COLORREF> color = ParseColor(text);
+        if (!color)
+            return cli.WrongUsage("not a colour: \"" + text + "\" (give #RRGGBB or none)");
+        colors.push_back(*color);
+    }
+    const std::optional<std::string> file = zqcolor::FormatColorLibrary(colors);
+    if (!file)
+        return cli.WrongUsage("a library holds 1 to 9999 colours, not " + std::to_string(colors.size()));
+    tools::FileReplacement output(path, "colorlib");
+    if (!output.IsReady())
+        return cli.Fail(output.Problem());
+    std::FILE* out = std::fopen(output.TemporaryPath().c_str(), "wb");
+    if (!out)
+        return cli.Fail("cannot write " + path + ": " + tools::Reason(errno));
+    const bool written = std::fwrite(file->data(), 1, file->size(), out) == file->size();
+    const int error = errno;
+    if (std::fclose(out) != 0 || !written)
+        return cli.Fail("cannot write " + path + ": " + tools::Reason(written ? errno : error));
+    if (!output.Commit())
+        return cli.Fail(output.Problem());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("colorlib", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 3)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    if (command == "show" && argc == 3)
+        return Show(cli, argv[2]);
+    if (command == "write" && argc >= 4)
+        return Write(cli, argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    return cli.WrongUsage("unknown command or wrong operands: " + command);
+}

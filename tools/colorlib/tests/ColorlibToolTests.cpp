@@ -1,0 +1,53 @@
+// colorlib through its command line: a library written and shown, refusals, and damaged files
+// named without being touched.
+#include "RunTool.h"
+
+namespace {
+
+using tooltest::RunTool;
+
+class ColorlibTest : public tooltest::ToolFolderTest {
+protected:
+    std::string Read(const char* name)
+    {
+        std::ifstream in(m_folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(ColorlibTest, WritesAndShowsALibrary)
+{
+    auto run = RunTool("colorlib", { "write", "Mix", "#FF0000", "#00ff00", "none" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("Mix"), "ZQCL 0003 000000FF 0000FF00 FFFFFFFF");
+    run = RunTool("colorlib", { "show", "Mix" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "0 000000FF 255 0 0\n1 0000FF00 0 255 0\n2 FFFFFFFF none\n");
+}
+
+TEST_F(ColorlibTest, RefusesBadInputAndNamesDamage)
+{
+    std::ofstream(m_folder / "Broken", std::ios::binary) << "ZQCL 0003 000000FF\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "show", "Broken" }, 1, "is not a colour library" },
+        { { "show", "Missing" }, 1, "cannot read Missing" },
+        { { "write", "Broken", "red" }, 2, "not a colour: \"red\"" },
+        { { "frob", "x" }, 2, "unknown command" },
+    };
+    for (const Case& c : cases) {
+        const auto run = RunTool("colorlib", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status) << c.args[0];
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(Read("Broken"), "ZQCL 0003 000000FF\n");
+    const auto help = RunTool("colorlib", { "--help" }, m_folder);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: colorlib", 0), 0u);
+}
+
+} // namespace
