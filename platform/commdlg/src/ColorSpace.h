@@ -3,7 +3,7 @@
 
 #include <win32/WinTypes.h>
 
-namespace comdlg {
+namespace commdlg {
 
 struct Hls {
     int hue;
@@ -14,4 +14,4 @@ struct Hls {
 Hls RgbToHls(COLORREF color);
 COLORREF HlsToRgb(Hls hls);
 
-} // namespace comdlg
+} // namespace commdlg

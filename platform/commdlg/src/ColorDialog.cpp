@@ -4,7 +4,7 @@
 #include <win32/CommDlg.h>
 
 #include "ColorSpace.h"
-#include "ComDlgIds.h"
+#include "CommDlgIds.h"
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdio>
 
-namespace comdlg {
+namespace commdlg {
 
 namespace {
 
@@ -390,14 +390,14 @@ BOOL RunColorDialog(LPCHOOSECOLORA lpcc)
 
 } // namespace
 
-} // namespace comdlg
+} // namespace commdlg
 
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
 {
-    return kernel::ExportBoundary(FALSE, [&] { return comdlg::RunColorDialog(lpcc); });
+    return kernel::ExportBoundary(FALSE, [&] { return commdlg::RunColorDialog(lpcc); });
 }
 
 DWORD WINAPI CommDlgExtendedError()
 {
-    return comdlg::g_lastError;
+    return commdlg::g_lastError;
 }

@@ -125,11 +125,11 @@ TEST(ColorSpace, ConversionsKeepPrimariesAndGreys)
         { Rgb(128, 128, 128), 0, 120, 0 },
     };
     for (const Case& c : cases) {
-        const comdlg::Hls hls = comdlg::RgbToHls(c.color);
+        const commdlg::Hls hls = commdlg::RgbToHls(c.color);
         EXPECT_EQ(hls.hue, c.hue) << std::hex << c.color;
         EXPECT_EQ(hls.lum, c.lum) << std::hex << c.color;
         EXPECT_EQ(hls.sat, c.sat) << std::hex << c.color;
-        EXPECT_EQ(comdlg::HlsToRgb(hls), c.color) << std::hex << c.color;
+        EXPECT_EQ(commdlg::HlsToRgb(hls), c.color) << std::hex << c.color;
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace comdlg {
+namespace commdlg {
 
 namespace {
 
@@ -79,4 +79,4 @@ COLORREF HlsToRgb(Hls hls)
     return static_cast<COLORREF>(r | g << 8 | b << 16);
 }
 
-} // namespace comdlg
+} // namespace commdlg
