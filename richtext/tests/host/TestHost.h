@@ -39,6 +39,7 @@ public:
     int IsSameFormat(DText* other) override;
     int GetColors(COLORREF* text, COLORREF* background) override;
     void GetLogFont(LOGFONTA* font) override;
+    CAN_CHANGE CanChange() override { return 8; } // the placeholder mode may change
     int PlaceByTop() override { return 0; }
     int PlaceByTopOfLine() override { return 0; }
     int Open(DRIFF& riff) override;
@@ -107,6 +108,7 @@ public:
     int GetType() const override { return PIECE_BOX; }
     void CalcLogSize(HDC, int, int, SIZE* size) override { *size = m_size; }
     UINT CanTrackRect() override { return m_trackMask; }
+    CAN_CHANGE CanChange() override { return 8; } // the placeholder mode may change
     void SetTrackMask(UINT mask) { m_trackMask = mask; }
     int Open(DRIFF& riff) override;
     int Save(DRIFF& riff, int flag) override;
