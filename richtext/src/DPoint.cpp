@@ -450,8 +450,6 @@ int DPoint::NextSection()
     while (SectionOf(current) == section) {
         if (IsKind(m_piece, PIECE_PARAGRAPH)) {
             current = static_cast<DHardBreak*>(m_piece);
-            if (SectionOf(current) != section)
-                break;
             if (!NextPieceHome(0))
                 break;
         } else if (NextBreak()) {
