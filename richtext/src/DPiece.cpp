@@ -322,6 +322,12 @@ void DPiece::GrowMetricsHolder(int views)
         m_metrics.resize(static_cast<size_t>(views));
 }
 
+void DPiece::FitMetricsHolder(int views)
+{
+    m_metrics.clear();
+    m_metrics.resize(static_cast<size_t>(std::max(views, 0)));
+}
+
 void DPiece::AttachMetrics(int id)
 {
     GrowMetricsHolder(id + 1);

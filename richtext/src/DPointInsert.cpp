@@ -25,7 +25,7 @@ void DPoint::AttachNew(DPiece* piece, POSITION node)
     at.Init(node);
     piece->SetContextLocation(at);
     const int views = m_flow ? m_flow->GetProcessorCount() : 0;
-    piece->GrowMetricsHolder(views);
+    piece->FitMetricsHolder(views);
     if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
         auto* mark = static_cast<DHardBreak*>(piece);
         mark->GrowLineInfoHolder(views);
@@ -47,6 +47,7 @@ int DPoint::InsertPiece(DPiece* piece)
             return 0;
         Init(node);
         piece->SetContextLocation(*this);
+        piece->FitMetricsHolder(m_flow ? m_flow->GetProcessorCount() : 0);
         return 1;
     }
     POSITION root = m_context->GetRootPosition();

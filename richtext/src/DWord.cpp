@@ -87,6 +87,8 @@ void DWord::CopyContext(const DContext& src)
             auto* closing = static_cast<DHardBreak*>(at.GetPiece());
             *closing = *static_cast<DHardBreak*>(piece);
             closing->SetContextLocation(at);
+            closing->FitMetricsHolder(GetProcessorCount());
+            closing->GrowLineInfoHolder(GetProcessorCount());
             delete piece;
             continue;
         }

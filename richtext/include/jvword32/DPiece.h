@@ -131,6 +131,9 @@ public:
     // Measuring: see the modes of WP_METRICS_MODE.
     void GetMetrics(WP_METRICS_MODE mode, HDC dc, int a, int b, DMetrics* out);
     void GrowMetricsHolder(int views);
+    // Drops every record and leaves one empty entry per view: a piece entering a flow keeps
+    // nothing measured for another flow's views.
+    void FitMetricsHolder(int views);
     void AttachMetrics(int id);
     void DetachMetrics(int id);
     void ResetMetrics();

@@ -371,7 +371,11 @@ int Flow::Open(DRIFF& riff)
             if (!piece)
                 continue;
             piece->Open(riff);
-            Append(piece);
+            // A mark entering the flow takes its neighbour's section; the stored one counts.
+            const int section
+                = IsPieceKind(type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
+            if (Append(piece) && IsPieceKind(type, PIECE_PARAGRAPH))
+                static_cast<Mark*>(piece)->SetSectionNumber(section);
         }
         riff.ExitFromBlock();
     }
