@@ -119,10 +119,67 @@ UINT DBox::CanTrackRect()
 
 void DBox::UpdateTracking(RECT rect, int)
 {
-    SetLogSize(rect.right - rect.left, rect.bottom - rect.top, 1, 1);
+    POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
+    if (DWord* flow = GetWord())
+        flow->ToLP(corners, 2);
+    SetLogSize(corners[1].x - corners[0].x, corners[1].y - corners[0].y, 1, 1);
 }
 
-void DBox::DeSelect() { }
+void DBox::DeSelect()
+{
+    // Repainting what the frame covered comes with the view's window.
+    m_tracker.reset();
+}
+
+int DBox::Select(HDC dc, const RECT& deviceRect)
+{
+    UINT mask = CanTrackRect();
+    if (mask == 0)
+        return 0;
+    if (!m_tracker) {
+        if (HIWORD(mask) == 0)
+            mask |= LOWORD(mask) == 1 ? 0x40000u : 0x90000u;
+        if (LOWORD(mask) == 0)
+            mask |= 0xFFFFu;
+        m_tracker = std::make_unique<DBoxTracker>(&deviceRect, mask, this);
+    }
+    if (dc)
+        m_tracker->Draw(dc);
+    return 1;
+}
+
+int DBox::Track(HWND window, POINT point)
+{
+    if (!m_tracker || m_tracker->HitTest(point) == DBoxTracker::kHitMiddle)
+        return 0;
+    if (!m_tracker->Track(window, point, 0, nullptr))
+        return 0;
+    UpdateTracking(m_tracker->GetRect(), 1);
+    return 1;
+}
+
+void DBox::MoveTrackerRect(POINT point, int follow)
+{
+    if (!m_tracker)
+        return;
+    if (DWord* flow = GetWord())
+        flow->ToDP(&point, 1);
+    m_tracker->MoveTo(nullptr, point.x, point.y, follow);
+}
+
+void DBox::CalcTrueRect(RECT* rect)
+{
+    if (m_tracker)
+        m_tracker->GetTrueRect(rect);
+}
+
+int DBox::SetCursor(UINT, LONG lParam)
+{
+    const UINT hit = LOWORD(lParam);
+    if (!m_tracker || hit == static_cast<UINT>(DBoxTracker::kHitMiddle))
+        return 0;
+    return m_tracker->SetCursor(nullptr, hit);
+}
 void DBox::SetLeftRight(int, int) { }
 void DBox::GetLeftRight(int*, int*) { }
 

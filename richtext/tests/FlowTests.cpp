@@ -91,6 +91,8 @@ TEST(Flow, AssignmentKeepsViewsAndGivesNewPiecesTheirRecords)
     BuildSample(source);
     flow = source;
     ASSERT_EQ(flow.GetProcessorCount(), 1);
+    // The new root box and closing mark are no action of the user's: nothing to undo.
+    EXPECT_TRUE(view.frames.empty());
     DContext& tree = *flow.GetContext();
     for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
         DPiece* piece = tree.GetAt(node);

@@ -2,6 +2,7 @@
 // optionally a container level in the tree; DBlockBox, the engine's own block box.
 #pragma once
 
+#include <jvword32/DBoxTracker.h>
 #include <jvword32/DPiece.h>
 
 #include <memory>
@@ -53,6 +54,15 @@ public:
     void SetLogSize(int cx, int cy, int redrawAll, int allViews);
     int GetIndent() const { return m_indent; }
     void SetIndent(int indent) { m_indent = indent; }
+    // Selection: the tracker over the box's rectangle in device coordinates, drawn into dc.
+    // 0 when the host's CanTrackRect says the box cannot be selected. The form that finds the
+    // rectangle from the box's position comes with the layout.
+    int Select(HDC dc, const RECT& deviceRect);
+    int Track(HWND window, POINT point);
+    void MoveTrackerRect(POINT point, int follow);
+    void CalcTrueRect(RECT* rect);
+    int SetCursor(UINT wParam, LONG lParam);
+    DBoxTracker* GetTracker() const { return m_tracker.get(); }
     int GetHostValue(int i) const { return m_host[i]; }
     void SetHostValue(int i, int value) { m_host[i] = value; }
 
@@ -70,6 +80,7 @@ private:
     int m_offsetSet = 0;
     BOX_LEVEL m_level = 0;
     BOX_ALIGN m_align = kInlineBaseline;
+    std::unique_ptr<DBoxTracker> m_tracker; // while the box is selected
 };
 
 // The engine's block box: a box of level 1 on a line of its own.
