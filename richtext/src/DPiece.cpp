@@ -449,6 +449,8 @@ int DPiece::GetContextLocation(DPoint& p)
         SetContextLocation(p);
         return 1;
     }
+    if (!p.GetContext())
+        p = *m_location; // search from where the piece last was
     DPoint back = p;
     DPoint ahead = p;
     bool backOpen = true;

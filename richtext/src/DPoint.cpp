@@ -121,12 +121,12 @@ int DPoint::operator>=(const DPoint& other) const
 
 void DPoint::GoToHead()
 {
-    Init(m_context->GetHeadPosition());
+    Init(m_context ? m_context->GetHeadPosition() : nullptr);
 }
 
 void DPoint::GoToTail()
 {
-    Init(m_context->GetTailPosition());
+    Init(m_context ? m_context->GetTailPosition() : nullptr);
 }
 
 int DPoint::operator++()

@@ -107,6 +107,32 @@ TEST_F(MarkLines, PointToLineAndBack)
     EXPECT_EQ(unlaid.PointToLine(p), -1);
 }
 
+TEST_F(MarkLines, HeightsAnswerFromTheirOwnCaches)
+{
+    DLineInfo* info = m_mark->GetCurrentLineInfo();
+    info->lines[0]->metrics.height = 12;
+    info->lines[0]->metrics.leading = 2;
+    m_mark->Format().spaceAfter = 3;
+    EXPECT_EQ(m_mark->GetHeightOfLines(-1), 17);
+    EXPECT_EQ(m_mark->GetTotalHeight(), 17);
+    info->heightOfLines = 40; // only that cache changes
+    EXPECT_EQ(m_mark->GetHeightOfLines(-1), 40);
+    EXPECT_EQ(m_mark->GetTotalHeight(), 17);
+}
+
+TEST_F(MarkLines, RealHeightAndFirstTextComeFromThePieces)
+{
+    DText* first = m_mark->GetFirstText();
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->GetString(), "text");
+    DMetrics measured;
+    first->GetMetrics(WP_METRICS_DIRECT, m_view.GetDC(), 1, 0, &measured);
+    EXPECT_GT(measured.height, 0);
+    EXPECT_EQ(m_mark->GetLineRealHeight(0), measured.height);
+    testhost::Mark empty;
+    EXPECT_EQ(empty.GetFirstText(), nullptr); // in no flow
+}
+
 TEST_F(MarkLines, ClearingPastFloatsStoresTheOffset)
 {
     std::vector<SIZE> left { { 40, 30 } };

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class DText;
+
 class JVWORD32_API DLine {
 public:
     DLine();
@@ -122,9 +124,23 @@ public:
     int GetLineLeftMargin(int i, int width, int align, int withFloat, int withIndent, int withAlign);
     int GetLineRightMargin(int i, int withFloat, int withIndent);
     int GetHeightOfLines(int count);
+    // The paragraph's height when it is not wrapped: lines up to a line break or a block box
+    // count as one row, the tallest line of each row adding; cached apart from GetHeightOfLines.
+    int GetTotalHeight();
+    // The line's width, plus the width of a line break or mark that ends it when withBreak.
+    int GetLineWidth(int i, int withBreak);
+    // The tallest ascent plus the deepest descent of the line's pieces, measured one by one.
+    int GetLineRealHeight(int i);
+    // The first text run of the paragraph, or null.
+    DText* GetFirstText();
 
     // Floating objects beside the lines.
     int AlignStructsAreEqual(int leftCount, int rightCount, const SIZE* left, const SIZE* right) const;
+    // Replaces the caller's lists by copies of the stored ones; with reset the sums become the
+    // sums of the widths.
+    void GetAlignStruct(
+        std::vector<SIZE>& left, std::vector<SIZE>& right, int* leftSum, int* rightSum, int reset) const;
+    void SetAlignStruct(const std::vector<SIZE>& left, const std::vector<SIZE>& right);
     static void AddLeftRightAlign(std::vector<SIZE>& list, int width, int height);
     void CheckClear(std::vector<SIZE>& left, std::vector<SIZE>& right, int* leftSum, int* rightSum,
         CLEARATTRIBUTE clear, int noStore);
