@@ -43,8 +43,12 @@ DWord& DWord::operator=(const DWord& src)
 
 DWord::~DWord()
 {
-    while (!m_processors.empty())
-        m_processors.front()->DetachWord(this);
+    while (!m_processors.empty()) {
+        DProcessor* view = m_processors.front();
+        view->DetachWord(this);
+        if (!m_processors.empty() && m_processors.front() == view)
+            DetachProcessor(view); // a view that did not list this flow
+    }
     m_caret.reset();
     m_context.reset();
 }

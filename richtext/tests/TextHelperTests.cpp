@@ -4,10 +4,15 @@
 #include <jvword32/TextHelpers.h>
 
 #include <pravane/kernel/CodePages.h>
+#include <testkit/ModalScript.h>
+#include <testkit/UiLog.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#undef MessageBox // the ANSI alias hides the log's event kind of that name
 
 TEST(TextHelpers, SignAndPtInRect)
 {
@@ -74,4 +79,16 @@ TEST(TextHelpers, ActionNamesComeFromTheEngineModule)
     EXPECT_EQ(richtext::LoadEngineString(IDS_ACTION_DRAG_DROP), "Drag/Drop");
     EXPECT_EQ(richtext::LoadEngineString(430), ""); // there is no entry 430
     EXPECT_EQ(richtext::LoadEngineString(IDS_ACTION_TYPING, 4), "Typ");
+}
+
+TEST(TextHelpers, MessageBoxesTakeTheirTextsFromTheEngine)
+{
+    testkit::ClearUiLog();
+    testkit::ModalScript script;
+    script.AnswerMessageBox(IDNO);
+    EXPECT_EQ(richtext::EngineMessageBox(nullptr, IDS_ACTION_DELETE, IDS_ACTION_CUT, MB_YESNO), IDNO);
+    const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Delete");
+    EXPECT_EQ(boxes[0].caption, "Cut");
 }
