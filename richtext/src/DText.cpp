@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
 
 DText::DText(const char* text, DWord* flow)
     : DPiece(flow)
@@ -294,7 +297,7 @@ UINT UserAnsiCodePage()
 
 // 16-bit little-endian characters to the user's ANSI page, sized by a measuring conversion
 // first so that double-byte text is not cut.
-std::string FromWideBlock(const std::vector<char>& bytes)
+std::string FromWideBlock(std::string_view bytes)
 {
     const int count = static_cast<int>(bytes.size() / 2);
     std::u16string wide(static_cast<size_t>(count), u'\0');
@@ -323,11 +326,18 @@ int DText::Open(DRIFF& riff)
     if (riff.FindBlock("TLST", &size) == BIO_LIST) {
         DPiece::Open(riff);
         if (riff.FindBlock("TStr", &size) == BIO_DATA) {
-            std::vector<char> bytes(size);
-            if (size == 0 || riff.ReadBlock(bytes.data(), size) != 0) {
+            // A block's stated size is not checked against the file: the buffer is left
+            // untouched until the read fills it, and a size no memory holds is a failed read.
+            std::unique_ptr<char[]> bytes;
+            try {
+                bytes = std::make_unique_for_overwrite<char[]>(size);
+            } catch (const std::bad_alloc&) {
+            }
+            if (size == 0 || !bytes || riff.ReadBlock(bytes.get(), size) != 0) {
                 ClearText();
             } else {
-                SetText(riff.m_bWideText ? FromWideBlock(bytes) : std::string(bytes.begin(), bytes.end()));
+                std::string_view read(bytes.get(), size);
+                SetText(riff.m_bWideText ? FromWideBlock(read) : std::string(read));
                 result = 1;
             }
             DeleteSubPieces();

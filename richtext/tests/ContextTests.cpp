@@ -4,7 +4,9 @@
 
 #include "TestHost.h"
 
+#include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
+#include <classlib/MemFile.h>
 
 #include <gtest/gtest.h>
 
@@ -174,10 +176,11 @@ TEST(Context, DetachKeepsChildrenAndSplitMovesThem)
 TEST(Context, SerializeIsRefused)
 {
     DContext tree;
-    CArchive* ar = nullptr;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
     bool thrown = false;
     try {
-        tree.Serialize(*ar);
+        tree.Serialize(ar);
     } catch (CArchiveException* e) {
         thrown = true;
         e->Delete();
