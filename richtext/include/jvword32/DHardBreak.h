@@ -1,0 +1,168 @@
+// Paragraph marks (DHardBreak) with their alignment, list markers and laid-out lines per view
+// (DLineInfo of DLine records), and the line break piece DSoftBreak.
+#pragma once
+
+#include <jvword32/DPiece.h>
+
+#include <memory>
+#include <vector>
+
+class DText;
+
+class JVWORD32_API DLine {
+public:
+    DLine();
+    ~DLine();
+    DLine(const DLine&) = delete;
+    DLine& operator=(const DLine&) = delete;
+
+    void SetFirst(const DPoint& p);
+    void SetLast(const DPoint& p);
+    void CopyLine(const DLine* other);
+
+    std::unique_ptr<DPoint> first;
+    std::unique_ptr<DPoint> last;
+    DMetrics metrics;
+    int leftFloatMargin = 0;
+    int rightFloatMargin = 0;
+    int trailingWidth = 0;
+    int justifySpace = 0;
+};
+
+struct DLinePos {
+    int line;
+    int offset; // characters from the line's first position
+};
+
+// The layout of one paragraph in one view.
+class JVWORD32_API DLineInfo {
+public:
+    DLineInfo();
+    DLineInfo(const DLineInfo& other); // lines, clear offset, floats; caches start at 0
+    ~DLineInfo();
+    DLineInfo& operator=(const DLineInfo&) = delete;
+
+    void CreateLines(int n);
+    void DeleteLines();
+    void ReplaceFirstPoint(const DPoint& p, int i);
+    void ReplaceLastPoint(const DPoint& p, int i);
+    int GetLineCount() const { return static_cast<int>(lines.size()); }
+
+    std::vector<std::unique_ptr<DLine>> lines;
+    int clearOffset = 0;
+    std::vector<SIZE> leftFloats; // {width taken, height still to go}
+    std::vector<SIZE> rightFloats;
+    int widthOfLines = 0; // caches, 0 = not computed
+    int heightOfLines = 0;
+    int totalWidth = 0;
+    int totalHeight = 0;
+    int lastLineOffset = 0;
+};
+
+class JVWORD32_API DHardBreak : public DPiece {
+public:
+    DHardBreak();
+    DHardBreak(const DHardBreak& other);
+    DHardBreak& operator=(const DHardBreak& other);
+    ~DHardBreak() override;
+
+    int GetType() const override;
+    int CanInsert(DPiece* piece) override;
+
+    // Slots 40 to 48.
+    virtual int GetHAlign(int raw);
+    virtual void UpdateMetrics();
+    virtual int GetLeftIndent(int line, int flag) = 0;
+    virtual int GetRightIndent() = 0;
+    virtual int GetListLevel() = 0;
+    virtual int GetSpacing(int before, int between, int after) = 0;
+    virtual void ImportIndent(int, int);
+    virtual void ImportBullet(int, unsigned long, char*);
+    virtual void ImportNumber(int, unsigned long, char*);
+
+    void SetHAlign(int align) { m_align = align; }
+    // The value a mark takes from the mark before it when it enters a flow: the number of its
+    // section, which marks of one section share.
+    int GetSectionNumber() const { return m_sectionNumber; }
+    void SetSectionNumber(int section) { m_sectionNumber = section; }
+
+    DBullet* GetBullet() const { return m_bullet.get(); }
+    DNumber* GetNumber() const { return m_number.get(); }
+    void SetBullet(DBullet* bullet);
+    void SetNumber(DNumber* number);
+
+    // Line records per view.
+    void GrowLineInfoHolder(int views);
+    void AttachLineInfo(int id);
+    void DetachLineInfo(int id);
+    int GetLineInfoCount() const { return static_cast<int>(m_lineInfo.size()); }
+    DLineInfo* GetLineInfo(int id) const;
+    // The current view's record, or null.
+    DLineInfo* GetCurrentLineInfo() const;
+
+    int GetLinesCount() const;
+    int GetLeftAlign() const;
+    int GetRightAlign() const;
+    int GetClearOffset() const;
+    int GetLine(int i, DLine* out) const;
+    int GetLineMetrics(int i, DMetrics& out) const;
+    int GetLineOffset(int i) const;
+    int GetLineJustifySpace(int i) const;
+    int GetLeftAlignMargin(int i) const;
+    int GetRightAlignMargin(int i) const;
+    int GetLineRealWidth(int i) const;
+    void IncLineWidth(int i, int n);
+    void DecLineWidth(int i, int n);
+
+    int PointToLine(const DPoint& p) const;
+    int PointToLinePos(const DPoint& p, DLinePos* pos) const;
+    int LinePosToPoint(DPoint& p, const DLinePos* pos) const;
+
+    int GetLineLeading(int i, int withSpacing);
+    int GetLineFullHeight(int i, int withSpacing);
+    int GetParagraphAlignMargin(int i, int width, int align);
+    int GetLineLeftMargin(int i, int width, int align, int withFloat, int withIndent, int withAlign);
+    int GetLineRightMargin(int i, int withFloat, int withIndent);
+    int GetHeightOfLines(int count);
+    // The paragraph's height when it is not wrapped: lines up to a line break or a block box
+    // count as one row, the tallest line of each row adding; cached apart from GetHeightOfLines.
+    int GetTotalHeight();
+    // The line's width, plus the width of a line break or mark that ends it when withBreak.
+    int GetLineWidth(int i, int withBreak);
+    // The tallest ascent plus the deepest descent of the line's pieces, measured one by one.
+    int GetLineRealHeight(int i);
+    // The first text run of the paragraph, or null.
+    DText* GetFirstText();
+
+    // Floating objects beside the lines.
+    int AlignStructsAreEqual(int leftCount, int rightCount, const SIZE* left, const SIZE* right) const;
+    // Replaces the caller's lists by copies of the stored ones; with reset the sums become the
+    // sums of the widths.
+    void GetAlignStruct(
+        std::vector<SIZE>& left, std::vector<SIZE>& right, int* leftSum, int* rightSum, int reset) const;
+    void SetAlignStruct(const std::vector<SIZE>& left, const std::vector<SIZE>& right);
+    static void AddLeftRightAlign(std::vector<SIZE>& list, int width, int height);
+    void CheckClear(std::vector<SIZE>& left, std::vector<SIZE>& right, int* leftSum, int* rightSum,
+        CLEARATTRIBUTE clear, int noStore);
+    void NextLineAlignStruct(std::vector<SIZE>& left, std::vector<SIZE>& right, int* leftSum, int* rightSum,
+        int leftKeep, int rightKeep, const DMetrics& line, int flag, DHardBreak* mark);
+
+protected:
+    DLine* GetLine(int i) const;
+
+private:
+    int m_sectionNumber = 0;
+    int m_secondValue = -2;
+    std::unique_ptr<DBullet> m_bullet;
+    std::unique_ptr<DNumber> m_number;
+    int m_thirdValue = 0;
+    int m_align = -2; // -2 unset, 0 left, 2 right, 6 centre, 128 justified
+    std::vector<std::unique_ptr<DLineInfo>> m_lineInfo; // by view id
+};
+
+// A line break inside a paragraph.
+class JVWORD32_API DSoftBreak : public DPiece {
+public:
+    using DPiece::DPiece;
+    int GetType() const override;
+};

@@ -1,0 +1,129 @@
+// DPoint: a place between characters in one flow's document tree. A plain value: moves by
+// character, piece, tree link, paragraph, section, word and line; comparison in document order;
+// distances; the attributes and insertion rights at the place.
+#pragma once
+
+#include <jvword32/Export.h>
+#include <jvword32/Types.h>
+
+#include <classlib/AfxTypes.h>
+
+struct DLinePos;
+
+class JVWORD32_API DPoint {
+public:
+    DPoint(DContext* context, DWord* flow);
+    DPoint(const DPoint&) = default;
+    DPoint& operator=(const DPoint&) = default;
+    ~DPoint() = default;
+
+    DPiece* GetPiece() const { return m_piece; }
+    int GetOffset() const { return m_offset; }
+    void SetOffset(int offset) { m_offset = offset; }
+    NODE_KIND GetKind() const { return m_kind; }
+    DWord* GetWord() const { return m_flow; }
+    void SetWord(DWord* flow) { m_flow = flow; }
+    DContext* GetContext() const { return m_context; }
+    POSITION GetNode() const { return m_node; }
+    int GetLevel() const;
+    // Forgets the piece and node, keeping flow and tree (a piece's first context location).
+    void ClearPiece();
+
+    int operator==(const DPoint& other) const;
+    int operator!=(const DPoint& other) const { return !(*this == other); }
+    int operator<(const DPoint& other) const;
+    int operator<=(const DPoint& other) const;
+    int operator>(const DPoint& other) const;
+    int operator>=(const DPoint& other) const;
+
+    int operator++();
+    int operator++(int) { return ++*this; }
+    int operator--();
+    int operator--(int) { return --*this; }
+    int operator+=(int n);
+    int operator-=(int n);
+    void GoToHead();
+    void GoToTail();
+    void Correct();
+
+    int NextPieceHome(int stopOnEnd);
+    int PrevPieceEnd(int stopOnEnd);
+    int NextBreak();
+    int PrevBreak();
+    int Parent();
+    int FirstChild();
+    int LastChild();
+    int NextSibling();
+    int PrevSibling();
+    int NextOutside();
+
+    DPiece* GetNextPiece(int withEnd) const;
+    DPiece* GetPrevPiece(int withEnd) const;
+    DPiece* GetParent() const;
+    DPiece* GetFirstChild() const;
+    DPiece* GetLastChild() const;
+    DPiece* GetNextSibling() const;
+    DPiece* GetPrevSibling() const;
+    DPiece* GetNextOutside() const;
+    // The paragraph mark that owns the lines of this position's paragraph; null when no mark
+    // lies at or before the position (a flow that opens with a level-1 block box).
+    DHardBreak* GetHardBreak() const;
+
+    int StartOfSection();
+    int NextSection();
+    int PrevSection();
+    DPoint GetSectFirstPoint() const;
+    DPoint GetSectLastPoint() const;
+
+    int NextWord(char* buffer, int size);
+    int PrevWord(char* buffer, int size);
+    int NonSeparatorHome(int flag);
+    int NonSeparatorEnd(int flag);
+    int SeparatorHome(int flag);
+    int SeparatorEnd(int flag);
+
+    // Logical line moves (the visual ones need coordinates, which the layout brings).
+    int LineUp(int keepX);
+    int LineDown(int keepX);
+    int StartOfLine();
+    int EndOfLine();
+
+    int GetDistanceB(const DPoint& other) const;
+    int GetDistanceC(const DPoint& other) const;
+
+    void* GetCurrentAttr() const;
+    int CanInsert() const;
+
+    // Puts a piece into the tree at this position, without undo: the root box becomes the
+    // root, the closing mark goes to the end, a paragraph mark or level-1 box starts a
+    // top-level node here (taking the rest of the paragraph), and other pieces join the
+    // paragraph at this place. 1 on success, 0 when the place cannot take the piece.
+    int InsertPiece(DPiece* piece);
+
+protected:
+    void Init(POSITION node);
+    int IsLeftOf(DPiece& piece) const;
+    int IsChildOf(DPiece& piece) const;
+
+    DPiece* NextPiece(POSITION* node) const;
+    DPiece* PrevPiece(POSITION* node) const;
+    DPiece* ParentPiece(POSITION* node) const;
+    DPiece* FirstChildPiece(POSITION* node) const;
+    DPiece* LastChildPiece(POSITION* node) const;
+    DPiece* NextSiblingPiece(POSITION* node) const;
+    DPiece* PrevSiblingPiece(POSITION* node) const;
+    DPiece* NextOutsidePiece(POSITION* node) const;
+
+private:
+    void Enter(POSITION node, bool atEnd);
+    void AttachNew(DPiece* piece, POSITION node);
+    int SectionOf(const DHardBreak* mark) const;
+    static int GetCharsNumberForBytes(const DPoint& from, int bytes);
+
+    DPiece* m_piece = nullptr;
+    int m_offset = 0;
+    NODE_KIND m_kind = NODE_LEAF;
+    DWord* m_flow = nullptr;
+    DContext* m_context = nullptr;
+    POSITION m_node = nullptr;
+};

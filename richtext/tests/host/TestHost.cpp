@@ -1,0 +1,431 @@
+// The test host's pieces, flow and view, and its block document: RIFF "WDOC" holding LIST
+// "FLOW" with one LIST "PIEC" per piece in document order ("Type", then the piece's blocks).
+#include "TestHost.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DPoint.h>
+
+#include <chunkio32/DRIFF.h>
+#include <pravane/gdi/Guards.h>
+#include <windows.h>
+
+#include <pravane/kernel/ByteOrder.h>
+
+#include <cstring>
+
+namespace testhost {
+
+namespace {
+
+DWORD WriteInts(DRIFF& riff, const char* name, std::initializer_list<int> values)
+{
+    std::vector<uint8_t> bytes(values.size() * 4);
+    size_t i = 0;
+    for (int v : values)
+        kernel::StoreLE<uint32_t>(bytes.data() + 4 * i++, static_cast<uint32_t>(v));
+    return riff.MakeBlock(name, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+// Reads a block of exactly `count` int32 values; false (values untouched) otherwise.
+bool ReadInts(DRIFF& riff, const char* name, int* values, size_t count)
+{
+    DWORD size = 0;
+    bool read = false;
+    std::vector<uint8_t> bytes(count * 4);
+    if (riff.FindBlock(name, &size) == BIO_DATA && size == bytes.size()
+        && riff.ReadBlock(bytes.data(), size) == 0) {
+        for (size_t i = 0; i < count; ++i)
+            values[i] = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes.data() + 4 * i));
+        read = true;
+    }
+    riff.ExitFromBlock();
+    return read;
+}
+
+} // namespace
+
+bool TextFormat::operator==(const TextFormat& other) const
+{
+    return font.lfHeight == other.font.lfHeight && font.lfWeight == other.font.lfWeight
+        && font.lfItalic == other.font.lfItalic && std::strcmp(font.lfFaceName, other.font.lfFaceName) == 0
+        && colour == other.colour;
+}
+
+TextFormat DefaultFormat()
+{
+    TextFormat format;
+    format.font.lfHeight = -16;
+    format.font.lfWeight = FW_NORMAL;
+    std::strcpy(format.font.lfFaceName, "Arial");
+    return format;
+}
+
+Text::Text(const char* text, DWord* flow, TextFormat format)
+    : DText(text, flow)
+    , m_format(format)
+{
+}
+
+DPiece* Text::Copy() const
+{
+    return new Text(*this);
+}
+
+void* Text::GetAttr()
+{
+    return new TextFormat(m_format);
+}
+
+void Text::FreeAttr(void* attributes)
+{
+    delete static_cast<TextFormat*>(attributes);
+}
+
+void Text::SetAttr(void* attributes, UNDO_MODE, void**)
+{
+    if (attributes)
+        m_format = *static_cast<TextFormat*>(attributes);
+}
+
+int Text::NeedsFormat(void* format)
+{
+    return format && !(*static_cast<TextFormat*>(format) == m_format);
+}
+
+int Text::IsSameFormat(DText* other)
+{
+    return m_format == static_cast<Text*>(other)->m_format;
+}
+
+int Text::GetColors(COLORREF* text, COLORREF* background)
+{
+    *text = m_format.colour;
+    *background = 0xFFFFFFFF;
+    return TRANSPARENT;
+}
+
+void Text::GetLogFont(LOGFONTA* font)
+{
+    *font = m_format.font;
+}
+
+void Text::SetMetrics(HDC dc, int, int, DMetrics* metrics)
+{
+    gdi::GdiObject<HFONT> font(CreateFontIndirectA(&m_format.font));
+    gdi::ScopedSelect select(dc, font);
+    TEXTMETRICA tm {};
+    GetTextMetricsA(dc, &tm);
+    SIZE size {};
+    if (GetString())
+        GetTextExtentPoint32A(dc, GetString(), GetStrLength(), &size);
+    *metrics = DMetrics {};
+    metrics->width = size.cx;
+    metrics->height = tm.tmHeight;
+    metrics->ascent = tm.tmAscent;
+    metrics->leading = tm.tmExternalLeading;
+}
+
+int Text::Save(DRIFF& riff, int flag)
+{
+    const LOGFONTA& f = m_format.font;
+    return DText::Save(riff, flag) && WriteInts(riff, "Font", { f.lfHeight, f.lfWeight, f.lfItalic }) == 0
+        && riff.MakeBlock("Face", f.lfFaceName, static_cast<DWORD>(std::strlen(f.lfFaceName) + 1)) == 0
+        && WriteInts(riff, "Colr", { static_cast<int>(m_format.colour) }) == 0;
+}
+
+int Text::Open(DRIFF& riff)
+{
+    int result = DText::Open(riff);
+    int font[3] = {};
+    if (ReadInts(riff, "Font", font, 3)) {
+        m_format.font.lfHeight = font[0];
+        m_format.font.lfWeight = font[1];
+        m_format.font.lfItalic = static_cast<BYTE>(font[2] != 0);
+    }
+    DWORD size = 0;
+    if (riff.FindBlock("Face", &size) == BIO_DATA) {
+        std::string face;
+        riff.ReadTextBlock(face, static_cast<int>(size));
+        std::strncpy(m_format.font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    }
+    riff.ExitFromBlock();
+    int colour = 0;
+    if (ReadInts(riff, "Colr", &colour, 1))
+        m_format.colour = static_cast<COLORREF>(colour);
+    return result;
+}
+
+DPiece* Mark::Copy() const
+{
+    return new Mark(*this);
+}
+
+void* Mark::GetAttr()
+{
+    return new ParagraphFormat(m_format);
+}
+
+void Mark::FreeAttr(void* attributes)
+{
+    delete static_cast<ParagraphFormat*>(attributes);
+}
+
+void Mark::SetAttr(void* attributes, UNDO_MODE, void**)
+{
+    if (attributes)
+        m_format = *static_cast<ParagraphFormat*>(attributes);
+}
+
+int Mark::GetLeftIndent(int, int)
+{
+    return m_format.leftIndent;
+}
+
+int Mark::GetRightIndent()
+{
+    return m_format.rightIndent;
+}
+
+int Mark::GetListLevel()
+{
+    return m_format.listLevel;
+}
+
+int Mark::GetSpacing(int before, int between, int after)
+{
+    return (before ? m_format.spaceBefore : 0) + (between ? m_format.spaceBetween : 0)
+        + (after ? m_format.spaceAfter : 0);
+}
+
+int Mark::Save(DRIFF& riff, int flag)
+{
+    const ParagraphFormat& f = m_format;
+    if (!DPiece::Save(riff, flag)
+        || WriteInts(riff, "PAtr",
+               { GetHAlign(1), GetSectionNumber(), f.leftIndent, f.rightIndent, f.spaceBefore, f.spaceBetween,
+                   f.spaceAfter, f.listLevel })
+            != 0)
+        return 0;
+    if (DBullet* bullet = GetBullet()) {
+        if (WriteInts(riff, "Bull", { bullet->GetShape(), bullet->GetDingbat() }) != 0)
+            return 0;
+    }
+    if (DNumber* number = GetNumber()) {
+        if (WriteInts(riff, "Numb",
+                { number->GetFormat(), number->GetSuffix(), number->GetStart(), number->GetCounter() })
+            != 0)
+            return 0;
+    }
+    return 1;
+}
+
+int Mark::Open(DRIFF& riff)
+{
+    int result = DPiece::Open(riff);
+    int values[8] = {};
+    if (ReadInts(riff, "PAtr", values, 8)) {
+        SetHAlign(values[0]);
+        SetSectionNumber(values[1]);
+        m_format = ParagraphFormat { values[2], values[3], values[4], values[5], values[6], values[7] };
+    }
+    int bullet[2] = {};
+    if (ReadInts(riff, "Bull", bullet, 2)) {
+        auto* b = new Bullet;
+        b->SetShape(bullet[0]);
+        b->SetDingbat(bullet[1]);
+        SetBullet(b);
+    }
+    int number[4] = {};
+    if (ReadInts(riff, "Numb", number, 4)) {
+        auto* n = new Number;
+        n->SetFormat(number[0]);
+        n->SetSuffix(number[1]);
+        n->SetStart(number[2]);
+        n->SetCounter(number[3]);
+        SetNumber(n);
+    }
+    return result;
+}
+
+Box::Box(SIZE size)
+    : DBox(0, nullptr)
+    , m_size(size)
+{
+}
+
+int Box::Save(DRIFF& riff, int flag)
+{
+    return DBox::Save(riff, flag) && WriteInts(riff, "Size", { m_size.cx, m_size.cy }) == 0;
+}
+
+int Box::Open(DRIFF& riff)
+{
+    int result = DBox::Open(riff);
+    int size[2] = {};
+    if (ReadInts(riff, "Size", size, 2) && size[0] >= 0 && size[1] >= 0)
+        m_size = SIZE { size[0], size[1] };
+    return result;
+}
+
+void Number::DrawNumber(DPaint* paint, char* text, UINT)
+{
+    TextOutA(paint->dc, paint->current.x, paint->current.y, text, static_cast<int>(std::strlen(text)));
+}
+
+void Flow::SetUndoFrame(DUndoFrame* frame, void**)
+{
+    frames.emplace_back(frame);
+}
+
+DPiece* Flow::NewPiece(int type, void*, int)
+{
+    switch (type) {
+    case PIECE_TEXT:
+        return new Text(nullptr, this);
+    case PIECE_LINE_BREAK:
+        return new LineBreak(this);
+    case PIECE_PARAGRAPH:
+        return new Mark;
+    case PIECE_BOX:
+        return new Box;
+    default:
+        return nullptr;
+    }
+}
+
+DPiece* Flow::Append(DPiece* piece)
+{
+    DPoint at = GetCaretPosition();
+    at.GoToTail();
+    if (!at.InsertPiece(piece)) {
+        delete piece;
+        return nullptr;
+    }
+    return piece;
+}
+
+Mark* Flow::AddParagraph(const char* text)
+{
+    auto* mark = static_cast<Mark*>(Append(new Mark));
+    if (mark && text)
+        AddText(text);
+    return mark;
+}
+
+Text* Flow::AddText(const char* text)
+{
+    return static_cast<Text*>(Append(new Text(text, this)));
+}
+
+Box* Flow::AddBox(SIZE size, BOX_ALIGN align)
+{
+    auto* box = new Box(size);
+    box->SetAlign(align);
+    return static_cast<Box*>(Append(box));
+}
+
+int Flow::Save(DRIFF& riff, int flag)
+{
+    if (riff.OpenNewBlock("FLOW", MMIO_CREATELIST) != 0)
+        return 0;
+    int ok = 1;
+    DContext& tree = *GetContext();
+    for (POSITION node = tree.GetHeadPosition(); node && ok; node = tree.GetNextInOrder(node)) {
+        if (tree.GetKind(node) == NODE_END)
+            continue;
+        DPiece* piece = tree.GetAt(node);
+        if (riff.OpenNewBlock("PIEC", MMIO_CREATELIST) != 0) {
+            ok = 0;
+            break;
+        }
+        ok = WriteInts(riff, "Type", { piece->GetType() }) == 0 && piece->Save(riff, flag);
+        if (riff.CloseBlock() != 0)
+            ok = 0;
+    }
+    if (riff.CloseBlock() != 0)
+        ok = 0;
+    return ok;
+}
+
+int Flow::Open(DRIFF& riff)
+{
+    DWORD id = 0;
+    DWORD size = 0;
+    int ok = 0;
+    if (riff.FindBlock("FLOW", &size) == BIO_LIST) {
+        ok = 1;
+        for (DWORD result = riff.EnterIntoBlock(&id, &size); result == BIO_LIST || result == BIO_DATA;
+             result = riff.NextBlock(&id, &size)) {
+            if (result != BIO_LIST || id != riff.GetBlockID("PIEC"))
+                continue;
+            int type = -1;
+            if (!ReadInts(riff, "Type", &type, 1))
+                continue;
+            if (IsPieceKind(type, PIECE_CLOSING)) {
+                DPoint tail = GetCaretPosition();
+                tail.GoToTail();
+                tail.GetPiece()->Open(riff);
+                continue;
+            }
+            DPiece* piece = NewPiece(type, nullptr, 0);
+            if (!piece)
+                continue;
+            piece->Open(riff);
+            // A mark entering the flow takes its neighbour's section; the stored one counts.
+            const int section
+                = IsPieceKind(type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
+            if (Append(piece) && IsPieceKind(type, PIECE_PARAGRAPH))
+                static_cast<Mark*>(piece)->SetSectionNumber(section);
+        }
+        riff.ExitFromBlock();
+    }
+    riff.ExitFromBlock();
+    GetCaretPosition().GoToHead();
+    return ok;
+}
+
+View::View()
+    : m_dc(CreateCompatibleDC(nullptr))
+{
+}
+
+View::~View()
+{
+    while (GetWordCount())
+        DetachWord(GetWord(0));
+    DeleteDC(m_dc);
+}
+
+int WriteDocument(const std::string& path, DWord& flow)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_WRITE);
+    if (!file)
+        return 0;
+    DRIFF riff { 0, file };
+    int ok = riff.OpenNewBlock("WDOC", MMIO_CREATERIFF) == 0;
+    if (ok) {
+        ok = flow.SaveContent(riff, 0);
+        if (riff.CloseBlock() != 0)
+            ok = 0;
+    }
+    if (BIO_CloseFile(file) != 0)
+        ok = 0;
+    return ok;
+}
+
+int ReadDocument(const std::string& path, DWord& flow)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        return 0;
+    DRIFF riff { 0, file };
+    DWORD size = 0;
+    int ok = 0;
+    if (riff.FindBlock("WDOC", &size) == BIO_RIFF)
+        ok = flow.OpenContent(riff);
+    riff.ExitFromBlock();
+    BIO_CloseFile(file);
+    return ok;
+}
+
+} // namespace testhost

@@ -1,0 +1,203 @@
+// A small host for the engine, as a program built on it would supply: concrete text runs,
+// paragraph marks, line breaks, boxes, list markers, a flow that creates them and stores its
+// content, and a view that keeps the undo actions it receives. Tests and wordtool use it.
+#pragma once
+
+#include <jvword32/DBox.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DListMarkers.h>
+#include <jvword32/DProcessor.h>
+#include <jvword32/DText.h>
+#include <jvword32/DUndo.h>
+#include <jvword32/DWord.h>
+
+#include <win32/GdiText.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+// The character format of a run: a font and a colour.
+struct TextFormat {
+    LOGFONTA font {};
+    COLORREF colour = 0;
+    bool operator==(const TextFormat& other) const;
+};
+
+TextFormat DefaultFormat();
+
+class Text : public DText {
+public:
+    explicit Text(const char* text = nullptr, DWord* flow = nullptr, TextFormat format = DefaultFormat());
+    DPiece* Copy() const override;
+    void* GetAttr() override;
+    void FreeAttr(void* attributes) override;
+    void SetAttr(void* attributes, UNDO_MODE mode, void** out) override;
+    int NeedsFormat(void* format) override;
+    int IsSameFormat(DText* other) override;
+    int GetColors(COLORREF* text, COLORREF* background) override;
+    void GetLogFont(LOGFONTA* font) override;
+    CAN_CHANGE CanChange() override { return 8; } // the placeholder mode may change
+    int PlaceByTop() override { return 0; }
+    int PlaceByTopOfLine() override { return 0; }
+    int Open(DRIFF& riff) override;
+    int Save(DRIFF& riff, int flag) override;
+    const TextFormat& Format() const { return m_format; }
+
+protected:
+    void SetMetrics(HDC dc, int a, int b, DMetrics* metrics) override;
+
+private:
+    TextFormat m_format;
+};
+
+// Paragraph attributes: indents and spacing in logical units, and the list level.
+struct ParagraphFormat {
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int spaceBefore = 0;
+    int spaceBetween = 0;
+    int spaceAfter = 0;
+    int listLevel = 0;
+};
+
+class Mark : public DHardBreak {
+public:
+    Mark() = default;
+    DPiece* Copy() const override;
+    void Draw(DPaint*, int, int) override { }
+    void* GetAttr() override;
+    void FreeAttr(void* attributes) override;
+    void SetAttr(void* attributes, UNDO_MODE mode, void** out) override;
+    int GetLeftIndent(int line, int flag) override;
+    int GetRightIndent() override;
+    int GetListLevel() override;
+    int GetSpacing(int before, int between, int after) override;
+    int Open(DRIFF& riff) override;
+    int Save(DRIFF& riff, int flag) override;
+    ParagraphFormat& Format() { return m_format; }
+
+protected:
+    void SetMetrics(HDC, int, int, DMetrics* metrics) override { *metrics = DMetrics {}; }
+
+private:
+    ParagraphFormat m_format;
+};
+
+class LineBreak : public DSoftBreak {
+public:
+    using DSoftBreak::DSoftBreak;
+    DPiece* Copy() const override { return new LineBreak(*this); }
+    void Draw(DPaint*, int, int) override { }
+    void* GetAttr() override { return nullptr; }
+    void FreeAttr(void*) override { }
+    void SetAttr(void*, UNDO_MODE, void**) override { }
+
+protected:
+    void SetMetrics(HDC, int, int, DMetrics* metrics) override { *metrics = DMetrics {}; }
+};
+
+// A picture-like box of a fixed logical size.
+class Box : public DBox {
+public:
+    explicit Box(SIZE size = { 100, 50 });
+    DPiece* Copy() const override { return new Box(*this); }
+    void Draw(DPaint*, int, int) override { }
+    int GetType() const override { return PIECE_BOX; }
+    void CalcLogSize(HDC, int, int, SIZE* size) override { *size = m_size; }
+    UINT CanTrackRect() override { return m_trackMask; }
+    CAN_CHANGE CanChange() override { return 8; } // the placeholder mode may change
+    void SetTrackMask(UINT mask) { m_trackMask = mask; }
+    int Open(DRIFF& riff) override;
+    int Save(DRIFF& riff, int flag) override;
+    SIZE Size() const { return m_size; }
+
+private:
+    SIZE m_size;
+    UINT m_trackMask = 0x1FE;
+};
+
+class Bullet : public DBullet {
+public:
+    int GetBulletWidth(DWord*) override { return width; }
+    int GetBulletHeight(DWord*) override { return height; }
+    DBullet* Clone() override { return new Bullet(*this); }
+    COLORREF GetColor(DWord*) override { return 0; }
+    int width = 8;
+    int height = 8;
+};
+
+class Number : public DNumber {
+public:
+    int GetNumberHeight(DWord*) override { return 10; }
+    void DrawNumber(DPaint* paint, char* text, UINT) override;
+    DNumber* Clone() override { return new Number(*this); }
+    void Reserved7() override { }
+};
+
+class Flow : public DWord {
+public:
+    Flow() = default;
+    // A copy takes content and settings, not the frames this flow received.
+    Flow(const Flow& other)
+        : DWord(other)
+    {
+    }
+    Flow& operator=(const Flow& other)
+    {
+        DWord::operator=(other);
+        return *this;
+    }
+    void DrawBackground(HDC, int, RECT*) override { }
+    int IsTransparent() override { return 0; }
+    void Reserved6() override { }
+    int CanBlitScroll() override { return 0; }
+    void* GetNewFormat() override { return new TextFormat(DefaultFormat()); }
+    void FreeAttr(void* attributes, int) override { delete static_cast<TextFormat*>(attributes); }
+    void SetUndoFrame(DUndoFrame* frame, void** out) override;
+    using DWord::SetUndoFrame;
+    void InsertFormattedText(char*, int, LOGFONTA*, COLORREF, UNDO_MODE, void**) override { }
+    void InsertObject(const IMPORT_OBJECT*, UNDO_MODE, void**) override { }
+    DWord* NewWord() override { return new Flow; }
+    DWord* CloneWord() override { return new Flow(*this); }
+    DPiece* NewPiece(int type, void* data, int reserved) override;
+    DPiece* ConvertPiece(DPiece* source, DPoint*, UNDO_MODE, void**) override { return source->Copy(); }
+
+    // Appends at the end of the flow, before the closing mark.
+    Mark* AddParagraph(const char* text = nullptr);
+    Text* AddText(const char* text);
+    Box* AddBox(SIZE size, BOX_ALIGN align);
+    DPiece* Append(DPiece* piece);
+
+    // Frames handed to the flow's own hook (undo mode 5 without a view).
+    std::vector<std::unique_ptr<DUndoFrame>> frames;
+
+protected:
+    int Open(DRIFF& riff) override;
+    int Save(DRIFF& riff, int flag) override;
+};
+
+// A view with a memory DC to measure on, keeping the undo actions it is given.
+class View : public DProcessor {
+public:
+    View();
+    ~View() override;
+    void SetUndoFrame(DUndoFrame* frame, UNDO_MODE, void**) override { frames.emplace_back(frame); }
+    HDC GetDC() override { return m_dc; }
+    int ReleaseDC(HDC) override { return 1; }
+    int IsTextOutMode(DWord*) override { return 1; }
+
+    std::vector<std::unique_ptr<DUndoFrame>> frames;
+
+private:
+    HDC m_dc;
+};
+
+// Writes `flow` as the only content of a new block document; 1 on success.
+int WriteDocument(const std::string& path, DWord& flow);
+// Reads the flow of a block document written by WriteDocument; 1 on success.
+int ReadDocument(const std::string& path, DWord& flow);
+
+} // namespace testhost

@@ -1,0 +1,110 @@
+// Printing a flow's tree.
+#include "FlowDump.h"
+
+#include "TestHost.h"
+
+#include <jvword32/DContext.h>
+
+#include <sstream>
+
+namespace wordtool {
+
+namespace {
+
+const char* AlignName(int align)
+{
+    switch (align) {
+    case -2:
+        return "unset";
+    case 0:
+        return "left";
+    case 2:
+        return "right";
+    case 6:
+        return "centre";
+    case 128:
+        return "justified";
+    default:
+        return "other";
+    }
+}
+
+const char* NumberFormatName(int format)
+{
+    switch (format) {
+    case 1:
+        return "decimal";
+    case 2:
+        return "LETTERS";
+    case 4:
+        return "letters";
+    case 8:
+        return "ROMAN";
+    case 0x10:
+        return "roman";
+    default:
+        return "host";
+    }
+}
+
+void DescribeMark(std::ostream& out, DHardBreak& mark)
+{
+    out << " align=" << AlignName(mark.GetHAlign(1)) << " section=" << mark.GetSectionNumber();
+    if (auto* host = dynamic_cast<testhost::Mark*>(&mark)) {
+        const testhost::ParagraphFormat& f = host->Format();
+        if (f.leftIndent || f.rightIndent)
+            out << " indent=" << f.leftIndent << ',' << f.rightIndent;
+        if (f.listLevel)
+            out << " level=" << f.listLevel;
+    }
+    if (DNumber* number = mark.GetNumber()) {
+        char text[DNumber::kTextSize] = {};
+        number->GetString(text, sizeof text);
+        out << " number=" << NumberFormatName(number->GetFormat()) << " \"" << text << '"';
+    }
+    if (DBullet* bullet = mark.GetBullet())
+        out << " bullet=" << bullet->GetShape();
+}
+
+} // namespace
+
+std::string DumpFlow(DWord& flow)
+{
+    std::ostringstream out;
+    DContext& tree = *flow.GetContext();
+    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
+        if (tree.GetKind(node) == NODE_END)
+            continue;
+        DPiece* piece = tree.GetAt(node);
+        out << std::string(static_cast<size_t>(tree.GetLevel(node) - 1) * 2, ' ');
+        const int type = piece->GetType();
+        if (type == PIECE_TEXT) {
+            auto* run = static_cast<DText*>(piece);
+            out << "text \"" << (run->GetString() ? run->GetString() : "") << '"';
+        } else if (IsPieceKind(type, PIECE_CLOSING)) {
+            out << "closing mark";
+            DescribeMark(out, *static_cast<DHardBreak*>(piece));
+        } else if (IsPieceKind(type, PIECE_PARAGRAPH)) {
+            out << "paragraph";
+            DescribeMark(out, *static_cast<DHardBreak*>(piece));
+        } else if (type == PIECE_LINE_BREAK) {
+            out << "line break";
+        } else if (type & PIECE_BOX) {
+            auto* box = static_cast<DBox*>(piece);
+            out << "box";
+            if (auto* host = dynamic_cast<testhost::Box*>(box))
+                out << ' ' << host->Size().cx << 'x' << host->Size().cy;
+            out << " align=" << box->GetAlign(1) << " level=" << box->GetLevel();
+        } else {
+            out << "piece type=" << type;
+        }
+        if (piece->IsProtected())
+            out << " protected=" << piece->IsProtected();
+        if (piece->IsSlot())
+            out << " placeholder=" << piece->IsSlot();
+        out << '\n';
+    }
+    return out.str();
+}
+
+} // namespace wordtool

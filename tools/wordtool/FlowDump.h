@@ -1,0 +1,13 @@
+// The tree of a flow as text: one line per piece, indented by its depth in the tree, with the
+// text of runs and the attributes of paragraphs and boxes.
+#pragma once
+
+#include <string>
+
+class DWord;
+
+namespace wordtool {
+
+std::string DumpFlow(DWord& flow);
+
+} // namespace wordtool

@@ -1,0 +1,106 @@
+// wordtool: "new" writes a block document holding one flow built from the command line;
+// "dump" prints the tree of the flow a document holds.
+#include "FlowDump.h"
+
+#include "TestHost.h"
+
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kUsage[]
+    = "usage: wordtool new OUT [--text TEXT | --item TEXT | --box WxH]...\n"
+      "       wordtool dump FILE\n"
+      "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
+      "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
+      "box of that size. An existing OUT is replaced whole once the new document is written.\n"
+      "dump prints the tree of the flow that FILE holds: one line per piece, with its text or\n"
+      "attributes.\n";
+
+bool ParseSize(const char* text, SIZE* size)
+{
+    char* end = nullptr;
+    const long cx = std::strtol(text, &end, 10);
+    if (end == text || *end != 'x')
+        return false;
+    const char* second = end + 1;
+    const long cy = std::strtol(second, &end, 10);
+    if (end == second || *end || cx <= 0 || cy <= 0 || cx > 100000 || cy > 100000)
+        return false;
+    *size = SIZE { static_cast<LONG>(cx), static_cast<LONG>(cy) };
+    return true;
+}
+
+int New(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc < 3)
+        return cli.WrongUsage("new needs an output file");
+    const std::string path = argv[2];
+    testhost::Flow flow;
+    for (int i = 3; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return cli.WrongUsage(option + " needs a value");
+        const char* value = argv[i + 1];
+        if (option == "--text") {
+            flow.AddParagraph(value);
+        } else if (option == "--item") {
+            testhost::Mark* mark = flow.AddParagraph(value);
+            mark->SetNumber(new testhost::Number);
+        } else if (option == "--box") {
+            SIZE size {};
+            if (!ParseSize(value, &size))
+                return cli.WrongUsage(
+                    "--box takes WIDTHxHEIGHT in positive whole units, not \"" + std::string(value) + "\"");
+            flow.AddParagraph();
+            flow.AddBox(size, 18);
+        } else {
+            return cli.WrongUsage("unknown option " + option);
+        }
+    }
+    tools::FileReplacement output(path, "wordtool");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (!testhost::WriteDocument(output.TemporaryPath(), flow))
+        return cli.Fail(path + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    return cli.Finish(0);
+}
+
+int Dump(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 3)
+        return cli.WrongUsage("dump takes one file");
+    const std::string path = argv[2];
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail(path + ": " + why);
+    testhost::Flow flow;
+    if (!testhost::ReadDocument(path, flow))
+        return cli.Fail(path + ": not a document holding a flow");
+    cli.Print("%s", wordtool::DumpFlow(flow).c_str());
+    return cli.Finish(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("wordtool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 2)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    if (command == "new")
+        return New(cli, argc, argv);
+    if (command == "dump")
+        return Dump(cli, argc, argv);
+    return cli.WrongUsage("unknown command " + command);
+}
