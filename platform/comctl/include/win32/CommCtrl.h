@@ -3,6 +3,7 @@
 #pragma once
 
 #include <win32/Dialogs.h>
+#include <win32/ImageList.h>
 
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;
@@ -60,6 +61,8 @@ typedef TCITEMA TCITEM;
 typedef TCITEMA* LPTCITEMA;
 
 #define TCM_FIRST 0x1300
+#define TCM_GETIMAGELIST (TCM_FIRST + 2)
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
 #define TCM_GETITEMA (TCM_FIRST + 5)
 #define TCM_SETITEMA (TCM_FIRST + 6)
