@@ -1,5 +1,5 @@
-// The common controls: tab, up-down, toolbar, tooltips, progress bar and trackbar, with their
-// styles, messages, records and WM_NOTIFY codes.
+// The common controls: image lists, list view, tab, up-down, toolbar, tooltips, progress bar and
+// trackbar, with their styles, messages, records and WM_NOTIFY codes.
 #pragma once
 
 #include <win32/Dialogs.h>
@@ -334,3 +334,5 @@ typedef PBRANGE* PPBRANGE;
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+
+#include <win32/ListView.h>
