@@ -2,6 +2,7 @@
 // (ListView.cpp), painting (ListViewPaint.cpp) and label editing (ListViewEdit.cpp).
 #pragma once
 
+#include "LabelEdit.h"
 #include "ListViewLayout.h"
 #include "ListViewModel.h"
 
@@ -19,11 +20,16 @@ public:
     using ControlWindow::ControlWindow;
 
     void OnDraw(HDC hdc, const RECT& client);
-    // Ends label editing from the edit control: keeps the text, or drops it.
-    enum class EditEnd { Keep, Drop };
-    void EndEdit(EditEnd how);
 
 private:
+    enum class EditEnd { Keep, Drop };
+    // Ends label editing: keeps the text, or drops it.
+    void EndEdit(EditEnd how);
+    void OnEndLabelEdit(LabelEditEnd how)
+    {
+        EndEdit(how == LabelEditEnd::Keep ? EditEnd::Keep : EditEnd::Drop);
+    }
+
     // What an item shows, callbacks answered.
     struct Shown {
         std::string text;
@@ -142,6 +148,7 @@ public:
         user::On<WM_RBUTTONDOWN,         &ListView::OnRButtonDown>,
         user::On<WM_KEYDOWN,             &ListView::OnKeyDown>,
         user::On<WM_DESTROY,             &ListView::OnDestroy>,
+        user::On<kEndLabelEdit,          &ListView::OnEndLabelEdit>,
         user::On<WM_SETFONT,             &ListView::OnSetFont>,
         user::On<WM_GETFONT,             &ListView::OnGetFont>,
         user::On<WM_ERASEBKGND,          &ListView::OnEraseBkgnd>,

@@ -1,7 +1,9 @@
 // Label editing in the list view: an edit control over the label, begun with
 // LVN_BEGINLABELEDIT (which the parent may refuse) and ended by Enter, Escape or the focus
-// leaving, with LVN_ENDLABELEDIT deciding whether the new text is kept.
+// leaving (LabelEdit.h), with LVN_ENDLABELEDIT deciding whether the new text is kept.
 #include "ListView.h"
+
+#include "LabelEdit.h"
 
 #include <win32/Controls.h>
 #include <win32/Keyboard.h>
@@ -16,34 +18,6 @@ namespace comctl {
 namespace {
 
 constexpr int kEditLength = 260;
-
-// The edit's own procedure sits in its user data while the list view's runs in front of it.
-LRESULT CALLBACK LabelEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    const auto owner = ListView::Pin(GetParent(hwnd));
-    switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTALLKEYS | CallWindowProcA(original, hwnd, msg, wParam, lParam);
-    case WM_KEYDOWN:
-        if (owner && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-            owner->EndEdit(wParam == VK_RETURN ? ListView::EditEnd::Keep : ListView::EditEnd::Drop);
-            return 0;
-        }
-        break;
-    case WM_CHAR:
-        if (wParam == '\r' || wParam == 0x1B)
-            return 0;
-        break;
-    case WM_KILLFOCUS: {
-        const LRESULT result = CallWindowProcA(original, hwnd, msg, wParam, lParam);
-        if (owner)
-            owner->EndEdit(ListView::EditEnd::Keep);
-        return result;
-    }
-    }
-    return CallWindowProcA(original, hwnd, msg, wParam, lParam);
-}
 
 } // namespace
 
@@ -71,20 +45,16 @@ HWND ListView::OnEditLabel(int index)
         return nullptr;
     const RECT label = Layout().LabelRect(index);
     const int height = user::FontLineHeight(m_font) + 4;
-    HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-        label.left, label.top + (label.bottom - label.top - height) / 2 * (View() != LVS_ICON),
-        std::max<LONG>(label.right - label.left, 40), height, m_hwnd, nullptr, nullptr, nullptr);
-    if (!edit)
-        return nullptr;
-    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-    SetWindowLongPtrA(edit, GWLP_USERDATA,
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LabelEditProc)));
-    m_edit = edit;
+    const int top = View() == LVS_ICON ? label.top : label.top + (label.bottom - label.top - height) / 2;
+    const RECT box { label.left, top, label.left + std::max<LONG>(label.right - label.left, 40),
+        top + height };
+    // Known before the edit takes the focus, so that its ends find it.
     m_editing = index;
-    SendMessageA(edit, EM_SETSEL, 0, -1);
-    SetFocus(edit);
+    m_edit = CreateLabelEdit(m_hwnd, box, text, m_font);
+    if (!m_edit)
+        m_editing = -1;
     Invalidate();
-    return edit;
+    return m_edit;
 }
 
 void ListView::EndEdit(EditEnd how)
