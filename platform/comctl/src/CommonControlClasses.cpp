@@ -21,6 +21,7 @@ bool RegisterCommonControlClasses()
         { PROGRESS_CLASSA, ProgressWndProc, CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { TRACKBAR_CLASSA, TrackbarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { WC_LISTVIEWA, ListViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
+        { WC_TREEVIEWA, TreeViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
     };
     user::RegisterSystemClasses(kClasses);
     return true;

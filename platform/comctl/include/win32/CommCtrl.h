@@ -1,4 +1,4 @@
-// The common controls: image lists, list view, tab, up-down, toolbar, tooltips, progress bar and
+// The common controls: image lists, list view, tree view, tab, up-down, toolbar, tooltips, progress bar and
 // trackbar, with their styles, messages, records and WM_NOTIFY codes.
 #pragma once
 
@@ -336,3 +336,4 @@ typedef PBRANGE* PPBRANGE;
 #define TB_ENDTRACK 8
 
 #include <win32/ListView.h>
+#include <win32/TreeView.h>
