@@ -1,5 +1,6 @@
 // The list view window: messages, notifications, selection and focus, the keyboard and mouse
-// (ListView.cpp), painting (ListViewPaint.cpp) and label editing (ListViewEdit.cpp).
+// (ListView.cpp, ListViewInput.cpp), painting (ListViewPaint.cpp) and label editing
+// (ListViewEdit.cpp).
 #pragma once
 
 #include "LabelEdit.h"

@@ -1,6 +1,7 @@
 // The tree view window: messages, selection with TVN_SELCHANGING/TVN_SELCHANGED, expanding
-// with TVN_ITEMEXPANDING/TVN_ITEMEXPANDED, the keyboard, mouse and drag start (TreeView.cpp),
-// painting in the classic look (TreeViewPaint.cpp) and label editing (TreeViewEdit.cpp).
+// with TVN_ITEMEXPANDING/TVN_ITEMEXPANDED (TreeView.cpp), the keyboard, mouse, drag start and
+// scrolling (TreeViewInput.cpp), painting in the classic look (TreeViewPaint.cpp) and label
+// editing (TreeViewEdit.cpp).
 #pragma once
 
 #include "LabelEdit.h"
