@@ -192,7 +192,8 @@ bool TreeView::Select(TreeId id, Cause cause)
     if (id && !m_model.Valid(id))
         return false;
     const TreeId old = m_caret;
-    if (NotifyTree(TVN_SELCHANGINGA, static_cast<UINT>(cause), old, id) || IsDestroyed())
+    if (NotifyTree(TVN_SELCHANGINGA, static_cast<UINT>(cause), old, id) || IsDestroyed()
+        || (id && !m_model.Valid(id)))
         return false;
     if (TreeNode* node = m_model.Find(old))
         node->state &= ~TVIS_SELECTED;
@@ -216,6 +217,10 @@ bool TreeView::Expand(TreeId id, UINT code, Cause cause)
     if (expand == expanded)
         return true;
     if (expand && !ShownItem(id, false).hasChildren)
+        return false;
+    // The parent answered a callback: the item may be gone.
+    node = m_model.Find(id);
+    if (IsDestroyed() || !node)
         return false;
     // The program's expanding is told only the first time; the user's always.
     const bool tell = cause != Cause::Unknown || (expand && !(node->state & TVIS_EXPANDEDONCE));

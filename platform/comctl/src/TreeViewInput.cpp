@@ -114,6 +114,8 @@ void TreeView::BeginDragIfMoved(TreeId id, POINT pt)
 {
     // Watches the mouse with the capture until the button comes up or the mouse leaves the
     // drag rectangle, which starts a drag.
+    if (GetKeyState(VK_LBUTTON) >= 0)
+        return; // a press sent by a program, with no button held to drag with
     const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
     const RECT still { pt.x - cx, pt.y - cy, pt.x + cx + 1, pt.y + cy + 1 };
     SetCapture(m_hwnd);
