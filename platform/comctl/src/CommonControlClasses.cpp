@@ -20,6 +20,8 @@ bool RegisterCommonControlClasses()
         { TOOLTIPS_CLASSA, ToolTipsWndProc, CS_SAVEBITS, 32512, COLOR_INFOBK, 0 },
         { PROGRESS_CLASSA, ProgressWndProc, CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { TRACKBAR_CLASSA, TrackbarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
+        { WC_LISTVIEWA, ListViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
+        { WC_TREEVIEWA, TreeViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
     };
     user::RegisterSystemClasses(kClasses);
     return true;

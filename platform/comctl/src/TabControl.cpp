@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace comctl {
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kTabPadding = 6; // on each side of a tab's text
 constexpr int kBorder = 2; // the raised edge around the display area
+constexpr int kImageGap = 3; // between a tab's image and its text
 
 struct Tab {
     std::string text;
@@ -35,7 +37,14 @@ RECT StandingOut(const RECT& rc)
     return { rc.left - kBorder, rc.top - kBorder, rc.right + kBorder, rc.bottom + 1 };
 }
 
-void DrawTab(HDC hdc, RECT rc, const std::string& text, bool focused, bool enabled)
+// What a tab shows: its text, after its image when the control has an image list.
+struct TabFace {
+    const std::string& text;
+    HIMAGELIST images;
+    int image;
+};
+
+void DrawTab(HDC hdc, RECT rc, const TabFace& face, bool focused, bool enabled)
 {
     FillSysColor(hdc, rc, COLOR_BTNFACE);
     // Classic tabs: highlight on the left and top with a cut corner, shadows on the right.
@@ -61,8 +70,14 @@ void DrawTab(HDC hdc, RECT rc, const std::string& text, bool focused, bool enabl
         LineTo(hdc, rc.right - 2, rc.bottom);
     }
     RECT textRect = rc;
+    int cx = 0, cy = 0;
+    if (face.image >= 0 && ImageList_GetIconSize(face.images, &cx, &cy)) {
+        const int x = rc.left + kTabPadding;
+        ImageList_Draw(face.images, face.image, hdc, x, (rc.top + rc.bottom - cy) / 2, ILD_TRANSPARENT);
+        textRect.left = x + cx + kImageGap - kTabPadding;
+    }
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
-    DrawControlText(hdc, text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
+    DrawControlText(hdc, face.text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
     if (focused) {
         RECT focus = Inflate(textRect, -3, -3);
         DrawFocusRect(hdc, &focus);
@@ -100,6 +115,8 @@ private:
     void OnAdjustRect(BOOL larger, RECT* rc) const;
     void OnLButtonDown(UINT, POINT pt);
     void OnKeyDown(UINT vk, UINT, UINT);
+    HIMAGELIST OnGetImageList() const { return m_images; }
+    HIMAGELIST OnSetImageList(WPARAM, HIMAGELIST images);
 
 public:
     // clang-format off
@@ -117,6 +134,8 @@ public:
         On<TCM_SETCURFOCUS,     &TabControl::OnSetCurSel>,
         On<TCM_GETITEMRECT,     &TabControl::OnGetItemRect>,
         On<TCM_ADJUSTRECT,      &TabControl::OnAdjustRect>,
+        On<TCM_GETIMAGELIST,    &TabControl::OnGetImageList>,
+        On<TCM_SETIMAGELIST,    &TabControl::OnSetImageList>,
         On<WM_LBUTTONDOWN,      &TabControl::OnLButtonDown>,
         On<WM_KEYDOWN,          &TabControl::OnKeyDown>,
         On<WM_SETFOCUS,         &TabControl::OnSetFocus>,
@@ -130,8 +149,11 @@ public:
 private:
     int Count() const { return static_cast<int>(m_tabs.size()); }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
-    int RowHeight() const { return FontLineHeight(m_font) + 6; }
+    int RowHeight() const;
     int TextWidth(const std::string& text) const;
+    // The width of a tab's image and the gap after it; 0 when it shows none.
+    int ImageWidth(const Tab& tab) const;
+    TabFace FaceOf(int index) const;
     // The layout: a tab's rectangle in the row, as TCM_GETITEMRECT gives it, and as it is shown
     // and hit, the selected one standing out.
     RECT TabRect(int index) const;
@@ -142,7 +164,35 @@ private:
 
     std::vector<Tab> m_tabs;
     int m_current = -1;
+    HIMAGELIST m_images = nullptr; // the caller's; never destroyed here
 };
+
+int TabControl::RowHeight() const
+{
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(m_images, &cx, &cy);
+    return std::max(FontLineHeight(m_font), cy) + 6;
+}
+
+int TabControl::ImageWidth(const Tab& tab) const
+{
+    int cx = 0, cy = 0;
+    if (tab.image < 0 || !ImageList_GetIconSize(m_images, &cx, &cy))
+        return 0;
+    return cx + kImageGap;
+}
+
+TabFace TabControl::FaceOf(int index) const
+{
+    const Tab& tab = m_tabs[static_cast<size_t>(index)];
+    return { tab.text, m_images, tab.image };
+}
+
+HIMAGELIST TabControl::OnSetImageList(WPARAM, HIMAGELIST images)
+{
+    Invalidate();
+    return std::exchange(m_images, images);
+}
 
 int TabControl::TextWidth(const std::string& text) const
 {
@@ -155,9 +205,11 @@ int TabControl::TextWidth(const std::string& text) const
 RECT TabControl::TabRect(int index) const
 {
     int x = kBorder;
+    const auto widthOf
+        = [&](const Tab& tab) { return ImageWidth(tab) + TextWidth(tab.text) + 2 * kTabPadding; };
     for (int i = 0; i < index; ++i)
-        x += TextWidth(m_tabs[static_cast<size_t>(i)].text) + 2 * kTabPadding;
-    const int width = TextWidth(m_tabs[static_cast<size_t>(index)].text) + 2 * kTabPadding;
+        x += widthOf(m_tabs[static_cast<size_t>(i)]);
+    const int width = widthOf(m_tabs[static_cast<size_t>(index)]);
     return { x, kBorder, x + width, RowHeight() };
 }
 
@@ -199,10 +251,9 @@ void TabControl::OnDraw(HDC hdc, const RECT& client)
     const bool enabled = IsEnabled();
     for (int i = 0; i < Count(); ++i)
         if (i != m_current)
-            DrawTab(hdc, ShownTabRect(i), m_tabs[static_cast<size_t>(i)].text, false, enabled);
+            DrawTab(hdc, ShownTabRect(i), FaceOf(i), false, enabled);
     if (m_current >= 0)
-        DrawTab(
-            hdc, ShownTabRect(m_current), m_tabs[static_cast<size_t>(m_current)].text, m_focused, enabled);
+        DrawTab(hdc, ShownTabRect(m_current), FaceOf(m_current), m_focused, enabled);
 }
 
 int TabControl::OnInsertItem(int index, const TCITEMA* item)

@@ -71,6 +71,50 @@ void ShowFirstOfTwoTools(HWND tip)
     Send(tip, WM_TIMER, kShowTimer);
 }
 
+// Items at the top-left of a list view in list mode, or of a tree view: the first has a child.
+void AddListItems(HWND list)
+{
+    for (const char* text : { "One", "Two" }) {
+        LVITEMA item {};
+        item.mask = LVIF_TEXT;
+        item.iItem = 9;
+        item.pszText = const_cast<LPSTR>(text);
+        Send(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void AddCallbackListItem(HWND list)
+{
+    LVITEMA item {};
+    item.mask = LVIF_TEXT;
+    item.pszText = LPSTR_TEXTCALLBACKA;
+    Send(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+HTREEITEM AddTreeItem(HWND tree, HTREEITEM parent, LPSTR text)
+{
+    TVINSERTSTRUCTA insert {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = text;
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void AddTreeItems(HWND tree)
+{
+    HTREEITEM first = AddTreeItem(tree, TVI_ROOT, const_cast<LPSTR>("One"));
+    AddTreeItem(tree, first, const_cast<LPSTR>("Child"));
+    AddTreeItem(tree, TVI_ROOT, const_cast<LPSTR>("Two"));
+}
+
+void SelectFirstTreeItem(HWND tree)
+{
+    AddTreeItems(tree);
+    Send(tree, TVM_SELECTITEM, TVGN_CARET, SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+}
+
 const reentry::Case kCases[] = {
     { "TCN_SELCHANGING on a click", WC_TABCONTROLA, 0, { WM_NOTIFY, static_cast<int>(TCN_SELCHANGING) },
         AddTabs, ClickSecondTab },
@@ -101,6 +145,20 @@ const reentry::Case kCases[] = {
             info.uId = 1;
             Send(tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&info));
         } },
+    { "LVN_ITEMCHANGING on a click", WC_LISTVIEWA, LVS_LIST,
+        { WM_NOTIFY, static_cast<int>(LVN_ITEMCHANGING) }, AddListItems, Click },
+    { "LVN_ITEMCHANGED on a key", WC_LISTVIEWA, LVS_LIST, { WM_NOTIFY, static_cast<int>(LVN_ITEMCHANGED) },
+        AddListItems, [](HWND list) { Key(list, VK_DOWN); } },
+    { "LVN_GETDISPINFO as it paints", WC_LISTVIEWA, LVS_LIST,
+        { WM_NOTIFY, static_cast<int>(LVN_GETDISPINFOA) }, AddCallbackListItem, Repaint },
+    { "LVN_DELETEALLITEMS", WC_LISTVIEWA, LVS_LIST, { WM_NOTIFY, static_cast<int>(LVN_DELETEALLITEMS) },
+        AddListItems, [](HWND list) { Send(list, LVM_DELETEALLITEMS); } },
+    { "TVN_SELCHANGING on a click", WC_TREEVIEWA, 0, { WM_NOTIFY, static_cast<int>(TVN_SELCHANGINGA) },
+        AddTreeItems, Click },
+    { "TVN_ITEMEXPANDING on a key", WC_TREEVIEWA, 0, { WM_NOTIFY, static_cast<int>(TVN_ITEMEXPANDINGA) },
+        SelectFirstTreeItem, [](HWND tree) { Key(tree, VK_RIGHT); } },
+    { "TVN_DELETEITEM", WC_TREEVIEWA, 0, { WM_NOTIFY, static_cast<int>(TVN_DELETEITEMA) }, AddTreeItems,
+        [](HWND tree) { Send(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); } },
 };
 
 class CommonControlReentry : public dialogtest::ControlTest { };

@@ -1,8 +1,9 @@
-// The common controls: tab, up-down, toolbar, tooltips, progress bar and trackbar, with their
-// styles, messages, records and WM_NOTIFY codes.
+// The common controls: image lists, list view, tree view, tab, up-down, toolbar, tooltips, progress bar and
+// trackbar, with their styles, messages, records and WM_NOTIFY codes.
 #pragma once
 
 #include <win32/Dialogs.h>
+#include <win32/ImageList.h>
 
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;
@@ -60,6 +61,8 @@ typedef TCITEMA TCITEM;
 typedef TCITEMA* LPTCITEMA;
 
 #define TCM_FIRST 0x1300
+#define TCM_GETIMAGELIST (TCM_FIRST + 2)
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
 #define TCM_GETITEMA (TCM_FIRST + 5)
 #define TCM_SETITEMA (TCM_FIRST + 6)
@@ -331,3 +334,6 @@ typedef PBRANGE* PPBRANGE;
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+
+#include <win32/ListView.h>
+#include <win32/TreeView.h>
