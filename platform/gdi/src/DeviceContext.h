@@ -75,6 +75,8 @@ public:
     const Mapping& Map() const { return m_state.mapping; }
     int Save();
     bool Restore(int savedDC);
+    // How many states SaveDC has saved and RestoreDC not yet brought back.
+    int SavedDepth() const { return static_cast<int>(m_saved.size()); }
 
     // Selected objects (never null for pen and brush; the bitmap only on memory DCs).
     Pen& SelectedPen() const;
@@ -84,6 +86,12 @@ public:
     HGDIOBJ SelectedFont() const { return m_state.font.Handle(); }
     // Selects an object of any kind but regions; returns the previous one, null on failure.
     HGDIOBJ Select(GdiObject& object);
+
+    // Tells the device about a state call the DC has applied.
+    void Notify(StateCall call, std::array<int, 4> args = {}, const GdiObject* object = nullptr)
+    {
+        m_device->StateChanged(*this, StateChange { call, args, object });
+    }
 
     // The clip region within the device's area, in device coordinates (GetClipBox, RectVisible).
     Region DeviceClip() const { return m_device->DeviceClip(*this); }

@@ -30,7 +30,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
         const int result = SelectClipRgn(hdc, static_cast<HRGN>(h));
         return result == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(result));
     }
-    return dc->Select(*object);
+    const HGDIOBJ previous = dc->Select(*object);
+    if (previous)
+        dc->Notify(gdi::StateCall::SelectObject, {}, object);
+    return previous;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho)
