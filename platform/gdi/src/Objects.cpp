@@ -6,6 +6,7 @@
 #include "DeviceContext.h"
 #include "RegionObject.h"
 
+#include <win32/GdiEnhMetafiles.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/GdiObjects.h>
 #include <win32/GdiRegions.h>
@@ -66,8 +67,11 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
         }
     }
     gdi::GdiObject* object = gdi::FindObject(h);
-    if (!object)
-        return GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr) ? OBJ_METAFILE : 0;
+    if (!object) {
+        if (GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr))
+            return OBJ_METAFILE;
+        return GetEnhMetaFileBits(static_cast<HENHMETAFILE>(h), 0, nullptr) ? OBJ_ENHMETAFILE : 0;
+    }
     switch (object->Kind()) {
     case HandleKind::Pen:
         return OBJ_PEN;
