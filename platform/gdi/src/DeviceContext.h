@@ -77,6 +77,10 @@ public:
     bool Restore(int savedDC);
     // How many states SaveDC has saved and RestoreDC not yet brought back.
     int SavedDepth() const { return static_cast<int>(m_saved.size()); }
+    // While a metafile plays onto the DC: the level its playback saved, which the metafile's
+    // records may not restore (nor any level below it, the caller's own).
+    int PlaybackFloor() const { return m_playbackFloor; }
+    void SetPlaybackFloor(int level) { m_playbackFloor = level; }
 
     // Selected objects (never null for pen and brush; the bitmap only on memory DCs).
     Pen& SelectedPen() const;
@@ -109,7 +113,12 @@ private:
     DCState m_state;
     std::vector<DCState> m_saved;
     unsigned m_clipGeneration = 0;
+    int m_playbackFloor = 0;
 };
+
+// RestoreDC as a metafile's record asks it: refused when it would restore the playback's own
+// save or a state the caller saved before.
+bool RestoreForRecord(HDC hdc, int savedDC);
 
 // The capabilities of the screen, which display and memory DCs report.
 DeviceCaps ScreenCaps();

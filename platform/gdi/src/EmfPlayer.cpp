@@ -5,6 +5,7 @@
 // FIXME: paths, world transforms and the records that need them are passed over.
 #include "EmfPlayer.h"
 
+#include "DeviceContext.h"
 #include "EmfPlayObjects.h"
 
 #include <win32/CodePages.h>
@@ -210,7 +211,7 @@ bool PlayState(HDC hdc, Fields& f, uint32_t type)
         SaveDC(hdc);
         return true;
     case EMR_RESTOREDC:
-        return PlayInts<1>(f, [&](int32_t level) { RestoreDC(hdc, level); });
+        return PlayInts<1>(f, [&](int32_t level) { RestoreForRecord(hdc, level); });
     case EMR_SETTEXTCOLOR:
         return PlayValue(f, [&](uint32_t v) { SetTextColor(hdc, v); });
     case EMR_SETBKCOLOR:

@@ -90,13 +90,20 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
         return FALSE;
     std::vector<HGDIOBJ> table(std::max<size_t>(metafile.header.nHandles, 1), nullptr);
     const int level = SaveDC(hdc);
+    const int outerFloor = dc->PlaybackFloor();
+    dc->SetPlaybackFloor(level);
     if (rect)
         Place(hdc, metafile.header, *rect);
     bool sound = true;
     emf::ForEachRecord(
         metafile.bytes, [&](std::span<const uint8_t> record) { return each(table, record, sound); });
-    if (level > 0 && dc->SavedDepth() >= level)
-        RestoreDC(hdc, level - 1 - dc->SavedDepth());
+    // A callback may have deleted the DC meanwhile: look it up again.
+    dc = DeviceContext::FromHandle(hdc);
+    if (dc) {
+        dc->SetPlaybackFloor(outerFloor);
+        if (level > 0 && dc->SavedDepth() >= level)
+            RestoreDC(hdc, level - 1 - dc->SavedDepth());
+    }
     for (HGDIOBJ object : table) {
         if (object)
             DeleteObject(object);

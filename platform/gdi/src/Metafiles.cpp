@@ -100,12 +100,19 @@ BOOL PlayWhole(HDC hdc, const Metafile& metafile, Each&& each)
         return FALSE;
     std::vector<HGDIOBJ> table(std::max<size_t>(header->objects, 1), nullptr);
     const int level = SaveDC(hdc);
+    const int outerFloor = dc->PlaybackFloor();
+    dc->SetPlaybackFloor(level);
     bool sound = true;
     wmf::ForEachRecord(metafile.bytes, [&](std::span<const uint8_t> record) {
         return each(std::span(table.data(), header->objects), record, sound);
     });
-    if (level > 0 && dc->SavedDepth() >= level)
-        RestoreDC(hdc, level - 1 - dc->SavedDepth());
+    // A callback may have deleted the DC meanwhile: look it up again.
+    dc = DeviceContext::FromHandle(hdc);
+    if (dc) {
+        dc->SetPlaybackFloor(outerFloor);
+        if (level > 0 && dc->SavedDepth() >= level)
+            RestoreDC(hdc, level - 1 - dc->SavedDepth());
+    }
     for (HGDIOBJ object : table) {
         if (object)
             DeleteObject(object);

@@ -3,6 +3,7 @@
 // picture records are in WmfPlayObjects.cpp.
 #include "WmfPlayer.h"
 
+#include "DeviceContext.h"
 #include "WmfFormat.h"
 #include "WmfParams.h"
 #include "WmfPlayObjects.h"
@@ -207,7 +208,7 @@ bool PlayState(HDC hdc, Params& p, uint16_t function)
         ::SaveDC(hdc);
         return true;
     case META_RESTOREDC:
-        return PlayWords1(p, [&](int level) { ::RestoreDC(hdc, level); });
+        return PlayWords1(p, [&](int level) { RestoreForRecord(hdc, level); });
     case META_SETBKCOLOR:
         return PlayColor(p, &::SetBkColor, hdc);
     case META_SETTEXTCOLOR:

@@ -1,6 +1,7 @@
 // Windows metafile bytes: the records the recorder writes, checked against hand-computed bytes;
 // the object table as EnumMetaFile shows it; files with and without the placeable header; and
 // damaged metafiles, refused whole or played without harm.
+#include <pravane/gdi/Guards.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Gdi.h>
 #include <win32/WinError.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -156,6 +158,34 @@ TEST_F(WmfFileTest, FilesAreWrittenOnCloseAndReadWithOrWithoutThePlaceableHeader
         DeleteMetaFile(h);
 }
 
+// Another program reads what the recorder writes: the outside converter to SVG finds the shapes
+// and the text drawn.
+TEST_F(WmfFileTest, AnOutsideReaderFindsTheShapesDrawn)
+{
+    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    HDC meta = CreateMetaFileA("outside.wmf");
+    gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 3, RGB(200, 0, 0)));
+    gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 120, 250)));
+    gdi::GdiObject<HFONT> font(CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    SelectObject(meta, pen.Get());
+    SelectObject(meta, brush.Get());
+    SelectObject(meta, font.Get());
+    Rectangle(meta, 10, 10, 200, 120);
+    Ellipse(meta, 220, 10, 400, 150);
+    const POINT triangle[] = { { 10, 300 }, { 100, 160 }, { 190, 300 } };
+    Polygon(meta, triangle, 3);
+    TextOutA(meta, 220, 200, "Hello", 5);
+    HMETAFILE hmf = CloseMetaFile(meta);
+    ASSERT_TRUE(hmf);
+    DeleteMetaFile(hmf);
+    ASSERT_EQ(
+        std::system(("wmf2svg -o '" + Posix("outside.svg") + "' '" + Posix("outside.wmf") + "'").c_str()), 0);
+    const std::string svg = ReadText("outside.svg");
+    for (const char* shape : { "<rect", "<ellipse", "<polygon", ">Hello<" })
+        EXPECT_NE(svg.find(shape), std::string::npos) << shape;
+}
+
 // A metafile of the given records after a header, and the end record.
 std::vector<BYTE> Metafile(std::initializer_list<std::vector<BYTE>> records, WORD objects = 4)
 {
@@ -230,6 +260,29 @@ TEST(WmfFormat, DamagedParametersFailPlaybackAndReadNothingOutside)
         DeleteDC(dc);
         DeleteMetaFile(hmf);
     }
+}
+
+// A metafile's RESTOREDC records cannot undo the playback's own save or the caller's states.
+TEST(WmfFormat, RecordsCannotRestoreTheCallersSavedStates)
+{
+    const std::vector<BYTE> bytes = Metafile({
+        { 5, 0, 0, 0, 0x09, 0x02, 1, 1, 1, 0 }, // SETTEXTCOLOR
+        { 4, 0, 0, 0, 0x27, 0x01, 1, 0 }, // RESTOREDC 1: the caller's save
+        { 4, 0, 0, 0, 0x27, 0x01, 0xFF, 0xFF }, // RESTOREDC -1: the playback's own
+        { 5, 0, 0, 0, 0x09, 0x02, 2, 2, 2, 0 },
+    });
+    HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_TRUE(hmf);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(7, 7, 7));
+    ASSERT_EQ(SaveDC(dc), 1);
+    SetTextColor(dc, RGB(8, 8, 8));
+    EXPECT_TRUE(PlayMetaFile(dc, hmf));
+    EXPECT_EQ(GetTextColor(dc), RGB(8, 8, 8));
+    EXPECT_TRUE(RestoreDC(dc, -1)); // the caller's save is still there
+    EXPECT_EQ(GetTextColor(dc), RGB(7, 7, 7));
+    DeleteDC(dc);
+    DeleteMetaFile(hmf);
 }
 
 } // namespace
