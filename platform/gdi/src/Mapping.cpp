@@ -23,6 +23,19 @@ LONG Scale(LONG value, LONG num, LONG den)
     return RoundToLong(static_cast<double>(value) * num / den);
 }
 
+// Mapped coordinates stay within ±2^29, far beyond any surface, so that the figure arithmetic
+// that follows (pen widths, one-pixel adjustments) cannot overflow.
+constexpr double kCoordinateLimit = 1 << 29;
+
+// One coordinate through the transform: moved by one origin, scaled, moved by the other. The
+// differences and sums are taken wide and saturate, since origins and coordinates from outside
+// (metafile records) may lie anywhere in 32 bits.
+LONG Transform(LONG value, LONG fromOrg, LONG num, LONG den, LONG toOrg)
+{
+    const double scaled = std::round((static_cast<double>(value) - fromOrg) * num / den);
+    return RoundToLong(std::clamp(scaled + toOrg, -kCoordinateLimit, kCoordinateLimit));
+}
+
 bool IsScalable(int mode)
 {
     return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
@@ -32,8 +45,8 @@ bool IsScalable(int mode)
 
 POINT Mapping::ToDevice(POINT logical) const
 {
-    return { Scale(logical.x - windowOrg.x, viewportExt.cx, windowExt.cx) + viewportOrg.x,
-        Scale(logical.y - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y };
+    return { Transform(logical.x, windowOrg.x, viewportExt.cx, windowExt.cx, viewportOrg.x),
+        Transform(logical.y, windowOrg.y, viewportExt.cy, windowExt.cy, viewportOrg.y) };
 }
 
 RECT Mapping::ToDeviceRect(const RECT& logical) const
@@ -45,8 +58,8 @@ RECT Mapping::ToDeviceRect(const RECT& logical) const
 
 POINT Mapping::ToLogical(POINT device) const
 {
-    return { Scale(device.x - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,
-        Scale(device.y - viewportOrg.y, windowExt.cy, viewportExt.cy) + windowOrg.y };
+    return { Transform(device.x, viewportOrg.x, windowExt.cx, viewportExt.cx, windowOrg.x),
+        Transform(device.y, viewportOrg.y, windowExt.cy, viewportExt.cy, windowOrg.y) };
 }
 
 LONG Mapping::LengthToDeviceX(LONG length) const
