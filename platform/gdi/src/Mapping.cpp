@@ -18,14 +18,16 @@ LONG RoundToLong(double v)
     return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
 }
 
+// Mapped coordinates and lengths stay within ±2^29, far beyond any surface, so that the figure
+// arithmetic that follows (pen widths, one-pixel adjustments) cannot overflow.
+constexpr double kCoordinateLimit = 1 << 29;
+
+// A length through the transform's scale.
 LONG Scale(LONG value, LONG num, LONG den)
 {
-    return RoundToLong(static_cast<double>(value) * num / den);
+    return RoundToLong(
+        std::clamp(static_cast<double>(value) * num / den, -kCoordinateLimit, kCoordinateLimit));
 }
-
-// Mapped coordinates stay within ±2^29, far beyond any surface, so that the figure arithmetic
-// that follows (pen widths, one-pixel adjustments) cannot overflow.
-constexpr double kCoordinateLimit = 1 << 29;
 
 // One coordinate through the transform: moved by one origin, scaled, moved by the other. The
 // differences and sums are taken wide and saturate, since origins and coordinates from outside
