@@ -22,7 +22,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libxml2-utils
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-  wamerican wbritish wamerican-large hunspell hunspell-en-us strace
+  wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
 )
 
 install_missing() {

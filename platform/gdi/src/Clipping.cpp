@@ -21,10 +21,14 @@ Region CurrentClip(DeviceContext& dc)
     return Region(all);
 }
 
-int SetClip(DeviceContext& dc, std::optional<Region> clip)
+// Replaces the clip region and tells the device how: by the call as made, or by the region
+// that resulted.
+int SetClip(DeviceContext& dc, std::optional<Region> clip, gdi::StateCall call = gdi::StateCall::ClipRegion,
+    std::array<int, 4> args = {})
 {
     dc.State().clip = std::move(clip);
     dc.ClipChanged();
+    dc.Notify(call, args);
     return dc.DeviceClip().Complexity();
 }
 
@@ -60,7 +64,8 @@ try {
     if (!dc)
         return ERROR;
     const RECT rc = dc->Map().ToDeviceRect(RECT { left, top, right, bottom });
-    return SetClip(*dc, CurrentClip(*dc).Intersect(rc));
+    return SetClip(
+        *dc, CurrentClip(*dc).Intersect(rc), gdi::StateCall::IntersectClipRect, { left, top, right, bottom });
 } catch (const std::bad_alloc&) {
     return ERROR;
 }
@@ -71,7 +76,8 @@ try {
     if (!dc)
         return ERROR;
     const RECT rc = dc->Map().ToDeviceRect(RECT { left, top, right, bottom });
-    return SetClip(*dc, Region::Combine(CurrentClip(*dc), Region(rc), RGN_DIFF));
+    return SetClip(*dc, Region::Combine(CurrentClip(*dc), Region(rc), RGN_DIFF),
+        gdi::StateCall::ExcludeClipRect, { left, top, right, bottom });
 } catch (const std::bad_alloc&) {
     return ERROR;
 }
@@ -88,6 +94,7 @@ try {
         dc->State().clip->Offset(moved.x - origin.x, moved.y - origin.y);
         dc->ClipChanged();
     }
+    dc->Notify(gdi::StateCall::OffsetClipRgn, { x, y });
     return dc->DeviceClip().Complexity();
 } catch (const std::bad_alloc&) {
     return ERROR;

@@ -15,15 +15,17 @@ using gdi::DeviceContext;
 
 namespace {
 
-// Replaces one attribute and returns the old value, or `failure` for a stale handle.
+// Replaces one attribute, tells the device, and returns the old value, or `failure` for a stale
+// handle.
 template <class T, class V>
-T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure)
+T Exchange(HDC hdc, T gdi::DCState::*member, V value, T failure, gdi::StateCall call)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc)
         return failure;
     T previous = dc->State().*member;
     dc->State().*member = static_cast<T>(value);
+    dc->Notify(call, { static_cast<int>(value) });
     return previous;
 }
 
@@ -78,18 +80,25 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
 int WINAPI SaveDC(HDC hdc)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    return dc ? dc->Save() : 0;
+    if (!dc)
+        return 0;
+    const int level = dc->Save();
+    dc->Notify(gdi::StateCall::SaveDC);
+    return level;
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    return dc && dc->Restore(nSavedDC) ? TRUE : FALSE;
+    if (!dc || !dc->Restore(nSavedDC))
+        return FALSE;
+    dc->Notify(gdi::StateCall::RestoreDC, { nSavedDC });
+    return TRUE;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
 {
-    return Exchange(hdc, &gdi::DCState::textColor, color, CLR_INVALID);
+    return Exchange(hdc, &gdi::DCState::textColor, color, CLR_INVALID, gdi::StateCall::TextColor);
 }
 COLORREF WINAPI GetTextColor(HDC hdc)
 {
@@ -97,7 +106,7 @@ COLORREF WINAPI GetTextColor(HDC hdc)
 }
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
 {
-    return Exchange(hdc, &gdi::DCState::bkColor, color, CLR_INVALID);
+    return Exchange(hdc, &gdi::DCState::bkColor, color, CLR_INVALID, gdi::StateCall::BkColor);
 }
 COLORREF WINAPI GetBkColor(HDC hdc)
 {
@@ -108,7 +117,7 @@ int WINAPI SetBkMode(HDC hdc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    return Exchange(hdc, &gdi::DCState::bkMode, mode, 0);
+    return Exchange(hdc, &gdi::DCState::bkMode, mode, 0, gdi::StateCall::BkMode);
 }
 int WINAPI GetBkMode(HDC hdc)
 {
@@ -117,7 +126,7 @@ int WINAPI GetBkMode(HDC hdc)
 
 UINT WINAPI SetTextAlign(HDC hdc, UINT align)
 {
-    return Exchange(hdc, &gdi::DCState::textAlign, align, UINT(GDI_ERROR));
+    return Exchange(hdc, &gdi::DCState::textAlign, align, UINT(GDI_ERROR), gdi::StateCall::TextAlign);
 }
 UINT WINAPI GetTextAlign(HDC hdc)
 {
@@ -126,7 +135,8 @@ UINT WINAPI GetTextAlign(HDC hdc)
 
 int WINAPI SetTextCharacterExtra(HDC hdc, int extra)
 {
-    return Exchange(hdc, &gdi::DCState::charExtra, extra, static_cast<int>(0x80000000));
+    return Exchange(hdc, &gdi::DCState::charExtra, extra, static_cast<int>(0x80000000),
+        gdi::StateCall::TextCharacterExtra);
 }
 int WINAPI GetTextCharacterExtra(HDC hdc)
 {
@@ -141,19 +151,20 @@ BOOL WINAPI SetTextJustification(HDC hdc, int extra, int count)
     // Either value zero clears the justification.
     dc->State().justifyExtra = count == 0 ? 0 : extra;
     dc->State().justifyCount = extra == 0 ? 0 : count;
+    dc->Notify(gdi::StateCall::TextJustification, { extra, count });
     return TRUE;
 }
 
 DWORD WINAPI SetMapperFlags(HDC hdc, DWORD flags)
 {
-    return Exchange(hdc, &gdi::DCState::mapperFlags, flags, DWORD(GDI_ERROR));
+    return Exchange(hdc, &gdi::DCState::mapperFlags, flags, DWORD(GDI_ERROR), gdi::StateCall::MapperFlags);
 }
 
 int WINAPI SetROP2(HDC hdc, int rop2)
 {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE)
         return 0;
-    return Exchange(hdc, &gdi::DCState::rop2, rop2, 0);
+    return Exchange(hdc, &gdi::DCState::rop2, rop2, 0, gdi::StateCall::Rop2);
 }
 int WINAPI GetROP2(HDC hdc)
 {
@@ -164,7 +175,7 @@ int WINAPI SetPolyFillMode(HDC hdc, int mode)
 {
     if (mode != ALTERNATE && mode != WINDING)
         return 0;
-    return Exchange(hdc, &gdi::DCState::polyFillMode, mode, 0);
+    return Exchange(hdc, &gdi::DCState::polyFillMode, mode, 0, gdi::StateCall::PolyFillMode);
 }
 int WINAPI GetPolyFillMode(HDC hdc)
 {
@@ -175,7 +186,7 @@ int WINAPI SetStretchBltMode(HDC hdc, int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
-    return Exchange(hdc, &gdi::DCState::stretchMode, mode, 0);
+    return Exchange(hdc, &gdi::DCState::stretchMode, mode, 0, gdi::StateCall::StretchBltMode);
 }
 int WINAPI GetStretchBltMode(HDC hdc)
 {
@@ -186,7 +197,7 @@ int WINAPI SetArcDirection(HDC hdc, int dir)
 {
     if (dir != AD_COUNTERCLOCKWISE && dir != AD_CLOCKWISE)
         return 0;
-    return Exchange(hdc, &gdi::DCState::arcDirection, dir, 0);
+    return Exchange(hdc, &gdi::DCState::arcDirection, dir, 0, gdi::StateCall::ArcDirection);
 }
 int WINAPI GetArcDirection(HDC hdc)
 {

@@ -6,6 +6,7 @@
 #include "DeviceContext.h"
 #include "ObjectBase.h"
 #include "MetafileDevice.h"
+#include "WmfRecorder.h"
 #include "Raster.h"
 #include "RasterDevice.h"
 #include "RegionObject.h"
@@ -104,8 +105,9 @@ try {
 
 HDC CreateMetafileKindDC(bool enhanced)
 {
-    return CreateDeviceContext(
-        enhanced ? DCKind::EnhMetafile : DCKind::Metafile, std::make_unique<MetafileDevice>());
+    if (!enhanced)
+        return CreateDeviceContext(DCKind::Metafile, std::make_unique<WmfRecorder>(std::string()));
+    return CreateDeviceContext(DCKind::EnhMetafile, std::make_unique<MetafileDevice>());
 }
 
 } // namespace gdi

@@ -13,6 +13,8 @@ Device::Device(const DeviceCaps& caps)
 
 Device::~Device() = default;
 
+void Device::StateChanged(DeviceContext&, const StateChange&) { }
+
 DeviceMetrics Device::Metrics() const
 {
     return { m_caps.width, m_caps.height, static_cast<LONG>(std::lround(m_caps.width * 25.4 / m_caps.dpiX)),

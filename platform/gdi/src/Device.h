@@ -15,6 +15,7 @@
 
 #include <platform/GdiSurface.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -24,6 +25,7 @@ namespace gdi {
 class Bitmap;
 class Brush;
 class DeviceContext;
+class ObjectBase;
 class RasterDevice;
 struct DibFormat;
 
@@ -51,6 +53,47 @@ struct DibSource {
     UINT usage;
     const DibFormat& format;
     const uint8_t* bits;
+};
+
+// The state calls a DC tells its device about after applying them, so that a recording device
+// can write them down in the order they were made.
+enum class StateCall {
+    SaveDC,
+    RestoreDC, // args: the level as given
+    TextColor, // args: the value as given, for each attribute call below
+    BkColor,
+    BkMode,
+    TextAlign,
+    TextCharacterExtra,
+    TextJustification, // args: extra, count
+    MapperFlags,
+    Rop2,
+    PolyFillMode,
+    StretchBltMode,
+    ArcDirection,
+    MapMode,
+    WindowOrg, // args: x, y, for each origin, extent and offset call below
+    WindowExt,
+    ViewportOrg,
+    ViewportExt,
+    OffsetWindowOrg,
+    OffsetViewportOrg,
+    ScaleWindowExt, // args: x numerator, x denominator, y numerator, y denominator
+    ScaleViewportExt,
+    MoveTo, // args: x, y
+    IntersectClipRect, // args: left, top, right, bottom
+    ExcludeClipRect,
+    OffsetClipRgn, // args: x, y
+    ClipRegion, // the clip region was replaced or combined: the result is the DC's clip
+    SelectObject, // object: the pen, brush, font or palette selected
+    RealizePalette,
+};
+
+// A state call as the caller made it: its arguments and the object it selected.
+struct StateChange {
+    StateCall call;
+    std::array<int, 4> args {};
+    const ObjectBase* object = nullptr;
 };
 
 // Exported for the tests, which put DCs on devices of their own.
@@ -136,6 +179,9 @@ public:
     // to `to` of a line drawn from its top at `from`, whose ascent is `ascent`; within `clip`
     // when given. Logical units.
     virtual void MnemonicUnderline(DeviceContext& dc, POINT from, POINT to, int ascent, const RECT* clip) = 0;
+
+    // A state call the DC has applied; devices that only draw ignore it.
+    virtual void StateChanged(DeviceContext& dc, const StateChange& change);
 
 private:
     DeviceCaps m_caps;

@@ -6,6 +6,8 @@
 #include "Palette.h"
 #include "Pen.h"
 
+#include <win32/GdiDC.h>
+
 namespace gdi {
 namespace {
 
@@ -147,6 +149,15 @@ HGDIOBJ DeviceContext::Select(ObjectBase& object)
     const HGDIOBJ previous = slot->Handle();
     *slot = ObjectRef(&object);
     return previous;
+}
+
+bool RestoreForRecord(HDC hdc, int savedDC)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return false;
+    const int level = savedDC < 0 ? dc->SavedDepth() + 1 + savedDC : savedDC;
+    return level > dc->PlaybackFloor() && RestoreDC(hdc, savedDC);
 }
 
 } // namespace gdi

@@ -75,6 +75,12 @@ public:
     const Mapping& Map() const { return m_state.mapping; }
     int Save();
     bool Restore(int savedDC);
+    // How many states SaveDC has saved and RestoreDC not yet brought back.
+    int SavedDepth() const { return static_cast<int>(m_saved.size()); }
+    // While a metafile plays onto the DC: the level its playback saved, which the metafile's
+    // records may not restore (nor any level below it, the caller's own).
+    int PlaybackFloor() const { return m_playbackFloor; }
+    void SetPlaybackFloor(int level) { m_playbackFloor = level; }
 
     // Selected objects (never null for pen and brush; the bitmap only on memory DCs).
     Pen& SelectedPen() const;
@@ -84,6 +90,12 @@ public:
     HGDIOBJ SelectedFont() const { return m_state.font.Handle(); }
     // Selects an object of any kind but regions; returns the previous one, null on failure.
     HGDIOBJ Select(ObjectBase& object);
+
+    // Tells the device about a state call the DC has applied.
+    void Notify(StateCall call, std::array<int, 4> args = {}, const ObjectBase* object = nullptr)
+    {
+        m_device->StateChanged(*this, StateChange { call, args, object });
+    }
 
     // The clip region within the device's area, in device coordinates (GetClipBox, RectVisible).
     Region DeviceClip() const { return m_device->DeviceClip(*this); }
@@ -101,7 +113,12 @@ private:
     DCState m_state;
     std::vector<DCState> m_saved;
     unsigned m_clipGeneration = 0;
+    int m_playbackFloor = 0;
 };
+
+// RestoreDC as a metafile's record asks it: refused when it would restore the playback's own
+// save or a state the caller saved before.
+bool RestoreForRecord(HDC hdc, int savedDC);
 
 // The capabilities of the screen, which display and memory DCs report.
 DeviceCaps ScreenCaps();

@@ -196,4 +196,10 @@ std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
     return out;
 }
 
+Region Frame(RECT rc, LONG w)
+{
+    return Region::Combine(
+        Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
+}
+
 } // namespace gdi

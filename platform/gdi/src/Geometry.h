@@ -15,6 +15,8 @@ constexpr RECT kScanLimit { -(1 << 16), -(1 << 16), 1 << 16, 1 << 16 };
 // Pixels whose centres lie inside the polygons. `counts` splits `points` into closed polygons.
 Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts, int fillMode,
     const RECT& window = kScanLimit);
+// The band of width `w` just inside a rectangle.
+Region Frame(RECT rc, LONG w = 1);
 // The ellipse inscribed in the box (right and bottom exclusive).
 Region EllipseRegion(RECT box, const RECT& window = kScanLimit);
 // The box with its corners rounded by an ellipse of cornerWidth × cornerHeight.

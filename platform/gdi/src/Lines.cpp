@@ -15,6 +15,7 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt)
     if (lppt)
         *lppt = dc->State().currentPos;
     dc->State().currentPos = { x, y };
+    dc->Notify(gdi::StateCall::MoveTo, { x, y });
     return TRUE;
 }
 

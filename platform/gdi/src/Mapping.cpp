@@ -18,9 +18,24 @@ LONG RoundToLong(double v)
     return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
 }
 
+// Mapped coordinates and lengths stay within ±2^29, far beyond any surface, so that the figure
+// arithmetic that follows (pen widths, one-pixel adjustments) cannot overflow.
+constexpr double kCoordinateLimit = 1 << 29;
+
+// A length through the transform's scale.
 LONG Scale(LONG value, LONG num, LONG den)
 {
-    return RoundToLong(static_cast<double>(value) * num / den);
+    return RoundToLong(
+        std::clamp(static_cast<double>(value) * num / den, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// One coordinate through the transform: moved by one origin, scaled, moved by the other. The
+// differences and sums are taken wide and saturate, since origins and coordinates from outside
+// (metafile records) may lie anywhere in 32 bits.
+LONG Transform(LONG value, LONG fromOrg, LONG num, LONG den, LONG toOrg)
+{
+    const double scaled = std::round((static_cast<double>(value) - fromOrg) * num / den);
+    return RoundToLong(std::clamp(scaled + toOrg, -kCoordinateLimit, kCoordinateLimit));
 }
 
 bool IsScalable(int mode)
@@ -32,8 +47,8 @@ bool IsScalable(int mode)
 
 POINT Mapping::ToDevice(POINT logical) const
 {
-    return { Scale(logical.x - windowOrg.x, viewportExt.cx, windowExt.cx) + viewportOrg.x,
-        Scale(logical.y - windowOrg.y, viewportExt.cy, windowExt.cy) + viewportOrg.y };
+    return { Transform(logical.x, windowOrg.x, viewportExt.cx, windowExt.cx, viewportOrg.x),
+        Transform(logical.y, windowOrg.y, viewportExt.cy, windowExt.cy, viewportOrg.y) };
 }
 
 RECT Mapping::ToDeviceRect(const RECT& logical) const
@@ -45,8 +60,8 @@ RECT Mapping::ToDeviceRect(const RECT& logical) const
 
 POINT Mapping::ToLogical(POINT device) const
 {
-    return { Scale(device.x - viewportOrg.x, windowExt.cx, viewportExt.cx) + windowOrg.x,
-        Scale(device.y - viewportOrg.y, windowExt.cy, viewportExt.cy) + windowOrg.y };
+    return { Transform(device.x, viewportOrg.x, windowExt.cx, viewportExt.cx, windowOrg.x),
+        Transform(device.y, viewportOrg.y, windowExt.cy, viewportExt.cy, windowOrg.y) };
 }
 
 LONG Mapping::LengthToDeviceX(LONG length) const
@@ -134,6 +149,7 @@ int WINAPI SetMapMode(HDC hdc, int mode)
         return 0;
     const int previous = dc->Map().mode;
     gdi::ApplyMapMode(dc->Map(), mode, dc->GetDevice().Metrics());
+    dc->Notify(gdi::StateCall::MapMode, { mode });
     return previous;
 }
 
@@ -150,6 +166,7 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
         return FALSE;
     Out(dc->Map().windowOrg, lppt);
     dc->Map().windowOrg = { x, y };
+    dc->Notify(gdi::StateCall::WindowOrg, { x, y });
     return TRUE;
 }
 
@@ -166,6 +183,7 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
         return FALSE;
     Out(dc->Map().viewportOrg, lppt);
     dc->Map().viewportOrg = { x, y };
+    dc->Notify(gdi::StateCall::ViewportOrg, { x, y });
     return TRUE;
 }
 
@@ -183,6 +201,7 @@ BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
     POINT& org = dc->Map().viewportOrg;
     Out(org, lppt);
     org = { org.x + x, org.y + y };
+    dc->Notify(gdi::StateCall::OffsetViewportOrg, { x, y });
     return TRUE;
 }
 
@@ -194,31 +213,39 @@ BOOL WINAPI OffsetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt)
     POINT& org = dc->Map().windowOrg;
     Out(org, lppt);
     org = { org.x + x, org.y + y };
+    dc->Notify(gdi::StateCall::OffsetWindowOrg, { x, y });
     return TRUE;
 }
 
 namespace {
 
-// Sets one of the extents. Only the scalable modes take new extents; the others keep theirs
-// and the call still succeeds. A zero extent fails.
-BOOL SetExtent(HDC hdc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz)
+bool ApplyExtent(DeviceContext& dc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz)
 {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    gdi::Mapping& m = dc->Map();
+    gdi::Mapping& m = dc.Map();
     Out(m.*which, lpsz);
     if (!gdi::IsScalable(m.mode))
-        return TRUE;
+        return true;
     if (x == 0 || y == 0)
-        return FALSE;
+        return false;
     m.*which = { x, y };
     if (m.mode == MM_ISOTROPIC)
-        gdi::AdjustIsotropic(m, dc->GetDevice().Metrics());
+        gdi::AdjustIsotropic(m, dc.GetDevice().Metrics());
+    return true;
+}
+
+// Sets one of the extents. Only the scalable modes take new extents; the others keep theirs
+// and the call still succeeds (and is still recorded). A zero extent fails.
+BOOL SetExtent(HDC hdc, SIZE gdi::Mapping::*which, int x, int y, LPSIZE lpsz, gdi::StateCall call)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || !ApplyExtent(*dc, which, x, y, lpsz))
+        return FALSE;
+    dc->Notify(call, { x, y });
     return TRUE;
 }
 
-BOOL ScaleExtent(HDC hdc, SIZE gdi::Mapping::*which, int xn, int xd, int yn, int yd, LPSIZE lpsz)
+BOOL ScaleExtent(
+    HDC hdc, SIZE gdi::Mapping::*which, int xn, int xd, int yn, int yd, LPSIZE lpsz, gdi::StateCall call)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
     if (!dc || xd == 0 || yd == 0)
@@ -226,7 +253,10 @@ BOOL ScaleExtent(HDC hdc, SIZE gdi::Mapping::*which, int xn, int xd, int yn, int
     const SIZE current = dc->Map().*which;
     const LONG x = static_cast<LONG>(static_cast<int64_t>(current.cx) * xn / xd);
     const LONG y = static_cast<LONG>(static_cast<int64_t>(current.cy) * yn / yd);
-    return SetExtent(hdc, which, x, y, lpsz);
+    if (!ApplyExtent(*dc, which, x, y, lpsz))
+        return FALSE;
+    dc->Notify(call, { xn, xd, yn, yd });
+    return TRUE;
 }
 
 BOOL Transform(HDC hdc, LPPOINT lppt, int c, bool toDevice)
@@ -244,7 +274,7 @@ BOOL Transform(HDC hdc, LPPOINT lppt, int c, bool toDevice)
 
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
 {
-    return SetExtent(hdc, &gdi::Mapping::windowExt, x, y, lpsz);
+    return SetExtent(hdc, &gdi::Mapping::windowExt, x, y, lpsz, gdi::StateCall::WindowExt);
 }
 
 BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
@@ -255,7 +285,7 @@ BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz)
 {
-    return SetExtent(hdc, &gdi::Mapping::viewportExt, x, y, lpsz);
+    return SetExtent(hdc, &gdi::Mapping::viewportExt, x, y, lpsz, gdi::StateCall::ViewportExt);
 }
 
 BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
@@ -266,12 +296,13 @@ BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE lpsize)
 
 BOOL WINAPI ScaleViewportExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
-    return ScaleExtent(hdc, &gdi::Mapping::viewportExt, xn, xd, yn, yd, lpsz);
+    return ScaleExtent(
+        hdc, &gdi::Mapping::viewportExt, xn, xd, yn, yd, lpsz, gdi::StateCall::ScaleViewportExt);
 }
 
 BOOL WINAPI ScaleWindowExtEx(HDC hdc, int xn, int xd, int yn, int yd, LPSIZE lpsz)
 {
-    return ScaleExtent(hdc, &gdi::Mapping::windowExt, xn, xd, yn, yd, lpsz);
+    return ScaleExtent(hdc, &gdi::Mapping::windowExt, xn, xd, yn, yd, lpsz, gdi::StateCall::ScaleWindowExt);
 }
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT lppt, int c)

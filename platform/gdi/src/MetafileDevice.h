@@ -1,13 +1,14 @@
-// The device of the metafile DC kinds as they stand: it takes every drawing call and records
-// nothing yet. It reports the screen's size and resolution as a metafile device, and measures
-// text as the screen does.
+// What a recording device answers about itself: the screen's size and resolution as a metafile
+// device, the clip within the screen's area, colours as the screen shows them. Text is measured
+// as on the screen. As it stands it takes every drawing call and records nothing: the enhanced
+// metafile DC until it records; the Windows metafile recorder overrides the drawing calls.
 #pragma once
 
 #include "Device.h"
 
 namespace gdi {
 
-class MetafileDevice final : public Device {
+class MetafileDevice : public Device {
 public:
     MetafileDevice();
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace gdi {
 namespace {
@@ -112,6 +113,26 @@ ObjectBase* FindObject(HGDIOBJ handle)
     return table ? table->Find(value) : nullptr;
 }
 
+namespace {
+
+std::vector<DeletionListener*>& Listeners()
+{
+    static std::vector<DeletionListener*> listeners;
+    return listeners;
+}
+
+} // namespace
+
+void AddDeletionListener(DeletionListener& listener)
+{
+    Listeners().push_back(&listener);
+}
+
+void RemoveDeletionListener(DeletionListener& listener)
+{
+    std::erase(Listeners(), &listener);
+}
+
 BOOL DestroyObject(HGDIOBJ handle)
 {
     ObjectBase* object = FindObject(handle);
@@ -119,6 +140,10 @@ BOOL DestroyObject(HGDIOBJ handle)
         return FALSE;
     if (object->m_stock)
         return TRUE;
+    if (!object->m_deletePending) {
+        for (DeletionListener* listener : Listeners())
+            listener->ObjectDeleted(*object);
+    }
     if (object->m_refs > 0) {
         // Still selected: the handle stays valid until the last DC lets go of it.
         object->m_deletePending = true;

@@ -92,6 +92,18 @@ private:
     ObjectBase* m_object = nullptr;
 };
 
+// Recording devices keep the objects they have written in a table of their own and write down
+// their deletion: they listen for DeleteObject on any object while they are alive.
+class DeletionListener {
+public:
+    virtual void ObjectDeleted(const ObjectBase& object) = 0;
+
+protected:
+    ~DeletionListener() = default;
+};
+void AddDeletionListener(DeletionListener& listener);
+void RemoveDeletionListener(DeletionListener& listener);
+
 // Stock fonts come from the font engine, which registers its factory when the library loads.
 // The factory returns a new font object for SYSTEM_FONT … DEFAULT_GUI_FONT, or null.
 using StockFontFactory = std::unique_ptr<ObjectBase> (*)(int stockIndex);

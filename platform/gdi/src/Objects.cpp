@@ -6,6 +6,7 @@
 #include "DeviceContext.h"
 #include "RegionObject.h"
 
+#include <win32/GdiEnhMetafiles.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/GdiObjects.h>
 #include <win32/GdiRegions.h>
@@ -30,7 +31,10 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
         const int result = SelectClipRgn(hdc, static_cast<HRGN>(h));
         return result == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(result));
     }
-    return dc->Select(*object);
+    const HGDIOBJ previous = dc->Select(*object);
+    if (previous)
+        dc->Notify(gdi::StateCall::SelectObject, {}, object);
+    return previous;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho)
@@ -63,8 +67,11 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
         }
     }
     gdi::ObjectBase* object = gdi::FindObject(h);
-    if (!object)
-        return GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr) ? OBJ_METAFILE : 0;
+    if (!object) {
+        if (GetMetaFileBitsEx(static_cast<HMETAFILE>(h), 0, nullptr))
+            return OBJ_METAFILE;
+        return GetEnhMetaFileBits(static_cast<HENHMETAFILE>(h), 0, nullptr) ? OBJ_ENHMETAFILE : 0;
+    }
     switch (object->Kind()) {
     case HandleKind::Pen:
         return OBJ_PEN;

@@ -115,14 +115,20 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL)
     gdi::Palette* palette = FindPalette(hPal);
     if (!dc || !palette)
         return nullptr;
-    return static_cast<HPALETTE>(dc->Select(*palette));
+    const HGDIOBJ previous = dc->Select(*palette);
+    if (previous)
+        dc->Notify(gdi::StateCall::SelectObject, {}, palette);
+    return static_cast<HPALETTE>(previous);
 }
 
 UINT WINAPI RealizePalette(HDC hdc)
 {
     // A true-colour device maps every entry as it is.
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    return dc ? static_cast<UINT>(dc->SelectedPalette().Entries().size()) : GDI_ERROR;
+    if (!dc)
+        return GDI_ERROR;
+    dc->Notify(gdi::StateCall::RealizePalette);
+    return static_cast<UINT>(dc->SelectedPalette().Entries().size());
 }
 
 UINT WINAPI GetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries)

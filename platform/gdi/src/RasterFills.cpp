@@ -4,6 +4,7 @@
 
 #include "Brush.h"
 #include "Edges.h"
+#include "Geometry.h"
 #include "Painter.h"
 #include "Stroke.h"
 
@@ -32,12 +33,6 @@ std::optional<Ink> BrushArgumentInk(const Painter& dc, const BrushArgument& argu
     if (argument.brush)
         return MakeBrushInk(dc, *argument.brush, R2_COPYPEN);
     return Ink::Solid(dc.ResolveColor(argument.color), R2_COPYPEN);
-}
-
-Region Frame(RECT rc, LONG w = 1)
-{
-    return Region::Combine(
-        Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
 }
 
 // A logical region in device coordinates: every rectangle mapped by its corners.

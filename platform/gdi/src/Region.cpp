@@ -199,8 +199,13 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
 
 void Region::Builder::AddRow(LONG y, std::vector<Span> spans)
 {
+    AddBand(y, y + 1, std::move(spans));
+}
+
+void Region::Builder::AddBand(LONG top, LONG bottom, std::vector<Span> spans)
+{
     NormalizeSpans(spans);
-    AppendBand(m_bands, y, y + 1, std::move(spans));
+    AppendBand(m_bands, top, bottom, std::move(spans));
 }
 
 Region Region::Builder::Finish()

@@ -8,5 +8,6 @@
 #include <win32/GdiRegions.h>
 #include <win32/GdiBitmaps.h>
 #include <win32/GdiMetafiles.h>
+#include <win32/GdiEnhMetafiles.h>
 
 #include <win32/GdiText.h>

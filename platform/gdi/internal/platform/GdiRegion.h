@@ -49,6 +49,8 @@ public:
     public:
         // Spans may arrive unsorted and overlapping; rows must come in increasing y.
         void AddRow(LONG y, std::vector<Span> spans);
+        // The same spans on rows [top, bottom); bands must come in increasing y, apart.
+        void AddBand(LONG top, LONG bottom, std::vector<Span> spans);
         Region Finish();
 
     private:

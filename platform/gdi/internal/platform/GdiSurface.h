@@ -105,7 +105,8 @@ struct DeviceCaps {
 };
 PLATFORM_API HDC CreateDeviceDC(const DeviceCaps& caps);
 
-// The recording DC kinds are recognised now and record later; drawing on them does nothing yet.
+// A recording DC: a Windows metafile DC as CreateMetaFile makes, or an enhanced metafile DC, which
+// is recognised and records nothing yet.
 PLATFORM_API HDC CreateMetafileKindDC(bool enhanced);
 
 // Writes a rectangle of a surface as an 8-bit RGB PNG. False when the file cannot be written or

@@ -1,0 +1,40 @@
+// Feeds a Windows metafile to the player: taken as bytes, played onto a small bitmap, played
+// into a recording DC and the re-recorded metafile played again, and enumerated record by record.
+#include <win32/Gdi.h>
+
+#include <cstdint>
+#include <cstddef>
+
+namespace {
+
+int CALLBACK PlayEach(HDC hdc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM)
+{
+    PlayMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
+    return 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(size), data);
+    if (!hmf)
+        return 0;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 48, 48);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PlayMetaFile(dc, hmf);
+    EnumMetaFile(dc, hmf, PlayEach, 0);
+
+    HDC meta = CreateMetaFileA(nullptr);
+    PlayMetaFile(meta, hmf);
+    if (HMETAFILE again = CloseMetaFile(meta)) {
+        PlayMetaFile(dc, again);
+        DeleteMetaFile(again);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteMetaFile(hmf);
+    return 0;
+}

@@ -1,0 +1,328 @@
+// The object, region and picture records of enhanced metafiles as the player plays them. Create
+// records name their slot; slot 0 stands for the metafile and is never filled.
+#include "EmfPlayObjects.h"
+
+#include "RegionObject.h"
+
+#include <win32/CodePages.h>
+
+namespace gdi::emf {
+namespace {
+
+bool PlayCreatePen(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+{
+    uint32_t index = 0, style = 0;
+    int32_t width = 0;
+    COLORREF color = 0;
+    if (type == EMR_CREATEPEN) {
+        auto w = f.Unsigned(index) && f.Unsigned(style) ? f.Ints<2>() : std::nullopt;
+        if (!w || !f.Unsigned(color))
+            return CutShort();
+        width = (*w)[0];
+    } else { // EXTCREATEPEN: the pattern's offsets and sizes, then the extended pen
+        uint32_t brushStyle = 0;
+        auto w = f.Unsigned(index) && f.Skip(16) && f.Unsigned(style) ? f.Ints<1>() : std::nullopt;
+        if (!w || !f.Unsigned(brushStyle) || !f.Unsigned(color))
+            return CutShort();
+        width = (*w)[0];
+    }
+    HGDIOBJ* slot = CreateSlot(table, index);
+    if (!slot)
+        return kernel::Corrupt("enhanced metafile object index out of range");
+    *slot = CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, color);
+    return true;
+}
+
+// Only the brush styles that carry no picture: a pattern style here has no pattern to take, and
+// its hatch field is never taken as a handle or an address.
+bool PlayCreateBrush(std::span<HGDIOBJ> table, Fields& f)
+{
+    uint32_t index = 0, style = 0, color = 0, hatch = 0;
+    if (!f.Unsigned(index) || !f.Unsigned(style) || !f.Unsigned(color) || !f.Unsigned(hatch))
+        return CutShort();
+    HGDIOBJ* slot = CreateSlot(table, index);
+    if (!slot)
+        return kernel::Corrupt("enhanced metafile object index out of range");
+    if (style == BS_NULL)
+        *slot = GetStockObject(NULL_BRUSH);
+    else if (style == BS_HATCHED)
+        *slot = CreateHatchBrush(static_cast<int>(hatch), color);
+    else
+        *slot = CreateSolidBrush(color);
+    return true;
+}
+
+bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+{
+    uint32_t index = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    if (!f.Unsigned(index) || !f.Unsigned(usage) || !f.Unsigned(offBmi) || !f.Unsigned(cbBmi)
+        || !f.Unsigned(offBits) || !f.Unsigned(cbBits))
+        return CutShort();
+    if (type == EMR_CREATEMONOBRUSH)
+        usage = DIB_RGB_COLORS;
+    const std::optional<DibCopy> dib = ReadDib(f, offBmi, cbBmi, offBits, cbBits, usage);
+    HGDIOBJ* slot = CreateSlot(table, index);
+    if (!dib || !slot)
+        return false;
+    // The brush reads the picture as one packed DIB: header and table, then the rows.
+    std::vector<uint8_t> packed(dib->bytes.begin(), dib->bytes.begin() + cbBmi);
+    packed.insert(
+        packed.end(), dib->bytes.begin() + static_cast<ptrdiff_t>(dib->bitsOffset), dib->bytes.end());
+    packed.resize(std::max<size_t>(packed.size(), dib->bitsOffset));
+    *slot = CreateDIBPatternBrushPt(packed.data(), usage);
+    return true;
+}
+
+// EXTCREATEFONTINDIRECTW: the slot, then a LOGFONT of wide characters (more may follow).
+bool PlayCreateFont(std::span<HGDIOBJ> table, Fields& f)
+{
+    uint32_t index = 0;
+    auto w = f.Unsigned(index) ? f.Ints<5>() : std::nullopt;
+    const auto flags = f.At(8 + 4 + 20, 8);
+    const auto face = f.At(8 + 4 + 28, 64);
+    if (!w || !flags || !face)
+        return CutShort();
+    LOGFONTA font {};
+    font.lfHeight = (*w)[0];
+    font.lfWidth = (*w)[1];
+    font.lfEscapement = (*w)[2];
+    font.lfOrientation = (*w)[3];
+    font.lfWeight = (*w)[4];
+    BYTE* fields[8] = { &font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet,
+        &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily };
+    for (size_t i = 0; i < 8; ++i)
+        *fields[i] = (*flags)[i];
+    WCHAR units[32] {};
+    std::memcpy(units, face->data(), sizeof units);
+    units[31] = 0;
+    WideCharToMultiByte(CP_ACP, 0, units, -1, font.lfFaceName, LF_FACESIZE - 1, nullptr, nullptr);
+    HGDIOBJ* slot = CreateSlot(table, index);
+    if (!slot)
+        return kernel::Corrupt("enhanced metafile object index out of range");
+    *slot = CreateFontIndirectA(&font);
+    return true;
+}
+
+// A region's data as the clip and region records carry it: a header, then its rectangles.
+std::optional<Region> ReadRegion(const Fields& f, uint64_t offset, uint32_t size)
+{
+    const auto data = f.At(offset, size);
+    if (!data)
+        return kernel::Corrupt("enhanced metafile region outside its record");
+    kernel::ByteReader in(*data);
+    uint32_t headerSize = 0, kind = 0, count = 0, bytes = 0;
+    if (!in.ReadU32LE(headerSize) || !in.ReadU32LE(kind) || !in.ReadU32LE(count) || !in.ReadU32LE(bytes)
+        || headerSize < 32 || !in.Skip(headerSize - 16) || !in.FitsRecords(count, 16))
+        return kernel::Corrupt("enhanced metafile region data cut short");
+    std::vector<RECT> rects(count);
+    for (RECT& rc : rects) {
+        int32_t v[4];
+        for (int32_t& x : v)
+            in.ReadS32LE(x);
+        rc = { v[0], v[1], v[2], v[3] };
+    }
+    // Rectangles come in y-x order; a band at a time keeps the union cheap.
+    Region region;
+    size_t i = 0;
+    while (i < rects.size()) {
+        Region::Builder band;
+        std::vector<Span> spans;
+        const RECT first = rects[i];
+        for (; i < rects.size() && rects[i].top == first.top && rects[i].bottom == first.bottom; ++i)
+            spans.push_back({ rects[i].left, rects[i].right });
+        if (first.top < first.bottom)
+            band.AddBand(first.top, first.bottom, std::move(spans));
+        region = region.Union(band.Finish());
+    }
+    return region;
+}
+
+bool PlayRegionRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+{
+    if (type == EMR_EXTSELECTCLIPRGN) {
+        uint32_t size = 0, mode = 0;
+        if (!f.Unsigned(size) || !f.Unsigned(mode))
+            return CutShort();
+        if (size == 0) {
+            ExtSelectClipRgn(hdc, nullptr, static_cast<int>(mode));
+            return true;
+        }
+        const std::optional<Region> region = ReadRegion(f, 16, size);
+        if (!region)
+            return false;
+        HRGN handle = NewRegionHandle(*region);
+        ExtSelectClipRgn(hdc, handle, static_cast<int>(mode));
+        DeleteObject(handle);
+        return true;
+    }
+    // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN: bounds, data size, the brush (and the frame), data.
+    uint32_t size = 0, brush = 0;
+    if (!f.Skip(16) || !f.Unsigned(size))
+        return CutShort();
+    const bool withBrush = type == EMR_FILLRGN || type == EMR_FRAMERGN;
+    if (withBrush && !f.Unsigned(brush))
+        return CutShort();
+    std::array<int32_t, 2> frame {};
+    if (type == EMR_FRAMERGN) {
+        auto w = f.Ints<2>();
+        if (!w)
+            return CutShort();
+        frame = *w;
+    }
+    const uint64_t offset = 8 + 16 + 4 + (withBrush ? 4 : 0) + (type == EMR_FRAMERGN ? 8 : 0);
+    const std::optional<Region> region = ReadRegion(f, offset, size);
+    if (!region)
+        return false;
+    HRGN handle = NewRegionHandle(*region);
+    auto hbr = static_cast<HBRUSH>(ObjectAt(table, brush));
+    if (type == EMR_FILLRGN && hbr)
+        FillRgn(hdc, handle, hbr);
+    else if (type == EMR_FRAMERGN && hbr)
+        FrameRgn(hdc, handle, hbr, frame[0], frame[1]);
+    else if (type == EMR_INVERTRGN)
+        InvertRgn(hdc, handle);
+    else if (type == EMR_PAINTRGN)
+        PaintRgn(hdc, handle);
+    DeleteObject(handle);
+    return true;
+}
+
+// BITBLT and STRETCHBLT: bounds, destination, ROP, source origin, its transform and colour, then
+// the picture; a blit without a picture is a pattern blit.
+bool PlayBlit(HDC hdc, Fields& f, uint32_t type)
+{
+    auto dest = f.Skip(16) ? f.Ints<4>() : std::nullopt;
+    uint32_t rop = 0, background = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    auto source = dest && f.Unsigned(rop) ? f.Ints<2>() : std::nullopt;
+    if (!source || !f.Skip(24) || !f.Unsigned(background) || !f.Unsigned(usage) || !f.Unsigned(offBmi)
+        || !f.Unsigned(cbBmi) || !f.Unsigned(offBits) || !f.Unsigned(cbBits))
+        return CutShort();
+    std::array<int32_t, 2> sourceSize { (*dest)[2], (*dest)[3] };
+    if (type == EMR_STRETCHBLT) {
+        auto size = f.Ints<2>();
+        if (!size)
+            return CutShort();
+        sourceSize = *size;
+    }
+    const auto [x, y, cx, cy] = *dest;
+    if (cbBmi == 0) {
+        PatBlt(hdc, x, y, cx, cy, rop);
+        return true;
+    }
+    const std::optional<DibCopy> dib = ReadDib(f, offBmi, cbBmi, offBits, cbBits, usage);
+    if (!dib)
+        return false;
+    StretchDIBits(hdc, x, y, cx, cy, (*source)[0], (*source)[1], sourceSize[0], sourceSize[1], dib->Bits(),
+        dib->Info(), usage, rop);
+    return true;
+}
+
+bool PlayStretchDib(HDC hdc, Fields& f)
+{
+    auto box = f.Skip(16) ? f.Ints<6>() : std::nullopt; // dest origin, source origin and size
+    uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0, usage = 0, rop = 0;
+    if (!box || !f.Unsigned(offBmi) || !f.Unsigned(cbBmi) || !f.Unsigned(offBits) || !f.Unsigned(cbBits)
+        || !f.Unsigned(usage) || !f.Unsigned(rop))
+        return CutShort();
+    auto size = f.Ints<2>();
+    if (!size)
+        return CutShort();
+    const std::optional<DibCopy> dib = ReadDib(f, offBmi, cbBmi, offBits, cbBits, usage);
+    if (!dib)
+        return false;
+    const auto [x, y, xSrc, ySrc, cxSrc, cySrc] = *box;
+    StretchDIBits(
+        hdc, x, y, (*size)[0], (*size)[1], xSrc, ySrc, cxSrc, cySrc, dib->Bits(), dib->Info(), usage, rop);
+    return true;
+}
+
+bool PlaySetDibToDevice(HDC hdc, Fields& f)
+{
+    auto box = f.Skip(16) ? f.Ints<6>() : std::nullopt; // dest origin, source origin and size
+    uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0, usage = 0, start = 0, scans = 0;
+    if (!box || !f.Unsigned(offBmi) || !f.Unsigned(cbBmi) || !f.Unsigned(offBits) || !f.Unsigned(cbBits)
+        || !f.Unsigned(usage) || !f.Unsigned(start) || !f.Unsigned(scans))
+        return CutShort();
+    const std::optional<DibCopy> dib = ReadDib(f, offBmi, cbBmi, offBits, cbBits, usage, scans);
+    if (!dib)
+        return false;
+    const auto [x, y, xSrc, ySrc, cx, cy] = *box;
+    SetDIBitsToDevice(hdc, x, y, static_cast<DWORD>(std::max(cx, 0)), static_cast<DWORD>(std::max(cy, 0)),
+        xSrc, ySrc, start, scans, dib->Bits(), dib->Info(), usage);
+    return true;
+}
+
+} // namespace
+
+bool IsObjectRecord(uint32_t type)
+{
+    switch (type) {
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE:
+    case EMR_CREATEPEN:
+    case EMR_EXTCREATEPEN:
+    case EMR_CREATEBRUSHINDIRECT:
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_EXTSELECTCLIPRGN:
+    case EMR_FILLRGN:
+    case EMR_FRAMERGN:
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN:
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+    case EMR_STRETCHDIBITS:
+    case EMR_SETDIBITSTODEVICE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+{
+    switch (type) {
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE: {
+        uint32_t index = 0;
+        if (!f.Unsigned(index))
+            return CutShort();
+        HGDIOBJ object = ObjectAt(table, index);
+        if (!object)
+            return true;
+        if (type == EMR_SELECTOBJECT) {
+            SelectObject(hdc, object);
+        } else if (type == EMR_SELECTPALETTE) {
+            SelectPalette(hdc, static_cast<HPALETTE>(object), FALSE);
+        } else if (!(index & ENHMETA_STOCK_OBJECT)) {
+            DeleteObject(object);
+            table[index] = nullptr;
+        }
+        return true;
+    }
+    case EMR_CREATEPEN:
+    case EMR_EXTCREATEPEN:
+        return PlayCreatePen(table, f, type);
+    case EMR_CREATEBRUSHINDIRECT:
+        return PlayCreateBrush(table, f);
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+        return PlayCreatePatternBrush(table, f, type);
+    case EMR_EXTCREATEFONTINDIRECTW:
+        return PlayCreateFont(table, f);
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+        return PlayBlit(hdc, f, type);
+    case EMR_STRETCHDIBITS:
+        return PlayStretchDib(hdc, f);
+    case EMR_SETDIBITSTODEVICE:
+        return PlaySetDibToDevice(hdc, f);
+    default:
+        return PlayRegionRecord(hdc, table, f, type);
+    }
+}
+
+} // namespace gdi::emf

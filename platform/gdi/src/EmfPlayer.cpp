@@ -1,0 +1,347 @@
+// Playing enhanced metafiles: the header and record chain, and the records of the common set
+// (state, mapping, clipping, lines and figures in both point sizes, objects, text, pictures),
+// each played through the GDI call it stands for.
+//
+// FIXME: paths, world transforms and the records that need them are passed over.
+#include "EmfPlayer.h"
+
+#include "DeviceContext.h"
+#include "EmfPlayObjects.h"
+
+#include <win32/CodePages.h>
+
+#include <tuple>
+
+namespace gdi::emf {
+
+std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes)
+{
+    kernel::ByteReader in(bytes);
+    ENHMETAHEADER h {};
+    uint32_t* fields[] = { &h.iType, &h.nSize };
+    for (uint32_t* f : fields) {
+        if (!in.ReadU32LE(*f))
+            return kernel::Corrupt("enhanced metafile header cut short");
+    }
+    if (h.iType != EMR_HEADER || h.nSize < 88 || h.nSize % 4 != 0 || h.nSize > bytes.size())
+        return kernel::Corrupt("not an enhanced metafile header");
+    int32_t rects[8];
+    for (int32_t& v : rects)
+        in.ReadS32LE(v);
+    h.rclBounds = { rects[0], rects[1], rects[2], rects[3] };
+    h.rclFrame = { rects[4], rects[5], rects[6], rects[7] };
+    uint32_t handles = 0;
+    in.ReadU32LE(h.dSignature);
+    in.ReadU32LE(h.nVersion);
+    in.ReadU32LE(h.nBytes);
+    in.ReadU32LE(h.nRecords);
+    in.ReadU32LE(handles);
+    h.nHandles = static_cast<WORD>(handles);
+    h.sReserved = static_cast<WORD>(handles >> 16);
+    in.ReadU32LE(h.nDescription);
+    in.ReadU32LE(h.offDescription);
+    in.ReadU32LE(h.nPalEntries);
+    int32_t sizes[4];
+    for (int32_t& v : sizes)
+        in.ReadS32LE(v);
+    h.szlDevice = { sizes[0], sizes[1] };
+    h.szlMillimeters = { sizes[2], sizes[3] };
+    if (h.nSize >= 100) {
+        in.ReadU32LE(h.cbPixelFormat);
+        in.ReadU32LE(h.offPixelFormat);
+        in.ReadU32LE(h.bOpenGL);
+    }
+    if (h.nSize >= 108) {
+        int32_t micro[2];
+        in.ReadS32LE(micro[0]);
+        in.ReadS32LE(micro[1]);
+        h.szlMicrometers = { micro[0], micro[1] };
+    }
+    if (h.dSignature != ENHMETA_SIGNATURE)
+        return kernel::Corrupt("enhanced metafile signature wrong");
+    return h;
+}
+
+bool CheckRecords(std::span<const uint8_t> bytes)
+{
+    size_t at = 0;
+    while (at < bytes.size()) {
+        kernel::ByteReader in(bytes.subspan(at));
+        uint32_t type = 0, size = 0;
+        if (!in.ReadU32LE(type) || !in.ReadU32LE(size))
+            return kernel::Corrupt("enhanced metafile record header cut short");
+        if (size < 8 || size % 4 != 0)
+            return kernel::Corrupt("enhanced metafile record of a bad size");
+        if (size > bytes.size() - at)
+            return kernel::Corrupt("enhanced metafile record runs past the end");
+        if (type == EMR_EOF)
+            return true;
+        at += size;
+    }
+    return true;
+}
+
+namespace {
+
+bool PlayPoly(HDC hdc, Fields& f, uint32_t type)
+{
+    const bool small = type >= EMR_POLYBEZIER16;
+    uint32_t count = 0;
+    std::vector<POINT> points;
+    if (!f.Skip(16) || !f.Unsigned(count) || !f.Points(count, small, points))
+        return CutShort();
+    const DWORD n = static_cast<DWORD>(points.size());
+    switch (small ? type - EMR_POLYBEZIER16 + EMR_POLYBEZIER : type) {
+    case EMR_POLYBEZIER:
+        PolyBezier(hdc, points.data(), n);
+        break;
+    case EMR_POLYGON:
+        Polygon(hdc, points.data(), static_cast<int>(n));
+        break;
+    case EMR_POLYLINE:
+        Polyline(hdc, points.data(), static_cast<int>(n));
+        break;
+    case EMR_POLYBEZIERTO:
+        PolyBezierTo(hdc, points.data(), n);
+        break;
+    default:
+        PolylineTo(hdc, points.data(), n);
+        break;
+    }
+    return true;
+}
+
+bool PlayPolyPoly(HDC hdc, Fields& f, uint32_t type)
+{
+    const bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
+    uint32_t polys = 0, total = 0;
+    if (!f.Skip(16) || !f.Unsigned(polys) || !f.Unsigned(total))
+        return CutShort();
+    std::vector<INT> counts;
+    uint64_t sum = 0;
+    for (uint32_t i = 0; i < polys; ++i) {
+        uint32_t c = 0;
+        if (!f.Unsigned(c) || c > INT32_MAX)
+            return CutShort();
+        counts.push_back(static_cast<INT>(c));
+        sum += c;
+    }
+    std::vector<POINT> points;
+    if (sum != total || !f.Points(total, small, points))
+        return CutShort();
+    if (type == EMR_POLYPOLYGON || type == EMR_POLYPOLYGON16) {
+        PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
+        return true;
+    }
+    const POINT* at = points.data();
+    for (INT c : counts) {
+        Polyline(hdc, at, c);
+        at += c;
+    }
+    return true;
+}
+
+// EXTTEXTOUTA and W: bounds, graphics mode, scales, then the text's reference point, length,
+// string offset, options, rectangle and advances' offset.
+bool PlayText(HDC hdc, Fields& f, uint32_t type)
+{
+    auto head = f.Skip(28) ? f.Ints<3>() : std::nullopt;
+    uint32_t offString = 0, options = 0, offDx = 0;
+    if (!head || !f.Unsigned(offString) || !f.Unsigned(options))
+        return CutShort();
+    auto rect = f.Ints<4>();
+    if (!rect || !f.Unsigned(offDx))
+        return CutShort();
+    const auto [x, y, chars] = *head;
+    if (chars < 0)
+        return kernel::Corrupt("enhanced metafile text of negative length");
+    const bool wide = type == EMR_EXTTEXTOUTW;
+    const auto string = f.At(offString, uint64_t(chars) * (wide ? 2 : 1));
+    if (!string)
+        return kernel::Corrupt("enhanced metafile text outside its record");
+    std::string text(reinterpret_cast<const char*>(string->data()), string->size());
+    if (wide && chars > 0) {
+        std::vector<WCHAR> units(static_cast<size_t>(chars));
+        std::memcpy(units.data(), string->data(), string->size());
+        const int length = WideCharToMultiByte(CP_ACP, 0, units.data(), chars, nullptr, 0, nullptr, nullptr);
+        text.assign(static_cast<size_t>(std::max(length, 0)), '\0');
+        WideCharToMultiByte(CP_ACP, 0, units.data(), chars, text.data(), length, nullptr, nullptr);
+    }
+    // Advances are per character; when the ANSI form has as many bytes they go with it.
+    std::vector<INT> dx;
+    if (offDx != 0 && text.size() == static_cast<size_t>(chars)) {
+        if (const auto advances = f.At(offDx, uint64_t(chars) * 4)) {
+            dx.resize(static_cast<size_t>(chars));
+            for (size_t i = 0; i < dx.size(); ++i)
+                std::memcpy(&dx[i], advances->data() + i * 4, 4);
+        }
+    }
+    const RECT rc { (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3] };
+    constexpr UINT kNoRect = 0x100;
+    ExtTextOutA(hdc, x, y, options & ~kNoRect, (options & kNoRect) ? nullptr : &rc, text.data(),
+        static_cast<UINT>(text.size()), dx.empty() ? nullptr : dx.data());
+    return true;
+}
+
+// A record of one 32-bit value handed to a setter.
+template <class Call>
+bool PlayValue(Fields& f, Call&& call)
+{
+    uint32_t value = 0;
+    if (!f.Unsigned(value))
+        return CutShort();
+    call(value);
+    return true;
+}
+
+template <size_t N, class Call>
+bool PlayInts(Fields& f, Call&& call)
+{
+    auto v = f.Ints<N>();
+    if (!v)
+        return CutShort();
+    std::apply(call, *v);
+    return true;
+}
+
+bool PlayState(HDC hdc, Fields& f, uint32_t type)
+{
+    switch (type) {
+    case EMR_SAVEDC:
+        SaveDC(hdc);
+        return true;
+    case EMR_RESTOREDC:
+        return PlayInts<1>(f, [&](int32_t level) { RestoreForRecord(hdc, level); });
+    case EMR_SETTEXTCOLOR:
+        return PlayValue(f, [&](uint32_t v) { SetTextColor(hdc, v); });
+    case EMR_SETBKCOLOR:
+        return PlayValue(f, [&](uint32_t v) { SetBkColor(hdc, v); });
+    case EMR_SETBKMODE:
+        return PlayValue(f, [&](uint32_t v) { SetBkMode(hdc, static_cast<int>(v)); });
+    case EMR_SETMAPMODE:
+        return PlayValue(f, [&](uint32_t v) { SetMapMode(hdc, static_cast<int>(v)); });
+    case EMR_SETROP2:
+        return PlayValue(f, [&](uint32_t v) { SetROP2(hdc, static_cast<int>(v)); });
+    case EMR_SETPOLYFILLMODE:
+        return PlayValue(f, [&](uint32_t v) { SetPolyFillMode(hdc, static_cast<int>(v)); });
+    case EMR_SETSTRETCHBLTMODE:
+        return PlayValue(f, [&](uint32_t v) { SetStretchBltMode(hdc, static_cast<int>(v)); });
+    case EMR_SETTEXTALIGN:
+        return PlayValue(f, [&](uint32_t v) { SetTextAlign(hdc, v); });
+    case EMR_SETMAPPERFLAGS:
+        return PlayValue(f, [&](uint32_t v) { SetMapperFlags(hdc, v); });
+    case EMR_SETARCDIRECTION:
+        return PlayValue(f, [&](uint32_t v) { SetArcDirection(hdc, static_cast<int>(v)); });
+    case EMR_SETWINDOWEXTEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { SetWindowExtEx(hdc, x, y, nullptr); });
+    case EMR_SETWINDOWORGEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { SetWindowOrgEx(hdc, x, y, nullptr); });
+    case EMR_SETVIEWPORTEXTEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { SetViewportExtEx(hdc, x, y, nullptr); });
+    case EMR_SETVIEWPORTORGEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { SetViewportOrgEx(hdc, x, y, nullptr); });
+    case EMR_SETBRUSHORGEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { SetBrushOrgEx(hdc, x, y, nullptr); });
+    case EMR_SCALEVIEWPORTEXTEX:
+        return PlayInts<4>(f, [&](int32_t xn, int32_t xd, int32_t yn, int32_t yd) {
+            ScaleViewportExtEx(hdc, xn, xd, yn, yd, nullptr);
+        });
+    case EMR_SCALEWINDOWEXTEX:
+        return PlayInts<4>(f, [&](int32_t xn, int32_t xd, int32_t yn, int32_t yd) {
+            ScaleWindowExtEx(hdc, xn, xd, yn, yd, nullptr);
+        });
+    case EMR_MOVETOEX:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { MoveToEx(hdc, x, y, nullptr); });
+    case EMR_OFFSETCLIPRGN:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { OffsetClipRgn(hdc, x, y); });
+    case EMR_INTERSECTCLIPRECT:
+        return PlayInts<4>(
+            f, [&](int32_t l, int32_t t, int32_t r, int32_t b) { IntersectClipRect(hdc, l, t, r, b); });
+    case EMR_EXCLUDECLIPRECT:
+        return PlayInts<4>(
+            f, [&](int32_t l, int32_t t, int32_t r, int32_t b) { ExcludeClipRect(hdc, l, t, r, b); });
+    case EMR_REALIZEPALETTE:
+        RealizePalette(hdc);
+        return true;
+    default:
+        return true; // a record the player does not know is passed over
+    }
+}
+
+bool PlayDrawing(HDC hdc, Fields& f, uint32_t type)
+{
+    switch (type) {
+    case EMR_LINETO:
+        return PlayInts<2>(f, [&](int32_t x, int32_t y) { LineTo(hdc, x, y); });
+    case EMR_SETPIXELV: {
+        auto at = f.Ints<2>();
+        uint32_t color = 0;
+        if (!at || !f.Unsigned(color))
+            return CutShort();
+        SetPixelV(hdc, (*at)[0], (*at)[1], color);
+        return true;
+    }
+    case EMR_EXTFLOODFILL: {
+        auto at = f.Ints<2>();
+        uint32_t color = 0, mode = 0;
+        if (!at || !f.Unsigned(color) || !f.Unsigned(mode))
+            return CutShort();
+        ExtFloodFill(hdc, (*at)[0], (*at)[1], color, mode);
+        return true;
+    }
+    case EMR_RECTANGLE:
+        return PlayInts<4>(
+            f, [&](int32_t l, int32_t t, int32_t r, int32_t b) { Rectangle(hdc, l, t, r, b); });
+    case EMR_ELLIPSE:
+        return PlayInts<4>(f, [&](int32_t l, int32_t t, int32_t r, int32_t b) { Ellipse(hdc, l, t, r, b); });
+    case EMR_ROUNDRECT:
+        return PlayInts<6>(f, [&](int32_t l, int32_t t, int32_t r, int32_t b, int32_t w, int32_t h) {
+            RoundRect(hdc, l, t, r, b, w, h);
+        });
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE: {
+        auto* draw = type == EMR_ARC ? &Arc : type == EMR_CHORD ? &Chord : &Pie;
+        return PlayInts<8>(f,
+            [&](int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe, int32_t ye) {
+                draw(hdc, l, t, r, b, xs, ys, xe, ye);
+            });
+    }
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
+        return PlayPoly(hdc, f, type);
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
+        return PlayPolyPoly(hdc, f, type);
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+        return PlayText(hdc, f, type);
+    default:
+        return PlayState(hdc, f, type);
+    }
+}
+
+} // namespace
+
+bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> record)
+{
+    if (record.size() < 8)
+        return kernel::Corrupt("enhanced metafile record header cut short");
+    const uint32_t type = record[0] | record[1] << 8 | record[2] << 16 | uint32_t(record[3]) << 24;
+    Fields f(record);
+    if (IsObjectRecord(type))
+        return PlayObjectRecord(hdc, table, f, type);
+    return PlayDrawing(hdc, f, type);
+}
+
+} // namespace gdi::emf

@@ -1,0 +1,43 @@
+// Reading enhanced metafiles: the header, the chain of records, and playing one record onto a
+// DC through the GDI calls, with the object table the records fill by index.
+#pragma once
+
+#include <win32/GdiEnhMetafiles.h>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace gdi::emf {
+
+// The header record at the start of `bytes`, its extensions zero when the record is shorter;
+// nothing (reported) when it is not an enhanced metafile header.
+std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes);
+
+// Checks the records: each at least 8 bytes, a multiple of 4 and within the bytes, up to the end
+// record or the end of the bytes. False (reported) at the first that is not.
+bool CheckRecords(std::span<const uint8_t> bytes);
+
+// Calls `visit` with each record of a metafile that passed CheckRecords, the header first and
+// the end record last; stops early when `visit` answers false.
+template <class Visit>
+void ForEachRecord(std::span<const uint8_t> bytes, Visit&& visit)
+{
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const uint32_t type
+            = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+        const uint32_t size
+            = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | uint32_t(bytes[at + 7]) << 24;
+        if (!visit(bytes.subspan(at, size)) || type == EMR_EOF)
+            return;
+        at += size;
+    }
+}
+
+// Plays one record onto `hdc`; objects go into the slot the record names in `table`, which the
+// caller deletes. False when its parameters are damaged (reported); records the player does not
+// know are passed over.
+bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> record);
+
+} // namespace gdi::emf

@@ -1,0 +1,251 @@
+// Enhanced metafile objects: the bytes of a metafile behind a typed handle, read from files and
+// played back.
+#include <win32/GdiEnhMetafiles.h>
+
+#include "DeviceContext.h"
+#include "EmfPlayer.h"
+
+#include <win32/Files.h>
+#include <win32/GdiDC.h>
+#include <win32/GdiObjects.h>
+#include <win32/WinError.h>
+
+#include <platform/HandleTable.h>
+#include <pravane/kernel/ExportBoundary.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+using gdi::DeviceContext;
+
+namespace {
+
+namespace emf = gdi::emf;
+
+struct EnhMetafile {
+    std::vector<BYTE> bytes;
+    ENHMETAHEADER header;
+};
+
+kernel::HandleTable<EnhMetafile>& Table()
+{
+    static kernel::HandleTable<EnhMetafile> table(kernel::HandleKind::EnhMetafile);
+    return table;
+}
+
+HENHMETAFILE Add(std::vector<BYTE> bytes)
+{
+    const std::optional<ENHMETAHEADER> header = emf::ReadHeader(bytes);
+    if (!header || !emf::CheckRecords(bytes)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    const DWORD value = Table().Add(std::make_unique<EnhMetafile>(EnhMetafile { std::move(bytes), *header }));
+    if (!value)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return kernel::MakeHandle<HENHMETAFILE>(value);
+}
+
+const EnhMetafile* Find(HENHMETAFILE hemf)
+{
+    const EnhMetafile* metafile = Table().Find(HandleToULong(hemf));
+    if (!metafile)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return metafile;
+}
+
+// Maps the picture's frame (0.01 mm of the reference device) onto `rect`: the frame in the
+// reference device's pixels is the window, the rectangle the viewport.
+// FIXME: records that set the mapping themselves replace this placement rather than compose
+// with it, which needs world transforms.
+void Place(HDC hdc, const ENHMETAHEADER& h, const RECT& rect)
+{
+    auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
+        return millimetres > 0
+            ? static_cast<LONG>(int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100))
+            : hundredths;
+    };
+    const LONG left = pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx);
+    const LONG top = pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy);
+    const LONG right = pixels(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx);
+    const LONG bottom = pixels(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowOrgEx(hdc, left, top, nullptr);
+    SetWindowExtEx(hdc, std::max<LONG>(right - left, 1), std::max<LONG>(bottom - top, 1), nullptr);
+    SetViewportOrgEx(hdc, rect.left, rect.top, nullptr);
+    SetViewportExtEx(
+        hdc, std::max<LONG>(rect.right - rect.left, 1), std::max<LONG>(rect.bottom - rect.top, 1), nullptr);
+}
+
+// Plays a metafile with the target's state saved around it (restored counting back from the top
+// of the save stack, as for Windows metafiles) and the objects it made deleted.
+template <class Each>
+BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& each)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    std::vector<HGDIOBJ> table(std::max<size_t>(metafile.header.nHandles, 1), nullptr);
+    const int level = SaveDC(hdc);
+    const int outerFloor = dc->PlaybackFloor();
+    dc->SetPlaybackFloor(level);
+    if (rect)
+        Place(hdc, metafile.header, *rect);
+    bool sound = true;
+    emf::ForEachRecord(
+        metafile.bytes, [&](std::span<const uint8_t> record) { return each(table, record, sound); });
+    // A callback may have deleted the DC meanwhile: look it up again.
+    dc = DeviceContext::FromHandle(hdc);
+    if (dc) {
+        dc->SetPlaybackFloor(outerFloor);
+        if (level > 0 && dc->SavedDepth() >= level)
+            RestoreDC(hdc, level - 1 - dc->SavedDepth());
+    }
+    for (HGDIOBJ object : table) {
+        if (object)
+            DeleteObject(object);
+    }
+    return sound ? TRUE : FALSE;
+}
+
+} // namespace
+
+HENHMETAFILE WINAPI SetEnhMetaFileBits(UINT nSize, const BYTE* pb)
+{
+    return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
+        if (!pb) {
+            SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
+        return Add(std::vector<BYTE>(pb, pb + nSize));
+    });
+}
+
+UINT WINAPI GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData)
+{
+    const EnhMetafile* metafile = Find(hEMF);
+    if (!metafile)
+        return 0;
+    const UINT size = static_cast<UINT>(metafile->bytes.size());
+    if (!lpData)
+        return size;
+    if (nSize < size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(lpData, metafile->bytes.data(), size);
+    return size;
+}
+
+UINT WINAPI GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, LPENHMETAHEADER lpEnhMetaHeader)
+{
+    const EnhMetafile* metafile = Find(hemf);
+    if (!metafile)
+        return 0;
+    if (!lpEnhMetaHeader)
+        return sizeof(ENHMETAHEADER);
+    const UINT copied = std::min<UINT>(nSize, sizeof(ENHMETAHEADER));
+    std::memcpy(lpEnhMetaHeader, &metafile->header, copied);
+    return copied;
+}
+
+HENHMETAFILE WINAPI GetEnhMetaFileA(LPCSTR lpName)
+{
+    return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
+        if (!lpName)
+            return nullptr;
+        HANDLE file = CreateFileA(
+            lpName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return nullptr;
+        const DWORD size = GetFileSize(file, nullptr);
+        std::vector<BYTE> bytes(size == INVALID_FILE_SIZE ? 0 : size);
+        DWORD read = 0;
+        const bool ok
+            = size != INVALID_FILE_SIZE && ReadFile(file, bytes.data(), size, &read, nullptr) && read == size;
+        CloseHandle(file);
+        return ok ? Add(std::move(bytes)) : nullptr;
+    });
+}
+
+HENHMETAFILE WINAPI CopyEnhMetaFileA(HENHMETAFILE hEnh, LPCSTR lpFileName)
+{
+    return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
+        const EnhMetafile* source = Find(hEnh);
+        if (!source)
+            return nullptr;
+        if (lpFileName) {
+            HANDLE file = CreateFileA(
+                lpFileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                return nullptr;
+            DWORD written = 0;
+            const bool ok = WriteFile(file, source->bytes.data(), static_cast<DWORD>(source->bytes.size()),
+                                &written, nullptr)
+                && written == source->bytes.size();
+            if (!CloseHandle(file) || !ok)
+                return nullptr;
+        }
+        return Add(source->bytes);
+    });
+}
+
+BOOL WINAPI DeleteEnhMetaFile(HENHMETAFILE hmf)
+{
+    if (!Table().Remove(HandleToULong(hmf))) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WINAPI PlayEnhMetaFile(HDC hdc, HENHMETAFILE hmf, const RECT* lprect)
+{
+    return kernel::ExportBoundary(FALSE, [&] {
+        const EnhMetafile* metafile = Find(hmf);
+        if (!metafile)
+            return FALSE;
+        return PlayWhole(hdc, *metafile, lprect,
+            [&](std::span<HGDIOBJ> table, std::span<const uint8_t> record, bool& sound) {
+                sound = emf::PlayRecord(hdc, table, record) && sound;
+                return true;
+            });
+    });
+}
+
+BOOL WINAPI PlayEnhMetaFileRecord(HDC hdc, LPHANDLETABLE pht, const ENHMETARECORD* pmr, UINT cht)
+{
+    return kernel::ExportBoundary(FALSE, [&] {
+        if (!pmr || (cht && !pht))
+            return FALSE;
+        const std::span record(reinterpret_cast<const uint8_t*>(pmr), pmr->nSize);
+        const std::span table(cht ? pht->objectHandle : nullptr, cht);
+        return emf::PlayRecord(hdc, table, record) ? TRUE : FALSE;
+    });
+}
+
+BOOL WINAPI EnumEnhMetaFile(HDC hdc, HENHMETAFILE hmf, ENHMFENUMPROC proc, LPVOID param, const RECT* lpRect)
+{
+    return kernel::ExportBoundary(FALSE, [&] {
+        const EnhMetafile* metafile = Find(hmf);
+        if (!metafile || !proc)
+            return FALSE;
+        // Each record is handed over in memory of its own, aligned as an ENHMETARECORD.
+        std::vector<uint32_t> copy;
+        bool finished = true;
+        const BOOL played = PlayWhole(
+            hdc, *metafile, lpRect, [&](std::span<HGDIOBJ> table, std::span<const uint8_t> record, bool&) {
+                copy.assign(record.size() / 4, 0);
+                std::memcpy(copy.data(), record.data(), record.size());
+                auto* handles = reinterpret_cast<HANDLETABLE*>(table.data());
+                finished = proc(hdc, handles, reinterpret_cast<const ENHMETARECORD*>(copy.data()),
+                               static_cast<int>(table.size()), reinterpret_cast<LPARAM>(param))
+                    != 0;
+                return finished;
+            });
+        return played && finished ? TRUE : FALSE;
+    });
+}

@@ -1,0 +1,303 @@
+// Enhanced metafiles played: records of the common set give the pixels of the calls they stand
+// for; the header reads back; damaged metafiles are refused whole or fail playback harmlessly.
+#include <pravane/gdi/Guards.h>
+#include <win32/Gdi.h>
+#include <win32/GdiEnhMetafiles.h>
+#include <win32/WinError.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 64;
+
+// Builds an enhanced metafile: the 108-byte header, the records, the end record.
+class EmfBuilder {
+public:
+    explicit EmfBuilder(uint32_t handles)
+        : m_handles(handles)
+    {
+    }
+    // A record of 32-bit fields.
+    EmfBuilder& Ints(uint32_t type, std::initializer_list<int32_t> fields)
+    {
+        std::vector<uint8_t> bytes;
+        for (int32_t v : fields)
+            Put(bytes, static_cast<uint32_t>(v));
+        return Raw(type, bytes);
+    }
+    EmfBuilder& Raw(uint32_t type, std::vector<uint8_t> params)
+    {
+        params.resize((params.size() + 3) / 4 * 4, 0);
+        Put(m_body, type);
+        Put(m_body, static_cast<uint32_t>(8 + params.size()));
+        m_body.insert(m_body.end(), params.begin(), params.end());
+        ++m_records;
+        return *this;
+    }
+    std::vector<uint8_t> Finish()
+    {
+        Ints(EMR_EOF, { 0, 16, 20 });
+        std::vector<uint8_t> out;
+        const int32_t header[] = { EMR_HEADER, 108, 0, 0, 63, 63, 0, 0, 1693, 1693, ENHMETA_SIGNATURE,
+            0x10000, static_cast<int32_t>(108 + m_body.size()), m_records + 1,
+            static_cast<int32_t>(m_handles), 0, 0, 0, 1024, 768, 271, 203, 0, 0, 0, 271000, 203000 };
+        for (int32_t v : header)
+            Put(out, static_cast<uint32_t>(v));
+        out.insert(out.end(), m_body.begin(), m_body.end());
+        return out;
+    }
+    static void Put(std::vector<uint8_t>& out, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+
+private:
+    uint32_t m_handles;
+    int32_t m_records = 0;
+    std::vector<uint8_t> m_body;
+};
+
+class Canvas {
+public:
+    Canvas()
+    {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+        m_bitmap.Reset(
+            CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0));
+        m_dc.Reset(CreateCompatibleDC(nullptr));
+        m_select.emplace(m_dc.Get(), m_bitmap.Get());
+        std::fill(m_bits, m_bits + kSide * kSide, 0xFFFFFFu);
+    }
+    HDC Dc() const { return m_dc.Get(); }
+    std::vector<uint32_t> Pixels() const
+    {
+        std::vector<uint32_t> out(m_bits, m_bits + kSide * kSide);
+        for (uint32_t& p : out)
+            p &= 0xFFFFFF;
+        return out;
+    }
+
+private:
+    gdi::GdiObject<HBITMAP> m_bitmap;
+    gdi::GdiObject<HDC> m_dc;
+    std::optional<gdi::ScopedSelect> m_select;
+    uint32_t* m_bits = nullptr;
+};
+
+// A 2×2 24-bit DIB: its header and its rows.
+std::vector<uint8_t> DibHeader()
+{
+    std::vector<uint8_t> h;
+    for (int32_t v : { 40, 2, 2 })
+        EmfBuilder::Put(h, static_cast<uint32_t>(v));
+    h.insert(h.end(), { 1, 0, 24, 0 });
+    for (int32_t v : { 0, 16, 0, 0, 0, 0 })
+        EmfBuilder::Put(h, static_cast<uint32_t>(v));
+    return h;
+}
+const uint8_t kDibRows[16] = { 0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0 };
+
+std::vector<uint8_t> Points16(std::initializer_list<int16_t> xy)
+{
+    std::vector<uint8_t> out(16, 0); // bounds
+    EmfBuilder::Put(out, static_cast<uint32_t>(xy.size() / 2));
+    for (int16_t v : xy) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
+    }
+    return out;
+}
+
+// EXTTEXTOUTW of "Hi" at (x, y) without a rectangle.
+std::vector<uint8_t> TextRecord(int32_t x, int32_t y)
+{
+    std::vector<uint8_t> p(16, 0); // bounds
+    for (int32_t v : { 1, 0, 0, x, y, 2, 76, 0x100, 0, 0, 0, 0, 0 }) // mode, scales, point, chars, offString,
+        EmfBuilder::Put(p, static_cast<uint32_t>(v)); // options, rectangle, offDx
+    p.insert(p.end(), { 'H', 0, 'i', 0 });
+    return p;
+}
+
+std::vector<uint8_t> FontRecord()
+{
+    std::vector<uint8_t> p;
+    for (int32_t v : { 3, -14, 0, 0, 0, 700 })
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    p.insert(p.end(), { 0, 0, 0, 0, 0, 0, 0, 0 });
+    const char face[] = "Arial";
+    for (int i = 0; i < 32; ++i) {
+        p.push_back(i < 5 ? static_cast<uint8_t>(face[i]) : 0);
+        p.push_back(0);
+    }
+    return p;
+}
+
+std::vector<uint8_t> StretchDibRecord()
+{
+    std::vector<uint8_t> p(16, 0);
+    // dest, source origin and size, header offset and size, bits offset and size, usage, ROP, dest size
+    for (int32_t v :
+        { 30, 30, 0, 0, 2, 2, 80, 40, 120, 16, DIB_RGB_COLORS, static_cast<int32_t>(SRCCOPY), 20, 20 })
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    const std::vector<uint8_t> header = DibHeader();
+    p.insert(p.end(), header.begin(), header.end());
+    p.insert(p.end(), std::begin(kDibRows), std::end(kDibRows));
+    return p;
+}
+
+TEST(EmfPlay, RecordsGiveThePixelsOfTheirCalls)
+{
+    EmfBuilder b(4);
+    b.Ints(EMR_CREATEPEN, { 1, PS_SOLID, 3, 0, static_cast<int32_t>(RGB(200, 0, 0)) })
+        .Ints(EMR_SELECTOBJECT, { 1 })
+        .Ints(EMR_CREATEBRUSHINDIRECT, { 2, BS_HATCHED, static_cast<int32_t>(RGB(0, 120, 0)), HS_CROSS })
+        .Ints(EMR_SELECTOBJECT, { 2 })
+        .Ints(EMR_RECTANGLE, { 2, 2, 30, 20 })
+        .Ints(EMR_ELLIPSE, { 34, 2, 62, 28 })
+        .Raw(EMR_POLYGON16, Points16({ 4, 60, 20, 34, 30, 60 }))
+        .Ints(EMR_SAVEDC, {})
+        .Ints(EMR_INTERSECTCLIPRECT, { 0, 30, 64, 64 })
+        .Ints(EMR_MOVETOEX, { 0, 63 })
+        .Ints(EMR_LINETO, { 63, 20 })
+        .Ints(EMR_RESTOREDC, { -1 })
+        .Ints(EMR_SELECTOBJECT, { static_cast<int32_t>(ENHMETA_STOCK_OBJECT | NULL_BRUSH) })
+        .Ints(EMR_ARC, { 34, 30, 62, 62, 62, 46, 34, 30 })
+        .Ints(EMR_SETTEXTCOLOR, { static_cast<int32_t>(RGB(0, 0, 160)) })
+        .Ints(EMR_SETBKMODE, { TRANSPARENT })
+        .Raw(EMR_EXTCREATEFONTINDIRECTW, FontRecord())
+        .Ints(EMR_SELECTOBJECT, { 3 })
+        .Raw(EMR_EXTTEXTOUTW, TextRecord(36, 40))
+        .Raw(EMR_STRETCHDIBITS, StretchDibRecord())
+        .Ints(EMR_SELECTOBJECT, { static_cast<int32_t>(ENHMETA_STOCK_OBJECT | BLACK_PEN) })
+        .Ints(EMR_DELETEOBJECT, { 1 });
+    const std::vector<uint8_t> bytes = b.Finish();
+    HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_TRUE(hemf);
+
+    Canvas direct;
+    {
+        HDC dc = direct.Dc();
+        gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 3, RGB(200, 0, 0)));
+        gdi::GdiObject<HBRUSH> brush(CreateHatchBrush(HS_CROSS, RGB(0, 120, 0)));
+        gdi::ScopedSelect selectPen(dc, pen.Get());
+        gdi::ScopedSelect selectBrush(dc, brush.Get());
+        Rectangle(dc, 2, 2, 30, 20);
+        Ellipse(dc, 34, 2, 62, 28);
+        const POINT triangle[] = { { 4, 60 }, { 20, 34 }, { 30, 60 } };
+        Polygon(dc, triangle, 3);
+        SaveDC(dc);
+        IntersectClipRect(dc, 0, 30, 64, 64);
+        MoveToEx(dc, 0, 63, nullptr);
+        LineTo(dc, 63, 20);
+        RestoreDC(dc, -1);
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Arc(dc, 34, 30, 62, 62, 62, 46, 34, 30);
+        SetTextColor(dc, RGB(0, 0, 160));
+        SetBkMode(dc, TRANSPARENT);
+        gdi::GdiObject<HFONT> font(
+            CreateFontA(-14, 0, 0, 0, 700, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+        gdi::ScopedSelect selectFont(dc, font.Get());
+        ExtTextOutA(dc, 36, 40, 0, nullptr, "Hi", 2, nullptr);
+        std::vector<uint8_t> info = DibHeader();
+        StretchDIBits(dc, 30, 30, 20, 20, 0, 0, 2, 2, kDibRows,
+            reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+    }
+    Canvas played;
+    EXPECT_TRUE(PlayEnhMetaFile(played.Dc(), hemf, nullptr));
+    EXPECT_EQ(played.Pixels(), direct.Pixels());
+
+    ENHMETAHEADER header {};
+    EXPECT_EQ(GetEnhMetaFileHeader(hemf, 0, nullptr), sizeof(ENHMETAHEADER));
+    EXPECT_EQ(GetEnhMetaFileHeader(hemf, sizeof header, &header), sizeof(ENHMETAHEADER));
+    EXPECT_EQ(header.nHandles, 4);
+    EXPECT_EQ(header.rclFrame.right, 1693);
+    EXPECT_EQ(header.nBytes, bytes.size());
+    std::vector<uint8_t> back(GetEnhMetaFileBits(hemf, 0, nullptr));
+    EXPECT_EQ(GetEnhMetaFileBits(hemf, static_cast<UINT>(back.size()), back.data()), bytes.size());
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(GetObjectType(hemf), static_cast<DWORD>(OBJ_ENHMETAFILE));
+    EXPECT_TRUE(DeleteEnhMetaFile(hemf));
+}
+
+// Played into a rectangle, the frame is mapped onto it.
+TEST(EmfPlay, TheFrameIsMappedOntoTheRectangleGiven)
+{
+    EmfBuilder b(1);
+    b.Ints(EMR_SELECTOBJECT, { static_cast<int32_t>(ENHMETA_STOCK_OBJECT | BLACK_BRUSH) })
+        .Ints(EMR_RECTANGLE, { 0, 0, 32, 32 });
+    const std::vector<uint8_t> bytes = b.Finish();
+    HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_TRUE(hemf);
+    Canvas canvas;
+    const RECT half { 0, 0, 32, 32 }; // the 64-pixel frame at half size
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), hemf, &half));
+    const std::vector<uint32_t> pixels = canvas.Pixels();
+    EXPECT_EQ(pixels[8 * kSide + 8], 0u);
+    EXPECT_EQ(pixels[20 * kSide + 20], 0xFFFFFFu);
+    EXPECT_EQ(GetMapMode(canvas.Dc()), MM_TEXT);
+    DeleteEnhMetaFile(hemf);
+}
+
+TEST(EmfPlay, DamagedMetafilesAreRefusedOrFailPlayback)
+{
+    const std::vector<uint8_t> sound = EmfBuilder(2).Ints(EMR_RECTANGLE, { 0, 0, 4, 4 }).Finish();
+    auto damaged = [&](size_t at, uint32_t value) {
+        std::vector<uint8_t> bytes = sound;
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    const struct {
+        const char* fault;
+        std::vector<uint8_t> bytes;
+    } refused[] = {
+        { "signature", damaged(40, 0x12345678) },
+        { "header longer than the bytes", damaged(4, 4096) },
+        { "record shorter than its header", damaged(108 + 4, 4) },
+        { "record size not a multiple of 4", damaged(108 + 4, 26) },
+        { "record past the end", damaged(108 + 4, 0x7FFFFFF0) },
+        { "cut inside a record", std::vector<uint8_t>(sound.begin(), sound.begin() + 108 + 12) },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data()), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
+
+    std::vector<uint8_t> farDib = StretchDibRecord();
+    farDib[16 + 33] = 0xF0; // the bits' offset past the record
+    std::vector<uint8_t> farText = TextRecord(0, 0);
+    farText[16 + 24] = 0xF0; // the string's offset past the record
+    const struct {
+        const char* fault;
+        std::vector<uint8_t> bytes;
+    } failing[] = {
+        { "points past the record",
+            EmfBuilder(2)
+                .Raw(EMR_POLYLINE16, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0 })
+                .Finish() },
+        { "object index 0", EmfBuilder(2).Ints(EMR_CREATEBRUSHINDIRECT, { 0, BS_SOLID, 0, 0 }).Finish() },
+        { "object index past the table",
+            EmfBuilder(2).Ints(EMR_CREATEBRUSHINDIRECT, { 9, BS_SOLID, 0, 0 }).Finish() },
+        { "picture outside the record", EmfBuilder(2).Raw(EMR_STRETCHDIBITS, farDib).Finish() },
+        { "text outside the record", EmfBuilder(2).Raw(EMR_EXTTEXTOUTW, farText).Finish() },
+        { "rectangle cut short", EmfBuilder(2).Ints(EMR_RECTANGLE, { 1, 2 }).Finish() },
+    };
+    for (const auto& c : failing) {
+        SCOPED_TRACE(c.fault);
+        HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data());
+        ASSERT_TRUE(hemf);
+        Canvas canvas;
+        EXPECT_FALSE(PlayEnhMetaFile(canvas.Dc(), hemf, nullptr));
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
+} // namespace

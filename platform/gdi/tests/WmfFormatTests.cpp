@@ -1,0 +1,288 @@
+// Windows metafile bytes: the records the recorder writes, checked against hand-computed bytes;
+// the object table as EnumMetaFile shows it; files with and without the placeable header; and
+// damaged metafiles, refused whole or played without harm.
+#include <pravane/gdi/Guards.h>
+#include <testkit/TempFolderTest.h>
+#include <win32/Gdi.h>
+#include <win32/WinError.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// Text colour, a move, a dashed pen (slot 0) and a line, the stock black pen (slot 1), the dashed
+// pen deleted, a blue brush taking the freed slot 0, a rectangle, the end.
+constexpr std::array<BYTE, 146> kRecorded {
+    1, 0, 9, 0, 0, 3, 73, 0, 0, 0, 2, 0, 8, 0, 0, 0, 0, 0, // header: 73 words, 2 objects, largest 8
+    5, 0, 0, 0, 0x09, 0x02, 1, 2, 3, 0, // SETTEXTCOLOR RGB(1, 2, 3)
+    5, 0, 0, 0, 0x14, 0x02, 20, 0, 10, 0, // MOVETO y 20, x 10
+    8, 0, 0, 0, 0xFA, 0x02, 1, 0, 2, 0, 0, 0, 0xFF, 0, 0, 0, // CREATEPENINDIRECT dash, 2, red
+    4, 0, 0, 0, 0x2D, 0x01, 0, 0, // SELECTOBJECT 0
+    5, 0, 0, 0, 0x13, 0x02, 40, 0, 30, 0, // LINETO y 40, x 30
+    8, 0, 0, 0, 0xFA, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // CREATEPENINDIRECT solid, 0, black
+    4, 0, 0, 0, 0x2D, 0x01, 1, 0, // SELECTOBJECT 1
+    4, 0, 0, 0, 0xF0, 0x01, 0, 0, // DELETEOBJECT 0
+    7, 0, 0, 0, 0xFC, 0x02, 0, 0, 0, 0, 0xFF, 0, 0, 0, // CREATEBRUSHINDIRECT solid blue
+    4, 0, 0, 0, 0x2D, 0x01, 0, 0, // SELECTOBJECT 0
+    7, 0, 0, 0, 0x1B, 0x04, 4, 0, 3, 0, 2, 0, 1, 0, // RECTANGLE bottom, right, top, left
+    3, 0, 0, 0, 0, 0, // end
+};
+static_assert(kRecorded.size() == 73 * 2);
+
+void DrawRecorded(HDC dc)
+{
+    SetTextColor(dc, RGB(1, 2, 3));
+    MoveToEx(dc, 10, 20, nullptr);
+    HPEN pen = CreatePen(PS_DASH, 2, RGB(255, 0, 0));
+    SelectObject(dc, pen);
+    LineTo(dc, 30, 40);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(dc, brush);
+    Rectangle(dc, 1, 2, 3, 4);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+std::vector<BYTE> Bits(HMETAFILE hmf)
+{
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(hmf, 0, nullptr));
+    GetMetaFileBitsEx(hmf, static_cast<UINT>(bytes.size()), bytes.data());
+    return bytes;
+}
+
+TEST(WmfFormat, RecordsAreWrittenAsTheFormatLaysThemOut)
+{
+    HDC meta = CreateMetaFileA(nullptr);
+    DrawRecorded(meta);
+    // The brush is deleted after the close here, so that the last records stay as listed.
+    HMETAFILE hmf = CloseMetaFile(meta);
+    ASSERT_TRUE(hmf);
+    const std::vector<BYTE> bytes = Bits(hmf);
+    // Selecting the white brush back and deleting the blue one add two records before the end.
+    ASSERT_GE(bytes.size(), kRecorded.size());
+    EXPECT_TRUE(std::equal(kRecorded.begin() + 18, kRecorded.end() - 6, bytes.begin() + 18));
+    DeleteMetaFile(hmf);
+}
+
+struct Enumerated {
+    std::vector<WORD> functions;
+    DWORD brushSlotKind = 0;
+    int objects = 0;
+};
+
+TEST(WmfFormat, EnumerationHandsOutEachRecordAndTheObjectTable)
+{
+    HMETAFILE hmf = SetMetaFileBitsEx(kRecorded.size(), kRecorded.data());
+    ASSERT_TRUE(hmf);
+    HDC meta = CreateMetaFileA(nullptr);
+    Enumerated seen;
+    auto proc = [](HDC hdc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM param) -> int {
+        auto& out = *reinterpret_cast<Enumerated*>(param);
+        out.functions.push_back(record->rdFunction);
+        out.objects = objects;
+        PlayMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
+        if (record->rdFunction == META_CREATEBRUSHINDIRECT)
+            out.brushSlotKind = GetObjectType(table->objectHandle[0]);
+        return 1;
+    };
+    EXPECT_TRUE(EnumMetaFile(meta, hmf, proc, reinterpret_cast<LPARAM>(&seen)));
+    const std::vector<WORD> expected { META_SETTEXTCOLOR, META_MOVETO, META_CREATEPENINDIRECT,
+        META_SELECTOBJECT, META_LINETO, META_CREATEPENINDIRECT, META_SELECTOBJECT, META_DELETEOBJECT,
+        META_CREATEBRUSHINDIRECT, META_SELECTOBJECT, META_RECTANGLE, META_EOF };
+    EXPECT_EQ(seen.functions, expected);
+    EXPECT_EQ(seen.objects, 2);
+    EXPECT_EQ(seen.brushSlotKind, static_cast<DWORD>(OBJ_BRUSH)); // the freed slot 0 reused
+
+    // Re-recorded, the records come out under the recording DC's own table, between the save
+    // and restore that playback puts around them.
+    HMETAFILE again = CloseMetaFile(meta);
+    const std::vector<BYTE> bytes = Bits(again);
+    ASSERT_GT(bytes.size(), 30u);
+    EXPECT_EQ(bytes[22], 0x1E); // META_SAVEDC first
+    EXPECT_NE(
+        std::search(bytes.begin(), bytes.end(), kRecorded.begin() + 18, kRecorded.end() - 6), bytes.end());
+
+    // A procedure that answers 0 stops the enumeration.
+    int calls = 0;
+    auto stop = [](HDC, HANDLETABLE*, METARECORD*, int, LPARAM param) -> int {
+        ++*reinterpret_cast<int*>(param);
+        return 0;
+    };
+    HDC screen = CreateCompatibleDC(nullptr);
+    EXPECT_FALSE(EnumMetaFile(screen, hmf, stop, reinterpret_cast<LPARAM>(&calls)));
+    EXPECT_EQ(calls, 1);
+    DeleteDC(screen);
+    DeleteMetaFile(again);
+    DeleteMetaFile(hmf);
+}
+
+using WmfFileTest = testkit::TempFolderTest;
+
+TEST_F(WmfFileTest, FilesAreWrittenOnCloseAndReadWithOrWithoutThePlaceableHeader)
+{
+    HDC meta = CreateMetaFileA("drawing.wmf");
+    Rectangle(meta, 0, 0, 10, 10);
+    HMETAFILE hmf = CloseMetaFile(meta);
+    ASSERT_TRUE(hmf);
+    const std::string written = ReadText("drawing.wmf");
+    ASSERT_GT(written.size(), 18u);
+    EXPECT_EQ(written[0], 2); // on disk
+    HMETAFILE read = GetMetaFileA("drawing.wmf");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Bits(read).size(), written.size());
+
+    // key, handle, bounds 0 0 100 50, 1440 per inch, reserved, checksum of the ten words before
+    std::array<WORD, 11> placeable { 0xCDD7, 0x9AC6, 0, 0, 0, 100, 50, 1440, 0, 0, 0 };
+    for (int i = 0; i < 10; ++i)
+        placeable[10] ^= placeable[i];
+    std::string withHeader(reinterpret_cast<const char*>(placeable.data()), 22);
+    WriteText("placed.wmf",
+        withHeader + std::string(reinterpret_cast<const char*>(kRecorded.data()), kRecorded.size()));
+    HMETAFILE placed = GetMetaFileA("placed.wmf");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(Bits(placed), std::vector<BYTE>(kRecorded.begin(), kRecorded.end()));
+
+    EXPECT_EQ(GetMetaFileA("missing.wmf"), nullptr);
+    WriteText("text.wmf", "not a metafile at all");
+    EXPECT_EQ(GetMetaFileA("text.wmf"), nullptr);
+    for (HMETAFILE h : { hmf, read, placed })
+        DeleteMetaFile(h);
+}
+
+// Another program reads what the recorder writes: the outside converter to SVG finds the shapes
+// and the text drawn.
+TEST_F(WmfFileTest, AnOutsideReaderFindsTheShapesDrawn)
+{
+    if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    HDC meta = CreateMetaFileA("outside.wmf");
+    gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 3, RGB(200, 0, 0)));
+    gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 120, 250)));
+    gdi::GdiObject<HFONT> font(CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    SelectObject(meta, pen.Get());
+    SelectObject(meta, brush.Get());
+    SelectObject(meta, font.Get());
+    Rectangle(meta, 10, 10, 200, 120);
+    Ellipse(meta, 220, 10, 400, 150);
+    const POINT triangle[] = { { 10, 300 }, { 100, 160 }, { 190, 300 } };
+    Polygon(meta, triangle, 3);
+    TextOutA(meta, 220, 200, "Hello", 5);
+    HMETAFILE hmf = CloseMetaFile(meta);
+    ASSERT_TRUE(hmf);
+    DeleteMetaFile(hmf);
+    ASSERT_EQ(
+        std::system(("wmf2svg -o '" + Posix("outside.svg") + "' '" + Posix("outside.wmf") + "'").c_str()), 0);
+    const std::string svg = ReadText("outside.svg");
+    for (const char* shape : { "<rect", "<ellipse", "<polygon", ">Hello<" })
+        EXPECT_NE(svg.find(shape), std::string::npos) << shape;
+}
+
+// A metafile of the given records after a header, and the end record.
+std::vector<BYTE> Metafile(std::initializer_list<std::vector<BYTE>> records, WORD objects = 4)
+{
+    std::vector<BYTE> bytes { 1, 0, 9, 0, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(objects), 0, 0, 0, 0, 0, 0, 0 };
+    for (const auto& r : records)
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    const std::vector<BYTE> end { 3, 0, 0, 0, 0, 0 };
+    bytes.insert(bytes.end(), end.begin(), end.end());
+    bytes[6] = static_cast<BYTE>(bytes.size() / 2);
+    bytes[7] = static_cast<BYTE>(bytes.size() / 2 >> 8);
+    return bytes;
+}
+
+TEST(WmfFormat, DamagedRecordChainsAreRefused)
+{
+    const struct {
+        const char* fault;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        { "record shorter than its header", Metafile({ { 2, 0, 0, 0, 0x13, 0x02 } }) },
+        { "record past the end", Metafile({ { 0xFF, 0, 0, 0, 0x13, 0x02, 1, 0, 1, 0 } }) },
+        { "size of 2^32 - 1 words", Metafile({ { 0xFF, 0xFF, 0xFF, 0xFF, 0x13, 0x02 } }) },
+        { "record header cut short", std::vector<BYTE>(kRecorded.begin(), kRecorded.begin() + 18 + 4) },
+        { "record cut short", std::vector<BYTE>(kRecorded.begin(), kRecorded.begin() + 18 + 7) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(SetMetaFileBitsEx(static_cast<UINT>(c.bytes.size()), c.bytes.data()), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    }
+    // Without its end record a metafile ends with its bytes.
+    HMETAFILE open = SetMetaFileBitsEx(kRecorded.size() - 6, kRecorded.data());
+    EXPECT_TRUE(open);
+    DeleteMetaFile(open);
+}
+
+TEST(WmfFormat, DamagedParametersFailPlaybackAndReadNothingOutside)
+{
+    // A 2×2 24-bit DIB header announcing 16 bytes of rows.
+    const std::vector<BYTE> dibHeader { 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    std::vector<BYTE> stretchDib { 0, 0, 0, 0, 0x43, 0x0F, 0x20, 0, 0xCC, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 0, 2,
+        0, 2, 0, 0, 0, 0, 0 };
+    stretchDib.insert(stretchDib.end(), dibHeader.begin(), dibHeader.end());
+    stretchDib.insert(stretchDib.end(), 8, 0); // half the rows
+    stretchDib[0] = static_cast<BYTE>(stretchDib.size() / 2);
+    const struct {
+        const char* fault;
+        std::vector<BYTE> bytes;
+    } cases[] = {
+        { "polyline of more points than it holds",
+            Metafile({ { 6, 0, 0, 0, 0x25, 0x03, 0xE8, 0x03, 1, 0, 2, 0 } }) },
+        { "rectangle without its box", Metafile({ { 5, 0, 0, 0, 0x1B, 0x04, 1, 0, 2, 0 } }) },
+        { "text longer than its record", Metafile({ { 5, 0, 0, 0, 0x21, 0x05, 0x40, 0, 'a', 'b' } }) },
+        { "text of negative length",
+            Metafile({ { 8, 0, 0, 0, 0x32, 0x0A, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 'a', 'b' } }) },
+        { "region scans out of order",
+            Metafile({ { 26, 0, 0, 0, 0xFF, 0x06, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0, 0, 0, 0, 9, 0,
+                9, 0, 2, 0, 5, 0, 9, 0, 1, 0, 3, 0, 2, 0, 2, 0, 0, 0, 4, 0, 1, 0, 3, 0, 2, 0 } }) },
+        { "picture rows past the record", Metafile({ stretchDib }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(c.bytes.size()), c.bytes.data());
+        ASSERT_TRUE(hmf);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(dc, 8, 8);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        EXPECT_FALSE(PlayMetaFile(dc, hmf));
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        DeleteMetaFile(hmf);
+    }
+}
+
+// A metafile's RESTOREDC records cannot undo the playback's own save or the caller's states.
+TEST(WmfFormat, RecordsCannotRestoreTheCallersSavedStates)
+{
+    const std::vector<BYTE> bytes = Metafile({
+        { 5, 0, 0, 0, 0x09, 0x02, 1, 1, 1, 0 }, // SETTEXTCOLOR
+        { 4, 0, 0, 0, 0x27, 0x01, 1, 0 }, // RESTOREDC 1: the caller's save
+        { 4, 0, 0, 0, 0x27, 0x01, 0xFF, 0xFF }, // RESTOREDC -1: the playback's own
+        { 5, 0, 0, 0, 0x09, 0x02, 2, 2, 2, 0 },
+    });
+    HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_TRUE(hmf);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SetTextColor(dc, RGB(7, 7, 7));
+    ASSERT_EQ(SaveDC(dc), 1);
+    SetTextColor(dc, RGB(8, 8, 8));
+    EXPECT_TRUE(PlayMetaFile(dc, hmf));
+    EXPECT_EQ(GetTextColor(dc), RGB(8, 8, 8));
+    EXPECT_TRUE(RestoreDC(dc, -1)); // the caller's save is still there
+    EXPECT_EQ(GetTextColor(dc), RGB(7, 7, 7));
+    DeleteDC(dc);
+    DeleteMetaFile(hmf);
+}
+
+} // namespace
