@@ -23,21 +23,7 @@ HINSTANCE LibraryInstance()
 
 CString LoadLibraryString(UINT id)
 {
-    ScopedLibraryResources resources;
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-ScopedLibraryResources::ScopedLibraryResources()
-    : m_hSaved(AfxGetResourceHandle())
-{
-    AfxSetResourceHandle(LibraryInstance());
-}
-
-ScopedLibraryResources::~ScopedLibraryResources()
-{
-    AfxSetResourceHandle(m_hSaved);
+    return classlib::LoadModuleString(LibraryInstance(), id);
 }
 
 } // namespace zqcolor

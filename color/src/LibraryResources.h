@@ -2,23 +2,19 @@
 // and gives its strings and a guard that makes its resources current around dialogs.
 #pragma once
 
-#include <classlib/String.h>
-#include <classlib/WinApp.h>
+#include <pravane/classlib/ResourceScope.h>
 
 namespace zqcolor {
 
 HINSTANCE LibraryInstance();
 CString LoadLibraryString(UINT id);
 
-class ScopedLibraryResources {
+class ScopedLibraryResources : public classlib::ScopedResourceModule {
 public:
-    ScopedLibraryResources();
-    ~ScopedLibraryResources();
-    ScopedLibraryResources(const ScopedLibraryResources&) = delete;
-    ScopedLibraryResources& operator=(const ScopedLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_hSaved;
+    ScopedLibraryResources()
+        : ScopedResourceModule(LibraryInstance())
+    {
+    }
 };
 
 } // namespace zqcolor

@@ -2,8 +2,7 @@
 // ones for the class library while the viewer and its dialogs load them.
 #pragma once
 
-#include <classlib/String.h>
-#include <classlib/WinApp.h>
+#include <pravane/classlib/ResourceScope.h>
 
 namespace help {
 
@@ -14,15 +13,12 @@ CString LoadLibraryString(UINT id);
 
 // Makes the library's resources current and puts the previous resource module back when it
 // goes out of scope.
-class ScopedLibraryResources {
+class ScopedLibraryResources : public classlib::ScopedResourceModule {
 public:
-    ScopedLibraryResources();
-    ~ScopedLibraryResources();
-    ScopedLibraryResources(const ScopedLibraryResources&) = delete;
-    ScopedLibraryResources& operator=(const ScopedLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_hSaved;
+    ScopedLibraryResources()
+        : ScopedResourceModule(LibraryInstance())
+    {
+    }
 };
 
 } // namespace help

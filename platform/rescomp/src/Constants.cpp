@@ -3,6 +3,7 @@
 #include "Constants.h"
 
 #include <win32/CommCtrl.h>
+#include <win32/CommDlg.h>
 #include <win32/Controls.h>
 #include <win32/Dialogs.h>
 #include <win32/Menus.h>
@@ -23,6 +24,26 @@ namespace {
 const std::unordered_map<std::string, int64_t>& Table()
 {
     static const std::unordered_map<std::string, int64_t> table = {
+        K(COLOR_ADD),
+        K(COLOR_BLUE),
+        K(COLOR_BLUELABEL),
+        K(COLOR_BOX1),
+        K(COLOR_CURRENT),
+        K(COLOR_CUSTOM1),
+        K(COLOR_GREEN),
+        K(COLOR_GREENLABEL),
+        K(COLOR_HUE),
+        K(COLOR_HUELABEL),
+        K(COLOR_LUM),
+        K(COLOR_LUMLABEL),
+        K(COLOR_LUMSCROLL),
+        K(COLOR_MIX),
+        K(COLOR_RAINBOW),
+        K(COLOR_RED),
+        K(COLOR_REDLABEL),
+        K(COLOR_SAT),
+        K(COLOR_SATLABEL),
+        K(COLOR_SOLID),
         K(BS_3STATE),
         K(BS_AUTO3STATE),
         K(BS_AUTOCHECKBOX),

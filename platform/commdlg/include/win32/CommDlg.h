@@ -46,6 +46,12 @@ typedef LPCHOOSECOLORA LPCHOOSECOLOR;
 #define COLOR_MIX 719 // "Define Custom Colors >>"
 #define COLOR_BOX1 720 // the basic colours
 #define COLOR_CUSTOM1 721 // the custom colours
+#define COLOR_HUELABEL 723
+#define COLOR_SATLABEL 724
+#define COLOR_LUMLABEL 725
+#define COLOR_REDLABEL 726
+#define COLOR_GREENLABEL 727
+#define COLOR_BLUELABEL 728
 
 // Error codes of CommDlgExtendedError.
 #define CDERR_STRUCTSIZE 0x0001
