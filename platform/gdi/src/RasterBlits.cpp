@@ -17,7 +17,8 @@
 namespace gdi {
 namespace {
 
-// A source block already converted for the destination, the size of the destination rectangle.
+// A source block already converted for the destination, covering the part of the destination
+// rectangle that can be painted (see VisiblePart).
 struct SourceBlock {
     std::vector<Pixel> pixels;
     std::vector<uint8_t> valid; // 0 where the source rectangle left its surface
@@ -41,23 +42,25 @@ Pixel Convert(const ColorRule& rule, Pixel p)
     return p;
 }
 
-// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) into a block of
-// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes.
-// Pixels outside the source, or unmarked in `set`, are left out of the block.
-SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH,
+// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) as if into a block of
+// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes, but
+// makes only the block's `part` (relative to its top left): a destination far larger than what
+// can be seen costs no more than what can. Pixels outside the source, or unmarked in `set`, are
+// left out of the block.
+SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH, RECT part,
     int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
 {
     SourceBlock block;
-    block.width = dstW;
-    block.pixels.assign(static_cast<size_t>(dstW) * dstH, 0);
+    block.width = part.right - part.left;
+    block.pixels.assign(static_cast<size_t>(block.width) * (part.bottom - part.top), 0);
     block.valid.assign(block.pixels.size(), 0);
     const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
         && (std::abs(sw) > dstW || std::abs(sh) > dstH);
-    for (LONG j = 0; j < dstH; ++j) {
+    for (LONG j = part.top; j < part.bottom; ++j) {
         // Source rows [y0, y1) fall on destination row j.
         const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH),
                    y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
-        for (LONG i = 0; i < dstW; ++i) {
+        for (LONG i = part.left; i < part.right; ++i) {
             const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
                        x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
             const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
@@ -92,8 +95,9 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                     static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
             }
             if (any) {
-                block.pixels[size_t(j) * dstW + i] = Convert(rule, value);
-                block.valid[size_t(j) * dstW + i] = 1;
+                const size_t at = size_t(j - part.top) * block.width + (i - part.left);
+                block.pixels[at] = Convert(rule, value);
+                block.valid[at] = 1;
             }
         }
     }
@@ -122,6 +126,15 @@ SourceArea ReadFrom(SourceArea area, SIZE destSize)
         area.height = -area.height;
     }
     return area;
+}
+
+// The part of a device rectangle that the clip and the surface let be painted, in device
+// coordinates: the bounds of what a blit to the rectangle can change.
+RECT VisiblePart(const Painter& dst, RECT deviceRect)
+{
+    const POINT origin = dst.Origin();
+    const RECT bounds = dst.SurfaceClip().Intersect(Offset(deviceRect, origin.x, origin.y)).Bounds();
+    return IsEmpty(bounds) ? RECT { 0, 0, 0, 0 } : Offset(bounds, -origin.x, -origin.y);
 }
 
 // Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
@@ -226,9 +239,10 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     if (dstW == 0 || dstH == 0)
         return 0;
     const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
-    const SourceBlock block = Sample(
-        decoded, s.x, s.y, s.width, s.height, dstW, dstH, dst.State().stretchMode, ColorRule {}, &set);
-    Transfer(dst, dRect, &block, rop);
+    const RECT shown = VisiblePart(dst, dRect);
+    const SourceBlock block = Sample(decoded, s.x, s.y, s.width, s.height, dstW, dstH,
+        Offset(shown, -dRect.left, -dRect.top), dst.State().stretchMode, ColorRule {}, &set);
+    Transfer(dst, shown, &block, rop);
     return 1;
 }
 
@@ -267,9 +281,11 @@ bool RasterDevice::StretchBlt(
     const SourceArea s
         = ReadFrom({ sOrigin.x + src.Origin().x, sOrigin.y + src.Origin().y, sSize.cx, sSize.cy }, dSize);
     // The source is read through a copy, so that overlapping blits within one surface work.
-    const SourceBlock block = Sample(*srcSurface, s.x, s.y, s.width, s.height, dstW, dstH,
-        dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
-    Transfer(dst, dRect, &block, rop);
+    const RECT shown = VisiblePart(dst, dRect);
+    const SourceBlock block
+        = Sample(*srcSurface, s.x, s.y, s.width, s.height, dstW, dstH, Offset(shown, -dRect.left, -dRect.top),
+            dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
+    Transfer(dst, shown, &block, rop);
     return true;
 }
 
@@ -287,21 +303,24 @@ bool RasterDevice::MaskBlt(DeviceContext& context, const BlitBox& dest, DeviceCo
     SIZE dSize;
     const RECT dRect = DeviceRectOf(context, dest.x, dest.y, dest.width, dest.height, dOrigin, dSize);
     const LONG w = dRect.right - dRect.left, h = dRect.bottom - dRect.top;
-    std::vector<uint8_t> bits(size_t(w) * h, 0);
-    for (LONG j = 0; j < h; ++j) {
-        for (LONG i = 0; i < w; ++i) {
+    const RECT shown = VisiblePart(dst, dRect);
+    const RECT part = Offset(shown, -dRect.left, -dRect.top);
+    const LONG partW = part.right - part.left;
+    std::vector<uint8_t> bits(size_t(partW) * (part.bottom - part.top), 0);
+    for (LONG j = part.top; j < part.bottom; ++j) {
+        for (LONG i = part.left; i < part.right; ++i) {
             const LONG mx = maskAt.x + i, my = maskAt.y + j;
             if (mx >= 0 && my >= 0 && mx < mask.Width() && my < mask.Height())
-                bits[size_t(j) * w + i] = mask.Pixels().At(mx, my) != 0;
+                bits[size_t(j - part.top) * partW + (i - part.left)] = mask.Pixels().At(mx, my) != 0;
         }
     }
     std::optional<SourceBlock> block;
     if (src && src->Target()) {
         const POINT s = srcContext->Map().ToDevice(source);
-        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, COLORONCOLOR,
-            RuleFor(dst, *src->Target(), srcContext));
+        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, part,
+            COLORONCOLOR, RuleFor(dst, *src->Target(), srcContext));
     }
-    Transfer(dst, dRect, block ? &*block : nullptr, fore, &bits, back);
+    Transfer(dst, shown, block ? &*block : nullptr, fore, &bits, back);
     return true;
 }
 

@@ -96,6 +96,38 @@ TEST_F(MemoryDCTest, StretchBltScalesAndMirrors)
     EXPECT_EQ(Px(0, 12), 0xFFFFFFu);
 }
 
+// A destination of 2^29 × 2^29 pixels over a 32 × 32 bitmap: only the part that can be seen is
+// resampled, and it shows the source's pixels where they fall, inside the clip only.
+TEST_F(MemoryDCTest, HugeStretchedDestinationsDrawTheirVisiblePart)
+{
+    constexpr int kHalf = 1 << 28; // the source's middle falls on device (16, 16)
+    constexpr uint32_t kQuadrants[4] = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00 }; // tl, tr, bl, br
+    BITMAPINFO bmi {};
+    bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), 2, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    gdi::GdiObject<HDC> src(CreateCompatibleDC(m_dc));
+    gdi::GdiObject<HBITMAP> srcBitmap(CreateCompatibleBitmap(m_dc, 2, 2));
+    gdi::ScopedSelect selectSource(src.Get(), srcBitmap);
+    ASSERT_EQ(SetDIBitsToDevice(src.Get(), 0, 0, 2, 2, 0, 0, 0, 2, kQuadrants, &bmi, DIB_RGB_COLORS), 2);
+    ASSERT_NE(IntersectClipRect(m_dc, 8, 8, 24, 24), ERROR);
+    for (const bool fromDib : { true, false }) {
+        SCOPED_TRACE(fromDib ? "StretchDIBits" : "StretchBlt");
+        Clear(0x808080);
+        if (fromDib) {
+            EXPECT_GT(StretchDIBits(m_dc, 16 - kHalf, 16 - kHalf, 2 * kHalf, 2 * kHalf, 0, 0, 2, 2,
+                          kQuadrants, &bmi, DIB_RGB_COLORS, SRCCOPY),
+                0);
+        } else {
+            EXPECT_TRUE(StretchBlt(
+                m_dc, 16 - kHalf, 16 - kHalf, 2 * kHalf, 2 * kHalf, src.Get(), 0, 0, 2, 2, SRCCOPY));
+        }
+        EXPECT_EQ(Count(kQuadrants[0], { 8, 8, 16, 16 }), 64);
+        EXPECT_EQ(Count(kQuadrants[1], { 16, 8, 24, 16 }), 64);
+        EXPECT_EQ(Count(kQuadrants[2], { 8, 16, 16, 24 }), 64);
+        EXPECT_EQ(Count(kQuadrants[3], { 16, 16, 24, 24 }), 64);
+        EXPECT_EQ(Count(0x808080), kSize * kSize - 16 * 16); // the clip kept the rest
+    }
+}
+
 TEST_F(MemoryDCTest, SystemColourBrushArguments)
 {
     RECT rc { 0, 0, 2, 2 };
