@@ -4,6 +4,8 @@
 
 #include "DeviceContext.h"
 #include "EmfPlayer.h"
+#include "EmfRecorder.h"
+#include "MetafileFiles.h"
 
 #include <win32/Files.h>
 #include <win32/GdiDC.h>
@@ -157,17 +159,10 @@ HENHMETAFILE WINAPI GetEnhMetaFileA(LPCSTR lpName)
     return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
         if (!lpName)
             return nullptr;
-        HANDLE file = CreateFileA(
-            lpName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
+        std::vector<BYTE> bytes;
+        if (!gdi::ReadFileWhole(lpName, bytes))
             return nullptr;
-        const DWORD size = GetFileSize(file, nullptr);
-        std::vector<BYTE> bytes(size == INVALID_FILE_SIZE ? 0 : size);
-        DWORD read = 0;
-        const bool ok
-            = size != INVALID_FILE_SIZE && ReadFile(file, bytes.data(), size, &read, nullptr) && read == size;
-        CloseHandle(file);
-        return ok ? Add(std::move(bytes)) : nullptr;
+        return Add(std::move(bytes));
     });
 }
 
@@ -177,18 +172,8 @@ HENHMETAFILE WINAPI CopyEnhMetaFileA(HENHMETAFILE hEnh, LPCSTR lpFileName)
         const EnhMetafile* source = Find(hEnh);
         if (!source)
             return nullptr;
-        if (lpFileName) {
-            HANDLE file = CreateFileA(
-                lpFileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (file == INVALID_HANDLE_VALUE)
-                return nullptr;
-            DWORD written = 0;
-            const bool ok = WriteFile(file, source->bytes.data(), static_cast<DWORD>(source->bytes.size()),
-                                &written, nullptr)
-                && written == source->bytes.size();
-            if (!CloseHandle(file) || !ok)
-                return nullptr;
-        }
+        if (lpFileName && !gdi::WriteFileWhole(lpFileName, source->bytes))
+            return nullptr;
         return Add(source->bytes);
     });
 }
@@ -247,5 +232,47 @@ BOOL WINAPI EnumEnhMetaFile(HDC hdc, HENHMETAFILE hmf, ENHMFENUMPROC proc, LPVOI
                 return finished;
             });
         return played && finished ? TRUE : FALSE;
+    });
+}
+
+HDC WINAPI CreateEnhMetaFileA(HDC hdcRef, LPCSTR lpFilename, const RECT* lprc, LPCSTR lpDesc)
+{
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        // The reference device is the screen whichever DC is named; a named one must exist.
+        if (hdcRef && !DeviceContext::FromHandle(hdcRef)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        std::optional<RECT> frame;
+        if (lprc)
+            frame = *lprc;
+        // The description is two strings, each ending with a null, and a null after them.
+        std::u16string description;
+        if (lpDesc) {
+            size_t length = std::strlen(lpDesc);
+            length += std::strlen(lpDesc + length + 1) + 2;
+            for (size_t i = 0; i < length; ++i)
+                description.push_back(static_cast<unsigned char>(lpDesc[i]));
+            description.push_back(0);
+        }
+        auto device = std::make_unique<gdi::EmfRecorder>(lpFilename ? lpFilename : "", frame, description);
+        return gdi::CreateDeviceContext(gdi::DCKind::EnhMetafile, std::move(device));
+    });
+}
+
+HENHMETAFILE WINAPI CloseEnhMetaFile(HDC hdc)
+{
+    return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        auto* recorder = dc ? dynamic_cast<gdi::EmfRecorder*>(&dc->GetDevice()) : nullptr;
+        if (!recorder) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        std::unique_ptr<DeviceContext> owned = DeviceContext::Unregister(hdc);
+        std::vector<BYTE> bytes = recorder->Finish();
+        if (!recorder->FileName().empty() && !gdi::WriteFileWhole(recorder->FileName().c_str(), bytes))
+            return nullptr;
+        return Add(std::move(bytes));
     });
 }

@@ -7,6 +7,8 @@
 #include "Palette.h"
 #include "Raster.h"
 
+#include <win32/GdiText.h>
+
 namespace gdi {
 namespace {
 
@@ -46,6 +48,16 @@ bool MetafileDevice::DrawEdge(DeviceContext&, RECT& rc, UINT edge, UINT flags)
 {
     rc = LayoutEdge(Normalized(rc), edge, flags).inside;
     return true;
+}
+
+void MetafileDevice::AdvanceAfterText(DeviceContext& dc, std::string_view text)
+{
+    DCState& state = dc.State();
+    if ((state.textAlign & TA_UPDATECP) && (state.textAlign & TA_CENTER) != TA_CENTER) {
+        SIZE extent {};
+        if (GetTextExtentPoint32A(dc.Handle(), text.data(), static_cast<int>(text.size()), &extent))
+            state.currentPos.x += (state.textAlign & TA_RIGHT) ? -extent.cx : extent.cx;
+    }
 }
 
 } // namespace gdi

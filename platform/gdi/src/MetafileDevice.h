@@ -68,6 +68,11 @@ public:
         return true;
     }
     void MnemonicUnderline(DeviceContext&, POINT, POINT, int, const RECT*) override { }
+
+protected:
+    // With TA_UPDATECP the player moves its own current position; a recorder moves the DC's as
+    // text would on the screen, for the caller's later queries.
+    static void AdvanceAfterText(DeviceContext& dc, std::string_view text);
 };
 
 } // namespace gdi

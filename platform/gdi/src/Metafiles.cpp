@@ -3,6 +3,7 @@
 #include <win32/GdiMetafiles.h>
 
 #include "DeviceContext.h"
+#include "MetafileFiles.h"
 #include "WmfFormat.h"
 #include "WmfPlayer.h"
 #include "WmfRecorder.h"
@@ -27,6 +28,8 @@ using gdi::DeviceContext;
 namespace {
 
 namespace wmf = gdi::wmf;
+using gdi::ReadFileWhole;
+using gdi::WriteFileWhole;
 
 struct Metafile {
     std::vector<BYTE> bytes;
@@ -58,34 +61,6 @@ const Metafile* Find(HMETAFILE hmf)
     if (!metafile)
         SetLastError(ERROR_INVALID_HANDLE);
     return metafile;
-}
-
-bool WriteFileWhole(LPCSTR name, const std::vector<BYTE>& bytes)
-{
-    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
-        && written == bytes.size();
-    return CloseHandle(file) && ok;
-}
-
-bool ReadFileWhole(LPCSTR name, std::vector<BYTE>& bytes)
-{
-    HANDLE file = CreateFileA(
-        name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD size = GetFileSize(file, nullptr);
-    bool ok = size != INVALID_FILE_SIZE;
-    if (ok) {
-        bytes.resize(size);
-        DWORD read = 0;
-        ok = ReadFile(file, bytes.data(), size, &read, nullptr) && read == size;
-    }
-    CloseHandle(file);
-    return ok;
 }
 
 // Plays a metafile onto a DC with its state saved around the records, whatever saves and

@@ -456,14 +456,7 @@ bool WmfRecorder::OutputText(
         }
         m_out.End();
     }
-    // With TA_UPDATECP the player moves its own current position; the DC's moves as it would
-    // on the screen, for the caller's later queries.
-    DCState& state = dc.State();
-    if ((state.textAlign & TA_UPDATECP) && (state.textAlign & TA_CENTER) != TA_CENTER) {
-        SIZE extent {};
-        if (GetTextExtentPoint32A(dc.Handle(), text.data(), static_cast<int>(text.size()), &extent))
-            state.currentPos.x += (state.textAlign & TA_RIGHT) ? -extent.cx : extent.cx;
-    }
+    AdvanceAfterText(dc, text);
     return true;
 }
 

@@ -114,6 +114,12 @@ typedef int(CALLBACK* ENHMFENUMPROC)(
 #define EMR_CREATEDIBPATTERNBRUSHPT 94
 #define EMR_EXTCREATEPEN 95
 
+// A DC that records what is drawn on it. The reference device is the screen; lprc is the
+// picture's frame in 0.01 mm (null: the bounds of what is drawn); lpDesc two strings, each
+// ending with a null (the application, the picture), or null. With a file name the metafile is
+// written there when closed, and the close fails when it cannot be.
+PLATFORM_API HDC WINAPI CreateEnhMetaFileA(HDC hdcRef, LPCSTR lpFilename, const RECT* lprc, LPCSTR lpDesc);
+PLATFORM_API HENHMETAFILE WINAPI CloseEnhMetaFile(HDC hdc);
 // Takes a copy of the bytes when they are an enhanced metafile whose records all lie within them.
 PLATFORM_API HENHMETAFILE WINAPI SetEnhMetaFileBits(UINT nSize, const BYTE* pb);
 // The bytes; with a null buffer, their size. 0 when the buffer is too small.
@@ -132,5 +138,6 @@ PLATFORM_API BOOL WINAPI EnumEnhMetaFile(
 PLATFORM_API BOOL WINAPI PlayEnhMetaFileRecord(
     HDC hdc, LPHANDLETABLE pht, const ENHMETARECORD* pmr, UINT cht);
 
+#define CreateEnhMetaFile CreateEnhMetaFileA
 #define GetEnhMetaFile GetEnhMetaFileA
 #define CopyEnhMetaFile CopyEnhMetaFileA

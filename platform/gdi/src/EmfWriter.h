@@ -1,0 +1,76 @@
+// Writing enhanced metafile records: one record at a time into a growing body, then the whole
+// metafile with its header record in front and its end record behind.
+#pragma once
+
+#include <pravane/kernel/ByteWriter.h>
+
+#include <platform/GdiRegion.h>
+
+#include <win32/GdiEnhMetafiles.h>
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace gdi::emf {
+
+// What the header says about the picture besides what the records leave.
+struct HeaderFields {
+    RECTL bounds; // inclusive, device units of the reference device
+    RECTL frame; // inclusive, 0.01 mm
+    SIZEL devicePixels;
+    SIZEL deviceMillimeters;
+    uint16_t handles; // slots of the object table, slot 0 included
+    std::u16string_view description; // its two strings with their terminators, or empty
+};
+
+class RecordWriter {
+public:
+    void Begin(uint32_t type);
+    void Int(int32_t value) { m_out.WriteU32LE(static_cast<uint32_t>(value)); }
+    void UInt(uint32_t value) { m_out.WriteU32LE(value); }
+    void Point(POINT pt)
+    {
+        Int(pt.x);
+        Int(pt.y);
+    }
+    void Box(const RECT& rc)
+    {
+        Int(rc.left);
+        Int(rc.top);
+        Int(rc.right);
+        Int(rc.bottom);
+    }
+    // Bytes, padded to a whole 32-bit unit when the record ends.
+    void Bytes(std::span<const uint8_t> bytes) { m_out.WriteBytes(bytes); }
+    // Zeros up to a whole 32-bit unit, before a part an offset names.
+    void Pad() { m_out.AlignTo(4); }
+    // The offset from the start of the open record, for the offset fields that name its parts.
+    uint32_t Offset() const { return static_cast<uint32_t>(m_out.Size() - m_recordStart); }
+    void End();
+
+    // A record of 32-bit values only.
+    void Record(uint32_t type, std::initializer_list<int32_t> values)
+    {
+        Begin(type);
+        for (int32_t v : values)
+            Int(v);
+        End();
+    }
+
+    // The metafile: header record, the records written, the end record.
+    std::vector<uint8_t> Finish(const HeaderFields& fields);
+
+private:
+    kernel::ByteWriter m_out;
+    size_t m_recordStart = 0;
+    uint32_t m_records = 0;
+};
+
+// Region data: its header (size, type, count, size of the rectangles, bounds), then one
+// rectangle per span of each band; and its size in bytes.
+void AppendRegionData(RecordWriter& out, const Region& region);
+uint32_t RegionDataBytes(const Region& region);
+
+} // namespace gdi::emf
