@@ -23,6 +23,7 @@
 #include <classlib/CmdTarget.h>
 #include <classlib/Wnd.h>
 #include <classlib/Controls.h>
+#include <classlib/CheckListBox.h>
 #include <classlib/CommonControls.h>
 #include <classlib/Menu.h>
 #include <classlib/GdiObject.h>

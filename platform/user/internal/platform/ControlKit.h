@@ -75,6 +75,8 @@ inline POINT PointOf(LPARAM lParam)
 enum class ArrowDirection { Up, Down, Left, Right };
 
 PLATFORM_API void FillSysColor(HDC hdc, const RECT& rc, int color);
+// The classic check box tick inside a 13-pixel box.
+PLATFORM_API void DrawCheckMark(HDC hdc, RECT box, COLORREF color);
 // A raised button face with the classic two-pixel edge; pressed draws it sunken.
 PLATFORM_API void DrawButtonFace(HDC hdc, RECT rc, bool pressed);
 // A small filled triangle centred in the box, grey when disabled.

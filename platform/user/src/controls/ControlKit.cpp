@@ -186,4 +186,16 @@ int FontLineHeight(HFONT font)
     return tm.tmHeight;
 }
 
+void DrawCheckMark(HDC hdc, RECT box, COLORREF color)
+{
+    const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, color));
+    const gdi::ScopedSelect selection(hdc, pen);
+    // Three strokes of a tick, each three pixels thick, as the classic check box has it.
+    for (int dy = 0; dy < 3; ++dy) {
+        MoveToEx(hdc, box.left + 3, box.top + 5 + dy, nullptr);
+        LineTo(hdc, box.left + 5, box.top + 7 + dy);
+        LineTo(hdc, box.left + 10, box.top + 2 + dy);
+    }
+}
+
 } // namespace user
