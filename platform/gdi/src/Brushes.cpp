@@ -5,10 +5,10 @@
 #include "Dib.h"
 #include "Palette.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/GdiObjects.h>
 
 #include <algorithm>
-#include <new>
 
 namespace gdi {
 
@@ -52,7 +52,7 @@ HBRUSH Register(std::unique_ptr<gdi::Brush> brush)
 constexpr LONG kMaxPatternSide = 256;
 
 HBRUSH PatternFromDib(const void* packed, UINT usage, UINT style)
-try {
+{
     if (!packed || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
         return nullptr;
     const auto* info = static_cast<const BITMAPINFO*>(packed);
@@ -69,8 +69,6 @@ try {
             *format, bits + format->RowOffset(y), pixels.data() + y * format->width, format->width);
     return Register(
         std::make_unique<gdi::Brush>(style, std::move(pixels), format->width, format->height, false));
-} catch (const std::bad_alloc&) {
-    return nullptr;
 }
 
 } // namespace
@@ -88,26 +86,27 @@ HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
 }
 
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)
-try {
-    auto* bitmap = gdi::FindObjectAs<gdi::Bitmap>(hbm, kernel::HandleKind::Bitmap);
-    if (!bitmap || bitmap->Width() > kMaxPatternSide || bitmap->Height() > kMaxPatternSide)
-        return nullptr;
-    if (bitmap->IsMirrored())
-        bitmap->SyncIn();
-    // The brush copies the bitmap, which the caller may delete afterwards.
-    const gdi::Surface& src = bitmap->Pixels();
-    std::vector<gdi::Pixel> pixels(static_cast<size_t>(src.Width()) * src.Height());
-    for (LONG y = 0; y < src.Height(); ++y)
-        std::copy_n(src.Row(y), src.Width(), pixels.data() + y * src.Width());
-    return Register(std::make_unique<gdi::Brush>(
-        BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HBRUSH>(nullptr), [&]() -> HBRUSH {
+        auto* bitmap = gdi::FindObjectAs<gdi::Bitmap>(hbm, kernel::HandleKind::Bitmap);
+        if (!bitmap || bitmap->Width() > kMaxPatternSide || bitmap->Height() > kMaxPatternSide)
+            return nullptr;
+        if (bitmap->IsMirrored())
+            bitmap->SyncIn();
+        // The brush copies the bitmap, which the caller may delete afterwards.
+        const gdi::Surface& src = bitmap->Pixels();
+        std::vector<gdi::Pixel> pixels(static_cast<size_t>(src.Width()) * src.Height());
+        for (LONG y = 0; y < src.Height(); ++y)
+            std::copy_n(src.Row(y), src.Width(), pixels.data() + y * src.Width());
+        return Register(std::make_unique<gdi::Brush>(
+            BS_PATTERN, std::move(pixels), src.Width(), src.Height(), bitmap->IsMonochrome()));
+    });
 }
 
 HBRUSH WINAPI CreateDIBPatternBrushPt(const void* lpPackedDIB, UINT iUsage)
 {
-    return PatternFromDib(lpPackedDIB, iUsage, BS_DIBPATTERNPT);
+    return kernel::ExportBoundary(
+        static_cast<HBRUSH>(nullptr), [&] { return PatternFromDib(lpPackedDIB, iUsage, BS_DIBPATTERNPT); });
 }
 
 HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* plbrush)

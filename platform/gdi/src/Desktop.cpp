@@ -11,9 +11,10 @@
 #include "RasterDevice.h"
 #include "RegionObject.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 namespace gdi {
 namespace {
@@ -92,15 +93,15 @@ void ScrollDesktop(const RECT& source, int dx, int dy, const RECT* clip)
 }
 
 HDC CreateDeviceDC(const DeviceCaps& caps)
-try {
-    if (caps.width <= 0 || caps.height <= 0 || caps.width > kMaxBitmapSide || caps.height > kMaxBitmapSide
-        || uint64_t(caps.width) * uint64_t(caps.height) > kMaxBitmapPixels || caps.dpiX <= 0 || caps.dpiY <= 0
-        || caps.bitsPerPixel <= 0 || caps.bitsPerPixel > 32)
-        return nullptr;
-    auto device = std::make_unique<RasterDevice>(RasterDevice::Output::OwnSurface, caps);
-    return CreateDeviceContext(DCKind::Device, std::move(device));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        if (caps.width <= 0 || caps.height <= 0 || caps.width > kMaxBitmapSide || caps.height > kMaxBitmapSide
+            || uint64_t(caps.width) * uint64_t(caps.height) > kMaxBitmapPixels || caps.dpiX <= 0
+            || caps.dpiY <= 0 || caps.bitsPerPixel <= 0 || caps.bitsPerPixel > 32)
+            return nullptr;
+        auto device = std::make_unique<RasterDevice>(RasterDevice::Output::OwnSurface, caps);
+        return CreateDeviceContext(DCKind::Device, std::move(device));
+    });
 }
 
 HDC CreateMetafileKindDC(bool enhanced)

@@ -1,6 +1,7 @@
 // EnumFontFamilies and EnumFontFamiliesEx over the face table and the installed families.
 #include "FontEngine.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/GdiText.h>
 
 #include <algorithm>
@@ -129,26 +130,26 @@ int Enumerate(std::string_view face, BYTE charSet, FONTENUMPROCA proc, LPARAM lP
 } // namespace
 
 int WINAPI EnumFontFamiliesA(HDC hdc, LPCSTR lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam)
-try {
-    (void)hdc;
-    if (!lpProc)
-        return 0;
-    return Enumerate(
-        lpLogfont ? std::string_view(lpLogfont, strnlen(lpLogfont, LF_FACESIZE)) : std::string_view(),
-        DEFAULT_CHARSET, lpProc, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        (void)hdc;
+        if (!lpProc)
+            return 0;
+        return Enumerate(
+            lpLogfont ? std::string_view(lpLogfont, strnlen(lpLogfont, LF_FACESIZE)) : std::string_view(),
+            DEFAULT_CHARSET, lpProc, lParam);
+    });
 }
 
 int WINAPI EnumFontFamiliesExA(
     HDC hdc, LPLOGFONTA lpLogfont, FONTENUMPROCA lpProc, LPARAM lParam, DWORD dwFlags)
-try {
-    (void)hdc;
-    (void)dwFlags;
-    if (!lpLogfont || !lpProc)
-        return 0;
-    return Enumerate(std::string_view(lpLogfont->lfFaceName, strnlen(lpLogfont->lfFaceName, LF_FACESIZE)),
-        lpLogfont->lfCharSet, lpProc, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        (void)hdc;
+        (void)dwFlags;
+        if (!lpLogfont || !lpProc)
+            return 0;
+        return Enumerate(std::string_view(lpLogfont->lfFaceName, strnlen(lpLogfont->lfFaceName, LF_FACESIZE)),
+            lpLogfont->lfCharSet, lpProc, lParam);
+    });
 }

@@ -1,8 +1,9 @@
 // CreateFont, CreateFontIndirect and the stock fonts.
 #include "FontObject.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <cstring>
-#include <new>
 
 namespace gdi {
 namespace {
@@ -85,12 +86,12 @@ LOGFONTA SelectedLogFont(HGDIOBJ selectedFont)
 } // namespace gdi
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lplf)
-try {
-    if (!lplf)
-        return nullptr;
-    return static_cast<HFONT>(gdi::RegisterObject(std::make_unique<gdi::Font>(*lplf)));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HFONT>(nullptr), [&]() -> HFONT {
+        if (!lplf)
+            return nullptr;
+        return static_cast<HFONT>(gdi::RegisterObject(std::make_unique<gdi::Font>(*lplf)));
+    });
 }
 
 HFONT WINAPI CreateFontA(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,

@@ -3,7 +3,10 @@
 // Outlines are unhinted (GGO_UNHINTED or not) at the realized size in device pixels, turned by
 // the font's escapement and then by the caller's MAT2.
 #include "GlyphOutlineNative.h"
+
 #include "TextContext.h"
+
+#include <pravane/kernel/ExportBoundary.h>
 
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
@@ -95,70 +98,70 @@ DWORD Answer(const std::vector<BYTE>& data, DWORD cjBuffer, LPVOID pvBuffer)
 
 DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS lpgm, DWORD cjBuffer,
     LPVOID pvBuffer, const MAT2* lpmat2)
-try {
-    const UINT format = fuFormat & ~static_cast<UINT>(GGO_GLYPH_INDEX | GGO_UNHINTED);
-    if (!lpgm || !lpmat2 || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_NATIVE))
-        return GDI_ERROR;
-    auto ctx = gdi::TextContext::For(hdc);
-    if (!ctx)
-        return GDI_ERROR;
-    const gdi::RealizedFont& font = ctx->Font();
-    FT_Face face = font.File().Face();
+{
+    return kernel::ExportBoundary(static_cast<DWORD>(GDI_ERROR), [&]() -> DWORD {
+        const UINT format = fuFormat & ~static_cast<UINT>(GGO_GLYPH_INDEX | GGO_UNHINTED);
+        if (!lpgm || !lpmat2 || (format != GGO_METRICS && format != GGO_BITMAP && format != GGO_NATIVE))
+            return GDI_ERROR;
+        auto ctx = gdi::TextContext::For(hdc);
+        if (!ctx)
+            return GDI_ERROR;
+        const gdi::RealizedFont& font = ctx->Font();
+        FT_Face face = font.File().Face();
 
-    UINT glyph;
-    int advance;
-    if (fuFormat & GGO_GLYPH_INDEX) {
-        glyph = uChar;
-        advance = static_cast<int>(
-            std::lround(font.File().AdvanceUnits(glyph) * font.EmX() / font.File().Info().unitsPerEm));
-    } else {
-        char16_t ch = gdi::DecodeCharCode(uChar, font.Face().encoding);
-        glyph = font.File().GlyphIndex(ch);
-        advance = font.Advance(ch);
-    }
+        UINT glyph;
+        int advance;
+        if (fuFormat & GGO_GLYPH_INDEX) {
+            glyph = uChar;
+            advance = static_cast<int>(
+                std::lround(font.File().AdvanceUnits(glyph) * font.EmX() / font.File().Info().unitsPerEm));
+        } else {
+            char16_t ch = gdi::DecodeCharCode(uChar, font.Face().encoding);
+            glyph = font.File().GlyphIndex(ch);
+            advance = font.Advance(ch);
+        }
 
-    auto lock = gdi::LockFontEngine();
-    if (glyph >= static_cast<UINT>(face->num_glyphs)
-        || font.LoadGlyph(glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0
-        || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return GDI_ERROR;
-    FT_Outline outline {};
-    const FT_Outline& loaded = face->glyph->outline;
-    if (FT_Outline_New(gdi::FontLibrary(), loaded.n_points, loaded.n_contours, &outline) != 0)
-        return GDI_ERROR;
-    struct OutlineOwner {
-        FT_Outline* outline;
-        ~OutlineOwner() { FT_Outline_Done(gdi::FontLibrary(), outline); }
-    } owner { &outline };
-    FT_Outline_Copy(&loaded, &outline);
-    font.Synthesize(outline);
-    const FT_Matrix rotation = RotationFor(font.Escapement());
-    const FT_Matrix matrix = MatrixFrom(*lpmat2);
-    FT_Outline_Transform(&outline, &rotation);
-    FT_Outline_Transform(&outline, &matrix);
+        auto lock = gdi::LockFontEngine();
+        if (glyph >= static_cast<UINT>(face->num_glyphs)
+            || font.LoadGlyph(glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0
+            || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return GDI_ERROR;
+        FT_Outline outline {};
+        const FT_Outline& loaded = face->glyph->outline;
+        if (FT_Outline_New(gdi::FontLibrary(), loaded.n_points, loaded.n_contours, &outline) != 0)
+            return GDI_ERROR;
+        struct OutlineOwner {
+            FT_Outline* outline;
+            ~OutlineOwner() { FT_Outline_Done(gdi::FontLibrary(), outline); }
+        } owner { &outline };
+        FT_Outline_Copy(&loaded, &outline);
+        font.Synthesize(outline);
+        const FT_Matrix rotation = RotationFor(font.Escapement());
+        const FT_Matrix matrix = MatrixFrom(*lpmat2);
+        FT_Outline_Transform(&outline, &rotation);
+        FT_Outline_Transform(&outline, &matrix);
 
-    const BlackBox box = BoxOf(outline);
-    FT_Vector cell { advance * 64, 0 };
-    FT_Vector_Transform(&cell, &rotation);
-    FT_Vector_Transform(&cell, &matrix);
-    lpgm->gmBlackBoxX = static_cast<UINT>(box.right - box.left);
-    lpgm->gmBlackBoxY = static_cast<UINT>(box.top - box.bottom);
-    lpgm->gmptGlyphOrigin = { box.left, box.top };
-    lpgm->gmCellIncX = static_cast<short>(std::lround(cell.x / 64.0));
-    lpgm->gmCellIncY = static_cast<short>(std::lround(cell.y / 64.0));
+        const BlackBox box = BoxOf(outline);
+        FT_Vector cell { advance * 64, 0 };
+        FT_Vector_Transform(&cell, &rotation);
+        FT_Vector_Transform(&cell, &matrix);
+        lpgm->gmBlackBoxX = static_cast<UINT>(box.right - box.left);
+        lpgm->gmBlackBoxY = static_cast<UINT>(box.top - box.bottom);
+        lpgm->gmptGlyphOrigin = { box.left, box.top };
+        lpgm->gmCellIncX = static_cast<short>(std::lround(cell.x / 64.0));
+        lpgm->gmCellIncY = static_cast<short>(std::lround(cell.y / 64.0));
 
-    switch (format) {
-    case GGO_NATIVE: {
-        std::optional<std::vector<BYTE>> records = gdi::NativeOutlineRecords(outline);
-        return records ? Answer(*records, cjBuffer, pvBuffer) : GDI_ERROR;
-    }
-    case GGO_BITMAP: {
-        std::optional<std::vector<BYTE>> bits = MonoBitmap(outline, box);
-        return bits ? Answer(*bits, cjBuffer, pvBuffer) : GDI_ERROR;
-    }
-    default:
-        return 0;
-    }
-} catch (const std::bad_alloc&) {
-    return GDI_ERROR;
+        switch (format) {
+        case GGO_NATIVE: {
+            std::optional<std::vector<BYTE>> records = gdi::NativeOutlineRecords(outline);
+            return records ? Answer(*records, cjBuffer, pvBuffer) : GDI_ERROR;
+        }
+        case GGO_BITMAP: {
+            std::optional<std::vector<BYTE>> bits = MonoBitmap(outline, box);
+            return bits ? Answer(*bits, cjBuffer, pvBuffer) : GDI_ERROR;
+        }
+        default:
+            return 0;
+        }
+    });
 }

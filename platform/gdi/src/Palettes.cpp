@@ -4,11 +4,11 @@
 #include "DeviceContext.h"
 #include "Dib.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/GdiObjects.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace gdi {
 
@@ -100,13 +100,13 @@ gdi::Palette* FindPalette(HPALETTE h)
 } // namespace
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* plpal)
-try {
-    if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0)
-        return nullptr;
-    std::vector<PALETTEENTRY> entries(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
-    return static_cast<HPALETTE>(gdi::RegisterObject(std::make_unique<gdi::Palette>(std::move(entries))));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HPALETTE>(nullptr), [&]() -> HPALETTE {
+        if (!plpal || plpal->palVersion != 0x300 || plpal->palNumEntries == 0)
+            return nullptr;
+        std::vector<PALETTEENTRY> entries(plpal->palPalEntry, plpal->palPalEntry + plpal->palNumEntries);
+        return static_cast<HPALETTE>(gdi::RegisterObject(std::make_unique<gdi::Palette>(std::move(entries))));
+    });
 }
 
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE hPal, BOOL)

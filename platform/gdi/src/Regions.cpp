@@ -6,13 +6,11 @@
 #include "Geometry.h"
 #include "Raster.h"
 
-#include <win32/GdiRegions.h>
-
 #include <pravane/kernel/ExportBoundary.h>
+#include <win32/GdiRegions.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace gdi {
 
@@ -33,10 +31,10 @@ using gdi::DeviceContext;
 using gdi::Region;
 
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2)
-try {
-    return gdi::NewRegionHandle(Region(gdi::Normalized({ x1, y1, x2, y2 })));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HRGN>(nullptr), [&]() -> HRGN {
+        return gdi::NewRegionHandle(Region(gdi::Normalized({ x1, y1, x2, y2 })));
+    });
 }
 
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect)
@@ -50,26 +48,26 @@ HRGN WINAPI CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode)
 }
 
 HRGN WINAPI CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode)
-try {
-    if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
-        return nullptr;
-    size_t total = 0;
-    for (int i = 0; i < cPoly; ++i) {
-        if (pc[i] < 2)
+{
+    return kernel::ExportBoundary(static_cast<HRGN>(nullptr), [&]() -> HRGN {
+        if (!pptl || !pc || cPoly <= 0 || (iMode != ALTERNATE && iMode != WINDING))
             return nullptr;
-        total += static_cast<size_t>(pc[i]);
-    }
-    return gdi::NewRegionHandle(
-        gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+        size_t total = 0;
+        for (int i = 0; i < cPoly; ++i) {
+            if (pc[i] < 2)
+                return nullptr;
+            total += static_cast<size_t>(pc[i]);
+        }
+        return gdi::NewRegionHandle(
+            gdi::PolygonRegion({ pptl, total }, { pc, static_cast<size_t>(cPoly) }, iMode));
+    });
 }
 
 HRGN WINAPI CreateEllipticRgn(int x1, int y1, int x2, int y2)
-try {
-    return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::Normalized({ x1, y1, x2, y2 })));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HRGN>(nullptr), [&]() -> HRGN {
+        return gdi::NewRegionHandle(gdi::EllipseRegion(gdi::Normalized({ x1, y1, x2, y2 })));
+    });
 }
 
 HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
@@ -78,40 +76,40 @@ HRGN WINAPI CreateEllipticRgnIndirect(const RECT* lprect)
 }
 
 HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h)
-try {
-    return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::Normalized({ x1, y1, x2, y2 }), w, h));
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HRGN>(nullptr), [&]() -> HRGN {
+        return gdi::NewRegionHandle(gdi::RoundRectRegion(gdi::Normalized({ x1, y1, x2, y2 }), w, h));
+    });
 }
 
 int WINAPI CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode)
-try {
-    Region* dst = gdi::RegionFromHandle(hrgnDst);
-    Region* a = gdi::RegionFromHandle(hrgnSrc1);
-    if (!dst || !a || iMode < RGN_AND || iMode > RGN_COPY)
-        return ERROR;
-    if (iMode == RGN_COPY) {
-        *dst = *a;
+{
+    return kernel::ExportBoundary(ERROR, [&]() -> int {
+        Region* dst = gdi::RegionFromHandle(hrgnDst);
+        Region* a = gdi::RegionFromHandle(hrgnSrc1);
+        if (!dst || !a || iMode < RGN_AND || iMode > RGN_COPY)
+            return ERROR;
+        if (iMode == RGN_COPY) {
+            *dst = *a;
+            return dst->Complexity();
+        }
+        Region* b = gdi::RegionFromHandle(hrgnSrc2);
+        if (!b)
+            return ERROR;
+        *dst = Region::Combine(*a, *b, iMode);
         return dst->Complexity();
-    }
-    Region* b = gdi::RegionFromHandle(hrgnSrc2);
-    if (!b)
-        return ERROR;
-    *dst = Region::Combine(*a, *b, iMode);
-    return dst->Complexity();
-} catch (const std::bad_alloc&) {
-    return ERROR;
+    });
 }
 
 BOOL WINAPI EqualRgn(HRGN hrgn1, HRGN hrgn2)
-try {
-    Region* a = gdi::RegionFromHandle(hrgn1);
-    Region* b = gdi::RegionFromHandle(hrgn2);
-    if (!a || !b)
-        return ERROR;
-    return *a == *b ? TRUE : FALSE;
-} catch (const std::bad_alloc&) {
-    return ERROR;
+{
+    return kernel::ExportBoundary(ERROR, [&]() -> BOOL {
+        Region* a = gdi::RegionFromHandle(hrgn1);
+        Region* b = gdi::RegionFromHandle(hrgn2);
+        if (!a || !b)
+            return ERROR;
+        return *a == *b ? TRUE : FALSE;
+    });
 }
 
 int WINAPI OffsetRgn(HRGN hrgn, int x, int y)
@@ -130,11 +128,11 @@ BOOL WINAPI PtInRegion(HRGN hrgn, int x, int y)
 }
 
 BOOL WINAPI RectInRegion(HRGN hrgn, const RECT* lprect)
-try {
-    Region* r = gdi::RegionFromHandle(hrgn);
-    return r && lprect && r->Intersects(gdi::Normalized(*lprect)) ? TRUE : FALSE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Region* r = gdi::RegionFromHandle(hrgn);
+        return r && lprect && r->Intersects(gdi::Normalized(*lprect)) ? TRUE : FALSE;
+    });
 }
 
 int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
@@ -156,25 +154,25 @@ BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
 }
 
 DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)
-try {
-    Region* r = gdi::RegionFromHandle(hrgn);
-    if (!r)
-        return 0;
-    const std::vector<RECT> rects = r->Rects();
-    const uint64_t needed = sizeof(RGNDATAHEADER) + uint64_t(rects.size()) * sizeof(RECT);
-    if (needed > 0xFFFFFFFFu)
-        return 0;
-    if (!lpRgnData)
+{
+    return kernel::ExportBoundary(static_cast<DWORD>(0), [&]() -> DWORD {
+        Region* r = gdi::RegionFromHandle(hrgn);
+        if (!r)
+            return 0;
+        const std::vector<RECT> rects = r->Rects();
+        const uint64_t needed = sizeof(RGNDATAHEADER) + uint64_t(rects.size()) * sizeof(RECT);
+        if (needed > 0xFFFFFFFFu)
+            return 0;
+        if (!lpRgnData)
+            return static_cast<DWORD>(needed);
+        if (nCount < needed)
+            return 0;
+        lpRgnData->rdh = { sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
+            static_cast<DWORD>(rects.size() * sizeof(RECT)), r->Bounds() };
+        if (!rects.empty())
+            std::memcpy(lpRgnData->Buffer, rects.data(), rects.size() * sizeof(RECT));
         return static_cast<DWORD>(needed);
-    if (nCount < needed)
-        return 0;
-    lpRgnData->rdh = { sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
-        static_cast<DWORD>(rects.size() * sizeof(RECT)), r->Bounds() };
-    if (!rects.empty())
-        std::memcpy(lpRgnData->Buffer, rects.data(), rects.size() * sizeof(RECT));
-    return static_cast<DWORD>(needed);
-} catch (const std::bad_alloc&) {
-    return 0;
+    });
 }
 
 namespace {

@@ -1,20 +1,22 @@
 // GetTextExtentPoint32, GetTextExtentPoint and GetTextExtentExPoint.
 #include "TextContext.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 using gdi::TextContext;
 
 BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR lpString, int c, LPSIZE psizl)
-try {
-    if (c < 0 || (c > 0 && !lpString) || !psizl)
-        return FALSE;
-    auto ctx = TextContext::For(hdc);
-    if (!ctx)
-        return FALSE;
-    int width = gdi::MeasureRun(*ctx, std::string_view(lpString, c));
-    *psizl = { ctx->ToLogicalX(width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (c < 0 || (c > 0 && !lpString) || !psizl)
+            return FALSE;
+        auto ctx = TextContext::For(hdc);
+        if (!ctx)
+            return FALSE;
+        int width = gdi::MeasureRun(*ctx, std::string_view(lpString, c));
+        *psizl = { ctx->ToLogicalX(width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
+        return TRUE;
+    });
 }
 
 BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz)
@@ -24,34 +26,34 @@ BOOL WINAPI GetTextExtentPointA(HDC hdc, LPCSTR lpString, int c, LPSIZE lpsz)
 
 BOOL WINAPI GetTextExtentExPointA(
     HDC hdc, LPCSTR lpszString, int cchString, int nMaxExtent, LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize)
-try {
-    if (cchString < 0 || (cchString > 0 && !lpszString) || !lpSize)
-        return FALSE;
-    auto ctx = TextContext::For(hdc);
-    if (!ctx)
-        return FALSE;
-    gdi::TextRun run = gdi::LayoutRun(*ctx, std::string_view(lpszString, cchString));
-    // Partial extents and the fit count are per byte, as the A form counts; the trail byte of a
-    // double-byte character shares its character's extent.
-    int device = 0;
-    int fit = 0;
-    bool fitting = true;
-    for (size_t i = 0; i < run.advances.size(); ++i) {
-        device += run.advances[i];
-        LONG logical = ctx->ToLogicalX(device);
-        size_t end = i + 1 < run.advances.size() ? run.text.byteStart[i + 1] : cchString;
-        fitting = fitting && (nMaxExtent < 0 || logical <= nMaxExtent);
-        for (size_t b = run.text.byteStart[i]; b < end; ++b) {
-            if (lpnDx && (fitting || !lpnFit))
-                lpnDx[b] = logical;
-            if (fitting)
-                ++fit;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (cchString < 0 || (cchString > 0 && !lpszString) || !lpSize)
+            return FALSE;
+        auto ctx = TextContext::For(hdc);
+        if (!ctx)
+            return FALSE;
+        gdi::TextRun run = gdi::LayoutRun(*ctx, std::string_view(lpszString, cchString));
+        // Partial extents and the fit count are per byte, as the A form counts; the trail byte of a
+        // double-byte character shares its character's extent.
+        int device = 0;
+        int fit = 0;
+        bool fitting = true;
+        for (size_t i = 0; i < run.advances.size(); ++i) {
+            device += run.advances[i];
+            LONG logical = ctx->ToLogicalX(device);
+            size_t end = i + 1 < run.advances.size() ? run.text.byteStart[i + 1] : cchString;
+            fitting = fitting && (nMaxExtent < 0 || logical <= nMaxExtent);
+            for (size_t b = run.text.byteStart[i]; b < end; ++b) {
+                if (lpnDx && (fitting || !lpnFit))
+                    lpnDx[b] = logical;
+                if (fitting)
+                    ++fit;
+            }
         }
-    }
-    if (lpnFit)
-        *lpnFit = fit;
-    *lpSize = { ctx->ToLogicalX(run.width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+        if (lpnFit)
+            *lpnFit = fit;
+        *lpSize = { ctx->ToLogicalX(run.width), ctx->ToLogicalY(ctx->Font().Metrics().tmHeight) };
+        return TRUE;
+    });
 }

@@ -1,6 +1,8 @@
 // GetTextMetrics, GetOutlineTextMetrics, GetTextFace and the per-character widths.
 #include "TextContext.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include FT_OUTLINE_H
 
 #include <algorithm>
@@ -107,62 +109,62 @@ ABC DeviceAbc(const gdi::RealizedFont& font, char16_t ch)
 } // namespace
 
 BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA lptm)
-try {
-    auto ctx = TextContext::For(hdc);
-    if (!ctx || !lptm)
-        return FALSE;
-    *lptm = ctx->LogicalMetrics();
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        auto ctx = TextContext::For(hdc);
+        if (!ctx || !lptm)
+            return FALSE;
+        *lptm = ctx->LogicalMetrics();
+        return TRUE;
+    });
 }
 
 UINT WINAPI GetOutlineTextMetricsA(HDC hdc, UINT cjCopy, LPOUTLINETEXTMETRICA potm)
-try {
-    auto ctx = TextContext::For(hdc);
-    if (!ctx)
-        return 0;
-    std::vector<BYTE> data = BuildOutlineMetrics(*ctx);
-    if (!potm)
-        return static_cast<UINT>(data.size());
-    // A short buffer takes the part that fits; the name offsets then point past it.
-    UINT n = std::min<UINT>(cjCopy, static_cast<UINT>(data.size()));
-    std::memcpy(potm, data.data(), n);
-    return n;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(static_cast<UINT>(0), [&]() -> UINT {
+        auto ctx = TextContext::For(hdc);
+        if (!ctx)
+            return 0;
+        std::vector<BYTE> data = BuildOutlineMetrics(*ctx);
+        if (!potm)
+            return static_cast<UINT>(data.size());
+        // A short buffer takes the part that fits; the name offsets then point past it.
+        UINT n = std::min<UINT>(cjCopy, static_cast<UINT>(data.size()));
+        std::memcpy(potm, data.data(), n);
+        return n;
+    });
 }
 
 int WINAPI GetTextFaceA(HDC hdc, int c, LPSTR lpName)
-try {
-    auto ctx = TextContext::For(hdc);
-    if (!ctx)
-        return 0;
-    const std::string& face = ctx->Font().Face().faceName;
-    if (!lpName)
-        return static_cast<int>(face.size()) + 1;
-    if (c <= 0)
-        return 0;
-    size_t n = std::min(face.size(), static_cast<size_t>(c - 1));
-    std::memcpy(lpName, face.data(), n);
-    lpName[n] = '\0';
-    return static_cast<int>(n);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        auto ctx = TextContext::For(hdc);
+        if (!ctx)
+            return 0;
+        const std::string& face = ctx->Font().Face().faceName;
+        if (!lpName)
+            return static_cast<int>(face.size()) + 1;
+        if (c <= 0)
+            return 0;
+        size_t n = std::min(face.size(), static_cast<size_t>(c - 1));
+        std::memcpy(lpName, face.data(), n);
+        lpName[n] = '\0';
+        return static_cast<int>(n);
+    });
 }
 
 BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer)
-try {
-    auto ctx = TextContext::For(hdc);
-    if (!ctx || !lpBuffer || !ValidCharRange(iFirst, iLast))
-        return FALSE;
-    for (UINT code = iFirst; code <= iLast; ++code) {
-        char16_t ch = gdi::DecodeCharCode(code, ctx->Font().Face().encoding);
-        lpBuffer[code - iFirst] = ctx->ToLogicalX(ctx->Font().Advance(ch));
-    }
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        auto ctx = TextContext::For(hdc);
+        if (!ctx || !lpBuffer || !ValidCharRange(iFirst, iLast))
+            return FALSE;
+        for (UINT code = iFirst; code <= iLast; ++code) {
+            char16_t ch = gdi::DecodeCharCode(code, ctx->Font().Face().encoding);
+            lpBuffer[code - iFirst] = ctx->ToLogicalX(ctx->Font().Advance(ch));
+        }
+        return TRUE;
+    });
 }
 
 BOOL WINAPI GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer)
@@ -171,16 +173,16 @@ BOOL WINAPI GetCharWidthA(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer)
 }
 
 BOOL WINAPI GetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
-try {
-    auto ctx = TextContext::For(hdc);
-    if (!ctx || !lpABC || !ValidCharRange(wFirst, wLast))
-        return FALSE;
-    for (UINT code = wFirst; code <= wLast; ++code) {
-        ABC abc = DeviceAbc(ctx->Font(), gdi::DecodeCharCode(code, ctx->Font().Face().encoding));
-        lpABC[code - wFirst] = { static_cast<int>(ctx->ToLogicalX(abc.abcA)),
-            static_cast<UINT>(ctx->ToLogicalX(abc.abcB)), static_cast<int>(ctx->ToLogicalX(abc.abcC)) };
-    }
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        auto ctx = TextContext::For(hdc);
+        if (!ctx || !lpABC || !ValidCharRange(wFirst, wLast))
+            return FALSE;
+        for (UINT code = wFirst; code <= wLast; ++code) {
+            ABC abc = DeviceAbc(ctx->Font(), gdi::DecodeCharCode(code, ctx->Font().Face().encoding));
+            lpABC[code - wFirst] = { static_cast<int>(ctx->ToLogicalX(abc.abcA)),
+                static_cast<UINT>(ctx->ToLogicalX(abc.abcB)), static_cast<int>(ctx->ToLogicalX(abc.abcC)) };
+        }
+        return TRUE;
+    });
 }

@@ -3,6 +3,7 @@
 #include <win32/Modules.h>
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/kernel/Paths.h>
 #include <win32/WinError.h>
@@ -367,7 +368,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    try {
+    return kernel::ExportBoundary(static_cast<HMODULE>(nullptr), [&]() -> HMODULE {
         const std::string_view name(lpLibFileName);
         const bool hasFolder = name.find_first_of("\\/") != std::string_view::npos;
         void* loaderHandle = hasFolder ? LoadFromFolder(name) : LoadByName(name);
@@ -375,10 +376,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)
         if (!module)
             SetLastError(ERROR_MOD_NOT_FOUND);
         return module;
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
+    });
 }
 
 BOOL WINAPI FreeLibrary(HMODULE hLibModule)

@@ -5,11 +5,11 @@
 #include "RegistryStore.h"
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/WinError.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,28 +186,28 @@ void ToFileTime(uint64_t value, FILETIME& ft)
 
 LSTATUS WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD, REGSAM samDesired,
     LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition)
-try {
-    if (!lpSubKey || !phkResult)
-        return ERROR_INVALID_PARAMETER;
-    std::vector<std::string_view> levels;
-    if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
-        return result;
-    OpenKey parent;
-    LONG result
-        = levels.empty() ? Resolve(hKey, parent) : ResolveWithAccess(hKey, KEY_CREATE_SUB_KEY, parent);
-    if (result != ERROR_SUCCESS)
-        return result;
-    OpenKey key { parent.hive, 0, KeyRights(samDesired) };
-    bool created = false;
-    if (result = key.hive->CreateKey(parent.id, levels, key.id, created); result != ERROR_SUCCESS)
-        return result;
-    if (result = AddHandle(key, phkResult); result != ERROR_SUCCESS)
-        return result;
-    if (lpdwDisposition)
-        *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    return ERROR_SUCCESS;
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!lpSubKey || !phkResult)
+            return ERROR_INVALID_PARAMETER;
+        std::vector<std::string_view> levels;
+        if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
+            return result;
+        OpenKey parent;
+        LONG result
+            = levels.empty() ? Resolve(hKey, parent) : ResolveWithAccess(hKey, KEY_CREATE_SUB_KEY, parent);
+        if (result != ERROR_SUCCESS)
+            return result;
+        OpenKey key { parent.hive, 0, KeyRights(samDesired) };
+        bool created = false;
+        if (result = key.hive->CreateKey(parent.id, levels, key.id, created); result != ERROR_SUCCESS)
+            return result;
+        if (result = AddHandle(key, phkResult); result != ERROR_SUCCESS)
+            return result;
+        if (lpdwDisposition)
+            *lpdwDisposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
@@ -217,21 +217,21 @@ LSTATUS WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
 }
 
 LSTATUS WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult)
-try {
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    std::vector<std::string_view> levels;
-    if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
-        return result;
-    OpenKey parent;
-    if (LONG result = Resolve(hKey, parent); result != ERROR_SUCCESS)
-        return result;
-    OpenKey key { parent.hive, 0, KeyRights(samDesired) };
-    if (LONG result = key.hive->OpenKey(parent.id, levels, key.id); result != ERROR_SUCCESS)
-        return result;
-    return AddHandle(key, phkResult);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!phkResult)
+            return ERROR_INVALID_PARAMETER;
+        std::vector<std::string_view> levels;
+        if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
+            return result;
+        OpenKey parent;
+        if (LONG result = Resolve(hKey, parent); result != ERROR_SUCCESS)
+            return result;
+        OpenKey key { parent.hive, 0, KeyRights(samDesired) };
+        if (LONG result = key.hive->OpenKey(parent.id, levels, key.id); result != ERROR_SUCCESS)
+            return result;
+        return AddHandle(key, phkResult);
+    });
 }
 
 LSTATUS WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult)
@@ -257,115 +257,116 @@ LSTATUS WINAPI RegCloseKey(HKEY hKey)
 }
 
 LSTATUS WINAPI RegFlushKey(HKEY hKey)
-try {
-    OpenKey key;
-    return Resolve(hKey, key);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        OpenKey key;
+        return Resolve(hKey, key);
+    });
 }
 
 LSTATUS WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey)
-try {
-    if (!lpSubKey)
-        return ERROR_INVALID_PARAMETER;
-    std::vector<std::string_view> levels;
-    if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
-        return result;
-    OpenKey parent;
-    if (LONG result = Resolve(hKey, parent); result != ERROR_SUCCESS)
-        return result;
-    RegistryKeyId target = 0;
-    if (LONG result = parent.hive->OpenKey(parent.id, levels, target); result != ERROR_SUCCESS)
-        return result;
-    return parent.hive->DeleteKey(target);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!lpSubKey)
+            return ERROR_INVALID_PARAMETER;
+        std::vector<std::string_view> levels;
+        if (LONG result = SplitSubKey(lpSubKey, levels); result != ERROR_SUCCESS)
+            return result;
+        OpenKey parent;
+        if (LONG result = Resolve(hKey, parent); result != ERROR_SUCCESS)
+            return result;
+        RegistryKeyId target = 0;
+        if (LONG result = parent.hive->OpenKey(parent.id, levels, target); result != ERROR_SUCCESS)
+            return result;
+        return parent.hive->DeleteKey(target);
+    });
 }
 
 LSTATUS WINAPI RegQueryValueExA(
     HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
-try {
-    if (lpReserved || (lpData && !lpcbData))
-        return ERROR_INVALID_PARAMETER;
-    OpenKey key;
-    if (LONG result = ResolveWithAccess(hKey, KEY_QUERY_VALUE, key); result != ERROR_SUCCESS)
-        return result;
-    kernel::RegistryValue value;
-    if (LONG result = key.hive->QueryValue(key.id, ValueName(lpValueName), value); result != ERROR_SUCCESS)
-        return result;
-    return CopyValueOut(value, lpType, lpData, lpcbData);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (lpReserved || (lpData && !lpcbData))
+            return ERROR_INVALID_PARAMETER;
+        OpenKey key;
+        if (LONG result = ResolveWithAccess(hKey, KEY_QUERY_VALUE, key); result != ERROR_SUCCESS)
+            return result;
+        kernel::RegistryValue value;
+        if (LONG result = key.hive->QueryValue(key.id, ValueName(lpValueName), value);
+            result != ERROR_SUCCESS)
+            return result;
+        return CopyValueOut(value, lpType, lpData, lpcbData);
+    });
 }
 
 LSTATUS WINAPI RegSetValueExA(
     HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData)
-try {
-    if (!lpData && cbData != 0)
-        return ERROR_NOACCESS;
-    OpenKey key;
-    if (LONG result = ResolveWithAccess(hKey, KEY_SET_VALUE, key); result != ERROR_SUCCESS)
-        return result;
-    std::span<const BYTE> data = lpData ? std::span<const BYTE>(lpData, cbData) : std::span<const BYTE>();
-    return key.hive->SetValue(key.id, ValueName(lpValueName), dwType, data);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!lpData && cbData != 0)
+            return ERROR_NOACCESS;
+        OpenKey key;
+        if (LONG result = ResolveWithAccess(hKey, KEY_SET_VALUE, key); result != ERROR_SUCCESS)
+            return result;
+        std::span<const BYTE> data = lpData ? std::span<const BYTE>(lpData, cbData) : std::span<const BYTE>();
+        return key.hive->SetValue(key.id, ValueName(lpValueName), dwType, data);
+    });
 }
 
 LSTATUS WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName)
-try {
-    OpenKey key;
-    if (LONG result = ResolveWithAccess(hKey, KEY_SET_VALUE, key); result != ERROR_SUCCESS)
-        return result;
-    return key.hive->DeleteValue(key.id, ValueName(lpValueName));
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        OpenKey key;
+        if (LONG result = ResolveWithAccess(hKey, KEY_SET_VALUE, key); result != ERROR_SUCCESS)
+            return result;
+        return key.hive->DeleteValue(key.id, ValueName(lpValueName));
+    });
 }
 
 LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
     LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
-try {
-    if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass))
-        return ERROR_INVALID_PARAMETER;
-    OpenKey key;
-    if (LONG result = ResolveWithAccess(hKey, KEY_ENUMERATE_SUB_KEYS, key); result != ERROR_SUCCESS)
-        return result;
-    std::string name;
-    uint64_t modified = 0;
-    if (LONG result = key.hive->EnumKey(key.id, dwIndex, name, modified); result != ERROR_SUCCESS)
-        return result;
-    if (LONG result = CopyNameOut(name, lpName, lpcchName); result != ERROR_SUCCESS)
-        return result;
-    // Keys carry no class; report an empty one.
-    if (lpClass) {
-        if (*lpcchClass == 0)
-            return ERROR_MORE_DATA;
-        lpClass[0] = 0;
-    }
-    if (lpcchClass)
-        *lpcchClass = 0;
-    if (lpftLastWriteTime)
-        ToFileTime(modified, *lpftLastWriteTime);
-    return ERROR_SUCCESS;
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass))
+            return ERROR_INVALID_PARAMETER;
+        OpenKey key;
+        if (LONG result = ResolveWithAccess(hKey, KEY_ENUMERATE_SUB_KEYS, key); result != ERROR_SUCCESS)
+            return result;
+        std::string name;
+        uint64_t modified = 0;
+        if (LONG result = key.hive->EnumKey(key.id, dwIndex, name, modified); result != ERROR_SUCCESS)
+            return result;
+        if (LONG result = CopyNameOut(name, lpName, lpcchName); result != ERROR_SUCCESS)
+            return result;
+        // Keys carry no class; report an empty one.
+        if (lpClass) {
+            if (*lpcchClass == 0)
+                return ERROR_MORE_DATA;
+            lpClass[0] = 0;
+        }
+        if (lpcchClass)
+            *lpcchClass = 0;
+        if (lpftLastWriteTime)
+            ToFileTime(modified, *lpftLastWriteTime);
+        return ERROR_SUCCESS;
+    });
 }
 
 LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
     LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
-try {
-    if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
-        return ERROR_INVALID_PARAMETER;
-    OpenKey key;
-    if (LONG result = ResolveWithAccess(hKey, KEY_QUERY_VALUE, key); result != ERROR_SUCCESS)
-        return result;
-    std::string name;
-    kernel::RegistryValue value;
-    if (LONG result = key.hive->EnumValue(key.id, dwIndex, name, value); result != ERROR_SUCCESS)
-        return result;
-    if (LONG result = CopyNameOut(name, lpValueName, lpcchValueName); result != ERROR_SUCCESS)
-        return result;
-    return CopyValueOut(value, lpType, lpData, lpcbData);
-} catch (const std::bad_alloc&) {
-    return ERROR_NOT_ENOUGH_MEMORY;
+{
+    return kernel::ExportBoundary(static_cast<LSTATUS>(ERROR_NOT_ENOUGH_MEMORY), [&]() -> LSTATUS {
+        if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
+            return ERROR_INVALID_PARAMETER;
+        OpenKey key;
+        if (LONG result = ResolveWithAccess(hKey, KEY_QUERY_VALUE, key); result != ERROR_SUCCESS)
+            return result;
+        std::string name;
+        kernel::RegistryValue value;
+        if (LONG result = key.hive->EnumValue(key.id, dwIndex, name, value); result != ERROR_SUCCESS)
+            return result;
+        if (LONG result = CopyNameOut(name, lpValueName, lpcchValueName); result != ERROR_SUCCESS)
+            return result;
+        return CopyValueOut(value, lpType, lpData, lpcbData);
+    });
 }

@@ -7,6 +7,7 @@
 #include "dialogs/DialogTemplate.h"
 #include "controls/ListBoxModel.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/user/Guards.h>
 #include <win32/Hooks.h>
 #include <win32/Input.h>
@@ -255,42 +256,42 @@ void DialogLoop::OnUnscriptedIdle()
 
 HWND WINAPI CreateDialogIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA lpTemplate, HWND hWndParent,
     DLGPROC lpDialogFunc, LPARAM dwInitParam)
-try {
-    const auto t = user::ReadIndirect(lpTemplate);
-    return t ? user::CreateFromTemplate(
-               hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
-             : nullptr;
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        const auto t = user::ReadIndirect(lpTemplate);
+        return t ? user::CreateFromTemplate(
+                   hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
+                 : nullptr;
+    });
 }
 
 HWND WINAPI CreateDialogParamA(
     HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam)
-try {
-    const auto t = user::ReadResource(hInstance, lpTemplateName);
-    return t ? user::CreateFromTemplate(
-               hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
-             : nullptr;
-} catch (const std::bad_alloc&) {
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        const auto t = user::ReadResource(hInstance, lpTemplateName);
+        return t ? user::CreateFromTemplate(
+                   hInstance, *t, hWndParent, lpDialogFunc, dwInitParam, user::Modality::Modeless)
+                 : nullptr;
+    });
 }
 
 INT_PTR WINAPI DialogBoxParamA(
     HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc, LPARAM dwInitParam)
-try {
-    const auto t = user::ReadResource(hInstance, lpTemplateName);
-    return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;
-} catch (const std::bad_alloc&) {
-    return -1;
+{
+    return kernel::ExportBoundary(static_cast<INT_PTR>(-1), [&]() -> INT_PTR {
+        const auto t = user::ReadResource(hInstance, lpTemplateName);
+        return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;
+    });
 }
 
 INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDialogTemplate, HWND hWndParent,
     DLGPROC lpDialogFunc, LPARAM dwInitParam)
-try {
-    const auto t = user::ReadIndirect(hDialogTemplate);
-    return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;
-} catch (const std::bad_alloc&) {
-    return -1;
+{
+    return kernel::ExportBoundary(static_cast<INT_PTR>(-1), [&]() -> INT_PTR {
+        const auto t = user::ReadIndirect(hDialogTemplate);
+        return t ? user::RunModal(hInstance, *t, hWndParent, lpDialogFunc, dwInitParam) : -1;
+    });
 }
 
 BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)

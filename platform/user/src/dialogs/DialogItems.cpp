@@ -1,6 +1,8 @@
 // Reading and setting dialog items: text, numbers, check states and messages by control id.
 #include <platform/ControlKit.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -67,20 +69,20 @@ BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
 }
 
 UINT WINAPI GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned)
-try {
-    if (lpTranslated)
-        *lpTranslated = FALSE;
-    const HWND item = GetDlgItem(hDlg, nIDDlgItem);
-    if (!item)
-        return 0;
-    const auto value = ParseItemNumber(user::WindowText(item), bSigned != FALSE);
-    if (!value)
-        return 0;
-    if (lpTranslated)
-        *lpTranslated = TRUE;
-    return static_cast<UINT>(*value);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(static_cast<UINT>(0), [&]() -> UINT {
+        if (lpTranslated)
+            *lpTranslated = FALSE;
+        const HWND item = GetDlgItem(hDlg, nIDDlgItem);
+        if (!item)
+            return 0;
+        const auto value = ParseItemNumber(user::WindowText(item), bSigned != FALSE);
+        if (!value)
+            return 0;
+        if (lpTranslated)
+            *lpTranslated = TRUE;
+        return static_cast<UINT>(*value);
+    });
 }
 
 BOOL WINAPI SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned)

@@ -3,6 +3,7 @@
 #include <platform/ControlKit.h>
 #include "dialogs/DialogState.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 
@@ -205,33 +206,34 @@ HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
-try {
-    if (!lpMsg || !IsWindow(hDlg) || (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)))
-        return FALSE;
-    const MSG msg = *lpMsg;
-    switch (msg.message) {
-    case WM_KEYDOWN: {
-        const UINT code = user::DlgCode(msg.hwnd, &msg);
-        if (user::OnKeyDown(hDlg, msg, code))
-            return TRUE;
-        break;
-    }
-    case WM_CHAR: {
-        const UINT code = user::DlgCode(msg.hwnd, &msg);
-        if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) && std::isalnum(static_cast<int>(msg.wParam & 0xFF))
-            && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
-            return TRUE;
-        break;
-    }
-    case WM_SYSCHAR:
-        if (std::isalnum(static_cast<int>(msg.wParam & 0xFF))
-            && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
-            return TRUE;
-        break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-    return TRUE;
-} catch (const std::bad_alloc&) {
-    return FALSE;
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg || !IsWindow(hDlg) || (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)))
+            return FALSE;
+        const MSG msg = *lpMsg;
+        switch (msg.message) {
+        case WM_KEYDOWN: {
+            const UINT code = user::DlgCode(msg.hwnd, &msg);
+            if (user::OnKeyDown(hDlg, msg, code))
+                return TRUE;
+            break;
+        }
+        case WM_CHAR: {
+            const UINT code = user::DlgCode(msg.hwnd, &msg);
+            if (!(code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE))
+                && std::isalnum(static_cast<int>(msg.wParam & 0xFF))
+                && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
+                return TRUE;
+            break;
+        }
+        case WM_SYSCHAR:
+            if (std::isalnum(static_cast<int>(msg.wParam & 0xFF))
+                && user::OnMnemonic(hDlg, static_cast<char>(msg.wParam)))
+                return TRUE;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        return TRUE;
+    });
 }

@@ -5,6 +5,7 @@
 #include "dialogs/DialogLoop.h"
 #include "dialogs/DialogPlacement.h"
 
+#include <pravane/user/WindowProcBoundary.h>
 #include <win32/Cursors.h>
 #include <win32/Input.h>
 #include <win32/MessageBox.h>
@@ -220,22 +221,22 @@ void NoteFocusInDialog(HWND control)
 } // namespace user
 
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
-try {
-    if (!IsWindow(hDlg))
-        return 0;
-    user::DialogStateOf(hDlg); // a window whose class calls DefDlgProc is a dialog from now on
-    const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
-    if (proc) {
-        SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
-        const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
-        if (Msg == WM_INITDIALOG)
-            return handled;
-        if (handled)
-            return user::AnswersDirectly(Msg) ? handled : GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+{
+    return user::WindowProcBoundary(Msg, [&]() -> LRESULT {
         if (!IsWindow(hDlg))
             return 0;
-    }
-    return user::DefaultDialogHandling(hDlg, Msg, wParam, lParam);
-} catch (const std::bad_alloc&) {
-    return 0;
+        user::DialogStateOf(hDlg); // a window whose class calls DefDlgProc is a dialog from now on
+        const auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
+        if (proc) {
+            SetWindowLongPtrA(hDlg, DWLP_MSGRESULT, 0);
+            const INT_PTR handled = proc(hDlg, Msg, wParam, lParam);
+            if (Msg == WM_INITDIALOG)
+                return handled;
+            if (handled)
+                return user::AnswersDirectly(Msg) ? handled : GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
+            if (!IsWindow(hDlg))
+                return 0;
+        }
+        return user::DefaultDialogHandling(hDlg, Msg, wParam, lParam);
+    });
 }

@@ -2,6 +2,7 @@
 // on to the next older one through CallNextHookEx.
 #include <win32/Hooks.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Modules.h>
 #include <win32/WinError.h>
 
@@ -58,18 +59,17 @@ LRESULT RunHookBelow(DWORD id, int code, WPARAM wParam, LPARAM lParam)
 } // namespace user
 
 HHOOK WINAPI SetWindowsHookExA(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId)
-try {
-    (void)hmod; // thread hooks run in the caller's own module
-    if (idHook != WH_MSGFILTER || !lpfn || dwThreadId != GetCurrentThreadId()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const DWORD id = ++user::g_lastHookId;
-    user::t_hooks.installed.push_back({ id, lpfn });
-    return static_cast<HHOOK>(ULongToHandle(id));
-} catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
+{
+    return kernel::ExportBoundary(static_cast<HHOOK>(nullptr), [&]() -> HHOOK {
+        (void)hmod; // thread hooks run in the caller's own module
+        if (idHook != WH_MSGFILTER || !lpfn || dwThreadId != GetCurrentThreadId()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const DWORD id = ++user::g_lastHookId;
+        user::t_hooks.installed.push_back({ id, lpfn });
+        return static_cast<HHOOK>(ULongToHandle(id));
+    });
 }
 
 BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk)

@@ -3,6 +3,7 @@
 
 #include <platform/MessageBoxLoop.h>
 #include "windows/UiEventReport.h"
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Input.h>
 #include <win32/Window.h>
 
@@ -62,24 +63,25 @@ void MessageBoxLoop::OnUnscriptedIdle()
 } // namespace user
 
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
-try {
-    if (hWnd && !IsWindow(hWnd))
-        hWnd = nullptr;
-    // The owner's top-level window is disabled while the box is up, as a modal box does.
-    const HWND disabled = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
-    const bool reenable = disabled && IsWindowEnabled(disabled);
-    if (HWND active = GetActiveWindow())
-        SendMessageA(active, WM_CANCELMODE, 0, 0);
-    if (reenable)
-        EnableWindow(disabled, FALSE);
-    user::MessageBoxLoop loop(hWnd, lpCaption ? lpCaption : "Error", lpText ? lpText : "", uType);
-    const int answer = static_cast<int>(loop.Run());
-    if (reenable && IsWindow(disabled))
-        EnableWindow(disabled, TRUE);
-    user::NotifyUiEvent({ user::UiEventKind::MessageBox, loop.Caption(), loop.Text(), uType, answer, hWnd });
-    return answer;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (hWnd && !IsWindow(hWnd))
+            hWnd = nullptr;
+        // The owner's top-level window is disabled while the box is up, as a modal box does.
+        const HWND disabled = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
+        const bool reenable = disabled && IsWindowEnabled(disabled);
+        if (HWND active = GetActiveWindow())
+            SendMessageA(active, WM_CANCELMODE, 0, 0);
+        if (reenable)
+            EnableWindow(disabled, FALSE);
+        user::MessageBoxLoop loop(hWnd, lpCaption ? lpCaption : "Error", lpText ? lpText : "", uType);
+        const int answer = static_cast<int>(loop.Run());
+        if (reenable && IsWindow(disabled))
+            EnableWindow(disabled, TRUE);
+        user::NotifyUiEvent(
+            { user::UiEventKind::MessageBox, loop.Caption(), loop.Text(), uType, answer, hWnd });
+        return answer;
+    });
 }
 
 BOOL WINAPI MessageBeep(UINT uType)

@@ -1,5 +1,6 @@
 // CreateWindowEx and DestroyWindow with their message sequences.
 #include <win32/Input.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Menus.h>
 #include <win32/Modules.h>
 #include <win32/SystemMetrics.h>
@@ -116,102 +117,101 @@ std::vector<std::function<void(HWND)>>& WindowGoneObservers()
 
 HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X,
     int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
-try {
-    auto cls = user::FindClass(lpClassName, hInstance);
-    if (!cls) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return nullptr;
-    }
-    auto w = std::make_unique<Window>();
-    const bool child = (dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD;
-    Window* parent = child ? user::FindWindowObject(hWndParent) : &user::DesktopObject();
-    if (!parent) {
-        SetLastError(ERROR_TLW_WITH_WSCHILD);
-        return nullptr;
-    }
-    if (!child && hWndParent) {
-        w->owner = GetAncestor(hWndParent, GA_ROOT);
-        if (!w->owner) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+{
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        auto cls = user::FindClass(lpClassName, hInstance);
+        if (!cls) {
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
-    }
-    // An overlapped window always has a caption and clips its siblings.
-    if (!child && !(dwStyle & WS_POPUP))
-        dwStyle |= WS_CAPTION | WS_CLIPSIBLINGS;
-    if (!child && X == CW_USEDEFAULT) {
-        const POINT pt = NextDefaultPosition();
-        X = pt.x;
-        Y = pt.y;
-    } else if (X == CW_USEDEFAULT) {
-        X = Y = 0;
-    }
-    if (nWidth == CW_USEDEFAULT) {
-        const SIZE size = child ? SIZE {} : DefaultSize();
-        nWidth = size.cx;
-        nHeight = size.cy;
-    }
-    nWidth = std::max(nWidth, 0);
-    nHeight = std::max(nHeight, 0);
+        auto w = std::make_unique<Window>();
+        const bool child = (dwStyle & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+        Window* parent = child ? user::FindWindowObject(hWndParent) : &user::DesktopObject();
+        if (!parent) {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return nullptr;
+        }
+        if (!child && hWndParent) {
+            w->owner = GetAncestor(hWndParent, GA_ROOT);
+            if (!w->owner) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+        }
+        // An overlapped window always has a caption and clips its siblings.
+        if (!child && !(dwStyle & WS_POPUP))
+            dwStyle |= WS_CAPTION | WS_CLIPSIBLINGS;
+        if (!child && X == CW_USEDEFAULT) {
+            const POINT pt = NextDefaultPosition();
+            X = pt.x;
+            Y = pt.y;
+        } else if (X == CW_USEDEFAULT) {
+            X = Y = 0;
+        }
+        if (nWidth == CW_USEDEFAULT) {
+            const SIZE size = child ? SIZE {} : DefaultSize();
+            nWidth = size.cx;
+            nHeight = size.cy;
+        }
+        nWidth = std::max(nWidth, 0);
+        nHeight = std::max(nHeight, 0);
 
-    w->cls = cls;
-    w->queue = user::MessageQueue::Current();
-    w->threadId = GetCurrentThreadId();
-    w->proc = cls->proc;
-    w->style = dwStyle & ~WS_VISIBLE;
-    w->exStyle = dwExStyle;
-    w->instance = hInstance;
-    w->parent = parent->hwnd;
-    if (child)
-        w->id = reinterpret_cast<LONG_PTR>(hMenu);
-    else
-        w->menu = hMenu;
-    w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
-    w->rcWindow = { X, Y, X + nWidth, Y + nHeight };
-    w->rcClient = w->rcWindow;
-    const HWND hwnd = user::AddWindowObject(std::move(w));
-    if (!hwnd) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    InsertChild(*parent, *user::FindWindowObject(hwnd));
+        w->cls = cls;
+        w->queue = user::MessageQueue::Current();
+        w->threadId = GetCurrentThreadId();
+        w->proc = cls->proc;
+        w->style = dwStyle & ~WS_VISIBLE;
+        w->exStyle = dwExStyle;
+        w->instance = hInstance;
+        w->parent = parent->hwnd;
+        if (child)
+            w->id = reinterpret_cast<LONG_PTR>(hMenu);
+        else
+            w->menu = hMenu;
+        w->extra.assign(static_cast<size_t>(cls->wndExtra), 0);
+        w->rcWindow = { X, Y, X + nWidth, Y + nHeight };
+        w->rcClient = w->rcWindow;
+        const HWND hwnd = user::AddWindowObject(std::move(w));
+        if (!hwnd) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        InsertChild(*parent, *user::FindWindowObject(hwnd));
 
-    CREATESTRUCTA cs { lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-        static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle };
-    const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
-    if (!child && (dwStyle & (WS_THICKFRAME | WS_CAPTION))) {
-        MINMAXINFO mmi {};
-        SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    }
-    if (!SendMessageA(hwnd, WM_NCCREATE, 0, csParam)) {
-        FinishDestroy(hwnd);
-        return nullptr;
-    }
-    if (Window* self = user::FindWindowObject(hwnd)) {
-        NCCALCSIZE_PARAMS params {};
-        params.rgrc[0] = self->rcWindow;
-        SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&params));
+        CREATESTRUCTA cs { lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
+            static_cast<LONG>(dwStyle), lpWindowName, lpClassName, dwExStyle };
+        const LPARAM csParam = reinterpret_cast<LPARAM>(&cs);
+        if (!child && (dwStyle & (WS_THICKFRAME | WS_CAPTION))) {
+            MINMAXINFO mmi {};
+            SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        }
+        if (!SendMessageA(hwnd, WM_NCCREATE, 0, csParam)) {
+            FinishDestroy(hwnd);
+            return nullptr;
+        }
+        if (Window* self = user::FindWindowObject(hwnd)) {
+            NCCALCSIZE_PARAMS params {};
+            params.rgrc[0] = self->rcWindow;
+            SendMessageA(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&params));
+            if ((self = user::FindWindowObject(hwnd)))
+                self->rcClient = params.rgrc[0];
+        }
+        if (!IsWindow(hwnd) || SendMessageA(hwnd, WM_CREATE, 0, csParam) == -1) {
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
+        Window* self = user::FindWindowObject(hwnd);
+        if (!self)
+            return nullptr;
+        const RECT rc = self->rcClient;
+        SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
         if ((self = user::FindWindowObject(hwnd)))
-            self->rcClient = params.rgrc[0];
-    }
-    if (!IsWindow(hwnd) || SendMessageA(hwnd, WM_CREATE, 0, csParam) == -1) {
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    Window* self = user::FindWindowObject(hwnd);
-    if (!self)
-        return nullptr;
-    const RECT rc = self->rcClient;
-    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
-    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
-    if ((self = user::FindWindowObject(hwnd)))
-        NotifyParent(*self, WM_CREATE);
-    if (IsWindow(hwnd) && (dwStyle & WS_VISIBLE))
-        ShowWindow(hwnd, SW_SHOW);
-    return IsWindow(hwnd) ? hwnd : nullptr;
-} catch (const std::bad_alloc&) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
+            NotifyParent(*self, WM_CREATE);
+        if (IsWindow(hwnd) && (dwStyle & WS_VISIBLE))
+            ShowWindow(hwnd, SW_SHOW);
+        return IsWindow(hwnd) ? hwnd : nullptr;
+    });
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd)
