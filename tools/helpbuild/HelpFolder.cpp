@@ -105,4 +105,31 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason
     return true;
 }
 
+bool FileHolds(const fs::path& path, std::string_view bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char block[65536];
+    size_t compared = 0;
+    bool same = true;
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && compared == bytes.size();
+            break;
+        }
+        const size_t count = static_cast<size_t>(got);
+        if (count > bytes.size() - compared || std::memcmp(block, bytes.data() + compared, count) != 0) {
+            same = false;
+            break;
+        }
+        compared += count;
+    }
+    close(fd);
+    return same;
+}
+
 } // namespace helpbuild
