@@ -13,18 +13,29 @@ namespace {
 // What each byte of the ANSI code page is to a word.
 enum class ByteKind : uint8_t { Other, Letter, LeadByte, Joiner };
 
-// The kinds for the current ANSI code page, made again when the page changes.
-const std::array<ByteKind, 256>& ByteKinds()
+// What each byte of the current ANSI code page is, made again when the page changes.
+struct ByteTables {
+    std::array<ByteKind, 256> kinds {};
+    // The lower-case form of each single-byte character: words of those alone are lowered by
+    // table instead of a call per word.
+    std::array<char, 256> lower {};
+};
+
+const ByteTables& Tables()
 {
     thread_local UINT page = 0;
-    thread_local std::array<ByteKind, 256> kinds {};
+    thread_local ByteTables tables;
     if (page == GetACP())
-        return kinds;
+        return tables;
     page = GetACP();
+    std::array<ByteKind, 256>& kinds = tables.kinds;
     for (int b = 0; b < 256; ++b) {
         kinds[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) ? ByteKind::LeadByte
             : IsCharAlphaNumericA(static_cast<CHAR>(b)) ? ByteKind::Letter
                                                         : ByteKind::Other;
+        tables.lower[b] = static_cast<char>(b);
+        if (kinds[b] != ByteKind::LeadByte)
+            CharLowerBuffA(&tables.lower[b], 1);
     }
     kinds['\''] = kinds['-'] = ByteKind::Joiner;
     // The typographic apostrophe (U+2019), where the page has it.
@@ -34,14 +45,15 @@ const std::array<ByteKind, 256>& ByteKinds()
     if (WideCharToMultiByte(CP_ACP, 0, &curly, 1, bytes, sizeof bytes, nullptr, &usedDefault) == 1
         && !usedDefault)
         kinds[static_cast<BYTE>(bytes[0])] = ByteKind::Joiner;
-    return kinds;
+    return tables;
 }
 
 } // namespace
 
 void ForEachHelpWord(std::string_view text, const std::function<void(std::string_view word)>& onWord)
 {
-    const std::array<ByteKind, 256>& kinds = ByteKinds();
+    const ByteTables& tables = Tables();
+    const std::array<ByteKind, 256>& kinds = tables.kinds;
     const auto kindAt = [&](size_t at) { return kinds[static_cast<BYTE>(text[at])]; };
     // The length of the letter or digit at `at` (2 for a double-byte character), 0 for anything else.
     const auto letterAt = [&](size_t at) -> size_t {
@@ -64,7 +76,9 @@ void ForEachHelpWord(std::string_view text, const std::function<void(std::string
             continue;
         }
         word.clear();
+        bool doubleByte = false;
         for (;;) {
+            doubleByte |= length == 2;
             word.append(text.substr(at, length));
             at += length;
             length = letterAt(at);
@@ -77,7 +91,11 @@ void ForEachHelpWord(std::string_view text, const std::function<void(std::string
             }
             break;
         }
-        CharLowerBuffA(word.data(), static_cast<DWORD>(word.size()));
+        if (doubleByte)
+            CharLowerBuffA(word.data(), static_cast<DWORD>(word.size()));
+        else
+            for (char& c : word)
+                c = tables.lower[static_cast<BYTE>(c)];
         onWord(word);
     }
 }

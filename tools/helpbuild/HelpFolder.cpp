@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace helpbuild {
@@ -73,22 +74,62 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason
         reason = std::strerror(errno);
         return false;
     }
-    char buffer[65536];
+    // Read straight into the string, sized from the file up front: going through a buffer
+    // and growing the string as it fills copies every byte two or three times. A file that
+    // grows while it is read is followed through a small buffer.
+    struct stat status { };
+    if (fstat(fd, &status) == 0 && status.st_size > 0)
+        bytes.resize(static_cast<size_t>(status.st_size));
+    size_t filled = 0;
+    char more[4096];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
+        const bool full = filled == bytes.size();
+        const ssize_t got
+            = full ? read(fd, more, sizeof more) : read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             reason = std::strerror(errno);
             close(fd);
+            bytes.clear();
             return false;
         }
         if (got == 0)
             break;
-        bytes.append(buffer, static_cast<size_t>(got));
+        if (full)
+            bytes.append(more, static_cast<size_t>(got));
+        filled += static_cast<size_t>(got);
     }
+    bytes.resize(filled);
     close(fd);
     return true;
+}
+
+bool FileHolds(const fs::path& path, std::string_view bytes)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char block[65536];
+    size_t compared = 0;
+    bool same = true;
+    for (;;) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            same = got == 0 && compared == bytes.size();
+            break;
+        }
+        const size_t count = static_cast<size_t>(got);
+        if (count > bytes.size() - compared || std::memcmp(block, bytes.data() + compared, count) != 0) {
+            same = false;
+            break;
+        }
+        compared += count;
+    }
+    close(fd);
+    return same;
 }
 
 } // namespace helpbuild

@@ -95,9 +95,7 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
         bytes.reserve(oldSize);
         if (!Serialize(writeBody, bytes, reason))
             return false;
-        std::string old;
-        std::string ignored;
-        if (bytes.size() == oldSize && ReadWholeFile(path, old, ignored) && old == bytes)
+        if (bytes.size() == oldSize && FileHolds(path, bytes))
             return true;
         return WriteAside(
             path, [&](CArchive& ar) { ar.Write(bytes.data(), static_cast<UINT>(bytes.size())); }, reason);

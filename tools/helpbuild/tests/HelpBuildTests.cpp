@@ -293,6 +293,11 @@ TEST_F(HelpBuildTest, RebuildsReplaceOnlyWhatChanges)
     EXPECT_EQ(inode("a.tfs"), a);
     EXPECT_NE(inode("b.tfs"), b);
     EXPECT_EQ(TitleOf("b.tfs"), "B again");
+    const ino_t bAgain = inode("b.tfs");
+    Page("b.htm", "<title>B agaiN</title><p>two</p>"); // the same size, other bytes
+    ASSERT_TRUE(Build(log)) << log;
+    EXPECT_NE(inode("b.tfs"), bAgain);
+    EXPECT_EQ(TitleOf("b.tfs"), "B agaiN");
 
     Page("a.htm", "<title>A changed</title><p>one</p>");
     fs::create_directory(m_dir / "Help.wls.new"); // nothing can be written there
