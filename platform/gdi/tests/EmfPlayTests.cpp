@@ -1,5 +1,7 @@
 // Enhanced metafiles played: records of the common set give the pixels of the calls they stand
 // for; the header reads back; damaged metafiles are refused whole or fail playback harmlessly.
+#include "MetafileDrawCases.h"
+
 #include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
@@ -14,7 +16,8 @@
 
 namespace {
 
-constexpr int kSide = 64;
+using metafile_cases::Canvas;
+using metafile_cases::kSide;
 
 // Builds an enhanced metafile: the 108-byte header, the records, the end record.
 class EmfBuilder {
@@ -62,34 +65,6 @@ private:
     uint32_t m_handles;
     int32_t m_records = 0;
     std::vector<uint8_t> m_body;
-};
-
-class Canvas {
-public:
-    Canvas()
-    {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        m_bitmap.Reset(
-            CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0));
-        m_dc.Reset(CreateCompatibleDC(nullptr));
-        m_select.emplace(m_dc.Get(), m_bitmap.Get());
-        std::fill(m_bits, m_bits + kSide * kSide, 0xFFFFFFu);
-    }
-    HDC Dc() const { return m_dc.Get(); }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out(m_bits, m_bits + kSide * kSide);
-        for (uint32_t& p : out)
-            p &= 0xFFFFFF;
-        return out;
-    }
-
-private:
-    gdi::GdiObject<HBITMAP> m_bitmap;
-    gdi::GdiObject<HDC> m_dc;
-    std::optional<gdi::ScopedSelect> m_select;
-    uint32_t* m_bits = nullptr;
 };
 
 // A 2×2 24-bit DIB: its header and its rows.
