@@ -131,15 +131,7 @@ UINT WINAPI GetEnhMetaFileBits(HENHMETAFILE hEMF, UINT nSize, LPBYTE lpData)
     const EnhMetafile* metafile = Find(hEMF);
     if (!metafile)
         return 0;
-    const UINT size = static_cast<UINT>(metafile->bytes.size());
-    if (!lpData)
-        return size;
-    if (nSize < size) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(lpData, metafile->bytes.data(), size);
-    return size;
+    return gdi::CopyMetafileBytes(metafile->bytes, nSize, lpData);
 }
 
 UINT WINAPI GetEnhMetaFileHeader(HENHMETAFILE hemf, UINT nSize, LPENHMETAHEADER lpEnhMetaHeader)

@@ -2,6 +2,9 @@
 #include "MetafileFiles.h"
 
 #include <win32/Files.h>
+#include <win32/WinError.h>
+
+#include <cstring>
 
 namespace gdi {
 
@@ -31,6 +34,19 @@ bool ReadFileWhole(LPCSTR name, std::vector<BYTE>& bytes)
     }
     CloseHandle(file);
     return ok;
+}
+
+UINT CopyMetafileBytes(const std::vector<BYTE>& bytes, UINT bufferSize, void* buffer)
+{
+    const UINT size = static_cast<UINT>(bytes.size());
+    if (!buffer)
+        return size;
+    if (bufferSize < size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(buffer, bytes.data(), size);
+    return size;
 }
 
 } // namespace gdi

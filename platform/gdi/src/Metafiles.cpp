@@ -155,15 +155,7 @@ UINT WINAPI GetMetaFileBitsEx(HMETAFILE hmf, UINT cbBuffer, LPVOID lpData)
     const Metafile* metafile = Find(hmf);
     if (!metafile)
         return 0;
-    const UINT size = static_cast<UINT>(metafile->bytes.size());
-    if (!lpData)
-        return size;
-    if (cbBuffer < size) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(lpData, metafile->bytes.data(), size);
-    return size;
+    return gdi::CopyMetafileBytes(metafile->bytes, cbBuffer, lpData);
 }
 
 HMETAFILE WINAPI CopyMetaFileA(HMETAFILE hmfSrc, LPCSTR lpszFile)
