@@ -75,14 +75,17 @@ HBRUSH PatternFromDib(const void* packed, UINT usage, UINT style)
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color)
 {
-    return Register(std::make_unique<gdi::Brush>(BS_SOLID, color, 0));
+    return kernel::ExportBoundary(static_cast<HBRUSH>(nullptr),
+        [&]() -> HBRUSH { return Register(std::make_unique<gdi::Brush>(BS_SOLID, color, 0)); });
 }
 
 HBRUSH WINAPI CreateHatchBrush(int iHatch, COLORREF color)
 {
-    if (iHatch < HS_HORIZONTAL || iHatch > HS_DIAGCROSS)
-        return nullptr;
-    return Register(std::make_unique<gdi::Brush>(BS_HATCHED, color, iHatch));
+    return kernel::ExportBoundary(static_cast<HBRUSH>(nullptr), [&]() -> HBRUSH {
+        if (iHatch < HS_HORIZONTAL || iHatch > HS_DIAGCROSS)
+            return nullptr;
+        return Register(std::make_unique<gdi::Brush>(BS_HATCHED, color, iHatch));
+    });
 }
 
 HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm)

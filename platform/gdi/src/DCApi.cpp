@@ -40,14 +40,16 @@ T Read(HDC hdc, T gdi::DCState::*member, T failure)
 
 HDC WINAPI CreateDCA(LPCSTR pwszDriver, LPCSTR pwszDevice, LPCSTR, const DEVMODEA*)
 {
-    const bool display = (pwszDriver && strcasecmp(pwszDriver, "DISPLAY") == 0)
-        || (!pwszDriver && pwszDevice && strcasecmp(pwszDevice, "DISPLAY") == 0);
-    if (display)
-        return gdi::CreateDisplayDC({ 0, 0 }, nullptr);
-    if (!pwszDriver && !pwszDevice)
-        return nullptr;
-    // Any other device is the stand-in printer: a raster page at 150 DPI.
-    return gdi::CreateDeviceDC(gdi::DeviceCaps {});
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        const bool display = (pwszDriver && strcasecmp(pwszDriver, "DISPLAY") == 0)
+            || (!pwszDriver && pwszDevice && strcasecmp(pwszDevice, "DISPLAY") == 0);
+        if (display)
+            return gdi::CreateDisplayDC({ 0, 0 }, nullptr);
+        if (!pwszDriver && !pwszDevice)
+            return nullptr;
+        // Any other device is the stand-in printer: a raster page at 150 DPI.
+        return gdi::CreateDeviceDC(gdi::DeviceCaps {});
+    });
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc)
@@ -79,21 +81,25 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
 
 int WINAPI SaveDC(HDC hdc)
 {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc)
-        return 0;
-    const int level = dc->Save();
-    dc->Notify(gdi::StateCall::SaveDC);
-    return level;
+    return kernel::ExportBoundary(0, [&]() -> int {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        if (!dc)
+            return 0;
+        const int level = dc->Save();
+        dc->Notify(gdi::StateCall::SaveDC);
+        return level;
+    });
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
 {
-    DeviceContext* dc = DeviceContext::FromHandle(hdc);
-    if (!dc || !dc->Restore(nSavedDC))
-        return FALSE;
-    dc->Notify(gdi::StateCall::RestoreDC, { nSavedDC });
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        if (!dc || !dc->Restore(nSavedDC))
+            return FALSE;
+        dc->Notify(gdi::StateCall::RestoreDC, { nSavedDC });
+        return TRUE;
+    });
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)

@@ -161,22 +161,24 @@ UINT WINAPI SetPaletteEntries(HPALETTE hpal, UINT iStart, UINT cEntries, const P
 
 UINT WINAPI GetSystemPaletteEntries(HDC hdc, UINT iStart, UINT cEntries, LPPALETTEENTRY pPalEntries)
 {
-    // The system palette of an 8-bit display: static colours at both ends, a colour cube between.
-    static const std::vector<PALETTEENTRY> system = [] {
-        std::vector<PALETTEENTRY> all;
-        for (gdi::Pixel p : gdi::DefaultColorTable(8))
-            all.push_back({ BYTE(p >> 16), BYTE(p >> 8), BYTE(p), 0 });
-        return all;
-    }();
-    if (!DeviceContext::FromHandle(hdc))
-        return 0;
-    if (!pPalEntries)
-        return static_cast<UINT>(system.size());
-    if (iStart >= system.size())
-        return 0;
-    const UINT n = std::min<UINT>(cEntries, static_cast<UINT>(system.size()) - iStart);
-    std::copy_n(system.begin() + iStart, n, pPalEntries);
-    return n;
+    return kernel::ExportBoundary(static_cast<UINT>(0), [&]() -> UINT {
+        // The system palette of an 8-bit display: static colours at both ends, a colour cube between.
+        static const std::vector<PALETTEENTRY> system = [] {
+            std::vector<PALETTEENTRY> all;
+            for (gdi::Pixel p : gdi::DefaultColorTable(8))
+                all.push_back({ BYTE(p >> 16), BYTE(p >> 8), BYTE(p), 0 });
+            return all;
+        }();
+        if (!DeviceContext::FromHandle(hdc))
+            return 0;
+        if (!pPalEntries)
+            return static_cast<UINT>(system.size());
+        if (iStart >= system.size())
+            return 0;
+        const UINT n = std::min<UINT>(cEntries, static_cast<UINT>(system.size()) - iStart);
+        std::copy_n(system.begin() + iStart, n, pPalEntries);
+        return n;
+    });
 }
 
 COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color)
@@ -189,8 +191,10 @@ COLORREF WINAPI GetNearestColor(HDC hdc, COLORREF color)
 
 UINT WINAPI GetNearestPaletteIndex(HPALETTE h, COLORREF color)
 {
-    gdi::Palette* palette = FindPalette(h);
-    if (!palette)
-        return CLR_INVALID;
-    return palette->NearestIndex(gdi::PixelFromColorRef(color & 0xFFFFFF));
+    return kernel::ExportBoundary(static_cast<UINT>(CLR_INVALID), [&]() -> UINT {
+        gdi::Palette* palette = FindPalette(h);
+        if (!palette)
+            return CLR_INVALID;
+        return palette->NearestIndex(gdi::PixelFromColorRef(color & 0xFFFFFF));
+    });
 }

@@ -1,6 +1,7 @@
 // Pen creation and the LOGPEN record.
 #include "Pen.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/GdiObjects.h>
 
 #include <algorithm>
@@ -39,24 +40,30 @@ HPEN MakePen(UINT style, LONG width, COLORREF color, bool extended)
 
 HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color)
 {
-    if (iStyle < 0)
-        return nullptr;
-    return MakePen(static_cast<UINT>(iStyle), cWidth, color, false);
+    return kernel::ExportBoundary(static_cast<HPEN>(nullptr), [&]() -> HPEN {
+        if (iStyle < 0)
+            return nullptr;
+        return MakePen(static_cast<UINT>(iStyle), cWidth, color, false);
+    });
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen)
 {
-    return plpen ? MakePen(plpen->lopnStyle, plpen->lopnWidth.x, plpen->lopnColor, false) : nullptr;
+    return kernel::ExportBoundary(static_cast<HPEN>(nullptr), [&]() -> HPEN {
+        return plpen ? MakePen(plpen->lopnStyle, plpen->lopnWidth.x, plpen->lopnColor, false) : nullptr;
+    });
 }
 
 HPEN WINAPI ExtCreatePen(
     DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle)
 {
-    // Solid-colour pens only: user styles and brush-patterned pens are not drawn by this layer.
-    if (!plbrush || plbrush->lbStyle != BS_SOLID || (iPenStyle & PS_STYLE_MASK) == PS_USERSTYLE || cStyle != 0
-        || pstyle || cWidth > 0x7FFFFFFF)
-        return nullptr;
-    if ((iPenStyle & PS_TYPE_MASK) == PS_COSMETIC && cWidth != 1)
-        return nullptr;
-    return MakePen(iPenStyle, static_cast<LONG>(cWidth), plbrush->lbColor, true);
+    return kernel::ExportBoundary(static_cast<HPEN>(nullptr), [&]() -> HPEN {
+        // Solid-colour pens only: user styles and brush-patterned pens are not drawn by this layer.
+        if (!plbrush || plbrush->lbStyle != BS_SOLID || (iPenStyle & PS_STYLE_MASK) == PS_USERSTYLE
+            || cStyle != 0 || pstyle || cWidth > 0x7FFFFFFF)
+            return nullptr;
+        if ((iPenStyle & PS_TYPE_MASK) == PS_COSMETIC && cWidth != 1)
+            return nullptr;
+        return MakePen(iPenStyle, static_cast<LONG>(cWidth), plbrush->lbColor, true);
+    });
 }

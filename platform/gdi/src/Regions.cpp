@@ -146,11 +146,13 @@ int WINAPI GetRgnBox(HRGN hrgn, LPRECT lprc)
 
 BOOL WINAPI SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
 {
-    Region* r = gdi::RegionFromHandle(hrgn);
-    if (!r)
-        return FALSE;
-    *r = Region(gdi::Normalized({ left, top, right, bottom }));
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Region* r = gdi::RegionFromHandle(hrgn);
+        if (!r)
+            return FALSE;
+        *r = Region(gdi::Normalized({ left, top, right, bottom }));
+        return TRUE;
+    });
 }
 
 DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData)

@@ -1,6 +1,7 @@
 // The current code pages, locale code-page queries and conversions to and from UTF-16.
 #include <win32/CodePages.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/WinError.h>
 
 #include "CodePageTables.h"
@@ -51,110 +52,116 @@ UINT WINAPI GetOEMCP()
 
 int WINAPI GetLocaleInfoA(LCID Locale, LCTYPE LCType, LPSTR lpLCData, int cchData)
 {
-    (void)Locale; // one locale serves every identifier
-    std::string value;
-    switch (LCType & ~LOCALE_NOUSEROVERRIDE) {
-    case LOCALE_IDEFAULTANSICODEPAGE:
-        value = std::to_string(GetACP());
-        break;
-    case LOCALE_IDEFAULTCODEPAGE:
-        value = std::to_string(GetOEMCP());
-        break;
-    default:
-        return Fail(ERROR_INVALID_FLAGS);
-    }
-    const int needed = static_cast<int>(value.size()) + 1;
-    if (cchData < 0 || (cchData > 0 && !lpLCData))
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (cchData == 0)
+    return kernel::ExportBoundary(0, [&]() -> int {
+        (void)Locale; // one locale serves every identifier
+        std::string value;
+        switch (LCType & ~LOCALE_NOUSEROVERRIDE) {
+        case LOCALE_IDEFAULTANSICODEPAGE:
+            value = std::to_string(GetACP());
+            break;
+        case LOCALE_IDEFAULTCODEPAGE:
+            value = std::to_string(GetOEMCP());
+            break;
+        default:
+            return Fail(ERROR_INVALID_FLAGS);
+        }
+        const int needed = static_cast<int>(value.size()) + 1;
+        if (cchData < 0 || (cchData > 0 && !lpLCData))
+            return Fail(ERROR_INVALID_PARAMETER);
+        if (cchData == 0)
+            return needed;
+        if (cchData < needed)
+            return Fail(ERROR_INSUFFICIENT_BUFFER);
+        std::memcpy(lpLCData, value.c_str(), static_cast<size_t>(needed));
         return needed;
-    if (cchData < needed)
-        return Fail(ERROR_INSUFFICIENT_BUFFER);
-    std::memcpy(lpLCData, value.c_str(), static_cast<size_t>(needed));
-    return needed;
+    });
 }
 
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
     LPWSTR lpWideCharStr, int cchWideChar)
 {
-    const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-    if (!page || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0
-        || (cchWideChar > 0 && !lpWideCharStr))
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (dwFlags & ~kMultiByteFlags)
-        return Fail(ERROR_INVALID_FLAGS);
+    return kernel::ExportBoundary(0, [&]() -> int {
+        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
+        if (!page || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0
+            || (cchWideChar > 0 && !lpWideCharStr))
+            return Fail(ERROR_INVALID_PARAMETER);
+        if (dwFlags & ~kMultiByteFlags)
+            return Fail(ERROR_INVALID_FLAGS);
 
-    const auto* text = reinterpret_cast<const BYTE*>(lpMultiByteStr);
-    const size_t length
-        = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
-    size_t written = 0;
-    for (size_t i = 0; i < length;) {
-        const kernel::CodePage::Decoded decoded = page->Decode(text + i, length - i);
-        if (!decoded.valid && (dwFlags & MB_ERR_INVALID_CHARS))
-            return Fail(ERROR_NO_UNICODE_TRANSLATION);
-        if (cchWideChar > 0) {
-            if (written == static_cast<size_t>(cchWideChar))
-                return Fail(ERROR_INSUFFICIENT_BUFFER);
-            lpWideCharStr[written] = decoded.unit;
+        const auto* text = reinterpret_cast<const BYTE*>(lpMultiByteStr);
+        const size_t length
+            = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
+        size_t written = 0;
+        for (size_t i = 0; i < length;) {
+            const kernel::CodePage::Decoded decoded = page->Decode(text + i, length - i);
+            if (!decoded.valid && (dwFlags & MB_ERR_INVALID_CHARS))
+                return Fail(ERROR_NO_UNICODE_TRANSLATION);
+            if (cchWideChar > 0) {
+                if (written == static_cast<size_t>(cchWideChar))
+                    return Fail(ERROR_INSUFFICIENT_BUFFER);
+                lpWideCharStr[written] = decoded.unit;
+            }
+            ++written;
+            i += decoded.length;
         }
-        ++written;
-        i += decoded.length;
-    }
-    return static_cast<int>(written);
+        return static_cast<int>(written);
+    });
 }
 
 int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
     LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
 {
-    const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-    if (!page || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0
-        || (cbMultiByte > 0 && !lpMultiByteStr))
-        return Fail(ERROR_INVALID_PARAMETER);
-    if (dwFlags & ~kWideCharFlags)
-        return Fail(ERROR_INVALID_FLAGS);
+    return kernel::ExportBoundary(0, [&]() -> int {
+        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
+        if (!page || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0
+            || (cbMultiByte > 0 && !lpMultiByteStr))
+            return Fail(ERROR_INVALID_PARAMETER);
+        if (dwFlags & ~kWideCharFlags)
+            return Fail(ERROR_INVALID_FLAGS);
 
-    // The replacement is the default character's first character in this page.
-    std::string replacement = "?";
-    if (lpDefaultChar && lpDefaultChar[0] != '\0') {
-        const auto* bytes = reinterpret_cast<const BYTE*>(lpDefaultChar);
-        replacement.assign(lpDefaultChar, page->CharLength(bytes, std::strlen(lpDefaultChar)));
-    }
+        // The replacement is the default character's first character in this page.
+        std::string replacement = "?";
+        if (lpDefaultChar && lpDefaultChar[0] != '\0') {
+            const auto* bytes = reinterpret_cast<const BYTE*>(lpDefaultChar);
+            replacement.assign(lpDefaultChar, page->CharLength(bytes, std::strlen(lpDefaultChar)));
+        }
 
-    const size_t length
-        = cchWideChar == -1 ? WideLength(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
-    size_t written = 0;
-    bool usedDefault = false;
-    auto put = [&](BYTE b) {
-        if (cbMultiByte > 0) {
-            if (written == static_cast<size_t>(cbMultiByte))
-                return false;
-            lpMultiByteStr[written] = static_cast<char>(b);
+        const size_t length
+            = cchWideChar == -1 ? WideLength(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
+        size_t written = 0;
+        bool usedDefault = false;
+        auto put = [&](BYTE b) {
+            if (cbMultiByte > 0) {
+                if (written == static_cast<size_t>(cbMultiByte))
+                    return false;
+                lpMultiByteStr[written] = static_cast<char>(b);
+            }
+            ++written;
+            return true;
+        };
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t unit = lpWideCharStr[i];
+            uint16_t bytes = page->Encode(unit);
+            bool ok = true;
+            if (bytes == kernel::CodePage::kUnmapped) {
+                // A surrogate pair is one character the page lacks.
+                if (IsSurrogateLead(unit) && i + 1 < length && IsSurrogateTrail(lpWideCharStr[i + 1]))
+                    ++i;
+                usedDefault = true;
+                for (char c : replacement)
+                    ok = ok && put(static_cast<BYTE>(c));
+            } else if (bytes > 0xFF) {
+                ok = put(static_cast<BYTE>(bytes >> 8)) && put(static_cast<BYTE>(bytes));
+            } else {
+                ok = put(static_cast<BYTE>(bytes));
+            }
+            if (!ok)
+                return Fail(ERROR_INSUFFICIENT_BUFFER);
         }
-        ++written;
-        return true;
-    };
-    for (size_t i = 0; i < length; ++i) {
-        const char16_t unit = lpWideCharStr[i];
-        uint16_t bytes = page->Encode(unit);
-        bool ok = true;
-        if (bytes == kernel::CodePage::kUnmapped) {
-            // A surrogate pair is one character the page lacks.
-            if (IsSurrogateLead(unit) && i + 1 < length && IsSurrogateTrail(lpWideCharStr[i + 1]))
-                ++i;
-            usedDefault = true;
-            for (char c : replacement)
-                ok = ok && put(static_cast<BYTE>(c));
-        } else if (bytes > 0xFF) {
-            ok = put(static_cast<BYTE>(bytes >> 8)) && put(static_cast<BYTE>(bytes));
-        } else {
-            ok = put(static_cast<BYTE>(bytes));
-        }
-        if (!ok)
-            return Fail(ERROR_INSUFFICIENT_BUFFER);
-    }
-    if (lpUsedDefaultChar)
-        *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
-    return static_cast<int>(written);
+        if (lpUsedDefaultChar)
+            *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
+        return static_cast<int>(written);
+    });
 }
 
 BOOL WINAPI IsDBCSLeadByte(BYTE TestChar)
@@ -164,10 +171,12 @@ BOOL WINAPI IsDBCSLeadByte(BYTE TestChar)
 
 BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar)
 {
-    const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-    if (!page) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return page->IsLeadByte(TestChar);
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
+        if (!page) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return page->IsLeadByte(TestChar);
+    });
 }

@@ -319,47 +319,51 @@ void SetProgramPathForTests(std::string posixPath)
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
 {
-    ModuleRegistry& registry = ModuleRegistry::Instance();
-    if (!lpModuleName)
-        return registry.Program();
-    const std::string_view fileName = kernel::FileNameOf(lpModuleName);
-    if (const std::optional<std::string> path = FindLoadedLibrary(fileName)) {
-        void* loaderHandle = dlopen(path->c_str(), RTLD_LAZY | RTLD_NOLOAD);
-        if (loaderHandle) {
-            const link_map* map = MapOf(loaderHandle);
-            dlclose(loaderHandle);
-            if (map)
-                return registry.FindOrPin(map);
+    return kernel::ExportBoundary(static_cast<HMODULE>(nullptr), [&]() -> HMODULE {
+        ModuleRegistry& registry = ModuleRegistry::Instance();
+        if (!lpModuleName)
+            return registry.Program();
+        const std::string_view fileName = kernel::FileNameOf(lpModuleName);
+        if (const std::optional<std::string> path = FindLoadedLibrary(fileName)) {
+            void* loaderHandle = dlopen(path->c_str(), RTLD_LAZY | RTLD_NOLOAD);
+            if (loaderHandle) {
+                const link_map* map = MapOf(loaderHandle);
+                dlclose(loaderHandle);
+                if (map)
+                    return registry.FindOrPin(map);
+            }
         }
-    }
-    if (IsProgramName(fileName))
-        return registry.Program();
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
+        if (IsProgramName(fileName))
+            return registry.Program();
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    });
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
 {
-    std::string path;
-    if (!hModule)
-        hModule = GetModuleHandleA(nullptr);
-    if (!ModuleRegistry::Instance().With(hModule, [&](const Module& m) { path = m.path; })) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
-    }
-    if (!lpFilename || nSize == 0) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    const std::string windowsPath = kernel::ToWindowsPath(path);
-    if (windowsPath.size() >= nSize) {
-        std::memcpy(lpFilename, windowsPath.data(), nSize - 1);
-        lpFilename[nSize - 1] = '\0';
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return nSize;
-    }
-    std::memcpy(lpFilename, windowsPath.c_str(), windowsPath.size() + 1);
-    return static_cast<DWORD>(windowsPath.size());
+    return kernel::ExportBoundary(static_cast<DWORD>(0), [&]() -> DWORD {
+        std::string path;
+        if (!hModule)
+            hModule = GetModuleHandleA(nullptr);
+        if (!ModuleRegistry::Instance().With(hModule, [&](const Module& m) { path = m.path; })) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return 0;
+        }
+        if (!lpFilename || nSize == 0) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        const std::string windowsPath = kernel::ToWindowsPath(path);
+        if (windowsPath.size() >= nSize) {
+            std::memcpy(lpFilename, windowsPath.data(), nSize - 1);
+            lpFilename[nSize - 1] = '\0';
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return nSize;
+        }
+        std::memcpy(lpFilename, windowsPath.c_str(), windowsPath.size() + 1);
+        return static_cast<DWORD>(windowsPath.size());
+    });
 }
 
 HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName)

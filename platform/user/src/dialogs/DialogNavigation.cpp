@@ -150,59 +150,64 @@ bool OnKeyDown(HWND hDlg, const MSG& msg, UINT code)
 
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
-    if (!IsWindow(hDlg))
-        return nullptr;
-    std::vector<HWND> controls;
-    user::CollectControls(hDlg, controls);
-    if (controls.empty())
-        return nullptr;
-    // A window inside a control (a combo box's edit) stands for that control.
-    while (hCtl && std::find(controls.begin(), controls.end(), hCtl) == controls.end() && IsChild(hDlg, hCtl))
-        hCtl = GetParent(hCtl);
-    const auto at = std::find(controls.begin(), controls.end(), hCtl);
-    const size_t count = controls.size();
-    // With no current control the search starts just outside the list.
-    size_t index
-        = at == controls.end() ? (bPrevious ? 0 : count - 1) : static_cast<size_t>(at - controls.begin());
-    for (size_t n = 0; n < count; ++n) {
-        index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
-        const HWND candidate = controls[index];
-        if ((user::StyleOf(candidate) & WS_TABSTOP) && user::IsReachable(candidate))
-            return candidate;
-    }
-    return hCtl;
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        if (!IsWindow(hDlg))
+            return nullptr;
+        std::vector<HWND> controls;
+        user::CollectControls(hDlg, controls);
+        if (controls.empty())
+            return nullptr;
+        // A window inside a control (a combo box's edit) stands for that control.
+        while (hCtl && std::find(controls.begin(), controls.end(), hCtl) == controls.end()
+            && IsChild(hDlg, hCtl))
+            hCtl = GetParent(hCtl);
+        const auto at = std::find(controls.begin(), controls.end(), hCtl);
+        const size_t count = controls.size();
+        // With no current control the search starts just outside the list.
+        size_t index
+            = at == controls.end() ? (bPrevious ? 0 : count - 1) : static_cast<size_t>(at - controls.begin());
+        for (size_t n = 0; n < count; ++n) {
+            index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
+            const HWND candidate = controls[index];
+            if ((user::StyleOf(candidate) & WS_TABSTOP) && user::IsReachable(candidate))
+                return candidate;
+        }
+        return hCtl;
+    });
 }
 
 HWND WINAPI GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
-    if (!IsWindow(hDlg))
-        return nullptr;
-    if (!hCtl || !IsChild(hDlg, hCtl))
-        return GetNextDlgTabItem(hDlg, nullptr, bPrevious);
-    // A window inside a control (a combo box's edit) stands for that control.
-    while (GetParent(hCtl) != hDlg && !(user::ExStyleOf(GetParent(hCtl)) & WS_EX_CONTROLPARENT))
-        hCtl = GetParent(hCtl);
-    std::vector<HWND> siblings;
-    for (HWND child = GetWindow(GetParent(hCtl), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        siblings.push_back(child);
-    const size_t at
-        = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), hCtl) - siblings.begin());
-    // A group runs from a control with WS_GROUP up to the next one.
-    size_t first = at;
-    while (first > 0 && !(user::StyleOf(siblings[first]) & WS_GROUP))
-        --first;
-    size_t last = at + 1;
-    while (last < siblings.size() && !(user::StyleOf(siblings[last]) & WS_GROUP))
-        ++last;
-    const size_t count = last - first;
-    size_t index = at - first;
-    for (size_t n = 0; n < count; ++n) {
-        index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
-        const HWND candidate = siblings[first + index];
-        if (user::IsReachable(candidate))
-            return candidate;
-    }
-    return hCtl;
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        if (!IsWindow(hDlg))
+            return nullptr;
+        if (!hCtl || !IsChild(hDlg, hCtl))
+            return GetNextDlgTabItem(hDlg, nullptr, bPrevious);
+        // A window inside a control (a combo box's edit) stands for that control.
+        while (GetParent(hCtl) != hDlg && !(user::ExStyleOf(GetParent(hCtl)) & WS_EX_CONTROLPARENT))
+            hCtl = GetParent(hCtl);
+        std::vector<HWND> siblings;
+        for (HWND child = GetWindow(GetParent(hCtl), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            siblings.push_back(child);
+        const size_t at
+            = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), hCtl) - siblings.begin());
+        // A group runs from a control with WS_GROUP up to the next one.
+        size_t first = at;
+        while (first > 0 && !(user::StyleOf(siblings[first]) & WS_GROUP))
+            --first;
+        size_t last = at + 1;
+        while (last < siblings.size() && !(user::StyleOf(siblings[last]) & WS_GROUP))
+            ++last;
+        const size_t count = last - first;
+        size_t index = at - first;
+        for (size_t n = 0; n < count; ++n) {
+            index = bPrevious ? (index + count - 1) % count : (index + 1) % count;
+            const HWND candidate = siblings[first + index];
+            if (user::IsReachable(candidate))
+                return candidate;
+        }
+        return hCtl;
+    });
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)

@@ -2,6 +2,7 @@
 #include "dialogs/DialogState.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Gdi.h>
 #include <win32/Strings.h>
 
@@ -34,13 +35,15 @@ LONG WINAPI GetDialogBaseUnits()
 
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
 {
-    const user::DialogState* state = user::IsDialogWindow(hDlg) ? user::DialogStateOf(hDlg) : nullptr;
-    if (!state || !lpRect)
-        return FALSE;
-    const SIZE units = state->baseUnits;
-    lpRect->left = MulDiv(lpRect->left, units.cx, 4);
-    lpRect->right = MulDiv(lpRect->right, units.cx, 4);
-    lpRect->top = MulDiv(lpRect->top, units.cy, 8);
-    lpRect->bottom = MulDiv(lpRect->bottom, units.cy, 8);
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        const user::DialogState* state = user::IsDialogWindow(hDlg) ? user::DialogStateOf(hDlg) : nullptr;
+        if (!state || !lpRect)
+            return FALSE;
+        const SIZE units = state->baseUnits;
+        lpRect->left = MulDiv(lpRect->left, units.cx, 4);
+        lpRect->right = MulDiv(lpRect->right, units.cx, 4);
+        lpRect->top = MulDiv(lpRect->top, units.cy, 8);
+        lpRect->bottom = MulDiv(lpRect->bottom, units.cy, 8);
+        return TRUE;
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Menus.h>
 #include <win32/Resources.h>
 #include <win32/WinError.h>
@@ -172,13 +173,15 @@ HMENU BuildMenu(std::span<const std::byte> bytes)
 
 HMENU WINAPI LoadMenuIndirectA(const void* lpMenuTemplate)
 {
-    if (!lpMenuTemplate) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    // The caller vouches for the template; it is read up to its last item's end mark.
-    return BuildMenu(
-        { static_cast<const std::byte*>(lpMenuTemplate), std::numeric_limits<size_t>::max() / 2 });
+    return kernel::ExportBoundary(static_cast<HMENU>(nullptr), [&]() -> HMENU {
+        if (!lpMenuTemplate) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        // The caller vouches for the template; it is read up to its last item's end mark.
+        return BuildMenu(
+            { static_cast<const std::byte*>(lpMenuTemplate), std::numeric_limits<size_t>::max() / 2 });
+    });
 }
 
 HMENU WINAPI LoadMenuA(HINSTANCE hInstance, LPCSTR lpMenuName)

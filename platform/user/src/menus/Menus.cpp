@@ -4,6 +4,7 @@
 #include "menus/MenuObject.h"
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/WinError.h>
 
 #include <algorithm>
@@ -95,12 +96,14 @@ using user::MenuItem;
 
 HMENU WINAPI CreateMenu()
 {
-    return user::NewMenu(false);
+    return kernel::ExportBoundary(
+        static_cast<HMENU>(nullptr), [&]() -> HMENU { return user::NewMenu(false); });
 }
 
 HMENU WINAPI CreatePopupMenu()
 {
-    return user::NewMenu(true);
+    return kernel::ExportBoundary(
+        static_cast<HMENU>(nullptr), [&]() -> HMENU { return user::NewMenu(true); });
 }
 
 BOOL WINAPI IsMenu(HMENU hMenu)
@@ -121,26 +124,28 @@ BOOL WINAPI DestroyMenu(HMENU hMenu)
 
 BOOL WINAPI InsertMenuA(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
-    Menu* menu = user::FindMenu(hMenu);
-    MenuItem item;
-    if (!menu || !user::MakeItem(uFlags, uIDNewItem, lpNewItem, item)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (item.submenu == hMenu)
-        return FALSE; // a menu cannot hold itself
-    HMENU target = hMenu;
-    size_t index = menu->items.size();
-    if (uFlags & MF_BYPOSITION) {
-        // A position past the end (-1 included) appends.
-        index = std::min<size_t>(uPosition, menu->items.size());
-    } else if (!user::FindItem(hMenu, uPosition, MF_BYCOMMAND, &target, &index)) {
-        index = menu->items.size();
-        target = hMenu;
-    }
-    Menu* into = user::FindMenu(target);
-    into->items.insert(into->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Menu* menu = user::FindMenu(hMenu);
+        MenuItem item;
+        if (!menu || !user::MakeItem(uFlags, uIDNewItem, lpNewItem, item)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (item.submenu == hMenu)
+            return FALSE; // a menu cannot hold itself
+        HMENU target = hMenu;
+        size_t index = menu->items.size();
+        if (uFlags & MF_BYPOSITION) {
+            // A position past the end (-1 included) appends.
+            index = std::min<size_t>(uPosition, menu->items.size());
+        } else if (!user::FindItem(hMenu, uPosition, MF_BYCOMMAND, &target, &index)) {
+            index = menu->items.size();
+            target = hMenu;
+        }
+        Menu* into = user::FindMenu(target);
+        into->items.insert(into->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+        return TRUE;
+    });
 }
 
 BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
@@ -151,12 +156,14 @@ BOOL WINAPI AppendMenuA(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lp
 
 BOOL WINAPI ModifyMenuA(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCSTR lpNewItem)
 {
-    MenuItem* item = user::FindItem(hMnu, uPosition, uFlags, nullptr, nullptr);
-    MenuItem replacement;
-    if (!item || !user::MakeItem(uFlags, uIDNewItem, lpNewItem, replacement))
-        return FALSE;
-    *item = std::move(replacement);
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        MenuItem* item = user::FindItem(hMnu, uPosition, uFlags, nullptr, nullptr);
+        MenuItem replacement;
+        if (!item || !user::MakeItem(uFlags, uIDNewItem, lpNewItem, replacement))
+            return FALSE;
+        *item = std::move(replacement);
+        return TRUE;
+    });
 }
 
 BOOL WINAPI RemoveMenu(HMENU hMenu, UINT uPosition, UINT uFlags)

@@ -6,6 +6,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/user/Guards.h>
 #include <win32/Painting.h>
 #include <win32/Resources.h>
@@ -223,27 +224,31 @@ HICON LoadIconOrCursor(HINSTANCE module, LPCSTR name, bool cursor, int cx, int c
 
 HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName)
 {
-    if (!hInstance || !lpIconName)
-        return nullptr; // the system's own icons are not offered
-    return LoadIconOrCursor(hInstance, lpIconName, false, 0, 0, true);
+    return kernel::ExportBoundary(static_cast<HICON>(nullptr), [&]() -> HICON {
+        if (!hInstance || !lpIconName)
+            return nullptr; // the system's own icons are not offered
+        return LoadIconOrCursor(hInstance, lpIconName, false, 0, 0, true);
+    });
 }
 
 HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad)
 {
-    if (!name || cx < 0 || cy < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    switch (type) {
-    case IMAGE_BITMAP:
-        return LoadBitmapA(hInst, name);
-    case IMAGE_ICON:
-    case IMAGE_CURSOR:
-        return LoadIconOrCursor(hInst, name, type == IMAGE_CURSOR, cx, cy, fuLoad & LR_SHARED);
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    return kernel::ExportBoundary(static_cast<HANDLE>(nullptr), [&]() -> HANDLE {
+        if (!name || cx < 0 || cy < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        switch (type) {
+        case IMAGE_BITMAP:
+            return LoadBitmapA(hInst, name);
+        case IMAGE_ICON:
+        case IMAGE_CURSOR:
+            return LoadIconOrCursor(hInst, name, type == IMAGE_CURSOR, cx, cy, fuLoad & LR_SHARED);
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    });
 }
 
 BOOL WINAPI DrawIconEx(
@@ -292,26 +297,28 @@ BOOL WINAPI DestroyIcon(HICON hIcon)
 
 HICON WINAPI CreateIconIndirect(PICONINFO piconinfo)
 {
-    BITMAP mask {};
-    if (!piconinfo || !GetObjectA(piconinfo->hbmMask, sizeof mask, &mask)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto icon = std::make_unique<Icon>();
-    icon->isIcon = piconinfo->fIcon;
-    icon->width = mask.bmWidth;
-    // Without a colour picture the mask holds both: the AND half above the XOR half.
-    icon->height = piconinfo->hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-    icon->hotSpot = piconinfo->fIcon
-        ? POINT { icon->width / 2, icon->height / 2 }
-        : POINT { static_cast<LONG>(piconinfo->xHotspot), static_cast<LONG>(piconinfo->yHotspot) };
-    icon->mask.Reset(CopyBitmap(piconinfo->hbmMask, icon->width, icon->height));
-    icon->colour.Reset(piconinfo->hbmColor
-            ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
-            : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height));
-    if (!icon->mask || !icon->colour)
-        return nullptr;
-    return AddIcon(std::move(icon));
+    return kernel::ExportBoundary(static_cast<HICON>(nullptr), [&]() -> HICON {
+        BITMAP mask {};
+        if (!piconinfo || !GetObjectA(piconinfo->hbmMask, sizeof mask, &mask)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto icon = std::make_unique<Icon>();
+        icon->isIcon = piconinfo->fIcon;
+        icon->width = mask.bmWidth;
+        // Without a colour picture the mask holds both: the AND half above the XOR half.
+        icon->height = piconinfo->hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+        icon->hotSpot = piconinfo->fIcon
+            ? POINT { icon->width / 2, icon->height / 2 }
+            : POINT { static_cast<LONG>(piconinfo->xHotspot), static_cast<LONG>(piconinfo->yHotspot) };
+        icon->mask.Reset(CopyBitmap(piconinfo->hbmMask, icon->width, icon->height));
+        icon->colour.Reset(piconinfo->hbmColor
+                ? CopyBitmap(piconinfo->hbmColor, icon->width, icon->height)
+                : CopyBitmap(piconinfo->hbmMask, icon->width, icon->height, icon->height));
+        if (!icon->mask || !icon->colour)
+            return nullptr;
+        return AddIcon(std::move(icon));
+    });
 }
 
 BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo)

@@ -5,6 +5,7 @@
 #include <platform/HandleTable.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/user/ResourceRegistry.h>
 #include <win32/CodePages.h>
@@ -135,20 +136,22 @@ bool RegisterModuleResources(const ResourceEntry* entries, size_t count)
 
 HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType)
 {
-    if (!lpName || !lpType) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const ResourceEntry* entry = Find(hModule, KeyOf(lpName), KeyOf(lpType));
-    if (!entry) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    std::lock_guard lock(g_mutex);
-    DWORD& value = HandleOfEntry()[entry];
-    if (!value)
-        value = Handles().Add(std::make_unique<ResourceRef>(ResourceRef { entry }));
-    return kernel::MakeHandle<HRSRC>(value);
+    return kernel::ExportBoundary(static_cast<HRSRC>(nullptr), [&]() -> HRSRC {
+        if (!lpName || !lpType) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const ResourceEntry* entry = Find(hModule, KeyOf(lpName), KeyOf(lpType));
+        if (!entry) {
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        std::lock_guard lock(g_mutex);
+        DWORD& value = HandleOfEntry()[entry];
+        if (!value)
+            value = Handles().Add(std::make_unique<ResourceRef>(ResourceRef { entry }));
+        return kernel::MakeHandle<HRSRC>(value);
+    });
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE, HRSRC hResInfo)
@@ -175,29 +178,32 @@ BOOL WINAPI FreeResource(HGLOBAL)
 
 int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax)
 {
-    if (!lpBuffer || cchBufferMax <= 0 || uID > 0xFFFF)
-        return 0;
-    lpBuffer[0] = '\0';
-    const ResourceEntry* block = Find(hInstance, Key { static_cast<WORD>(uID / 16 + 1), {} }, Key { 6, {} });
-    if (!block)
-        return 0;
-    const std::optional<std::u16string> text = StringInBlock(*block, uID % 16);
-    if (!text || text->empty())
-        return 0;
-    const std::optional<std::string> converted = user::AnsiFromUtf16(*text);
-    if (!converted || converted->empty())
-        return 0;
-    const std::string& ansi = *converted;
-    // Cut at a character boundary: a double-byte character is never split.
-    const size_t room = static_cast<size_t>(cchBufferMax) - 1;
-    size_t n = 0;
-    while (n < ansi.size()) {
-        const size_t width = IsDBCSLeadByte(static_cast<BYTE>(ansi[n])) && n + 1 < ansi.size() ? 2 : 1;
-        if (n + width > room)
-            break;
-        n += width;
-    }
-    std::copy_n(ansi.data(), n, lpBuffer);
-    lpBuffer[n] = '\0';
-    return static_cast<int>(n);
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (!lpBuffer || cchBufferMax <= 0 || uID > 0xFFFF)
+            return 0;
+        lpBuffer[0] = '\0';
+        const ResourceEntry* block
+            = Find(hInstance, Key { static_cast<WORD>(uID / 16 + 1), {} }, Key { 6, {} });
+        if (!block)
+            return 0;
+        const std::optional<std::u16string> text = StringInBlock(*block, uID % 16);
+        if (!text || text->empty())
+            return 0;
+        const std::optional<std::string> converted = user::AnsiFromUtf16(*text);
+        if (!converted || converted->empty())
+            return 0;
+        const std::string& ansi = *converted;
+        // Cut at a character boundary: a double-byte character is never split.
+        const size_t room = static_cast<size_t>(cchBufferMax) - 1;
+        size_t n = 0;
+        while (n < ansi.size()) {
+            const size_t width = IsDBCSLeadByte(static_cast<BYTE>(ansi[n])) && n + 1 < ansi.size() ? 2 : 1;
+            if (n + width > room)
+                break;
+            n += width;
+        }
+        std::copy_n(ansi.data(), n, lpBuffer);
+        lpBuffer[n] = '\0';
+        return static_cast<int>(n);
+    });
 }

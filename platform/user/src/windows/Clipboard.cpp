@@ -3,6 +3,7 @@
 
 #include <platform/ClipboardFormats.h>
 #include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/Memory.h>
@@ -150,19 +151,21 @@ BOOL WINAPI EmptyClipboard()
 
 HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
 {
-    Clipboard& clipboard = State();
-    if (!clipboard.open || uFormat == 0 || (hMem && !IsGlobalHandle(hMem))) {
-        SetLastError(clipboard.open ? ERROR_INVALID_PARAMETER : ERROR_CLIPBOARD_NOT_OPEN);
-        return nullptr;
-    }
-    if (auto it = FindEntry(uFormat); it != clipboard.entries.end()) {
-        if (it->data != hMem)
-            Release(it->format, it->data);
-        it->data = hMem;
-    } else {
-        clipboard.entries.push_back({ uFormat, hMem });
-    }
-    return hMem;
+    return kernel::ExportBoundary(static_cast<HANDLE>(nullptr), [&]() -> HANDLE {
+        Clipboard& clipboard = State();
+        if (!clipboard.open || uFormat == 0 || (hMem && !IsGlobalHandle(hMem))) {
+            SetLastError(clipboard.open ? ERROR_INVALID_PARAMETER : ERROR_CLIPBOARD_NOT_OPEN);
+            return nullptr;
+        }
+        if (auto it = FindEntry(uFormat); it != clipboard.entries.end()) {
+            if (it->data != hMem)
+                Release(it->format, it->data);
+            it->data = hMem;
+        } else {
+            clipboard.entries.push_back({ uFormat, hMem });
+        }
+        return hMem;
+    });
 }
 
 HANDLE WINAPI GetClipboardData(UINT uFormat)
@@ -208,18 +211,21 @@ UINT WINAPI EnumClipboardFormats(UINT format)
 
 UINT WINAPI RegisterClipboardFormatA(LPCSTR lpszFormat)
 {
-    return lpszFormat ? user::AddStringAtom(lpszFormat) : 0;
+    return kernel::ExportBoundary(
+        static_cast<UINT>(0), [&]() -> UINT { return lpszFormat ? user::AddStringAtom(lpszFormat) : 0; });
 }
 
 int WINAPI GetClipboardFormatNameA(UINT format, LPSTR lpszFormatName, int cchMaxCount)
 {
-    const std::optional<std::string> name = user::StringAtomName(format);
-    if (!name || !lpszFormatName || cchMaxCount <= 0)
-        return 0;
-    const size_t n = std::min(name->size(), static_cast<size_t>(cchMaxCount) - 1);
-    std::memcpy(lpszFormatName, name->data(), n);
-    lpszFormatName[n] = '\0';
-    return static_cast<int>(n);
+    return kernel::ExportBoundary(0, [&]() -> int {
+        const std::optional<std::string> name = user::StringAtomName(format);
+        if (!name || !lpszFormatName || cchMaxCount <= 0)
+            return 0;
+        const size_t n = std::min(name->size(), static_cast<size_t>(cchMaxCount) - 1);
+        std::memcpy(lpszFormatName, name->data(), n);
+        lpszFormatName[n] = '\0';
+        return static_cast<int>(n);
+    });
 }
 
 HWND WINAPI GetClipboardOwner()

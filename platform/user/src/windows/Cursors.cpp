@@ -4,6 +4,7 @@
 #include <win32/Resources.h>
 
 #include <platform/HandleTable.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include "windows/UiEventReport.h"
 
 #include "windows/WindowObject.h"
@@ -54,11 +55,14 @@ WORD SystemCursorId(HCURSOR cursor)
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName)
 {
-    if (!hInstance)
-        return IS_INTRESOURCE(lpCursorName) ? SystemCursor(LOWORD(reinterpret_cast<ULONG_PTR>(lpCursorName)))
-                                            : nullptr;
-    // A module's cursors are loaded once and shared, as the platform does for LoadCursor.
-    return static_cast<HCURSOR>(LoadImageA(hInstance, lpCursorName, IMAGE_CURSOR, 0, 0, LR_SHARED));
+    return kernel::ExportBoundary(static_cast<HCURSOR>(nullptr), [&]() -> HCURSOR {
+        if (!hInstance)
+            return IS_INTRESOURCE(lpCursorName)
+                ? SystemCursor(LOWORD(reinterpret_cast<ULONG_PTR>(lpCursorName)))
+                : nullptr;
+        // A module's cursors are loaded once and shared, as the platform does for LoadCursor.
+        return static_cast<HCURSOR>(LoadImageA(hInstance, lpCursorName, IMAGE_CURSOR, 0, 0, LR_SHARED));
+    });
 }
 
 HCURSOR WINAPI SetCursor(HCURSOR hCursor)

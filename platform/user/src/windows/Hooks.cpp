@@ -88,14 +88,18 @@ BOOL WINAPI UnhookWindowsHookEx(HHOOK hhk)
 
 LRESULT WINAPI CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam)
 {
-    (void)hhk; // the running hook is known; the handle adds nothing
-    const auto& running = user::t_hooks.running;
-    return running.empty() ? 0 : user::RunHookBelow(running.back(), nCode, wParam, lParam);
+    return kernel::ExportBoundary(static_cast<LRESULT>(0), [&]() -> LRESULT {
+        (void)hhk; // the running hook is known; the handle adds nothing
+        const auto& running = user::t_hooks.running;
+        return running.empty() ? 0 : user::RunHookBelow(running.back(), nCode, wParam, lParam);
+    });
 }
 
 BOOL WINAPI CallMsgFilterA(LPMSG lpMsg, int nCode)
 {
-    if (!lpMsg)
-        return FALSE;
-    return user::RunHookBelow(user::kAboveEveryHook, nCode, 0, reinterpret_cast<LPARAM>(lpMsg)) != 0;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg)
+            return FALSE;
+        return user::RunHookBelow(user::kAboveEveryHook, nCode, 0, reinterpret_cast<LPARAM>(lpMsg)) != 0;
+    });
 }

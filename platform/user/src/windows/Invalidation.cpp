@@ -6,6 +6,7 @@
 #include "windows/MessageSources.h"
 
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
@@ -143,12 +144,16 @@ std::optional<HWND> WindowNeedingPaint(const std::function<bool(const MSG&)>& pa
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 {
-    return user::RedrawWindowRegion(hWnd, lpRect, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        return user::RedrawWindowRegion(hWnd, lpRect, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+    });
 }
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
-    return user::RedrawWindowRegion(hWnd, lpRect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        return user::RedrawWindowRegion(hWnd, lpRect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    });
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd)

@@ -92,7 +92,9 @@ BOOL WINAPI MessageBeep(UINT uType)
 
 BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData)
 {
-    user::NotifyUiEvent({ user::UiEventKind::WinHelp, lpszHelp ? lpszHelp : "", {}, uCommand,
-        static_cast<INT_PTR>(dwData), hWndMain });
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        user::NotifyUiEvent({ user::UiEventKind::WinHelp, lpszHelp ? lpszHelp : "", {}, uCommand,
+            static_cast<INT_PTR>(dwData), hWndMain });
+        return TRUE;
+    });
 }

@@ -10,6 +10,7 @@
 
 #include <platform/Clock.h>
 #include <platform/KeyState.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Cursors.h>
 #include <win32/Keyboard.h>
 
@@ -104,21 +105,23 @@ bool IsValidFilterWindow(HWND hwnd)
 
 LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    if (hWnd == HWND_BROADCAST) {
-        for (HWND top : user::Descendants(GetDesktopWindow()))
-            if (user::Window* w = user::FindWindowObject(top); w && user::IsTopLevel(*w))
-                user::CallProc(*w, Msg, wParam, lParam);
-        return 0;
-    }
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return 0;
-    // Every window lives on the user-interface thread, so a send is a direct call; the layer
-    // does not marshal sends between threads, and one from another thread runs on the sender's.
-    ++t_sendDepth;
-    const LRESULT result = user::CallProc(*w, Msg, wParam, lParam);
-    --t_sendDepth;
-    return result;
+    return kernel::ExportBoundary(static_cast<LRESULT>(0), [&]() -> LRESULT {
+        if (hWnd == HWND_BROADCAST) {
+            for (HWND top : user::Descendants(GetDesktopWindow()))
+                if (user::Window* w = user::FindWindowObject(top); w && user::IsTopLevel(*w))
+                    user::CallProc(*w, Msg, wParam, lParam);
+            return 0;
+        }
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w)
+            return 0;
+        // Every window lives on the user-interface thread, so a send is a direct call; the layer
+        // does not marshal sends between threads, and one from another thread runs on the sender's.
+        ++t_sendDepth;
+        const LRESULT result = user::CallProc(*w, Msg, wParam, lParam);
+        --t_sendDepth;
+        return result;
+    });
 }
 
 BOOL WINAPI InSendMessage()
@@ -128,16 +131,18 @@ BOOL WINAPI InSendMessage()
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
-    std::shared_ptr<user::MessageQueue> queue;
-    if (!hWnd) {
-        queue = user::MessageQueue::Current();
-    } else if (Window* w = user::FindWindowObject(hWnd)) {
-        queue = w->queue;
-    } else {
-        return FALSE;
-    }
-    queue->Post(MSG { hWnd, Msg, wParam, lParam, user::NowMs(), CurrentCursorPos() });
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        std::shared_ptr<user::MessageQueue> queue;
+        if (!hWnd) {
+            queue = user::MessageQueue::Current();
+        } else if (Window* w = user::FindWindowObject(hWnd)) {
+            queue = w->queue;
+        } else {
+            return FALSE;
+        }
+        queue->Post(MSG { hWnd, Msg, wParam, lParam, user::NowMs(), CurrentCursorPos() });
+        return TRUE;
+    });
 }
 
 void WINAPI PostQuitMessage(int nExitCode)
@@ -147,79 +152,87 @@ void WINAPI PostQuitMessage(int nExitCode)
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
-    if (!lpMsg || !IsValidFilterWindow(hWnd))
-        return FALSE;
-    return FetchMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg || !IsValidFilterWindow(hWnd))
+            return FALSE;
+        return FetchMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+    });
 }
 
 BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
 {
-    if (!lpMsg || !IsValidFilterWindow(hWnd))
-        return -1;
-    for (;;) {
-        if (FetchMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
-            return lpMsg->message != WM_QUIT;
-        if (user::RunIdleHook())
-            continue;
-        const std::optional<DWORD> untilTimer = user::MsUntilNextTimer();
-        if (untilTimer && user::IsClockVirtual()) {
-            // Nothing else can happen on a virtual clock: go straight to the next timer.
-            user::AdvanceVirtualClock(*untilTimer);
-            continue;
+    return kernel::ExportBoundary(-1, [&]() -> BOOL {
+        if (!lpMsg || !IsValidFilterWindow(hWnd))
+            return -1;
+        for (;;) {
+            if (FetchMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
+                return lpMsg->message != WM_QUIT;
+            if (user::RunIdleHook())
+                continue;
+            const std::optional<DWORD> untilTimer = user::MsUntilNextTimer();
+            if (untilTimer && user::IsClockVirtual()) {
+                // Nothing else can happen on a virtual clock: go straight to the next timer.
+                user::AdvanceVirtualClock(*untilTimer);
+                continue;
+            }
+            user::MessageQueue::Current()->Wait(untilTimer);
         }
-        user::MessageQueue::Current()->Wait(untilTimer);
-    }
+    });
 }
 
 BOOL WINAPI WaitMessage()
 {
-    MSG msg;
-    if (!FetchMessage(msg, nullptr, 0, 0, false))
-        user::MessageQueue::Current()->Wait(user::MsUntilNextTimer());
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        MSG msg;
+        if (!FetchMessage(msg, nullptr, 0, 0, false))
+            user::MessageQueue::Current()->Wait(user::MsUntilNextTimer());
+        return TRUE;
+    });
 }
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)
 {
-    if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
-        return FALSE;
-    const int vk = static_cast<int>(lpMsg->wParam);
-    const bool shift = GetKeyState(VK_SHIFT) < 0;
-    const bool control = GetKeyState(VK_CONTROL) < 0;
-    const bool capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    int ch = 0;
-    if (vk >= 'A' && vk <= 'Z') {
-        ch = control ? vk - 'A' + 1 : (shift != capsLock ? vk : vk - 'A' + 'a');
-    } else if (vk >= '0' && vk <= '9' && !control) {
-        static constexpr char kShifted[] = ")!@#$%^&*(";
-        ch = shift ? kShifted[vk - '0'] : vk;
-    } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
-        ch = '0' + (vk - VK_NUMPAD0);
-    } else {
-        switch (vk) {
-        case VK_SPACE:
-            ch = ' ';
-            break;
-        case VK_RETURN:
-            ch = control ? '\n' : '\r';
-            break;
-        case VK_BACK:
-            ch = control ? 0x7F : '\b';
-            break;
-        case VK_TAB:
-            ch = control ? 0 : '\t';
-            break;
-        case VK_ESCAPE:
-            ch = 0x1B;
-            break;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
+            return FALSE;
+        const int vk = static_cast<int>(lpMsg->wParam);
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        const bool control = GetKeyState(VK_CONTROL) < 0;
+        const bool capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
+        int ch = 0;
+        if (vk >= 'A' && vk <= 'Z') {
+            ch = control ? vk - 'A' + 1 : (shift != capsLock ? vk : vk - 'A' + 'a');
+        } else if (vk >= '0' && vk <= '9' && !control) {
+            static constexpr char kShifted[] = ")!@#$%^&*(";
+            ch = shift ? kShifted[vk - '0'] : vk;
+        } else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+            ch = '0' + (vk - VK_NUMPAD0);
+        } else {
+            switch (vk) {
+            case VK_SPACE:
+                ch = ' ';
+                break;
+            case VK_RETURN:
+                ch = control ? '\n' : '\r';
+                break;
+            case VK_BACK:
+                ch = control ? 0x7F : '\b';
+                break;
+            case VK_TAB:
+                ch = control ? 0 : '\t';
+                break;
+            case VK_ESCAPE:
+                ch = 0x1B;
+                break;
+            }
         }
-    }
-    if (ch == 0)
-        return FALSE;
-    const UINT charMsg = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    user::MessageQueue::Current()->Post(
-        MSG { lpMsg->hwnd, charMsg, static_cast<WPARAM>(ch), lpMsg->lParam, lpMsg->time, lpMsg->pt });
-    return TRUE;
+        if (ch == 0)
+            return FALSE;
+        const UINT charMsg = lpMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+        user::MessageQueue::Current()->Post(
+            MSG { lpMsg->hwnd, charMsg, static_cast<WPARAM>(ch), lpMsg->lParam, lpMsg->time, lpMsg->pt });
+        return TRUE;
+    });
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
@@ -242,7 +255,8 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
 
 UINT WINAPI RegisterWindowMessageA(LPCSTR lpString)
 {
-    return lpString ? user::AddStringAtom(lpString) : 0;
+    return kernel::ExportBoundary(
+        static_cast<UINT>(0), [&]() -> UINT { return lpString ? user::AddStringAtom(lpString) : 0; });
 }
 
 DWORD WINAPI GetMessageTime()

@@ -1,6 +1,7 @@
 // BeginPaint and EndPaint, update regions read and set through region handles, the default
 // background erase.
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/user/Guards.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
@@ -75,24 +76,26 @@ void EraseNow(HWND hwnd)
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
-    if (!lpPaint || !IsWindow(hWnd))
-        return nullptr;
-    user::PaintFrameIfDue(hWnd);
-    user::Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return nullptr;
-    const gdi::Region update = std::exchange(w->update, gdi::Region());
-    const bool erase = w->eraseNeeded;
-    w->eraseNeeded = false;
-    w->internalPaint = false;
-    *lpPaint = PAINTSTRUCT {};
-    lpPaint->rcPaint = update.Bounds();
-    lpPaint->hdc = user::UpdateDC(*w, update);
-    if (!lpPaint->hdc)
-        return nullptr;
-    if (erase)
-        lpPaint->fErase = !SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(lpPaint->hdc), 0);
-    return lpPaint->hdc;
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        if (!lpPaint || !IsWindow(hWnd))
+            return nullptr;
+        user::PaintFrameIfDue(hWnd);
+        user::Window* w = user::FindWindowObject(hWnd);
+        if (!w)
+            return nullptr;
+        const gdi::Region update = std::exchange(w->update, gdi::Region());
+        const bool erase = w->eraseNeeded;
+        w->eraseNeeded = false;
+        w->internalPaint = false;
+        *lpPaint = PAINTSTRUCT {};
+        lpPaint->rcPaint = update.Bounds();
+        lpPaint->hdc = user::UpdateDC(*w, update);
+        if (!lpPaint->hdc)
+            return nullptr;
+        if (erase)
+            lpPaint->fErase = !SendMessageA(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(lpPaint->hdc), 0);
+        return lpPaint->hdc;
+    });
 }
 
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
@@ -115,40 +118,46 @@ BOOL WINAPI ValidateRgn(HWND hWnd, HRGN hRgn)
 
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
 {
-    if (hrgnUpdate) {
-        const gdi::Region* region = gdi::RegionFromHandle(hrgnUpdate);
-        if (!region)
-            return FALSE;
-        return user::RedrawWindowRegion(hWnd, nullptr, region, flags);
-    }
-    return user::RedrawWindowRegion(hWnd, lprcUpdate, nullptr, flags);
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (hrgnUpdate) {
+            const gdi::Region* region = gdi::RegionFromHandle(hrgnUpdate);
+            if (!region)
+                return FALSE;
+            return user::RedrawWindowRegion(hWnd, nullptr, region, flags);
+        }
+        return user::RedrawWindowRegion(hWnd, lprcUpdate, nullptr, flags);
+    });
 }
 
 int WINAPI GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
 {
-    user::Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return ERROR;
-    const gdi::Region update = w->update;
-    if (bErase)
-        user::EraseNow(hWnd);
-    // Looked up after erasing: the window may have deleted the handle while it erased.
-    gdi::Region* target = gdi::RegionFromHandle(hRgn);
-    if (!target)
-        return ERROR;
-    *target = update;
-    return target->Complexity();
+    return kernel::ExportBoundary(ERROR, [&]() -> int {
+        user::Window* w = user::FindWindowObject(hWnd);
+        if (!w)
+            return ERROR;
+        const gdi::Region update = w->update;
+        if (bErase)
+            user::EraseNow(hWnd);
+        // Looked up after erasing: the window may have deleted the handle while it erased.
+        gdi::Region* target = gdi::RegionFromHandle(hRgn);
+        if (!target)
+            return ERROR;
+        *target = update;
+        return target->Complexity();
+    });
 }
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
-    user::Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return FALSE;
-    if (lpRect)
-        *lpRect = w->update.Bounds();
-    const bool pending = !w->update.IsEmpty();
-    if (bErase)
-        user::EraseNow(hWnd);
-    return pending;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        user::Window* w = user::FindWindowObject(hWnd);
+        if (!w)
+            return FALSE;
+        if (lpRect)
+            *lpRect = w->update.Bounds();
+        const bool pending = !w->update.IsEmpty();
+        if (bErase)
+            user::EraseNow(hWnd);
+        return pending;
+    });
 }

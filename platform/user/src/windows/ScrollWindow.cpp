@@ -1,6 +1,7 @@
 // ScrollWindow and ScrollWindowEx: move the visible pixels of a client area and invalidate
 // what could not be moved.
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Gdi.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
@@ -50,49 +51,51 @@ std::vector<RECT> CopyOrder(const gdi::Region& moved, int dx, int dy)
 int WINAPI ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* prcScroll, const RECT* prcClip,
     HRGN hrgnUpdate, LPRECT prcUpdate, UINT flags)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w)
-        return ERROR;
-    RECT client;
-    GetClientRect(hWnd, &client);
-    const RECT scroll = prcScroll ? gdi::Intersect(*prcScroll, client) : client;
-    const RECT clip = prcClip ? gdi::Intersect(*prcClip, client) : client;
-    const POINT origin = user::ClientOriginOnScreen(*w);
-
-    // Destination pixels are good where they and their source are both visible.
-    gdi::Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
-    visible.Offset(-origin.x, -origin.y);
-    gdi::Region moved = visible.Intersect(scroll);
-    moved.Offset(dx, dy);
-    moved = moved.Intersect(visible).Intersect(clip);
-    const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
-    for (const RECT& rc : CopyOrder(moved, dx, dy)) {
-        const RECT target = gdi::Offset(rc, origin.x, origin.y);
-        gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
-    }
-
-    // Everything in the clipped scroll area that did not receive good pixels must be repainted.
-    gdi::Region invalid = gdi::Region(gdi::Intersect(scroll, clip)).Subtract(moved);
-    // What was waiting to be painted moves with the pixels.
-    gdi::Region pending = w->update.Intersect(scroll);
-    pending.Offset(dx, dy);
-    invalid = invalid.Union(pending.Intersect(clip));
-
-    if (flags & SW_SCROLLCHILDREN)
-        MoveChildren(*w, dx, dy);
-    if (flags & SW_INVALIDATE) {
-        if ((w = user::FindWindowObject(hWnd)))
-            user::AddToUpdate(*w, invalid, (flags & SW_ERASE) != 0, (flags & SW_SCROLLCHILDREN) != 0);
-    }
-    if (prcUpdate)
-        *prcUpdate = invalid.Bounds();
-    if (hrgnUpdate) {
-        gdi::Region* update = gdi::RegionFromHandle(hrgnUpdate);
-        if (!update)
+    return kernel::ExportBoundary(ERROR, [&]() -> int {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w)
             return ERROR;
-        *update = invalid;
-    }
-    return invalid.Complexity();
+        RECT client;
+        GetClientRect(hWnd, &client);
+        const RECT scroll = prcScroll ? gdi::Intersect(*prcScroll, client) : client;
+        const RECT clip = prcClip ? gdi::Intersect(*prcClip, client) : client;
+        const POINT origin = user::ClientOriginOnScreen(*w);
+
+        // Destination pixels are good where they and their source are both visible.
+        gdi::Region visible = user::VisibleRegion(*w, user::VisibleArea::Client, user::StyleClipping(*w));
+        visible.Offset(-origin.x, -origin.y);
+        gdi::Region moved = visible.Intersect(scroll);
+        moved.Offset(dx, dy);
+        moved = moved.Intersect(visible).Intersect(clip);
+        const RECT sourceOnScreen = gdi::Offset(scroll, origin.x, origin.y);
+        for (const RECT& rc : CopyOrder(moved, dx, dy)) {
+            const RECT target = gdi::Offset(rc, origin.x, origin.y);
+            gdi::ScrollDesktop(sourceOnScreen, dx, dy, &target);
+        }
+
+        // Everything in the clipped scroll area that did not receive good pixels must be repainted.
+        gdi::Region invalid = gdi::Region(gdi::Intersect(scroll, clip)).Subtract(moved);
+        // What was waiting to be painted moves with the pixels.
+        gdi::Region pending = w->update.Intersect(scroll);
+        pending.Offset(dx, dy);
+        invalid = invalid.Union(pending.Intersect(clip));
+
+        if (flags & SW_SCROLLCHILDREN)
+            MoveChildren(*w, dx, dy);
+        if (flags & SW_INVALIDATE) {
+            if ((w = user::FindWindowObject(hWnd)))
+                user::AddToUpdate(*w, invalid, (flags & SW_ERASE) != 0, (flags & SW_SCROLLCHILDREN) != 0);
+        }
+        if (prcUpdate)
+            *prcUpdate = invalid.Bounds();
+        if (hrgnUpdate) {
+            gdi::Region* update = gdi::RegionFromHandle(hrgnUpdate);
+            if (!update)
+                return ERROR;
+            *update = invalid;
+        }
+        return invalid.Complexity();
+    });
 }
 
 BOOL WINAPI ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect)

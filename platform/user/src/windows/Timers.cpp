@@ -5,6 +5,7 @@
 
 #include <platform/Clock.h>
 #include <platform/TimerTable.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Window.h>
 
 #include <algorithm>
@@ -111,25 +112,27 @@ UINT TimerPeriod(HWND hwnd, UINT_PTR id)
 
 UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
 {
-    if (hWnd && !IsWindow(hWnd))
-        return 0;
-    const UINT period = std::clamp<UINT>(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    std::lock_guard lock(g_mutex);
-    if (!hWnd) {
-        // A timer without a window gets a fresh id unless it replaces one of the thread's own.
-        auto it = nIDEvent ? FindTimer(nullptr, nIDEvent) : g_timers.end();
-        if (it == g_timers.end() || it->thread != std::this_thread::get_id())
-            nIDEvent = g_nextThreadTimerId++;
-    }
-    const DWORD due = user::NowMs() + period;
-    if (auto it = FindTimer(hWnd, nIDEvent); it != g_timers.end()) {
-        it->period = period;
-        it->due = due;
-        it->proc = lpTimerFunc;
-    } else {
-        g_timers.push_back({ hWnd, nIDEvent, period, due, lpTimerFunc, std::this_thread::get_id() });
-    }
-    return nIDEvent ? nIDEvent : 1;
+    return kernel::ExportBoundary(static_cast<UINT_PTR>(0), [&]() -> UINT_PTR {
+        if (hWnd && !IsWindow(hWnd))
+            return 0;
+        const UINT period = std::clamp<UINT>(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+        std::lock_guard lock(g_mutex);
+        if (!hWnd) {
+            // A timer without a window gets a fresh id unless it replaces one of the thread's own.
+            auto it = nIDEvent ? FindTimer(nullptr, nIDEvent) : g_timers.end();
+            if (it == g_timers.end() || it->thread != std::this_thread::get_id())
+                nIDEvent = g_nextThreadTimerId++;
+        }
+        const DWORD due = user::NowMs() + period;
+        if (auto it = FindTimer(hWnd, nIDEvent); it != g_timers.end()) {
+            it->period = period;
+            it->due = due;
+            it->proc = lpTimerFunc;
+        } else {
+            g_timers.push_back({ hWnd, nIDEvent, period, due, lpTimerFunc, std::this_thread::get_id() });
+        }
+        return nIDEvent ? nIDEvent : 1;
+    });
 }
 
 BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)

@@ -4,6 +4,7 @@
 
 #include "windows/Atoms.h"
 #include <platform/ControlKit.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include "windows/ProcTokens.h"
 
 #include <win32/WinError.h>
@@ -86,45 +87,54 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR lpClassName, HINSTANCE instance)
 
 ATOM WINAPI RegisterClassA(const WNDCLASSA* lpWndClass)
 {
-    if (!lpWndClass)
-        return 0;
-    const WNDCLASSA& wc = *lpWndClass;
-    const WNDCLASSEXA ex { sizeof(WNDCLASSEXA), wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra,
-        wc.hInstance, wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName, nullptr };
-    return user::Register(ex);
+    return kernel::ExportBoundary(static_cast<ATOM>(0), [&]() -> ATOM {
+        if (!lpWndClass)
+            return 0;
+        const WNDCLASSA& wc = *lpWndClass;
+        const WNDCLASSEXA ex { sizeof(WNDCLASSEXA), wc.style, wc.lpfnWndProc, wc.cbClsExtra, wc.cbWndExtra,
+            wc.hInstance, wc.hIcon, wc.hCursor, wc.hbrBackground, wc.lpszMenuName, wc.lpszClassName,
+            nullptr };
+        return user::Register(ex);
+    });
 }
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpWndClass)
 {
-    if (!lpWndClass || lpWndClass->cbSize != sizeof(WNDCLASSEXA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    return user::Register(*lpWndClass);
+    return kernel::ExportBoundary(static_cast<ATOM>(0), [&]() -> ATOM {
+        if (!lpWndClass || lpWndClass->cbSize != sizeof(WNDCLASSEXA)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return user::Register(*lpWndClass);
+    });
 }
 
 BOOL WINAPI UnregisterClassA(LPCSTR lpClassName, HINSTANCE hInstance)
 {
-    auto cls = user::FindClass(lpClassName, hInstance);
-    if (!cls) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    // Windows of the class keep it alive through their shared reference.
-    std::erase(user::g_classes, cls);
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        auto cls = user::FindClass(lpClassName, hInstance);
+        if (!cls) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        // Windows of the class keep it alive through their shared reference.
+        std::erase(user::g_classes, cls);
+        return TRUE;
+    });
 }
 
 BOOL WINAPI GetClassInfoA(HINSTANCE hInstance, LPCSTR lpClassName, LPWNDCLASSA lpWndClass)
 {
-    auto cls = user::FindClass(lpClassName, hInstance);
-    if (!cls || !lpWndClass) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    *lpWndClass = WNDCLASSA { cls->style, cls->proc, cls->clsExtra, cls->wndExtra, cls->instance, cls->icon,
-        cls->cursor, cls->background, nullptr, cls->name.c_str() };
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        auto cls = user::FindClass(lpClassName, hInstance);
+        if (!cls || !lpWndClass) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        *lpWndClass = WNDCLASSA { cls->style, cls->proc, cls->clsExtra, cls->wndExtra, cls->instance,
+            cls->icon, cls->cursor, cls->background, nullptr, cls->name.c_str() };
+        return TRUE;
+    });
 }
 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
@@ -165,10 +175,12 @@ ULONG_PTR WINAPI GetClassLongPtrA(HWND hWnd, int nIndex)
 
 DWORD WINAPI GetClassLongA(HWND hWnd, int nIndex)
 {
-    // Handles are 32-bit values, so the 32-bit read keeps them whole; a procedure is a token.
-    if (nIndex == GCL_WNDPROC) {
-        const user::Window* w = user::FindWindowObject(hWnd);
-        return w ? static_cast<DWORD>(user::TokenForProc(w->cls->proc)) : 0;
-    }
-    return static_cast<DWORD>(GetClassLongPtrA(hWnd, nIndex));
+    return kernel::ExportBoundary(static_cast<DWORD>(0), [&]() -> DWORD {
+        // Handles are 32-bit values, so the 32-bit read keeps them whole; a procedure is a token.
+        if (nIndex == GCL_WNDPROC) {
+            const user::Window* w = user::FindWindowObject(hWnd);
+            return w ? static_cast<DWORD>(user::TokenForProc(w->cls->proc)) : 0;
+        }
+        return static_cast<DWORD>(GetClassLongPtrA(hWnd, nIndex));
+    });
 }

@@ -5,6 +5,7 @@
 #include "windows/WindowObject.h"
 
 #include <platform/GdiRegion.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <platform/GdiSurface.h>
 #include <pravane/gdi/Guards.h>
 #include <win32/Gdi.h>
@@ -37,23 +38,26 @@ HDC CreateWindowDC(HWND hwnd, POINT origin, const gdi::Region& visible)
 
 HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
 {
-    user::Window* w = hWnd ? user::FindWindowObject(hWnd) : &user::DesktopObject();
-    if (!w)
-        return nullptr;
-    const user::VisibleArea area
-        = (flags & DCX_WINDOW) ? user::VisibleArea::Window : user::VisibleArea::Client;
-    user::ClipOptions clip = user::StyleClipping(*w);
-    clip.clipChildren = clip.clipChildren || (flags & DCX_CLIPCHILDREN);
-    clip.clipSiblings = clip.clipSiblings || (flags & DCX_CLIPSIBLINGS);
-    gdi::Region visible = user::VisibleRegion(*w, area, clip);
-    if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
-        // The clip region is in screen coordinates, and it is ours now.
-        const gdi::GdiObject<HRGN> owned(hrgnClip);
-        if (const gdi::Region* extra = gdi::RegionFromHandle(hrgnClip))
-            visible = (flags & DCX_INTERSECTRGN) ? visible.Intersect(*extra) : visible.Subtract(*extra);
-    }
-    const RECT origin = (flags & DCX_WINDOW) ? user::WindowRectOnScreen(*w) : user::ClientRectOnScreen(*w);
-    return user::CreateWindowDC(w->hwnd, POINT { origin.left, origin.top }, visible);
+    return kernel::ExportBoundary(static_cast<HDC>(nullptr), [&]() -> HDC {
+        user::Window* w = hWnd ? user::FindWindowObject(hWnd) : &user::DesktopObject();
+        if (!w)
+            return nullptr;
+        const user::VisibleArea area
+            = (flags & DCX_WINDOW) ? user::VisibleArea::Window : user::VisibleArea::Client;
+        user::ClipOptions clip = user::StyleClipping(*w);
+        clip.clipChildren = clip.clipChildren || (flags & DCX_CLIPCHILDREN);
+        clip.clipSiblings = clip.clipSiblings || (flags & DCX_CLIPSIBLINGS);
+        gdi::Region visible = user::VisibleRegion(*w, area, clip);
+        if (hrgnClip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {
+            // The clip region is in screen coordinates, and it is ours now.
+            const gdi::GdiObject<HRGN> owned(hrgnClip);
+            if (const gdi::Region* extra = gdi::RegionFromHandle(hrgnClip))
+                visible = (flags & DCX_INTERSECTRGN) ? visible.Intersect(*extra) : visible.Subtract(*extra);
+        }
+        const RECT origin
+            = (flags & DCX_WINDOW) ? user::WindowRectOnScreen(*w) : user::ClientRectOnScreen(*w);
+        return user::CreateWindowDC(w->hwnd, POINT { origin.left, origin.top }, visible);
+    });
 }
 
 HDC WINAPI GetDC(HWND hWnd)

@@ -1,5 +1,6 @@
 // Window placement: SetWindowPos and the calls built on it, rectangles and coordinate mapping.
 #include <win32/Input.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/SystemMetrics.h>
 #include <win32/Window.h>
 
@@ -52,70 +53,72 @@ void Reorder(Window& w, HWND insertAfter)
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w || w == &user::DesktopObject())
-        return FALSE;
-    WINDOWPOS wp { hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags };
-    if (uFlags & SWP_NOMOVE) {
-        wp.x = w->rcWindow.left;
-        wp.y = w->rcWindow.top;
-    }
-    if (uFlags & SWP_NOSIZE) {
-        wp.cx = w->rcWindow.right - w->rcWindow.left;
-        wp.cy = w->rcWindow.bottom - w->rcWindow.top;
-    }
-    if (!(uFlags & SWP_NOSENDCHANGING))
-        SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = user::FindWindowObject(hWnd)))
-        return FALSE;
-    wp.cx = std::max(wp.cx, 0);
-    wp.cy = std::max(wp.cy, 0);
-
-    const RECT oldScreen = user::WindowRectOnScreen(*w);
-    const bool wasVisible = user::IsReallyVisible(*w);
-    const RECT newRect { wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy };
-    const bool moved = newRect.left != w->rcWindow.left || newRect.top != w->rcWindow.top;
-    const bool sized = (newRect.right - newRect.left) != (w->rcWindow.right - w->rcWindow.left)
-        || (newRect.bottom - newRect.top) != (w->rcWindow.bottom - w->rcWindow.top);
-    if (!moved && !sized)
-        wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
-    if (moved || sized || (wp.flags & SWP_FRAMECHANGED)) {
-        w->rcWindow = newRect;
-        NCCALCSIZE_PARAMS params {};
-        params.rgrc[0] = newRect;
-        params.lppos = &wp;
-        SendMessageA(hWnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w || w == &user::DesktopObject())
+            return FALSE;
+        WINDOWPOS wp { hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags };
+        if (uFlags & SWP_NOMOVE) {
+            wp.x = w->rcWindow.left;
+            wp.y = w->rcWindow.top;
+        }
+        if (uFlags & SWP_NOSIZE) {
+            wp.cx = w->rcWindow.right - w->rcWindow.left;
+            wp.cy = w->rcWindow.bottom - w->rcWindow.top;
+        }
+        if (!(uFlags & SWP_NOSENDCHANGING))
+            SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
         if (!(w = user::FindWindowObject(hWnd)))
             return FALSE;
-        w->rcClient = params.rgrc[0];
-    }
-    if (!(wp.flags & SWP_NOZORDER))
-        Reorder(*w, wp.hwndInsertAfter);
-    if (wp.flags & SWP_HIDEWINDOW) {
-        user::ReleaseFocusAndCaptureFrom(hWnd);
-        if ((w = user::FindWindowObject(hWnd)))
-            w->style &= ~WS_VISIBLE;
-    } else if (wp.flags & SWP_SHOWWINDOW) {
-        w->style |= WS_VISIBLE;
-    }
-    if (!(w = user::FindWindowObject(hWnd)))
-        return FALSE;
+        wp.cx = std::max(wp.cx, 0);
+        wp.cy = std::max(wp.cy, 0);
 
-    const bool isVisible = user::IsReallyVisible(*w);
-    const bool changed = moved || sized || wasVisible != isVisible || !(wp.flags & SWP_NOZORDER)
-        || (wp.flags & SWP_FRAMECHANGED);
-    if (changed && !(wp.flags & SWP_NOREDRAW)) {
-        if (wasVisible)
-            user::InvalidateScreenArea(oldScreen);
-        if (isVisible)
-            user::InvalidateScreenArea(user::WindowRectOnScreen(*w));
-    }
-    const bool activate
-        = !(wp.flags & SWP_NOACTIVATE) && isVisible && user::IsTopLevel(*w) && !user::IsChildStyle(*w);
-    SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-    if (activate && IsWindow(hWnd))
-        SetActiveWindow(hWnd);
-    return TRUE;
+        const RECT oldScreen = user::WindowRectOnScreen(*w);
+        const bool wasVisible = user::IsReallyVisible(*w);
+        const RECT newRect { wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy };
+        const bool moved = newRect.left != w->rcWindow.left || newRect.top != w->rcWindow.top;
+        const bool sized = (newRect.right - newRect.left) != (w->rcWindow.right - w->rcWindow.left)
+            || (newRect.bottom - newRect.top) != (w->rcWindow.bottom - w->rcWindow.top);
+        if (!moved && !sized)
+            wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
+        if (moved || sized || (wp.flags & SWP_FRAMECHANGED)) {
+            w->rcWindow = newRect;
+            NCCALCSIZE_PARAMS params {};
+            params.rgrc[0] = newRect;
+            params.lppos = &wp;
+            SendMessageA(hWnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+            if (!(w = user::FindWindowObject(hWnd)))
+                return FALSE;
+            w->rcClient = params.rgrc[0];
+        }
+        if (!(wp.flags & SWP_NOZORDER))
+            Reorder(*w, wp.hwndInsertAfter);
+        if (wp.flags & SWP_HIDEWINDOW) {
+            user::ReleaseFocusAndCaptureFrom(hWnd);
+            if ((w = user::FindWindowObject(hWnd)))
+                w->style &= ~WS_VISIBLE;
+        } else if (wp.flags & SWP_SHOWWINDOW) {
+            w->style |= WS_VISIBLE;
+        }
+        if (!(w = user::FindWindowObject(hWnd)))
+            return FALSE;
+
+        const bool isVisible = user::IsReallyVisible(*w);
+        const bool changed = moved || sized || wasVisible != isVisible || !(wp.flags & SWP_NOZORDER)
+            || (wp.flags & SWP_FRAMECHANGED);
+        if (changed && !(wp.flags & SWP_NOREDRAW)) {
+            if (wasVisible)
+                user::InvalidateScreenArea(oldScreen);
+            if (isVisible)
+                user::InvalidateScreenArea(user::WindowRectOnScreen(*w));
+        }
+        const bool activate
+            = !(wp.flags & SWP_NOACTIVATE) && isVisible && user::IsTopLevel(*w) && !user::IsChildStyle(*w);
+        SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+        if (activate && IsWindow(hWnd))
+            SetActiveWindow(hWnd);
+        return TRUE;
+    });
 }
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)

@@ -216,30 +216,32 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
 
 BOOL WINAPI DestroyWindow(HWND hWnd)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w || w == &user::DesktopObject()) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (w->destroying)
-        return TRUE; // a nested call from within the destruction messages
-    w->destroying = true;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w || w == &user::DesktopObject()) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (w->destroying)
+            return TRUE; // a nested call from within the destruction messages
+        w->destroying = true;
 
-    // Windows this one owns go first.
-    std::vector<HWND> owned;
-    for (HWND top : user::DesktopObject().children)
-        if (const Window* t = user::FindWindowObject(top); t && t->owner == hWnd)
-            owned.push_back(top);
-    for (HWND o : owned)
-        DestroyWindow(o);
+        // Windows this one owns go first.
+        std::vector<HWND> owned;
+        for (HWND top : user::DesktopObject().children)
+            if (const Window* t = user::FindWindowObject(top); t && t->owner == hWnd)
+                owned.push_back(top);
+        for (HWND o : owned)
+            DestroyWindow(o);
 
-    if ((w = user::FindWindowObject(hWnd)) && (w->style & WS_VISIBLE))
-        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
-            SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    user::ReleaseFocusAndCaptureFrom(hWnd);
-    if ((w = user::FindWindowObject(hWnd)))
-        NotifyParent(*w, WM_DESTROY);
-    SendDestroy(hWnd);
-    FinishDestroy(hWnd);
-    return TRUE;
+        if ((w = user::FindWindowObject(hWnd)) && (w->style & WS_VISIBLE))
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        user::ReleaseFocusAndCaptureFrom(hWnd);
+        if ((w = user::FindWindowObject(hWnd)))
+            NotifyParent(*w, WM_DESTROY);
+        SendDestroy(hWnd);
+        FinishDestroy(hWnd);
+        return TRUE;
+    });
 }

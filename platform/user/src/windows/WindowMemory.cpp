@@ -1,5 +1,6 @@
 // Window memory (GetWindowLong and friends), window properties and window text.
 #include <win32/WinError.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Window.h>
 
 #include "windows/Atoms.h"
@@ -154,41 +155,45 @@ LONG_PTR WINAPI SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
 
 LONG WINAPI GetWindowLongA(HWND hWnd, int nIndex)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (nIndex >= 0) {
-        LONG value = 0;
-        ExtraBytes(*w, nIndex, sizeof(LONG), &value, nullptr);
-        return value;
-    }
-    if (nIndex == GWL_WNDPROC)
-        return user::TokenForProc(w->proc);
-    return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
-}
-
-LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong)
-{
-    if (nIndex == GWL_WNDPROC) {
+    return kernel::ExportBoundary(static_cast<LONG>(0), [&]() -> LONG {
         Window* w = user::FindWindowObject(hWnd);
         if (!w) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
-        // Only a token from GetWindowLong names a procedure in 32 bits.
-        const auto bits = static_cast<LONG_PTR>(dwNewLong);
-        WNDPROC proc = user::ProcFromValue(bits);
-        if (!proc || reinterpret_cast<LONG_PTR>(proc) == bits) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
+        if (nIndex >= 0) {
+            LONG value = 0;
+            ExtraBytes(*w, nIndex, sizeof(LONG), &value, nullptr);
+            return value;
         }
-        const LONG old = user::TokenForProc(w->proc);
-        w->proc = proc;
-        return old;
-    }
-    return static_cast<LONG>(SetValue(hWnd, nIndex, dwNewLong, sizeof(LONG)));
+        if (nIndex == GWL_WNDPROC)
+            return user::TokenForProc(w->proc);
+        return static_cast<LONG>(GetWindowLongPtrA(hWnd, nIndex));
+    });
+}
+
+LONG WINAPI SetWindowLongA(HWND hWnd, int nIndex, LONG dwNewLong)
+{
+    return kernel::ExportBoundary(static_cast<LONG>(0), [&]() -> LONG {
+        if (nIndex == GWL_WNDPROC) {
+            Window* w = user::FindWindowObject(hWnd);
+            if (!w) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return 0;
+            }
+            // Only a token from GetWindowLong names a procedure in 32 bits.
+            const auto bits = static_cast<LONG_PTR>(dwNewLong);
+            WNDPROC proc = user::ProcFromValue(bits);
+            if (!proc || reinterpret_cast<LONG_PTR>(proc) == bits) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            const LONG old = user::TokenForProc(w->proc);
+            w->proc = proc;
+            return old;
+        }
+        return static_cast<LONG>(SetValue(hWnd, nIndex, dwNewLong, sizeof(LONG)));
+    });
 }
 
 WORD WINAPI GetWindowWord(HWND hWnd, int nIndex)
@@ -211,33 +216,39 @@ WORD WINAPI SetWindowWord(HWND hWnd, int nIndex, WORD wNewWord)
 
 BOOL WINAPI SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w || !lpString)
-        return FALSE;
-    w->props[PropKey(lpString)] = hData;
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w || !lpString)
+            return FALSE;
+        w->props[PropKey(lpString)] = hData;
+        return TRUE;
+    });
 }
 
 HANDLE WINAPI GetPropA(HWND hWnd, LPCSTR lpString)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w || !lpString)
-        return nullptr;
-    auto it = w->props.find(PropKey(lpString));
-    return it == w->props.end() ? nullptr : it->second;
+    return kernel::ExportBoundary(static_cast<HANDLE>(nullptr), [&]() -> HANDLE {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w || !lpString)
+            return nullptr;
+        auto it = w->props.find(PropKey(lpString));
+        return it == w->props.end() ? nullptr : it->second;
+    });
 }
 
 HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR lpString)
 {
-    Window* w = user::FindWindowObject(hWnd);
-    if (!w || !lpString)
-        return nullptr;
-    auto it = w->props.find(PropKey(lpString));
-    if (it == w->props.end())
-        return nullptr;
-    HANDLE data = it->second;
-    w->props.erase(it);
-    return data;
+    return kernel::ExportBoundary(static_cast<HANDLE>(nullptr), [&]() -> HANDLE {
+        Window* w = user::FindWindowObject(hWnd);
+        if (!w || !lpString)
+            return nullptr;
+        auto it = w->props.find(PropKey(lpString));
+        if (it == w->props.end())
+            return nullptr;
+        HANDLE data = it->second;
+        w->props.erase(it);
+        return data;
+    });
 }
 
 int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)

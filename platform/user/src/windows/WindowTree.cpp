@@ -1,5 +1,6 @@
 // Questions about the window tree: relatives, state, windows under a point, lookup by name.
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Input.h>
 #include <win32/Modules.h>
 #include <win32/Window.h>
@@ -94,19 +95,21 @@ HWND WINAPI GetParent(HWND hWnd)
 
 HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent)
 {
-    Window* w = user::FindWindowObject(hWndChild);
-    Window* newParent = hWndNewParent ? user::FindWindowObject(hWndNewParent) : &user::DesktopObject();
-    if (!w || !newParent || w == &user::DesktopObject())
-        return nullptr;
-    for (const Window* p = newParent; p; p = user::FindWindowObject(p->parent))
-        if (p == w)
-            return nullptr; // a window cannot go below itself
-    const HWND old = w->parent;
-    if (Window* oldParent = user::FindWindowObject(old))
-        std::erase(oldParent->children, hWndChild);
-    w->parent = newParent->hwnd;
-    newParent->children.insert(newParent->children.begin(), hWndChild);
-    return old;
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        Window* w = user::FindWindowObject(hWndChild);
+        Window* newParent = hWndNewParent ? user::FindWindowObject(hWndNewParent) : &user::DesktopObject();
+        if (!w || !newParent || w == &user::DesktopObject())
+            return nullptr;
+        for (const Window* p = newParent; p; p = user::FindWindowObject(p->parent))
+            if (p == w)
+                return nullptr; // a window cannot go below itself
+        const HWND old = w->parent;
+        if (Window* oldParent = user::FindWindowObject(old))
+            std::erase(oldParent->children, hWndChild);
+        w->parent = newParent->hwnd;
+        newParent->children.insert(newParent->children.begin(), hWndChild);
+        return old;
+    });
 }
 
 HWND WINAPI GetAncestor(HWND hwnd, UINT gaFlags)
@@ -219,23 +222,25 @@ HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point)
 
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
 {
-    for (HWND h : user::DesktopObject().children) {
-        const Window* w = user::FindWindowObject(h);
-        if (!w)
-            continue;
-        if (lpClassName) {
-            const bool byAtom = (reinterpret_cast<uintptr_t>(lpClassName) >> 16) == 0;
-            const bool classMatches = byAtom
-                ? w->cls->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(lpClassName))
-                : user::EqualNoCase(w->cls->name, lpClassName);
-            if (!classMatches)
+    return kernel::ExportBoundary(static_cast<HWND>(nullptr), [&]() -> HWND {
+        for (HWND h : user::DesktopObject().children) {
+            const Window* w = user::FindWindowObject(h);
+            if (!w)
                 continue;
+            if (lpClassName) {
+                const bool byAtom = (reinterpret_cast<uintptr_t>(lpClassName) >> 16) == 0;
+                const bool classMatches = byAtom
+                    ? w->cls->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(lpClassName))
+                    : user::EqualNoCase(w->cls->name, lpClassName);
+                if (!classMatches)
+                    continue;
+            }
+            if (lpWindowName && !user::EqualNoCase(w->text, lpWindowName))
+                continue;
+            return h;
         }
-        if (lpWindowName && !user::EqualNoCase(w->text, lpWindowName))
-            continue;
-        return h;
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
@@ -250,11 +255,13 @@ DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 
 BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
 {
-    if (!lpEnumFunc)
-        return FALSE;
-    // The list is taken first: the callback may create or destroy windows.
-    for (HWND h : user::Descendants(hWndParent ? hWndParent : GetDesktopWindow()))
-        if (IsWindow(h) && !lpEnumFunc(h, lParam))
-            break;
-    return TRUE;
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        if (!lpEnumFunc)
+            return FALSE;
+        // The list is taken first: the callback may create or destroy windows.
+        for (HWND h : user::Descendants(hWndParent ? hWndParent : GetDesktopWindow()))
+            if (IsWindow(h) && !lpEnumFunc(h, lParam))
+                break;
+        return TRUE;
+    });
 }
