@@ -205,6 +205,27 @@ TEST(PolyTextOut, UnderlineAndStrikeOutSpanTheText)
     EXPECT_FALSE(plain.Ink(gap, 30));
 }
 
+TEST(PolyTextOut, TextUnderFourPixelsOnADisplayIsDrawnAsBlocks)
+{
+    GlyphDC canvas(60, 20);
+    ASSERT_EQ(GetDeviceCaps(canvas.dc(), TECHNOLOGY), DT_RASDISPLAY);
+    LOGFONTA font = TestFont(-3);
+    DPolyTextOpt options = BlackText();
+    ASSERT_TRUE(
+        PolyTextOutA(canvas.dc(), 5, 5, "Hi H", 4, &font, &options, 1, FALSE, FALSE, nullptr, nullptr));
+    SIZE extent {};
+    ASSERT_TRUE(
+        GetPolyTextExtentPoint32(canvas.dc(), "Hi H", 4, &extent, &font, FALSE, FALSE, nullptr, nullptr));
+    const std::optional<RECT> ink = canvas.InkBounds();
+    ASSERT_TRUE(ink);
+    EXPECT_GE(ink->left, 5);
+    EXPECT_LE(ink->right, 5 + extent.cx + 2);
+    EXPECT_GE(ink->top, 5);
+    EXPECT_LE(ink->bottom, 5 + extent.cy + 1);
+    // A solid block where the first "H" stands.
+    EXPECT_TRUE(canvas.Ink(5, ink->bottom - 1));
+}
+
 TEST(PolyTextOut, RecordedThenPlayedGivesTheSamePixels)
 {
     LOGFONTA font = TestFont(-36);
