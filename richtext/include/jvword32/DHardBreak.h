@@ -86,6 +86,15 @@ public:
     int GetSectionNumber() const { return m_sectionNumber; }
     void SetSectionNumber(int section) { m_sectionNumber = section; }
 
+    // How the paragraph wraps: the line breaker skips its width test for modes 2 and 3 (the
+    // host's choice; new marks hold -2).
+    int GetWrapMode() const { return m_wrapMode; }
+    void SetWrapMode(int mode) { m_wrapMode = mode; }
+    // Clearing past floats: the low two bits start the paragraph below the left (1) or right (2)
+    // floats that reach into it.
+    int GetClear() const { return m_clear; }
+    void SetClear(int clear) { m_clear = clear; }
+
     DBullet* GetBullet() const { return m_bullet.get(); }
     DNumber* GetNumber() const { return m_number.get(); }
     void SetBullet(DBullet* bullet);
@@ -152,10 +161,10 @@ protected:
 
 private:
     int m_sectionNumber = 0;
-    int m_secondValue = -2;
+    int m_wrapMode = -2; // 2 or 3: lines are not broken to the width
     std::unique_ptr<DBullet> m_bullet;
     std::unique_ptr<DNumber> m_number;
-    int m_thirdValue = 0;
+    int m_clear = 0; // the low two bits are a CLEARATTRIBUTE
     int m_align = -2; // -2 unset, 0 left, 2 right, 6 centre, 128 justified
     std::vector<std::unique_ptr<DLineInfo>> m_lineInfo; // by view id
 };

@@ -90,6 +90,8 @@ public:
     DPoint& GetCaretPosition() { return *m_caret; }
     void SetCaretPosition(const DPoint& p);
     DContext* GetContext() const { return m_context.get(); }
+    // The reflow driver, which lays the flow out in every view.
+    DUpdateWord* GetUpdate() const { return m_update.get(); }
     int GetDeviceTechnology(HDC dc);
 
     // Where finished undo actions go: the current view, or the flow's own hook under mode 5
@@ -115,6 +117,7 @@ private:
     std::vector<DProcessor*> m_processors; // not owned
     std::unique_ptr<DContext> m_context;
     std::unique_ptr<DPoint> m_caret;
+    std::unique_ptr<DUpdateWord> m_update;
     DWord* m_caller;
     DWord* m_parent = nullptr;
     int m_newFormat = 0;
