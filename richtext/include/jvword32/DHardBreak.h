@@ -133,6 +133,12 @@ public:
     int GetLineLeftMargin(int i, int width, int align, int withFloat, int withIndent, int withAlign);
     int GetLineRightMargin(int i, int withFloat, int withIndent);
     int GetHeightOfLines(int count);
+    // The widest of the first `count` lines (-1: all, cached) with its indents and left float
+    // margin, each at least its right float margin; `real` leaves out trailing blanks.
+    int GetWidthOfLines(int align, int count, int real);
+    // The paragraph's width when it is not wrapped: the widest row of lines between line
+    // breaks, block boxes' rows apart from the others, with the indents; cached.
+    int GetTotalWidth(int align);
     // The paragraph's height when it is not wrapped: lines up to a line break or a block box
     // count as one row, the tallest line of each row adding; cached apart from GetHeightOfLines.
     int GetTotalHeight();

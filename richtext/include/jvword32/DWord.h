@@ -48,6 +48,10 @@ protected:
     virtual int Open(DRIFF& riff);
     virtual int Save(DRIFF& riff, int flag);
 
+    void SetRect(RECT r);
+    void SetBorderRect(RECT r);
+    void SetWrapRect(RECT r, int redraw);
+
 public:
     virtual DWord* NewWord() = 0;
     virtual DWord* CloneWord() = 0;
@@ -70,6 +74,25 @@ public:
     int ReleaseWordDC(HDC dc);
     int ToLP(POINT* points, int count);
     int ToDP(POINT* points, int count);
+
+    // Geometry in the current view: the flow's rectangle, its border rectangle and the wrap
+    // rectangle its lines are broken in, all zero without a view. Resize places the flow: the
+    // wrap rectangle is the rectangle less the margins (a main flow's), its bottom open while
+    // the flow scrolls.
+    void Resize(RECT* r, int redraw);
+    void GetRect(RECT* r);
+    void GetBorderRect(RECT* r);
+    void GetWrapRect(RECT* r);
+    SIZE GetWrapSize();
+    int IsScrollable();
+    // The laid-out content's size in the current view, and the largest margin allowance of its
+    // paragraphs in `extra`: the view's stored values when it holds them, else measured from the
+    // lines and stored. `full` measures paragraphs unwrapped. Either output may be null.
+    void GetContentSize(SIZE* size, int* extra, int full);
+    void SetContentSize(SIZE size, int extra, int full);
+    int GetEventMask() const { return m_eventMask; }
+    // While events are suppressed (bit 0x10000000) only 0 is taken.
+    void SetEventMask(int mask);
 
     DWord* GetCaller();
     DWord* GetMainPointer();

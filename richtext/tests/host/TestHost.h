@@ -167,6 +167,10 @@ public:
     int IsTransparent() override { return 0; }
     void Reserved6() override { }
     int CanBlitScroll() override { return 0; }
+    int GetLeftMargin() override { return margins.left; }
+    int GetTopMargin() override { return margins.top; }
+    int GetRightMargin() override { return margins.right; }
+    int GetBottomMargin() override { return margins.bottom; }
     void* GetNewFormat() override { return new TextFormat(DefaultFormat()); }
     void FreeAttr(void* attributes, int) override { delete static_cast<TextFormat*>(attributes); }
     void SetUndoFrame(DUndoFrame* frame, void** out) override;
@@ -186,6 +190,7 @@ public:
 
     // Frames handed to the flow's own hook (undo mode 5 without a view).
     std::vector<std::unique_ptr<DUndoFrame>> frames;
+    RECT margins {}; // between the flow's rectangle and its wrap rectangle, when it is the main one
 
 protected:
     int Open(DRIFF& riff) override;
