@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,59 @@ TEST_F(LineBreaking, WordsBreakAtTheWidthAndLongWordsOverflowOrAreCut)
         doc.Paragraph(c.text);
         doc.Lay(c.width);
         EXPECT_EQ(doc.Lines(), c.lines) << c.text << " at " << c.width << (c.cut ? " cut" : "");
+    }
+}
+
+// Random paragraphs of words, blanks, line breaks and boxes of every alignment, at random widths
+// with and without cutting: each paragraph's lines start at its mark, follow one another without
+// gap or overlap (a line break ending one line), and end at the next mark.
+TEST(LineBreakingRandom, LinesTileEveryParagraph)
+{
+    std::mt19937 random(140);
+    const BOX_ALIGN aligns[] = { 17, 33, 18, 34, 66, 130, 258, 514, 1026, 20, 36, 68 };
+    for (int round = 0; round < 60; ++round) {
+        Doc doc;
+        doc.m_flow.SetCutWords(static_cast<int>(random() % 2));
+        for (int paragraph = 1 + static_cast<int>(random() % 4); paragraph > 0; --paragraph) {
+            Mark* mark = doc.Paragraph();
+            mark->Format().leftIndent = static_cast<int>(random() % 3);
+            mark->SetClear(static_cast<int>(random() % 4));
+            for (int item = static_cast<int>(random() % 8); item > 0; --item) {
+                const unsigned kind = random() % 6;
+                if (kind == 0) {
+                    doc.m_flow.Append(new testhost::LineBreak(&doc.m_flow));
+                } else if (kind == 1) {
+                    doc.Box(1 + static_cast<int>(random() % 15), 1 + static_cast<int>(random() % 30),
+                        aligns[random() % std::size(aligns)]);
+                } else {
+                    std::string text;
+                    for (int n = 1 + static_cast<int>(random() % 12); n > 0; --n)
+                        text += random() % 4 ? static_cast<char>('a' + random() % 26) : ' ';
+                    doc.Text(text.c_str());
+                }
+            }
+        }
+        doc.Lay(1 + static_cast<int>(random() % 20));
+        DPoint p = doc.m_flow.GetCaretPosition();
+        p.GoToHead();
+        while (!IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING)) {
+            auto* mark = static_cast<DHardBreak*>(p.GetPiece());
+            DPoint next = p;
+            ASSERT_TRUE(next.NextBreak());
+            ASSERT_GE(mark->GetLinesCount(), 1);
+            DPoint expected = p;
+            for (int i = 0; i < mark->GetLinesCount(); ++i) {
+                DLine line;
+                ASSERT_TRUE(mark->GetLine(i, &line));
+                EXPECT_TRUE(*line.first == expected) << "round " << round << " line " << i;
+                EXPECT_TRUE(*line.first <= *line.last) << "round " << round << " line " << i;
+                expected = *line.last;
+                if (IsPieceKind(expected.GetPiece()->GetType(), PIECE_LINE_BREAK))
+                    expected.NextPieceHome(0);
+            }
+            EXPECT_TRUE(expected == next) << "round " << round;
+            p = next;
+        }
     }
 }
 
