@@ -156,3 +156,20 @@ TEST(FlowGeometry, FullContentWidthJoinsTheLinesOfARow)
     EXPECT_EQ(full.cx, 9); // "aaaa bbbb" up to the line break
     EXPECT_EQ(full.cy, wrapped.cy);
 }
+
+TEST(FlowGeometry, SuppressedEventsTakeOnlyAClearedMask)
+{
+    Flow flow;
+    testhost::View view;
+    view.AttachWord(&flow, 0, nullptr);
+    flow.SetEventMask(0x10000000);
+    flow.SetEventMask(1);
+    EXPECT_EQ(flow.GetEventMask(), 0x10000000);
+    flow.SetEventMask(0);
+    flow.SetEventMask(0x40);
+    EXPECT_EQ(flow.GetEventMask(), 0x40);
+    // Placing the flow quietly suppresses events only while it does so.
+    RECT rect { 0, 0, 100, 100 };
+    flow.Resize(&rect, 0);
+    EXPECT_EQ(flow.GetEventMask(), 0x40);
+}
