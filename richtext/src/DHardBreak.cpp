@@ -86,8 +86,8 @@ DHardBreak& DHardBreak::operator=(const DHardBreak& other)
         return *this;
     DPiece::operator=(other);
     m_sectionNumber = other.m_sectionNumber;
-    m_secondValue = other.m_secondValue;
-    m_thirdValue = other.m_thirdValue;
+    m_wrapMode = other.m_wrapMode;
+    m_clear = other.m_clear;
     m_align = other.m_align;
     m_bullet.reset(other.m_bullet ? other.m_bullet->Clone() : nullptr);
     m_number.reset(other.m_number ? other.m_number->Clone() : nullptr);

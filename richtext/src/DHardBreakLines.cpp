@@ -1,5 +1,6 @@
-// Paragraph marks: the sizes of lines and paragraphs measured from their pieces, the floating
-// objects stored with the lines, and the paragraph's first run.
+// Paragraph marks: the sizes of lines and paragraphs measured from their pieces, the widths of
+// a laid-out paragraph, the floating objects stored with the lines, and the paragraph's first
+// run.
 #include <jvword32/DHardBreak.h>
 
 #include <jvword32/DBox.h>
@@ -8,6 +9,7 @@
 #include <jvword32/DWord.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -16,12 +18,13 @@ bool IsKind(const DPiece* piece, int mask)
     return piece && IsPieceKind(piece->GetType(), mask);
 }
 
-// The line ends the row of an unwrapped paragraph: it ends with a line break, or starts with a
-// box of block alignment.
-bool EndsRow(const DLine& line)
+bool EndsWithLineBreak(const DLine& line)
 {
-    if (line.last && line.last->GetPiece() && line.last->GetPiece()->GetType() == PIECE_LINE_BREAK)
-        return true;
+    return line.last && line.last->GetPiece() && line.last->GetPiece()->GetType() == PIECE_LINE_BREAK;
+}
+
+bool StartsWithBlock(const DLine& line)
+{
     if (!line.first)
         return false;
     DPoint start = *line.first;
@@ -29,6 +32,13 @@ bool EndsRow(const DLine& line)
         start.NextPieceHome(0);
     DPiece* piece = start.GetPiece();
     return piece && (piece->GetType() & PIECE_BOX) && (static_cast<DBox*>(piece)->GetAlign(0) & 0x4);
+}
+
+// The line ends the row of an unwrapped paragraph: it ends with a line break, or starts with a
+// box of block alignment.
+bool EndsRow(const DLine& line)
+{
+    return EndsWithLineBreak(line) || StartsWithBlock(line);
 }
 
 } // namespace
@@ -52,6 +62,60 @@ int DHardBreak::GetTotalHeight()
     total += row;
     info->totalHeight = total;
     return total;
+}
+
+int DHardBreak::GetWidthOfLines(int align, int count, int real)
+{
+    DLineInfo* info = GetCurrentLineInfo();
+    if (!info)
+        return 0;
+    const bool all = count < 0;
+    if (all && info->widthOfLines > 0)
+        return info->widthOfLines;
+    DWord* flow = GetWord();
+    const int wrapWidth = flow ? std::abs(flow->GetWrapSize().cx) : 0;
+    const int n = all ? info->GetLineCount() : std::min(count, info->GetLineCount());
+    int widest = 0;
+    for (int i = 0; i < n; ++i) {
+        const int width = (real ? GetLineRealWidth(i) : GetLineWidth(i, 0))
+            + GetLineLeftMargin(i, wrapWidth, align, 1, 1, 0) + GetLineRightMargin(i, 0, 1);
+        widest = std::max({ widest, width, GetRightAlignMargin(i) });
+    }
+    if (all)
+        info->widthOfLines = widest;
+    return widest;
+}
+
+int DHardBreak::GetTotalWidth(int align)
+{
+    DLineInfo* info = GetCurrentLineInfo();
+    if (!info)
+        return 0;
+    if (info->totalWidth > 0)
+        return info->totalWidth;
+    int widestBlocks = 0;
+    int widestText = 0;
+    int blocks = 0;
+    int text = 0;
+    int floatMargin = 0;
+    for (int i = 0; i < info->GetLineCount(); ++i) {
+        const DLine& line = *info->lines[static_cast<size_t>(i)];
+        (StartsWithBlock(line) ? blocks : text) += GetLineWidth(i, 0);
+        floatMargin = std::max({ floatMargin, line.leftFloatMargin, line.rightFloatMargin });
+        if (EndsWithLineBreak(line)) {
+            widestBlocks = std::max(widestBlocks, blocks);
+            widestText = std::max(widestText, text);
+            blocks = text = 0;
+        }
+    }
+    widestBlocks = std::max(widestBlocks, blocks);
+    widestText = std::max(widestText, text);
+    DWord* flow = GetWord();
+    const int wrapWidth = flow ? std::abs(flow->GetWrapSize().cx) : 0;
+    const int width = std::max(widestBlocks, widestText) + GetLineLeftMargin(0, wrapWidth, align, 0, 1, 0)
+        + GetRightIndent();
+    info->totalWidth = std::max(width, floatMargin);
+    return info->totalWidth;
 }
 
 int DHardBreak::GetLineWidth(int i, int withBreak)

@@ -8,19 +8,22 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DUndo.h>
+#include <jvword32/DUpdateWord.h>
 
 #include <windows.h>
 
 #include <algorithm>
 
 DWord::DWord()
-    : m_caller(this)
+    : m_update(std::make_unique<DUpdateWord>(this))
+    , m_caller(this)
 {
     ResetContent();
 }
 
 DWord::DWord(const DWord& src)
-    : m_caller(this)
+    : m_update(std::make_unique<DUpdateWord>(this))
+    , m_caller(this)
 {
     ResetContent();
     CopySettings(src);
@@ -32,7 +35,9 @@ DWord& DWord::operator=(const DWord& src)
     if (this == &src)
         return *this;
     // The views stay; every record they keep in the old pieces goes with the old tree, and the
-    // new pieces get theirs as they are inserted.
+    // new pieces get theirs as they are inserted. The driver's record of the last layout points
+    // into the old tree, and nothing of the new one is laid out.
+    m_update->ResetWrap();
     ResetContent();
     CopySettings(src);
     CopyContext(*src.m_context);

@@ -1,6 +1,7 @@
 // wordtool: "new" writes a block document holding one flow built from the command line;
-// "dump" prints the tree of the flow a document holds.
+// "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines.
 #include "FlowDump.h"
+#include "FlowLines.h"
 
 #include "TestHost.h"
 
@@ -15,13 +16,19 @@
 namespace {
 
 constexpr char kUsage[]
-    = "usage: wordtool new OUT [--text TEXT | --item TEXT | --box WxH]...\n"
+    = "usage: wordtool new OUT [--face NAME | --text TEXT | --item TEXT | --box WxH]...\n"
       "       wordtool dump FILE\n"
+      "       wordtool lines FILE --width N\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
-      "box of that size. An existing OUT is replaced whole once the new document is written.\n"
+      "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
+      "every character one unit wide). An existing OUT is replaced whole once the new document\n"
+      "is written.\n"
       "dump prints the tree of the flow that FILE holds: one line per piece, with its text or\n"
-      "attributes.\n";
+      "attributes.\n"
+      "lines lays the flow out in a view N units wide and prints one row per line: the\n"
+      "character offsets of its first and last positions from the head of the flow (each\n"
+      "paragraph mark counts one), its width and its height.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -43,15 +50,24 @@ int New(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("new needs an output file");
     const std::string path = argv[2];
     testhost::Flow flow;
+    testhost::TextFormat format = testhost::DefaultFormat();
     for (int i = 3; i < argc; i += 2) {
         const std::string option = argv[i];
         if (i + 1 >= argc)
             return cli.WrongUsage(option + " needs a value");
         const char* value = argv[i + 1];
-        if (option == "--text") {
-            flow.AddParagraph(value);
+        if (option == "--face") {
+            if (!*value || std::strlen(value) >= LF_FACESIZE)
+                return cli.WrongUsage("--face takes a font name of 1 to 31 characters");
+            std::strcpy(format.font.lfFaceName, value);
+        } else if (option == "--text") {
+            flow.AddParagraph();
+            if (*value) // an empty paragraph holds no run
+                flow.AddText(value, format);
         } else if (option == "--item") {
-            testhost::Mark* mark = flow.AddParagraph(value);
+            testhost::Mark* mark = flow.AddParagraph();
+            if (*value)
+                flow.AddText(value, format);
             mark->SetNumber(new testhost::Number);
         } else if (option == "--box") {
             SIZE size {};
@@ -88,6 +104,35 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+// A positive whole number of units, at most a million.
+bool ParseWidth(const char* text, int* width)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end || value <= 0 || value > 1000000)
+        return false;
+    *width = static_cast<int>(value);
+    return true;
+}
+
+int Lines(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 5 || std::strcmp(argv[3], "--width") != 0)
+        return cli.WrongUsage("lines takes one file and --width N");
+    int width = 0;
+    if (!ParseWidth(argv[4], &width))
+        return cli.WrongUsage(
+            "--width takes a whole number of units from 1 to 1000000, not \"" + std::string(argv[4]) + "\"");
+    const std::string path = argv[2];
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail(path + ": " + why);
+    testhost::Flow flow;
+    if (!testhost::ReadDocument(path, flow))
+        return cli.Fail(path + ": not a document holding a flow");
+    cli.Print("%s", wordtool::ListLines(flow, width).c_str());
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,5 +147,7 @@ int main(int argc, char** argv)
         return New(cli, argc, argv);
     if (command == "dump")
         return Dump(cli, argc, argv);
+    if (command == "lines")
+        return Lines(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }

@@ -86,6 +86,15 @@ public:
     int GetSectionNumber() const { return m_sectionNumber; }
     void SetSectionNumber(int section) { m_sectionNumber = section; }
 
+    // How the paragraph wraps: the line breaker skips its width test for modes 2 and 3 (the
+    // host's choice; new marks hold -2).
+    int GetWrapMode() const { return m_wrapMode; }
+    void SetWrapMode(int mode) { m_wrapMode = mode; }
+    // Clearing past floats: the low two bits start the paragraph below the left (1) or right (2)
+    // floats that reach into it.
+    int GetClear() const { return m_clear; }
+    void SetClear(int clear) { m_clear = clear; }
+
     DBullet* GetBullet() const { return m_bullet.get(); }
     DNumber* GetNumber() const { return m_number.get(); }
     void SetBullet(DBullet* bullet);
@@ -124,6 +133,12 @@ public:
     int GetLineLeftMargin(int i, int width, int align, int withFloat, int withIndent, int withAlign);
     int GetLineRightMargin(int i, int withFloat, int withIndent);
     int GetHeightOfLines(int count);
+    // The widest of the first `count` lines (-1: all, cached) with its indents and left float
+    // margin, each at least its right float margin; `real` leaves out trailing blanks.
+    int GetWidthOfLines(int align, int count, int real);
+    // The paragraph's width when it is not wrapped: the widest row of lines between line
+    // breaks, block boxes' rows apart from the others, with the indents; cached.
+    int GetTotalWidth(int align);
     // The paragraph's height when it is not wrapped: lines up to a line break or a block box
     // count as one row, the tallest line of each row adding; cached apart from GetHeightOfLines.
     int GetTotalHeight();
@@ -152,10 +167,10 @@ protected:
 
 private:
     int m_sectionNumber = 0;
-    int m_secondValue = -2;
+    int m_wrapMode = -2; // 2 or 3: lines are not broken to the width
     std::unique_ptr<DBullet> m_bullet;
     std::unique_ptr<DNumber> m_number;
-    int m_thirdValue = 0;
+    int m_clear = 0; // the low two bits are a CLEARATTRIBUTE
     int m_align = -2; // -2 unset, 0 left, 2 right, 6 centre, 128 justified
     std::vector<std::unique_ptr<DLineInfo>> m_lineInfo; // by view id
 };

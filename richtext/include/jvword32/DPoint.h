@@ -9,6 +9,7 @@
 #include <classlib/AfxTypes.h>
 
 struct DLinePos;
+struct DMetrics;
 
 class JVWORD32_API DPoint {
 public:
@@ -87,6 +88,11 @@ public:
     int LineDown(int keepX);
     int StartOfLine();
     int EndOfLine();
+
+    // The width and the merged metrics of the range from here to `end`, which starts `x` units
+    // into its line. Without a paint context the flow's DC and text output mode are used.
+    int GetWidth(const DPoint& end, int x, WP_METRICS_MODE mode, DPaint* paint) const;
+    void GetMetrics(const DPoint& end, int x, DMetrics* out, WP_METRICS_MODE mode, DPaint* paint) const;
 
     int GetDistanceB(const DPoint& other) const;
     int GetDistanceC(const DPoint& other) const;

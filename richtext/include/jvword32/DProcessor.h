@@ -1,5 +1,6 @@
 // DProcessor: a view that shows flows. This holds the part that flows rely on now: pairing
-// with flows and the hand-off of finished undo actions; the window side comes with the view.
+// with flows, each flow's rectangles and content sizes in this view, and the hand-off of
+// finished undo actions; the window side comes with the view.
 #pragma once
 
 #include <jvword32/Export.h>
@@ -8,6 +9,19 @@
 #include <win32/GdiTypes.h>
 
 #include <vector>
+
+// What a view keeps for one flow it shows.
+struct DWordViewInfo {
+    DWord* m_pWord = nullptr;
+    DWordObject* m_pWordObject = nullptr; // the word object whose cell the flow is, or null
+    RECT m_rcWrap {}; // where the flow's lines are broken
+    RECT m_rcRect {};
+    RECT m_rcBorder {};
+    int m_nScrollMode = 0; // non-zero: the view's scroll bars follow this flow
+    int m_nContentCount = 0;
+    SIZE m_sizeContent {}; // the laid-out content's size, 0 x 0 until measured
+    SIZE m_sizeContent2 {};
+};
 
 class JVWORD32_API DProcessor {
 public:
@@ -20,8 +34,21 @@ public:
     void AttachWord(DWord* flow, int scrollMode, DWordObject* object);
     void DetachWord(DWord* flow);
     int GetWordCount() const { return static_cast<int>(m_words.size()); }
-    DWord* GetWord(int index) const { return m_words[static_cast<size_t>(index)]; }
-    DWord* GetMainWord() const { return m_words.empty() ? nullptr : m_words.front(); }
+    DWord* GetWord(int index) const { return m_words[static_cast<size_t>(index)].m_pWord; }
+    DWord* GetMainWord() const { return m_words.empty() ? nullptr : m_words.front().m_pWord; }
+
+    // Each flow's records; a flow that is not attached stores nothing and reads zeros.
+    void SetWrapRect(DWord* flow, const RECT& rect);
+    RECT GetWrapRect(DWord* flow) const;
+    void SetRect(DWord* flow, const RECT& rect);
+    RECT GetRect(DWord* flow) const;
+    void SetBorderRect(DWord* flow, const RECT& rect);
+    RECT GetBorderRect(DWord* flow) const;
+    // `which` 0 is the content size, any other the second one the reflow keeps; the count is
+    // stored with either.
+    void SetContentSize(DWord* flow, SIZE size, int count, int which);
+    void GetContentSize(DWord* flow, SIZE* size, int* count, int which) const;
+    int IsScrollable(DWord* flow) const;
 
     // The finished undo actions of the flows shown here; the host keeps the history and owns
     // the frame from this call on.
@@ -36,5 +63,8 @@ public:
     virtual int ToDP(POINT*, int) { return 0; }
 
 private:
-    std::vector<DWord*> m_words; // not owned
+    DWordViewInfo* Find(DWord* flow);
+    const DWordViewInfo* Find(DWord* flow) const;
+
+    std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
 };

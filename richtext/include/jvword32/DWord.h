@@ -48,6 +48,10 @@ protected:
     virtual int Open(DRIFF& riff);
     virtual int Save(DRIFF& riff, int flag);
 
+    void SetRect(RECT r);
+    void SetBorderRect(RECT r);
+    void SetWrapRect(RECT r, int redraw);
+
 public:
     virtual DWord* NewWord() = 0;
     virtual DWord* CloneWord() = 0;
@@ -71,6 +75,25 @@ public:
     int ToLP(POINT* points, int count);
     int ToDP(POINT* points, int count);
 
+    // Geometry in the current view: the flow's rectangle, its border rectangle and the wrap
+    // rectangle its lines are broken in, all zero without a view. Resize places the flow: the
+    // wrap rectangle is the rectangle less the margins (a main flow's), its bottom open while
+    // the flow scrolls.
+    void Resize(RECT* r, int redraw);
+    void GetRect(RECT* r);
+    void GetBorderRect(RECT* r);
+    void GetWrapRect(RECT* r);
+    SIZE GetWrapSize();
+    int IsScrollable();
+    // The laid-out content's size in the current view, and the largest margin allowance of its
+    // paragraphs in `extra`: the view's stored values when it holds them, else measured from the
+    // lines and stored. `full` measures paragraphs unwrapped. Either output may be null.
+    void GetContentSize(SIZE* size, int* extra, int full);
+    void SetContentSize(SIZE size, int extra, int full);
+    int GetEventMask() const { return m_eventMask; }
+    // While events are suppressed (bit 0x10000000) only 0 is taken.
+    void SetEventMask(int mask);
+
     DWord* GetCaller();
     DWord* GetMainPointer();
     DWord* GetParentWord() const { return m_parent; }
@@ -90,6 +113,8 @@ public:
     DPoint& GetCaretPosition() { return *m_caret; }
     void SetCaretPosition(const DPoint& p);
     DContext* GetContext() const { return m_context.get(); }
+    // The reflow driver, which lays the flow out in every view.
+    DUpdateWord* GetUpdate() const { return m_update.get(); }
     int GetDeviceTechnology(HDC dc);
 
     // Where finished undo actions go: the current view, or the flow's own hook under mode 5
@@ -115,6 +140,7 @@ private:
     std::vector<DProcessor*> m_processors; // not owned
     std::unique_ptr<DContext> m_context;
     std::unique_ptr<DPoint> m_caret;
+    std::unique_ptr<DUpdateWord> m_update;
     DWord* m_caller;
     DWord* m_parent = nullptr;
     int m_newFormat = 0;

@@ -17,6 +17,7 @@ class DText;
 class DUndoFrame;
 class DUndoState;
 class DUndoStep;
+class DUpdateWord;
 class DWord;
 class DWordObject;
 struct DPaint;

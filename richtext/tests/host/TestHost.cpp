@@ -60,6 +60,13 @@ TextFormat DefaultFormat()
     return format;
 }
 
+TextFormat UnitFormat()
+{
+    TextFormat format = DefaultFormat();
+    std::strcpy(format.font.lfFaceName, kUnitFace);
+    return format;
+}
+
 Text::Text(const char* text, DWord* flow, TextFormat format)
     : DText(text, flow)
     , m_format(format)
@@ -109,8 +116,29 @@ void Text::GetLogFont(LOGFONTA* font)
     *font = m_format.font;
 }
 
+bool Text::IsUnit() const
+{
+    return std::strcmp(m_format.font.lfFaceName, kUnitFace) == 0;
+}
+
+int Text::V_GetTextExtentPoint(
+    HDC dc, const char* text, int count, SIZE* size, LOGFONTA* font, int xReversed, int yReversed)
+{
+    if (!IsUnit())
+        return DText::V_GetTextExtentPoint(dc, text, count, size, font, xReversed, yReversed);
+    *size = SIZE { count, kUnitAscent + kUnitDescent };
+    return 1;
+}
+
 void Text::SetMetrics(HDC dc, int, int, DMetrics* metrics)
 {
+    if (IsUnit()) {
+        *metrics = DMetrics {};
+        metrics->width = GetStrLength();
+        metrics->height = kUnitAscent + kUnitDescent;
+        metrics->ascent = kUnitAscent;
+        return;
+    }
     gdi::GdiObject<HFONT> font(CreateFontIndirectA(&m_format.font));
     gdi::ScopedSelect select(dc, font);
     TEXTMETRICA tm {};
@@ -174,6 +202,13 @@ void Mark::SetAttr(void* attributes, UNDO_MODE, void**)
 {
     if (attributes)
         m_format = *static_cast<ParagraphFormat*>(attributes);
+}
+
+void Mark::SetMetrics(HDC, int, int, DMetrics* metrics)
+{
+    *metrics = DMetrics {};
+    metrics->height = kUnitAscent + kUnitDescent;
+    metrics->ascent = kUnitAscent;
 }
 
 int Mark::GetLeftIndent(int, int)
@@ -312,9 +347,9 @@ Mark* Flow::AddParagraph(const char* text)
     return mark;
 }
 
-Text* Flow::AddText(const char* text)
+Text* Flow::AddText(const char* text, const TextFormat& format)
 {
-    return static_cast<Text*>(Append(new Text(text, this)));
+    return static_cast<Text*>(Append(new Text(text, this, format)));
 }
 
 Box* Flow::AddBox(SIZE size, BOX_ALIGN align)

@@ -28,6 +28,13 @@ struct TextFormat {
 
 TextFormat DefaultFormat();
 
+// "Unit", a face the host measures itself: every byte one unit wide, ascent 8 and descent 2,
+// whatever the DC. Layout tests count in characters with it.
+constexpr char kUnitFace[] = "Unit";
+constexpr int kUnitAscent = 8;
+constexpr int kUnitDescent = 2;
+TextFormat UnitFormat();
+
 class Text : public DText {
 public:
     explicit Text(const char* text = nullptr, DWord* flow = nullptr, TextFormat format = DefaultFormat());
@@ -42,6 +49,9 @@ public:
     CAN_CHANGE CanChange() override { return 8; } // the placeholder mode may change
     int PlaceByTop() override { return 0; }
     int PlaceByTopOfLine() override { return 0; }
+    int IsTextOutMode() override { return !IsUnit(); }
+    int V_GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size, LOGFONTA* font, int xReversed,
+        int yReversed) override;
     int Open(DRIFF& riff) override;
     int Save(DRIFF& riff, int flag) override;
     const TextFormat& Format() const { return m_format; }
@@ -50,6 +60,8 @@ protected:
     void SetMetrics(HDC dc, int a, int b, DMetrics* metrics) override;
 
 private:
+    bool IsUnit() const;
+
     TextFormat m_format;
 };
 
@@ -80,7 +92,8 @@ public:
     ParagraphFormat& Format() { return m_format; }
 
 protected:
-    void SetMetrics(HDC, int, int, DMetrics* metrics) override { *metrics = DMetrics {}; }
+    // The paragraph's own font is the unit font: no width, the unit font's height.
+    void SetMetrics(HDC, int, int, DMetrics* metrics) override;
 
 private:
     ParagraphFormat m_format;
@@ -154,6 +167,10 @@ public:
     int IsTransparent() override { return 0; }
     void Reserved6() override { }
     int CanBlitScroll() override { return 0; }
+    int GetLeftMargin() override { return margins.left; }
+    int GetTopMargin() override { return margins.top; }
+    int GetRightMargin() override { return margins.right; }
+    int GetBottomMargin() override { return margins.bottom; }
     void* GetNewFormat() override { return new TextFormat(DefaultFormat()); }
     void FreeAttr(void* attributes, int) override { delete static_cast<TextFormat*>(attributes); }
     void SetUndoFrame(DUndoFrame* frame, void** out) override;
@@ -167,12 +184,13 @@ public:
 
     // Appends at the end of the flow, before the closing mark.
     Mark* AddParagraph(const char* text = nullptr);
-    Text* AddText(const char* text);
+    Text* AddText(const char* text, const TextFormat& format = DefaultFormat());
     Box* AddBox(SIZE size, BOX_ALIGN align);
     DPiece* Append(DPiece* piece);
 
     // Frames handed to the flow's own hook (undo mode 5 without a view).
     std::vector<std::unique_ptr<DUndoFrame>> frames;
+    RECT margins {}; // between the flow's rectangle and its wrap rectangle, when it is the main one
 
 protected:
     int Open(DRIFF& riff) override;

@@ -1,6 +1,11 @@
 // wordtool through its command line: a flow of paragraphs, a list and a box written and dumped
-// back, the document's blocks as riffdump shows them, and the usage errors.
+// back, the document's blocks as riffdump shows them, lines laid out against fold's, and the
+// usage errors.
 #include "RunTool.h"
+
+#include <cstdio>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -43,6 +48,81 @@ TEST_F(WordtoolTest, ADocumentWrittenTwiceIsTheSame)
     EXPECT_EQ(ReadWhole(m_folder / "a.wdc"), ReadWhole(m_folder / "b.wdc"));
 }
 
+// The lines of text (between its breaks) with the one blank that may end each line dropped.
+std::vector<std::string> WithoutLastBlank(std::vector<std::string> lines)
+{
+    for (std::string& line : lines) {
+        if (!line.empty() && line.back() == ' ')
+            line.pop_back();
+    }
+    return lines;
+}
+
+std::vector<std::string> Folded(const std::filesystem::path& file, int width)
+{
+    const std::string command = "fold -s -w " + std::to_string(width) + " '" + file.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;)
+        out += static_cast<char>(c);
+    if (pipe)
+        pclose(pipe);
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return WithoutLastBlank(lines);
+}
+
+// A line laid out N units wide lets its last blank hang past the width; fold counts that blank.
+// So for words of at most N letters between single blanks, "lines --width N" breaks where
+// "fold -s -w N+1" does once the paragraph ends in a blank too.
+TEST_F(WordtoolTest, LinesBreakPlainParagraphsWhereFoldDoes)
+{
+    std::mt19937 random(14);
+    for (int width : { 1, 3, 7, 12, 30 }) {
+        for (int round = 0; round < 4; ++round) {
+            std::string text;
+            const int words = 1 + static_cast<int>(random() % 40);
+            for (int w = 0; w < words; ++w) {
+                text += w ? " " : "";
+                for (int n = 1 + static_cast<int>(random() % static_cast<unsigned>(width)); n > 0; --n)
+                    text += static_cast<char>('a' + random() % 26);
+            }
+            SCOPED_TRACE(text + " at " + std::to_string(width));
+            ASSERT_EQ(
+                RunTool("wordtool", { "new", "p.wdc", "--face", "Unit", "--text", text }, m_folder).status,
+                0);
+            const auto run
+                = RunTool("wordtool", { "lines", "p.wdc", "--width", std::to_string(width) }, m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::vector<std::string> laid;
+            std::istringstream rows(run.out);
+            for (int first, last, lineWidth, height; rows >> first >> last >> lineWidth >> height;) {
+                EXPECT_EQ(height, 10);
+                // Offsets count the paragraph's mark first.
+                laid.push_back(
+                    text.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first)));
+            }
+            std::ofstream(m_folder / "p.txt") << text << ' ';
+            EXPECT_EQ(WithoutLastBlank(laid), Folded(m_folder / "p.txt", width + 1));
+        }
+    }
+}
+
+TEST_F(WordtoolTest, LinesListEachParagraphsLines)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "d.wdc", "--face", "Unit", "--text", "aa bb cc", "--text", "", "--item", "dd" },
+                  m_folder)
+                  .status,
+        0);
+    const auto run = RunTool("wordtool", { "lines", "d.wdc", "--width", "5" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The numbered line is as tall as its number, 10 above the baseline and the text's 2 below.
+    EXPECT_EQ(run.out, "1 7 6 10\n7 9 2 10\n10 10 0 10\n11 13 2 12\n");
+}
+
 TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
@@ -58,6 +138,11 @@ TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
         { { "new", "x.wdc", "--text" }, 2, "--text needs a value" },
         { { "new", "x.wdc", "--colour", "red" }, 2, "unknown option --colour" },
         { { "dump", "missing.wdc" }, 1, "missing.wdc: no such file" },
+        { { "new", "x.wdc", "--face", "" }, 2, "--face takes a font name" },
+        { { "lines", "x.wdc" }, 2, "lines takes one file and --width N" },
+        { { "lines", "x.wdc", "--width", "0" }, 2, "--width takes a whole number" },
+        { { "lines", "x.wdc", "--width", "9x" }, 2, "--width takes a whole number" },
+        { { "lines", "missing.wdc", "--width", "9" }, 1, "missing.wdc: no such file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

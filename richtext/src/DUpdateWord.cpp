@@ -1,0 +1,198 @@
+// The reflow driver's layout pass: where a layout starts, the paragraphs it covers and how far
+// changed floats carry it; and the numbering of numbered paragraphs by list level.
+#include <jvword32/DUpdateWord.h>
+
+#include "LineBreaker.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DListMarkers.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DWord.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+bool IsKind(const DPiece* piece, int mask)
+{
+    return piece && IsPieceKind(piece->GetType(), mask);
+}
+
+// The paragraph mark at `p`, or null at the closing mark or elsewhere.
+DHardBreak* ParagraphAt(const DPoint& p)
+{
+    DPiece* piece = p.GetPiece();
+    if (!IsKind(piece, PIECE_PARAGRAPH) || IsKind(piece, PIECE_CLOSING))
+        return nullptr;
+    return static_cast<DHardBreak*>(piece);
+}
+
+// Where a paragraph's count starts: its number's start value, 1 without one, 0 unnumbered.
+int StartValue(const DHardBreak& mark)
+{
+    const DNumber* number = mark.GetNumber();
+    if (!number)
+        return 0;
+    return number->GetStart() ? number->GetStart() : 1;
+}
+
+int Style(const DHardBreak& mark)
+{
+    return mark.GetNumber() ? mark.GetNumber()->GetFormat() : 0;
+}
+
+constexpr ACTION_FLAG kNumberingMayChange
+    = ACTION_WHOLE_FLOW | ACTION_NUMBERING | ACTION_BULLET_PARAGRAPH | ACTION_NUMBER_PARAGRAPH;
+
+} // namespace
+
+void DWrap::Reset()
+{
+    m_pFirst.reset();
+    m_pLast.reset();
+    m_nParagraphs = m_nOldHeight = m_nNewHeight = 0;
+}
+
+DUpdateWord::DUpdateWord(DWord* flow)
+    : m_pWord(flow)
+{
+}
+
+DUpdateWord::~DUpdateWord() = default;
+
+int DUpdateWord::NeedToUpdate() const
+{
+    if (!m_bWrapValid)
+        return 1;
+    DPoint head(m_pWord->GetContext(), m_pWord);
+    head.GoToHead();
+    if (!IsKind(head.GetPiece(), PIECE_PARAGRAPH) && !head.NextBreak())
+        return 0;
+    const auto* mark = static_cast<DHardBreak*>(head.GetPiece());
+    return mark->GetLineInfoCount() < m_pWord->GetCurrentProcessorID() + 1;
+}
+
+void DUpdateWord::ResetWrap()
+{
+    m_wrap.Reset();
+    m_bWrapValid = 0;
+}
+
+void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count, int)
+{
+    if (!paint)
+        return;
+    DPoint start = from ? *from : m_pWord->GetCaretPosition();
+    if (!from) {
+        start.GoToHead();
+        count = INT_MAX;
+    }
+    // A new mark splits a paragraph: the one before it is laid out again too.
+    if ((flags & ACTION_BREAK) && (flags & ACTION_INSERT)) {
+        start -= 2;
+        if (count != INT_MAX)
+            ++count;
+    }
+    if (start.GetPiece() && start.GetPiece()->GetType() == 0)
+        ++start;
+    if (!IsKind(start.GetPiece(), PIECE_PARAGRAPH) && !start.PrevBreak() && !start.NextBreak())
+        return;
+    auto* mark = static_cast<DHardBreak*>(start.GetPiece());
+    if ((flags & kNumberingMayChange) || mark->GetNumber()) {
+        int changed = 0;
+        UpdateNumbering(start, 0, 0, &changed);
+        if (count != INT_MAX)
+            count = std::max(count, changed);
+    }
+
+    m_wrap.m_pFirst = std::make_unique<DPoint>(start);
+    ++*m_wrap.m_pFirst;
+    m_wrap.m_nParagraphs = m_wrap.m_nOldHeight = m_wrap.m_nNewHeight = 0;
+    const int view = m_pWord->GetCurrentProcessorID();
+    mark->GrowLineInfoHolder(view + 1);
+    richtext::FloatStacks floats;
+    mark->GetAlignStruct(floats.left, floats.right, &floats.leftWidth, &floats.rightWidth, 1);
+
+    // Past the paragraphs asked for, the layout goes on while the floats leaving a paragraph
+    // differ from those its successor was laid out with.
+    bool converged = false;
+    bool first = true;
+    DPoint at = start;
+    while (!IsKind(mark, PIECE_CLOSING) && (count-- > 0 || !converged)) {
+        ++m_wrap.m_nParagraphs;
+        m_wrap.m_nOldHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        const DPoint next = richtext::BreakParagraph(*paint, *mark, at, floats, first);
+        first = false;
+        m_wrap.m_nNewHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        if (!IsKind(next.GetPiece(), PIECE_PARAGRAPH))
+            break;
+        at = next;
+        mark = static_cast<DHardBreak*>(next.GetPiece());
+        mark->GrowLineInfoHolder(view + 1);
+        if (!mark->AlignStructsAreEqual(static_cast<int>(floats.left.size()),
+                static_cast<int>(floats.right.size()), floats.left.data(), floats.right.data())) {
+            mark->SetAlignStruct(floats.left, floats.right);
+            converged = false;
+        } else if (count <= 0) {
+            converged = true;
+        }
+    }
+    m_wrap.m_pLast = std::make_unique<DPoint>(at);
+    m_bWrapValid = 1;
+}
+
+int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed)
+{
+    int ignored = 0;
+    if (!changed)
+        changed = &ignored;
+    DPoint p = from;
+    p.GoToHead();
+    if (!IsKind(p.GetPiece(), PIECE_PARAGRAPH) && !p.NextBreak())
+        return 0;
+    for (int i = 0; i < skip; ++i) {
+        if (!ParagraphAt(p) || !p.NextBreak())
+            return 0;
+    }
+    DHardBreak* mark = ParagraphAt(p);
+    if (!mark)
+        return 0;
+    const int runLevel = mark->GetListLevel();
+    int style = Style(*mark);
+    int counter = StartValue(*mark);
+    int index = skip;
+    for (bool firstOfRun = true; (mark = ParagraphAt(p)); firstOfRun = false) {
+        if (!firstOfRun) {
+            const int own = mark->GetListLevel();
+            if (own < runLevel)
+                return index;
+            if (own > runLevel) {
+                const int end = UpdateNumbering(from, index, level + 1, changed);
+                for (; index < end && p.NextBreak(); ++index) { }
+                continue;
+            }
+            if (mark->GetBullet() || (mark->GetNumber() && Style(*mark) != style)) {
+                counter = StartValue(*mark);
+                style = Style(*mark);
+            }
+        }
+        if (DNumber* number = mark->GetNumber()) {
+            if (number->GetStart())
+                counter = number->GetStart();
+            if (number->GetCounter() != counter)
+                ++*changed;
+            number->SetCounter(counter);
+            number->IncrementNumber(mark, &counter);
+        }
+        DPoint step = p;
+        ++step;
+        if (step != p && IsKind(step.GetPiece(), PIECE_PARAGRAPH))
+            ++*changed; // an empty paragraph
+        if (!p.NextBreak())
+            break;
+        ++index;
+    }
+    return index;
+}

@@ -1,0 +1,164 @@
+// A flow's place in its view: its rectangles with the margins, and the size of its laid-out
+// content.
+#include <jvword32/DWord.h>
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kEventsSuppressed = 0x10000000;
+// A scrolling flow's wrap rectangle has no bottom to speak of.
+constexpr LONG kOpenBottom = 0xFFFF;
+
+int Sign(LONG value)
+{
+    return value < 0 ? -1 : 1;
+}
+
+} // namespace
+
+void DWord::SetEventMask(int mask)
+{
+    if ((m_eventMask & kEventsSuppressed) && mask != 0)
+        return;
+    m_eventMask = mask;
+}
+
+void DWord::SetRect(RECT r)
+{
+    if (DProcessor* view = GetProcessor(m_currentProcessor))
+        view->SetRect(this, r);
+}
+
+void DWord::SetBorderRect(RECT r)
+{
+    if (DProcessor* view = GetProcessor(m_currentProcessor))
+        view->SetBorderRect(this, r);
+}
+
+void DWord::GetRect(RECT* r)
+{
+    DProcessor* view = GetProcessor(m_currentProcessor);
+    *r = view ? view->GetRect(this) : RECT {};
+}
+
+void DWord::GetBorderRect(RECT* r)
+{
+    DProcessor* view = GetProcessor(m_currentProcessor);
+    *r = view ? view->GetBorderRect(this) : RECT {};
+}
+
+void DWord::GetWrapRect(RECT* r)
+{
+    DProcessor* view = GetProcessor(m_currentProcessor);
+    *r = view ? view->GetWrapRect(this) : RECT {};
+}
+
+SIZE DWord::GetWrapSize()
+{
+    RECT wrap;
+    GetWrapRect(&wrap);
+    return SIZE { wrap.right - wrap.left, wrap.bottom - wrap.top };
+}
+
+int DWord::IsScrollable()
+{
+    DProcessor* view = GetProcessor(m_currentProcessor);
+    return view ? view->IsScrollable(this) : 0;
+}
+
+void DWord::Resize(RECT* r, int redraw)
+{
+    if (!r || !GetProcessor(m_currentProcessor))
+        return;
+    SetRect(*r);
+    SetBorderRect(*r);
+    const int dx = Sign(r->right - r->left);
+    const int dy = Sign(r->bottom - r->top);
+    RECT wrap = *r;
+    if (GetMainPointer() == this) {
+        if (IsScrollable())
+            wrap.bottom = kOpenBottom;
+        wrap.left += dx * GetLeftMargin();
+        wrap.right -= dx * GetRightMargin();
+        wrap.top += dy * GetTopMargin();
+        wrap.bottom -= dy * GetBottomMargin();
+    }
+    // Margins wider than the rectangle meet in its middle, wherever the rectangle stands.
+    if (dx * (wrap.left - wrap.right) > 0)
+        wrap.left = wrap.right = (r->left + r->right) / 2;
+    if (dy * (wrap.top - wrap.bottom) > 0)
+        wrap.top = wrap.bottom = (r->top + r->bottom) / 2;
+    SetWrapRect(wrap, redraw);
+}
+
+void DWord::SetWrapRect(RECT r, int redraw)
+{
+    const int savedMask = m_eventMask;
+    if (!redraw)
+        m_eventMask |= kEventsSuppressed;
+    const SIZE old = GetWrapSize();
+    if (DProcessor* view = GetProcessor(m_currentProcessor))
+        view->SetWrapRect(this, r);
+    const LONG width = std::abs(r.right - r.left);
+    // Lines broken for another width are stale.
+    if (width != std::abs(old.cx) || width == 0)
+        m_update->InvalidateWrap();
+    m_eventMask = savedMask;
+}
+
+void DWord::SetContentSize(SIZE size, int extra, int full)
+{
+    if (DProcessor* view = GetProcessor(m_currentProcessor))
+        view->SetContentSize(this, size, extra, full);
+}
+
+void DWord::GetContentSize(SIZE* size, int* extra, int full)
+{
+    // Without a size from the caller the measure still needs somewhere to go.
+    SIZE measured {};
+    SIZE* out = size ? size : &measured;
+    if (DProcessor* view = GetProcessor(m_currentProcessor)) {
+        view->GetContentSize(this, out, extra, full);
+        if ((size && size->cx && size->cy) || (!size && extra && *extra))
+            return;
+    }
+    *out = SIZE {};
+    int allowance = 0;
+    DPoint p = *m_caret;
+    p.GoToHead();
+    DHardBreak* last = nullptr;
+    for (bool more = IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH) || p.NextBreak(); more;
+         more = p.NextBreak()) {
+        last = static_cast<DHardBreak*>(p.GetPiece());
+        const int align = last->GetHAlign(0);
+        out->cx = std::max<LONG>(
+            out->cx, full ? last->GetTotalWidth(align) : last->GetWidthOfLines(align, -1, 0));
+        out->cy += last->GetHeightOfLines(-1) + last->GetClearOffset();
+        if (const DLineInfo* info = last->GetCurrentLineInfo())
+            allowance = std::max(allowance, info->lastLineOffset);
+    }
+    if (!out->cx && !out->cy)
+        return;
+    // Floats still beside the last paragraph reach below it.
+    if (last) {
+        if (const DLineInfo* info = last->GetCurrentLineInfo()) {
+            auto heights = [](const std::vector<SIZE>& list) {
+                LONG sum = 0;
+                for (const SIZE& s : list)
+                    sum += s.cy;
+                return sum;
+            };
+            out->cy += std::max(heights(info->leftFloats), heights(info->rightFloats));
+        }
+    }
+    if (extra)
+        *extra = allowance;
+    SetContentSize(*out, allowance, full);
+}

@@ -1,0 +1,56 @@
+// Laying a stored flow out in a view of the asked width and listing its lines.
+#include "FlowLines.h"
+
+#include "TestHost.h"
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <cstdio>
+
+namespace wordtool {
+
+std::string ListLines(DWord& flow, int width)
+{
+    testhost::View view;
+    flow.AttachProcessor(&view, 0, nullptr);
+    DPaint paint;
+    paint.dc = view.GetDC();
+    paint.deviceTextOutput = flow.IsTextOutMode();
+    paint.metricsMode = WP_METRICS_LAZY;
+    paint.wrapRect = RECT { 0, 0, width, 0 };
+    paint.flow = &flow;
+    flow.GetUpdate()->Wrap(ACTION_FULL_LAYOUT, &paint, nullptr, 1, 0);
+
+    std::string out;
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    DPoint previous = p;
+    int base = 0; // offset of the mark at p
+    while (!IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING)) {
+        base += previous.GetDistanceC(p);
+        previous = p;
+        if (IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)) {
+            auto* mark = static_cast<DHardBreak*>(p.GetPiece());
+            for (int i = 0; i < mark->GetLinesCount(); ++i) {
+                DLine line;
+                if (!mark->GetLine(i, &line))
+                    continue;
+                DPoint first = *line.first;
+                if (first.GetPiece()->GetType() & PIECE_BREAK)
+                    first.NextPieceHome(0);
+                char row[96];
+                std::snprintf(row, sizeof row, "%d %d %d %d\n", base + p.GetDistanceC(first),
+                    base + p.GetDistanceC(*line.last), line.metrics.width, line.metrics.height);
+                out += row;
+            }
+        }
+        if (!p.NextBreak())
+            break;
+    }
+    flow.DetachProcessor(&view);
+    return out;
+}
+
+} // namespace wordtool
