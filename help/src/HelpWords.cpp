@@ -3,28 +3,29 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 namespace help {
 
-namespace {
-
 // What each byte of the ANSI code page is to a word.
 enum class ByteKind : uint8_t { Other, Letter, LeadByte, Joiner };
 
 // What each byte of the current ANSI code page is, made again when the page changes.
-struct ByteTables {
+struct HelpWordTables {
     std::array<ByteKind, 256> kinds {};
     // The lower-case form of each single-byte character: words of those alone are lowered by
     // table instead of a call per word.
     std::array<char, 256> lower {};
 };
 
-const ByteTables& Tables()
+namespace {
+
+const HelpWordTables& Tables()
 {
     thread_local UINT page = 0;
-    thread_local ByteTables tables;
+    thread_local HelpWordTables tables;
     if (page == GetACP())
         return tables;
     page = GetACP();
@@ -50,54 +51,70 @@ const ByteTables& Tables()
 
 } // namespace
 
-void ForEachHelpWord(std::string_view text, const std::function<void(std::string_view word)>& onWord)
+HelpWordReader::HelpWordReader(std::string_view text)
+    : m_text(text)
+    , m_tables(Tables())
 {
-    const ByteTables& tables = Tables();
-    const std::array<ByteKind, 256>& kinds = tables.kinds;
-    const auto kindAt = [&](size_t at) { return kinds[static_cast<BYTE>(text[at])]; };
-    // The length of the letter or digit at `at` (2 for a double-byte character), 0 for anything else.
-    const auto letterAt = [&](size_t at) -> size_t {
-        if (at >= text.size())
-            return 0;
-        switch (kindAt(at)) {
-        case ByteKind::Letter:
-            return 1;
-        case ByteKind::LeadByte:
-            return at + 1 < text.size() ? 2 : 0;
-        default:
-            return 0;
-        }
-    };
-    std::string word;
-    for (size_t at = 0; at < text.size();) {
-        size_t length = letterAt(at);
-        if (length == 0) {
-            ++at;
+}
+
+// The length of the letter or digit at `at` (2 for a double-byte character), 0 for anything else.
+size_t HelpWordReader::LetterAt(size_t at) const
+{
+    if (at >= m_text.size())
+        return 0;
+    switch (m_tables.kinds[static_cast<BYTE>(m_text[at])]) {
+    case ByteKind::Letter:
+        return 1;
+    case ByteKind::LeadByte:
+        return at + 1 < m_text.size() ? 2 : 0;
+    default:
+        return 0;
+    }
+}
+
+bool HelpWordReader::Next(std::string_view& word)
+{
+    size_t length = 0;
+    while (m_at < m_text.size() && (length = LetterAt(m_at)) == 0)
+        ++m_at;
+    if (m_at >= m_text.size())
+        return false;
+    const size_t start = m_at;
+    bool doubleByte = false;
+    bool typographicApostrophe = false;
+    for (;;) {
+        doubleByte |= length == 2;
+        m_at += length;
+        length = LetterAt(m_at);
+        if (length > 0)
+            continue;
+        if (m_at < m_text.size() && m_tables.kinds[static_cast<BYTE>(m_text[m_at])] == ByteKind::Joiner
+            && (length = LetterAt(m_at + 1)) > 0) {
+            typographicApostrophe |= m_text[m_at] != '-' && m_text[m_at] != '\'';
+            ++m_at;
             continue;
         }
-        word.clear();
-        bool doubleByte = false;
-        for (;;) {
-            doubleByte |= length == 2;
-            word.append(text.substr(at, length));
-            at += length;
-            length = letterAt(at);
-            if (length > 0)
-                continue;
-            if (at < text.size() && kindAt(at) == ByteKind::Joiner && (length = letterAt(at + 1)) > 0) {
-                word += text[at] == '-' ? '-' : '\'';
-                ++at;
-                continue;
-            }
-            break;
-        }
-        if (doubleByte)
-            CharLowerBuffA(word.data(), static_cast<DWORD>(word.size()));
-        else
-            for (char& c : word)
-                c = tables.lower[static_cast<BYTE>(c)];
-        onWord(word);
+        break;
     }
+    word = m_text.substr(start, m_at - start);
+    const auto isLower = [&](char c) { return m_tables.lower[static_cast<BYTE>(c)] == c; };
+    if (!doubleByte && !typographicApostrophe && std::all_of(word.begin(), word.end(), isLower))
+        return true;
+    m_changed.assign(word);
+    if (typographicApostrophe) {
+        // Double-byte characters are stepped over whole: a second byte may look like a joiner.
+        for (size_t at = 0; at < m_changed.size(); at += LetterAt(start + at) == 2 ? 2 : 1) {
+            if (m_tables.kinds[static_cast<BYTE>(m_changed[at])] == ByteKind::Joiner && m_changed[at] != '-')
+                m_changed[at] = '\'';
+        }
+    }
+    if (doubleByte)
+        CharLowerBuffA(m_changed.data(), static_cast<DWORD>(m_changed.size()));
+    else
+        for (char& c : m_changed)
+            c = m_tables.lower[static_cast<BYTE>(c)];
+    word = m_changed;
+    return true;
 }
 
 } // namespace help

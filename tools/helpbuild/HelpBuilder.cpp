@@ -54,7 +54,7 @@ public:
             if (!AddPage(relative))
                 return false;
         }
-        CheckSeeAlsoTargets();
+        CheckSeeAlsoTargets(pages);
         if (!Write((m_root / "Help.idx").string(), [&](CArchive& ar) { help::WriteHelpIndex(ar, m_index); })
             || !Write((m_root / "Help.wls").string(), [&](CArchive& ar) { m_words.Write(ar); }))
             return false;
@@ -77,7 +77,8 @@ private:
             return true;
         }
         HtmlPage page;
-        PageWords words;
+        PageWords& words = m_pageWords;
+        words.Clear();
         if (!ParseHtmlPage(bytes, relative, page, [&](std::string_view word) { words.Add(word); })) {
             m_messages.Warning(relative, "holds no HTML; it is left out");
             return true;
@@ -122,10 +123,14 @@ private:
         return true;
     }
 
-    // A link to a page that is not there leads to the viewer's page for a missing topic.
-    void CheckSeeAlsoTargets()
+    // A link to a page that is not there leads to the viewer's page for a missing topic. Most
+    // links name one of the pages just read (`pages`, sorted); the others are asked of the file
+    // system, which finds them without regard to case.
+    void CheckSeeAlsoTargets(const std::vector<std::string>& pages)
     {
         for (const SeeAlsoTarget& link : m_seeAlso) {
+            if (std::binary_search(pages.begin(), pages.end(), link.target))
+                continue;
             const DWORD attributes = GetFileAttributesA((m_root / link.target).c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
                 m_messages.Warning(
@@ -147,6 +152,7 @@ private:
     PendingFiles m_output;
     std::vector<help::IndexEntry> m_index;
     WordIndex m_words;
+    PageWords m_pageWords; // of the page being added, kept for its room
     std::vector<SeeAlsoTarget> m_seeAlso;
 };
 

@@ -53,7 +53,8 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
         for (; entries != fs::directory_iterator(); entries.increment(error)) {
             const fs::directory_entry& entry = *entries;
             std::error_code vanished; // an entry gone since the folder was read is no page
-            if (fs::is_directory(entry.symlink_status(vanished)))
+            // The entry's type comes with the listing; a link is not followed.
+            if (!entry.is_symlink(vanished) && entry.is_directory(vanished))
                 folders.push_back(entry.path());
             else if (IsPage(entry.path()) && entry.is_regular_file(vanished))
                 pages.push_back(Relative(entry.path(), folder));
@@ -103,33 +104,6 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason
     bytes.resize(filled);
     close(fd);
     return true;
-}
-
-bool FileHolds(const fs::path& path, std::string_view bytes)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char block[65536];
-    size_t compared = 0;
-    bool same = true;
-    for (;;) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            same = got == 0 && compared == bytes.size();
-            break;
-        }
-        const size_t count = static_cast<size_t>(got);
-        if (count > bytes.size() - compared || std::memcmp(block, bytes.data() + compared, count) != 0) {
-            same = false;
-            break;
-        }
-        compared += count;
-    }
-    close(fd);
-    return same;
 }
 
 } // namespace helpbuild

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace helpbuild {
@@ -18,9 +17,5 @@ bool FindPages(const std::filesystem::path& folder, std::vector<std::string>& pa
 
 // The whole file; false with the reason ("Permission denied") when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
-
-// Whether the file holds exactly `bytes`; false too when it cannot be read. Reads the file a
-// block at a time, so comparing a large file costs no copy of it.
-bool FileHolds(const std::filesystem::path& path, std::string_view bytes);
 
 } // namespace helpbuild

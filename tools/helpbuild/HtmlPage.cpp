@@ -77,8 +77,10 @@ void AddKeywords(const std::string& content, std::vector<std::string>& keywords)
     }
 }
 
-constexpr int kParseOptions
-    = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+// The tree is only read for its words and a few elements: blank text, which holds no word, is
+// left out, and no document type is made up.
+constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+    | HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NODEFDTD;
 
 // libxml2 reports some problems (such as bytes its converter refuses) whatever the options
 // say; a page it can read at all is read, and its complaints are not the user's.
@@ -102,12 +104,10 @@ bool StartsWithByteOrderMark(std::string_view bytes)
 bool MentionsCharset(std::string_view bytes)
 {
     constexpr std::string_view kCharset = "charset";
-    for (size_t at = bytes.find_first_of("cC"); at != std::string_view::npos;
-         at = bytes.find_first_of("cC", at + 1)) {
-        if (EqualsNoCase(bytes.substr(at, kCharset.size()), kCharset))
-            return true;
-    }
-    return false;
+    // Every letter of the word is ASCII, so setting the lower-case bit compares without case.
+    const auto sameLetter = [](char byte, char letter) { return (byte | 0x20) == letter; };
+    return std::search(bytes.begin(), bytes.end(), kCharset.begin(), kCharset.end(), sameLetter)
+        != bytes.end();
 }
 
 // Without a declared character set libxml2 would take the bytes as Latin-1.

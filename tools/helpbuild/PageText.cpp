@@ -73,12 +73,50 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+bool IsAsciiByte(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// Appends the character at the start of `utf8` in UTF-16 ('?' for a byte that starts no
+// well-formed sequence); answers how many bytes it took.
+size_t AppendUtf16(std::u16string& units, std::string_view utf8)
+{
+    const Decoded decoded = DecodeAt(utf8, 0);
+    if (decoded.length == 0) {
+        units += u'?';
+        return 1;
+    }
+    if (decoded.code >= 0x10000) {
+        const char32_t high = decoded.code - 0x10000;
+        units += static_cast<char16_t>(0xD800 + (high >> 10));
+        units += static_cast<char16_t>(0xDC00 + (high & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(decoded.code);
+    }
+    return decoded.length;
+}
+
+// Appends UTF-16 text in the ANSI code page.
+void AppendAnsi(std::string& ansi, std::u16string_view units)
+{
+    if (units.empty())
+        return;
+    const int size = WideCharToMultiByte(
+        CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return;
+    const size_t end = ansi.size();
+    ansi.resize(end + static_cast<size_t>(size));
+    WideCharToMultiByte(
+        CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data() + end, size, nullptr, nullptr);
+}
+
 } // namespace
 
 bool IsAscii(std::string_view bytes)
 {
-    return std::all_of(
-        bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return std::all_of(bytes.begin(), bytes.end(), IsAsciiByte);
 }
 
 bool IsUtf8(std::string_view bytes)
@@ -120,32 +158,21 @@ std::string Utf8ToAnsi(std::string_view utf8)
 {
     if (IsAscii(utf8))
         return std::string(utf8);
+    std::string ansi;
+    ansi.reserve(utf8.size());
     std::u16string units;
-    units.reserve(utf8.size());
     for (size_t at = 0; at < utf8.size();) {
-        const Decoded decoded = DecodeAt(utf8, at);
-        if (decoded.length == 0) {
-            units += u'?';
-            ++at;
-            continue;
-        }
-        at += decoded.length;
-        if (decoded.code >= 0x10000) {
-            const char32_t high = decoded.code - 0x10000;
-            units += static_cast<char16_t>(0xD800 + (high >> 10));
-            units += static_cast<char16_t>(0xDC00 + (high & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(decoded.code);
-        }
+        // ASCII, most of any text, is the same in every code page of the help files; only the
+        // characters between its runs go through the code page.
+        const auto runEnd = std::find_if_not(utf8.begin() + at, utf8.end(), IsAsciiByte);
+        const auto end = static_cast<size_t>(runEnd - utf8.begin());
+        ansi.append(utf8.substr(at, end - at));
+        at = end;
+        units.clear();
+        while (at < utf8.size() && !IsAsciiByte(utf8[at]))
+            at += AppendUtf16(units, utf8.substr(at));
+        AppendAnsi(ansi, units);
     }
-    if (units.empty())
-        return std::string();
-    const int size = WideCharToMultiByte(
-        CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0)
-        WideCharToMultiByte(
-            CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data(), size, nullptr, nullptr);
     return ansi;
 }
 

@@ -1,13 +1,12 @@
 // Writing aside, one sync, and the renames.
 #include "PendingFiles.h"
 
-#include "HelpFolder.h"
-
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -41,38 +40,85 @@ bool SyncFileSystem(const std::string& folder, std::string& reason)
     return synced;
 }
 
-// A file that only gathers what an archive stores.
-class StringFile : public CFile {
+// A file that compares what an archive stores with the file at a path, a block at a time, so
+// that a large file is compared without a copy of it or of what would replace it.
+class ComparingFile : public CFile {
 public:
-    explicit StringFile(std::string& bytes)
-        : m_bytes(bytes)
+    explicit ComparingFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+        , m_same(m_fd >= 0)
     {
     }
+    ~ComparingFile() override
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+
+    bool IsOpen() const { return m_fd >= 0; }
+
     void Write(const void* lpBuf, UINT nCount) override
     {
-        m_bytes.append(static_cast<const char*>(lpBuf), nCount);
+        const auto* in = static_cast<const char*>(lpBuf);
+        while (m_same && nCount > 0) {
+            if (m_at == m_filled && !ReadBlock()) {
+                m_same = false; // the file is shorter
+                break;
+            }
+            const UINT count = static_cast<UINT>(std::min<size_t>(nCount, m_filled - m_at));
+            m_same = std::memcmp(in, m_block.get() + m_at, count) == 0;
+            m_at += count;
+            in += count;
+            nCount -= count;
+        }
     }
 
+    // True when the file held exactly the bytes written, and no more.
+    bool HeldTheSame() { return m_same && m_at == m_filled && !ReadBlock(); }
+
 private:
-    std::string& m_bytes;
+    // False at the end of the file, and when it cannot be read.
+    bool ReadBlock()
+    {
+        ssize_t got;
+        do {
+            got = read(m_fd, m_block.get(), kBlockSize);
+        } while (got < 0 && errno == EINTR);
+        m_at = 0;
+        m_filled = got > 0 ? static_cast<size_t>(got) : 0;
+        return got > 0;
+    }
+
+    const int m_fd;
+    bool m_same;
+    static constexpr size_t kBlockSize = 64 * 1024;
+    const std::unique_ptr<char[]> m_block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    size_t m_at = 0; // in m_block
+    size_t m_filled = 0;
 };
 
-// The bytes the body writes.
-bool Serialize(const help::ArchiveBody& writeBody, std::string& bytes, std::string& reason)
+enum class Comparison { Same, Different, Failed };
+
+// Whether the file at `path` holds what the body writes; Failed, with the reason, when the
+// body cannot write.
+Comparison CompareWithFile(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
 {
-    StringFile file(bytes);
+    ComparingFile file(path);
+    if (!file.IsOpen())
+        return Comparison::Different;
     try {
         CArchive ar(&file, CArchive::store);
         writeBody(ar);
         ar.Close();
-        return true;
     } catch (CException* e) {
         e->Delete();
         reason = "more than the file's format can hold";
+        return Comparison::Failed;
     } catch (const std::bad_alloc&) {
         reason = "out of memory";
+        return Comparison::Failed;
     }
-    return false;
+    return file.HeldTheSame() ? Comparison::Same : Comparison::Different;
 }
 
 } // namespace
@@ -88,17 +134,13 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
     // A file that is there is left alone when it would not change: replacing a file costs the
     // file system far more than writing a new one, and a rebuild mostly makes the files it
     // made before.
-    std::error_code missing;
-    const uintmax_t oldSize = std::filesystem::file_size(path, missing);
-    if (!missing) {
-        std::string bytes;
-        bytes.reserve(oldSize);
-        if (!Serialize(writeBody, bytes, reason))
-            return false;
-        if (bytes.size() == oldSize && FileHolds(path, bytes))
-            return true;
-        return WriteAside(
-            path, [&](CArchive& ar) { ar.Write(bytes.data(), static_cast<UINT>(bytes.size())); }, reason);
+    switch (CompareWithFile(path, writeBody, reason)) {
+    case Comparison::Same:
+        return true;
+    case Comparison::Failed:
+        return false;
+    case Comparison::Different:
+        break;
     }
     return WriteAside(path, writeBody, reason);
 }

@@ -47,6 +47,12 @@ void PageWords::Add(std::string_view word)
     m_text += word;
 }
 
+void PageWords::Clear()
+{
+    m_text.clear();
+    m_words.clear();
+}
+
 size_t WordIndex::AddPage(const PageWords& words, uint32_t firstEntry, uint32_t entryCount)
 {
     constexpr size_t kAhead = 16; // slots in flight while one is looked at

@@ -18,6 +18,8 @@ class PageWords {
 public:
     void Add(std::string_view word);
     size_t Count() const { return m_words.size(); }
+    // Forgets the words and keeps the room they took, for the next page.
+    void Clear();
 
 private:
     friend class WordIndex;
