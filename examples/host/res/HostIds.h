@@ -7,5 +7,12 @@
 #define IDM_PALETTE 103 // the colour palette window
 #define IDM_CHOOSECOLOR 104 // the choose-colour dialog
 #define IDM_COLORLIBS 105 // the colour-library editor
+#define IDM_GALLERY 106 // the controls gallery
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
+#define IDD_GALLERY 201
+#define IDC_GALLERY_LIST 1001
+#define IDC_GALLERY_TREE 1002
+#define IDC_GALLERY_CHECKS 1003
+#define IDC_GALLERY_DATE 1004
+#define IDC_GALLERY_TIME 1005

@@ -5,6 +5,7 @@
 
 #include "AboutDialog.h"
 #include "ColorWindows.h"
+#include "ControlsGallery.h"
 #include "HostIds.h"
 #include "SamplePage.h"
 
@@ -45,6 +46,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_COLORLIBS:
             RunColorLibraries(hwnd);
+            return 0;
+        case IDM_GALLERY:
+            RunControlsGallery(hwnd);
             return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);

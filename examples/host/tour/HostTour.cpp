@@ -125,6 +125,7 @@ private:
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
+    void TakeGallery(testkit::ModalScript& script);
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -153,6 +154,7 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
     TakeColorWindows(script);
+    TakeGallery(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -302,6 +304,31 @@ void Tour::TakeColorWindows(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_COLORLIBS)
         .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "colour-library-editor.png"); })
+        .Click(IDCANCEL);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+}
+
+// The controls gallery from the File menu, as it opens and with its date picker's calendar
+// dropped down on a fixed today.
+void Tour::TakeGallery(testkit::ModalScript& script)
+{
+    script.ChooseMenuItem(IDM_GALLERY)
+        .Then([this](user::ModalLoop& loop) {
+            Picture(loop.Window(), "controls-gallery.png");
+            HWND date = GetDlgItem(loop.Window(), IDC_GALLERY_DATE);
+            SetFocus(date);
+            testkit::PressKey(VK_F4);
+        })
+        .Then([this](user::ModalLoop& loop) {
+            HWND calendar = DateTime_GetMonthCal(GetDlgItem(loop.Window(), IDC_GALLERY_DATE));
+            Check(calendar != nullptr, "F4 dropped no calendar from the gallery's date picker");
+            if (calendar) {
+                SYSTEMTIME today { 2026, 12, 2, 15, 0, 0, 0, 0 };
+                SendMessageA(calendar, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&today));
+                testkit::PumpMessages();
+            }
+            Picture(loop.Window(), "controls-gallery-calendar.png");
+        })
         .Click(IDCANCEL);
     Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
 }

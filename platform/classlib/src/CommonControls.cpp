@@ -1,4 +1,5 @@
-// The image list, list view and tree view wrappers' calls that take records or text.
+// The image list, list view, tree view and date-time picker wrappers' calls that take records,
+// text or times.
 #include <classlib/CommonControls.h>
 
 #include <classlib/WinApp.h>
@@ -10,6 +11,7 @@ IMPLEMENT_DYNCREATE(CImageList, CObject)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CDateTimeCtrl, CWnd)
 
 namespace {
 
@@ -329,4 +331,49 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
     auto* list = new CImageList;
     list->Attach(handle);
     return list;
+}
+
+DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
+{
+    SYSTEMTIME st {};
+    const DWORD result = GetTime(&st);
+    if (result == GDT_VALID)
+        timeDest = CTime(st);
+    return result;
+}
+
+BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
+{
+    if (!pTimeNew)
+        return SetTime(static_cast<const SYSTEMTIME*>(nullptr));
+    SYSTEMTIME st {};
+    return pTimeNew->GetAsSystemTime(st) && SetTime(&st);
+}
+
+BOOL CDateTimeCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange)
+{
+    SYSTEMTIME range[2] {};
+    DWORD flags = 0;
+    if (pMinRange) {
+        if (!pMinRange->GetAsSystemTime(range[0]))
+            return FALSE;
+        flags |= GDTR_MIN;
+    }
+    if (pMaxRange) {
+        if (!pMaxRange->GetAsSystemTime(range[1]))
+            return FALSE;
+        flags |= GDTR_MAX;
+    }
+    return static_cast<BOOL>(SendMessage(DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(range)));
+}
+
+DWORD CDateTimeCtrl::GetRange(CTime* pMinRange, CTime* pMaxRange) const
+{
+    SYSTEMTIME range[2] {};
+    const auto flags = static_cast<DWORD>(SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)));
+    if (pMinRange && (flags & GDTR_MIN))
+        *pMinRange = CTime(range[0]);
+    if (pMaxRange && (flags & GDTR_MAX))
+        *pMaxRange = CTime(range[1]);
+    return flags;
 }

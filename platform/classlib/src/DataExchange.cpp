@@ -4,6 +4,7 @@
 
 #include <classlib/WinApp.h>
 
+#include <win32/CommCtrl.h>
 #include <win32/Input.h>
 
 #include <cerrno>
@@ -249,6 +250,18 @@ void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
         index = static_cast<int>(::SendMessageA(hWndCtrl, CB_GETCURSEL, 0, 0));
     else
         ::SendMessageA(hWndCtrl, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void AFXAPI DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value)
+{
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    SYSTEMTIME st {};
+    if (pDX->m_bSaveAndValidate) {
+        if (::SendMessageA(hWndCtrl, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)) == GDT_VALID)
+            value = CTime(st);
+    } else if (value.GetAsSystemTime(st)) {
+        ::SendMessageA(hWndCtrl, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
+    }
 }
 
 void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)

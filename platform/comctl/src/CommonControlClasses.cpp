@@ -22,6 +22,8 @@ bool RegisterCommonControlClasses()
         { TRACKBAR_CLASSA, TrackbarWndProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
         { WC_LISTVIEWA, ListViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
         { WC_TREEVIEWA, TreeViewWndProc, CS_DBLCLKS, 32512, -1, 0 },
+        { DATETIMEPICK_CLASSA, DateTimePickerWndProc, CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
+        { MONTHCAL_CLASSA, MonthCalendarWndProc, CS_HREDRAW | CS_VREDRAW, 32512, -1, 0 },
     };
     user::RegisterSystemClasses(kClasses);
     return true;

@@ -8,6 +8,7 @@
 #include <classlib/Object.h>
 #include <classlib/String.h>
 #include <classlib/Geometry.h>
+#include <classlib/Time.h>
 #include <classlib/Exceptions.h>
 #include <classlib/File.h>
 #include <classlib/StdioFile.h>

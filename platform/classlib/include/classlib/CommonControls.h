@@ -1,10 +1,11 @@
-// Wrappers of the image list, list view, tree view and trackbar: thin layers over their calls
-// and messages, as the other control wrappers are.
+// Wrappers of the image list, list view, tree view, trackbar and date-time picker: thin layers
+// over their calls and messages, as the other control wrappers are.
 #pragma once
 
 #include <classlib/Controls.h>
 #include <classlib/Dc.h>
 #include <classlib/GdiObject.h>
+#include <classlib/Time.h>
 #include <classlib/Wnd.h>
 
 #include <win32/CommCtrl.h>
@@ -242,4 +243,36 @@ public:
     void SetTicFreq(int nFreq) { SendMessage(TBM_SETTICFREQ, static_cast<WPARAM>(nFreq)); }
     int SetPageSize(int nSize) { return static_cast<int>(SendMessage(TBM_SETPAGESIZE, 0, nSize)); }
     int SetLineSize(int nSize) { return static_cast<int>(SendMessage(TBM_SETLINESIZE, 0, nSize)); }
+};
+
+class PLATFORM_API CDateTimeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CDateTimeCtrl)
+public:
+    using CWnd::Create;
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+    {
+        return CWnd::Create(DATETIMEPICK_CLASSA, nullptr, dwStyle, rect, pParentWnd, nID);
+    }
+    // GDT_VALID with the value, GDT_NONE (the destination untouched) when the check box of a
+    // DTS_SHOWNONE picker is cleared.
+    DWORD GetTime(CTime& timeDest) const;
+    DWORD GetTime(LPSYSTEMTIME pTimeDest) const
+    {
+        return static_cast<DWORD>(SendMessage(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(pTimeDest)));
+    }
+    // Null sets no value (DTS_SHOWNONE only).
+    BOOL SetTime(const CTime* pTimeNew);
+    BOOL SetTime(const SYSTEMTIME* pTimeNew)
+    {
+        return static_cast<BOOL>(SendMessage(
+            DTM_SETSYSTEMTIME, pTimeNew ? GDT_VALID : GDT_NONE, reinterpret_cast<LPARAM>(pTimeNew)));
+    }
+    // A null end is left open.
+    BOOL SetRange(const CTime* pMinRange, const CTime* pMaxRange);
+    DWORD GetRange(CTime* pMinRange, CTime* pMaxRange) const;
+    // Null goes back to the style's format.
+    BOOL SetFormat(LPCTSTR pstrFormat)
+    {
+        return static_cast<BOOL>(SendMessage(DTM_SETFORMATA, 0, reinterpret_cast<LPARAM>(pstrFormat)));
+    }
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <classlib/Exceptions.h>
+#include <classlib/Time.h>
 #include <classlib/Wnd.h>
 
 // What a failed validation throws to end UpdateData; the user has already been told.
@@ -42,6 +43,8 @@ PLATFORM_API void AFXAPI DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 PLATFORM_API void AFXAPI DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 PLATFORM_API void AFXAPI DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 PLATFORM_API void AFXAPI DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
+// A date-time picker's value; a picker with no value (DTS_SHOWNONE) leaves the member as it was.
+PLATFORM_API void AFXAPI DDX_DateTimeCtrl(CDataExchange* pDX, int nIDC, CTime& value);
 
 PLATFORM_API void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 PLATFORM_API void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);

@@ -1,5 +1,5 @@
-// The common controls: image lists, list view, tree view, tab, up-down, toolbar, tooltips, progress bar and
-// trackbar, with their styles, messages, records and WM_NOTIFY codes.
+// The common controls: image lists, list view, tree view, tab, up-down, toolbar, tooltips, progress bar,
+// trackbar, date-time picker and month calendar, with their styles, messages, records and WM_NOTIFY codes.
 #pragma once
 
 #include <win32/Dialogs.h>
@@ -337,3 +337,4 @@ typedef PBRANGE* PPBRANGE;
 
 #include <win32/ListView.h>
 #include <win32/TreeView.h>
+#include <win32/DateTime.h>

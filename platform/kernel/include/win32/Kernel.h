@@ -10,3 +10,4 @@
 #include <win32/Files.h>
 #include <win32/Registry.h>
 #include <win32/Profiles.h>
+#include <win32/SystemTime.h>
