@@ -64,10 +64,9 @@ int InfoWindows(tools::CommandLine& cli, const mftool::MetafileInput& input)
     const metagfx::MetaHeader header = *metagfx::ReadMetaHeader(input.bytes);
     cli.Print("kind: Windows metafile%s\n", input.placeable ? " with a placeable header" : "");
     if (const auto& p = input.placeable) {
-        const auto expected = metagfx::FormatPlaceableHeader(RECT { p->left, p->top, p->right, p->bottom });
-        const uint16_t sum = static_cast<uint16_t>(expected[20] | expected[21] << 8);
         cli.Print("placeable: box %d %d %d %d, %u units per inch, checksum 0x%04X (%s)\n", p->left, p->top,
-            p->right, p->bottom, p->unitsPerInch, p->checksum, p->checksum == sum ? "right" : "wrong");
+            p->right, p->bottom, p->unitsPerInch, p->checksum,
+            p->checksum == p->computed ? "right" : "wrong");
     }
     cli.Print("header: type %u, version 0x%04X, %u bytes, %u objects, largest record %u bytes\n", header.type,
         header.version, header.sizeWords * 2, header.objects, header.maxRecordWords * 2);

@@ -1,6 +1,7 @@
 // The byte forms of metafiles: placeable header, metafile header and the record walk.
 #include <metagfx32/MetafileBytes.h>
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
@@ -41,6 +42,8 @@ std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> by
         || !in.ReadS16LE(h.bottom) || !in.ReadU16LE(h.unitsPerInch) || !in.ReadU32LE(reserved)
         || !in.ReadU16LE(h.checksum))
         return kernel::Corrupt("placeable header cut short");
+    for (size_t i = 0; i < 20; i += 2)
+        h.computed ^= kernel::LoadLE<uint16_t>(bytes.data() + i);
     return h;
 }
 

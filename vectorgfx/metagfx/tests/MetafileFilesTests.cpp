@@ -76,6 +76,7 @@ TEST_F(MetafileFiles, PlaceableHeaderBytesAndChecksum)
     for (size_t i = 0; i < 20; i += 2)
         checksum ^= uint16_t(cut[i] | cut[i + 1] << 8);
     EXPECT_EQ(read->checksum, checksum);
+    EXPECT_EQ(read->computed, checksum);
     // Without a box the file is the metafile alone.
     EXPECT_EQ(Written(wmf, nullptr), bits);
     DeleteMetaFile(wmf);

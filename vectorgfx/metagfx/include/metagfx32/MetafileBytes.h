@@ -26,6 +26,7 @@ struct PlaceableHeader {
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     uint16_t unitsPerInch = kPlaceableUnitsPerInch;
     uint16_t checksum = 0; // as stored
+    uint16_t computed = 0; // the XOR of the ten words before it, as read
 };
 
 METAGFX32_API std::array<uint8_t, kPlaceableSize> FormatPlaceableHeader(const RECT& box);
