@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int kind = 0;
     const HMETAFILE wmf = ReadCDMF(file, &aspect, &kind);
     _lclose(file);
+    std::remove(ScratchFile().c_str());
     if (!wmf)
         return 0;
     RECT window {};

@@ -76,9 +76,9 @@ HGLOBAL DIB_CreateMask(HGLOBAL hDib, COLORREF color, int flag)
     });
 }
 
-HGLOBAL DIB_Dither(HGLOBAL hDib, HDC hdc, HGLOBAL hMask, int colors)
+// Every DC of the layer shows true colour, so the colour count changes nothing.
+HGLOBAL DIB_Dither(HGLOBAL hDib, HDC hdc, HGLOBAL hMask, int /*colors*/)
 {
-    (void)colors; // every DC of the layer shows true colour
     return kernel::ExportBoundary(HGLOBAL(nullptr), [&]() -> HGLOBAL {
         const dib::LockedDib dib(hDib);
         if (!dib || !hdc)
