@@ -1,0 +1,37 @@
+// Bitmap files as bytes: a BITMAPFILEHEADER ("BM", the file's size, the offset of the pixels)
+// before a packed DIB. The DIB library's reader and writer of the form, apart from any file.
+#pragma once
+
+#include <dib/Dib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace dib {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
+
+// Bytes a reader needs to see to learn a file's length: the file header, the longest info
+// header, masks and colour table.
+DIB_API size_t BmpPrefixSize();
+
+// The length of the bitmap file that starts `prefix` (its first BmpPrefixSize() bytes, or all
+// of a shorter file): up to the end of its pixels. Nothing when it is not a sound bitmap file.
+DIB_API std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix);
+
+// The packed DIB of the bitmap file at the start of `file` (header, masks, colour table, then
+// the pixels, any gap before them dropped). Nothing when the file is not sound.
+DIB_API std::optional<std::vector<std::byte>> ParseBmpFile(std::span<const std::byte> file);
+
+// A bitmap file of the packed DIB, which must be sound; nothing otherwise.
+DIB_API std::optional<std::vector<std::byte>> FormatBmpFile(std::span<const std::byte> packedDib);
+
+// The byte size of the sound packed DIB at the start of `bytes`: header, masks, colour table and
+// pixels. Nothing when it is damaged or runs past the end.
+DIB_API std::optional<size_t> PackedDibSize(std::span<const std::byte> bytes);
+
+} // namespace dib

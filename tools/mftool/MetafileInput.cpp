@@ -1,0 +1,77 @@
+// A metafile file as mftool reads it.
+#include "MetafileInput.h"
+
+#include <metagfx32/Metafiles.h>
+#include <tools/FileReasons.h>
+
+#include <pravane/kernel/ByteOrder.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace mftool {
+
+MetafileInput::~MetafileInput()
+{
+    if (wmf)
+        DeleteMetaFile(wmf);
+    if (emf)
+        DeleteEnhMetaFile(emf);
+}
+
+std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::string& problem)
+{
+    if (const std::string why = tools::WhyUnreadable(path); !why.empty()) {
+        problem = "cannot read " + path + ": " + why;
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) {
+        problem = "cannot read " + path + ": " + tools::Reason(errno);
+        return nullptr;
+    }
+    auto input = std::make_unique<MetafileInput>();
+    input->bytes.resize(chars.size());
+    std::transform(chars.begin(), chars.end(), input->bytes.begin(), [](char c) { return std::byte(c); });
+    input->placeable = metagfx::ReadPlaceableHeader(input->bytes);
+    if (input->placeable)
+        input->bytes.erase(input->bytes.begin(),
+            input->bytes.begin() + std::min(input->bytes.size(), metagfx::kPlaceableSize));
+    const auto* data = reinterpret_cast<const BYTE*>(input->bytes.data());
+    const UINT size = static_cast<UINT>(input->bytes.size());
+    if (metagfx::ReadMetaHeader(input->bytes))
+        input->wmf = SetMetaFileBitsEx(size, data);
+    else if (!input->placeable && size >= 44 && kernel::LoadLE<uint32_t>(data) == 1
+        && kernel::LoadLE<uint32_t>(data + 40) == ENHMETA_SIGNATURE)
+        input->emf = SetEnhMetaFileBits(size, data);
+    if (!input->wmf && !input->emf) {
+        problem = path + " is not a metafile (no Windows or enhanced metafile header, or a damaged record)";
+        return nullptr;
+    }
+    return input;
+}
+
+double AspectOf(const MetafileInput& input)
+{
+    auto ratio = [](double width, double height) { return height == 0 ? 0 : std::fabs(width / height); };
+    if (input.placeable)
+        return ratio(double(input.placeable->right) - input.placeable->left,
+            double(input.placeable->bottom) - input.placeable->top);
+    if (input.wmf) {
+        RECT window {};
+        return GetMetafileInfo(input.wmf, &window, nullptr, nullptr, nullptr, nullptr)
+            ? ratio(double(window.right) - window.left, double(window.bottom) - window.top)
+            : 0;
+    }
+    ENHMETAHEADER header {};
+    if (!GetEnhMetaFileHeader(input.emf, sizeof header, &header))
+        return 0;
+    return ratio(double(header.rclFrame.right) - header.rclFrame.left,
+        double(header.rclFrame.bottom) - header.rclFrame.top);
+}
+
+} // namespace mftool

@@ -1,0 +1,35 @@
+// A metafile file as mftool reads it: its kind, its placeable header, and the metafile object
+// made from its bytes.
+#pragma once
+
+#include <metagfx32/MetafileBytes.h>
+#include <win32/Gdi.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mftool {
+
+struct MetafileInput {
+    std::vector<std::byte> bytes; // the metafile's own bytes, without a placeable header
+    std::optional<metagfx::PlaceableHeader> placeable;
+    HMETAFILE wmf = nullptr; // one of the two
+    HENHMETAFILE emf = nullptr;
+
+    MetafileInput() = default;
+    MetafileInput(const MetafileInput&) = delete;
+    MetafileInput& operator=(const MetafileInput&) = delete;
+    ~MetafileInput();
+};
+
+// Reads the file at `path`. On failure `problem` says why ("cannot read X: reason", "X is not a
+// metafile ...") and nothing is returned.
+std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::string& problem);
+
+// The picture's width / height: from the placeable box, the window, or the frame; 0 when unknown.
+double AspectOf(const MetafileInput& input);
+
+} // namespace mftool

@@ -1,0 +1,276 @@
+// mftool: Windows and enhanced metafiles from the command line.
+//   mftool info FILE                    the header, record counts by type, the bounds
+//   mftool render FILE OUT.png [--width N]   the picture drawn into a PNG
+//   mftool convert IN OUT [--plain]     another form, by OUT's extension
+//   mftool sample OUT                   a recorded drawing of lines, shapes, text, a bitmap, clipping
+#include "MetafileInput.h"
+#include "RecordNames.h"
+#include "SampleDrawing.h"
+
+#include <metagfx32/MetafileBytes.h>
+#include <metagfx32/Metafiles.h>
+
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Png.h>
+#include <pravane/kernel/ByteReader.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
+#include <win32/Files.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[]
+    = "usage: mftool info FILE | render FILE OUT.png [--width N] | convert IN OUT [--plain] | sample OUT\n"
+      "info: prints the metafile's header, its records counted by type and its bounds.\n"
+      "render: draws the picture into a PNG N pixels wide (800 unless given), as high as its\n"
+      "aspect asks.\n"
+      "convert: writes the metafile in the form OUT's extension names: .wmf a Windows metafile\n"
+      "with a placeable header (none with --plain), .emf an enhanced metafile. IN is a Windows\n"
+      "metafile (with or without the placeable header) or an enhanced one.\n"
+      "sample: records a drawing with lines, shapes, text, a bitmap and clipping into OUT (.wmf\n"
+      "with a placeable header, or .emf).\n";
+
+constexpr int kDefaultWidth = 800;
+constexpr int kMaxSide = 16384;
+
+bool EndsWith(const std::string& text, const char* tail)
+{
+    const std::string lower = [&] {
+        std::string s = text;
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    }();
+    const size_t n = std::strlen(tail);
+    return lower.size() >= n && lower.compare(lower.size() - n, n, tail) == 0;
+}
+
+void PrintCounts(tools::CommandLine& cli, const std::map<std::string, int>& counts, int total)
+{
+    cli.Print("records: %d\n", total);
+    for (const auto& [name, count] : counts)
+        cli.Print("  %s %d\n", name.c_str(), count);
+}
+
+int InfoWindows(tools::CommandLine& cli, const mftool::MetafileInput& input)
+{
+    const metagfx::MetaHeader header = *metagfx::ReadMetaHeader(input.bytes);
+    cli.Print("kind: Windows metafile%s\n", input.placeable ? " with a placeable header" : "");
+    if (const auto& p = input.placeable) {
+        cli.Print("placeable: box %d %d %d %d, %u units per inch, checksum 0x%04X (%s)\n", p->left, p->top,
+            p->right, p->bottom, p->unitsPerInch, p->checksum,
+            p->checksum == p->computed ? "right" : "wrong");
+    }
+    cli.Print("header: type %u, version 0x%04X, %u bytes, %u objects, largest record %u bytes\n", header.type,
+        header.version, header.sizeWords * 2, header.objects, header.maxRecordWords * 2);
+    std::map<std::string, int> counts;
+    int total = 0;
+    metagfx::WalkMetaRecords(input.bytes, [&](const metagfx::MetaRecord& record) {
+        ++counts[mftool::WindowsRecordName(record.function)];
+        ++total;
+        return true;
+    });
+    PrintCounts(cli, counts, total);
+    RECT window {};
+    int mapMode = 0;
+    if (GetMetafileInfo(input.wmf, &window, &mapMode, nullptr, nullptr, nullptr))
+        cli.Print("bounds: window %ld %ld %ld %ld, map mode %d\n", long(window.left), long(window.top),
+            long(window.right), long(window.bottom), mapMode);
+    else
+        cli.Print("bounds: no window origin and extent\n");
+    return cli.Finish(0);
+}
+
+int InfoEnhanced(tools::CommandLine& cli, const mftool::MetafileInput& input)
+{
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(input.emf, sizeof header, &header);
+    cli.Print("kind: enhanced metafile\n");
+    cli.Print("header: %u bytes, %u records, %u handles\n", header.nBytes, header.nRecords, header.nHandles);
+    std::map<std::string, int> counts;
+    int total = 0;
+    // The metafile object checked the record chain when it was made.
+    kernel::ByteReader in(std::span(input.bytes).first(std::min<size_t>(header.nBytes, input.bytes.size())));
+    uint32_t type = 0, size = 0;
+    while (in.ReadU32LE(type) && in.ReadU32LE(size) && size >= 8 && in.Skip(size - 8)) {
+        ++counts[mftool::EnhancedRecordName(type)];
+        ++total;
+        if (type == EMR_EOF)
+            break;
+    }
+    PrintCounts(cli, counts, total);
+    cli.Print("bounds: %ld %ld %ld %ld pixels, frame %ld %ld %ld %ld (0.01 mm)\n",
+        long(header.rclBounds.left), long(header.rclBounds.top), long(header.rclBounds.right),
+        long(header.rclBounds.bottom), long(header.rclFrame.left), long(header.rclFrame.top),
+        long(header.rclFrame.right), long(header.rclFrame.bottom));
+    return cli.Finish(0);
+}
+
+int Info(tools::CommandLine& cli, const std::string& path)
+{
+    std::string problem;
+    const auto input = mftool::ReadMetafileFile(path, problem);
+    if (!input)
+        return cli.Fail(problem);
+    return input->wmf ? InfoWindows(cli, *input) : InfoEnhanced(cli, *input);
+}
+
+int Render(tools::CommandLine& cli, const std::string& path, const std::string& out, int width)
+{
+    std::string problem;
+    const auto input = mftool::ReadMetafileFile(path, problem);
+    if (!input)
+        return cli.Fail(problem);
+    const double aspect = mftool::AspectOf(*input);
+    const int height = std::clamp(aspect > 0 ? int(std::lround(width / aspect)) : width * 3 / 4, 1, kMaxSide);
+
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* pixels = nullptr;
+    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    const gdi::GdiObject<HBITMAP> canvas(
+        CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    if (!canvas)
+        return cli.Fail(
+            "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
+    const gdi::ScopedSelect selection(dc.Get(), canvas);
+    PatBlt(dc.Get(), 0, 0, width, height, WHITENESS);
+    if (input->wmf) {
+        // The placeable box is the window unless the records set their own.
+        SetMapMode(dc.Get(), MM_ANISOTROPIC);
+        if (const auto& p = input->placeable) {
+            SetWindowOrgEx(dc.Get(), p->left, p->top, nullptr);
+            SetWindowExtEx(dc.Get(), p->right - p->left, p->bottom - p->top, nullptr);
+        }
+        SetViewportExtEx(dc.Get(), width, height, nullptr);
+        PlayMetaFile(dc.Get(), input->wmf);
+    } else {
+        const RECT all { 0, 0, width, height };
+        PlayEnhMetaFile(dc.Get(), input->emf, &all);
+    }
+    tools::FileReplacement output(out, "mftool");
+    if (!output.IsReady())
+        return cli.Fail(output.Problem());
+    if (!gdi::WriteDCPng(dc.Get(), output.TemporaryPath()))
+        return cli.Fail("cannot write " + out + ": " + tools::Reason(errno));
+    if (!output.Commit())
+        return cli.Fail(output.Problem());
+    return 0;
+}
+
+// Writes through the library's file writers into a replacement of `out`.
+template <class Write>
+int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
+{
+    tools::FileReplacement output(out, "mftool");
+    if (!output.IsReady())
+        return cli.Fail(output.Problem());
+    const HFILE file = _lcreat(output.TemporaryPath().c_str(), 0);
+    if (file == HFILE_ERROR)
+        return cli.Fail("cannot write " + out + ": " + tools::LastErrorReason());
+    const bool written = write(file);
+    const bool closed = _lclose(file) != HFILE_ERROR;
+    if (!written || !closed)
+        return cli.Fail("cannot write " + out + ": " + tools::LastErrorReason());
+    if (!output.Commit())
+        return cli.Fail(output.Problem());
+    return 0;
+}
+
+int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
+{
+    const bool toEnhanced = EndsWith(out, ".emf");
+    if (!toEnhanced && !EndsWith(out, ".wmf"))
+        return cli.WrongUsage("the output's extension names its form: .wmf or .emf, not " + out);
+    std::string problem;
+    const auto input = mftool::ReadMetafileFile(in, problem);
+    if (!input)
+        return cli.Fail(problem);
+    if (toEnhanced != (input->emf != nullptr))
+        // FIXME: Conversion between the kinds needs the platform's SetWinMetaFileBits and
+        // GetWinMetaFileBits.
+        return cli.Fail("converting between Windows and enhanced metafiles is not available yet");
+    if (toEnhanced)
+        return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
+    RECT box {};
+    if (const auto& p = input->placeable)
+        box = { p->left, p->top, p->right, p->bottom };
+    else
+        GetMetafileInfo(input->wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    return WriteMetafile(
+        cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, plain ? nullptr : &box) != FALSE; });
+}
+
+int Sample(tools::CommandLine& cli, const std::string& out)
+{
+    if (EndsWith(out, ".emf")) {
+        const RECT frame { 0, 0, 16000, 12000 }; // 0.01 mm: 160 × 120 mm
+        const HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, "mftool\0sample\0");
+        if (!dc)
+            return cli.Fail("cannot record an enhanced metafile");
+        mftool::DrawSample(dc);
+        const HENHMETAFILE emf = CloseEnhMetaFile(dc);
+        const int status = WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, emf) != FALSE; });
+        DeleteEnhMetaFile(emf);
+        return status;
+    }
+    if (!EndsWith(out, ".wmf"))
+        return cli.WrongUsage("the output's extension names its form: .wmf or .emf, not " + out);
+    const HDC dc = CreateMetaFileA(nullptr);
+    if (!dc)
+        return cli.Fail("cannot record a metafile");
+    mftool::DrawSample(dc);
+    const HMETAFILE wmf = CloseMetaFile(dc);
+    RECT box = mftool::kSampleWindow;
+    const int status
+        = WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, wmf, &box) != FALSE; });
+    DeleteMetaFile(wmf);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("mftool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 3)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    std::vector<std::string> operands;
+    int width = kDefaultWidth;
+    bool plain = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--plain" && command == "convert")
+            plain = true;
+        else if (arg == "--width" && command == "render" && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value < 1 || value > kMaxSide)
+                return cli.WrongUsage(
+                    "--width takes a number of pixels from 1 to " + std::to_string(kMaxSide));
+            width = int(value);
+        } else if (arg.rfind("--", 0) == 0)
+            return cli.WrongUsage("unknown option for " + command + ": " + arg);
+        else
+            operands.push_back(arg);
+    }
+    if (command == "info" && operands.size() == 1)
+        return Info(cli, operands[0]);
+    if (command == "render" && operands.size() == 2)
+        return Render(cli, operands[0], operands[1], width);
+    if (command == "convert" && operands.size() == 2)
+        return Convert(cli, operands[0], operands[1], plain);
+    if (command == "sample" && operands.size() == 1)
+        return Sample(cli, operands[0]);
+    return cli.WrongUsage("unknown command or wrong operands: " + command);
+}

@@ -1,0 +1,124 @@
+// mftool through its command line: the sample recorded in both kinds, described, rendered and
+// converted; refusals with their reasons.
+#include "RunTool.h"
+
+namespace {
+
+using tooltest::RunTool;
+
+class MftoolTest : public tooltest::ToolFolderTest {
+protected:
+    std::string Read(const char* name) { return tooltest::ReadWhole(m_folder / name); }
+    // A PNG's width and height from its header.
+    std::pair<int, int> PngSize(const char* name)
+    {
+        const std::string png = Read(name);
+        if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
+            return { 0, 0 };
+        auto be32 = [&](size_t at) {
+            return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8
+                | uint8_t(png[at + 3]));
+        };
+        return { be32(16), be32(20) };
+    }
+};
+
+TEST_F(MftoolTest, SampleIsDescribedInBothKinds)
+{
+    for (const char* name : { "s.wmf", "s.emf" }) {
+        SCOPED_TRACE(name);
+        auto run = RunTool("mftool", { "sample", name }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunTool("mftool", { "info", name }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const bool windows = name[2] == 'w';
+        // What each kind says of the same drawing: the Windows line, then the enhanced one.
+        const char* expected[][2] = {
+            { "kind: Windows metafile with a placeable header", "kind: enhanced metafile" },
+            { "placeable: box 0 0 4000 3000, 2540 units per inch, checksum 0x5AE5 (right)",
+                "frame 0 0 16000 12000" },
+            { "  ELLIPSE 2\n", "  ELLIPSE 2\n" },
+            { "  RECTANGLE 1\n", "  RECTANGLE 1\n" },
+            { "  POLYGON 1\n", "  POLYGON 1\n" },
+            { "  INTERSECTCLIPRECT 1\n", "  INTERSECTCLIPRECT 1\n" },
+            { "  STRETCHDIB 1\n", "  STRETCHDIBITS 1\n" },
+            { "  TEXTOUT 1\n", "  EXTTEXTOUTA 1\n" },
+            { "bounds: window 0 0 4000 3000, map mode 8", "bounds: " },
+        };
+        for (const auto& row : expected) {
+            const char* line = row[windows ? 0 : 1];
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+        }
+    }
+    EXPECT_NE(Read("s.wmf").find("Pravane"), std::string::npos); // the text's record
+}
+
+TEST_F(MftoolTest, RendersAtTheWidthAndAspect)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.emf" }, m_folder).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* png;
+        std::pair<int, int> size;
+    };
+    const Case cases[] = {
+        { { "render", "s.wmf", "w.png" }, "w.png", { 800, 600 } },
+        { { "render", "s.wmf", "n.png", "--width", "200" }, "n.png", { 200, 150 } },
+        { { "render", "s.emf", "e.png", "--width", "320" }, "e.png", { 320, 240 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.png);
+        const auto run = RunTool("mftool", c.args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(PngSize(c.png), c.size);
+    }
+}
+
+TEST_F(MftoolTest, ConvertsBetweenFormsOfTheSameKind)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    auto run = RunTool("mftool", { "convert", "s.wmf", "plain.wmf", "--plain" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string placeable = Read("s.wmf");
+    EXPECT_EQ(Read("plain.wmf"), placeable.substr(22));
+    run = RunTool("mftool", { "convert", "plain.wmf", "again.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("again.wmf"), placeable); // the box comes back from the window
+    run = RunTool("mftool", { "info", "plain.wmf" }, m_folder);
+    EXPECT_NE(run.out.find("kind: Windows metafile\n"), std::string::npos) << run.out;
+}
+
+TEST_F(MftoolTest, RefusalsSayWhy)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    std::ofstream(m_folder / "junk.wmf", std::ios::binary) << "not a metafile at all";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "info", "missing.wmf" }, 1, "cannot read missing.wmf" },
+        { { "info", "junk.wmf" }, 1, "junk.wmf is not a metafile" },
+        { { "convert", "s.wmf", "s2.emf" }, 1, "not available yet" },
+        { { "convert", "s.wmf", "s.png" }, 2, "extension names its form" },
+        { { "render", "s.wmf", "x.png", "--width", "0" }, 2, "--width takes" },
+        { { "sample", "s.txt" }, 2, "extension names its form" },
+        { { "frob", "x" }, 2, "unknown command" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const auto run = RunTool("mftool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "s2.emf"));
+    const auto help = RunTool("mftool", { "--help" }, m_folder);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: mftool", 0), 0u);
+    const auto full = RunTool("mftool", { "info", "s.wmf" }, m_folder, "/dev/full");
+    EXPECT_EQ(full.status, 1);
+}
+
+} // namespace

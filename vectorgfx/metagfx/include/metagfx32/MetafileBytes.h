@@ -1,0 +1,60 @@
+// The byte forms of metafiles: the placeable header, the Windows metafile header and a bounded
+// walk over its records, shared by the exports, the tools and the fuzz targets.
+#pragma once
+
+#include <metagfx32/Export.h>
+
+#include <win32/GdiMetafiles.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace metagfx {
+
+// The placeable header in front of a Windows metafile file (22 bytes, little-endian): key
+// 0x9AC6CDD7, handle 0, the box as four 16-bit values, units per inch, 4 reserved bytes, and a
+// checksum, the XOR of the ten 16-bit words before it.
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr size_t kPlaceableSize = 22;
+constexpr uint16_t kPlaceableUnitsPerInch = 2540;
+
+struct PlaceableHeader {
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    uint16_t unitsPerInch = kPlaceableUnitsPerInch;
+    uint16_t checksum = 0; // as stored
+    uint16_t computed = 0; // the XOR of the ten words before it, as read
+};
+
+METAGFX32_API std::array<uint8_t, kPlaceableSize> FormatPlaceableHeader(const RECT& box);
+// The header at the start of `bytes` when its key is there; the checksum is not checked.
+METAGFX32_API std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes);
+
+// METAHEADER: 18 bytes.
+constexpr size_t kMetaHeaderSize = 18;
+struct MetaHeader {
+    uint16_t type = 0; // 1 in memory, 2 on disk
+    uint16_t headerWords = 0; // 9
+    uint16_t version = 0;
+    uint32_t sizeWords = 0; // the whole metafile, in 16-bit words
+    uint16_t objects = 0;
+    uint32_t maxRecordWords = 0;
+};
+// The header at the start of `bytes` when it is one: type 1 or 2 and 9 header words.
+METAGFX32_API std::optional<MetaHeader> ReadMetaHeader(std::span<const std::byte> bytes);
+
+struct MetaRecord {
+    uint16_t function = 0;
+    std::span<const std::byte> params; // what follows rdSize and rdFunction in the record
+};
+
+// Hands each record to `visit` (which answers false to stop) up to the end record, the end of the
+// metafile's mtSize words or of `bits`. False when the header or a record is damaged (a record
+// shorter than 3 words or past the end).
+METAGFX32_API bool WalkMetaRecords(
+    std::span<const std::byte> bits, const std::function<bool(const MetaRecord&)>& visit);
+
+} // namespace metagfx

@@ -1,0 +1,57 @@
+// Metafile files and blocks, descriptions of Windows metafiles, and metafiles as bitmaps. Plain
+// exports that hold no state; handles and blocks they return belong to the caller.
+#pragma once
+
+#include <metagfx32/Export.h>
+
+#include <chunkio32/DRIFF.h>
+#include <win32/Gdi.h>
+
+// Kind flags of ReadCDMF.
+#define CDMF_ENHANCED 1 // the file held an enhanced metafile, converted
+#define CDMF_WINDOWS 2 // a Windows metafile
+#define CDMF_PLACEABLE 4 // a placeable header came first (with CDMF_WINDOWS)
+
+// Peculiarity flags of GetWMFPeculiarities.
+#define WMFP_EXTTEXTOUT 0x02
+#define WMFP_REGIONS 0x04
+#define WMFP_BITMAPS 0x10
+#define WMFP_TEXTOUT 0x40
+#define WMFP_UNREADABLE 0x8000
+
+// A Windows metafile read at the file's position: a placeable header may come first, and an
+// enhanced metafile is converted. The aspect (width / height, positive; 0 when unknown) and the
+// kind flags are written when asked for. After a success the file lies behind the metafile.
+METAGFX32_API HMETAFILE ReadCDMF(HFILE file, double* aspect, int* kind);
+// The enhanced metafile's bytes at the file's position; FALSE when it has none, memory runs out
+// or a write fails.
+METAGFX32_API BOOL WriteEMF(HFILE file, HENHMETAFILE emf);
+// A placeable header of the box (in 1/2540 inch, each value cut to 16 bits) when one is given,
+// then the metafile's bytes. TRUE only when every write succeeded.
+METAGFX32_API BOOL WriteWMF(HFILE file, HMETAFILE wmf, RECT* box);
+
+// The enhanced metafile of block "MF00" at the current level, or null; the level is left as found.
+METAGFX32_API HENHMETAFILE OpenMF(DRIFF& riff);
+// Writes the metafile's bytes as block "MF00". 0 for a null handle, or when its bytes cannot be
+// buffered or the block cannot be made; 1 without writing for a metafile that has no bytes.
+METAGFX32_API BOOL SaveMF(DRIFF& riff, HENHMETAFILE emf);
+// The Windows metafile of the older block "Mf00" as an enhanced metafile, or null.
+METAGFX32_API HENHMETAFILE OpenOldMF(DRIFF& riff);
+
+// The window its origin and extent records give, its map mode, the bytes of its records, its
+// object count and its largest record's bytes. TRUE when both an origin and an extent were seen.
+METAGFX32_API BOOL GetMetafileInfo(
+    HMETAFILE wmf, RECT* window, int* mapMode, DWORD* recordBytes, WORD* objects, DWORD* maxRecordBytes);
+// The index-th comment's bytes (at most bufferSize of them) copied into the buffer: its byte
+// count, or −bufferSize when it is longer than the buffer; 0 when there is no such comment.
+METAGFX32_API int GetMetafileComment(HMETAFILE wmf, void* buffer, DWORD bufferSize, int index);
+// The peculiarity flags of the metafile's records.
+METAGFX32_API int GetWMFPeculiarities(HMETAFILE wmf);
+
+// A packed DIB of width × height pixels, 1 bit deep when mono, else 4, with the metafile drawn
+// into it (fitted to the aspect when it is not 0); null when the metafile has no window.
+METAGFX32_API HGLOBAL DIBFromMF(HMETAFILE wmf, double aspect, int width, int height, BOOL mono);
+// Draws the packed DIB into (x, y, x + width, y + height) of a raster printer or plotter DC,
+// mirrored when the rectangle is; 0 for any other kind of DC.
+METAGFX32_API BOOL PrintMfDIB(
+    HDC dc, BITMAPINFO* dib, int x, int y, int width, int height, int mode, DWORD rop);

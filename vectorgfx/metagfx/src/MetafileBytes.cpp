@@ -1,0 +1,89 @@
+// The byte forms of metafiles: placeable header, metafile header and the record walk.
+#include <metagfx32/MetafileBytes.h>
+
+#include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <algorithm>
+
+namespace metagfx {
+
+std::array<uint8_t, kPlaceableSize> FormatPlaceableHeader(const RECT& box)
+{
+    kernel::ByteWriter out;
+    out.WriteU32LE(kPlaceableKey);
+    out.WriteU16LE(0); // handle
+    // The box is cut to 16 bits, as the form holds it.
+    for (LONG value : { box.left, box.top, box.right, box.bottom })
+        out.WriteU16LE(static_cast<uint16_t>(value));
+    out.WriteU16LE(kPlaceableUnitsPerInch);
+    out.WriteU32LE(0); // reserved
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= static_cast<uint16_t>(out.Bytes()[i] | out.Bytes()[i + 1] << 8);
+    out.WriteU16LE(checksum);
+    std::array<uint8_t, kPlaceableSize> bytes {};
+    std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
+    return bytes;
+}
+
+std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes)
+{
+    kernel::ByteReader in(bytes);
+    uint32_t key = 0;
+    uint16_t handle = 0;
+    uint32_t reserved = 0;
+    PlaceableHeader h;
+    if (!in.ReadU32LE(key) || key != kPlaceableKey)
+        return std::nullopt;
+    if (!in.ReadU16LE(handle) || !in.ReadS16LE(h.left) || !in.ReadS16LE(h.top) || !in.ReadS16LE(h.right)
+        || !in.ReadS16LE(h.bottom) || !in.ReadU16LE(h.unitsPerInch) || !in.ReadU32LE(reserved)
+        || !in.ReadU16LE(h.checksum))
+        return kernel::Corrupt("placeable header cut short");
+    for (size_t i = 0; i < 20; i += 2)
+        h.computed ^= kernel::LoadLE<uint16_t>(bytes.data() + i);
+    return h;
+}
+
+std::optional<MetaHeader> ReadMetaHeader(std::span<const std::byte> bytes)
+{
+    kernel::ByteReader in(bytes);
+    MetaHeader h;
+    uint16_t parameters = 0;
+    if (!in.ReadU16LE(h.type) || !in.ReadU16LE(h.headerWords) || !in.ReadU16LE(h.version)
+        || !in.ReadU32LE(h.sizeWords) || !in.ReadU16LE(h.objects) || !in.ReadU32LE(h.maxRecordWords)
+        || !in.ReadU16LE(parameters))
+        return std::nullopt;
+    if ((h.type != 1 && h.type != 2) || h.headerWords != kMetaHeaderSize / 2)
+        return std::nullopt;
+    return h;
+}
+
+bool WalkMetaRecords(std::span<const std::byte> bits, const std::function<bool(const MetaRecord&)>& visit)
+{
+    const std::optional<MetaHeader> header = ReadMetaHeader(bits);
+    if (!header)
+        return kernel::Corrupt("not a metafile header");
+    // The walk keeps within the metafile's own size and the bytes there are.
+    const uint64_t stated = uint64_t(header->sizeWords) * 2;
+    kernel::ByteReader in(bits.first(static_cast<size_t>(std::min<uint64_t>(stated, bits.size()))));
+    in.Skip(kMetaHeaderSize);
+    while (in.Remaining() >= 6) {
+        uint32_t words = 0;
+        MetaRecord record;
+        in.ReadU32LE(words);
+        in.ReadU16LE(record.function);
+        if (record.function == META_EOF)
+            return true;
+        if (words < 3 || (uint64_t(words) - 3) * 2 > in.Remaining())
+            return kernel::Corrupt("metafile record runs past the end");
+        in.ReadBytes(size_t(words - 3) * 2, record.params);
+        if (!visit(record))
+            return true;
+    }
+    return true;
+}
+
+} // namespace metagfx

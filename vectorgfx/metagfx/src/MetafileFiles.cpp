@@ -1,0 +1,161 @@
+// Metafiles read from and written to open files: placeable, plain and enhanced.
+#include <metagfx32/MetafileBytes.h>
+#include <metagfx32/Metafiles.h>
+
+#include "MetafileBits.h"
+
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
+#include <win32/Files.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr UINT kLookAhead = 100;
+constexpr uint32_t kEnhancedHeaderType = 1; // EMR_HEADER
+constexpr size_t kEnhancedSignatureAt = 40;
+constexpr size_t kEnhancedBytesAt = 48;
+constexpr size_t kEnhancedFrameAt = 24;
+static_assert(kEnhancedFrameAt + 16 == kEnhancedSignatureAt); // the frame's four values lie between
+
+// |width / height|, or 0 when the height is 0 and the aspect has no value.
+double AspectOf(double width, double height)
+{
+    return height == 0 ? 0 : std::fabs(width / height);
+}
+
+bool WriteAll(HFILE file, std::span<const std::byte> bytes)
+{
+    return _lwrite(file, reinterpret_cast<LPCSTR>(bytes.data()), static_cast<UINT>(bytes.size()))
+        == bytes.size();
+}
+
+// Reads `size` bytes at `offset` into a new buffer; not ready when they are not all there.
+metagfx::MetafileBits ReadAt(HFILE file, LONG offset, uint64_t size, uint64_t available)
+{
+    if (size > available) {
+        static_cast<void>(kernel::Corrupt("metafile runs past the end of the file"));
+        return metagfx::MetafileBits {};
+    }
+    metagfx::MetafileBits bits = metagfx::MetafileBits::OfSize(static_cast<size_t>(size));
+    if (!bits.IsReady() || _llseek(file, offset, FILE_BEGIN) != offset
+        || _lread(file, bits.Bytes().data(), static_cast<UINT>(size)) != size)
+        return metagfx::MetafileBits {};
+    return bits;
+}
+
+struct ReadResult {
+    HMETAFILE wmf = nullptr;
+    double aspect = 0;
+    int kind = 0;
+    LONG end = 0; // where the file is left after a success
+};
+
+ReadResult ReadPicture(HFILE file, LONG start)
+{
+    ReadResult result;
+    const LONG fileEnd = _llseek(file, 0, FILE_END);
+    if (fileEnd == HFILE_ERROR || fileEnd < start || _llseek(file, start, FILE_BEGIN) != start)
+        return result;
+    const uint64_t available = static_cast<uint64_t>(fileEnd - start);
+    std::byte prefix[kLookAhead] {};
+    const UINT got = _lread(file, prefix, kLookAhead);
+    if (got == HFILE_ERROR)
+        return result;
+    const std::span<const std::byte> seen(prefix, got);
+
+    size_t headerAt = 0;
+    if (const auto placeable = metagfx::ReadPlaceableHeader(seen)) {
+        result.aspect = AspectOf(
+            double(placeable->right) - placeable->left, double(placeable->bottom) - placeable->top);
+        result.kind = CDMF_PLACEABLE;
+        headerAt = metagfx::kPlaceableSize;
+    }
+    if (const auto header = metagfx::ReadMetaHeader(seen.subspan(std::min(headerAt, seen.size())))) {
+        const uint64_t size = uint64_t(header->sizeWords) * 2;
+        if (size < metagfx::kMetaHeaderSize)
+            return result;
+        const metagfx::MetafileBits bits = ReadAt(file, start + LONG(headerAt), size, available - headerAt);
+        if (!bits.IsReady())
+            return result;
+        result.wmf
+            = SetMetaFileBitsEx(static_cast<UINT>(size), reinterpret_cast<const BYTE*>(bits.Bytes().data()));
+        if (result.wmf) {
+            result.kind |= CDMF_WINDOWS;
+            result.end = start + LONG(headerAt + size);
+        }
+        return result;
+    }
+    if (headerAt != 0)
+        return result; // a placeable key before something else
+    kernel::ByteReader in(seen);
+    uint32_t type = 0, signature = 0, size = 0;
+    int32_t frame[4] {};
+    if (!in.ReadU32LE(type) || type != kEnhancedHeaderType || !in.Skip(kEnhancedFrameAt - 4)
+        || !in.ReadS32LE(frame[0]) || !in.ReadS32LE(frame[1]) || !in.ReadS32LE(frame[2])
+        || !in.ReadS32LE(frame[3]) || !in.ReadU32LE(signature) || signature != ENHMETA_SIGNATURE
+        || !in.Skip(kEnhancedBytesAt - kEnhancedSignatureAt - 4) || !in.ReadU32LE(size))
+        return result;
+    result.aspect = AspectOf(double(frame[2]) - frame[0], double(frame[3]) - frame[1]);
+    const metagfx::MetafileBits bits = ReadAt(file, start, size, available);
+    if (!bits.IsReady())
+        return result;
+    const HENHMETAFILE emf = SetEnhMetaFileBits(size, reinterpret_cast<const BYTE*>(bits.Bytes().data()));
+    if (!emf)
+        return result;
+    result.wmf = metagfx::WindowsFromEnhanced(emf);
+    DeleteEnhMetaFile(emf);
+    if (result.wmf) {
+        result.kind |= CDMF_ENHANCED;
+        result.end = start + LONG(size);
+    }
+    return result;
+}
+
+} // namespace
+
+HMETAFILE ReadCDMF(HFILE file, double* aspect, int* kind)
+{
+    return kernel::ExportBoundary(HMETAFILE(nullptr), [&]() -> HMETAFILE {
+        const LONG start = _llseek(file, 0, FILE_CURRENT);
+        ReadResult result;
+        if (start != HFILE_ERROR)
+            result = ReadPicture(file, start);
+        // A failed read leaves the file where it was.
+        _llseek(file, result.wmf ? result.end : start, FILE_BEGIN);
+        if (aspect)
+            *aspect = result.aspect;
+        if (kind)
+            *kind = result.kind;
+        return result.wmf;
+    });
+}
+
+BOOL WriteEMF(HFILE file, HENHMETAFILE emf)
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        const metagfx::MetafileBits bits = metagfx::MetafileBits::OfEnhanced(emf);
+        return bits.IsReady() && WriteAll(file, bits.Bytes());
+    });
+}
+
+BOOL WriteWMF(HFILE file, HMETAFILE wmf, RECT* box)
+{
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        const metagfx::MetafileBits bits = metagfx::MetafileBits::OfWindows(wmf);
+        if (!bits.IsReady())
+            return FALSE;
+        // Every write must succeed: a header written without its metafile, or the other way
+        // round, is a damaged file.
+        bool written = true;
+        if (box) {
+            const auto header = metagfx::FormatPlaceableHeader(*box);
+            written = WriteAll(file, std::as_bytes(std::span(header)));
+        }
+        written = WriteAll(file, bits.Bytes()) && written;
+        return written;
+    });
+}
