@@ -83,6 +83,8 @@ DWORD StoreSingleChoice(OPENFILENAMEA& ofn, std::string_view path)
 {
     std::string text(path);
     text += '\0';
+    if ((ofn.Flags & (OFN_ALLOWMULTISELECT | OFN_EXPLORER)) == (OFN_ALLOWMULTISELECT | OFN_EXPLORER))
+        text += '\0'; // a list of one, ended as every list is
     if (const DWORD error = StoreText(ofn, text))
         return error;
     const std::string_view fileName = kernel::FileNameOf(path);

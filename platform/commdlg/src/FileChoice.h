@@ -25,7 +25,8 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // The name with "." and the default extension added when its file name has no extension.
 std::string WithDefaultExtension(std::string_view name, std::string_view defaultExtension);
 
-// Writes one chosen file: lpstrFile, nFileOffset, nFileExtension and lpstrFileTitle. Answers 0,
+// Writes one chosen file: lpstrFile (with a second zero after it when several could have been
+// chosen in the Explorer style), nFileOffset, nFileExtension and lpstrFileTitle. Answers 0,
 // or FNERR_BUFFERTOOSMALL with the size needed (in characters, with the terminator) in the first
 // two bytes of lpstrFile.
 DWORD StoreSingleChoice(OPENFILENAMEA& ofn, std::string_view path);
