@@ -13,6 +13,7 @@
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
 
+#include <pravane/kernel/Paths.h>
 #include <pravane/webbrowser/WebBrowser.h>
 #include <testkit/Input.h>
 #include <testkit/Menus.h>
@@ -20,7 +21,9 @@
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 #include <win32/CommCtrl.h>
+#include <win32/CommDlg.h>
 
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -126,6 +129,7 @@ private:
     void AddHelpSteps(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
+    void TakeOpenDialog(testkit::ModalScript& script);
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -155,6 +159,7 @@ TourResult Tour::Take()
     Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
     TakeColorWindows(script);
     TakeGallery(script);
+    TakeOpenDialog(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -331,6 +336,46 @@ void Tour::TakeGallery(testkit::ModalScript& script)
         })
         .Click(IDCANCEL);
     Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+}
+
+// The Open dialog over a small sample folder made for it, with a file picked.
+void Tour::TakeOpenDialog(testkit::ModalScript& script)
+{
+    std::error_code error;
+    const std::filesystem::path scratch = m_folder / "open-dialog-sample";
+    const std::filesystem::path samples = scratch / "Samples";
+    for (const char* folder : { "Letters", "Pictures" })
+        std::filesystem::create_directories(samples / folder, error);
+    for (const char* file : { "Welcome.txt", "Notes.txt", "Index.htm", "Colours.txt" })
+        std::ofstream(samples / file) << "sample\n";
+
+    const std::string folder = kernel::ToWindowsPath(std::filesystem::absolute(samples).string());
+    char file[MAX_PATH] = {};
+    OPENFILENAMEA ofn {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_host;
+    ofn.lpstrFilter = "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
+    ofn.nFilterIndex = 2;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = folder.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    script
+        .Then([this](user::ModalLoop& loop) {
+            HWND list = GetDlgItem(loop.Window(), lst1);
+            const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+            Check(count == 6, "the Open dialog lists " + std::to_string(count) + " entries, not 6");
+            LVITEMA item {};
+            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            item.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageA(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&item)); // Notes.txt
+            SetFocus(list);
+            testkit::PumpMessages();
+            Picture(loop.Window(), "open-dialog.png");
+        })
+        .Click(IDCANCEL);
+    Check(!GetOpenFileNameA(&ofn) && CommDlgExtendedError() == 0, "the Open dialog did not end on Cancel");
+    std::filesystem::remove_all(scratch, error);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "ColorSpace.h"
 #include "CommDlgIds.h"
+#include "ExtendedError.h"
+#include "Templates.h"
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
@@ -28,8 +30,6 @@ constexpr int kCustomCount = 16;
 constexpr int kBandHeight = 4;
 constexpr char kStateProperty[] = "ComDlgColorState";
 constexpr char kFullWidthProperty[] = "ComDlgFullWidth";
-
-thread_local DWORD g_lastError = 0;
 
 // Eight hues in five lightnesses, then a row of greys from black to white.
 const std::array<COLORREF, kBasicColumns * kBasicRows>& BasicColors()
@@ -356,18 +356,11 @@ INT_PTR CALLBACK ColorDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         message, [&]() -> LRESULT { return HandleMessage(hwnd, message, wParam, lParam); });
 }
 
-LPCDLGTEMPLATEA FindTemplate(HINSTANCE module, LPCSTR name)
-{
-    HRSRC resource = module ? FindResourceA(module, name, RT_DIALOG) : nullptr;
-    HGLOBAL data = resource ? LoadResource(module, resource) : nullptr;
-    return data ? static_cast<LPCDLGTEMPLATEA>(LockResource(data)) : nullptr;
-}
-
 BOOL RunColorDialog(LPCHOOSECOLORA lpcc)
 {
-    g_lastError = 0;
+    SetExtendedError(0);
     if (!lpcc || lpcc->lStructSize != sizeof(CHOOSECOLORA)) {
-        g_lastError = CDERR_STRUCTSIZE;
+        SetExtendedError(CDERR_STRUCTSIZE);
         return FALSE;
     }
     HINSTANCE module = kernel::ThisModule();
@@ -378,13 +371,13 @@ BOOL RunColorDialog(LPCHOOSECOLORA lpcc)
     }
     LPCDLGTEMPLATEA dialogTemplate = FindTemplate(module, name);
     if (!dialogTemplate) {
-        g_lastError = CDERR_FINDRESFAILURE;
+        SetExtendedError(CDERR_FINDRESFAILURE);
         return FALSE;
     }
     const INT_PTR result = DialogBoxIndirectParamA(
         module, dialogTemplate, lpcc->hwndOwner, ColorDialogProc, reinterpret_cast<LPARAM>(lpcc));
     if (result == -1)
-        g_lastError = CDERR_DIALOGFAILURE;
+        SetExtendedError(CDERR_DIALOGFAILURE);
     return result == IDOK;
 }
 
@@ -395,9 +388,4 @@ BOOL RunColorDialog(LPCHOOSECOLORA lpcc)
 BOOL WINAPI ChooseColorA(LPCHOOSECOLORA lpcc)
 {
     return kernel::ExportBoundary(FALSE, [&] { return commdlg::RunColorDialog(lpcc); });
-}
-
-DWORD WINAPI CommDlgExtendedError()
-{
-    return commdlg::g_lastError;
 }

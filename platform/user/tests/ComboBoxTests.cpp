@@ -97,6 +97,32 @@ TEST_F(ComboBox, KeysAndTheDropDownNotifyInOrder)
     EXPECT_EQ(Codes(), (std::vector<int> { CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS }));
 }
 
+// What a combo's own list tells it, seen by a subclass of the combo.
+std::vector<std::pair<HWND, UINT>> g_fromList;
+WNDPROC g_comboProc = nullptr;
+
+LRESULT CALLBACK ListWatcher(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_COMMAND)
+        g_fromList.emplace_back(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    return CallWindowProcA(g_comboProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ComboBox, ADroppedListClosedWithoutAChoiceCancelsItsSelection)
+{
+    Make(CBS_DROPDOWNLIST);
+    g_fromList.clear();
+    g_comboProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListWatcher)));
+    SendMessageA(m_combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Press(VK_ESCAPE);
+    ASSERT_EQ(g_fromList.size(), 1u);
+    EXPECT_NE(g_fromList[0].first, nullptr);
+    EXPECT_EQ(g_fromList[0].second, UINT { LBN_SELCANCEL });
+    EXPECT_EQ(Codes(), (std::vector<int> { CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP }));
+    EXPECT_FALSE(SendMessageA(m_combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(ComboBox, ClickingAnItemInTheDroppedListChoosesIt)
 {
     Make(CBS_DROPDOWNLIST);

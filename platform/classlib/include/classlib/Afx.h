@@ -33,6 +33,8 @@
 #include <classlib/Dialog.h>
 #include <classlib/DataExchange.h>
 #include <classlib/ColorDialog.h>
+#include <classlib/FileDialog.h>
+#include <classlib/FindReplaceDialog.h>
 #include <classlib/FrameWnd.h>
 #include <classlib/ControlBar.h>
 #include <classlib/ControlHost.h>

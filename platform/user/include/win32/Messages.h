@@ -47,6 +47,7 @@ typedef MSG* PMSG;
 #define WM_GETFONT 0x0031
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
+#define WM_KEYF1 0x004D // posted by TranslateMessage for F1; DefWindowProc makes it WM_HELP
 #define WM_NOTIFY 0x004E
 #define WM_HELP 0x0053
 #define WM_CONTEXTMENU 0x007B

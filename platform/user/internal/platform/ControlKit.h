@@ -91,6 +91,9 @@ PLATFORM_API int FontLineHeight(HFONT font);
 
 // The private notification a combo box's list sends it when a click ends on an item.
 constexpr int kComboListClicked = 0x0400;
+// The private message a combo box sends its dropped list when the list closes without a choice;
+// the list answers its owner with LBN_SELCANCEL, as a list box with LBS_NOTIFY does.
+constexpr UINT kListSelectionCancelled = WM_USER + 0x7B00;
 
 // Focus moved to a control of a dialog: the default push button follows it.
 PLATFORM_API void NoteFocusInDialog(HWND control);

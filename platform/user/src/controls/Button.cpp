@@ -276,6 +276,8 @@ void Button::OnKeyUp(UINT vk, UINT, UINT)
     if (vk == VK_SPACE && m_pushed) {
         SetPushed(false);
         Clicked();
+    } else {
+        Default(); // the Menu key asks for a context menu
     }
 }
 

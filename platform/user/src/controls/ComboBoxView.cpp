@@ -151,7 +151,10 @@ void ComboBox::OnKeyDown(UINT vk, UINT, UINT)
     case VK_RETURN:
     case VK_ESCAPE:
         if (m_dropped) {
-            NotifyParent(vk == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+            if (vk == VK_RETURN)
+                NotifyParent(CBN_SELENDOK);
+            else
+                ToList<kListSelectionCancelled>(0, 0);
             if (!IsDestroyed())
                 ShowDropDown(false);
         }
@@ -197,7 +200,7 @@ void ComboBox::LoseFocus()
 {
     m_focused = false;
     if (m_dropped)
-        NotifyParent(CBN_SELENDCANCEL); // leaving the open list drops its choice
+        ToList<kListSelectionCancelled>(0, 0); // leaving the open list drops its choice
     if (IsDestroyed())
         return;
     ShowDropDown(false);
@@ -226,6 +229,9 @@ void ComboBox::OnListNotification(UINT code)
     case LBN_DBLCLK:
         if (IsSimple())
             NotifyParent(CBN_DBLCLK);
+        return;
+    case LBN_SELCANCEL:
+        NotifyParent(CBN_SELENDCANCEL);
         return;
     case kComboListClicked:
         NotifyParent(CBN_SELENDOK);

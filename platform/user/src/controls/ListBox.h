@@ -67,6 +67,7 @@ private:
     void OnLButtonDown(UINT nFlags, POINT pt) { Click(nFlags, pt, ClickCount::Single); }
     void OnLButtonDblClk(UINT nFlags, POINT pt) { Click(nFlags, pt, ClickCount::Double); }
     void OnLButtonUp(UINT, POINT);
+    void OnSelectionCancelled();
     int OnMouseActivate(HWND, UINT, UINT);
     void OnSetFocus(HWND hwndOld);
     void OnKillFocus(HWND hwndNew);
@@ -117,6 +118,7 @@ public:
         On<WM_LBUTTONDOWN,         &ListBox::OnLButtonDown>,
         On<WM_LBUTTONDBLCLK,       &ListBox::OnLButtonDblClk>,
         On<WM_LBUTTONUP,           &ListBox::OnLButtonUp>,
+        On<kListSelectionCancelled, &ListBox::OnSelectionCancelled>,
         On<WM_MOUSEACTIVATE,       &ListBox::OnMouseActivate>,
         On<WM_SETFOCUS,            &ListBox::OnSetFocus>,
         On<WM_KILLFOCUS,           &ListBox::OnKillFocus>,

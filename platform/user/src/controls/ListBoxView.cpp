@@ -275,6 +275,12 @@ void ListBox::OnLButtonUp(UINT, POINT)
         NotifyParent(kComboListClicked);
 }
 
+void ListBox::OnSelectionCancelled()
+{
+    if (Notifies() || IsComboBoxPart(m_hwnd))
+        NotifyParent(LBN_SELCANCEL);
+}
+
 int ListBox::OnMouseActivate(HWND, UINT, UINT)
 {
     // A combo box's dropped list takes clicks without taking the activation.

@@ -1,6 +1,7 @@
 // The default window procedure: what a window does with messages its own procedure passes on.
 #include <win32/Cursors.h>
 #include <win32/Input.h>
+#include <win32/MessageBox.h>
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
@@ -114,6 +115,26 @@ LRESULT OnSetCursor(Window& w, HWND target, WORD hitTest)
     return FALSE;
 }
 
+// The context menu asked for with the mouse at a screen point, or from the keyboard at (-1, -1).
+void AskForContextMenu(HWND hwnd, POINT screenPt)
+{
+    SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+        MAKELPARAM(static_cast<WORD>(screenPt.x), static_cast<WORD>(screenPt.y)));
+}
+
+// F1 asks the window for help about itself; a child that does not answer passes the request,
+// with itself as the item, up to its parent.
+void AskForHelp(HWND hwnd)
+{
+    HELPINFO info {};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = GetDlgCtrlID(hwnd);
+    info.hItemHandle = hwnd;
+    GetCursorPos(&info.MousePos);
+    SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+}
+
 LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = user::FindWindowObject(hWnd);
@@ -201,9 +222,26 @@ LRESULT DefaultWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         if (user::IsChildStyle(*w))
             SendMessageA(w->parent, Msg, wParam, lParam);
         return 0;
+    case WM_RBUTTONUP: {
+        POINT pt { static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)) };
+        ClientToScreen(hWnd, &pt);
+        AskForContextMenu(hWnd, pt);
+        return 0;
+    }
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            AskForContextMenu(hWnd, POINT { -1, -1 });
+        return 0;
+    case WM_KEYF1:
+        AskForHelp(hWnd);
+        return 0;
     case WM_SYSCOMMAND:
         return OnSysCommand(hWnd, wParam, lParam);
     case WM_SYSKEYDOWN:
+        user::OnMenuSystemKey(hWnd, Msg, wParam, lParam);
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && !(lParam & (1L << 30)))
+            AskForContextMenu(hWnd, POINT { -1, -1 });
+        return 0;
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
         user::OnMenuSystemKey(hWnd, Msg, wParam, lParam);

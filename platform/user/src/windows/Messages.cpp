@@ -198,6 +198,12 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
         const int vk = static_cast<int>(lpMsg->wParam);
         const bool shift = GetKeyState(VK_SHIFT) < 0;
         const bool control = GetKeyState(VK_CONTROL) < 0;
+        if (vk == VK_F1 && lpMsg->message == WM_KEYDOWN && !control) {
+            // Help is asked of the window with the focus whatever its own keys do; no character is
+            // made, so the answer stays FALSE.
+            user::MessageQueue::Current()->Post(MSG { lpMsg->hwnd, WM_KEYF1, 0, 0, lpMsg->time, lpMsg->pt });
+            return FALSE;
+        }
         const bool capsLock = (GetKeyState(VK_CAPITAL) & 1) != 0;
         int ch = 0;
         if (vk >= 'A' && vk <= 'Z') {
