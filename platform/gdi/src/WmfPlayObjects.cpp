@@ -3,6 +3,7 @@
 // kind), so that later records name the slots they were written for.
 #include "WmfPlayObjects.h"
 
+#include "MetafileBitmaps.h"
 #include "RegionObject.h"
 #include "WmfFormat.h"
 
@@ -193,29 +194,19 @@ public:
         copy.m_bytes.assign(std::max(bytes.size(), kHeaderBound), 0);
         std::memcpy(copy.m_bytes.data(), bytes.data(), bytes.size());
         copy.m_bitsOffset = info->bitsOffset;
-        copy.m_width = info->width;
-        copy.m_height = info->height;
         copy.m_bitCount = info->bitCount;
-        copy.m_stride = info->stride;
-        copy.m_topDown = info->topDown;
         return copy;
     }
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(m_bytes.data()); }
     const uint8_t* Bits() const { return m_bytes.data() + m_bitsOffset; }
-    LONG Width() const { return m_width; }
-    LONG Height() const { return m_height; }
+    std::span<const uint8_t> Header() const { return { m_bytes.data(), m_bitsOffset }; }
+    std::span<const uint8_t> Pixels() const { return std::span(m_bytes).subspan(m_bitsOffset); }
     WORD BitCount() const { return m_bitCount; }
-    size_t Stride() const { return m_stride; }
-    bool TopDown() const { return m_topDown; }
 
 private:
     std::vector<uint8_t> m_bytes;
     size_t m_bitsOffset = 0;
-    LONG m_width = 0;
-    LONG m_height = 0;
     WORD m_bitCount = 0;
-    size_t m_stride = 0;
-    bool m_topDown = false;
 };
 
 // A monochrome pattern becomes a monochrome bitmap, so that it takes the text and background
@@ -232,20 +223,7 @@ bool PlayDibPatternBrush(std::span<HGDIOBJ> table, Params& p)
         return false;
     HBRUSH brush = nullptr;
     if (style == BS_PATTERN && dib->BitCount() == 1) {
-        const size_t rowBytes = (static_cast<size_t>(dib->Width()) + 15) / 16 * 2;
-        std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(dib->Height()));
-        for (LONG y = 0; y < dib->Height(); ++y) {
-            const LONG from = dib->TopDown() ? y : dib->Height() - 1 - y;
-            std::memcpy(rows.data() + y * rowBytes, dib->Bits() + from * dib->Stride(),
-                std::min(rowBytes, dib->Stride()));
-        }
-        // The table's first entry shows where 0 bits are; a white first entry flips the bits.
-        const RGBQUAD first = dib->Info()->bmiColors[0];
-        if (first.rgbRed | first.rgbGreen | first.rgbBlue) {
-            for (uint8_t& b : rows)
-                b = static_cast<uint8_t>(~b);
-        }
-        HBITMAP bitmap = CreateBitmap(dib->Width(), dib->Height(), 1, 1, rows.data());
+        HBITMAP bitmap = MonochromeBitmapFromDib(dib->Header(), dib->Pixels());
         brush = bitmap ? CreatePatternBrush(bitmap) : nullptr;
         DeleteObject(bitmap);
     } else {
