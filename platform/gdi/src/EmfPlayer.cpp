@@ -12,6 +12,7 @@
 
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace gdi::emf {
@@ -66,10 +67,13 @@ std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes)
 
 RECT FrameInPixels(const ENHMETAHEADER& h)
 {
+    // Held within ±2^29, as mapped coordinates are, so that sizes taken from the frame fit.
+    static constexpr int64_t kLimit = int64_t(1) << 29;
     auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
-        return millimetres > 0
-            ? static_cast<LONG>(int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100))
+        const int64_t value = millimetres > 0
+            ? int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100)
             : hundredths;
+        return static_cast<LONG>(std::clamp(value, -kLimit, kLimit));
     };
     return { pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),
         pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
