@@ -1,10 +1,11 @@
 // Feeds an enhanced metafile to the player: taken as bytes, played onto a small bitmap as it
-// is and into a rectangle, and enumerated record by record.
+// is and into a rectangle, enumerated record by record, and made a Windows metafile.
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PlayEnhMetaFile(dc, hemf, nullptr);
     const RECT box { 4, 4, 40, 30 };
     EnumEnhMetaFile(dc, hemf, PlayEach, nullptr, &box);
+
+    // Made a Windows metafile (its embedded one, or the records converted) and played.
+    std::vector<BYTE> wmf(GetWinMetaFileBits(hemf, 0, nullptr, MM_ANISOTROPIC, nullptr));
+    if (!wmf.empty()
+        && GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr)) {
+        if (HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data())) {
+            PlayMetaFile(dc, hmf);
+            DeleteMetaFile(hmf);
+        }
+    }
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

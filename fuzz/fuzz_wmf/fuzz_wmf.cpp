@@ -1,8 +1,11 @@
 // Feeds a Windows metafile to the player: taken as bytes, played onto a small bitmap, played
-// into a recording DC and the re-recorded metafile played again, and enumerated record by record.
+// into a recording DC and the re-recorded metafile played again, enumerated record by record,
+// and made an enhanced metafile and back.
 #include <win32/Gdi.h>
+#include <win32/GdiEnhMetafiles.h>
 
 #include <cstdint>
+#include <vector>
 #include <cstddef>
 
 namespace {
@@ -31,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (HMETAFILE again = CloseMetaFile(meta)) {
         PlayMetaFile(dc, again);
         DeleteMetaFile(again);
+    }
+    // Made enhanced, played, and made a Windows metafile again.
+    if (HENHMETAFILE hemf = SetWinMetaFileBits(static_cast<UINT>(size), data, nullptr, nullptr)) {
+        PlayEnhMetaFile(dc, hemf, nullptr);
+        std::vector<BYTE> back(GetWinMetaFileBits(hemf, 0, nullptr, MM_ANISOTROPIC, nullptr));
+        GetWinMetaFileBits(hemf, static_cast<UINT>(back.size()), back.data(), MM_ANISOTROPIC, nullptr);
+        DeleteEnhMetaFile(hemf);
     }
     SelectObject(dc, old);
     DeleteObject(bitmap);

@@ -5,7 +5,7 @@
 #include "Bitmap.h"
 #include "DeviceContext.h"
 #include "ObjectBase.h"
-#include "MetafileDevice.h"
+#include "EmfRecorder.h"
 #include "WmfRecorder.h"
 #include "Raster.h"
 #include "RasterDevice.h"
@@ -108,7 +108,8 @@ HDC CreateMetafileKindDC(bool enhanced)
 {
     if (!enhanced)
         return CreateDeviceContext(DCKind::Metafile, std::make_unique<WmfRecorder>(std::string()));
-    return CreateDeviceContext(DCKind::EnhMetafile, std::make_unique<MetafileDevice>());
+    return CreateDeviceContext(
+        DCKind::EnhMetafile, std::make_unique<EmfRecorder>(std::string(), std::nullopt, std::u16string()));
 }
 
 } // namespace gdi

@@ -47,6 +47,11 @@ struct BlitBox {
     int height;
 };
 
+inline RECT BoxRect(const BlitBox& box)
+{
+    return { box.x, box.y, box.x + box.width, box.y + box.height };
+}
+
 // The picture of a DIB call: the caller's header and bits, and the format checked from them.
 struct DibSource {
     const BITMAPINFO* info;

@@ -1,6 +1,8 @@
 // Device contexts: handle table, selected objects and saved states.
 #include "DeviceContext.h"
 
+#include "EmfPaths.h"
+
 #include "Bitmap.h"
 #include "Brush.h"
 #include "Palette.h"
@@ -35,6 +37,13 @@ DeviceContext::DeviceContext(DCKind kind, std::unique_ptr<Device> device)
         }();
         m_state.bitmap = ObjectRef(defaultBitmap);
     }
+}
+
+emf::Path& DeviceContext::MetafilePath()
+{
+    if (!m_metafilePath)
+        m_metafilePath = std::make_unique<emf::Path>();
+    return *m_metafilePath;
 }
 
 DeviceContext::~DeviceContext()

@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace gdi {
+namespace emf {
+struct Path;
+}
 
 class Bitmap;
 class Brush;
@@ -81,6 +84,8 @@ public:
     // records may not restore (nor any level below it, the caller's own).
     int PlaybackFloor() const { return m_playbackFloor; }
     void SetPlaybackFloor(int level) { m_playbackFloor = level; }
+    // The path enhanced metafile records build on the DC while they play.
+    emf::Path& MetafilePath();
 
     // Selected objects (never null for pen and brush; the bitmap only on memory DCs).
     Pen& SelectedPen() const;
@@ -114,6 +119,7 @@ private:
     std::vector<DCState> m_saved;
     unsigned m_clipGeneration = 0;
     int m_playbackFloor = 0;
+    std::unique_ptr<emf::Path> m_metafilePath;
 };
 
 // RestoreDC as a metafile's record asks it: refused when it would restore the playback's own

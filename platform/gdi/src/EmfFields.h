@@ -104,6 +104,8 @@ struct DibCopy {
     size_t bitsOffset = 0;
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(bytes.data()); }
     const uint8_t* Bits() const { return bytes.data() + bitsOffset; }
+    std::span<const uint8_t> Header() const { return std::span(bytes).first(bitsOffset); }
+    std::span<const uint8_t> Pixels() const { return std::span(bytes).subspan(bitsOffset); }
 };
 
 inline std::optional<DibCopy> ReadDib(const Fields& f, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits,

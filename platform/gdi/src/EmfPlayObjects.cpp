@@ -2,9 +2,12 @@
 // records name their slot; slot 0 stands for the metafile and is never filled.
 #include "EmfPlayObjects.h"
 
+#include "MetafileBitmaps.h"
 #include "RegionObject.h"
 
 #include <win32/CodePages.h>
+
+#include <pravane/gdi/Guards.h>
 
 namespace gdi::emf {
 namespace {
@@ -52,6 +55,8 @@ bool PlayCreateBrush(std::span<HGDIOBJ> table, Fields& f)
     return true;
 }
 
+// A monochrome brush takes the text and background colours where it is drawn, so its picture
+// becomes a monochrome bitmap; other pictures are DIB pattern brushes.
 bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
 {
     uint32_t index = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
@@ -64,12 +69,44 @@ bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
     HGDIOBJ* slot = CreateSlot(table, index);
     if (!dib || !slot)
         return false;
+    if (type == EMR_CREATEMONOBRUSH) {
+        HBITMAP bitmap = MonochromeBitmapFromDib(dib->Header(), dib->Pixels());
+        *slot = bitmap ? CreatePatternBrush(bitmap) : nullptr;
+        DeleteObject(bitmap);
+        if (*slot)
+            return true;
+    }
     // The brush reads the picture as one packed DIB: header and table, then the rows.
     std::vector<uint8_t> packed(dib->bytes.begin(), dib->bytes.begin() + cbBmi);
     packed.insert(
         packed.end(), dib->bytes.begin() + static_cast<ptrdiff_t>(dib->bitsOffset), dib->bytes.end());
     packed.resize(std::max<size_t>(packed.size(), dib->bitsOffset));
     *slot = CreateDIBPatternBrushPt(packed.data(), usage);
+    return true;
+}
+
+// CREATEPALETTE: the slot, then the logical palette (version, count, entries).
+bool PlayCreatePalette(std::span<HGDIOBJ> table, Fields& f)
+{
+    uint32_t index = 0, head = 0;
+    if (!f.Unsigned(index) || !f.Unsigned(head))
+        return CutShort();
+    const uint32_t count = head >> 16;
+    const auto entries = f.At(16, uint64_t(count) * 4);
+    if (!entries)
+        return CutShort();
+    std::vector<uint8_t> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * std::max<size_t>(count, 1));
+    auto* palette = reinterpret_cast<LOGPALETTE*>(storage.data());
+    palette->palVersion = 0x300;
+    palette->palNumEntries = static_cast<WORD>(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* e = entries->data() + i * 4;
+        palette->palPalEntry[i] = { e[0], e[1], e[2], e[3] };
+    }
+    HGDIOBJ* slot = CreateSlot(table, index);
+    if (!slot)
+        return kernel::Corrupt("enhanced metafile object index out of range");
+    *slot = CreatePalette(palette);
     return true;
 }
 
@@ -217,6 +254,51 @@ bool PlayBlit(HDC hdc, Fields& f, uint32_t type)
     return true;
 }
 
+// MASKBLT: bounds, destination, ROP4, source origin, its transform and colour, its picture
+// (none when the ROPs do not read it), then the mask's origin and picture. The source is drawn
+// into a memory DC of its own.
+bool PlayMaskBlt(HDC hdc, Fields& f)
+{
+    auto dest = f.Skip(16) ? f.Ints<4>() : std::nullopt;
+    uint32_t rop = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
+    auto source = dest && f.Unsigned(rop) ? f.Ints<2>() : std::nullopt;
+    if (!source || !f.Skip(28) || !f.Unsigned(usage) || !f.Unsigned(offBmi) || !f.Unsigned(cbBmi)
+        || !f.Unsigned(offBits) || !f.Unsigned(cbBits))
+        return CutShort();
+    uint32_t maskUsage = 0, offMask = 0, cbMask = 0, offMaskBits = 0, cbMaskBits = 0;
+    auto maskAt = f.Ints<2>();
+    if (!maskAt || !f.Unsigned(maskUsage) || !f.Unsigned(offMask) || !f.Unsigned(cbMask)
+        || !f.Unsigned(offMaskBits) || !f.Unsigned(cbMaskBits))
+        return CutShort();
+    const std::optional<DibCopy> mask = ReadDib(f, offMask, cbMask, offMaskBits, cbMaskBits, DIB_RGB_COLORS);
+    if (!mask)
+        return false;
+    gdi::GdiObject<HBITMAP> maskBitmap(MonochromeBitmapFromDib(mask->Header(), mask->Pixels()));
+    if (!maskBitmap)
+        return kernel::Corrupt("enhanced metafile mask is not monochrome");
+    const auto [x, y, cx, cy] = *dest;
+    gdi::GdiObject<HDC> sourceDc;
+    gdi::GdiObject<HBITMAP> sourceBitmap;
+    std::optional<gdi::ScopedSelect> select;
+    if (cbBmi != 0) {
+        const std::optional<DibCopy> dib = ReadDib(f, offBmi, cbBmi, offBits, cbBits, usage);
+        if (!dib)
+            return false;
+        sourceDc.Reset(CreateCompatibleDC(hdc));
+        const BITMAPINFOHEADER& header = dib->Info()->bmiHeader;
+        const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+        sourceBitmap.Reset(CreateCompatibleBitmap(hdc, header.biWidth, height));
+        if (!sourceDc || !sourceBitmap)
+            return true;
+        select.emplace(sourceDc.Get(), sourceBitmap.Get());
+        SetDIBitsToDevice(sourceDc.Get(), 0, 0, static_cast<DWORD>(header.biWidth),
+            static_cast<DWORD>(height), 0, 0, 0, static_cast<UINT>(height), dib->Bits(), dib->Info(), usage);
+    }
+    MaskBlt(hdc, x, y, cx, cy, sourceDc.Get(), (*source)[0], (*source)[1], maskBitmap.Get(), (*maskAt)[0],
+        (*maskAt)[1], rop);
+    return true;
+}
+
 bool PlayStretchDib(HDC hdc, Fields& f)
 {
     auto box = f.Skip(16) ? f.Ints<6>() : std::nullopt; // dest origin, source origin and size
@@ -260,6 +342,7 @@ bool IsObjectRecord(uint32_t type)
     case EMR_SELECTOBJECT:
     case EMR_DELETEOBJECT:
     case EMR_SELECTPALETTE:
+    case EMR_CREATEPALETTE:
     case EMR_CREATEPEN:
     case EMR_EXTCREATEPEN:
     case EMR_CREATEBRUSHINDIRECT:
@@ -273,6 +356,7 @@ bool IsObjectRecord(uint32_t type)
     case EMR_PAINTRGN:
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
+    case EMR_MASKBLT:
     case EMR_STRETCHDIBITS:
     case EMR_SETDIBITSTODEVICE:
         return true;
@@ -313,6 +397,10 @@ bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t typ
         return PlayCreatePatternBrush(table, f, type);
     case EMR_EXTCREATEFONTINDIRECTW:
         return PlayCreateFont(table, f);
+    case EMR_CREATEPALETTE:
+        return PlayCreatePalette(table, f);
+    case EMR_MASKBLT:
+        return PlayMaskBlt(hdc, f);
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
         return PlayBlit(hdc, f, type);

@@ -2,14 +2,17 @@
 // (state, mapping, clipping, lines and figures in both point sizes, objects, text, pictures),
 // each played through the GDI call it stands for.
 //
-// FIXME: paths, world transforms and the records that need them are passed over.
+// Paths are built on the DC from the line and curve records (EmfPaths.cpp).
+// FIXME: world transforms are passed over.
 #include "EmfPlayer.h"
 
 #include "DeviceContext.h"
+#include "EmfPaths.h"
 #include "EmfPlayObjects.h"
 
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace gdi::emf {
@@ -60,6 +63,22 @@ std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes)
     if (h.dSignature != ENHMETA_SIGNATURE)
         return kernel::Corrupt("enhanced metafile signature wrong");
     return h;
+}
+
+RECT FrameInPixels(const ENHMETAHEADER& h)
+{
+    // Held within ±2^29, as mapped coordinates are, so that sizes taken from the frame fit.
+    static constexpr int64_t kLimit = int64_t(1) << 29;
+    auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
+        const int64_t value = millimetres > 0
+            ? int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100)
+            : hundredths;
+        return static_cast<LONG>(std::clamp(value, -kLimit, kLimit));
+    };
+    return { pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),
+        pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
+        pixels(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx),
+        pixels(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy) };
 }
 
 bool CheckRecords(std::span<const uint8_t> bytes)
@@ -141,6 +160,42 @@ bool PlayPolyPoly(HDC hdc, Fields& f, uint32_t type)
     return true;
 }
 
+// Wide text in the ANSI code page, a character at a time; a character's advance goes with its
+// first byte.
+void NarrowText(std::span<const uint8_t> units, std::optional<std::span<const uint8_t>> advances,
+    std::string& text, std::vector<INT>& dx)
+{
+    const size_t count = units.size() / 2;
+    for (size_t i = 0; i < count;) {
+        WCHAR unit[2] { static_cast<WCHAR>(units[i * 2] | units[i * 2 + 1] << 8), 0 };
+        int length = 1;
+        if (unit[0] >= 0xD800 && unit[0] < 0xDC00 && i + 1 < count) {
+            unit[1] = static_cast<WCHAR>(units[i * 2 + 2] | units[i * 2 + 3] << 8);
+            length = 2;
+        }
+        char bytes[8] {};
+        int n = WideCharToMultiByte(CP_ACP, 0, unit, length, bytes, sizeof bytes, nullptr, nullptr);
+        if (n <= 0) {
+            bytes[0] = '?';
+            n = 1;
+        }
+        INT advance = 0;
+        if (advances) {
+            for (int u = 0; u < length; ++u) {
+                INT v = 0;
+                std::memcpy(&v, advances->data() + (i + u) * 4, 4);
+                advance += v;
+            }
+        }
+        text.append(bytes, static_cast<size_t>(n));
+        if (advances) {
+            dx.push_back(advance);
+            dx.insert(dx.end(), static_cast<size_t>(n - 1), 0);
+        }
+        i += static_cast<size_t>(length);
+    }
+}
+
 // EXTTEXTOUTA and W: bounds, graphics mode, scales, then the text's reference point, length,
 // string offset, options, rectangle and advances' offset.
 bool PlayText(HDC hdc, Fields& f, uint32_t type)
@@ -159,22 +214,17 @@ bool PlayText(HDC hdc, Fields& f, uint32_t type)
     const auto string = f.At(offString, uint64_t(chars) * (wide ? 2 : 1));
     if (!string)
         return kernel::Corrupt("enhanced metafile text outside its record");
-    std::string text(reinterpret_cast<const char*>(string->data()), string->size());
-    if (wide && chars > 0) {
-        std::vector<WCHAR> units(static_cast<size_t>(chars));
-        std::memcpy(units.data(), string->data(), string->size());
-        const int length = WideCharToMultiByte(CP_ACP, 0, units.data(), chars, nullptr, 0, nullptr, nullptr);
-        text.assign(static_cast<size_t>(std::max(length, 0)), '\0');
-        WideCharToMultiByte(CP_ACP, 0, units.data(), chars, text.data(), length, nullptr, nullptr);
-    }
-    // Advances are per character; when the ANSI form has as many bytes they go with it.
+    const auto advances = offDx != 0 ? f.At(offDx, uint64_t(chars) * 4) : std::nullopt;
+    std::string text;
     std::vector<INT> dx;
-    if (offDx != 0 && text.size() == static_cast<size_t>(chars)) {
-        if (const auto advances = f.At(offDx, uint64_t(chars) * 4)) {
+    if (!wide) {
+        text.assign(reinterpret_cast<const char*>(string->data()), string->size());
+        if (advances && chars > 0) {
             dx.resize(static_cast<size_t>(chars));
-            for (size_t i = 0; i < dx.size(); ++i)
-                std::memcpy(&dx[i], advances->data() + i * 4, 4);
+            std::memcpy(dx.data(), advances->data(), advances->size());
         }
+    } else {
+        NarrowText(*string, advances, text, dx);
     }
     const RECT rc { (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3] };
     constexpr UINT kNoRect = 0x100;
@@ -339,6 +389,20 @@ bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> reco
         return kernel::Corrupt("enhanced metafile record header cut short");
     const uint32_t type = record[0] | record[1] << 8 | record[2] << 16 | uint32_t(record[3]) << 24;
     Fields f(record);
+    if (IsPathRecord(type) || type == EMR_MOVETOEX || type == EMR_LINETO || type == EMR_RECTANGLE
+        || (type >= EMR_POLYBEZIER && type <= EMR_POLYPOLYGON)
+        || (type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16)) {
+        DeviceContext* dc = DeviceContext::FromHandle(hdc);
+        if (!dc)
+            return true;
+        Path& path = dc->MetafilePath();
+        if (IsPathRecord(type))
+            return PlayPathRecord(hdc, path, f, type);
+        if (path.building) {
+            if (const std::optional<bool> sound = AddToPath(hdc, path, f, type))
+                return *sound;
+        }
+    }
     if (IsObjectRecord(type))
         return PlayObjectRecord(hdc, table, f, type);
     return PlayDrawing(hdc, f, type);

@@ -14,6 +14,10 @@ namespace gdi::emf {
 // nothing (reported) when it is not an enhanced metafile header.
 std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes);
 
+// The picture's frame (0.01 mm) in the reference device's pixels, as the header gives them,
+// each side held within ±2^29.
+PLATFORM_API RECT FrameInPixels(const ENHMETAHEADER& header); // exported for the tests
+
 // Checks the records: each at least 8 bytes, a multiple of 4 and within the bytes, up to the end
 // record or the end of the bytes. False (reported) at the first that is not.
 bool CheckRecords(std::span<const uint8_t> bytes);

@@ -7,16 +7,18 @@
 #include "Dib.h"
 #include "Edges.h"
 #include "Geometry.h"
+#include "MetafileBitmaps.h"
 #include "Rop.h"
 
+#include <win32/CodePages.h>
 #include <win32/GdiText.h>
 
 #include <pravane/gdi/Rects.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <limits>
+#include <string>
 
 namespace gdi {
 namespace {
@@ -26,13 +28,6 @@ constexpr uint32_t kNoRect = 0x100;
 // Text records' graphics mode: the one without world transforms.
 constexpr uint32_t kCompatibleMode = 1;
 constexpr uint32_t kTextRecordBytes = 76;
-constexpr uint32_t kStretchDibRecordBytes = 80;
-constexpr uint32_t kSetDibRecordBytes = 76;
-
-RECT BoxRect(const BlitBox& box)
-{
-    return { box.x, box.y, box.x + box.width, box.y + box.height };
-}
 
 RECT PointsBox(std::span<const POINT> points)
 {
@@ -200,10 +195,21 @@ bool EmfRecorder::InvertRect(DeviceContext& dc, const RECT& rc)
     return true;
 }
 
-// FIXME: the dotted frame needs a pattern brush, which the recorder does not write yet.
-bool EmfRecorder::DrawFocusRect(DeviceContext&, const RECT&)
+// The dotted frame: every other pixel of the frame inverted, through a checker brush.
+bool EmfRecorder::DrawFocusRect(DeviceContext& dc, const RECT& rc)
 {
-    return false;
+    const std::optional<uint32_t> own = IndexOf(dc.SelectedBrush());
+    const std::optional<uint32_t> slot = own ? TakeSlot() : std::nullopt;
+    if (!slot)
+        return false;
+    const Pixel checker[4] { 0xFFFFFF, 0, 0, 0xFFFFFF };
+    emf::WritePatternBrush(m_out, *slot, PackDib24(checker, 2, 2), kPackedDib24HeaderBytes, false);
+    m_out.Record(EMR_SELECTOBJECT, { static_cast<int32_t>(*slot) });
+    for (const RECT& side : Frame(Normalized(rc)).Rects())
+        PatBltRect(dc, side, PATINVERT);
+    m_out.Record(EMR_SELECTOBJECT, { static_cast<int32_t>(*own) });
+    FreeSlot(*slot);
+    return true;
 }
 
 bool EmfRecorder::DrawEdge(DeviceContext& dc, RECT& rc, UINT edge, UINT flags)
@@ -277,137 +283,79 @@ bool EmfRecorder::WriteRegion(DeviceContext& dc, uint32_t type, const Region& re
     return true;
 }
 
-// A blit without a source: the box, the ROP, and a source part left empty.
-bool EmfRecorder::PatBlt(DeviceContext& dc, const BlitBox& box, DWORD rop)
-{
-    const RECT rc = BoxRect(box);
-    Include(dc, rc);
-    m_out.Begin(EMR_BITBLT);
-    WriteBounds(rc);
-    m_out.Box({ box.x, box.y, box.width, box.height });
-    m_out.UInt(rop);
-    m_out.Point({ 0, 0 });
-    for (float v : { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }) // the source's transform: identity
-        m_out.UInt(std::bit_cast<uint32_t>(v));
-    for (int i = 0; i < 6; ++i) // background colour, usage, no picture
-        m_out.UInt(0);
-    m_out.End();
-    return true;
-}
-
-// FIXME: blits that read a source DC need its pixels as a picture in the record.
-bool EmfRecorder::StretchBlt(
-    DeviceContext& dc, const BlitBox& dest, DeviceContext&, const BlitBox&, DWORD rop)
-{
-    if (!Rop3(rop).UsesSource())
-        return PatBlt(dc, dest, rop);
-    return false;
-}
-
-// FIXME: masked blits need the mask as a picture in the record.
-bool EmfRecorder::MaskBlt(DeviceContext&, const BlitBox&, DeviceContext*, POINT, const Bitmap&, POINT, DWORD)
-{
-    return false;
-}
-
 namespace {
 
-// The caller's header (to the bits) and the rows given, after the record's fixed part.
-void AppendDib(emf::RecordWriter& out, const DibSource& dib, uint64_t rows, uint32_t fixed)
+// The text in UTF-16 with one advance per unit: a character's advance is the sum of its bytes',
+// given to its first unit.
+void WidenText(std::string_view text, std::span<const INT> byteAdvances, std::u16string& units,
+    std::vector<INT>& advances)
 {
-    const uint32_t headerBytes = dib.format.bitsOffset;
-    const uint64_t bits = dib.format.IsRle() ? dib.format.compressedSize : dib.format.stride * rows;
-    out.UInt(fixed);
-    out.UInt(headerBytes);
-    out.UInt(fixed + (headerBytes + 3) / 4 * 4);
-    out.UInt(static_cast<uint32_t>(bits));
-}
-
-void AppendDibBytes(emf::RecordWriter& out, const DibSource& dib, uint64_t rows)
-{
-    const auto* header = reinterpret_cast<const uint8_t*>(dib.info);
-    out.Bytes({ header, dib.format.bitsOffset });
-    out.Pad();
-    const uint64_t bits = dib.format.IsRle() ? dib.format.compressedSize : dib.format.stride * rows;
-    out.Bytes({ dib.bits, static_cast<size_t>(bits) });
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        WCHAR wide[2] {};
+        int count = MultiByteToWideChar(CP_ACP, 0, text.data() + i, static_cast<int>(bytes), wide, 2);
+        if (count <= 0) {
+            wide[0] = u'?';
+            count = 1;
+        }
+        INT advance = 0;
+        for (size_t b = i; b < i + bytes; ++b)
+            advance += byteAdvances[b];
+        for (int u = 0; u < count; ++u) {
+            units.push_back(static_cast<char16_t>(wide[u]));
+            advances.push_back(u == 0 ? advance : 0);
+        }
+        i += bytes;
+    }
 }
 
 } // namespace
 
-bool EmfRecorder::StretchDIBits(
-    DeviceContext& dc, const BlitBox& dest, const BlitBox& source, const DibSource& dib, DWORD rop)
-{
-    const uint64_t rows = static_cast<uint64_t>(dib.format.height);
-    Include(dc, BoxRect(dest));
-    m_out.Begin(EMR_STRETCHDIBITS);
-    WriteBounds(BoxRect(dest));
-    m_out.Point({ dest.x, dest.y });
-    m_out.Box({ source.x, source.y, source.width, source.height });
-    AppendDib(m_out, dib, rows, kStretchDibRecordBytes);
-    m_out.UInt(dib.usage);
-    m_out.UInt(rop);
-    m_out.Int(dest.width);
-    m_out.Int(dest.height);
-    AppendDibBytes(m_out, dib, rows);
-    m_out.End();
-    return true;
-}
-
-bool EmfRecorder::SetDIBitsToDevice(
-    DeviceContext& dc, const BlitBox& dest, POINT source, UINT startScan, UINT lines, const DibSource& dib)
-{
-    Include(dc, BoxRect(dest));
-    m_out.Begin(EMR_SETDIBITSTODEVICE);
-    WriteBounds(BoxRect(dest));
-    m_out.Point({ dest.x, dest.y });
-    m_out.Box({ source.x, source.y, dest.width, dest.height });
-    AppendDib(m_out, dib, lines, kSetDibRecordBytes);
-    m_out.UInt(dib.usage);
-    m_out.UInt(startScan);
-    m_out.UInt(lines);
-    AppendDibBytes(m_out, dib, lines);
-    m_out.End();
-    return true;
-}
-
-// Text with its advances, which carry the DC's character spacing since the form has no record
-// for it.
+// Text in UTF-16 with its advances, which carry the DC's character spacing since the form has
+// no record for it.
 bool EmfRecorder::OutputText(
     DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
 {
     if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 8))
         return false;
     const int length = static_cast<int>(text.size());
-    std::vector<INT> advances(text.size());
+    std::vector<INT> byteAdvances(text.size());
     SIZE extent {};
     if (dx) {
-        std::copy(dx, dx + length, advances.begin());
+        std::copy(dx, dx + length, byteAdvances.begin());
     } else if (length > 0) {
         std::vector<INT> ends(text.size());
         if (!GetTextExtentExPointA(dc.Handle(), text.data(), length, 0, nullptr, ends.data(), &extent))
             return false;
         for (int i = 0; i < length; ++i)
-            advances[i] = ends[i] - (i ? ends[i - 1] : 0);
+            byteAdvances[i] = ends[i] - (i ? ends[i - 1] : 0);
     }
+    std::u16string units;
+    std::vector<INT> advances;
+    WidenText(text, byteAdvances, units, advances);
     GetTextExtentPoint32A(dc.Handle(), text.data(), length, &extent);
     // The text's box is not known before layout: the extent on each side of the reference point.
-    Include(dc, { at.x - extent.cx, at.y - extent.cy, at.x + extent.cx, at.y + extent.cy });
+    const RECT box { at.x - extent.cx, at.y - extent.cy, at.x + extent.cx, at.y + extent.cy };
+    Include(dc, box);
     if (rect)
         Include(dc, *rect);
 
-    const uint32_t stringBytes = (static_cast<uint32_t>(text.size()) + 3) / 4 * 4;
-    m_out.Begin(EMR_EXTTEXTOUTA);
-    WriteBounds({ at.x - extent.cx, at.y - extent.cy, at.x + extent.cx, at.y + extent.cy });
+    const uint32_t stringBytes = (static_cast<uint32_t>(units.size()) * 2 + 3) / 4 * 4;
+    m_out.Begin(EMR_EXTTEXTOUTW);
+    WriteBounds(box);
     m_out.UInt(kCompatibleMode);
     m_out.UInt(0); // scales: unused in the compatible mode
     m_out.UInt(0);
     m_out.Point(at);
-    m_out.UInt(static_cast<uint32_t>(text.size()));
+    m_out.UInt(static_cast<uint32_t>(units.size()));
     m_out.UInt(kTextRecordBytes);
     m_out.UInt(rect ? options : options | kNoRect);
     m_out.Box(rect ? *rect : RECT {});
     m_out.UInt(kTextRecordBytes + stringBytes);
-    m_out.Bytes({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
+    for (char16_t unit : units) {
+        const uint8_t bytes[2] = { static_cast<uint8_t>(unit), static_cast<uint8_t>(unit >> 8) };
+        m_out.Bytes(bytes);
+    }
     m_out.Pad();
     for (INT advance : advances)
         m_out.Int(advance);

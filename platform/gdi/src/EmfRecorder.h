@@ -27,6 +27,8 @@ public:
 
     const std::string& FileName() const { return m_fileName; }
     std::vector<uint8_t> Finish();
+    // A GDICOMMENT record of `data`.
+    void WriteComment(std::span<const uint8_t> data);
 
     bool LineTo(DeviceContext& dc, POINT to) override;
     bool Polyline(DeviceContext& dc, std::span<const POINT> points) override;

@@ -5,6 +5,8 @@
 #include "Brush.h"
 #include "DeviceContext.h"
 #include "FontObject.h"
+#include "MetafileBitmaps.h"
+#include "Palette.h"
 #include "Pen.h"
 
 #include <win32/CodePages.h>
@@ -47,8 +49,37 @@ void WriteFont(emf::RecordWriter& out, uint32_t slot, const LOGFONTA& font)
     out.End();
 }
 
-// FIXME: pattern brushes and palettes are not written yet; a call that selects one is not
-// recorded.
+// Pattern brushes carry their pattern as a picture: a monochrome one as a 1-bit picture, which
+// takes the text and background colours where it is drawn, others as 24-bit pictures.
+void WriteBrush(emf::RecordWriter& out, uint32_t slot, const Brush& brush)
+{
+    const LONG width = brush.PatternWidth();
+    const LONG height = brush.PatternHeight();
+    if (brush.IsMonochromePattern()) {
+        emf::WritePatternBrush(
+            out, slot, PackDib1(brush.Pattern(), width, height), kPackedDib1HeaderBytes, true);
+    } else {
+        emf::WritePatternBrush(
+            out, slot, PackDib24(brush.Pattern(), width, height), kPackedDib24HeaderBytes, false);
+    }
+}
+
+// The logical palette: its slot, version, count and entries.
+void WritePalette(emf::RecordWriter& out, uint32_t slot, const Palette& palette)
+{
+    const auto& entries = palette.Entries();
+    const size_t count = std::min<size_t>(entries.size(), 0xFFFF);
+    out.Begin(EMR_CREATEPALETTE);
+    out.UInt(slot);
+    out.UInt(0x0300 | static_cast<uint32_t>(count) << 16);
+    for (size_t i = 0; i < count; ++i) {
+        const PALETTEENTRY& e = entries[i];
+        const uint8_t bytes[4] = { e.peRed, e.peGreen, e.peBlue, e.peFlags };
+        out.Bytes(bytes);
+    }
+    out.End();
+}
+
 bool WriteCreateObject(emf::RecordWriter& out, uint32_t slot, const ObjectBase& object)
 {
     switch (object.Kind()) {
@@ -62,13 +93,18 @@ bool WriteCreateObject(emf::RecordWriter& out, uint32_t slot, const ObjectBase& 
     }
     case kernel::HandleKind::Brush: {
         const auto& brush = static_cast<const Brush&>(object);
-        if (!brush.Pattern().empty())
-            return false;
+        if (!brush.Pattern().empty()) {
+            WriteBrush(out, slot, brush);
+            return true;
+        }
         out.Record(EMR_CREATEBRUSHINDIRECT,
             { static_cast<int32_t>(slot), static_cast<int32_t>(brush.Style()),
                 static_cast<int32_t>(brush.Color()), static_cast<int32_t>(brush.Hatch()) });
         return true;
     }
+    case kernel::HandleKind::Palette:
+        WritePalette(out, slot, static_cast<const Palette&>(object));
+        return true;
     case kernel::HandleKind::Font:
         WriteFont(out, slot, static_cast<const Font&>(object).LogFont());
         return true;
@@ -110,6 +146,14 @@ std::vector<uint8_t> EmfRecorder::Finish()
         .handles = static_cast<uint16_t>(m_used.size() + 1),
         .description = m_description,
     });
+}
+
+void EmfRecorder::WriteComment(std::span<const uint8_t> data)
+{
+    m_out.Begin(EMR_GDICOMMENT);
+    m_out.UInt(static_cast<uint32_t>(data.size()));
+    m_out.Bytes(data);
+    m_out.End();
 }
 
 void EmfRecorder::Include(const DeviceContext& dc, const RECT& logical)
@@ -291,10 +335,10 @@ void EmfRecorder::StateChanged(DeviceContext& dc, const StateChange& change)
         break;
     }
     case StateCall::SelectObject:
-        if (change.object->Kind() == kernel::HandleKind::Palette) // FIXME: palettes
-            break;
-        if (auto index = IndexOf(*change.object))
-            m_out.Record(EMR_SELECTOBJECT, { static_cast<int32_t>(*index) });
+        if (auto index = IndexOf(*change.object)) {
+            const bool palette = change.object->Kind() == kernel::HandleKind::Palette;
+            m_out.Record(palette ? EMR_SELECTPALETTE : EMR_SELECTOBJECT, { static_cast<int32_t>(*index) });
+        }
         break;
     case StateCall::RealizePalette:
         m_out.Record(EMR_REALIZEPALETTE, {});

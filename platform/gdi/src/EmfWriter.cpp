@@ -64,6 +64,36 @@ std::vector<uint8_t> RecordWriter::Finish(const HeaderFields& fields)
     return file.Take();
 }
 
+uint32_t PictureFields(RecordWriter& out, uint32_t at, uint32_t headerBytes, uint32_t bitsBytes)
+{
+    const uint32_t bitsAt = at + (headerBytes + 3) / 4 * 4;
+    out.UInt(at);
+    out.UInt(headerBytes);
+    out.UInt(bitsAt);
+    out.UInt(bitsBytes);
+    return bitsAt + (bitsBytes + 3) / 4 * 4;
+}
+
+void PictureBytes(RecordWriter& out, std::span<const uint8_t> header, std::span<const uint8_t> bits)
+{
+    out.Bytes(header);
+    out.Pad();
+    out.Bytes(bits);
+    out.Pad();
+}
+
+void WritePatternBrush(
+    RecordWriter& out, uint32_t slot, std::span<const uint8_t> packed, uint32_t headerBytes, bool monochrome)
+{
+    constexpr uint32_t kFixedBytes = 32;
+    out.Begin(monochrome ? EMR_CREATEMONOBRUSH : EMR_CREATEDIBPATTERNBRUSHPT);
+    out.UInt(slot);
+    out.UInt(DIB_RGB_COLORS);
+    PictureFields(out, kFixedBytes, headerBytes, static_cast<uint32_t>(packed.size() - headerBytes));
+    PictureBytes(out, packed.first(headerBytes), packed.subspan(headerBytes));
+    out.End();
+}
+
 uint32_t RegionDataBytes(const Region& region)
 {
     uint32_t spans = 0;

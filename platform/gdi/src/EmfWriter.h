@@ -68,6 +68,18 @@ private:
     uint32_t m_records = 0;
 };
 
+// A picture's fields in a record: the offset and size of its header (with the colour table),
+// then of its rows, for a picture placed `at` bytes from the record's start. Answers where the
+// next part may start.
+uint32_t PictureFields(RecordWriter& out, uint32_t at, uint32_t headerBytes, uint32_t bitsBytes);
+// The picture itself where PictureFields placed it: the header and the rows, each padded.
+void PictureBytes(RecordWriter& out, std::span<const uint8_t> header, std::span<const uint8_t> bits);
+
+// CREATEDIBPATTERNBRUSHPT, or CREATEMONOBRUSH for a 1-bit picture that takes the text and
+// background colours where it is drawn, of a packed DIB whose rows start at `headerBytes`.
+void WritePatternBrush(
+    RecordWriter& out, uint32_t slot, std::span<const uint8_t> packed, uint32_t headerBytes, bool monochrome);
+
 // Region data: its header (size, type, count, size of the rectangles, bounds), then one
 // rectangle per span of each band; and its size in bytes.
 void AppendRegionData(RecordWriter& out, const Region& region);

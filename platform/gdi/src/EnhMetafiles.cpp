@@ -3,6 +3,7 @@
 #include <win32/GdiEnhMetafiles.h>
 
 #include "DeviceContext.h"
+#include "EmfPaths.h"
 #include "EmfPlayer.h"
 #include "EmfRecorder.h"
 #include "MetafileFiles.h"
@@ -65,18 +66,11 @@ const EnhMetafile* Find(HENHMETAFILE hemf)
 // with it, which needs world transforms.
 void Place(HDC hdc, const ENHMETAHEADER& h, const RECT& rect)
 {
-    auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
-        return millimetres > 0
-            ? static_cast<LONG>(int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100))
-            : hundredths;
-    };
-    const LONG left = pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx);
-    const LONG top = pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy);
-    const LONG right = pixels(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx);
-    const LONG bottom = pixels(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy);
+    const RECT frame = emf::FrameInPixels(h);
     SetMapMode(hdc, MM_ANISOTROPIC);
-    SetWindowOrgEx(hdc, left, top, nullptr);
-    SetWindowExtEx(hdc, std::max<LONG>(right - left, 1), std::max<LONG>(bottom - top, 1), nullptr);
+    SetWindowOrgEx(hdc, frame.left, frame.top, nullptr);
+    SetWindowExtEx(hdc, std::max<LONG>(frame.right - frame.left, 1),
+        std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
     SetViewportOrgEx(hdc, rect.left, rect.top, nullptr);
     SetViewportExtEx(
         hdc, std::max<LONG>(rect.right - rect.left, 1), std::max<LONG>(rect.bottom - rect.top, 1), nullptr);
@@ -96,6 +90,7 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
     dc->SetPlaybackFloor(level);
     if (rect)
         Place(hdc, metafile.header, *rect);
+    dc->MetafilePath() = emf::Path {};
     bool sound = true;
     emf::ForEachRecord(
         metafile.bytes, [&](std::span<const uint8_t> record) { return each(table, record, sound); });
@@ -103,6 +98,7 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
     dc = DeviceContext::FromHandle(hdc);
     if (dc) {
         dc->SetPlaybackFloor(outerFloor);
+        dc->MetafilePath() = emf::Path {};
         if (level > 0 && dc->SavedDepth() >= level)
             RestoreDC(hdc, level - 1 - dc->SavedDepth());
     }

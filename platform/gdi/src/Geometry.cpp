@@ -151,9 +151,10 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
     for (size_t i = 1; i + 2 < points.size(); i += 3) {
         const POINT p0 = points[i - 1], p1 = points[i], p2 = points[i + 1], p3 = points[i + 2];
         // Enough steps that no chord strays far from the curve: about one per two pixels of hull.
-        const double hull = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y)
-            + std::hypot(p3.x - p2.x, p3.y - p2.y);
-        const int steps = std::clamp(static_cast<int>(hull / 2), 1, 1000);
+        // In doubles: the differences and the hull of far points overflow 32 bits.
+        auto length = [](POINT a, POINT b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); };
+        const double hull = length(p0, p1) + length(p1, p2) + length(p2, p3);
+        const int steps = static_cast<int>(std::clamp(hull / 2, 1.0, 1000.0));
         for (int s = 1; s <= steps; ++s) {
             const double t = static_cast<double>(s) / steps, u = 1 - t;
             const double x

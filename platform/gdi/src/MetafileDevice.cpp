@@ -1,9 +1,8 @@
 // The metafile device's answers: the screen's measures, the clip within the screen's area, and
-// DrawEdge's inner rectangle.
+// the current position text leaves.
 #include "MetafileDevice.h"
 
 #include "DeviceContext.h"
-#include "Edges.h"
 #include "Palette.h"
 #include "Raster.h"
 
@@ -42,12 +41,6 @@ Region MetafileDevice::DeviceClip(const DeviceContext& dc)
 COLORREF MetafileDevice::NearestColor(const DeviceContext& dc, COLORREF color)
 {
     return ColorRefFromPixel(PaletteColor(dc.SelectedPalette(), color));
-}
-
-bool MetafileDevice::DrawEdge(DeviceContext&, RECT& rc, UINT edge, UINT flags)
-{
-    rc = LayoutEdge(Normalized(rc), edge, flags).inside;
-    return true;
 }
 
 void MetafileDevice::AdvanceAfterText(DeviceContext& dc, std::string_view text)

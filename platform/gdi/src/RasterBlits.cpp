@@ -10,6 +10,7 @@
 #include "Rop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -177,7 +178,11 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
 RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& origin, SIZE& size)
 {
     const POINT a = dc.Map().ToDevice({ x, y });
-    const POINT b = dc.Map().ToDevice({ x + w, y + h });
+    // The far corner of a box from outside input may pass 32 bits; the mapping saturates it.
+    auto far = [](int from, int length) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
+    };
+    const POINT b = dc.Map().ToDevice({ far(x, w), far(y, h) });
     origin = a;
     size = { b.x - a.x, b.y - a.y };
     return Normalized({ a.x, a.y, b.x, b.y });

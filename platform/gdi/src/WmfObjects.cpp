@@ -4,6 +4,7 @@
 
 #include "Brush.h"
 #include "FontObject.h"
+#include "MetafileBitmaps.h"
 #include "Palette.h"
 #include "Pen.h"
 
@@ -12,8 +13,6 @@
 
 namespace gdi::wmf {
 namespace {
-
-constexpr uint32_t kInfoHeaderBytes = 40;
 
 void WritePen(RecordWriter& out, const Pen& pen)
 {
@@ -42,29 +41,7 @@ void WritePatternBrush(RecordWriter& out, const Brush& brush)
     }
     out.UWord(BS_PATTERN);
     out.UWord(DIB_RGB_COLORS);
-    const uint32_t stride = (static_cast<uint32_t>(width) + 31) / 32 * 4;
-    out.DWord(kInfoHeaderBytes);
-    out.DWord(static_cast<uint32_t>(width));
-    out.DWord(static_cast<uint32_t>(height));
-    out.UWord(1);
-    out.UWord(1);
-    out.DWord(BI_RGB);
-    out.DWord(stride * static_cast<uint32_t>(height));
-    out.DWord(0);
-    out.DWord(0);
-    out.DWord(2);
-    out.DWord(0);
-    out.DWord(0x000000); // 0 bits: black
-    out.DWord(0xFFFFFF); // 1 bits: white
-    std::vector<uint8_t> row(stride);
-    for (LONG y = height - 1; y >= 0; --y) {
-        std::fill(row.begin(), row.end(), 0);
-        for (LONG x = 0; x < width; ++x) {
-            if (pattern[static_cast<size_t>(y) * width + x] != 0)
-                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        }
-        out.Bytes(row);
-    }
+    out.Bytes(PackDib1(pattern, width, height));
     out.End();
 }
 
@@ -195,29 +172,7 @@ void WriteCreateRegion(RecordWriter& out, const Region& region)
 
 void AppendDib24(RecordWriter& out, std::span<const Pixel> pixels, LONG width, LONG height)
 {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
-    out.DWord(kInfoHeaderBytes);
-    out.DWord(static_cast<uint32_t>(width));
-    out.DWord(static_cast<uint32_t>(height));
-    out.UWord(1);
-    out.UWord(24);
-    out.DWord(BI_RGB);
-    out.DWord(stride * static_cast<uint32_t>(height));
-    out.DWord(0);
-    out.DWord(0);
-    out.DWord(0);
-    out.DWord(0);
-    std::vector<uint8_t> row(stride);
-    for (LONG y = height - 1; y >= 0; --y) {
-        std::fill(row.begin(), row.end(), 0);
-        const Pixel* in = pixels.data() + static_cast<size_t>(y) * width;
-        for (LONG x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<uint8_t>(in[x]);
-            row[x * 3 + 1] = static_cast<uint8_t>(in[x] >> 8);
-            row[x * 3 + 2] = static_cast<uint8_t>(in[x] >> 16);
-        }
-        out.Bytes(row);
-    }
+    out.Bytes(PackDib24(pixels, width, height));
 }
 
 } // namespace gdi::wmf

@@ -3,6 +3,7 @@
 // kind), so that later records name the slots they were written for.
 #include "WmfPlayObjects.h"
 
+#include "MetafileBitmaps.h"
 #include "RegionObject.h"
 #include "WmfFormat.h"
 
@@ -11,6 +12,7 @@
 #include <win32/GdiRegions.h>
 #include <win32/GdiText.h>
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/PackedDib.h>
 #include <pravane/kernel/Corruption.h>
 
@@ -193,30 +195,50 @@ public:
         copy.m_bytes.assign(std::max(bytes.size(), kHeaderBound), 0);
         std::memcpy(copy.m_bytes.data(), bytes.data(), bytes.size());
         copy.m_bitsOffset = info->bitsOffset;
-        copy.m_width = info->width;
-        copy.m_height = info->height;
         copy.m_bitCount = info->bitCount;
-        copy.m_stride = info->stride;
-        copy.m_topDown = info->topDown;
         return copy;
     }
     const BITMAPINFO* Info() const { return reinterpret_cast<const BITMAPINFO*>(m_bytes.data()); }
     const uint8_t* Bits() const { return m_bytes.data() + m_bitsOffset; }
-    LONG Width() const { return m_width; }
-    LONG Height() const { return m_height; }
+    std::span<const uint8_t> Header() const { return { m_bytes.data(), m_bitsOffset }; }
+    std::span<const uint8_t> Pixels() const { return std::span(m_bytes).subspan(m_bitsOffset); }
     WORD BitCount() const { return m_bitCount; }
-    size_t Stride() const { return m_stride; }
-    bool TopDown() const { return m_topDown; }
 
 private:
     std::vector<uint8_t> m_bytes;
     size_t m_bitsOffset = 0;
-    LONG m_width = 0;
-    LONG m_height = 0;
     WORD m_bitCount = 0;
-    size_t m_stride = 0;
-    bool m_topDown = false;
 };
+
+// A device-dependent bitmap as the old records carry it: type, width, height, bytes per row,
+// planes and bits per pixel, then top-down rows (`skip` bytes further on). Only the monochrome
+// form can be read: the rows of other depths are the recording device's own pixel layout, whose
+// colours that device's palette gave. None otherwise (reported when cut short).
+GdiObject<HBITMAP> MonochromeBitmap16(std::span<const uint8_t> bytes, size_t skip)
+{
+    kernel::ByteReader in(bytes);
+    uint16_t type = 0, width = 0, height = 0, rowBytes = 0;
+    uint8_t planes = 0, bitsPixel = 0;
+    if (!in.ReadU16LE(type) || !in.ReadU16LE(width) || !in.ReadU16LE(height) || !in.ReadU16LE(rowBytes)
+        || !in.ReadU8(planes) || !in.ReadU8(bitsPixel) || !in.Skip(skip)) {
+        kernel::ReportCorrupt("metafile bitmap header cut short", __FILE__, __LINE__);
+        return {};
+    }
+    if (planes != 1 || bitsPixel != 1 || width == 0 || height == 0 || rowBytes < (width + 15) / 16 * 2
+        || rowBytes % 2 != 0)
+        return {}; // a depth whose colours are not known here, or nothing to draw
+    std::span<const std::byte> rows;
+    if (!in.ReadBytes(static_cast<size_t>(rowBytes) * height, rows)) {
+        kernel::ReportCorrupt("metafile bitmap rows cut short", __FILE__, __LINE__);
+        return {};
+    }
+    // CreateBitmap takes rows of whole words, as the record has them when rowBytes is the least.
+    const size_t packed = (static_cast<size_t>(width) + 15) / 16 * 2;
+    std::vector<uint8_t> bits(packed * height);
+    for (size_t y = 0; y < height; ++y)
+        std::memcpy(bits.data() + y * packed, rows.data() + y * rowBytes, packed);
+    return GdiObject<HBITMAP>(CreateBitmap(width, height, 1, 1, bits.data()));
+}
 
 // A monochrome pattern becomes a monochrome bitmap, so that it takes the text and background
 // colours where it is drawn; other patterns are DIB pattern brushes.
@@ -232,20 +254,7 @@ bool PlayDibPatternBrush(std::span<HGDIOBJ> table, Params& p)
         return false;
     HBRUSH brush = nullptr;
     if (style == BS_PATTERN && dib->BitCount() == 1) {
-        const size_t rowBytes = (static_cast<size_t>(dib->Width()) + 15) / 16 * 2;
-        std::vector<uint8_t> rows(rowBytes * static_cast<size_t>(dib->Height()));
-        for (LONG y = 0; y < dib->Height(); ++y) {
-            const LONG from = dib->TopDown() ? y : dib->Height() - 1 - y;
-            std::memcpy(rows.data() + y * rowBytes, dib->Bits() + from * dib->Stride(),
-                std::min(rowBytes, dib->Stride()));
-        }
-        // The table's first entry shows where 0 bits are; a white first entry flips the bits.
-        const RGBQUAD first = dib->Info()->bmiColors[0];
-        if (first.rgbRed | first.rgbGreen | first.rgbBlue) {
-            for (uint8_t& b : rows)
-                b = static_cast<uint8_t>(~b);
-        }
-        HBITMAP bitmap = CreateBitmap(dib->Width(), dib->Height(), 1, 1, rows.data());
+        HBITMAP bitmap = MonochromeBitmapFromDib(dib->Header(), dib->Pixels());
         brush = bitmap ? CreatePatternBrush(bitmap) : nullptr;
         DeleteObject(bitmap);
     } else {
@@ -282,8 +291,16 @@ bool PlayBlit(HDC hdc, Params& p, uint16_t function, size_t recordWords)
         PatBlt(hdc, x, y, width, height, rop);
         return true;
     }
-    if (function == META_BITBLT || function == META_STRETCHBLT)
-        return true; // FIXME: the device-dependent bitmap forms are not played
+    if (function == META_BITBLT || function == META_STRETCHBLT) {
+        GdiObject<HBITMAP> bitmap = MonochromeBitmap16(p.Rest(), 0);
+        GdiObject<HDC> sourceDc(bitmap ? CreateCompatibleDC(hdc) : nullptr);
+        if (!sourceDc)
+            return true;
+        ScopedSelect select(sourceDc.Get(), bitmap.Get());
+        StretchBlt(hdc, x, y, width, height, sourceDc.Get(), (*source)[1], (*source)[0],
+            stretch ? sourceSize[1] : width, stretch ? sourceSize[0] : height, rop);
+        return true;
+    }
     const std::optional<DibCopy> dib = DibCopy::From(p.Rest(), DIB_RGB_COLORS);
     if (!dib)
         return false;
@@ -373,9 +390,12 @@ bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Params& p, uint16_t fun
         return PlayCreateFont(table, p);
     case META_CREATEPALETTE:
         return PlayCreatePalette(table, p);
-    case META_CREATEPATTERNBRUSH: // FIXME: the device-dependent pattern form is not read
-        AddObject(table, nullptr, BLACK_BRUSH);
+    case META_CREATEPATTERNBRUSH: {
+        // The bitmap's header, its unused bits pointer and 18 reserved bytes, then the rows.
+        GdiObject<HBITMAP> bitmap = MonochromeBitmap16(p.Rest(), 4 + 18);
+        AddObject(table, bitmap ? CreatePatternBrush(bitmap.Get()) : nullptr, BLACK_BRUSH);
         return true;
+    }
     case META_DIBCREATEPATTERNBRUSH:
         return PlayDibPatternBrush(table, p);
     case META_CREATEREGION:

@@ -8,7 +8,7 @@
 #include "Dib.h"
 #include "Edges.h"
 #include "Geometry.h"
-#include "RasterDevice.h"
+#include "MetafileBitmaps.h"
 #include "Rop.h"
 #include "TextContext.h"
 #include "WmfObjects.h"
@@ -28,45 +28,6 @@ namespace {
 
 // Most points one POLYLINE record holds (its count is 16-bit).
 constexpr size_t kMaxRecordPoints = std::numeric_limits<uint16_t>::max();
-
-RECT BoxRect(const BlitBox& box)
-{
-    return { box.x, box.y, box.x + box.width, box.y + box.height };
-}
-
-// The pixels a blit reads from a source DC with pixels: the box as the source's mapping places
-// it, at the source's size; a monochrome source shows the recording DC's text colour for
-// black and background colour for white, as a colour target would.
-std::optional<std::vector<Pixel>> ReadSource(
-    const DeviceContext& dc, DeviceContext& src, const BlitBox& box, LONG& width, LONG& height)
-{
-    RasterDevice* raster = src.GetDevice().Raster();
-    if (!raster)
-        return std::nullopt;
-    const RECT rc = Normalized(src.Map().ToDeviceRect(BoxRect(box)));
-    width = rc.right - rc.left;
-    height = rc.bottom - rc.top;
-    if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * height > kMaxDibPixels)
-        return std::nullopt;
-    std::vector<Pixel> pixels(static_cast<size_t>(width) * height, 0);
-    raster->BeginDraw(src);
-    if (const Surface* surface = raster->Target(src)) {
-        const POINT origin = raster->Origin();
-        const Pixel fore = PixelFromColorRef(dc.State().textColor);
-        const Pixel back = PixelFromColorRef(dc.State().bkColor);
-        const RECT inside = Intersect(Offset(rc, origin.x, origin.y), surface->Bounds());
-        for (LONG y = inside.top; y < inside.bottom; ++y) {
-            const Pixel* row = surface->Row(y);
-            Pixel* out = pixels.data() + static_cast<size_t>(y - origin.y - rc.top) * width;
-            for (LONG x = inside.left; x < inside.right; ++x) {
-                const Pixel p = row[x];
-                out[x - origin.x - rc.left] = surface->IsMonochrome() ? (p ? back : fore) : p;
-            }
-        }
-    }
-    raster->EndDraw(src);
-    return pixels;
-}
 
 // The bytes of a caller's DIB from its header to the end of the rows given.
 void AppendCallerDib(RecordWriter& out, const DibSource& dib, uint64_t rows)
@@ -359,7 +320,7 @@ bool WmfRecorder::StretchBlt(
     if (!Rop3(rop).UsesSource())
         return PatBlt(dc, dest, rop);
     LONG width = 0, height = 0;
-    const std::optional<std::vector<Pixel>> pixels = ReadSource(dc, src, source, width, height);
+    const std::optional<std::vector<Pixel>> pixels = ReadBlitSource(dc, src, source, width, height);
     if (!pixels)
         return false;
     // A mirrored source is the same as a mirrored destination.

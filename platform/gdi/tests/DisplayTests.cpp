@@ -3,6 +3,7 @@
 
 #include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
+#include <win32/GdiEnhMetafiles.h>
 
 #include <climits>
 #include <cstdio>
@@ -70,9 +71,18 @@ TEST(Display, DeviceAndRecordingKinds)
         HDC meta = gdi::CreateMetafileKindDC(enhanced);
         EXPECT_EQ(GetObjectType(meta), static_cast<DWORD>(enhanced ? OBJ_ENHMETADC : OBJ_METADC));
         EXPECT_EQ(GetDeviceCaps(meta, TECHNOLOGY), DT_METAFILE);
-        EXPECT_TRUE(Rectangle(meta, 0, 0, 10, 10)); // accepted, nothing to draw into yet
+        EXPECT_TRUE(Rectangle(meta, 0, 0, 10, 10)); // recorded
         EXPECT_EQ(GetPixel(meta, 1, 1), CLR_INVALID);
-        DeleteDC(meta);
+        if (enhanced) {
+            HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+            ASSERT_TRUE(hemf);
+            EXPECT_EQ(GetEnhMetaFileBits(hemf, 0, nullptr), 108u + 24 + 20); // header, rectangle, end
+            DeleteEnhMetaFile(hemf);
+        } else {
+            HMETAFILE hmf = CloseMetaFile(meta);
+            ASSERT_TRUE(hmf);
+            DeleteMetaFile(hmf);
+        }
     }
     DeleteDC(plotter);
 }

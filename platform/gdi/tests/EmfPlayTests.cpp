@@ -202,6 +202,89 @@ TEST(EmfPlay, RecordsGiveThePixelsOfTheirCalls)
     EXPECT_TRUE(DeleteEnhMetaFile(hemf));
 }
 
+// Paths: the line and curve records between BEGINPATH and ENDPATH draw nothing and make the
+// figures that FILLPATH fills (without the pen), STROKEPATH strokes (closed figures back to their
+// start), STROKEANDFILLPATH does both and SELECTCLIPPATH clips to; a path is used once.
+TEST(EmfPlay, PathsAreFilledStrokedAndClippedTo)
+{
+    const struct {
+        const char* name;
+        uint32_t use; // the record that uses the path
+        void (*direct)(HDC, const POINT*, const POINT*); // triangle, then square
+    } cases[] = {
+        { "fill", EMR_FILLPATH,
+            [](HDC dc, const POINT* triangle, const POINT* square) {
+                gdi::ScopedSelect noPen(dc, GetStockObject(NULL_PEN));
+                const POINT both[]
+                    = { triangle[0], triangle[1], triangle[2], square[0], square[1], square[2], square[3] };
+                const INT counts[] = { 3, 4 };
+                PolyPolygon(dc, both, counts, 2);
+            } },
+        { "stroke", EMR_STROKEPATH,
+            [](HDC dc, const POINT* triangle, const POINT* square) {
+                const POINT closed[] = { triangle[0], triangle[1], triangle[2], triangle[0] };
+                Polyline(dc, closed, 4);
+                Polyline(dc, square, 4);
+            } },
+        { "stroke and fill", EMR_STROKEANDFILLPATH,
+            [](HDC dc, const POINT* triangle, const POINT* square) {
+                {
+                    gdi::ScopedSelect noPen(dc, GetStockObject(NULL_PEN));
+                    const POINT both[] = { triangle[0], triangle[1], triangle[2], square[0], square[1],
+                        square[2], square[3] };
+                    const INT counts[] = { 3, 4 };
+                    PolyPolygon(dc, both, counts, 2);
+                }
+                const POINT closed[] = { triangle[0], triangle[1], triangle[2], triangle[0] };
+                Polyline(dc, closed, 4);
+                Polyline(dc, square, 4);
+            } },
+        { "clip", EMR_SELECTCLIPPATH,
+            [](HDC dc, const POINT* triangle, const POINT* square) {
+                const POINT both[]
+                    = { triangle[0], triangle[1], triangle[2], square[0], square[1], square[2], square[3] };
+                const INT counts[] = { 3, 4 };
+                gdi::GdiObject<HRGN> clip(CreatePolyPolygonRgn(both, counts, 2, ALTERNATE));
+                SelectClipRgn(dc, clip.Get());
+                PatBlt(dc, 0, 0, kSide, kSide, BLACKNESS);
+            } },
+    };
+    const POINT triangle[] = { { 4, 4 }, { 40, 10 }, { 10, 40 } };
+    const POINT square[] = { { 30, 30 }, { 60, 30 }, { 60, 60 }, { 30, 60 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfBuilder b(2);
+        b.Ints(EMR_CREATEBRUSHINDIRECT, { 1, BS_SOLID, static_cast<int32_t>(RGB(0, 90, 200)), 0 })
+            .Ints(EMR_SELECTOBJECT, { 1 })
+            .Ints(EMR_BEGINPATH, {})
+            .Ints(EMR_MOVETOEX, { 4, 4 })
+            .Ints(EMR_LINETO, { 40, 10 })
+            .Ints(EMR_LINETO, { 10, 40 })
+            .Ints(EMR_CLOSEFIGURE, {})
+            .Raw(EMR_POLYLINE16, Points16({ 30, 30, 60, 30, 60, 60, 30, 60 }))
+            .Ints(EMR_ENDPATH, {});
+        if (c.use == EMR_SELECTCLIPPATH)
+            b.Ints(c.use, { RGN_COPY })
+                .Ints(EMR_BITBLT,
+                    { 0, 0, 0, 0, 0, 0, kSide, kSide, static_cast<int32_t>(BLACKNESS), 0, 0, 0x3F800000, 0, 0,
+                        0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0 });
+        else
+            b.Ints(c.use, { 0, 0, 0, 0 });
+        b.Ints(c.use == EMR_SELECTCLIPPATH ? EMR_FILLPATH : c.use, { 0, 0, 0, 0 }); // no path left: nothing
+        const std::vector<uint8_t> bytes = b.Finish();
+        HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_TRUE(hemf);
+        Canvas played;
+        EXPECT_TRUE(PlayEnhMetaFile(played.Dc(), hemf, nullptr));
+        Canvas direct;
+        gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 90, 200)));
+        gdi::ScopedSelect select(direct.Dc(), brush.Get());
+        c.direct(direct.Dc(), triangle, square);
+        EXPECT_EQ(played.Pixels(), direct.Pixels());
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
 // Played into a rectangle, the frame is mapped onto it.
 TEST(EmfPlay, TheFrameIsMappedOntoTheRectangleGiven)
 {

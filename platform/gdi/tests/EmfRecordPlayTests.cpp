@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -16,9 +17,47 @@ namespace {
 
 using namespace metafile_cases;
 
-// Families the recorder cannot write yet: pattern brushes (and the focus frame drawn with one)
-// and blits that read a source DC.
-const std::set<std::string> kNotYetRecorded { "fills, frames and edges", "pattern brushes", "blits" };
+// Families only the enhanced form records: masked blits, palettes, text beyond ASCII.
+const DrawCase kEnhancedCases[] = {
+    { "masked blits",
+        [](HDC dc) {
+            gdi::GdiObject<HDC> source(CreateCompatibleDC(dc));
+            gdi::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, 16, 16));
+            gdi::ScopedSelect select(source.Get(), bitmap.Get());
+            DrawQuarters(source.Get());
+            const WORD rows[16] = { 0xF0F0, 0x0F0F, 0xF0F0, 0x0F0F, 0xFF00, 0x00FF, 0xFF00, 0x00FF, 0xAAAA,
+                0x5555, 0xAAAA, 0x5555, 0xFFFF, 0, 0xFFFF, 0 };
+            gdi::GdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, rows));
+            SelectObject(dc, GetStockObject(GRAY_BRUSH));
+            MaskBlt(dc, 4, 4, 16, 16, source.Get(), 0, 0, mask.Get(), 0, 0, MAKEROP4(SRCCOPY, PATCOPY));
+            MaskBlt(dc, 30, 30, 12, 12, nullptr, 0, 0, mask.Get(), 2, 2, MAKEROP4(PATCOPY, DSTINVERT));
+        } },
+    { "palettes",
+        [](HDC dc) {
+            std::vector<uint8_t> storage(sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY));
+            auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
+            logical->palVersion = 0x300;
+            logical->palNumEntries = 2;
+            logical->palPalEntry[0] = { 10, 200, 30, 0 };
+            logical->palPalEntry[1] = { 200, 20, 90, 0 };
+            gdi::GdiObject<HPALETTE> palette(CreatePalette(logical));
+            SelectPalette(dc, palette.Get(), FALSE);
+            RealizePalette(dc);
+            gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(0x01000001)); // entry 1 of the DC's palette
+            RECT rc { 4, 4, 40, 40 };
+            FillRect(dc, &rc, brush.Get());
+            SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        } },
+    { "text beyond ASCII",
+        [](HDC dc) {
+            gdi::GdiObject<HFONT> font(
+                CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+            gdi::ScopedSelect select(dc, font.Get());
+            TextOutA(dc, 2, 2, "Caf\xE9 \xC5\xF1", 7);
+            const INT dx[] = { 9, 9, 9, 9 };
+            ExtTextOutA(dc, 2, 30, 0, nullptr, "\xE0\xE9\xEE\xF5", 4, dx);
+        } },
+};
 
 HENHMETAFILE Record(void (*draw)(HDC), const RECT* frame = nullptr, const char* file = nullptr)
 {
@@ -44,15 +83,63 @@ ENHMETAHEADER HeaderOf(HENHMETAFILE hemf)
 
 TEST(EmfRecordPlay, PlayingGivesThePixelsOfDrawingDirectly)
 {
-    for (const DrawCase& c : kDrawCases) {
-        if (kNotYetRecorded.count(c.name))
-            continue;
+    std::vector<DrawCase> cases(std::begin(kDrawCases), std::end(kDrawCases));
+    cases.insert(cases.end(), std::begin(kEnhancedCases), std::end(kEnhancedCases));
+    for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas direct;
         c.draw(direct.Dc());
         HENHMETAFILE hemf = Record(c.draw);
         ASSERT_TRUE(hemf);
         EXPECT_EQ(Played(hemf), direct.Pixels());
+        // Played into another recording, the records are the destination's own and draw alike.
+        HDC again = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(PlayEnhMetaFile(again, hemf, nullptr));
+        HENHMETAFILE copy = CloseEnhMetaFile(again);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(Played(copy), direct.Pixels());
+        DeleteEnhMetaFile(copy);
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
+// Each family is written in the records that carry it: pictures inside the blit and brush
+// records, palettes created and selected, text in UTF-16.
+TEST(EmfRecordPlay, FamiliesAreWrittenAsTheirRecords)
+{
+    const struct {
+        const char* name;
+        std::vector<DWORD> types;
+    } expected[] = {
+        { "pattern brushes", { EMR_CREATEMONOBRUSH, EMR_CREATEDIBPATTERNBRUSHPT } },
+        { "fills, frames and edges", { EMR_CREATEDIBPATTERNBRUSHPT } }, // the focus frame's checker
+        { "blits", { EMR_BITBLT, EMR_STRETCHBLT } },
+        { "masked blits", { EMR_MASKBLT } },
+        { "palettes", { EMR_CREATEPALETTE, EMR_SELECTPALETTE, EMR_REALIZEPALETTE } },
+        { "text", { EMR_EXTTEXTOUTW } },
+    };
+    std::vector<DrawCase> cases(std::begin(kDrawCases), std::end(kDrawCases));
+    cases.insert(cases.end(), std::begin(kEnhancedCases), std::end(kEnhancedCases));
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        const auto found = std::find_if(
+            cases.begin(), cases.end(), [&](const DrawCase& c) { return std::string(c.name) == e.name; });
+        ASSERT_NE(found, cases.end());
+        HENHMETAFILE hemf = Record(found->draw);
+        ASSERT_TRUE(hemf);
+        std::set<DWORD> types;
+        HDC screen = CreateCompatibleDC(nullptr);
+        EnumEnhMetaFile(
+            screen, hemf,
+            [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) {
+                reinterpret_cast<std::set<DWORD>*>(p)->insert(r->iType);
+                return 1;
+            },
+            &types, nullptr);
+        DeleteDC(screen);
+        for (DWORD type : e.types)
+            EXPECT_TRUE(types.count(type)) << "record type " << type;
+        EXPECT_FALSE(types.count(EMR_EXTTEXTOUTA));
         DeleteEnhMetaFile(hemf);
     }
 }

@@ -1,6 +1,8 @@
 // Windows metafile bytes: the records the recorder writes, checked against hand-computed bytes;
 // the object table as EnumMetaFile shows it; files with and without the placeable header; and
 // damaged metafiles, refused whole or played without harm.
+#include "MetafileDrawCases.h"
+
 #include <pravane/gdi/Guards.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Gdi.h>
@@ -260,6 +262,60 @@ TEST(WmfFormat, DamagedParametersFailPlaybackAndReadNothingOutside)
         DeleteDC(dc);
         DeleteMetaFile(hmf);
     }
+}
+
+// The old device-dependent bitmaps: a monochrome one is played, taking the text and background
+// colours, in a blit and as a pattern brush; one of another depth, whose colours only the
+// recording device knew, draws nothing.
+TEST(WmfFormat, MonochromeDeviceBitmapsArePlayed)
+{
+    const std::vector<BYTE> colours[] = { { 5, 0, 0, 0, 0x09, 0x02, 200, 0, 0, 0 }, // SETTEXTCOLOR
+        { 5, 0, 0, 0, 0x01, 0x02, 0, 0, 200, 0 } }; // SETBKCOLOR
+    // BITBLT SRCCOPY of a 16×2 bitmap to (4, 5).
+    const std::vector<BYTE> blit { 18, 0, 0, 0, 0x22, 0x09, 0x20, 0, 0xCC, 0, 0, 0, 0, 0, 2, 0, 16, 0, 5, 0,
+        4, 0, 0, 0, 16, 0, 2, 0, 2, 0, 1, 1, 0xF0, 0x0F, 0xAA, 0x55 };
+    // CREATEPATTERNBRUSH of an 8×8 bitmap, its selection and a PATCOPY of 20×20 at (30, 30).
+    std::vector<BYTE> pattern { 27, 0, 0, 0, 0xF9, 0x01, 0, 0, 8, 0, 8, 0, 2, 0, 1, 1 };
+    pattern.insert(pattern.end(), 4 + 18, 0);
+    for (BYTE row : { 0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 })
+        pattern.insert(pattern.end(), { row, 0 });
+    const std::vector<BYTE> select { 4, 0, 0, 0, 0x2D, 0x01, 0, 0 };
+    const std::vector<BYTE> patBlt { 9, 0, 0, 0, 0x1D, 0x06, 0x21, 0, 0xF0, 0, 20, 0, 20, 0, 30, 0, 30, 0 };
+    const std::vector<BYTE> bytes = Metafile({ colours[0], colours[1], blit, pattern, select, patBlt });
+    HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_TRUE(hmf);
+    metafile_cases::Canvas played;
+    EXPECT_TRUE(PlayMetaFile(played.Dc(), hmf));
+    DeleteMetaFile(hmf);
+
+    metafile_cases::Canvas direct;
+    HDC dc = direct.Dc();
+    SetTextColor(dc, RGB(200, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 200));
+    const BYTE blitRows[] = { 0xF0, 0x0F, 0xAA, 0x55 };
+    gdi::GdiObject<HBITMAP> bitmap(CreateBitmap(16, 2, 1, 1, blitRows));
+    gdi::GdiObject<HDC> source(CreateCompatibleDC(dc));
+    {
+        gdi::ScopedSelect selectBitmap(source.Get(), bitmap.Get());
+        BitBlt(dc, 4, 5, 16, 2, source.Get(), 0, 0, SRCCOPY);
+    }
+    const WORD brushRows[] = { 0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81 };
+    gdi::GdiObject<HBITMAP> brushBitmap(CreateBitmap(8, 8, 1, 1, brushRows));
+    gdi::GdiObject<HBRUSH> brush(CreatePatternBrush(brushBitmap.Get()));
+    {
+        gdi::ScopedSelect selectBrush(dc, brush.Get());
+        PatBlt(dc, 30, 30, 20, 20, PATCOPY);
+    }
+    EXPECT_EQ(played.Pixels(), direct.Pixels());
+
+    std::vector<BYTE> deep = blit;
+    deep[31] = 4; // four bits per pixel
+    const std::vector<BYTE> deepBytes = Metafile({ deep });
+    HMETAFILE deepMetafile = SetMetaFileBitsEx(static_cast<UINT>(deepBytes.size()), deepBytes.data());
+    metafile_cases::Canvas untouched;
+    EXPECT_TRUE(PlayMetaFile(untouched.Dc(), deepMetafile));
+    EXPECT_EQ(untouched.Pixels(), metafile_cases::Canvas().Pixels());
+    DeleteMetaFile(deepMetafile);
 }
 
 // A metafile's RESTOREDC records cannot undo the playback's own save or the caller's states.

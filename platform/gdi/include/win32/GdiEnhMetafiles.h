@@ -75,6 +75,8 @@ typedef int(CALLBACK* ENHMFENUMPROC)(
 #define EMR_SCALEWINDOWEXTEX 32
 #define EMR_SAVEDC 33
 #define EMR_RESTOREDC 34
+#define EMR_SETWORLDTRANSFORM 35
+#define EMR_MODIFYWORLDTRANSFORM 36
 #define EMR_SELECTOBJECT 37
 #define EMR_CREATEPEN 38
 #define EMR_CREATEBRUSHINDIRECT 39
@@ -86,10 +88,21 @@ typedef int(CALLBACK* ENHMFENUMPROC)(
 #define EMR_CHORD 46
 #define EMR_PIE 47
 #define EMR_SELECTPALETTE 48
+#define EMR_CREATEPALETTE 49
 #define EMR_REALIZEPALETTE 52
 #define EMR_EXTFLOODFILL 53
 #define EMR_LINETO 54
 #define EMR_SETARCDIRECTION 57
+#define EMR_BEGINPATH 59
+#define EMR_ENDPATH 60
+#define EMR_CLOSEFIGURE 61
+#define EMR_FILLPATH 62
+#define EMR_STROKEANDFILLPATH 63
+#define EMR_STROKEPATH 64
+#define EMR_FLATTENPATH 65
+#define EMR_WIDENPATH 66
+#define EMR_SELECTCLIPPATH 67
+#define EMR_ABORTPATH 68
 #define EMR_GDICOMMENT 70
 #define EMR_FILLRGN 71
 #define EMR_FRAMERGN 72
@@ -98,6 +111,7 @@ typedef int(CALLBACK* ENHMFENUMPROC)(
 #define EMR_EXTSELECTCLIPRGN 75
 #define EMR_BITBLT 76
 #define EMR_STRETCHBLT 77
+#define EMR_MASKBLT 78
 #define EMR_SETDIBITSTODEVICE 80
 #define EMR_STRETCHDIBITS 81
 #define EMR_EXTCREATEFONTINDIRECTW 82
@@ -141,3 +155,15 @@ PLATFORM_API BOOL WINAPI PlayEnhMetaFileRecord(
 #define CreateEnhMetaFile CreateEnhMetaFileA
 #define GetEnhMetaFile GetEnhMetaFileA
 #define CopyEnhMetaFile CopyEnhMetaFileA
+
+// Enhanced to Windows metafile bytes. A metafile made by SetWinMetaFileBits gives back the bytes
+// it was made from; others are played into a Windows metafile whose first records set
+// iMapMode and, for the scalable modes, the window to the picture's frame in the reference
+// device's pixels. With a null buffer answers the size; 0 when the buffer is too small.
+PLATFORM_API UINT WINAPI GetWinMetaFileBits(
+    HENHMETAFILE hemf, UINT cbData16, LPBYTE pData16, INT iMapMode, HDC hdcRef);
+// Windows to enhanced metafile: the records played into an enhanced recording, which also
+// carries the original bytes in a comment. lpMFP, when given with a scalable mode and a positive
+// size, gives the frame in 0.01 mm; otherwise the frame is what is drawn.
+PLATFORM_API HENHMETAFILE WINAPI SetWinMetaFileBits(
+    UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef, const METAFILEPICT* lpMFP);

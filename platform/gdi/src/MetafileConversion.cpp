@@ -1,0 +1,149 @@
+// Converting between the two metafile forms. Windows to enhanced: the records are played into
+// an enhanced recording, which also carries the original bytes in a public comment so that the
+// way back gives them unchanged. Enhanced to Windows: that comment's bytes when present,
+// otherwise the records played into a Windows recording, which writes curves as polylines.
+#include <win32/GdiEnhMetafiles.h>
+
+#include "DeviceContext.h"
+#include "EmfPlayer.h"
+#include "EmfRecorder.h"
+#include "MetafileFiles.h"
+
+#include <win32/GdiDC.h>
+#include <win32/WinError.h>
+
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
+#include <pravane/kernel/ExportBoundary.h>
+
+#include <optional>
+
+namespace {
+
+namespace emf = gdi::emf;
+
+// The public comment that embeds a Windows metafile: its identifiers, then the metafile's
+// version, a reserved word, a checksum, flags (0), the metafile's size and its bytes.
+constexpr uint32_t kPublicComment = 0x43494447; // "GDIC"
+constexpr uint32_t kWindowsMetafileComment = 0x80000001;
+constexpr size_t kEmbeddingHeaderBytes = 24;
+
+// The checksum makes the 16-bit words of the embedded metafile and itself sum to zero.
+uint32_t Checksum(std::span<const uint8_t> wmf)
+{
+    uint16_t sum = 0;
+    for (size_t i = 0; i + 1 < wmf.size(); i += 2)
+        sum = static_cast<uint16_t>(sum + (wmf[i] | wmf[i + 1] << 8));
+    return static_cast<uint16_t>(-sum);
+}
+
+std::vector<uint8_t> EmbeddingComment(std::span<const uint8_t> wmf)
+{
+    kernel::ByteWriter out;
+    out.WriteU32LE(kPublicComment);
+    out.WriteU32LE(kWindowsMetafileComment);
+    out.WriteU16LE(wmf.size() >= 6 ? static_cast<uint16_t>(wmf[4] | wmf[5] << 8) : 0);
+    out.WriteU16LE(0);
+    out.WriteU32LE(Checksum(wmf));
+    out.WriteU32LE(0);
+    out.WriteU32LE(static_cast<uint32_t>(wmf.size()));
+    out.WriteBytes(wmf);
+    return out.Take();
+}
+
+// The Windows metafile a comment record embeds, when it is that comment and holds it whole. The
+// checksum is not checked: the bytes are checked as a metafile when they are used.
+std::optional<std::span<const uint8_t>> EmbeddedMetafile(std::span<const uint8_t> record)
+{
+    kernel::ByteReader in(record);
+    uint32_t type = 0, size = 0, dataSize = 0, identifier = 0, kind = 0, wmfSize = 0;
+    if (!in.ReadU32LE(type) || type != EMR_GDICOMMENT || !in.ReadU32LE(size) || !in.ReadU32LE(dataSize)
+        || !in.ReadU32LE(identifier) || identifier != kPublicComment || !in.ReadU32LE(kind)
+        || kind != kWindowsMetafileComment || !in.Skip(12) || !in.ReadU32LE(wmfSize))
+        return std::nullopt;
+    if (dataSize > record.size() - 12 || dataSize < kEmbeddingHeaderBytes
+        || wmfSize > dataSize - kEmbeddingHeaderBytes)
+        return std::nullopt;
+    return record.subspan(12 + kEmbeddingHeaderBytes, wmfSize);
+}
+
+std::vector<BYTE> EnhancedBytes(HENHMETAFILE hemf)
+{
+    std::vector<BYTE> bytes(GetEnhMetaFileBits(hemf, 0, nullptr));
+    if (!bytes.empty())
+        GetEnhMetaFileBits(hemf, static_cast<UINT>(bytes.size()), bytes.data());
+    return bytes;
+}
+
+// The records played into a Windows recording after the mapping the caller asked for.
+std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER& header, int mapMode)
+{
+    HDC wmf = CreateMetaFileA(nullptr);
+    if (!wmf)
+        return {};
+    SetMapMode(wmf, mapMode);
+    if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
+        const RECT frame = emf::FrameInPixels(header);
+        SetWindowOrgEx(wmf, frame.left, frame.top, nullptr);
+        SetWindowExtEx(wmf, std::max<LONG>(frame.right - frame.left, 1),
+            std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+    }
+    PlayEnhMetaFile(wmf, hemf, nullptr);
+    HMETAFILE hmf = CloseMetaFile(wmf);
+    if (!hmf)
+        return {};
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(hmf, 0, nullptr));
+    GetMetaFileBitsEx(hmf, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(hmf);
+    return bytes;
+}
+
+} // namespace
+
+UINT WINAPI GetWinMetaFileBits(HENHMETAFILE hemf, UINT cbData16, LPBYTE pData16, INT iMapMode, HDC)
+{
+    return kernel::ExportBoundary(0u, [&]() -> UINT {
+        if (iMapMode < MM_TEXT || iMapMode > MM_ANISOTROPIC) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const std::vector<BYTE> bytes = EnhancedBytes(hemf);
+        if (bytes.empty())
+            return 0;
+        std::optional<std::vector<BYTE>> embedded;
+        emf::ForEachRecord(bytes, [&](std::span<const uint8_t> record) {
+            if (const auto wmf = EmbeddedMetafile(record))
+                embedded.emplace(wmf->begin(), wmf->end());
+            return !embedded;
+        });
+        ENHMETAHEADER header {};
+        GetEnhMetaFileHeader(hemf, sizeof header, &header);
+        const std::vector<BYTE> wmf = embedded ? *embedded : RecordAsWindowsMetafile(hemf, header, iMapMode);
+        if (wmf.empty())
+            return 0;
+        return gdi::CopyMetafileBytes(wmf, cbData16, pData16);
+    });
+}
+
+HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC, const METAFILEPICT* lpMFP)
+{
+    return kernel::ExportBoundary(static_cast<HENHMETAFILE>(nullptr), [&]() -> HENHMETAFILE {
+        HMETAFILE hmf = SetMetaFileBitsEx(nSize, lpMeta16Data);
+        if (!hmf)
+            return nullptr;
+        std::optional<RECT> frame;
+        if (lpMFP && (lpMFP->mm == MM_ANISOTROPIC || lpMFP->mm == MM_ISOTROPIC) && lpMFP->xExt > 0
+            && lpMFP->yExt > 0)
+            frame = RECT { 0, 0, lpMFP->xExt, lpMFP->yExt };
+        HDC hdc = CreateEnhMetaFileA(nullptr, nullptr, frame ? &*frame : nullptr, nullptr);
+        auto* recorder = hdc
+            ? dynamic_cast<gdi::EmfRecorder*>(&gdi::DeviceContext::FromHandle(hdc)->GetDevice())
+            : nullptr;
+        if (recorder)
+            recorder->WriteComment(EmbeddingComment({ lpMeta16Data, nSize }));
+        if (hdc)
+            PlayMetaFile(hdc, hmf);
+        DeleteMetaFile(hmf);
+        return hdc ? CloseEnhMetaFile(hdc) : nullptr;
+    });
+}
