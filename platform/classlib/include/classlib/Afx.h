@@ -30,8 +30,10 @@
 #include <classlib/Dc.h>
 #include <classlib/WinApp.h>
 #include <classlib/Dialog.h>
+#include <classlib/PropertySheet.h>
 #include <classlib/DataExchange.h>
 #include <classlib/ColorDialog.h>
 #include <classlib/FrameWnd.h>
 #include <classlib/ControlBar.h>
+#include <classlib/Docking.h>
 #include <classlib/ControlHost.h>
