@@ -9,3 +9,8 @@
 #define IDM_COLORLIBS 105 // the colour-library editor
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
+#define IDD_SHEET_GENERAL 210 // the pages of the sample property sheet
+#define IDD_SHEET_LAYOUT 211
+#define IDD_SHEET_COLOURS 212
+#define IDC_SHEET_TITLE 220
+#define IDC_SHEET_MARGINS 221

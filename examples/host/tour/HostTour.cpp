@@ -4,6 +4,7 @@
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "SampleSheet.h"
 
 #include "ColorIds.h"
 #include "HelpIds.h"
@@ -125,6 +126,7 @@ private:
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
+    void TakePropertySheet(testkit::ModalScript& script);
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -153,6 +155,7 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
     TakeColorWindows(script);
+    TakePropertySheet(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -304,6 +307,13 @@ void Tour::TakeColorWindows(testkit::ModalScript& script)
         .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "colour-library-editor.png"); })
         .Click(IDCANCEL);
     Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+}
+
+void Tour::TakePropertySheet(testkit::ModalScript& script)
+{
+    script.Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "property-sheet.png"); })
+        .Click(IDCANCEL);
+    Check(RunSampleSheet(m_host) == 0, "the sample property sheet saved without a change");
 }
 
 } // namespace

@@ -19,8 +19,8 @@ struct TourResult {
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
 // search dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
-// pick in it and the colour-library editor. Pictures are written to `folder`, which is made when
-// missing.
+// pick in it and the colour-library editor; and last the sample property sheet. Pictures are
+// written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 
 } // namespace host

@@ -42,7 +42,13 @@ END_MESSAGE_MAP()
 // CControlBar's docking members
 
 CControlBar::CControlBar() = default;
-CControlBar::~CControlBar() = default;
+
+CControlBar::~CControlBar()
+{
+    // A bar that goes before its dock bar leaves it.
+    if (m_pDockBar)
+        m_pDockBar->RemoveControlBar(this);
+}
 
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
@@ -59,6 +65,12 @@ BOOL CControlBar::IsFloating() const
 }
 
 // CDockBar
+
+CDockBar::~CDockBar()
+{
+    for (const Docked& docked : m_bars)
+        docked.pBar->m_pDockBar = nullptr;
+}
 
 BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {

@@ -148,3 +148,17 @@ TEST_F(DockingTest, TogglingKeepsWhereTheBarWasDockedAndWhereItFloated)
         EXPECT_EQ(m_bar.GetBarStyle() & CBRS_ALIGN_ANY, static_cast<DWORD>(CBRS_ALIGN_LEFT));
     }
 }
+
+TEST_F(DockingTest, ABarDeletedWhileDockedGivesItsStripBack)
+{
+    auto* other = new CPlainBar;
+    ASSERT_TRUE(
+        other->Create(nullptr, "Other", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), m_frame, kBarId + 1));
+    other->EnableDocking(CBRS_ALIGN_ANY);
+    m_frame->DockControlBar(&m_bar, AFX_IDW_DOCKBAR_LEFT);
+    m_frame->DockControlBar(other, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(PaneRect().top, kThickness);
+    delete other;
+    m_frame->RecalcLayout();
+    EXPECT_EQ(PaneRect().top, 0);
+}

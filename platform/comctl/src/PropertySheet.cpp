@@ -223,8 +223,7 @@ BOOL InitSheet(Sheet& sheet)
     MakeButton(sheet.hwnd, IDHELP, "Help", BS_PUSHBUTTON | ((flags & PSH_HASHELP) ? WS_VISIBLE : 0));
     Layout(sheet);
 
-    const int start
-        = std::min<int>(static_cast<int>(sheet.header.nStartPage), static_cast<int>(sheet.pages.size()) - 1);
+    const auto start = static_cast<int>(std::min<size_t>(sheet.header.nStartPage, sheet.pages.size() - 1));
     if (!Show(sheet, start)) {
         EndDialog(sheet.hwnd, -1);
         return FALSE;

@@ -19,6 +19,8 @@ public:
         : m_bFloating(bFloating)
     {
     }
+    // Its bars no longer name it as their dock bar.
+    ~CDockBar() override;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     // Puts the bar into this strip: at lpRect (screen coordinates) when given, else after the
