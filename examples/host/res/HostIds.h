@@ -16,3 +16,8 @@
 #define IDC_GALLERY_CHECKS 1003
 #define IDC_GALLERY_DATE 1004
 #define IDC_GALLERY_TIME 1005
+#define IDD_SHEET_GENERAL 210 // the pages of the sample property sheet
+#define IDD_SHEET_LAYOUT 211
+#define IDD_SHEET_COLOURS 212
+#define IDC_SHEET_TITLE 220
+#define IDC_SHEET_MARGINS 221

@@ -4,6 +4,7 @@
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "SampleSheet.h"
 
 #include "ColorIds.h"
 #include "HelpIds.h"
@@ -130,6 +131,7 @@ private:
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
     void TakeOpenDialog(testkit::ModalScript& script);
+    void TakePropertySheet(testkit::ModalScript& script);
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -160,6 +162,7 @@ TourResult Tour::Take()
     TakeColorWindows(script);
     TakeGallery(script);
     TakeOpenDialog(script);
+    TakePropertySheet(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -376,6 +379,14 @@ void Tour::TakeOpenDialog(testkit::ModalScript& script)
         .Click(IDCANCEL);
     Check(!GetOpenFileNameA(&ofn) && CommDlgExtendedError() == 0, "the Open dialog did not end on Cancel");
     std::filesystem::remove_all(scratch, error);
+}
+
+// The sample property sheet of three pages, as it opens on its first page.
+void Tour::TakePropertySheet(testkit::ModalScript& script)
+{
+    script.Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "property-sheet.png"); })
+        .Click(IDCANCEL);
+    Check(RunSampleSheet(m_host) == 0, "the sample property sheet saved without a change");
 }
 
 } // namespace

@@ -20,7 +20,8 @@ struct TourResult {
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
 // search dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
-// picker's calendar dropped down; and the Open dialog over a small sample folder. Pictures are
+// picker's calendar dropped down; the Open dialog over a small sample folder; and last the
+// sample property sheet. Pictures are
 // written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

@@ -3,6 +3,7 @@
 #include <classlib/FrameWnd.h>
 
 #include <classlib/ControlBar.h>
+#include <classlib/Docking.h>
 #include <classlib/WinApp.h>
 
 #include <win32/CommCtrl.h>
@@ -68,13 +69,10 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
     if (!pBar)
         return;
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    // A floating bar shows and hides with its floating frame.
+    if (pBar->IsFloating())
+        ::ShowWindow(::GetParent(pBar->m_pDockBar->m_hWnd), bShow ? SW_SHOWNA : SW_HIDE);
     if (!bDelay)
-        RecalcLayout();
-}
-
-void CFrameWnd::DockControlBar(CControlBar* pBar)
-{
-    if (pBar)
         RecalcLayout();
 }
 

@@ -31,10 +31,12 @@
 #include <classlib/Dc.h>
 #include <classlib/WinApp.h>
 #include <classlib/Dialog.h>
+#include <classlib/PropertySheet.h>
 #include <classlib/DataExchange.h>
 #include <classlib/ColorDialog.h>
 #include <classlib/FileDialog.h>
 #include <classlib/FindReplaceDialog.h>
 #include <classlib/FrameWnd.h>
 #include <classlib/ControlBar.h>
+#include <classlib/Docking.h>
 #include <classlib/ControlHost.h>

@@ -1,13 +1,33 @@
-// Control bars: CControlBar takes a strip of its frame's client area during RepositionBars and
-// updates its items from command handlers at idle time; CToolBar is a toolbar control of
-// command buttons, separators and separators that host child windows.
+// Control bars: CControlBar takes a strip of its frame's client area during RepositionBars (or
+// docks in the frame's dock bars, see Docking.h) and updates its items from command handlers at idle time;
+// CToolBar is a toolbar control of command buttons, separators and separators that host child windows.
 #pragma once
 
 #include <classlib/Wnd.h>
 
 #include <vector>
 
+#include <memory>
+
 class CFrameWnd;
+class CDockBar;
+class CDockContext;
+
+// Dock bars: the frame's strip on each side, and the inside of a floating frame
+#define AFX_IDW_DOCKBAR_TOP 0xE81B
+#define AFX_IDW_DOCKBAR_LEFT 0xE81C
+#define AFX_IDW_DOCKBAR_RIGHT 0xE81D
+#define AFX_IDW_DOCKBAR_BOTTOM 0xE81E
+#define AFX_IDW_DOCKBAR_FLOAT 0xE81F
+
+// What CalcDynamicLayout is asked
+#define LM_STRETCH 0x01 // as long as the frame
+#define LM_HORZ 0x02 // laid out across
+#define LM_MRUWIDTH 0x04 // the floating size last used
+#define LM_HORZDOCK 0x08 // docked on the top or bottom
+#define LM_VERTDOCK 0x10 // docked on the left or right
+#define LM_LENGTHY 0x20 // nLength is the height, not the width
+#define LM_COMMIT 0x40 // the size becomes the bar's
 
 // Bar styles
 #define CBRS_ALIGN_LEFT 0x1000L
@@ -47,12 +67,18 @@ class CFrameWnd;
 class PLATFORM_API CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
-    CControlBar() = default;
+    CControlBar();
+    ~CControlBar() override;
 
     void SetBarStyle(DWORD dwStyle);
     DWORD GetBarStyle() const { return m_dwStyle; }
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+    // The sides (CBRS_ALIGN_*) the bar may dock to; the bar gets a dock context, and its
+    // parent frame becomes its dock site.
+    void EnableDocking(DWORD dwDockStyle);
     BOOL IsVisible() const { return IsWindowVisible(); }
+    BOOL IsFloating() const;
+    // The frame the bar docks in, also while it floats.
+    CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
 
     // The bar's size: the full length of the frame along its side when bStretch.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
@@ -63,7 +89,13 @@ public:
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
+    CFrameWnd* m_pDockSite = nullptr;
+    CDockBar* m_pDockBar = nullptr; // the strip or floating frame holding the bar, once docked
+    std::unique_ptr<CDockContext> m_pDockContext;
+
 protected:
+    friend class CDockBar;
+    friend class CFrameWnd;
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;
 

@@ -5,7 +5,7 @@
 
 #include <classlib/Wnd.h>
 
-class CControlBar;
+#include <classlib/ControlBar.h>
 
 class PLATFORM_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
@@ -29,9 +29,16 @@ public:
     // Lays the control bars out again and gives the rest to the pane AFX_IDW_PANE_FIRST.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
-    // Bars stay where their CBRS_ alignment puts them: docking places them on that side.
-    void DockControlBar(CControlBar* pBar);
+    // Makes a dock bar for each side named (CBRS_ALIGN_*); bars dock only into these.
+    void EnableDocking(DWORD dwDockStyle);
+    // Docks the bar on the dock bar nDockBarID (0: the first side, of top, bottom, left and
+    // right, that both allow), at lpRect (screen coordinates) or after the bars there.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    // Floats the bar in a floating frame at point (screen coordinates); dwStyle's CBRS_ALIGN_
+    // bits say how it lies there.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    // A control bar or dock bar of the frame by id.
+    CControlBar* GetControlBar(UINT nID) const;
 
     // The prompt half of string nID ("prompt\ntooltip").
     virtual void GetMessageString(UINT nID, CString& rMessage) const;

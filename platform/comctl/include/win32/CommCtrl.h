@@ -1,9 +1,11 @@
-// The common controls: image lists, list view, tree view, tab, up-down, toolbar, tooltips, progress bar,
-// trackbar, date-time picker and month calendar, with their styles, messages, records and WM_NOTIFY codes.
+// The common controls: property sheets, image lists, list view, tree view, tab, up-down, toolbar, tooltips,
+// progress bar, trackbar, date-time picker and month calendar, with their styles, messages, records and
+// WM_NOTIFY codes.
 #pragma once
 
 #include <win32/Dialogs.h>
 #include <win32/ImageList.h>
+#include <win32/PropSheet.h>
 
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;
