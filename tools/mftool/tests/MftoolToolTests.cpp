@@ -42,7 +42,7 @@ TEST_F(MftoolTest, SampleIsDescribedInBothKinds)
             { "  POLYGON 1\n", "  POLYGON 1\n" },
             { "  INTERSECTCLIPRECT 1\n", "  INTERSECTCLIPRECT 1\n" },
             { "  STRETCHDIB 1\n", "  STRETCHDIBITS 1\n" },
-            { "  TEXTOUT 1\n", "  EXTTEXTOUTA 1\n" },
+            { "  TEXTOUT 1\n", "  EXTTEXTOUTW 1\n" },
             { "bounds: window 0 0 4000 3000, map mode 8", "bounds: " },
         };
         for (const auto& row : expected) {
