@@ -320,20 +320,19 @@ bool EmfRecorder::OutputText(
         return false;
     const int length = static_cast<int>(text.size());
     std::vector<INT> byteAdvances(text.size());
+    std::vector<INT> ends(text.size());
     SIZE extent {};
+    if (!MeasureLogicalText(dc, text, ends.data(), extent))
+        return false;
     if (dx) {
         std::copy(dx, dx + length, byteAdvances.begin());
-    } else if (length > 0) {
-        std::vector<INT> ends(text.size());
-        if (!GetTextExtentExPointA(dc.Handle(), text.data(), length, 0, nullptr, ends.data(), &extent))
-            return false;
+    } else {
         for (int i = 0; i < length; ++i)
             byteAdvances[i] = ends[i] - (i ? ends[i - 1] : 0);
     }
     std::u16string units;
     std::vector<INT> advances;
     WidenText(text, byteAdvances, units, advances);
-    GetTextExtentPoint32A(dc.Handle(), text.data(), length, &extent);
     // The text's box is not known before layout: the extent on each side of the reference point.
     const RECT box { at.x - extent.cx, at.y - extent.cy, at.x + extent.cx, at.y + extent.cy };
     Include(dc, box);

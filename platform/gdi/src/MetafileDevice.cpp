@@ -8,6 +8,8 @@
 
 #include <win32/GdiText.h>
 
+#include <pravane/gdi/Guards.h>
+
 namespace gdi {
 namespace {
 
@@ -48,9 +50,20 @@ void MetafileDevice::AdvanceAfterText(DeviceContext& dc, std::string_view text)
     DCState& state = dc.State();
     if ((state.textAlign & TA_UPDATECP) && (state.textAlign & TA_CENTER) != TA_CENTER) {
         SIZE extent {};
-        if (GetTextExtentPoint32A(dc.Handle(), text.data(), static_cast<int>(text.size()), &extent))
+        if (MeasureLogicalText(dc, text, nullptr, extent))
             state.currentPos.x += (state.textAlign & TA_RIGHT) ? -extent.cx : extent.cx;
     }
+}
+
+bool MetafileDevice::MeasureLogicalText(DeviceContext& dc, std::string_view text, INT* ends, SIZE& extent)
+{
+    const GdiObject<HDC> scratch(CreateCompatibleDC(nullptr));
+    if (!scratch)
+        return false;
+    const ScopedSelect font(scratch.Get(), GetCurrentObject(dc.Handle(), OBJ_FONT));
+    SetTextCharacterExtra(scratch.Get(), GetTextCharacterExtra(dc.Handle()));
+    return GetTextExtentExPointA(
+        scratch.Get(), text.data(), static_cast<int>(text.size()), 0, nullptr, ends, &extent);
 }
 
 } // namespace gdi

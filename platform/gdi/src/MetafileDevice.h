@@ -22,6 +22,10 @@ protected:
     // With TA_UPDATECP the player moves its own current position; a recorder moves the DC's as
     // text would on the screen, for the caller's later queries.
     static void AdvanceAfterText(DeviceContext& dc, std::string_view text);
+    // Measures text in the caller's logical units, which a recording DC does not map: on a memory
+    // DC in the text mode with the DC's font and character spacing. `ends` (optional) gets each
+    // byte's partial extent.
+    static bool MeasureLogicalText(DeviceContext& dc, std::string_view text, INT* ends, SIZE& extent);
 };
 
 } // namespace gdi

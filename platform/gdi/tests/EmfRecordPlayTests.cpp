@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -101,6 +102,52 @@ TEST(EmfRecordPlay, PlayingGivesThePixelsOfDrawingDirectly)
         DeleteEnhMetaFile(copy);
         DeleteEnhMetaFile(hemf);
     }
+}
+
+// A recording DC does not map, so the advances of a text record are the font's own in logical
+// units whatever mapping the recording sets (here one whose viewport stays a single pixel).
+TEST(EmfRecordPlay, TextAdvancesAreTheFontsLogicalOnes)
+{
+    const auto font = [] {
+        return CreateFontA(-300, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    };
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(meta);
+    SetMapMode(meta, MM_ANISOTROPIC);
+    SetWindowExtEx(meta, 4000, 3000, nullptr);
+    gdi::GdiObject<HFONT> recorded(font());
+    SelectObject(meta, recorded.Get());
+    TextOutA(meta, 200, 1900, "Scaled", 6);
+    SelectObject(meta, GetStockObject(SYSTEM_FONT));
+    HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+    ASSERT_TRUE(hemf);
+
+    std::vector<uint8_t> bits(GetEnhMetaFileBits(hemf, 0, nullptr));
+    GetEnhMetaFileBits(hemf, static_cast<UINT>(bits.size()), bits.data());
+    DeleteEnhMetaFile(hemf);
+    std::vector<INT> advances;
+    for (size_t at = 0; at + 8 <= bits.size();) {
+        const auto* record = reinterpret_cast<const ENHMETARECORD*>(bits.data() + at);
+        if (record->iType == EMR_EXTTEXTOUTW) {
+            // The text's count sits at byte 44 of the record and its advances' offset at byte 72.
+            uint32_t count = 0, offset = 0;
+            std::memcpy(&count, bits.data() + at + 44, 4);
+            std::memcpy(&offset, bits.data() + at + 72, 4);
+            advances.resize(count);
+            std::memcpy(advances.data(), bits.data() + at + offset, count * sizeof(INT));
+        }
+        at += record->nSize;
+    }
+
+    Canvas plain;
+    gdi::GdiObject<HFONT> measured(font());
+    gdi::ScopedSelect select(plain.Dc(), measured.Get());
+    INT ends[6] = {};
+    SIZE extent {};
+    ASSERT_TRUE(GetTextExtentExPointA(plain.Dc(), "Scaled", 6, 0, nullptr, ends, &extent));
+    ASSERT_EQ(advances.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(advances[i], ends[i] - (i ? ends[i - 1] : 0)) << i;
 }
 
 // Each family is written in the records that carry it: pictures inside the blit and brush
