@@ -159,7 +159,7 @@ TEST(EmfPlay, RecordsGiveThePixelsOfTheirCalls)
 
     Canvas direct;
     {
-        HDC dc = direct.Dc();
+        HDC dc = direct.dc();
         gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 3, RGB(200, 0, 0)));
         gdi::GdiObject<HBRUSH> brush(CreateHatchBrush(HS_CROSS, RGB(0, 120, 0)));
         gdi::ScopedSelect selectPen(dc, pen.Get());
@@ -186,7 +186,7 @@ TEST(EmfPlay, RecordsGiveThePixelsOfTheirCalls)
             reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     }
     Canvas played;
-    EXPECT_TRUE(PlayEnhMetaFile(played.Dc(), hemf, nullptr));
+    EXPECT_TRUE(PlayEnhMetaFile(played.dc(), hemf, nullptr));
     EXPECT_EQ(played.Pixels(), direct.Pixels());
 
     ENHMETAHEADER header {};
@@ -275,11 +275,11 @@ TEST(EmfPlay, PathsAreFilledStrokedAndClippedTo)
         HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
         ASSERT_TRUE(hemf);
         Canvas played;
-        EXPECT_TRUE(PlayEnhMetaFile(played.Dc(), hemf, nullptr));
+        EXPECT_TRUE(PlayEnhMetaFile(played.dc(), hemf, nullptr));
         Canvas direct;
         gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 90, 200)));
-        gdi::ScopedSelect select(direct.Dc(), brush.Get());
-        c.direct(direct.Dc(), triangle, square);
+        gdi::ScopedSelect select(direct.dc(), brush.Get());
+        c.direct(direct.dc(), triangle, square);
         EXPECT_EQ(played.Pixels(), direct.Pixels());
         DeleteEnhMetaFile(hemf);
     }
@@ -296,11 +296,11 @@ TEST(EmfPlay, TheFrameIsMappedOntoTheRectangleGiven)
     ASSERT_TRUE(hemf);
     Canvas canvas;
     const RECT half { 0, 0, 32, 32 }; // the 64-pixel frame at half size
-    EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), hemf, &half));
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, &half));
     const std::vector<uint32_t> pixels = canvas.Pixels();
     EXPECT_EQ(pixels[8 * kSide + 8], 0u);
     EXPECT_EQ(pixels[20 * kSide + 20], 0xFFFFFFu);
-    EXPECT_EQ(GetMapMode(canvas.Dc()), MM_TEXT);
+    EXPECT_EQ(GetMapMode(canvas.dc()), MM_TEXT);
     DeleteEnhMetaFile(hemf);
 }
 
@@ -353,7 +353,7 @@ TEST(EmfPlay, DamagedMetafilesAreRefusedOrFailPlayback)
         HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data());
         ASSERT_TRUE(hemf);
         Canvas canvas;
-        EXPECT_FALSE(PlayEnhMetaFile(canvas.Dc(), hemf, nullptr));
+        EXPECT_FALSE(PlayEnhMetaFile(canvas.dc(), hemf, nullptr));
         DeleteEnhMetaFile(hemf);
     }
 }

@@ -71,7 +71,7 @@ HENHMETAFILE Record(void (*draw)(HDC), const RECT* frame = nullptr, const char* 
 std::vector<uint32_t> Played(HENHMETAFILE hemf)
 {
     Canvas canvas;
-    EXPECT_TRUE(PlayEnhMetaFile(canvas.Dc(), hemf, nullptr));
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, nullptr));
     return canvas.Pixels();
 }
 
@@ -89,7 +89,7 @@ TEST(EmfRecordPlay, PlayingGivesThePixelsOfDrawingDirectly)
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
         Canvas direct;
-        c.draw(direct.Dc());
+        c.draw(direct.dc());
         HENHMETAFILE hemf = Record(c.draw);
         ASSERT_TRUE(hemf);
         EXPECT_EQ(Played(hemf), direct.Pixels());
@@ -141,10 +141,10 @@ TEST(EmfRecordPlay, TextAdvancesAreTheFontsLogicalOnes)
 
     Canvas plain;
     gdi::GdiObject<HFONT> measured(font());
-    gdi::ScopedSelect select(plain.Dc(), measured.Get());
+    gdi::ScopedSelect select(plain.dc(), measured.Get());
     INT ends[6] = {};
     SIZE extent {};
-    ASSERT_TRUE(GetTextExtentExPointA(plain.Dc(), "Scaled", 6, 0, nullptr, ends, &extent));
+    ASSERT_TRUE(GetTextExtentExPointA(plain.dc(), "Scaled", 6, 0, nullptr, ends, &extent));
     ASSERT_EQ(advances.size(), 6u);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(advances[i], ends[i] - (i ? ends[i - 1] : 0)) << i;
@@ -276,7 +276,7 @@ TEST(EmfRecordPlay, FileIsWrittenAtCloseAndReadsBack)
     ASSERT_TRUE(read);
     EXPECT_EQ(GetEnhMetaFileBits(read, 0, nullptr), GetEnhMetaFileBits(hemf, 0, nullptr));
     Canvas direct;
-    figures.draw(direct.Dc());
+    figures.draw(direct.dc());
     EXPECT_EQ(Played(read), direct.Pixels());
     DeleteEnhMetaFile(read);
     DeleteEnhMetaFile(hemf);

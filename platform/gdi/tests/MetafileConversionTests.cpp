@@ -46,10 +46,10 @@ TEST(MetafileConversion, WindowsToEnhancedAndBackIsLossless)
 
         Canvas fromWindows;
         HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
-        PlayMetaFile(fromWindows.Dc(), hmf);
+        PlayMetaFile(fromWindows.dc(), hmf);
         DeleteMetaFile(hmf);
         Canvas fromEnhanced;
-        EXPECT_TRUE(PlayEnhMetaFile(fromEnhanced.Dc(), hemf, nullptr));
+        EXPECT_TRUE(PlayEnhMetaFile(fromEnhanced.dc(), hemf, nullptr));
         EXPECT_EQ(fromEnhanced.Pixels(), fromWindows.Pixels());
         DeleteEnhMetaFile(hemf);
     }
@@ -73,16 +73,16 @@ TEST(MetafileConversion, EnhancedToWindowsDrawsTheSame)
         const RECT frame = gdi::emf::FrameInPixels(header);
 
         Canvas enhanced;
-        EXPECT_TRUE(PlayEnhMetaFile(enhanced.Dc(), hemf, &frame));
+        EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &frame));
         const std::vector<BYTE> wmf = WinBitsOf(hemf);
         HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
         ASSERT_TRUE(hmf);
         Canvas windows;
-        SetMapMode(windows.Dc(), MM_ANISOTROPIC);
-        SetViewportOrgEx(windows.Dc(), frame.left, frame.top, nullptr);
-        SetViewportExtEx(windows.Dc(), std::max<LONG>(frame.right - frame.left, 1),
+        SetMapMode(windows.dc(), MM_ANISOTROPIC);
+        SetViewportOrgEx(windows.dc(), frame.left, frame.top, nullptr);
+        SetViewportExtEx(windows.dc(), std::max<LONG>(frame.right - frame.left, 1),
             std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
-        EXPECT_TRUE(PlayMetaFile(windows.Dc(), hmf));
+        EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
         EXPECT_EQ(windows.Pixels(), enhanced.Pixels());
         DeleteMetaFile(hmf);
         DeleteEnhMetaFile(hemf);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pravane/gdi/Guards.h>
+#include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>
 
 #include <algorithm>
@@ -15,33 +16,13 @@ namespace metafile_cases {
 
 constexpr int kSide = 64;
 
-// A white 64×64 picture: a memory DC over a 32-bit DIB section.
-class Canvas {
+// A white 64×64 picture to draw or play on.
+class Canvas : public testkit::PixelCanvas {
 public:
     Canvas()
+        : PixelCanvas(kSide, kSide)
     {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), kSide, -kSide, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        m_bitmap.Reset(
-            CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0));
-        m_dc.Reset(CreateCompatibleDC(nullptr));
-        m_select.emplace(m_dc.Get(), m_bitmap.Get());
-        std::fill(m_bits, m_bits + kSide * kSide, 0xFFFFFFu);
     }
-    HDC Dc() const { return m_dc.Get(); }
-    std::vector<uint32_t> Pixels() const
-    {
-        std::vector<uint32_t> out(m_bits, m_bits + kSide * kSide);
-        for (uint32_t& p : out)
-            p &= 0xFFFFFF;
-        return out;
-    }
-
-private:
-    gdi::GdiObject<HBITMAP> m_bitmap;
-    gdi::GdiObject<HDC> m_dc;
-    std::optional<gdi::ScopedSelect> m_select;
-    uint32_t* m_bits = nullptr;
 };
 
 struct DrawCase {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <pravane/gdi/Guards.h>
+#include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>
 
 #include <fontconfig/fontconfig.h>
@@ -26,45 +27,20 @@ inline void PrintTo(const RECT& rc, std::ostream* os)
     *os << '{' << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << '}';
 }
 
-// A memory DC with a width × height 32-bit DIB selected, filled white.
-class TextDC {
+// A white width × height pixel canvas with the font the test selects.
+class TextDC : public testkit::PixelCanvas {
 public:
     TextDC(int width, int height)
-        : m_width(width)
-        , m_height(height)
+        : PixelCanvas(width, height)
     {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        m_bitmap.Reset(CreateDIBSection(m_dc.Get(), &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_pixels = static_cast<uint32_t*>(bits);
-        m_page.emplace(m_dc.Get(), m_bitmap);
-        Clear();
     }
-    TextDC(const TextDC&) = delete;
-    TextDC& operator=(const TextDC&) = delete;
 
-    HDC dc() const { return m_dc.Get(); }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    // 0x00RRGGBB
-    uint32_t Pixel(int x, int y) const { return m_pixels[y * m_width + x] & 0xFFFFFF; }
-    void Clear(uint32_t color = 0xFFFFFF)
-    {
-        for (int i = 0; i < m_width * m_height; ++i)
-            m_pixels[i] = color;
-    }
     // Creates and selects a font, replacing the one this fixture selected before.
     void UseFont(const LOGFONTA& lf)
     {
         m_fontSelection.reset();
         m_font.Reset(CreateFontIndirectA(&lf));
-        m_fontSelection.emplace(m_dc.Get(), m_font);
+        m_fontSelection.emplace(dc(), m_font);
     }
     void UseFont(const char* face, LONG height, LONG weight = FW_NORMAL, bool italic = false)
     {
@@ -79,32 +55,10 @@ public:
         strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
         return lf;
     }
-    // The box of pixels that differ from `background`; empty when none do.
-    RECT InkBox(uint32_t background = 0xFFFFFF) const
-    {
-        RECT box { m_width, m_height, 0, 0 };
-        for (int y = 0; y < m_height; ++y) {
-            for (int x = 0; x < m_width; ++x) {
-                if (Pixel(x, y) != background) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-            }
-        }
-        return box.left < box.right ? box : RECT { 0, 0, 0, 0 };
-    }
 
 private:
-    int m_width;
-    int m_height;
-    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
-    gdi::GdiObject<HBITMAP> m_bitmap;
-    std::optional<gdi::ScopedSelect> m_page;
     gdi::GdiObject<HFONT> m_font;
     std::optional<gdi::ScopedSelect> m_fontSelection;
-    uint32_t* m_pixels = nullptr;
 };
 
 // The installed file fontconfig picks for a family and style, opened with FreeType.

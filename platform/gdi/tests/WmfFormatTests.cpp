@@ -285,11 +285,11 @@ TEST(WmfFormat, MonochromeDeviceBitmapsArePlayed)
     HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
     ASSERT_TRUE(hmf);
     metafile_cases::Canvas played;
-    EXPECT_TRUE(PlayMetaFile(played.Dc(), hmf));
+    EXPECT_TRUE(PlayMetaFile(played.dc(), hmf));
     DeleteMetaFile(hmf);
 
     metafile_cases::Canvas direct;
-    HDC dc = direct.Dc();
+    HDC dc = direct.dc();
     SetTextColor(dc, RGB(200, 0, 0));
     SetBkColor(dc, RGB(0, 0, 200));
     const BYTE blitRows[] = { 0xF0, 0x0F, 0xAA, 0x55 };
@@ -313,7 +313,7 @@ TEST(WmfFormat, MonochromeDeviceBitmapsArePlayed)
     const std::vector<BYTE> deepBytes = Metafile({ deep });
     HMETAFILE deepMetafile = SetMetaFileBitsEx(static_cast<UINT>(deepBytes.size()), deepBytes.data());
     metafile_cases::Canvas untouched;
-    EXPECT_TRUE(PlayMetaFile(untouched.Dc(), deepMetafile));
+    EXPECT_TRUE(PlayMetaFile(untouched.dc(), deepMetafile));
     EXPECT_EQ(untouched.Pixels(), metafile_cases::Canvas().Pixels());
     DeleteMetaFile(deepMetafile);
 }

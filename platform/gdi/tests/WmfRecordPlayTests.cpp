@@ -13,7 +13,7 @@ using namespace metafile_cases;
 std::vector<uint32_t> DrawnDirectly(const DrawCase& c)
 {
     Canvas canvas;
-    c.draw(canvas.Dc());
+    c.draw(canvas.dc());
     return canvas.Pixels();
 }
 
@@ -27,7 +27,7 @@ HMETAFILE Record(void (*draw)(HDC))
 std::vector<uint32_t> Played(HMETAFILE hmf)
 {
     Canvas canvas;
-    EXPECT_TRUE(PlayMetaFile(canvas.Dc(), hmf));
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), hmf));
     return canvas.Pixels();
 }
 
@@ -63,7 +63,7 @@ TEST(WmfRecordPlay, PlaybackRestoresTheTargetsState)
         IntersectClipRect(dc, 0, 0, 5, 5);
     });
     Canvas canvas;
-    HDC dc = canvas.Dc();
+    HDC dc = canvas.dc();
     HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
     EXPECT_TRUE(PlayMetaFile(dc, hmf));
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), pen);
