@@ -4,16 +4,10 @@
 
 #include <classlib/DataExchange.h>
 
+#include "CommonDialogHook.h"
 #include "ModalFilter.h"
 
 #include <string>
-
-namespace {
-
-// The dialog being run on this thread, until its hook sees the first message.
-thread_local CColorDialog* g_pPendingColorDialog = nullptr;
-
-} // namespace
 
 IMPLEMENT_DYNAMIC(CColorDialog, CDialog)
 
@@ -57,11 +51,12 @@ INT_PTR CColorDialog::DoModal()
         m_cc.Flags |= CC_ENABLEHOOK;
         m_cc.lpfnHook = &HookProc;
     }
-    CColorDialog* outer = g_pPendingColorDialog;
-    g_pPendingColorDialog = this;
-    classlib::ScopedModalFilter filter;
-    const BOOL chosen = ::ChooseColorA(&m_cc);
-    g_pPendingColorDialog = outer;
+    BOOL chosen = FALSE;
+    {
+        const classlib::PendingCommonDialog pending(*this);
+        const classlib::ScopedModalFilter filter;
+        chosen = ::ChooseColorA(&m_cc);
+    }
     if (m_hWnd)
         Detach();
     return chosen ? IDOK : IDCANCEL;
@@ -69,17 +64,7 @@ INT_PTR CColorDialog::DoModal()
 
 UINT_PTR CALLBACK CColorDialog::HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!FromHandlePermanent(hWnd) && g_pPendingColorDialog) {
-        CColorDialog* pDialog = g_pPendingColorDialog;
-        g_pPendingColorDialog = nullptr;
-        if (!pDialog->SubclassWindow(hWnd))
-            return 0;
-    }
-    // Only the first dialog message needs the class library here: every other one already
-    // passed through the object before the dialog's own procedure called this hook.
-    if (message == WM_INITDIALOG)
-        return static_cast<UINT_PTR>(CDialog::AfxDlgProc(hWnd, message, wParam, lParam));
-    return 0;
+    return classlib::HookCommonDialog(hWnd, message, wParam, lParam);
 }
 
 void CColorDialog::OnOK()

@@ -3,15 +3,13 @@
 // the overridables.
 #include <classlib/FileDialog.h>
 
+#include "CommonDialogHook.h"
 #include "ModalFilter.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The dialog being run on this thread, until its hook sees the first message.
-thread_local CFileDialog* g_pPendingFileDialog = nullptr;
 
 CString JoinFolder(const CString& folder, const CString& name)
 {
@@ -61,11 +59,12 @@ INT_PTR CFileDialog::DoModal()
     m_ofn.Flags |= OFN_ENABLEHOOK | OFN_EXPLORER;
     if (!m_ofn.lpfnHook)
         m_ofn.lpfnHook = &HookProc;
-    CFileDialog* outer = g_pPendingFileDialog;
-    g_pPendingFileDialog = this;
-    classlib::ScopedModalFilter filter;
-    const BOOL chosen = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
-    g_pPendingFileDialog = outer;
+    BOOL chosen = FALSE;
+    {
+        const classlib::PendingCommonDialog pending(*this);
+        const classlib::ScopedModalFilter filter;
+        chosen = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
+    }
     if (m_hWnd)
         Detach();
     return chosen ? IDOK : IDCANCEL;
@@ -73,16 +72,7 @@ INT_PTR CFileDialog::DoModal()
 
 UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!FromHandlePermanent(hWnd) && g_pPendingFileDialog) {
-        CFileDialog* pDialog = g_pPendingFileDialog;
-        g_pPendingFileDialog = nullptr;
-        if (!pDialog->SubclassWindow(hWnd))
-            return 0;
-    }
-    // Later messages passed through the object before the child dialog's procedure called here.
-    if (message == WM_INITDIALOG)
-        return static_cast<UINT_PTR>(CDialog::AfxDlgProc(hWnd, message, wParam, lParam));
-    return 0;
+    return classlib::HookCommonDialog(hWnd, message, wParam, lParam);
 }
 
 CString CFileDialog::AskDialog(UINT request) const

@@ -4,13 +4,12 @@
 
 #include <classlib/WinApp.h>
 
+#include "CommonDialogHook.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The dialog being made on this thread, until its hook sees the first message.
-thread_local CFindReplaceDialog* g_pPendingFindDialog = nullptr;
 
 void CopyText(LPTSTR buffer, size_t size, LPCTSTR text)
 {
@@ -46,10 +45,8 @@ BOOL CFindReplaceDialog::Create(
     m_fr.Flags = dwFlags | FR_ENABLEHOOK;
     m_fr.lpfnHook = &HookProc;
     m_fr.lCustData = reinterpret_cast<LPARAM>(this);
-    CFindReplaceDialog* outer = g_pPendingFindDialog;
-    g_pPendingFindDialog = this;
+    const classlib::PendingCommonDialog pending(*this);
     const HWND hWnd = bFindDialogOnly ? ::FindTextA(&m_fr) : ::ReplaceTextA(&m_fr);
-    g_pPendingFindDialog = outer;
     return hWnd != nullptr;
 }
 
@@ -61,16 +58,7 @@ CFindReplaceDialog* PASCAL CFindReplaceDialog::GetNotifier(LPARAM lParam)
 
 UINT_PTR CALLBACK CFindReplaceDialog::HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (!FromHandlePermanent(hWnd) && g_pPendingFindDialog) {
-        CFindReplaceDialog* pDialog = g_pPendingFindDialog;
-        g_pPendingFindDialog = nullptr;
-        if (!pDialog->SubclassWindow(hWnd))
-            return 0;
-    }
-    // Later messages passed through the object before the dialog's own procedure called here.
-    if (message == WM_INITDIALOG)
-        return static_cast<UINT_PTR>(CDialog::AfxDlgProc(hWnd, message, wParam, lParam));
-    return 0;
+    return classlib::HookCommonDialog(hWnd, message, wParam, lParam);
 }
 
 void CFindReplaceDialog::OnOK()
