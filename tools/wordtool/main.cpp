@@ -90,16 +90,23 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+// Reads the flow a stored document holds; the reason when it cannot, empty when it did.
+std::string ReadFlow(const std::string& path, testhost::Flow& flow)
+{
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return path + ": " + why;
+    if (!testhost::ReadDocument(path, flow))
+        return path + ": not a document holding a flow";
+    return {};
+}
+
 int Dump(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
-    const std::string path = argv[2];
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
-        return cli.Fail(path + ": " + why);
     testhost::Flow flow;
-    if (!testhost::ReadDocument(path, flow))
-        return cli.Fail(path + ": not a document holding a flow");
+    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
     cli.Print("%s", wordtool::DumpFlow(flow).c_str());
     return cli.Finish(0);
 }
@@ -123,12 +130,9 @@ int Lines(tools::CommandLine& cli, int argc, char** argv)
     if (!ParseWidth(argv[4], &width))
         return cli.WrongUsage(
             "--width takes a whole number of units from 1 to 1000000, not \"" + std::string(argv[4]) + "\"");
-    const std::string path = argv[2];
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
-        return cli.Fail(path + ": " + why);
     testhost::Flow flow;
-    if (!testhost::ReadDocument(path, flow))
-        return cli.Fail(path + ": not a document holding a flow");
+    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
     cli.Print("%s", wordtool::ListLines(flow, width).c_str());
     return cli.Finish(0);
 }
