@@ -5,6 +5,8 @@
 
 #include "CodePageTables.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -101,12 +103,15 @@ LPSTR WINAPI CharNextA(LPCSTR lpsz)
 LPSTR WINAPI CharNextExA(WORD CodePage, LPCSTR lpCurrentChar, DWORD dwFlags)
 {
     (void)dwFlags; // reserved
-    const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-    if (!page) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        page = &kernel::CodePage::Ansi();
-    }
-    return Step(*page, lpCurrentChar);
+    // A code page's table is built on its first use; when that fails the text does not advance.
+    return kernel::ExportBoundary(const_cast<LPSTR>(lpCurrentChar), [&] {
+        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
+        if (!page) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            page = &kernel::CodePage::Ansi();
+        }
+        return Step(*page, lpCurrentChar);
+    });
 }
 
 LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent)
