@@ -15,6 +15,7 @@
 #include <win32/SystemMetrics.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace comctl {
@@ -141,7 +142,9 @@ private:
     CalendarLayout Layout() const { return LayoutCalendar(m_metrics, ClientRect(), ShowsToday()); }
     SYSTEMTIME Today() const { return m_todaySet ? m_today : LocalNow(); }
     // The day shown in the first cell of the grid: the Sunday on or before the 1st.
-    SYSTEMTIME FirstShownDay() const;
+    // The day in grid cell `cell` (0 at the top left); none before the first or after the last
+    // day the calendar shows.
+    std::optional<SYSTEMTIME> ShownDay(int cell) const;
     bool InRange(const SYSTEMTIME& day) const;
     // What lies under the point (MCHT_*), and the day for the grid.
     UINT HitTest(POINT pt, SYSTEMTIME& day) const;
@@ -243,13 +246,18 @@ DWORD MonthCalendar::OnGetRange(WPARAM, SYSTEMTIME* range) const
     return m_rangeFlags;
 }
 
-SYSTEMTIME MonthCalendar::FirstShownDay() const
+std::optional<SYSTEMTIME> MonthCalendar::ShownDay(int cell) const
 {
     SYSTEMTIME first {};
     first.wYear = static_cast<WORD>(m_shownYear);
     first.wMonth = static_cast<WORD>(m_shownMonth);
     first.wDay = 1;
-    return AddDays(first, -DayOfWeek(m_shownYear, m_shownMonth, 1));
+    const int offset = cell - DayOfWeek(m_shownYear, m_shownMonth, 1);
+    const SYSTEMTIME day = AddDays(first, offset);
+    // AddDays stops at the ends of the shown years; a day it stopped at does not step back.
+    if (CompareTimes(AddDays(day, -offset), first) != 0)
+        return std::nullopt;
+    return day;
 }
 
 bool MonthCalendar::InRange(const SYSTEMTIME& day) const
@@ -310,7 +318,10 @@ UINT MonthCalendar::HitTest(POINT pt, SYSTEMTIME& day) const
     if (Contains(layout.grid, pt)) {
         const int column = (pt.x - layout.grid.left) / layout.cellWidth;
         const int row = (pt.y - layout.grid.top) / layout.cellHeight;
-        day = AddDays(FirstShownDay(), row * kColumns + column);
+        const std::optional<SYSTEMTIME> shown = ShownDay(row * kColumns + column);
+        if (!shown)
+            return MCHT_CALENDARBK;
+        day = *shown;
         if (day.wMonth == m_shownMonth)
             return MCHT_CALENDARDATE;
         const bool before = day.wYear * 12 + day.wMonth < m_shownYear * 12 + m_shownMonth;
@@ -391,9 +402,11 @@ void MonthCalendar::DrawTitle(HDC hdc, const CalendarLayout& layout)
 void MonthCalendar::DrawDays(HDC hdc, const CalendarLayout& layout)
 {
     const SYSTEMTIME today = Today();
-    const SYSTEMTIME first = FirstShownDay();
     for (int i = 0; i < kRows * kColumns; ++i) {
-        const SYSTEMTIME day = AddDays(first, i);
+        const std::optional<SYSTEMTIME> shown = ShownDay(i);
+        if (!shown)
+            continue;
+        const SYSTEMTIME& day = *shown;
         const int x = layout.grid.left + (i % kColumns) * layout.cellWidth;
         const int y = layout.grid.top + (i / kColumns) * layout.cellHeight;
         RECT cell { x, y, x + layout.cellWidth, y + layout.cellHeight };

@@ -373,6 +373,25 @@ TEST_F(DateTimePickerTest, MonthCalendarAlone)
     EXPECT_EQ(dialogtest::NotesOf(WM_NOTIFY).size(), 4U) << "one MCN_SELCHANGE per change";
 }
 
+// The first month the calendar shows starts on a Monday: the Sunday before it is an empty cell,
+// and every day sits under its own weekday.
+TEST_F(DateTimePickerTest, FirstShownMonthKeepsItsWeekdays)
+{
+    HWND calendar
+        = dialogtest::CreateControl(m_parent, MONTHCAL_CLASSA, WS_TABSTOP, { 10, 10, 250, 220 }, 91);
+    const SYSTEMTIME day = Time(1601, 1, 10);
+    ASSERT_TRUE(SendMessageA(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&day)));
+    // 1 January 1601 was a Monday: the 7th, a Sunday, starts the next row in the first column.
+    const POINT first = PointOfDay(calendar, 1), sunday = PointOfDay(calendar, 7),
+                eighth = PointOfDay(calendar, 8);
+    ASSERT_NE(first.x, -1);
+    EXPECT_LT(sunday.x, first.x);
+    EXPECT_EQ(eighth.x, first.x);
+    // The cell left of the first is the Sunday before it, which the calendar does not show.
+    MCHITTESTINFO before { sizeof(MCHITTESTINFO), { sunday.x, first.y }, 0, {} };
+    EXPECT_EQ(SendMessageA(calendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&before)), MCHT_CALENDARBK);
+}
+
 TEST_F(DateTimePickerTest, Picture)
 {
     const SYSTEMTIME today = Time(2026, 12, 15);
