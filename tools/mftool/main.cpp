@@ -184,6 +184,27 @@ int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
     return 0;
 }
 
+// Makes the input the kind asked for, when it is the other, through the platform's conversion:
+// an enhanced metafile made from a Windows one keeps its bytes for the way back, and a Windows one
+// made from an enhanced one is scalable like the picture.
+bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
+{
+    if (toEnhanced && !input.emf) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(input.bytes.data());
+        input.emf = SetWinMetaFileBits(static_cast<UINT>(input.bytes.size()), bytes, nullptr, nullptr);
+        return input.emf != nullptr;
+    }
+    if (!toEnhanced && !input.wmf) {
+        const UINT size = GetWinMetaFileBits(input.emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
+        std::vector<BYTE> bytes(size);
+        if (size == 0 || GetWinMetaFileBits(input.emf, size, bytes.data(), MM_ANISOTROPIC, nullptr) != size)
+            return false;
+        input.wmf = SetMetaFileBitsEx(size, bytes.data());
+        return input.wmf != nullptr;
+    }
+    return true;
+}
+
 int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
 {
     const bool toEnhanced = EndsWith(out, ".emf");
@@ -193,10 +214,9 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
     const auto input = mftool::ReadMetafileFile(in, problem);
     if (!input)
         return cli.Fail(problem);
-    if (toEnhanced != (input->emf != nullptr))
-        // FIXME: Conversion between the kinds needs the platform's SetWinMetaFileBits and
-        // GetWinMetaFileBits.
-        return cli.Fail("converting between Windows and enhanced metafiles is not available yet");
+    if (!ConvertKind(*input, toEnhanced))
+        return cli.Fail(
+            "cannot convert " + in + " to " + (toEnhanced ? "an enhanced" : "a Windows") + " metafile");
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
     RECT box {};

@@ -89,6 +89,26 @@ TEST_F(MftoolTest, ConvertsBetweenFormsOfTheSameKind)
     EXPECT_NE(run.out.find("kind: Windows metafile\n"), std::string::npos) << run.out;
 }
 
+TEST_F(MftoolTest, ConvertsBetweenTheKinds)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("mftool", { "convert", "s.wmf", "plain.wmf", "--plain" }, m_folder).status, 0);
+    // A Windows metafile made enhanced keeps its bytes, so the way back gives them again.
+    auto run = RunTool("mftool", { "convert", "s.wmf", "s.emf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "info", "s.emf" }, m_folder);
+    EXPECT_NE(run.out.find("kind: enhanced metafile"), std::string::npos) << run.out;
+    run = RunTool("mftool", { "convert", "s.emf", "back.wmf", "--plain" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read("back.wmf"), Read("plain.wmf"));
+    // An enhanced recording becomes a Windows metafile holding the same shapes.
+    ASSERT_EQ(RunTool("mftool", { "sample", "e.emf" }, m_folder).status, 0);
+    run = RunTool("mftool", { "convert", "e.emf", "e.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "info", "e.wmf" }, m_folder);
+    EXPECT_NE(run.out.find("  ELLIPSE 2\n"), std::string::npos) << run.out;
+}
+
 TEST_F(MftoolTest, RefusalsSayWhy)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
@@ -101,7 +121,6 @@ TEST_F(MftoolTest, RefusalsSayWhy)
     const Case cases[] = {
         { { "info", "missing.wmf" }, 1, "cannot read missing.wmf" },
         { { "info", "junk.wmf" }, 1, "junk.wmf is not a metafile" },
-        { { "convert", "s.wmf", "s2.emf" }, 1, "not available yet" },
         { { "convert", "s.wmf", "s.png" }, 2, "extension names its form" },
         { { "render", "s.wmf", "x.png", "--width", "0" }, 2, "--width takes" },
         { { "sample", "s.txt" }, 2, "extension names its form" },
@@ -113,7 +132,6 @@ TEST_F(MftoolTest, RefusalsSayWhy)
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "s2.emf"));
     const auto help = RunTool("mftool", { "--help" }, m_folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: mftool", 0), 0u);

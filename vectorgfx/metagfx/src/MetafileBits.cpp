@@ -1,6 +1,10 @@
 // A metafile's bytes in a global memory buffer, and the conversions between the two kinds.
 #include "MetafileBits.h"
 
+#include <win32/GdiEnhMetafiles.h>
+
+#include <vector>
+
 namespace metagfx {
 
 template <class Fill>
@@ -58,16 +62,24 @@ MetafileBits MetafileBits::OfSize(size_t size)
     return Take(static_cast<UINT>(size), [](void*, UINT) { return true; });
 }
 
-// FIXME: The platform converts between the two kinds of metafile with SetWinMetaFileBits and
-// GetWinMetaFileBits, which it does not offer yet; until then neither conversion is made.
-HENHMETAFILE EnhancedFromWindowsBits(std::span<const std::byte>)
+// The reference device of both conversions is the screen, which the layer takes for a null DC.
+HENHMETAFILE EnhancedFromWindowsBits(std::span<const std::byte> bits)
 {
-    return nullptr;
+    if (bits.size() > 0xFFFFFFFFu)
+        return nullptr;
+    return SetWinMetaFileBits(
+        static_cast<UINT>(bits.size()), reinterpret_cast<const BYTE*>(bits.data()), nullptr, nullptr);
 }
 
-HMETAFILE WindowsFromEnhanced(HENHMETAFILE)
+HMETAFILE WindowsFromEnhanced(HENHMETAFILE emf)
 {
-    return nullptr;
+    const UINT size = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
+    if (size == 0)
+        return nullptr;
+    std::vector<BYTE> bytes(size);
+    if (GetWinMetaFileBits(emf, size, bytes.data(), MM_ANISOTROPIC, nullptr) != size)
+        return nullptr;
+    return SetMetaFileBitsEx(size, bytes.data());
 }
 
 } // namespace metagfx

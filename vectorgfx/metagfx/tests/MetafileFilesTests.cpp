@@ -138,8 +138,13 @@ TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
     EXPECT_EQ(bytes.size(), GetEnhMetaFileBits(emf, 0, nullptr));
     const Read r = ReadBack(bytes);
     EXPECT_NEAR(r.aspect, 3.0, 0.01);
-    if (r.wmf)
-        DeleteMetaFile(r.wmf);
+    // Handed out as a Windows metafile made from it, which draws the rectangle.
+    EXPECT_TRUE(r.kind & CDMF_ENHANCED);
+    ASSERT_NE(r.wmf, nullptr);
+    RECT box {};
+    ASSERT_TRUE(GetMetafileInfo(r.wmf, &box, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_GT(box.right - box.left, 0);
+    DeleteMetaFile(r.wmf);
     DeleteEnhMetaFile(emf);
     EXPECT_FALSE(WriteEMF(file, nullptr));
 }
@@ -219,6 +224,18 @@ TEST_F(MetafileBlocks, RoundTripAndMissingBlocks)
         DWORD size = 0;
         EXPECT_EQ(riff.FindBlock("NEXT", &size), BIO_DATA);
         riff.ExitFromBlock();
+    });
+    // An old document's Windows metafile comes back enhanced, keeping its bytes for the way back.
+    const Bytes old = metatest::WmfBytes(metatest::FilledWindow());
+    WriteDocument([&](DRIFF& riff) { riff.MakeBlock("Mf00", old.data(), static_cast<DWORD>(old.size())); });
+    ReadDocument([&](DRIFF& riff) {
+        const HENHMETAFILE read = OpenOldMF(riff);
+        ASSERT_NE(read, nullptr);
+        Bytes back(GetWinMetaFileBits(read, 0, nullptr, MM_ANISOTROPIC, nullptr));
+        GetWinMetaFileBits(
+            read, UINT(back.size()), reinterpret_cast<LPBYTE>(back.data()), MM_ANISOTROPIC, nullptr);
+        EXPECT_EQ(back, old);
+        DeleteEnhMetaFile(read);
     });
     WriteDocument([&](DRIFF& riff) { riff.MakeBlock("MF00", "not a metafile", 14); });
     ReadDocument([&](DRIFF& riff) { EXPECT_EQ(OpenMF(riff), nullptr); });
