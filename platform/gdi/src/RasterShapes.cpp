@@ -18,8 +18,10 @@ namespace {
 
 void PaintFigure(Painter& dc, Region interior, const StrokeRegions& outline)
 {
-    interior = Region::Combine(interior, outline.on, RGN_DIFF);
-    interior = Region::Combine(interior, outline.off, RGN_DIFF);
+    for (const Region* pen : { &outline.on, &outline.off }) {
+        if (!pen->IsEmpty())
+            interior = Region::Combine(interior, *pen, RGN_DIFF);
+    }
     if (auto ink = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2))
         dc.PaintDeviceRegion(std::move(interior), *ink);
     PaintStroke(dc, outline);
