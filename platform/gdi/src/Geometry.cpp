@@ -100,19 +100,29 @@ Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
     return ScanEdges(edges, ALTERNATE, window);
 }
 
+Span EllipseRow(const RECT& box, LONG y)
+{
+    if (IsEmpty(box) || y < box.top || y >= box.bottom)
+        return {};
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+    const double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
+    const double dy = (y + 0.5 - cy) / ry;
+    if (std::fabs(dy) >= 1.0)
+        return {};
+    const double half = rx * std::sqrt(1.0 - dy * dy);
+    const Span row { FirstPixelFrom(cx - half), FirstPixelFrom(cx + half) };
+    return row.left < row.right ? row : Span {};
+}
+
 Region EllipseRegion(RECT box, const RECT& window)
 {
     if (IsEmpty(box))
         return Region();
-    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
-    const double rx = (double(box.right) - box.left) / 2.0, ry = (double(box.bottom) - box.top) / 2.0;
     Region::Builder builder;
     for (LONG y = std::max(box.top, window.top); y < std::min(box.bottom, window.bottom); ++y) {
-        const double dy = (y + 0.5 - cy) / ry;
-        if (std::fabs(dy) >= 1.0)
-            continue;
-        const double half = rx * std::sqrt(1.0 - dy * dy);
-        builder.AddRow(y, { { FirstPixelFrom(cx - half), FirstPixelFrom(cx + half) } });
+        const Span row = EllipseRow(box, y);
+        if (row.left < row.right)
+            builder.AddRow(y, { row });
     }
     return builder.Finish();
 }

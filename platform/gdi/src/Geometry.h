@@ -19,6 +19,8 @@ Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts,
 Region Frame(RECT rc, LONG w = 1);
 // The ellipse inscribed in the box (right and bottom exclusive).
 Region EllipseRegion(RECT box, const RECT& window = kScanLimit);
+// Row y of EllipseRegion(box): an empty span when the row misses the ellipse.
+Span EllipseRow(const RECT& box, LONG y);
 // The box with its corners rounded by an ellipse of cornerWidth × cornerHeight.
 Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT& window = kScanLimit);
 

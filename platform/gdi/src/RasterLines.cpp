@@ -21,6 +21,8 @@ void StrokeLogical(RasterDevice& device, DeviceContext& context, std::span<const
     Painter dc(device, context);
     const Pen& pen = dc.SelectedPen();
     const RECT window = dc.DeviceClip().Bounds();
+    if (points.size() == 2 && !closed && PaintThinSegment(dc, points[0], points[1], window))
+        return;
     PaintStroke(dc, StrokePolyline(points, closed, pen, PenDeviceWidth(dc, pen), window));
 }
 

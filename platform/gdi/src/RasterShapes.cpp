@@ -12,16 +12,81 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 namespace gdi {
 namespace {
 
+// `from` less the spans in `cut` (sorted, apart), as pieces left to right.
+size_t SubtractSpans(Span from, std::span<const Span> cut, Span* pieces)
+{
+    size_t count = 0;
+    for (const Span& c : cut) {
+        if (c.left >= c.right || c.right <= from.left || c.left >= from.right)
+            continue;
+        if (c.left > from.left)
+            pieces[count++] = { from.left, c.left };
+        from.left = c.right;
+    }
+    if (from.left < from.right)
+        pieces[count++] = from;
+    return count;
+}
+
+// Paints spans of device row y through a rectangular surface clip.
+void PaintSpans(
+    Surface& target, const RECT& clip, POINT origin, const Ink& ink, LONG y, std::span<const Span> spans)
+{
+    for (const Span& s : spans) {
+        const LONG left = std::max(s.left + origin.x, clip.left),
+                   right = std::min(s.right + origin.x, clip.right);
+        if (left < right)
+            ink.Apply(target.Row(y + origin.y), y + origin.y, left, right);
+    }
+}
+
+// The interior less the outline under a rectangular clip, painted row by row without building
+// their difference. False when the clip needs the region path.
+bool PaintInteriorBySpans(Painter& dc, const Region& interior, const Region& outline)
+{
+    Surface* target = dc.Target();
+    if (!target || dc.SurfaceClip().Complexity() != SIMPLEREGION)
+        return false;
+    const std::optional<Ink> brush = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2);
+    if (!brush)
+        return true;
+    const RECT clip = dc.SurfaceClip().Bounds();
+    const POINT origin = dc.Origin();
+    const std::vector<Band>& cuts = outline.Bands();
+    auto cut = cuts.begin();
+    std::vector<Span> pieces;
+    for (const Band& band : interior.Bands()) {
+        for (LONG y = std::max(band.top, clip.top - origin.y);
+             y < std::min(band.bottom, clip.bottom - origin.y); ++y) {
+            while (cut != cuts.end() && cut->bottom <= y)
+                ++cut;
+            const std::span<const Span> row = cut != cuts.end() && cut->top <= y
+                ? std::span<const Span>(cut->spans)
+                : std::span<const Span>();
+            pieces.resize(row.size() + 1);
+            for (const Span& s : band.spans)
+                PaintSpans(*target, clip, origin, *brush, y,
+                    { pieces.data(), SubtractSpans(s, row, pieces.data()) });
+        }
+    }
+    return true;
+}
+
 void PaintFigure(Painter& dc, Region interior, const StrokeRegions& outline)
 {
-    interior = Region::Combine(interior, outline.on, RGN_DIFF);
-    interior = Region::Combine(interior, outline.off, RGN_DIFF);
-    if (auto ink = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2))
-        dc.PaintDeviceRegion(std::move(interior), *ink);
+    if (!outline.off.IsEmpty() || !PaintInteriorBySpans(dc, interior, outline.on)) {
+        for (const Region* pen : { &outline.on, &outline.off }) {
+            if (!pen->IsEmpty())
+                interior = Region::Combine(interior, *pen, RGN_DIFF);
+        }
+        if (auto ink = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2))
+            dc.PaintDeviceRegion(std::move(interior), *ink);
+    }
     PaintStroke(dc, outline);
 }
 
@@ -89,6 +154,42 @@ Region Wedge(RECT box, POINT start, POINT end, bool clockwise, const RECT& windo
 Region EllipseShape(RECT box, const RECT& window)
 {
     return EllipseRegion(box, window);
+}
+
+// An ellipse with a solid outline under a rectangular clip, painted row by row as the region
+// path would paint it: the outline is the outer ellipse less the inner one, the interior the
+// filled ellipse less the outline. False when the regions are needed.
+bool PaintEllipseBySpans(Painter& dc, const FigureBoxes& f)
+{
+    Surface* target = dc.Target();
+    if (!target || dc.SurfaceClip().Complexity() != SIMPLEREGION)
+        return false;
+    const std::optional<Ink> brush = MakeBrushInk(dc, dc.SelectedBrush(), dc.State().rop2);
+    const Ink pen = Ink::Solid(dc.ResolveColor(dc.SelectedPen().Color()), dc.State().rop2);
+    const RECT clip = dc.SurfaceClip().Bounds();
+    const POINT origin = dc.Origin();
+    const auto paint = [&](const Ink& ink, LONG y, std::span<const Span> spans) {
+        PaintSpans(*target, clip, origin, ink, y, spans);
+    };
+    const LONG top = std::max(f.hasPen ? std::min(f.fill.top, f.outer.top) : f.fill.top, clip.top - origin.y);
+    const LONG bottom = std::min(
+        f.hasPen ? std::max(f.fill.bottom, f.outer.bottom) : f.fill.bottom, clip.bottom - origin.y);
+    for (LONG y = top; y < bottom; ++y) {
+        Span outline[2] {};
+        size_t outlineCount = 0;
+        if (f.hasPen) {
+            const Span inner = EllipseRow(f.inner, y);
+            outlineCount = SubtractSpans(EllipseRow(f.outer, y), { &inner, 1 }, outline);
+        }
+        if (brush) {
+            Span interior[3];
+            const size_t count = SubtractSpans(EllipseRow(f.fill, y), { outline, outlineCount }, interior);
+            paint(*brush, y, { interior, count });
+        }
+        if (f.hasPen)
+            paint(pen, y, { outline, outlineCount });
+    }
+    return true;
 }
 
 std::vector<POINT> ToDevice(const Painter& dc, std::span<const POINT> points)
@@ -204,7 +305,8 @@ bool RasterDevice::Ellipse(DeviceContext& context, const RECT& box)
 {
     Painter dc(*this, context);
     const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
-    PaintFigure(dc, EllipseRegion(f.fill, f.window), BoxOutline(f, EllipseShape));
+    if (!PaintEllipseBySpans(dc, f))
+        PaintFigure(dc, EllipseRegion(f.fill, f.window), BoxOutline(f, EllipseShape));
     return true;
 }
 

@@ -92,6 +92,26 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
     return true;
 }
 
+// Segments are cut to the window with a margin, so that cut ends stay out of sight.
+RECT StrokeMargin(const RECT& window)
+{
+    return { window.left - 2, window.top - 2, window.right + 2, window.bottom + 2 };
+}
+
+// The pixels of the segment a to b within `margin`, without its end point unless the margin cut
+// it (the next segment starts there). False when nothing is left; `skipped` as for ClipSegment.
+bool SegmentPixels(POINT a, POINT b, const RECT& margin, std::vector<POINT>& out, LONG& skipped)
+{
+    const POINT end = b;
+    out.clear();
+    if (!ClipSegment(a, b, margin, skipped))
+        return false;
+    LinePixels(a, b, out);
+    if (b.x == end.x && b.y == end.y)
+        out.pop_back();
+    return true;
+}
+
 } // namespace
 
 LONG PenDeviceWidth(const Painter& dc, const Pen& pen)
@@ -123,15 +143,42 @@ void LinePixels(POINT a, POINT b, std::vector<POINT>& out)
 
 Region PixelRegion(std::vector<POINT> pixels)
 {
-    std::sort(
-        pixels.begin(), pixels.end(), [](POINT a, POINT b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    if (pixels.empty())
+        return Region();
+    // Lines and flood fills give connected pixels, so their rows are few: the pixels are put in
+    // row order by counting each row's share, which costs far less than sorting them all.
+    const auto [low, high]
+        = std::minmax_element(pixels.begin(), pixels.end(), [](POINT a, POINT b) { return a.y < b.y; });
+    const LONG top = low->y;
+    const uint64_t rows = uint64_t(int64_t(high->y) - top) + 1;
+    if (rows > pixels.size()) {
+        std::sort(pixels.begin(), pixels.end(),
+            [](POINT a, POINT b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    } else {
+        std::vector<size_t> next(rows + 1, 0);
+        for (const POINT& p : pixels)
+            ++next[p.y - top + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        std::vector<POINT> ordered(pixels.size());
+        for (const POINT& p : pixels)
+            ordered[next[p.y - top]++] = p;
+        pixels = std::move(ordered);
+    }
     Region::Builder builder;
-    size_t i = 0;
-    while (i < pixels.size()) {
+    std::vector<LONG> xs;
+    for (size_t i = 0; i < pixels.size();) {
         const LONG y = pixels[i].y;
-        std::vector<Span> spans;
+        xs.clear();
         for (; i < pixels.size() && pixels[i].y == y; ++i)
-            spans.push_back({ pixels[i].x, pixels[i].x + 1 });
+            xs.push_back(pixels[i].x);
+        std::sort(xs.begin(), xs.end());
+        std::vector<Span> spans;
+        for (const LONG x : xs) {
+            if (!spans.empty() && x <= spans.back().right)
+                spans.back().right = std::max(spans.back().right, x + 1);
+            else
+                spans.push_back({ x, x + 1 });
+        }
         builder.AddRow(y, std::move(spans));
     }
     return builder.Finish();
@@ -154,8 +201,7 @@ StrokeRegions StrokePolyline(
             out.on = Region::Combine(out.on, Disk(p, width, window), RGN_OR);
         return out;
     }
-    // Segments are cut to the window (with a margin, so that cut ends stay out of sight).
-    const RECT margin { window.left - 2, window.top - 2, window.right + 2, window.bottom + 2 };
+    const RECT margin = StrokeMargin(window);
     const std::span<const int> dashes = DashPattern(pen.LineStyle());
     std::vector<POINT> on, off, segment;
     size_t dash = 0;
@@ -175,15 +221,10 @@ StrokeRegions StrokePolyline(
         POINT a = path[i], b = path[i + 1];
         const int64_t length = std::max(std::llabs(int64_t(b.x) - a.x), std::llabs(int64_t(b.y) - a.y));
         LONG skipped = 0;
-        if (!ClipSegment(a, b, margin, skipped)) {
+        if (!SegmentPixels(a, b, margin, segment, skipped)) {
             advance(length);
             continue;
         }
-        segment.clear();
-        LinePixels(a, b, segment);
-        const bool endCut = b.x != path[i + 1].x || b.y != path[i + 1].y;
-        if (!endCut)
-            segment.pop_back(); // each segment leaves out its end point, the next one's start
         advance(skipped);
         for (const POINT& p : segment) {
             (dash % 2 == 0 ? on : off).push_back(p);
@@ -194,6 +235,29 @@ StrokeRegions StrokePolyline(
     out.on = PixelRegion(std::move(on));
     out.off = Region::Combine(PixelRegion(std::move(off)), out.on, RGN_DIFF);
     return out;
+}
+
+bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
+{
+    const Pen& pen = dc.SelectedPen();
+    Surface* target = dc.Target();
+    if (pen.IsNull() || !DashPattern(pen.LineStyle()).empty() || PenDeviceWidth(dc, pen) != 1 || !target
+        || dc.SurfaceClip().Complexity() != SIMPLEREGION)
+        return false;
+    // One Bresenham segment never visits a pixel twice, so each can be painted as it comes.
+    std::vector<POINT> pixels;
+    LONG skipped = 0;
+    if (!SegmentPixels(a, b, StrokeMargin(window), pixels, skipped))
+        return true;
+    const Ink ink = Ink::Solid(dc.ResolveColor(pen.Color()), dc.State().rop2);
+    const RECT clip = dc.SurfaceClip().Bounds();
+    const POINT origin = dc.Origin();
+    for (const POINT& p : pixels) {
+        const POINT at { p.x + origin.x, p.y + origin.y };
+        if (Contains(clip, at))
+            ink.Apply(target->Row(at.y), at.y, at.x, at.x + 1);
+    }
+    return true;
 }
 
 void PaintStroke(const Painter& dc, const StrokeRegions& stroke)

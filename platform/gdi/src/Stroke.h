@@ -25,6 +25,10 @@ LONG PenDeviceWidth(const Painter& dc, const Pen& pen);
 StrokeRegions StrokePolyline(
     std::span<const POINT> points, bool closed, const Pen& pen, LONG width, const RECT& window);
 
+// Paints a one-pixel solid pen's segment (an open two-point polyline) straight to the target
+// when the clip is a rectangle, as StrokePolyline and PaintStroke would; false when they must.
+bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window);
+
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
 void PaintStroke(const Painter& dc, const StrokeRegions& stroke);
 

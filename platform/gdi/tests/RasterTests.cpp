@@ -222,6 +222,38 @@ TEST_F(MemoryDCTest, EllipseAndPolygonStayInsideTheirBoxes)
     }
 }
 
+// Figures cut by a rectangular clip take a faster path than under other clips: both must paint
+// the same pixels, whatever the ROP2, pen width and brush.
+TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
+{
+    const RECT area { 2, 2, 30, 28 };
+    gdi::GdiObject<HRGN> rectangle(CreateRectRgnIndirect(&area));
+    gdi::GdiObject<HRGN> holed(CreateRectRgnIndirect(&area));
+    gdi::GdiObject<HRGN> corner(CreateRectRgn(29, 27, 30, 28)); // a pixel nothing draws on
+    CombineRgn(holed.Get(), holed.Get(), corner.Get(), RGN_DIFF);
+    gdi::GdiObject<HBRUSH> brush(CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200)));
+    gdi::ScopedSelect selectBrush(m_dc, brush);
+    const POINT triangle[] = { { 10, 10 }, { 35, 14 }, { 12, 26 } };
+    for (const int width : { 1, 3 }) {
+        gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
+        gdi::ScopedSelect selectPen(m_dc, pen);
+        const auto draw = [&](HRGN clip) {
+            Clear(0x808080);
+            SelectClipRgn(m_dc, clip);
+            SetROP2(m_dc, R2_XORPEN);
+            Ellipse(m_dc, -4, 1, 22, 18);
+            Ellipse(m_dc, 14, 0, 24, 9);
+            Polygon(m_dc, triangle, 3);
+            MoveToEx(m_dc, -5, 25, nullptr);
+            LineTo(m_dc, 40, 0);
+            SetROP2(m_dc, R2_COPYPEN);
+            SelectClipRgn(m_dc, nullptr);
+            return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
+        };
+        EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "pen width " << width;
+    }
+}
+
 TEST_F(MemoryDCTest, DashedPenPaintsGapsInOpaqueMode)
 {
     HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 0, 0));
