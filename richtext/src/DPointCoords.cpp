@@ -71,6 +71,40 @@ bool IsClosing(const DPoint& p)
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING);
 }
 
+bool IsMark(const DPoint& p)
+{
+    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH);
+}
+
+int VerticalSign(DWord* flow)
+{
+    RECT wrap {};
+    flow->GetWrapRect(&wrap);
+    return Sign(wrap.bottom - wrap.top);
+}
+
+// The mark of the paragraph before the one `mark` (the mark of `p`'s paragraph) opens, or null.
+DHardBreak* MarkBefore(DPoint p, const DHardBreak* mark)
+{
+    while (p.GetPiece() != mark) {
+        if (!p.PrevBreak())
+            return nullptr;
+    }
+    if (!p.PrevBreak() || !IsMark(p))
+        return nullptr;
+    return static_cast<DHardBreak*>(p.GetPiece());
+}
+
+// The mark of the paragraph after `p`'s, or null at the end of the flow.
+DHardBreak* MarkAfter(DPoint p)
+{
+    if (IsMark(p))
+        --p;
+    if (!p.NextBreak() || IsClosing(p) || !IsMark(p))
+        return nullptr;
+    return static_cast<DHardBreak*>(p.GetPiece());
+}
+
 } // namespace
 
 void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
@@ -190,10 +224,15 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
     DPoint ahead = *this;
     ++ahead;
     auto widthHere = [&] { return IsBreak(*this) ? 0 : GetWidth(ahead, x0 - leftEdge, mode, nullptr); };
+    // The position after a wrapped line's last character is the next line's start, so a point
+    // right of the line stops before that character; a line that ends at a break can be passed
+    // to its end.
+    const bool endsAtBreak = hit.last && IsBreak(*hit.last);
+    auto fits = [&](int passed) { return passed < lineWidth || (endsAtBreak && passed == lineWidth); };
     int passed = 0;
     int w = widthHere();
     // Pass every character whose right edge lies at or left of the point, within the line.
-    while (w != 0 && x0 + w <= x && passed + w <= lineWidth) {
+    while (w != 0 && x0 + w <= x && fits(passed + w)) {
         x0 += w;
         passed += w;
         ++*this;
@@ -210,4 +249,45 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
         ++*this;
     }
     return 0;
+}
+
+// The vertical moves aim at the middle of the line above or below and keep the position's x.
+
+int DPoint::VisualLineUp(DHardBreak* mark, int line)
+{
+    int dy = mark->GetLineLeading(line, 1);
+    POINT p {};
+    ToXY(&p, WP_METRICS_LAZY, nullptr);
+    if (line == 0) {
+        dy += mark->GetClearOffset();
+        mark = MarkBefore(*this, mark);
+        if (!mark || mark->GetLinesCount() == 0)
+            return 0;
+        line = mark->GetLinesCount() - 1;
+    } else {
+        --line;
+    }
+    dy += (mark->GetLineFullHeight(line, 1) >> 1) - (mark->GetLineLeading(line, 1) >> 1);
+    p.y -= VerticalSign(m_flow) * dy;
+    FromXY(&p, WP_METRICS_LAZY, nullptr, WP_POINT_NEAREST);
+    return 1;
+}
+
+int DPoint::VisualLineDown(DHardBreak* mark, int line)
+{
+    int dy = mark->GetLineFullHeight(line, 1) - mark->GetLineLeading(line, 1);
+    POINT p {};
+    ToXY(&p, WP_METRICS_LAZY, nullptr);
+    if (line == mark->GetLinesCount() - 1) {
+        mark = MarkAfter(*this);
+        if (!mark || mark->GetLinesCount() == 0)
+            return 0;
+        line = 0;
+    } else {
+        ++line;
+    }
+    dy += mark->GetLineFullHeight(line, 1) >> 1;
+    p.y += VerticalSign(m_flow) * dy;
+    FromXY(&p, WP_METRICS_LAZY, nullptr, WP_POINT_NEAREST);
+    return 1;
 }

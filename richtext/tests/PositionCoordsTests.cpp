@@ -31,7 +31,8 @@ public:
     Mark* Paragraph(const char* text)
     {
         Mark* mark = m_flow.AddParagraph();
-        m_flow.AddText(text, testhost::UnitFormat());
+        if (*text)
+            m_flow.AddText(text, testhost::UnitFormat());
         return mark;
     }
 
@@ -119,7 +120,7 @@ TEST(PositionCoords, PointsOutsideTheTextClampToTheNearestLine)
     };
     const Case cases[] = {
         { -5, 12, 4, 1 }, // left of a line: its start
-        { 50, 12, 7, 0 }, // right of a wrapped line: past its last blank, shown at its end
+        { 50, 12, 6, 0 }, // right of a wrapped line: before its last blank
         { 50, 25, 9, 0 }, // right of a paragraph's last line: the paragraph's end
         { 1, -40, 2, 0 }, // above the flow: the first line
         { 1, 900, 11, 0 }, // below it: the last line
@@ -187,4 +188,36 @@ TEST(PositionCoords, APointBelowTheLinesOfAnOverlongParagraphTakesItsLastLine)
     first->GetCurrentLineInfo()->heightOfLines = 60;
     EXPECT_EQ(doc.Hit(1, 45), 5);
     EXPECT_EQ(doc.Hit(1, 65), 8);
+}
+
+TEST(PositionCoords, VerticalMovesKeepTheHorizontalPlace)
+{
+    Doc doc(5);
+    doc.Paragraph("aaaa bb cccc");
+    doc.Paragraph("dd");
+    doc.Paragraph("");
+    doc.Paragraph("eeeeee");
+    // Lines: "aaaa " 1-6, "bb " 6-9, "cccc" 9-13; "dd" 14-16; an empty line at 17; "eeeeee" 18-24.
+    struct Case {
+        int from;
+        bool down;
+        int keepX;
+        int result;
+        int to;
+    };
+    const Case cases[] = {
+        { 4, true, 1, 1, 8 }, // x 3 stops before the wrapped line's last blank
+        { 4, true, 0, 1, 9 }, // the logical move keeps the character offset instead
+        { 8, true, 1, 1, 11 }, { 11, false, 1, 1, 8 },
+        { 12, true, 1, 1, 16 }, // into the next paragraph, at its end
+        { 15, false, 1, 1, 10 }, { 3, false, 1, 0, 3 }, // the first line and the last stay
+        { 20, true, 1, 0, 20 }, { 22, false, 1, 1, 17 }, // onto an empty paragraph
+    };
+    for (const Case& c : cases) {
+        doc.Hit(0, 0);
+        DPoint p = doc.At(c.from);
+        EXPECT_EQ(c.down ? p.LineDown(c.keepX) : p.LineUp(c.keepX), c.result)
+            << c.from << (c.down ? " down" : " up") << " keepX " << c.keepX;
+        EXPECT_EQ(doc.OffsetOf(p), c.to) << c.from << (c.down ? " down" : " up") << " keepX " << c.keepX;
+    }
 }

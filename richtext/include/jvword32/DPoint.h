@@ -83,7 +83,9 @@ public:
     int SeparatorHome(int flag);
     int SeparatorEnd(int flag);
 
-    // Logical line moves (the visual ones need coordinates, which the layout brings).
+    // Line moves: with keepX, across a line that has width, to the place below or above on the
+    // screen; otherwise to the same character offset in the line. 0 at the flow's first or last
+    // line.
     int LineUp(int keepX);
     int LineDown(int keepX);
     int StartOfLine();
@@ -134,6 +136,8 @@ private:
     void AttachNew(DPiece* piece, POSITION node);
     int SectionOf(const DHardBreak* mark) const;
     static int GetCharsNumberForBytes(const DPoint& from, int bytes);
+    int VisualLineUp(DHardBreak* mark, int line);
+    int VisualLineDown(DHardBreak* mark, int line);
 
     DPiece* m_piece = nullptr;
     int m_offset = 0;
