@@ -129,7 +129,7 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     DPoint walk = *this;
     walk.GoToHead();
     bool stepped = false;
-    while (walk.GetPiece() != mark && IsPieceKind(walk.GetPiece()->GetType(), PIECE_PARAGRAPH)) {
+    while (walk.GetPiece() != mark && IsMark(walk)) {
         auto* above = static_cast<DHardBreak*>(walk.GetPiece());
         down += above->GetHeightOfLines(-1) + above->GetClearOffset();
         if (!walk.NextBreak())
@@ -172,7 +172,7 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
     int top = std::min(wrap.top, wrap.bottom);
 
     GoToHead();
-    if (!IsPieceKind(m_piece->GetType(), PIECE_PARAGRAPH))
+    if (!IsMark(*this))
         return 0;
     auto* mark = static_cast<DHardBreak*>(m_piece);
     if (mark->GetLinesCount() == 0) {
@@ -190,7 +190,7 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
         bool lastLine = false;
         while (y >= top + mark->GetHeightOfLines(-1) + mark->GetClearOffset()) {
             DPoint next = *this;
-            if (!next.NextBreak() || !IsPieceKind(next.m_piece->GetType(), PIECE_PARAGRAPH)
+            if (!next.NextBreak() || !IsMark(next)
                 || (IsClosing(next) && static_cast<DHardBreak*>(next.m_piece)->GetLinesCount() == 0)) {
                 lastLine = true;
                 break;
