@@ -107,6 +107,18 @@ TEST(PositionCoords, EveryPositionComesBackFromItsPoint)
     }
 }
 
+TEST(PositionCoords, ABackwardRectangleRunsTheLineFromItsRightEdge)
+{
+    Doc doc(9, true);
+    doc.Paragraph("aa bb");
+    doc.Hit(0, 0);
+    POINT point {};
+    doc.At(3).ToXY(&point, WP_METRICS_LAZY, nullptr);
+    EXPECT_EQ(point.x, 7);
+    EXPECT_EQ(doc.Hit(7, 0), 3);
+    EXPECT_EQ(doc.Hit(9, 0), 1);
+}
+
 TEST(PositionCoords, PointsOutsideTheTextClampToTheNearestLine)
 {
     Doc doc(4);
