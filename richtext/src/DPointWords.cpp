@@ -200,13 +200,13 @@ int DPoint::EndOfLine()
     return 1;
 }
 
-int DPoint::LineUp(int)
+int DPoint::LineUp(int keepX)
 {
-    // Moves that keep the horizontal place need coordinates; until the layout maps positions
-    // to points, every line move keeps the character offset in the line.
     DHardBreak* mark = GetHardBreak();
     if (!mark)
         return 0;
+    if (const int line = mark->PointToLine(*this); keepX && line >= 0 && mark->GetLineWidth(line, 0) != 0)
+        return VisualLineUp(mark, line);
     DLinePos pos {};
     if (!mark->PointToLinePos(*this, &pos)) {
         if (!PrevBreak())
@@ -230,11 +230,13 @@ int DPoint::LineUp(int)
     return 1;
 }
 
-int DPoint::LineDown(int)
+int DPoint::LineDown(int keepX)
 {
     DHardBreak* mark = GetHardBreak();
     if (!mark)
         return 0;
+    if (const int line = mark->PointToLine(*this); keepX && line >= 0 && mark->GetLineWidth(line, 0) != 0)
+        return VisualLineDown(mark, line);
     DLinePos pos {};
     if (mark->PointToLinePos(*this, &pos) && pos.line < mark->GetLinesCount() - 1) {
         ++pos.line;

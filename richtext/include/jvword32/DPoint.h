@@ -83,7 +83,9 @@ public:
     int SeparatorHome(int flag);
     int SeparatorEnd(int flag);
 
-    // Logical line moves (the visual ones need coordinates, which the layout brings).
+    // Line moves: with keepX, across a line that has width, to the place below or above on the
+    // screen; otherwise to the same character offset in the line. 0 at the flow's first or last
+    // line.
     int LineUp(int keepX);
     int LineDown(int keepX);
     int StartOfLine();
@@ -93,6 +95,15 @@ public:
     // into its line. Without a paint context the flow's DC and text output mode are used.
     int GetWidth(const DPoint& end, int x, WP_METRICS_MODE mode, DPaint* paint) const;
     void GetMetrics(const DPoint& end, int x, DMetrics* out, WP_METRICS_MODE mode, DPaint* paint) const;
+
+    // The point of this position in the flow's wrap rectangle: its line's top (past the leading)
+    // and its place along the line. A line-start flag holding 0 asks for a position at the start
+    // of a wrapped line to be shown at the end of the line before; otherwise it is set to 1.
+    void ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const;
+    // Moves to the position under a point of the wrap rectangle, clamped into the laid-out
+    // lines; lays the flow out first when it has no lines. Clears the line-start flag when the
+    // position ends up after the first character of its line, else sets it. Returns 0.
+    int FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_CORRECTION correction);
 
     int GetDistanceB(const DPoint& other) const;
     int GetDistanceC(const DPoint& other) const;
@@ -125,6 +136,8 @@ private:
     void AttachNew(DPiece* piece, POSITION node);
     int SectionOf(const DHardBreak* mark) const;
     static int GetCharsNumberForBytes(const DPoint& from, int bytes);
+    int VisualLineUp(DHardBreak* mark, int line);
+    int VisualLineDown(DHardBreak* mark, int line);
 
     DPiece* m_piece = nullptr;
     int m_offset = 0;

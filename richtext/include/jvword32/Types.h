@@ -55,6 +55,14 @@ enum : WP_METRICS_MODE {
     WP_METRICS_REFRESH = 3, // always measure into the cache
 };
 
+// Which side of the character under a point a hit test takes.
+typedef int WP_POINT_CORRECTION;
+enum : WP_POINT_CORRECTION {
+    WP_POINT_NEAREST = 0, // the nearer side
+    WP_POINT_BEFORE = 1,
+    WP_POINT_AFTER = 2,
+};
+
 // Clearing past floating objects: bit 1 the left ones, bit 2 the right ones.
 typedef int CLEARATTRIBUTE;
 
