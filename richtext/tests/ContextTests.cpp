@@ -49,8 +49,9 @@ std::vector<POSITION> CheckTree(const DContext& tree)
             EXPECT_EQ(tree.GetLevel(c), tree.GetLevel(node) + 1);
             children.push_back(c);
         }
-        if (!children.empty())
+        if (!children.empty()) {
             EXPECT_EQ(children.back(), last);
+        }
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             stack.push_back(*it);
     }

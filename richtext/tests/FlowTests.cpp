@@ -97,8 +97,9 @@ TEST(Flow, AssignmentKeepsViewsAndGivesNewPiecesTheirRecords)
     for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
         DPiece* piece = tree.GetAt(node);
         EXPECT_EQ(piece->GetMetricsHolderSize(), 1);
-        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
+        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
             EXPECT_EQ(static_cast<DHardBreak*>(piece)->GetLineInfoCount(), 1);
+        }
     }
 }
 

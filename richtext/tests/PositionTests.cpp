@@ -48,8 +48,9 @@ TEST(Position, OrderAgreesWithTheWalkOfTheTree)
         EXPECT_EQ(all[a] > all[b], a > b);
         EXPECT_EQ(all[a] == all[b], a == b);
         EXPECT_EQ(all[a] <= all[b], a <= b);
-        if (a <= b)
+        if (a <= b) {
             EXPECT_EQ(all[a].GetDistanceC(all[b]), static_cast<int>(b - a));
+        }
     }
 }
 

@@ -79,7 +79,7 @@ TEST(DateTimeExchange, CancelKeepsTheMembers)
     testkit::ModalScript script;
     script.Then([](user::ModalLoop& loop) {
         const SYSTEMTIME other { 2030, 6, 0, 1, 0, 0, 0, 0 };
-        DateTime_SetSystemtime(::GetDlgItem(loop.Window(), kDate), GDT_VALID, &other);
+        EXPECT_TRUE(DateTime_SetSystemtime(::GetDlgItem(loop.Window(), kDate), GDT_VALID, &other));
     });
     script.Click(IDCANCEL);
     ASSERT_EQ(dlg.DoModal(), IDCANCEL);

@@ -27,7 +27,7 @@ SYSTEMTIME Time(int year, int month, int day, int hour = 0, int minute = 0, int 
 
 std::string Show(const SYSTEMTIME& st)
 {
-    char text[32];
+    char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour,
         st.wMinute, st.wSecond);
     return text;
@@ -400,7 +400,7 @@ TEST_F(DateTimePickerTest, Picture)
     HWND longDate = MakePicker(DTS_LONGDATEFORMAT | DTS_RIGHTALIGN, { 10, 240, 230, 261 }, 92);
     HWND time = MakePicker(DTS_TIMEFORMAT, { 240, 240, 380, 261 }, 93);
     Set(shortDate, Time(2026, 12, 24));
-    DateTime_SetSystemtime(none, GDT_NONE, nullptr);
+    EXPECT_TRUE(DateTime_SetSystemtime(none, GDT_NONE, nullptr));
     Set(longDate, Time(2026, 12, 15));
     Set(time, Time(2026, 12, 15, 14, 5, 9));
     SetFocus(shortDate);

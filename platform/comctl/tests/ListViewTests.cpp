@@ -167,7 +167,7 @@ protected:
     }
     static void ClickItem(HWND list, int index, Modifiers modifiers = Modifiers::None, int part = LVIR_LABEL)
     {
-        RECT rc { part };
+        RECT rc { part, 0, 0, 0 };
         SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc));
         testkit::Click(
             testkit::MouseButton::Left, testkit::ClientPoint(list, rc.left + 3, rc.top + 3), modifiers);
@@ -331,7 +331,7 @@ TEST_F(ListViewTest, HitTestsFindItemsAndTheirParts)
     AddColumn(list, 1, "Size", 60, LVCFMT_RIGHT);
     for (const char* name : { "zero", "one", "two" })
         Add(list, 99, name);
-    RECT icon { LVIR_ICON }, label { LVIR_LABEL };
+    RECT icon { LVIR_ICON, 0, 0, 0 }, label { LVIR_LABEL, 0, 0, 0 };
     SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon));
     SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label));
     EXPECT_EQ(icon.right - icon.left, 16);
@@ -425,7 +425,7 @@ TEST_F(ListViewTest, CallbacksAskTheParent)
     item.mask = LVIF_TEXT | LVIF_IMAGE;
     item.pszText = LPSTR_TEXTCALLBACKA;
     item.iImage = I_IMAGECALLBACK;
-    ListView_InsertItem(list, &item);
+    EXPECT_NE(ListView_InsertItem(list, &item), -1);
     item.iSubItem = 1;
     item.mask = LVIF_TEXT;
     SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));

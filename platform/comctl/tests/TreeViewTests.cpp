@@ -8,6 +8,7 @@
 
 #include <pravane/gdi/Guards.h>
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -149,8 +150,9 @@ protected:
     }
     static RECT ItemRect(HWND tree, HTREEITEM item, BOOL textOnly = TRUE)
     {
+        // The item goes in where the rectangle comes back.
         RECT rc {};
-        *reinterpret_cast<HTREEITEM*>(&rc) = item;
+        std::memcpy(&rc, &item, sizeof item);
         SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&rc));
         return rc;
     }
@@ -208,8 +210,8 @@ TEST_F(TreeViewTest, SelectionAndExpandingTellTheParentInOrder)
     Click(tree, { ItemRect(tree, fruit).left + 3, ItemRect(tree, fruit).top + 3 });
     // The program's first expansion is told; its later ones are not.
     ASSERT_TRUE(TreeView_Expand(tree, fruit, TVE_EXPAND));
-    TreeView_Expand(tree, fruit, TVE_COLLAPSE);
-    TreeView_Expand(tree, fruit, TVE_EXPAND);
+    EXPECT_TRUE(TreeView_Expand(tree, fruit, TVE_COLLAPSE));
+    EXPECT_TRUE(TreeView_Expand(tree, fruit, TVE_EXPAND));
     const std::vector<Heard> want {
         { TVN_SELCHANGINGA, TVC_BYMOUSE, 0, 1 },
         { TVN_SELCHANGEDA, TVC_BYMOUSE, 0, 1 },
@@ -270,7 +272,7 @@ TEST_F(TreeViewTest, KeyboardWalksTheRows)
     Add(tree, fruit, TVI_LAST, "Pear", 12);
     Add(tree, TVI_ROOT, TVI_LAST, "Nuts", 2);
     SetFocus(tree);
-    TreeView_Select(tree, fruit, TVGN_CARET);
+    EXPECT_TRUE(TreeView_Select(tree, fruit, TVGN_CARET));
     for (const TreeKeyCase& k : keys) {
         SCOPED_TRACE(k.name);
         testkit::PressKey(k.vk);
@@ -360,7 +362,7 @@ TEST_F(TreeViewTest, DropTargetAndDragStart)
     ASSERT_TRUE(TreeView_Select(tree, second, TVGN_DROPHILITE));
     EXPECT_EQ(TreeView_GetNextItem(tree, nullptr, TVGN_DROPHILITE), second);
     EXPECT_TRUE(StateOf(tree, second) & TVIS_DROPHILITED);
-    TreeView_Select(tree, nullptr, TVGN_DROPHILITE);
+    EXPECT_TRUE(TreeView_Select(tree, nullptr, TVGN_DROPHILITE));
     EXPECT_FALSE(StateOf(tree, second) & TVIS_DROPHILITED);
 
     HIMAGELIST drag = reinterpret_cast<HIMAGELIST>(
@@ -406,10 +408,10 @@ TEST_F(TreeViewTest, LooksClassic)
     HTREEITEM photo = Add(tree, pictures, TVI_LAST, "Photographs", 7, 2);
     HTREEITEM sounds = Add(tree, TVI_ROOT, TVI_LAST, "Sounds", 8);
     Add(tree, sounds, TVI_LAST, "Chimes", 9, 2);
-    TreeView_Expand(tree, charts, TVE_EXPAND);
-    TreeView_Expand(tree, pictures, TVE_EXPAND);
-    TreeView_Expand(tree, scans, TVE_EXPAND);
-    TreeView_Select(tree, photo, TVGN_CARET);
+    EXPECT_TRUE(TreeView_Expand(tree, charts, TVE_EXPAND));
+    EXPECT_TRUE(TreeView_Expand(tree, pictures, TVE_EXPAND));
+    EXPECT_TRUE(TreeView_Expand(tree, scans, TVE_EXPAND));
+    EXPECT_TRUE(TreeView_Select(tree, photo, TVGN_CARET));
     testkit::PumpMessages();
     const std::string golden = (std::filesystem::path(COMCTL_GOLDEN_DIR) / "tree_view.png").string();
     const auto result = testkit::CompareWithGolden(m_parent, golden, ".", 0, 0);

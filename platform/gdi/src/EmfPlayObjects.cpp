@@ -153,7 +153,7 @@ std::optional<Region> ReadRegion(const Fields& f, uint64_t offset, uint32_t size
         return kernel::Corrupt("enhanced metafile region data cut short");
     std::vector<RECT> rects(count);
     for (RECT& rc : rects) {
-        int32_t v[4];
+        int32_t v[4] = {};
         for (int32_t& x : v)
             in.ReadS32LE(x);
         rc = { v[0], v[1], v[2], v[3] };

@@ -55,7 +55,7 @@ std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes)
         in.ReadU32LE(h.bOpenGL);
     }
     if (h.nSize >= 108) {
-        int32_t micro[2];
+        int32_t micro[2] = {};
         in.ReadS32LE(micro[0]);
         in.ReadS32LE(micro[1]);
         h.szlMicrometers = { micro[0], micro[1] };

@@ -217,7 +217,7 @@ std::optional<GlyphPolygons> GlyphConverter::Convert(UINT code, POINT& pen) cons
                 return std::nullopt;
             std::vector<FixedPoint> points(count);
             for (FixedPoint& p : points) {
-                uint32_t x, y;
+                uint32_t x = 0, y = 0;
                 contour.ReadU32LE(x);
                 contour.ReadU32LE(y);
                 p = Map(x, y, cell);

@@ -63,7 +63,7 @@ ReadResult ReadPicture(HFILE file, LONG start)
     const uint64_t available = static_cast<uint64_t>(fileEnd - start);
     std::byte prefix[kLookAhead] {};
     const UINT got = _lread(file, prefix, kLookAhead);
-    if (got == HFILE_ERROR)
+    if (got == static_cast<UINT>(HFILE_ERROR))
         return result;
     const std::span<const std::byte> seen(prefix, got);
 

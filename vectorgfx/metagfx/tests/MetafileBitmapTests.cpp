@@ -61,8 +61,9 @@ TEST(MetafileBitmaps, SizesDepthsAndTheAspectBand)
                 const bool edge = x == c.band.left - 1 || x == c.band.right - 1 || x == c.band.right
                     || y == c.band.top - 1 || y == c.band.bottom - 1 || y == c.band.bottom || x == c.band.left
                     || y == c.band.top;
-                if (!edge)
+                if (!edge) {
                     ASSERT_EQ(IndexAt(header, x, y), inside ? 0u : white) << x << "," << y;
+                }
             }
     }
     EXPECT_EQ(DIBFromMF(wmf, 0, 0, 10, FALSE), nullptr);
