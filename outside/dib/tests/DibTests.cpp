@@ -24,7 +24,7 @@ void Put(Bytes& out, uint32_t value, int size)
         out.push_back(std::byte(value >> 8 * i));
 }
 
-struct BmpSpec {
+struct BmpPicture {
     LONG width, height;
     WORD bits;
     std::vector<COLORREF> table; // 0x00RRGGBB as stored
@@ -35,7 +35,7 @@ struct BmpSpec {
     size_t gap = 0; // bytes between the colour table and the pixels
 };
 
-Bytes PackedOf(const BmpSpec& s)
+Bytes PackedOf(const BmpPicture& s)
 {
     Bytes out;
     for (uint32_t field : { 40u, uint32_t(s.width), uint32_t(s.height) })
@@ -51,7 +51,7 @@ Bytes PackedOf(const BmpSpec& s)
     return out;
 }
 
-Bytes FileOf(const BmpSpec& s)
+Bytes FileOf(const BmpPicture& s)
 {
     const Bytes front = PackedOf(s);
     Bytes out;
@@ -89,14 +89,14 @@ Bytes BytesOf(HGLOBAL block)
 }
 
 // 4 × 2 pixels of 4 bits with a table of three colours: red, green, blue.
-const BmpSpec kThreeColours { 4, 2, 4, { 0xFF0000, 0x00FF00, 0x0000FF },
+const BmpPicture kThreeColours { 4, 2, 4, { 0xFF0000, 0x00FF00, 0x0000FF },
     Of({ 0x01, 0x20, 0, 0, 0x12, 0x00, 0, 0 }), 3 };
 
 TEST(BmpFiles, ReadWithTheirColourCountsMasksAndGaps)
 {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpPicture picture;
         size_t packedSize;
     };
     const Case cases[] = {
@@ -114,13 +114,13 @@ TEST(BmpFiles, ReadWithTheirColourCountsMasksAndGaps)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes file = FileOf(c.spec);
+        const Bytes file = FileOf(c.picture);
         EXPECT_EQ(dib::BmpFileLength(file), file.size());
         const auto packed = dib::ParseBmpFile(file);
         ASSERT_TRUE(packed);
         EXPECT_EQ(packed->size(), c.packedSize);
-        Bytes expected = PackedOf(c.spec);
-        expected.insert(expected.end(), c.spec.pixels.begin(), c.spec.pixels.end());
+        Bytes expected = PackedOf(c.picture);
+        expected.insert(expected.end(), c.picture.pixels.begin(), c.picture.pixels.end());
         EXPECT_EQ(*packed, expected); // the gap is dropped
         EXPECT_EQ(dib::PackedDibSize(*packed), c.packedSize);
         const auto written = dib::FormatBmpFile(*packed);

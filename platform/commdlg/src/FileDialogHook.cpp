@@ -88,11 +88,11 @@ std::string NameFieldText(HWND dialog)
 // The chosen path: one name joined to the folder, or the folder and the quoted names as they stand.
 std::string FilePath(HWND dialog, const FileDialogState& state)
 {
-    const std::string spec = NameFieldText(dialog);
-    const std::vector<std::string> names = ParseNameList(spec);
+    const std::string typed = NameFieldText(dialog);
+    const std::vector<std::string> names = ParseNameList(typed);
     if (names.size() == 1)
         return JoinPath(state.folder, names.front());
-    return state.folder + (state.folder.ends_with('\\') ? "" : "\\") + spec;
+    return state.folder + (state.folder.ends_with('\\') ? "" : "\\") + typed;
 }
 
 } // namespace
