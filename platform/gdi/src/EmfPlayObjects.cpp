@@ -2,6 +2,7 @@
 // records name their slot; slot 0 stands for the metafile and is never filled.
 #include "EmfPlayObjects.h"
 
+#include "LogFontFields.h"
 #include "MetafileBitmaps.h"
 #include "RegionObject.h"
 
@@ -119,16 +120,7 @@ bool PlayCreateFont(std::span<HGDIOBJ> table, Fields& f)
     const auto face = f.At(8 + 4 + 28, 64);
     if (!w || !flags || !face)
         return CutShort();
-    LOGFONTA font {};
-    font.lfHeight = (*w)[0];
-    font.lfWidth = (*w)[1];
-    font.lfEscapement = (*w)[2];
-    font.lfOrientation = (*w)[3];
-    font.lfWeight = (*w)[4];
-    BYTE* fields[8] = { &font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet,
-        &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily };
-    for (size_t i = 0; i < 8; ++i)
-        *fields[i] = (*flags)[i];
+    LOGFONTA font = LogFontOfFields(*w, *flags);
     WCHAR units[32] {};
     std::memcpy(units, face->data(), sizeof units);
     units[31] = 0;

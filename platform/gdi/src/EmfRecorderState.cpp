@@ -5,6 +5,7 @@
 #include "Brush.h"
 #include "DeviceContext.h"
 #include "FontObject.h"
+#include "LogFontFields.h"
 #include "MetafileBitmaps.h"
 #include "Palette.h"
 #include "Pen.h"
@@ -37,11 +38,9 @@ void WriteFont(emf::RecordWriter& out, uint32_t slot, const LOGFONTA& font)
 {
     out.Begin(EMR_EXTCREATEFONTINDIRECTW);
     out.UInt(slot);
-    for (LONG v : { font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight })
+    for (LONG v : LogFontNumbers(font))
         out.Int(v);
-    const uint8_t flags[8] = { font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
-        font.lfOutPrecision, font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily };
-    out.Bytes(flags);
+    out.Bytes(LogFontBytes(font));
     WCHAR face[LF_FACESIZE] {};
     const int length = static_cast<int>(strnlen(font.lfFaceName, sizeof font.lfFaceName));
     MultiByteToWideChar(CP_ACP, 0, font.lfFaceName, length, face, LF_FACESIZE - 1);

@@ -4,6 +4,7 @@
 
 #include "Brush.h"
 #include "FontObject.h"
+#include "LogFontFields.h"
 #include "MetafileBitmaps.h"
 #include "Palette.h"
 #include "Pen.h"
@@ -61,14 +62,9 @@ void WriteBrush(RecordWriter& out, const Brush& brush)
 void WriteFont(RecordWriter& out, const LOGFONTA& font)
 {
     out.Begin(META_CREATEFONTINDIRECT);
-    out.Word(font.lfHeight);
-    out.Word(font.lfWidth);
-    out.Word(font.lfEscapement);
-    out.Word(font.lfOrientation);
-    out.Word(font.lfWeight);
-    const uint8_t flags[8] = { font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
-        font.lfOutPrecision, font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily };
-    out.Bytes(flags);
+    for (LONG v : LogFontNumbers(font))
+        out.Word(v);
+    out.Bytes(LogFontBytes(font));
     uint8_t face[kFaceBytes] {};
     const size_t length = strnlen(font.lfFaceName, sizeof(font.lfFaceName));
     std::memcpy(face, font.lfFaceName, std::min<size_t>(length, kFaceBytes - 1));

@@ -3,6 +3,7 @@
 // kind), so that later records name the slots they were written for.
 #include "WmfPlayObjects.h"
 
+#include "LogFontFields.h"
 #include "MetafileBitmaps.h"
 #include "RegionObject.h"
 #include "WmfFormat.h"
@@ -90,16 +91,7 @@ bool PlayCreateFont(std::span<HGDIOBJ> table, Params& p)
     std::span<const std::byte> flags;
     if (!w || !p.Reader().ReadBytes(8, flags))
         return CutShort();
-    LOGFONTA font {};
-    font.lfHeight = (*w)[0];
-    font.lfWidth = (*w)[1];
-    font.lfEscapement = (*w)[2];
-    font.lfOrientation = (*w)[3];
-    font.lfWeight = (*w)[4];
-    BYTE* fields[8] = { &font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet,
-        &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily };
-    for (size_t i = 0; i < 8; ++i)
-        *fields[i] = static_cast<BYTE>(flags[i]);
+    LOGFONTA font = LogFontOfFields(*w, flags);
     // Some writers store a shorter face: take what the record holds, up to its zero.
     const std::span<const uint8_t> face = p.Rest().first(std::min<size_t>(p.Remaining(), kFaceBytes - 1));
     std::memcpy(font.lfFaceName, face.data(), face.size());
