@@ -365,10 +365,7 @@ bool EmfRecorder::OutputText(
 
 void EmfRecorder::MnemonicUnderline(DeviceContext& dc, POINT from, POINT to, int ascent, const RECT* clip)
 {
-    const LONG y = from.y + ascent + 1;
-    RECT bar = Normalized({ from.x, y, to.x, y + 1 });
-    if (clip)
-        bar = Intersect(bar, *clip);
+    const RECT bar = MnemonicBar(from, to, ascent, clip);
     if (IsEmpty(bar))
         return;
     WithBrush(dc, BrushArgument { nullptr, dc.State().textColor }, [&] { PatBltRect(dc, bar, PATCOPY); });

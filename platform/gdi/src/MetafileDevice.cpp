@@ -9,6 +9,7 @@
 #include <win32/GdiText.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 namespace gdi {
 namespace {
@@ -53,6 +54,13 @@ void MetafileDevice::AdvanceAfterText(DeviceContext& dc, std::string_view text)
         if (MeasureLogicalText(dc, text, nullptr, extent))
             state.currentPos.x += (state.textAlign & TA_RIGHT) ? -extent.cx : extent.cx;
     }
+}
+
+RECT MetafileDevice::MnemonicBar(POINT from, POINT to, int ascent, const RECT* clip)
+{
+    const LONG y = from.y + ascent + 1;
+    const RECT bar = Normalized({ from.x, y, to.x, y + 1 });
+    return clip ? Intersect(bar, *clip) : bar;
 }
 
 bool MetafileDevice::MeasureLogicalText(DeviceContext& dc, std::string_view text, INT* ends, SIZE& extent)

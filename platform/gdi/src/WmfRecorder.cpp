@@ -421,13 +421,10 @@ bool WmfRecorder::OutputText(
     return true;
 }
 
-// DrawText's underline of a mnemonic: a bar of the text colour one unit below the baseline.
+// DrawText's underline of a mnemonic, in the text colour.
 void WmfRecorder::MnemonicUnderline(DeviceContext& dc, POINT from, POINT to, int ascent, const RECT* clip)
 {
-    const LONG y = from.y + ascent + 1;
-    RECT bar = Normalized({ from.x, y, to.x, y + 1 });
-    if (clip)
-        bar = Intersect(bar, *clip);
+    const RECT bar = MnemonicBar(from, to, ascent, clip);
     if (IsEmpty(bar))
         return;
     WithBrush(dc, BrushArgument { nullptr, dc.State().textColor }, [&] { PatBltRect(bar, PATCOPY); });
