@@ -71,13 +71,26 @@ public:
         kernel::StoreLE(bytes.data(), std::bit_cast<uint64_t>(value));
         Bytes(name, bytes.data(), bytes.size());
     }
-    void Open(const char* name) { m_ok = m_ok && m_riff.OpenNewBlock(name, kListBlock) == 0; }
-    void Close() { m_ok = m_ok && m_riff.CloseBlock() == 0; }
+    // A list is closed even after a failure inside it, so the caller's level is as it was.
+    void Open(const char* name)
+    {
+        const bool opened = m_ok && m_riff.OpenNewBlock(name, kListBlock) == 0;
+        m_ok = opened;
+        m_open.push_back(opened);
+    }
+    void Close()
+    {
+        const bool opened = m_open.back();
+        m_open.pop_back();
+        if (opened)
+            m_ok = m_riff.CloseBlock() == 0 && m_ok;
+    }
     void Color(DColorItem item) { m_ok = m_ok && item.Save(m_riff) != 0; }
 
 private:
     DRIFF& m_riff;
     bool m_ok = true;
+    std::vector<bool> m_open; // per list begun: whether it was opened
 };
 
 // Reads the data block `name` of the current level, at most `limit` bytes; nothing when it is

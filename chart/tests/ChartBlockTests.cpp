@@ -279,6 +279,12 @@ TEST_F(ChartFiles, FailedWritesAreReported)
             else
                 kernel::InjectFault(kernel::Fault::FileWrite, 150);
             EXPECT_EQ(chart.Save(riff, 0), 0) << persistent;
+            if (!persistent) {
+                // The lists begun are closed: the chart's level is current again.
+                DWORD size = 0;
+                EXPECT_EQ(riff.FindBlock("type", &size), BIO_DATA);
+                riff.ExitFromBlock();
+            }
         });
     }
 }
