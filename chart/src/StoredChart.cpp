@@ -15,18 +15,6 @@
 namespace jvchart {
 namespace {
 
-bool SubtypeBelongs(int type, int grtp)
-{
-    switch (type) {
-    case CT_BAR:
-        return grtp >= kStackedBar && grtp <= k3DBar;
-    case CT_PIE:
-        return grtp >= kPiePie && grtp <= kComplexPie;
-    default: // line and high-low kinds 0..3
-        return grtp >= 0 && grtp <= 3;
-    }
-}
-
 std::string CutLabel(std::string text)
 {
     if (text.size() > static_cast<size_t>(kMaxLabelLength))
