@@ -132,7 +132,7 @@ void DChart::Serialize(CArchive& ar)
     // tick-mark flags, which the archive does not carry, keep their values.
     ChartData data = m_Data;
     Load(ar, data);
-    jvchart::ClampStoredSettings(data);
+    jvchart::ClampStoredChart(data);
     m_Data = data;
     UpdateChartData();
 }

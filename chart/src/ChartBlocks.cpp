@@ -274,7 +274,7 @@ int DChart::Open(DRIFF& riff)
         std::copy(stored.begin(), stored.end(), record.begin());
         data.m_HiLoSettings = jvchart::HiLoRecordFromBytes(record);
     }
-    jvchart::ClampStoredSettings(data);
+    jvchart::ClampStoredChart(data);
     m_Data = data;
     UpdateChartData();
     // The pie engine reads its own blocks here once it keeps its pies and sectors.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace jvchart {
@@ -42,7 +43,7 @@ bool StoredChartFits(long long type, long long rows, long long cols)
     return type >= CT_BAR && type < kChartTypeCount && ChartCountsFit(rows, cols);
 }
 
-void ClampStoredSettings(ChartData& data)
+void ClampStoredChart(ChartData& data)
 {
     for (int* percent : { &data.shfx, &data.shfy, &data.bwdt, &data.xmnr, &data.y1mn, &data.y2mn })
         *percent = std::clamp(*percent, 0, 100);
@@ -51,6 +52,14 @@ void ClampStoredSettings(ChartData& data)
     data.b3dt = std::clamp(data.b3dt, 0, kBarSolidCount - 1);
     if (!SubtypeBelongs(data.type, data.grtp))
         data.grtp = DefaultSubtype(data.type);
+    for (double& value : data.m_Values)
+        if (!std::isfinite(value))
+            value = 0.0;
+    for (const AxisPairMember& pair : kAxisPairs)
+        if (!std::isfinite(data.*pair.value)) {
+            data.*pair.flag = 0;
+            data.*pair.value = 0.0;
+        }
     for (DATASERIES& series : data.m_Series) {
         series.nCurve = std::clamp(series.nCurve, 0, 6);
         series.nSign = std::clamp(series.nSign, 0, 7);

@@ -18,8 +18,9 @@ inline constexpr size_t kHiLoRecordBytes = 144;
 // A stored chart opens only with a known type and counts within the chart limits.
 bool StoredChartFits(long long type, long long rows, long long cols);
 // Settings that index tables in the engines come back inside their ranges; a subtype that does
-// not belong to the type becomes the type's first.
-void ClampStoredSettings(ChartData& data);
+// not belong to the type becomes the type's first. Values and axis settings that are not finite
+// numbers become 0 (an axis setting also goes back to the engine's own choice).
+void ClampStoredChart(ChartData& data);
 
 // Label i as it is stored: at most 25 characters; "" past the list.
 std::string StoredLabel(const std::vector<CString>& labels, int i);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -265,6 +267,30 @@ TEST_F(ChartFiles, EnumeratedSettingsAreHeldToTheirRanges)
     EXPECT_EQ(data.shfy, 100);
     EXPECT_EQ(data.m_Series[0].nSign, 7);
     EXPECT_EQ(data.m_Series[0].nFitAxis, 1);
+}
+
+TEST_F(ChartFiles, NumbersThatAreNotFiniteAreCleared)
+{
+    WriteDocument([](DRIFF& riff) {
+        WriteInt(riff, "rows", 1);
+        WriteInt(riff, "cols", 2);
+        WriteInt(riff, "y1bs", 1);
+        uint8_t step[8];
+        kernel::StoreLE(step, std::bit_cast<uint64_t>(std::numeric_limits<double>::infinity()));
+        riff.MakeBlock("y1fs", step, sizeof step);
+        riff.OpenNewBlock("data", MMIO_CREATELIST);
+        uint8_t values[16];
+        kernel::StoreLE(values, std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN()));
+        kernel::StoreLE(values + 8, std::bit_cast<uint64_t>(-2.5));
+        riff.MakeBlock("dmem", values, sizeof values);
+        riff.CloseBlock();
+    });
+    DChart chart;
+    ReadDocument([&](DRIFF& riff) { EXPECT_EQ(chart.Open(riff), 1); });
+    EXPECT_EQ(chart.m_Data.GetData(0, 0), 0.0);
+    EXPECT_EQ(chart.m_Data.GetData(0, 1), -2.5);
+    EXPECT_EQ(chart.m_Data.y1bs, 0);
+    EXPECT_EQ(chart.m_Data.y1fs, 0.0);
 }
 
 TEST_F(ChartFiles, HighLowRecordTravelsFromTheEngine)

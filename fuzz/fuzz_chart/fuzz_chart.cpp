@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -73,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     DChart again;
     if (!OpenDocument(output, again) || again.m_Data.rows != chart.m_Data.rows
-        || again.m_Data.cols != chart.m_Data.cols || again.m_Data.m_Values != chart.m_Data.m_Values)
+        || again.m_Data.cols != chart.m_Data.cols
+        || std::memcmp(again.m_Data.m_Values.data(), chart.m_Data.m_Values.data(),
+               chart.m_Data.m_Values.size() * sizeof(double))
+            != 0)
         std::abort();
     return 0;
 }
