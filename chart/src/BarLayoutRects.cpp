@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace chart {
+namespace jvchart {
 
 RECT AdjustChartRect(RECT rc)
 {
@@ -152,4 +152,4 @@ POINT BarDepthOffset(RECT rc, int shiftX, int shiftY)
         MulDiv(std::abs(rc.top - rc.bottom) / 10, shiftY, -50) };
 }
 
-} // namespace chart
+} // namespace jvchart

@@ -2,28 +2,30 @@
 // bar chart, the chart, scale and front rectangles, and the label band (the zero plane).
 #pragma once
 
+#include <jvchart/Export.h>
+
 #include "BarScale.h"
 
 #include <win32/WinTypes.h>
 
-namespace chart {
+namespace jvchart {
 
 enum class BarDirection { Vertical, Horizontal };
 
 // The margins of a multiple bar chart's grid of sub-charts.
-RECT AdjustChartRect(RECT rc);
+JVCHART_API RECT AdjustChartRect(RECT rc);
 
 // The cell of sub-chart `index` (from 1) of `count`, in rows of about √count cells with the
 // last row's cells spread over the width; the whole margined rectangle when count < 2.
-RECT GetSeriaPos(RECT rc, int count, int index);
+JVCHART_API RECT GetSeriaPos(RECT rc, int count, int index);
 
 // The chart rectangle inside the drawing rectangle; a multiple bar chart's cell leaves room at
 // the top for the series name.
-RECT CalcSeriaRealRect(RECT rc, bool multiple);
+JVCHART_API RECT CalcSeriaRealRect(RECT rc, bool multiple);
 
 // First estimate of the width of one category: the extent along the categories over their
 // count plus two.
-int CalcMaxBarWidth(RECT rc, int categories, BarDirection direction);
+JVCHART_API int CalcMaxBarWidth(RECT rc, int categories, BarDirection direction);
 
 // What the scale rectangle leaves room for around the bars.
 struct BarScaleRoom {
@@ -38,7 +40,7 @@ struct BarScaleRoom {
 
 // The scale rectangle: the chart rectangle less the room of the value labels, the category
 // labels and the depth offset.
-RECT B_CalcStatRect(RECT rc, const BarScaleRoom& room, BarDirection direction);
+JVCHART_API RECT B_CalcStatRect(RECT rc, const BarScaleRoom& room, BarDirection direction);
 
 // The two edges of the label band across the value axis: for vertical bars its top (first) and
 // bottom (second) edge, for horizontal bars its right (first) and left (second) edge.
@@ -47,13 +49,13 @@ struct BarBand {
     int second = 0;
 };
 
-BarBand B_CalcSurfUpDown(RECT rc, int signFlags, int labelLineHeight, int widestLabel, double min, double max,
-    BarDirection direction);
+JVCHART_API BarBand B_CalcSurfUpDown(RECT rc, int signFlags, int labelLineHeight, int widestLabel, double min,
+    double max, BarDirection direction);
 
 // The band's front face: the band moved into the front plane, against the depth offset.
-RECT CalcSurfFrontRect(RECT rc, BarBand band, int dx, int dy, BarDirection direction);
+JVCHART_API RECT CalcSurfFrontRect(RECT rc, BarBand band, int dx, int dy, BarDirection direction);
 
 // The depth offset of a chart rectangle for shifts running from -50 to 50.
-POINT BarDepthOffset(RECT rc, int shiftX, int shiftY);
+JVCHART_API POINT BarDepthOffset(RECT rc, int shiftX, int shiftY);
 
-} // namespace chart
+} // namespace jvchart

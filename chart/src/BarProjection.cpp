@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace chart {
+namespace jvchart {
 
 BarView B3_CalcAngelsAndShifts(RECT rc, int shiftX, int shiftY)
 {
@@ -83,4 +83,4 @@ POINT BarProjection::B3_MakePhisImm(int x, int z, int y) const
     return B3_MkPhisImm(x, z, y, f);
 }
 
-} // namespace chart
+} // namespace jvchart

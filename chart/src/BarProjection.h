@@ -3,9 +3,11 @@
 // tilted by the chart's depth shifts and drawn with a height perspective.
 #pragma once
 
+#include <jvchart/Export.h>
+
 #include <win32/WinTypes.h>
 
-namespace chart {
+namespace jvchart {
 
 constexpr int kCubeSide = 2400;
 
@@ -20,7 +22,7 @@ struct BarView {
     int dy = 0;
 };
 
-BarView B3_CalcAngelsAndShifts(RECT rc, int shiftX, int shiftY);
+JVCHART_API BarView B3_CalcAngelsAndShifts(RECT rc, int shiftX, int shiftY);
 
 // Origin and axis vectors in device units.
 struct BarAxes {
@@ -32,10 +34,10 @@ struct BarAxes {
 
 // The axes of the cube in the box rectangle; `rise` lifts the far end of the x axis (or the
 // origin) to show the floor in perspective, `shrink` shortens the floor's vertical extent.
-BarAxes B2_CalcCoordSystem(RECT rc, int rise, float shrink, float fy, int dx, int dy);
+JVCHART_API BarAxes B2_CalcCoordSystem(RECT rc, int rise, float shrink, float fy, int dx, int dy);
 
 // The whole projection of one drawing.
-class BarProjection {
+class JVCHART_API BarProjection {
 public:
     BarProjection(const BarView& view, const BarAxes& axes)
         : m_view(view)
@@ -62,4 +64,4 @@ private:
     BarAxes m_axes;
 };
 
-} // namespace chart
+} // namespace jvchart

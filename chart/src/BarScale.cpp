@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace chart {
+namespace jvchart {
 
 namespace {
 
@@ -94,4 +94,4 @@ BarValueScale ScaleBarValues(double min, double max, SymmetricRange symmetric, P
     return scale;
 }
 
-} // namespace chart
+} // namespace jvchart

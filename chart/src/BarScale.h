@@ -2,7 +2,9 @@
 // on the larger side, and the sign flags the layout places the zero band by.
 #pragma once
 
-namespace chart {
+#include <jvchart/Export.h>
+
+namespace jvchart {
 
 // Sign flags of a value range, as the layout helpers take them.
 enum BarSignFlags : int {
@@ -20,7 +22,7 @@ struct BarValueScale {
 
 // Rounds a range (min <= 0 <= max) out to a scale whose larger side spans exactly four steps of
 // 10, 12, 16, ... 100 times a power of ten and whose other side spans 0 to 4 of those steps.
-BarValueScale AdjMinMaxStep(double min, double max);
+JVCHART_API BarValueScale AdjMinMaxStep(double min, double max);
 
 enum class SymmetricRange { No, Yes };
 enum class PercentChart { No, Yes };
@@ -28,6 +30,7 @@ enum class PercentChart { No, Yes };
 // The scale of a chart whose values run from min to max: the range is taken to 0 on the side
 // with no values, made symmetric where asked (a percent chart always is when it has negative
 // values, or when it has only those), then rounded by AdjMinMaxStep.
-BarValueScale ScaleBarValues(double min, double max, SymmetricRange symmetric, PercentChart percent);
+JVCHART_API BarValueScale ScaleBarValues(
+    double min, double max, SymmetricRange symmetric, PercentChart percent);
 
-} // namespace chart
+} // namespace jvchart

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace chart {
+namespace jvchart {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<BarEllipse> BarEllipseOf(const BarProjection& projection, const Ba
     return ellipse;
 }
 
-} // namespace chart
+} // namespace jvchart

@@ -3,11 +3,13 @@
 // the round solids.
 #pragma once
 
+#include <jvchart/Export.h>
+
 #include "BarProjection.h"
 
 #include <optional>
 
-namespace chart {
+namespace jvchart {
 
 // The cell of series s and category c (both from 1): x from left to right, z from near to far.
 struct BarCell {
@@ -20,16 +22,16 @@ struct BarCell {
     int MidZ() const { return (farZ + nearZ) / 2; }
 };
 
-BarCell BarCellOf(int series, int category, int seriesCount, int categoryCount);
+JVCHART_API BarCell BarCellOf(int series, int category, int seriesCount, int categoryCount);
 
 // The logical height of a magnitude on a scale whose top is `scaleTop`.
-int BarSolidHeight(double magnitude, double scaleTop);
+JVCHART_API int BarSolidHeight(double magnitude, double scaleTop);
 
 // The inset of a solid's footprint from its cell's sides along one axis, from the bar width in
 // percent of the cell. The inset is 270 units at width 0, and is scaled down with cells
 // narrower than the 600 units of four to a side, so that a solid never spreads over its
 // neighbours and its sides never cross.
-int BarSolidInset(int barWidthPercent, int cellExtent);
+JVCHART_API int BarSolidInset(int barWidthPercent, int cellExtent);
 
 // The footprint of a solid: its cell less the insets.
 struct BarFootprint {
@@ -39,11 +41,12 @@ struct BarFootprint {
     int farZ = 0;
 };
 
-BarFootprint BarFootprintOf(const BarCell& cell, int barWidthPercent, int seriesCount, int categoryCount);
+JVCHART_API BarFootprint BarFootprintOf(
+    const BarCell& cell, int barWidthPercent, int seriesCount, int categoryCount);
 
 // The device box of a round solid's ellipse at height y: the box of the footprint's corners,
 // shrunk by a quarter on each side, and its half axes.
-struct BarEllipse {
+struct JVCHART_API BarEllipse {
     RECT box {};
     int a = 0; // half width
     int b = 0; // half height
@@ -53,10 +56,11 @@ struct BarEllipse {
 };
 
 // The unshrunk box of the footprint's four corners at height y.
-RECT BarFootprintBox(const BarProjection& projection, const BarFootprint& foot, int y);
+JVCHART_API RECT BarFootprintBox(const BarProjection& projection, const BarFootprint& foot, int y);
 
 // The ellipse over the footprint at height y; none when it has no width to draw (half width 0),
 // where the curve would be 0/0.
-std::optional<BarEllipse> BarEllipseOf(const BarProjection& projection, const BarFootprint& foot, int y);
+JVCHART_API std::optional<BarEllipse> BarEllipseOf(
+    const BarProjection& projection, const BarFootprint& foot, int y);
 
-} // namespace chart
+} // namespace jvchart

@@ -15,7 +15,7 @@ static bool operator==(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-namespace chart {
+namespace jvchart {
 namespace {
 
 struct CellCase {
@@ -125,4 +125,4 @@ TEST(BarLayoutRects, DepthOffsetRunsAgainstTheShift)
 }
 
 } // namespace
-} // namespace chart
+} // namespace jvchart

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chart {
+namespace jvchart {
 namespace {
 
 struct ViewCase {
@@ -73,4 +73,4 @@ TEST(BarProjection, AFlatViewHasNoHeightPerspective)
 }
 
 } // namespace
-} // namespace chart
+} // namespace jvchart

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chart {
+namespace jvchart {
 namespace {
 
 struct RoundingCase {
@@ -70,4 +70,4 @@ TEST(BarScale, TakesTheEmptySideToZeroAndMakesRangesSymmetric)
 }
 
 } // namespace
-} // namespace chart
+} // namespace jvchart

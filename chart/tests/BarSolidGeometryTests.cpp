@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace chart {
+namespace jvchart {
 namespace {
 
 TEST(BarSolidGeometry, CellsRunAcrossCategoriesAndBackThroughSeries)
@@ -82,4 +82,4 @@ TEST(BarSolidGeometry, AnEllipseWithoutWidthIsNotDrawn)
 }
 
 } // namespace
-} // namespace chart
+} // namespace jvchart
