@@ -1,0 +1,56 @@
+// DChart: the chart object the host embeds. It owns a model and the one engine of its current
+// type, and UpdateChartData is the one place that copies the model into that engine.
+#pragma once
+
+#include <jvchart/BarChart.h>
+#include <jvchart/ChartData.h>
+#include <jvchart/Export.h>
+#include <jvchart/HiLoChart.h>
+#include <jvchart/LineChart.h>
+#include <jvchart/PieChart.h>
+
+#include <win32/WinTypes.h>
+
+#include <memory>
+
+class CArchive;
+class DRIFF;
+
+class JVCHART_API DChart {
+public:
+    // The sample model as a clustered bar chart.
+    DChart();
+    // A copy of the model with the engine of its type; the subtype stays as the model has it.
+    // A null model counts as the default one.
+    explicit DChart(const ChartData* data);
+    // The default model as a chart of that type, with the type's first subtype.
+    explicit DChart(DCHARTTYPE type);
+    ~DChart();
+    DChart(const DChart&) = delete;
+    // Copies the host's fields and the model; the target builds an engine of its own.
+    DChart& operator=(const DChart& other);
+
+    // Replaces the engine by one of the type and shows the model in it; nothing for the current
+    // type or for a value that names no type.
+    void SetChart(DCHARTTYPE type);
+    // Copies the model into the engine of the model's type.
+    void UpdateChartData();
+    // 1 when the model holds no values.
+    int IsEmpty() const;
+
+    // The engine of the current type.
+    ChartEngine& Engine();
+
+    RECT m_rcHost; // the host's own
+    int m_nHost; // the host's own
+    ChartData m_Data;
+    int m_bInit;
+    std::unique_ptr<BarChart> m_pBar;
+    std::unique_ptr<LineChart> m_pLine;
+    std::unique_ptr<PieChart> m_pPie;
+    std::unique_ptr<HiLoChart> m_pHiLo;
+    DCHARTTYPE m_Type;
+
+private:
+    void CreateEngine(DCHARTTYPE type);
+};
