@@ -19,8 +19,8 @@ JVCHART_API RECT AdjustChartRect(RECT rc);
 // last row's cells spread over the width; the whole margined rectangle when count < 2.
 JVCHART_API RECT GetSeriaPos(RECT rc, int count, int index);
 
-// The chart rectangle inside the drawing rectangle; a multiple bar chart's cell leaves room at
-// the top for the series name.
+// The chart rectangle inside the drawing rectangle; a multiple bar chart's cells leave more
+// room at the top.
 JVCHART_API RECT CalcSeriaRealRect(RECT rc, bool multiple);
 
 // First estimate of the width of one category: the extent along the categories over their

@@ -66,15 +66,19 @@ RECT BarFootprintBox(const BarProjection& projection, const BarFootprint& foot, 
     return box;
 }
 
-std::optional<BarEllipse> BarEllipseOf(const BarProjection& projection, const BarFootprint& foot, int y)
+RECT BarShrunkBox(RECT box)
 {
-    BarEllipse ellipse;
-    RECT& box = ellipse.box;
-    box = BarFootprintBox(projection, foot, y);
     box.left += (box.right - box.left) / 4;
     box.right -= (box.right - box.left) / 4;
     box.top += (box.bottom - box.top) / 4;
     box.bottom -= (box.bottom - box.top) / 4;
+    return box;
+}
+
+std::optional<BarEllipse> BarEllipseOf(const BarProjection& projection, const BarFootprint& foot, int y)
+{
+    BarEllipse ellipse;
+    const RECT& box = ellipse.box = BarShrunkBox(BarFootprintBox(projection, foot, y));
     ellipse.a = (box.right - box.left) / 2;
     ellipse.b = (box.bottom - box.top) / 2;
     if (ellipse.a <= 0)

@@ -58,6 +58,10 @@ struct JVCHART_API BarEllipse {
 // The unshrunk box of the footprint's four corners at height y.
 JVCHART_API RECT BarFootprintBox(const BarProjection& projection, const BarFootprint& foot, int y);
 
+// A box shrunk by a quarter of its width and height on each side, as the round solids' ellipses
+// are.
+JVCHART_API RECT BarShrunkBox(RECT box);
+
 // The ellipse over the footprint at height y; none when it has no width to draw (half width 0),
 // where the curve would be 0/0.
 JVCHART_API std::optional<BarEllipse> BarEllipseOf(
