@@ -9,7 +9,8 @@ BarRange CalcChartMinMax(const BarFrame& frame)
 {
     BarRange range;
     const int categories = frame.Categories();
-    if (frame.Kind() == kStackedBar || frame.IsPercent()) {
+    // Kinds whose bars stack, an unknown code among them, take the category sums.
+    if (!frame.IsClustered() && !frame.Is3D() && !frame.IsMultiple()) {
         for (int category = 1; category <= categories; ++category) {
             const BarFrame::Sums sums = frame.CategorySums(category);
             range.max = std::max(range.max, sums.positive);

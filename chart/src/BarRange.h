@@ -11,7 +11,8 @@ struct BarRange {
 };
 
 // Multiple: the shown series over its categories. Clustered and 3D: every value. Stacked and
-// percent: the largest positive and the smallest negative category sum. Both 0 without values.
+// percent (and any other code, whose bars stack too): the largest positive and the smallest
+// negative category sum. Both 0 without values.
 BarRange CalcChartMinMax(const BarFrame& frame);
 
 } // namespace jvchart
