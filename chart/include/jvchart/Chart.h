@@ -38,6 +38,16 @@ public:
     // 1 when the model holds no values.
     int IsEmpty() const;
 
+    // The block form at the current level of the host's block file; with `settingsOnly` the
+    // table is left out. Save returns 0 at the first block that could not be written. Open
+    // returns 0 and keeps the chart as it was when the stored counts or type are out of range.
+    int Save(DRIFF& riff, int settingsOnly);
+    int Open(DRIFF& riff);
+    // The archive form. A chart whose counts or type are out of range is refused with an
+    // archive exception and the chart is kept as it was; archive and file exceptions pass to
+    // the caller.
+    void Serialize(CArchive& ar);
+
     // The engine of the current type.
     ChartEngine& Engine();
 

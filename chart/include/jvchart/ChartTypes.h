@@ -69,6 +69,22 @@ constexpr int DefaultSubtype(DCHARTTYPE type)
     }
 }
 
+// Whether a subtype code belongs to the type.
+constexpr bool SubtypeBelongs(int type, int grtp)
+{
+    switch (type) {
+    case CT_BAR:
+        return grtp >= kStackedBar && grtp <= k3DBar;
+    case CT_PIE:
+        return grtp >= kPiePie && grtp <= kComplexPie;
+    case CT_LINE: // line, line on Y2, area, area on Y2
+    case CT_HILO:
+        return grtp >= 0 && grtp <= 3;
+    default:
+        return false;
+    }
+}
+
 } // namespace jvchart
 
 // One data series. In the model only the fields marked stored mean anything; the line engine

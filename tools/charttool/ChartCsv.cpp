@@ -1,0 +1,143 @@
+// Comma-separated tables for charts.
+#include "ChartCsv.h"
+
+#include <jvchart/ChartEngine.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace charttool {
+namespace {
+
+using Row = std::vector<std::string>;
+
+// Splits the text into rows of cells; a cell in double quotes may hold commas and "" for a
+// quote. Blank lines are skipped.
+bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& problem)
+{
+    Row row;
+    std::string cell;
+    bool quoted = false;
+    bool any = false;
+    int line = 1;
+    auto endRow = [&] {
+        if (any || !cell.empty() || !row.empty()) {
+            row.push_back(cell);
+            rows.push_back(row);
+        }
+        row.clear();
+        cell.clear();
+        any = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                line += c == '\n';
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ',') {
+            row.push_back(cell);
+            cell.clear();
+            any = true;
+        } else if (c == '\n') {
+            endRow();
+            ++line;
+        } else if (c != '\r') {
+            cell += c;
+        }
+    }
+    if (quoted) {
+        problem = "line " + std::to_string(line) + ": a quoted cell does not end";
+        return false;
+    }
+    endRow();
+    return true;
+}
+
+bool ParseValue(const std::string& cell, double& value)
+{
+    size_t start = cell.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        value = 0.0;
+        return true;
+    }
+    const char* begin = cell.c_str() + start;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtod(begin, &end);
+    while (*end == ' ')
+        ++end;
+    return end != begin && *end == '\0' && errno != ERANGE && std::isfinite(value);
+}
+
+// The first four series keep the default chart's red, green, blue and yellow; the others are
+// dealt the pie palette's colours in its order, past the four already used.
+DColorItem SeriesColor(const ChartData& defaults, size_t series)
+{
+    if (series < defaults.m_Colors.size())
+        return defaults.m_Colors[series];
+    const COLORREF color = jvchart::kPiePalette[jvchart::kSectorColorOrder[(series + 4) % 12]];
+    return DColorItem(color, 0);
+}
+
+} // namespace
+
+bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
+{
+    std::vector<Row> rows;
+    if (!SplitRows(text, rows, problem))
+        return false;
+    if (rows.empty() || rows[0].size() < 2) {
+        problem = "the first line must name at least one series after its first cell";
+        return false;
+    }
+    const long long cols = static_cast<long long>(rows[0].size()) - 1;
+    const long long categories = static_cast<long long>(rows.size()) - 1;
+    if (!jvchart::ChartCountsFit(categories, cols)) {
+        problem = "too many categories or series (at most " + std::to_string(jvchart::kMaxChartCount)
+            + " each and " + std::to_string(jvchart::kMaxChartValues) + " values)";
+        return false;
+    }
+    std::vector<double> values(static_cast<size_t>(categories * cols), 0.0);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        if (static_cast<long long>(rows[r].size()) > cols + 1) {
+            problem = "line " + std::to_string(r + 1) + " has more cells than the first line";
+            return false;
+        }
+        for (size_t c = 1; c < rows[r].size(); ++c)
+            if (!ParseValue(rows[r][c], values[(r - 1) * cols + (c - 1)])) {
+                problem = "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1) + ": \""
+                    + rows[r][c] + "\" is not a number";
+                return false;
+            }
+    }
+
+    const ChartData defaults;
+    data.rows = static_cast<int>(categories);
+    data.cols = static_cast<int>(cols);
+    data.m_Values = std::move(values);
+    data.m_RowLabels.clear();
+    for (size_t r = 1; r < rows.size(); ++r)
+        data.m_RowLabels.emplace_back(rows[r][0].c_str());
+    data.m_ColLabels.clear();
+    data.m_Colors.clear();
+    for (size_t c = 1; c < rows[0].size(); ++c) {
+        data.m_ColLabels.emplace_back(rows[0][c].c_str());
+        data.m_Colors.push_back(SeriesColor(defaults, c - 1));
+    }
+    data.m_Series.assign(static_cast<size_t>(cols), jvchart::NewSeriesRecord());
+    return true;
+}
+
+} // namespace charttool

@@ -1,0 +1,16 @@
+// A chart's table from comma-separated text: the first line names the series after one cell
+// that is not read, and every further line is a category's label and its values.
+#pragma once
+
+#include <jvchart/ChartData.h>
+
+#include <string>
+#include <string_view>
+
+namespace charttool {
+
+// Puts the table of `text` into `data` (counts, labels, values, a colour and a new series
+// record per series). Empty cells are 0. On bad text returns false with `problem` saying where.
+bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem);
+
+} // namespace charttool

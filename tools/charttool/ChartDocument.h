@@ -1,0 +1,17 @@
+// Block documents that hold one chart, in a RIFF form "CHRT".
+#pragma once
+
+#include <string>
+
+class DChart;
+
+namespace charttool {
+
+// Writes a new document at `path` holding the chart. Returns an empty text, or why it failed.
+std::string WriteChartDocument(const std::string& path, DChart& chart, bool settingsOnly);
+
+// Reads the chart stored at the level of the document's first RIFF form. Returns an empty text,
+// or why no chart could be read.
+std::string ReadChartDocument(const std::string& path, DChart& chart);
+
+} // namespace charttool

@@ -1,0 +1,105 @@
+// Which chart the command line asks for.
+#include "ChartOptions.h"
+
+#include "ChartCsv.h"
+
+#include <jvchart/Chart.h>
+
+#include <tools/FileReasons.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace charttool {
+namespace {
+
+constexpr const char* kTypeNames[jvchart::kChartTypeCount] = { "bar", "line", "pie", "hilo" };
+
+std::optional<long> ParseInteger(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<DCHARTTYPE> ParseType(const std::string& text)
+{
+    for (int type = 0; type < jvchart::kChartTypeCount; ++type)
+        if (text == kTypeNames[type] || text == std::to_string(type))
+            return static_cast<DCHARTTYPE>(type);
+    return std::nullopt;
+}
+
+} // namespace
+
+const char* TypeName(int type)
+{
+    return type >= 0 && type < jvchart::kChartTypeCount ? kTypeNames[type] : "unknown";
+}
+
+std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettingsOnly, ChartOptions& options)
+{
+    for (int i = first; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            options.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--settings-only" && allowSettingsOnly) {
+            options.settingsOnly = true;
+            continue;
+        }
+        if (arg != "--type" && arg != "--subtype" && arg != "--data")
+            return "unknown option " + arg;
+        if (i + 1 >= argc)
+            return arg + " needs a value";
+        const std::string value = argv[++i];
+        if (arg == "--type") {
+            options.type = ParseType(value);
+            if (!options.type)
+                return "unknown chart type \"" + value + "\" (give bar, line, pie or hilo)";
+        } else if (arg == "--subtype") {
+            const std::optional<long> subtype = ParseInteger(value);
+            if (!subtype)
+                return "the subtype must be a number, not \"" + value + "\"";
+            options.subtype = static_cast<int>(*subtype);
+        } else {
+            options.dataPath = value;
+        }
+    }
+    return {};
+}
+
+std::string MakeChart(const ChartOptions& options, DChart& chart)
+{
+    ChartData data;
+    if (options.dataPath) {
+        const std::string& path = *options.dataPath;
+        if (const std::string why = tools::WhyUnreadable(path); !why.empty())
+            return "cannot read " + path + ": " + why;
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return "cannot read " + path + ": " + tools::Reason(errno);
+        std::string problem;
+        if (!ReadChartCsv(text, data, problem))
+            return path + ": " + problem;
+    }
+    data.type = options.type.value_or(CT_BAR);
+    data.grtp = options.subtype.value_or(jvchart::DefaultSubtype(data.type));
+    if (!jvchart::SubtypeBelongs(data.type, data.grtp))
+        return "subtype " + std::to_string(data.grtp) + " is not one of a " + TypeName(data.type) + " chart";
+    chart.m_Data = data;
+    chart.UpdateChartData();
+    return {};
+}
+
+} // namespace charttool

@@ -1,0 +1,35 @@
+// The options that say which chart to make: its type, subtype and table.
+#pragma once
+
+#include <jvchart/ChartTypes.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class DChart;
+
+namespace charttool {
+
+struct ChartOptions {
+    std::optional<DCHARTTYPE> type;
+    std::optional<int> subtype;
+    std::optional<std::string> dataPath; // a comma-separated table
+    bool settingsOnly = false;
+    std::vector<std::string> operands; // what is not an option, in order
+};
+
+// Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE" and, with
+// `allowSettingsOnly`, "--settings-only"; any other argument starting with "--" is refused.
+// Returns an empty text, or what is wrong.
+std::string ParseChartOptions(
+    int argc, char** argv, int first, bool allowSettingsOnly, ChartOptions& options);
+
+// Makes the chart the options describe: the default chart of the type, the subtype given or
+// the type's first, the table read from the data file. Returns an empty text, or why not.
+std::string MakeChart(const ChartOptions& options, DChart& chart);
+
+// The name of a chart type: "bar", "line", "pie" or "hilo".
+const char* TypeName(int type);
+
+} // namespace charttool

@@ -1,0 +1,76 @@
+// charttool through its command line: charts made from tables and shown back, and refusals.
+#include "RunTool.h"
+
+namespace {
+
+using tooltest::RunTool;
+
+class CharttoolTest : public tooltest::ToolFolderTest { };
+
+TEST_F(CharttoolTest, CreatesTheDefaultChartAndDumpsIt)
+{
+    auto run = RunTool("charttool", { "create", "chart.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote chart.riff: a bar chart of 4 series over 4 categories\n");
+    run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+        { "type 0 bar\n", "subtype 1102\n", "background #FFFFFF library \"Default\" index 124\n",
+            "series 4 \"Z4\"\n  colour #FFFF00", "category 4 \"D\": 10 8.4 10.2 17.3\n", "y2bx 0 y2fx 0\n" })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+TEST_F(CharttoolTest, CreatesAChartFromATable)
+{
+    std::ofstream(m_folder / "table.csv") << ",North,\"South, East\"\r\nQ1,1.5,2\nQ2,,-3e2\n\nQ3,4\n";
+    auto run = RunTool("charttool",
+        { "create", "--type", "line", "--subtype", "2", "--data", "table.csv", "out.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("charttool", { "dump", "out.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line :
+        { "type 1 line\n", "subtype 2\n", "categories 3\nseries 2\n", "series 2 \"South, East\"\n",
+            "category 1 \"Q1\": 1.5 2\n", "category 2 \"Q2\": 0 -300\n", "category 3 \"Q3\": 4 0\n" })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+
+    run = RunTool("charttool", { "create", "--settings-only", "--data", "table.csv", "bare.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Wrote bare.riff: a bar chart of 0 series over 0 categories\n");
+}
+
+TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
+{
+    std::ofstream(m_folder / "words.csv") << ",A\nQ1,lots\n";
+    std::ofstream(m_folder / "wide.csv") << ",A\nQ1,1,2\n";
+    std::ofstream(m_folder / "plain.txt") << "not blocks";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "create", "--type", "radar", "x.riff" }, 2, "unknown chart type \"radar\"" },
+        { { "create", "--subtype", "7", "x.riff" }, 1, "subtype 7 is not one of a bar chart" },
+        { { "create", "--data", "words.csv", "x.riff" }, 1, "line 2, cell 2: \"lots\" is not a number" },
+        { { "create", "--data", "wide.csv", "x.riff" }, 1, "line 2 has more cells than the first line" },
+        { { "create", "--data", "missing.csv", "x.riff" }, 1, "cannot read missing.csv" },
+        { { "create", "--frob", "x.riff" }, 2, "unknown option --frob" },
+        { { "create" }, 2, "create takes one output file" },
+        { { "dump", "plain.txt" }, 1, "cannot read a chart from plain.txt" },
+        { { "dump", "missing.riff" }, 1, "cannot read a chart from missing.riff" },
+        { { "draw", "x" }, 2, "unknown command" },
+    };
+    for (const Case& c : cases) {
+        const auto run = RunTool("charttool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "x.riff"));
+    const auto help = RunTool("charttool", { "--help" }, m_folder);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: charttool", 0), 0u);
+    RunTool("charttool", { "create", "chart.riff" }, m_folder);
+    EXPECT_EQ(RunTool("charttool", { "dump", "chart.riff" }, m_folder, "/dev/full").status, 1);
+}
+
+} // namespace
