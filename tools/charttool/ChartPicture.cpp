@@ -1,6 +1,7 @@
 // Charts drawn into pictures.
 #include "ChartPicture.h"
 
+#include <dib/BmpFile.h>
 #include <jvchart/Chart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace charttool {
@@ -31,7 +34,7 @@ public:
         bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
         void* bits = nullptr;
         m_bitmap.Reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_pixels = static_cast<const uint32_t*>(bits);
+        m_pixels = bits;
         if (!m_dc || !m_bitmap)
             return;
         m_selected.emplace(m_dc.Get(), m_bitmap.Get());
@@ -41,37 +44,31 @@ public:
 
     HDC Dc() const { return m_pixels ? m_dc.Get() : nullptr; }
 
-    // The picture as a bottom-up 24-bit BMP file: the file header, the 40-byte info header and
-    // rows of blue, green and red bytes padded to 4.
-    std::vector<uint8_t> BmpBytes() const
+    // The picture as a bitmap file of 24-bit rows, bottom-up.
+    std::optional<std::vector<std::byte>> BmpFile() const
     {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader
+            = { sizeof(BITMAPINFOHEADER), m_size.cx, m_size.cy, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0 };
         const uint32_t rowBytes = (static_cast<uint32_t>(m_size.cx) * 3 + 3) & ~3u;
-        const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(m_size.cy);
-        constexpr uint32_t kHeaders = 14 + 40;
-        std::vector<uint8_t> bytes(kHeaders + imageBytes, 0);
-        uint8_t* h = bytes.data();
-        kernel::StoreLE<uint16_t>(h, 0x4D42); // "BM"
-        kernel::StoreLE<uint32_t>(h + 2, kHeaders + imageBytes);
-        kernel::StoreLE<uint32_t>(h + 10, kHeaders);
-        kernel::StoreLE<uint32_t>(h + 14, 40);
-        kernel::StoreLE<uint32_t>(h + 18, static_cast<uint32_t>(m_size.cx));
-        kernel::StoreLE<uint32_t>(h + 22, static_cast<uint32_t>(m_size.cy));
-        kernel::StoreLE<uint16_t>(h + 26, 1);
-        kernel::StoreLE<uint16_t>(h + 28, 24);
-        kernel::StoreLE<uint32_t>(h + 30, BI_RGB);
-        kernel::StoreLE<uint32_t>(h + 34, imageBytes);
-        kernel::StoreLE<uint32_t>(h + 38, 3780); // 96 pixels per inch
-        kernel::StoreLE<uint32_t>(h + 42, 3780);
-        for (int y = 0; y < m_size.cy; ++y) {
-            const uint32_t* row = m_pixels + static_cast<size_t>(m_size.cy - 1 - y) * m_size.cx;
-            uint8_t* out = h + kHeaders + static_cast<size_t>(y) * rowBytes;
-            for (int x = 0; x < m_size.cx; ++x) {
-                *out++ = static_cast<uint8_t>(row[x]);
-                *out++ = static_cast<uint8_t>(row[x] >> 8);
-                *out++ = static_cast<uint8_t>(row[x] >> 16);
-            }
-        }
-        return bytes;
+        bmi.bmiHeader.biSizeImage = rowBytes * static_cast<uint32_t>(m_size.cy);
+        std::vector<std::byte> packed(sizeof(BITMAPINFOHEADER) + bmi.bmiHeader.biSizeImage);
+        if (GetDIBits(m_dc.Get(), m_bitmap.Get(), 0, static_cast<UINT>(m_size.cy),
+                packed.data() + sizeof(BITMAPINFOHEADER), &bmi, DIB_RGB_COLORS)
+            != m_size.cy)
+            return std::nullopt;
+        const BITMAPINFOHEADER& h = bmi.bmiHeader;
+        auto* p = reinterpret_cast<uint8_t*>(packed.data());
+        kernel::StoreLE<uint32_t>(p, h.biSize);
+        kernel::StoreLE<uint32_t>(p + 4, static_cast<uint32_t>(h.biWidth));
+        kernel::StoreLE<uint32_t>(p + 8, static_cast<uint32_t>(h.biHeight));
+        kernel::StoreLE<uint16_t>(p + 12, h.biPlanes);
+        kernel::StoreLE<uint16_t>(p + 14, h.biBitCount);
+        kernel::StoreLE<uint32_t>(p + 16, h.biCompression);
+        kernel::StoreLE<uint32_t>(p + 20, h.biSizeImage);
+        kernel::StoreLE<uint32_t>(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter));
+        kernel::StoreLE<uint32_t>(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter));
+        return dib::FormatBmpFile(packed);
     }
 
 private:
@@ -79,7 +76,7 @@ private:
     gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
     gdi::GdiObject<HBITMAP> m_bitmap;
     std::optional<gdi::ScopedSelect> m_selected;
-    const uint32_t* m_pixels = nullptr;
+    const void* m_pixels = nullptr;
 };
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
@@ -209,7 +206,10 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     if (format == PictureFormat::Png)
         return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
                                                                     : "the PNG could not be written";
-    if (!output.Write(canvas.BmpBytes()))
+    const auto bmp = canvas.BmpFile();
+    if (!bmp)
+        return "the bitmap could not be read back";
+    if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))
         return output.Problem();
     return {};
 }
