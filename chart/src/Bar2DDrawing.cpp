@@ -20,13 +20,6 @@ namespace {
 // scale.
 constexpr int kMaxValueLines = 8;
 
-constexpr int kPenStyles[] = { PS_NULL, PS_DOT, PS_DASH, PS_SOLID };
-
-gdi::GdiObject<HPEN> GridPen(int style)
-{
-    return gdi::GdiObject<HPEN>(CreatePen(kPenStyles[GridStyleCode(style)], 0, RGB(0, 0, 0)));
-}
-
 // The value axis as the walls and value labels see it. Horizontal bars are drawn in a transposed
 // frame: rectangles with their sides exchanged, the two sides of the range exchanged, and each
 // frame point (a, b) drawn at (b, a). r2 is the band at the back: its top edge is the zero line of
@@ -53,20 +46,15 @@ RECT Transposed(RECT rc)
     return { rc.top, rc.left, rc.bottom, rc.right };
 }
 
-ValueFrame MakeValueFrame(const Bar2DLayout& layout, RECT outer, double max, double min)
+// The frame of the rectangle `outer` (the plot or the scale rectangle) for a range from min to
+// max.
+ValueFrame MakeValueFrame(const BarFrame& bars, const Bar2DLayout& layout, RECT outer, double max, double min)
 {
     ValueFrame frame;
-    const RECT back = gdi::Offset(layout.front, layout.dx, layout.dy);
     frame.max = max;
     frame.min = std::fabs(min);
     frame.r1 = outer;
-    frame.r2 = back;
-    return frame;
-}
-
-ValueFrame WallFrame(const BarFrame& bars, const Bar2DLayout& layout, RECT outer)
-{
-    ValueFrame frame = MakeValueFrame(layout, outer, layout.values.max, layout.values.min);
+    frame.r2 = gdi::Offset(layout.front, layout.dx, layout.dy);
     if (bars.Direction() == BarDirection::Horizontal) {
         frame.transposed = true;
         frame.r1 = Transposed(frame.r1);
@@ -74,6 +62,11 @@ ValueFrame WallFrame(const BarFrame& bars, const Bar2DLayout& layout, RECT outer
         std::swap(frame.max, frame.min);
     }
     return frame;
+}
+
+ValueFrame WallFrame(const BarFrame& bars, const Bar2DLayout& layout)
+{
+    return MakeValueFrame(bars, layout, layout.plot, layout.values.max, layout.values.min);
 }
 
 // The grid positions of the value lines on both sides of the band, in the frame's b axis.
@@ -118,7 +111,7 @@ void DrawBackWall(const BarFrame& bars, const Bar2DLayout& layout)
         const RECT& plot = layout.plot;
         Rectangle(hdc, plot.left, plot.top, plot.right + 1, plot.bottom + 1);
     }
-    const ValueFrame frame = WallFrame(bars, layout, layout.plot);
+    const ValueFrame frame = WallFrame(bars, layout);
     const int w = layout.categoryWidth;
     if (w > 0) {
         gdi::GdiObject<HPEN> pen = GridPen(bars.Settings().tgrk);
@@ -163,7 +156,7 @@ void DrawSideWall(const BarFrame& bars, const Bar2DLayout& layout)
             DrawWall(hdc, { plot.left, y, plot.right, y }, -dx, -dy);
         }
     }
-    const ValueFrame frame = WallFrame(bars, layout, plot);
+    const ValueFrame frame = WallFrame(bars, layout);
     gdi::GdiObject<HPEN> pen = GridPen(bars.Settings().tgrx);
     gdi::ScopedSelect penSelected(hdc, pen);
     ForEachValueLine(frame, layout.values.step, [&](float position) {
@@ -194,14 +187,8 @@ void B_DrawValues(const BarFrame& bars, const Bar2DLayout& layout)
             max = 100;
         step = 25;
     }
-    ValueFrame frame = MakeValueFrame(layout, layout.scale, max, min);
+    const ValueFrame frame = MakeValueFrame(bars, layout, layout.scale, max, min);
     const bool vertical = bars.Direction() == BarDirection::Vertical;
-    if (!vertical) {
-        frame.transposed = true;
-        frame.r1 = Transposed(frame.r1);
-        frame.r2 = Transposed(frame.r2);
-        std::swap(frame.max, frame.min);
-    }
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 0));
     const int dx = layout.dx;

@@ -4,7 +4,6 @@
 #include "BarFonts.h"
 #include "BarShades.h"
 
-#include <jv32/Services.h>
 #include <jvchart/LineChart.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
@@ -17,8 +16,6 @@
 namespace jvchart {
 
 namespace {
-
-constexpr int kPenStyles[] = { PS_NULL, PS_DOT, PS_DASH, PS_SOLID };
 
 // The fonts of the scale and the labels with what the layout measured of them.
 struct Fonts3D {
@@ -154,10 +151,8 @@ bool FitLabelFont(const Bar3DScene& scene, Fonts3D& fonts)
     const MeasuringDC measuring(frame);
     const HDC measure = measuring.Get();
     gdi::ScopedSaveDC saved(measure);
-    const std::string face = ChartFaceName();
     for (int height = fonts.labelHeight - 1; height >= 3; --height) {
-        gdi::GdiObject<HFONT> font(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-            static_cast<DWORD>(GetDefaultCharset()), 0, 0, 0, 0, face.c_str()));
+        gdi::GdiObject<HFONT> font = CategoryFontOfHeight(height);
         SelectObject(measure, font.Get());
         fonts.label = std::move(font);
         fonts.labelHeight = TextHeightOf(measure);
@@ -243,8 +238,7 @@ void B3_DrawGrids(const Bar3DScene& scene)
     gdi::ScopedSaveDC saved(hdc);
     SetBkMode(hdc, TRANSPARENT);
     {
-        gdi::GdiObject<HPEN> pen(
-            CreatePen(kPenStyles[GridStyleCode(frame.Settings().tgrk)], 0, RGB(0, 0, 0)));
+        gdi::GdiObject<HPEN> pen = GridPen(frame.Settings().tgrk);
         gdi::ScopedSelect selected(hdc, pen);
         const int categories = frame.Categories();
         for (int i = 1; i < categories; ++i) {
@@ -260,7 +254,7 @@ void B3_DrawGrids(const Bar3DScene& scene)
                 scene.Polyline({ { 0, z, 0 }, { s, z, 0 }, { s, z, s } });
         }
     }
-    gdi::GdiObject<HPEN> pen(CreatePen(kPenStyles[GridStyleCode(frame.Settings().tgrx)], 0, RGB(0, 0, 0)));
+    gdi::GdiObject<HPEN> pen = GridPen(frame.Settings().tgrx);
     gdi::ScopedSelect selected(hdc, pen);
     for (int k = 1; k <= 3; ++k) {
         const int y = MulDiv(k, s, 4);

@@ -23,13 +23,6 @@ constexpr int kCategoryPerMilleInMetafile[] = { 1, 40, 60, 80 };
 constexpr int kValuePerMille[] = { 40, 40, 60, 80 };
 constexpr int kValuePerMilleInMetafile[] = { 40, 20, 40, 80 };
 
-gdi::GdiObject<HFONT> LabelFontOfHeight(int height)
-{
-    const std::string face = ChartFaceName();
-    return gdi::GdiObject<HFONT>(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-        static_cast<DWORD>(GetDefaultCharset()), 0, 0, 0, 0, face.c_str()));
-}
-
 } // namespace
 
 MeasuringDC::MeasuringDC(const BarFrame& frame)
@@ -68,6 +61,13 @@ int TextWidth(HDC hdc, const std::string& text)
     return extent.cx;
 }
 
+gdi::GdiObject<HFONT> CategoryFontOfHeight(int height)
+{
+    const std::string face = ChartFaceName();
+    return gdi::GdiObject<HFONT>(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        static_cast<DWORD>(GetDefaultCharset()), 0, 0, 0, 0, face.c_str()));
+}
+
 std::string ChartFaceName()
 {
     return static_cast<const char*>(LoadLibraryString(IDS_CHART_DEFAULT_FACE));
@@ -96,7 +96,7 @@ gdi::GdiObject<HFONT> B_GetSeriaFont(const BarFrame& frame, HDC measure, RECT rc
         height = base * 6 / 5;
     else if (frame.IsMultiple())
         height = static_cast<int>(base * 1.5);
-    return LabelFontOfHeight(height);
+    return CategoryFontOfHeight(height);
 }
 
 int B_CalcMaxLabelWidth(const BarFrame& frame, HDC measure, int count)

@@ -33,6 +33,9 @@ int TextWidth(HDC hdc, const std::string& text);
 // The face every chart font is made with.
 std::string ChartFaceName();
 
+// A category label font of that height: the chart face in the default character set.
+gdi::GdiObject<HFONT> CategoryFontOfHeight(int height);
+
 // The category label font before fitting, sized by `serf` to the smaller side of the rectangle.
 gdi::GdiObject<HFONT> B_GetSeriaFont(const BarFrame& frame, HDC measure, RECT rc);
 

@@ -20,6 +20,12 @@ COLORREF GetSurfaceColor(int face)
     return RGB(MulDiv(248, percent, 100), MulDiv(248, percent, 100), MulDiv(232, percent, 100));
 }
 
+gdi::GdiObject<HPEN> GridPen(int style)
+{
+    constexpr int kPenStyles[] = { PS_NULL, PS_DOT, PS_DASH, PS_SOLID };
+    return gdi::GdiObject<HPEN>(CreatePen(kPenStyles[GridStyleCode(style)], 0, RGB(0, 0, 0)));
+}
+
 void AlignBrush(HDC hdc, HBRUSH brush)
 {
     UnrealizeObject(brush);

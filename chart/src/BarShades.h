@@ -14,6 +14,10 @@ COLORREF B_GetBarColor(const BarFrame& frame, int series, int shade);
 // 20 % for any other face.
 COLORREF GetSurfaceColor(int face);
 
+// A black pen of width 0 in a grid style: 0 none, 1 dotted, 2 dashed, 3 solid (others held to
+// that range).
+gdi::GdiObject<HPEN> GridPen(int style);
+
 // Gives the brush its origin at the device point of logical (0, 0), so that patterned fills
 // line up across faces.
 void AlignBrush(HDC hdc, HBRUSH brush);
