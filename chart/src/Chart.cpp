@@ -121,8 +121,9 @@ ChartEngine& DChart::Engine()
 
 void DChart::UpdateChartData()
 {
-    SetChart(m_Data.type);
-    // A type that names no engine keeps the one there is.
+    // The engine of the type asked for; a type that names no engine keeps the one there is.
+    if (IsChartType(m_Data.type) && m_Data.type != m_Type)
+        CreateEngine(m_Data.type);
     m_Data.type = m_Type;
 
     ChartEngine& engine = Engine();

@@ -136,6 +136,7 @@ ChartEngine& ChartEngine::operator=(const ChartEngine& other)
 
 int ChartEngine::AllocBlocks()
 {
+    FreeBlocks(); // blocks of earlier counts are never left behind
     const int cols = m_pSize->nCols;
     const int rows = m_pSize->nRows;
     bool allocated = false;

@@ -167,6 +167,26 @@ TEST_F(ChartFiles, LabelsArePackedInSlotsAndCutTo25Characters)
     EXPECT_STREQ(back.m_Data.m_RowLabels[2], "C");
 }
 
+TEST_F(ChartFiles, LongStoredLabelsAreCut)
+{
+    const std::string longLabel(40, 'w');
+    WriteDocument([&](DRIFF& riff) {
+        WriteInt(riff, "rows", 2);
+        WriteInt(riff, "cols", 1);
+        riff.OpenNewBlock("data", MMIO_CREATELIST);
+        const std::string labels = longLabel + '\0' + "Next" + '\0';
+        riff.MakeBlock("labl", labels.data(), static_cast<DWORD>(labels.size()));
+        riff.CloseBlock();
+    });
+    DChart chart;
+    ReadDocument([&](DRIFF& riff) { EXPECT_EQ(chart.Open(riff), 1); });
+    EXPECT_EQ(std::string(chart.m_Data.m_RowLabels[0]), std::string(25, 'w'));
+    EXPECT_STREQ(chart.m_Data.m_RowLabels[1], "Next");
+    char slot[jvchart::kLabelSlot];
+    chart.m_pBar->GetCategoryLabel(2, slot);
+    EXPECT_STREQ(slot, "Next");
+}
+
 TEST_F(ChartFiles, LabelsOf16BitTextAreConverted)
 {
     WriteDocument([](DRIFF& riff) {

@@ -91,9 +91,9 @@ public:
     // Takes copies of the other engine's settings, sizes and blocks; the two never share one.
     ChartEngine& operator=(const ChartEngine& other);
 
-    // The five blocks for the current nCols and nRows, zero-filled. 0 after the "Not enough
-    // memory" box when one cannot be had (counts beyond the chart limits included); the engine
-    // then holds no blocks.
+    // The five blocks for the current nCols and nRows, zero-filled, in place of any held. 0 after the "Not
+    // enough memory" box when one cannot be had (counts beyond the chart limits included); the engine then
+    // holds no blocks.
     int AllocBlocks();
     void FreeBlocks();
 

@@ -1,0 +1,79 @@
+// Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
+// form holds the chart, and as an archive. A chart that opens is saved and must open again
+// with the same counts.
+#include <jvchart/Chart.h>
+
+#include <chunkio32/DRIFF.h>
+#include <classlib/Archive.h>
+#include <classlib/Exceptions.h>
+#include <classlib/MemFile.h>
+
+#include <FuzzInput.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Opens the chart at the level of the document's first RIFF form; false when none opens.
+bool OpenDocument(const std::string& path, DChart& chart)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        return false;
+    DRIFF riff { 0, file };
+    DWORD id = 0;
+    DWORD size = 0;
+    const bool opened = riff.EnterIntoBlock(&id, &size) == BIO_RIFF && chart.Open(riff) != 0;
+    riff.ExitFromBlock();
+    BIO_CloseFile(file);
+    return opened;
+}
+
+bool SaveDocument(const std::string& path, DChart& chart)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
+    if (!file)
+        return false;
+    DRIFF riff { 0, file };
+    bool saved = riff.OpenNewBlock("CHRT", MMIO_CREATERIFF) == 0 && chart.Save(riff, 0) != 0;
+    saved = riff.CloseBlock() == 0 && saved;
+    return BIO_CloseFile(file) == 0 && saved;
+}
+
+void LoadArchive(const uint8_t* data, size_t size)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    DChart chart;
+    try {
+        CArchive ar(&file, CArchive::load);
+        chart.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    LoadArchive(data, size);
+
+    fuzz::ScratchFolder folder("chart");
+    const std::string input = folder.Path() + "/in.riff";
+    if (!fuzz::WriteWholeFile(input, { data, size }))
+        return 0;
+    DChart chart;
+    if (!OpenDocument(input, chart))
+        return 0;
+    const std::string output = folder.Path() + "/out.riff";
+    if (!SaveDocument(output, chart))
+        std::abort();
+    DChart again;
+    if (!OpenDocument(output, again) || again.m_Data.rows != chart.m_Data.rows
+        || again.m_Data.cols != chart.m_Data.cols || again.m_Data.m_Values != chart.m_Data.m_Values)
+        std::abort();
+    return 0;
+}
