@@ -105,20 +105,21 @@ void B3_DrawValues(const Bar3DScene& scene, RECT r, const Fonts3D& fonts, double
         SetTextAlign(hdc, TA_RIGHT | TA_BOTTOM);
         cellLeft = axis - fonts.valueWidth + halfChar;
         cellRight = axis - halfChar;
-        tickFrom = cellRight + 1;
-        if (std::abs(axis - tickFrom) < 3) {
+        // A tick shorter than 3 units is lengthened by moving the labels away from the axis.
+        if (std::abs(axis - (cellRight + 1)) < 3) {
             cellLeft -= 2;
             cellRight -= 2;
         }
+        tickFrom = cellRight + 1;
     } else {
         SetTextAlign(hdc, TA_LEFT | TA_BOTTOM);
         cellLeft = axis + halfChar;
         cellRight = axis + fonts.valueWidth + halfChar;
-        tickFrom = cellLeft - 1;
-        if (std::abs(axis - tickFrom) < 3) {
+        if (std::abs(axis - (cellLeft - 1)) < 3) {
             cellLeft += 2;
             cellRight += 2;
         }
+        tickFrom = cellLeft - 1;
     }
     SetBkMode(hdc, TRANSPARENT);
     const bool labelled = frame.Settings().vy1f != 0;
