@@ -52,6 +52,16 @@ BarAxes B2_CalcCoordSystem(RECT rc, int rise, float shrink, float fy, int dx, in
     return axes;
 }
 
+BarProjection::BarProjection(const BarView& view, const BarAxes& axes)
+    : m_view(view)
+    , m_axes(axes)
+{
+    // The depth fraction runs from the floor corner nearest the viewer to the farthest one.
+    const int nearestX = m_view.fx < 0 ? kCubeSide : 0;
+    m_nearestY = B3_MkPhisImm(nearestX, 0, 0, 0).y;
+    m_depth = std::abs(B3_MkPhisImm(kCubeSide - nearestX, kCubeSide, 0, 0).y - m_nearestY);
+}
+
 BarProjection BarProjection::ForBox(RECT box, int shiftX, int shiftY, int pixelsY, int pixelsX)
 {
     const BarView view = B3_CalcAngelsAndShifts(box, shiftX, shiftY);
@@ -73,13 +83,8 @@ POINT BarProjection::B3_MkPhisImm(int x, int z, int y, float f) const
 
 POINT BarProjection::B3_MakePhisImm(int x, int z, int y) const
 {
-    // The depth fraction runs from the floor corner nearest the viewer to the farthest one.
-    const int nearX = m_view.fx < 0 ? kCubeSide : 0;
-    const POINT nearest = B3_MkPhisImm(nearX, 0, 0, 0);
     const POINT here = B3_MkPhisImm(x, z, 0, 0);
-    const POINT farthest = B3_MkPhisImm(kCubeSide - nearX, kCubeSide, 0, 0);
-    const int depth = std::abs(farthest.y - nearest.y);
-    const float f = depth == 0 ? 0.0f : static_cast<float>(std::abs(here.y - nearest.y)) / depth;
+    const float f = m_depth == 0 ? 0.0f : static_cast<float>(std::abs(here.y - m_nearestY)) / m_depth;
     return B3_MkPhisImm(x, z, y, f);
 }
 

@@ -39,11 +39,7 @@ JVCHART_API BarAxes B2_CalcCoordSystem(RECT rc, int rise, float shrink, float fy
 // The whole projection of one drawing.
 class JVCHART_API BarProjection {
 public:
-    BarProjection(const BarView& view, const BarAxes& axes)
-        : m_view(view)
-        , m_axes(axes)
-    {
-    }
+    BarProjection(const BarView& view, const BarAxes& axes);
 
     // Builds the projection of a box rectangle as the 3D chart lays it out; `pixelsY` and
     // `pixelsX` are the device's pixels per logical inch (equal ones for a metafile).
@@ -62,6 +58,9 @@ public:
 private:
     BarView m_view;
     BarAxes m_axes;
+    // The floor corner nearest the viewer, and the device height from it to the farthest.
+    int m_nearestY = 0;
+    int m_depth = 0;
 };
 
 } // namespace jvchart
