@@ -1,29 +1,45 @@
 // charttool: charts from the command line.
 //   charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT
 //   charttool dump FILE
+//   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
+//   charttool sheet OUT.png
 #include "ChartDocument.h"
 #include "ChartDump.h"
 #include "ChartOptions.h"
+#include "ChartPicture.h"
 
 #include <jvchart/Chart.h>
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
 
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Png.h>
+#include <windows.h>
+
+#include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
+      "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
+      "sheet OUT.png\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
       "whose further lines each give a category's label and its values. With --settings-only\n"
       "the table is left out. An existing OUT is replaced whole once the new one reads back.\n"
-      "dump: prints the settings, series and values of the chart stored in FILE.\n";
+      "dump: prints the settings, series and values of the chart stored in FILE.\n"
+      "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
+      "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
+      "metafile of W x H units. Only bar charts draw so far.\n"
+      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -69,6 +85,79 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+int Render(tools::CommandLine& cli, int argc, char** argv)
+{
+    // --size is this command's own; the chart options are read from what is left.
+    std::vector<char*> rest(argv, argv + argc);
+    std::optional<SIZE> size;
+    for (size_t i = 2; i < rest.size(); ++i) {
+        if (std::strcmp(rest[i], "--size") != 0)
+            continue;
+        if (i + 1 == rest.size())
+            return cli.WrongUsage("--size needs WxH");
+        size = charttool::ParsePictureSize(rest[i + 1]);
+        if (!size)
+            return cli.WrongUsage(
+                std::string("--size takes WxH, each 1 to 8192, not \"") + rest[i + 1] + "\"");
+        rest.erase(
+            rest.begin() + static_cast<std::ptrdiff_t>(i), rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
+    charttool::ChartOptions options;
+    if (const std::string problem
+        = charttool::ParseChartOptions(static_cast<int>(rest.size()), rest.data(), 2, false, options);
+        !problem.empty())
+        return cli.WrongUsage(problem);
+    if (!size)
+        return cli.WrongUsage("render needs --size WxH");
+    if (options.operands.size() != 1)
+        return cli.WrongUsage("render takes one output file");
+    const std::string& path = options.operands[0];
+    const auto format = charttool::PictureFormatOf(path);
+    if (!format)
+        return cli.WrongUsage(path + ": the picture must be .png, .bmp, .wmf or .emf");
+    DChart chart;
+    if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty())
+        return cli.Fail(problem);
+
+    tools::FileReplacement output(path, "charttool");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (const std::string problem = charttool::WriteChartPicture(chart, *size, *format, output);
+        !problem.empty())
+        return cli.Fail(path + ": " + problem + "; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    return cli.Finish(0);
+}
+
+int Sheet(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 3 || std::strncmp(argv[2], "--", 2) == 0)
+        return cli.WrongUsage("sheet takes one output file");
+    const std::string path = argv[2];
+    if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
+        return cli.WrongUsage(path + ": the sheet is written as .png");
+    tools::FileReplacement output(path, "charttool");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    const SIZE size = charttool::kContactSheetSize;
+    BITMAPINFO bmi {};
+    bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* bits = nullptr;
+    gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    gdi::GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!dc || !bitmap)
+        return cli.Fail("no bitmap for the sheet could be made");
+    gdi::ScopedSelect selected(dc.Get(), bitmap.Get());
+    charttool::DrawContactSheet(dc.Get());
+    if (!gdi::WriteDCPng(dc.Get(), output.TemporaryPath()))
+        return cli.Fail(path + ": the PNG could not be written; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,5 +172,9 @@ int main(int argc, char** argv)
         return Create(cli, argc, argv);
     if (command == "dump")
         return Dump(cli, argc, argv);
+    if (command == "render")
+        return Render(cli, argc, argv);
+    if (command == "sheet")
+        return Sheet(cli, argc, argv);
     return cli.WrongUsage("unknown command \"" + command + "\"");
 }

@@ -44,6 +44,10 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
         png_init_io(png, file.get());
         png_set_IHDR(png, info, width, rc.bottom - rc.top, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // Pictures of drawings are mostly flat colour: the row above predicts a row well enough,
+        // and the fastest deflate keeps writing a small part of a tool's run.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_level(png, 1);
         png_write_info(png, info);
         for (LONG y = rc.top; y < rc.bottom; ++y) {
             const Pixel* src = surface.Row(y) + rc.left;

@@ -1,0 +1,268 @@
+// Charts drawn into pictures.
+#include "ChartPicture.h"
+
+#include <dib/BmpFile.h>
+#include <jvchart/Chart.h>
+#include <metagfx32/MetafileBytes.h>
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Png.h>
+#include <pravane/kernel/ByteOrder.h>
+#include <tools/FileReplacement.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace charttool {
+
+namespace {
+
+constexpr int kMaxPictureSide = 8192;
+
+// A white 32-bit top-down bitmap selected into a memory context.
+class Canvas {
+public:
+    explicit Canvas(SIZE size)
+        : m_size(size)
+    {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+        void* bits = nullptr;
+        m_bitmap.Reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
+        m_pixels = bits;
+        if (!m_dc || !m_bitmap)
+            return;
+        m_selected.emplace(m_dc.Get(), m_bitmap.Get());
+        const RECT all { 0, 0, size.cx, size.cy };
+        FillRect(m_dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+
+    HDC Dc() const { return m_pixels ? m_dc.Get() : nullptr; }
+
+    // The picture as a bitmap file of 24-bit rows, bottom-up.
+    std::optional<std::vector<std::byte>> BmpFile() const
+    {
+        BITMAPINFO bmi {};
+        bmi.bmiHeader
+            = { sizeof(BITMAPINFOHEADER), m_size.cx, m_size.cy, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0 };
+        const uint32_t rowBytes = (static_cast<uint32_t>(m_size.cx) * 3 + 3) & ~3u;
+        bmi.bmiHeader.biSizeImage = rowBytes * static_cast<uint32_t>(m_size.cy);
+        std::vector<std::byte> packed(sizeof(BITMAPINFOHEADER) + bmi.bmiHeader.biSizeImage);
+        if (GetDIBits(m_dc.Get(), m_bitmap.Get(), 0, static_cast<UINT>(m_size.cy),
+                packed.data() + sizeof(BITMAPINFOHEADER), &bmi, DIB_RGB_COLORS)
+            != m_size.cy)
+            return std::nullopt;
+        const BITMAPINFOHEADER& h = bmi.bmiHeader;
+        auto* p = reinterpret_cast<uint8_t*>(packed.data());
+        kernel::StoreLE<uint32_t>(p, h.biSize);
+        kernel::StoreLE<uint32_t>(p + 4, static_cast<uint32_t>(h.biWidth));
+        kernel::StoreLE<uint32_t>(p + 8, static_cast<uint32_t>(h.biHeight));
+        kernel::StoreLE<uint16_t>(p + 12, h.biPlanes);
+        kernel::StoreLE<uint16_t>(p + 14, h.biBitCount);
+        kernel::StoreLE<uint32_t>(p + 16, h.biCompression);
+        kernel::StoreLE<uint32_t>(p + 20, h.biSizeImage);
+        kernel::StoreLE<uint32_t>(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter));
+        kernel::StoreLE<uint32_t>(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter));
+        return dib::FormatBmpFile(packed);
+    }
+
+private:
+    SIZE m_size;
+    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
+    gdi::GdiObject<HBITMAP> m_bitmap;
+    std::optional<gdi::ScopedSelect> m_selected;
+    const void* m_pixels = nullptr;
+};
+
+// Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
+// bitmaps. Only the bar engine draws so far.
+bool DrawChart(DChart& chart, HDC hdc, SIZE size)
+{
+    if (chart.m_Type != CT_BAR || !chart.m_pBar)
+        return false;
+    chart.m_pBar->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+    return true;
+}
+
+// Maps the picture's units onto any size a reader plays it at.
+void SetMetafileWindow(HDC hdc, SIZE size)
+{
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowOrgEx(hdc, 0, 0, nullptr);
+    SetWindowExtEx(hdc, size.cx, size.cy, nullptr);
+}
+
+std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacement& output)
+{
+    HDC recorder = CreateMetaFileA(nullptr);
+    if (!recorder)
+        return "no metafile could be made";
+    SetMetafileWindow(recorder, size);
+    DrawChart(chart, recorder, size);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    if (!metafile)
+        return "the metafile could not be closed";
+    // A placeable header of one inch per 96 units, then the records.
+    const RECT box { 0, 0, MulDiv(size.cx, 2540, 96), MulDiv(size.cy, 2540, 96) };
+    const auto header = metagfx::FormatPlaceableHeader(box);
+    std::vector<uint8_t> records(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
+    DeleteMetaFile(metafile);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(header.size() + records.size());
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    if (!output.Write(bytes))
+        return output.Problem();
+    return {};
+}
+
+std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplacement& output)
+{
+    // The frame in hundredths of a millimetre, at 96 units per inch.
+    const RECT frame { 0, 0, MulDiv(size.cx, 2540, 96), MulDiv(size.cy, 2540, 96) };
+    HDC recorder = CreateEnhMetaFileA(nullptr, output.TemporaryPath().c_str(), &frame, "charttool\0chart\0");
+    if (!recorder)
+        return "no enhanced metafile could be made at " + output.TemporaryPath();
+    SetMetafileWindow(recorder, size);
+    DrawChart(chart, recorder, size);
+    HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+    if (!metafile)
+        return "the enhanced metafile could not be written";
+    DeleteEnhMetaFile(metafile);
+    return {};
+}
+
+void DrawCaption(HDC hdc, int x, int y, const char* text)
+{
+    gdi::GdiObject<HFONT> font(
+        CreateFontA(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
+    gdi::ScopedSelect selected(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextAlign(hdc, TA_CENTER | TA_TOP);
+    TextOutA(hdc, x, y, text, static_cast<int>(std::char_traits<char>::length(text)));
+}
+
+} // namespace
+
+std::optional<PictureFormat> PictureFormatOf(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "png")
+        return PictureFormat::Png;
+    if (extension == "bmp")
+        return PictureFormat::Bmp;
+    if (extension == "wmf")
+        return PictureFormat::Wmf;
+    if (extension == "emf")
+        return PictureFormat::Emf;
+    return std::nullopt;
+}
+
+std::optional<SIZE> ParsePictureSize(const std::string& text)
+{
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return std::nullopt;
+    int width = 0;
+    int height = 0;
+    const char* end = text.data() + text.size();
+    const auto w = std::from_chars(text.data(), text.data() + x, width);
+    const auto h = std::from_chars(text.data() + x + 1, end, height);
+    if (w.ec != std::errc() || w.ptr != text.data() + x || h.ec != std::errc() || h.ptr != end)
+        return std::nullopt;
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return std::nullopt;
+    return SIZE { width, height };
+}
+
+std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
+{
+    if (chart.m_Type != CT_BAR)
+        return "only bar charts can be drawn so far";
+    switch (format) {
+    case PictureFormat::Wmf:
+        return WriteWindowsMetafile(chart, size, output);
+    case PictureFormat::Emf:
+        return WriteEnhancedMetafile(chart, size, output);
+    case PictureFormat::Png:
+    case PictureFormat::Bmp:
+        break;
+    }
+    const Canvas canvas(size);
+    if (!canvas.Dc())
+        return "no bitmap of that size could be made";
+    DrawChart(chart, canvas.Dc(), size);
+    if (format == PictureFormat::Png)
+        return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
+                                                                    : "the PNG could not be written";
+    const auto bmp = canvas.BmpFile();
+    if (!bmp)
+        return "the bitmap could not be read back";
+    if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))
+        return output.Problem();
+    return {};
+}
+
+void DrawContactSheet(HDC hdc)
+{
+    struct Cell {
+        const char* name;
+        int kind;
+        int horizontal;
+        int solid;
+    };
+    static constexpr Cell kCells[] = {
+        { "Stacked", 1101, 0, 0 },
+        { "Clustered", 1102, 0, 0 },
+        { "Multiple", 1103, 0, 0 },
+        { "Percent", 1104, 0, 0 },
+        { "3D Bar", 1105, 0, 0 },
+        { "Stacked, lying", 1101, 1, 0 },
+        { "Clustered, lying", 1102, 1, 0 },
+        { "Multiple, lying", 1103, 1, 0 },
+        { "Percent, lying", 1104, 1, 0 },
+        { "Pyramid", 1105, 0, 1 },
+        { "Cylinder", 1105, 0, 2 },
+        { "Cone", 1105, 0, 3 },
+        { "X Wall", 1105, 0, 4 },
+        { "Y Wall", 1105, 0, 5 },
+        { "X Wall Top", 1105, 0, 6 },
+        { "Y Wall Top", 1105, 0, 7 },
+        { "Ribbon", 1105, 0, 8 },
+        { "X Ribbon", 1105, 0, 9 },
+        { "Bar Ribbon", 1105, 0, 10 },
+        { "Top", 1105, 0, 11 },
+    };
+    constexpr int kColumns = 5;
+    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
+    constexpr int kCellHeight = kContactSheetSize.cy / 4;
+    constexpr int kCaption = 18;
+    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
+    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
+        const Cell& cell = kCells[i];
+        const int left = i % kColumns * kCellWidth;
+        const int top = i / kColumns * kCellHeight;
+        DrawCaption(hdc, left + kCellWidth / 2, top + 2, cell.name);
+        DChart chart;
+        chart.m_Data.grtp = cell.kind;
+        chart.m_Data.horz = cell.horizontal;
+        chart.m_Data.b3dt = cell.solid;
+        chart.m_Data.SetData(1, 1, -4); // both signs: category B of series Z2
+        chart.UpdateChartData();
+        chart.m_pBar->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+    }
+}
+
+} // namespace charttool

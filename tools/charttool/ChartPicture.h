@@ -1,0 +1,35 @@
+// Charts drawn into pictures: PNG and BMP files of a bitmap, Windows and enhanced metafiles, and
+// the contact sheet of every bar kind and 3D solid.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <optional>
+#include <string>
+
+class DChart;
+
+namespace tools {
+class FileReplacement;
+}
+
+namespace charttool {
+
+enum class PictureFormat { Png, Bmp, Wmf, Emf };
+
+// The format a file name asks for by its extension (any case); none for another one.
+std::optional<PictureFormat> PictureFormatOf(const std::string& path);
+
+// Reads "WxH" (each side 1 to 8192); none for anything else.
+std::optional<SIZE> ParsePictureSize(const std::string& text);
+
+// Draws the chart into a picture of `size` on white and writes it to the output's temporary
+// file. Returns an empty text, or why not.
+std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output);
+
+// The contact sheet: five columns and four rows of charts of the sample data, each under its
+// name: the four 2D kinds standing and lying, and the 3D kind with each of its twelve solids.
+constexpr SIZE kContactSheetSize { 1000, 700 };
+void DrawContactSheet(HDC hdc);
+
+} // namespace charttool

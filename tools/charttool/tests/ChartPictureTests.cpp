@@ -1,0 +1,136 @@
+// Charts drawn into pictures by charttool: every format, its refusals, a Windows metafile that
+// another program reads, and the contact sheet against its golden picture.
+#include "ChartPicture.h"
+#include "RunTool.h"
+
+#include <testkit/Pictures.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <unistd.h>
+
+namespace {
+
+using tooltest::ReadWhole;
+using tooltest::RunTool;
+
+class ChartPictureTest : public tooltest::ToolFolderTest { };
+
+uint32_t U32At(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + i))) << (8 * i);
+    return value;
+}
+
+TEST_F(ChartPictureTest, RendersEveryFormat)
+{
+    for (const char* name : { "chart.png", "chart.BMP", "chart.wmf", "chart.emf" }) {
+        SCOPED_TRACE(name);
+        const auto run
+            = RunTool("charttool", { "render", "--subtype", "1105", "--size", "320x240", name }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const std::string png = ReadWhole(m_folder / "chart.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(16, 4), std::string("\0\0\x01\x40", 4)) << "the width, big-endian";
+    const std::string bmp = ReadWhole(m_folder / "chart.BMP");
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp.substr(0, 2), "BM");
+    EXPECT_EQ(U32At(bmp, 18), 320u);
+    EXPECT_EQ(U32At(bmp, 22), 240u);
+    EXPECT_EQ(bmp.size(), 54u + 960 * 240);
+    const std::string wmf = ReadWhole(m_folder / "chart.wmf");
+    ASSERT_GT(wmf.size(), 40u);
+    EXPECT_EQ(U32At(wmf, 0), 0x9AC6CDD7u) << "the placeable header";
+    const std::string emf = ReadWhole(m_folder / "chart.emf");
+    ASSERT_GT(emf.size(), 44u);
+    EXPECT_EQ(U32At(emf, 0), 1u) << "the header record";
+    EXPECT_EQ(emf.substr(40, 4), " EMF");
+}
+
+TEST_F(ChartPictureTest, RendersAChartOfATable)
+{
+    std::ofstream(m_folder / "table.csv") << ",North,South\nQ1,1.5,-2\nQ2,4,3\n";
+    const auto run = RunTool(
+        "charttool", { "render", "--data", "table.csv", "--size", "200x150", "table.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(ReadWhole(m_folder / "table.png").size(), 100u);
+}
+
+TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
+{
+    struct Refusal {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Refusal kRefusals[] = {
+        { { "render", "out.png" }, 2, "render needs --size WxH" },
+        { { "render", "--size", "0x10", "out.png" }, 2, "--size takes WxH, each 1 to 8192, not \"0x10\"" },
+        { { "render", "--size", "10x9000", "out.png" }, 2, "not \"10x9000\"" },
+        { { "render", "--size", "10", "out.png" }, 2, "not \"10\"" },
+        { { "render", "--size", "10x10", "out.gif" }, 2,
+            "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
+        { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
+        { { "render", "--type", "pie", "--size", "10x10", "out.png" }, 1,
+            "only bar charts can be drawn so far" },
+        { { "sheet", "out.bmp" }, 2, "the sheet is written as .png" },
+    };
+    for (const auto& t : kRefusals) {
+        SCOPED_TRACE(t.says);
+        const auto run = RunTool("charttool", t.args, m_folder);
+        EXPECT_EQ(run.status, t.status);
+        EXPECT_NE(run.err.find(t.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
+TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
+{
+    constexpr char kReader[] = "/usr/bin/wmf2svg";
+    // The setup script installs libwmf-bin with the test packages; without it this check fails.
+    ASSERT_EQ(access(kReader, X_OK), 0)
+        << kReader << " is missing: install libwmf-bin (./make.sh installs it)";
+    for (const char* subtype : { "1102", "1105" }) {
+        SCOPED_TRACE(subtype);
+        ASSERT_EQ(RunTool("charttool", { "render", "--subtype", subtype, "--size", "400x300", "chart.wmf" },
+                      m_folder)
+                      .status,
+            0);
+        const std::string command = std::string("cd '") + m_folder.string() + "' && " + kReader
+            + " -o chart.svg chart.wmf > out.log 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
+        EXPECT_EQ(ReadWhole(m_folder / "out.log"), "");
+        const std::string svg = ReadWhole(m_folder / "chart.svg");
+        // Faces of the series colours and the labels of the sample chart.
+        for (const char* part : { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" })
+            EXPECT_NE(svg.find(part), std::string::npos) << part;
+    }
+}
+
+TEST(ContactSheet, MatchesTheGoldenPicture)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "CharttoolContactSheet";
+    RegisterClassA(&wc);
+    const SIZE size = charttool::kContactSheetSize;
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy,
+        nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    HDC dc = GetDC(window);
+    charttool::DrawContactSheet(dc);
+    ReleaseDC(window, dc);
+    // Text is drawn with the machine's fonts: a few pixels may differ a little.
+    const testkit::PictureComparison result = testkit::CompareWithGolden(
+        window, std::string(CHARTTOOL_GOLDEN_DIR) + "/sheet.png", CHARTTOOL_OUTPUT_DIR, 24, 400);
+    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
+                                << " pixels differ; actual at " << result.actualPath;
+    DestroyWindow(window);
+}
+
+} // namespace
