@@ -495,6 +495,9 @@ DPoint DPoint::GetSectLastPoint() const
 
 int DPoint::GetDistanceB(const DPoint& other) const
 {
+    // The walk only goes forward: from a later position it would run on to the end of the flow.
+    if (other < *this)
+        return -other.GetDistanceB(*this);
     int d = other.m_offset - m_offset;
     DPoint walk = *this;
     while (walk.m_piece != other.m_piece) {
@@ -509,8 +512,12 @@ int DPoint::GetDistanceC(const DPoint& other) const
 {
     if (!m_piece)
         return 0;
-    if (m_piece == other.m_piece)
-        return m_piece->GetCharsNumber(m_offset, other.m_offset);
+    if (m_piece == other.m_piece) {
+        return m_offset <= other.m_offset ? m_piece->GetCharsNumber(m_offset, other.m_offset)
+                                          : -m_piece->GetCharsNumber(other.m_offset, m_offset);
+    }
+    if (other < *this)
+        return -other.GetDistanceC(*this);
     int d = m_piece->GetCharsNumber(m_offset, -1);
     DPoint walk = *this;
     while (walk.NextPieceHome(0) && walk.m_piece != other.m_piece)
