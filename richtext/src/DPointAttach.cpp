@@ -74,8 +74,11 @@ void DPoint::DetachAsked(UNDO_MODE mode, void** out)
         if (IsMark(m_piece)) {
             const int section = static_cast<DHardBreak*>(m_piece)->GetSectionNumber();
             const int mask = m_flow->GetEventMask() & ~kSectionStartEvent;
+            DPoint previous = *this;
+            const bool beginsSection
+                = !previous.PrevBreak() || !IsMark(previous.m_piece) || SectionAt(previous) != section;
             DPoint next = *this;
-            if (!next.NextBreak() || !IsMark(next.m_piece) || SectionAt(next) != section) {
+            if (beginsSection && (!next.NextBreak() || !IsMark(next.m_piece) || SectionAt(next) != section)) {
                 // The section had only this paragraph. It is the mark's section that goes,
                 // wherever the caret is: a position inside the mark's own paragraph names it.
                 DPoint inside = *this;

@@ -188,7 +188,7 @@ int DPoint::DeletePiece(int moveCaret, UNDO_MODE mode, void** out)
     const DPoint next = caretTo.Get();
     if (m_flow && (moveCaret || caretOnPiece))
         m_flow->SetCaretPosition(next);
-    scope.Exit(m_flow, mode != UNDO_NONE && mode != UNDO_KEEP);
+    scope.Exit(m_flow, mode != UNDO_NONE && mode != UNDO_KEEP, &next);
     *this = next;
     if (m_flow && !caretOnPiece)
         m_flow->DoEventAction(this, mode, Nested(mode, out));
@@ -240,7 +240,8 @@ int DPoint::DeletePoint(int pieceOnly, UNDO_MODE mode, void** out)
         } else {
             scope.Add(new DUndoDeletePoint(*this, removed));
         }
-        scope.Exit(m_flow, mode != UNDO_KEEP);
+        const DPoint after = caretTo.Get();
+        scope.Exit(m_flow, mode != UNDO_KEEP, &after);
     }
     const DPoint next = caretTo.Get();
     // A caret anywhere in the subtree would point at a piece out of the tree.

@@ -142,7 +142,10 @@ int DSelect::InverseSelect(HDC dc, DPoint& from, DPoint& to, RECT wrap, POINT* h
         d.StartOfLine();
         if (!d.LineDown(0))
             break;
+        const int lineTop = p1.y;
         d.ToXY(&p1, WP_METRICS_LAZY, nullptr);
+        if (sy * p1.y <= sy * lineTop)
+            break; // no line further down
         firstLine = false;
     }
     return 0;

@@ -193,6 +193,12 @@ TEST(RangeEdit, TheFirstMarkOfASectionLeavesOnlyWhenTheFlowAgrees)
     ASSERT_EQ(second.DeletePiece(0, UNDO_NONE, nullptr), 1);
     EXPECT_EQ(doc.Content(), "|ab|c|d$");
     EXPECT_EQ(doc.Sections(), (std::vector<int> { 0, 1, 1 }));
+
+    // The last paragraph of a section of two leaves the section as it is.
+    DPoint last = doc.At(5);
+    ASSERT_EQ(last.DeletePiece(0, UNDO_NONE, nullptr), 1);
+    EXPECT_EQ(doc.Content(), "|ab|cd$");
+    EXPECT_EQ(doc.Sections(), (std::vector<int> { 0, 1 }));
 }
 
 // A subtree whose second node refuses to leave: nothing of it leaves, every node keeps its place.
@@ -411,12 +417,14 @@ TEST(RangeEdit, DeletingARangeAcrossParagraphs)
     doc.ExpectWhole();
 }
 
-// Random edits at random places: the tree stays whole after each, under the sanitizers too.
+// Random edits at random places: the tree stays whole after each, and after undoing and redoing
+// them all, under the sanitizers too.
 TEST(RangeEdit, RandomEditScriptsKeepTheTreeWhole)
 {
     std::mt19937 random(14);
     for (int script = 0; script < 30; ++script) {
         Doc doc("one two|three|four five six|seven");
+        const bool recorded = script % 2 == 0;
         for (int step = 0; step < 40; ++step) {
             DPoint tail = doc.Head();
             tail.GoToTail();
@@ -427,7 +435,8 @@ TEST(RangeEdit, RandomEditScriptsKeepTheTreeWhole)
             DPoint b = place();
             if (b < a)
                 std::swap(a, b);
-            const UNDO_MODE mode = random() % 2 ? UNDO_ACTION : UNDO_NONE;
+            // Half the scripts record every edit, so that their history can be replayed.
+            const UNDO_MODE mode = recorded || random() % 2 ? UNDO_ACTION : UNDO_NONE;
             switch (random() % 8) {
             case 0:
                 a.InsertCurrent("xy", 2, 0, nullptr, mode, nullptr);
@@ -460,6 +469,22 @@ TEST(RangeEdit, RandomEditScriptsKeepTheTreeWhole)
                 a.DeletePiece(1, mode, nullptr);
                 break;
             }
+            doc.ExpectWhole();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        if (!recorded)
+            continue;
+        // Undoing every action, last first, and redoing them again keeps the tree whole too.
+        auto& frames = doc.m_view.frames;
+        for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+            (*it)->Undo();
+            doc.ExpectWhole();
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        for (auto& frame : frames) {
+            frame->Redo();
             doc.ExpectWhole();
             if (::testing::Test::HasFatalFailure())
                 return;
