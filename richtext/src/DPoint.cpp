@@ -4,6 +4,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DSelect.h>
 #include <jvword32/DText.h>
 #include <jvword32/DWord.h>
 
@@ -529,8 +530,8 @@ void* DPoint::GetCurrentAttr() const
 {
     if (m_flow && m_flow->IsNewFormatMode())
         return m_flow->GetNewFormat();
-    // The selection joins this test when it is built; without one only the offset counts.
-    if (IsKind(m_piece, PIECE_TEXT) && m_offset > 0)
+    // Over a selection the run's own format counts, as it does inside a run.
+    if (IsKind(m_piece, PIECE_TEXT) && (m_offset > 0 || (m_flow && m_flow->GetSelect().IsSelected())))
         return m_piece->GetAttr();
     DPoint back = *this;
     if (back.PrevPieceEnd(0) && IsKind(back.m_piece, PIECE_TEXT))
