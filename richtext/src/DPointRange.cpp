@@ -3,6 +3,8 @@
 // refused: the walks would otherwise run on to the end of the flow.
 #include <jvword32/DPoint.h>
 
+#include "FlowDC.h"
+
 #include "RangeSteps.h"
 
 #include <jvword32/DContext.h>
@@ -45,27 +47,6 @@ int MarkTurns(int mask)
     return IsPieceKind(mask, PIECE_PARAGRAPH) && !IsPieceKind(mask, PIECE_LINE_BREAK) ? 2 : 1;
 }
 
-class FlowDC {
-public:
-    explicit FlowDC(DWord* flow)
-        : m_flow(flow)
-        , m_dc(flow ? flow->GetWordDC() : nullptr)
-    {
-    }
-    ~FlowDC()
-    {
-        if (m_flow)
-            m_flow->ReleaseWordDC(m_dc);
-    }
-    FlowDC(const FlowDC&) = delete;
-    FlowDC& operator=(const FlowDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    DWord* m_flow;
-    HDC m_dc;
-};
-
 } // namespace
 
 int DPoint::DeleteTo(DPoint& endIn, UNDO_MODE mode, void** out)
@@ -77,7 +58,7 @@ int DPoint::DeleteTo(DPoint& endIn, UNDO_MODE mode, void** out)
     DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_DELETE).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
-    FlowDC dc(m_flow);
+    richtext::FlowDC dc(m_flow);
     const int textOut = m_flow ? m_flow->IsTextOutMode() : 0;
     if (end.m_piece == m_piece) {
         DText* run = RunAt(*this);
@@ -134,7 +115,7 @@ int DPoint::CopyTo(DPoint& end, DContext* target)
         delete root;
         return 0;
     }
-    FlowDC dc(m_flow);
+    richtext::FlowDC dc(m_flow);
     const int textOut = m_flow ? m_flow->IsTextOutMode() : 0;
     // A run cut by the range keeps only its part inside it: [from, to), `to` -1 for its end.
     auto append = [&](DPiece* piece, int from, int to) {
@@ -249,7 +230,7 @@ void DPoint::FormatTo(DPoint& end, int mask, void* attributes, UNDO_MODE mode, v
 {
     if (end < *this)
         return;
-    FlowDC dc(m_flow);
+    richtext::FlowDC dc(m_flow);
     const int textOut = m_flow ? m_flow->IsTextOutMode() : 0;
     DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_FORMATTING).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();
@@ -271,7 +252,7 @@ void DPoint::SetForEachTo(DPoint& end, int mask, void (*each)(DPiece*, void*, UN
 {
     if (!each || end < *this)
         return;
-    FlowDC dc(m_flow);
+    richtext::FlowDC dc(m_flow);
     const int textOut = m_flow ? m_flow->IsTextOutMode() : 0;
     DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_CHANGES).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();

@@ -1,6 +1,8 @@
 // Typing and deleting characters at a position, and splitting the text run there.
 #include <jvword32/DPoint.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DText.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
@@ -20,28 +22,6 @@ DText* RunAt(const DPoint& p)
 {
     return IsText(p) ? static_cast<DText*>(p.GetPiece()) : nullptr;
 }
-
-// The flow's DC for the length of one edit.
-class EditDC {
-public:
-    explicit EditDC(DWord* flow)
-        : m_flow(flow)
-        , m_dc(flow ? flow->GetWordDC() : nullptr)
-    {
-    }
-    ~EditDC()
-    {
-        if (m_flow)
-            m_flow->ReleaseWordDC(m_dc);
-    }
-    EditDC(const EditDC&) = delete;
-    EditDC& operator=(const EditDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    DWord* m_flow;
-    HDC m_dc;
-};
 
 } // namespace
 
@@ -138,7 +118,7 @@ int DPoint::InsertCurrent(
     DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_INSERT).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
-    EditDC dc(m_flow);
+    richtext::FlowDC dc(m_flow);
     auto put = [&](DText* run, int offset, int typeMode) {
         return run->Insert(dc.Get(), textOut, typeMode, offset, text, length, inner, holder) != 0;
     };
