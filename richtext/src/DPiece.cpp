@@ -437,6 +437,11 @@ void DPiece::SetContextLocation(const DPoint& p)
     m_location = std::make_unique<DPoint>(p);
 }
 
+void DPiece::ClearContextLocation()
+{
+    m_location.reset();
+}
+
 int DPiece::GetContextLocation(DPoint& p)
 {
     if (!m_location)

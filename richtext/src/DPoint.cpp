@@ -4,6 +4,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DSelect.h>
 #include <jvword32/DText.h>
 #include <jvword32/DWord.h>
 
@@ -495,6 +496,9 @@ DPoint DPoint::GetSectLastPoint() const
 
 int DPoint::GetDistanceB(const DPoint& other) const
 {
+    // The walk only goes forward: from a later position it would run on to the end of the flow.
+    if (other < *this)
+        return -other.GetDistanceB(*this);
     int d = other.m_offset - m_offset;
     DPoint walk = *this;
     while (walk.m_piece != other.m_piece) {
@@ -509,8 +513,12 @@ int DPoint::GetDistanceC(const DPoint& other) const
 {
     if (!m_piece)
         return 0;
-    if (m_piece == other.m_piece)
-        return m_piece->GetCharsNumber(m_offset, other.m_offset);
+    if (m_piece == other.m_piece) {
+        return m_offset <= other.m_offset ? m_piece->GetCharsNumber(m_offset, other.m_offset)
+                                          : -m_piece->GetCharsNumber(other.m_offset, m_offset);
+    }
+    if (other < *this)
+        return -other.GetDistanceC(*this);
     int d = m_piece->GetCharsNumber(m_offset, -1);
     DPoint walk = *this;
     while (walk.NextPieceHome(0) && walk.m_piece != other.m_piece)
@@ -522,8 +530,8 @@ void* DPoint::GetCurrentAttr() const
 {
     if (m_flow && m_flow->IsNewFormatMode())
         return m_flow->GetNewFormat();
-    // The selection joins this test when it is built; without one only the offset counts.
-    if (IsKind(m_piece, PIECE_TEXT) && m_offset > 0)
+    // Over a selection the run's own format counts, as it does inside a run.
+    if (IsKind(m_piece, PIECE_TEXT) && (m_offset > 0 || (m_flow && m_flow->GetSelect().IsSelected())))
         return m_piece->GetAttr();
     DPoint back = *this;
     if (back.PrevPieceEnd(0) && IsKind(back.m_piece, PIECE_TEXT))

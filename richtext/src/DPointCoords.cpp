@@ -161,7 +161,8 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     out->x = wrap.left + sx * along;
 }
 
-int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_CORRECTION correction)
+int DPoint::FromXY(
+    POINT* point, WP_METRICS_MODE mode, int* lineStart, int testObjects, WP_POINT_CORRECTION correction)
 {
     RECT wrap {};
     m_flow->GetWrapRect(&wrap);
@@ -182,6 +183,18 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
     }
     if (lineStart)
         *lineStart = 1;
+    // Every paragraph the walk reaches is asked first whether one of its boxes takes the point.
+    auto onObject = [&] {
+        DPoint at = *this;
+        if (!testObjects
+            || !mark->IsInsideObject(&at, POINT { x, y }, leftEdge + LineLeftMargin(mark, 0, wrap),
+                top + mark->GetClearOffset(), mode, mark->GetHAlign(0), &wrap))
+            return false;
+        *this = at;
+        return true;
+    };
+    if (onObject())
+        return 1;
 
     // Pass whole paragraphs above the point; below them all, the closing mark's line takes the
     // point when it has one, else the last line of the last paragraph.
@@ -198,6 +211,8 @@ int DPoint::FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_
             top += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
             *this = next;
             mark = static_cast<DHardBreak*>(m_piece);
+            if (onObject())
+                return 1;
             if (IsClosing(next))
                 break;
         }

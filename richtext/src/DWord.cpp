@@ -7,6 +7,7 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
+#include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DUpdateWord.h>
 
@@ -15,14 +16,16 @@
 #include <algorithm>
 
 DWord::DWord()
-    : m_update(std::make_unique<DUpdateWord>(this))
+    : m_select(std::make_unique<DSelect>())
+    , m_update(std::make_unique<DUpdateWord>(this))
     , m_caller(this)
 {
     ResetContent();
 }
 
 DWord::DWord(const DWord& src)
-    : m_update(std::make_unique<DUpdateWord>(this))
+    : m_select(std::make_unique<DSelect>())
+    , m_update(std::make_unique<DUpdateWord>(this))
     , m_caller(this)
 {
     ResetContent();
@@ -36,8 +39,10 @@ DWord& DWord::operator=(const DWord& src)
         return *this;
     // The views stay; every record they keep in the old pieces goes with the old tree, and the
     // new pieces get theirs as they are inserted. The driver's record of the last layout points
-    // into the old tree, and nothing of the new one is laid out.
+    // into the old tree, and nothing of the new one is laid out. The selection's ends point
+    // into the old tree too.
     m_update->ResetWrap();
+    m_select->DeSelect();
     ResetContent();
     CopySettings(src);
     CopyContext(*src.m_context);
@@ -54,6 +59,7 @@ DWord::~DWord()
         if (!m_processors.empty() && m_processors.front() == view)
             DetachProcessor(view); // a view that did not list this flow
     }
+    m_select.reset();
     m_caret.reset();
     m_context.reset();
 }

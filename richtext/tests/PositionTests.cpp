@@ -4,6 +4,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DSelect.h>
 
 #include <gtest/gtest.h>
 
@@ -191,5 +192,12 @@ TEST(Position, AttributesAtTheStartOfARunComeFromTheRunBefore)
     p.SetOffset(0); // start of "plain"
     auto* format = static_cast<testhost::TextFormat*>(p.GetCurrentAttr());
     EXPECT_EQ(format->font.lfWeight, FW_BOLD);
+    flow.FreeAttr(format, 1);
+    // Over a selection the run's own format counts.
+    DPoint end = p;
+    ++end;
+    flow.GetSelect().SetSelect(p, end, nullptr);
+    format = static_cast<testhost::TextFormat*>(p.GetCurrentAttr());
+    EXPECT_EQ(format->font.lfWeight, FW_NORMAL);
     flow.FreeAttr(format, 1);
 }

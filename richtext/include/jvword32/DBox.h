@@ -55,9 +55,12 @@ public:
     int GetIndent() const { return m_indent; }
     void SetIndent(int indent) { m_indent = indent; }
     // Selection: the tracker over the box's rectangle in device coordinates, drawn into dc.
-    // 0 when the host's CanTrackRect says the box cannot be selected. The form that finds the
-    // rectangle from the box's position comes with the layout.
+    // 0 when the host's CanTrackRect says the box cannot be selected.
     int Select(HDC dc, const RECT& deviceRect);
+    // The same, finding the rectangle from the box's position `where` in its laid-out flow.
+    int Select(HDC dc, const DPoint& where);
+    // The box's rectangle in the flow's logical coordinates, from its position `where`.
+    void GetRect(HDC dc, const DPoint& where, RECT* out);
     int Track(HWND window, POINT point);
     void MoveTrackerRect(POINT point, int follow);
     void CalcTrueRect(RECT* rect);

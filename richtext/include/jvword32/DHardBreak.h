@@ -146,6 +146,10 @@ public:
     int GetLineWidth(int i, int withBreak);
     // The tallest ascent plus the deepest descent of the line's pieces, measured one by one.
     int GetLineRealHeight(int i);
+    // Whether a point of the wrap rectangle lies on a box of this paragraph; `p` stands on this
+    // mark and moves to the box that takes the point. (x, y) is the left edge and top of line 0.
+    int IsInsideObject(
+        DPoint* p, const POINT& pt, int x, int y, WP_METRICS_MODE mode, int align, const RECT* rect);
     // The first text run of the paragraph, or null.
     DText* GetFirstText();
 

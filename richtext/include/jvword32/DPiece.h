@@ -146,6 +146,7 @@ public:
     // The piece's position in its flow: 1 and `p` set, or 0.
     int GetContextLocation(DPoint& p);
     void SetContextLocation(const DPoint& p);
+    void ClearContextLocation();
     const DPoint* GetCachedLocation() const { return m_location.get(); }
 
 protected:

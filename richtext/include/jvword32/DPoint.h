@@ -8,6 +8,9 @@
 
 #include <classlib/AfxTypes.h>
 
+#include <functional>
+
+class DLocalPoint;
 struct DLinePos;
 struct DMetrics;
 
@@ -102,8 +105,15 @@ public:
     void ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const;
     // Moves to the position under a point of the wrap rectangle, clamped into the laid-out
     // lines; lays the flow out first when it has no lines. Clears the line-start flag when the
-    // position ends up after the first character of its line, else sets it. Returns 0.
-    int FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_CORRECTION correction);
+    // position ends up after the first character of its line, else sets it. Returns 0, or 1
+    // when a box took the point.
+    // With `testObjects`, a point on a box puts the position on the box and answers 1.
+    int FromXY(
+        POINT* point, WP_METRICS_MODE mode, int* lineStart, int testObjects, WP_POINT_CORRECTION correction);
+    int FromXY(POINT* point, WP_METRICS_MODE mode, int* lineStart, WP_POINT_CORRECTION correction)
+    {
+        return FromXY(point, mode, lineStart, 0, correction);
+    }
 
     int GetDistanceB(const DPoint& other) const;
     int GetDistanceC(const DPoint& other) const;
@@ -116,6 +126,49 @@ public:
     // top-level node here (taking the rest of the paragraph), and other pieces join the
     // paragraph at this place. 1 on success, 0 when the place cannot take the piece.
     int InsertPiece(DPiece* piece);
+
+    // Range editing. The last two arguments are the caller's undo mode and out parameter; each
+    // call records one action. Ranges run from this position to `end`, which must not lie
+    // before it: a reversed range is refused (0) or, for the calls without a result, changes
+    // nothing.
+    //
+    // Inserts a new piece here; the tree owns it on 1 (and on 2, when the branch was split to
+    // take it). On 0 nothing was inserted and the piece stays the caller's.
+    int InsertPiece(DPiece* piece, UNDO_MODE mode, void** out);
+    // Deletes the piece here, keeping its children; the flow's caret follows when `moveCaret`.
+    int DeletePiece(int moveCaret, UNDO_MODE mode, void** out);
+    // Moves the subtree here to the end of `parent`'s children.
+    int MovePiece(DPoint& parent, UNDO_MODE mode, void** out);
+    // Types `text` here; `insertMode` (or the flow's mode when null) says insert or overwrite.
+    int InsertCurrent(
+        const char* text, int length, int forceIntoRun, int* insertMode, UNDO_MODE mode, void** out);
+    int DeleteCurrent(UNDO_MODE mode, void** out);
+    int SplitCurrent(UNDO_MODE mode, void** out);
+    int DeleteTo(DPoint& end, UNDO_MODE mode, void** out);
+    // Copies the range flat into `target`, whose root is a copy of this position's parent piece.
+    int CopyTo(DPoint& end, DContext* target);
+    int MoveTo(DPoint& end, DPoint& parent, UNDO_MODE mode, void** out);
+    int SplitTo(DPoint& at, DPiece* piece, UNDO_MODE mode, void** out);
+    int MergeTo(DPoint& at, DPiece* piece, UNDO_MODE mode, void** out);
+    // A piece belongs to a type mask when all its type bits are in it; bit 2 also takes the
+    // paragraph mark that governs the start.
+    void FormatTo(DPoint& end, int mask, void* attributes, UNDO_MODE mode, void** out);
+    void ParaAlignTo(DPoint& end, int align, UNDO_MODE mode, void** out);
+    void GetForEachTo(DPoint& end, int mask, void (*each)(const DPiece*, void*), void* data);
+    void SetForEachTo(DPoint& end, int mask, void (*each)(DPiece*, void*, UNDO_MODE, void**), void* data,
+        UNDO_MODE mode, void** out);
+
+    // Bookkeeping around a piece entering (leaving) the tree at this position.
+    int AttachPiece(UNDO_MODE mode, void** out);
+    int DetachPiece(UNDO_MODE mode, void** out);
+    // Links a detached subtree back in at the place `where` remembers.
+    int InsertPoint(DLocalPoint* where, UNDO_MODE mode, void** out);
+    // Deletes the piece here (`pieceOnly`) or its whole subtree. Under mode 1 the detached
+    // subtree goes back through `out`, which points to a DPoint.
+    int DeletePoint(int pieceOnly, UNDO_MODE mode, void** out);
+    int MovePoint(DLocalPoint& destination, UNDO_MODE mode, void** out);
+    int MoveChildren(DPoint* start, DPoint& parent, DPoint* before, UNDO_MODE mode, void** out);
+    int ThrowChildren(DPoint* start, UNDO_MODE mode, void** out);
 
 protected:
     void Init(POSITION node);
@@ -136,6 +189,13 @@ private:
     void AttachNew(DPiece* piece, POSITION node);
     int SectionOf(const DHardBreak* mark) const;
     static int GetCharsNumberForBytes(const DPoint& from, int bytes);
+    void ApplyTo(const DPoint& end, int mask, const std::function<bool(DText*)>& splits,
+        const std::function<void(DPiece*, bool mark)>& give, UNDO_MODE mode, void** out);
+    int ChildrenTarget(const DPoint& child, DPoint& target, int& beforeThis) const;
+    int InsertNewRun(const char* text, int length, int insertMode, UNDO_MODE mode, void** out);
+    // DetachPiece in two halves: asking the flow, then the bookkeeping.
+    int MayDetach(UNDO_MODE mode, void** out);
+    void DetachAsked(UNDO_MODE mode, void** out);
     int VisualLineUp(DHardBreak* mark, int line);
     int VisualLineDown(DHardBreak* mark, int line);
 

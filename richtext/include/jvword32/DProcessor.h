@@ -54,6 +54,11 @@ public:
     // the frame from this call on.
     virtual void SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out) = 0;
 
+    // A flow reports an event (its mask says which); 0 refuses a removal the flow asked about.
+    virtual int DoEventAction(DWord* flow, DPoint* p, UNDO_MODE mode, void** out) = 0;
+    // Whether typing inserts (non-zero) or overwrites.
+    virtual int IsInsertMode() { return 1; }
+
     // The device context text is measured and drawn on; null until the view has a window.
     virtual HDC GetDC() { return nullptr; }
     virtual int ReleaseDC(HDC) { return 0; }

@@ -110,6 +110,14 @@ public:
     int GetXResizeValue() const { return m_xResize; }
     int GetYResizeValue() const { return m_yResize; }
 
+    // Events: the current view hears them unless they are suppressed; 0 (a refusal) without one.
+    int DoEventAction(DPoint* p, UNDO_MODE mode, void** out);
+    // Typing inserts (non-zero) or overwrites, as the current view says; inserts without one.
+    int IsInsertMode();
+    // Joins the section of the paragraph at `p` (the caret when null) to the one before it.
+    void DeleteSection(DPoint* p, UNDO_MODE mode, void** out);
+
+    DSelect& GetSelect() { return *m_select; }
     DPoint& GetCaretPosition() { return *m_caret; }
     void SetCaretPosition(const DPoint& p);
     DContext* GetContext() const { return m_context.get(); }
@@ -140,6 +148,7 @@ private:
     std::vector<DProcessor*> m_processors; // not owned
     std::unique_ptr<DContext> m_context;
     std::unique_ptr<DPoint> m_caret;
+    std::unique_ptr<DSelect> m_select;
     std::unique_ptr<DUpdateWord> m_update;
     DWord* m_caller;
     DWord* m_parent = nullptr;

@@ -13,6 +13,7 @@ class DNumber;
 class DPiece;
 class DPoint;
 class DProcessor;
+class DSelect;
 class DText;
 class DUndoFrame;
 class DUndoState;

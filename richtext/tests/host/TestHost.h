@@ -206,8 +206,16 @@ public:
     HDC GetDC() override { return m_dc; }
     int ReleaseDC(HDC) override { return 1; }
     int IsTextOutMode(DWord*) override { return 1; }
+    // Counts the events and answers them with `eventAnswer` (0 refuses what a flow asks about).
+    int DoEventAction(DWord*, DPoint*, UNDO_MODE, void**) override
+    {
+        ++events;
+        return eventAnswer;
+    }
 
     std::vector<std::unique_ptr<DUndoFrame>> frames;
+    int events = 0;
+    int eventAnswer = 1;
 
 private:
     HDC m_dc;

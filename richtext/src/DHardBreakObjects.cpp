@@ -1,0 +1,79 @@
+// Hit-testing the boxes of a paragraph's lines: inline boxes where they stand in the line,
+// floating boxes at their location, block boxes by their alignment.
+#include <jvword32/DHardBreak.h>
+
+#include <jvword32/DBox.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/TextHelpers.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr BOX_ALIGN kFloating = 0x1;
+constexpr BOX_ALIGN kInline = 0x2;
+constexpr BOX_ALIGN kFromLeft = 0x11;
+constexpr BOX_ALIGN kBlockCentred = 36;
+constexpr BOX_ALIGN kBlockRight = 68;
+
+bool IsKind(const DPoint& p, int mask)
+{
+    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
+}
+
+} // namespace
+
+int DHardBreak::IsInsideObject(
+    DPoint* p, const POINT& pt, int x, int y, WP_METRICS_MODE mode, int align, const RECT* rect)
+{
+    const int sx = Sign(rect->right - rect->left);
+    const int width = std::abs(rect->right - rect->left);
+    const int count = GetLinesCount();
+    for (int i = 0; i < count; ++i) {
+        DLine line;
+        if (!GetLine(i, &line) || !line.first || !line.last)
+            return 0;
+        DPoint start = *line.first;
+        if (start.GetPiece() && (start.GetPiece()->GetType() & PIECE_BREAK))
+            ++start;
+        const int lineHeight = GetLineFullHeight(i, 1);
+        for (DPoint walk = start;;) {
+            if (IsKind(walk, PIECE_CLOSING))
+                return 0;
+            if (IsKind(walk, PIECE_BOX)) {
+                auto* box = static_cast<DBox*>(walk.GetPiece());
+                const SIZE size = box->GetLogSize();
+                const BOX_ALIGN boxAlign = box->GetAlign(0);
+                RECT r { 0, y, 0, y + lineHeight };
+                if (boxAlign & kInline) {
+                    r.left = x + (start == walk ? 0 : start.GetWidth(walk, 0, mode, nullptr));
+                } else if (boxAlign & kFloating) {
+                    const POINT& location = box->GetLocation();
+                    r.left = (boxAlign & kFromLeft) == kFromLeft ? rect->left + location.x
+                                                                 : rect->right - location.x - size.cx;
+                    r.top = y + (location.y != 0 ? lineHeight : 0);
+                    r.bottom = r.top + size.cy;
+                } else if (boxAlign == kBlockCentred) {
+                    r.left = rect->left + (width - size.cx) / 2;
+                } else if (boxAlign == kBlockRight) {
+                    r.left = rect->right - size.cx;
+                } else {
+                    r.left = x;
+                }
+                r.right = r.left + size.cx;
+                if (r.left <= pt.x + 1 && pt.x - 1 <= r.right && r.top < pt.y && pt.y < r.bottom) {
+                    *p = walk;
+                    return 1;
+                }
+            }
+            if (walk.GetPiece() == line.last->GetPiece() || !walk.NextPieceHome(0))
+                break;
+        }
+        if (i + 1 < count) {
+            x = std::min(rect->left, rect->right) + sx * GetLineLeftMargin(i + 1, width, align, 1, 1, 1);
+            y += lineHeight;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,206 @@
+// The undo steps of range editing. Each replays its change through the position operations
+// with mode 0, so that undo and redo record nothing.
+#include "RangeSteps.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DListMarkers.h>
+#include <jvword32/DUpdateWord.h>
+#include <jvword32/DWord.h>
+
+namespace richtext {
+
+namespace {
+
+// A paragraph that carries a list number changes the numbers after it when it comes or goes.
+void Renumber(const DPoint& range, const DPoint* at)
+{
+    DPiece* piece = range.GetPiece();
+    if (!at || !piece || !IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)
+        || !static_cast<DHardBreak*>(piece)->GetNumber() || !at->GetWord())
+        return;
+    DPoint from = *at;
+    from.GoToHead();
+    at->GetWord()->GetUpdate()->UpdateNumbering(from, 0, 0, nullptr);
+}
+
+} // namespace
+
+void FreeSubtree(DContext* tree, POSITION node)
+{
+    if (!tree || !node)
+        return;
+    const int level = tree->GetLevel(node);
+    for (POSITION n = node; n && (n == node || tree->GetLevel(n) > level); n = tree->GetNextInOrder(n)) {
+        if (tree->GetKind(n) != NODE_END) {
+            delete tree->GetAt(n);
+            tree->SetAt(n, nullptr);
+        }
+    }
+    tree->RemoveAt(node);
+}
+
+DUndoInsertPoint::DUndoInsertPoint(const DPoint& at, const DLocalPoint& range, int outWhenDone)
+    : DUndoStep(&at)
+    , m_range(range)
+    , m_outWhenDone(outWhenDone)
+{
+    // A removed subtree keeps the place it was taken from; an inserted one takes its own.
+    if (!outWhenDone)
+        m_range.InitPosition();
+}
+
+DUndoInsertPoint::~DUndoInsertPoint()
+{
+    if (m_done == m_outWhenDone)
+        FreeSubtree(m_range.GetContext(), m_range.GetNode());
+}
+
+void DUndoInsertPoint::TakeOut()
+{
+    m_point->Correct();
+    DLocalPoint work = m_range;
+    work.DeletePoint(0, UNDO_KEEP, reinterpret_cast<void**>(static_cast<DPoint*>(&m_range)));
+    Renumber(m_range, m_point.get());
+}
+
+void DUndoInsertPoint::PutBack()
+{
+    m_point->Correct();
+    DPoint work = *m_point;
+    work.InsertPoint(&m_range, UNDO_NONE, nullptr);
+    Renumber(m_range, m_point.get());
+}
+
+int DUndoInsertPoint::DoUndo()
+{
+    TakeOut();
+    m_done = 0;
+    return 1;
+}
+
+int DUndoInsertPoint::DoRedo()
+{
+    PutBack();
+    m_done = 1;
+    return 1;
+}
+
+int DUndoDeletePoint::DoUndo()
+{
+    PutBack();
+    m_done = 0;
+    return 1;
+}
+
+int DUndoDeletePoint::DoRedo()
+{
+    TakeOut();
+    m_done = 1;
+    return 1;
+}
+
+DUndoMovePoint::DUndoMovePoint(const DPoint& moved, const DLocalPoint& destination)
+    : DUndoStep(&moved)
+    , m_from(moved)
+    , m_to(destination)
+{
+    m_from.InitPosition();
+}
+
+int DUndoMovePoint::DoUndo()
+{
+    m_point->Correct();
+    DPoint work = *m_point;
+    work.MovePoint(m_from, UNDO_NONE, nullptr);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoMovePoint::DoRedo()
+{
+    m_point->Correct();
+    DPoint work = *m_point;
+    work.MovePoint(m_to, UNDO_NONE, nullptr);
+    m_done = 1;
+    return 1;
+}
+
+DUndoSplitNode::DUndoSplitNode(const DPoint& split, const DLocalPoint& at)
+    : DUndoStep(&split)
+    , m_at(at)
+{
+}
+
+int DUndoSplitNode::DoUndo()
+{
+    m_point->Correct();
+    m_point->GetContext()->MergeBelow(m_point->GetNode(), m_at.GetNode());
+    m_done = 0;
+    return 1;
+}
+
+int DUndoSplitNode::DoRedo()
+{
+    m_point->Correct();
+    m_point->GetContext()->SplitAbove(m_point->GetNode(), m_at.GetNode());
+    m_done = 1;
+    return 1;
+}
+
+DUndoAttachSibling::DUndoAttachSibling(const DPoint& node, DPiece* newPiece, DPiece* oldPiece)
+    : DUndoStep(&node)
+    , m_new(newPiece)
+    , m_old(oldPiece)
+{
+    m_point->PrevSibling();
+}
+
+DUndoAttachSibling::~DUndoAttachSibling()
+{
+    if (!m_done)
+        delete m_new;
+}
+
+int DUndoAttachSibling::DoUndo()
+{
+    DPoint work = *m_point;
+    work.NextSibling();
+    work.GetContext()->SetAt(work.GetNode(), m_old);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoAttachSibling::DoRedo()
+{
+    DLocalPoint work(*m_point);
+    work.NextSibling();
+    work.GetContext()->SetAt(work.GetNode(), m_new);
+    work.SetNode(work.GetNode());
+    work.AttachPiece(UNDO_NONE, nullptr);
+    m_done = 1;
+    return 1;
+}
+
+DUndoParaAlign::DUndoParaAlign(DHardBreak* mark, int oldAlign, int newAlign)
+    : m_mark(mark)
+    , m_old(oldAlign)
+    , m_new(newAlign)
+{
+}
+
+int DUndoParaAlign::DoUndo()
+{
+    m_mark->SetHAlign(m_old);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoParaAlign::DoRedo()
+{
+    m_mark->SetHAlign(m_new);
+    m_done = 1;
+    return 1;
+}
+
+} // namespace richtext

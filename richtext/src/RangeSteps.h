@@ -1,0 +1,94 @@
+// The undo steps of range editing through positions: a subtree put in or taken out, moved, a
+// branch split and its new pieces, and a paragraph's alignment. A step that holds a subtree out
+// of the tree owns it and frees it when it is destroyed.
+#pragma once
+
+#include <jvword32/DLocalPoint.h>
+#include <jvword32/DUndo.h>
+
+namespace richtext {
+
+// Deletes the pieces of the subtree at `node` (end nodes skipped) and frees its nodes. The
+// subtree may hang in the tree or be detached from it.
+void FreeSubtree(DContext* tree, POSITION node);
+
+// A subtree put into the tree (done) or taken out of it again (undone).
+class DUndoInsertPoint : public DUndoStep {
+public:
+    DUndoInsertPoint(const DPoint& at, const DLocalPoint& inserted)
+        : DUndoInsertPoint(at, inserted, 0)
+    {
+    }
+    ~DUndoInsertPoint() override;
+    int DoUndo() override;
+    int DoRedo() override;
+
+protected:
+    // `outWhenDone`: the subtree is out of the tree while the step is done.
+    DUndoInsertPoint(const DPoint& at, const DLocalPoint& range, int outWhenDone);
+    void TakeOut();
+    void PutBack();
+
+private:
+    DLocalPoint m_range;
+    int m_outWhenDone;
+};
+
+// The mirror: a subtree taken out (done) or put back (undone).
+class DUndoDeletePoint : public DUndoInsertPoint {
+public:
+    DUndoDeletePoint(const DPoint& at, const DLocalPoint& removed)
+        : DUndoInsertPoint(at, removed, 1)
+    {
+    }
+    int DoUndo() override;
+    int DoRedo() override;
+};
+
+class DUndoMovePoint : public DUndoStep {
+public:
+    DUndoMovePoint(const DPoint& moved, const DLocalPoint& destination);
+    int DoUndo() override;
+    int DoRedo() override;
+
+private:
+    DLocalPoint m_from;
+    DLocalPoint m_to;
+};
+
+class DUndoSplitNode : public DUndoStep {
+public:
+    DUndoSplitNode(const DPoint& split, const DLocalPoint& at);
+    int DoUndo() override;
+    int DoRedo() override;
+
+private:
+    DLocalPoint m_at;
+};
+
+// A duplicate node made by a split given its own piece in place of the piece it shared.
+class DUndoAttachSibling : public DUndoStep {
+public:
+    DUndoAttachSibling(const DPoint& node, DPiece* newPiece, DPiece* oldPiece);
+    ~DUndoAttachSibling() override;
+    int DoUndo() override;
+    int DoRedo() override;
+
+private:
+    DPiece* m_new;
+    DPiece* m_old;
+};
+
+class DUndoParaAlign : public DUndoStep {
+public:
+    DUndoParaAlign(DHardBreak* mark, int oldAlign, int newAlign);
+    int DoUndo() override;
+    int DoRedo() override;
+
+private:
+    DHardBreak* m_mark;
+    int m_old;
+    int m_new;
+};
+
+} // namespace richtext
