@@ -70,7 +70,10 @@ DTLine::DTLine(const char* text)
     UpdateWidth();
 }
 
-DTLine::~DTLine() = default;
+DTLine::~DTLine()
+{
+    FreePicture();
+}
 
 void DTLine::Init()
 {
@@ -90,6 +93,7 @@ void DTLine::Init()
     std::memset(&m_effect, 0, sizeof m_effect);
     m_effect.nReserved[0] = 1;
     EffectDef();
+    FreePicture();
 
     // "Name: value value ...": the values after the last colon, in base 16.
     const std::string colors = textline::LoadLibraryString(IDS_TLINE_DEFAULT_COLORS);

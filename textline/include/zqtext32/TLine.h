@@ -17,6 +17,7 @@
 
 class CArchive;
 class DRIFF;
+class DShape;
 
 // The effect record, nine 32-bit words stored raw: nEffect is mode * 10 + base effect; the
 // four reserved words are kept, copied, stored and compared but read by nothing; nParam1 and
@@ -103,6 +104,13 @@ public:
     DTLine& operator=(const DTLine& other);
     void Copy(const DTLine* source, UINT mask);
 
+    // Draws the line into (left, top, left + width, top + height), straight or through the
+    // envelope, planes back to front. `change` is the host's drawing options record, whose fifth
+    // word shifts every colour; with `outlineOnly` outlines are black and nothing is filled.
+    // Returns 1.
+    int Draw(HDC dc, int left, int top, int width, int height, DShape* envelope, const void* change,
+        int outlineOnly);
+
     // The archive form; archive exceptions pass to the caller.
     void Serialize(CArchive& ar) override;
     // The block form at the caller's level; with `withoutText` the text is left out. 1 when
@@ -127,4 +135,40 @@ public:
     tagEFFECT m_effect;
     std::array<DColorItem, kColors> m_aColors; // plane k: outline 2k, fill 2k + 1
     std::array<WORD, kPlanes> m_aWidths; // in 1/10000 of the rectangle's shorter side
+
+protected:
+    // Drawing, planes and pictures. Pictures are outline records in layout units, kept in the
+    // store under their plane until drawn.
+    int DrawBackground(HDC dc, RECT* rect, DShape* envelope, COLORREF outline, COLORREF fill);
+    int DrawPlane(HDC dc, RECT* rect, DShape* envelope, HGLOBAL picture, int base, int mode, int plane,
+        int penWidth, const void* change, int outlineOnly);
+    void DrawBlock(HDC dc, RECT* rect, DShape* envelope, int penWidth, const void* change, int outlineOnly);
+    int CreatePicture(HDC dc, RECT* rect, DShape* envelope, HGLOBAL outline, int position);
+    int CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL outline, int position);
+
+    // 1 when nothing was stored (a null handle, or ten pictures already), else 0.
+    int AddPicture(HGLOBAL picture, int plane);
+    // Takes the first picture of that plane out of the store; the caller owns it.
+    HGLOBAL GetPicturePlane(int plane);
+    void FreePicture();
+    int CreateEffectPicture(HGLOBAL record);
+    HGLOBAL MakeEffect(HGLOBAL record, tagEFFECT* effect, int* offsets);
+    void MakeEffectCube(HGLOBAL record, tagEFFECT* effect);
+
+    // The pen width of a plane in the rectangle's units.
+    int PenWidth(int plane, const RECT& rect) const;
+
+    // Working state of drawing: neither stored, copied nor compared.
+    std::array<HGLOBAL, kPlanes> m_aPictures {};
+    std::array<int, kPlanes> m_aPictureKeys {};
+    int m_nPictures = 0;
+    // The outline widths drawing uses: the stored widths, all 0 when plane 1's is below 2, and
+    // raised for the diffusion effects. The stored widths stay as the user set them.
+    std::array<int, kPlanes> m_aDrawWidths {};
+    RECT m_rcLayout {};
+    RECT m_rcCell {};
+    RECT m_rcUnits {};
+    SIZE m_szLayout {};
+    SIZE m_szCell {};
+    float m_matLayout[9] {};
 };
