@@ -76,7 +76,7 @@ struct EffectSample {
 
 constexpr EffectSample kEffects[] = {
     { 0, 0, 0, "0 plain" },
-    { 11, 60, 30, "11 shadow" },
+    { 51, 60, 30, "51 shadow" },
     { 2, 12, 12, "2 layer" },
     { 72, 0, 0, "72 layer diffusion" },
     { 23, 25, 0, "23 rotate" },
