@@ -31,8 +31,8 @@ protected:
     }
 };
 
-// The sheet was looked at when it was made: every effect legible in its cell. Glyph edges may
-// move by a pixel between font builds.
+// The golden sheet was made by `tlinetool sheet` and looked at: every effect legible in its cell.
+// Glyph edges may move by a pixel between font builds.
 TEST_F(TlinetoolTest, SheetMatchesItsGoldenPicture)
 {
     const auto run = RunTool("tlinetool", { "sheet", "sheet.png" }, m_folder);
