@@ -44,7 +44,22 @@ int StepCount(POINT from, POINT to, const RECT& layout, const RECT& target, cons
     return static_cast<int>(std::clamp<long long>(std::max(dx, dy), 1, kMaxSteps));
 }
 
+// The point i/n of the way from a to b, rounded to the nearest as MulDiv rounds, computed wide
+// so that far-apart points cannot overflow.
+LONG Between(LONG a, LONG b, int i, int n)
+{
+    const long long scaled = (static_cast<long long>(b) - a) * i;
+    const long long rounded = (2 * scaled + (scaled < 0 ? -n : n)) / (2 * static_cast<long long>(n));
+    return Saturate(a + rounded);
+}
+
 } // namespace
+
+LONG Saturate(long long value)
+{
+    return static_cast<LONG>(
+        std::clamp<long long>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
 
 LONG TruncToLong(double value)
 {
@@ -149,8 +164,8 @@ OutlineData FlattenOutline(HDC dc, const OutlineData& outline, const RECT& layou
             if (afterPlain) {
                 const int n = steps(previous, plain);
                 for (int i = 1; i < n; ++i)
-                    flat.points.push_back({ previous.x + MulDiv(plain.x - previous.x, i, n),
-                        previous.y + MulDiv(plain.y - previous.y, i, n) });
+                    flat.points.push_back(
+                        { Between(previous.x, plain.x, i, n), Between(previous.y, plain.y, i, n) });
             }
             flat.points.push_back(plain);
             previous = plain;

@@ -29,6 +29,9 @@ int OutlineStepCount(POINT from, POINT to, const RECT& layout, const RECT& targe
 // on a metafile, else one per step of OutlineStepCount, 1 to 40.
 OutlineData FlattenOutline(HDC dc, const OutlineData& outline, const RECT& layout, const RECT& target);
 
+// A 64-bit value held to the int range.
+LONG Saturate(long long value);
+
 // A float converted to an int by truncation toward zero, with results beyond the int range
 // (and not-a-number) held to the range's ends (0 for not-a-number).
 LONG TruncToLong(double value);

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 using textline::OutlineData;
@@ -207,17 +206,17 @@ void DTLine::DrawBlock(HDC dc, RECT* rect, DShape* envelope, int, const void* ch
     if (b.points.empty())
         return;
     OutlineData f = b;
-    const LONG shiftX = (front->points[0].x & 0x7FFFFFFF) - b.points[0].x;
-    const LONG shiftY = front->points[0].y - b.points[0].y;
+    const long long shiftX = static_cast<long long>(front->points[0].x & 0x7FFFFFFF) - b.points[0].x;
+    const long long shiftY = static_cast<long long>(front->points[0].y) - b.points[0].y;
     for (POINT& pt : f.points)
-        pt = { pt.x + shiftX, pt.y + shiftY };
+        pt = { textline::Saturate(pt.x + shiftX), textline::Saturate(pt.y + shiftY) };
     envelope->WarpPoints(m_rcLayout, f.points.data(), static_cast<int>(f.points.size()));
     envelope->WarpPoints(m_rcLayout, b.points.data(), static_cast<int>(b.points.size()));
 
     // Sides further back along the extrusion are painted first.
-    const long long dx = b.points[0].x - f.points[0].x;
-    const long long dy = b.points[0].y - f.points[0].y;
-    const int length = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    const long long dx = static_cast<long long>(b.points[0].x) - f.points[0].x;
+    const long long dy = static_cast<long long>(b.points[0].y) - f.points[0].y;
+    const int length = textline::TruncToLong(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
     std::vector<int> keys(f.points.size());
     for (size_t i = 0; i < f.points.size(); ++i)
         keys[i] = length ? MulDiv(f.points[i].x, static_cast<int>(dx), length)
@@ -236,8 +235,8 @@ void DTLine::DrawBlock(HDC dc, RECT* rect, DShape* envelope, int, const void* ch
     SelectObject(dc, GetStockObject(outlineOnly ? BLACK_PEN : NULL_PEN));
     for (const size_t i : sides) {
         POINT quad[4] = { f.points[i], f.points[i + 1], b.points[i + 1], b.points[i] };
-        const double ex = f.points[i + 1].x - f.points[i].x;
-        const double ey = f.points[i + 1].y - f.points[i].y;
+        const double ex = static_cast<double>(f.points[i + 1].x) - f.points[i].x;
+        const double ey = static_cast<double>(f.points[i + 1].y) - f.points[i].y;
         const double run = std::sqrt(ex * ex + ey * ey);
         const double slope = run > 0 ? std::abs(ey) / run : 0;
         gdi::GdiObject<HBRUSH> brush;

@@ -25,6 +25,12 @@ float Percent(int value)
     return static_cast<float>(std::clamp(value, -100, 100));
 }
 
+// Sums and differences of stored values, which may be anything, held to the int range.
+int Wide(long long value)
+{
+    return textline::Saturate(value);
+}
+
 Matrix Shift(float dx, float dy)
 {
     return { 1, 0, 0, 0, 1, 0, dx, dy, 1 };
@@ -137,14 +143,14 @@ int DTLine::CreateEffectPicture(HGLOBAL record)
         break;
     case 1:
         face();
-        offsets[1] = MulDiv(100 - p3, 10000, 200);
+        offsets[1] = MulDiv(Wide(100LL - p3), 10000, 200);
         keep(MakeEffect(record, &effect, offsets), 2);
         break;
     case 2:
         face();
         layerOffsets();
         if (diffusion) {
-            m_aDrawWidths[2] = MulDiv(p1 + 100, 4200, 200) + m_aDrawWidths[1] + 300;
+            m_aDrawWidths[2] = Wide(MulDiv(Wide(p1 + 100LL), 4200, 200) + 300LL + m_aDrawWidths[1]);
             offsets[0] = offsets[1] = 0;
         }
         keep(MakeEffect(record, &effect, offsets), 2);
@@ -155,10 +161,10 @@ int DTLine::CreateEffectPicture(HGLOBAL record)
             // The glyph turns about a point of its own frame.
             const std::optional<OutlineData> outline = textline::LoadOutline(record);
             const int frameWidth = outline ? outline->advance : 0;
-            offsets[0] = MulDiv(100 - p3, frameWidth, 200) + m_rcEm.left;
-            offsets[1] = MulDiv(100 - p4, m_rcEm.bottom - m_rcEm.top, 200) + m_rcEm.top;
+            offsets[0] = MulDiv(Wide(100LL - p3), frameWidth, 200) + m_rcEm.left;
+            offsets[1] = MulDiv(Wide(100LL - p4), m_rcEm.bottom - m_rcEm.top, 200) + m_rcEm.top;
         } else {
-            offsets[1] = MulDiv(100 - p3, 10000, 200);
+            offsets[1] = MulDiv(Wide(100LL - p3), 10000, 200);
         }
         keep(MakeEffect(record, &effect, offsets), 1);
         break;
@@ -198,14 +204,14 @@ int DTLine::CreateEffectPicture(HGLOBAL record)
         face();
         layerOffsets();
         if (diffusion) {
-            m_aDrawWidths[2] = MulDiv(p1 + 100, 1800, 200) + m_aDrawWidths[1] + 300;
-            m_aDrawWidths[3] = 2 * m_aDrawWidths[2];
+            m_aDrawWidths[2] = Wide(MulDiv(Wide(p1 + 100LL), 1800, 200) + 300LL + m_aDrawWidths[1]);
+            m_aDrawWidths[3] = Wide(2LL * m_aDrawWidths[2]);
             offsets[0] = offsets[1] = 0;
         }
         effect.nEffect = 2;
         keep(MakeEffect(record, &effect, offsets), 2);
-        offsets[0] *= 2;
-        offsets[1] *= 2;
+        offsets[0] = Wide(2LL * offsets[0]);
+        offsets[1] = Wide(2LL * offsets[1]);
         keep(MakeEffect(record, &effect, offsets), 3);
         break;
     }
@@ -312,7 +318,8 @@ void DTLine::MakeEffectCube(HGLOBAL record, tagEFFECT* effect)
     std::copy(std::begin(m_matLayout), std::end(m_matLayout), layout.begin());
     // Half size about the square's centre, then the layout.
     const Matrix half = textline::MultiplyMatrix({ 1, 0, 0, 0, 1, 0, s / 2, s / 2, 2 }, layout);
-    const Matrix centred = Shift(static_cast<float>((m_nScale - glyph->advance) / 2), 0);
+    const Matrix centred
+        = Shift(static_cast<float>((static_cast<long long>(m_nScale) - glyph->advance) / 2), 0);
     const auto add = [&](const OutlineData& outline, const Matrix& m, int plane) {
         HGLOBAL picture = Transformed(outline, m);
         if (AddPicture(picture, plane))

@@ -159,10 +159,10 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
         FreePicture();
         MapPoints(&area, &m_rcUnits, reinterpret_cast<POINT*>(&extent), 2);
         reach = Union(m_rcUnits, extent);
-        const long long left = TruncToLong((m_rcUnits.left - reach.left) * cx);
-        const long long right = TruncToLong((reach.right - m_rcUnits.right) * cx);
-        const long long above = TruncToLong((m_rcUnits.top - reach.top) * cy);
-        const long long below = TruncToLong((reach.bottom - m_rcUnits.bottom) * cy);
+        const long long left = TruncToLong((static_cast<double>(m_rcUnits.left) - reach.left) * cx);
+        const long long right = TruncToLong((static_cast<double>(reach.right) - m_rcUnits.right) * cx);
+        const long long above = TruncToLong((static_cast<double>(m_rcUnits.top) - reach.top) * cy);
+        const long long below = TruncToLong((static_cast<double>(reach.bottom) - m_rcUnits.bottom) * cy);
         if (!vertical) {
             l = left * n;
             m = right * n;
@@ -196,8 +196,8 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
         const long long v = vertical && base != 7 ? (emWidth - w[a]) / 2 : 0;
         l = frame.left + v - reach.left;
         m = reach.right - frame.right - v;
-        o = frame.top - reach.top;
-        t = reach.bottom - frame.bottom;
+        o = static_cast<long long>(frame.top) - reach.top;
+        t = static_cast<long long>(reach.bottom) - frame.bottom;
     }
 
     // 6. A turned glyph turns within its own cell.
@@ -266,9 +266,12 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
     long long before = 0;
     for (int i = 0; i < a; ++i)
         before += (vertical ? h[i] : w[i]) + spacing;
-    const LONG left = TruncToLong((vertical ? l : l + before) * cx) + area.left;
-    const LONG top = TruncToLong((vertical ? o + before : o) * cy) + area.top;
-    m_rcCell = { left, top, left + m_szCell.cx, top + m_szCell.cy };
+    const LONG left = textline::Saturate(
+        static_cast<long long>(TruncToLong((vertical ? l : l + before) * cx)) + area.left);
+    const LONG top = textline::Saturate(
+        static_cast<long long>(TruncToLong((vertical ? o + before : o) * cy)) + area.top);
+    m_rcCell = { left, top, textline::Saturate(static_cast<long long>(left) + m_szCell.cx),
+        textline::Saturate(static_cast<long long>(top) + m_szCell.cy) };
     const float m20 = m_rcCell.left - (frame.left - x0) * cx;
     const float m21 = m_rcCell.top - (frame.top - y0) * cy;
     const float matrix[9] = { cx, 0, 0, 0, cy, 0, m20, m21, 1 };
