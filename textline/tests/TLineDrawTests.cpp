@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -134,6 +135,21 @@ TEST(TLineDraw, DepthSidesAndEnvelopes)
     DTLine plain("I");
     const std::vector<Figure> warped = Record(plain, 0, &envelope);
     ASSERT_EQ(warped.size(), 1u);
+}
+
+TEST(TLineDraw, StoredExtremesDrawWithoutOverflow)
+{
+    // Effect words as a document may hold them; the sanitizer build checks the arithmetic.
+    const int extremes[] = { INT_MIN, -5000, 5000, INT_MAX };
+    for (int base = 0; base < 10; ++base) {
+        for (int value : extremes) {
+            SCOPED_TRACE(testing::Message() << "base " << base << " value " << value);
+            DTLine line("Ab");
+            line.m_effect = { 70 + base, { 1, 0, 0, 0 }, value, value / -2, value, value };
+            line.m_aWidths.fill(65535);
+            Record(line);
+        }
+    }
 }
 
 } // namespace
