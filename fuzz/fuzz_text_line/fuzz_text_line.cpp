@@ -1,6 +1,6 @@
 // Fuzz target for stored text lines: the input's last byte chooses the archive form or a block
 // file read by Open and by OpenOld; the rest is the stored bytes. A line that was read must draw
-// and store again.
+// onto a bitmap and store again.
 #include <zqtext32/TLine.h>
 
 #include <chunkio32/DRIFF.h>
@@ -61,9 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadBlocks(stored.data(), stored.size(), line, form == 2);
 
     // Whatever was read draws and stores.
-    HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-    line.Draw(dc, 0, 0, 200, 50, nullptr, nullptr, 0);
-    DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), 64, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* pixels = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    line.Draw(dc, 0, 0, 64, 16, nullptr, nullptr, 0);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
     CMemFile out;
     {
         CArchive ar(&out, CArchive::store);

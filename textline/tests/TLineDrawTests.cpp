@@ -139,7 +139,14 @@ TEST(TLineDraw, DepthSidesAndEnvelopes)
 
 TEST(TLineDraw, StoredExtremesDrawWithoutOverflow)
 {
-    // Effect words as a document may hold them; the sanitizer build checks the arithmetic.
+    // Effect words as a document may hold them; the sanitizer build checks the arithmetic. The
+    // line is drawn onto a bitmap: its points may lie anywhere.
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), 64, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* pixels = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
     const int extremes[] = { INT_MIN, -5000, 5000, INT_MAX };
     for (int base = 0; base < 10; ++base) {
         for (int value : extremes) {
@@ -147,9 +154,12 @@ TEST(TLineDraw, StoredExtremesDrawWithoutOverflow)
             DTLine line("Ab");
             line.m_effect = { 70 + base, { 1, 0, 0, 0 }, value, value / -2, value, value };
             line.m_aWidths.fill(65535);
-            Record(line);
+            EXPECT_EQ(line.Draw(dc, 0, 0, 64, 32, nullptr, nullptr, 0), 1);
         }
     }
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 } // namespace
