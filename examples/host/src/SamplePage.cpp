@@ -1,9 +1,11 @@
-// The sample page: a heading, a paragraph of text, a strip of drawing samples and a row of
-// swatches drawn with jv32's colour, border and hatching helpers.
+// The sample page: a heading, a paragraph of text, a strip of drawing samples beside two styled
+// text lines, and a row of swatches drawn with jv32's colour, border and hatching helpers.
 #include "SamplePage.h"
 
+#include <envelope/DShapeSpline.h>
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
+#include <zqtext32/TLine.h>
 
 #include <array>
 #include <cstring>
@@ -97,6 +99,27 @@ void DrawShapes(HDC hdc, RECT rc)
     }
 }
 
+// Two styled text lines: one with a shadow, one through an arch.
+void DrawStyledLines(HDC hdc, RECT rc)
+{
+    const int half = (rc.bottom - rc.top) / 2;
+    DTLine shadow("Shadow");
+    shadow.m_effect = { 51, { 1, 0, 0, 0 }, 30, 40, 0, 0 };
+    shadow.EffectDef();
+    shadow.SetPlaneColor(1, 1, RGB(230, 180, 40));
+    shadow.SetPlaneColor(2, 1, RGB(120, 120, 160));
+    shadow.Draw(hdc, rc.left, rc.top, rc.right - rc.left, half - 4, nullptr, nullptr, 0);
+
+    POINT arch[12] = { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 530 }, { 1000, 770 },
+        { 1000, 1000 }, { 670, 700 }, { 330, 700 }, { 0, 1000 }, { 0, 770 }, { 0, 530 } };
+    DShapeSpline envelope(arch);
+    DTLine arched("Arch");
+    arched.SetAlign(0); // stretched to fill the arch
+    arched.SetPlaneColor(1, 1, kAccent);
+    arched.Draw(
+        hdc, rc.left, rc.top + half, rc.right - rc.left, rc.bottom - rc.top - half, &envelope, nullptr, 0);
+}
+
 // A change for ChangeHLS: a hue shift and lightness and saturation changes in percent.
 DWORD HlsChange(int hueShift, int lightness, int saturation)
 {
@@ -140,6 +163,8 @@ void DrawSamplePage(HDC hdc, const RECT& rc)
     DrawParagraph(hdc, paragraph);
     RECT shapes { heading.left, paragraph.bottom + 12, heading.right, paragraph.bottom + 92 };
     DrawShapes(hdc, shapes);
+    RECT lines { shapes.left + 424, shapes.top - 36, shapes.right, shapes.bottom };
+    DrawStyledLines(hdc, lines);
     RECT swatches { heading.left, shapes.bottom + 14, heading.right, shapes.bottom + 54 };
     DrawSwatches(hdc, swatches);
 }

@@ -113,4 +113,35 @@ PictureComparison CompareWithGolden(
     return result;
 }
 
+PictureComparison ComparePngWithGolden(
+    const std::string& actualPath, const std::string& goldenPath, int tolerance, long allowedPixels)
+{
+    PictureComparison result;
+    gdi::Surface actual;
+    gdi::Surface golden;
+    if (!gdi::ReadPng(actualPath, actual)) {
+        result.problem = "cannot read the picture " + actualPath;
+        return result;
+    }
+    result.actualPath = actualPath;
+    if (!gdi::ReadPng(goldenPath, golden)) {
+        result.problem = "cannot read the golden picture " + goldenPath;
+        return result;
+    }
+    if (golden.Width() != actual.Width() || golden.Height() != actual.Height()) {
+        result.problem = "the golden picture has another size";
+        return result;
+    }
+    for (LONG y = 0; y < golden.Height(); ++y) {
+        for (LONG x = 0; x < golden.Width(); ++x) {
+            const int difference = ChannelDifference(golden.At(x, y), actual.At(x, y));
+            result.largestDifference = std::max(result.largestDifference, difference);
+            if (difference > tolerance)
+                ++result.differingPixels;
+        }
+    }
+    result.matches = result.differingPixels <= allowedPixels;
+    return result;
+}
+
 } // namespace testkit

@@ -27,7 +27,7 @@ inline void Put(Bytes& out, uint32_t value, int size)
 }
 
 // A metafile header (type 1, 9 words), the records and the end record.
-inline Bytes WmfBytes(const std::vector<Record>& records)
+inline Bytes WmfBytes(const std::vector<Record>& records, uint16_t objects = 2)
 {
     uint32_t words = 9 + 3;
     uint32_t largest = 3;
@@ -40,7 +40,7 @@ inline Bytes WmfBytes(const std::vector<Record>& records)
     Put(out, 9, 2);
     Put(out, 0x300, 2);
     Put(out, words, 4);
-    Put(out, 2, 2); // objects
+    Put(out, objects, 2);
     Put(out, largest, 4);
     Put(out, 0, 2);
     for (const Record& r : records) {

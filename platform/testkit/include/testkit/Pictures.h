@@ -29,4 +29,8 @@ struct PictureComparison {
 PLATFORM_API PictureComparison CompareWithGolden(HWND hwnd, const std::string& goldenPath,
     const std::string& outputDir, int tolerance = 0, long allowedPixels = 0);
 
+// The same for a picture a program wrote as a PNG file, which stays where it is on a mismatch.
+PLATFORM_API PictureComparison ComparePngWithGolden(
+    const std::string& actualPath, const std::string& goldenPath, int tolerance = 0, long allowedPixels = 0);
+
 } // namespace testkit

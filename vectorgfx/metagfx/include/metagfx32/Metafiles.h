@@ -55,3 +55,33 @@ METAGFX32_API HGLOBAL DIBFromMF(HMETAFILE wmf, double aspect, int width, int hei
 // mirrored when the rectangle is; 0 for any other kind of DC.
 METAGFX32_API BOOL PrintMfDIB(
     HDC dc, BITMAPINFO* dib, int x, int y, int width, int height, int mode, DWORD rop);
+
+// Options of DrawMetafile.
+#define DMF_GRAY 0x01 // colours to gray
+#define DMF_MONO 0x02 // black pens, white brushes
+#define DMF_FILLCOLOR 0x04 // every brush takes crFillColor
+#define DMF_HLS 0x08 // every colour shifted by dwHLSShift (as ChangeHLS takes it)
+#define DMF_TEXTPOLY 0x10 // text drawn as glyph polygons
+#define DMF_PEN 0x20 // every pen takes nPenWidth and crPen
+#define DMF_OUTLINE 0x40 // black pens, hollow brushes, no fills
+
+// The recolouring and text options of DrawMetafile, passed as a pointer in its `options`.
+struct DrawMetafileOptions {
+    DWORD dwFlags;
+    int nPenWidth;
+    COLORREF crPen;
+    COLORREF crFillColor;
+    DWORD dwHLSShift;
+};
+
+// Called every 10 records with the target DC and 0; answering 0 stops the replay.
+typedef int(CALLBACK* DrawMetafileProc)(HDC dc, int reserved);
+
+// Replays the Windows metafile into (x, y, x + width, y + height) of the DC, its window mapped
+// onto that rectangle and every point of its lines, polygons and text positions warped through
+// the envelope (a DShape, or null for none); a negative width or height mirrors the picture.
+// `options` is a DrawMetafileOptions pointer or 0; `outline` adds DMF_OUTLINE to given options.
+// Non-zero when every record was handled; 0 for a null metafile, one without a window origin
+// and extent, a viewport record, or a cancel (what was drawn stays).
+METAGFX32_API int DrawMetafile(HDC dc, HMETAFILE wmf, int x, int y, int width, int height, void* envelope,
+    long options, BOOL outline, DrawMetafileProc progress);

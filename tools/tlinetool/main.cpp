@@ -1,0 +1,263 @@
+// tlinetool: styled text lines from the command line.
+//   tlinetool render --text TEXT [--effect N] [--font FACE] [--envelope NAME] --size WxH OUT.png
+//   tlinetool sheet OUT.png        every effect on one contact sheet
+//   tlinetool dump FILE            the members of a line stored in the archive form
+#include <zqtext32/TLine.h>
+
+#include <classlib/Archive.h>
+#include <classlib/Exceptions.h>
+#include <classlib/MemFile.h>
+#include <envelope/DShapeSpline.h>
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Png.h>
+#include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kUsage[]
+    = "usage: tlinetool render --text TEXT [--effect N] [--font FACE] [--envelope NAME] --size WxH OUT.png\n"
+      "       tlinetool sheet OUT.png | tlinetool dump FILE\n"
+      "render: draws a styled text line with the effect number N (mode * 10 + base, 0 by default)\n"
+      "into a picture of W x H pixels, straight or through the envelope rect, arch, wave or bulge.\n"
+      "sheet: draws every base effect and the diffusion modes on one contact sheet.\n"
+      "dump: prints the members of a text line stored in the archive form (\"DTLN\").\n";
+
+constexpr int kMaxSide = 8192;
+
+// Envelope control points in a 1000 x 1000 box, clockwise from the top-left corner.
+struct EnvelopeSample {
+    const char* name;
+    POINT points[12];
+};
+
+constexpr EnvelopeSample kEnvelopes[] = {
+    { "arch",
+        { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 530 }, { 1000, 770 }, { 1000, 1000 },
+            { 670, 700 }, { 330, 700 }, { 0, 1000 }, { 0, 770 }, { 0, 530 } } },
+    { "wave",
+        { { 0, 200 }, { 330, 0 }, { 670, 400 }, { 1000, 200 }, { 1000, 470 }, { 1000, 730 }, { 1000, 1000 },
+            { 670, 1200 }, { 330, 800 }, { 0, 1000 }, { 0, 730 }, { 0, 470 } } },
+    { "bulge",
+        { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 470 }, { 1000, 530 }, { 1000, 700 },
+            { 670, 1000 }, { 330, 1000 }, { 0, 700 }, { 0, 530 }, { 0, 470 } } },
+};
+
+std::unique_ptr<DShapeSpline> MakeEnvelope(const std::string& name)
+{
+    for (const EnvelopeSample& sample : kEnvelopes) {
+        if (name == sample.name) {
+            POINT points[12];
+            std::copy(std::begin(sample.points), std::end(sample.points), points);
+            return std::make_unique<DShapeSpline>(points);
+        }
+    }
+    return nullptr;
+}
+
+// Parameters that show each effect well.
+struct EffectSample {
+    int effect;
+    int p1, p2;
+    const char* name;
+};
+
+constexpr EffectSample kEffects[] = {
+    { 0, 0, 0, "0 plain" },
+    { 51, 60, 30, "51 shadow" },
+    { 2, 12, 12, "2 layer" },
+    { 72, 0, 0, "72 layer diffusion" },
+    { 23, 25, 0, "23 rotate" },
+    { 14, 30, 0, "14 slant" },
+    { 5, 12, 12, "5 depth" },
+    { 86, 0, -60, "86 duplicate" },
+    { 7, 40, -40, "7 cube" },
+    { 88, 0, -60, "88 perspective" },
+    { 9, 8, 8, "9 two layers" },
+    { 79, 0, 0, "79 two layer diffusion" },
+};
+
+void SetEffect(DTLine& line, int effect, int p1, int p2)
+{
+    line.m_effect.nEffect = effect;
+    line.m_effect.nParam1 = p1;
+    line.m_effect.nParam2 = p2;
+    line.EffectDef();
+    // A coloured face and a darker back, so every plane shows on white.
+    line.SetPlaneColor(1, 1, RGB(255, 220, 80));
+    line.SetPlaneColor(2, 1, RGB(120, 120, 200));
+}
+
+struct Canvas {
+    gdi::GdiObject<HDC> dc;
+    gdi::GdiObject<HBITMAP> bitmap;
+    std::optional<gdi::ScopedSelect> selection;
+};
+
+bool MakeCanvas(Canvas& canvas, int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* pixels = nullptr;
+    canvas.dc.Reset(CreateCompatibleDC(nullptr));
+    canvas.bitmap.Reset(CreateDIBSection(canvas.dc.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    if (!canvas.bitmap)
+        return false;
+    canvas.selection.emplace(canvas.dc.Get(), canvas.bitmap);
+    PatBlt(canvas.dc.Get(), 0, 0, width, height, WHITENESS);
+    return true;
+}
+
+int WritePng(tools::CommandLine& cli, HDC dc, const std::string& out)
+{
+    tools::FileReplacement output(out, "tlinetool");
+    if (!output.IsReady())
+        return cli.Fail(output.Problem());
+    if (!gdi::WriteDCPng(dc, output.TemporaryPath()))
+        return cli.Fail("cannot write " + out + ": " + tools::Reason(errno));
+    if (!output.Commit())
+        return cli.Fail(output.Problem());
+    return 0;
+}
+
+int Render(tools::CommandLine& cli, int argc, char** argv)
+{
+    std::string text, font, envelopeName, out;
+    int effect = 0, width = 0, height = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--text" && hasValue)
+            text = argv[++i];
+        else if (arg == "--font" && hasValue)
+            font = argv[++i];
+        else if (arg == "--envelope" && hasValue)
+            envelopeName = argv[++i];
+        else if (arg == "--effect" && hasValue)
+            effect = std::atoi(argv[++i]);
+        else if (arg == "--size" && hasValue) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2)
+                return cli.WrongUsage("a size is WIDTHxHEIGHT, not " + std::string(argv[i]));
+        } else if (arg.starts_with("--") || !out.empty())
+            return cli.WrongUsage("unknown option or extra operand: " + arg);
+        else
+            out = arg;
+    }
+    if (out.empty() || text.empty())
+        return cli.WrongUsage("render needs --text and an output file");
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return cli.WrongUsage("the size must be 1 to " + std::to_string(kMaxSide) + " pixels each way");
+    if (effect < 0 || effect > 99)
+        return cli.WrongUsage("an effect number is 0 to 99");
+    if (font.size() >= LF_FACESIZE)
+        return cli.WrongUsage("a face name has at most 31 characters");
+    std::unique_ptr<DShapeSpline> envelope;
+    if (!envelopeName.empty() && envelopeName != "rect" && !(envelope = MakeEnvelope(envelopeName)))
+        return cli.WrongUsage("no envelope named " + envelopeName + " (rect, arch, wave or bulge)");
+
+    DTLine line;
+    if (!font.empty())
+        std::strcpy(line.m_lf.lfFaceName, font.c_str());
+    line.m_strText = text.c_str();
+    // The parameters the sheet shows for the same base effect.
+    const EffectSample* sample = std::find_if(std::begin(kEffects), std::end(kEffects),
+        [&](const EffectSample& e) { return e.effect % 10 == effect % 10; });
+    SetEffect(line, effect, sample->p1, sample->p2);
+    line.UpdateWidth();
+    Canvas canvas;
+    if (!MakeCanvas(canvas, width, height))
+        return cli.Fail(
+            "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
+    line.Draw(canvas.dc.Get(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
+    return WritePng(cli, canvas.dc.Get(), out);
+}
+
+int Sheet(tools::CommandLine& cli, const std::string& out)
+{
+    constexpr int kColumns = 3;
+    constexpr int kCellWidth = 320;
+    constexpr int kCellHeight = 150;
+    constexpr int kRows = (std::size(kEffects) + kColumns - 1) / kColumns;
+    Canvas canvas;
+    if (!MakeCanvas(canvas, kColumns * kCellWidth, kRows * kCellHeight))
+        return cli.Fail("not enough memory for the sheet");
+    for (size_t i = 0; i < std::size(kEffects); ++i) {
+        const EffectSample& sample = kEffects[i];
+        const int x = static_cast<int>(i % kColumns) * kCellWidth;
+        const int y = static_cast<int>(i / kColumns) * kCellHeight;
+        DTLine line("Text");
+        SetEffect(line, sample.effect, sample.p1, sample.p2);
+        line.Draw(canvas.dc.Get(), x + 10, y + 24, kCellWidth - 20, kCellHeight - 34, nullptr, nullptr, 0);
+        TextOutA(canvas.dc.Get(), x + 6, y + 4, sample.name, static_cast<int>(std::strlen(sample.name)));
+    }
+    return WritePng(cli, canvas.dc.Get(), out);
+}
+
+int Dump(tools::CommandLine& cli, const std::string& path)
+{
+    if (const std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail("cannot read " + path + ": " + why);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return cli.Fail("cannot read " + path + ": " + tools::Reason(errno));
+    if (bytes.size() < 4 || bytes.compare(0, 4, "DTLN") != 0)
+        return cli.Fail(path + " is not a stored text line (it does not start with \"DTLN\")");
+    DTLine line;
+    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        line.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return cli.Fail(path + " is a damaged text line (it ends early or holds a negative count)");
+    }
+    cli.Print("text: \"%s\"\n", static_cast<LPCTSTR>(line.m_strText));
+    cli.Print("spacing: %d\n", line.m_nSpacing);
+    cli.Print("font: \"%s\" height %ld weight %ld italic %u charset %u\n", line.m_lf.lfFaceName,
+        static_cast<long>(line.m_lf.lfHeight), static_cast<long>(line.m_lf.lfWeight), line.m_lf.lfItalic,
+        line.m_lf.lfCharSet);
+    cli.Print("align: 0x%X vertical: %d scale: %d\n", line.m_nAlign, line.m_bVertical, line.m_nScale);
+    const tagEFFECT& e = line.m_effect;
+    cli.Print("effect: %d (base %d, mode %d, %d planes) params %d %d %d %d\n", e.nEffect,
+        line.GetBaseEffect(), line.GetModeEffect(), line.GetEffectPlaneCount(), e.nParam1, e.nParam2,
+        e.nParam3, e.nParam4);
+    for (int plane = 0; plane < DTLine::kPlanes; ++plane) {
+        const DColorItem outline = line.GetPlaneColorItem(plane, 0);
+        const DColorItem fill = line.GetPlaneColorItem(plane, 1);
+        cli.Print("plane %d: outline %08X fill %08X width %u\n", plane, outline.m_crColor, fill.m_crColor,
+            line.m_aWidths[plane]);
+    }
+    return cli.Finish(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("tlinetool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 3)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    if (command == "render")
+        return Render(cli, argc, argv);
+    if (command == "sheet" && argc == 3)
+        return Sheet(cli, argv[2]);
+    if (command == "dump" && argc == 3)
+        return Dump(cli, argv[2]);
+    return cli.WrongUsage("unknown command or wrong operands: " + command);
+}

@@ -1,0 +1,113 @@
+// tlinetool through its command line: the contact sheet against its golden picture, a rendered
+// line, a stored line described, and refusals with their reasons.
+#include "RunTool.h"
+
+#include <zqtext32/TLine.h>
+
+#include <classlib/Archive.h>
+#include <classlib/MemFile.h>
+#include <testkit/Pictures.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using tooltest::RunTool;
+
+class TlinetoolTest : public tooltest::ToolFolderTest {
+protected:
+    // A PNG's width and height from its header.
+    std::pair<int, int> PngSize(const char* name)
+    {
+        const std::string png = tooltest::ReadWhole(m_folder / name);
+        if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
+            return { 0, 0 };
+        auto be32 = [&](size_t at) {
+            return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8
+                | uint8_t(png[at + 3]));
+        };
+        return { be32(16), be32(20) };
+    }
+};
+
+// The golden sheet was made by `tlinetool sheet` and looked at: every effect legible in its cell.
+// Glyph edges may move by a pixel between font builds.
+TEST_F(TlinetoolTest, SheetMatchesItsGoldenPicture)
+{
+    const auto run = RunTool("tlinetool", { "sheet", "sheet.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testkit::PictureComparison comparison = testkit::ComparePngWithGolden(
+        (m_folder / "sheet.png").string(), std::string(TLINE_GOLDEN_DIR) + "/sheet.png", 16, 3000);
+    if (!comparison.matches) {
+        std::filesystem::copy_file(m_folder / "sheet.png",
+            std::filesystem::path(TOOL_BIN_DIR) / "tlinetool-sheet-actual.png",
+            std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(comparison.matches) << comparison.problem << " " << comparison.differingPixels
+                                    << " pixels differ, the largest by " << comparison.largestDifference;
+}
+
+TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
+{
+    auto run = RunTool("tlinetool",
+        { "render", "--text", "Arch", "--effect", "11", "--envelope", "arch", "--size", "300x120", "a.png" },
+        m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize("a.png"), std::make_pair(300, 120));
+
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } refusals[] = {
+        { { "render", "--text", "x", "--size", "10", "b.png" }, "WIDTHxHEIGHT" },
+        { { "render", "--text", "x", "--size", "0x10", "b.png" }, "the size must be" },
+        { { "render", "--text", "x", "--envelope", "star", "--size", "10x10", "b.png" },
+            "no envelope named star" },
+        { { "render", "--text", "x", "--effect", "100", "--size", "10x10", "b.png" }, "0 to 99" },
+        { { "render", "--size", "10x10", "b.png" }, "needs --text" },
+        { { "paint", "x" }, "unknown command" },
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.reason);
+        run = RunTool("tlinetool", refusal.args, m_folder);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(refusal.reason), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "b.png"));
+}
+
+TEST_F(TlinetoolTest, DumpsAStoredLine)
+{
+    DTLine line("Hello");
+    line.m_effect.nEffect = 11;
+    line.SetPlaneColor(1, 1, 0x0000FF);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        line.Serialize(ar);
+    }
+    const DWORD length = static_cast<DWORD>(file.GetLength());
+    BYTE* bytes = file.Detach();
+    const std::string stored(reinterpret_cast<char*>(bytes), length);
+    std::free(bytes);
+    std::ofstream(m_folder / "line.dtl", std::ios::binary) << stored;
+
+    auto run = RunTool("tlinetool", { "dump", "line.dtl" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("text: \"Hello\"\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("effect: 11 (base 1, mode 1, 2 planes)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("plane 1: outline 00000000 fill 000000FF width 1\n"), std::string::npos)
+        << run.out;
+
+    std::ofstream(m_folder / "short.dtl", std::ios::binary) << stored.substr(0, 40);
+    run = RunTool("tlinetool", { "dump", "short.dtl" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("damaged"), std::string::npos) << run.err;
+    std::ofstream(m_folder / "other.dtl", std::ios::binary) << "RIFF";
+    run = RunTool("tlinetool", { "dump", "other.dtl" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("not a stored text line"), std::string::npos) << run.err;
+}
+
+} // namespace
