@@ -342,6 +342,17 @@ void EmfRecorder::StateChanged(DeviceContext& dc, const StateChange& change)
     case StateCall::RealizePalette:
         m_out.Record(EMR_REALIZEPALETTE, {});
         break;
+    case StateCall::WorldTransform:
+        m_out.Begin(EMR_SETWORLDTRANSFORM);
+        m_out.Xform(change.xform);
+        m_out.End();
+        break;
+    case StateCall::ModifyWorldTransform:
+        m_out.Begin(EMR_MODIFYWORLDTRANSFORM);
+        m_out.Xform(change.xform);
+        m_out.UInt(static_cast<uint32_t>(a[0]));
+        m_out.End();
+        break;
     }
 }
 
