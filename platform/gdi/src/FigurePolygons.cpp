@@ -4,21 +4,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace gdi {
 namespace {
 
-POINT Rounded(PointF p)
+// Coordinates come from outside (metafile records): sums and differences are taken in doubles
+// and the points rounded back within the 32-bit range.
+POINT Rounded(double x, double y)
 {
-    return { static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y)) };
+    auto round
+        = [](double v) { return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0))); };
+    return { round(x), round(y) };
+}
+
+void Append(std::vector<POINT>& out, POINT q)
+{
+    if (out.empty() || q.x != out.back().x || q.y != out.back().y)
+        out.push_back(q);
 }
 
 void Append(std::vector<POINT>& out, const std::vector<PointF>& points)
 {
-    for (const PointF& p : points) {
-        const POINT q = Rounded(p);
-        if (out.empty() || q.x != out.back().x || q.y != out.back().y)
-            out.push_back(q);
+    for (const PointF& p : points)
+        Append(out, Rounded(p.x, p.y));
+}
+
+// A quarter of the ellipse of radii rx, ry about (cx, cy), counter-clockwise on screen from the
+// angle `from` (radians, y up).
+void AppendQuarter(
+    std::vector<POINT>& out, double cx, double cy, double rx, double ry, double from, double detail)
+{
+    const int steps
+        = static_cast<int>(std::clamp(std::max(rx, ry) * detail * std::numbers::pi / 4, 2.0, 500.0));
+    for (int i = 0; i <= steps; ++i) {
+        const double a = from + std::numbers::pi / 2 * i / steps;
+        Append(out, Rounded(cx + rx * std::cos(a), cy - ry * std::sin(a)));
     }
 }
 
@@ -27,7 +48,7 @@ void Append(std::vector<POINT>& out, const std::vector<PointF>& points)
 std::vector<POINT> EllipsePolygon(const RECT& box, double detail)
 {
     std::vector<POINT> out;
-    const POINT right { box.right, (box.top + box.bottom) / 2 };
+    const POINT right { box.right, static_cast<LONG>((int64_t(box.top) + box.bottom) / 2) };
     Append(out, EllipseArc(box, right, right, false, detail));
     if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y)
         out.pop_back();
@@ -36,26 +57,23 @@ std::vector<POINT> EllipsePolygon(const RECT& box, double detail)
 
 std::vector<POINT> RoundRectPolygon(const RECT& box, SIZE corner, double detail)
 {
-    const LONG width = std::labs(box.right - box.left), height = std::labs(box.bottom - box.top);
-    const LONG cw = std::min<LONG>(std::labs(corner.cx), width),
-               ch = std::min<LONG>(std::labs(corner.cy), height);
-    const LONG left = std::min(box.left, box.right), top = std::min(box.top, box.bottom);
-    const LONG right = left + width, bottom = top + height;
-    if (cw == 0 || ch == 0)
-        return { { left, top }, { right, top }, { right, bottom }, { left, bottom } };
-    // Each corner a quarter of the corner ellipse, counter-clockwise from the top right.
+    const double left = std::min(box.left, box.right), right = std::max(box.left, box.right);
+    const double top = std::min(box.top, box.bottom), bottom = std::max(box.top, box.bottom);
+    const double rx = std::min(std::fabs(double(corner.cx)), right - left) / 2;
+    const double ry = std::min(std::fabs(double(corner.cy)), bottom - top) / 2;
     std::vector<POINT> out;
-    const RECT corners[] = { { right - cw, top, right, top + ch }, { left, top, left + cw, top + ch },
-        { left, bottom - ch, left + cw, bottom }, { right - cw, bottom - ch, right, bottom } };
-    for (const RECT& c : corners) {
-        const POINT centre { (c.left + c.right) / 2, (c.top + c.bottom) / 2 };
-        const bool rightSide = c.right == right, topSide = c.top == top;
-        const POINT from = topSide ? (rightSide ? POINT { c.right, centre.y } : POINT { centre.x, c.top })
-                                   : (rightSide ? POINT { centre.x, c.bottom } : POINT { c.left, centre.y });
-        const POINT to = topSide ? (rightSide ? POINT { centre.x, c.top } : POINT { c.left, centre.y })
-                                 : (rightSide ? POINT { c.right, centre.y } : POINT { centre.x, c.bottom });
-        Append(out, EllipseArc(c, from, to, false, detail));
+    if (rx == 0 || ry == 0) {
+        for (const auto& [x, y] :
+            { std::pair { right, top }, { left, top }, { left, bottom }, { right, bottom } })
+            out.push_back(Rounded(x, y));
+        return out;
     }
+    // Each corner a quarter of the corner ellipse, counter-clockwise from the top right.
+    constexpr double kQuarter = std::numbers::pi / 2;
+    AppendQuarter(out, right - rx, top + ry, rx, ry, 0, detail);
+    AppendQuarter(out, left + rx, top + ry, rx, ry, kQuarter, detail);
+    AppendQuarter(out, left + rx, bottom - ry, rx, ry, 2 * kQuarter, detail);
+    AppendQuarter(out, right - rx, bottom - ry, rx, ry, 3 * kQuarter, detail);
     return out;
 }
 
@@ -65,7 +83,7 @@ std::vector<POINT> ArcPolygon(
     std::vector<POINT> out;
     Append(out, EllipseArc(box, start, end, clockwise, detail));
     if (kind == ArcKind::Pie)
-        out.push_back({ (box.left + box.right) / 2, (box.top + box.bottom) / 2 });
+        out.push_back(Rounded((double(box.left) + box.right) / 2, (double(box.top) + box.bottom) / 2));
     return out;
 }
 
