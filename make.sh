@@ -25,17 +25,28 @@ packages=(
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
 )
 
-install_missing() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+# Outside readers the tests run, installed without their recommended packages to keep the setup
+# short: inkscape draws our enhanced metafiles for comparison.
+lean_packages=(inkscape)
+
+# missing_of PACKAGE...: those not installed
+missing_of() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
   done
-  [ ${#missing[@]} -eq 0 ] && return
-  echo "Installing: ${missing[*]}"
+}
+
+install_missing() {
+  local missing lean
+  mapfile -t missing < <(missing_of "${packages[@]}")
+  mapfile -t lean < <(missing_of "${lean_packages[@]}")
+  [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && return
+  echo "Installing: ${missing[*]} ${lean[*]}"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  [ ${#missing[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  [ ${#lean[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${lean[@]}"
 }
 
 # configure DIR [cmake options...]

@@ -235,6 +235,11 @@ int Sample(tools::CommandLine& cli, const std::string& out)
         const HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, "mftool\0sample\0");
         if (!dc)
             return cli.Fail("cannot record an enhanced metafile");
+        // Readers draw an enhanced metafile's records in its reference device's pixels, so the
+        // sample's window goes onto the frame in those pixels.
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetViewportExtEx(dc, frame.right * GetDeviceCaps(dc, HORZRES) / (GetDeviceCaps(dc, HORZSIZE) * 100),
+            frame.bottom * GetDeviceCaps(dc, VERTRES) / (GetDeviceCaps(dc, VERTSIZE) * 100), nullptr);
         mftool::DrawSample(dc);
         const HENHMETAFILE emf = CloseEnhMetaFile(dc);
         const int status = WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, emf) != FALSE; });

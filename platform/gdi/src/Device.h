@@ -92,6 +92,8 @@ enum class StateCall {
     ClipRegion, // the clip region was replaced or combined: the result is the DC's clip
     SelectObject, // object: the pen, brush, font or palette selected
     RealizePalette,
+    WorldTransform, // xform: the transform set
+    ModifyWorldTransform, // args: the mode; xform: the transform given
 };
 
 // A state call as the caller made it: its arguments and the object it selected.
@@ -99,6 +101,7 @@ struct StateChange {
     StateCall call;
     std::array<int, 4> args {};
     const ObjectBase* object = nullptr;
+    XFORM xform {};
 };
 
 // Exported for the tests, which put DCs on devices of their own.

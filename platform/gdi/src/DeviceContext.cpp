@@ -2,6 +2,7 @@
 #include "DeviceContext.h"
 
 #include "EmfPaths.h"
+#include "EmfPlacement.h"
 
 #include "Bitmap.h"
 #include "Brush.h"
@@ -44,6 +45,13 @@ emf::Path& DeviceContext::MetafilePath()
     if (!m_metafilePath)
         m_metafilePath = std::make_unique<emf::Path>();
     return *m_metafilePath;
+}
+
+std::unique_ptr<emf::Placement> DeviceContext::SwapMetafilePlacement(
+    std::unique_ptr<emf::Placement> placement)
+{
+    m_metafilePlacement.swap(placement);
+    return placement;
 }
 
 DeviceContext::~DeviceContext()

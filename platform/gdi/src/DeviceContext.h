@@ -12,6 +12,7 @@
 namespace gdi {
 namespace emf {
 struct Path;
+class Placement;
 }
 
 class Bitmap;
@@ -46,6 +47,7 @@ struct DCState {
     int polyFillMode = ALTERNATE;
     int stretchMode = BLACKONWHITE;
     int arcDirection = AD_COUNTERCLOCKWISE;
+    int graphicsMode = GM_COMPATIBLE;
     POINT brushOrg { 0, 0 };
     POINT currentPos { 0, 0 };
     Mapping mapping;
@@ -86,6 +88,10 @@ public:
     void SetPlaybackFloor(int level) { m_playbackFloor = level; }
     // The path enhanced metafile records build on the DC while they play.
     emf::Path& MetafilePath();
+    // While an enhanced metafile plays into a rectangle: how its mapping is placed; null
+    // otherwise. Returns the placement it replaces.
+    emf::Placement* MetafilePlacement() { return m_metafilePlacement.get(); }
+    std::unique_ptr<emf::Placement> SwapMetafilePlacement(std::unique_ptr<emf::Placement> placement);
 
     // Selected objects (never null for pen and brush; the bitmap only on memory DCs).
     Pen& SelectedPen() const;
@@ -120,6 +126,7 @@ private:
     unsigned m_clipGeneration = 0;
     int m_playbackFloor = 0;
     std::unique_ptr<emf::Path> m_metafilePath;
+    std::unique_ptr<emf::Placement> m_metafilePlacement;
 };
 
 // RestoreDC as a metafile's record asks it: refused when it would restore the playback's own

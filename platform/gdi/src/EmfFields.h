@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -44,6 +45,17 @@ public:
         return out;
     }
     bool Unsigned(uint32_t& out) { return m_in.ReadU32LE(out); }
+    // A transform: six IEEE single-precision values.
+    bool Xform(XFORM& out)
+    {
+        for (FLOAT* v : { &out.eM11, &out.eM12, &out.eM21, &out.eM22, &out.eDx, &out.eDy }) {
+            uint32_t bits = 0;
+            if (!m_in.ReadU32LE(bits))
+                return false;
+            *v = std::bit_cast<FLOAT>(bits);
+        }
+        return true;
+    }
     bool Skip(size_t bytes) { return m_in.Skip(bytes); }
     // `count` points of 32-bit or 16-bit coordinates.
     bool Points(uint64_t count, bool small, std::vector<POINT>& out)

@@ -2,9 +2,18 @@
 // filled as a polygon set, stroked as polylines or made the clip.
 #include "EmfPaths.h"
 
+#include "DeviceContext.h"
+#include "EmfText.h"
+#include "FigurePolygons.h"
 #include "Geometry.h"
+#include "Pen.h"
+#include "Stroke.h"
+#include "TextContext.h"
+#include "TextRaster.h"
 
 #include <pravane/gdi/Guards.h>
+
+#include <cmath>
 
 namespace gdi::emf {
 namespace {
@@ -93,6 +102,94 @@ void SelectClip(HDC hdc, const Path& path, int mode)
         ExtSelectClipRgn(hdc, region.Get(), mode);
 }
 
+// Device points back to logical units without rounding them to whole pixels first.
+class ToLogical {
+public:
+    explicit ToLogical(const Mapping& map)
+        : m_inverse(WorldTransform::Compose(map.world, map.PageTransform()).Inverse())
+    {
+    }
+    POINT operator()(double x, double y) const
+    {
+        double lx = 0, ly = 0;
+        m_inverse.Apply(x, y, lx, ly);
+        auto round = [](double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9))); };
+        return { round(lx), round(ly) };
+    }
+
+private:
+    WorldTransform m_inverse;
+};
+
+// Text adds its glyphs' outlines, flattened, as closed figures, placed as drawing would place
+// them; the current position stays.
+void AddText(HDC hdc, Path& path, const TextRecord& text)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    std::optional<TextContext> ctx;
+    if (dc)
+        ctx = TextContext::For(*dc);
+    if (!ctx)
+        return;
+    const TextRun run = LayoutRun(*ctx, text.text, text.dx.empty() ? nullptr : text.dx.data());
+    const UINT align = dc->State().textAlign;
+    const POINT reference = dc->Map().ToDevice((align & TA_UPDATECP) ? dc->State().currentPos : text.at);
+    const RealizedFont& font = ctx->Font();
+    const GlyphRun glyphs { &font, run.text.chars, run.advances, RunOrigin(font, run.width, align, reference),
+        font.Metrics().tmUnderlined != 0, font.Metrics().tmStruckOut != 0 };
+    const ToLogical toLogical(dc->Map());
+    for (const std::vector<DevicePoint>& polygon : RunOutlines(glyphs)) {
+        Path::Figure figure { {}, true };
+        for (const DevicePoint& p : polygon)
+            figure.points.push_back(toLogical(p.x, p.y));
+        path.figures.push_back(std::move(figure));
+    }
+}
+
+// WIDENPATH: the path becomes the outline of the pixels the pen would paint along it, as
+// rectangles that neither fill mode leaves out. As for the call, only a pen wider than a pixel
+// widens; a thinner one leaves the path as it is.
+void Widen(HDC hdc, Path& path)
+{
+    DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    if (!dc || dc->SelectedPen().IsNull())
+        return;
+    const Pen& pen = dc->SelectedPen();
+    const LONG width = PenDeviceWidth(dc->Map(), pen);
+    if (width <= 1)
+        return;
+    const RECT window = dc->DeviceClip().Bounds();
+    Region outline;
+    for (const Path::Figure& figure : path.figures) {
+        std::vector<POINT> device;
+        for (const POINT& p : figure.points)
+            device.push_back(dc->Map().ToDevice(p));
+        outline
+            = Region::Combine(outline, StrokePolyline(device, figure.closed, pen, width, window).on, RGN_OR);
+    }
+    const ToLogical toLogical(dc->Map());
+    path.figures.clear();
+    for (const RECT& rc : outline.Rects()) {
+        path.figures.push_back({ { toLogical(rc.left, rc.top), toLogical(rc.right, rc.top),
+                                     toLogical(rc.right, rc.bottom), toLogical(rc.left, rc.bottom) },
+            true });
+    }
+}
+
+// Device pixels per logical unit, which curves added to a path are flattened by.
+double Detail(HDC hdc)
+{
+    const DeviceContext* dc = DeviceContext::FromHandle(hdc);
+    return dc ? std::max(std::fabs(dc->Map().ScaleX()), std::fabs(dc->Map().ScaleY())) : 1;
+}
+
+// A figure of its own that leaves the current position where it was, as box figures do.
+void AddFigure(Path& path, std::vector<POINT> points, bool closed)
+{
+    if (!points.empty())
+        path.figures.push_back({ std::move(points), closed });
+}
+
 bool ReadPoints(Fields& f, uint32_t type, std::vector<POINT>& points)
 {
     const bool small = type >= EMR_POLYBEZIER16;
@@ -137,7 +234,10 @@ bool PlayPathRecord(HDC hdc, Path& path, Fields& f, uint32_t type)
             path.figures.back().closed = true;
         return true;
     case EMR_FLATTENPATH: // curves are flattened as they are added
-    case EMR_WIDENPATH: // FIXME: widening is not done; the path is kept as it is
+        return true;
+    case EMR_WIDENPATH:
+        if (!path.building)
+            Widen(hdc, path);
         return true;
     case EMR_ABORTPATH:
         path = Path {};
@@ -225,8 +325,47 @@ std::optional<bool> AddToPath(HDC hdc, Path& path, Fields& f, uint32_t type)
         StartFigure(hdc, path, corners, false, true);
         return true;
     }
+    case EMR_ELLIPSE: {
+        auto box = f.Ints<4>();
+        if (!box)
+            return CutShort();
+        const auto [l, t, r, b] = *box;
+        AddFigure(path, EllipsePolygon({ l, t, r, b }, Detail(hdc)), true);
+        return true;
+    }
+    case EMR_ROUNDRECT: {
+        auto v = f.Ints<6>();
+        if (!v)
+            return CutShort();
+        const auto [l, t, r, b, w, h] = *v;
+        AddFigure(path, RoundRectPolygon({ l, t, r, b }, { w, h }, Detail(hdc)), true);
+        return true;
+    }
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE: {
+        auto v = f.Ints<8>();
+        if (!v)
+            return CutShort();
+        const auto [l, t, r, b, xs, ys, xe, ye] = *v;
+        const ArcKind kind = type == EMR_ARC ? ArcKind::Arc
+            : type == EMR_CHORD              ? ArcKind::Chord
+                                             : ArcKind::Pie;
+        AddFigure(path,
+            ArcPolygon(kind, { l, t, r, b }, { xs, ys }, { xe, ye }, GetArcDirection(hdc) == AD_CLOCKWISE,
+                Detail(hdc)),
+            kind != ArcKind::Arc);
+        return true;
+    }
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW: {
+        const std::optional<TextRecord> text = ReadTextRecord(f, type);
+        if (!text)
+            return false;
+        AddText(hdc, path, *text);
+        return true;
+    }
     default:
-        // FIXME: ellipses, arcs, round rectangles and text are not added to paths.
         return std::nullopt;
     }
 }

@@ -2,17 +2,18 @@
 // (state, mapping, clipping, lines and figures in both point sizes, objects, text, pictures),
 // each played through the GDI call it stands for.
 //
-// Paths are built on the DC from the line and curve records (EmfPaths.cpp).
-// FIXME: world transforms are passed over.
+// Paths are built on the DC from the line and curve records (EmfPaths.cpp); a metafile played
+// into a rectangle has its mapping placed by EmfPlacement.cpp.
 #include "EmfPlayer.h"
 
 #include "DeviceContext.h"
 #include "EmfPaths.h"
+#include "EmfPlacement.h"
 #include "EmfPlayObjects.h"
-
-#include <win32/CodePages.h>
+#include "EmfText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace gdi::emf {
@@ -70,10 +71,11 @@ RECT FrameInPixels(const ENHMETAHEADER& h)
     // Held within ±2^29, as mapped coordinates are, so that sizes taken from the frame fit.
     static constexpr int64_t kLimit = int64_t(1) << 29;
     auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
-        const int64_t value = millimetres > 0
-            ? int64_t(hundredths) * devicePixels / (int64_t(millimetres) * 100)
+        // To the nearest pixel, so that a frame written from pixel bounds gives them back.
+        const double value = millimetres > 0
+            ? std::round(double(hundredths) * devicePixels / (double(millimetres) * 100))
             : hundredths;
-        return static_cast<LONG>(std::clamp(value, -kLimit, kLimit));
+        return static_cast<LONG>(std::clamp(value, double(-kLimit), double(kLimit)));
     };
     return { pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),
         pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
@@ -160,76 +162,14 @@ bool PlayPolyPoly(HDC hdc, Fields& f, uint32_t type)
     return true;
 }
 
-// Wide text in the ANSI code page, a character at a time; a character's advance goes with its
-// first byte.
-void NarrowText(std::span<const uint8_t> units, std::optional<std::span<const uint8_t>> advances,
-    std::string& text, std::vector<INT>& dx)
-{
-    const size_t count = units.size() / 2;
-    for (size_t i = 0; i < count;) {
-        WCHAR unit[2] { static_cast<WCHAR>(units[i * 2] | units[i * 2 + 1] << 8), 0 };
-        int length = 1;
-        if (unit[0] >= 0xD800 && unit[0] < 0xDC00 && i + 1 < count) {
-            unit[1] = static_cast<WCHAR>(units[i * 2 + 2] | units[i * 2 + 3] << 8);
-            length = 2;
-        }
-        char bytes[8] {};
-        int n = WideCharToMultiByte(CP_ACP, 0, unit, length, bytes, sizeof bytes, nullptr, nullptr);
-        if (n <= 0) {
-            bytes[0] = '?';
-            n = 1;
-        }
-        INT advance = 0;
-        if (advances) {
-            for (int u = 0; u < length; ++u) {
-                INT v = 0;
-                std::memcpy(&v, advances->data() + (i + u) * 4, 4);
-                advance += v;
-            }
-        }
-        text.append(bytes, static_cast<size_t>(n));
-        if (advances) {
-            dx.push_back(advance);
-            dx.insert(dx.end(), static_cast<size_t>(n - 1), 0);
-        }
-        i += static_cast<size_t>(length);
-    }
-}
-
-// EXTTEXTOUTA and W: bounds, graphics mode, scales, then the text's reference point, length,
-// string offset, options, rectangle and advances' offset.
 bool PlayText(HDC hdc, Fields& f, uint32_t type)
 {
-    auto head = f.Skip(28) ? f.Ints<3>() : std::nullopt;
-    uint32_t offString = 0, options = 0, offDx = 0;
-    if (!head || !f.Unsigned(offString) || !f.Unsigned(options))
-        return CutShort();
-    auto rect = f.Ints<4>();
-    if (!rect || !f.Unsigned(offDx))
-        return CutShort();
-    const auto [x, y, chars] = *head;
-    if (chars < 0)
-        return kernel::Corrupt("enhanced metafile text of negative length");
-    const bool wide = type == EMR_EXTTEXTOUTW;
-    const auto string = f.At(offString, uint64_t(chars) * (wide ? 2 : 1));
-    if (!string)
-        return kernel::Corrupt("enhanced metafile text outside its record");
-    const auto advances = offDx != 0 ? f.At(offDx, uint64_t(chars) * 4) : std::nullopt;
-    std::string text;
-    std::vector<INT> dx;
-    if (!wide) {
-        text.assign(reinterpret_cast<const char*>(string->data()), string->size());
-        if (advances && chars > 0) {
-            dx.resize(static_cast<size_t>(chars));
-            std::memcpy(dx.data(), advances->data(), advances->size());
-        }
-    } else {
-        NarrowText(*string, advances, text, dx);
-    }
-    const RECT rc { (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3] };
-    constexpr UINT kNoRect = 0x100;
-    ExtTextOutA(hdc, x, y, options & ~kNoRect, (options & kNoRect) ? nullptr : &rc, text.data(),
-        static_cast<UINT>(text.size()), dx.empty() ? nullptr : dx.data());
+    const std::optional<TextRecord> text = ReadTextRecord(f, type);
+    if (!text)
+        return false;
+    ExtTextOutA(hdc, text->at.x, text->at.y, text->options, text->rect ? &*text->rect : nullptr,
+        text->text.data(), static_cast<UINT>(text->text.size()),
+        text->dx.empty() ? nullptr : text->dx.data());
     return true;
 }
 
@@ -313,6 +253,21 @@ bool PlayState(HDC hdc, Fields& f, uint32_t type)
     case EMR_REALIZEPALETTE:
         RealizePalette(hdc);
         return true;
+    case EMR_SETWORLDTRANSFORM: {
+        XFORM xform {};
+        if (!f.Xform(xform))
+            return CutShort();
+        SetWorldTransform(hdc, &xform);
+        return true;
+    }
+    case EMR_MODIFYWORLDTRANSFORM: {
+        XFORM xform {};
+        uint32_t mode = 0;
+        if (!f.Xform(xform) || !f.Unsigned(mode))
+            return CutShort();
+        ModifyWorldTransform(hdc, &xform, mode);
+        return true;
+    }
     default:
         return true; // a record the player does not know is passed over
     }
@@ -389,12 +344,11 @@ bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> reco
         return kernel::Corrupt("enhanced metafile record header cut short");
     const uint32_t type = record[0] | record[1] << 8 | record[2] << 16 | uint32_t(record[3]) << 24;
     Fields f(record);
-    if (IsPathRecord(type) || type == EMR_MOVETOEX || type == EMR_LINETO || type == EMR_RECTANGLE
-        || (type >= EMR_POLYBEZIER && type <= EMR_POLYPOLYGON)
-        || (type >= EMR_POLYBEZIER16 && type <= EMR_POLYPOLYGON16)) {
-        DeviceContext* dc = DeviceContext::FromHandle(hdc);
-        if (!dc)
-            return true;
+    if (DeviceContext* dc = DeviceContext::FromHandle(hdc)) {
+        if (Placement* placement = dc->MetafilePlacement()) {
+            if (const std::optional<bool> sound = placement->Play(hdc, f, type))
+                return *sound;
+        }
         Path& path = dc->MetafilePath();
         if (IsPathRecord(type))
             return PlayPathRecord(hdc, path, f, type);

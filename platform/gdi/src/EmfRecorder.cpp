@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -309,6 +310,42 @@ void WidenText(std::string_view text, std::span<const INT> byteAdvances, std::u1
     }
 }
 
+// The text's box in logical units from the DC's alignment: along the advance after, around or
+// before the reference point, and down from it (the top), up from it (the bottom) or both ways
+// (the baseline, whose ascent is not measured here); turned text may lie on any side. A reversed
+// axis runs the other way in logical units. Sums are taken wide and held within 32 bits.
+RECT TextBox(const DeviceContext& dc, POINT at, int64_t width, int64_t height)
+{
+    const UINT align = dc.State().textAlign;
+    const POINT ref = (align & TA_UPDATECP) ? dc.State().currentPos : at;
+    LOGFONTA font {};
+    GetObjectA(dc.SelectedFont(), sizeof font, &font);
+    int64_t before = 0, after = width, above = 0, below = height;
+    if (font.lfEscapement % 3600 != 0) {
+        before = after = std::max(width, height);
+        above = below = before;
+    } else {
+        if ((align & TA_CENTER) == TA_CENTER)
+            before = after = width / 2 + 1;
+        else if (align & TA_RIGHT)
+            std::swap(before, after);
+        if ((align & TA_BASELINE) == TA_BASELINE)
+            above = height;
+        else if (align & TA_BOTTOM)
+            std::swap(above, below);
+    }
+    if (dc.Map().ScaleX() < 0)
+        std::swap(before, after);
+    if (dc.Map().ScaleY() < 0)
+        std::swap(above, below);
+    auto held = [](int64_t v) {
+        return static_cast<LONG>(
+            std::clamp<int64_t>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    };
+    return { held(int64_t(ref.x) - before), held(int64_t(ref.y) - above), held(int64_t(ref.x) + after),
+        held(int64_t(ref.y) + below) };
+}
+
 } // namespace
 
 // Text in UTF-16 with its advances, which carry the DC's character spacing since the form has
@@ -333,8 +370,10 @@ bool EmfRecorder::OutputText(
     std::u16string units;
     std::vector<INT> advances;
     WidenText(text, byteAdvances, units, advances);
-    // The text's box is not known before layout: the extent on each side of the reference point.
-    const RECT box { at.x - extent.cx, at.y - extent.cy, at.x + extent.cx, at.y + extent.cy };
+    int64_t width = 0;
+    for (INT advance : byteAdvances)
+        width += advance;
+    const RECT box = TextBox(dc, at, std::max<int64_t>(std::llabs(width), extent.cx), extent.cy);
     Include(dc, box);
     if (rect)
         Include(dc, *rect);

@@ -131,11 +131,16 @@ std::vector<uint8_t> EmfRecorder::Finish()
 {
     const DeviceMetrics device = Metrics();
     const RECT bounds = m_bounds.value_or(RECT { 0, 0, 0, 0 });
-    // Without a frame from the caller, the frame is the bounds in 0.01 mm.
-    const RECT frame = m_frame.value_or(RECT { bounds.left * device.widthMM * 100 / device.widthPixels,
-        bounds.top * device.heightMM * 100 / device.heightPixels,
-        bounds.right * device.widthMM * 100 / device.widthPixels,
-        bounds.bottom * device.heightMM * 100 / device.heightPixels });
+    // Without a frame from the caller, the frame is the bounds in 0.01 mm, taken wide and held
+    // within 32 bits, since far drawing (huge text, say) gives bounds far out.
+    const auto hundredths = [](LONG pixels, LONG millimetres, LONG devicePixels) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(pixels) * millimetres * 100 / devicePixels,
+            std::numeric_limits<LONG>::min() + 1, std::numeric_limits<LONG>::max()));
+    };
+    const RECT frame = m_frame.value_or(RECT { hundredths(bounds.left, device.widthMM, device.widthPixels),
+        hundredths(bounds.top, device.heightMM, device.heightPixels),
+        hundredths(bounds.right, device.widthMM, device.widthPixels),
+        hundredths(bounds.bottom, device.heightMM, device.heightPixels) });
     return m_out.Finish(emf::HeaderFields {
         .bounds = { bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1 },
         .frame = { frame.left, frame.top, m_frame ? frame.right : frame.right - 1,
@@ -341,6 +346,17 @@ void EmfRecorder::StateChanged(DeviceContext& dc, const StateChange& change)
         break;
     case StateCall::RealizePalette:
         m_out.Record(EMR_REALIZEPALETTE, {});
+        break;
+    case StateCall::WorldTransform:
+        m_out.Begin(EMR_SETWORLDTRANSFORM);
+        m_out.Xform(change.xform);
+        m_out.End();
+        break;
+    case StateCall::ModifyWorldTransform:
+        m_out.Begin(EMR_MODIFYWORLDTRANSFORM);
+        m_out.Xform(change.xform);
+        m_out.UInt(static_cast<uint32_t>(a[0]));
+        m_out.End();
         break;
     }
 }

@@ -6,8 +6,10 @@
 
 #include <platform/GdiRegion.h>
 
+#include <win32/GdiDC.h>
 #include <win32/GdiEnhMetafiles.h>
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -41,6 +43,12 @@ public:
         Int(rc.top);
         Int(rc.right);
         Int(rc.bottom);
+    }
+    // A transform: six IEEE single-precision values.
+    void Xform(const XFORM& x)
+    {
+        for (FLOAT v : { x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy })
+            UInt(std::bit_cast<uint32_t>(v));
     }
     // Bytes, padded to a whole 32-bit unit when the record ends.
     void Bytes(std::span<const uint8_t> bytes) { m_out.WriteBytes(bytes); }

@@ -4,6 +4,7 @@
 
 #include "DeviceContext.h"
 #include "EmfPaths.h"
+#include "EmfPlacement.h"
 #include "EmfPlayer.h"
 #include "EmfRecorder.h"
 #include "MetafileFiles.h"
@@ -60,11 +61,11 @@ const EnhMetafile* Find(HENHMETAFILE hemf)
     return metafile;
 }
 
-// Maps the picture's frame (0.01 mm of the reference device) onto `rect`: the frame in the
-// reference device's pixels is the window, the rectangle the viewport.
-// FIXME: records that set the mapping themselves replace this placement rather than compose
-// with it, which needs world transforms.
-void Place(HDC hdc, const ENHMETAHEADER& h, const RECT& rect)
+// Maps the picture's frame (0.01 mm of the reference device) onto `rect` through the target's
+// mapping: the frame in the reference device's pixels is the window, the rectangle the viewport.
+// For targets that cannot take a world transform (Windows metafile DCs), where records that set
+// the mapping replace this placement.
+void PlaceByMapping(HDC hdc, const ENHMETAHEADER& h, const RECT& rect)
 {
     const RECT frame = emf::FrameInPixels(h);
     SetMapMode(hdc, MM_ANISOTROPIC);
@@ -88,8 +89,16 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
     const int level = SaveDC(hdc);
     const int outerFloor = dc->PlaybackFloor();
     dc->SetPlaybackFloor(level);
-    if (rect)
-        Place(hdc, metafile.header, *rect);
+    // World transform records apply in the advanced mode; the save above restores the mode.
+    SetGraphicsMode(hdc, GM_ADVANCED);
+    std::unique_ptr<emf::Placement> placement;
+    if (rect) {
+        if (auto placed = emf::Placement::Begin(hdc, metafile.header, *rect))
+            placement = std::make_unique<emf::Placement>(std::move(*placed));
+        else
+            PlaceByMapping(hdc, metafile.header, *rect);
+    }
+    std::unique_ptr<emf::Placement> outerPlacement = dc->SwapMetafilePlacement(std::move(placement));
     dc->MetafilePath() = emf::Path {};
     bool sound = true;
     emf::ForEachRecord(
@@ -98,6 +107,7 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
     dc = DeviceContext::FromHandle(hdc);
     if (dc) {
         dc->SetPlaybackFloor(outerFloor);
+        dc->SwapMetafilePlacement(std::move(outerPlacement));
         dc->MetafilePath() = emf::Path {};
         if (level > 0 && dc->SavedDepth() >= level)
             RestoreDC(hdc, level - 1 - dc->SavedDepth());

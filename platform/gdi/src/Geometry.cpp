@@ -181,7 +181,7 @@ std::vector<POINT> FlattenBeziers(std::span<const POINT> points)
     return out;
 }
 
-std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
+std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise, double detail)
 {
     const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
     const double rx = std::fabs(double(box.right) - box.left) / 2.0,
@@ -197,7 +197,8 @@ std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise)
         while (a1 >= a0)
             a1 -= full;
     }
-    const int steps = std::clamp(static_cast<int>(std::fabs(a1 - a0) * std::max(rx, ry) / 2), 4, 2000);
+    const int steps
+        = static_cast<int>(std::clamp(std::fabs(a1 - a0) * std::max(rx, ry) * detail / 2, 4.0, 2000.0));
     std::vector<PointF> out;
     out.reserve(steps + 1);
     for (int i = 0; i <= steps; ++i) {

@@ -32,8 +32,9 @@ struct PointF {
 // Flattens cubic Béziers (start point, then three points per segment) into a polyline.
 std::vector<POINT> FlattenBeziers(std::span<const POINT> points);
 // Polygon points tracing the part of the ellipse in `box` from the ray towards `start` to the ray
-// towards `end`, counter-clockwise on screen (or clockwise when `clockwise`).
-std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise);
+// towards `end`, counter-clockwise on screen (or clockwise when `clockwise`). `detail` is the
+// drawn size of one unit of the box, which the number of steps follows.
+std::vector<PointF> EllipseArc(RECT box, POINT start, POINT end, bool clockwise, double detail = 1);
 // Scan-converts a polygon of double-precision points (even-odd rule).
 Region PolygonRegionF(std::span<const PointF> points, const RECT& window = kScanLimit);
 

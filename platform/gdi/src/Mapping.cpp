@@ -23,19 +23,28 @@ LONG RoundToLong(double v)
 constexpr double kCoordinateLimit = 1 << 29;
 
 // A length through the transform's scale.
-LONG Scale(LONG value, LONG num, LONG den)
+LONG Scale(double value, LONG num, LONG den)
 {
-    return RoundToLong(
-        std::clamp(static_cast<double>(value) * num / den, -kCoordinateLimit, kCoordinateLimit));
+    return RoundToLong(std::clamp(value * num / den, -kCoordinateLimit, kCoordinateLimit));
 }
 
-// One coordinate through the transform: moved by one origin, scaled, moved by the other. The
-// differences and sums are taken wide and saturate, since origins and coordinates from outside
-// (metafile records) may lie anywhere in 32 bits.
-LONG Transform(LONG value, LONG fromOrg, LONG num, LONG den, LONG toOrg)
+// One coordinate through the page transform: moved by one origin, scaled, moved by the other.
+// The differences and sums are taken wide and saturate, since origins and coordinates from
+// outside (metafile records) may lie anywhere in 32 bits.
+LONG Transform(double value, LONG fromOrg, LONG num, LONG den, LONG toOrg)
 {
-    const double scaled = std::round((static_cast<double>(value) - fromOrg) * num / den);
+    const double scaled = std::round((value - fromOrg) * num / den);
     return RoundToLong(std::clamp(scaled + toOrg, -kCoordinateLimit, kCoordinateLimit));
+}
+
+// How much the world transform stretches a length along each logical axis.
+double WorldLengthX(const WorldTransform& w)
+{
+    return w.IsAxisAligned() ? std::fabs(w.m11) : std::hypot(w.m11, w.m12);
+}
+double WorldLengthY(const WorldTransform& w)
+{
+    return w.IsAxisAligned() ? std::fabs(w.m22) : std::hypot(w.m21, w.m22);
 }
 
 bool IsScalable(int mode)
@@ -45,32 +54,95 @@ bool IsScalable(int mode)
 
 } // namespace
 
+XFORM WorldTransform::ToXform() const
+{
+    return { static_cast<FLOAT>(m11), static_cast<FLOAT>(m12), static_cast<FLOAT>(m21),
+        static_cast<FLOAT>(m22), static_cast<FLOAT>(dx), static_cast<FLOAT>(dy) };
+}
+
+WorldTransform WorldTransform::Compose(const WorldTransform& a, const WorldTransform& b)
+{
+    return { a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22, a.m21 * b.m11 + a.m22 * b.m21,
+        a.m21 * b.m12 + a.m22 * b.m22, a.dx * b.m11 + a.dy * b.m21 + b.dx,
+        a.dx * b.m12 + a.dy * b.m22 + b.dy };
+}
+
+WorldTransform WorldTransform::Inverse() const
+{
+    const double det = Determinant();
+    const WorldTransform linear { m22 / det, -m12 / det, -m21 / det, m11 / det, 0, 0 };
+    double x = 0, y = 0;
+    linear.Apply(-dx, -dy, x, y);
+    return { linear.m11, linear.m12, linear.m21, linear.m22, x, y };
+}
+
 POINT Mapping::ToDevice(POINT logical) const
 {
-    return { Transform(logical.x, windowOrg.x, viewportExt.cx, windowExt.cx, viewportOrg.x),
-        Transform(logical.y, windowOrg.y, viewportExt.cy, windowExt.cy, viewportOrg.y) };
+    double x = logical.x, y = logical.y;
+    if (!world.IsIdentity())
+        world.Apply(logical.x, logical.y, x, y);
+    return { Transform(x, windowOrg.x, viewportExt.cx, windowExt.cx, viewportOrg.x),
+        Transform(y, windowOrg.y, viewportExt.cy, windowExt.cy, viewportOrg.y) };
 }
 
 RECT Mapping::ToDeviceRect(const RECT& logical) const
 {
     const POINT a = ToDevice(POINT { logical.left, logical.top });
     const POINT b = ToDevice(POINT { logical.right, logical.bottom });
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
+    RECT out { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
+    if (!world.IsAxisAligned()) {
+        for (const POINT corner :
+            { POINT { logical.right, logical.top }, POINT { logical.left, logical.bottom } }) {
+            const POINT c = ToDevice(corner);
+            out = { std::min(out.left, c.x), std::min(out.top, c.y), std::max(out.right, c.x),
+                std::max(out.bottom, c.y) };
+        }
+    }
+    return out;
 }
 
 POINT Mapping::ToLogical(POINT device) const
 {
-    return { Transform(device.x, viewportOrg.x, windowExt.cx, viewportExt.cx, windowOrg.x),
-        Transform(device.y, viewportOrg.y, windowExt.cy, viewportExt.cy, windowOrg.y) };
+    if (world.IsIdentity() || world.Determinant() == 0) {
+        return { Transform(device.x, viewportOrg.x, windowExt.cx, viewportExt.cx, windowOrg.x),
+            Transform(device.y, viewportOrg.y, windowExt.cy, viewportExt.cy, windowOrg.y) };
+    }
+    // Through the page transform backwards without rounding, then the world's inverse.
+    const double pageX
+        = (static_cast<double>(device.x) - viewportOrg.x) * windowExt.cx / viewportExt.cx + windowOrg.x;
+    const double pageY
+        = (static_cast<double>(device.y) - viewportOrg.y) * windowExt.cy / viewportExt.cy + windowOrg.y;
+    double x = 0, y = 0;
+    world.Inverse().Apply(pageX, pageY, x, y);
+    return { RoundToLong(std::clamp(x, -kCoordinateLimit, kCoordinateLimit)),
+        RoundToLong(std::clamp(y, -kCoordinateLimit, kCoordinateLimit)) };
+}
+
+WorldTransform Mapping::PageTransform() const
+{
+    const double sx = static_cast<double>(viewportExt.cx) / windowExt.cx;
+    const double sy = static_cast<double>(viewportExt.cy) / windowExt.cy;
+    return { sx, 0, 0, sy, viewportOrg.x - windowOrg.x * sx, viewportOrg.y - windowOrg.y * sy };
+}
+
+double Mapping::ScaleX() const
+{
+    const double page = static_cast<double>(viewportExt.cx) / windowExt.cx;
+    return world.IsIdentity() ? page : page * (world.m11 < 0 ? -1 : 1) * WorldLengthX(world);
+}
+double Mapping::ScaleY() const
+{
+    const double page = static_cast<double>(viewportExt.cy) / windowExt.cy;
+    return world.IsIdentity() ? page : page * (world.m22 < 0 ? -1 : 1) * WorldLengthY(world);
 }
 
 LONG Mapping::LengthToDeviceX(LONG length) const
 {
-    return std::abs(Scale(length, viewportExt.cx, windowExt.cx));
+    return std::abs(Scale(length * WorldLengthX(world), viewportExt.cx, windowExt.cx));
 }
 LONG Mapping::LengthToDeviceY(LONG length) const
 {
-    return std::abs(Scale(length, viewportExt.cy, windowExt.cy));
+    return std::abs(Scale(length * WorldLengthY(world), viewportExt.cy, windowExt.cy));
 }
 
 void ApplyMapMode(Mapping& m, int mode, const DeviceMetrics& device)

@@ -1,9 +1,31 @@
-// The logical-to-device transform of a device context: mapping mode, window and viewport.
+// The logical-to-device transform of a device context: the world transform, then the mapping
+// mode's window and viewport.
 #pragma once
 
-#include <win32/GdiTypes.h>
+#include <win32/GdiDC.h>
 
 namespace gdi {
+
+// The world transform as an affine map of doubles: page = (x, y) * [m11 m12; m21 m22] + (dx, dy).
+struct WorldTransform {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+
+    static WorldTransform From(const XFORM& x) { return { x.eM11, x.eM12, x.eM21, x.eM22, x.eDx, x.eDy }; }
+    XFORM ToXform() const;
+    bool IsIdentity() const { return m11 == 1 && m12 == 0 && m21 == 0 && m22 == 1 && dx == 0 && dy == 0; }
+    // True when the axes stay horizontal and vertical (no rotation or shear).
+    bool IsAxisAligned() const { return m12 == 0 && m21 == 0; }
+    double Determinant() const { return m11 * m22 - m12 * m21; }
+    // `first` applied, then `then`.
+    static WorldTransform Compose(const WorldTransform& first, const WorldTransform& then);
+    // The inverse; the caller ensures the determinant is not zero.
+    WorldTransform Inverse() const;
+    void Apply(double x, double y, double& outX, double& outY) const
+    {
+        outX = x * m11 + y * m21 + dx;
+        outY = x * m12 + y * m22 + dy;
+    }
+};
 
 struct Mapping {
     int mode = MM_TEXT;
@@ -11,22 +33,26 @@ struct Mapping {
     SIZE windowExt { 1, 1 };
     POINT viewportOrg { 0, 0 };
     SIZE viewportExt { 1, 1 };
+    WorldTransform world; // the identity unless the DC is in GM_ADVANCED
 
-    // Device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg, rounded to nearest.
+    // Device = (world(logical) - windowOrg) * viewportExt / windowExt + viewportOrg, rounded to
+    // nearest.
     POINT ToDevice(POINT logical) const;
     POINT ToLogical(POINT device) const;
-    // A logical rectangle in device coordinates: its corners mapped, then put in order.
+    // A logical rectangle in device coordinates: the bounds of its mapped corners.
     RECT ToDeviceRect(const RECT& logical) const;
+    // The page transform alone (window and viewport) as an affine map.
+    WorldTransform PageTransform() const;
     // Device units per logical unit along each axis; negative for a reversed axis.
-    double ScaleX() const { return static_cast<double>(viewportExt.cx) / windowExt.cx; }
-    double ScaleY() const { return static_cast<double>(viewportExt.cy) / windowExt.cy; }
+    double ScaleX() const;
+    double ScaleY() const;
     // A logical length (a pen width, a font height) in device pixels along x or y, unsigned.
     LONG LengthToDeviceX(LONG length) const;
     LONG LengthToDeviceY(LONG length) const;
     bool IsIdentity() const
     {
-        return windowOrg.x == 0 && windowOrg.y == 0 && viewportOrg.x == 0 && viewportOrg.y == 0
-            && windowExt.cx == viewportExt.cx && windowExt.cy == viewportExt.cy;
+        return world.IsIdentity() && windowOrg.x == 0 && windowOrg.y == 0 && viewportOrg.x == 0
+            && viewportOrg.y == 0 && windowExt.cx == viewportExt.cx && windowExt.cy == viewportExt.cy;
     }
 };
 

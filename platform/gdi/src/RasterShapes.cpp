@@ -4,6 +4,7 @@
 #include "RasterDevice.h"
 
 #include "Brush.h"
+#include "FigurePolygons.h"
 #include "Geometry.h"
 #include "Painter.h"
 #include "Pen.h"
@@ -192,6 +193,18 @@ bool PaintEllipseBySpans(Painter& dc, const FigureBoxes& f)
     return true;
 }
 
+// Under a turned or sheared world transform a box is no longer a box: such figures are drawn as
+// their polygons, flattened at the drawn size.
+bool IsTurned(const DeviceContext& dc)
+{
+    return !dc.Map().world.IsAxisAligned();
+}
+
+double Detail(const DeviceContext& dc)
+{
+    return std::max(std::fabs(dc.Map().ScaleX()), std::fabs(dc.Map().ScaleY()));
+}
+
 std::vector<POINT> ToDevice(const Painter& dc, std::span<const POINT> points)
 {
     std::vector<POINT> device(points.size());
@@ -205,6 +218,13 @@ std::vector<POINT> ToDevice(const Painter& dc, std::span<const POINT> points)
 bool RasterDevice::ArcFigure(
     DeviceContext& context, ArcKind kind, const RECT& box, POINT logicalStart, POINT logicalEnd)
 {
+    if (IsTurned(context)) {
+        const std::vector<POINT> polygon = ArcPolygon(kind, box, logicalStart, logicalEnd,
+            context.State().arcDirection == AD_CLOCKWISE, Detail(context));
+        const INT count = static_cast<INT>(polygon.size());
+        return kind == ArcKind::Arc ? Polyline(context, polygon)
+                                    : PolyPolygon(context, polygon, { &count, 1 });
+    }
     Painter dc(*this, context);
     const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
     const POINT start = dc.Map().ToDevice(logicalStart);
@@ -271,6 +291,12 @@ bool RasterDevice::PolyPolygon(
 
 bool RasterDevice::Rectangle(DeviceContext& context, const RECT& box)
 {
+    if (IsTurned(context)) {
+        const POINT corners[] = { { box.left, box.top }, { box.right, box.top }, { box.right, box.bottom },
+            { box.left, box.bottom } };
+        const INT count = 4;
+        return PolyPolygon(context, corners, { &count, 1 });
+    }
     Painter dc(*this, context);
     const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
     StrokeRegions outline;
@@ -289,6 +315,11 @@ bool RasterDevice::Rectangle(DeviceContext& context, const RECT& box)
 
 bool RasterDevice::RoundRect(DeviceContext& context, const RECT& box, SIZE corner)
 {
+    if (IsTurned(context)) {
+        const std::vector<POINT> polygon = RoundRectPolygon(box, corner, Detail(context));
+        const INT count = static_cast<INT>(polygon.size());
+        return PolyPolygon(context, polygon, { &count, 1 });
+    }
     Painter dc(*this, context);
     const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
     const LONG cw = dc.Map().LengthToDeviceX(corner.cx), ch = dc.Map().LengthToDeviceY(corner.cy);
@@ -303,6 +334,11 @@ bool RasterDevice::RoundRect(DeviceContext& context, const RECT& box, SIZE corne
 
 bool RasterDevice::Ellipse(DeviceContext& context, const RECT& box)
 {
+    if (IsTurned(context)) {
+        const std::vector<POINT> polygon = EllipsePolygon(box, Detail(context));
+        const INT count = static_cast<INT>(polygon.size());
+        return PolyPolygon(context, polygon, { &count, 1 });
+    }
     Painter dc(*this, context);
     const FigureBoxes f = BoxesFor(dc, box.left, box.top, box.right, box.bottom);
     if (!PaintEllipseBySpans(dc, f))

@@ -19,9 +19,11 @@ LONG RoundToLong(double v)
     return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
-// Paints the background box of the text cells from the baseline origin.
+// Paints the background box of the text cells from the baseline origin. A turned box is
+// rasterised only within `limit` (the DC's clip and the caller's), so that the work follows what
+// can be seen, not the size of the font.
 void PaintCellBox(const Painter& dc, const RealizedFont& font, DevicePoint origin, int width, COLORREF color,
-    const RECT* clip)
+    const RECT* clip, const RECT& limit)
 {
     const TEXTMETRICA& tm = font.Metrics();
     if (font.Escapement() % 3600 == 0) {
@@ -37,7 +39,7 @@ void PaintCellBox(const Painter& dc, const RealizedFont& font, DevicePoint origi
     };
     const DevicePoint corners[]
         = { at(0, -tm.tmAscent), at(width, -tm.tmAscent), at(width, tm.tmDescent), at(0, tm.tmDescent) };
-    CoverageMask mask = RasterizePolygon(corners, clip);
+    CoverageMask mask = RasterizePolygon(corners, &limit);
     if (!mask.IsEmpty())
         dc.PaintCoverage(mask.box, mask.alpha.data(), mask.Stride(), color, clip);
 }
@@ -55,25 +57,10 @@ bool RasterDevice::OutputText(
     const TEXTMETRICA& tm = font.Metrics();
     const TextRun run = LayoutRun(*ctx, text, dx);
 
-    // Where the reference point lies on the text: left, centre or right of the advance; top,
-    // baseline or bottom of the cell.
     const bool updateCP = (state.textAlign & TA_UPDATECP) != 0;
     const POINT reference = dc.Map().ToDevice(updateCP ? state.currentPos : at);
-    double along = 0;
-    if ((state.textAlign & TA_CENTER) == TA_CENTER)
-        along = -run.width / 2.0;
-    else if (state.textAlign & TA_RIGHT)
-        along = -run.width;
-    double across = tm.tmAscent;
-    if ((state.textAlign & TA_BASELINE) == TA_BASELINE)
-        across = 0;
-    else if (state.textAlign & TA_BOTTOM)
-        across = -tm.tmDescent;
+    const DevicePoint origin = RunOrigin(font, run.width, state.textAlign, reference);
     const DevicePoint u = BaselineDirection(font.Escapement());
-    const DevicePoint d = DescentDirection(font.Escapement());
-    DevicePoint origin { reference.x + u.x * along + d.x * across, reference.y + u.y * along + d.y * across };
-    if (font.Escapement() % 3600 == 0) // upright glyphs start on whole pixels, as hinted
-        origin = { std::round(origin.x), std::round(origin.y) };
 
     std::optional<RECT> box;
     if (rect)
@@ -84,11 +71,11 @@ bool RasterDevice::OutputText(
         if ((options & ETO_OPAQUE) && box)
             painter.FillDeviceRect(*box, state.bkColor);
         if (!run.advances.empty()) {
-            if (state.bkMode == OPAQUE)
-                PaintCellBox(painter, font, origin, run.width, state.bkColor, clip);
             RECT limit = painter.DeviceClip().Bounds();
             if (clip)
                 limit = Intersect(limit, *clip);
+            if (state.bkMode == OPAQUE)
+                PaintCellBox(painter, font, origin, run.width, state.bkColor, clip, limit);
             GlyphRun glyphs { &font, run.text.chars, run.advances, origin, tm.tmUnderlined != 0,
                 tm.tmStruckOut != 0 };
             CoverageMask mask = RasterizeRun(glyphs, &limit);

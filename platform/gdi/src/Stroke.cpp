@@ -114,9 +114,14 @@ bool SegmentPixels(POINT a, POINT b, const RECT& margin, std::vector<POINT>& out
 
 } // namespace
 
+LONG PenDeviceWidth(const Mapping& map, const Pen& pen)
+{
+    return std::max<LONG>(1, map.LengthToDeviceX(pen.Width()));
+}
+
 LONG PenDeviceWidth(const Painter& dc, const Pen& pen)
 {
-    return std::max<LONG>(1, dc.Map().LengthToDeviceX(pen.Width()));
+    return PenDeviceWidth(dc.Map(), pen);
 }
 
 void LinePixels(POINT a, POINT b, std::vector<POINT>& out)

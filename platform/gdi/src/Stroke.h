@@ -10,6 +10,7 @@
 namespace gdi {
 
 class Painter;
+struct Mapping;
 class Pen;
 
 struct StrokeRegions {
@@ -18,6 +19,7 @@ struct StrokeRegions {
 };
 
 // The pen's width in device pixels (at least 1).
+LONG PenDeviceWidth(const Mapping& map, const Pen& pen);
 LONG PenDeviceWidth(const Painter& dc, const Pen& pen);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as

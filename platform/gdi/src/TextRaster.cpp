@@ -61,6 +61,9 @@ public:
         m_outlines.push_back(outline);
     }
 
+    // The outlines' contours as polygons in device pixels, curves flattened.
+    std::vector<std::vector<DevicePoint>> Polygons() const;
+
     // A glyph rendered before (its box relative to its origin), with its origin at `at`.
     void AddRendered(const CoverageMask& glyph, POINT at) { m_rendered.push_back({ &glyph, at }); }
 
@@ -165,6 +168,92 @@ private:
     std::vector<Placed> m_rendered;
 };
 
+// Walks an outline's contours as FreeType decomposes them, flattening its curves.
+class Flattener {
+public:
+    static std::vector<std::vector<DevicePoint>> Contours(const FT_Outline& outline)
+    {
+        static const FT_Outline_Funcs funcs { &MoveTo, &LineTo, &ConicTo, &CubicTo, 0, 0 };
+        Flattener f;
+        FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &f);
+        return std::move(f.m_contours);
+    }
+
+private:
+    static DevicePoint Point(const FT_Vector* v) { return { v->x / 64.0, -v->y / 64.0 }; }
+    static Flattener& Self(void* user) { return *static_cast<Flattener*>(user); }
+    static int MoveTo(const FT_Vector* to, void* user)
+    {
+        Self(user).m_contours.push_back({ Point(to) });
+        return 0;
+    }
+    static int LineTo(const FT_Vector* to, void* user)
+    {
+        Self(user).Add(Point(to));
+        return 0;
+    }
+    static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+    {
+        const DevicePoint c = Point(control);
+        return Self(user).Curve(
+            [&](const DevicePoint& p0, const DevicePoint& p2, double t) {
+                const double u = 1 - t;
+                return DevicePoint { u * u * p0.x + 2 * u * t * c.x + t * t * p2.x,
+                    u * u * p0.y + 2 * u * t * c.y + t * t * p2.y };
+            },
+            Point(to), std::hypot(c.x - Self(user).Last().x, c.y - Self(user).Last().y));
+    }
+    static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+    {
+        const DevicePoint a = Point(c1), b = Point(c2);
+        return Self(user).Curve(
+            [&](const DevicePoint& p0, const DevicePoint& p3, double t) {
+                const double u = 1 - t;
+                return DevicePoint { u * u * u * p0.x + 3 * u * u * t * a.x + 3 * u * t * t * b.x
+                        + t * t * t * p3.x,
+                    u * u * u * p0.y + 3 * u * u * t * a.y + 3 * u * t * t * b.y + t * t * t * p3.y };
+            },
+            Point(to),
+            std::hypot(a.x - Self(user).Last().x, a.y - Self(user).Last().y)
+                + std::hypot(b.x - a.x, b.y - a.y));
+    }
+    DevicePoint Last() const
+    {
+        return m_contours.empty() || m_contours.back().empty() ? DevicePoint {} : m_contours.back().back();
+    }
+    void Add(DevicePoint p)
+    {
+        if (m_contours.empty())
+            m_contours.emplace_back();
+        m_contours.back().push_back(p);
+    }
+    // About one step per two pixels of the control polygon, as Bézier lines are flattened.
+    template <class At>
+    int Curve(At&& at, DevicePoint to, double hull)
+    {
+        const DevicePoint from = Last();
+        const int steps = static_cast<int>(
+            std::clamp((hull + std::hypot(to.x - from.x, to.y - from.y)) / 2, 1.0, 1000.0));
+        for (int s = 1; s <= steps; ++s)
+            Add(at(from, to, static_cast<double>(s) / steps));
+        return 0;
+    }
+
+    std::vector<std::vector<DevicePoint>> m_contours;
+};
+
+std::vector<std::vector<DevicePoint>> OutlineSet::Polygons() const
+{
+    std::vector<std::vector<DevicePoint>> out;
+    for (const FT_Outline& outline : m_outlines) {
+        for (std::vector<DevicePoint>& contour : Flattener::Contours(outline)) {
+            if (contour.size() >= 3)
+                out.push_back(std::move(contour));
+        }
+    }
+    return out;
+}
+
 constexpr FT_Int32 kGlyphLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
 
 // Loads a glyph's outline at the font's size into `set` with the font's synthetic bold and
@@ -235,6 +324,43 @@ void AddBar(OutlineSet& set, const GlyphRun& run, double length, double offset, 
     set.AddPolygon(corners);
 }
 
+// Puts the run's glyphs, underline and strike-out into `set` at their places; with `cached`,
+// upright glyphs on whole pixels come from the glyph cache as coverage.
+void PlaceOutlines(OutlineSet& set, const GlyphRun& run, bool cached = false)
+{
+    const RealizedFont& font = *run.font;
+    const LONG escapement = font.Escapement();
+    const DevicePoint u = BaselineDirection(escapement);
+    const double angle = escapement / 10.0 * std::numbers::pi / 180;
+    const FT_Matrix rotation { static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)),
+        static_cast<FT_Fixed>(std::lround(-std::sin(angle) * 0x10000)),
+        static_cast<FT_Fixed>(std::lround(std::sin(angle) * 0x10000)),
+        static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)) };
+
+    double pen = 0;
+    for (size_t i = 0; i < run.chars.size(); ++i) {
+        const DevicePoint at { run.origin.x + u.x * pen, run.origin.y + u.y * pen };
+        pen += run.advances[i];
+        const UINT glyph = font.File().GlyphIndex(run.chars[i]);
+        const FT_Pos x = To26Dot6(at.x), y = To26Dot6(-at.y);
+        if (cached && escapement % 3600 == 0 && (x & 63) == 0 && (y & 63) == 0) {
+            PlaceUprightGlyph(set, font, glyph, { static_cast<LONG>(x >> 6), static_cast<LONG>(-(y >> 6)) });
+            continue;
+        }
+        FT_Error error = 0;
+        FT_Outline* outline = LoadOutline(font, glyph, set, error);
+        if (!outline)
+            continue;
+        if (escapement % 3600 != 0)
+            FT_Outline_Transform(outline, &rotation);
+        FT_Outline_Translate(outline, x, y);
+    }
+    if (run.underline)
+        AddBar(set, run, pen, font.UnderlineOffset(), font.UnderlineThickness());
+    if (run.strikeOut)
+        AddBar(set, run, pen, font.StrikeoutOffset(), font.StrikeoutThickness());
+}
+
 } // namespace
 
 DevicePoint BaselineDirection(LONG escapement)
@@ -251,42 +377,42 @@ DevicePoint DescentDirection(LONG escapement)
 
 CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip)
 {
-    const RealizedFont& font = *run.font;
-    const LONG escapement = font.Escapement();
-    const DevicePoint u = BaselineDirection(escapement);
-    const double angle = escapement / 10.0 * std::numbers::pi / 180;
-    const FT_Matrix rotation { static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)),
-        static_cast<FT_Fixed>(std::lround(-std::sin(angle) * 0x10000)),
-        static_cast<FT_Fixed>(std::lround(std::sin(angle) * 0x10000)),
-        static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)) };
-
     auto lock = LockFontEngine();
     OutlineSet set;
-    double pen = 0;
-    for (size_t i = 0; i < run.chars.size(); ++i) {
-        const DevicePoint at { run.origin.x + u.x * pen, run.origin.y + u.y * pen };
-        pen += run.advances[i];
-        const UINT glyph = font.File().GlyphIndex(run.chars[i]);
-        const FT_Pos x = To26Dot6(at.x), y = To26Dot6(-at.y);
-        if (escapement % 3600 == 0 && (x & 63) == 0 && (y & 63) == 0) {
-            PlaceUprightGlyph(set, font, glyph, { static_cast<LONG>(x >> 6), static_cast<LONG>(-(y >> 6)) });
-            continue;
-        }
-        FT_Error error = 0;
-        FT_Outline* outline = LoadOutline(font, glyph, set, error);
-        if (!outline)
-            continue;
-        if (escapement % 3600 != 0)
-            FT_Outline_Transform(outline, &rotation);
-        FT_Outline_Translate(outline, x, y);
-    }
-    if (run.underline)
-        AddBar(set, run, pen, font.UnderlineOffset(), font.UnderlineThickness());
-    if (run.strikeOut)
-        AddBar(set, run, pen, font.StrikeoutOffset(), font.StrikeoutThickness());
+    PlaceOutlines(set, run, true);
     CoverageMask mask = set.Render(clip);
     GlyphCache::Shared().Trim();
     return mask;
+}
+
+DevicePoint RunOrigin(const RealizedFont& font, int width, UINT textAlign, POINT reference)
+{
+    const TEXTMETRICA& tm = font.Metrics();
+    double along = 0;
+    if ((textAlign & TA_CENTER) == TA_CENTER)
+        along = -width / 2.0;
+    else if (textAlign & TA_RIGHT)
+        along = -width;
+    double across = tm.tmAscent;
+    if ((textAlign & TA_BASELINE) == TA_BASELINE)
+        across = 0;
+    else if (textAlign & TA_BOTTOM)
+        across = -tm.tmDescent;
+    const DevicePoint u = BaselineDirection(font.Escapement());
+    const DevicePoint d = DescentDirection(font.Escapement());
+    const DevicePoint origin { reference.x + u.x * along + d.x * across,
+        reference.y + u.y * along + d.y * across };
+    if (font.Escapement() % 3600 == 0) // upright glyphs start on whole pixels, as hinted
+        return { std::round(origin.x), std::round(origin.y) };
+    return origin;
+}
+
+std::vector<std::vector<DevicePoint>> RunOutlines(const GlyphRun& run)
+{
+    auto lock = LockFontEngine();
+    OutlineSet set;
+    PlaceOutlines(set, run);
+    return set.Polygons();
 }
 
 CoverageMask RasterizePolygon(std::span<const DevicePoint> points, const RECT* clip)

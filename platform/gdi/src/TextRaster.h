@@ -39,6 +39,15 @@ struct GlyphRun {
 DevicePoint BaselineDirection(LONG escapement);
 DevicePoint DescentDirection(LONG escapement);
 
+// Where a run of `width` pixels starts its baseline when its reference point is `reference`
+// under the alignment `textAlign`: left, centre or right of the advance; top, baseline or bottom
+// of the cell. Upright runs start on whole pixels.
+DevicePoint RunOrigin(const RealizedFont& font, int width, UINT textAlign, POINT reference);
+
+// The run's glyphs, underline and strike-out as closed polygons in device pixels, curves
+// flattened.
+std::vector<std::vector<DevicePoint>> RunOutlines(const GlyphRun& run);
+
 // Both limit the mask to the device rectangle `clip` when one is given.
 CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip);
 // Coverage of a filled polygon (the opaque box of turned text).

@@ -190,6 +190,10 @@ void WmfRecorder::StateChanged(DeviceContext& dc, const StateChange& change)
     case StateCall::RealizePalette:
         m_out.Record(META_REALIZEPALETTE, {});
         break;
+    // A Windows metafile DC stays in the compatible mode, so these never come.
+    case StateCall::WorldTransform:
+    case StateCall::ModifyWorldTransform:
+        break;
     }
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 using namespace metafile_cases;
 
-// Families only the enhanced form records: masked blits, palettes, text beyond ASCII.
+// Families only the enhanced form records: masked blits, palettes, text beyond ASCII, world
+// transforms.
 const DrawCase kEnhancedCases[] = {
     { "masked blits",
         [](HDC dc) {
@@ -57,6 +58,21 @@ const DrawCase kEnhancedCases[] = {
             TextOutA(dc, 2, 2, "Caf\xE9 \xC5\xF1", 7);
             const INT dx[] = { 9, 9, 9, 9 };
             ExtTextOutA(dc, 2, 30, 0, nullptr, "\xE0\xE9\xEE\xF5", 4, dx);
+        } },
+    { "world transforms",
+        [](HDC dc) {
+            SetGraphicsMode(dc, GM_ADVANCED);
+            gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(0, 0, 160)));
+            gdi::ScopedSelect select(dc, pen.Get());
+            const XFORM scaled { 1.5f, 0, 0, 0.75f, 4, 6 };
+            SetWorldTransform(dc, &scaled);
+            Ellipse(dc, 2, 2, 30, 30);
+            const XFORM turned { 0.8f, 0.6f, -0.6f, 0.8f, 20, 0 }; // about 37 degrees
+            ModifyWorldTransform(dc, &turned, MWT_LEFTMULTIPLY);
+            Rectangle(dc, 4, 4, 24, 16);
+            ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+            SetGraphicsMode(dc, GM_COMPATIBLE);
+            Rectangle(dc, 50, 50, 60, 60);
         } },
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 using namespace metafile_cases;
@@ -72,16 +74,31 @@ TEST(MetafileConversion, EnhancedToWindowsDrawsTheSame)
         GetEnhMetaFileHeader(hemf, sizeof header, &header);
         const RECT frame = gdi::emf::FrameInPixels(header);
 
+        // The reader's placement: the frame's pixels onto themselves.
+        const auto place = [&](HDC dc) {
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetViewportOrgEx(dc, frame.left, frame.top, nullptr);
+            SetViewportExtEx(dc, std::max<LONG>(frame.right - frame.left, 1),
+                std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+        };
         Canvas enhanced;
-        EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &frame));
+        if (std::string_view(c.name) == "mapping") {
+            // Mapping records in a Windows metafile replace the reader's placement (the form has
+            // no transform to compose them with), so the enhanced one is compared played the
+            // same way: its records acting on the DC after the window the conversion starts with.
+            place(enhanced.dc());
+            SetWindowOrgEx(enhanced.dc(), frame.left, frame.top, nullptr);
+            SetWindowExtEx(enhanced.dc(), std::max<LONG>(frame.right - frame.left, 1),
+                std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+            EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, nullptr));
+        } else {
+            EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &frame));
+        }
         const std::vector<BYTE> wmf = WinBitsOf(hemf);
         HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
         ASSERT_TRUE(hmf);
         Canvas windows;
-        SetMapMode(windows.dc(), MM_ANISOTROPIC);
-        SetViewportOrgEx(windows.dc(), frame.left, frame.top, nullptr);
-        SetViewportExtEx(windows.dc(), std::max<LONG>(frame.right - frame.left, 1),
-            std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+        place(windows.dc());
         EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
         EXPECT_EQ(windows.Pixels(), enhanced.Pixels());
         DeleteMetaFile(hmf);

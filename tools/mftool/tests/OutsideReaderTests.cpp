@@ -1,14 +1,85 @@
-// The Windows metafiles mftool writes, read by another program: libwmf's wmf2svg converts each
-// without complaint, and its SVG holds every shape of the sample with its colour.
+// Metafiles read by other programs, and theirs read by us: libwmf's wmf2svg converts each
+// Windows metafile mftool writes without complaint, and its SVG holds every shape of the sample
+// with its colour; inkscape draws the enhanced sample as we draw it; and metafiles inkscape made
+// from SVG drawings (the fixtures) draw as inkscape draws them.
 #include "RunTool.h"
+#include "SampleDrawing.h"
+
+#include <platform/GdiSurface.h>
+#include <win32/Gdi.h>
+#include <win32/GdiEnhMetafiles.h>
 
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 using tooltest::RunTool;
 
 constexpr char kReader[] = "/usr/bin/wmf2svg";
+constexpr char kInkscape[] = "/usr/bin/inkscape";
+constexpr int kWidth = 400;
+
+// Two pictures compared coarsely: each is cut into the same grid of 20 × 15 cells by
+// proportion (so a pixel more or less in height does not matter), and the cells' mean colours
+// compared. Anti-aliasing and a glyph's exact shape move a cell's mean a little; a shape
+// missing, misplaced by more than a few pixels or of another colour moves it much.
+struct Likeness {
+    int worstCell = 0; // the largest difference of a channel's mean in one cell, 0..255
+    double meanCell = 0; // that difference averaged over cells and channels
+};
+
+Likeness Compare(const gdi::Surface& a, const gdi::Surface& b)
+{
+    constexpr int kColumns = 20, kRows = 15;
+    Likeness out;
+    double total = 0;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            double sums[2][3] = {};
+            for (int which = 0; which < 2; ++which) {
+                const gdi::Surface& s = which == 0 ? a : b;
+                const LONG left = s.Width() * column / kColumns, right = s.Width() * (column + 1) / kColumns;
+                const LONG top = s.Height() * row / kRows, bottom = s.Height() * (row + 1) / kRows;
+                for (LONG y = top; y < bottom; ++y) {
+                    for (LONG x = left; x < right; ++x) {
+                        const uint32_t p = s.Row(y)[x];
+                        for (int c = 0; c < 3; ++c)
+                            sums[which][c] += (p >> (8 * c)) & 0xFF;
+                    }
+                }
+                const double count = std::max<double>(1, double(right - left) * double(bottom - top));
+                for (double& v : sums[which])
+                    v /= count;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const double d = std::abs(sums[0][c] - sums[1][c]);
+                out.worstCell = std::max(out.worstCell, static_cast<int>(d));
+                total += d;
+            }
+        }
+    }
+    out.meanCell = total / (kColumns * kRows * 3);
+    return out;
+}
+
+// Renders `metafile` (in the folder) with mftool and compares it with the PNG `reference`.
+void ExpectDrawnLike(const std::filesystem::path& folder, const std::string& metafile,
+    const std::filesystem::path& reference, int worstCell, double meanCell)
+{
+    ASSERT_EQ(RunTool("mftool", { "render", metafile, "ours.png", "--width", std::to_string(kWidth) }, folder)
+                  .status,
+        0);
+    gdi::Surface ours, theirs;
+    ASSERT_TRUE(gdi::ReadPng((folder / "ours.png").string(), ours));
+    ASSERT_TRUE(gdi::ReadPng(reference.string(), theirs));
+    EXPECT_NEAR(ours.Height(), theirs.Height(), 2);
+    const Likeness likeness = Compare(ours, theirs);
+    EXPECT_LE(likeness.worstCell, worstCell);
+    EXPECT_LE(likeness.meanCell, meanCell);
+}
 
 class OutsideReaderTest : public tooltest::ToolFolderTest { };
 
@@ -46,6 +117,47 @@ TEST_F(OutsideReaderTest, Wmf2svgReadsEveryWindowsMetafileWeWrite)
             EXPECT_NE(svg.find(part), std::string::npos) << part;
         // Two ellipses: the yellow one and the clipped purple one.
         EXPECT_NE(svg.find("<ellipse ", svg.find("<ellipse ") + 1), std::string::npos);
+    }
+}
+
+// Inkscape reads an enhanced metafile of ours and draws what we draw. It places a picture by the
+// header's bounds where we place it by its frame, so the sample is recorded here over a white
+// box that makes both the same. The setup script installs inkscape with the test packages;
+// without it this check fails.
+TEST_F(OutsideReaderTest, InkscapeDrawsOurEnhancedMetafileAsWeDo)
+{
+    ASSERT_EQ(access(kInkscape, X_OK), 0)
+        << kInkscape << " is missing: install inkscape (./make.sh installs it)";
+    const std::string file = (m_folder / "sample.emf").string();
+    HDC dc = CreateEnhMetaFileA(nullptr, file.c_str(), nullptr, nullptr);
+    ASSERT_TRUE(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, 600, 450, nullptr);
+    SetWindowExtEx(dc, mftool::kSampleWindow.right, mftool::kSampleWindow.bottom, nullptr);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, 0, 0, mftool::kSampleWindow.right + 1, mftool::kSampleWindow.bottom + 1);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    mftool::DrawSample(dc);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    ASSERT_TRUE(emf);
+    DeleteEnhMetaFile(emf);
+    const std::string command = std::string("cd '") + m_folder.string() + "' && " + kInkscape
+        + " sample.emf --export-type=png --export-filename=inkscape.png --export-width="
+        + std::to_string(kWidth)
+        + " --export-background=white --export-background-opacity=1 > inkscape.log 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    ExpectDrawnLike(m_folder, "sample.emf", m_folder / "inkscape.png", 48, 3);
+}
+
+// Metafiles inkscape made from our SVG drawings (tests/fixtures, with the script that made them)
+// draw as inkscape draws them.
+TEST_F(OutsideReaderTest, InkscapesMetafilesDrawAsInkscapeDrawsThem)
+{
+    const std::filesystem::path fixtures = MFTOOL_FIXTURE_DIR;
+    for (const char* name : { "shapes.emf", "shapes.wmf", "turned.emf", "turned.wmf" }) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(fixtures / name, m_folder / name);
+        ExpectDrawnLike(m_folder, name, fixtures / (std::string(name) + ".png"), 48, 3);
     }
 }
 
