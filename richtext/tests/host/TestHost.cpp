@@ -419,16 +419,21 @@ int Flow::Open(DRIFF& riff)
     return ok;
 }
 
-View::View()
-    : m_dc(CreateCompatibleDC(nullptr))
+View::View(HWND window)
+    : DProcessor(window)
+    , m_dc(window ? nullptr : CreateCompatibleDC(nullptr))
 {
+    SetTargetDC(m_dc);
 }
 
 View::~View()
 {
+    DisActivate();
     while (GetWordCount())
         DetachWord(GetWord(0));
-    DeleteDC(m_dc);
+    SetTargetDC(nullptr);
+    if (m_dc)
+        DeleteDC(m_dc);
 }
 
 int WriteDocument(const std::string& path, DWord& flow)

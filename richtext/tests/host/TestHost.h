@@ -197,15 +197,15 @@ protected:
     int Save(DRIFF& riff, int flag) override;
 };
 
-// A view with a memory DC to measure on, keeping the undo actions it is given.
+// A view keeping the undo actions it is given. Without a window it measures and draws on a
+// memory DC of its own.
 class View : public DProcessor {
 public:
-    View();
+    explicit View(HWND window = nullptr);
     ~View() override;
     void SetUndoFrame(DUndoFrame* frame, UNDO_MODE, void**) override { frames.emplace_back(frame); }
-    HDC GetDC() override { return m_dc; }
-    int ReleaseDC(HDC) override { return 1; }
-    int IsTextOutMode(DWord*) override { return 1; }
+    int IsInsertMode() override { return 1; }
+    int DoEventAction(DWord*, DPoint*, UNDO_MODE, void**) override { return 1; }
 
     std::vector<std::unique_ptr<DUndoFrame>> frames;
 
