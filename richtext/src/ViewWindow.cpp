@@ -133,6 +133,12 @@ void DProcessor::SetWindow(HWND window)
     if (window == m_hWnd)
         return;
     m_hWnd = window;
+    // The input method stays on while the engine edits in the window.
+    if (HIMC context = window ? ImmGetContext(window) : nullptr) {
+        if (!ImmGetOpenStatus(context))
+            ImmSetOpenStatus(context, TRUE);
+        ImmReleaseContext(window, context);
+    }
     // A new window is a new device: everything is laid out again.
     if (DWord* flow = GetCurrentWord())
         flow->GetUpdate()->InvalidateWrap();
