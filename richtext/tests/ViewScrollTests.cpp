@@ -165,7 +165,7 @@ TEST_F(ScrollingView, ScrollBarsShowTheContentAndStayWhileFixed)
 TEST_F(ScrollingView, MovingThePixelsGivesThePictureOfTheNewPosition)
 {
     for (int blit : { 1, 0 }) {
-        m_flow.canBlitScroll = blit;
+        m_flow.blitScroll = blit;
         g_paintOffset = 0;
         ScrollTo(1, 0);
         InvalidateRect(m_window, nullptr, TRUE);

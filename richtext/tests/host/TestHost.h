@@ -166,7 +166,7 @@ public:
     void DrawBackground(HDC, int, RECT*) override { }
     int IsTransparent() override { return 0; }
     void Reserved6() override { }
-    int CanBlitScroll() override { return canBlitScroll; }
+    int CanBlitScroll() override { return blitScroll; }
     int GetLeftMargin() override { return margins.left; }
     int GetTopMargin() override { return margins.top; }
     int GetRightMargin() override { return margins.right; }
@@ -191,7 +191,7 @@ public:
     // Frames handed to the flow's own hook (undo mode 5 without a view).
     std::vector<std::unique_ptr<DUndoFrame>> frames;
     RECT margins {}; // between the flow's rectangle and its wrap rectangle, when it is the main one
-    int canBlitScroll = 0; // whether its view may scroll by moving the window's pixels
+    int blitScroll = 0; // whether the window's pixels may move when the flow scrolls
 
 protected:
     int Open(DRIFF& riff) override;
