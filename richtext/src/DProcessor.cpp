@@ -106,3 +106,14 @@ int DProcessor::IsScrollable(DWord* flow) const
     const DWordViewInfo* info = Find(flow);
     return info ? info->m_nScrollMode : 0;
 }
+
+void DProcessor::SetScrollRect(RECT r)
+{
+    m_rcScroll = r;
+}
+
+void DProcessor::GetScrollRect(RECT* r) const
+{
+    if (r)
+        *r = m_rcScroll;
+}

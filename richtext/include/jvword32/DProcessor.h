@@ -54,6 +54,31 @@ public:
     // the frame from this call on.
     virtual void SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out) = 0;
 
+    // Whether typing inserts (non-zero) or overwrites: the host's choice.
+    virtual int IsInsertMode() = 0;
+    // A flow reports the events in its mask; a zero answer refuses a change (the removal of a
+    // section's first mark).
+    virtual int DoEventAction(DWord* flow, DPoint* p, UNDO_MODE mode, void** out) = 0;
+
+    // The window and what the view keeps of it for drawing and scrolling.
+    HWND GetWindow() const { return m_hWnd; }
+    int IsFocusGained() const { return m_bFocusGained; }
+    void FocusGained(int on) { m_bFocusGained = on; }
+    int IsShowBreaksMode() const { return m_bShowBreaks; }
+    // A DC set by the host that every drawing and conversion of the view uses while it is set.
+    void SetTargetDC(HDC dc) { m_hTargetDC = dc; }
+    HDC GetTargetDC() const { return m_hTargetDC; }
+    // The window's own DC while the view holds it, else null.
+    HDC GetWindowDC() const { return m_hWindowDC; }
+    // Where the main flow shows in the window.
+    void SetScrollRect(RECT r);
+    void GetScrollRect(RECT* r) const;
+    int GetXScroll() const { return m_nXScroll; }
+    int GetYScroll() const { return m_nYScroll; }
+    void SetXScroll(int x) { m_nXScroll = x; }
+    void SetYScroll(int y) { m_nYScroll = y; }
+    int GetScrollLine() const { return m_nScrollLine; }
+
     // The device context text is measured and drawn on; null until the view has a window.
     virtual HDC GetDC() { return nullptr; }
     virtual int ReleaseDC(HDC) { return 0; }
@@ -67,4 +92,15 @@ private:
     const DWordViewInfo* Find(DWord* flow) const;
 
     std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
+
+protected:
+    RECT m_rcScroll {};
+    int m_nXScroll = 0;
+    int m_nYScroll = 0;
+    int m_nScrollLine = 1;
+    int m_bShowBreaks = 0;
+    HDC m_hWindowDC = nullptr;
+    HDC m_hTargetDC = nullptr;
+    HWND m_hWnd = nullptr;
+    int m_bFocusGained = 0;
 };
