@@ -170,17 +170,3 @@ void DProcessor::Resize(RECT* rect, int redraw)
     if (main)
         main->Resize(&r, redraw);
 }
-
-int DProcessor::ShowBreaks(int mode)
-{
-    const int previous = m_bShowBreaks;
-    if (mode == SW_SHOW)
-        m_bShowBreaks = 1;
-    else if (mode == SW_HIDE)
-        m_bShowBreaks = 0;
-    if (m_bShowBreaks != previous && m_hWnd) {
-        InvalidateRect(m_hWnd, nullptr, TRUE);
-        UpdateWindow(m_hWnd);
-    }
-    return previous;
-}

@@ -52,6 +52,8 @@ public:
             view.MakeCurrentViewOfEveryFlow();
             view.m_caret.Update(current, nullptr, 1);
             view.m_caret.Activate(current);
+            if (DWord* main = view.GetMainWord())
+                main->UpdateMenuState();
             if (view.IsScrollable(view.GetMainWord()))
                 view.SetScrollBar(1, 1);
             return 0;
@@ -140,8 +142,8 @@ void DProcessor::SetWindow(HWND window)
         ImmReleaseContext(window, context);
     }
     // A new window is a new device: everything is laid out again.
-    if (DWord* flow = GetCurrentWord())
-        flow->GetUpdate()->InvalidateWrap();
+    if (GetCurrentWord())
+        Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
 }
 
 int DProcessor::Activate()
@@ -169,6 +171,8 @@ int DProcessor::Activate()
     DWord* current = GetCurrentWord();
     m_caret.Activate(current);
     m_caret.Update(current, nullptr, 1);
+    if (current)
+        current->UpdateMenuState();
     return 1;
 }
 

@@ -48,6 +48,13 @@ std::vector<uint32_t> ClientPixels(HWND window)
     return canvas.Pixels();
 }
 
+// A view with neither a window nor a DC of its own.
+class BareView : public DProcessor {
+public:
+    int IsInsertMode() override { return 1; }
+    int DoEventAction(DWord*, DPoint*, UNDO_MODE, void**) override { return 1; }
+};
+
 constexpr SIZE kContent { 400, 100000 };
 constexpr RECT kView { 0, 0, 300, 200 };
 
@@ -224,8 +231,7 @@ TEST(ViewCoordinates, MappingAndWrapDirectionDecideTheReversedAxes)
     ASSERT_TRUE(view.ToDP(&p, 1));
     EXPECT_EQ(p.x, 30);
 
-    testhost::View windowless;
-    windowless.SetTargetDC(nullptr);
+    BareView windowless;
     EXPECT_EQ(windowless.ToLP(&p, 1), 0);
     EXPECT_EQ(windowless.FPtoLP(72), 0);
     EXPECT_EQ(windowless.IsTextOutMode(&flow), 1);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <jvword32/DCaret.h>
+#include <jvword32/DUpdateWord.h>
+#include <jvword32/DWord.h>
 #include <jvword32/Export.h>
 #include <jvword32/Types.h>
 
@@ -86,10 +88,12 @@ public:
 
     // Device contexts: the target DC when the host set one, else the window's, held from focus
     // gain to focus loss and taken for the call otherwise.
-    HDC GetDC();
+    virtual HDC GetDC();
     void SetTargetDC(HDC dc) { m_hTargetDC = dc; }
     HDC GetTargetDC() const { return m_hTargetDC; }
-    int ReleaseDC(HDC dc);
+    // The window's own DC while the view holds it, else null.
+    HDC GetWindowDC() const { return m_hWindowDC; }
+    virtual int ReleaseDC(HDC dc);
 
     // Coordinates of the view's DC; all 0 without one.
     virtual int ToLP(POINT* points, int count);
@@ -119,10 +123,17 @@ public:
     void ScrollWindow(DWord* flow, int bar, int position, int shift);
     void Resize(RECT* rect, int redraw);
 
-    // Painting.
+    // Painting: the main flow paints itself, with the message's DC and rectangle (none: the
+    // view's DC, all of it), or into `dc` with a frame.
+    LRESULT Draw(MSG* msg);
+    LRESULT DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count);
     int ShowBreaks(int mode);
     int IsShowBreaksMode() const { return m_bShowBreaks; }
     void UpdateCaret();
+    // The current flow's reflow after an edit (see DUpdateWord::Update).
+    void Update(
+        ACTION_FLAG flags, REDRAW_FLAG redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+    void UpdateMetrics();
 
     // Commands on the current flow, or on the one named.
     void SetNewFormatMode(int on);
@@ -149,6 +160,18 @@ public:
     // While set, no view changes a scroll bar (a find or spelling dialog is open).
     static int m_bScrollBarFixed;
 
+protected:
+    // The state a host's view reads and sets itself.
+    RECT m_rcScroll {};
+    int m_nXScroll = 0;
+    int m_nYScroll = 0;
+    int m_nScrollLine = 1;
+    int m_bShowBreaks = 0;
+    HDC m_hWindowDC = nullptr;
+    HDC m_hTargetDC = nullptr;
+    HWND m_hWnd = nullptr;
+    int m_bFocusGained = 0;
+
 private:
     friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     friend class ViewMessages;
@@ -160,21 +183,12 @@ private:
     int ResetDCA();
     LRESULT OnScroll(int bar, WPARAM wParam);
 
-    RECT m_rcScroll {};
-    int m_nXScroll = 0;
-    int m_nYScroll = 0;
-    int m_nScrollLine = 1;
     int m_nXScrollPage = 1;
     int m_nYScrollPage = 1;
-    int m_bShowBreaks = 0;
-    HDC m_hWindowDC = nullptr;
-    HDC m_hTargetDC = nullptr;
-    HWND m_hWnd = nullptr;
     int m_nScrollBarMode = 1;
     std::vector<DWord*> m_multiSelect; // flows selected together; not owned
     UINT_PTR m_uTimer = 0;
     DCaret m_caret;
-    int m_bFocusGained = 0;
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
     std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
