@@ -297,3 +297,25 @@ TEST_F(HostWindow, TheCaretBlinksOnTheTimerByInversion)
     SendMessageA(m_window, WM_TIMER, 1, 0);
     EXPECT_EQ(ClientPixels(m_window), blank);
 }
+
+TEST_F(HostWindow, AViewPaintsItsFlowsWithItsOwnRecordsAndGivesThemBack)
+{
+    testhost::View other; // the flow's current view before and after
+    testhost::View view(m_window);
+    other.AttachWord(&m_flow, 0, nullptr);
+    view.AttachWord(&m_flow, 0, nullptr);
+    RECT area { 0, 0, 300, 200 };
+    view.Resize(&area, 0);
+    m_flow.SetCurrentProcessorID(&other);
+    ASSERT_EQ(m_flow.GetProcessor(m_flow.GetCurrentProcessorID()), &other);
+
+    InvalidateRect(m_window, nullptr, TRUE);
+    UpdateWindow(m_window);
+    const std::vector<uint32_t> blank = ClientPixels(m_window);
+    HDC dc = GetDC(m_window);
+    MSG paint { m_window, WM_PAINT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&area), 0, {} };
+    view.Draw(&paint);
+    ReleaseDC(m_window, dc);
+    EXPECT_NE(ClientPixels(m_window), blank);
+    EXPECT_EQ(m_flow.GetProcessor(m_flow.GetCurrentProcessorID()), &other);
+}
