@@ -121,7 +121,7 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
         *lineStart = 1;
 
     RECT wrap {};
-    m_flow->GetWrapRect(&wrap);
+    m_flow->GetWrapRect(&wrap, 1);
     const int sx = Sign(wrap.right - wrap.left);
     const int sy = Sign(wrap.bottom - wrap.top);
 
@@ -151,7 +151,7 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     int along = LineLeftMargin(mark, pos.line, wrap);
     if (atEndOfPrevious) {
         along += mark->GetLineWidth(pos.line, 0);
-    } else if (start != *this) {
+    } else if (start < *this) { // not on the mark or break that opens the line
         DMetrics range;
         start.GetMetrics(*this, 0, &range, mode, nullptr);
         along += range.width;
@@ -165,7 +165,7 @@ int DPoint::FromXY(
     POINT* point, WP_METRICS_MODE mode, int* lineStart, int testObjects, WP_POINT_CORRECTION correction)
 {
     RECT wrap {};
-    m_flow->GetWrapRect(&wrap);
+    m_flow->GetWrapRect(&wrap, 1);
     // Mirror the point inside a rectangle that runs backwards, so coordinates grow from here on.
     const int x = wrap.right < wrap.left ? wrap.left + wrap.right - point->x : point->x;
     const int y = wrap.bottom < wrap.top ? wrap.top + wrap.bottom - point->y : point->y;

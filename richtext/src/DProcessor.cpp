@@ -1,17 +1,26 @@
-// Views: pairing with flows, and what the view keeps for each flow it shows.
+// Views: pairing with flows, the current flow, what the view keeps for each flow it shows, and
+// the commands it forwards to them.
 #include <jvword32/DProcessor.h>
 
 #include <jvword32/DWord.h>
 
 #include <algorithm>
 
-DProcessor::DProcessor() = default;
+int DProcessor::m_bScrollBarFixed = 0;
+
+DProcessor::DProcessor(HWND window)
+{
+    if (window)
+        SetWindow(window);
+}
 
 DProcessor::~DProcessor()
 {
+    DisActivate();
     // A view leaves every flow it shows; the flows outlive it.
     while (!m_words.empty())
-        DetachWord(m_words.back().m_pWord);
+        DetachWord(m_words.front().m_pWord);
+    m_caret.DetachWord(m_caret.GetWord());
 }
 
 DWordViewInfo* DProcessor::Find(DWord* flow)
@@ -40,11 +49,45 @@ void DProcessor::AttachWord(DWord* flow, int scrollMode, DWordObject* object)
 
 void DProcessor::DetachWord(DWord* flow)
 {
+    if (m_words.empty())
+        return;
+    if (!flow)
+        flow = GetMainWord();
     DWordViewInfo* info = Find(flow);
     if (!info)
         return;
-    m_words.erase(m_words.begin() + (info - m_words.data()));
+    if (flow == GetMainWord())
+        DisActivate();
+    const int index = static_cast<int>(info - m_words.data());
+    m_words.erase(m_words.begin() + index);
+    m_caret.DetachWord(flow);
     flow->DetachProcessor(this);
+    if (m_nCurrentWord > 0 && m_nCurrentWord >= index)
+        --m_nCurrentWord;
+}
+
+DWord* DProcessor::GetCurrentWord() const
+{
+    const size_t index = static_cast<size_t>(m_nCurrentWord);
+    return index < m_words.size() ? m_words[index].m_pWord : nullptr;
+}
+
+void DProcessor::SetCurrentWordID(DWord* flow)
+{
+    if (const DWordViewInfo* info = Find(flow))
+        m_nCurrentWord = static_cast<int>(info - m_words.data());
+}
+
+DWordObject* DProcessor::GetWordObject(DWord* flow) const
+{
+    const DWordViewInfo* info = Find(flow ? flow : GetCurrentWord());
+    return info ? info->m_pWordObject : nullptr;
+}
+
+void DProcessor::MakeCurrentViewOfEveryFlow()
+{
+    for (const DWordViewInfo& info : m_words)
+        info.m_pWord->SetCurrentProcessorID(this);
 }
 
 void DProcessor::SetWrapRect(DWord* flow, const RECT& rect)
@@ -105,4 +148,66 @@ int DProcessor::IsScrollable(DWord* flow) const
 {
     const DWordViewInfo* info = Find(flow);
     return info ? info->m_nScrollMode : 0;
+}
+
+void DProcessor::UpdateCaret()
+{
+    m_caret.Update(nullptr, nullptr, 1);
+}
+
+// Commands: each goes to the current flow, or to the one named; without one they do nothing
+// and read 0.
+
+void DProcessor::SetNewFormatMode(int on)
+{
+    if (DWord* flow = GetCurrentWord())
+        flow->SetNewFormatMode(on);
+}
+
+int DProcessor::IsNewFormatMode() const
+{
+    DWord* flow = GetCurrentWord();
+    return flow ? flow->IsNewFormatMode() : 0;
+}
+
+void DProcessor::SetMixedFormatMode(int on)
+{
+    if (DWord* flow = GetCurrentWord())
+        flow->SetMixedFormatMode(on);
+}
+
+int DProcessor::IsMixedFormatMode() const
+{
+    DWord* flow = GetCurrentWord();
+    return flow ? flow->IsMixedFormatMode() : 0;
+}
+
+void DProcessor::GetSpecialAttr(int* a, int* b, int* c, int* d) const
+{
+    if (DWord* flow = GetCurrentWord())
+        flow->GetSpecialAttr(a, b, c, d);
+}
+
+int DProcessor::GetXResizeValue() const
+{
+    DWord* flow = GetCurrentWord();
+    return flow ? flow->GetXResizeValue() : 0;
+}
+
+int DProcessor::GetYResizeValue() const
+{
+    DWord* flow = GetCurrentWord();
+    return flow ? flow->GetYResizeValue() : 0;
+}
+
+int DProcessor::GetEventMask(DWord* flow) const
+{
+    flow = flow ? flow : GetCurrentWord();
+    return flow ? flow->GetEventMask() : 0;
+}
+
+void DProcessor::SetEventMask(int mask, DWord* flow)
+{
+    if ((flow = flow ? flow : GetCurrentWord()))
+        flow->SetEventMask(mask);
 }

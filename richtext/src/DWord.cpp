@@ -123,8 +123,6 @@ void DWord::CopyContext(const DContext& src)
     m_caret->GoToHead();
 }
 
-void DWord::DrawBorder(HDC, int, int, RECT*) { }
-
 char* DWord::GetBorderName()
 {
     return nullptr;

@@ -7,12 +7,13 @@
 #include <jvword32/DProcessor.h>
 #include <jvword32/DUpdateWord.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int kEventsSuppressed = 0x10000000;
 // A scrolling flow's wrap rectangle has no bottom to speak of.
 constexpr LONG kOpenBottom = 0xFFFF;
 
@@ -25,7 +26,7 @@ int Sign(LONG value)
 
 void DWord::SetEventMask(int mask)
 {
-    if ((m_eventMask & kEventsSuppressed) && mask != 0)
+    if ((m_eventMask & EVENT_SUPPRESSED) && mask != 0)
         return;
     m_eventMask = mask;
 }
@@ -42,22 +43,47 @@ void DWord::SetBorderRect(RECT r)
         view->SetBorderRect(this, r);
 }
 
-void DWord::GetRect(RECT* r)
+void DWord::GetRect(RECT* r, int truePosition)
 {
     DProcessor* view = GetProcessor(m_currentProcessor);
     *r = view ? view->GetRect(this) : RECT {};
+    if (truePosition)
+        SetTruePosition(r);
 }
 
-void DWord::GetBorderRect(RECT* r)
+void DWord::GetBorderRect(RECT* r, int truePosition)
 {
     DProcessor* view = GetProcessor(m_currentProcessor);
     *r = view ? view->GetBorderRect(this) : RECT {};
+    if (truePosition)
+        SetTruePosition(r);
 }
 
-void DWord::GetWrapRect(RECT* r)
+void DWord::GetWrapRect(RECT* r, int truePosition)
 {
     DProcessor* view = GetProcessor(m_currentProcessor);
     *r = view ? view->GetWrapRect(this) : RECT {};
+    if (truePosition)
+        SetTruePosition(r);
+}
+
+void DWord::SetTruePosition(RECT* r)
+{
+    // A cell's offsets come from the word objects that hold it; a flow that no word object
+    // holds draws where it stands.
+    if (GetMainPointer() == this)
+        *r = gdi::Offset(*r, -GetXScroll(), -GetYScroll());
+}
+
+void DWord::SetPosition(POINT p, int type)
+{
+    if (GetProcessor(m_currentProcessor)) {
+        RECT r;
+        GetRect(&r);
+        r = gdi::Offset(r, p.x - r.left, p.y - r.top);
+        Resize(&r, 0);
+    }
+    m_positionType = type;
 }
 
 SIZE DWord::GetWrapSize()
@@ -102,14 +128,20 @@ void DWord::SetWrapRect(RECT r, int redraw)
 {
     const int savedMask = m_eventMask;
     if (!redraw)
-        m_eventMask |= kEventsSuppressed;
+        m_eventMask |= EVENT_SUPPRESSED;
     const SIZE old = GetWrapSize();
     if (DProcessor* view = GetProcessor(m_currentProcessor))
         view->SetWrapRect(this, r);
     const LONG width = std::abs(r.right - r.left);
+    const LONG height = std::abs(r.bottom - r.top);
     // Lines broken for another width are stale.
     if (width != std::abs(old.cx) || width == 0)
         m_update->InvalidateWrap();
+    if (redraw && !IsScrollable()
+        && (width != std::abs(old.cx) || height != std::abs(old.cy) || width == 0 || height == 0))
+        m_update->Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
+    if (redraw)
+        UpdateCaret(nullptr, 0);
     m_eventMask = savedMask;
 }
 

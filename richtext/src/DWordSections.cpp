@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kEventsSuppressed = 0x10000000;
-
 DHardBreak* MarkAt(const DPoint& p)
 {
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)
@@ -57,20 +55,6 @@ void Renumber(std::vector<DUndoSectionNumbers::Change>& changes, DHardBreak* mar
 }
 
 } // namespace
-
-int DWord::DoEventAction(DPoint* p, UNDO_MODE mode, void** out)
-{
-    DProcessor* view = GetProcessor(m_currentProcessor);
-    if ((m_eventMask & kEventsSuppressed) || !view)
-        return 0;
-    return view->DoEventAction(this, p, mode, out);
-}
-
-int DWord::IsInsertMode()
-{
-    DProcessor* view = GetProcessor(m_currentProcessor);
-    return view ? view->IsInsertMode() : 1;
-}
 
 void DWord::DeleteSection(DPoint* at, UNDO_MODE mode, void** out)
 {

@@ -1,7 +1,9 @@
 // wordtool: "new" writes a block document holding one flow built from the command line;
-// "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines.
+// "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines;
+// "render" lays it out and draws it into a bitmap file.
 #include "FlowDump.h"
 #include "FlowLines.h"
+#include "FlowRender.h"
 
 #include "TestHost.h"
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr char kUsage[]
     = "usage: wordtool new OUT [--face NAME | --text TEXT | --item TEXT | --box WxH]...\n"
       "       wordtool dump FILE\n"
       "       wordtool lines FILE --width N\n"
+      "       wordtool render FILE --width N OUT\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -28,7 +32,10 @@ constexpr char kUsage[]
       "attributes.\n"
       "lines lays the flow out in a view N units wide and prints one row per line: the\n"
       "character offsets of its first and last positions from the head of the flow (each\n"
-      "paragraph mark counts one), its width and its height.\n";
+      "paragraph mark counts one), its width and its height.\n"
+      "render lays the flow out in a view N units (pixels) wide and writes its picture to OUT as\n"
+      "a 24-bit bitmap file, white where nothing is drawn, as tall as the laid-out content.\n"
+      "An existing OUT is replaced whole once the new picture is written.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -137,6 +144,27 @@ int Lines(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+int Render(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 6 || std::strcmp(argv[3], "--width") != 0)
+        return cli.WrongUsage("render takes one file, --width N and an output file");
+    int width = 0;
+    if (!ParseWidth(argv[4], &width) || width > 32767)
+        return cli.WrongUsage(
+            "--width takes a whole number of pixels from 1 to 32767, not \"" + std::string(argv[4]) + "\"");
+    testhost::Flow flow;
+    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
+    const std::string path = argv[5];
+    const std::vector<uint8_t> picture = wordtool::RenderFlowBmp(flow, width);
+    tools::FileReplacement output(path, "wordtool");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (!output.Write(picture) || !output.Commit())
+        return cli.Fail(path + ": " + output.Problem() + "; nothing was replaced");
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,5 +181,7 @@ int main(int argc, char** argv)
         return Dump(cli, argc, argv);
     if (command == "lines")
         return Lines(cli, argc, argv);
+    if (command == "render")
+        return Render(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }

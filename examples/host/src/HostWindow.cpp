@@ -7,6 +7,7 @@
 #include "ColorWindows.h"
 #include "ControlsGallery.h"
 #include "HostIds.h"
+#include "RichTextPane.h"
 #include "SamplePage.h"
 
 #include <pravane/user/Guards.h>
@@ -16,6 +17,7 @@ namespace host {
 namespace {
 
 constexpr char kClassName[] = "ZQMainWindow";
+constexpr int kRichTextTop = 292;
 
 void OnPaint(HWND hwnd)
 {
@@ -30,6 +32,13 @@ void OnPaint(HWND hwnd)
 LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
+    case WM_CREATE: {
+        // The rich-text pane fills the page below the drawing samples.
+        RECT client;
+        GetClientRect(hwnd, &client);
+        CreateRichTextPane(hwnd, RECT { 16, kRichTextTop, client.right - 16, client.bottom - 16 });
+        return 0;
+    }
     case WM_PAINT:
         OnPaint(hwnd);
         return 0;
@@ -78,7 +87,7 @@ HWND CreateHostWindow(HINSTANCE instance)
     // The window owns its menu from here on; a window never made leaves it to us.
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
     HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 640,
-        360, nullptr, menu, instance, nullptr);
+        560, nullptr, menu, instance, nullptr);
     if (!hwnd) {
         if (menu && IsMenu(menu))
             DestroyMenu(menu);

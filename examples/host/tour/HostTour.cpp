@@ -4,6 +4,7 @@
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "RichTextPane.h"
 #include "SampleSheet.h"
 
 #include "ColorIds.h"
@@ -132,6 +133,7 @@ private:
     void TakeGallery(testkit::ModalScript& script);
     void TakeOpenDialog(testkit::ModalScript& script);
     void TakePropertySheet(testkit::ModalScript& script);
+    void TakeRichTextPane();
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -151,6 +153,7 @@ TourResult Tour::Take()
     }
     testkit::PumpMessages();
     Picture(m_host, "main-window.png");
+    TakeRichTextPane();
 
     testkit::ModalScript script;
     AddMenuSteps(script, "main-window-file-menu.png", 0);
@@ -173,6 +176,23 @@ TourResult Tour::Take()
     MSG quit;
     PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     return m_result;
+}
+
+// A click in the rich-text pane activates its view: the pane takes the focus and shows the
+// caret. The focus goes back to the main window for the menus.
+void Tour::TakeRichTextPane()
+{
+    HWND pane = GetDlgItem(m_host, kRichTextPaneId);
+    if (!pane) {
+        Check(false, "the page has no rich-text pane");
+        return;
+    }
+    testkit::Click(testkit::MouseButton::Left, testkit::ClientPoint(pane, 40, 40));
+    testkit::PumpMessages();
+    Check(GetFocus() == pane, "a click in the rich-text pane did not give it the focus");
+    Picture(pane, "rich-text-pane.png");
+    SetFocus(m_host);
+    testkit::PumpMessages();
 }
 
 void Tour::AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice)

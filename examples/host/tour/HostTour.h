@@ -14,7 +14,8 @@ struct TourResult {
     std::vector<std::string> problems; // what did not go as a user would expect
 };
 
-// Opens a main window and takes the tour in it: the main window; its File and Help menus open;
+// Opens a main window and takes the tour in it: the main window; its rich-text pane, clicked
+// into; its File and Help menus open;
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and

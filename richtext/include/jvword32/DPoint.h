@@ -115,6 +115,10 @@ public:
         return FromXY(point, mode, lineStart, 0, correction);
     }
 
+    // Draws the lines from here to `end` into the paint context (one of the flow's own without
+    // one), from this position and up to the end's offset, not whole lines. 1.
+    int DrawTo(DPoint& end, DPaint* paint);
+
     int GetDistanceB(const DPoint& other) const;
     int GetDistanceC(const DPoint& other) const;
 
@@ -171,6 +175,14 @@ public:
     int ThrowChildren(DPoint* start, UNDO_MODE mode, void** out);
 
 protected:
+    // Places the paint's current point and the DC's text alignment for the piece here.
+    void SetCurrentPosition(DPaint* paint) const;
+    // Draws the piece here from this offset to `end` (-1: to its end).
+    void Draw(DPaint* paint, int end);
+    // Draws lines of one paragraph from line `firstLine` (-1: the first); 1 when the range ended
+    // in it, 0 to go on with the next paragraph, whose mark then is in *mark.
+    int ParaDrawTo(DPoint& end, DPaint* paint, DPiece** mark, int firstLine);
+
     void Init(POSITION node);
     int IsLeftOf(DPiece& piece) const;
     int IsChildOf(DPiece& piece) const;

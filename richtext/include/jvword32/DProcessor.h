@@ -1,12 +1,17 @@
-// DProcessor: a view that shows flows. This holds the part that flows rely on now: pairing
-// with flows, each flow's rectangles and content sizes in this view, and the hand-off of
-// finished undo actions; the window side comes with the view.
+// DProcessor: the view and controller of the engine. A host derives its view from it, attaches
+// the flows a window shows and activates it; while active the view subclasses the window and
+// routes each message to the engine, the window's previous procedure or both, keeps the caret
+// timer and the window's DC, scrolls, converts coordinates and forwards commands to the flows.
 #pragma once
 
+#include <jvword32/DCaret.h>
+#include <jvword32/DUpdateWord.h>
+#include <jvword32/DWord.h>
 #include <jvword32/Export.h>
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>
+#include <win32/Messages.h>
 
 #include <vector>
 
@@ -23,19 +28,35 @@ struct DWordViewInfo {
     SIZE m_sizeContent2 {};
 };
 
+// How the window procedure treats one message.
+typedef int WP_MSG_TYPE;
+enum : WP_MSG_TYPE {
+    WP_MSG_PREVIOUS = 0, // the previous procedure alone
+    WP_MSG_ENGINE = 1, // the engine alone
+    WP_MSG_MOUSE = 2, // the mouse handler decides between 1 and 3
+    WP_MSG_ENGINE_THEN_PREVIOUS = 3, // the engine, then the previous procedure's result
+    WP_MSG_PREVIOUS_THEN_ENGINE = 4, // the previous procedure, then the engine's result
+    WP_MSG_DEFAULT = 5, // ask DefMsgType
+};
+
 class JVWORD32_API DProcessor {
 public:
-    DProcessor();
+    explicit DProcessor(HWND window = nullptr);
     virtual ~DProcessor();
     DProcessor(const DProcessor&) = delete;
     DProcessor& operator=(const DProcessor&) = delete;
 
-    // Pairs the view with a flow; the flow calls back, so either side may start.
+    // Flows. Pairing is mutual: the flow calls back, so either side may start it.
     void AttachWord(DWord* flow, int scrollMode, DWordObject* object);
+    // Null detaches the main flow; detaching the main flow deactivates the view first.
     void DetachWord(DWord* flow);
     int GetWordCount() const { return static_cast<int>(m_words.size()); }
     DWord* GetWord(int index) const { return m_words[static_cast<size_t>(index)].m_pWord; }
     DWord* GetMainWord() const { return m_words.empty() ? nullptr : m_words.front().m_pWord; }
+    DWord* GetCurrentWord() const;
+    void SetCurrentWordID(DWord* flow);
+    DWordObject* GetWordObject(DWord* flow) const;
+    std::vector<DWord*>& GetMultiSelect() { return m_multiSelect; }
 
     // Each flow's records; a flow that is not attached stores nothing and reads zeros.
     void SetWrapRect(DWord* flow, const RECT& rect);
@@ -50,26 +71,128 @@ public:
     void GetContentSize(DWord* flow, SIZE* size, int* count, int which) const;
     int IsScrollable(DWord* flow) const;
 
+    // The window. While active the view's procedure sits in the window's chain; the binding
+    // lives in a window property of the engine's own, so the window's user data stays the
+    // host's.
+    void SetWindow(HWND window);
+    HWND GetWindow() const { return m_hWnd; }
+    int Activate();
+    int DisActivate();
+    int IsActive() const { return m_uTimer != 0; }
+    int IsFocusGained() const { return m_bFocusGained; }
+    void FocusGained(int gained) { m_bFocusGained = gained; }
+    WNDPROC GetWindowProc() const { return m_pfnOldWndProc; }
+    virtual WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static WP_MSG_TYPE DefMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    DCaret& GetCaret() { return m_caret; }
+
+    // Device contexts: the target DC when the host set one, else the window's, held from focus
+    // gain to focus loss and taken for the call otherwise.
+    virtual HDC GetDC();
+    void SetTargetDC(HDC dc) { m_hTargetDC = dc; }
+    HDC GetTargetDC() const { return m_hTargetDC; }
+    // The window's own DC while the view holds it, else null.
+    HDC GetWindowDC() const { return m_hWindowDC; }
+    virtual int ReleaseDC(HDC dc);
+
+    // Coordinates of the view's DC; all 0 without one.
+    virtual int ToLP(POINT* points, int count);
+    virtual int ToDP(POINT* points, int count);
+    virtual int FPtoLP(int points);
+    virtual int LPtoFP(int units);
+    int IsXReversed(DWord* flow);
+    int IsYReversed(DWord* flow);
+    // 0 when text must be measured as drawn on the DC itself: a metafile or a reversed axis.
+    int IsTextOutMode(DWord* flow);
+
+    // Scrolling. The main flow's scroll position and steps; the scroll rectangle is the part of
+    // the window the main flow shows in.
+    int GetXScroll() const { return m_nXScroll; }
+    int GetYScroll() const { return m_nYScroll; }
+    void SetXScroll(int position) { m_nXScroll = position; }
+    void SetYScroll(int position) { m_nYScroll = position; }
+    int GetScrollLine() const { return m_nScrollLine; }
+    int GetXScrollPage() const { return m_nXScrollPage; }
+    int GetYScrollPage() const { return m_nYScrollPage; }
+    void SetScrollRect(RECT rect);
+    void GetScrollRect(RECT* rect) const;
+    void SetScrollBar(int horizontal, int vertical);
+    void ResetScrollBar(int horizontal, int vertical);
+    // Moves the view to `position` along `bar` (1 vertical, else horizontal); `shift` is how far
+    // the window's pixels move with it.
+    void ScrollWindow(DWord* flow, int bar, int position, int shift);
+    void Resize(RECT* rect, int redraw);
+
+    // Painting: the main flow paints itself, with the message's DC and rectangle (none: the
+    // view's DC, all of it), or into `dc` with a frame.
+    LRESULT Draw(MSG* msg);
+    LRESULT DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count);
+    int ShowBreaks(int mode);
+    int IsShowBreaksMode() const { return m_bShowBreaks; }
+    void UpdateCaret();
+    // The current flow's reflow after an edit (see DUpdateWord::Update).
+    void Update(
+        ACTION_FLAG flags, REDRAW_FLAG redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+    void UpdateMetrics();
+
+    // Commands on the current flow, or on the one named.
+    void SetNewFormatMode(int on);
+    int IsNewFormatMode() const;
+    void SetMixedFormatMode(int on);
+    int IsMixedFormatMode() const;
+    void GetSpecialAttr(int* a, int* b, int* c, int* d) const;
+    int GetXResizeValue() const;
+    int GetYResizeValue() const;
+    int GetEventMask(DWord* flow) const;
+    void SetEventMask(int mask, DWord* flow);
+
+    // The host's side.
+    virtual int IsInsertMode() = 0;
+    virtual void ProcessPopup(POINT) { }
     // The finished undo actions of the flows shown here; the host keeps the history and owns
     // the frame from this call on.
-    virtual void SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out) = 0;
+    virtual void SetUndoFrame(DUndoFrame*, UNDO_MODE, void**) { }
+    virtual int DoEventAction(DWord* flow, DPoint* where, UNDO_MODE mode, void** out) = 0;
 
-    // A flow reports an event (its mask says which); 0 refuses a removal the flow asked about.
-    virtual int DoEventAction(DWord* flow, DPoint* p, UNDO_MODE mode, void** out) = 0;
-    // Whether typing inserts (non-zero) or overwrites.
-    virtual int IsInsertMode() { return 1; }
+    // Registered messages the engine answers for the current flow.
+    static UINT FindReplaceMessage();
+    static UINT SpellMessage();
+    // While set, no view changes a scroll bar (a find or spelling dialog is open).
+    static int m_bScrollBarFixed;
 
-    // The device context text is measured and drawn on; null until the view has a window.
-    virtual HDC GetDC() { return nullptr; }
-    virtual int ReleaseDC(HDC) { return 0; }
-    virtual int IsTextOutMode(DWord*) { return 0; }
-    // Logical and device coordinates of the view; unchanged until the view has a window.
-    virtual int ToLP(POINT*, int) { return 0; }
-    virtual int ToDP(POINT*, int) { return 0; }
+protected:
+    // The state a host's view reads and sets itself.
+    RECT m_rcScroll {};
+    int m_nXScroll = 0;
+    int m_nYScroll = 0;
+    int m_nScrollLine = 1;
+    int m_bShowBreaks = 0;
+    HDC m_hWindowDC = nullptr;
+    HDC m_hTargetDC = nullptr;
+    HWND m_hWnd = nullptr;
+    int m_bFocusGained = 0;
 
 private:
+    friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    friend class ViewMessages;
+
     DWordViewInfo* Find(DWord* flow);
     const DWordViewInfo* Find(DWord* flow) const;
+    void MakeCurrentViewOfEveryFlow();
+    HDC SetDC();
+    int ResetDCA();
+    LRESULT OnScroll(int bar, WPARAM wParam);
 
+    int m_nXScrollPage = 1;
+    int m_nYScrollPage = 1;
+    int m_nScrollBarMode = 1;
+    std::vector<DWord*> m_multiSelect; // flows selected together; not owned
+    UINT_PTR m_uTimer = 0;
+    DCaret m_caret;
+    WNDPROC m_pfnOldWndProc = nullptr;
+    int m_nCurrentWord = 0;
     std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
 };
+
+// The engine's window procedure, installed on a host window while a view is active.
+JVWORD32_API LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

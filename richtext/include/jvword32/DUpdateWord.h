@@ -1,10 +1,17 @@
-// DUpdateWord: the flow's reflow driver. This holds its line breaker (Wrap), which lays the
-// paragraphs of the current view out in lines around floating boxes, and the numbering pass over
-// numbered paragraphs; DWrap records what the last layout covered.
+// DUpdateWord: the flow's reflow driver. After an edit it lays the touched paragraphs out again
+// in every view (Wrap, the line breaker, and the numbering pass), redraws what changed (one line
+// or one character cell when a typed or deleted character moves no word between lines), moves
+// the window's pixels below a paragraph whose height changed, and keeps the content size, the
+// scroll bars and the flow's resize events in step. DWrap records what the last layout covered;
+// DSymbol describes a typed or deleted character.
 #pragma once
 
 #include <jvword32/Export.h>
 #include <jvword32/Types.h>
+
+#include <win32/GdiTypes.h>
+
+class DLineInfo;
 
 #include <memory>
 
@@ -18,10 +25,43 @@ enum : ACTION_FLAG {
     ACTION_INLINE_BOX = 0x10,
     ACTION_INSERT = 0x100,
     ACTION_DELETE = 0x200,
-    ACTION_NUMBERING = 0x8000,
+    ACTION_SELECTION_REPLACED = 0x400,
+    ACTION_BOX_WIDTH = 0x1000,
+    ACTION_BOX_HEIGHT = 0x2000,
+    ACTION_NUMBERING = 0x8000, // also forces the width event
     ACTION_BULLET_PARAGRAPH = 0x10000,
     ACTION_NUMBER_PARAGRAPH = 0x20000,
+    ACTION_BOX_LOG_SIZE = 0x80000,
+    ACTION_KEEP_CARET = 0x1000000, // the caret is not scrolled into view
+    ACTION_QUIET = 0x2000000, // no resize events and no caret update
+    ACTION_UNDO_REDO = 0x10000000,
     ACTION_FULL_LAYOUT = static_cast<int>(0x80000000u),
+};
+
+// Which views an update redraws: bits of REDRAW_FLAG.
+typedef int REDRAW_FLAG;
+enum : REDRAW_FLAG {
+    REDRAW_NONE = 0,
+    REDRAW_CURRENT = 1,
+    REDRAW_OTHERS = 2,
+    REDRAW_ALL = 3,
+};
+
+struct DLinePos;
+
+// A typed or deleted character, as the keyboard handler reports it: its code, and for a deleted
+// one its width, the height of the line that held it and where it stood (line and offset within
+// the line, taken before the edit).
+struct JVWORD32_API DSymbol {
+    DSymbol();
+    ~DSymbol();
+    DSymbol(const DSymbol&) = delete;
+    DSymbol& operator=(const DSymbol&) = delete;
+
+    int m_nChar = ' ';
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    DLinePos* m_pLinePos; // owned
 };
 
 // The extent of the last layout.
@@ -59,12 +99,40 @@ public:
     // whole flow when it is null), and on while the floats leaving a paragraph differ from those
     // the next one stored. `paint` gives the DC, the measuring mode and the wrap width.
     void Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count, int line);
+    // Brings every view of the flow up to date after an edit: the other views are laid out
+    // whole, the current one from `where` (the whole flow when null) over `count` paragraphs.
+    // `paint` may be null; the driver then paints on the view's DC.
+    void Update(
+        ACTION_FLAG flags, REDRAW_FLAG redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+    // The same for the current view alone. 0 when the flow handed its size change to the word
+    // object that holds it, else 1.
+    int UpdateX(ACTION_FLAG flags, int redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+
+    // Tests of the fast paths over line `line` of the paragraph that `mark` heads, in the current
+    // view. FirstSpace: no blank precedes `p` on the line. FirstVerticalAligned: only floating
+    // boxes precede `p` on the line. EnoughSpace: the first word of line `line` + 1 fits at the
+    // end of line `line` in a paint `width` wide.
+    int FirstSpace(DLineInfo* info, DHardBreak* mark, DPoint* p, int line);
+    int EnoughSpace(DLineInfo* info, DHardBreak* mark, DPoint* p, int line, int width, DPaint* paint);
+    int FirstVerticalAligned(DLineInfo* info, DHardBreak* mark, DPoint* p, int line);
+
     // Numbers the paragraphs of one list level from the `skip`th mark of the flow; counts the
     // paragraphs whose number changed into `changed` (may be null). Returns the index of the
     // paragraph at which the level's run ended.
     int UpdateNumbering(DPoint& from, int skip, int level, int* changed);
 
 private:
+    // Moves the window's pixels below the re-laid-out paragraphs by their change of height, or
+    // extends the redraw to the end of the flow where they cannot be moved.
+    void MoveBelow(DPaint& paint);
+    // A flow that does not scroll tells the host its laid-out size changed.
+    void RaiseResizeEvents(
+        ACTION_FLAG flags, SIZE before, SIZE beforeFull, int extraFull, SIZE after, int extra);
+    // A scrolling flow keeps its scroll positions within the content and the bars in step.
+    void UpdateScrollBars(SIZE content, bool width, bool height);
+    // The rectangle of the paragraphs the last layout covered.
+    RECT ReLaidOutRegion(DPaint& paint, ACTION_FLAG flags);
+
     DWord* m_pWord;
     DWrap m_wrap;
     int m_bWrapValid = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <jvword32/Export.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>
@@ -13,8 +14,26 @@
 #include <vector>
 
 class DRIFF;
+struct DSymbol;
 struct IMPORT_OBJECT;
 struct LOGFONTA;
+struct MSG;
+
+// What a flow reports to the host through DoEventAction: bits of WP_EVENT_MASK.
+typedef int WP_EVENT_MASK;
+enum : WP_EVENT_MASK {
+    EVENT_MENU_STATE = 0x7, // the state of the host's commands may have changed
+    EVENT_WIDTH = 0x20, // the laid-out width changed by GetXResizeValue
+    EVENT_HEIGHT = 0x40, // the laid-out height changed by GetYResizeValue
+    EVENT_PARAGRAPH = 0x100, // a paragraph mark came or went
+    EVENT_SECTION_REMOVAL = 0x200, // a section's first mark is about to go; 0 refuses
+    EVENT_SUPPRESSED = 0x10000000,
+};
+
+// The frame DrawBorder draws: 0 none, 2 dotted, 7 three-dimensional, 10 inverted (drawn twice it
+// is gone); other values draw nothing.
+typedef int BORDER_TYPE;
+enum : BORDER_TYPE { BORDER_NONE = 0, BORDER_DOTTED = 2, BORDER_3D = 7, BORDER_INVERTED = 10 };
 
 class JVWORD32_API DWord {
 public:
@@ -50,7 +69,12 @@ protected:
 
     void SetRect(RECT r);
     void SetBorderRect(RECT r);
+    // Stores the wrap rectangle; with redraw a non-scrolling flow whose size changed is laid out
+    // again and the caret follows. Events wait while it runs without redraw.
     void SetWrapRect(RECT r, int redraw);
+    // Moves a rectangle from the flow's own coordinates to those the main flow draws in: less the
+    // view's scroll for the main flow, plus the places of the word objects that hold a cell.
+    void SetTruePosition(RECT* r);
 
 public:
     virtual DWord* NewWord() = 0;
@@ -79,11 +103,17 @@ public:
     // rectangle its lines are broken in, all zero without a view. Resize places the flow: the
     // wrap rectangle is the rectangle less the margins (a main flow's), its bottom open while
     // the flow scrolls.
+    // With truePosition the rectangles are given where the main flow draws (see SetTruePosition).
     void Resize(RECT* r, int redraw);
-    void GetRect(RECT* r);
-    void GetBorderRect(RECT* r);
-    void GetWrapRect(RECT* r);
+    void GetRect(RECT* r, int truePosition = 0);
+    void GetBorderRect(RECT* r, int truePosition = 0);
+    void GetWrapRect(RECT* r, int truePosition = 0);
     SIZE GetWrapSize();
+    // Moves the flow's rectangle to `p` and keeps the position type.
+    void SetPosition(POINT p, int type);
+    int GetPositionType() const { return m_positionType; }
+    // The view's scroll rectangle: where the main flow shows.
+    void GetScrollRect(RECT* r);
     int IsScrollable();
     // The laid-out content's size in the current view, and the largest margin allowance of its
     // paragraphs in `extra`: the view's stored values when it holds them, else measured from the
@@ -93,6 +123,46 @@ public:
     int GetEventMask() const { return m_eventMask; }
     // While events are suppressed (bit 0x10000000) only 0 is taken.
     void SetEventMask(int mask);
+    // Hands the events in the mask to the current view's host; its answer, or 0 while events
+    // are suppressed or without a view.
+    int DoEventAction(DPoint* p, UNDO_MODE mode, void** out);
+    // Tells the host its commands' state may have changed (mask bits 1, 2 and 4).
+    void UpdateMenuState();
+
+    // Drawing. DrawWord paints the flow (the given rectangles of it, else all of it) into `dc`, or
+    // into the view's DC without one, with its frame; always 0. Draw takes the DC and the
+    // rectangle from a paint message's wParam and lParam.
+    long Draw(MSG* msg);
+    long DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count);
+    int IsVisible() const { return m_visible; }
+    void SetVisible(int visible) { m_visible = visible; }
+    BORDER_TYPE GetBorderType() const { return m_borderType; }
+    void SetBorderType(BORDER_TYPE type) { m_borderType = type; }
+
+    // Brings layout and picture up to date after an edit, through the reflow driver of the flow
+    // that holds the caret (a cell's flow is laid out whole). Nothing without a view.
+    void Update(
+        ACTION_FLAG flags, REDRAW_FLAG redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+    // Forgets every measurement of the current view; the next layout measures afresh.
+    void UpdateMetrics();
+    // The flow whose caret the edits reach: the cell under the caret's word object, or this flow.
+    DWord* GetPointer();
+
+    // Forwarded to the current view; the defaults hold without one.
+    HWND GetWindow();
+    int GetXScroll();
+    void SetXScroll(int x);
+    int GetYScroll();
+    void SetYScroll(int y);
+    int GetScrollLine();
+    // Typing inserts (non-zero) or overwrites, as the current view says; inserts without one.
+    int IsInsertMode();
+    int IsShowBreaksMode();
+    int IsFocusGained();
+    // The view's caret; nothing without a view.
+    void ShowCaret();
+    void HideCaret();
+    void UpdateCaret(int* p, int scroll);
 
     DWord* GetCaller();
     DWord* GetMainPointer();
@@ -109,11 +179,9 @@ public:
     void SetCutWords(int on) { m_cutWords = on; }
     int GetXResizeValue() const { return m_xResize; }
     int GetYResizeValue() const { return m_yResize; }
+    void SetXResizeValue(int dx) { m_xResize = dx; }
+    void SetYResizeValue(int dy) { m_yResize = dy; }
 
-    // Events: the current view hears them unless they are suppressed; 0 (a refusal) without one.
-    int DoEventAction(DPoint* p, UNDO_MODE mode, void** out);
-    // Typing inserts (non-zero) or overwrites, as the current view says; inserts without one.
-    int IsInsertMode();
     // Joins the section of the paragraph at `p` (the caret when null) to the one before it.
     void DeleteSection(DPoint* p, UNDO_MODE mode, void** out);
 
@@ -130,6 +198,10 @@ public:
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
 
 private:
+    // The driver switches the nesting links while it updates the other views.
+    friend class DUpdateWord;
+
+    void SetTargetDC(HDC dc);
     void ResetContent();
     void CopySettings(const DWord& src);
     void CopyContext(const DContext& src);
@@ -141,7 +213,7 @@ private:
     int m_xResize = 0;
     int m_yResize = 0;
     int m_visible = 1;
-    int m_borderType = 0;
+    BORDER_TYPE m_borderType = 0;
     int m_positionType = 0;
     int m_eventMask = 0;
     int m_currentProcessor = 0;

@@ -1,5 +1,5 @@
-// Ids of the engine's strings: the names of the undoable actions, shared by the resource
-// script and the code.
+// Ids of the engine's strings: the names of the undoable actions and the face of a frame's
+// label, shared by the resource script and the code.
 #pragma once
 
 #define IDS_ACTION_ALIGNMENT 401
@@ -42,3 +42,4 @@
 #define IDS_ACTION_SPLITTING 439
 #define IDS_ACTION_TYPING 440
 #define IDS_ACTION_TEXT_DELETING 441
+#define IDS_BORDER_LABEL_FACE 443

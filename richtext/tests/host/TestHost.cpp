@@ -204,6 +204,17 @@ void Mark::SetAttr(void* attributes, UNDO_MODE, void**)
         m_format = *static_cast<ParagraphFormat*>(attributes);
 }
 
+void Mark::Draw(DPaint* paint, int from, int to)
+{
+    // A mark holds no character: drawn up to its own start it shows nothing.
+    if (to >= 0 && to <= from)
+        return;
+    if (GetBullet())
+        GetBullet()->Draw(paint);
+    else if (GetNumber())
+        GetNumber()->Draw(paint);
+}
+
 void Mark::SetMetrics(HDC, int, int, DMetrics* metrics)
 {
     *metrics = DMetrics {};
@@ -293,6 +304,17 @@ int Box::Save(DRIFF& riff, int flag)
     return DBox::Save(riff, flag) && WriteInts(riff, "Size", { m_size.cx, m_size.cy }) == 0;
 }
 
+void Box::Draw(DPaint* paint, int, int)
+{
+    gdi::GdiObject<HBRUSH> fill(CreateSolidBrush(RGB(192, 192, 192)));
+    gdi::ScopedSelect useBrush(paint->dc, fill.Get());
+    gdi::ScopedSelect usePen(paint->dc, GetStockObject(BLACK_PEN));
+    const int sx = paint->xReversed ? -1 : 1;
+    const int sy = paint->yReversed ? -1 : 1;
+    const POINT at = paint->current;
+    Rectangle(paint->dc, at.x, at.y, at.x + sx * m_size.cx, at.y + sy * m_size.cy);
+}
+
 int Box::Open(DRIFF& riff)
 {
     int result = DBox::Open(riff);
@@ -305,6 +327,13 @@ int Box::Open(DRIFF& riff)
 void Number::DrawNumber(DPaint* paint, char* text, UINT)
 {
     TextOutA(paint->dc, paint->current.x, paint->current.y, text, static_cast<int>(std::strlen(text)));
+}
+
+void Flow::DrawBackground(HDC dc, int, RECT* rect)
+{
+    erased.push_back(*rect);
+    gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(background));
+    FillRect(dc, rect, brush.Get());
 }
 
 void Flow::SetUndoFrame(DUndoFrame* frame, void**)
@@ -419,16 +448,19 @@ int Flow::Open(DRIFF& riff)
     return ok;
 }
 
-View::View()
-    : m_dc(CreateCompatibleDC(nullptr))
+View::View(HWND window)
+    : DProcessor(window)
+    , m_dc(window ? nullptr : CreateCompatibleDC(nullptr))
 {
 }
 
 View::~View()
 {
+    DisActivate();
     while (GetWordCount())
         DetachWord(GetWord(0));
-    DeleteDC(m_dc);
+    if (m_dc)
+        DeleteDC(m_dc);
 }
 
 int WriteDocument(const std::string& path, DWord& flow)

@@ -79,7 +79,8 @@ class Mark : public DHardBreak {
 public:
     Mark() = default;
     DPiece* Copy() const override;
-    void Draw(DPaint*, int, int) override { }
+    // Draws the paragraph's bullet or number before its first line.
+    void Draw(DPaint* paint, int from, int to) override;
     void* GetAttr() override;
     void FreeAttr(void* attributes) override;
     void SetAttr(void* attributes, UNDO_MODE mode, void** out) override;
@@ -117,7 +118,8 @@ class Box : public DBox {
 public:
     explicit Box(SIZE size = { 100, 50 });
     DPiece* Copy() const override { return new Box(*this); }
-    void Draw(DPaint*, int, int) override { }
+    // A grey frame filling the box's size.
+    void Draw(DPaint* paint, int from, int to) override;
     int GetType() const override { return PIECE_BOX; }
     void CalcLogSize(HDC, int, int, SIZE* size) override { *size = m_size; }
     UINT CanTrackRect() override { return m_trackMask; }
@@ -163,10 +165,11 @@ public:
         DWord::operator=(other);
         return *this;
     }
-    void DrawBackground(HDC, int, RECT*) override { }
+    // Fills the rectangle with the background colour and keeps it in `erased`.
+    void DrawBackground(HDC dc, int technology, RECT* rect) override;
     int IsTransparent() override { return 0; }
     void Reserved6() override { }
-    int CanBlitScroll() override { return 0; }
+    int CanBlitScroll() override { return blitScroll; }
     int GetLeftMargin() override { return margins.left; }
     int GetTopMargin() override { return margins.top; }
     int GetRightMargin() override { return margins.right; }
@@ -191,30 +194,45 @@ public:
     // Frames handed to the flow's own hook (undo mode 5 without a view).
     std::vector<std::unique_ptr<DUndoFrame>> frames;
     RECT margins {}; // between the flow's rectangle and its wrap rectangle, when it is the main one
+    COLORREF background = RGB(255, 255, 255);
+    std::vector<RECT> erased; // every rectangle DrawBackground painted
+    int blitScroll = 0; // whether the window's pixels may move when the flow scrolls
 
 protected:
     int Open(DRIFF& riff) override;
     int Save(DRIFF& riff, int flag) override;
 };
 
-// A view with a memory DC to measure on, keeping the undo actions it is given.
+// An event a flow reported: the flow and its mask at the time.
+struct Event {
+    DWord* flow;
+    int mask;
+};
+
+// A view keeping the undo actions and events it is given. Without a window it measures and draws
+// on a memory DC of its own.
 class View : public DProcessor {
 public:
-    View();
+    explicit View(HWND window = nullptr);
     ~View() override;
     void SetUndoFrame(DUndoFrame* frame, UNDO_MODE, void**) override { frames.emplace_back(frame); }
-    HDC GetDC() override { return m_dc; }
-    int ReleaseDC(HDC) override { return 1; }
-    int IsTextOutMode(DWord*) override { return 1; }
-    // Counts the events and answers them with `eventAnswer` (0 refuses what a flow asks about).
-    int DoEventAction(DWord*, DPoint*, UNDO_MODE, void**) override
+    int IsInsertMode() override { return insertMode; }
+    int DoEventAction(DWord* flow, DPoint*, UNDO_MODE, void**) override
     {
-        ++events;
+        events.push_back(Event { flow, flow->GetEventMask() });
         return eventAnswer;
     }
+    // The target DC while one is set, else the "window's" DC the test gave, else the memory DC;
+    // a view over a window takes the window's.
+    HDC GetDC() override { return m_dc && !m_hTargetDC && !m_hWindowDC ? m_dc : DProcessor::GetDC(); }
+    // Stands in for the window's DC: drawing without a DC of the caller's lands on it.
+    void SetWindowDC(HDC dc) { m_hWindowDC = dc; }
+    void SetScrollLine(int step) { m_nScrollLine = step; }
+    void SetFocus(int on) { m_bFocusGained = on; }
 
     std::vector<std::unique_ptr<DUndoFrame>> frames;
-    int events = 0;
+    std::vector<Event> events;
+    int insertMode = 1;
     int eventAnswer = 1;
 
 private:

@@ -1,0 +1,148 @@
+// Typing into a laid-out flow of 10,000 paragraphs shown in a view over a window: one
+// character typed in the middle paragraph and taken back again, each edit laid out and redrawn
+// by the flow's driver. Beside it the floor, laying out that one paragraph alone twice, and a
+// full layout of the flow. A keystroke should cost what its paragraph costs, not what the
+// document does.
+#include "TestHost.h"
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <benchmark/benchmark.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kParagraphs = 10000;
+constexpr int kTypedAt = 40; // bytes into the middle paragraph's run
+
+std::string ParagraphText(int i)
+{
+    std::string text = "Paragraph " + std::to_string(i) + " holds a few words of text";
+    while (text.size() < 100)
+        text += " and more";
+    return text;
+}
+
+// The flow, laid out in a view over a window of the desktop.
+class Document {
+public:
+    Document()
+    {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "BenchKeystroke";
+        RegisterClassA(&wc);
+        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+            nullptr, nullptr, nullptr);
+        for (int i = 0; i < kParagraphs; ++i) {
+            testhost::Mark* mark = flow.AddParagraph();
+            testhost::Text* run = flow.AddText(ParagraphText(i).c_str());
+            if (i == kParagraphs / 2) {
+                middleMark = mark;
+                middleRun = run;
+            }
+        }
+        view.emplace(m_window);
+        view->AttachWord(&flow, 1, nullptr);
+        RECT area { 0, 0, 600, 400 };
+        view->Resize(&area, 0);
+        FullLayout();
+    }
+    ~Document()
+    {
+        view.reset();
+        DestroyWindow(m_window);
+    }
+
+    void FullLayout()
+    {
+        DPaint paint = Paint();
+        flow.GetUpdate()->Wrap(ACTION_FULL_LAYOUT, &paint, nullptr, 1, 0);
+    }
+    void LayOutMiddleParagraph()
+    {
+        DPaint paint = Paint();
+        DPoint at = At(0);
+        flow.GetUpdate()->Wrap(ACTION_CHARACTER, &paint, &at, 1, 0);
+    }
+    // One typed character through the driver: the edit, its re-layout and its redraw.
+    void Type(char c)
+    {
+        middleRun->Insert(nullptr, 1, 1, kTypedAt, &c, 1, UNDO_NONE, nullptr);
+        DPoint at = At(kTypedAt + 1);
+        DSymbol symbol;
+        symbol.m_nChar = static_cast<unsigned char>(c);
+        flow.Update(ACTION_CHARACTER | ACTION_INSERT, REDRAW_ALL, nullptr, &at, &symbol, 1);
+    }
+    void TakeBack()
+    {
+        middleRun->Delete(nullptr, 1, kTypedAt, 1, UNDO_NONE, nullptr);
+        DPoint at = At(kTypedAt);
+        flow.Update(ACTION_CHARACTER | ACTION_DELETE, REDRAW_ALL, nullptr, &at, nullptr, 1);
+    }
+
+    testhost::Flow flow;
+    std::optional<testhost::View> view;
+    testhost::Mark* middleMark = nullptr;
+    testhost::Text* middleRun = nullptr;
+
+private:
+    DPaint Paint()
+    {
+        DPaint paint;
+        paint.dc = view->GetDC();
+        paint.metricsMode = WP_METRICS_LAZY;
+        paint.deviceTextOutput = flow.IsTextOutMode();
+        flow.GetWrapRect(&paint.wrapRect);
+        paint.flow = &flow;
+        return paint;
+    }
+    DPoint At(int offset)
+    {
+        DPoint at(flow.GetContext(), &flow);
+        middleRun->GetContextLocation(at);
+        at.SetOffset(offset);
+        return at;
+    }
+
+    HWND m_window = nullptr;
+};
+
+void TypeInTheMiddle(benchmark::State& state)
+{
+    Document doc;
+    for (auto _ : state) {
+        doc.Type('x');
+        doc.TakeBack();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+
+void LayOutOneParagraphTwice(benchmark::State& state)
+{
+    Document doc;
+    for (auto _ : state) {
+        doc.LayOutMiddleParagraph();
+        doc.LayOutMiddleParagraph();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+
+void LayOutTheWholeFlow(benchmark::State& state)
+{
+    Document doc;
+    for (auto _ : state)
+        doc.FullLayout();
+}
+
+} // namespace
+
+BENCHMARK(TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayOutOneParagraphTwice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayOutTheWholeFlow)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

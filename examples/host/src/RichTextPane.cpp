@@ -1,0 +1,139 @@
+// The rich-text pane: the host's flow and view over the engine (the engine's sample pieces),
+// a document of a heading, a justified paragraph, a bulleted and a numbered list and a floating
+// box, and the child window that paints it through the view.
+#include "RichTextPane.h"
+
+#include <TestHost.h>
+
+#include <jvword32/DPoint.h>
+
+#include <pravane/user/Guards.h>
+#include <pravane/user/WindowProcBoundary.h>
+
+namespace host {
+
+namespace {
+
+constexpr char kClassName[] = "ZQRichTextPane";
+constexpr int kJustify = 128;
+constexpr BOX_ALIGN kFloatRight = 33;
+constexpr int kMargin = 8;
+
+testhost::TextFormat Format(int height, int weight, COLORREF colour)
+{
+    testhost::TextFormat format = testhost::DefaultFormat();
+    format.font.lfHeight = -height;
+    format.font.lfWeight = weight;
+    format.colour = colour;
+    return format;
+}
+
+void BuildDocument(testhost::Flow& flow)
+{
+    const testhost::TextFormat body = Format(13, FW_NORMAL, RGB(0, 0, 0));
+    flow.AddParagraph();
+    flow.AddText("Rich text in an engine view", Format(20, FW_BOLD, RGB(0, 64, 128)));
+
+    testhost::Mark* justified = flow.AddParagraph();
+    justified->SetHAlign(kJustify);
+    flow.AddBox({ 70, 46 }, kFloatRight);
+    flow.AddText("This paragraph is laid out by the rich-text engine: its lines are broken to the "
+                 "pane's width around the floating box on the right and justified, so that every "
+                 "line but the last fills the width.",
+        body);
+
+    for (const char* item : { "Bulleted items show a bullet", "before their text" }) {
+        testhost::Mark* mark = flow.AddParagraph();
+        mark->Format().leftIndent = 16;
+        mark->SetBullet(new testhost::Bullet);
+        flow.AddText(item, body);
+    }
+    for (const char* item : { "Numbered items count", "in order, by list level" }) {
+        testhost::Mark* mark = flow.AddParagraph();
+        mark->Format().leftIndent = 16;
+        mark->SetNumber(new testhost::Number);
+        flow.AddText(item, body);
+    }
+    flow.GetCaretPosition().GoToHead();
+}
+
+// The flow, its view and the window they show in; held in the window's user data.
+struct Pane {
+    explicit Pane(HWND window)
+        : view(window)
+    {
+        BuildDocument(flow);
+        view.AttachWord(&flow, 1, nullptr);
+    }
+    ~Pane() { view.DetachWord(&flow); }
+
+    testhost::Flow flow;
+    testhost::View view;
+};
+
+Pane* PaneOf(HWND window)
+{
+    return reinterpret_cast<Pane*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void PlaceFlow(HWND window, Pane& pane)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    pane.flow.margins = RECT { kMargin, kMargin, kMargin, kMargin };
+    pane.view.Resize(&client, 0);
+}
+
+LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return user::WindowProcBoundary(msg, [&]() -> LRESULT {
+        switch (msg) {
+        case WM_CREATE:
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Pane(window)));
+            PlaceFlow(window, *PaneOf(window));
+            return 0;
+        case WM_SIZE:
+            if (Pane* pane = PaneOf(window))
+                PlaceFlow(window, *pane);
+            return 0;
+        case WM_PAINT:
+            if (Pane* pane = PaneOf(window)) {
+                const user::PaintDC paint(window);
+                MSG message { window, WM_PAINT, reinterpret_cast<WPARAM>(paint.Get()),
+                    reinterpret_cast<LPARAM>(&const_cast<RECT&>(paint.Paint().rcPaint)), 0, {} };
+                pane->view.Draw(&message);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            if (Pane* pane = PaneOf(window); pane && !pane->view.IsActive())
+                pane->view.Activate();
+            return 0;
+        case WM_NCDESTROY:
+            delete PaneOf(window);
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            break;
+        }
+        return DefWindowProcA(window, msg, wParam, lParam);
+    });
+}
+
+} // namespace
+
+HWND CreateRichTextPane(HWND parent, const RECT& area)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = PaneProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kClassName;
+    static const ATOM registered = RegisterClassA(&wc);
+    if (!registered)
+        return nullptr;
+    return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, area.left,
+        area.top, area.right - area.left, area.bottom - area.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRichTextPaneId)), wc.hInstance, nullptr);
+}
+
+} // namespace host

@@ -1,0 +1,50 @@
+// The reflow driver's fast repaints after one typed or deleted character: whether the edit can
+// have moved words between lines (decided on the lines as they were), and the repaint of the one
+// line or character cell once the paragraph is laid out again.
+#pragma once
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <vector>
+
+namespace richtext {
+
+// What the fast repaint redraws.
+enum class Repaint {
+    None, // the edit cannot be repainted alone: the re-laid-out region is
+    FromEdit, // the line from the edit to its end
+    Line, // the whole line
+    Cell, // the typed character alone, or the cell a deleted one leaves
+};
+
+// The edited line as it was before the re-layout.
+struct EditedLine {
+    DHardBreak* mark = nullptr;
+    int line = 0;
+    int lineCount = 0;
+    int offset = 0; // of the edit from the line's first character
+    DMetrics metrics;
+    int align = 0;
+};
+
+// Describes the line of the edit at `where` before the re-layout; false when its paragraph has
+// no lines in this view or the symbol says nothing of the place.
+bool DescribeEditedLine(const DPoint& where, const DSymbol& symbol, EditedLine* out);
+
+// The decisions of the typed and the deleted character paths, on the lines before re-layout.
+Repaint PlanTyped(
+    DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited);
+Repaint PlanDeleted(
+    DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited);
+
+// True when the re-layout left every line of the edited paragraph as it was, but for the edited
+// line's width, which changed by `widthChange`: no word moved between lines.
+bool LinesKeptButEdited(const std::vector<DMetrics>& before, DHardBreak& mark, int line, int widthChange);
+
+// Draws the planned repaint of the edited line on the paragraph's new lines.
+void RepaintEdited(DPaint& paint, DPoint& where, const DSymbol& symbol, const EditedLine& edited,
+    Repaint plan, bool inserted);
+
+} // namespace richtext

@@ -1,0 +1,129 @@
+// The view's device contexts and its coordinate conversions.
+#include <jvword32/DProcessor.h>
+
+#include <jvword32/DWord.h>
+
+#include <windows.h>
+
+HDC DProcessor::GetDC()
+{
+    if (m_hTargetDC)
+        return m_hTargetDC;
+    if (m_hWindowDC)
+        return m_hWindowDC;
+    return SetDC();
+}
+
+HDC DProcessor::SetDC()
+{
+    ResetDCA();
+    if (m_hWnd)
+        m_hWindowDC = ::GetDC(m_hWnd);
+    return m_hWindowDC;
+}
+
+int DProcessor::ResetDCA()
+{
+    if (m_hWindowDC && m_hWnd && ::ReleaseDC(m_hWnd, m_hWindowDC))
+        m_hWindowDC = nullptr;
+    return 1;
+}
+
+int DProcessor::ReleaseDC(HDC)
+{
+    // The window's DC stays held while the view has the focus, so the caret and the selection
+    // do not take one per drawing.
+    if (m_hTargetDC || !m_hWindowDC || m_bFocusGained)
+        return 1;
+    return ResetDCA();
+}
+
+int DProcessor::ToLP(POINT* points, int count)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    const int done = DPtoLP(dc, points, count);
+    ReleaseDC(dc);
+    return done;
+}
+
+int DProcessor::ToDP(POINT* points, int count)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    const int done = LPtoDP(dc, points, count);
+    ReleaseDC(dc);
+    return done;
+}
+
+int DProcessor::FPtoLP(int points)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    POINT span[2] = { { 0, 0 }, { 0, MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72) } };
+    DPtoLP(dc, span, 2);
+    ReleaseDC(dc);
+    return span[1].y - span[0].y;
+}
+
+int DProcessor::LPtoFP(int units)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    POINT span[2] = { { 0, 0 }, { 0, units } };
+    LPtoDP(dc, span, 2);
+    const int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(dc);
+    return MulDiv(span[1].y - span[0].y, 72, perInch);
+}
+
+namespace {
+
+// The DC's mapping turns the axis around when its window and viewport extents differ in sign.
+bool MappingReverses(HDC dc, LONG SIZE::*axis)
+{
+    SIZE window {};
+    SIZE viewport {};
+    GetWindowExtEx(dc, &window);
+    GetViewportExtEx(dc, &viewport);
+    return viewport.*axis != 0 && (window.*axis < 0) != (viewport.*axis < 0);
+}
+
+} // namespace
+
+int DProcessor::IsXReversed(DWord* flow)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    const RECT wrap = GetWrapRect(flow);
+    const bool reversed = (wrap.right < wrap.left) != MappingReverses(dc, &SIZE::cx);
+    ReleaseDC(dc);
+    return reversed;
+}
+
+int DProcessor::IsYReversed(DWord* flow)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 0;
+    const RECT wrap = GetWrapRect(flow);
+    const bool reversed = (wrap.bottom < wrap.top) != MappingReverses(dc, &SIZE::cy);
+    ReleaseDC(dc);
+    return reversed;
+}
+
+int DProcessor::IsTextOutMode(DWord* flow)
+{
+    HDC dc = GetDC();
+    if (!dc)
+        return 1;
+    const bool onDevice
+        = flow->GetDeviceTechnology(dc) != DT_METAFILE && !IsXReversed(flow) && !IsYReversed(flow);
+    ReleaseDC(dc);
+    return onDevice;
+}

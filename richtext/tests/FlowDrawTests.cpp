@@ -1,0 +1,222 @@
+// Painting a flow: the text lands inside its lines, a rectangle asked for is the only part
+// painted, a caller's DC is used for one pass only, frames are drawn by kind and an inverted one
+// drawn twice is gone; and what a flow tells its host: events, their suppression, its place.
+#include "TestHost.h"
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <testkit/PixelCanvas.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testhost::Flow;
+
+namespace {
+
+struct Shown {
+    explicit Shown(Flow& shown, int width = 200, int height = 120)
+        : flow(shown)
+        , canvas(width, height)
+    {
+        view.SetWindowDC(canvas.dc());
+        view.AttachWord(&flow, 0, nullptr);
+        RECT rect { 0, 0, width, height };
+        view.SetScrollRect(rect);
+        flow.Resize(&rect, 0);
+    }
+    ~Shown() { view.DetachWord(&flow); }
+
+    Flow& flow;
+    testkit::PixelCanvas canvas;
+    testhost::View view;
+};
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
+        + std::to_string(r.bottom) + ")";
+}
+
+} // namespace
+
+TEST(FlowDraw, TextLandsOnItsLinesAndTheRestIsBackground)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("First paragraph");
+    flow.AddParagraph();
+    flow.AddText("Second one");
+    Shown shown(flow);
+    flow.background = RGB(255, 255, 0);
+    flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    if (!IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH))
+        p.NextBreak();
+    int top = 0;
+    for (int paragraph = 0; paragraph < 2; ++paragraph, p.NextBreak()) {
+        auto* mark = static_cast<DHardBreak*>(p.GetPiece());
+        DMetrics line;
+        ASSERT_TRUE(mark->GetLineMetrics(0, line));
+        bool ink = false;
+        for (int y = top; y < top + line.height; ++y) {
+            for (int x = 0; x < line.width; ++x)
+                ink = ink || shown.canvas.Pixel(x, y) != 0xFFFF00;
+        }
+        EXPECT_TRUE(ink) << "paragraph " << paragraph;
+        top += mark->GetHeightOfLines(-1);
+    }
+    // Below the text only the background was painted.
+    for (int y = top; y < shown.canvas.Height(); ++y)
+        ASSERT_EQ(shown.canvas.Pixel(5, y), 0xFFFF00u) << y;
+}
+
+TEST(FlowDraw, ARectangleAskedForIsTheOnlyPartPainted)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("Some text that wraps over several lines in a narrow flow");
+    Shown shown(flow, 120);
+    flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+    const auto whole = shown.canvas.Pixels();
+
+    shown.canvas.Clear(0x123456);
+    RECT part { 10, 12, 70, 30 };
+    flow.DrawWord(nullptr, BORDER_NONE, &part, 1);
+    for (int y = 0; y < shown.canvas.Height(); ++y) {
+        for (int x = 0; x < shown.canvas.Width(); ++x) {
+            const bool inside = x >= part.left && x < part.right && y >= part.top && y < part.bottom;
+            const uint32_t expected
+                = inside ? whole[static_cast<size_t>(y * shown.canvas.Width() + x)] : 0x123456;
+            ASSERT_EQ(shown.canvas.Pixel(x, y), expected) << x << ", " << y;
+        }
+    }
+}
+
+TEST(FlowDraw, ACallersDCServesOnePassAndTheTargetBeforeComesBack)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("Printed");
+    Shown shown(flow);
+    testkit::PixelCanvas other(200, 120);
+    testkit::PixelCanvas caller(200, 120);
+
+    for (HDC before : { static_cast<HDC>(nullptr), other.dc() }) {
+        shown.view.SetTargetDC(before);
+        flow.DrawWord(caller.dc(), BORDER_NONE, nullptr, 1);
+        EXPECT_EQ(shown.view.GetTargetDC(), before);
+        EXPECT_NE(Text(caller.InkBox()), Text(RECT {}));
+        caller.Clear();
+    }
+    shown.view.SetTargetDC(nullptr);
+    // Nothing reached the view's own DC.
+    EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {}));
+}
+
+TEST(FlowDraw, FramesByKind)
+{
+    Flow flow;
+    Shown shown(flow);
+    RECT frame { 10, 10, 60, 40 };
+    struct Case {
+        BORDER_TYPE type;
+        bool drawn;
+    };
+    for (const Case& c : { Case { BORDER_NONE, false }, Case { BORDER_DOTTED, true },
+             Case { BORDER_3D, true }, Case { BORDER_INVERTED, true }, Case { 5, false } }) {
+        shown.canvas.Clear();
+        flow.DrawBorder(shown.canvas.dc(), DT_RASDISPLAY, c.type, &frame);
+        const RECT ink = shown.canvas.InkBox();
+        EXPECT_EQ(ink.right > ink.left, c.drawn) << c.type;
+        if (c.drawn) { // inside the frame's rectangle, its right and bottom edges included
+            EXPECT_TRUE(ink.left >= 10 && ink.top >= 10 && ink.right <= 61 && ink.bottom <= 41) << Text(ink);
+        }
+    }
+    // The inverted frame is gone when drawn again over any picture.
+    for (int y = 0; y < shown.canvas.Height(); ++y) {
+        for (int x = 0; x < shown.canvas.Width(); ++x)
+            shown.canvas.Data()[y * shown.canvas.Width() + x]
+                = static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) & 0xFFFFFF;
+    }
+    const auto before = shown.canvas.Pixels();
+    flow.DrawBorder(shown.canvas.dc(), DT_RASDISPLAY, BORDER_INVERTED, &frame);
+    EXPECT_FALSE(shown.canvas.Pixels() == before);
+    flow.DrawBorder(shown.canvas.dc(), DT_RASDISPLAY, BORDER_INVERTED, &frame);
+    EXPECT_TRUE(shown.canvas.Pixels() == before);
+    // Off the screen only the three-dimensional frame is drawn.
+    for (BORDER_TYPE type : { BORDER_DOTTED, BORDER_INVERTED }) {
+        shown.canvas.Clear();
+        flow.DrawBorder(shown.canvas.dc(), DT_RASPRINTER, type, &frame);
+        EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {})) << type;
+    }
+    flow.DrawBorder(shown.canvas.dc(), DT_RASPRINTER, BORDER_3D, &frame);
+    EXPECT_NE(Text(shown.canvas.InkBox()), Text(RECT {}));
+}
+
+TEST(FlowDraw, AnInvisibleFlowDrawsNothing)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("Hidden");
+    Shown shown(flow);
+    flow.SetVisible(0);
+    EXPECT_EQ(flow.DrawWord(nullptr, BORDER_DOTTED, nullptr, 1), 0);
+    EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {}));
+}
+
+TEST(FlowEvents, TheHostHearsEventsUnlessTheyAreSuppressed)
+{
+    Flow alone;
+    alone.UpdateMenuState();
+    EXPECT_EQ(alone.GetEventMask(), EVENT_MENU_STATE);
+    EXPECT_EQ(alone.DoEventAction(nullptr, UNDO_NONE, nullptr), 0);
+
+    Flow flow;
+    testhost::View view;
+    view.AttachWord(&flow, 0, nullptr);
+    view.eventAnswer = 7;
+    flow.UpdateMenuState();
+    ASSERT_EQ(view.events.size(), 1u);
+    EXPECT_EQ(view.events[0].mask, EVENT_MENU_STATE);
+    EXPECT_EQ(flow.DoEventAction(nullptr, UNDO_NONE, nullptr), 7);
+
+    flow.SetEventMask(EVENT_SUPPRESSED);
+    flow.SetEventMask(EVENT_WIDTH); // ignored while suppressed
+    EXPECT_EQ(flow.GetEventMask(), EVENT_SUPPRESSED);
+    EXPECT_EQ(flow.DoEventAction(nullptr, UNDO_NONE, nullptr), 0);
+    EXPECT_EQ(view.events.size(), 2u);
+    flow.SetEventMask(0);
+    EXPECT_EQ(flow.GetEventMask(), 0);
+    view.DetachWord(&flow);
+}
+
+TEST(FlowGeometry, PositionsAndTruePlacesFollowTheView)
+{
+    Flow flow;
+    flow.SetPosition(POINT { 5, 5 }, 1); // without a view only the type is kept
+    EXPECT_EQ(flow.GetPositionType(), 1);
+
+    testhost::View view;
+    view.AttachWord(&flow, 1, nullptr);
+    RECT rect { 0, 0, 100, 80 };
+    flow.Resize(&rect, 0);
+    flow.SetPosition(POINT { 30, 40 }, 0);
+    RECT moved;
+    flow.GetRect(&moved);
+    EXPECT_EQ(Text(moved), Text(RECT { 30, 40, 130, 120 }));
+    EXPECT_EQ(flow.GetPositionType(), 0);
+
+    // The main flow draws less the view's scroll.
+    flow.SetXScroll(7);
+    flow.SetYScroll(20);
+    RECT wrap;
+    flow.GetWrapRect(&wrap, 1);
+    EXPECT_EQ(Text(wrap), Text(RECT { 23, 20, 123, 65535 - 20 }));
+    view.DetachWord(&flow);
+}
