@@ -148,6 +148,8 @@ private:
     void AttachNew(DPiece* piece, POSITION node);
     int SectionOf(const DHardBreak* mark) const;
     static int GetCharsNumberForBytes(const DPoint& from, int bytes);
+    // Draws as Draw does, a text run word by word with `space` after each blank run.
+    void DrawSpaced(DPaint* paint, int end, int space);
     int VisualLineUp(DHardBreak* mark, int line);
     int VisualLineDown(DHardBreak* mark, int line);
 
