@@ -258,3 +258,35 @@ TEST(FlowDraw, EveryCharacterIsDrawnWherePositionsPlaceIt)
         EXPECT_EQ(bars, 16 * testhost::kUnitAscent) << align;
     }
 }
+
+TEST(FlowGeometry, ANewSizeLaysOutAFlowThatDoesNotScrollAndMetricsCanBeForgotten)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("aaaa bbbb cccc", testhost::UnitFormat());
+    testhost::View view;
+    view.AttachWord(&flow, 0, nullptr);
+    RECT rect { 0, 0, 10, 100 };
+    flow.Resize(&rect, 1);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 0);
+    SIZE content {};
+    flow.GetContentSize(&content, nullptr, 0);
+    EXPECT_EQ(content.cy, 20); // two lines of the unit font
+    // Without redraw the new width only marks the lines stale.
+    rect.right = 5;
+    flow.Resize(&rect, 0);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 1);
+    rect.right = 14;
+    flow.Resize(&rect, 1);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 0);
+
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    while (p.GetPiece()->GetType() != PIECE_TEXT)
+        ASSERT_TRUE(p.NextPieceHome(0));
+    EXPECT_NE(p.GetPiece()->GetMetricsOf(0), nullptr);
+    flow.UpdateMetrics();
+    EXPECT_EQ(p.GetPiece()->GetMetricsOf(0), nullptr);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 1);
+    view.DetachWord(&flow);
+}
