@@ -116,7 +116,10 @@ int DUpdateWord::UpdateX(
     SIZE beforeFull {};
     int extraFull = 0;
     flow->GetContentSize(&before, nullptr, 0);
-    flow->GetContentSize(&beforeFull, &extraFull, 1);
+    // The unwrapped size measures every paragraph; only the size events of a flow that does not
+    // scroll read it.
+    if (!scrollable)
+        flow->GetContentSize(&beforeFull, &extraFull, 1);
     const int yScroll = flow->GetYScroll();
     if (flags) {
         flow->SetContentSize(SIZE {}, 0, 1);
