@@ -236,7 +236,13 @@ TEST(ReflowDriver, EditsUpdatedInPlaceMatchAFlowLaidOutFromScratch)
 {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         Flow flow;
-        AddParagraphs(flow, 5, seed);
+        AddParagraphs(flow, 3, seed);
+        // Text flowing round a floating box on the left and one on the right.
+        flow.AddParagraph();
+        flow.AddBox(SIZE { 40, 30 }, 0x11);
+        flow.AddText("beside the floats the lines are shorter until they pass below");
+        flow.AddBox(SIZE { 30, 50 }, 0x21);
+        AddParagraphs(flow, 2, seed + 100);
         Shown shown(flow);
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
         ExpectSameAsFromScratch(shown, "first layout");
