@@ -12,12 +12,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr COLORREF kFixedSlotColour = 0xFFC0FF;
+constexpr int kJustified = 128;
 
 bool IsKind(const DPiece* piece, int mask)
 {
@@ -47,18 +49,23 @@ int Along(const DPaint& paint)
     return XSign(paint) * (paint.current.x - paint.wrapRect.left);
 }
 
-// The x at which line `line` of the paragraph `mark` heads starts. The alignment is that of the
-// mark governing the line's first point, or of the line's own first piece when that is a mark.
-int LineLeft(const DPaint& paint, DHardBreak& mark, int line, const DPoint& first)
+// The mark whose alignment a line takes: the one governing its first point, or the line's own
+// first piece when that is a mark.
+DHardBreak& Governing(DHardBreak& mark, const DPoint& first)
 {
-    DHardBreak* governing = &mark;
     if (!IsKind(first.GetPiece(), PIECE_PARAGRAPH)) {
         if (DHardBreak* other = first.GetHardBreak())
-            governing = other;
+            return *other;
     }
+    return mark;
+}
+
+// The x at which line `line` of the paragraph `mark` heads starts.
+int LineLeft(const DPaint& paint, DHardBreak& mark, int line, const DPoint& first)
+{
     const int width = std::abs(paint.wrapRect.right - paint.wrapRect.left);
     return paint.wrapRect.left
-        + XSign(paint) * mark.GetLineLeftMargin(line, width, governing->GetHAlign(0), 1, 1, 1);
+        + XSign(paint) * mark.GetLineLeftMargin(line, width, Governing(mark, first).GetHAlign(0), 1, 1, 1);
 }
 
 void MoveBy(DPaint& paint, int dy)
@@ -170,6 +177,28 @@ void DPoint::Draw(DPaint* paint, int end)
         MoveToEx(paint->dc, paint->current.x, paint->current.y, nullptr);
 }
 
+void DPoint::DrawSpaced(DPaint* paint, int end, int space)
+{
+    if (space <= 0 || !IsKind(m_piece, PIECE_TEXT)) {
+        Draw(paint, end);
+        return;
+    }
+    const int stop = end < 0 ? m_piece->GetStrLength() : end;
+    DPoint part = *this;
+    for (int offset = m_offset; offset < stop;) {
+        int wordEnd = offset;
+        m_piece->NonSeparatorEnd(&wordEnd, 1);
+        int next = wordEnd;
+        m_piece->SeparatorEnd(&next, 1);
+        next = std::clamp(next, offset + 1, stop);
+        part.SetOffset(offset);
+        part.Draw(paint, next);
+        if (next > wordEnd)
+            paint->current.x += XSign(*paint) * space;
+        offset = next;
+    }
+}
+
 int DPoint::ParaDrawTo(DPoint& end, DPaint* paint, DPiece** markPiece, int firstLine)
 {
     auto* mark = static_cast<DHardBreak*>(*markPiece);
@@ -195,21 +224,25 @@ int DPoint::ParaDrawTo(DPoint& end, DPaint* paint, DPiece** markPiece, int first
             MoveBy(*paint, sy * advance);
         }
         paint->baselineAdvance = 1;
+        // A justified line's words stand apart by its justification space, where positions
+        // place them.
+        const int space
+            = Governing(*mark, *line.first).GetHAlign(0) == kJustified ? mark->GetLineJustifySpace(i) : 0;
         DPoint walk = *line.first;
         const DPiece* last = line.last->GetPiece();
         while (walk.GetPiece() != last && walk.GetPiece() != end.GetPiece()) {
-            walk.Draw(paint, -1);
+            walk.DrawSpaced(paint, -1, space);
             if (!walk.NextPieceHome(0))
                 break;
         }
         paint->baselineAdvance = walk.GetPiece() != last ? 1 : 0;
         if (walk.GetPiece() == end.GetPiece()
             && (end.GetPiece() != last || line.last->GetOffset() >= end.GetOffset())) {
-            walk.Draw(paint, end.GetOffset());
+            walk.DrawSpaced(paint, end.GetOffset(), space);
             return 1;
         }
         if (walk.GetPiece() == last)
-            walk.Draw(paint, line.last->GetOffset());
+            walk.DrawSpaced(paint, line.last->GetOffset(), space);
     }
 
     // On to the next paragraph: its first baseline lies below the last line of this one by what

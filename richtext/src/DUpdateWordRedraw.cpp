@@ -116,7 +116,10 @@ int DUpdateWord::UpdateX(
     SIZE beforeFull {};
     int extraFull = 0;
     flow->GetContentSize(&before, nullptr, 0);
-    flow->GetContentSize(&beforeFull, &extraFull, 1);
+    // The unwrapped size measures every paragraph; only the size events of a flow that does not
+    // scroll read it.
+    if (!scrollable)
+        flow->GetContentSize(&beforeFull, &extraFull, 1);
     const int yScroll = flow->GetYScroll();
     if (flags) {
         flow->SetContentSize(SIZE {}, 0, 1);
@@ -130,7 +133,7 @@ int DUpdateWord::UpdateX(
     const bool inserted = flags & ACTION_INSERT;
     const bool deleted = flags & ACTION_DELETE;
 
-    richtext::Repaint plan = richtext::Repaint::None;
+    bool fast = false;
     richtext::EditedLine edited;
     std::vector<DMetrics> linesBefore;
     int widthChange = 0;
@@ -152,17 +155,17 @@ int DUpdateWord::UpdateX(
             region = RECT {};
             const bool described = symbol && richtext::DescribeEditedLine(*where, *symbol, &edited);
             if (described && inserted) {
-                plan = richtext::PlanTyped(*this, *paint, *where, *symbol, edited);
-                if (plan != richtext::Repaint::None) {
+                fast = richtext::PlanTyped(*this, *paint, *where, *symbol, edited);
+                if (fast) {
                     DPoint e = *where;
                     --e;
                     widthChange = e.GetWidth(*where, 0, paint->metricsMode, paint);
                 }
             } else if (described && symbol->m_nWidth && symbol->m_nHeight) {
-                plan = richtext::PlanDeleted(*this, *paint, *where, *symbol, edited);
+                fast = richtext::PlanDeleted(*this, *paint, *where, *symbol, edited);
                 widthChange = -symbol->m_nWidth;
             }
-            if (plan != richtext::Repaint::None)
+            if (fast)
                 linesBefore = LineMetrics(*edited.mark);
         } else if (flags & ACTION_BOX) {
             region = RECT {};
@@ -181,14 +184,14 @@ int DUpdateWord::UpdateX(
         Wrap(flags, paint, (flags & ACTION_WHOLE_FLOW) || !where ? nullptr : &at, count, 0);
 
     // The fast repaint holds when the paragraph kept its lines but for the edited one.
-    if (plan != richtext::Repaint::None
+    if (fast
         && (m_wrap.m_nParagraphs != 1 || m_wrap.m_nNewHeight != m_wrap.m_nOldHeight
             || !richtext::LinesKeptButEdited(linesBefore, *edited.mark, edited.line, widthChange)))
-        plan = richtext::Repaint::None;
-    if (plan != richtext::Repaint::None) {
+        fast = false;
+    if (fast) {
         fullRedraw = false;
         if (redraw) {
-            richtext::RepaintEdited(*paint, *where, *symbol, edited, plan, inserted);
+            richtext::RepaintEdited(*paint, *symbol, edited, inserted);
             flow->DrawBorder(paint->dc, paint->technology, border, nullptr);
         }
         // A line drawn alone lands where an unscrolled flow has it.

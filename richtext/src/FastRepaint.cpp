@@ -88,8 +88,7 @@ bool DescribeEditedLine(const DPoint& where, const DSymbol& symbol, EditedLine* 
     return true;
 }
 
-Repaint PlanTyped(
-    DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
+bool PlanTyped(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
 {
     DHardBreak& mark = *edited.mark;
     const int line = edited.line;
@@ -97,66 +96,56 @@ Repaint PlanTyped(
     --e;
     if ((IsBlockBox(where.GetPiece()) && edited.offset == 0)
         || (IsBlockBox(e.GetPiece()) && edited.offset != 0))
-        return Repaint::None;
+        return false;
     DMetrics typed;
     e.GetMetrics(where, 0, &typed, paint.metricsMode, &paint);
     DLineInfo* info = mark.GetCurrentLineInfo();
     if (driver.FirstVerticalAligned(info, &mark, &e, line) && IsFloatingBox(where.GetPiece()))
-        return Repaint::None;
+        return false;
     const int width = PaintWidth(paint);
     if (MarginsOf(mark, line, width) + edited.metrics.width + typed.width > width)
-        return Repaint::None; // the line breaks anew
+        return false; // the line breaks anew
     if (!paint.flow->IsInsertMode())
-        return Repaint::None;
+        return false;
     const DMetrics& old = edited.metrics;
     const bool atEnd = where.GetPiece() && (where.GetPiece()->GetType() & PIECE_BREAK);
     if (!atEnd) {
         if ((symbol.m_nChar == ' ' && line > 0 && driver.FirstSpace(info, &mark, &e, line))
             || (edited.offset <= 0 && !IsKind(where.GetPiece(), PIECE_TEXT)))
-            return Repaint::None;
+            return false;
         if (typed.height > old.height || typed.ascent > old.ascent || typed.leading > old.leading)
-            return Repaint::None;
-        return Repaint::FromEdit;
+            return false;
+        return true;
     }
-    if (typed.height > old.height || typed.ascent != old.ascent || typed.leading != old.leading)
-        return Repaint::None;
-    if ((edited.align != 0 && symbol.m_nChar != ' ') || (paint.showBreaks && line == edited.lineCount - 1))
-        return Repaint::Line;
-    return Repaint::Cell;
+    return typed.height <= old.height && typed.ascent == old.ascent && typed.leading == old.leading;
 }
 
-Repaint PlanDeleted(
-    DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
+bool PlanDeleted(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
 {
     DHardBreak& mark = *edited.mark;
     const int line = edited.line;
     DLineInfo* info = mark.GetCurrentLineInfo();
     if (mark.GetLineRealHeight(line) < symbol.m_nHeight)
-        return Repaint::None;
+        return false;
     if (driver.FirstVerticalAligned(info, &mark, &where, line) && IsFloatingBox(where.GetPiece()))
-        return Repaint::None;
+        return false;
     DLine record;
     if (!mark.GetLine(line, &record))
-        return Repaint::None;
+        return false;
     const DPoint start = LineStart(record);
     // The line lost its last character, or a blank that ended it: its words may join the line
     // above or take words from below.
     const bool emptied = start.GetDistanceC(*record.last) <= 0;
     if (emptied || (symbol.m_nChar == ' ' && start.GetDistanceC(*record.last) == edited.offset + 1))
-        return Repaint::None;
+        return false;
     const int width = PaintWidth(paint);
     if (line > 0 && driver.EnoughSpace(info, &mark, &where, line - 1, width, &paint))
-        return Repaint::None;
+        return false;
     if (line < edited.lineCount - 1 && driver.EnoughSpace(info, &mark, &where, line, width, &paint))
-        return Repaint::None;
+        return false;
     const bool atEnd = where.GetPiece() && (where.GetPiece()->GetType() & PIECE_BREAK);
-    if (!atEnd)
-        return Repaint::Line;
-    if ((line < edited.lineCount - 1 && symbol.m_nChar == ' ') || IsBlockBox(where.GetPiece()))
-        return Repaint::None;
-    if ((edited.align != 0 && symbol.m_nChar != ' ') || (paint.showBreaks && line == edited.lineCount - 1))
-        return Repaint::Line;
-    return Repaint::Cell;
+    return !atEnd
+        || !((line < edited.lineCount - 1 && symbol.m_nChar == ' ') || IsBlockBox(where.GetPiece()));
 }
 
 bool LinesKeptButEdited(const std::vector<DMetrics>& before, DHardBreak& mark, int line, int widthChange)
@@ -175,53 +164,28 @@ bool LinesKeptButEdited(const std::vector<DMetrics>& before, DHardBreak& mark, i
     return true;
 }
 
-void RepaintEdited(DPaint& paint, DPoint& where, const DSymbol& symbol, const EditedLine& edited,
-    Repaint plan, bool inserted)
+void RepaintEdited(DPaint& paint, const DSymbol& symbol, const EditedLine& edited, bool inserted)
 {
     DHardBreak& mark = *edited.mark;
     DLine record;
     if (!mark.GetLine(edited.line, &record))
         return;
-    DPoint start = LineStart(record);
     DMetrics metrics;
     mark.GetLineMetrics(edited.line, metrics);
     const int sx = paint.xReversed ? -1 : 1;
     const int sy = paint.yReversed ? -1 : 1;
     const int height = std::max(metrics.height, inserted ? 0 : symbol.m_nHeight);
-    DPoint e = where;
-    if (inserted)
-        --e;
-    POINT at {};
-    if (plan == Repaint::Cell) {
-        if (inserted) {
-            e.DrawTo(where, &paint);
-        } else {
-            where.ToXY(&at, paint.metricsMode, nullptr);
-            Erase(paint, RECT { at.x, at.y, at.x + sx * symbol.m_nWidth, at.y + sy * height });
-        }
-        return;
-    }
-    // The line's text area, between the floats beside it, from the edit or the line's start.
     const int width = PaintWidth(paint);
-    const int left
-        = paint.wrapRect.left + sx * mark.GetLineLeftMargin(edited.line, width, edited.align, 1, 0, 0);
-    const int right = paint.wrapRect.right - sx * mark.GetLineRightMargin(edited.line, 1, 0);
-    start.ToXY(&at, paint.metricsMode, nullptr);
-    DPoint from = *record.first;
-    int x0 = left;
-    if (plan == Repaint::FromEdit && edited.align == 0) {
-        POINT edit {};
-        DPoint place = inserted ? e : where;
-        int lineStart = 1;
-        place.ToXY(&edit, paint.metricsMode, &lineStart);
-        x0 = edit.x;
-        from = place;
-    }
-    const RECT band { x0, at.y, right, at.y + sy * height };
+    POINT top {};
+    LineStart(record).ToXY(&top, paint.metricsMode, nullptr);
+    const RECT band { paint.wrapRect.left
+            + sx * mark.GetLineLeftMargin(edited.line, width, edited.align, 1, 0, 0),
+        top.y, paint.wrapRect.right - sx * mark.GetLineRightMargin(edited.line, 1, 0), top.y + sy * height };
     gdi::ScopedSaveDC saved(paint.dc);
     IntersectClipRect(paint.dc, std::min(band.left, band.right), std::min(band.top, band.bottom),
         std::max(band.left, band.right), std::max(band.top, band.bottom));
     Erase(paint, band);
+    DPoint from = *record.first;
     from.DrawTo(*record.last, &paint);
 }
 

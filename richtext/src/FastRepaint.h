@@ -1,6 +1,6 @@
-// The reflow driver's fast repaints after one typed or deleted character: whether the edit can
+// The reflow driver's fast repaint after one typed or deleted character: whether the edit can
 // have moved words between lines (decided on the lines as they were), and the repaint of the one
-// line or character cell once the paragraph is laid out again.
+// line once the paragraph is laid out again.
 #pragma once
 
 #include <jvword32/DHardBreak.h>
@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace richtext {
-
-// What the fast repaint redraws.
-enum class Repaint {
-    None, // the edit cannot be repainted alone: the re-laid-out region is
-    FromEdit, // the line from the edit to its end
-    Line, // the whole line
-    Cell, // the typed character alone, or the cell a deleted one leaves
-};
 
 // The edited line as it was before the re-layout.
 struct EditedLine {
@@ -33,18 +25,18 @@ struct EditedLine {
 // no lines in this view or the symbol says nothing of the place.
 bool DescribeEditedLine(const DPoint& where, const DSymbol& symbol, EditedLine* out);
 
-// The decisions of the typed and the deleted character paths, on the lines before re-layout.
-Repaint PlanTyped(
-    DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited);
-Repaint PlanDeleted(
+// The decisions of the typed and the deleted character paths, on the lines before re-layout:
+// true when the edited line may be repainted alone.
+bool PlanTyped(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited);
+bool PlanDeleted(
     DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited);
 
 // True when the re-layout left every line of the edited paragraph as it was, but for the edited
 // line's width, which changed by `widthChange`: no word moved between lines.
 bool LinesKeptButEdited(const std::vector<DMetrics>& before, DHardBreak& mark, int line, int widthChange);
 
-// Draws the planned repaint of the edited line on the paragraph's new lines.
-void RepaintEdited(DPaint& paint, DPoint& where, const DSymbol& symbol, const EditedLine& edited,
-    Repaint plan, bool inserted);
+// Erases the edited line's text area (between the floats beside it, as tall as the line or the
+// deleted character) and draws the line again from its new record.
+void RepaintEdited(DPaint& paint, const DSymbol& symbol, const EditedLine& edited, bool inserted);
 
 } // namespace richtext

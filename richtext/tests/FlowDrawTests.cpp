@@ -220,3 +220,73 @@ TEST(FlowGeometry, PositionsAndTruePlacesFollowTheView)
     EXPECT_EQ(Text(wrap), Text(RECT { 23, 20, 123, 65535 - 20 }));
     view.DetachWord(&flow);
 }
+
+TEST(FlowDraw, EveryCharacterIsDrawnWherePositionsPlaceIt)
+{
+    // Unit-font characters are bars one unit wide standing on the baseline; a justified
+    // paragraph spreads its wrapped lines' words over the width.
+    for (int align : { 0, 2, 6, 128 }) {
+        Flow flow;
+        flow.AddParagraph()->SetHAlign(align);
+        flow.AddText("aa bb cc d eee ff", testhost::UnitFormat());
+        flow.AddParagraph();
+        flow.AddText("gg hh", testhost::UnitFormat());
+        Shown shown(flow, 9, 60);
+        flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+        DPoint p = flow.GetCaretPosition();
+        p.GoToHead();
+        int inked = 0;
+        do {
+            if (p.GetPiece()->GetType() != PIECE_TEXT
+                || static_cast<testhost::Text*>(p.GetPiece())->GetChar(p.GetOffset()) == ' ')
+                continue;
+            POINT at {};
+            int lineStart = 1;
+            p.ToXY(&at, WP_METRICS_LAZY, &lineStart);
+            EXPECT_EQ(shown.canvas.Pixel(at.x, at.y + testhost::kUnitAscent - 1), 0u)
+                << align << " at " << at.x;
+            EXPECT_EQ(shown.canvas.Pixel(at.x, at.y + testhost::kUnitAscent), 0xFFFFFFu) << align;
+            ++inked;
+        } while (++p);
+        EXPECT_EQ(inked, 16) << align;
+        // Nothing else was drawn: one bar per character.
+        int bars = 0;
+        for (int y = 0; y < shown.canvas.Height(); ++y) {
+            for (int x = 0; x < shown.canvas.Width(); ++x)
+                bars += shown.canvas.Pixel(x, y) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(bars, 16 * testhost::kUnitAscent) << align;
+    }
+}
+
+TEST(FlowGeometry, ANewSizeLaysOutAFlowThatDoesNotScrollAndMetricsCanBeForgotten)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.AddText("aaaa bbbb cccc", testhost::UnitFormat());
+    testhost::View view;
+    view.AttachWord(&flow, 0, nullptr);
+    RECT rect { 0, 0, 10, 100 };
+    flow.Resize(&rect, 1);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 0);
+    SIZE content {};
+    flow.GetContentSize(&content, nullptr, 0);
+    EXPECT_EQ(content.cy, 20); // two lines of the unit font
+    // Without redraw the new width only marks the lines stale.
+    rect.right = 5;
+    flow.Resize(&rect, 0);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 1);
+    rect.right = 14;
+    flow.Resize(&rect, 1);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 0);
+
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    while (p.GetPiece()->GetType() != PIECE_TEXT)
+        ASSERT_TRUE(p.NextPieceHome(0));
+    EXPECT_NE(p.GetPiece()->GetMetricsOf(0), nullptr);
+    flow.UpdateMetrics();
+    EXPECT_EQ(p.GetPiece()->GetMetricsOf(0), nullptr);
+    EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 1);
+    view.DetachWord(&flow);
+}

@@ -208,6 +208,8 @@ private:
     // DetachPiece in two halves: asking the flow, then the bookkeeping.
     int MayDetach(UNDO_MODE mode, void** out);
     void DetachAsked(UNDO_MODE mode, void** out);
+    // Draws as Draw does, a text run word by word with `space` after each blank run.
+    void DrawSpaced(DPaint* paint, int end, int space);
     int VisualLineUp(DHardBreak* mark, int line);
     int VisualLineDown(DHardBreak* mark, int line);
 

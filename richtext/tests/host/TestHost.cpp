@@ -11,6 +11,7 @@
 
 #include <pravane/kernel/ByteOrder.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace testhost {
@@ -119,6 +120,27 @@ void Text::GetLogFont(LOGFONTA* font)
 bool Text::IsUnit() const
 {
     return std::strcmp(m_format.font.lfFaceName, kUnitFace) == 0;
+}
+
+int Text::V_TextOut(
+    HDC dc, int x, int y, const char* text, int count, LOGFONTA* font, int xReversed, int yReversed)
+{
+    if (!IsUnit())
+        return DText::V_TextOut(dc, x, y, text, count, font, xReversed, yReversed);
+    // Each byte but a blank is a bar one unit wide standing on the baseline, as tall as the
+    // ascent, in the run's colour.
+    gdi::GdiObject<HBRUSH> ink(CreateSolidBrush(m_format.colour));
+    const int sx = xReversed ? -1 : 1;
+    const int sy = yReversed ? -1 : 1;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] == ' ')
+            continue;
+        const int left = x + sx * i;
+        RECT bar { std::min(left, left + sx), std::min(y, y - sy * kUnitAscent), std::max(left, left + sx),
+            std::max(y, y - sy * kUnitAscent) };
+        FillRect(dc, &bar, ink.Get());
+    }
+    return 1;
 }
 
 int Text::V_GetTextExtentPoint(

@@ -28,8 +28,9 @@ struct TextFormat {
 
 TextFormat DefaultFormat();
 
-// "Unit", a face the host measures itself: every byte one unit wide, ascent 8 and descent 2,
-// whatever the DC. Layout tests count in characters with it.
+// "Unit", a face the host measures and draws itself: every byte one unit wide, ascent 8 and
+// descent 2, whatever the DC, drawn as a bar on the baseline. Layout tests count in characters
+// with it.
 constexpr char kUnitFace[] = "Unit";
 constexpr int kUnitAscent = 8;
 constexpr int kUnitDescent = 2;
@@ -50,6 +51,9 @@ public:
     int PlaceByTop() override { return 0; }
     int PlaceByTopOfLine() override { return 0; }
     int IsTextOutMode() override { return !IsUnit(); }
+    // The unit font draws each byte as a bar one unit wide (a blank as nothing) and measures it so.
+    int V_TextOut(HDC dc, int x, int y, const char* text, int count, LOGFONTA* font, int xReversed,
+        int yReversed) override;
     int V_GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size, LOGFONTA* font, int xReversed,
         int yReversed) override;
     int Open(DRIFF& riff) override;
