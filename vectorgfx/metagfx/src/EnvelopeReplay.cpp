@@ -5,7 +5,6 @@
 
 #include <jv32/Geometry.h>
 #include <metagfx32/Metafiles.h>
-#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/Guards.h>
 
 #include <algorithm>
