@@ -3,7 +3,11 @@
 //   mftool render FILE OUT.png [--width N]   the picture drawn into a PNG
 //   mftool convert IN OUT [--plain]     another form, by OUT's extension
 //   mftool sample OUT                   a recorded drawing of lines, shapes, text, a bitmap, clipping
+//   mftool warp IN --envelope NAME OUT.png|OUT.wmf [--gray] [--width N]   warped through an envelope
+//   mftool import IN OUT.wmf            shapes and text turned into polygons
+#include "Envelopes.h"
 #include "MetafileInput.h"
+#include "PngCanvas.h"
 #include "RecordNames.h"
 #include "SampleDrawing.h"
 
@@ -11,7 +15,6 @@
 #include <metagfx32/Metafiles.h>
 
 #include <pravane/gdi/Guards.h>
-#include <pravane/gdi/Png.h>
 #include <pravane/kernel/ByteReader.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
@@ -29,6 +32,7 @@ namespace {
 
 constexpr char kUsage[]
     = "usage: mftool info FILE | render FILE OUT.png [--width N] | convert IN OUT [--plain] | sample OUT\n"
+      "       | warp IN --envelope NAME OUT.png|OUT.wmf [--gray] [--width N] | import IN OUT.wmf\n"
       "info: prints the metafile's header, its records counted by type and its bounds.\n"
       "render: draws the picture into a PNG N pixels wide (800 unless given), as high as its\n"
       "aspect asks.\n"
@@ -36,7 +40,12 @@ constexpr char kUsage[]
       "with a placeable header (none with --plain), .emf an enhanced metafile. IN is a Windows\n"
       "metafile (with or without the placeable header) or an enhanced one.\n"
       "sample: records a drawing with lines, shapes, text, a bitmap and clipping into OUT (.wmf\n"
-      "with a placeable header, or .emf).\n";
+      "with a placeable header, or .emf).\n"
+      "warp: draws the Windows metafile IN warped through the envelope NAME (arch, bulge, wave,\n"
+      "rectangle) into a PNG N pixels wide (800 unless given) or into a Windows metafile with a\n"
+      "placeable header; --gray draws it in grays.\n"
+      "import: records IN again with its shapes and text as polygons, ready to be warped, into a\n"
+      "Windows metafile with IN's placeable box; prints what it met that it could not convert.\n";
 
 constexpr int kDefaultWidth = 800;
 constexpr int kMaxSide = 16384;
@@ -131,38 +140,25 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     const double aspect = mftool::AspectOf(*input);
     const int height = std::clamp(aspect > 0 ? int(std::lround(width / aspect)) : width * 3 / 4, 1, kMaxSide);
 
-    BITMAPINFO info {};
-    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    void* pixels = nullptr;
-    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
-    const gdi::GdiObject<HBITMAP> canvas(
-        CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
-    if (!canvas)
+    const mftool::PngCanvas canvas(width, height);
+    const HDC dc = canvas.Dc();
+    if (!dc)
         return cli.Fail(
             "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
-    const gdi::ScopedSelect selection(dc.Get(), canvas);
-    PatBlt(dc.Get(), 0, 0, width, height, WHITENESS);
     if (input->wmf) {
         // The placeable box is the window unless the records set their own.
-        SetMapMode(dc.Get(), MM_ANISOTROPIC);
+        SetMapMode(dc, MM_ANISOTROPIC);
         if (const auto& p = input->placeable) {
-            SetWindowOrgEx(dc.Get(), p->left, p->top, nullptr);
-            SetWindowExtEx(dc.Get(), p->right - p->left, p->bottom - p->top, nullptr);
+            SetWindowOrgEx(dc, p->left, p->top, nullptr);
+            SetWindowExtEx(dc, p->right - p->left, p->bottom - p->top, nullptr);
         }
-        SetViewportExtEx(dc.Get(), width, height, nullptr);
-        PlayMetaFile(dc.Get(), input->wmf);
+        SetViewportExtEx(dc, width, height, nullptr);
+        PlayMetaFile(dc, input->wmf);
     } else {
         const RECT all { 0, 0, width, height };
-        PlayEnhMetaFile(dc.Get(), input->emf, &all);
+        PlayEnhMetaFile(dc, input->emf, &all);
     }
-    tools::FileReplacement output(out, "mftool");
-    if (!output.IsReady())
-        return cli.Fail(output.Problem());
-    if (!gdi::WriteDCPng(dc.Get(), output.TemporaryPath()))
-        return cli.Fail("cannot write " + out + ": " + tools::Reason(errno));
-    if (!output.Commit())
-        return cli.Fail(output.Problem());
-    return 0;
+    return canvas.Write(cli, out);
 }
 
 // Writes through the library's file writers into a replacement of `out`.
@@ -260,6 +256,110 @@ int Sample(tools::CommandLine& cli, const std::string& out)
     return status;
 }
 
+// The Windows metafile of a file, converted from an enhanced one when need be.
+std::unique_ptr<mftool::MetafileInput> ReadWindowsMetafile(tools::CommandLine& cli, const std::string& in)
+{
+    std::string problem;
+    auto input = mftool::ReadMetafileFile(in, problem);
+    if (!input)
+        cli.Fail(problem);
+    else if (!ConvertKind(*input, false)) {
+        cli.Fail("cannot convert " + in + " to a Windows metafile");
+        input.reset();
+    }
+    return input;
+}
+
+// The box a Windows metafile is placed in: its placeable box, else its window.
+RECT PlacedBox(const mftool::MetafileInput& input)
+{
+    RECT box {};
+    if (const auto& p = input.placeable)
+        box = { p->left, p->top, p->right, p->bottom };
+    else
+        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    return box;
+}
+
+int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
+    const std::string& envelopeName, bool gray, int width)
+{
+    const bool toPng = EndsWith(out, ".png");
+    if (!toPng && !EndsWith(out, ".wmf"))
+        return cli.WrongUsage("the output's extension names its form: .png or .wmf, not " + out);
+    const std::unique_ptr<DShape> envelope = mftool::EnvelopeNamed(envelopeName);
+    if (!envelope)
+        return cli.WrongUsage(
+            "unknown envelope " + envelopeName + ": the envelopes are " + mftool::kEnvelopeNames);
+    const auto input = ReadWindowsMetafile(cli, in);
+    if (!input)
+        return 1;
+    RECT window {};
+    if (!GetMetafileInfo(input->wmf, &window, nullptr, nullptr, nullptr, nullptr))
+        return cli.Fail(in + " sets no window: its picture has no size to warp");
+    const double aspect = mftool::AspectOf(*input);
+    const int height = std::clamp(aspect > 0 ? int(std::lround(width / aspect)) : width * 3 / 4, 1, kMaxSide);
+    DrawMetafileOptions options { DMF_GRAY, 0, 0, 0, 0 };
+    const long optionsArg = gray ? reinterpret_cast<long>(&options) : 0;
+
+    if (toPng) {
+        const mftool::PngCanvas canvas(width, height);
+        if (!canvas.Dc())
+            return cli.Fail("not enough memory for a picture of " + std::to_string(width) + " x "
+                + std::to_string(height));
+        if (!DrawMetafile(
+                canvas.Dc(), input->wmf, 0, 0, width, height, envelope.get(), optionsArg, FALSE, nullptr))
+            return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
+        return canvas.Write(cli, out);
+    }
+    const HDC dc = CreateMetaFileA(nullptr);
+    if (!dc)
+        return cli.Fail("cannot record a metafile");
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, width, height, nullptr);
+    const int drawn
+        = DrawMetafile(dc, input->wmf, 0, 0, width, height, envelope.get(), optionsArg, FALSE, nullptr);
+    const HMETAFILE warped = CloseMetaFile(dc);
+    if (!drawn || !warped) {
+        DeleteMetaFile(warped);
+        return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
+    }
+    RECT box { 0, 0, width, height };
+    const int status
+        = WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, warped, &box) != FALSE; });
+    DeleteMetaFile(warped);
+    return status;
+}
+
+int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
+{
+    if (!EndsWith(out, ".wmf"))
+        return cli.WrongUsage("the output's extension names its form: .wmf, not " + out);
+    auto input = ReadWindowsMetafile(cli, in);
+    if (!input)
+        return 1;
+    RECT box = PlacedBox(*input);
+    // Imported as the media libraries do: quality 10, nothing refused, until no text is left.
+    void* handle = input->wmf;
+    const int found = TransformMF(&handle, 0, 10, nullptr);
+    input->wmf = static_cast<HMETAFILE>(handle);
+    if (found & IMF_AGAIN)
+        return cli.Fail("cannot import " + in);
+    constexpr struct {
+        int flag;
+        const char* what;
+    } kFound[]
+        = { { IMF_TEXT, "text drawn as glyph polygons" }, { IMF_CLIPPING, "clipping and regions left out" },
+              { IMF_SMALL, "a small picture: lines cut at every unit" },
+              { IMF_BITMAPS, "bitmaps copied unchanged" } };
+    for (const auto& f : kFound) {
+        if (found & f.flag)
+            cli.Print("%s\n", f.what);
+    }
+    return WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, &box) != FALSE; });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -272,12 +372,17 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     std::vector<std::string> operands;
     int width = kDefaultWidth;
-    bool plain = false;
+    bool plain = false, gray = false;
+    std::string envelope;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plain" && command == "convert")
             plain = true;
-        else if (arg == "--width" && command == "render" && i + 1 < argc) {
+        else if (arg == "--gray" && command == "warp")
+            gray = true;
+        else if (arg == "--envelope" && command == "warp" && i + 1 < argc)
+            envelope = argv[++i];
+        else if (arg == "--width" && (command == "render" || command == "warp") && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || value < 1 || value > kMaxSide)
@@ -297,5 +402,12 @@ int main(int argc, char** argv)
         return Convert(cli, operands[0], operands[1], plain);
     if (command == "sample" && operands.size() == 1)
         return Sample(cli, operands[0]);
+    if (command == "warp" && operands.size() == 2) {
+        if (envelope.empty())
+            return cli.WrongUsage(std::string("warp needs --envelope NAME: ") + mftool::kEnvelopeNames);
+        return Warp(cli, operands[0], operands[1], envelope, gray, width);
+    }
+    if (command == "import" && operands.size() == 2)
+        return Import(cli, operands[0], operands[1]);
     return cli.WrongUsage("unknown command or wrong operands: " + command);
 }

@@ -95,9 +95,14 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC)
 {
     return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
         DeviceContext* dc = DeviceContext::FromHandle(hdc);
-        if (!dc || !dc->Restore(nSavedDC))
+        if (!dc)
             return FALSE;
-        dc->Notify(gdi::StateCall::RestoreDC, { nSavedDC });
+        // Recorders take the level counted back from the latest save: a metafile plays on DCs
+        // with saves of their own, where an absolute level names the wrong state.
+        const int relative = nSavedDC > 0 ? nSavedDC - dc->SavedDepth() - 1 : nSavedDC;
+        if (!dc->Restore(nSavedDC))
+            return FALSE;
+        dc->Notify(gdi::StateCall::RestoreDC, { relative });
         return TRUE;
     });
 }

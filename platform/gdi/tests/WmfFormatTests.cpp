@@ -319,6 +319,25 @@ TEST(WmfFormat, MonochromeDeviceBitmapsArePlayed)
 }
 
 // A metafile's RESTOREDC records cannot undo the playback's own save or the caller's states.
+TEST(WmfFormat, RestoresAreRecordedCountedBackFromTheLatestSave)
+{
+    // The metafile plays on DCs with saves of their own, so an absolute level would name
+    // another state there.
+    HDC meta = CreateMetaFileA(nullptr);
+    SaveDC(meta);
+    SaveDC(meta);
+    SaveDC(meta);
+    EXPECT_TRUE(RestoreDC(meta, 2));
+    EXPECT_TRUE(RestoreDC(meta, -1));
+    HMETAFILE hmf = CloseMetaFile(meta);
+    const std::vector<BYTE> bytes = Bits(hmf);
+    ASSERT_EQ(bytes.size(), 18u + 3 * 6 + 2 * 8 + 6);
+    const std::vector<BYTE> restores(bytes.begin() + 36, bytes.begin() + 52);
+    EXPECT_EQ(restores,
+        (std::vector<BYTE> { 4, 0, 0, 0, 0x27, 0x01, 0xFE, 0xFF, 4, 0, 0, 0, 0x27, 0x01, 0xFF, 0xFF }));
+    DeleteMetaFile(hmf);
+}
+
 TEST(WmfFormat, RecordsCannotRestoreTheCallersSavedStates)
 {
     const std::vector<BYTE> bytes = Metafile({

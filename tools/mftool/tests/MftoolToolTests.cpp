@@ -109,6 +109,28 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     EXPECT_NE(run.out.find("  ELLIPSE 2\n"), std::string::npos) << run.out;
 }
 
+TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    auto run
+        = RunTool("mftool", { "warp", "s.wmf", "--envelope", "arch", "a.png", "--width", "400" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(PngSize("a.png"), std::make_pair(400, 300));
+    run = RunTool("mftool", { "warp", "s.wmf", "--envelope", "wave", "w.wmf", "--gray" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "info", "w.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("POLYGON"), std::string::npos) << run.out;
+
+    run = RunTool("mftool", { "import", "s.wmf", "i.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("text drawn as glyph polygons"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("bitmaps copied unchanged"), std::string::npos) << run.out;
+    run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
+    EXPECT_EQ(run.out.find("TEXTOUT"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("ELLIPSE"), std::string::npos) << run.out;
+}
+
 TEST_F(MftoolTest, RefusalsSayWhy)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
@@ -125,6 +147,11 @@ TEST_F(MftoolTest, RefusalsSayWhy)
         { { "render", "s.wmf", "x.png", "--width", "0" }, 2, "--width takes" },
         { { "sample", "s.txt" }, 2, "extension names its form" },
         { { "frob", "x" }, 2, "unknown command" },
+        { { "warp", "s.wmf", "--envelope", "kite", "k.png" }, 2,
+            "unknown envelope kite: the envelopes are arch" },
+        { { "warp", "s.wmf", "k.png" }, 2, "warp needs --envelope" },
+        { { "warp", "s.wmf", "--envelope", "arch", "k.gif" }, 2, "extension names its form" },
+        { { "import", "missing.wmf", "i.wmf" }, 1, "cannot read missing.wmf" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

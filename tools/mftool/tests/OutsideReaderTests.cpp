@@ -161,4 +161,23 @@ TEST_F(OutsideReaderTest, InkscapesMetafilesDrawAsInkscapeDrawsThem)
     }
 }
 
+TEST_F(OutsideReaderTest, AnImportedMetafileHasPolygonsInPlaceOfText)
+{
+    ASSERT_EQ(access(kReader, X_OK), 0)
+        << kReader << " is missing: install libwmf-bin (./make.sh installs it)";
+    ASSERT_EQ(RunTool("mftool", { "sample", "sample.wmf" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("mftool", { "import", "sample.wmf", "imported.wmf" }, m_folder).status, 0);
+    std::string before, after;
+    ASSERT_EQ(ConvertToSvg(m_folder, "sample.wmf", before).status, 0);
+    const auto run = ConvertToSvg(m_folder, "imported.wmf", after);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(before.find("</text>"), std::string::npos);
+    EXPECT_EQ(after.find("</text>"), std::string::npos);
+    EXPECT_EQ(after.find("<ellipse "), std::string::npos);
+    // The shapes keep their colours as polygons; the bitmap stays a picture.
+    for (const char* part : { "<polygon ", "fill:green", "fill:gold", "fill:darkorange", "<image " })
+        EXPECT_NE(after.find(part), std::string::npos) << part;
+}
+
 } // namespace

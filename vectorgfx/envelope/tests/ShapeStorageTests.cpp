@@ -1,6 +1,7 @@
 // Envelope shapes stored: the archive form and the point block, sound and damaged.
 #include <envelope/DShapeSpline.h>
 
+#include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <testkit/TempFolderTest.h>
@@ -98,7 +99,14 @@ TEST(EnvelopeShapeArchive, DamagedFormsLeaveTheShapeAsItWas)
     std::vector<uint8_t> cut(sound.begin(), sound.end() - 4);
     DShapeSpline shape(5, 5, 50, 50);
     DShapeSpline before(5, 5, 50, 50);
-    EXPECT_ANY_THROW(Load(shape, cut));
+    bool thrown = false;
+    try {
+        Load(shape, cut);
+    } catch (CArchiveException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
     EXPECT_EQ(shape.m_bValid, 0);
     EXPECT_TRUE(SamePoints(shape, before));
 }

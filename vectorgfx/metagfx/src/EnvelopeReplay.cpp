@@ -5,7 +5,6 @@
 
 #include <jv32/Geometry.h>
 #include <metagfx32/Metafiles.h>
-#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/Guards.h>
 
 #include <algorithm>
@@ -386,8 +385,6 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
     RecordCopy& r = m_record;
     const size_t slots = m_slots;
     HGDIOBJ* table = slots ? m_table->objectHandle : nullptr;
-    m_standIns.resize(slots, false);
-    auto standIn = [&](size_t index) { return index < slots && m_standIns[index]; };
     switch (r.Function()) {
     case META_CREATEPENINDIRECT: {
         // style, width x, width y, colour
@@ -443,26 +440,18 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
         if (!r.Fits(0, 1))
             return Outcome::Skip;
         const size_t index = r.Word(0);
-        if (standIn(index) || index >= slots || !table[index])
+        if (m_standIns.Holds(index) || index >= slots || !table[index])
             return Outcome::Skip; // a region left out, or no object there
         if (r.Function() == META_SELECTOBJECT && GetObjectType(table[index]) == OBJ_FONT)
             m_font = static_cast<int>(index);
         return Outcome::Play;
     }
     case META_DELETEOBJECT:
-        if (r.Fits(0, 1) && r.Word(0) < slots)
-            m_standIns[r.Word(0)] = false;
+        if (r.Fits(0, 1))
+            m_standIns.Deleted(r.Word(0));
         return Outcome::Play;
-    default: { // META_CREATEREGION
-        // Regions cannot follow the warp, so they are left out; a null pen takes the region's
-        // slot so that the records after it still name their own objects.
-        const auto free = std::find(table, table + slots, nullptr);
-        if (free == table + slots)
-            return Outcome::Skip;
-        m_standIns[static_cast<size_t>(free - table)] = true;
-        m_record.Make(META_CREATEPENINDIRECT, { PS_NULL, 0, 0, 0, 0 });
-        return Outcome::Play;
-    }
+    default: // META_CREATEREGION
+        return m_standIns.Replace(table, slots, r) ? Outcome::Play : Outcome::Skip;
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RecordCopy.h"
+#include "RegionStandIns.h"
 #include "ReplayColors.h"
 
 #include <envelope/DShape.h>
@@ -63,8 +64,7 @@ private:
     bool m_stopping = false;
     bool m_originSeen = false, m_extentSeen = false;
     std::vector<SavedState> m_saved;
-    // Slots whose region records were left out; a stand-in object keeps the numbering.
-    std::vector<bool> m_standIns;
+    RegionStandIns m_standIns;
     int m_font = -1;
     DPolyTextOpt m_text { 0, kNoColor, 0, RGB(255, 255, 255), 0 };
     RecordCopy m_record;

@@ -85,3 +85,25 @@ typedef int(CALLBACK* DrawMetafileProc)(HDC dc, int reserved);
 // and extent, a viewport record, or a cancel (what was drawn stays).
 METAGFX32_API int DrawMetafile(HDC dc, HMETAFILE wmf, int x, int y, int width, int height, void* envelope,
     long options, BOOL outline, DrawMetafileProc progress);
+
+// Flags of ImportWMF, and the result of TransformMF.
+#define IMF_AGAIN 0x01 // text became polygons: import the result once more (TransformMF: refused)
+#define IMF_TEXT 0x02 // text records were converted
+#define IMF_CLIPPING 0x04 // clipping or region records were met and left out
+#define IMF_SMALL 0x08 // the picture is small for its output: the subdivision step is 1
+#define IMF_BITMAPS 0x10 // bitmap or pattern records were met and copied unchanged
+// TransformMF's policy that asks the user.
+#define TMF_ASK 0x8000
+
+// A new metafile in memory recording the source with rectangles, ellipses, arcs, pies, chords
+// and rounded rectangles as polygons and polylines, long straight edges cut into steps that
+// follow the quality (10 to 40) and the output size (the screen's when null), and text as glyph
+// polygons. The flags are written when asked for. Null when the source is null or cannot be
+// recorded; the caller deletes the result.
+METAGFX32_API HMETAFILE ImportWMF(HMETAFILE source, SIZE* outputSize, int* flags, int quality);
+// Imports the metafile whose handle `metafile` points at, until no text is left, and replaces
+// the caller's handle by the result, deleting the old one. Peculiarities found are put to the
+// user (policy TMF_ASK) or refused when the policy names them. Answers 1 for a null handle,
+// else the flags of the first import without IMF_AGAIN, with IMF_AGAIN when refused or when the
+// import failed; the caller's handle is then unchanged.
+METAGFX32_API int TransformMF(void** metafile, int policy, int quality, SIZE* outputSize);
