@@ -8,6 +8,7 @@
 #include <pravane/gdi/Png.h>
 #include <pravane/kernel/ByteOrder.h>
 #include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -24,60 +25,31 @@ namespace {
 
 constexpr int kMaxPictureSide = 8192;
 
-// A white 32-bit top-down bitmap selected into a memory context.
-class Canvas {
-public:
-    explicit Canvas(SIZE size)
-        : m_size(size)
-    {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-        void* bits = nullptr;
-        m_bitmap.Reset(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_pixels = bits;
-        if (!m_dc || !m_bitmap)
-            return;
-        m_selected.emplace(m_dc.Get(), m_bitmap.Get());
-        const RECT all { 0, 0, size.cx, size.cy };
-        FillRect(m_dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-
-    HDC Dc() const { return m_pixels ? m_dc.Get() : nullptr; }
-
-    // The picture as a bitmap file of 24-bit rows, bottom-up.
-    std::optional<std::vector<std::byte>> BmpFile() const
-    {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader
-            = { sizeof(BITMAPINFOHEADER), m_size.cx, m_size.cy, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0 };
-        const uint32_t rowBytes = (static_cast<uint32_t>(m_size.cx) * 3 + 3) & ~3u;
-        bmi.bmiHeader.biSizeImage = rowBytes * static_cast<uint32_t>(m_size.cy);
-        std::vector<std::byte> packed(sizeof(BITMAPINFOHEADER) + bmi.bmiHeader.biSizeImage);
-        if (GetDIBits(m_dc.Get(), m_bitmap.Get(), 0, static_cast<UINT>(m_size.cy),
-                packed.data() + sizeof(BITMAPINFOHEADER), &bmi, DIB_RGB_COLORS)
-            != m_size.cy)
-            return std::nullopt;
-        const BITMAPINFOHEADER& h = bmi.bmiHeader;
-        auto* p = reinterpret_cast<uint8_t*>(packed.data());
-        kernel::StoreLE<uint32_t>(p, h.biSize);
-        kernel::StoreLE<uint32_t>(p + 4, static_cast<uint32_t>(h.biWidth));
-        kernel::StoreLE<uint32_t>(p + 8, static_cast<uint32_t>(h.biHeight));
-        kernel::StoreLE<uint16_t>(p + 12, h.biPlanes);
-        kernel::StoreLE<uint16_t>(p + 14, h.biBitCount);
-        kernel::StoreLE<uint32_t>(p + 16, h.biCompression);
-        kernel::StoreLE<uint32_t>(p + 20, h.biSizeImage);
-        kernel::StoreLE<uint32_t>(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter));
-        kernel::StoreLE<uint32_t>(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter));
-        return dib::FormatBmpFile(packed);
-    }
-
-private:
-    SIZE m_size;
-    gdi::GdiObject<HDC> m_dc { CreateCompatibleDC(nullptr) };
-    gdi::GdiObject<HBITMAP> m_bitmap;
-    std::optional<gdi::ScopedSelect> m_selected;
-    const void* m_pixels = nullptr;
-};
+// The picture as a bitmap file of 24-bit rows, bottom-up.
+std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canvas, SIZE size)
+{
+    BITMAPINFO bmi {};
+    bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, size.cy, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0 };
+    const uint32_t rowBytes = (static_cast<uint32_t>(size.cx) * 3 + 3) & ~3u;
+    bmi.bmiHeader.biSizeImage = rowBytes * static_cast<uint32_t>(size.cy);
+    std::vector<std::byte> packed(sizeof(BITMAPINFOHEADER) + bmi.bmiHeader.biSizeImage);
+    if (GetDIBits(canvas.Dc(), canvas.Bitmap(), 0, static_cast<UINT>(size.cy),
+            packed.data() + sizeof(BITMAPINFOHEADER), &bmi, DIB_RGB_COLORS)
+        != size.cy)
+        return std::nullopt;
+    const BITMAPINFOHEADER& h = bmi.bmiHeader;
+    auto* p = reinterpret_cast<uint8_t*>(packed.data());
+    kernel::StoreLE<uint32_t>(p, h.biSize);
+    kernel::StoreLE<uint32_t>(p + 4, static_cast<uint32_t>(h.biWidth));
+    kernel::StoreLE<uint32_t>(p + 8, static_cast<uint32_t>(h.biHeight));
+    kernel::StoreLE<uint16_t>(p + 12, h.biPlanes);
+    kernel::StoreLE<uint16_t>(p + 14, h.biBitCount);
+    kernel::StoreLE<uint32_t>(p + 16, h.biCompression);
+    kernel::StoreLE<uint32_t>(p + 20, h.biSizeImage);
+    kernel::StoreLE<uint32_t>(p + 24, static_cast<uint32_t>(h.biXPelsPerMeter));
+    kernel::StoreLE<uint32_t>(p + 28, static_cast<uint32_t>(h.biYPelsPerMeter));
+    return dib::FormatBmpFile(packed);
+}
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
 // bitmaps. Only the bar engine draws so far.
@@ -199,14 +171,14 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     case PictureFormat::Bmp:
         break;
     }
-    const Canvas canvas(size);
+    const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return "no bitmap of that size could be made";
     DrawChart(chart, canvas.Dc(), size);
     if (format == PictureFormat::Png)
         return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
                                                                     : "the PNG could not be written";
-    const auto bmp = canvas.BmpFile();
+    const auto bmp = BmpFileOf(canvas, size);
     if (!bmp)
         return "the bitmap could not be read back";
     if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))

@@ -12,9 +12,8 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
 
-#include <pravane/gdi/Guards.h>
-#include <pravane/gdi/Png.h>
 #include <windows.h>
 
 #include <cstddef>
@@ -138,23 +137,13 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
     const std::string path = argv[2];
     if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
         return cli.WrongUsage(path + ": the sheet is written as .png");
-    tools::FileReplacement output(path, "charttool");
-    if (!output.IsReady())
-        return cli.Fail(path + ": " + output.Problem());
     const SIZE size = charttool::kContactSheetSize;
-    BITMAPINFO bmi {};
-    bmi.bmiHeader = { sizeof(BITMAPINFOHEADER), size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    void* bits = nullptr;
-    gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
-    gdi::GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dc || !bitmap)
+    const tools::PictureCanvas canvas(size.cx, size.cy);
+    if (!canvas.Dc())
         return cli.Fail("no bitmap for the sheet could be made");
-    gdi::ScopedSelect selected(dc.Get(), bitmap.Get());
-    charttool::DrawContactSheet(dc.Get());
-    if (!gdi::WriteDCPng(dc.Get(), output.TemporaryPath()))
-        return cli.Fail(path + ": the PNG could not be written; nothing was replaced");
-    if (!output.Commit())
-        return cli.Fail(path + ": " + output.Problem());
+    charttool::DrawContactSheet(canvas.Dc());
+    if (const std::string why = canvas.WritePng(path, "charttool"); !why.empty())
+        return cli.Fail(why);
     return cli.Finish(0);
 }
 

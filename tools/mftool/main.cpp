@@ -7,7 +7,6 @@
 //   mftool import IN OUT.wmf            shapes and text turned into polygons
 #include "Envelopes.h"
 #include "MetafileInput.h"
-#include "PngCanvas.h"
 #include "RecordNames.h"
 #include "SampleDrawing.h"
 
@@ -19,6 +18,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
 #include <win32/Files.h>
 
 #include <algorithm>
@@ -140,7 +140,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     const double aspect = mftool::AspectOf(*input);
     const int height = std::clamp(aspect > 0 ? int(std::lround(width / aspect)) : width * 3 / 4, 1, kMaxSide);
 
-    const mftool::PngCanvas canvas(width, height);
+    const tools::PictureCanvas canvas(width, height);
     const HDC dc = canvas.Dc();
     if (!dc)
         return cli.Fail(
@@ -158,7 +158,9 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
         const RECT all { 0, 0, width, height };
         PlayEnhMetaFile(dc, input->emf, &all);
     }
-    return canvas.Write(cli, out);
+    if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
+        return cli.Fail(why);
+    return 0;
 }
 
 // Writes through the library's file writers into a replacement of `out`.
@@ -303,14 +305,16 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const long optionsArg = gray ? reinterpret_cast<long>(&options) : 0;
 
     if (toPng) {
-        const mftool::PngCanvas canvas(width, height);
+        const tools::PictureCanvas canvas(width, height);
         if (!canvas.Dc())
             return cli.Fail("not enough memory for a picture of " + std::to_string(width) + " x "
                 + std::to_string(height));
         if (!DrawMetafile(
                 canvas.Dc(), input->wmf, 0, 0, width, height, envelope.get(), optionsArg, FALSE, nullptr))
             return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
-        return canvas.Write(cli, out);
+        if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
+            return cli.Fail(why);
+        return 0;
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)

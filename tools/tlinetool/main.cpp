@@ -8,11 +8,9 @@
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <envelope/DShapeSpline.h>
-#include <pravane/gdi/Guards.h>
-#include <pravane/gdi/Png.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
-#include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -21,7 +19,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,35 +97,11 @@ void SetEffect(DTLine& line, int effect, int p1, int p2)
     line.SetPlaneColor(2, 1, RGB(120, 120, 200));
 }
 
-struct Canvas {
-    gdi::GdiObject<HDC> dc;
-    gdi::GdiObject<HBITMAP> bitmap;
-    std::optional<gdi::ScopedSelect> selection;
-};
-
-bool MakeCanvas(Canvas& canvas, int width, int height)
+// Writes the picture to `out`; the tool's status.
+int WritePng(tools::CommandLine& cli, const tools::PictureCanvas& canvas, const std::string& out)
 {
-    BITMAPINFO info {};
-    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    void* pixels = nullptr;
-    canvas.dc.Reset(CreateCompatibleDC(nullptr));
-    canvas.bitmap.Reset(CreateDIBSection(canvas.dc.Get(), &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
-    if (!canvas.bitmap)
-        return false;
-    canvas.selection.emplace(canvas.dc.Get(), canvas.bitmap);
-    PatBlt(canvas.dc.Get(), 0, 0, width, height, WHITENESS);
-    return true;
-}
-
-int WritePng(tools::CommandLine& cli, HDC dc, const std::string& out)
-{
-    tools::FileReplacement output(out, "tlinetool");
-    if (!output.IsReady())
-        return cli.Fail(output.Problem());
-    if (!gdi::WriteDCPng(dc, output.TemporaryPath()))
-        return cli.Fail("cannot write " + out + ": " + tools::Reason(errno));
-    if (!output.Commit())
-        return cli.Fail(output.Problem());
+    if (const std::string why = canvas.WritePng(out, "tlinetool"); !why.empty())
+        return cli.Fail(why);
     return 0;
 }
 
@@ -176,12 +149,12 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         [&](const EffectSample& e) { return e.effect % 10 == effect % 10; });
     SetEffect(line, effect, sample->p1, sample->p2);
     line.UpdateWidth();
-    Canvas canvas;
-    if (!MakeCanvas(canvas, width, height))
+    const tools::PictureCanvas canvas(width, height);
+    if (!canvas.Dc())
         return cli.Fail(
             "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
-    line.Draw(canvas.dc.Get(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
-    return WritePng(cli, canvas.dc.Get(), out);
+    line.Draw(canvas.Dc(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
+    return WritePng(cli, canvas, out);
 }
 
 int Sheet(tools::CommandLine& cli, const std::string& out)
@@ -190,8 +163,8 @@ int Sheet(tools::CommandLine& cli, const std::string& out)
     constexpr int kCellWidth = 320;
     constexpr int kCellHeight = 150;
     constexpr int kRows = (std::size(kEffects) + kColumns - 1) / kColumns;
-    Canvas canvas;
-    if (!MakeCanvas(canvas, kColumns * kCellWidth, kRows * kCellHeight))
+    const tools::PictureCanvas canvas(kColumns * kCellWidth, kRows * kCellHeight);
+    if (!canvas.Dc())
         return cli.Fail("not enough memory for the sheet");
     for (size_t i = 0; i < std::size(kEffects); ++i) {
         const EffectSample& sample = kEffects[i];
@@ -199,10 +172,10 @@ int Sheet(tools::CommandLine& cli, const std::string& out)
         const int y = static_cast<int>(i / kColumns) * kCellHeight;
         DTLine line("Text");
         SetEffect(line, sample.effect, sample.p1, sample.p2);
-        line.Draw(canvas.dc.Get(), x + 10, y + 24, kCellWidth - 20, kCellHeight - 34, nullptr, nullptr, 0);
-        TextOutA(canvas.dc.Get(), x + 6, y + 4, sample.name, static_cast<int>(std::strlen(sample.name)));
+        line.Draw(canvas.Dc(), x + 10, y + 24, kCellWidth - 20, kCellHeight - 34, nullptr, nullptr, 0);
+        TextOutA(canvas.Dc(), x + 6, y + 4, sample.name, static_cast<int>(std::strlen(sample.name)));
     }
-    return WritePng(cli, canvas.dc.Get(), out);
+    return WritePng(cli, canvas, out);
 }
 
 int Dump(tools::CommandLine& cli, const std::string& path)

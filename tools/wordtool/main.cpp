@@ -1,6 +1,6 @@
 // wordtool: "new" writes a block document holding one flow built from the command line;
 // "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines;
-// "render" lays it out and draws it into a bitmap file.
+// "render" lays it out and draws it into a PNG picture.
 #include "FlowDump.h"
 #include "FlowLines.h"
 #include "FlowRender.h"
@@ -22,7 +22,7 @@ constexpr char kUsage[]
     = "usage: wordtool new OUT [--face NAME | --text TEXT | --item TEXT | --box WxH]...\n"
       "       wordtool dump FILE\n"
       "       wordtool lines FILE --width N\n"
-      "       wordtool render FILE --width N OUT\n"
+      "       wordtool render FILE --width N OUT.png\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -34,7 +34,7 @@ constexpr char kUsage[]
       "character offsets of its first and last positions from the head of the flow (each\n"
       "paragraph mark counts one), its width and its height.\n"
       "render lays the flow out in a view N units (pixels) wide and writes its picture to OUT as\n"
-      "a 24-bit bitmap file, white where nothing is drawn, as tall as the laid-out content.\n"
+      "a PNG, white where nothing is drawn, as tall as the laid-out content.\n"
       "An existing OUT is replaced whole once the new picture is written.\n";
 
 bool ParseSize(const char* text, SIZE* size)
@@ -156,12 +156,11 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     const std::string path = argv[5];
-    const std::vector<uint8_t> picture = wordtool::RenderFlowBmp(flow, width);
-    tools::FileReplacement output(path, "wordtool");
-    if (!output.IsReady())
-        return cli.Fail(path + ": " + output.Problem());
-    if (!output.Write(picture) || !output.Commit())
-        return cli.Fail(path + ": " + output.Problem() + "; nothing was replaced");
+    const auto picture = wordtool::RenderFlow(flow, width);
+    if (!picture)
+        return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
+    if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
+        return cli.Fail(why);
     return cli.Finish(0);
 }
 

@@ -3,6 +3,8 @@
 // usage errors.
 #include "RunTool.h"
 
+#include <platform/GdiSurface.h>
+
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -123,7 +125,7 @@ TEST_F(WordtoolTest, LinesListEachParagraphsLines)
     EXPECT_EQ(run.out, "1 7 6 10\n7 9 2 10\n10 10 0 10\n11 13 2 12\n");
 }
 
-TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoABitmapFile)
+TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoAPicture)
 {
     ASSERT_EQ(RunTool("wordtool",
                   { "new", "d.wdc", "--text", "A first paragraph long enough to wrap at this width.",
@@ -131,31 +133,24 @@ TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoABitmapFile)
                   m_folder)
                   .status,
         0);
-    const auto run = RunTool("wordtool", { "render", "d.wdc", "--width", "120", "page.bmp" }, m_folder);
+    const auto run = RunTool("wordtool", { "render", "d.wdc", "--width", "120", "page.png" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string bmp = ReadWhole(m_folder / "page.bmp");
-    ASSERT_GT(bmp.size(), 54u);
-    auto u32 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8
-            | static_cast<uint8_t>(bmp[at + 2]) << 16
-            | static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24);
-    };
-    EXPECT_EQ(bmp.substr(0, 2), "BM");
-    EXPECT_EQ(u32(2), bmp.size());
-    EXPECT_EQ(u32(18), 120u);
-    const uint32_t height = u32(22);
-    EXPECT_GT(height, 60u); // the wrapped paragraph, two items, the box and the last line
-    EXPECT_EQ(bmp.size(), 54u + height * 360u);
-    // Ink on a white page, in the top rows (the last in the file) and in the bottom ones.
-    auto inkInRows = [&](uint32_t from, uint32_t to) {
-        for (size_t at = 54 + from * 360; at < 54 + to * 360; ++at) {
-            if (static_cast<uint8_t>(bmp[at]) < 128)
-                return true;
+    gdi::Surface page;
+    ASSERT_TRUE(gdi::ReadPng((m_folder / "page.png").string(), page));
+    EXPECT_EQ(page.Width(), 120);
+    EXPECT_GT(page.Height(), 60); // the wrapped paragraph, two items, the box and the last line
+    // Ink on a white page, in the top rows and in the bottom ones.
+    auto inkInRows = [&](LONG from, LONG to) {
+        for (LONG y = from; y < to; ++y) {
+            for (LONG x = 0; x < page.Width(); ++x) {
+                if ((page.At(x, y) & 0xFF) < 128)
+                    return true;
+            }
         }
         return false;
     };
-    EXPECT_TRUE(inkInRows(height - 12, height));
     EXPECT_TRUE(inkInRows(0, 12));
+    EXPECT_TRUE(inkInRows(page.Height() - 12, page.Height()));
 }
 
 TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
@@ -179,8 +174,8 @@ TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
         { { "lines", "x.wdc", "--width", "9x" }, 2, "--width takes a whole number" },
         { { "lines", "missing.wdc", "--width", "9" }, 1, "missing.wdc: no such file" },
         { { "render", "x.wdc", "--width", "9" }, 2, "render takes one file, --width N and an output file" },
-        { { "render", "x.wdc", "--width", "40000", "o.bmp" }, 2, "--width takes a whole number of pixels" },
-        { { "render", "missing.wdc", "--width", "9", "o.bmp" }, 1, "missing.wdc: no such file" },
+        { { "render", "x.wdc", "--width", "40000", "o.png" }, 2, "--width takes a whole number of pixels" },
+        { { "render", "missing.wdc", "--width", "9", "o.png" }, 1, "missing.wdc: no such file" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
