@@ -18,7 +18,8 @@ using Metafile = kernel::UniqueHandle<HMETAFILE, DeleteMetafile>;
 
 constexpr int kLegendHeight = 28;
 constexpr int kLegendWidth = 240;
-// The finest subdivision of the import: curved edges stay smooth once bent.
+// The import's longest steps (about 40 pixels here): the edges still bend, and shorter steps
+// would show each cut's rounding to whole units as a ragged outline at this size.
 constexpr int kImportQuality = 40;
 
 } // namespace
