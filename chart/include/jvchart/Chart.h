@@ -9,11 +9,15 @@
 #include <jvchart/LineChart.h>
 #include <jvchart/PieChart.h>
 
+#include <classlib/Geometry.h>
 #include <win32/WinTypes.h>
 
 #include <memory>
 
 class CArchive;
+class CBitmap;
+class CDC;
+class CWnd;
 class DRIFF;
 
 class JVCHART_API DChart {
@@ -37,6 +41,17 @@ public:
     void UpdateChartData();
     // 1 when the model holds no values.
     int IsEmpty() const;
+
+    // Draws the chart into the rectangle of the device context. Only bar charts draw so far;
+    // the other engines have no drawing yet and draw nothing.
+    void DrawG(CDC* pDC, CRect rect);
+    // Draws the legend of a bar chart into the rectangle, its font fitted by the rectangle's
+    // height when `fitByHeight` is non-zero, else by a column's width; other types draw none.
+    void DrawL(CDC* pDC, CRect rect, int fitByHeight);
+    // A new bitmap of cx x cy pixels, compatible with the window's client area (the screen's for
+    // a null window), holding the chart on white; the caller deletes it. Null when no bitmap of
+    // that size can be made.
+    CBitmap* GetChartBitmap(CWnd* pWnd, int cx, int cy);
 
     // The block form at the current level of the host's block file; with `settingsOnly` the
     // table is left out. Save returns 0 at the first block that could not be written. Open

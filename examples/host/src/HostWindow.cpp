@@ -17,7 +17,6 @@ namespace host {
 namespace {
 
 constexpr char kClassName[] = "ZQMainWindow";
-constexpr int kRichTextTop = 292;
 
 void OnPaint(HWND hwnd)
 {
@@ -86,8 +85,8 @@ HWND CreateHostWindow(HINSTANCE instance)
         return nullptr;
     // The window owns its menu from here on; a window never made leaves it to us.
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
-    HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 640,
-        560, nullptr, menu, instance, nullptr);
+    HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 800,
+        700, nullptr, menu, instance, nullptr);
     if (!hwnd) {
         if (menu && IsMenu(menu))
             DestroyMenu(menu);

@@ -1,8 +1,10 @@
 // The sample page: a heading, a paragraph of text, a strip of drawing samples beside two styled
-// text lines, and a row of swatches drawn with jv32's colour, border and hatching helpers.
+// text lines, a row of swatches drawn with jv32's colour, border and hatching helpers, and a
+// chart beside the strip of drawing samples recorded as a metafile and bent through an arch.
 #include "SamplePage.h"
 
-#include <envelope/DShapeSpline.h>
+#include "SampleFigures.h"
+
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
 #include <zqtext32/TLine.h>
@@ -16,6 +18,10 @@ namespace {
 
 constexpr COLORREF kInk = RGB(0, 0, 0);
 constexpr COLORREF kAccent = RGB(0, 64, 128);
+// The strip of drawing samples: four shapes of its height with a third of it between them.
+constexpr SIZE kShapeStripSize { 400, 80 };
+// The styled text lines beside the strip, one above the other.
+constexpr int kStyledLinesWidth = 200;
 
 // A font of the given face and pixel height.
 gdi::GdiObject<HFONT> MakeFont(const char* face, int height, int weight)
@@ -110,9 +116,7 @@ void DrawStyledLines(HDC hdc, RECT rc)
     shadow.SetPlaneColor(2, 1, RGB(120, 120, 160));
     shadow.Draw(hdc, rc.left, rc.top, rc.right - rc.left, half - 4, nullptr, nullptr, 0);
 
-    POINT arch[12] = { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 530 }, { 1000, 770 },
-        { 1000, 1000 }, { 670, 700 }, { 330, 700 }, { 0, 1000 }, { 0, 770 }, { 0, 530 } };
-    DShapeSpline envelope(arch);
+    DShapeSpline envelope = ArchEnvelope();
     DTLine arched("Arch");
     arched.SetAlign(0); // stretched to fill the arch
     arched.SetPlaneColor(1, 1, kAccent);
@@ -159,14 +163,24 @@ void DrawSamplePage(HDC hdc, const RECT& rc)
     const int margin = 16;
     RECT heading { rc.left + margin, rc.top + margin, rc.right - margin, rc.top + margin + 40 };
     DrawHeading(hdc, heading);
-    RECT paragraph { heading.left, heading.bottom + 8, heading.right, heading.bottom + 80 };
+    RECT paragraph { heading.left, heading.bottom + 8, heading.right, heading.bottom + 48 };
     DrawParagraph(hdc, paragraph);
-    RECT shapes { heading.left, paragraph.bottom + 12, heading.right, paragraph.bottom + 92 };
+    RECT shapes { heading.left, paragraph.bottom + 12, heading.left + kShapeStripSize.cx,
+        paragraph.bottom + 12 + kShapeStripSize.cy };
     DrawShapes(hdc, shapes);
-    RECT lines { shapes.left + 424, shapes.top - 36, shapes.right, shapes.bottom };
+    const int linesLeft = (shapes.right + heading.right - kStyledLinesWidth) / 2;
+    RECT lines { linesLeft, paragraph.bottom, linesLeft + kStyledLinesWidth, shapes.bottom };
     DrawStyledLines(hdc, lines);
     RECT swatches { heading.left, shapes.bottom + 14, heading.right, shapes.bottom + 54 };
     DrawSwatches(hdc, swatches);
+    const int figuresBottom = rc.top + kRichTextTop - margin;
+    const int figuresTop = swatches.bottom + 16;
+    DrawSampleChart(hdc, RECT { heading.left, figuresTop, shapes.right, figuresBottom });
+    // The bent strip keeps about the strip's own proportions inside the arch.
+    const int archHeight = (heading.right - shapes.right - 16) * 2 / 5;
+    const int archTop = (figuresTop + figuresBottom - archHeight) / 2;
+    DrawThroughArch(hdc, RECT { shapes.right + 16, archTop, heading.right, archTop + archHeight },
+        kShapeStripSize, DrawShapes);
 }
 
 } // namespace host
