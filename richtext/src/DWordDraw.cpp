@@ -1,8 +1,10 @@
-// Painting a flow: its background and the lines under each rectangle asked for, its frame and
-// label, the caret after; forgetting its measurements; handing an update to the reflow driver.
+// Painting a flow: its background and the lines under each rectangle asked for, a shown selection
+// inverted there again, its frame and label, the caret after; forgetting its measurements;
+// handing an update to the reflow driver.
 #include <jvword32/DWord.h>
 
 #include "PaintContext.h"
+#include "ShownSelection.h"
 
 #include <jvword32/DBox.h>
 #include <jvword32/DContext.h>
@@ -135,6 +137,7 @@ long DWord::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
             rects = &area;
             count = 1;
         }
+        const bool selectionShown = richtext::ShowsSelection(*this, paint);
         for (int i = 0; i < count; ++i) {
             RECT r = rects[i];
             if (r.left == r.right && r.top == r.bottom)
@@ -150,13 +153,17 @@ long DWord::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
                 std::max(r.left, r.right), std::max(r.top, r.bottom));
             background->DrawBackground(paint.dc, paint.technology, &r);
             DrawUnder(paint, *m_caret, r);
+            // The rectangle is drawn afresh: a shown selection is inverted again inside it, and
+            // outside it stays as it stands.
+            if (selectionShown)
+                m_select->InverseStruct(&paint);
         }
         if (main == this) {
             m_caller = savedCaller;
             m_parent = savedParent;
         }
         DrawBorder(paint.dc, paint.technology, border ? border : m_borderType, nullptr);
-        if (focus && paint.technology == DT_RASDISPLAY)
+        if (focus && paint.technology == DT_RASDISPLAY && !selectionShown)
             main->ShowCaret();
     }
     view->SetTargetDC(previousTarget);

@@ -1,4 +1,5 @@
 #include "FastRepaint.h"
+#include "ShownSelection.h"
 
 #include <jvword32/DBox.h>
 #include <jvword32/DText.h>
@@ -90,6 +91,9 @@ bool DescribeEditedLine(const DPoint& where, const DSymbol& symbol, EditedLine* 
 
 bool PlanTyped(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
 {
+    // Part of a line repainted alone would lose the inversion of a selection on it.
+    if (ShowsSelection(*paint.flow, paint))
+        return false;
     DHardBreak& mark = *edited.mark;
     const int line = edited.line;
     DPoint e = where;
@@ -122,6 +126,8 @@ bool PlanTyped(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol&
 
 bool PlanDeleted(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbol& symbol, EditedLine& edited)
 {
+    if (ShowsSelection(*paint.flow, paint))
+        return false;
     DHardBreak& mark = *edited.mark;
     const int line = edited.line;
     DLineInfo* info = mark.GetCurrentLineInfo();

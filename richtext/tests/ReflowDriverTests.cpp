@@ -2,11 +2,13 @@
 // paragraphs leave the lines and the picture of a flow updated piece by piece equal to those of
 // a copy laid out and drawn whole; a typed letter repaints one line; a deletion reported without
 // the character's size is laid out all the same; the scroll position stays within the content;
-// and a flow that does not scroll reports its new size to the host.
+// a flow that does not scroll reports its new size to the host; and a shown selection stays
+// inverted through edits and partial paints.
 #include "TestHost.h"
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DSelect.h>
 #include <jvword32/DUpdateWord.h>
 
 #include <testkit/PixelCanvas.h>
@@ -103,6 +105,45 @@ void ExpectSameAsFromScratch(Shown& shown, const std::string& step)
     Flow copy(shown.flow);
     Shown fresh(copy, shown.canvas.Width());
     fresh.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    ASSERT_EQ(Lines(shown.flow), Lines(fresh.flow)) << step;
+    ASSERT_EQ(Text(DifferingBox(shown.canvas, fresh.canvas)), Text(RECT {})) << step;
+}
+
+// How many steps `p` lies after the head of its flow.
+int StepsFromHead(DPoint p)
+{
+    p.Correct();
+    DPoint walk = p;
+    walk.GoToHead();
+    int steps = 0;
+    while (walk != p && ++walk)
+        ++steps;
+    return steps;
+}
+
+DPoint StepsOn(Flow& flow, int steps)
+{
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    p += steps;
+    return p;
+}
+
+// As ExpectSameAsFromScratch, with the shown flow's selection inverted over the copy drawn whole.
+void ExpectSelectionSameAsFromScratch(Shown& shown, const std::string& step)
+{
+    Flow copy(shown.flow);
+    Shown fresh(copy, shown.canvas.Width());
+    fresh.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    DSelect& shownSelect = shown.flow.GetSelect();
+    ASSERT_TRUE(shownSelect.Normalize()) << step;
+    DSelect& select = copy.GetSelect();
+    select.SetSelect(StepsOn(copy, StepsFromHead(*shownSelect.GetFirstPoint())),
+        StepsOn(copy, StepsFromHead(*shownSelect.GetLastPoint())), nullptr);
+    DPaint paint;
+    paint.dc = fresh.canvas.dc();
+    copy.GetWrapRect(&paint.wrapRect, 1);
+    select.InverseStruct(&paint);
     ASSERT_EQ(Lines(shown.flow), Lines(fresh.flow)) << step;
     ASSERT_EQ(Text(DifferingBox(shown.canvas, fresh.canvas)), Text(RECT {})) << step;
 }
@@ -342,4 +383,43 @@ TEST(ReflowDriver, AFlowThatDoesNotScrollReportsItsNewSize)
     grow(0);
     ASSERT_EQ(shown.view.events.size(), 2u);
     EXPECT_EQ(shown.view.events[1].mask, EVENT_HEIGHT);
+}
+
+// A selection shown while the flow is edited and while parts of the window are painted again
+// stands inverted as over a flow drawn whole: the redraw inverts it again where it draws afresh
+// and leaves it alone elsewhere, and no edit takes the path that repaints part of a line alone.
+TEST(ReflowDriver, AShownSelectionStaysInvertedThroughEditsAndPartialPaints)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        Flow flow;
+        AddParagraphs(flow, 6, seed);
+        Shown shown(flow);
+        shown.view.SetFocus(1);
+        Script script(shown, seed);
+        DPoint tail = StepsOn(flow, 0);
+        tail.GoToTail();
+        const int end = StepsFromHead(tail);
+        const int from = script.Pick(end / 2);
+        flow.GetSelect().SetSelect(
+            StepsOn(flow, from), StepsOn(flow, from + 1 + script.Pick(end / 2)), nullptr);
+        flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+        ExpectSelectionSameAsFromScratch(shown, "first layout");
+        for (int step = 0; step < 30; ++step) {
+            const int kind = script.Pick(8);
+            std::string what;
+            if (kind < 6) {
+                what = kind < 3 ? script.Type() : kind < 5 ? script.Delete(true) : script.Split();
+            } else {
+                const int x = script.Pick(kWidth - 20);
+                const int y = script.Pick(kHeight - 40);
+                RECT part { x, y, x + 1 + script.Pick(kWidth - x), y + 1 + script.Pick(60) };
+                shown.view.DrawWord(shown.canvas.dc(), BORDER_NONE, &part, 1);
+                what = "paint " + Text(part);
+            }
+            ExpectSelectionSameAsFromScratch(
+                shown, "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + what);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 }
