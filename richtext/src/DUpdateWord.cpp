@@ -195,16 +195,20 @@ void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
     view->GetContentSize(m_pWord, &full, nullptr, 1);
     const int dy = m_wrap.m_nNewHeight - m_wrap.m_nOldHeight;
     const auto cx = widest(wrapped.cx, sizes.oldWidth, sizes.newWidth);
-    const auto fullCx = widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth);
     const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
+    // The unwrapped size is measured only for flows that do not scroll; one never measured
+    // stays so.
+    const bool fullStored = full.cx && full.cy;
+    const auto fullCx = fullStored ? widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth) : 0;
     // Both sizes share the allowance, so they are kept or measured again together.
-    if (!settled || !wrapped.cx || !wrapped.cy || !full.cx || !full.cy || !cx || !fullCx || !extra) {
+    if (!settled || !wrapped.cx || !wrapped.cy || !cx || !fullCx || !extra) {
         view->SetContentSize(m_pWord, SIZE {}, 0, 1);
         view->SetContentSize(m_pWord, SIZE {}, 0, 0);
         return;
     }
     view->SetContentSize(m_pWord, SIZE { *cx, wrapped.cy + dy }, *extra, 0);
-    view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
+    if (fullStored)
+        view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
 }
 
 int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed)
