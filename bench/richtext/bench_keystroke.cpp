@@ -9,6 +9,8 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
 
+#include <pravane/gdi/Guards.h>
+
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -48,6 +50,9 @@ public:
             }
         }
         view.emplace(m_window);
+        // The view lays out and draws on a memory DC: the bare window's DC selects no font the
+        // text measures with, so every line came out 0 wide and 0 high.
+        view->SetWindowDC(m_memory.Get());
         view->AttachWord(&flow, 1, nullptr);
         RECT area { 0, 0, 600, 400 };
         view->Resize(&area, 0);
@@ -111,6 +116,7 @@ private:
     }
 
     HWND m_window = nullptr;
+    gdi::GdiObject<HDC> m_memory { CreateCompatibleDC(nullptr) };
 };
 
 void TypeInTheMiddle(benchmark::State& state)

@@ -105,6 +105,67 @@ DHardBreak* MarkAfter(DPoint p)
     return static_cast<DHardBreak*>(p.GetPiece());
 }
 
+struct ParagraphTop {
+    int above = 0; // the heights of the paragraphs above
+    bool first = true; // none is
+};
+
+// Sums the paragraphs from the flow's head down to `mark`, as the flow lays them out.
+ParagraphTop TopFromHead(DPoint walk, const DHardBreak* mark)
+{
+    ParagraphTop top;
+    walk.GoToHead();
+    while (walk.GetPiece() != mark && IsMark(walk)) {
+        auto* above = static_cast<DHardBreak*>(walk.GetPiece());
+        top.above += above->GetHeightOfLines(-1) + above->GetClearOffset();
+        if (!walk.NextBreak())
+            break;
+        top.first = false;
+    }
+    return top;
+}
+
+// Walks up from `mark` (the mark of `p`'s paragraph) to the nearest paragraph whose top the
+// layouts since `generation` began left in place, or to the flow's head, so a position's y costs
+// the paragraphs since the last layout that moved any, not the whole flow; `mark` keeps its top.
+ParagraphTop TopOf(DPoint p, DHardBreak* mark, unsigned generation)
+{
+    DLineInfo* own = mark->GetCurrentLineInfo();
+    if (own && own->topStamp == generation)
+        return ParagraphTop { own->top, own->first };
+    while (p.GetPiece() != mark) {
+        if (!p.PrevBreak())
+            return TopFromHead(p, mark);
+    }
+    ParagraphTop top;
+    for (;;) {
+        if (!p.PrevBreak()) {
+            // Up at the first mark, which the flow's head holds unless something precedes it.
+            DPoint head = p;
+            head.GoToHead();
+            if (head != p)
+                return TopFromHead(p, mark);
+            break;
+        }
+        if (!IsMark(p))
+            return TopFromHead(p, mark);
+        auto* above = static_cast<DHardBreak*>(p.GetPiece());
+        top.above += above->GetHeightOfLines(-1) + above->GetClearOffset();
+        top.first = false;
+        const DLineInfo* info = above->GetCurrentLineInfo();
+        if (info && info->topStamp == generation) {
+            top.above += info->top;
+            break;
+        }
+    }
+    if (own) {
+        own->top = top.above;
+        own->first = top.first;
+        own->topStamp = generation;
+    }
+    return top;
+}
+
 } // namespace
 
 void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
@@ -125,19 +186,10 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     const int sx = Sign(wrap.right - wrap.left);
     const int sy = Sign(wrap.bottom - wrap.top);
 
-    int down = 0;
-    DPoint walk = *this;
-    walk.GoToHead();
-    bool stepped = false;
-    while (walk.GetPiece() != mark && IsMark(walk)) {
-        auto* above = static_cast<DHardBreak*>(walk.GetPiece());
-        down += above->GetHeightOfLines(-1) + above->GetClearOffset();
-        if (!walk.NextBreak())
-            break;
-        stepped = true;
-    }
+    const ParagraphTop top = TopOf(*this, mark, m_flow->GetUpdate()->GetTopGeneration());
+    int down = top.above;
     // The first paragraph of the flow starts at the top whatever its clear offset.
-    if (stepped)
+    if (!top.first)
         down += mark->GetClearOffset();
     for (int i = 0; i < pos.line; ++i)
         down += mark->GetLineFullHeight(i, 1);

@@ -8,10 +8,12 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
 #include <jvword32/DWord.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -42,6 +44,20 @@ int Style(const DHardBreak& mark)
 {
     return mark.GetNumber() ? mark.GetNumber()->GetFormat() : 0;
 }
+
+// Raises the widest wrapped and unwrapped widths and the largest last-line offset seen so far
+// to those of `mark`'s lines, as the content size measures them.
+void Widen(DHardBreak& mark, int* width, int* fullWidth, int* allowance)
+{
+    const int align = mark.GetHAlign(0);
+    *width = std::max(*width, mark.GetWidthOfLines(align, -1, 0));
+    *fullWidth = std::max(*fullWidth, mark.GetTotalWidth(align));
+    if (const DLineInfo* info = mark.GetCurrentLineInfo())
+        *allowance = std::max(*allowance, info->lastLineOffset);
+}
+
+constexpr ACTION_FLAG kMarksMayChange
+    = ACTION_BREAK | ACTION_WHOLE_FLOW | ACTION_SELECTION_REPLACED | ACTION_UNDO_REDO | ACTION_FULL_LAYOUT;
 
 constexpr ACTION_FLAG kNumberingMayChange
     = ACTION_WHOLE_FLOW | ACTION_NUMBERING | ACTION_BULLET_PARAGRAPH | ACTION_NUMBER_PARAGRAPH;
@@ -78,6 +94,7 @@ void DUpdateWord::ResetWrap()
 {
     m_wrap.Reset();
     m_bWrapValid = 0;
+    ForgetParagraphTops();
 }
 
 void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count, int)
@@ -119,13 +136,17 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     // differ from those its successor was laid out with.
     bool converged = false;
     bool first = true;
+    bool reachedEnd = true;
+    LaidOutSizes sizes;
     DPoint at = start;
     while (!IsKind(mark, PIECE_CLOSING) && (count-- > 0 || !converged)) {
         ++m_wrap.m_nParagraphs;
         m_wrap.m_nOldHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        Widen(*mark, &sizes.oldWidth, &sizes.oldFullWidth, &sizes.oldAllowance);
         const DPoint next = richtext::BreakParagraph(*paint, *mark, at, floats, first);
         first = false;
         m_wrap.m_nNewHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        Widen(*mark, &sizes.newWidth, &sizes.newFullWidth, &sizes.newAllowance);
         if (!IsKind(next.GetPiece(), PIECE_PARAGRAPH))
             break;
         at = next;
@@ -138,9 +159,56 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         } else if (count <= 0) {
             converged = true;
         }
+        reachedEnd = IsKind(mark, PIECE_CLOSING);
     }
     m_wrap.m_pLast = std::make_unique<DPoint>(at);
     m_bWrapValid = 1;
+    // Floats still beside the last paragraph reach below it, so a layout that reaches the end
+    // leaves the content size to be measured.
+    // A layout of some paragraphs settles the size and the tops of the others only when no mark
+    // came or went.
+    const bool partial = from && !(flags & kMarksMayChange);
+    KeepContentSize(sizes, partial && !reachedEnd);
+    // One paragraph that kept its height moved none; of several, one may have grown by what
+    // another lost.
+    if (!partial || m_wrap.m_nParagraphs != 1 || m_wrap.m_nNewHeight != m_wrap.m_nOldHeight)
+        ForgetParagraphTops();
+}
+
+void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
+{
+    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
+    if (!view)
+        return;
+    // The widest paragraph stays known unless one as wide as it got narrower.
+    auto widest = [](LONG stored, int before, int after) -> std::optional<LONG> {
+        if (after >= stored)
+            return after;
+        if (before < stored)
+            return stored;
+        return std::nullopt;
+    };
+    SIZE wrapped {};
+    SIZE full {};
+    int allowance = 0;
+    view->GetContentSize(m_pWord, &wrapped, &allowance, 0);
+    view->GetContentSize(m_pWord, &full, nullptr, 1);
+    const int dy = m_wrap.m_nNewHeight - m_wrap.m_nOldHeight;
+    const auto cx = widest(wrapped.cx, sizes.oldWidth, sizes.newWidth);
+    const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
+    // The unwrapped size is measured only for flows that do not scroll; one never measured
+    // stays so.
+    const bool fullStored = full.cx && full.cy;
+    const auto fullCx = fullStored ? widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth) : 0;
+    // Both sizes share the allowance, so they are kept or measured again together.
+    if (!settled || !wrapped.cx || !wrapped.cy || !cx || !fullCx || !extra) {
+        view->SetContentSize(m_pWord, SIZE {}, 0, 1);
+        view->SetContentSize(m_pWord, SIZE {}, 0, 0);
+        return;
+    }
+    view->SetContentSize(m_pWord, SIZE { *cx, wrapped.cy + dy }, *extra, 0);
+    if (fullStored)
+        view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
 }
 
 int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed)

@@ -121,10 +121,6 @@ int DUpdateWord::UpdateX(
     if (!scrollable)
         flow->GetContentSize(&beforeFull, &extraFull, 1);
     const int yScroll = flow->GetYScroll();
-    if (flags) {
-        flow->SetContentSize(SIZE {}, 0, 1);
-        flow->SetContentSize(SIZE {}, 0, 0);
-    }
 
     // Absent: the whole flow is redrawn; empty: the re-laid-out region is.
     std::optional<RECT> region;
@@ -202,6 +198,7 @@ int DUpdateWord::UpdateX(
     if (fullRedraw && m_wrap.m_nNewHeight != m_wrap.m_nOldHeight && m_wrap.m_pFirst)
         MoveBelow(*paint);
 
+    // The layout pass kept the stored size in step, or left it to be measured here.
     SIZE after {};
     int extra = 0;
     flow->GetContentSize(&after, &extra, 0);

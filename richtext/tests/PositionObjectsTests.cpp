@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,8 @@ TEST(PositionObjects, ClearOffsetsCountBelowTheFirstParagraph)
     const POINT plain = doc.PointOf(5);
     first->GetCurrentLineInfo()->clearOffset = 7;
     second->GetCurrentLineInfo()->clearOffset = 5;
+    // Set by hand, not by a layout, so the tops the positions above found are forgotten here.
+    doc.flow.GetUpdate()->ForgetParagraphTops();
     EXPECT_EQ(doc.PointOf(1).y, 0);
     EXPECT_EQ(doc.PointOf(5).y, plain.y + 7 + 5);
 }

@@ -1,9 +1,9 @@
 // The reflow driver after edits: random scripts of typed and deleted characters and new
 // paragraphs leave the lines and the picture of a flow updated piece by piece equal to those of
-// a copy laid out and drawn whole; a typed letter repaints one line; a deletion reported without
-// the character's size is laid out all the same; the scroll position stays within the content;
-// a flow that does not scroll reports its new size to the host; and a shown selection stays
-// inverted through edits and partial paints.
+// a copy laid out and drawn whole, with the content size and paragraph positions; a typed letter
+// repaints one line; a deletion reported without the character's size is laid out all the same;
+// the scroll position stays within the content; a flow that does not scroll reports its new size
+// to the host; and a shown selection stays inverted through edits and partial paints.
 #include "TestHost.h"
 
 #include <jvword32/DHardBreak.h>
@@ -32,6 +32,7 @@ struct Shown {
     explicit Shown(Flow& shown, int width = kWidth, int scrollMode = 0)
         : flow(shown)
         , canvas(width, kHeight)
+        , scrolls(scrollMode)
     {
         view.SetWindowDC(canvas.dc());
         view.AttachWord(&flow, scrollMode, nullptr);
@@ -43,6 +44,7 @@ struct Shown {
 
     Flow& flow;
     testkit::PixelCanvas canvas;
+    int scrolls;
     testhost::View view;
 };
 
@@ -76,6 +78,30 @@ std::string Lines(Flow& flow)
     return out;
 }
 
+// The content size (wrapped and unwrapped, with the last-line allowance) and where each
+// paragraph's first position stands: what the driver keeps in step between layouts.
+std::string Geometry(Flow& flow)
+{
+    SIZE wrapped {};
+    SIZE full {};
+    int extra = 0;
+    flow.GetContentSize(&wrapped, &extra, 0);
+    flow.GetContentSize(&full, nullptr, 1);
+    std::string out = "content " + std::to_string(wrapped.cx) + "x" + std::to_string(wrapped.cy) + " full "
+        + std::to_string(full.cx) + "x" + std::to_string(full.cy) + " allowance " + std::to_string(extra)
+        + "\n";
+    DPoint p = flow.GetCaretPosition();
+    p.GoToHead();
+    do {
+        DPoint first = p;
+        ++first;
+        POINT at {};
+        first.ToXY(&at, WP_METRICS_LAZY, nullptr);
+        out += std::to_string(at.x) + "," + std::to_string(at.y) + " ";
+    } while (p.NextBreak() && !IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING));
+    return out;
+}
+
 std::string Text(const RECT& r)
 {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
@@ -103,9 +129,10 @@ RECT DifferingBox(const testkit::PixelCanvas& a, const testkit::PixelCanvas& b)
 void ExpectSameAsFromScratch(Shown& shown, const std::string& step)
 {
     Flow copy(shown.flow);
-    Shown fresh(copy, shown.canvas.Width());
+    Shown fresh(copy, shown.canvas.Width(), shown.scrolls);
     fresh.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
     ASSERT_EQ(Lines(shown.flow), Lines(fresh.flow)) << step;
+    ASSERT_EQ(Geometry(shown.flow), Geometry(fresh.flow)) << step;
     ASSERT_EQ(Text(DifferingBox(shown.canvas, fresh.canvas)), Text(RECT {})) << step;
 }
 
@@ -284,7 +311,8 @@ TEST(ReflowDriver, EditsUpdatedInPlaceMatchAFlowLaidOutFromScratch)
         flow.AddText("beside the floats the lines are shorter until they pass below");
         flow.AddBox(SIZE { 30, 50 }, 0x21);
         AddParagraphs(flow, 2, seed + 100);
-        Shown shown(flow);
+        // Half the flows scroll, so their content size steers the scroll bars, not size events.
+        Shown shown(flow, kWidth, static_cast<int>(seed % 2));
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
         ExpectSameAsFromScratch(shown, "first layout");
         Script script(shown, seed);

@@ -57,6 +57,11 @@ public:
     int totalWidth = 0;
     int totalHeight = 0;
     int lastLineOffset = 0;
+    // The heights of the paragraphs above this one and whether there are none, while `topStamp`
+    // equals the driver's paragraph-top generation (DUpdateWord::GetTopGeneration).
+    int top = 0;
+    bool first = false;
+    unsigned topStamp = 0;
 };
 
 class JVWORD32_API DHardBreak : public DPiece {

@@ -87,13 +87,21 @@ public:
     DUpdateWord(const DUpdateWord&) = delete;
     DUpdateWord& operator=(const DUpdateWord&) = delete;
 
-    void InvalidateWrap() { m_bWrapValid = 0; }
+    void InvalidateWrap()
+    {
+        m_bWrapValid = 0;
+        ForgetParagraphTops();
+    }
     int IsWrapValid() const { return m_bWrapValid; }
     // 1 when the layout is stale, or a view was attached after the last one.
     int NeedToUpdate() const;
     const DWrap& GetWrap() const { return m_wrap; }
     // Forgets the last layout's extent; the flow's tree was replaced.
     void ResetWrap();
+    // Paragraph tops stamped with this generation (DLineInfo::topStamp) still hold: a layout
+    // that moves paragraphs up or down, adds or removes one, starts a new one.
+    unsigned GetTopGeneration() const { return m_nTopGeneration; }
+    void ForgetParagraphTops() { ++m_nTopGeneration; }
 
     // Lays out at least `count` paragraphs of the current view from the one holding `from` (the
     // whole flow when it is null), and on while the floats leaving a paragraph differ from those
@@ -122,6 +130,15 @@ public:
     int UpdateNumbering(DPoint& from, int skip, int level, int* changed);
 
 private:
+    // What a layout pass saw of the paragraphs it laid out again, before and after.
+    struct LaidOutSizes {
+        int oldWidth = 0, newWidth = 0; // the widest of their wrapped lines
+        int oldFullWidth = 0, newFullWidth = 0; // unwrapped
+        int oldAllowance = 0, newAllowance = 0; // the largest last-line offset
+    };
+    // Brings the view's stored content size in step with a layout pass, from the paragraphs it
+    // laid out alone where that settles it, else leaves it to be measured again.
+    void KeepContentSize(const LaidOutSizes& sizes, bool settled);
     // Moves the window's pixels below the re-laid-out paragraphs by their change of height, or
     // extends the redraw to the end of the flow where they cannot be moved.
     void MoveBelow(DPaint& paint);
@@ -136,4 +153,5 @@ private:
     DWord* m_pWord;
     DWrap m_wrap;
     int m_bWrapValid = 0;
+    unsigned m_nTopGeneration = 1;
 };
