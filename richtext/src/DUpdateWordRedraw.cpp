@@ -5,6 +5,7 @@
 
 #include "FastRepaint.h"
 #include "PaintContext.h"
+#include "ScrollBars.h"
 
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
@@ -23,10 +24,6 @@
 
 namespace {
 
-// Scroll bars show their range, page and position, and stay visible but disabled while nothing
-// can scroll.
-constexpr UINT kScrollBarMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-
 bool IsKind(const DPiece* piece, int mask)
 {
     return piece && IsPieceKind(piece->GetType(), mask);
@@ -40,18 +37,6 @@ int LargestScroll(int content, int page, int step)
         return 0;
     step = std::max(step, 1);
     return (content - page + step - 1) / step * step;
-}
-
-void SetScrollBar(HWND window, int bar, int page, int content, int position)
-{
-    SCROLLINFO info {};
-    info.cbSize = sizeof info;
-    info.fMask = kScrollBarMask;
-    info.nMin = 0;
-    info.nMax = std::max({ page, content, 1 });
-    info.nPage = static_cast<UINT>(page);
-    info.nPos = position;
-    SetScrollInfo(window, bar, &info, TRUE);
 }
 
 // The line records of a paragraph as they are, to tell afterwards whether a re-layout moved
@@ -293,13 +278,13 @@ void DUpdateWord::UpdateScrollBars(SIZE content, bool width, bool height)
         const int x = std::min(flow->GetXScroll(), LargestScroll(content.cx, pageWidth, step));
         flow->SetXScroll(x);
         if (flow->IsFocusGained() && window)
-            SetScrollBar(window, SB_HORZ, pageWidth, content.cx, x);
+            richtext::SetContentScrollBar(window, SB_HORZ, pageWidth, content.cx, x);
     }
     if (height) {
         const int y = std::min(flow->GetYScroll(), LargestScroll(content.cy, pageHeight, step));
         flow->SetYScroll(y);
         if (flow->IsFocusGained() && window)
-            SetScrollBar(window, SB_VERT, pageHeight, content.cy, y);
+            richtext::SetContentScrollBar(window, SB_VERT, pageHeight, content.cy, y);
     }
 }
 

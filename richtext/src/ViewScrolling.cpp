@@ -2,6 +2,8 @@
 // and resizing.
 #include <jvword32/DProcessor.h>
 
+#include "ScrollBars.h"
+
 #include <jvword32/DWord.h>
 
 #include <windows.h>
@@ -11,20 +13,12 @@
 
 namespace {
 
-// Range, page and position; a bar with nothing to scroll shows disabled rather than hidden.
-constexpr UINT kScrollBarMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
 constexpr int kLineStep = 20;
 constexpr int kLeastPage = 50;
 // Scroll-bar modes: 1 both bars follow the content, 2 both stay reset and the view unscrolled;
 // any other value shows each bar while the content exceeds the view.
 constexpr int kBarsFollowContent = 1;
 constexpr int kBarsReset = 2;
-
-void SetBar(HWND window, int bar, int maximum, int page, int position)
-{
-    SCROLLINFO info { sizeof(SCROLLINFO), kScrollBarMask, 0, maximum, static_cast<UINT>(page), position, 0 };
-    SetScrollInfo(window, bar, &info, TRUE);
-}
 
 } // namespace
 
@@ -68,9 +62,9 @@ void DProcessor::SetScrollBar(int horizontal, int vertical)
     SIZE content {};
     GetContentSize(GetMainWord(), &content, nullptr, 0);
     if (horizontal)
-        SetBar(m_hWnd, SB_HORZ, std::max<LONG>({ content.cx, width, 1 }), width, m_nXScroll);
+        richtext::SetContentScrollBar(m_hWnd, SB_HORZ, width, content.cx, m_nXScroll);
     if (vertical)
-        SetBar(m_hWnd, SB_VERT, std::max<LONG>({ content.cy, height, 1 }), height, m_nYScroll);
+        richtext::SetContentScrollBar(m_hWnd, SB_VERT, height, content.cy, m_nYScroll);
     m_nScrollLine = kLineStep;
     m_nXScrollPage = std::max(width, kLeastPage);
     m_nYScrollPage = std::max(height, kLeastPage);
@@ -81,9 +75,9 @@ void DProcessor::ResetScrollBar(int horizontal, int vertical)
     if (m_bScrollBarFixed || (!horizontal && !vertical))
         return;
     if (horizontal)
-        SetBar(m_hWnd, SB_HORZ, 0, 0, 0);
+        richtext::ResetContentScrollBar(m_hWnd, SB_HORZ);
     if (vertical)
-        SetBar(m_hWnd, SB_VERT, 0, 0, 0);
+        richtext::ResetContentScrollBar(m_hWnd, SB_VERT);
     if (m_nScrollBarMode == kBarsReset)
         m_nXScroll = m_nYScroll = 0;
 }
