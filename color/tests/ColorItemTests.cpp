@@ -2,6 +2,7 @@
 #include <zqcolor/ColorItem.h>
 
 #include <chunkio32/DRIFF.h>
+#include <chunkio32/TestDocument.h>
 #include <classlib/Archive.h>
 #include <classlib/MemFile.h>
 #include <jv32/Settings.h>
@@ -90,33 +91,12 @@ TEST(ColorItem, ArchiveFormIsIndexColourAndString)
     free(bytes);
 }
 
-class ColorItemFiles : public testkit::TempFolderTest {
+class ColorItemFiles : public chunkio32::testing::BlockDocumentTest {
 protected:
-    // A new block file with one RIFF "TEST" written by `write`; the whole file's bytes.
-    template <class Write>
-    std::string WriteDocument(Write write)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_CREATE | MMIO_READWRITE);
-        EXPECT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        EXPECT_EQ(riff.OpenNewBlock("TEST", MMIO_CREATERIFF), 0u);
-        write(riff);
-        EXPECT_EQ(riff.CloseBlock(), 0u);
-        EXPECT_EQ(BIO_CloseFile(handle), 0u);
-        std::ifstream in(Posix("doc.riff"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // Opens the document and reads `item` at the RIFF's level.
-    void ReadDocument(DColorItem& item)
+    void ReadItem(DColorItem& item)
     {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_READ);
-        ASSERT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        DWORD size = 0;
-        EXPECT_EQ(riff.FindBlock("TEST", &size), BIO_RIFF);
-        EXPECT_EQ(item.Open(riff), 1);
-        riff.ExitFromBlock();
-        BIO_CloseFile(handle);
+        ReadDocument([&](DRIFF& riff) { EXPECT_EQ(item.Open(riff), 1); });
     }
 };
 
@@ -130,7 +110,7 @@ TEST_F(ColorItemFiles, BlocksRoundTripByteForByte)
     EXPECT_EQ(bytes.substr(12), blocks);
 
     DColorItem back;
-    ReadDocument(back);
+    ReadItem(back);
     EXPECT_TRUE(back == item);
 }
 
@@ -150,7 +130,7 @@ TEST_F(ColorItemFiles, EmptyNameIsOneZeroAndMissingBlocksLeaveMembers)
     });
     DColorItem item(Rgb(255, 0, 0), 0);
     item.m_strLibrary = "Reds";
-    ReadDocument(item);
+    ReadItem(item);
     EXPECT_EQ(item.m_crColor, Rgb(0x11, 0x22, 0x33));
     EXPECT_EQ(item.m_nIndex, 100);
     EXPECT_STREQ(item.m_strLibrary, "Reds");

@@ -2,6 +2,7 @@
 #include <zqtext32/TLine.h>
 
 #include <chunkio32/DRIFF.h>
+#include <chunkio32/TestDocument.h>
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
@@ -114,35 +115,7 @@ TEST(TLineArchive, EmptyTextWrongMagicAndShortArchives)
     EXPECT_TRUE(line == before);
 }
 
-class TLineBlocks : public testkit::TempFolderTest {
-protected:
-    // A new block file with one RIFF "TEST" written by `write`; the whole file's bytes.
-    std::string WriteDocument(const std::function<void(DRIFF&)>& write)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_CREATE | MMIO_READWRITE);
-        EXPECT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        EXPECT_EQ(riff.OpenNewBlock("TEST", MMIO_CREATERIFF), 0u);
-        write(riff);
-        EXPECT_EQ(riff.CloseBlock(), 0u);
-        EXPECT_EQ(BIO_CloseFile(handle), 0u);
-        std::ifstream in(Posix("doc.riff"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // Reads the document's RIFF level with `read` and returns its result.
-    int ReadDocument(const std::function<int(DRIFF&)>& read)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_READ);
-        EXPECT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        DWORD size = 0;
-        EXPECT_EQ(riff.FindBlock("TEST", &size), BIO_RIFF);
-        const int result = read(riff);
-        riff.ExitFromBlock();
-        BIO_CloseFile(handle);
-        return result;
-    }
-};
+using TLineBlocks = chunkio32::testing::BlockDocumentTest;
 
 TEST_F(TLineBlocks, RoundTripWithTheWholeFont)
 {

@@ -1,6 +1,7 @@
 // Envelope shapes stored: the archive form and the point block, sound and damaged.
 #include <envelope/DShapeSpline.h>
 
+#include <chunkio32/TestDocument.h>
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -119,30 +120,7 @@ TEST(EnvelopeShapeArchive, AShapeWithoutPointsStoresACountOfZero)
     EXPECT_EQ(empty.m_bValid, 0);
 }
 
-class EnvelopeShapeBlock : public testkit::TempFolderTest {
-protected:
-    void WriteDocument(const std::function<void(DRIFF&)>& write)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_CREATE | MMIO_READWRITE);
-        ASSERT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        ASSERT_EQ(riff.OpenNewBlock("TEST", MMIO_CREATERIFF), 0u);
-        write(riff);
-        EXPECT_EQ(riff.CloseBlock(), 0u);
-        EXPECT_EQ(BIO_CloseFile(handle), 0u);
-    }
-    void ReadDocument(const std::function<void(DRIFF&)>& read)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_READ);
-        ASSERT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        DWORD size = 0;
-        riff.FindBlock("TEST", &size);
-        read(riff);
-        riff.ExitFromBlock();
-        BIO_CloseFile(handle);
-    }
-};
+using EnvelopeShapeBlock = chunkio32::testing::BlockDocumentTest;
 
 TEST_F(EnvelopeShapeBlock, RoundTripsAndKeepsTheShapeWhenAbsentOrDamaged)
 {

@@ -3,6 +3,7 @@
 // they were.
 #include "MetafileTestBytes.h"
 
+#include <chunkio32/TestDocument.h>
 #include <metagfx32/MetafileBytes.h>
 #include <metagfx32/Metafiles.h>
 
@@ -170,29 +171,8 @@ TEST_F(MetafileFiles, AFailedWriteFailsTheWholeFile)
     DeleteMetaFile(wmf);
 }
 
-class MetafileBlocks : public testkit::TempFolderTest {
+class MetafileBlocks : public chunkio32::testing::BlockDocumentTest {
 protected:
-    void WriteDocument(const std::function<void(DRIFF&)>& write)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_CREATE | MMIO_READWRITE);
-        ASSERT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        ASSERT_EQ(riff.OpenNewBlock("TEST", MMIO_CREATERIFF), 0u);
-        write(riff);
-        EXPECT_EQ(riff.CloseBlock(), 0u);
-        EXPECT_EQ(BIO_CloseFile(handle), 0u);
-    }
-    void ReadDocument(const std::function<void(DRIFF&)>& read)
-    {
-        BIO_HANDLE handle = BIO_OpenFile("doc.riff", MMIO_READ);
-        ASSERT_NE(handle, nullptr);
-        DRIFF riff { 0, handle };
-        DWORD size = 0;
-        riff.FindBlock("TEST", &size);
-        read(riff);
-        riff.ExitFromBlock();
-        BIO_CloseFile(handle);
-    }
     static HENHMETAFILE Picture()
     {
         const HDC dc = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
