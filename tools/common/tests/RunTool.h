@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -51,6 +52,19 @@ inline std::string ReadWhole(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A PNG file's width and height from its header; 0, 0 when it is no PNG.
+inline std::pair<int, int> PngSize(const std::filesystem::path& path)
+{
+    const std::string png = ReadWhole(path);
+    if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
+        return { 0, 0 };
+    auto be32 = [&](size_t at) {
+        return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8
+            | uint8_t(png[at + 3]));
+    };
+    return { be32(16), be32(20) };
 }
 
 // Runs TOOL_BIN_DIR/tool with `args` in `folder`, standard input empty. Standard output goes to

@@ -9,18 +9,6 @@ using tooltest::RunTool;
 class MftoolTest : public tooltest::ToolFolderTest {
 protected:
     std::string Read(const char* name) { return tooltest::ReadWhole(m_folder / name); }
-    // A PNG's width and height from its header.
-    std::pair<int, int> PngSize(const char* name)
-    {
-        const std::string png = Read(name);
-        if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
-            return { 0, 0 };
-        auto be32 = [&](size_t at) {
-            return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8
-                | uint8_t(png[at + 3]));
-        };
-        return { be32(16), be32(20) };
-    }
 };
 
 TEST_F(MftoolTest, SampleIsDescribedInBothKinds)
@@ -71,7 +59,7 @@ TEST_F(MftoolTest, RendersAtTheWidthAndAspect)
         SCOPED_TRACE(c.png);
         const auto run = RunTool("mftool", c.args, m_folder);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(PngSize(c.png), c.size);
+        EXPECT_EQ(tooltest::PngSize(m_folder / c.png), c.size);
     }
 }
 
@@ -115,7 +103,7 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     auto run
         = RunTool("mftool", { "warp", "s.wmf", "--envelope", "arch", "a.png", "--width", "400" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(PngSize("a.png"), std::make_pair(400, 300));
+    EXPECT_EQ(tooltest::PngSize(m_folder / "a.png"), std::make_pair(400, 300));
     run = RunTool("mftool", { "warp", "s.wmf", "--envelope", "wave", "w.wmf", "--gray" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "w.wmf" }, m_folder);

@@ -15,21 +15,7 @@ namespace {
 
 using tooltest::RunTool;
 
-class TlinetoolTest : public tooltest::ToolFolderTest {
-protected:
-    // A PNG's width and height from its header.
-    std::pair<int, int> PngSize(const char* name)
-    {
-        const std::string png = tooltest::ReadWhole(m_folder / name);
-        if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
-            return { 0, 0 };
-        auto be32 = [&](size_t at) {
-            return int(uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8
-                | uint8_t(png[at + 3]));
-        };
-        return { be32(16), be32(20) };
-    }
-};
+using TlinetoolTest = tooltest::ToolFolderTest;
 
 // The golden sheet was made by `tlinetool sheet` and looked at: every effect legible in its cell.
 // Glyph edges may move by a pixel between font builds.
@@ -54,7 +40,7 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         { "render", "--text", "Arch", "--effect", "11", "--envelope", "arch", "--size", "300x120", "a.png" },
         m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(PngSize("a.png"), std::make_pair(300, 120));
+    EXPECT_EQ(tooltest::PngSize(m_folder / "a.png"), std::make_pair(300, 120));
 
     const struct {
         std::vector<std::string> args;
