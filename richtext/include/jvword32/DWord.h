@@ -199,8 +199,9 @@ public:
     // without one. 1 when a receiver took the frame.
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
 
-    // Text, selection and import commands. Each command that changes the document
-    // records one undo action, named for it, under the caller's mode and out parameter.
+    // Text, selection, import and clipboard commands. Each command that changes the document
+    // records one undo action, named for it, under the caller's mode and out parameter; Cut and
+    // Paste always make an action of their own.
 public:
     // Puts a piece at the caret, in place of a selection that is not a table's; a section break
     // makes an action of its own, and a word object leaves the caret on it. Non-zero when the
@@ -241,6 +242,32 @@ public:
     unsigned GetText(const char* fileName, char* buffer, int* size);
     int ImportText(HGLOBAL memory, UNDO_MODE mode, void** out);
     int ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out);
+
+    // The clipboard: text for every program, and a copy of the selected pieces that stays in
+    // the process (the private record), pasted first.
+    void Copy();
+    void Cut();
+    void Paste();
+    int CanPaste();
+    // The private record's pieces, still the record's; null without a record.
+    static DContext* GetClipboardContext();
+    // The record takes `context` over, deleting the pieces it held; 1 then. 0 without a record
+    // (the context stays the caller's). Null frees the record (and answers 0).
+    static int SetClipboardContext(DContext* context);
+    // Frees the private record: the clipboard's content went (WM_DESTROYCLIPBOARD to `window`).
+    static void DestroyClipboard(HWND window);
+
+protected:
+    // A private record is there, still stands for the clipboard's content, and the host takes
+    // its pieces into this flow.
+    int IsPrivateFormatAvailable();
+    // Frees the private record and empties the clipboard for this flow's window.
+    void ClearClipboard();
+    // A copy of the selected pieces, header and footer left out; null without a selection.
+    std::unique_ptr<DContext> CopySelected();
+    // Inserts copies of the context's pieces, made by the host (ConvertPiece), at the caret;
+    // the context stays its holder's.
+    void InsertContext(DContext* context, UNDO_MODE mode, void** out);
 
 private:
     // The selected bytes as GetSelText gives them, untruncated.
