@@ -5,8 +5,11 @@
 #include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
 
+#include <testkit/PixelCanvas.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -183,4 +186,36 @@ TEST(ReplaceSel, WithoutTextDeletesAndWithoutSelectionInserts)
     ASSERT_EQ(doc.view.frames.size(), 3u);
     EXPECT_EQ(doc.view.frames[1]->GetStepCount(), 0); // still an action of its own
     ExpectUndoRedo(doc, "Replace", "|[ac]$", "|[abc]$");
+}
+
+// While the view has the focus the selection stands inverted on the window: setting another
+// one and hiding it leave the picture a fresh drawing of the flow would give.
+TEST(SetSel, TheHighlightFollowsTheSelectionOnTheScreen)
+{
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 24;
+    testhost::Flow flow;
+    flow.AddParagraph();
+    flow.AddText("abcdefgh", testhost::UnitFormat());
+    testkit::PixelCanvas window(kWidth, kHeight);
+    testhost::View view;
+    view.SetWindowDC(window.dc());
+    view.AttachWord(&flow, 0, nullptr);
+    RECT rect { 0, 0, kWidth, kHeight };
+    view.SetScrollRect(rect);
+    flow.Resize(&rect, 0);
+    view.SetFocus(1);
+    flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    auto expectAsDrawnAfresh = [&](const char* step) {
+        testkit::PixelCanvas fresh(kWidth, kHeight);
+        view.DrawWord(fresh.dc(), BORDER_NONE, nullptr, 0);
+        EXPECT_TRUE(std::equal(window.Data(), window.Data() + kWidth * kHeight, fresh.Data())) << step;
+    };
+    flow.SetSel(1, 3);
+    expectAsDrawnAfresh("first selection");
+    flow.SetSel(2, 6);
+    expectAsDrawnAfresh("second selection");
+    flow.HideSelection();
+    expectAsDrawnAfresh("hidden");
+    view.DetachWord(&flow);
 }
