@@ -72,6 +72,9 @@ public:
             if (!current)
                 return std::nullopt;
             return view.m_caret.ProcessMessages(window, msg, wParam, lParam);
+        case WM_DESTROYCLIPBOARD:
+            DWord::DestroyClipboard(window);
+            return 0;
         case WM_HSCROLL:
             return view.OnScroll(0, wParam);
         case WM_VSCROLL:

@@ -160,6 +160,12 @@ public:
     // While set, no view changes a scroll bar (a find or spelling dialog is open).
     static int m_bScrollBarFixed;
 
+    // Clipboard formats, registered when the library loads: text (CF_TEXT), "Rich Text Format",
+    // and the engine's private format, whose data never leaves the process.
+    static const UINT m_uTxtFormat;
+    static const UINT m_uRtfFormat;
+    static const UINT m_uClipboardFmt;
+
 protected:
     // The state a host's view reads and sets itself.
     RECT m_rcScroll {};

@@ -11,6 +11,7 @@
 #include <win32/GdiTypes.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class DRIFF;
@@ -18,6 +19,7 @@ struct DSymbol;
 struct IMPORT_OBJECT;
 struct LOGFONTA;
 struct MSG;
+struct SELECTTEXT;
 
 // What a flow reports to the host through DoEventAction: bits of WP_EVENT_MASK.
 typedef int WP_EVENT_MASK;
@@ -196,6 +198,80 @@ public:
     // Where finished undo actions go: the current view, or the flow's own hook under mode 5
     // without one. 1 when a receiver took the frame.
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
+
+    // Text, selection, import and clipboard commands. Each command that changes the document
+    // records one undo action, named for it, under the caller's mode and out parameter; Cut and
+    // Paste always make an action of their own.
+public:
+    // Puts a piece at the caret, in place of a selection that is not a table's; a section break
+    // makes an action of its own, and a word object leaves the caret on it. Non-zero when the
+    // flow took the piece; on 0 it stays the caller's.
+    int InsertPiece(DPiece* piece, UNDO_MODE mode, void** out);
+    // InsertPiece of a new piece of the host's for a type code.
+    int CreatePiece(int type, void* data, UNDO_MODE mode, void** out);
+    // Inserts `length` bytes of text (-1: up to its zero byte) at the caret: a tab becomes a
+    // tab piece, a carriage return (and a line feed after it) a paragraph mark, a lone line
+    // feed a line break, and any other control byte, the zero byte too, a blank. The caller's
+    // text is not changed.
+    void InsertText(const char* text, int length, UNDO_MODE mode, void** out);
+    // Deletes the selection and inserts `text` (none: nothing) where it began, or at the caret.
+    void ReplaceSel(const char* text, UNDO_MODE mode, void** out);
+    // The selection in bytes from the head of the flow, whose first paragraph mark counts one
+    // byte; 1 with a selection, else 0 with both outputs 0. Either output may be null.
+    int GetSel(int* start, int* end);
+    // Selects from character `start` to character `end` of the text, counted after the first
+    // paragraph mark; an `end` below 0 selects to the end of the flow, and an `end` below
+    // `start` changes nothing.
+    void SetSel(int start, int end);
+    // The selected text into `buffer`, cut to `size` - 1 bytes and terminated: a paragraph
+    // mark gives 13, a line break 10, a tab 9, the closing mark nothing and any other piece a
+    // blank. 1 with a selection; 0 without, the buffer untouched.
+    int GetSelText(char* buffer, int size);
+    // Hides and forgets the selection.
+    void HideSelection();
+    // Inverts the selection (or the range from `from` to `to`) where it shows.
+    void ShowSelection();
+    void ShowSelection(DPoint& from, DPoint& to);
+    int IsBoxSelected();
+    // What the host lets change on the selected box; 0 unless a box is selected.
+    CAN_CHANGE CanChangeBox();
+    int IsTableSelect();
+    // Nothing but the closing mark after the first paragraph mark.
+    int IsEmpty();
+    // Import. The readers come with the importers; until then these answer 0.
+    unsigned GetText(const char* fileName, char* buffer, int* size);
+    int ImportText(HGLOBAL memory, UNDO_MODE mode, void** out);
+    int ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out);
+
+    // The clipboard: text for every program, and a copy of the selected pieces that stays in
+    // the process (the private record), pasted first.
+    void Copy();
+    void Cut();
+    void Paste();
+    int CanPaste();
+    // The private record's pieces, still the record's; null without a record.
+    static DContext* GetClipboardContext();
+    // The record takes `context` over, deleting the pieces it held; 1 then. 0 without a record
+    // (the context stays the caller's). Null frees the record (and answers 0).
+    static int SetClipboardContext(DContext* context);
+    // Frees the private record: the clipboard's content went (WM_DESTROYCLIPBOARD to `window`).
+    static void DestroyClipboard(HWND window);
+
+protected:
+    // A private record is there, still stands for the clipboard's content, and the host takes
+    // its pieces into this flow.
+    int IsPrivateFormatAvailable();
+    // Frees the private record and empties the clipboard for this flow's window.
+    void ClearClipboard();
+    // A copy of the selected pieces, header and footer left out; null without a selection.
+    std::unique_ptr<DContext> CopySelected();
+    // Inserts copies of the context's pieces, made by the host (ConvertPiece), at the caret;
+    // the context stays its holder's.
+    void InsertContext(DContext* context, UNDO_MODE mode, void** out);
+
+private:
+    // The selected bytes as GetSelText gives them, untruncated.
+    std::string SelectedText();
 
 private:
     // The driver switches the nesting links while it updates the other views.

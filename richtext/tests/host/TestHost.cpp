@@ -374,6 +374,8 @@ DPiece* Flow::NewPiece(int type, void*, int)
         return new Mark;
     case PIECE_BOX:
         return new Box;
+    case PIECE_TAB:
+        return new Tab;
     default:
         return nullptr;
     }

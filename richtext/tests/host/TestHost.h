@@ -138,6 +138,18 @@ private:
     UINT m_trackMask = 0x1FE;
 };
 
+// A tab: an inline box of a fixed width that draws nothing.
+class Tab : public Box {
+public:
+    Tab()
+        : Box({ 8, 10 })
+    {
+    }
+    DPiece* Copy() const override { return new Tab(*this); }
+    void Draw(DPaint*, int, int) override { }
+    int GetType() const override { return PIECE_TAB; }
+};
+
 class Bullet : public DBullet {
 public:
     int GetBulletWidth(DWord*) override { return width; }
