@@ -57,7 +57,7 @@ Input Type(const char* text)
 // window, laid out and with the focus.
 class KeyboardView {
 public:
-    explicit KeyboardView(const std::string& paragraphs, DWORD style = 0, int scrollMode = 0)
+    explicit KeyboardView(const std::string& paragraphs, DWORD style = 0, int scrollMode = 0, int width = 300)
     {
         WNDCLASSA wc {};
         wc.lpfnWndProc = PlainProc;
@@ -78,7 +78,7 @@ public:
         }
         view = std::make_unique<testhost::View>(window);
         view->AttachWord(&flow, scrollMode, nullptr);
-        RECT area { 0, 0, 300, 200 };
+        RECT area { 0, 0, width, 200 };
         view->Resize(&area, 0);
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
         flow.GetCaretPosition().GoToHead();
@@ -239,6 +239,27 @@ TEST(Keyboard, EditsAtTheEndsOfTheFlowBeepAndChangeNothing)
         ASSERT_EQ(beeps.size(), 1u);
         EXPECT_EQ(beeps[0].value, static_cast<ULONG_PTR>(MB_ICONHAND));
     }
+}
+
+TEST(Keyboard, EndShowsTheCaretAtTheEndOfAWrappedLineAndDownKeepsItThere)
+{
+    KeyboardView v("aaaa bbbb cccc", 0, 0, 6); // three lines of "xxxx "
+    v.PlaceCaret(1);
+    const int lineStartX = v.view->GetCaret().GetPoint().x;
+    v.Play({ Key(VK_END) });
+    EXPECT_EQ(v.CaretOffset(), 6);
+    EXPECT_EQ(v.view->GetCaret().IsLineStart(), 0);
+    EXPECT_GT(v.view->GetCaret().GetPoint().x, lineStartX);
+    const int firstLineEndY = v.view->GetCaret().GetPoint().y;
+
+    v.Play({ Key(VK_DOWN) });
+    EXPECT_EQ(v.CaretOffset(), 11);
+    EXPECT_EQ(v.view->GetCaret().IsLineStart(), 0);
+    EXPECT_GT(v.view->GetCaret().GetPoint().x, lineStartX);
+    EXPECT_GT(v.view->GetCaret().GetPoint().y, firstLineEndY);
+
+    v.Play({ Key(VK_HOME), Type("x") });
+    EXPECT_EQ(v.Content(), "|aaaa xbbbb cccc$");
 }
 
 TEST(Keyboard, OverwriteModeReplacesTheCharacterAfterTheCaret)
