@@ -190,13 +190,13 @@ bool IsMovementKey(UINT vk)
 
 } // namespace
 
-LRESULT DCaret::ProcessMessages(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT DCaret::ProcessMessages(HWND window, UINT msg, WPARAM wParam, LPARAM)
 {
     if (!m_pWord)
         return 0;
     switch (msg) {
     case WM_KEYDOWN:
-        return OnKeyDown(window, static_cast<UINT>(wParam), lParam);
+        return OnKeyDown(static_cast<UINT>(wParam));
     case WM_KEYUP:
         if (wParam == VK_CONTROL && m_pWord->IsOnDragDrop()) {
             m_pWord->SetDragDropCursor(0); // back to a move
@@ -214,11 +214,11 @@ LRESULT DCaret::ProcessMessages(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     }
 }
 
-LRESULT DCaret::OnKeyDown(HWND window, UINT vk, LPARAM lParam)
+LRESULT DCaret::OnKeyDown(UINT vk)
 {
     const bool dragging = m_pWord->IsOnDragDrop() != 0;
     if (IsMovementKey(vk)) {
-        Move(window, vk, lParam);
+        Move(vk);
         return 0;
     }
     switch (vk) {
@@ -241,7 +241,7 @@ LRESULT DCaret::OnKeyDown(HWND window, UINT vk, LPARAM lParam)
     }
 }
 
-void DCaret::Move(HWND, UINT vk, LPARAM)
+void DCaret::Move(UINT vk)
 {
     DWord& flow = *m_pWord;
     const bool shift = IsKey(GetKeyState(VK_SHIFT));

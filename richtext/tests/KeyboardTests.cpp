@@ -200,6 +200,8 @@ TEST(Keyboard, KeysEditAndMoveAsTheTableSays)
             { Key(VK_RIGHT, Shift), Key(VK_RIGHT, Shift), Type("x") }, "|xcd$", 2, { "Replace" } },
         { "shift back from the caret, delete removes", "abcd", 4,
             { Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Key(VK_DELETE) }, "|ad$", 2, { "Replace" } },
+        { "typing over a selection across paragraphs", "abc|def", 2, { Key(VK_DOWN, Shift), Type("x") },
+            "|a|xef$", 4, { "Replace" } }, // a range ending inside a paragraph keeps its mark
         { "a plain move drops the selection", "abcd", 1, { Key(VK_RIGHT, Shift), Key(VK_RIGHT), Type("x") },
             "|abxcd$", 4, { "Typing" } },
         { "control characters type nothing", "ab", 2, { Type("\x01") }, "|ab$", 2, {} },
@@ -291,9 +293,10 @@ TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)
 {
     KeyboardView v("ab|cd");
     v.PlaceCaret(2);
-    v.Play({ Type("xy"), Key(VK_RETURN), Key(VK_BACK), Key(VK_BACK), Key(VK_DELETE) });
+    v.Play({ Type("xy"), Key(VK_RETURN), Key(VK_BACK), Key(VK_BACK), Key(VK_DELETE),
+        Key(VK_RIGHT, Modifiers::Shift), Key(VK_RIGHT, Modifiers::Shift), Type("z") });
     const std::string edited = v.Content();
-    ASSERT_EQ(edited, "|ax|cd$");
+    ASSERT_EQ(edited, "|ax|zd$");
     auto& frames = v.view->frames;
     for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
         (*frame)->Undo();

@@ -69,11 +69,11 @@ public:
 
 private:
     // The handlers of ProcessMessages.
-    LRESULT OnKeyDown(HWND window, UINT vk, LPARAM lParam);
+    LRESULT OnKeyDown(UINT vk);
     LRESULT OnChar(UINT code);
     void OnTimer(HWND window);
     // A movement key; with Shift the selection follows.
-    void Move(HWND window, UINT vk, LPARAM lParam);
+    void Move(UINT vk);
     // VK_BACK and VK_DELETE.
     void DeleteKey(UINT vk);
     // VK_RETURN: a paragraph mark, or a line break with Shift.
