@@ -95,7 +95,8 @@ void DCaret::Show()
 
 void DCaret::Hide()
 {
-    if (m_bHidden)
+    // While a drag and drop is under way the timer draws a hidden caret too.
+    if (m_bHidden && !(m_pWord && m_pWord->IsOnDragDrop()))
         return;
     Erase();
     m_bHidden = 1;
@@ -279,8 +280,19 @@ void DCaret::ScrollIntoView(RECT scroll)
     }
 }
 
-void DCaret::BeforeUpdate(int, int)
+void DCaret::BeforeUpdate(int bar, int shift)
 {
+    if (!m_pWord)
+        return;
+    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
+    // A flow other than the main one that no word object holds moves with the view's pixels.
+    // FIXME: a cell moves with the origin its word object keeps, once word objects exist.
+    if (view && m_pWord->GetMainPointer() != m_pWord && !view->GetWordObject(m_pWord)) {
+        RECT r {};
+        m_pWord->GetRect(&r, 1);
+        r = bar == 1 ? gdi::Offset(r, 0, shift) : gdi::Offset(r, shift, 0);
+        m_pWord->Resize(&r, 0);
+    }
     Update(m_pWord, nullptr, 0);
 }
 
