@@ -349,7 +349,7 @@ TEST(Keyboard, TheCaretLeansWithItalicText)
     EXPECT_EQ(angle, 0);
 }
 
-TEST(Keyboard, TheViewScrollsToTheCaretAndWhileADragRestsAtAnEdge)
+TEST(Keyboard, PagesMoveByTheViewAndTheViewScrollsToTheCaretAndWhileADragRestsAtAnEdge)
 {
     std::string paragraphs = "first";
     for (int i = 0; i < 60; ++i)
@@ -357,6 +357,11 @@ TEST(Keyboard, TheViewScrollsToTheCaretAndWhileADragRestsAtAnEdge)
     KeyboardView v(paragraphs, WS_VSCROLL, 1);
     v.PlaceCaret(1);
     ASSERT_EQ(v.view->GetYScroll(), 0);
+    // A page is the view's height: twenty lines of the unit font further, at the same place.
+    v.Play({ Key(VK_NEXT) });
+    EXPECT_EQ(v.CaretOffset(), 102);
+    v.Play({ Key(VK_PRIOR) });
+    EXPECT_EQ(v.CaretOffset(), 1);
     v.Play({ Key(VK_END, Modifiers::Control) });
     RECT shown {};
     v.view->GetScrollRect(&shown);
