@@ -197,12 +197,12 @@ void DCaret::DeleteKey(UINT vk)
         flags = DeletionFlags(p, symbol);
         DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_DELETE).c_str(), &p);
         deleted = p.DeleteCurrent(scope.GetMode(), scope.GetHolder());
-        if (deleted && line.line >= 0 && line.offset == 0 && p.GetHardBreak() == mark) {
-            // The line now starts where the deleted piece stood.
+        if (deleted && line.line > 0 && line.offset == 0 && p.GetHardBreak() == mark) {
+            // A wrapped line now starts where the deleted piece stood (the first line starts at
+            // its mark, which stays).
             if (DLineInfo* info = mark->GetCurrentLineInfo()) {
                 info->ReplaceFirstPoint(p, line.line);
-                if (line.line > 0)
-                    info->ReplaceLastPoint(p, line.line - 1);
+                info->ReplaceLastPoint(p, line.line - 1);
             }
         }
         *symbol.m_pLinePos = line;

@@ -9,6 +9,7 @@
 
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>
+#include <testkit/PixelCanvas.h>
 #include <testkit/Pump.h>
 #include <testkit/UiLog.h>
 #include <windows.h>
@@ -34,6 +35,17 @@ LRESULT CALLBACK PlainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+std::vector<uint32_t> ClientPixels(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    testkit::PixelCanvas canvas(client.right, client.bottom);
+    HDC dc = GetDC(window);
+    BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    return canvas.Pixels();
 }
 
 // One input of a script: a key with its modifiers, or text typed.
@@ -86,6 +98,10 @@ public:
         SetFocus(nullptr); // activation gives it the focus, and the view its scroll bars
         view->Activate();
         testkit::PumpMessages();
+        // The window's own paint covered the flow and the caret: the flow is drawn again over it.
+        view->GetCaret().DisActivate();
+        flow.DrawWord(nullptr, BORDER_NONE, nullptr, 0);
+        view->GetCaret().Activate(&flow);
         testkit::ClearUiLog();
     }
     ~KeyboardView()
@@ -262,6 +278,24 @@ TEST(Keyboard, EndShowsTheCaretAtTheEndOfAWrappedLineAndDownKeepsItThere)
 
     v.Play({ Key(VK_HOME), Type("x") });
     EXPECT_EQ(v.Content(), "|aaaa xbbbb cccc$");
+}
+
+TEST(Keyboard, EachEditRepaintsWhatAFullPaintShows)
+{
+    KeyboardView v("aaaa bbbb cccc dddd|eeee ffff", 0, 0, 11); // two words a line
+    v.PlaceCaret(8);
+    const Input script[] = { Type("x"), Type("y"), Key(VK_BACK), Key(VK_DELETE), Type(" "), Key(VK_END),
+        Key(VK_BACK), Key(VK_RETURN), Type("g"), Key(VK_DOWN), Key(VK_DELETE), Key(VK_HOME), Key(VK_BACK) };
+    for (const Input& input : script) {
+        v.Play({ input });
+        SCOPED_TRACE(v.Content());
+        DCaret& caret = v.view->GetCaret();
+        caret.DisActivate(); // off the pictures, and the paint does not show it again
+        const std::vector<uint32_t> edited = ClientPixels(v.window);
+        v.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 0);
+        EXPECT_EQ(ClientPixels(v.window), edited);
+        caret.Activate(&v.flow);
+    }
 }
 
 TEST(Keyboard, OverwriteModeReplacesTheCharacterAfterTheCaret)
