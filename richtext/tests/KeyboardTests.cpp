@@ -298,6 +298,34 @@ TEST(Keyboard, EachEditRepaintsWhatAFullPaintShows)
     }
 }
 
+TEST(Keyboard, EnterGivesTheNewParagraphTheFormatButNotTheProtection)
+{
+    KeyboardView v("abc");
+    DPoint first = v.flow.GetCaretPosition();
+    first.GoToHead();
+    auto* mark = static_cast<testhost::Mark*>(first.GetPiece());
+    mark->Format().leftIndent = 7;
+    mark->SetProtected(1, UNDO_NONE, nullptr);
+    v.PlaceCaret(2);
+    v.Play({ Key(VK_RETURN) });
+    ASSERT_EQ(v.Content(), "|a|bc$");
+    auto* made = static_cast<testhost::Mark*>(v.flow.GetCaretPosition().GetHardBreak());
+    ASSERT_NE(made, mark);
+    EXPECT_EQ(made->Format().leftIndent, 7);
+    EXPECT_EQ(made->IsProtected(), 0);
+}
+
+TEST(Keyboard, AnInputMethodCharacterGoesInAsTwoBytesHighFirst)
+{
+    KeyboardView v("ab");
+    v.PlaceCaret(2);
+    EXPECT_EQ(SendMessageA(v.window, WM_IME_CHAR, 0x8260, 0), 0);
+    EXPECT_EQ(v.Content(),
+        "|a\x82\x60"
+        "b$");
+    EXPECT_EQ(v.Actions(), std::vector<std::string> { "Typing" });
+}
+
 TEST(Keyboard, OverwriteModeReplacesTheCharacterAfterTheCaret)
 {
     KeyboardView v("abc");
