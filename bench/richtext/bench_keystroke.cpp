@@ -1,7 +1,8 @@
-// Typing into a laid-out flow of 10,000 paragraphs shown in a view over a window: one
-// character typed in the middle paragraph and taken back again, each edit laid out and redrawn
-// by the flow's driver. Beside it the floor, laying out that one paragraph alone twice, and a
-// full layout of the flow. A keystroke should cost what its paragraph costs, not what the
+// Typing into a laid-out flow of 10,000 paragraphs (about 1 MB of text) shown in a view over a
+// window: one character typed in the middle paragraph and taken back again, each edit laid out
+// and redrawn by the flow's driver, and the same keys, and a script of 10,000 keys, sent through
+// the view's window procedure. Beside them the floor, laying out that one paragraph alone twice,
+// and a full layout of the flow. A keystroke should cost what its paragraph costs, not what the
 // document does.
 #include "TestHost.h"
 
@@ -91,6 +92,23 @@ public:
         flow.Update(ACTION_CHARACTER | ACTION_DELETE, REDRAW_ALL, nullptr, &at, nullptr, 1);
     }
 
+    // The view takes the window's keys, with the caret in the middle paragraph; it keeps
+    // drawing on the memory DC.
+    void Activate()
+    {
+        view->SetTargetDC(m_memory.Get());
+        flow.SetCaretPosition(At(kTypedAt));
+        SetFocus(nullptr);
+        view->Activate();
+    }
+    void Send(UINT msg, WPARAM key)
+    {
+        SendMessageA(m_window, msg, key, 0);
+        // A host keeps a bounded history.
+        if (view->frames.size() > 1000)
+            view->frames.clear();
+    }
+
     testhost::Flow flow;
     std::optional<testhost::View> view;
     testhost::Mark* middleMark = nullptr;
@@ -129,6 +147,45 @@ void TypeInTheMiddle(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
 }
 
+void TypeThroughTheWindowProcedure(benchmark::State& state)
+{
+    Document doc;
+    doc.Activate();
+    for (auto _ : state) {
+        doc.Send(WM_CHAR, 'x');
+        doc.Send(WM_KEYDOWN, VK_BACK);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
+}
+
+// 10,000 keys into the middle of the document as a person types: words, a new paragraph every 60
+// keys, now and then a mistake taken back with Backspace.
+void TypeAScriptThroughTheWindowProcedure(benchmark::State& state)
+{
+    constexpr int kKeys = 10000;
+    const std::string words = "the quick brown fox jumps over the lazy dog while typing ";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Document> doc;
+        doc.emplace();
+        doc->Activate();
+        state.ResumeTiming();
+        for (int key = 0; key < kKeys; ++key) {
+            if (key % 60 == 59)
+                doc->Send(WM_KEYDOWN, VK_RETURN);
+            else if (key % 23 == 22)
+                doc->Send(WM_KEYDOWN, VK_BACK);
+            else
+                doc->Send(
+                    WM_CHAR, static_cast<unsigned char>(words[static_cast<size_t>(key) % words.size()]));
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kKeys);
+}
+
 void LayOutOneParagraphTwice(benchmark::State& state)
 {
     Document doc;
@@ -149,6 +206,8 @@ void LayOutTheWholeFlow(benchmark::State& state)
 } // namespace
 
 BENCHMARK(TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeThroughTheWindowProcedure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeAScriptThroughTheWindowProcedure)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutOneParagraphTwice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayOutTheWholeFlow)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

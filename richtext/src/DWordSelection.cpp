@@ -158,7 +158,7 @@ void DWord::ShowSelection(DPoint& from, DPoint& to)
 {
     HideCaret();
     richtext::PaintContext paint(this);
-    if (paint.paint.dc)
+    if (paint.paint.dc && paint.paint.technology == DT_RASDISPLAY && IsFocusGained())
         m_select->InverseSelect(paint.paint.dc, from, to, paint.paint.wrapRect, nullptr);
 }
 

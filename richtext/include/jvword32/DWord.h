@@ -199,6 +199,16 @@ public:
     // without one. 1 when a receiver took the frame.
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
 
+    // Caret and keyboard: the view's caret as the flow reaches it.
+    void DrawCaret();
+    // Auto-scroll bits for the caret's timer: 0 clears them, other values are added.
+    void CaretSetScroll(int bits);
+    // The caret's blink starts over while an auto-scroll is asked for.
+    void CaretResetTimer();
+    int GetYScrollPage();
+    int IsOnDragDrop();
+    void SetDragDropCursor(int drop);
+
     // Text, selection, import and clipboard commands. Each command that changes the document
     // records one undo action, named for it, under the caller's mode and out parameter; Cut and
     // Paste always make an action of their own.
