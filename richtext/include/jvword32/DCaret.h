@@ -42,10 +42,22 @@ public:
     POINT GetPoint() const { return m_ptCaret; }
     int GetHeight() const { return m_nHeight; }
 
+    // Auto-scroll: the mouse sets these bits (1 left, 2 right, 4 up, 8 down) while a drag rests
+    // near the window's edges; 0 clears them, other values are added.
+    void SetAutoScroll(int bits) { m_nAutoScroll = bits ? m_nAutoScroll | bits : 0; }
+    int GetAutoScroll() const { return m_nAutoScroll; }
+    // While bits are set, the ticks start again.
+    void ResetTimer()
+    {
+        if (m_nAutoScroll)
+            m_nTicks = 0;
+    }
+
 private:
     void Erase();
 
     int m_bLineStart = 1;
+    int m_nAutoScroll = 0;
     int m_nTicks = 0;
     DWord* m_pWord = nullptr;
     int m_bActive = 0;

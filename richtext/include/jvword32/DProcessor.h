@@ -85,6 +85,8 @@ public:
     virtual WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     static WP_MSG_TYPE DefMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     DCaret& GetCaret() { return m_caret; }
+    // Mouse: how the scroll bars follow the content (see SetScrollBar).
+    int GetScrollBarMode() const { return m_nScrollBarMode; }
 
     // Device contexts: the target DC when the host set one, else the window's, held from focus
     // gain to focus loss and taken for the call otherwise.

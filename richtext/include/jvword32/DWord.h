@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class DDragDrop;
 class DRIFF;
 struct DSymbol;
 struct IMPORT_OBJECT;
@@ -196,6 +197,20 @@ public:
     // Where finished undo actions go: the current view, or the flow's own hook under mode 5
     // without one. 1 when a receiver took the frame.
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
+
+    // Mouse and drag and drop.
+    // The library's drag-and-drop state, shared by every flow of the process.
+    static DDragDrop* dragDrop;
+    // A dragged selection exists anywhere.
+    int IsOnDragDrop();
+    // The caret's auto-scroll bits (1 left, 2 right, 4 up, 8 down): 0 clears them, other values
+    // are added. The caret's timer scrolls the view while they are set.
+    void CaretSetScroll(int bits);
+    void CaretResetTimer();
+    // The view's scroll-bar mode; 0 without a view.
+    int GetScrollType();
+    // Hands a context-menu point (screen coordinates; -1 for the caret's place) to the view.
+    void ProcessPopup(POINT point);
 
 private:
     // The driver switches the nesting links while it updates the other views.
