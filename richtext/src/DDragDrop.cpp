@@ -179,9 +179,6 @@ void DDragDrop::Drop(DWord* target, int move)
     } else {
         richtext::HideSelection(*source);
     }
-    // Nothing goes in after the closing mark: the copy goes to the end of the piece before it.
-    if (IsKind(drop.GetPiece(), PIECE_CLOSING))
-        drop.PrevPieceEnd(0);
     target->SetCaretPosition(drop);
     // Where the dropped text starts, counted from the head: the insertion may split the piece
     // the drop point stands on.

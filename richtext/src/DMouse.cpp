@@ -290,7 +290,8 @@ LRESULT DMouse::OnLButtonUp(
     DSelect& select = flow->GetSelect();
     DPoint p = flow->GetCaretPosition();
     HitTest(p, point, nullptr);
-    bool selectedWhole = false;
+    // What this release selects stays selected: the dropped text, or a box or placeholder.
+    bool keepSelection = false;
     DBox* box = SelectedBox(*flow);
     if (m_nState != kSelecting && m_bOnPiece && box && select.Normalize() && p == *select.GetFirstPoint()) {
         // A click on a selected box: a word object passes the click on to the cell under it.
@@ -307,6 +308,7 @@ LRESULT DMouse::OnLButtonUp(
     } else if (m_nState == kOnSelection && Drag().IsDragging()) {
         ActivateWindow(window);
         Drag().Drop(flow, !(keys & MK_CONTROL));
+        keepSelection = true;
     } else if (!select.IsSelected() && m_bOnPiece) {
         // A click on a box or placeholder selects it whole.
         DPoint* fixed = select.GetFirstFixed();
@@ -320,11 +322,11 @@ LRESULT DMouse::OnLButtonUp(
             select.SetLastFixed(next);
             flow->SetCaretPosition(next);
             richtext::ShowSelection(*flow);
-            selectedWhole = select.IsSelected() != 0;
+            keepSelection = true;
         }
     }
     ReleaseCapture();
-    if ((m_nState == kPressed || m_nState == kOnSelection) && !select.IsBoxSelected() && !selectedWhole)
+    if ((m_nState == kPressed || m_nState == kOnSelection) && !select.IsBoxSelected() && !keepSelection)
         richtext::HideSelection(*flow);
     if (select.IsSelected())
         flow->HideCaret();

@@ -10,6 +10,7 @@
 #include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
 
+#include <testkit/Clock.h>
 #include <testkit/Input.h>
 #include <testkit/Pump.h>
 #include <windows.h>
@@ -123,39 +124,57 @@ struct Pane {
     std::unique_ptr<testhost::View> view;
 };
 
-void Press(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
-{
-    testkit::MouseMove(at, keys);
-    testkit::MouseDown(MouseButton::Left, at, keys);
-    testkit::PumpMessages();
-}
+// Mouse gestures through the input queue. Time stands still but between gestures, which lie
+// further apart than a double-click.
+class MouseInput : public testing::Test {
+protected:
+    void Press(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
+    {
+        m_clock.Advance(1000);
+        testkit::MouseMove(at, keys);
+        testkit::MouseDown(MouseButton::Left, at, keys);
+        testkit::PumpMessages();
+    }
+    void MoveTo(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
+    {
+        testkit::MouseMove(at, keys);
+        testkit::PumpMessages();
+    }
+    void Release(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
+    {
+        testkit::MouseUp(MouseButton::Left, at, keys);
+        testkit::PumpMessages();
+    }
+    void DoubleClick(POINT at)
+    {
+        m_clock.Advance(1000);
+        testkit::MouseMove(at);
+        testkit::Click(MouseButton::Left, at);
+        testkit::Click(MouseButton::Left, at);
+        testkit::PumpMessages();
+    }
+    // Presses inside the selection at `from`, drags out of the no-drag rectangle and releases
+    // at `to`.
+    void DragSelection(Pane& source, int from, POINT to, testkit::Modifiers keys = testkit::Modifiers::None)
+    {
+        Press(source.ScreenAt(from), keys);
+        POINT away = source.ScreenAt(from);
+        away.y += 40;
+        MoveTo(away, keys);
+        MoveTo(to, keys);
+        Release(to, keys);
+    }
 
-void MoveTo(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
-{
-    testkit::MouseMove(at, keys);
-    testkit::PumpMessages();
-}
-
-void Release(POINT at, testkit::Modifiers keys = testkit::Modifiers::None)
-{
-    testkit::MouseUp(MouseButton::Left, at, keys);
-    testkit::PumpMessages();
-}
-
-void DoubleClick(POINT at)
-{
-    testkit::MouseMove(at);
-    testkit::Click(MouseButton::Left, at);
-    testkit::Click(MouseButton::Left, at);
-    testkit::PumpMessages();
-}
+private:
+    testkit::VirtualClock m_clock;
+};
 
 //                          0123456789012345678
 constexpr char kText[] = "hello world again";
 
 } // namespace
 
-TEST(Mouse, AClickPutsTheCaretWhereThePointLeadsAndLeavesNoSelection)
+TEST_F(MouseInput, AClickPutsTheCaretWhereThePointLeadsAndLeavesNoSelection)
 {
     Pane pane(10, kText);
     for (int k : { 0, 3, 6, 11, 17 }) {
@@ -168,7 +187,7 @@ TEST(Mouse, AClickPutsTheCaretWhereThePointLeadsAndLeavesNoSelection)
     }
 }
 
-TEST(Mouse, DraggingSelectsFromThePressToTheMouseEitherWay)
+TEST_F(MouseInput, DraggingSelectsFromThePressToTheMouseEitherWay)
 {
     Pane pane(10, kText);
     Press(pane.ScreenAt(2));
@@ -189,7 +208,7 @@ TEST(Mouse, DraggingSelectsFromThePressToTheMouseEitherWay)
     EXPECT_EQ(pane.CaretAt(), 12);
 }
 
-TEST(Mouse, ADoubleClickSelectsTheWordUnderIt)
+TEST_F(MouseInput, ADoubleClickSelectsTheWordUnderIt)
 {
     Pane pane(10, kText);
     DoubleClick(pane.ScreenAt(8));
@@ -197,4 +216,115 @@ TEST(Mouse, ADoubleClickSelectsTheWordUnderIt)
     EXPECT_EQ(pane.CaretAt(), 11);
     DoubleClick(pane.ScreenAt(1));
     EXPECT_EQ(pane.Selected(), std::make_pair(0, 5));
+}
+
+namespace {
+
+std::string NameOf(DUndoFrame& frame)
+{
+    return frame.GetName() ? frame.GetName() : "";
+}
+
+} // namespace
+
+TEST_F(MouseInput, AMoveWithinAFlowIsOneActionUndoneAndRedone)
+{
+    Pane pane(10, kText);
+    DoubleClick(pane.ScreenAt(8)); // "world"
+    DragSelection(pane, 8, pane.ScreenAt(17));
+    EXPECT_EQ(pane.Content(), "hello  againworld");
+    EXPECT_EQ(pane.Selected(), std::make_pair(12, 17)); // the dropped text
+    EXPECT_FALSE(DWord::dragDrop->IsDragging());
+    ASSERT_EQ(pane.view->frames.size(), 1u);
+    DUndoFrame& frame = *pane.view->frames.back();
+    EXPECT_EQ(NameOf(frame), "Drag/Drop");
+
+    pane.flow.GetSelect().DeSelect();
+    frame.Undo();
+    EXPECT_EQ(pane.Content(), kText);
+    frame.Redo();
+    EXPECT_EQ(pane.Content(), "hello  againworld");
+}
+
+TEST_F(MouseInput, ACopyWithControlKeepsTheSourceAndAMoveBackwardsLandsBeforeIt)
+{
+    Pane pane(10, kText);
+    DoubleClick(pane.ScreenAt(14)); // "again"
+    DragSelection(pane, 14, pane.ScreenAt(0), testkit::Modifiers::Control);
+    EXPECT_EQ(pane.Content(), "againhello world again");
+
+    DoubleClick(pane.ScreenAt(13)); // "world"
+    DragSelection(pane, 13, pane.ScreenAt(5));
+    EXPECT_EQ(pane.Content(), "againworldhello  again");
+    EXPECT_EQ(pane.view->frames.size(), 2u);
+}
+
+TEST_F(MouseInput, ADropOntoTheSelectionItselfIsRefused)
+{
+    Pane pane(10, kText);
+    struct Case {
+        int at; // where the release falls, in characters into the text
+        testkit::Modifiers keys;
+        bool drops;
+    };
+    const Case cases[] = {
+        { 9, testkit::Modifiers::None, false }, // strictly inside
+        { 6, testkit::Modifiers::None, false }, // a move onto its own first point
+        { 11, testkit::Modifiers::None, false }, // or its last
+        { 6, testkit::Modifiers::Control, true }, // a copy there is a copy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        DoubleClick(pane.ScreenAt(8));
+        ASSERT_EQ(pane.Selected(), std::make_pair(6, 11));
+        const size_t frames = pane.view->frames.size();
+        DragSelection(pane, 8, pane.ScreenAt(c.at), c.keys);
+        EXPECT_EQ(pane.view->frames.size(), frames + (c.drops ? 1 : 0));
+        EXPECT_EQ(pane.Content(), c.drops ? "hello worldworld again" : kText);
+        EXPECT_FALSE(DWord::dragDrop->IsDragging());
+    }
+}
+
+TEST_F(MouseInput, AMoveIntoAnotherViewIsOneActionAndItsUndoActivatesTheSource)
+{
+    Pane target(200, "xyz");
+    Pane source(10, kText);
+    ASSERT_EQ(GetFocus(), source.window);
+    DoubleClick(source.ScreenAt(8));
+    DragSelection(source, 8, target.ScreenAt(1));
+    EXPECT_EQ(source.Content(), "hello  again");
+    EXPECT_EQ(target.Content(), "xworldyz");
+    EXPECT_EQ(GetFocus(), target.window);
+    EXPECT_TRUE(source.view->frames.empty());
+    ASSERT_EQ(target.view->frames.size(), 1u);
+    DUndoFrame& frame = *target.view->frames.back();
+    EXPECT_EQ(NameOf(frame), "Drag/Drop");
+    EXPECT_EQ(frame.GetStepCount(), 2); // the drag and the drop
+
+    target.flow.GetSelect().DeSelect();
+    frame.Undo();
+    testkit::PumpMessages();
+    EXPECT_EQ(source.Content(), kText);
+    EXPECT_EQ(target.Content(), "xyz");
+    EXPECT_EQ(GetFocus(), source.window);
+    frame.Redo();
+    testkit::PumpMessages();
+    EXPECT_EQ(source.Content(), "hello  again");
+    EXPECT_EQ(target.Content(), "xworldyz");
+    EXPECT_EQ(GetFocus(), target.window);
+}
+
+TEST_F(MouseInput, AViewWithoutTheFocusKeepsTheWindowsDCUntilTheOutermostCallGivesItBack)
+{
+    Pane other(200, "xyz");
+    Pane focused(10, kText);
+    ASSERT_FALSE(other.view->IsFocusGained());
+    HDC outer = other.view->GetDC();
+    ASSERT_TRUE(outer);
+    HDC inner = other.view->GetDC(); // a measurement inside a layout, say
+    EXPECT_EQ(inner, outer);
+    other.view->ReleaseDC(inner);
+    EXPECT_EQ(other.view->GetWindowDC(), outer);
+    other.view->ReleaseDC(outer);
+    EXPECT_EQ(other.view->GetWindowDC(), nullptr);
 }

@@ -190,6 +190,7 @@ private:
     int m_nScrollBarMode = 1;
     std::vector<DWord*> m_multiSelect; // flows selected together; not owned
     UINT_PTR m_uTimer = 0;
+    int m_nWindowDCUsers = 0; // calls holding the window's DC while the view lacks the focus
     DCaret m_caret;
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
