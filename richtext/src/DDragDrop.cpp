@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr WORD kCopyCursor = 223;
-constexpr WORD kMoveCursor = 217;
-
 DDragDrop g_dragDrop;
 
 bool IsKind(const DPiece* piece, int mask)
@@ -57,8 +54,8 @@ HCURSOR DDragDrop::GetCursor(int copy)
 {
     // Loaded on first use: the engine's module is not registered yet while statics are made.
     if (!m_hCopyCursor) {
-        m_hCopyCursor = EngineCursor(kCopyCursor);
-        m_hMoveCursor = EngineCursor(kMoveCursor);
+        m_hCopyCursor = EngineCursor(IDC_DRAG_COPY);
+        m_hMoveCursor = EngineCursor(IDC_DRAG_MOVE);
     }
     return copy ? m_hCopyCursor : m_hMoveCursor;
 }

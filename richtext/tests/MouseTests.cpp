@@ -40,7 +40,7 @@ LRESULT CALLBACK PaintWhite(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 
 // A window with an active view over a flow of one paragraph.
 struct Pane {
-    Pane(int top, const char* text)
+    Pane(int top, const char* text, int scrollMode = 0)
     {
         WNDCLASSA wc {};
         wc.style = CS_DBLCLKS;
@@ -51,7 +51,7 @@ struct Pane {
             nullptr, nullptr, nullptr);
         flow.AddParagraph(text);
         view = std::make_unique<testhost::View>(window);
-        view->AttachWord(&flow, 0, nullptr);
+        view->AttachWord(&flow, scrollMode, nullptr);
         RECT area { 0, 0, 300, 120 };
         view->Resize(&area, 0);
         view->Activate();
@@ -208,6 +208,47 @@ TEST_F(MouseInput, DraggingSelectsFromThePressToTheMouseEitherWay)
     EXPECT_EQ(pane.CaretAt(), 12);
 }
 
+TEST_F(MouseInput, LosingTheCaptureEndsTheGestureAndTheNextPressCapturesAgain)
+{
+    Pane pane(10, kText);
+    Pane other(200, "xyz");
+    Press(pane.ScreenAt(2));
+    ASSERT_EQ(GetCapture(), pane.window);
+    SetCapture(other.window); // another window takes the mouse
+    EXPECT_EQ(DMouse::Library().GetState(), DMouse::kNone);
+    ReleaseCapture();
+    Press(pane.ScreenAt(3));
+    EXPECT_EQ(GetCapture(), pane.window);
+    Release(pane.ScreenAt(3));
+    EXPECT_EQ(pane.CaretAt(), 3);
+}
+
+TEST_F(MouseInput, TheMouseNearTheEdgesDuringADragSetsTheCaretsScrollBits)
+{
+    Pane pane(10, kText, 1);
+    RECT client {}; // the scroll bars take their part of the window
+    GetClientRect(pane.window, &client);
+    const LONG right = client.right;
+    const LONG bottom = client.bottom;
+    struct Case {
+        POINT client;
+        int bits;
+    };
+    const Case cases[] = {
+        { { 150, 60 }, 0 }, { { 8, 60 }, 1 }, // the strips are 8 pixels wide, their bounds included
+        { { 9, 60 }, 0 }, { { right - 8, 60 }, 2 }, { { right - 9, 60 }, 0 }, { { 150, 0 }, 4 },
+        { { 150, bottom - 8 }, 8 }, { { 3, 4 }, 5 }, { { -3, 60 }, 0 }, // outside the window
+    };
+    Press(pane.ScreenAt(2));
+    for (const Case& c : cases) {
+        MoveTo(testkit::ClientPoint(pane.window, c.client.x, c.client.y));
+        EXPECT_EQ(pane.view->GetCaret().GetAutoScroll(), c.bits) << c.client.x << "," << c.client.y;
+    }
+    MoveTo(testkit::ClientPoint(pane.window, 3, 4));
+    Release(testkit::ClientPoint(pane.window, 3, 4));
+    EXPECT_EQ(pane.view->GetCaret().GetAutoScroll(), 0);
+}
+
 TEST_F(MouseInput, ADoubleClickSelectsTheWordUnderIt)
 {
     Pane pane(10, kText);
@@ -252,6 +293,10 @@ TEST_F(MouseInput, ACopyWithControlKeepsTheSourceAndAMoveBackwardsLandsBeforeIt)
     DoubleClick(pane.ScreenAt(14)); // "again"
     DragSelection(pane, 14, pane.ScreenAt(0), testkit::Modifiers::Control);
     EXPECT_EQ(pane.Content(), "againhello world again");
+    // The engine's own cursors tell a copy from a move.
+    HCURSOR copying = DWord::dragDrop->GetCursor(1);
+    EXPECT_NE(copying, DWord::dragDrop->GetCursor(0));
+    EXPECT_NE(copying, LoadCursorA(nullptr, IDC_ARROW));
 
     DoubleClick(pane.ScreenAt(13)); // "world"
     DragSelection(pane, 13, pane.ScreenAt(5));
@@ -327,4 +372,19 @@ TEST_F(MouseInput, AViewWithoutTheFocusKeepsTheWindowsDCUntilTheOutermostCallGiv
     EXPECT_EQ(other.view->GetWindowDC(), outer);
     other.view->ReleaseDC(outer);
     EXPECT_EQ(other.view->GetWindowDC(), nullptr);
+}
+
+TEST_F(MouseInput, ADragEndsWithItsSourceFlow)
+{
+    auto source = std::make_unique<Pane>(10, kText);
+    DoubleClick(source->ScreenAt(8));
+    Press(source->ScreenAt(8));
+    POINT away = source->ScreenAt(8);
+    away.y += 40;
+    MoveTo(away);
+    ASSERT_TRUE(DWord::dragDrop->IsDragging());
+    source.reset();
+    EXPECT_EQ(DWord::dragDrop->GetSource(), nullptr);
+    EXPECT_FALSE(DWord::dragDrop->IsDragging());
+    Release(away);
 }
