@@ -388,3 +388,23 @@ TEST_F(MouseInput, ADragEndsWithItsSourceFlow)
     EXPECT_FALSE(DWord::dragDrop->IsDragging());
     Release(away);
 }
+
+TEST_F(MouseInput, AMoveAcrossParagraphsIsUndoneAndRedoneExactly)
+{
+    Pane pane(10, "one two");
+    pane.flow.AddParagraph("three four");
+    pane.view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
+    Press(pane.ScreenAt(4)); // "two|three", down into the next paragraph
+    MoveTo(pane.ScreenAt(13));
+    Release(pane.ScreenAt(13));
+    ASSERT_EQ(pane.Selected(), std::make_pair(4, 13));
+
+    DragSelection(pane, 6, pane.ScreenAt(1));
+    const std::string moved = pane.Content();
+    EXPECT_EQ(moved.substr(0, 11), "otwo|threen");
+    ASSERT_EQ(pane.view->frames.size(), 1u);
+    pane.view->frames.back()->Undo();
+    EXPECT_EQ(pane.Content(), "one two|three four");
+    pane.view->frames.back()->Redo();
+    EXPECT_EQ(pane.Content(), moved);
+}
