@@ -213,7 +213,7 @@ LRESULT DMouse::OnMouseMove(
                 if (dragging) {
                     if (!flow->IsFocusGained())
                         SetFocus(window);
-                    SetCursor(Drag().GetCursor((keys & MK_CONTROL) != 0));
+                    flow->SetDragDropCursor((keys & MK_CONTROL) != 0);
                 }
                 flow->HideCaret();
             } else {

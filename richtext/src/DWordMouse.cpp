@@ -14,10 +14,16 @@ int DWord::IsOnDragDrop()
     return dragDrop && dragDrop->IsDragging();
 }
 
+void DWord::SetDragDropCursor(int drop)
+{
+    if (dragDrop)
+        SetCursor(dragDrop->GetCursor(drop));
+}
+
 void DWord::CaretSetScroll(int bits)
 {
     if (DProcessor* view = GetProcessor(m_currentProcessor))
-        view->GetCaret().SetAutoScroll(bits);
+        view->GetCaret().SetScroll(bits);
 }
 
 void DWord::CaretResetTimer()

@@ -242,11 +242,25 @@ TEST_F(MouseInput, TheMouseNearTheEdgesDuringADragSetsTheCaretsScrollBits)
     Press(pane.ScreenAt(2));
     for (const Case& c : cases) {
         MoveTo(testkit::ClientPoint(pane.window, c.client.x, c.client.y));
-        EXPECT_EQ(pane.view->GetCaret().GetAutoScroll(), c.bits) << c.client.x << "," << c.client.y;
+        EXPECT_EQ(pane.view->GetCaret().GetScroll(), c.bits) << c.client.x << "," << c.client.y;
     }
     MoveTo(testkit::ClientPoint(pane.window, 3, 4));
     Release(testkit::ClientPoint(pane.window, 3, 4));
-    EXPECT_EQ(pane.view->GetCaret().GetAutoScroll(), 0);
+    EXPECT_EQ(pane.view->GetCaret().GetScroll(), 0);
+}
+
+TEST_F(MouseInput, AClickOnABoxSelectsItWhole)
+{
+    Pane pane(10, "ab");
+    pane.flow.AddBox(SIZE { 40, 20 }, DBox::kInlineBaseline);
+    pane.flow.AddText("cd");
+    pane.view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
+    POINT box = pane.ScreenAt(2);
+    box.x += 20;
+    Press(box);
+    Release(box);
+    EXPECT_TRUE(pane.flow.GetSelect().IsBoxSelected());
+    EXPECT_EQ(pane.Selected(), std::make_pair(2, 3));
 }
 
 TEST_F(MouseInput, ADoubleClickSelectsTheWordUnderIt)

@@ -44,8 +44,8 @@ public:
 
     // Auto-scroll: the mouse sets these bits (1 left, 2 right, 4 up, 8 down) while a drag rests
     // near the window's edges; 0 clears them, other values are added.
-    void SetAutoScroll(int bits) { m_nAutoScroll = bits ? m_nAutoScroll | bits : 0; }
-    int GetAutoScroll() const { return m_nAutoScroll; }
+    void SetScroll(int bits) { m_nAutoScroll = bits ? m_nAutoScroll | bits : 0; }
+    int GetScroll() const { return m_nAutoScroll; }
     // While bits are set, the ticks start again.
     void ResetTimer()
     {

@@ -203,6 +203,8 @@ public:
     static DDragDrop* dragDrop;
     // A dragged selection exists anywhere.
     int IsOnDragDrop();
+    // Shows the cursor of a copying (`drop` non-zero) or moving drop.
+    void SetDragDropCursor(int drop);
     // The caret's auto-scroll bits (1 left, 2 right, 4 up, 8 down): 0 clears them, other values
     // are added. The caret's timer scrolls the view while they are set.
     void CaretSetScroll(int bits);
