@@ -271,6 +271,13 @@ TEST_F(MouseInput, ADoubleClickSelectsTheWordUnderIt)
     EXPECT_EQ(pane.CaretAt(), 11);
     DoubleClick(pane.ScreenAt(1));
     EXPECT_EQ(pane.Selected(), std::make_pair(0, 5));
+
+    // A press inside the selection released without moving places the caret there.
+    Press(pane.ScreenAt(3));
+    EXPECT_EQ(DMouse::Library().GetState(), DMouse::kOnSelection);
+    Release(pane.ScreenAt(3));
+    EXPECT_EQ(pane.Selected(), std::make_pair(-1, -1));
+    EXPECT_EQ(pane.CaretAt(), 3);
 }
 
 namespace {
