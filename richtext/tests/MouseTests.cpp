@@ -378,6 +378,7 @@ TEST_F(MouseInput, AMoveIntoAnotherViewIsOneActionAndItsUndoActivatesTheSource)
     EXPECT_EQ(source.Content(), "hello  again");
     EXPECT_EQ(target.Content(), "xworldyz");
     EXPECT_EQ(GetFocus(), target.window);
+    target.view->frames.clear(); // the history goes before the flows it edited
 }
 
 TEST_F(MouseInput, AViewWithoutTheFocusKeepsTheWindowsDCUntilTheOutermostCallGivesItBack)
