@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using testhost::Flow;
 using testhost::Text;
@@ -429,4 +430,37 @@ TEST_F(MouseInput, AMoveAcrossParagraphsIsUndoneAndRedoneExactly)
     EXPECT_EQ(pane.Content(), "one two|three four");
     pane.view->frames.back()->Redo();
     EXPECT_EQ(pane.Content(), moved);
+}
+
+namespace {
+
+// A view that keeps the point of the context menu it was asked for.
+class PopupView : public testhost::View {
+public:
+    using testhost::View::View;
+    void ProcessPopup(POINT point) override { asked.push_back(point); }
+    std::vector<POINT> asked;
+};
+
+} // namespace
+
+TEST_F(MouseInput, TheContextMenuOpensAtTheMouseOrFromTheKeyboardAtTheCaret)
+{
+    Pane pane(10, kText);
+    auto view = std::make_unique<PopupView>(pane.window);
+    pane.view->DetachWord(&pane.flow);
+    view->AttachWord(&pane.flow, 0, nullptr);
+    RECT area { 0, 0, 300, 120 };
+    view->Resize(&area, 0);
+    ASSERT_EQ(view->Activate(), 1);
+    pane.flow.SetCaretPosition(pane.At(6));
+    SendMessageA(pane.window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.window), MAKELPARAM(40, 50));
+    SendMessageA(pane.window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane.window), MAKELPARAM(-1, -1));
+    ASSERT_EQ(view->asked.size(), 2u);
+    EXPECT_EQ(view->asked[0].x, 40);
+    EXPECT_EQ(view->asked[0].y, 50);
+    const POINT caret = pane.ScreenAt(6);
+    EXPECT_EQ(view->asked[1].x, caret.x);
+    EXPECT_EQ(view->asked[1].y, caret.y - 3); // the caret's top
+    view.reset();
 }
