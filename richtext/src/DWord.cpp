@@ -5,6 +5,7 @@
 #include "FlowPieces.h"
 
 #include <jvword32/DContext.h>
+#include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
@@ -53,6 +54,9 @@ DWord& DWord::operator=(const DWord& src)
 
 DWord::~DWord()
 {
+    // A drag from this flow ends with it.
+    if (dragDrop)
+        dragDrop->Forget(this);
     while (!m_processors.empty()) {
         DProcessor* view = m_processors.front();
         view->DetachWord(this);

@@ -6,6 +6,7 @@
 #include "ShownSelection.h"
 
 #include <jvword32/DPiece.h>
+#include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DText.h>
@@ -140,7 +141,8 @@ void DWord::HideSelection()
             m_select->InverseStruct(&paint.paint);
         m_select->DeSelect();
     }
-    // FIXME: a pending drag ends here too, once drag and drop is built.
+    if (dragDrop)
+        dragDrop->Reset(1); // a pending drag ends with the selection
 }
 
 void DWord::ShowSelection()

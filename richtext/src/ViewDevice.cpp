@@ -9,9 +9,13 @@ HDC DProcessor::GetDC()
 {
     if (m_hTargetDC)
         return m_hTargetDC;
-    if (m_hWindowDC)
-        return m_hWindowDC;
-    return SetDC();
+    if (!m_hWindowDC)
+        SetDC();
+    // Without the focus the DC is taken for the call: a call nested in another that holds it
+    // must not release it under the outer one.
+    if (m_hWindowDC && !m_bFocusGained)
+        ++m_nWindowDCUsers;
+    return m_hWindowDC;
 }
 
 HDC DProcessor::SetDC()
@@ -26,6 +30,7 @@ int DProcessor::ResetDCA()
 {
     if (m_hWindowDC && m_hWnd && ::ReleaseDC(m_hWnd, m_hWindowDC))
         m_hWindowDC = nullptr;
+    m_nWindowDCUsers = 0;
     return 1;
 }
 
@@ -35,6 +40,10 @@ int DProcessor::ReleaseDC(HDC)
     // do not take one per drawing.
     if (m_hTargetDC || !m_hWindowDC || m_bFocusGained)
         return 1;
+    if (m_nWindowDCUsers > 1) {
+        --m_nWindowDCUsers;
+        return 1;
+    }
     return ResetDCA();
 }
 

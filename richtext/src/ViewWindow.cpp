@@ -2,6 +2,7 @@
 // window procedure that routes each message to the engine, the previous procedure or both.
 #include <jvword32/DProcessor.h>
 
+#include <jvword32/DMouse.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 
@@ -30,11 +31,6 @@ Binding* FindBinding(HWND window)
     return window ? static_cast<Binding*>(GetPropA(window, kBindingProperty)) : nullptr;
 }
 
-bool IsMouseMessage(UINT msg)
-{
-    return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
-}
-
 } // namespace
 
 // The engine's handling of one message for a view.
@@ -42,7 +38,7 @@ class ViewMessages {
 public:
     // The engine's result, or nothing when the engine leaves the message alone.
     static std::optional<LRESULT> Handle(
-        DProcessor& view, HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+        DProcessor& view, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, WP_MSG_TYPE* type)
     {
         DWord* current = view.GetCurrentWord();
         switch (msg) {
@@ -64,6 +60,15 @@ public:
             if (view.IsScrollable(view.GetMainWord()))
                 view.ResetScrollBar(1, 1);
             return 0;
+        case WM_SETCURSOR:
+        case WM_CONTEXTMENU:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            if (!current)
+                return std::nullopt;
+            return DMouse::Library().ProcessMessages(window, msg, wParam, lParam, current, type);
         case WM_KEYDOWN:
         case WM_KEYUP:
         case WM_CHAR:
@@ -90,17 +95,20 @@ public:
         WP_MSG_TYPE type = view.GetMsgType(window, msg, wParam, lParam);
         if (type == WP_MSG_DEFAULT)
             type = DProcessor::DefMsgType(window, msg, wParam, lParam);
-        // The mouse handler that decides between the engine and the window is not there yet:
-        // the window keeps its mouse.
-        if (type == WP_MSG_MOUSE)
-            type = IsMouseMessage(msg) ? WP_MSG_ENGINE_THEN_PREVIOUS : WP_MSG_ENGINE;
+        // Losing the capture ends a gesture whatever the window does with the message.
+        if (msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE) {
+            if (DWord* current = view.GetCurrentWord())
+                DMouse::Library().ProcessMessages(window, msg, wParam, lParam, current, nullptr);
+        }
         LRESULT result = 1;
         if (type == WP_MSG_PREVIOUS || type == WP_MSG_PREVIOUS_THEN_ENGINE) {
             result = CallWindowProcA(previous, window, msg, wParam, lParam);
             if (type == WP_MSG_PREVIOUS)
                 return result;
         }
-        if (std::optional<LRESULT> handled = Handle(view, window, msg, wParam, lParam))
+        // The mouse handler turns WP_MSG_MOUSE into the engine alone or the engine and then the
+        // window; any other message takes it as the engine alone.
+        if (std::optional<LRESULT> handled = Handle(view, window, msg, wParam, lParam, &type))
             result = *handled;
         if (type == WP_MSG_ENGINE_THEN_PREVIOUS)
             return CallWindowProcA(previous, window, msg, wParam, lParam);

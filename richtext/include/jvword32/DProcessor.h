@@ -85,6 +85,8 @@ public:
     virtual WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     static WP_MSG_TYPE DefMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     DCaret& GetCaret() { return m_caret; }
+    // Mouse: how the scroll bars follow the content (see SetScrollBar).
+    int GetScrollBarMode() const { return m_nScrollBarMode; }
 
     // Device contexts: the target DC when the host set one, else the window's, held from focus
     // gain to focus loss and taken for the call otherwise.
@@ -194,6 +196,7 @@ private:
     int m_nScrollBarMode = 1;
     std::vector<DWord*> m_multiSelect; // flows selected together; not owned
     UINT_PTR m_uTimer = 0;
+    int m_nWindowDCUsers = 0; // calls holding the window's DC while the view lacks the focus
     DCaret m_caret;
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class DDragDrop;
 class DRIFF;
 struct DSymbol;
 struct IMPORT_OBJECT;
@@ -201,13 +202,24 @@ public:
 
     // Caret and keyboard: the view's caret as the flow reaches it.
     void DrawCaret();
-    // Auto-scroll bits for the caret's timer: 0 clears them, other values are added.
+    int GetYScrollPage();
+
+    // Mouse and drag and drop.
+    // The library's drag-and-drop state, shared by every flow of the process.
+    static DDragDrop* dragDrop;
+    // A dragged selection exists anywhere.
+    int IsOnDragDrop();
+    // Shows the cursor of a copying (`drop` non-zero) or moving drop.
+    void SetDragDropCursor(int drop);
+    // The caret's auto-scroll bits (1 left, 2 right, 4 up, 8 down): 0 clears them, other values
+    // are added. The caret's timer scrolls the view while they are set.
     void CaretSetScroll(int bits);
     // The caret's blink starts over while an auto-scroll is asked for.
     void CaretResetTimer();
-    int GetYScrollPage();
-    int IsOnDragDrop();
-    void SetDragDropCursor(int drop);
+    // The view's scroll-bar mode; 0 without a view.
+    int GetScrollType();
+    // Hands a context-menu point (screen coordinates; -1 for the caret's place) to the view.
+    void ProcessPopup(POINT point);
 
     // Text, selection, import and clipboard commands. Each command that changes the document
     // records one undo action, named for it, under the caller's mode and out parameter; Cut and
@@ -286,6 +298,8 @@ private:
 private:
     // The driver switches the nesting links while it updates the other views.
     friend class DUpdateWord;
+    // A drop copies the selected pieces and inserts them as the clipboard does.
+    friend class DDragDrop;
 
     void SetTargetDC(HDC dc);
     void ResetContent();

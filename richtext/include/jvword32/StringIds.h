@@ -43,3 +43,7 @@
 #define IDS_ACTION_TYPING 440
 #define IDS_ACTION_TEXT_DELETING 441
 #define IDS_BORDER_LABEL_FACE 443
+
+// Mouse: the cursors shown over a place where a dragged selection would be copied or moved.
+#define IDC_DRAG_COPY 223
+#define IDC_DRAG_MOVE 217
