@@ -2,7 +2,6 @@
 // cursor, auto-scrolling near the window's edges and the start and end of dragging a selection.
 #include <jvword32/DMouse.h>
 
-
 #include <jvword32/DBox.h>
 #include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
