@@ -198,6 +198,8 @@ TEST(PositionCoords, APointBelowTheLinesOfAnOverlongParagraphTakesItsLastLine)
     doc.Hit(0, 0);
     ASSERT_EQ(first->GetHeightOfLines(-1), 20);
     first->GetCurrentLineInfo()->heightOfLines = 60;
+    // Set by hand, not by a layout, so the paragraph tops kept with the old height are forgotten.
+    doc.m_flow.GetUpdate()->ForgetParagraphTops();
     EXPECT_EQ(doc.Hit(1, 45), 5);
     EXPECT_EQ(doc.Hit(1, 65), 8);
 }
