@@ -1,16 +1,32 @@
-// The caret: placed at its flow's caret position, drawn as an inverting line on the flow's DC,
-// blinking on the view's timer.
+// The caret: placed at its flow's caret position (slanted for italic text, scrolled into view),
+// drawn as an inverting line on the flow's DC, blinking on the view's timer.
 #include <jvword32/DCaret.h>
+
+#include "PaintContext.h"
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPiece.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
+#include <jvword32/DText.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
+
+// The slant given to italic text whose outline says upright: 7/24 of the height.
+constexpr int kScriptSlopeRise = 24;
+constexpr int kScriptSlopeRun = 7;
+constexpr int kScriptAngle = -164;
+// The caret while a drag and drop is under way.
+constexpr COLORREF kDragColour = RGB(0xC0, 0xC0, 0xC0);
 
 int Sign(LONG value)
 {
@@ -109,7 +125,7 @@ void DCaret::DetachWord(DWord* flow)
     m_pWord = nullptr;
 }
 
-void DCaret::Update(DWord* flow, int* lineStart, int)
+void DCaret::Update(DWord* flow, int* lineStart, int scroll)
 {
     AttachWord(flow);
     if (!m_pWord)
@@ -123,28 +139,144 @@ void DCaret::Update(DWord* flow, int* lineStart, int)
     if (!dc)
         return;
     const SIZE wrap = m_pWord->GetWrapSize();
-    DLinePos line {};
-    if (wrap.cx != 0 && m_pWord->GetDeviceTechnology(dc) == DT_RASDISPLAY
-        && mark->PointToLinePos(position, &line) && line.line >= 0) {
-        // A caret on the screen moves line and all: erase it where it was.
-        const bool wasDrawn = m_bDrawn != 0;
-        Erase();
-        DMetrics lineMetrics;
-        mark->GetLineMetrics(line.line, lineMetrics);
-        position.ToXY(&m_ptCaret, WP_METRICS_LAZY, lineStart);
-        m_bLineStart = lineStart ? *lineStart : 1;
-        DMetrics pieceMetrics;
-        if (DPiece* piece = SizingPiece(position))
-            piece->GetMetrics(WP_METRICS_LAZY, dc, m_pWord->IsTextOutMode(), 0, &pieceMetrics);
-        if (pieceMetrics.height == 0 || pieceMetrics.ascent == 0)
-            pieceMetrics = lineMetrics;
-        m_ptCaret.y += (lineMetrics.ascent - pieceMetrics.ascent) * Sign(wrap.cy);
-        m_nWidth = 2;
-        m_nHeight = pieceMetrics.height;
-        if (wasDrawn)
-            Draw();
+    if (wrap.cx == 0 || m_pWord->GetDeviceTechnology(dc) != DT_RASDISPLAY) {
+        m_pWord->ReleaseWordDC(dc);
+        return;
     }
+    DLinePos line {};
+    if (!mark->PointToLinePos(position, &line))
+        line.line = -1;
+    if (lineStart && *lineStart == 0 && line.line > 0 && line.offset == 0)
+        --line.line; // shown at the end of the line above
+    if (line.line < 0) {
+        // The paragraph is not laid out: the reflow places the caret when it is.
+        richtext::PaintContext context(m_pWord, dc);
+        m_pWord->GetUpdate()->UpdateX(
+            ACTION_FULL_LAYOUT | ACTION_QUIET, 0, &context.paint, nullptr, nullptr, 1);
+        m_pWord->ReleaseWordDC(dc);
+        return;
+    }
+    // A caret on the screen moves line and all: erase it where it was.
+    const bool wasDrawn = m_bDrawn != 0;
+    Erase();
+    DMetrics lineMetrics;
+    mark->GetLineMetrics(line.line, lineMetrics);
+    position.ToXY(&m_ptCaret, WP_METRICS_LAZY, lineStart);
+    m_bLineStart = lineStart ? *lineStart : 1;
+    DMetrics pieceMetrics;
+    DPiece* piece = SizingPiece(position);
+    if (piece)
+        piece->GetMetrics(WP_METRICS_LAZY, dc, m_pWord->IsTextOutMode(), 0, &pieceMetrics);
+    if (pieceMetrics.height == 0 || pieceMetrics.ascent == 0)
+        pieceMetrics = lineMetrics;
+    m_ptCaret.y += (lineMetrics.ascent - pieceMetrics.ascent) * Sign(wrap.cy);
+    m_nWidth = 2;
+    m_nHeight = pieceMetrics.height;
+    m_nSlopeRise = 1;
+    m_nSlopeRun = 0;
+    m_nItalicAngle = 0;
+    if (piece && IsPieceKind(piece->GetType(), PIECE_TEXT))
+        TakeSlant(dc, piece);
+    RECT scrollRect {};
+    m_pWord->GetScrollRect(&scrollRect);
+    if (scroll && m_pWord->GetMainPointer() && m_pWord->GetMainPointer()->IsScrollable()
+        && !gdi::IsEmpty(scrollRect))
+        ScrollIntoView(scrollRect);
+    if (wasDrawn && !m_bDrawn)
+        Draw();
     m_pWord->ReleaseWordDC(dc);
+}
+
+// Italic text slants the caret as its font's outline says; an upright outline of a font that
+// asks for italic or is of the script family gets the usual slant.
+void DCaret::TakeSlant(HDC dc, DPiece* piece)
+{
+    LOGFONTA font {};
+    static_cast<DText*>(piece)->GetLogFont(&font);
+    if (font.lfHeight == 0 && font.lfFaceName[0] == 0)
+        return;
+    gdi::GdiObject<HFONT> created(CreateFontIndirectA(&font));
+    if (!created.Get())
+        return;
+    gdi::ScopedSelect select(dc, created.Get());
+    OUTLINETEXTMETRICA outline {};
+    outline.otmSize = sizeof(outline);
+    if (GetOutlineTextMetricsA(dc, sizeof(outline), &outline)) {
+        m_nSlopeRise = outline.otmsCharSlopeRise;
+        m_nSlopeRun = outline.otmsCharSlopeRun;
+        m_nItalicAngle = outline.otmItalicAngle;
+    }
+    // Upright whatever the rise: a run of 0 gives no slant.
+    const bool upright = m_nSlopeRun == 0 && m_nItalicAngle == 0;
+    const bool script
+        = (font.lfPitchAndFamily & 0xFC) == FF_SCRIPT || outline.otmPanoseNumber.bFamilyType == 3;
+    if (upright && (font.lfItalic || script)) {
+        m_nSlopeRise = kScriptSlopeRise;
+        m_nSlopeRun = kScriptSlopeRun;
+        m_nItalicAngle = kScriptAngle;
+    }
+}
+
+// Scrolls the view by whole lines until the caret shows in the scroll rectangle.
+void DCaret::ScrollIntoView(RECT scroll)
+{
+    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
+    HWND window = view ? view->GetWindow() : nullptr;
+    if (!window)
+        return;
+    const int line = std::max(1, m_pWord->GetScrollLine());
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    // The last position shows the end of the content, as the scroll bars stop there.
+    auto last = [&](int bar, int extent) {
+        int low = 0;
+        int high = 0;
+        GetScrollRange(window, bar, &low, &high);
+        return std::max(0, high - extent);
+    };
+    if (style & WS_HSCROLL) {
+        int position = m_pWord->GetXScroll();
+        const int maximum = last(SB_HORZ, scroll.right - scroll.left);
+        int amount = 0;
+        if (m_ptCaret.x < scroll.left) {
+            while (m_ptCaret.x < scroll.left && position > 0) {
+                const int step = std::min(line, position);
+                amount += step;
+                m_ptCaret.x += step;
+                position -= step;
+            }
+        } else {
+            while (m_ptCaret.x > scroll.right && position < maximum) {
+                const int step = std::min(line, maximum - position);
+                amount -= step;
+                m_ptCaret.x -= step;
+                position += step;
+            }
+        }
+        if (amount)
+            view->ScrollWindow(m_pWord, 0, position, amount);
+    }
+    if (style & WS_VSCROLL) {
+        int position = m_pWord->GetYScroll();
+        const int maximum = last(SB_VERT, scroll.bottom - scroll.top);
+        int amount = 0;
+        if (m_ptCaret.y < scroll.top) {
+            while (m_ptCaret.y < scroll.top && position > 0) {
+                const int step = std::min(line, position);
+                amount += step;
+                m_ptCaret.y += step;
+                position -= step;
+            }
+        } else {
+            while (m_ptCaret.y + m_nHeight > scroll.bottom && position < maximum) {
+                const int step = std::min(line, maximum - position);
+                amount -= step;
+                m_ptCaret.y -= step;
+                position += step;
+            }
+        }
+        if (amount)
+            view->ScrollWindow(m_pWord, 1, position, amount);
+    }
 }
 
 void DCaret::BeforeUpdate(int, int)
@@ -159,16 +291,14 @@ void DCaret::Draw()
     HDC dc = m_pWord->GetWordDC();
     if (!dc)
         return;
-    const SIZE wrap = m_pWord->GetWrapSize();
-    const POINT top = m_ptCaret;
-    const POINT bottom { m_ptCaret.x, m_ptCaret.y + Sign(wrap.cy) * m_nHeight };
-    if (InClip(dc, top) || InClip(dc, bottom)) {
-        gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, m_nWidth, RGB(0, 0, 0)));
-        gdi::ScopedSelect selectPen(dc, pen.Get());
-        const int oldMix = SetROP2(dc, R2_NOTXORPEN);
-        MoveToEx(dc, top.x, top.y, nullptr);
-        LineTo(dc, bottom.x, bottom.y);
-        SetROP2(dc, oldMix);
+    if (m_bDrawn) {
+        // Taken away with the pen it was drawn with, whatever the caret's colour is now.
+        DrawLine(dc, m_crLast, m_nDrawnWidth);
+    } else {
+        const bool dragging = m_pWord->IsOnDragDrop() != 0;
+        m_crLast = dragging ? kDragColour : RGB(0, 0, 0);
+        m_nDrawnWidth = m_nWidth + (dragging ? 1 : 0);
+        DrawLine(dc, m_crLast, m_nDrawnWidth);
     }
     // The state follows the toggle even when the line fell outside the clip: nothing is on the
     // screen to erase, and the next toggle draws it where it can be seen.
@@ -176,14 +306,32 @@ void DCaret::Draw()
     m_pWord->ReleaseWordDC(dc);
 }
 
-LRESULT DCaret::ProcessMessages(HWND, UINT msg, WPARAM, LPARAM)
+void DCaret::DrawLine(HDC dc, COLORREF colour, int width)
 {
-    if (!m_pWord)
-        return 0;
-    if (msg != WM_TIMER)
-        return 1;
-    m_nTicks = 0;
-    if (!m_bHidden)
-        Draw();
-    return 0;
+    const SIZE wrap = m_pWord->GetWrapSize();
+    int dx = 0;
+    if ((m_nSlopeRise != 1 || m_nSlopeRun != 0 || m_nItalicAngle != 0) && m_nSlopeRise != 0) {
+        const double k = std::abs(static_cast<double>(m_nSlopeRun) / m_nSlopeRise);
+        dx = Sign(wrap.cx) * -Sign(m_nItalicAngle) * (static_cast<int>(m_nHeight * k) >> 1);
+    }
+    const POINT top { m_ptCaret.x + dx, m_ptCaret.y };
+    const POINT bottom { m_ptCaret.x - dx, m_ptCaret.y + Sign(wrap.cy) * m_nHeight };
+    if (!InClip(dc, top) && !InClip(dc, bottom))
+        return;
+    gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, colour));
+    gdi::ScopedSelect selectPen(dc, pen.Get());
+    const int oldMix = SetROP2(dc, R2_NOTXORPEN);
+    MoveToEx(dc, top.x, top.y, nullptr);
+    LineTo(dc, bottom.x, bottom.y);
+    SetROP2(dc, oldMix);
+}
+
+void DCaret::GetSlope(int* rise, int* run, int* angle) const
+{
+    if (rise)
+        *rise = m_nSlopeRise;
+    if (run)
+        *run = m_nSlopeRun;
+    if (angle)
+        *angle = m_nItalicAngle;
 }

@@ -129,7 +129,8 @@ TEST_F(HostWindow, MessagesReachTheEngineTheWindowOrBoth)
 
     g_seen.clear();
     EXPECT_EQ(SendMessageA(m_window, WM_TIMER, 7, 0), 0); // any timer is the caret's
-    EXPECT_EQ(SendMessageA(m_window, WM_KEYDOWN, VK_RIGHT, 0), 1); // not handled yet: 1
+    EXPECT_EQ(SendMessageA(m_window, WM_KEYDOWN, VK_RIGHT, 0), 0); // the caret's key
+    EXPECT_EQ(SendMessageA(m_window, WM_KEYDOWN, VK_F1, 0), 1); // not the engine's: 1
     EXPECT_EQ(SendMessageA(m_window, WM_SIZE, 0, 0), 0);
     EXPECT_EQ(g_seen, std::vector<UINT> { WM_SIZE });
 }

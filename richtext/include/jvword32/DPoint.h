@@ -93,6 +93,12 @@ public:
     int LineDown(int keepX);
     int StartOfLine();
     int EndOfLine();
+    // Page moves: by the view's page height from the place on the screen, or to the top-left
+    // (bottom-right) corner of the part of the flow the view shows.
+    int PageUp();
+    int PageDown();
+    int VisualPageUp();
+    int VisualPageDown();
 
     // The width and the merged metrics of the range from here to `end`, which starts `x` units
     // into its line. Without a paint context the flow's DC and text output mode are used.

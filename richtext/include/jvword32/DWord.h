@@ -197,6 +197,27 @@ public:
     // without one. 1 when a receiver took the frame.
     int SetUndoFrame(DUndoFrame* frame, UNDO_MODE mode, void** out);
 
+    // Caret and keyboard: the view's caret as the flow reaches it, and the commands the keys
+    // call.
+    void DrawCaret();
+    // Auto-scroll bits for the caret's timer: 0 clears them, other values are added.
+    void CaretSetScroll(int bits);
+    // The caret's blink starts over while an auto-scroll is asked for.
+    void CaretResetTimer();
+    int GetYScrollPage();
+    // Makes a piece of `type` from `data` (the host's NewPiece) and inserts it at the caret.
+    int CreatePiece(int type, void* data, UNDO_MODE mode, void** out);
+    // Inserts `piece` at the caret, in place of the selection; non-zero when inserted.
+    int InsertPiece(DPiece* piece, UNDO_MODE mode, void** out);
+    // Deletes the selection and types `text` (may be null) in its place, or at the caret.
+    void ReplaceSel(char* text, UNDO_MODE mode, void** out);
+    void HideSelection();
+    void ShowSelection();
+    // Inverts the range between two positions, as a selection growing or shrinking there shows.
+    void ShowSelection(DPoint& from, DPoint& to);
+    int IsOnDragDrop();
+    void SetDragDropCursor(int drop);
+
 private:
     // The driver switches the nesting links while it updates the other views.
     friend class DUpdateWord;

@@ -363,15 +363,19 @@ void Flow::SetUndoFrame(DUndoFrame* frame, void**)
     frames.emplace_back(frame);
 }
 
-DPiece* Flow::NewPiece(int type, void*, int)
+DPiece* Flow::NewPiece(int type, void* data, int)
 {
     switch (type) {
     case PIECE_TEXT:
         return new Text(nullptr, this);
     case PIECE_LINE_BREAK:
         return new LineBreak(this);
-    case PIECE_PARAGRAPH:
-        return new Mark;
+    case PIECE_PARAGRAPH: {
+        // A new paragraph takes the format of the one it was split from.
+        auto* mark = new Mark;
+        mark->SetAttr(data, UNDO_NONE, nullptr);
+        return mark;
+    }
     case PIECE_BOX:
         return new Box;
     default:

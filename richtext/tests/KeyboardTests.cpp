@@ -1,0 +1,373 @@
+// The caret's keys through the view's window: typing, deleting, new paragraphs, the movement
+// keys with and without Shift, overwrite mode, the undo actions the host receives, the slant of
+// the caret over italic text, and scrolling the caret into view and by the timer.
+#include "TestHost.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DSelect.h>
+
+#include <testkit/Input.h>
+#include <testkit/Keyboard.h>
+#include <testkit/Pump.h>
+#include <testkit/UiLog.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testhost::Flow;
+using testhost::Text;
+using testkit::Modifiers;
+
+namespace {
+
+LRESULT CALLBACK PlainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(window, &ps);
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+// One input of a script: a key with its modifiers, or text typed.
+struct Input {
+    int vk = 0;
+    Modifiers modifiers = Modifiers::None;
+    const char* text = nullptr;
+};
+
+Input Key(int vk, Modifiers modifiers = Modifiers::None)
+{
+    return Input { vk, modifiers, nullptr };
+}
+
+Input Type(const char* text)
+{
+    return Input { 0, Modifiers::None, text };
+}
+
+// A flow of unit-font paragraphs ("ab|cd": '|' between paragraphs) in an active view over a
+// window, laid out and with the focus.
+class KeyboardView {
+public:
+    explicit KeyboardView(const std::string& paragraphs, DWORD style = 0, int scrollMode = 0, int width = 300)
+    {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = "RichTextKeyboardTest";
+        RegisterClassA(&wc);
+        window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE | style, 10, 10, 300, 200,
+            nullptr, nullptr, nullptr, nullptr);
+        size_t from = 0;
+        for (;;) {
+            const size_t bar = paragraphs.find('|', from);
+            const std::string text = paragraphs.substr(from, bar == std::string::npos ? bar : bar - from);
+            flow.AddParagraph();
+            if (!text.empty())
+                flow.AddText(text.c_str(), testhost::UnitFormat());
+            if (bar == std::string::npos)
+                break;
+            from = bar + 1;
+        }
+        view = std::make_unique<testhost::View>(window);
+        view->AttachWord(&flow, scrollMode, nullptr);
+        RECT area { 0, 0, width, 200 };
+        view->Resize(&area, 0);
+        flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+        flow.GetCaretPosition().GoToHead();
+        ++flow.GetCaretPosition();
+        SetFocus(nullptr); // activation gives it the focus, and the view its scroll bars
+        view->Activate();
+        testkit::PumpMessages();
+        testkit::ClearUiLog();
+    }
+    ~KeyboardView()
+    {
+        view.reset();
+        DestroyWindow(window);
+        testkit::PumpMessages();
+        testkit::ResetKeyboard();
+    }
+
+    void Play(const std::vector<Input>& inputs)
+    {
+        for (const Input& input : inputs) {
+            if (input.text)
+                testkit::TypeText(input.text);
+            else
+                testkit::PressKey(input.vk, input.modifiers);
+            testkit::PumpMessages();
+        }
+    }
+
+    // The caret at `n` characters from the head (each mark counts one); the selection goes.
+    void PlaceCaret(int n)
+    {
+        DPoint p = flow.GetCaretPosition();
+        p.GoToHead();
+        p += n;
+        flow.SetCaretPosition(p);
+        flow.GetSelect().DeSelect();
+        flow.GetSelect().SetFirstFixed(p);
+        view->GetCaret().Update(&flow, nullptr, 0);
+    }
+
+    int Offset(const DPoint& p)
+    {
+        DPoint head = p;
+        head.GoToHead();
+        return head.GetDistanceC(p);
+    }
+    int CaretOffset() { return Offset(flow.GetCaretPosition()); }
+
+    // Each mark as '|', each run's text, the closing mark '$'.
+    std::string Content()
+    {
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            DPiece* piece = tree->GetAt(n);
+            const int type = piece->GetType();
+            if (IsPieceKind(type, PIECE_CLOSING))
+                out += '$';
+            else if (IsPieceKind(type, PIECE_PARAGRAPH))
+                out += '|';
+            else if (IsPieceKind(type, PIECE_LINE_BREAK))
+                out += '/';
+            else if (auto* run = dynamic_cast<Text*>(piece))
+                out += run->GetString() ? run->GetString() : "";
+        }
+        return out;
+    }
+
+    std::vector<std::string> Actions()
+    {
+        std::vector<std::string> names;
+        for (const auto& frame : view->frames)
+            names.emplace_back(frame->GetName());
+        return names;
+    }
+
+    HWND window = nullptr;
+    Flow flow;
+    std::unique_ptr<testhost::View> view;
+};
+
+} // namespace
+
+TEST(Keyboard, KeysEditAndMoveAsTheTableSays)
+{
+    constexpr auto Shift = Modifiers::Shift;
+    constexpr auto Ctrl = Modifiers::Control;
+    struct Case {
+        const char* name;
+        const char* paragraphs;
+        int caret;
+        std::vector<Input> inputs;
+        const char* content;
+        int caretAfter;
+        std::vector<std::string> actions;
+    };
+    const Case cases[] = {
+        { "typing", "ab|cd", 2, { Type("xy") }, "|axyb|cd$", 4, { "Typing", "Typing" } },
+        { "backspace", "ab|cd", 2, { Key(VK_BACK) }, "|b|cd$", 1, { "Delete" } },
+        { "delete", "ab|cd", 1, { Key(VK_DELETE) }, "|b|cd$", 1, { "Delete" } },
+        { "backspace joins paragraphs", "ab|cd", 4, { Key(VK_BACK) }, "|abcd$", 3, { "Delete" } },
+        { "enter splits", "abc|d", 2, { Key(VK_RETURN) }, "|a|bc|d$", 3, { "New Paragraph" } },
+        { "shift enter breaks the line", "abc", 2, { Key(VK_RETURN, Shift) }, "|a/bc$", 3,
+            { "New Paragraph" } },
+        { "left and right", "abc", 1, { Key(VK_RIGHT), Key(VK_RIGHT), Key(VK_LEFT), Type("x") }, "|axbc$", 3,
+            { "Typing" } },
+        { "home and end", "abc|de", 2, { Key(VK_END), Type("x"), Key(VK_HOME), Type("y") }, "|yabcx|de$", 2,
+            { "Typing", "Typing" } },
+        { "down and up keep the column", "abc|def", 2, { Key(VK_DOWN), Type("x") }, "|abc|dxef$", 7,
+            { "Typing" } },
+        { "ctrl right passes a word and its blanks", "ab  cd", 1, { Key(VK_RIGHT, Ctrl), Type("x") },
+            "|ab  xcd$", 6, { "Typing" } },
+        { "ctrl left goes to the word's start", "ab cd", 5, { Key(VK_LEFT, Ctrl), Type("x") }, "|ab xcd$", 5,
+            { "Typing" } },
+        { "ctrl end and ctrl home", "ab|cd", 2,
+            { Key(VK_END, Ctrl), Type("x"), Key(VK_HOME, Ctrl), Type("y") }, "|yab|cdx$", 2,
+            { "Typing", "Typing" } },
+        { "shift extends, typing replaces", "abcd", 1,
+            { Key(VK_RIGHT, Shift), Key(VK_RIGHT, Shift), Type("x") }, "|xcd$", 2, { "Replace" } },
+        { "shift back from the caret, delete removes", "abcd", 4,
+            { Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Key(VK_DELETE) }, "|ad$", 2, { "Replace" } },
+        { "a plain move drops the selection", "abcd", 1, { Key(VK_RIGHT, Shift), Key(VK_RIGHT), Type("x") },
+            "|abxcd$", 4, { "Typing" } },
+        { "control characters type nothing", "ab", 2, { Type("\x01") }, "|ab$", 2, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardView v(c.paragraphs);
+        v.PlaceCaret(c.caret);
+        v.Play(c.inputs);
+        EXPECT_EQ(v.Content(), c.content);
+        EXPECT_EQ(v.CaretOffset(), c.caretAfter);
+        EXPECT_EQ(v.Actions(), c.actions);
+        EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::Beep).empty());
+    }
+}
+
+TEST(Keyboard, EditsAtTheEndsOfTheFlowBeepAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        int caret;
+        int vk;
+    };
+    const Case cases[] = {
+        { "backspace at the start", 1, VK_BACK },
+        { "delete at the end", 3, VK_DELETE },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardView v("ab");
+        v.PlaceCaret(c.caret);
+        v.Play({ Key(c.vk) });
+        EXPECT_EQ(v.Content(), "|ab$");
+        EXPECT_EQ(v.CaretOffset(), c.caret);
+        EXPECT_TRUE(v.Actions().empty());
+        const auto beeps = testkit::UiLogOf(testkit::UiEventKind::Beep);
+        ASSERT_EQ(beeps.size(), 1u);
+        EXPECT_EQ(beeps[0].value, static_cast<ULONG_PTR>(MB_ICONHAND));
+    }
+}
+
+TEST(Keyboard, EndShowsTheCaretAtTheEndOfAWrappedLineAndDownKeepsItThere)
+{
+    KeyboardView v("aaaa bbbb cccc", 0, 0, 6); // three lines of "xxxx "
+    v.PlaceCaret(1);
+    const int lineStartX = v.view->GetCaret().GetPoint().x;
+    v.Play({ Key(VK_END) });
+    EXPECT_EQ(v.CaretOffset(), 6);
+    EXPECT_EQ(v.view->GetCaret().IsLineStart(), 0);
+    EXPECT_GT(v.view->GetCaret().GetPoint().x, lineStartX);
+    const int firstLineEndY = v.view->GetCaret().GetPoint().y;
+
+    v.Play({ Key(VK_DOWN) });
+    EXPECT_EQ(v.CaretOffset(), 11);
+    EXPECT_EQ(v.view->GetCaret().IsLineStart(), 0);
+    EXPECT_GT(v.view->GetCaret().GetPoint().x, lineStartX);
+    EXPECT_GT(v.view->GetCaret().GetPoint().y, firstLineEndY);
+
+    v.Play({ Key(VK_HOME), Type("x") });
+    EXPECT_EQ(v.Content(), "|aaaa xbbbb cccc$");
+}
+
+TEST(Keyboard, OverwriteModeReplacesTheCharacterAfterTheCaret)
+{
+    KeyboardView v("abc");
+    v.view->insertMode = 0;
+    v.PlaceCaret(1);
+    v.Play({ Type("xy") });
+    EXPECT_EQ(v.Content(), "|xyc$");
+    EXPECT_EQ(v.CaretOffset(), 3);
+}
+
+TEST(Keyboard, ShiftExtendsTheSelectionFromWhereItStarted)
+{
+    KeyboardView v("abcdef");
+    v.PlaceCaret(3);
+    v.Play({ Key(VK_RIGHT, Modifiers::Shift), Key(VK_RIGHT, Modifiers::Shift), Key(VK_LEFT, Modifiers::Shift),
+        Key(VK_LEFT, Modifiers::Shift), Key(VK_LEFT, Modifiers::Shift) });
+    DSelect& select = v.flow.GetSelect();
+    ASSERT_TRUE(select.IsSelected());
+    select.Normalize();
+    EXPECT_EQ(v.Offset(*select.GetFirstPoint()), 2);
+    EXPECT_EQ(v.Offset(*select.GetLastPoint()), 3);
+    EXPECT_EQ(v.CaretOffset(), 2);
+    EXPECT_TRUE(v.view->GetCaret().IsHidden()); // a selection shows without the caret
+}
+
+TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)
+{
+    KeyboardView v("ab|cd");
+    v.PlaceCaret(2);
+    v.Play({ Type("xy"), Key(VK_RETURN), Key(VK_BACK), Key(VK_BACK), Key(VK_DELETE) });
+    const std::string edited = v.Content();
+    ASSERT_EQ(edited, "|ax|cd$");
+    auto& frames = v.view->frames;
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        (*frame)->Undo();
+    EXPECT_EQ(v.Content(), "|ab|cd$");
+    for (auto& frame : frames)
+        frame->Redo();
+    EXPECT_EQ(v.Content(), edited);
+}
+
+TEST(Keyboard, ALongRunOfPiecesThatRefuseACaretIsPassedInOnePress)
+{
+    KeyboardView v("a");
+    constexpr int kGuarded = 5000;
+    for (int i = 0; i < kGuarded; ++i) {
+        // Runs of one character and different colours, so that they stay apart.
+        testhost::TextFormat format = testhost::UnitFormat();
+        format.colour = static_cast<COLORREF>(i + 1);
+        v.flow.AddText("g", format)->SetProtected(4, UNDO_NONE, nullptr);
+    }
+    DPiece* last = v.flow.AddText("z", testhost::UnitFormat());
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    DPoint beforeLast = v.flow.GetCaretPosition();
+    while (beforeLast.GetPiece() != last)
+        beforeLast.NextPieceHome(0);
+    v.flow.SetCaretPosition(beforeLast);
+    v.Play({ Key(VK_LEFT) });
+    EXPECT_EQ(v.CaretOffset(), 1); // the first place no guarded piece holds
+}
+
+TEST(Keyboard, TheCaretLeansWithItalicText)
+{
+    KeyboardView v("");
+    testhost::TextFormat italic = testhost::DefaultFormat();
+    italic.font.lfItalic = TRUE;
+    v.flow.AddText("ab", italic);
+    v.flow.AddText("cd", testhost::DefaultFormat());
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    int rise = 0;
+    int run = 0;
+    int angle = 0;
+    v.PlaceCaret(2); // after an italic 'a'
+    v.view->GetCaret().GetSlope(&rise, &run, &angle);
+    EXPECT_GT(rise, 0);
+    EXPECT_GT(run, 0);
+    EXPECT_LT(angle, 0);
+    v.PlaceCaret(5); // after an upright 'c'
+    v.view->GetCaret().GetSlope(&rise, &run, &angle);
+    EXPECT_EQ(rise, 1);
+    EXPECT_EQ(run, 0);
+    EXPECT_EQ(angle, 0);
+}
+
+TEST(Keyboard, TheViewScrollsToTheCaretAndWhileADragRestsAtAnEdge)
+{
+    std::string paragraphs = "first";
+    for (int i = 0; i < 60; ++i)
+        paragraphs += "|line";
+    KeyboardView v(paragraphs, WS_VSCROLL, 1);
+    v.PlaceCaret(1);
+    ASSERT_EQ(v.view->GetYScroll(), 0);
+    v.Play({ Key(VK_END, Modifiers::Control) });
+    RECT shown {};
+    v.view->GetScrollRect(&shown);
+    const DCaret& caret = v.view->GetCaret();
+    EXPECT_GT(v.view->GetYScroll(), 0);
+    EXPECT_GE(caret.GetPoint().y, shown.top);
+    EXPECT_LE(caret.GetPoint().y + caret.GetHeight(), shown.bottom);
+
+    // The mouse asks for an upward scroll; each tick scrolls a line.
+    const int bottom = v.view->GetYScroll();
+    v.flow.CaretSetScroll(CARET_SCROLL_UP);
+    SendMessageA(v.window, WM_TIMER, 1, 0);
+    EXPECT_EQ(v.view->GetYScroll(), bottom - v.view->GetScrollLine());
+    v.flow.CaretSetScroll(0);
+    SendMessageA(v.window, WM_TIMER, 1, 0);
+    EXPECT_EQ(v.view->GetYScroll(), bottom - v.view->GetScrollLine());
+}
