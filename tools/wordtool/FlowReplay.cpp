@@ -3,6 +3,7 @@
 #include "FlowReplay.h"
 
 #include <jvword32/DContext.h>
+#include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
 
 #include <testkit/Input.h>
@@ -62,6 +63,12 @@ FlowReplay::FlowReplay(testhost::Flow& flow)
     , m_view(m_window)
 {
     SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // A flow read from a document keeps no caret: it starts where a person's would, before the
+    // first paragraph's text (past the mark that opens it).
+    DPoint start = m_flow.GetCaretPosition();
+    start.GoToHead();
+    ++start;
+    m_flow.SetCaretPosition(start);
     m_view.AttachWord(&m_flow, 1, nullptr);
     RECT client;
     GetClientRect(m_window, &client);

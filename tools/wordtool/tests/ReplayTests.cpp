@@ -96,4 +96,44 @@ TEST_F(ReplayTest, AReplayPrintsTheTextAndActionsAndSavesTheDocumentAndPicture)
     EXPECT_EQ(PngSize(m_folder / "p.png"), std::make_pair(600, 400));
 }
 
+// Typing, a paragraph split, a selection made with Shift and deleted, undo and redo, through the
+// view's keys; an action received after an undo drops the undone one for good.
+TEST_F(ReplayTest, TypedSelectedAndUndoneStepsGiveTheTextAndActionNames)
+{
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "key End\n"
+          "type \", world\"\n"
+          "key Enter\n"
+          "type More\n"
+          "key Shift+Left 2\n"
+          "key Backspace\n"
+          "undo 2\n"
+          "redo\n"
+          "key Ctrl+Home\n"
+          "key Delete\n",
+            "ello there, world\nMore\nSecond\n--\n"
+            "Typing\nTyping\nTyping\nTyping\nTyping\nTyping\nTyping\n"
+            "New Paragraph\nTyping\nTyping\nTyping\nTyping\nReplace\n"
+            "undo Replace\nundo Typing\nredo Typing\nDelete\n" },
+        { "type ab\nundo\ntype c\nredo\nundo 2\n",
+            "Hello there\nSecond\n--\n"
+            "Typing\nTyping\nundo Typing\nTyping\nredo: nothing to redo\nundo Typing\nundo Typing\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        // The saved document holds the edited flow.
+        const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        const std::string firstLine = std::string(c.out).substr(0, std::string(c.out).find('\n'));
+        EXPECT_NE(dump.out.find("text \"" + firstLine + "\""), std::string::npos) << dump.out;
+    }
+}
+
 } // namespace
