@@ -3,6 +3,7 @@
 #include <jvword32/DPoint.h>
 
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 
 namespace {
@@ -38,6 +39,7 @@ int DPoint::AttachPiece(UNDO_MODE mode, void** out)
                 mark->SetSectionNumber(before->GetSectionNumber());
         }
         mark->GrowLineInfoHolder(views);
+        m_flow->GetUpdate()->ForgetParagraphTops();
     }
     m_piece->AttachRelations(this, mode, out);
     if (plainMark) {
@@ -86,6 +88,7 @@ void DPoint::DetachAsked(UNDO_MODE mode, void** out)
                 m_flow->DeleteSection(&inside, mode, out);
             }
             m_flow->SetEventMask(mask | kParagraphEvent);
+            m_flow->GetUpdate()->ForgetParagraphTops();
         }
         m_piece->DetachRelations(this, mode, out);
     }

@@ -2,6 +2,8 @@
 // stored with each paragraph mark.
 #include <jvword32/DPoint.h>
 
+#include "ParagraphIndex.h"
+
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
@@ -125,45 +127,19 @@ ParagraphTop TopFromHead(DPoint walk, const DHardBreak* mark)
     return top;
 }
 
-// Walks up from `mark` (the mark of `p`'s paragraph) to the nearest paragraph whose top the
-// layouts since `generation` began left in place, or to the flow's head, so a position's y costs
-// the paragraphs since the last layout that moved any, not the whole flow; `mark` keeps its top.
-ParagraphTop TopOf(DPoint p, DHardBreak* mark, unsigned generation)
+// Floats placed in a paragraph reach into those below it, which then start with them on their
+// side stacks or clear them with an offset. A point in a paragraph that has neither can be on no
+// box of a paragraph above it; this is the nearest such paragraph at or above `ordinal`.
+int FirstWithBoxesReaching(const richtext::ParagraphIndex& tops, int ordinal)
 {
-    DLineInfo* own = mark->GetCurrentLineInfo();
-    if (own && own->topStamp == generation)
-        return ParagraphTop { own->top, own->first };
-    while (p.GetPiece() != mark) {
-        if (!p.PrevBreak())
-            return TopFromHead(p, mark);
-    }
-    ParagraphTop top;
-    for (;;) {
-        if (!p.PrevBreak()) {
-            // Up at the first mark, which the flow's head holds unless something precedes it.
-            DPoint head = p;
-            head.GoToHead();
-            if (head != p)
-                return TopFromHead(p, mark);
+    while (ordinal > 0) {
+        const DHardBreak* mark = tops.MarkAt(ordinal);
+        const DLineInfo* info = mark->GetCurrentLineInfo();
+        if (info && info->leftFloats.empty() && info->rightFloats.empty() && mark->GetClearOffset() == 0)
             break;
-        }
-        if (!IsMark(p))
-            return TopFromHead(p, mark);
-        auto* above = static_cast<DHardBreak*>(p.GetPiece());
-        top.above += above->GetHeightOfLines(-1) + above->GetClearOffset();
-        top.first = false;
-        const DLineInfo* info = above->GetCurrentLineInfo();
-        if (info && info->topStamp == generation) {
-            top.above += info->top;
-            break;
-        }
+        --ordinal;
     }
-    if (own) {
-        own->top = top.above;
-        own->first = top.first;
-        own->topStamp = generation;
-    }
-    return top;
+    return ordinal;
 }
 
 } // namespace
@@ -186,7 +162,10 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     const int sx = Sign(wrap.right - wrap.left);
     const int sy = Sign(wrap.bottom - wrap.top);
 
-    const ParagraphTop top = TopOf(*this, mark, m_flow->GetUpdate()->GetTopGeneration());
+    const richtext::ParagraphIndex& tops = m_flow->GetUpdate()->GetParagraphTops();
+    const int ordinal = tops.OrdinalOf(*mark);
+    const ParagraphTop top
+        = ordinal >= 0 ? ParagraphTop { tops.TopOf(ordinal), ordinal == 0 } : TopFromHead(*this, mark);
     int down = top.above;
     // The first paragraph of the flow starts at the top whatever its clear offset.
     if (!top.first)
@@ -235,50 +214,61 @@ int DPoint::FromXY(
     }
     if (lineStart)
         *lineStart = 1;
-    // Every paragraph the walk reaches is asked first whether one of its boxes takes the point.
-    auto onObject = [&] {
-        DPoint at = *this;
-        if (!testObjects
-            || !mark->IsInsideObject(&at, POINT { x, y }, leftEdge + LineLeftMargin(mark, 0, wrap),
-                top + mark->GetClearOffset(), mode, mark->GetHAlign(0), &wrap))
-            return false;
-        *this = at;
-        return true;
-    };
-    if (onObject())
-        return 1;
+    richtext::ParagraphIndex& tops = m_flow->GetUpdate()->GetParagraphTops();
+    if (tops.Count() == 0 || tops.MarkAt(0) != mark)
+        return 0;
 
-    // Pass whole paragraphs above the point; below them all, the closing mark's line takes the
-    // point when it has one, else the last line of the last paragraph.
-    int line = 0;
-    if (y > top) {
-        bool lastLine = false;
-        while (y >= top + mark->GetHeightOfLines(-1) + mark->GetClearOffset()) {
-            DPoint next = *this;
-            if (!next.NextBreak() || !IsMark(next)
-                || (IsClosing(next) && static_cast<DHardBreak*>(next.m_piece)->GetLinesCount() == 0)) {
+    // The paragraph under the point: past those whose bottoms lie at or above it. Below them
+    // all, the closing mark's line takes the point when it has one, else the last line of the
+    // last paragraph.
+    const int count = tops.Count();
+    const bool belowTop = y > top;
+    int target = 0;
+    bool lastLine = false;
+    if (belowTop) {
+        const int passed = tops.CountEndingAbove(y - top);
+        if (tops.EndsAtClosingMark() && count >= 2 && passed >= count - 1) {
+            target = count - 1;
+            if (tops.MarkAt(target)->GetLinesCount() == 0) {
+                --target;
                 lastLine = true;
-                break;
             }
-            top += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
-            *this = next;
-            mark = static_cast<DHardBreak*>(m_piece);
-            if (onObject())
-                return 1;
-            if (IsClosing(next))
-                break;
+        } else if (passed >= count) {
+            target = count - 1;
+            lastLine = true;
+        } else {
+            target = passed;
         }
-        // Then the lines of the paragraph under the point. The stored paragraph height may
-        // exceed the sum of its lines; a point in the difference takes the last line.
-        const int count = mark->GetLinesCount();
-        if (lastLine) {
-            line = count - 1;
-        } else if (!IsClosing(*this)) {
-            top += mark->GetClearOffset();
-            while (line < count - 1 && y >= top + mark->GetLineFullHeight(line, 1)) {
-                top += mark->GetLineFullHeight(line, 1);
-                ++line;
+    }
+
+    // A box takes the point first: one of this paragraph's, or of those above whose floats
+    // reach down to it.
+    if (testObjects) {
+        for (int i = FirstWithBoxesReaching(tops, target); i <= target; ++i) {
+            DHardBreak* above = tops.MarkAt(i);
+            DPoint at = *this;
+            above->GetContextLocation(at);
+            if (above->IsInsideObject(&at, POINT { x, y }, leftEdge + LineLeftMargin(above, 0, wrap),
+                    top + tops.TopOf(i) + above->GetClearOffset(), mode, above->GetHAlign(0), &wrap)) {
+                *this = at;
+                return 1;
             }
+        }
+    }
+    mark = tops.MarkAt(target);
+    mark->GetContextLocation(*this);
+    top += tops.TopOf(target);
+
+    // Then the line of the paragraph under the point. The stored paragraph height may exceed
+    // the sum of its lines; a point in the difference takes the last line.
+    int line = 0;
+    if (lastLine) {
+        line = mark->GetLinesCount() - 1;
+    } else if (belowTop && !IsClosing(*this)) {
+        top += mark->GetClearOffset();
+        while (line < mark->GetLinesCount() - 1 && y >= top + mark->GetLineFullHeight(line, 1)) {
+            top += mark->GetLineFullHeight(line, 1);
+            ++line;
         }
     }
 

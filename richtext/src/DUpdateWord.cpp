@@ -3,6 +3,7 @@
 #include <jvword32/DUpdateWord.h>
 
 #include "LineBreaker.h"
+#include "ParagraphIndex.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
@@ -97,6 +98,19 @@ void DUpdateWord::ResetWrap()
     ForgetParagraphTops();
 }
 
+richtext::ParagraphIndex& DUpdateWord::GetParagraphTops()
+{
+    const auto view = static_cast<size_t>(std::max(m_pWord->GetCurrentProcessorID(), 0));
+    if (m_tops.size() <= view)
+        m_tops.resize(view + 1);
+    if (!m_tops[view])
+        m_tops[view] = std::make_unique<richtext::ParagraphIndex>();
+    richtext::ParagraphIndex& tops = *m_tops[view];
+    if (!tops.IsCurrent(m_nTopGeneration))
+        tops.Build(*m_pWord, m_nTopGeneration);
+    return tops;
+}
+
 void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count, int)
 {
     if (!paint)
@@ -132,6 +146,15 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     richtext::FloatStacks floats;
     mark->GetAlignStruct(floats.left, floats.right, &floats.leftWidth, &floats.rightWidth, 1);
 
+    // A layout of some paragraphs, with no mark come or gone, sets their heights in the view's
+    // paragraph tops; any other layout leaves the tops to be found again.
+    const bool partial = from && !(flags & kMarksMayChange);
+    richtext::ParagraphIndex* tops = nullptr;
+    if (partial && static_cast<size_t>(view) < m_tops.size() && m_tops[view]
+        && m_tops[view]->IsCurrent(m_nTopGeneration))
+        tops = m_tops[view].get();
+    bool topsHold = true;
+
     // Past the paragraphs asked for, the layout goes on while the floats leaving a paragraph
     // differ from those its successor was laid out with.
     bool converged = false;
@@ -145,7 +168,10 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         Widen(*mark, &sizes.oldWidth, &sizes.oldFullWidth, &sizes.oldAllowance);
         const DPoint next = richtext::BreakParagraph(*paint, *mark, at, floats, first);
         first = false;
-        m_wrap.m_nNewHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        const int height = mark->GetHeightOfLines(-1) + mark->GetClearOffset();
+        m_wrap.m_nNewHeight += height;
+        if (tops && !tops->SetHeight(*mark, height))
+            topsHold = false;
         Widen(*mark, &sizes.newWidth, &sizes.newFullWidth, &sizes.newAllowance);
         if (!IsKind(next.GetPiece(), PIECE_PARAGRAPH))
             break;
@@ -165,13 +191,9 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     m_bWrapValid = 1;
     // Floats still beside the last paragraph reach below it, so a layout that reaches the end
     // leaves the content size to be measured.
-    // A layout of some paragraphs settles the size and the tops of the others only when no mark
-    // came or went.
-    const bool partial = from && !(flags & kMarksMayChange);
+    // A layout of some paragraphs settles the size of the others only when no mark came or went.
     KeepContentSize(sizes, partial && !reachedEnd);
-    // One paragraph that kept its height moved none; of several, one may have grown by what
-    // another lost.
-    if (!partial || m_wrap.m_nParagraphs != 1 || m_wrap.m_nNewHeight != m_wrap.m_nOldHeight)
+    if (!partial || !topsHold)
         ForgetParagraphTops();
 }
 

@@ -194,6 +194,8 @@ void DWord::AttachProcessor(DProcessor* view, int scrollMode, DWordObject* objec
         if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
             static_cast<DHardBreak*>(piece)->AttachLineInfo(id);
     });
+    // The views' paragraph tops are kept by view number.
+    m_update->ForgetParagraphTops();
 }
 
 void DWord::DetachProcessor(DProcessor* view)
@@ -215,6 +217,8 @@ void DWord::DetachProcessor(DProcessor* view)
             static_cast<DHardBreak*>(piece)->DetachLineInfo(id);
     });
     m_processors.erase(m_processors.begin() + id);
+    // The later views' numbers move down, and their paragraph tops are kept by number.
+    m_update->ForgetParagraphTops();
     view->DetachWord(this);
     if (m_currentProcessor > 0 && m_currentProcessor >= id)
         --m_currentProcessor;

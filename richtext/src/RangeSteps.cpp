@@ -167,6 +167,10 @@ int DUndoAttachSibling::DoUndo()
     DPoint work = *m_point;
     work.NextSibling();
     work.GetContext()->SetAt(work.GetNode(), m_old);
+    // The piece goes back without leaving through a position: a mark among them is no longer
+    // the one the paragraph tops list.
+    if (DWord* flow = work.GetWord())
+        flow->GetUpdate()->ForgetParagraphTops();
     m_done = 0;
     return 1;
 }

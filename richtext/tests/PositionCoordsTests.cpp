@@ -198,8 +198,56 @@ TEST(PositionCoords, APointBelowTheLinesOfAnOverlongParagraphTakesItsLastLine)
     doc.Hit(0, 0);
     ASSERT_EQ(first->GetHeightOfLines(-1), 20);
     first->GetCurrentLineInfo()->heightOfLines = 60;
+    // Set by hand, not by a layout, so the paragraph tops kept with the old height are forgotten.
+    doc.m_flow.GetUpdate()->ForgetParagraphTops();
     EXPECT_EQ(doc.Hit(1, 45), 5);
     EXPECT_EQ(doc.Hit(1, 65), 8);
+}
+
+// Each view keeps the tops of the paragraphs as its own width lays them out. When a view goes,
+// those after it take lower numbers, and their points stay their own.
+TEST(PositionCoords, AViewsPointsStayItsOwnWhenAnEarlierViewGoes)
+{
+    Flow flow;
+    for (int i = 0; i < 3; ++i) {
+        flow.AddParagraph();
+        flow.AddText("aaaa bbbb cccc", testhost::UnitFormat());
+    }
+    testhost::View narrow;
+    testhost::View wide;
+    for (auto [view, width] : { std::pair { &narrow, 5 }, std::pair { &wide, 100 } }) {
+        view->AttachWord(&flow, 0, nullptr);
+        RECT rect { 0, 0, width, 1000 };
+        view->Resize(&rect, 0);
+    }
+    flow.Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
+    // The third paragraph's first character, three lines of 10 down each paragraph or one, and
+    // the offset of the position under a point halfway down its first line.
+    auto y = [&](int view) {
+        flow.SetCurrentProcessor(view);
+        DPoint p = flow.GetCaretPosition();
+        p.GoToHead();
+        p += 31;
+        POINT point {};
+        p.ToXY(&point, WP_METRICS_LAZY, nullptr);
+        return point.y;
+    };
+    auto hit = [&](int view, int y) {
+        flow.SetCurrentProcessor(view);
+        DPoint head = flow.GetCaretPosition();
+        head.GoToHead();
+        DPoint p = head;
+        POINT point { 0, y };
+        p.FromXY(&point, WP_METRICS_LAZY, nullptr, WP_POINT_BEFORE);
+        return head.GetDistanceC(p);
+    };
+    EXPECT_EQ(y(0), 60);
+    EXPECT_EQ(hit(0, 65), 31);
+    EXPECT_EQ(y(1), 20);
+    EXPECT_EQ(hit(1, 25), 31);
+    flow.DetachProcessor(&narrow);
+    EXPECT_EQ(hit(0, 25), 31);
+    EXPECT_EQ(y(0), 20);
 }
 
 TEST(PositionCoords, VerticalMovesKeepTheHorizontalPlace)

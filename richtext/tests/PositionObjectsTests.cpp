@@ -85,6 +85,22 @@ TEST(PositionObjects, APointOnABoxPutsThePositionOnIt)
     }
 }
 
+// A float reaches down beside the paragraphs after its own: a point beside them is on the float,
+// and one below it on their text.
+TEST(PositionObjects, AFloatIsHitBesideTheParagraphsItReachesInto)
+{
+    Doc doc(40);
+    doc.Paragraph("");
+    doc.flow.AddBox({ 8, 45 }, 0x11);
+    for (const char* text : { "aa", "bb", "cc", "dd", "ee", "ff" })
+        doc.Paragraph(text);
+    int offset = -1;
+    doc.Hit(0, 0, &offset); // lays the flow out
+    EXPECT_EQ(doc.Hit(3, 35, &offset), 1);
+    EXPECT_EQ(offset, 1);
+    EXPECT_EQ(doc.Hit(3, 65, &offset), 0);
+}
+
 // The space a float clears above a paragraph counts for every paragraph but the first.
 TEST(PositionObjects, ClearOffsetsCountBelowTheFirstParagraph)
 {

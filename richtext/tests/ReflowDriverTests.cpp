@@ -78,8 +78,9 @@ std::string Lines(Flow& flow)
     return out;
 }
 
-// The content size (wrapped and unwrapped, with the last-line allowance) and where each
-// paragraph's first position stands: what the driver keeps in step between layouts.
+// The content size (wrapped and unwrapped, with the last-line allowance), where each
+// paragraph's first position stands, and what lies under points down the flow (boxes
+// included): what the driver keeps in step between layouts.
 std::string Geometry(Flow& flow)
 {
     SIZE wrapped {};
@@ -99,6 +100,17 @@ std::string Geometry(Flow& flow)
         first.ToXY(&at, WP_METRICS_LAZY, nullptr);
         out += std::to_string(at.x) + "," + std::to_string(at.y) + " ";
     } while (p.NextBreak() && !IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING));
+    out += "\nhits";
+    DPoint head = flow.GetCaretPosition();
+    head.GoToHead();
+    for (int y = -2; y < wrapped.cy + 12; y += 5) {
+        for (int x : { 5, kWidth / 2, kWidth - 5 }) {
+            DPoint hit = head;
+            POINT point { x, y };
+            const int onBox = hit.FromXY(&point, WP_METRICS_LAZY, nullptr, 1, WP_POINT_NEAREST);
+            out += " " + std::to_string(head.GetDistanceC(hit)) + (onBox ? "b" : "");
+        }
+    }
     return out;
 }
 

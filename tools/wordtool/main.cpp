@@ -1,9 +1,11 @@
 // wordtool: "new" writes a block document holding one flow built from the command line;
 // "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines;
-// "render" lays it out and draws it into a PNG picture.
+// "render" lays it out and draws it into a PNG picture; "replay" plays a script of keys and
+// mouse steps into it shown in a view, then prints its text and the undo actions.
 #include "FlowDump.h"
 #include "FlowLines.h"
 #include "FlowRender.h"
+#include "FlowReplay.h"
 
 #include "TestHost.h"
 
@@ -13,6 +15,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ constexpr char kUsage[]
       "       wordtool dump FILE\n"
       "       wordtool lines FILE --width N\n"
       "       wordtool render FILE --width N OUT.png\n"
+      "       wordtool replay FILE SCRIPT [--out FILE] [--png OUT.png]\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -35,7 +40,14 @@ constexpr char kUsage[]
       "paragraph mark counts one), its width and its height.\n"
       "render lays the flow out in a view N units (pixels) wide and writes its picture to OUT as\n"
       "a PNG, white where nothing is drawn, as tall as the laid-out content.\n"
-      "An existing OUT is replaced whole once the new picture is written.\n";
+      "An existing OUT is replaced whole once the new picture is written.\n"
+      "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
+      "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
+      "click X Y, doubleclick X Y, drag X Y TO_X TO_Y (Shift or Ctrl may follow the\n"
+      "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
+      "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
+      "action the view received and every undo and redo, in order. --out saves the edited\n"
+      "document, --png the window's picture.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -164,6 +176,68 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+// The whole of a script file; empty with the reason in `why` when it cannot be read.
+std::string ReadScript(const std::string& path, std::string* why)
+{
+    if (*why = tools::WhyUnreadable(path); !why->empty()) {
+        *why = path + ": " + *why;
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        *why = path + ": reading failed";
+    return text.str();
+}
+
+int Replay(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc < 4)
+        return cli.WrongUsage("replay takes a document and a script");
+    std::string out;
+    std::string png;
+    for (int i = 4; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option != "--out" && option != "--png")
+            return cli.WrongUsage("unknown option " + option);
+        if (i + 1 >= argc || !*argv[i + 1])
+            return cli.WrongUsage(option + " needs a file");
+        (option == "--out" ? out : png) = argv[i + 1];
+    }
+    std::string why;
+    const std::string text = ReadScript(argv[3], &why);
+    if (!why.empty())
+        return cli.Fail(why);
+    const wordtool::ReplayScript script = wordtool::ParseReplayScript(text);
+    if (!script.error.empty())
+        return cli.Fail(std::string(argv[3]) + ": " + script.error);
+    testhost::Flow flow;
+    if (why = ReadFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
+
+    wordtool::FlowReplay replay(flow);
+    for (const wordtool::ReplayStep& step : script.steps)
+        replay.Play(step);
+    cli.Print("%s--\n", wordtool::FlowText(flow).c_str());
+    for (const std::string& action : replay.Actions())
+        cli.Print("%s\n", action.c_str());
+    if (!png.empty()) {
+        if (why = replay.SavePicture(png); !why.empty())
+            return cli.Fail(why);
+    }
+    if (!out.empty()) {
+        tools::FileReplacement output(out, "wordtool");
+        if (!output.IsReady())
+            return cli.Fail(out + ": " + output.Problem());
+        if (!testhost::WriteDocument(output.TemporaryPath(), flow))
+            return cli.Fail(out + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced");
+        if (!output.Commit())
+            return cli.Fail(out + ": " + output.Problem());
+    }
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,5 +256,7 @@ int main(int argc, char** argv)
         return Lines(cli, argc, argv);
     if (command == "render")
         return Render(cli, argc, argv);
+    if (command == "replay")
+        return Replay(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }

@@ -57,11 +57,10 @@ public:
     int totalWidth = 0;
     int totalHeight = 0;
     int lastLineOffset = 0;
-    // The heights of the paragraphs above this one and whether there are none, while `topStamp`
-    // equals the driver's paragraph-top generation (DUpdateWord::GetTopGeneration).
-    int top = 0;
-    bool first = false;
-    unsigned topStamp = 0;
+    // This paragraph's place in the view's paragraph-top index, while `ordinalStamp` equals the
+    // stamp of the index's last build.
+    int ordinal = 0;
+    unsigned ordinalStamp = 0;
 };
 
 class JVWORD32_API DHardBreak : public DPiece {

@@ -11,9 +11,13 @@
 
 #include <win32/GdiTypes.h>
 
-class DLineInfo;
-
 #include <memory>
+#include <vector>
+
+class DLineInfo;
+namespace richtext {
+class ParagraphIndex;
+}
 
 // What an edit changed, for the driver: bits of ACTION_FLAG.
 typedef int ACTION_FLAG;
@@ -98,10 +102,12 @@ public:
     const DWrap& GetWrap() const { return m_wrap; }
     // Forgets the last layout's extent; the flow's tree was replaced.
     void ResetWrap();
-    // Paragraph tops stamped with this generation (DLineInfo::topStamp) still hold: a layout
-    // that moves paragraphs up or down, adds or removes one, starts a new one.
+    // The paragraph-top indexes of the views hold while this generation lasts; marks coming or
+    // going, a layout of the whole flow and line records written by hand start a new one.
     unsigned GetTopGeneration() const { return m_nTopGeneration; }
     void ForgetParagraphTops() { ++m_nTopGeneration; }
+    // The current view's paragraph tops, built again first when they no longer hold.
+    richtext::ParagraphIndex& GetParagraphTops();
 
     // Lays out at least `count` paragraphs of the current view from the one holding `from` (the
     // whole flow when it is null), and on while the floats leaving a paragraph differ from those
@@ -154,4 +160,5 @@ private:
     DWrap m_wrap;
     int m_bWrapValid = 0;
     unsigned m_nTopGeneration = 1;
+    std::vector<std::unique_ptr<richtext::ParagraphIndex>> m_tops; // by view
 };

@@ -1,0 +1,118 @@
+// The paragraph-top index: built by a walk from the head, kept by the driver, searched by height.
+#include "ParagraphIndex.h"
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DWord.h>
+
+#include <atomic>
+
+namespace richtext {
+
+namespace {
+
+std::atomic<unsigned> g_builds { 0 };
+
+bool IsKind(const DPoint& p, int mask)
+{
+    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
+}
+
+int HeightOf(DHardBreak& mark)
+{
+    return mark.GetHeightOfLines(-1) + mark.GetClearOffset();
+}
+
+} // namespace
+
+bool ParagraphIndex::IsCurrent(unsigned generation) const
+{
+    return m_stamp != 0 && m_generation == generation;
+}
+
+void ParagraphIndex::Build(DWord& flow, unsigned generation)
+{
+    m_generation = generation;
+    m_stamp = g_builds.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_marks.clear();
+    m_heights.clear();
+    m_endsAtClosing = false;
+    DPoint walk(flow.GetContext(), &flow);
+    walk.GoToHead();
+    while (IsKind(walk, PIECE_PARAGRAPH)) {
+        auto* mark = static_cast<DHardBreak*>(walk.GetPiece());
+        if (DLineInfo* info = mark->GetCurrentLineInfo()) {
+            info->ordinal = Count();
+            info->ordinalStamp = m_stamp;
+        }
+        m_marks.push_back(mark);
+        m_heights.push_back(HeightOf(*mark));
+        if (IsKind(walk, PIECE_CLOSING)) {
+            m_endsAtClosing = true;
+            break;
+        }
+        if (!walk.NextBreak())
+            break;
+    }
+    // Each node adds its height into the next node that covers it.
+    const int n = Count();
+    m_sums.assign(n + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        m_sums[i] += m_heights[i - 1];
+        if (const int up = i + (i & -i); up <= n)
+            m_sums[up] += m_sums[i];
+    }
+}
+
+int ParagraphIndex::OrdinalOf(const DHardBreak& mark) const
+{
+    const DLineInfo* info = mark.GetCurrentLineInfo();
+    if (!info || info->ordinalStamp != m_stamp || info->ordinal < 0 || info->ordinal >= Count()
+        || m_marks[info->ordinal] != &mark)
+        return -1;
+    return info->ordinal;
+}
+
+int ParagraphIndex::TopOf(int ordinal) const
+{
+    int sum = 0;
+    for (int i = ordinal; i > 0; i -= i & -i)
+        sum += m_sums[i];
+    return sum;
+}
+
+int ParagraphIndex::CountEndingAbove(int down) const
+{
+    const int n = Count();
+    int step = 1;
+    while (step * 2 <= n)
+        step *= 2;
+    int count = 0;
+    for (; step > 0; step /= 2) {
+        if (count + step <= n && m_sums[count + step] <= down) {
+            count += step;
+            down -= m_sums[count];
+        }
+    }
+    return count;
+}
+
+bool ParagraphIndex::SetHeight(const DHardBreak& mark, int height)
+{
+    const int ordinal = OrdinalOf(mark);
+    if (ordinal < 0)
+        return false;
+    Add(ordinal, height - m_heights[ordinal]);
+    m_heights[ordinal] = height;
+    return true;
+}
+
+void ParagraphIndex::Add(int ordinal, int delta)
+{
+    if (delta == 0)
+        return;
+    for (int i = ordinal + 1; i <= Count(); i += i & -i)
+        m_sums[i] += delta;
+}
+
+} // namespace richtext

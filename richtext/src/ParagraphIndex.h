@@ -1,0 +1,51 @@
+// The tops of a flow's paragraphs in one view, searchable by height: a position's y and the
+// paragraph under a point are found without walking the paragraphs above them. The index lists
+// the marks from the flow's head in order with their heights (lines plus clear offset) in a
+// Fenwick tree. It is built from the flow on first use after marks came or went (a mark enters
+// and leaves a tree through DPoint::AttachPiece and DetachPiece, which tell the driver; code that
+// swaps a mark in place tells it itself) or the flow was laid out whole, and the reflow driver
+// sets the heights of the paragraphs it lays out again.
+#pragma once
+
+#include <vector>
+
+class DHardBreak;
+class DWord;
+
+namespace richtext {
+
+class ParagraphIndex {
+public:
+    // Whether the index still lists the flow's marks: built at the driver's paragraph-top
+    // generation `generation`.
+    bool IsCurrent(unsigned generation) const;
+    // Lists the marks from the flow's head while they follow one another, with their heights in
+    // the flow's current view, and stamps each mark's line record with its place in the list.
+    void Build(DWord& flow, unsigned generation);
+
+    int Count() const { return static_cast<int>(m_marks.size()); }
+    DHardBreak* MarkAt(int ordinal) const { return m_marks[ordinal]; }
+    // Whether the last mark listed is the flow's closing mark.
+    bool EndsAtClosingMark() const { return m_endsAtClosing; }
+    // The place of `mark` in the list, or -1 when it is not listed.
+    int OrdinalOf(const DHardBreak& mark) const;
+    // The heights of the paragraphs before the `ordinal`th.
+    int TopOf(int ordinal) const;
+    // How many paragraphs from the head end at or above `down` (their heights add up to at
+    // most `down`); heights are never negative, so these are the first ones.
+    int CountEndingAbove(int down) const;
+    // The listed `mark` was laid out again and is now `height` high; false when it is not listed.
+    bool SetHeight(const DHardBreak& mark, int height);
+
+private:
+    void Add(int ordinal, int delta);
+
+    unsigned m_generation = 0;
+    unsigned m_stamp = 0; // this build's stamp in the marks' line records
+    std::vector<DHardBreak*> m_marks;
+    std::vector<int> m_heights;
+    std::vector<int> m_sums; // the Fenwick tree over m_heights, from 1
+    bool m_endsAtClosing = false;
+};
+
+} // namespace richtext

@@ -1,0 +1,238 @@
+// Replaying a script into a view over a window: the window paints through the view, the
+// testkit puts the script's keys and mouse into the queue, and the queue is pumped after each.
+#include "FlowReplay.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
+
+#include <testkit/Input.h>
+#include <testkit/Pictures.h>
+#include <testkit/Pump.h>
+#include <tools/FileReplacement.h>
+
+#include <pravane/user/Guards.h>
+#include <pravane/user/WindowProcBoundary.h>
+#include <windows.h>
+
+namespace wordtool {
+
+namespace {
+
+constexpr char kClassName[] = "WordtoolReplay";
+// Longer than the double-click time: the clicks of two steps never pair up.
+constexpr DWORD kPauseBetweenSteps = 600;
+
+HWND CreateReplayWindow(WNDPROC procedure)
+{
+    static const ATOM registered = [procedure] {
+        WNDCLASSA wc {};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = procedure;
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = kClassName;
+        return RegisterClassA(&wc);
+    }();
+    if (!registered)
+        return nullptr;
+    return CreateWindowExA(0, kClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, kReplayWidth, kReplayHeight,
+        nullptr, nullptr, nullptr, nullptr);
+}
+
+testkit::Modifiers ModifiersOf(const ReplayStep& step)
+{
+    testkit::Modifiers held = testkit::Modifiers::None;
+    if (step.shift)
+        held = held | testkit::Modifiers::Shift;
+    if (step.ctrl)
+        held = held | testkit::Modifiers::Control;
+    return held;
+}
+
+std::string NameOf(DUndoFrame& frame)
+{
+    const char* name = frame.GetName();
+    return name && *name ? name : "(unnamed)";
+}
+
+} // namespace
+
+FlowReplay::FlowReplay(testhost::Flow& flow)
+    : m_flow(flow)
+    , m_window(CreateReplayWindow(&WindowProc))
+    , m_view(m_window)
+{
+    SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    // A flow read from a document keeps no caret: it starts where a person's would, before the
+    // first paragraph's text (past the mark that opens it).
+    DPoint start = m_flow.GetCaretPosition();
+    start.GoToHead();
+    ++start;
+    m_flow.SetCaretPosition(start);
+    m_view.AttachWord(&m_flow, 1, nullptr);
+    RECT client;
+    GetClientRect(m_window, &client);
+    m_view.Resize(&client, 0);
+    m_view.Activate();
+    testkit::PumpMessages();
+}
+
+FlowReplay::~FlowReplay()
+{
+    m_view.DisActivate();
+    m_view.DetachWord(&m_flow);
+    DestroyWindow(m_window);
+    testkit::PumpMessages();
+}
+
+LRESULT CALLBACK FlowReplay::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return user::WindowProcBoundary(msg, [&]() -> LRESULT {
+        auto* replay = reinterpret_cast<FlowReplay*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (msg == WM_PAINT && replay) {
+            const user::PaintDC paint(window);
+            MSG message { window, WM_PAINT, reinterpret_cast<WPARAM>(paint.Get()),
+                reinterpret_cast<LPARAM>(&const_cast<RECT&>(paint.Paint().rcPaint)), 0, {} };
+            replay->m_view.Draw(&message);
+            return 0;
+        }
+        return DefWindowProcA(window, msg, wParam, lParam);
+    });
+}
+
+void FlowReplay::Play(const ReplayStep& step)
+{
+    const testkit::Modifiers held = ModifiersOf(step);
+    const POINT at = testkit::ClientPoint(m_window, step.x, step.y);
+    switch (step.kind) {
+    case ReplayStep::Kind::Type:
+        testkit::TypeText(step.text);
+        break;
+    case ReplayStep::Kind::Key:
+        for (int i = 0; i < step.count; ++i) {
+            testkit::PressKey(step.key, held);
+            testkit::PumpMessages();
+        }
+        break;
+    case ReplayStep::Kind::Click:
+        testkit::Click(testkit::MouseButton::Left, at, held);
+        break;
+    case ReplayStep::Kind::DoubleClick:
+        testkit::Click(testkit::MouseButton::Left, at, held);
+        testkit::PumpMessages();
+        testkit::Click(testkit::MouseButton::Left, at, held);
+        break;
+    case ReplayStep::Kind::Drag: {
+        const POINT to = testkit::ClientPoint(m_window, step.toX, step.toY);
+        testkit::MouseDown(testkit::MouseButton::Left, at, held);
+        testkit::PumpMessages();
+        // Halfway first, so that a handler waiting for the pointer to leave the press sees it go.
+        testkit::MouseMove(POINT { (at.x + to.x) / 2, (at.y + to.y) / 2 }, held);
+        testkit::PumpMessages();
+        testkit::MouseMove(to, held);
+        testkit::PumpMessages();
+        testkit::MouseUp(testkit::MouseButton::Left, to, held);
+        break;
+    }
+    case ReplayStep::Kind::Undo:
+        for (int i = 0; i < step.count; ++i)
+            Undo();
+        break;
+    case ReplayStep::Kind::Redo:
+        for (int i = 0; i < step.count; ++i)
+            Redo();
+        break;
+    }
+    testkit::PumpMessages();
+    TakeNewActions();
+    m_clock.Advance(kPauseBetweenSteps);
+    testkit::PumpMessages();
+}
+
+void FlowReplay::TakeNewActions()
+{
+    auto& frames = m_view.frames;
+    if (frames.size() == m_received)
+        return;
+    for (size_t i = m_received; i < frames.size(); ++i)
+        m_actions.push_back(NameOf(*frames[i]));
+    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(m_done),
+        frames.begin() + static_cast<std::ptrdiff_t>(m_received));
+    m_done = m_received = frames.size();
+}
+
+void FlowReplay::Undo()
+{
+    TakeNewActions();
+    if (m_done == 0) {
+        m_actions.push_back("undo: nothing to undo");
+        return;
+    }
+    DUndoFrame& frame = *m_view.frames[--m_done];
+    frame.Undo();
+    m_actions.push_back("undo " + NameOf(frame));
+    Refresh();
+}
+
+void FlowReplay::Redo()
+{
+    TakeNewActions();
+    if (m_done == m_view.frames.size()) {
+        m_actions.push_back("redo: nothing to redo");
+        return;
+    }
+    DUndoFrame& frame = *m_view.frames[m_done++];
+    frame.Redo();
+    m_actions.push_back("redo " + NameOf(frame));
+    Refresh();
+}
+
+void FlowReplay::Refresh()
+{
+    m_flow.Update(ACTION_UNDO_REDO, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    testkit::PumpMessages();
+}
+
+std::string FlowReplay::SavePicture(const std::string& path) const
+{
+    tools::FileReplacement output(path, "wordtool");
+    if (!output.IsReady())
+        return path + ": " + output.Problem();
+    if (!testkit::SaveScreenshot(m_window, output.TemporaryPath()))
+        return path + ": the picture could not be written; nothing was replaced";
+    if (!output.Commit())
+        return path + ": " + output.Problem();
+    return {};
+}
+
+std::string FlowText(DWord& flow)
+{
+    std::string text;
+    bool firstMark = true;
+    const DContext& tree = *flow.GetContext();
+    for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
+        const DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
+        if (!piece)
+            continue;
+        const int type = piece->GetType();
+        if (IsPieceKind(type, PIECE_CLOSING)) {
+            continue;
+        } else if (IsPieceKind(type, PIECE_PARAGRAPH)) {
+            if (!firstMark)
+                text += '\n';
+            firstMark = false;
+        } else if (IsPieceKind(type, PIECE_LINE_BREAK)) {
+            text += "[br]";
+        } else if (IsPieceKind(type, PIECE_TAB)) {
+            text += '\t';
+        } else if (IsPieceKind(type, PIECE_BOX)) {
+            text += "[box]";
+        } else if (IsPieceKind(type, PIECE_TEXT)) {
+            if (const char* run = static_cast<const DText*>(piece)->GetString())
+                text += run;
+        }
+    }
+    return text + '\n';
+}
+
+} // namespace wordtool

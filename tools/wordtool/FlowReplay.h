@@ -1,0 +1,61 @@
+// Playing a replay script into a stored flow shown in a view over a window of the virtual
+// desktop: the steps go through the testkit as a person's keys and mouse would, the undo
+// actions the view receives are kept as a host keeps them, and undo and redo replay them.
+#pragma once
+
+#include "ReplayScript.h"
+
+#include "TestHost.h"
+
+#include <testkit/Clock.h>
+
+#include <string>
+#include <vector>
+
+namespace wordtool {
+
+// The window, in pixels; the view's scroll bars take its right and bottom edges.
+constexpr int kReplayWidth = 600;
+constexpr int kReplayHeight = 400;
+
+class FlowReplay {
+public:
+    // Shows `flow` in an active view over a new window with the focus. The flow must outlive
+    // the replay.
+    explicit FlowReplay(testhost::Flow& flow);
+    ~FlowReplay();
+    FlowReplay(const FlowReplay&) = delete;
+    FlowReplay& operator=(const FlowReplay&) = delete;
+
+    // Plays one step and handles every message it caused.
+    void Play(const ReplayStep& step);
+
+    // In order, the name of every action the view received and "undo NAME" or "redo NAME" for
+    // each one replayed.
+    const std::vector<std::string>& Actions() const { return m_actions; }
+    // Writes the window's picture as a PNG; empty on success, else why it failed.
+    std::string SavePicture(const std::string& path) const;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    void Undo();
+    void Redo();
+    // Takes the actions the view received since the last step; those undone before them are
+    // gone for good.
+    void TakeNewActions();
+    // Lays the flow out again after a replayed action and shows it.
+    void Refresh();
+
+    testkit::VirtualClock m_clock; // the caret blinks and clicks pair up by the script's pace
+    testhost::Flow& m_flow;
+    HWND m_window = nullptr; // before the view, which is made over it
+    testhost::View m_view;
+    size_t m_done = 0; // view frames done; those after them are undone and may be redone
+    size_t m_received = 0;
+    std::vector<std::string> m_actions;
+};
+
+// The flow's text: a line per paragraph, a line break as "[br]", a box as "[box]".
+std::string FlowText(DWord& flow);
+
+} // namespace wordtool

@@ -1,0 +1,139 @@
+// wordtool replay through its command line: scripts it refuses and why, and what a replay
+// prints, saves and draws.
+#include "RunTool.h"
+
+#include <fstream>
+
+namespace {
+
+using tooltest::PngSize;
+using tooltest::ReadWhole;
+using tooltest::RunTool;
+
+class ReplayTest : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        tooltest::ToolFolderTest::SetUp();
+        const auto made
+            = RunTool("wordtool", { "new", "d.wdc", "--text", "Hello there", "--text", "Second" }, m_folder);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+    tooltest::ToolRun Replay(const std::string& script, std::vector<std::string> options = {})
+    {
+        std::ofstream(m_folder / "s.txt", std::ios::binary) << script;
+        std::vector<std::string> args { "replay", "d.wdc", "s.txt" };
+        args.insert(args.end(), options.begin(), options.end());
+        return RunTool("wordtool", args, m_folder);
+    }
+};
+
+TEST_F(ReplayTest, AScriptStopsAtTheFirstLineItCannotRead)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "type\n", "s.txt: line 1: type needs text" },
+        { "# a comment\n\nkey Hyper+A\n", "line 3: unknown modifier \"Hyper\"" },
+        { "key Shift+Frob\n", "line 1: unknown key \"Frob\"" },
+        { "key\n", "line 1: key takes a key name" },
+        { "key Left 0\n", "line 1: a count is a whole number from 1 to 100000, not \"0\"" },
+        { "click 10\n", "line 1: click takes 2 coordinates" },
+        { "doubleclick 10 -1\n", "line 1: a coordinate is a whole number of pixels from 0 to 32767" },
+        { "drag 1 2 3 4 Alt\n", "line 1: unknown modifier \"Alt\"" },
+        { "undo 1 2\n", "line 1: undo takes at most a count" },
+        { "type \"abc\n", "line 1: no closing quote" },
+        { "type \"a\\b\"\n", "line 1: a backslash stands only before" },
+        { "type \"a\" b\n", "line 1: text after the closing quote" },
+        { "undo\r\njump 3\r\n", "line 2: unknown step \"jump\"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, ""); // nothing was played
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "o.wdc"));
+    }
+}
+
+TEST_F(ReplayTest, UsageErrorsSayWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    std::ofstream(m_folder / "s.txt") << "undo\n";
+    const Case cases[] = {
+        { { "replay", "d.wdc" }, 2, "replay takes a document and a script" },
+        { { "replay", "d.wdc", "s.txt", "--frob", "x" }, 2, "unknown option --frob" },
+        { { "replay", "d.wdc", "s.txt", "--png" }, 2, "--png needs a file" },
+        { { "replay", "d.wdc", "missing.txt" }, 1, "missing.txt: no such file" },
+        { { "replay", "missing.wdc", "s.txt" }, 1, "missing.wdc: no such file" },
+        { { "replay", "s.txt", "s.txt" }, 1, "s.txt: not a document holding a flow" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const auto run = RunTool("wordtool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// Undo and redo with no action received, and clicks that select nothing, leave the flow as it
+// was: its text, the document saved and a picture of the window.
+TEST_F(ReplayTest, AReplayPrintsTheTextAndActionsAndSavesTheDocumentAndPicture)
+{
+    const auto run = Replay("undo\nclick 30 5\nredo 2\n", { "--out", "o.wdc", "--png", "p.png" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+        "Hello there\nSecond\n--\n"
+        "undo: nothing to undo\nredo: nothing to redo\nredo: nothing to redo\n");
+    EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "d.wdc"));
+    EXPECT_EQ(PngSize(m_folder / "p.png"), std::make_pair(600, 400));
+}
+
+// Typing, a paragraph split, a selection made with Shift and deleted, undo and redo, through the
+// view's keys; an action received after an undo drops the undone one for good.
+TEST_F(ReplayTest, TypedSelectedAndUndoneStepsGiveTheTextAndActionNames)
+{
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "key End\n"
+          "type \", world\"\n"
+          "key Enter\n"
+          "type More\n"
+          "key Shift+Left 2\n"
+          "key Backspace\n"
+          "undo 2\n"
+          "redo\n"
+          "key Ctrl+Home\n"
+          "key Delete\n",
+            "ello there, world\nMore\nSecond\n--\n"
+            "Typing\nTyping\nTyping\nTyping\nTyping\nTyping\nTyping\n"
+            "New Paragraph\nTyping\nTyping\nTyping\nTyping\nReplace\n"
+            "undo Replace\nundo Typing\nredo Typing\nDelete\n" },
+        { "type ab\nundo\ntype c\nredo\nundo 2\n",
+            "Hello there\nSecond\n--\n"
+            "Typing\nTyping\nundo Typing\nTyping\nredo: nothing to redo\nundo Typing\nundo Typing\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        // The saved document holds the edited flow.
+        const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        const std::string firstLine = std::string(c.out).substr(0, std::string(c.out).find('\n'));
+        EXPECT_NE(dump.out.find("text \"" + firstLine + "\""), std::string::npos) << dump.out;
+    }
+}
+
+} // namespace
