@@ -12,6 +12,8 @@
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
+#include <string>
+
 namespace {
 
 bool Matches(const DPiece* piece, int mask)
