@@ -276,8 +276,7 @@ void DPiece::SetProtected(PROTECTION_MODE mode, UNDO_MODE undo, void** out)
         return;
     if (undo && m_location) {
         DUndoState scope(undo, out, richtext::LoadEngineString(IDS_ACTION_PROTECTION_ATTRIBUTE).c_str());
-        scope.Add(new DUndoPieceAttribute(
-            this, DUndoPieceAttribute::Which::Protection, m_protectionMode, mode, m_location.get()));
+        scope.Add(new DUndoProtection(this, m_protectionMode, m_location.get()));
         scope.Exit(GetWord(), 1);
     }
     m_protectionMode = mode;
@@ -289,8 +288,7 @@ void DPiece::SetSlot(SLOT_MODE mode, UNDO_MODE undo, void** out)
         return;
     if (undo && m_location) {
         DUndoState scope(undo, out, richtext::LoadEngineString(IDS_ACTION_PLACEHOLDER_ATTRIBUTE).c_str());
-        scope.Add(new DUndoPieceAttribute(
-            this, DUndoPieceAttribute::Which::Slot, m_slotMode, mode, m_location.get()));
+        scope.Add(new DUndoSlot(this, m_slotMode, m_location.get()));
         scope.Exit(GetWord(), 1);
     }
     m_slotMode = mode;

@@ -16,6 +16,7 @@
 #include <jvword32/TextHelpers.h>
 
 #include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -153,6 +154,9 @@ int DPoint::MoveTo(DPoint& endIn, DPoint& parent, UNDO_MODE mode, void** out)
     // A parent inside the range would be moved under itself.
     if (parent >= *this && parent < end)
         return 0;
+    // Nor may it hold the start: its pieces would go round to its own end without an end.
+    if (parent.m_piece && IsChildOf(*parent.m_piece))
+        return 0;
     DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_CUT).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
@@ -167,10 +171,14 @@ int DPoint::MoveTo(DPoint& endIn, DPoint& parent, UNDO_MODE mode, void** out)
         return 1;
     }
     SplitCurrent(inner, holder);
-    while (m_piece && m_piece != end.m_piece && !IsKind(m_piece, PIECE_CLOSING)) {
+    // A walk that meets a piece it moved has come round to the destination: it stops there.
+    std::unordered_set<const DPiece*> moved;
+    while (m_piece && m_piece != end.m_piece && !IsKind(m_piece, PIECE_CLOSING) && !moved.count(m_piece)) {
         // A piece that holds the end is entered, not moved whole with the end inside it.
-        const bool moved = end.IsChildOf(*m_piece) ? NextPieceHome(0) : MovePiece(parent, inner, holder);
-        if (!moved)
+        const bool holdsEnd = end.IsChildOf(*m_piece);
+        if (!holdsEnd)
+            moved.insert(m_piece);
+        if (!(holdsEnd ? NextPieceHome(0) : MovePiece(parent, inner, holder)))
             break;
     }
     if (m_piece == end.m_piece && end.m_offset > 0 && RunAt(*this)) {
@@ -295,7 +303,7 @@ void DPoint::ParaAlignTo(DPoint& end, int align, UNDO_MODE mode, void** out)
     auto realign = [&](DHardBreak* mark) {
         if (!mark || (mark->IsProtected() & kKeepsFormat))
             return;
-        scope.Add(new richtext::DUndoParaAlign(mark, mark->GetHAlign(0), align));
+        scope.Add(new richtext::DUndoParaAlign(mark, mark->GetHAlign(1), align));
         mark->SetHAlign(align);
     };
     realign(GetHardBreak());

@@ -138,3 +138,11 @@ void DSelect::SkipHeaderFooter(DPoint* p)
         flow->SetCaretPosition(copy);
     *p = copy;
 }
+
+void DSelect::Correct()
+{
+    if (m_first)
+        m_first->Correct();
+    if (m_last)
+        m_last->Correct();
+}

@@ -25,10 +25,7 @@ void Invert(HDC dc, RECT r)
 
 void DSelect::Update(DPaint* paint)
 {
-    if (m_first)
-        m_first->Correct();
-    if (m_last)
-        m_last->Correct();
+    Correct();
     if (m_first && m_last)
         InverseStruct(paint);
 }

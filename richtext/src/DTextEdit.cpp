@@ -75,6 +75,66 @@ int DUndoDeleteText::DoRedo()
     return 1;
 }
 
+int DUndoOverwriteText::DoUndo()
+{
+    m_run->Delete(nullptr, 0, m_offset, static_cast<int>(m_typed.size()), UNDO_NONE, nullptr);
+    m_run->Insert(
+        nullptr, 0, 1, m_offset, m_replaced.data(), static_cast<int>(m_replaced.size()), UNDO_NONE, nullptr);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoOverwriteText::DoRedo()
+{
+    m_run->Delete(nullptr, 0, m_offset, static_cast<int>(m_replaced.size()), UNDO_NONE, nullptr);
+    m_run->Insert(
+        nullptr, 0, 1, m_offset, m_typed.data(), static_cast<int>(m_typed.size()), UNDO_NONE, nullptr);
+    m_done = 1;
+    return 1;
+}
+
+namespace {
+
+// Takes the text from `offset` on out of `first` again into `second`, which still holds it. A
+// run that was empty before the merge is emptied: there is nothing to split off.
+void Unmerge(DText* first, DText* second, int offset, int flag, DPoint* where)
+{
+    if (offset > 0)
+        first->Split(nullptr, flag, offset, where, second, UNDO_NONE, nullptr);
+    else
+        first->Delete(nullptr, flag, 0, first->GetStrLength(), UNDO_NONE, nullptr);
+}
+
+} // namespace
+
+int DUndoSplitText::DoUndo()
+{
+    m_first->Merge(nullptr, m_flag, m_point.get(), m_second, UNDO_NONE, nullptr);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoSplitText::DoRedo()
+{
+    m_first->Split(nullptr, m_flag, m_offset, m_point.get(), m_second, UNDO_NONE, nullptr);
+    m_done = 1;
+    return 1;
+}
+
+int DUndoMergeText::DoUndo()
+{
+    Unmerge(m_first, m_second, m_offset, m_flag, m_point.get());
+    m_done = 0;
+    return 1;
+}
+
+int DUndoMergeText::DoRedo()
+{
+    m_first->Merge(nullptr, m_flag, m_point.get(), m_second, UNDO_NONE, nullptr);
+    m_done = 1;
+    return 1;
+}
+
 int DUndoChangeText::DoUndo()
 {
     m_run->Delete(nullptr, 0, 0, m_run->GetStrLength(), UNDO_NONE, nullptr);
@@ -120,7 +180,8 @@ int DText::Insert(
     if (overwrite) {
         // The whole character goes, also when it takes two bytes.
         const int replaced = CharSize(offset);
-        const std::string before = m_text;
+        const std::string replacedBytes
+            = m_text.substr(static_cast<size_t>(offset), static_cast<size_t>(replaced));
         const bool incremental = dc.Get() && replaced == 1 && n == 1 && IsWholeSingleByte(offset)
             && !_ismbblead(static_cast<unsigned char>(bytes[0]));
         if (incremental)
@@ -130,7 +191,7 @@ int DText::Insert(
             InsertSubChar(dc.Get(), flag, offset);
         else
             DeleteSubPieces();
-        scope.Add(new DUndoChangeText(this, before, m_text, GetCachedLocation()));
+        scope.Add(new DUndoOverwriteText(this, offset, bytes, replacedBytes, GetCachedLocation()));
     } else {
         m_text.insert(static_cast<size_t>(offset), bytes);
         if (dc.Get() && n == 1 && IsWholeSingleByte(offset) && m_counts.size())
@@ -191,16 +252,13 @@ int DText::Split(HDC dcIn, int flag, int offset, DPoint*, DText* other, UNDO_MOD
     if (offset <= 0)
         return 0;
     DUndoState scope(mode, out, ActionName(IDS_ACTION_SPLITTING).c_str());
-    const std::string before = m_text;
-    const std::string otherBefore = other->m_text;
     other->ClearText();
     DeleteSubPieces();
     const std::string rest = m_text.substr(static_cast<size_t>(offset));
     other->Insert(dc.Get(), flag, 1, 0, rest.data(), static_cast<int>(rest.size()), UNDO_NONE, nullptr);
     m_text.resize(static_cast<size_t>(offset));
     RefreshRecordWidth(dc.Get(), flag);
-    scope.Add(new DUndoChangeText(this, before, m_text, GetCachedLocation()));
-    scope.Add(new DUndoChangeText(other, otherBefore, other->m_text, nullptr));
+    scope.Add(new DUndoSplitText(GetCachedLocation(), this, other, offset, flag));
     InitSubPieces(dc.Get(), flag);
     scope.Exit(GetWord(), 1);
     return 1;
@@ -212,11 +270,11 @@ int DText::Merge(HDC dcIn, int flag, DPoint*, DText* other, UNDO_MODE mode, void
         return 0;
     EditDC dc(this, dcIn);
     DUndoState scope(mode, out, ActionName(IDS_ACTION_MERGING).c_str());
-    const std::string before = m_text;
+    const int joinedAt = GetStrLength();
     DeleteSubPieces();
     SetText(m_text + other->m_text);
     RefreshRecordWidth(dc.Get(), flag);
-    scope.Add(new DUndoChangeText(this, before, m_text, GetCachedLocation()));
+    scope.Add(new DUndoMergeText(GetCachedLocation(), this, other, joinedAt, flag));
     InitSubPieces(dc.Get(), flag);
     scope.Exit(GetWord(), 1);
     return 1;

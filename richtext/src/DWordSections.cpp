@@ -1,6 +1,8 @@
-// What the flow tells its view about edits (events, the insert mode) and joining a section to
-// the one before it.
+// Sections: a paragraph made the first of a new section, a section joined to the one before, and
+// the numbers read back. A section is the run of paragraphs whose marks carry one number.
 #include <jvword32/DWord.h>
+
+#include "ParagraphMarks.h"
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -15,14 +17,11 @@
 
 namespace {
 
-DHardBreak* MarkAt(const DPoint& p)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)
-        ? static_cast<DHardBreak*>(p.GetPiece())
-        : nullptr;
-}
+using richtext::MarkAt;
 
-// The section numbers a renumbering changed, each mark with its number before and after.
+// The section numbers a renumbering changed, each mark with its number before and after. Kept
+// per mark rather than replayed by the opposite command: joining from a paragraph inside a
+// section and splitting there again would leave the paragraphs before it in the joined section.
 class DUndoSectionNumbers : public DUndoStep {
 public:
     using Change = std::tuple<DHardBreak*, int, int>;
@@ -39,11 +38,20 @@ private:
     {
         for (auto& [mark, before, after] : m_changes)
             mark->SetSectionNumber(redo ? after : before);
-        m_done = redo;
         return 1;
     }
 
     std::vector<Change> m_changes;
+};
+
+class DUndoInsertSection final : public DUndoSectionNumbers {
+public:
+    using DUndoSectionNumbers::DUndoSectionNumbers;
+};
+
+class DUndoDeleteSection final : public DUndoSectionNumbers {
+public:
+    using DUndoSectionNumbers::DUndoSectionNumbers;
 };
 
 void Renumber(std::vector<DUndoSectionNumbers::Change>& changes, DHardBreak* mark, int number)
@@ -55,6 +63,30 @@ void Renumber(std::vector<DUndoSectionNumbers::Change>& changes, DHardBreak* mar
 }
 
 } // namespace
+
+void DWord::InsertSection(DPoint* at, UNDO_MODE mode, void** out)
+{
+    const DPoint start = at ? *at : *m_caret;
+    DPoint own = start;
+    DPoint before = start;
+    if (!own.PrevBreak() || !(before = own).PrevBreak())
+        return;
+    DHardBreak* mark = MarkAt(own);
+    const DHardBreak* previous = MarkAt(before);
+    // A paragraph that already starts a section stays as it is.
+    if (!mark || !previous || previous->GetSectionNumber() < mark->GetSectionNumber())
+        return;
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_INSERT_SECTION).c_str(), &start);
+    std::vector<DUndoSectionNumbers::Change> changes;
+    do {
+        if (DHardBreak* later = MarkAt(own))
+            Renumber(changes, later, later->GetSectionNumber() + 1);
+    } while (own.NextBreak());
+    scope.Add(new DUndoInsertSection(start, std::move(changes)));
+    scope.Exit(this, 1);
+    if (IsShowBreaksMode())
+        Draw(nullptr);
+}
 
 void DWord::DeleteSection(DPoint* at, UNDO_MODE mode, void** out)
 {
@@ -84,6 +116,22 @@ void DWord::DeleteSection(DPoint* at, UNDO_MODE mode, void** out)
         if (DHardBreak* mark = MarkAt(ahead))
             Renumber(changes, mark, mark->GetSectionNumber() - 1);
     }
-    scope.Add(new DUndoSectionNumbers(start, std::move(changes)));
+    scope.Add(new DUndoDeleteSection(start, std::move(changes)));
     scope.Exit(this, 1);
+    if (IsShowBreaksMode())
+        Draw(nullptr);
+}
+
+int DWord::GetSection()
+{
+    const DHardBreak* mark = m_caret->GetHardBreak();
+    return mark ? mark->GetSectionNumber() : 0;
+}
+
+int DWord::GetSectionCount()
+{
+    DPoint tail = *m_caret;
+    tail.GoToTail();
+    const DHardBreak* mark = tail.GetHardBreak();
+    return (mark ? mark->GetSectionNumber() : 0) + 1;
 }

@@ -1,34 +1,52 @@
-// The undo steps of a piece's two attributes, protection and placeholder mode.
+// The undo steps of a piece's two modes, protection and placeholder. Each keeps one value and
+// swaps it with the piece's on every replay, so undo and redo are the same call.
 #pragma once
 
 #include <jvword32/DPiece.h>
 #include <jvword32/DUndo.h>
 
-class DUndoPieceAttribute : public DUndoStep {
+#include <utility>
+
+class DUndoPieceMode : public DUndoStep {
 public:
+    int DoUndo() override { return Swap(); }
+    int DoRedo() override { return Swap(); }
+
+protected:
     enum class Which { Protection, Slot };
 
-    DUndoPieceAttribute(DPiece* piece, Which which, int oldValue, int newValue, const DPoint* point)
+    DUndoPieceMode(DPiece* piece, Which which, int kept, const DPoint* point)
         : DUndoStep(point)
         , m_piece(piece)
         , m_which(which)
-        , m_old(oldValue)
-        , m_new(newValue)
+        , m_kept(kept)
     {
     }
-    int DoUndo() override { return Apply(m_old, 0); }
-    int DoRedo() override { return Apply(m_new, 1); }
 
 private:
-    int Apply(int value, int done)
+    int Swap()
     {
-        (m_which == Which::Protection ? m_piece->m_protectionMode : m_piece->m_slotMode) = value;
-        m_done = done;
+        std::swap(m_which == Which::Protection ? m_piece->m_protectionMode : m_piece->m_slotMode, m_kept);
         return 1;
     }
 
     DPiece* m_piece;
     Which m_which;
-    int m_old;
-    int m_new;
+    int m_kept;
+};
+
+class DUndoProtection final : public DUndoPieceMode {
+public:
+    DUndoProtection(DPiece* piece, PROTECTION_MODE before, const DPoint* point)
+        : DUndoPieceMode(piece, Which::Protection, before, point)
+    {
+    }
+};
+
+class DUndoSlot final : public DUndoPieceMode {
+public:
+    DUndoSlot(DPiece* piece, SLOT_MODE before, const DPoint* point)
+        : DUndoPieceMode(piece, Which::Slot, before, point)
+    {
+    }
 };

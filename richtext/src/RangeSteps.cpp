@@ -26,6 +26,28 @@ void Renumber(const DPoint& range, const DPoint* at)
 
 } // namespace
 
+void SectionNumbers::Keep(DContext* tree, POSITION node)
+{
+    m_marks.clear();
+    if (!tree || !node)
+        return;
+    const int level = tree->GetLevel(node);
+    for (POSITION n = node; n && (n == node || tree->GetLevel(n) > level); n = tree->GetNextInOrder(n)) {
+        DPiece* piece = tree->GetKind(n) != NODE_END ? tree->GetAt(n) : nullptr;
+        if (piece && IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)
+            && !IsPieceKind(piece->GetType(), PIECE_CLOSING)) {
+            auto* mark = static_cast<DHardBreak*>(piece);
+            m_marks.emplace_back(mark, mark->GetSectionNumber());
+        }
+    }
+}
+
+void SectionNumbers::Restore() const
+{
+    for (auto [mark, number] : m_marks)
+        mark->SetSectionNumber(number);
+}
+
 void FreeSubtree(DContext* tree, POSITION node)
 {
     if (!tree || !node)
@@ -48,6 +70,8 @@ DUndoInsertPoint::DUndoInsertPoint(const DPoint& at, const DLocalPoint& range, i
     // A removed subtree keeps the place it was taken from; an inserted one takes its own.
     if (!outWhenDone)
         m_range.InitPosition();
+    else
+        m_sections.Keep(m_range.GetContext(), m_range.GetNode());
 }
 
 DUndoInsertPoint::~DUndoInsertPoint()
@@ -59,6 +83,7 @@ DUndoInsertPoint::~DUndoInsertPoint()
 void DUndoInsertPoint::TakeOut()
 {
     m_point->Correct();
+    m_sections.Keep(m_range.GetContext(), m_range.GetNode());
     DLocalPoint work = m_range;
     work.DeletePoint(0, UNDO_KEEP, reinterpret_cast<void**>(static_cast<DPoint*>(&m_range)));
     Renumber(m_range, m_point.get());
@@ -69,6 +94,7 @@ void DUndoInsertPoint::PutBack()
     m_point->Correct();
     DPoint work = *m_point;
     work.InsertPoint(&m_range, UNDO_NONE, nullptr);
+    m_sections.Restore();
     Renumber(m_range, m_point.get());
 }
 
@@ -106,13 +132,16 @@ DUndoMovePoint::DUndoMovePoint(const DPoint& moved, const DLocalPoint& destinati
     , m_to(destination)
 {
     m_from.InitPosition();
+    m_before.Keep(moved.GetContext(), moved.GetNode());
 }
 
 int DUndoMovePoint::DoUndo()
 {
     m_point->Correct();
+    m_after.Keep(m_point->GetContext(), m_point->GetNode());
     DPoint work = *m_point;
     work.MovePoint(m_from, UNDO_NONE, nullptr);
+    m_before.Restore();
     m_done = 0;
     return 1;
 }
@@ -122,6 +151,7 @@ int DUndoMovePoint::DoRedo()
     m_point->Correct();
     DPoint work = *m_point;
     work.MovePoint(m_to, UNDO_NONE, nullptr);
+    m_after.Restore();
     m_done = 1;
     return 1;
 }

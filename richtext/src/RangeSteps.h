@@ -6,7 +6,21 @@
 #include <jvword32/DLocalPoint.h>
 #include <jvword32/DUndo.h>
 
+#include <utility>
+#include <vector>
+
 namespace richtext {
+
+// The section numbers of the paragraph marks in a subtree. A mark entering the tree takes the
+// number of the mark before it; a replay that puts marks back gives them their own again.
+class SectionNumbers {
+public:
+    void Keep(DContext* tree, POSITION node);
+    void Restore() const;
+
+private:
+    std::vector<std::pair<DHardBreak*, int>> m_marks;
+};
 
 // Deletes the pieces of the subtree at `node` (end nodes skipped) and frees its nodes. The
 // subtree may hang in the tree or be detached from it.
@@ -32,6 +46,7 @@ protected:
 private:
     DLocalPoint m_range;
     int m_outWhenDone;
+    SectionNumbers m_sections; // while the subtree is out of the tree
 };
 
 // The mirror: a subtree taken out (done) or put back (undone).
@@ -54,6 +69,8 @@ public:
 private:
     DLocalPoint m_from;
     DLocalPoint m_to;
+    SectionNumbers m_before;
+    SectionNumbers m_after;
 };
 
 class DUndoSplitNode : public DUndoStep {

@@ -99,7 +99,14 @@ TEST_F(DoubleByteRun, StepsNeverLandInsideACharacter)
 TEST_F(DoubleByteRun, OverwriteReplacesAWholeCharacter)
 {
     Text* run = AddRun("\x88\x81\x88\x9f");
-    ASSERT_EQ(run->Insert(Dc(), 1, 0, 0, "x", 1, UNDO_NONE, nullptr), 1);
+    ASSERT_EQ(run->Insert(Dc(), 1, 0, 0, "x", 1, UNDO_ACTION, nullptr), 1);
+    EXPECT_EQ(TextOf(run), "x\x88\x9f");
+    // One step takes back the whole character and puts the typed one in again.
+    ASSERT_EQ(m_view.frames.size(), 1u);
+    EXPECT_EQ(m_view.frames[0]->GetStepCount(), 1);
+    m_view.frames[0]->Undo();
+    EXPECT_EQ(TextOf(run), "\x88\x81\x88\x9f");
+    m_view.frames[0]->Redo();
     EXPECT_EQ(TextOf(run), "x\x88\x9f");
     // An insertion point inside a character is that character's start.
     ASSERT_EQ(run->Insert(Dc(), 1, 1, 2, "y", 1, UNDO_NONE, nullptr), 1);

@@ -159,7 +159,7 @@ protected:
     }
 
 private:
-    friend class DUndoPieceAttribute;
+    friend class DUndoPieceMode;
 
     std::vector<std::unique_ptr<DMetrics>> m_metrics; // by view id
     SLOT_MODE m_slotMode = 0;

@@ -45,6 +45,8 @@ public:
     void DeSelect();
     // Forgets the selection when `piece` holds one of its ends (the piece is leaving the tree).
     int Remove(DPiece* piece);
+    // Moves each end on to where its character went when the run under it was split.
+    void Correct();
 
     // Inverts the selection on the paint context's DC; the second call puts the pixels back.
     void Update(DPaint* paint);

@@ -188,6 +188,40 @@ public:
     // Joins the section of the paragraph at `p` (the caret when null) to the one before it.
     void DeleteSection(DPoint* p, UNDO_MODE mode, void** out);
 
+    // Formats, paragraph alignment, sections, capitalisation and size steps over the selection
+    // (the caret without one), and the host's iterators over pieces. A piece matches a type mask
+    // when all its type bits lie in the mask. Each set form records one named action; a non-zero
+    // redraw lays the flow out again and redraws it.
+    typedef void (*GetFunc)(const DPiece* piece, void* data);
+    typedef void (*SetFunc)(DPiece* piece, void* data, UNDO_MODE mode, void** out);
+    // The attributes of the first matching piece, the caller's to free; null when none matches.
+    void* GetFormat(int mask);
+    void SetFormat(int mask, void* attributes, int redraw, UNDO_MODE mode, void** out);
+    int GetParaAlign();
+    void SetParaAlign(int align, int redraw, UNDO_MODE mode, void** out);
+    // Makes the paragraph at `p` (the caret when null) the first of a new section.
+    void InsertSection(DPoint* p, UNDO_MODE mode, void** out);
+    // The caret's section, and the number of sections (1 for a new flow).
+    int GetSection();
+    int GetSectionCount();
+    // Shows the properties of the selected box, or of every box of the selection.
+    void SetProperties(UNDO_MODE mode, void** out);
+    void Capitalize(UNDO_MODE mode, void** out);
+    // One size step up or down for the selected runs, or every run without a selection.
+    void Enlarge(UNDO_MODE mode, void** out);
+    void Reduce(UNDO_MODE mode, void** out);
+    // The whole flow; the selection; the caret's paragraph; a section (0: the caret's). A section
+    // the flow lacks visits nothing.
+    void GetForEach(int mask, GetFunc each, void* data);
+    void SetForEach(int mask, SetFunc each, void* data, int redraw, UNDO_MODE mode, void** out);
+    void GetForSelected(int mask, GetFunc each, void* data);
+    void SetForSelected(int mask, SetFunc each, void* data, int redraw, UNDO_MODE mode, void** out);
+    void GetForParagraph(int mask, GetFunc each, void* data);
+    void SetForParagraph(int mask, SetFunc each, void* data, int redraw, UNDO_MODE mode, void** out);
+    void GetForSection(int mask, GetFunc each, void* data, int section);
+    void SetForSection(
+        int mask, SetFunc each, void* data, int section, int redraw, UNDO_MODE mode, void** out);
+
     DSelect& GetSelect() { return *m_select; }
     DPoint& GetCaretPosition() { return *m_caret; }
     void SetCaretPosition(const DPoint& p);

@@ -4,6 +4,8 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/StringIds.h>
+#include <jvword32/TextHelpers.h>
 
 #include <chunkio32/DRIFF.h>
 #include <pravane/gdi/Guards.h>
@@ -12,7 +14,9 @@
 #include <pravane/kernel/ByteOrder.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 namespace testhost {
 
@@ -41,6 +45,48 @@ bool ReadInts(DRIFF& riff, const char* name, int* values, size_t count)
     }
     riff.ExitFromBlock();
     return read;
+}
+
+// A format change of one of the host's pieces: the format before and after, put back through
+// `apply`, as a host's pieces record their own attributes.
+template <class Format>
+class FormatStep : public DUndoStep {
+public:
+    FormatStep(std::function<void(const Format&)> apply, Format before, Format after, const DPoint* point)
+        : DUndoStep(point)
+        , m_apply(std::move(apply))
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+    {
+    }
+    int DoUndo() override
+    {
+        m_apply(m_before);
+        return 1;
+    }
+    int DoRedo() override
+    {
+        m_apply(m_after);
+        return 1;
+    }
+
+private:
+    std::function<void(const Format&)> m_apply;
+    Format m_before;
+    Format m_after;
+};
+
+// Records `apply(after)` under `mode` as a change from `before`, then makes it.
+template <class Format>
+void ChangeFormat(DPiece& piece, const Format& before, const Format& after,
+    const std::function<void(const Format&)>& apply, UNDO_MODE mode, void** out)
+{
+    if (before == after)
+        return;
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_FORMATTING).c_str());
+    scope.Add(new FormatStep<Format>(apply, before, after, piece.GetCachedLocation()));
+    apply(after);
+    scope.Exit(piece.GetWord(), 1);
 }
 
 } // namespace
@@ -89,10 +135,28 @@ void Text::FreeAttr(void* attributes)
     delete static_cast<TextFormat*>(attributes);
 }
 
-void Text::SetAttr(void* attributes, UNDO_MODE, void**)
+void Text::SetAttr(void* attributes, UNDO_MODE mode, void** out)
 {
     if (attributes)
-        m_format = *static_cast<TextFormat*>(attributes);
+        ChangeFormat<TextFormat>(
+            *this, m_format, *static_cast<TextFormat*>(attributes),
+            [this](const TextFormat& f) { Reformat(f); }, mode, out);
+}
+
+void Text::Reformat(const TextFormat& format)
+{
+    m_format = format;
+    DeleteSubPieces();
+    ResetAllMetrics();
+}
+
+void Text::ChangeSize(int step, UNDO_MODE mode, void** out)
+{
+    TextFormat format = m_format;
+    LONG& height = format.font.lfHeight;
+    const LONG size = std::max<LONG>(std::abs(height) + step, 1);
+    height = height < 0 ? -size : size;
+    SetAttr(&format, mode, out);
 }
 
 int Text::NeedsFormat(void* format)
@@ -220,10 +284,12 @@ void Mark::FreeAttr(void* attributes)
     delete static_cast<ParagraphFormat*>(attributes);
 }
 
-void Mark::SetAttr(void* attributes, UNDO_MODE, void**)
+void Mark::SetAttr(void* attributes, UNDO_MODE mode, void** out)
 {
     if (attributes)
-        m_format = *static_cast<ParagraphFormat*>(attributes);
+        ChangeFormat<ParagraphFormat>(
+            *this, m_format, *static_cast<ParagraphFormat*>(attributes),
+            [this](const ParagraphFormat& f) { m_format = f; }, mode, out);
 }
 
 void Mark::Draw(DPaint* paint, int from, int to)

@@ -42,7 +42,10 @@ public:
     DPiece* Copy() const override;
     void* GetAttr() override;
     void FreeAttr(void* attributes) override;
+    // Takes the format and records the change under `mode`.
     void SetAttr(void* attributes, UNDO_MODE mode, void** out) override;
+    // Makes the font one unit taller (step 1) or shorter (step -1), never below one unit.
+    void ChangeSize(int step, UNDO_MODE mode, void** out) override;
     int NeedsFormat(void* format) override;
     int IsSameFormat(DText* other) override;
     int GetColors(COLORREF* text, COLORREF* background) override;
@@ -65,6 +68,8 @@ protected:
 
 private:
     bool IsUnit() const;
+    // Takes the format; what was measured in the one before is dropped.
+    void Reformat(const TextFormat& format);
 
     TextFormat m_format;
 };
@@ -77,6 +82,7 @@ struct ParagraphFormat {
     int spaceBetween = 0;
     int spaceAfter = 0;
     int listLevel = 0;
+    bool operator==(const ParagraphFormat&) const = default;
 };
 
 class Mark : public DHardBreak {
@@ -87,6 +93,7 @@ public:
     void Draw(DPaint* paint, int from, int to) override;
     void* GetAttr() override;
     void FreeAttr(void* attributes) override;
+    // Takes the format and records the change under `mode`.
     void SetAttr(void* attributes, UNDO_MODE mode, void** out) override;
     int GetLeftIndent(int line, int flag) override;
     int GetRightIndent() override;
