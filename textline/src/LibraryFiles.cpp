@@ -140,7 +140,14 @@ std::optional<std::vector<BYTE>> ReadWholeFile(const std::string& path, std::str
         reason = textline::SystemText(GetLastError());
         return std::nullopt;
     }
-    std::vector<BYTE> bytes(kLargestFile + 1);
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file.Get(), &high);
+    if (high != 0 || size > kLargestFile) {
+        reason = "too large";
+        return std::nullopt;
+    }
+    // One byte more than the size shows a file that grew meanwhile.
+    std::vector<BYTE> bytes(size + 1);
     DWORD filled = 0;
     for (DWORD got = 1; got != 0 && filled < bytes.size(); filled += got) {
         if (!ReadFile(file.Get(), bytes.data() + filled, static_cast<DWORD>(bytes.size()) - filled, &got,
