@@ -82,8 +82,8 @@ ZQTEXT32_API LibraryResult SaveColorSet(std::string_view name, const ColorSet& c
 ZQTEXT32_API LibraryResult SaveEffect(std::string_view name, const tagEFFECT& effect, SaveMode mode);
 ZQTEXT32_API LibraryResult DeleteEntry(TextLibrary library, std::string_view name);
 
-// The first set whose first 2 * planes + 2 colours equal the line's (p the line's plane count),
-// or -1.
+// The index of the first set whose first 2p + 2 colours equal the line's (p the line's plane
+// count), or -1.
 ZQTEXT32_API int MatchingColorSet(const std::vector<ColorSetEntry>& sets, const DTLine& line);
 
 // The name dialog ("Save As"): its list holds `names`; OK refuses an empty or invalid name with
@@ -104,7 +104,7 @@ ZQTEXT32_API std::optional<std::string> SaveColorSetAs(
 ZQTEXT32_API std::optional<std::string> SaveEffectAs(
     CWnd* parent, const std::vector<std::string>& names, const tagEFFECT& effect);
 // Delete: asks, then removes the file; true when it was removed. A failure is shown with the
-// system's reason and the entry stays.
+// system's reason, captioned with the library's name, and the caller keeps the entry.
 ZQTEXT32_API bool DeleteEntryAsked(CWnd* parent, TextLibrary library, std::string_view name);
 
 } // namespace zqtext32
