@@ -1,7 +1,10 @@
 // tlinetool: styled text lines from the command line.
 //   tlinetool render --text TEXT [--effect N] [--font FACE] [--envelope NAME] --size WxH OUT.png
 //   tlinetool sheet OUT.png        every effect on one contact sheet
+//   tlinetool sheet --presets OUT.png  every effect preset on one sheet
+//   tlinetool presets              the effect presets with their values
 //   tlinetool dump FILE            the members of a line stored in the archive form
+#include <zqtext32/EffectPresets.h>
 #include <zqtext32/TLine.h>
 
 #include <classlib/Archive.h>
@@ -26,10 +29,12 @@ namespace {
 
 constexpr char kUsage[]
     = "usage: tlinetool render --text TEXT [--effect N] [--font FACE] [--envelope NAME] --size WxH OUT.png\n"
-      "       tlinetool sheet OUT.png | tlinetool dump FILE\n"
+      "       tlinetool sheet [--presets] OUT.png | tlinetool presets | tlinetool dump FILE\n"
       "render: draws a styled text line with the effect number N (mode * 10 + base, 0 by default)\n"
       "into a picture of W x H pixels, straight or through the envelope rect, arch, wave or bulge.\n"
-      "sheet: draws every base effect and the diffusion modes on one contact sheet.\n"
+      "sheet: draws every base effect and the diffusion modes on one contact sheet; with --presets,\n"
+      "every effect preset under its name.\n"
+      "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
       "dump: prints the members of a text line stored in the archive form (\"DTLN\").\n";
 
 constexpr int kMaxSide = 8192;
@@ -86,15 +91,20 @@ constexpr EffectSample kEffects[] = {
     { 79, 0, 0, "79 two layer diffusion" },
 };
 
+// A coloured face and a darker back, so every plane shows on white.
+void ColorForSheet(DTLine& line)
+{
+    line.SetPlaneColor(1, 1, RGB(255, 220, 80));
+    line.SetPlaneColor(2, 1, RGB(120, 120, 200));
+}
+
 void SetEffect(DTLine& line, int effect, int p1, int p2)
 {
     line.m_effect.nEffect = effect;
     line.m_effect.nParam1 = p1;
     line.m_effect.nParam2 = p2;
     line.EffectDef();
-    // A coloured face and a darker back, so every plane shows on white.
-    line.SetPlaneColor(1, 1, RGB(255, 220, 80));
-    line.SetPlaneColor(2, 1, RGB(120, 120, 200));
+    ColorForSheet(line);
 }
 
 // Writes the picture to `out`; the tool's status.
@@ -157,25 +167,69 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     return WritePng(cli, canvas, out);
 }
 
-int Sheet(tools::CommandLine& cli, const std::string& out)
+// One labelled cell of a sheet for each line, three to a row.
+struct SheetCell {
+    std::string label;
+    std::unique_ptr<DTLine> line;
+};
+
+int DrawSheet(tools::CommandLine& cli, const std::vector<SheetCell>& cells, const std::string& out)
 {
     constexpr int kColumns = 3;
     constexpr int kCellWidth = 320;
     constexpr int kCellHeight = 150;
-    constexpr int kRows = (std::size(kEffects) + kColumns - 1) / kColumns;
-    const tools::PictureCanvas canvas(kColumns * kCellWidth, kRows * kCellHeight);
+    const int rows = static_cast<int>((cells.size() + kColumns - 1) / kColumns);
+    const tools::PictureCanvas canvas(kColumns * kCellWidth, rows * kCellHeight);
     if (!canvas.Dc())
         return cli.Fail("not enough memory for the sheet");
-    for (size_t i = 0; i < std::size(kEffects); ++i) {
-        const EffectSample& sample = kEffects[i];
+    for (size_t i = 0; i < cells.size(); ++i) {
         const int x = static_cast<int>(i % kColumns) * kCellWidth;
         const int y = static_cast<int>(i / kColumns) * kCellHeight;
-        DTLine line("Text");
-        SetEffect(line, sample.effect, sample.p1, sample.p2);
-        line.Draw(canvas.Dc(), x + 10, y + 24, kCellWidth - 20, kCellHeight - 34, nullptr, nullptr, 0);
-        TextOutA(canvas.Dc(), x + 6, y + 4, sample.name, static_cast<int>(std::strlen(sample.name)));
+        cells[i].line->Draw(
+            canvas.Dc(), x + 10, y + 24, kCellWidth - 20, kCellHeight - 34, nullptr, nullptr, 0);
+        TextOutA(canvas.Dc(), x + 6, y + 4, cells[i].label.c_str(), static_cast<int>(cells[i].label.size()));
     }
     return WritePng(cli, canvas, out);
+}
+
+int Sheet(tools::CommandLine& cli, const std::string& out)
+{
+    std::vector<SheetCell> cells;
+    for (const EffectSample& sample : kEffects) {
+        auto line = std::make_unique<DTLine>("Text");
+        SetEffect(*line, sample.effect, sample.p1, sample.p2);
+        cells.push_back({ sample.name, std::move(line) });
+    }
+    return DrawSheet(cli, cells, out);
+}
+
+int PresetSheet(tools::CommandLine& cli, const std::string& out)
+{
+    std::vector<SheetCell> cells;
+    for (const zqtext32::EffectPreset& preset : zqtext32::EffectPresets()) {
+        auto line = std::make_unique<DTLine>("Text");
+        zqtext32::ApplyEffect(*line, preset.effect, zqtext32::BoldBorder::Off);
+        ColorForSheet(*line);
+        cells.push_back({ preset.name, std::move(line) });
+    }
+    return DrawSheet(cli, cells, out);
+}
+
+int Presets(tools::CommandLine& cli)
+{
+    const std::vector<zqtext32::EffectPreset> presets = zqtext32::EffectPresets();
+    for (size_t i = 0; i < presets.size(); ++i) {
+        const zqtext32::EffectPreset& preset = presets[i];
+        const tagEFFECT& e = preset.effect;
+        cli.Print("%2zu %-24s effect %2d p1 %4d p2 %4d p3 %d p4 %d", i + 1, preset.name.c_str(), e.nEffect,
+            e.nParam1, e.nParam2, e.nParam3, e.nParam4);
+        if (!preset.horizontalLabel.empty())
+            cli.Print("  p1: %s", preset.horizontalLabel.c_str());
+        if (!preset.verticalLabel.empty())
+            cli.Print("  p2: %s", preset.verticalLabel.c_str());
+        cli.Print("\n");
+    }
+    return cli.Finish(0);
 }
 
 int Dump(tools::CommandLine& cli, const std::string& path)
@@ -223,9 +277,13 @@ int main(int argc, char** argv)
     tools::CommandLine cli("tlinetool", kUsage);
     if (tools::CommandLine::AsksForHelp(argc, argv))
         return cli.ShowHelp();
-    if (argc < 3)
+    if (argc < 2)
         return cli.WrongUsage();
     const std::string command = argv[1];
+    if (command == "presets" && argc == 2)
+        return Presets(cli);
+    if (command == "sheet" && argc == 4 && std::string(argv[2]) == "--presets")
+        return PresetSheet(cli, argv[3]);
     if (command == "render")
         return Render(cli, argc, argv);
     if (command == "sheet" && argc == 3)

@@ -1,5 +1,5 @@
-// tlinetool through its command line: the contact sheet against its golden picture, a rendered
-// line, a stored line described, and refusals with their reasons.
+// tlinetool through its command line: the contact sheets against their golden pictures, the
+// presets listed, a rendered line, a stored line described, and refusals with their reasons.
 #include "RunTool.h"
 
 #include <zqtext32/TLine.h>
@@ -8,6 +8,7 @@
 #include <classlib/MemFile.h>
 #include <testkit/Pictures.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -17,21 +18,50 @@ using tooltest::RunTool;
 
 using TlinetoolTest = tooltest::ToolFolderTest;
 
-// The golden sheet was made by `tlinetool sheet` and looked at: every effect legible in its cell.
-// Glyph edges may move by a pixel between font builds.
-TEST_F(TlinetoolTest, SheetMatchesItsGoldenPicture)
+// The golden sheets were made by `tlinetool sheet` and looked at: every effect and every preset
+// legible in its cell. Glyph edges may move by a pixel between font builds.
+TEST_F(TlinetoolTest, SheetsMatchTheirGoldenPictures)
 {
-    const auto run = RunTool("tlinetool", { "sheet", "sheet.png" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const testkit::PictureComparison comparison = testkit::ComparePngWithGolden(
-        (m_folder / "sheet.png").string(), std::string(TLINE_GOLDEN_DIR) + "/sheet.png", 16, 3000);
-    if (!comparison.matches) {
-        std::filesystem::copy_file(m_folder / "sheet.png",
-            std::filesystem::path(TOOL_BIN_DIR) / "tlinetool-sheet-actual.png",
-            std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        std::vector<std::string> args;
+        const char* golden;
+    } sheets[] = {
+        { { "sheet", "sheet.png" }, "sheet.png" },
+        { { "sheet", "--presets", "presets-sheet.png" }, "presets-sheet.png" },
+    };
+    for (const auto& sheet : sheets) {
+        SCOPED_TRACE(sheet.golden);
+        const auto run = RunTool("tlinetool", sheet.args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const testkit::PictureComparison comparison = testkit::ComparePngWithGolden(
+            (m_folder / sheet.golden).string(), std::string(TLINE_GOLDEN_DIR) + "/" + sheet.golden, 16, 3000);
+        if (!comparison.matches) {
+            std::filesystem::copy_file(m_folder / sheet.golden,
+                std::filesystem::path(TOOL_BIN_DIR) / ("tlinetool-actual-" + std::string(sheet.golden)),
+                std::filesystem::copy_options::overwrite_existing);
+        }
+        EXPECT_TRUE(comparison.matches) << comparison.problem << " " << comparison.differingPixels
+                                        << " pixels differ, the largest by " << comparison.largestDifference;
     }
-    EXPECT_TRUE(comparison.matches) << comparison.problem << " " << comparison.differingPixels
-                                    << " pixels differ, the largest by " << comparison.largestDifference;
+}
+
+TEST_F(TlinetoolTest, ListsThePresets)
+{
+    const auto run = RunTool("tlinetool", { "presets" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 29);
+    EXPECT_NE(
+        run.out.find(" 1 Plain                    effect  0 p1    0 p2    0 p3 0 p4 0\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("10 Rotate Right             effect 33 p1   50 p2    0 p3 0 p4 0  p1: Rotate angle\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("29 Perspective Bottom Small effect 88 p1  -90 p2  -90 p3 0 p4 0  p1: Shift horizontally"
+                     "  p2: Shift vertically\n"),
+        std::string::npos)
+        << run.out;
 }
 
 TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
@@ -53,6 +83,7 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         { { "render", "--text", "x", "--effect", "100", "--size", "10x10", "b.png" }, "0 to 99" },
         { { "render", "--size", "10x10", "b.png" }, "needs --text" },
         { { "paint", "x" }, "unknown command" },
+        { { "presets", "extra" }, "unknown command" },
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.reason);
