@@ -27,8 +27,6 @@ public:
     void OnOK() override { }
     void OnCancel() override { }
 
-    DColorApp& GetPalette() { return m_palette; }
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnShowWindow(BOOL bShow, UINT nStatus);

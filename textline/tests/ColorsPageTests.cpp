@@ -3,9 +3,10 @@
 // a program folder of the test's own.
 #include "TextPropDlgSupport.h"
 
-#include "ColorsPage.h"
+#include "ColorIds.h"
 #include "LibraryIds.h"
 
+#include <zqcolor/ColorApp.h>
 #include <zqtext32/TextLibraries.h>
 
 #include <filesystem>
@@ -30,6 +31,16 @@ std::vector<std::string> TabCaptions(HWND tab)
         captions.emplace_back(text);
     }
     return captions;
+}
+
+// The page's palette window: the child that holds the swatch list.
+DColorApp& PaletteOf(HWND page)
+{
+    HWND child = GetWindow(page, GW_CHILD);
+    while (child && !GetDlgItem(child, IDC_PALETTE_LIST))
+        child = GetWindow(child, GW_HWNDNEXT);
+    EXPECT_NE(child, nullptr);
+    return *static_cast<DColorApp*>(CWnd::FromHandlePermanent(child));
 }
 
 int CurSel(HWND tab)
@@ -109,7 +120,7 @@ TEST_F(ColorsPageTest, TransparentAndPalettePicksSetTheEditedColour)
         s.Then([&](user::ModalLoop&) {
             DTLine& edited = dialog.GetLine();
             const HWND transparent = Item(dialog, kPage, IDC_TLINE_TRANSPARENT);
-            auto& colors = static_cast<textline::DColorsPage*>(dialog.GetPage(kPage))->GetPalette();
+            DColorApp& colors = PaletteOf(dialog.GetPage(kPage)->m_hWnd);
             // The background has neither colour by default.
             ClickTab(Sides(dialog), 1);
             EXPECT_EQ(SendMessageA(transparent, BM_GETCHECK, 0, 0), BST_CHECKED);
