@@ -6,9 +6,11 @@
 #include "HostWindow.h"
 #include "RichTextPane.h"
 #include "SampleSheet.h"
+#include "TextLineDialog.h"
 
 #include "ColorIds.h"
 #include "HelpIds.h"
+#include "TextPropIds.h"
 
 #include <zqcolor/ChooseColorDlg.h>
 #include <zqcolor/ColorApp.h>
@@ -133,6 +135,7 @@ private:
     void TakeGallery(testkit::ModalScript& script);
     void TakeOpenDialog(testkit::ModalScript& script);
     void TakePropertySheet(testkit::ModalScript& script);
+    void TakeTextLineDialog(testkit::ModalScript& script);
     void TakeRichTextPane();
 
     std::filesystem::path m_folder;
@@ -166,6 +169,7 @@ TourResult Tour::Take()
     TakeGallery(script);
     TakeOpenDialog(script);
     TakePropertySheet(script);
+    TakeTextLineDialog(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -407,6 +411,26 @@ void Tour::TakePropertySheet(testkit::ModalScript& script)
     script.Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "property-sheet.png"); })
         .Click(IDCANCEL);
     Check(RunSampleSheet(m_host) == 0, "the sample property sheet saved without a change");
+}
+
+// The text line property dialog on the sample line, opened on each of its pages in turn.
+void Tour::TakeTextLineDialog(testkit::ModalScript& script)
+{
+    constexpr const char* kPictures[] = { "text-line-properties-text.png", "text-line-properties-font.png",
+        "text-line-properties-colors.png", "text-line-properties-effect.png" };
+    for (int page = 0; page < static_cast<int>(std::size(kPictures)); ++page) {
+        script
+            .Then([this, page, picture = kPictures[page]](user::ModalLoop& loop) {
+                const int shown = static_cast<int>(
+                    SendDlgItemMessageA(loop.Window(), IDC_TLINE_TAB, TCM_GETCURSEL, 0, 0));
+                Check(shown == page,
+                    "the text line dialog opened on page " + std::to_string(shown) + ", not "
+                        + std::to_string(page));
+                Picture(loop.Window(), picture);
+            })
+            .Click(IDCANCEL);
+        Check(RunTextLineProperties(m_host, page) == IDCANCEL, "the text line dialog did not end on Cancel");
+    }
 }
 
 } // namespace
