@@ -4,7 +4,6 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
-#include <jvword32/DUpdateWord.h>
 
 #include <testkit/Input.h>
 #include <testkit/Pictures.h>
@@ -47,12 +46,6 @@ testkit::Modifiers ModifiersOf(const ReplayStep& step)
     if (step.ctrl)
         held = held | testkit::Modifiers::Control;
     return held;
-}
-
-std::string NameOf(DUndoFrame& frame)
-{
-    const char* name = frame.GetName();
-    return name && *name ? name : "(unnamed)";
 }
 
 } // namespace
@@ -151,45 +144,23 @@ void FlowReplay::Play(const ReplayStep& step)
 
 void FlowReplay::TakeNewActions()
 {
-    auto& frames = m_view.frames;
-    if (frames.size() == m_received)
-        return;
-    for (size_t i = m_received; i < frames.size(); ++i)
-        m_actions.push_back(NameOf(*frames[i]));
-    frames.erase(frames.begin() + static_cast<std::ptrdiff_t>(m_done),
-        frames.begin() + static_cast<std::ptrdiff_t>(m_received));
-    m_done = m_received = frames.size();
+    for (std::string& name : m_history.TakeNew())
+        m_actions.push_back(std::move(name));
 }
 
 void FlowReplay::Undo()
 {
     TakeNewActions();
-    if (m_done == 0) {
-        m_actions.push_back("undo: nothing to undo");
-        return;
-    }
-    DUndoFrame& frame = *m_view.frames[--m_done];
-    frame.Undo();
-    m_actions.push_back("undo " + NameOf(frame));
-    Refresh();
+    DUndoFrame* frame = m_history.Undo(m_flow);
+    m_actions.push_back(frame ? "undo " + testhost::UndoHistory::NameOf(*frame) : "undo: nothing to undo");
+    testkit::PumpMessages();
 }
 
 void FlowReplay::Redo()
 {
     TakeNewActions();
-    if (m_done == m_view.frames.size()) {
-        m_actions.push_back("redo: nothing to redo");
-        return;
-    }
-    DUndoFrame& frame = *m_view.frames[m_done++];
-    frame.Redo();
-    m_actions.push_back("redo " + NameOf(frame));
-    Refresh();
-}
-
-void FlowReplay::Refresh()
-{
-    m_flow.Update(ACTION_UNDO_REDO, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    DUndoFrame* frame = m_history.Redo(m_flow);
+    m_actions.push_back(frame ? "redo " + testhost::UndoHistory::NameOf(*frame) : "redo: nothing to redo");
     testkit::PumpMessages();
 }
 

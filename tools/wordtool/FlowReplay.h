@@ -6,6 +6,7 @@
 #include "ReplayScript.h"
 
 #include "TestHost.h"
+#include "UndoHistory.h"
 
 #include <testkit/Clock.h>
 
@@ -43,15 +44,12 @@ private:
     // Takes the actions the view received since the last step; those undone before them are
     // gone for good.
     void TakeNewActions();
-    // Lays the flow out again after a replayed action and shows it.
-    void Refresh();
 
     testkit::VirtualClock m_clock; // the caret blinks and clicks pair up by the script's pace
     testhost::Flow& m_flow;
     HWND m_window = nullptr; // before the view, which is made over it
     testhost::View m_view;
-    size_t m_done = 0; // view frames done; those after them are undone and may be redone
-    size_t m_received = 0;
+    testhost::UndoHistory m_history { m_view };
     std::vector<std::string> m_actions;
 };
 

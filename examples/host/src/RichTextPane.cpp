@@ -4,6 +4,7 @@
 #include "RichTextPane.h"
 
 #include <TestHost.h>
+#include <UndoHistory.h>
 
 #include <jvword32/DPoint.h>
 
@@ -54,10 +55,33 @@ void BuildDocument(testhost::Flow& flow)
         mark->SetNumber(new testhost::Number);
         flow.AddText(item, body);
     }
-    flow.GetCaretPosition().GoToHead();
+    // The caret starts before the first paragraph's text, past the mark that opens it.
+    DPoint start = flow.GetCaretPosition();
+    start.GoToHead();
+    ++start;
+    flow.SetCaretPosition(start);
 }
 
-// The flow, its view and the window they show in; held in the window's user data.
+// The host's command keys: Ctrl with B, Z or Y.
+bool IsCommandKey(UINT msg, WPARAM key)
+{
+    return (msg == WM_KEYDOWN || msg == WM_KEYUP) && (GetKeyState(VK_CONTROL) & 0x8000)
+        && (key == 'B' || key == 'Z' || key == 'Y');
+}
+
+// The engine's view, leaving the host's command keys to the pane's window.
+class PaneView : public testhost::View {
+public:
+    using testhost::View::View;
+    WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        return IsCommandKey(msg, wParam) ? WP_MSG_PREVIOUS
+                                         : testhost::View::GetMsgType(window, msg, wParam, lParam);
+    }
+};
+
+// The flow, its view, the actions it received and the window they show in; held in the
+// window's user data.
 struct Pane {
     explicit Pane(HWND window)
         : view(window)
@@ -65,11 +89,38 @@ struct Pane {
         BuildDocument(flow);
         view.AttachWord(&flow, 1, nullptr);
     }
-    ~Pane() { view.DetachWord(&flow); }
+    ~Pane()
+    {
+        // The actions hold pieces of the flow: they go first.
+        view.frames.clear();
+        view.DetachWord(&flow);
+    }
 
     testhost::Flow flow;
-    testhost::View view;
+    PaneView view;
+    testhost::UndoHistory history { view };
 };
+
+// Makes the selected text bold, or plain when the first selected run is bold already.
+void ToggleBold(Pane& pane)
+{
+    auto* format = static_cast<testhost::TextFormat*>(pane.flow.GetFormat(PIECE_TEXT));
+    if (!format)
+        return;
+    testhost::TextFormat changed = *format;
+    pane.flow.FreeAttr(format, 0);
+    changed.font.lfWeight = changed.font.lfWeight >= FW_BOLD ? FW_NORMAL : FW_BOLD;
+    pane.flow.SetFormat(PIECE_TEXT, &changed, 1, UNDO_ACTION, nullptr);
+}
+
+void RunCommand(Pane& pane, WPARAM key)
+{
+    pane.history.TakeNew();
+    if (key == 'B')
+        ToggleBold(pane);
+    else if (key == 'Z' ? !pane.history.Undo(pane.flow) : !pane.history.Redo(pane.flow))
+        MessageBeep(MB_OK);
+}
 
 Pane* PaneOf(HWND window)
 {
@@ -109,6 +160,12 @@ LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
             if (Pane* pane = PaneOf(window); pane && !pane->view.IsActive())
                 pane->view.Activate();
             return 0;
+        case WM_KEYDOWN:
+            if (Pane* pane = PaneOf(window); pane && IsCommandKey(msg, wParam)) {
+                RunCommand(*pane, wParam);
+                return 0;
+            }
+            break;
         case WM_NCDESTROY:
             delete PaneOf(window);
             SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -123,6 +180,7 @@ LRESULT CALLBACK PaneProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 HWND CreateRichTextPane(HWND parent, const RECT& area)
 {
     WNDCLASSA wc {};
+    wc.style = CS_DBLCLKS; // a double-click selects a word
     wc.lpfnWndProc = PaneProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);

@@ -1,5 +1,8 @@
 // The rich-text pane of the sample page: a short document shown in the engine's view over a
-// child window. A click activates the view: it takes the focus and shows its caret.
+// child window. A click activates the view: it takes the focus and shows its caret, and the
+// document is edited there with the engine's keys and mouse. The host adds its own commands:
+// Ctrl+B makes the selection bold (or plain again), Ctrl+Z undoes the last action and Ctrl+Y
+// redoes it.
 #pragma once
 
 #include <windows.h>

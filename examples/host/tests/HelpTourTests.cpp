@@ -49,7 +49,8 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
     const host::TourResult tour = host::TakeTour(PRAVANE_SCREENSHOT_DIR);
     for (const std::string& problem : tour.problems)
         ADD_FAILURE() << problem;
-    const char* const expected[] = { "main-window.png", "rich-text-pane.png", "main-window-file-menu.png",
+    const char* const expected[] = { "main-window.png", "rich-text-pane.png", "rich-text-edited.png",
+        "rich-text-undone.png", "rich-text-redone.png", "main-window-file-menu.png",
         "main-window-help-menu.png", "about-dialog.png", "help-viewer.png", "help-bookmarks.png",
         "help-search.png", "palette-window.png", "choose-colour-dialog.png", "colour-library-editor.png",
         "controls-gallery.png", "controls-gallery-calendar.png", "open-dialog.png", "property-sheet.png",

@@ -183,7 +183,8 @@ TourResult Tour::Take()
 }
 
 // A click in the rich-text pane activates its view: the pane takes the focus and shows the
-// caret. The focus goes back to the main window for the menus.
+// caret. Then a sentence is typed at the end of the document, its last word made bold, and the
+// bold undone and redone, each shown. The focus goes back to the main window for the menus.
 void Tour::TakeRichTextPane()
 {
     HWND pane = GetDlgItem(m_host, kRichTextPaneId);
@@ -195,6 +196,22 @@ void Tour::TakeRichTextPane()
     testkit::PumpMessages();
     Check(GetFocus() == pane, "a click in the rich-text pane did not give it the focus");
     Picture(pane, "rich-text-pane.png");
+
+    const auto press = [](int key, testkit::Modifiers held = testkit::Modifiers::None) {
+        testkit::PressKey(key, held);
+        testkit::PumpMessages();
+    };
+    press(VK_END, testkit::Modifiers::Control);
+    press(VK_RETURN);
+    testkit::TypeText("Typed on the tour, then made bold");
+    testkit::PumpMessages();
+    press(VK_LEFT, testkit::Modifiers::Shift | testkit::Modifiers::Control);
+    press('B', testkit::Modifiers::Control);
+    Picture(pane, "rich-text-edited.png");
+    press('Z', testkit::Modifiers::Control);
+    Picture(pane, "rich-text-undone.png");
+    press('Y', testkit::Modifiers::Control);
+    Picture(pane, "rich-text-redone.png");
     SetFocus(m_host);
     testkit::PumpMessages();
 }
