@@ -1,9 +1,9 @@
 // Typing into a laid-out flow of 10,000 paragraphs (about 1 MB of text) shown in a view over a
 // window: one character typed in the middle paragraph and taken back again, each edit laid out
-// and redrawn by the flow's driver, and the same keys, and a script of 10,000 keys, sent through
-// the view's window procedure. Beside them the floor, laying out that one paragraph alone twice,
+// and redrawn by the flow's driver, and the same keys sent through the view's window procedure. Beside them the floor, laying out that one paragraph alone twice,
 // and a full layout of the flow. A keystroke should cost what its paragraph costs, not what the
 // document does.
+#include "BenchText.h"
 #include "TestHost.h"
 
 #include <jvword32/DHardBreak.h>
@@ -20,16 +20,7 @@
 
 namespace {
 
-constexpr int kParagraphs = 10000;
 constexpr int kTypedAt = 40; // bytes into the middle paragraph's run
-
-std::string ParagraphText(int i)
-{
-    std::string text = "Paragraph " + std::to_string(i) + " holds a few words of text";
-    while (text.size() < 100)
-        text += " and more";
-    return text;
-}
 
 // The flow, laid out in a view over a window of the desktop.
 class Document {
@@ -158,34 +149,6 @@ void TypeThroughTheWindowProcedure(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2);
 }
 
-// 10,000 keys into the middle of the document as a person types: words, a new paragraph every 60
-// keys, now and then a mistake taken back with Backspace.
-void TypeAScriptThroughTheWindowProcedure(benchmark::State& state)
-{
-    constexpr int kKeys = 10000;
-    const std::string words = "the quick brown fox jumps over the lazy dog while typing ";
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::optional<Document> doc;
-        doc.emplace();
-        doc->Activate();
-        state.ResumeTiming();
-        for (int key = 0; key < kKeys; ++key) {
-            if (key % 60 == 59)
-                doc->Send(WM_KEYDOWN, VK_RETURN);
-            else if (key % 23 == 22)
-                doc->Send(WM_KEYDOWN, VK_BACK);
-            else
-                doc->Send(
-                    WM_CHAR, static_cast<unsigned char>(words[static_cast<size_t>(key) % words.size()]));
-        }
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kKeys);
-}
-
 void LayOutOneParagraphTwice(benchmark::State& state)
 {
     Document doc;
@@ -207,7 +170,6 @@ void LayOutTheWholeFlow(benchmark::State& state)
 
 BENCHMARK(TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TypeThroughTheWindowProcedure)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TypeAScriptThroughTheWindowProcedure)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayOutOneParagraphTwice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayOutTheWholeFlow)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

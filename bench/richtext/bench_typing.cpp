@@ -3,6 +3,7 @@
 // records the action, as a person's typing would. Sentences with an Enter every 80 keys go into
 // the middle of 10,000 paragraphs of 100 bytes. Beside it the floor: laying out one paragraph of
 // that size alone. A keystroke should cost about what its paragraph costs, not the document.
+#include "BenchText.h"
 #include "TestHost.h"
 
 #include <jvword32/DPoint.h>
@@ -21,18 +22,9 @@
 
 namespace {
 
-constexpr int kParagraphs = 10000;
 constexpr int kKeystrokes = 10000;
 constexpr int kKeysPerParagraph = 80; // the last one an Enter
 constexpr char kSentence[] = "The quick brown fox jumps over the lazy dog. ";
-
-std::string ParagraphText(int i)
-{
-    std::string text = "Paragraph " + std::to_string(i) + " holds a few words of text";
-    while (text.size() < 100)
-        text += " and more";
-    return text.substr(0, 100);
-}
 
 // The flow in an active view with the focus, over a window that paints through it; the caret at
 // the end of the middle paragraph.
