@@ -5,6 +5,7 @@
 #include "TestHost.h"
 
 #include <chunkio32/TestDocument.h>
+#include <jvword32/DDragDrop.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
@@ -171,7 +172,16 @@ const Operation kOperations[] = {
             if (p.GetPiece())
                 p.GetPiece()->SetProtected(s.Below(4), UNDO_ACTION, nullptr);
         } },
-    // Drag and drop within the flow joins here, as one action per drop.
+    { "drag and drop",
+        [](Script& s) {
+            // The drag starts with the caret inside the selection; the drop goes to the caret.
+            s.SelectRange();
+            s.doc.flow.SetCaretPosition(*s.doc.flow.GetSelect().GetFirstPoint());
+            DWord::dragDrop->Start(&s.doc.flow, 0);
+            s.doc.flow.SetCaretPosition(s.Place());
+            DWord::dragDrop->Drop(&s.doc.flow, s.Below(2));
+            DWord::dragDrop->Reset(1);
+        } },
 };
 
 class EditHistory : public chunkio32::testing::BlockDocumentTest {
@@ -187,6 +197,7 @@ protected:
 TEST_F(EditHistory, UndoingEverythingGivesBackTheStoredDocumentAndRedoingTheEditedOne)
 {
     constexpr int kOperationCount = static_cast<int>(std::size(kOperations));
+    int drops = 0;
     for (unsigned seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 144u, 233u }) {
         Script s(seed);
         const std::string original = Stored(s.doc.flow);
@@ -201,6 +212,8 @@ TEST_F(EditHistory, UndoingEverythingGivesBackTheStoredDocumentAndRedoingTheEdit
         s.doc.flow.GetSelect().DeSelect();
         const std::string edited = Stored(s.doc.flow);
         auto& frames = s.doc.m_view.frames;
+        for (auto& frame : frames)
+            drops += std::string(frame->GetName()) == "Drag/Drop";
         for (auto it = frames.rbegin(); it != frames.rend(); ++it)
             (*it)->Undo();
         s.doc.ExpectWhole();
@@ -213,4 +226,5 @@ TEST_F(EditHistory, UndoingEverythingGivesBackTheStoredDocumentAndRedoingTheEdit
         s.doc.ExpectWhole();
         ASSERT_EQ(Stored(s.doc.flow), edited) << "seed " << seed << ": " << trail;
     }
+    EXPECT_GT(drops, 0); // the drags did drop
 }
