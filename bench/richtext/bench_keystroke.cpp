@@ -1,8 +1,8 @@
 // Typing into a laid-out flow of 10,000 paragraphs (about 1 MB of text) shown in a view over a
 // window: one character typed in the middle paragraph and taken back again, each edit laid out
-// and redrawn by the flow's driver, and the same keys sent through the view's window procedure. Beside them the floor, laying out that one paragraph alone twice,
-// and a full layout of the flow. A keystroke should cost what its paragraph costs, not what the
-// document does.
+// and redrawn by the flow's driver, and the same keys sent through the view's window procedure. Beside them
+// the floor, laying out that one paragraph alone twice, and a full layout of the flow. A keystroke should
+// cost what its paragraph costs, not what the document does.
 #include "BenchText.h"
 #include "TestHost.h"
 
