@@ -136,4 +136,27 @@ TEST_F(ReplayTest, TypedSelectedAndUndoneStepsGiveTheTextAndActionNames)
     }
 }
 
+// The mouse: a double-click selects a word, a drag selects a range, and a drag from inside the
+// selection moves it as one action, undone in one step.
+TEST_F(ReplayTest, ClicksAndDragsSelectAndMoveText)
+{
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "doubleclick 20 8\ntype Bye\n", "Bye there\nSecond\n--\nReplace\nTyping\nTyping\n" },
+        { "click 3 8\ndrag 3 8 40 8\ntype X\n", "X there\nSecond\n--\nReplace\n" },
+        { "doubleclick 20 8\ndrag 20 8 40 25\n", " there\nSecoHellond\n--\nDrag/Drop\n" },
+        { "doubleclick 20 8\ndrag 20 8 40 25\nundo\n",
+            "Hello there\nSecond\n--\nDrag/Drop\nundo Drag/Drop\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
 } // namespace
