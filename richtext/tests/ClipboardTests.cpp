@@ -157,11 +157,11 @@ TEST_F(Clipboard, PastingTwiceInsertsTwoCopiesOfTheirOwn)
     EXPECT_EQ(doc.Pieces(), twice);
 
     // Each paste is an action of its own.
-    ASSERT_EQ(doc.view.frames.size(), 2u);
-    EXPECT_STREQ(doc.view.frames[1]->GetName(), "Paste");
-    doc.view.frames[1]->Undo();
+    ASSERT_EQ(doc.m_view.frames.size(), 2u);
+    EXPECT_STREQ(doc.m_view.frames[1]->GetName(), "Paste");
+    doc.m_view.frames[1]->Undo();
     EXPECT_EQ(doc.Pieces(), "|[ab]|[cb]|[c][d]$");
-    doc.view.frames[0]->Undo();
+    doc.m_view.frames[0]->Undo();
     EXPECT_EQ(doc.Pieces(), "|[ab]|[cd]$");
 }
 
@@ -171,20 +171,20 @@ TEST_F(Clipboard, CutAndPasteAreActionsOfTheirOwn)
     doc.flow.SetSel(1, 3);
     doc.flow.Cut();
     EXPECT_EQ(doc.Pieces(), "|[ad]$");
-    ASSERT_EQ(doc.view.frames.size(), 1u);
-    EXPECT_STREQ(doc.view.frames[0]->GetName(), "Cut");
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
+    EXPECT_STREQ(doc.m_view.frames[0]->GetName(), "Cut");
     doc.Caret(2);
     doc.flow.Paste();
     EXPECT_EQ(doc.Pieces(), "|[abcd]$");
-    ASSERT_EQ(doc.view.frames.size(), 2u);
-    EXPECT_STREQ(doc.view.frames[1]->GetName(), "Paste");
-    doc.view.frames[1]->Undo();
+    ASSERT_EQ(doc.m_view.frames.size(), 2u);
+    EXPECT_STREQ(doc.m_view.frames[1]->GetName(), "Paste");
+    doc.m_view.frames[1]->Undo();
     EXPECT_EQ(doc.Pieces(), "|[ad]$");
-    doc.view.frames[0]->Undo();
+    doc.m_view.frames[0]->Undo();
     EXPECT_EQ(doc.Pieces(), "|[abcd]$");
     // Nothing selected: Cut records nothing.
     doc.flow.Cut();
-    EXPECT_EQ(doc.view.frames.size(), 2u);
+    EXPECT_EQ(doc.m_view.frames.size(), 2u);
 }
 
 TEST_F(Clipboard, AnotherProgramsPrivateDataIsNeverTakenForPieces)

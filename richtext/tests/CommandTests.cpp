@@ -21,8 +21,8 @@ namespace {
 // checks it is `after`.
 void ExpectUndoRedo(EditingDoc& doc, const char* name, const std::string& before, const std::string& after)
 {
-    ASSERT_FALSE(doc.view.frames.empty());
-    DUndoFrame& frame = *doc.view.frames.back();
+    ASSERT_FALSE(doc.m_view.frames.empty());
+    DUndoFrame& frame = *doc.m_view.frames.back();
     EXPECT_STREQ(frame.GetName(), name);
     frame.Undo();
     EXPECT_EQ(doc.Pieces(), before);
@@ -71,7 +71,7 @@ TEST(InsertText, ALengthOfMinusOneEndsAtTheZeroByteAndOneActionUndoesIt)
     doc.flow.InsertText("ab\r\ncd\0ef", -1, UNDO_ACTION, nullptr);
     EXPECT_EQ(doc.Pieces(), "|[ab]|[cd]$");
     EXPECT_FALSE(doc.flow.IsEmpty());
-    ASSERT_EQ(doc.view.frames.size(), 1u);
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
     ExpectUndoRedo(doc, "Insert", "|$", "|[ab]|[cd]$");
 }
 
@@ -82,12 +82,12 @@ TEST(InsertPiece, TakesThePlaceOfTheSelectionInOneAction)
     ASSERT_EQ(doc.flow.CreatePiece(PIECE_BOX, nullptr, UNDO_ACTION, nullptr), 1);
     EXPECT_EQ(doc.Pieces(), "|[a]#[d]$");
     EXPECT_FALSE(doc.flow.GetSelect().IsSelected());
-    ASSERT_EQ(doc.view.frames.size(), 1u);
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
     ExpectUndoRedo(doc, "Insert", "|[abcd]$", "|[a]#[d]$");
     // A type the host makes nothing for inserts nothing and records nothing.
     EXPECT_EQ(doc.flow.CreatePiece(0x4000, nullptr, UNDO_ACTION, nullptr), 0);
     EXPECT_EQ(doc.flow.InsertPiece(nullptr, UNDO_ACTION, nullptr), 0);
-    EXPECT_EQ(doc.view.frames.size(), 1u);
+    EXPECT_EQ(doc.m_view.frames.size(), 1u);
 }
 
 TEST(SetSel, SelectsByCharacterOffsets)
@@ -168,7 +168,7 @@ TEST(ReplaceSel, PutsTextWithTabsAndBreaksWhereTheSelectionBegan)
         doc.flow.ReplaceSel(c.text, UNDO_ACTION, nullptr);
         EXPECT_EQ(doc.Pieces(), c.want);
         EXPECT_FALSE(doc.flow.GetSelect().IsSelected());
-        ASSERT_EQ(doc.view.frames.size(), 1u);
+        ASSERT_EQ(doc.m_view.frames.size(), 1u);
         ExpectUndoRedo(doc, "Replace", before, c.want);
     }
 }
@@ -183,8 +183,8 @@ TEST(ReplaceSel, WithoutTextDeletesAndWithoutSelectionInserts)
     EXPECT_EQ(doc.Pieces(), "|[ac]$");
     doc.flow.ReplaceSel("b", UNDO_ACTION, nullptr);
     EXPECT_EQ(doc.Pieces(), "|[abc]$");
-    ASSERT_EQ(doc.view.frames.size(), 3u);
-    EXPECT_EQ(doc.view.frames[1]->GetStepCount(), 0); // still an action of its own
+    ASSERT_EQ(doc.m_view.frames.size(), 3u);
+    EXPECT_EQ(doc.m_view.frames[1]->GetStepCount(), 0); // still an action of its own
     ExpectUndoRedo(doc, "Replace", "|[ac]$", "|[abc]$");
 }
 

@@ -2,10 +2,10 @@
 // pieces written out as text.
 #pragma once
 
+#include "FlowDoc.h"
 #include "TestHost.h"
 
 #include <jvword32/DContext.h>
-#include <jvword32/DPoint.h>
 
 #include <string>
 
@@ -37,32 +37,13 @@ inline std::string Pieces(const DContext& tree)
     return out;
 }
 
-class EditingDoc {
+// A flow with a view (no window), the caret after the first mark.
+class EditingDoc : public Doc {
 public:
-    // One paragraph for each part of `paragraphs` between '|'.
     explicit EditingDoc(const std::string& paragraphs = "")
+        : Doc(paragraphs)
     {
-        view.AttachWord(&flow, 0, nullptr);
-        size_t from = 0;
-        for (;;) {
-            const size_t bar = paragraphs.find('|', from);
-            const std::string text = paragraphs.substr(from, bar == std::string::npos ? bar : bar - from);
-            flow.AddParagraph();
-            if (!text.empty())
-                flow.AddText(text.c_str());
-            if (bar == std::string::npos)
-                break;
-            from = bar + 1;
-        }
         Caret(1);
-    }
-    // `n` characters from the head of the flow, its first mark counting one.
-    DPoint At(int n)
-    {
-        DPoint p = flow.GetCaretPosition();
-        p.GoToHead();
-        p += n;
-        return p;
     }
     void Caret(int n) { flow.SetCaretPosition(At(n)); }
     std::string Pieces() { return testhost::Pieces(*flow.GetContext()); }
@@ -71,9 +52,6 @@ public:
         char buffer[256];
         return flow.GetSelText(buffer, sizeof buffer) ? buffer : "(none)";
     }
-
-    Flow flow;
-    View view;
 };
 
 } // namespace testhost

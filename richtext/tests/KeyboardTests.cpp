@@ -2,6 +2,7 @@
 // keys with and without Shift, overwrite mode, the undo actions the host receives, the slant of
 // the caret over italic text, and scrolling the caret into view and by the timer.
 #include "TestHost.h"
+#include "WindowPixels.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
@@ -24,29 +25,6 @@ using testhost::Text;
 using testkit::Modifiers;
 
 namespace {
-
-LRESULT CALLBACK PlainProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(window, &ps);
-        return 0;
-    }
-    return DefWindowProcA(window, msg, wParam, lParam);
-}
-
-std::vector<uint32_t> ClientPixels(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    testkit::PixelCanvas canvas(client.right, client.bottom);
-    HDC dc = GetDC(window);
-    BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-    return canvas.Pixels();
-}
 
 // One input of a script: a key with its modifiers, or text typed.
 struct Input {
@@ -72,7 +50,7 @@ public:
     explicit KeyboardView(const std::string& paragraphs, DWORD style = 0, int scrollMode = 0, int width = 300)
     {
         WNDCLASSA wc {};
-        wc.lpfnWndProc = PlainProc;
+        wc.lpfnWndProc = testhost::WhiteWindowProc;
         wc.lpszClassName = "RichTextKeyboardTest";
         RegisterClassA(&wc);
         window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE | style, 10, 10, 300, 200,
@@ -291,9 +269,9 @@ TEST(Keyboard, EachEditRepaintsWhatAFullPaintShows)
         SCOPED_TRACE(v.Content());
         DCaret& caret = v.view->GetCaret();
         caret.DisActivate(); // off the pictures, and the paint does not show it again
-        const std::vector<uint32_t> edited = ClientPixels(v.window);
+        const std::vector<uint32_t> edited = testhost::ClientPixels(v.window);
         v.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 0);
-        EXPECT_EQ(ClientPixels(v.window), edited);
+        EXPECT_EQ(testhost::ClientPixels(v.window), edited);
         caret.Activate(&v.flow);
     }
 }

@@ -2,6 +2,7 @@
 // drag selects, a double-click selects a word, and a selection dragged and dropped within one
 // flow or into another view's flow moves as one undoable action.
 #include "TestHost.h"
+#include "WindowPixels.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DDragDrop.h>
@@ -27,25 +28,13 @@ using testkit::MouseButton;
 
 namespace {
 
-LRESULT CALLBACK PaintWhite(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(window, &ps);
-        return 0;
-    }
-    return DefWindowProcA(window, msg, wParam, lParam);
-}
-
 // A window with an active view over a flow of one paragraph.
 struct Pane {
     Pane(int top, const char* text, int scrollMode = 0)
     {
         WNDCLASSA wc {};
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = PaintWhite;
+        wc.lpfnWndProc = testhost::WhiteWindowProc;
         wc.lpszClassName = "RichTextMouseTest";
         RegisterClassA(&wc);
         window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, top, 300, 120, nullptr,

@@ -2,6 +2,7 @@
 // the window's pixels moved by a scroll, resizing, coordinates of a mapped DC and the
 // show-breaks mode.
 #include "TestHost.h"
+#include "WindowPixels.h"
 
 #include <testkit/PixelCanvas.h>
 #include <testkit/Pump.h>
@@ -35,17 +36,6 @@ LRESULT CALLBACK StripesProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     return DefWindowProcA(window, msg, wParam, lParam);
-}
-
-std::vector<uint32_t> ClientPixels(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    testkit::PixelCanvas canvas(client.right, client.bottom);
-    HDC dc = GetDC(window);
-    BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-    return canvas.Pixels();
 }
 
 // A view with neither a window nor a DC of its own.
@@ -182,10 +172,10 @@ TEST_F(ScrollingView, MovingThePixelsGivesThePictureOfTheNewPosition)
         // is painted before the call returns.
         g_paintOffset = 37;
         m_view->ScrollWindow(&m_flow, 1, 37, -37);
-        const std::vector<uint32_t> scrolled = ClientPixels(m_window);
+        const std::vector<uint32_t> scrolled = testhost::ClientPixels(m_window);
         InvalidateRect(m_window, nullptr, TRUE);
         UpdateWindow(m_window);
-        EXPECT_EQ(scrolled, ClientPixels(m_window)) << "blit " << blit;
+        EXPECT_EQ(scrolled, testhost::ClientPixels(m_window)) << "blit " << blit;
         EXPECT_EQ(m_view->GetYScroll(), 37);
     }
 }

@@ -2,6 +2,7 @@
 // user data, chains of subclasses, losing the window, detaching flows, and the caret that
 // blinks on the view's timer by inversion.
 #include "TestHost.h"
+#include "WindowPixels.h"
 
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
@@ -23,14 +24,7 @@ std::vector<UINT> g_seen; // what the window's own procedure received
 LRESULT CALLBACK HostProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     g_seen.push_back(msg);
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EndPaint(window, &ps);
-        return 0;
-    }
-    return DefWindowProcA(window, msg, wParam, lParam);
+    return testhost::WhiteWindowProc(window, msg, wParam, lParam);
 }
 
 bool Seen(UINT msg)
@@ -246,21 +240,6 @@ TEST_F(HostWindow, DetachingTheMainFlowDeactivatesAndTheCurrentIndexFollows)
     EXPECT_EQ(m_flow.GetProcessorCount(), 0);
 }
 
-namespace {
-
-std::vector<uint32_t> ClientPixels(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    testkit::PixelCanvas canvas(client.right, client.bottom);
-    HDC dc = GetDC(window);
-    BitBlt(canvas.dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    ReleaseDC(window, dc);
-    return canvas.Pixels();
-}
-
-} // namespace
-
 TEST_F(HostWindow, TheCaretBlinksOnTheTimerByInversion)
 {
     testhost::View view(m_window);
@@ -280,23 +259,23 @@ TEST_F(HostWindow, TheCaretBlinksOnTheTimerByInversion)
 
     InvalidateRect(m_window, nullptr, TRUE);
     UpdateWindow(m_window);
-    const std::vector<uint32_t> blank = ClientPixels(m_window);
+    const std::vector<uint32_t> blank = testhost::ClientPixels(m_window);
     ASSERT_EQ(view.Activate(), 1);
     ASSERT_TRUE(view.GetCaret().IsDrawn());
     EXPECT_GT(view.GetCaret().GetHeight(), 0);
-    const std::vector<uint32_t> shown = ClientPixels(m_window);
+    const std::vector<uint32_t> shown = testhost::ClientPixels(m_window);
     EXPECT_NE(shown, blank);
 
     SendMessageA(m_window, WM_TIMER, 1, 0);
     EXPECT_FALSE(view.GetCaret().IsDrawn());
-    EXPECT_EQ(ClientPixels(m_window), blank);
+    EXPECT_EQ(testhost::ClientPixels(m_window), blank);
     SendMessageA(m_window, WM_TIMER, 1, 0);
-    EXPECT_EQ(ClientPixels(m_window), shown);
+    EXPECT_EQ(testhost::ClientPixels(m_window), shown);
 
     // Losing the focus takes the caret off the screen, and the timer leaves it off.
     SendMessageA(m_window, WM_KILLFOCUS, 0, 0);
     SendMessageA(m_window, WM_TIMER, 1, 0);
-    EXPECT_EQ(ClientPixels(m_window), blank);
+    EXPECT_EQ(testhost::ClientPixels(m_window), blank);
 }
 
 TEST_F(HostWindow, AViewPaintsItsFlowsWithItsOwnRecordsAndGivesThemBack)
@@ -312,11 +291,11 @@ TEST_F(HostWindow, AViewPaintsItsFlowsWithItsOwnRecordsAndGivesThemBack)
 
     InvalidateRect(m_window, nullptr, TRUE);
     UpdateWindow(m_window);
-    const std::vector<uint32_t> blank = ClientPixels(m_window);
+    const std::vector<uint32_t> blank = testhost::ClientPixels(m_window);
     HDC dc = GetDC(m_window);
     MSG paint { m_window, WM_PAINT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&area), 0, {} };
     view.Draw(&paint);
     ReleaseDC(m_window, dc);
-    EXPECT_NE(ClientPixels(m_window), blank);
+    EXPECT_NE(testhost::ClientPixels(m_window), blank);
     EXPECT_EQ(m_flow.GetProcessor(m_flow.GetCurrentProcessorID()), &other);
 }
