@@ -1,6 +1,7 @@
 // The caret's edits: characters typed (or over the selection), Backspace and Delete, and Enter,
 // each one undoable action followed by a reflow request that says what changed.
 #include <jvword32/DCaret.h>
+#include <jvword32/DDragDrop.h>
 
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
@@ -89,9 +90,11 @@ LRESULT DCaret::OnChar(UINT code)
     if (code == VK_BACK || code == VK_RETURN)
         return 0; // their keys did the work
     DWord& flow = *m_pWord;
-    if (flow.IsOnDragDrop() && code != kEscape)
-        return 0;
-    // FIXME: Esc cancels a drag and drop under way once the flows keep one.
+    if (flow.IsOnDragDrop()) {
+        if (code != kEscape)
+            return 0;
+        DWord::dragDrop->Reset(1);
+    }
     Hide();
     DSelect& select = flow.GetSelect();
     DPoint& p = flow.GetCaretPosition();

@@ -401,6 +401,28 @@ TEST_F(MouseInput, ADragEndsWithItsSourceFlow)
     Release(away);
 }
 
+// While a drag is under way the caret turns grey and typing is swallowed; Esc ends the drag,
+// and the release then drops nothing.
+TEST_F(MouseInput, EscapeCancelsADragAndTheReleaseDropsNothing)
+{
+    Pane pane(10, kText);
+    DoubleClick(pane.ScreenAt(8)); // "world"
+    Press(pane.ScreenAt(8));
+    POINT away = pane.ScreenAt(8);
+    away.y += 40;
+    MoveTo(away);
+    ASSERT_TRUE(DWord::dragDrop->IsDragging());
+    testkit::TypeText("x");
+    testkit::PumpMessages();
+    EXPECT_EQ(pane.Content(), kText);
+    testkit::PressKey(VK_ESCAPE);
+    testkit::PumpMessages();
+    EXPECT_FALSE(DWord::dragDrop->IsDragging());
+    Release(pane.ScreenAt(17));
+    EXPECT_EQ(pane.Content(), kText);
+    EXPECT_TRUE(pane.view->frames.empty());
+}
+
 TEST_F(MouseInput, AMoveAcrossParagraphsIsUndoneAndRedoneExactly)
 {
     Pane pane(10, "one two");
