@@ -20,6 +20,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gdi {
@@ -87,6 +88,8 @@ private:
     POINT Map(const DeviceContext& dc, POINT logical) const;
     std::vector<POINT> MapAll(const DeviceContext& dc, std::span<const POINT> logical) const;
     RECT MapRect(const DeviceContext& dc, const RECT& logical) const;
+    // A blit box's origin and far corner in device pixels, as the raster device maps them.
+    std::pair<POINT, POINT> DeviceCorners(const DeviceContext& dc, const BlitBox& box) const;
     // A blit box: the mapped origin and far corner, keeping the signs of its size.
     BlitBox MapBox(const DeviceContext& dc, const BlitBox& box) const;
     // A logical region in the output's units, as a region handle the caller deletes.
