@@ -105,7 +105,8 @@ private:
     // that object is deleted or a copy of another size replaces it.
     HGDIOBJ PenFor(const DeviceContext& dc);
     HGDIOBJ FontFor(const DeviceContext& dc);
-    // Draws a filled polygon the raster device draws for a figure under a turned transform.
+    // Logical points mapped and drawn as a polygon (closed) or a polyline: lines, and the
+    // figures the raster device draws as polygons under a turned transform.
     bool FigurePolygon(DeviceContext& dc, std::span<const POINT> logical, bool closed);
     // Fills device rectangles with a brush argument.
     bool FillWith(const BrushArgument& brush, std::span<const RECT> device);
