@@ -162,8 +162,9 @@ HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc)
         font.lfWidth = ScaleFontSize(font.lfWidth, std::fabs(m_toOutput.m11));
     }
     const LONG turn = TurnOf(dc.Map());
-    font.lfEscapement = (font.lfEscapement + turn) % 3600;
-    font.lfOrientation = (font.lfOrientation + turn) % 3600;
+    // Angles from outside input may lie anywhere in 32 bits: reduced before the turn is added.
+    font.lfEscapement = (font.lfEscapement % 3600 + turn) % 3600;
+    font.lfOrientation = (font.lfOrientation % 3600 + turn) % 3600;
     if (font.lfHeight == original.lfHeight && font.lfWidth == original.lfWidth && turn == 0)
         return selected;
     const HGDIOBJ copy = ScaledCopy(FindObject(selected), { font.lfHeight, font.lfWidth, font.lfEscapement },
