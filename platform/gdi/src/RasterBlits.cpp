@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace gdi {
 namespace {
@@ -41,6 +42,15 @@ Pixel Convert(const ColorRule& rule, Pixel p)
     if (rule.colorToMono)
         return p == rule.srcBack ? 0xFFFFFF : 0;
     return p;
+}
+
+// The steps [from, to) of `count` taken from `start` by `step` (±1) that stay within [0, size).
+std::pair<LONG, LONG> StepsOnSurface(int64_t start, LONG step, LONG count, LONG size)
+{
+    const int64_t from = step > 0 ? -start : start - size + 1;
+    const int64_t to = step > 0 ? size - start : start + 1;
+    return { static_cast<LONG>(std::clamp<int64_t>(from, 0, count)),
+        static_cast<LONG>(std::clamp<int64_t>(to, 0, count)) };
 }
 
 // Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) as if into a block of
@@ -82,8 +92,14 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                 const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
                            ye = std::max<LONG>(std::abs(y1 - y0), 1);
                 const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
-                for (LONG b = 0; b < ye; ++b) {
-                    for (LONG a = 0; a < xe; ++a) {
+                // Only the steps that land on the surface are visited, so that a source far
+                // larger than its surface (outside input) costs what the surface holds.
+                const auto [aFrom, aTo]
+                    = StepsOnSurface(int64_t(sw < 0 ? sx - 1 : sx) + x0, xs, xe, src.Width());
+                const auto [bFrom, bTo]
+                    = StepsOnSurface(int64_t(sh < 0 ? sy - 1 : sy) + y0, ys, ye, src.Height());
+                for (LONG b = bFrom; b < bTo; ++b) {
+                    for (LONG a = aFrom; a < aTo; ++a) {
                         Pixel p;
                         if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
                             continue;
