@@ -53,6 +53,13 @@ std::pair<LONG, LONG> StepsOnSurface(int64_t start, LONG step, LONG count, LONG 
         static_cast<LONG>(std::clamp<int64_t>(to, 0, count)) };
 }
 
+// The top row of a bottom-up picture's source rectangle, whose origin counts from the bottom
+// row; taken wide and saturated, since the rectangle may come from outside input.
+LONG BottomUpTop(LONG height, LONG y, LONG rows)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(height) - y - rows, INT32_MIN, INT32_MAX));
+}
+
 // Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) as if into a block of
 // dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes, but
 // makes only the block's `part` (relative to its top left): a destination far larger than what
@@ -230,7 +237,10 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     // Decode the part of the picture that is read into a surface first; pixels the caller's
     // data does not give are left unset and leave the destination alone.
     const RECT picture { 0, 0, format.width, format.height };
-    const RECT wanted = Intersect(Normalized({ left, top, left + w, top + h }), picture);
+    const auto end = [](LONG from, LONG length) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
+    };
+    const RECT wanted = Intersect(Normalized({ left, top, end(left, w), end(top, h) }), picture);
     const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
     const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
     Surface decoded(partW, partH);
@@ -351,7 +361,7 @@ bool RasterDevice::StretchDIBits(
     Painter dc(*this, context);
     const DibFormat& format = dib.format;
     // For bottom-up pictures the source origin counts from the bottom row.
-    const LONG top = format.topDown ? source.y : format.height - source.y - source.height;
+    const LONG top = format.topDown ? source.y : BottomUpTop(format.height, source.y, source.height);
     const uint8_t* bits = dib.bits;
     const auto rowBits = [&](LONG y) { return bits + format.RowOffset(y); };
     const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
@@ -374,7 +384,7 @@ bool RasterDevice::SetDIBitsToDevice(DeviceContext& context, const BlitBox& dest
             return nullptr;
         return bits + size_t(scan - startScan) * format.stride;
     };
-    const LONG top = format.topDown ? source.y : format.height - source.y - dest.height;
+    const LONG top = format.topDown ? source.y : BottomUpTop(format.height, source.y, dest.height);
     // Run-length data always comes whole.
     const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
     DibToDevice(dc, format, rowBits, rle, source.x, top, dest.width, dest.height, dest.x, dest.y, dest.width,
