@@ -25,9 +25,12 @@
 namespace gdi {
 namespace {
 
+// Output coordinates and lengths stay within ±2^29, as mapped ones do, so that the differences
+// taken of them (blit sizes, text spacing) cannot overflow.
 LONG RoundToLong(double v)
 {
-    return static_cast<LONG>(std::lround(std::clamp(v, -2147483648.0, 2147483647.0)));
+    constexpr double kLimit = 1 << 29;
+    return static_cast<LONG>(std::lround(std::clamp(v, -kLimit, kLimit)));
 }
 
 // The escapement (tenths of a degree) that turns text as a turned or sheared world transform
