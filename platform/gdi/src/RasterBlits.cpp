@@ -82,11 +82,13 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
             const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
                        x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
             const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
-                // Negative sizes count leftwards/upwards from the origin.
-                const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
-                const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
-                if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
+                // Negative sizes count leftwards/upwards from the origin; taken wide, since the
+                // origin may come from outside input.
+                const int64_t wideX = int64_t(sx) + dx - (sw < 0 ? 1 : 0);
+                const int64_t wideY = int64_t(sy) + dy - (sh < 0 ? 1 : 0);
+                if (wideX < 0 || wideY < 0 || wideX >= src.Width() || wideY >= src.Height())
                     return false;
+                const LONG px = static_cast<LONG>(wideX), py = static_cast<LONG>(wideY);
                 if (set && !(*set)[size_t(py) * src.Width() + px])
                     return false;
                 out = src.At(px, py);
