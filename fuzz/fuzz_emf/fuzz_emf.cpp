@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const RECT box { 4, 4, 40, 30 };
     EnumEnhMetaFile(dc, hemf, PlayEach, nullptr, &box);
 
-    // Made a Windows metafile (its embedded one, or the records converted) and played.
-    std::vector<BYTE> wmf(GetWinMetaFileBits(hemf, 0, nullptr, MM_ANISOTROPIC, nullptr));
-    if (!wmf.empty()
-        && GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr)) {
+    // Made a Windows metafile (its embedded one, or the records converted into a mapping mode the
+    // input's size picks) and played.
+    const INT mode = MM_TEXT + static_cast<INT>(size % MM_ANISOTROPIC);
+    std::vector<BYTE> wmf(GetWinMetaFileBits(hemf, 0, nullptr, mode, nullptr));
+    if (!wmf.empty() && GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), mode, nullptr)) {
         if (HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data())) {
             PlayMetaFile(dc, hmf);
             DeleteMetaFile(hmf);

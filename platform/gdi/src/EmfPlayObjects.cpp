@@ -349,6 +349,7 @@ bool IsObjectRecord(uint32_t type)
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
     case EMR_MASKBLT:
+    case kPlgBltRecord:
     case EMR_STRETCHDIBITS:
     case EMR_SETDIBITSTODEVICE:
         return true;
@@ -393,6 +394,8 @@ bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t typ
         return PlayCreatePalette(table, f);
     case EMR_MASKBLT:
         return PlayMaskBlt(hdc, f);
+    case kPlgBltRecord:
+        return PlayPlgBlt(hdc, f);
     case EMR_BITBLT:
     case EMR_STRETCHBLT:
         return PlayBlit(hdc, f, type);

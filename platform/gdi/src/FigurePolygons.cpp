@@ -45,6 +45,11 @@ void AppendQuarter(
 
 } // namespace
 
+double FigureDetail(const Mapping& map)
+{
+    return std::max(std::fabs(map.ScaleX()), std::fabs(map.ScaleY()));
+}
+
 std::vector<POINT> EllipsePolygon(const RECT& box, double detail)
 {
     std::vector<POINT> out;

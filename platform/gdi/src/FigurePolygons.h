@@ -4,10 +4,14 @@
 #pragma once
 
 #include "Device.h"
+#include "Mapping.h"
 
 #include <vector>
 
 namespace gdi {
+
+// The detail figures are flattened at on a DC: its larger scale.
+double FigureDetail(const Mapping& map);
 
 // `detail`: device pixels per logical unit, which the number of flattening steps follows.
 std::vector<POINT> EllipsePolygon(const RECT& box, double detail);

@@ -214,4 +214,17 @@ Region Frame(RECT rc, LONG w)
         Region(rc), Region({ rc.left + w, rc.top + w, rc.right - w, rc.bottom - w }), RGN_DIFF);
 }
 
+Region RegionFrame(const Region& region, SIZE frame)
+{
+    // The region less its erosion by the frame's width across and height down.
+    Region inner = region;
+    for (const POINT d :
+        { POINT { frame.cx, 0 }, POINT { -frame.cx, 0 }, POINT { 0, frame.cy }, POINT { 0, -frame.cy } }) {
+        Region shifted = region;
+        shifted.Offset(d.x, d.y);
+        inner = inner.Intersect(shifted);
+    }
+    return Region::Combine(region, inner, RGN_DIFF);
+}
+
 } // namespace gdi

@@ -17,6 +17,8 @@ Region PolygonRegion(std::span<const POINT> points, std::span<const INT> counts,
     const RECT& window = kScanLimit);
 // The band of width `w` just inside a rectangle.
 Region Frame(RECT rc, LONG w = 1);
+// The band of a region `frame` wide and high just inside its edges (FrameRgn).
+Region RegionFrame(const Region& region, SIZE frame);
 // The ellipse inscribed in the box (right and bottom exclusive).
 Region EllipseRegion(RECT box, const RECT& window = kScanLimit);
 // Row y of EllipseRegion(box): an empty span when the row misses the ellipse.

@@ -136,6 +136,16 @@ double Mapping::ScaleY() const
     return world.IsIdentity() ? page : page * (world.m22 < 0 ? -1 : 1) * WorldLengthY(world);
 }
 
+Region ToDeviceRegion(const Mapping& map, const Region& logical)
+{
+    if (map.IsIdentity())
+        return logical;
+    Region out;
+    for (const RECT& rc : logical.Rects())
+        out = Region::Combine(out, Region(map.ToDeviceRect(rc)), RGN_OR);
+    return out;
+}
+
 LONG Mapping::LengthToDeviceX(LONG length) const
 {
     return std::abs(Scale(length * WorldLengthX(world), viewportExt.cx, windowExt.cx));

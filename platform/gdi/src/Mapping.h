@@ -4,6 +4,8 @@
 
 #include <win32/GdiDC.h>
 
+#include <platform/GdiRegion.h>
+
 namespace gdi {
 
 // The world transform as an affine map of doubles: page = (x, y) * [m11 m12; m21 m22] + (dx, dy).
@@ -55,6 +57,9 @@ struct Mapping {
             && viewportOrg.y == 0 && windowExt.cx == viewportExt.cx && windowExt.cy == viewportExt.cy;
     }
 };
+
+// A logical region in device coordinates: every rectangle mapped by its corners.
+Region ToDeviceRegion(const Mapping& map, const Region& logical);
 
 // Device facts the fixed mapping modes and the isotropic adjustment depend on.
 struct DeviceMetrics {

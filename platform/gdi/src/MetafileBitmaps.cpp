@@ -2,8 +2,10 @@
 // made into monochrome bitmaps.
 #include "MetafileBitmaps.h"
 
+#include "Bitmap.h"
 #include "DeviceContext.h"
 #include "RasterDevice.h"
+#include "Rop.h"
 
 #include <pravane/gdi/PackedDib.h>
 #include <pravane/gdi/Rects.h>
@@ -35,8 +37,11 @@ void WriteInfoHeader(
 
 } // namespace
 
-std::optional<std::vector<Pixel>> ReadBlitSource(
-    const DeviceContext& dc, DeviceContext& src, const BlitBox& box, LONG& width, LONG& height)
+namespace {
+
+// ReadBlitSource, marking in `inside` (when given) the pixels that lie on the source's surface.
+std::optional<std::vector<Pixel>> ReadSource(const DeviceContext& dc, DeviceContext& src, const BlitBox& box,
+    LONG& width, LONG& height, std::vector<uint8_t>* inside)
 {
     RasterDevice* raster = src.GetDevice().Raster();
     if (!raster)
@@ -47,23 +52,36 @@ std::optional<std::vector<Pixel>> ReadBlitSource(
     if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * height > kMaxDibPixels)
         return std::nullopt;
     std::vector<Pixel> pixels(static_cast<size_t>(width) * height, 0);
+    if (inside)
+        inside->assign(pixels.size(), 0);
     raster->BeginDraw(src);
     if (const Surface* surface = raster->Target(src)) {
         const POINT origin = raster->Origin();
         const Pixel fore = PixelFromColorRef(dc.State().textColor);
         const Pixel back = PixelFromColorRef(dc.State().bkColor);
-        const RECT inside = Intersect(Offset(rc, origin.x, origin.y), surface->Bounds());
-        for (LONG y = inside.top; y < inside.bottom; ++y) {
+        const RECT shown = Intersect(Offset(rc, origin.x, origin.y), surface->Bounds());
+        for (LONG y = shown.top; y < shown.bottom; ++y) {
             const Pixel* row = surface->Row(y);
-            Pixel* out = pixels.data() + static_cast<size_t>(y - origin.y - rc.top) * width;
-            for (LONG x = inside.left; x < inside.right; ++x) {
+            const size_t rowStart = static_cast<size_t>(y - origin.y - rc.top) * width;
+            for (LONG x = shown.left; x < shown.right; ++x) {
                 const Pixel p = row[x];
-                out[x - origin.x - rc.left] = surface->IsMonochrome() ? (p ? back : fore) : p;
+                const size_t at = rowStart + (x - origin.x - rc.left);
+                pixels[at] = surface->IsMonochrome() ? (p ? back : fore) : p;
+                if (inside)
+                    (*inside)[at] = 1;
             }
         }
     }
     raster->EndDraw(src);
     return pixels;
+}
+
+} // namespace
+
+std::optional<std::vector<Pixel>> ReadBlitSource(
+    const DeviceContext& dc, DeviceContext& src, const BlitBox& box, LONG& width, LONG& height)
+{
+    return ReadSource(dc, src, box, width, height, nullptr);
 }
 
 std::vector<uint8_t> PackDib24(std::span<const Pixel> pixels, LONG width, LONG height)
@@ -124,6 +142,45 @@ HBITMAP MonochromeBitmapFromDib(std::span<const uint8_t> header, std::span<const
             b = static_cast<uint8_t>(~b);
     }
     return CreateBitmap(info->width, info->height, 1, 1, rows.data());
+}
+
+std::optional<MaskedBlitPictures> SplitMaskedBlit(const DeviceContext& dc, DeviceContext* src, POINT source,
+    LONG width, LONG height, const Bitmap& mask, POINT maskAt, DWORD rop4)
+{
+    const Rop3 fore(ForegroundRop(rop4)), back(BackgroundRop(rop4));
+    if (fore.UsesPattern() || back.UsesPattern() || width <= 0 || height <= 0
+        || static_cast<uint64_t>(width) * height > kMaxDibPixels)
+        return std::nullopt;
+    std::vector<Pixel> pixels(static_cast<size_t>(width) * height, 0);
+    std::vector<uint8_t> inside(pixels.size(), 1);
+    if (src && (fore.UsesSource() || back.UsesSource())) {
+        LONG readWidth = 0, readHeight = 0;
+        auto read
+            = ReadSource(dc, *src, { source.x, source.y, width, height }, readWidth, readHeight, &inside);
+        if (!read || readWidth != width || readHeight != height)
+            return std::nullopt;
+        pixels = std::move(*read);
+    }
+    MaskedBlitPictures out;
+    out.keep.assign(pixels.size(), kRgbMask);
+    out.flip.assign(pixels.size(), 0);
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            const size_t at = static_cast<size_t>(y) * width + x;
+            if (!inside[at])
+                continue;
+            const LONG mx = maskAt.x + x, my = maskAt.y + y;
+            const bool masked = mx >= 0 && my >= 0 && mx < mask.Width() && my < mask.Height()
+                && mask.Pixels().At(mx, my) != 0;
+            const Rop3& rop = masked ? fore : back;
+            // The result over a black destination, and what a white one changes in it.
+            out.flip[at] = rop(0, pixels[at], 0);
+            out.keep[at] = rop(0, pixels[at], kRgbMask) ^ out.flip[at];
+            out.keepsAll = out.keepsAll && out.keep[at] == kRgbMask;
+            out.flipsNone = out.flipsNone && out.flip[at] == 0;
+        }
+    }
+    return out;
 }
 
 } // namespace gdi

@@ -20,6 +20,21 @@ namespace gdi {
 std::optional<std::vector<Pixel>> ReadBlitSource(
     const DeviceContext& dc, DeviceContext& src, const BlitBox& box, LONG& width, LONG& height);
 
+// A masked blit of `width` × `height` pixels as two pictures over whatever the destination
+// holds: each pixel's result is (D AND keep) XOR flip, worked out from its source pixel (read
+// from `source` in the source DC at that size; black without a source) under the ROP its mask
+// bit picks, bits outside the mask picking the background ROP. A pixel whose source lies off the
+// source's surface keeps the destination, as the raster device leaves it. None when a ROP reads
+// the pattern, which no picture can stand for, or the source maps to another size.
+struct MaskedBlitPictures {
+    std::vector<Pixel> keep;
+    std::vector<Pixel> flip;
+    bool keepsAll = true; // keep is white: its blit changes nothing
+    bool flipsNone = true; // flip is black: its blit changes nothing
+};
+std::optional<MaskedBlitPictures> SplitMaskedBlit(const DeviceContext& dc, DeviceContext* src, POINT source,
+    LONG width, LONG height, const Bitmap& mask, POINT maskAt, DWORD rop4);
+
 // Packed DIBs (40-byte header, bottom-up rows) of top-down pixels: 24-bit, or 1-bit with a
 // black-then-white table where nonzero pixels are 1 bits.
 // Where their rows start: after the 40-byte header, and the two-colour table of the 1-bit one.

@@ -1,21 +1,26 @@
 // Converting between the two metafile forms. Windows to enhanced: the records are played into
 // an enhanced recording, which also carries the original bytes in a public comment so that the
 // way back gives them unchanged. Enhanced to Windows: that comment's bytes when present,
-// otherwise the records played into a Windows recording, which writes curves as polylines.
+// otherwise the records played into a Windows recording that folds their transforms into the
+// coordinates it writes.
 #include <win32/GdiEnhMetafiles.h>
 
 #include "DeviceContext.h"
 #include "EmfPlayer.h"
 #include "EmfRecorder.h"
 #include "MetafileFiles.h"
+#include "WmfFoldingDevice.h"
 
 #include <win32/GdiDC.h>
 #include <win32/WinError.h>
+
+#include <pravane/gdi/Guards.h>
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/ExportBoundary.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -75,21 +80,44 @@ std::vector<BYTE> EnhancedBytes(HENHMETAFILE hemf)
     return bytes;
 }
 
-// The records played into a Windows recording after the mapping the caller asked for.
+// The recording's logical units per pixel of the reference device: the pixels themselves for
+// MM_TEXT and for the scalable modes (whose window is the frame in pixels), else the fixed
+// mode's units, y up.
+gdi::WorldTransform OutputTransform(HDC recording, const ENHMETAHEADER& header, int mapMode)
+{
+    if (mapMode == MM_TEXT || mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC)
+        return {};
+    const bool sized = header.szlDevice.cx > 0 && header.szlDevice.cy > 0 && header.szlMillimeters.cx > 0
+        && header.szlMillimeters.cy > 0;
+    gdi::Mapping mapping;
+    gdi::ApplyMapMode(mapping, mapMode,
+        sized ? gdi::DeviceMetrics { header.szlDevice.cx, header.szlDevice.cy, header.szlMillimeters.cx,
+            header.szlMillimeters.cy }
+              : gdi::DeviceContext::FromHandle(recording)->GetDevice().Metrics());
+    return mapping.PageTransform().Inverse();
+}
+
+// The records played into the frame on a DC that folds their mapping and world transforms into
+// a Windows recording, which starts with the mapping the caller asked for.
 std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER& header, int mapMode)
 {
     HDC wmf = CreateMetaFileA(nullptr);
     if (!wmf)
         return {};
+    const RECT frame = emf::FrameInPixels(header);
     SetMapMode(wmf, mapMode);
     if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
-        const RECT frame = emf::FrameInPixels(header);
         SetWindowOrgEx(wmf, frame.left, frame.top, nullptr);
         SetWindowExtEx(wmf, std::max<LONG>(frame.right - frame.left, 1),
             std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
     }
-    PlayEnhMetaFile(wmf, hemf, nullptr);
-    HMETAFILE hmf = CloseMetaFile(wmf);
+    auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, OutputTransform(wmf, header, mapMode));
+    gdi::WmfFoldingDevice& folding = *device;
+    const gdi::GdiObject<HDC> dc(gdi::CreateDeviceContext(gdi::DCKind::Device, std::move(device)));
+    if (!dc)
+        return {};
+    PlayEnhMetaFile(dc.Get(), hemf, &frame);
+    HMETAFILE hmf = folding.Close();
     if (!hmf)
         return {};
     std::vector<BYTE> bytes(GetMetaFileBitsEx(hmf, 0, nullptr));

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace gdi {
 namespace {
@@ -43,6 +44,22 @@ Pixel Convert(const ColorRule& rule, Pixel p)
     return p;
 }
 
+// The steps [from, to) of `count` taken from `start` by `step` (±1) that stay within [0, size).
+std::pair<LONG, LONG> StepsOnSurface(int64_t start, LONG step, LONG count, LONG size)
+{
+    const int64_t from = step > 0 ? -start : start - size + 1;
+    const int64_t to = step > 0 ? size - start : start + 1;
+    return { static_cast<LONG>(std::clamp<int64_t>(from, 0, count)),
+        static_cast<LONG>(std::clamp<int64_t>(to, 0, count)) };
+}
+
+// The top row of a bottom-up picture's source rectangle, whose origin counts from the bottom
+// row; taken wide and saturated, since the rectangle may come from outside input.
+LONG BottomUpTop(LONG height, LONG y, LONG rows)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(height) - y - rows, INT32_MIN, INT32_MAX));
+}
+
 // Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) as if into a block of
 // dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes, but
 // makes only the block's `part` (relative to its top left): a destination far larger than what
@@ -65,11 +82,13 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
             const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
                        x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
             const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
-                // Negative sizes count leftwards/upwards from the origin.
-                const LONG px = sw < 0 ? sx + dx - 1 : sx + dx;
-                const LONG py = sh < 0 ? sy + dy - 1 : sy + dy;
-                if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height())
+                // Negative sizes count leftwards/upwards from the origin; taken wide, since the
+                // origin may come from outside input.
+                const int64_t wideX = int64_t(sx) + dx - (sw < 0 ? 1 : 0);
+                const int64_t wideY = int64_t(sy) + dy - (sh < 0 ? 1 : 0);
+                if (wideX < 0 || wideY < 0 || wideX >= src.Width() || wideY >= src.Height())
                     return false;
+                const LONG px = static_cast<LONG>(wideX), py = static_cast<LONG>(wideY);
                 if (set && !(*set)[size_t(py) * src.Width() + px])
                     return false;
                 out = src.At(px, py);
@@ -82,8 +101,14 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                 const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
                            ye = std::max<LONG>(std::abs(y1 - y0), 1);
                 const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
-                for (LONG b = 0; b < ye; ++b) {
-                    for (LONG a = 0; a < xe; ++a) {
+                // Only the steps that land on the surface are visited, so that a source far
+                // larger than its surface (outside input) costs what the surface holds.
+                const auto [aFrom, aTo]
+                    = StepsOnSurface(int64_t(sw < 0 ? sx - 1 : sx) + x0, xs, xe, src.Width());
+                const auto [bFrom, bTo]
+                    = StepsOnSurface(int64_t(sh < 0 ? sy - 1 : sy) + y0, ys, ye, src.Height());
+                for (LONG b = bFrom; b < bTo; ++b) {
+                    for (LONG a = aFrom; a < aTo; ++a) {
                         Pixel p;
                         if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
                             continue;
@@ -214,7 +239,10 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     // Decode the part of the picture that is read into a surface first; pixels the caller's
     // data does not give are left unset and leave the destination alone.
     const RECT picture { 0, 0, format.width, format.height };
-    const RECT wanted = Intersect(Normalized({ left, top, left + w, top + h }), picture);
+    const auto end = [](LONG from, LONG length) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
+    };
+    const RECT wanted = Intersect(Normalized({ left, top, end(left, w), end(top, h) }), picture);
     const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
     const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
     Surface decoded(partW, partH);
@@ -335,7 +363,7 @@ bool RasterDevice::StretchDIBits(
     Painter dc(*this, context);
     const DibFormat& format = dib.format;
     // For bottom-up pictures the source origin counts from the bottom row.
-    const LONG top = format.topDown ? source.y : format.height - source.y - source.height;
+    const LONG top = format.topDown ? source.y : BottomUpTop(format.height, source.y, source.height);
     const uint8_t* bits = dib.bits;
     const auto rowBits = [&](LONG y) { return bits + format.RowOffset(y); };
     const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
@@ -358,7 +386,7 @@ bool RasterDevice::SetDIBitsToDevice(DeviceContext& context, const BlitBox& dest
             return nullptr;
         return bits + size_t(scan - startScan) * format.stride;
     };
-    const LONG top = format.topDown ? source.y : format.height - source.y - dest.height;
+    const LONG top = format.topDown ? source.y : BottomUpTop(format.height, source.y, dest.height);
     // Run-length data always comes whole.
     const std::span<const uint8_t> rle(bits, static_cast<size_t>(format.compressedSize));
     DibToDevice(dc, format, rowBits, rle, source.x, top, dest.width, dest.height, dest.x, dest.y, dest.width,

@@ -35,17 +35,6 @@ std::optional<Ink> BrushArgumentInk(const Painter& dc, const BrushArgument& argu
     return Ink::Solid(dc.ResolveColor(argument.color), R2_COPYPEN);
 }
 
-// A logical region in device coordinates: every rectangle mapped by its corners.
-Region ToDeviceRegion(const Mapping& map, const Region& logical)
-{
-    if (map.IsIdentity())
-        return logical;
-    Region out;
-    for (const RECT& rc : logical.Rects())
-        out = Region::Combine(out, Region(map.ToDeviceRect(rc)), RGN_OR);
-    return out;
-}
-
 // Paints a logical region with an ink made for the call.
 template <class MakeInk>
 bool PaintLogicalRegion(Painter& dc, const Region& region, MakeInk&& makeInk)
@@ -204,15 +193,7 @@ bool RasterDevice::InvertRgn(DeviceContext& context, const Region& region)
 
 bool RasterDevice::FrameRgn(DeviceContext& context, const Region& region, const Brush& brush, SIZE frame)
 {
-    // The frame is the region less its erosion by the frame's width across and height down.
-    Region inner = region;
-    for (const POINT d :
-        { POINT { frame.cx, 0 }, POINT { -frame.cx, 0 }, POINT { 0, frame.cy }, POINT { 0, -frame.cy } }) {
-        Region shifted = region;
-        shifted.Offset(d.x, d.y);
-        inner = inner.Intersect(shifted);
-    }
-    return FillRgn(context, Region::Combine(region, inner, RGN_DIFF), brush);
+    return FillRgn(context, RegionFrame(region, frame), brush);
 }
 
 } // namespace gdi

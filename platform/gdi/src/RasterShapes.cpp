@@ -200,11 +200,6 @@ bool IsTurned(const DeviceContext& dc)
     return !dc.Map().world.IsAxisAligned();
 }
 
-double Detail(const DeviceContext& dc)
-{
-    return std::max(std::fabs(dc.Map().ScaleX()), std::fabs(dc.Map().ScaleY()));
-}
-
 std::vector<POINT> ToDevice(const Painter& dc, std::span<const POINT> points)
 {
     std::vector<POINT> device(points.size());
@@ -220,7 +215,7 @@ bool RasterDevice::ArcFigure(
 {
     if (IsTurned(context)) {
         const std::vector<POINT> polygon = ArcPolygon(kind, box, logicalStart, logicalEnd,
-            context.State().arcDirection == AD_CLOCKWISE, Detail(context));
+            context.State().arcDirection == AD_CLOCKWISE, FigureDetail(context.Map()));
         const INT count = static_cast<INT>(polygon.size());
         return kind == ArcKind::Arc ? Polyline(context, polygon)
                                     : PolyPolygon(context, polygon, { &count, 1 });
@@ -316,7 +311,7 @@ bool RasterDevice::Rectangle(DeviceContext& context, const RECT& box)
 bool RasterDevice::RoundRect(DeviceContext& context, const RECT& box, SIZE corner)
 {
     if (IsTurned(context)) {
-        const std::vector<POINT> polygon = RoundRectPolygon(box, corner, Detail(context));
+        const std::vector<POINT> polygon = RoundRectPolygon(box, corner, FigureDetail(context.Map()));
         const INT count = static_cast<INT>(polygon.size());
         return PolyPolygon(context, polygon, { &count, 1 });
     }
@@ -335,7 +330,7 @@ bool RasterDevice::RoundRect(DeviceContext& context, const RECT& box, SIZE corne
 bool RasterDevice::Ellipse(DeviceContext& context, const RECT& box)
 {
     if (IsTurned(context)) {
-        const std::vector<POINT> polygon = EllipsePolygon(box, Detail(context));
+        const std::vector<POINT> polygon = EllipsePolygon(box, FigureDetail(context.Map()));
         const INT count = static_cast<INT>(polygon.size());
         return PolyPolygon(context, polygon, { &count, 1 });
     }

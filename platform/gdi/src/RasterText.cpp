@@ -60,7 +60,6 @@ bool RasterDevice::OutputText(
     const bool updateCP = (state.textAlign & TA_UPDATECP) != 0;
     const POINT reference = dc.Map().ToDevice(updateCP ? state.currentPos : at);
     const DevicePoint origin = RunOrigin(font, run.width, state.textAlign, reference);
-    const DevicePoint u = BaselineDirection(font.Escapement());
 
     std::optional<RECT> box;
     if (rect)
@@ -85,11 +84,8 @@ bool RasterDevice::OutputText(
     }
 
     // The current position moves past the text drawn from it (to its left end for TA_RIGHT).
-    if (updateCP && (state.textAlign & TA_CENTER) != TA_CENTER) {
-        const double step = (state.textAlign & TA_RIGHT) ? -run.width : run.width;
-        POINT end { RoundToLong(reference.x + u.x * step), RoundToLong(reference.y + u.y * step) };
-        state.currentPos = dc.Map().ToLogical(end);
-    }
+    if (const auto end = PositionAfterRun(font, state.textAlign, reference, run.width); updateCP && end)
+        state.currentPos = dc.Map().ToLogical(*end);
     return true;
 }
 

@@ -11,16 +11,6 @@ namespace {
 
 constexpr int64_t kMaxRunWidth = 1 << 28;
 
-// A logical font size in device pixels, keeping its sign; a non-zero size never becomes zero.
-LONG ScaleSize(LONG logical, double scale)
-{
-    if (logical == 0)
-        return 0;
-    const double limit = 0x40000000;
-    LONG device = static_cast<LONG>(std::lround(std::clamp(logical * scale, -limit, limit)));
-    return device != 0 ? device : (logical < 0 ? -1 : 1);
-}
-
 // The size of a logical unit in pixels along an axis; a degenerate mapping counts as one.
 double UsableScale(double scale)
 {
@@ -50,6 +40,23 @@ TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font)
 {
 }
 
+LONG ScaleFontSize(LONG logical, double scale)
+{
+    if (logical == 0)
+        return 0;
+    const double limit = 0x40000000;
+    LONG device = static_cast<LONG>(std::lround(std::clamp(logical * scale, -limit, limit)));
+    return device != 0 ? device : (logical < 0 ? -1 : 1);
+}
+
+LOGFONTA DeviceLogFont(const DeviceContext& dc)
+{
+    LOGFONTA font = SelectedLogFont(dc.SelectedFont());
+    font.lfHeight = ScaleFontSize(font.lfHeight, UsableScale(dc.Map().ScaleY()));
+    font.lfWidth = ScaleFontSize(font.lfWidth, UsableScale(dc.Map().ScaleX()));
+    return font;
+}
+
 std::optional<TextContext> TextContext::For(HDC hdc)
 {
     DeviceContext* dc = DeviceContext::FromHandle(hdc);
@@ -60,11 +67,7 @@ std::optional<TextContext> TextContext::For(HDC hdc)
 
 std::optional<TextContext> TextContext::For(DeviceContext& dc)
 {
-    LOGFONTA logical = SelectedLogFont(dc.SelectedFont());
-    LOGFONTA device = logical;
-    device.lfHeight = ScaleSize(logical.lfHeight, UsableScale(dc.Map().ScaleY()));
-    device.lfWidth = ScaleSize(logical.lfWidth, UsableScale(dc.Map().ScaleX()));
-    std::shared_ptr<RealizedFont> font = RealizedFont::Get(device);
+    std::shared_ptr<RealizedFont> font = RealizedFont::Get(DeviceLogFont(dc));
     if (!font)
         return std::nullopt;
     return TextContext(dc, std::move(font));

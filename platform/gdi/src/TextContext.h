@@ -13,6 +13,11 @@
 
 namespace gdi {
 
+// A font size through a scale, keeping its sign; a non-zero size never becomes zero.
+LONG ScaleFontSize(LONG size, double scale);
+// The DC's selected font with its height and width in device pixels, as text is drawn with it.
+LOGFONTA DeviceLogFont(const DeviceContext& dc);
+
 class TextContext {
 public:
     // The DC's selected font realized at the DC's scale; nullopt for a stale DC or when no font

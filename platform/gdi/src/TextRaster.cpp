@@ -9,6 +9,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -405,6 +406,16 @@ DevicePoint RunOrigin(const RealizedFont& font, int width, UINT textAlign, POINT
     if (font.Escapement() % 3600 == 0) // upright glyphs start on whole pixels, as hinted
         return { std::round(origin.x), std::round(origin.y) };
     return origin;
+}
+
+std::optional<POINT> PositionAfterRun(const RealizedFont& font, UINT textAlign, POINT reference, int width)
+{
+    if ((textAlign & TA_CENTER) == TA_CENTER)
+        return std::nullopt;
+    const double step = (textAlign & TA_RIGHT) ? -width : width;
+    const DevicePoint u = BaselineDirection(font.Escapement());
+    const auto round = [](double v) { return static_cast<LONG>(std::lround(std::clamp(v, -1e9, 1e9))); };
+    return POINT { round(reference.x + u.x * step), round(reference.y + u.y * step) };
 }
 
 std::vector<std::vector<DevicePoint>> RunOutlines(const GlyphRun& run)

@@ -5,6 +5,7 @@
 
 #include <pravane/gdi/Rects.h>
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,10 @@ DevicePoint DescentDirection(LONG escapement);
 // under the alignment `textAlign`: left, centre or right of the advance; top, baseline or bottom
 // of the cell. Upright runs start on whole pixels.
 DevicePoint RunOrigin(const RealizedFont& font, int width, UINT textAlign, POINT reference);
+// Where TA_UPDATECP leaves the current position after a run of `width` pixels drawn from
+// `reference` (device): past its end along the baseline, at its start for TA_RIGHT; nothing
+// for TA_CENTER, which leaves it where it was.
+std::optional<POINT> PositionAfterRun(const RealizedFont& font, UINT textAlign, POINT reference, int width);
 
 // The run's glyphs, underline and strike-out as closed polygons in device pixels, curves
 // flattened.

@@ -15,6 +15,7 @@
 
 #include <win32/GdiText.h>
 
+#include <pravane/gdi/PackedDib.h>
 #include <pravane/gdi/Rects.h>
 
 #include <algorithm>
@@ -312,6 +313,24 @@ bool WmfRecorder::PatBlt(DeviceContext&, const BlitBox& box, DWORD rop)
     return true;
 }
 
+void WmfRecorder::WritePicture(
+    DWORD rop, POINT at, SIZE size, std::span<const Pixel> pixels, LONG width, LONG height)
+{
+    const bool sameSize = size.cx == width && size.cy == height;
+    m_out.Begin(sameSize ? META_DIBBITBLT : META_DIBSTRETCHBLT);
+    m_out.DWord(rop);
+    if (!sameSize) {
+        m_out.Word(height);
+        m_out.Word(width);
+    }
+    m_out.Point({ 0, 0 });
+    m_out.Word(size.cy);
+    m_out.Word(size.cx);
+    m_out.Point(at);
+    AppendDib24(m_out, pixels, width, height);
+    m_out.End();
+}
+
 // A blit that reads its source records the source's pixels as a 24-bit DIB; one that does not
 // is a pattern blit.
 bool WmfRecorder::StretchBlt(
@@ -326,27 +345,27 @@ bool WmfRecorder::StretchBlt(
     // A mirrored source is the same as a mirrored destination.
     const LONG destWidth = source.width < 0 ? -dest.width : dest.width;
     const LONG destHeight = source.height < 0 ? -dest.height : dest.height;
-    const bool sameSize = destWidth == width && destHeight == height;
-    m_out.Begin(sameSize ? META_DIBBITBLT : META_DIBSTRETCHBLT);
-    m_out.DWord(rop);
-    if (!sameSize) {
-        m_out.Word(height);
-        m_out.Word(width);
-    }
-    m_out.Point({ 0, 0 });
-    m_out.Word(destHeight);
-    m_out.Word(destWidth);
-    m_out.Point({ dest.x, dest.y });
-    AppendDib24(m_out, *pixels, width, height);
-    m_out.End();
+    WritePicture(rop, { dest.x, dest.y }, { destWidth, destHeight }, *pixels, width, height);
     return true;
 }
 
-// FIXME: masked blits have no record in the form; they would need to be split into blits of
-// their two ROPs through the mask.
-bool WmfRecorder::MaskBlt(DeviceContext&, const BlitBox&, DeviceContext*, POINT, const Bitmap&, POINT, DWORD)
+// The form has no masked blit: it is written as two picture blits, SRCAND of the pixels that
+// keep what the destination holds and SRCINVERT of those that flip it, each left out when it
+// changes nothing. The source is read at the box's size.
+bool WmfRecorder::MaskBlt(DeviceContext& dc, const BlitBox& dest, DeviceContext* src, POINT source,
+    const Bitmap& mask, POINT maskAt, DWORD rop4)
 {
-    return false;
+    const RECT box = Normalized(BoxRect(dest));
+    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    const std::optional<MaskedBlitPictures> split
+        = SplitMaskedBlit(dc, src, source, width, height, mask, maskAt, rop4);
+    if (!split)
+        return false;
+    if (!split->keepsAll)
+        WritePicture(SRCAND, { box.left, box.top }, { width, height }, split->keep, width, height);
+    if (!split->flipsNone)
+        WritePicture(SRCINVERT, { box.left, box.top }, { width, height }, split->flip, width, height);
+    return true;
 }
 
 bool WmfRecorder::StretchDIBits(

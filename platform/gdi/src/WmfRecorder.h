@@ -87,6 +87,8 @@ private:
     // Writes a region into a slot of its own; the caller deletes it after use.
     std::optional<uint16_t> RegionSlot(const Region& region);
     void WritePolyline(std::span<const POINT> points);
+    // A blit of 24-bit pixels (`width` × `height`) onto the box at `at` of `size`.
+    void WritePicture(DWORD rop, POINT at, SIZE size, std::span<const Pixel> pixels, LONG width, LONG height);
 
     std::string m_fileName;
     wmf::RecordWriter m_out;

@@ -1,6 +1,7 @@
 // Enhanced metafiles played: records of the common set give the pixels of the calls they stand
 // for; the header reads back; damaged metafiles are refused whole or fail playback harmlessly.
 #include "EmfBuilder.h"
+#include "EmfPlayObjects.h"
 #include "MetafileDrawCases.h"
 
 #include <pravane/gdi/Guards.h>
@@ -10,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -205,6 +209,70 @@ TEST(EmfPlay, PathsAreFilledStrokedAndClippedTo)
 }
 
 // Played into a rectangle, the frame is mapped onto it.
+// PLGBLT: the 2×2 picture's source rectangle carried onto the parallelogram of three points (its
+// upper-left, upper-right and lower-left corners), through its mask when it has one.
+std::vector<uint8_t> PlgBltRecord(std::array<int32_t, 6> points, std::optional<uint8_t> topMaskRow)
+{
+    std::vector<uint8_t> p(16, 0); // bounds
+    for (int32_t v : points)
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    for (int32_t v : { 0, 0, 2, 2 }) // source box
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    for (float v : { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f }) // the source DC's transform
+        EmfBuilder::Put(p, std::bit_cast<uint32_t>(v));
+    const bool masked = topMaskRow.has_value();
+    // background, usage, header and bits; mask origin, usage, header and bits
+    for (int32_t v : { 0, DIB_RGB_COLORS, 140, 40, 180, 16, 0, 0, DIB_RGB_COLORS, masked ? 196 : 0,
+             masked ? 48 : 0, masked ? 244 : 0, masked ? 8 : 0 })
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    const std::vector<uint8_t> header = DibHeader();
+    p.insert(p.end(), header.begin(), header.end());
+    p.insert(p.end(), std::begin(kDibRows), std::end(kDibRows));
+    if (masked) {
+        for (int32_t v : { 40, 2, 2 })
+            EmfBuilder::Put(p, static_cast<uint32_t>(v));
+        p.insert(p.end(), { 1, 0, 1, 0 });
+        for (int32_t v : { 0, 8, 0, 0, 2, 0, 0, 0xFFFFFF }) // size, resolution, colours: black, white
+            EmfBuilder::Put(p, static_cast<uint32_t>(v));
+        p.insert(p.end(), { 0xC0, 0, 0, 0, *topMaskRow, 0, 0, 0 }); // bottom row first
+    }
+    return p;
+}
+
+TEST(EmfPlay, ParallelogramBlitsCarryTheSourceThroughThreePoints)
+{
+    // The picture: blue, black on top; red, green below. White where nothing is drawn.
+    const COLORREF blue = RGB(0, 0, 255), black = 0, red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    const struct {
+        const char* name;
+        std::array<int32_t, 6> points;
+        std::optional<uint8_t> topMaskRow;
+        COLORREF quarters[4]; // at (15, 15), (25, 15), (15, 25), (25, 25)
+    } cases[] = {
+        { "stretched", { 10, 10, 30, 10, 10, 30 }, std::nullopt, { blue, black, red, green } },
+        { "mirrored", { 30, 10, 10, 10, 30, 30 }, std::nullopt, { black, blue, green, red } },
+        { "turned a quarter", { 30, 10, 30, 30, 10, 10 }, std::nullopt, { red, blue, green, black } },
+        { "masked", { 10, 10, 30, 10, 10, 30 }, uint8_t(0x40), { white, black, red, green } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes
+            = EmfBuilder(1).Raw(gdi::emf::kPlgBltRecord, PlgBltRecord(c.points, c.topMaskRow)).Finish();
+        HENHMETAFILE hemf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_TRUE(hemf);
+        Canvas played;
+        EXPECT_TRUE(PlayEnhMetaFile(played.dc(), hemf, nullptr));
+        const POINT at[4] = { { 15, 15 }, { 25, 15 }, { 15, 25 }, { 25, 25 } };
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(GetPixel(played.dc(), at[i].x, at[i].y), c.quarters[i]) << i;
+        EXPECT_EQ(GetPixel(played.dc(), 9, 9), white);
+        EXPECT_EQ(GetPixel(played.dc(), 30, 30), white);
+        EXPECT_EQ(GetPixel(played.dc(), 29, 29), c.quarters[3]);
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
 TEST(EmfPlay, TheFrameIsMappedOntoTheRectangleGiven)
 {
     EmfBuilder b(1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -59,52 +61,143 @@ TEST(MetafileConversion, WindowsToEnhancedAndBackIsLossless)
     EXPECT_EQ(SetWinMetaFileBits(sizeof junk, junk, nullptr, nullptr), nullptr);
 }
 
+// Plays the enhanced metafile into its frame, and its conversion to the mapping mode given as a
+// reader places it (the scalable modes: the window onto the frame's pixels; the others at their
+// own scale): both draw the same pixels.
+void ExpectConversionDrawsTheSame(HENHMETAFILE hemf, int mapMode)
+{
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(hemf, sizeof header, &header);
+    const RECT frame = gdi::emf::FrameInPixels(header);
+    Canvas enhanced;
+    EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &frame));
+
+    std::vector<BYTE> wmf(GetWinMetaFileBits(hemf, 0, nullptr, mapMode, nullptr));
+    ASSERT_FALSE(wmf.empty());
+    GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), mapMode, nullptr);
+    HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
+    ASSERT_TRUE(hmf);
+    Canvas windows;
+    if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
+        SetMapMode(windows.dc(), MM_ANISOTROPIC);
+        SetViewportOrgEx(windows.dc(), frame.left, frame.top, nullptr);
+        SetViewportExtEx(windows.dc(), std::max<LONG>(frame.right - frame.left, 1),
+            std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+    }
+    EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
+    EXPECT_EQ(windows.Pixels(), enhanced.Pixels());
+    DeleteMetaFile(hmf);
+}
+
+// A recording of a drawing family, under a world transform when one is given.
+HENHMETAFILE RecordEnhanced(const DrawCase& c, const XFORM* world = nullptr)
+{
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    if (world) {
+        SetGraphicsMode(meta, GM_ADVANCED);
+        SetWorldTransform(meta, world);
+    }
+    c.draw(meta);
+    return CloseEnhMetaFile(meta);
+}
+
 // Without the comment the records are converted: played at the frame the Windows metafile's
 // window gives, it draws what the enhanced one draws there (curves as the polylines the raster
-// device strokes for them).
+// device strokes for them, the metafile's own mapping folded into the coordinates).
 TEST(MetafileConversion, EnhancedToWindowsDrawsTheSame)
 {
     for (const DrawCase& c : kDrawCases) {
         SCOPED_TRACE(c.name);
-        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-        c.draw(meta);
-        HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+        HENHMETAFILE hemf = RecordEnhanced(c);
         ASSERT_TRUE(hemf);
-        ENHMETAHEADER header {};
-        GetEnhMetaFileHeader(hemf, sizeof header, &header);
-        const RECT frame = gdi::emf::FrameInPixels(header);
-
-        // The reader's placement: the frame's pixels onto themselves.
-        const auto place = [&](HDC dc) {
-            SetMapMode(dc, MM_ANISOTROPIC);
-            SetViewportOrgEx(dc, frame.left, frame.top, nullptr);
-            SetViewportExtEx(dc, std::max<LONG>(frame.right - frame.left, 1),
-                std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
-        };
-        Canvas enhanced;
-        if (std::string_view(c.name) == "mapping") {
-            // Mapping records in a Windows metafile replace the reader's placement (the form has
-            // no transform to compose them with), so the enhanced one is compared played the
-            // same way: its records acting on the DC after the window the conversion starts with.
-            place(enhanced.dc());
-            SetWindowOrgEx(enhanced.dc(), frame.left, frame.top, nullptr);
-            SetWindowExtEx(enhanced.dc(), std::max<LONG>(frame.right - frame.left, 1),
-                std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
-            EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, nullptr));
-        } else {
-            EXPECT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &frame));
-        }
-        const std::vector<BYTE> wmf = WinBitsOf(hemf);
-        HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
-        ASSERT_TRUE(hmf);
-        Canvas windows;
-        place(windows.dc());
-        EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
-        EXPECT_EQ(windows.Pixels(), enhanced.Pixels());
-        DeleteMetaFile(hmf);
+        ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
         DeleteEnhMetaFile(hemf);
     }
     EXPECT_EQ(GetWinMetaFileBits(nullptr, 0, nullptr, MM_ANISOTROPIC, nullptr), 0u);
+}
+
+// World transforms are folded into coordinates, pen widths, corners, font sizes and spacing; a
+// turn draws figures as the polygons the raster device draws for them.
+TEST(MetafileConversion, EnhancedToWindowsFoldsWorldTransforms)
+{
+    const double turn = 30 * 3.14159265358979 / 180;
+    const struct {
+        const char* name;
+        XFORM world;
+    } transforms[] = {
+        { "scale", { 0.75f, 0, 0, 1.5f, 0, 0 } },
+        { "translate", { 1, 0, 0, 1, 7, -5 } },
+        { "mirror and shift", { -1, 0, 0, 1, 64, 3 } },
+        { "rotate",
+            { float(0.8 * std::cos(turn)), float(0.8 * std::sin(turn)), float(-0.8 * std::sin(turn)),
+                float(0.8 * std::cos(turn)), 30, -10 } },
+    };
+    for (const auto& t : transforms) {
+        SCOPED_TRACE(t.name);
+        for (const DrawCase& c : kDrawCases) {
+            // Our raster device places turned text without turning its glyphs, where the Windows
+            // form turns it by its escapement: the pictures differ by design.
+            if (t.world.eM12 != 0 && std::string_view(c.name) == "text")
+                continue;
+            SCOPED_TRACE(c.name);
+            HENHMETAFILE hemf = RecordEnhanced(c, &t.world);
+            ASSERT_TRUE(hemf);
+            ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
+            DeleteEnhMetaFile(hemf);
+        }
+    }
+}
+
+// Turned text keeps upright glyphs on our raster device; in the Windows form the turn becomes
+// the font's escapement and orientation.
+TEST(MetafileConversion, EnhancedToWindowsTurnsTextByEscapement)
+{
+    const double turn = 30 * 3.14159265358979 / 180;
+    const XFORM world { float(std::cos(turn)), float(-std::sin(turn)), float(std::sin(turn)),
+        float(std::cos(turn)), 0, 40 };
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    SetGraphicsMode(meta, GM_ADVANCED);
+    SetWorldTransform(meta, &world);
+    gdi::GdiObject<HFONT> font(
+        CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+    gdi::ScopedSelect select(meta, font.Get());
+    TextOutA(meta, 4, 4, "turn", 4);
+    HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+    ASSERT_TRUE(hemf);
+    std::vector<BYTE> wmf(GetWinMetaFileBits(hemf, 0, nullptr, MM_ANISOTROPIC, nullptr));
+    GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
+    DeleteEnhMetaFile(hemf);
+
+    // The records after the 18-byte header: size in words, function, parameters.
+    const auto word = [&](size_t at) { return static_cast<int16_t>(wmf[at] | wmf[at + 1] << 8); };
+    std::vector<std::array<int16_t, 3>> fonts; // height, width, escapement
+    for (size_t at = 18; at + 6 <= wmf.size();) {
+        const size_t words = static_cast<size_t>(wmf[at] | wmf[at + 1] << 8 | wmf[at + 2] << 16);
+        if (words < 3 || at + words * 2 > wmf.size())
+            break;
+        if (static_cast<uint16_t>(word(at + 4)) == 0x02FB)
+            fonts.push_back({ word(at + 6), word(at + 8), word(at + 10) });
+        at += words * 2;
+    }
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0][0], 20);
+    EXPECT_EQ(fonts[0][2], 300);
+}
+
+// The fixed modes take the reference device's pixels to their own units (y up), so a reader
+// drawing in that mode at the same resolution draws the same pixels.
+TEST(MetafileConversion, EnhancedToWindowsScalesToFixedModes)
+{
+    for (const int mode : { MM_TEXT, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS }) {
+        SCOPED_TRACE(mode);
+        for (const DrawCase& c : kDrawCases) {
+            SCOPED_TRACE(c.name);
+            HENHMETAFILE hemf = RecordEnhanced(c);
+            ASSERT_TRUE(hemf);
+            ExpectConversionDrawsTheSame(hemf, mode);
+            DeleteEnhMetaFile(hemf);
+        }
+    }
 }
 
 } // namespace

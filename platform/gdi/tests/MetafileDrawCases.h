@@ -210,6 +210,23 @@ inline const DrawCase kDrawCases[] = {
             SetBkColor(dc, RGB(255, 255, 0));
             BitBlt(dc, 44, 44, 16, 16, source.Get(), 0, 0, SRCCOPY);
         } },
+    { "masked blits",
+        [](HDC dc) {
+            gdi::GdiObject<HDC> source(CreateCompatibleDC(dc));
+            gdi::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc, 16, 16));
+            gdi::ScopedSelect select(source.Get(), bitmap.Get());
+            DrawQuarters(source.Get());
+            WORD rows[16];
+            for (int i = 0; i < 16; ++i)
+                rows[i] = i % 4 < 2 ? 0x0FF0 : 0xF00F;
+            gdi::GdiObject<HBITMAP> mask(CreateBitmap(16, 16, 1, 1, rows));
+            SelectObject(dc, GetStockObject(GRAY_BRUSH));
+            Rectangle(dc, 28, 28, 62, 62);
+            MaskBlt(dc, 4, 4, 16, 16, source.Get(), 0, 0, mask.Get(), 0, 0, MAKEROP4(SRCCOPY, 0x00AA0029));
+            MaskBlt(dc, 30, 30, 16, 16, source.Get(), 0, 0, mask.Get(), 0, 0, MAKEROP4(SRCINVERT, DSTINVERT));
+            MaskBlt(dc, 44, 8, 12, 12, nullptr, 0, 0, mask.Get(), 2, 3, MAKEROP4(BLACKNESS, DSTINVERT));
+            MaskBlt(dc, 44, 48, 16, 12, source.Get(), 0, 2, mask.Get(), 6, 0, MAKEROP4(NOTSRCCOPY, SRCAND));
+        } },
     { "DIBs",
         [](HDC dc) {
             SmallDib dib;

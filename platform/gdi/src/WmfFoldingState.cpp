@@ -1,0 +1,253 @@
+// The folding device's side of the recording: where drawing lands in the output's units, the
+// recording's state brought level with the DC's, and the pens and fonts copied at mapped sizes.
+#include "WmfFoldingDevice.h"
+
+#include "Brush.h"
+#include "DeviceContext.h"
+#include "FontObject.h"
+#include "Palette.h"
+#include "Pen.h"
+#include "RegionObject.h"
+#include "Stroke.h"
+#include "TextContext.h"
+
+#include <win32/GdiDraw.h>
+#include <win32/GdiRegions.h>
+#include <win32/GdiText.h>
+
+#include <pravane/gdi/Rects.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numbers>
+
+namespace gdi {
+namespace {
+
+// Output coordinates and lengths stay within ±2^29, as mapped ones do, so that the differences
+// taken of them (blit sizes, text spacing) cannot overflow.
+LONG RoundToLong(double v)
+{
+    constexpr double kLimit = 1 << 29;
+    return static_cast<LONG>(std::lround(std::clamp(v, -kLimit, kLimit)));
+}
+
+// The escapement (tenths of a degree) that turns text as a turned or sheared world transform
+// turns the DC's x axis on the device; none for a transform that keeps the axes.
+LONG TurnOf(const Mapping& map)
+{
+    if (map.world.IsAxisAligned())
+        return 0;
+    const WorldTransform full = WorldTransform::Compose(map.world, map.PageTransform());
+    const double degrees = std::atan2(-full.m12, full.m11) * 180 / std::numbers::pi;
+    return static_cast<LONG>(std::lround(degrees * 10));
+}
+
+// The far corner of a blit box: summed wide and saturated, as the raster device takes it.
+LONG FarCorner(int from, int length)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+void WmfFoldingDevice::ObjectDeleted(const ObjectBase& object)
+{
+    // The copy is deleted after it leaves the map, since deleting it calls back here.
+    if (auto found = m_scaled.find(&object); found != m_scaled.end()) {
+        GdiObject<HGDIOBJ> copy = std::move(found->second.object);
+        m_scaled.erase(found);
+    }
+}
+
+template <class Make>
+HGDIOBJ WmfFoldingDevice::ScaledCopy(const ObjectBase* source, const ScaledSize& size, Make&& make)
+{
+    Scaled& scaled = m_scaled[source];
+    if (!scaled.object || scaled.size != size) {
+        // The copy made for another size goes once the new one is selected in its place.
+        m_retired.push_back(std::move(scaled.object));
+        scaled = { size, GdiObject<HGDIOBJ>(make()) };
+    }
+    return scaled.object.Get();
+}
+
+POINT WmfFoldingDevice::Out(POINT device) const
+{
+    if (m_identityOutput)
+        return device;
+    double x = 0, y = 0;
+    m_toOutput.Apply(device.x, device.y, x, y);
+    return { RoundToLong(x), RoundToLong(y) };
+}
+
+RECT WmfFoldingDevice::OutRect(const RECT& device) const
+{
+    const POINT a = Out({ device.left, device.top });
+    const POINT b = Out({ device.right, device.bottom });
+    return Normalized({ a.x, a.y, b.x, b.y });
+}
+
+LONG WmfFoldingDevice::OutLengthX(LONG device) const
+{
+    return m_identityOutput ? device : RoundToLong(device * std::fabs(m_toOutput.m11));
+}
+
+LONG WmfFoldingDevice::OutLengthY(LONG device) const
+{
+    return m_identityOutput ? device : RoundToLong(device * std::fabs(m_toOutput.m22));
+}
+
+POINT WmfFoldingDevice::Map(const DeviceContext& dc, POINT logical) const
+{
+    return Out(dc.Map().ToDevice(logical));
+}
+
+std::vector<POINT> WmfFoldingDevice::MapAll(const DeviceContext& dc, std::span<const POINT> logical) const
+{
+    std::vector<POINT> out(logical.size());
+    std::transform(logical.begin(), logical.end(), out.begin(), [&](POINT p) { return Map(dc, p); });
+    return out;
+}
+
+RECT WmfFoldingDevice::MapRect(const DeviceContext& dc, const RECT& logical) const
+{
+    return OutRect(dc.Map().ToDeviceRect(logical));
+}
+
+std::pair<POINT, POINT> WmfFoldingDevice::DeviceCorners(const DeviceContext& dc, const BlitBox& box) const
+{
+    return { dc.Map().ToDevice({ box.x, box.y }),
+        dc.Map().ToDevice({ FarCorner(box.x, box.width), FarCorner(box.y, box.height) }) };
+}
+
+BlitBox WmfFoldingDevice::MapBox(const DeviceContext& dc, const BlitBox& box) const
+{
+    const auto [near, far] = DeviceCorners(dc, box);
+    const POINT a = Out(near), b = Out(far);
+    return { a.x, a.y, b.x - a.x, b.y - a.y };
+}
+
+GdiObject<HRGN> WmfFoldingDevice::MapRegion(const DeviceContext& dc, const Region& region) const
+{
+    Region device = ToDeviceRegion(dc.Map(), region);
+    if (!m_identityOutput) {
+        Region out;
+        for (const RECT& rc : device.Rects())
+            out = Region::Combine(out, Region(OutRect(rc)), RGN_OR);
+        device = std::move(out);
+    }
+    return GdiObject<HRGN>(NewRegionHandle(std::move(device)));
+}
+
+HGDIOBJ WmfFoldingDevice::PenFor(const DeviceContext& dc)
+{
+    const Pen& pen = dc.SelectedPen();
+    // A null pen and a cosmetic one (width 0) are the same at any scale.
+    if (pen.IsNull() || pen.Width() == 0)
+        return pen.Handle();
+    const LONG width = std::max<LONG>(1, OutLengthX(PenDeviceWidth(dc.Map(), pen)));
+    if (width == pen.Width() && pen.Kind() == kernel::HandleKind::Pen)
+        return pen.Handle();
+    const LOGPEN form { pen.LineStyle(), { width, 0 }, pen.Color() };
+    const HGDIOBJ copy = ScaledCopy(&pen, { width, 0, 0 }, [&] { return CreatePenIndirect(&form); });
+    return copy ? copy : pen.Handle();
+}
+
+HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc)
+{
+    const HGDIOBJ selected = dc.SelectedFont();
+    const LOGFONTA original = SelectedLogFont(selected);
+    LOGFONTA font = DeviceLogFont(dc);
+    if (!m_identityOutput) {
+        font.lfHeight = ScaleFontSize(font.lfHeight, std::fabs(m_toOutput.m22));
+        font.lfWidth = ScaleFontSize(font.lfWidth, std::fabs(m_toOutput.m11));
+    }
+    const LONG turn = TurnOf(dc.Map());
+    // Angles from outside input may lie anywhere in 32 bits: reduced before the turn is added.
+    font.lfEscapement = (font.lfEscapement % 3600 + turn) % 3600;
+    font.lfOrientation = (font.lfOrientation % 3600 + turn) % 3600;
+    if (font.lfHeight == original.lfHeight && font.lfWidth == original.lfWidth && turn == 0)
+        return selected;
+    const HGDIOBJ copy = ScaledCopy(FindObject(selected), { font.lfHeight, font.lfWidth, font.lfEscapement },
+        [&] { return CreateFontIndirectA(&font); });
+    return copy ? copy : selected;
+}
+
+bool WmfFoldingDevice::Sync(const DeviceContext& dc)
+{
+    DeviceContext* recording = m_recording ? DeviceContext::FromHandle(m_recording) : nullptr;
+    if (!recording)
+        return false;
+    const DCState& want = dc.State();
+    const DCState& have = recording->State();
+    if (have.textColor != want.textColor)
+        SetTextColor(m_recording, want.textColor);
+    if (have.bkColor != want.bkColor)
+        SetBkColor(m_recording, want.bkColor);
+    if (have.bkMode != want.bkMode)
+        SetBkMode(m_recording, want.bkMode);
+    if (have.rop2 != want.rop2)
+        SetROP2(m_recording, want.rop2);
+    if (have.polyFillMode != want.polyFillMode)
+        SetPolyFillMode(m_recording, want.polyFillMode);
+    if (have.stretchMode != want.stretchMode)
+        SetStretchBltMode(m_recording, want.stretchMode);
+    if (have.mapperFlags != want.mapperFlags)
+        SetMapperFlags(m_recording, want.mapperFlags);
+    if (HGDIOBJ brush = dc.SelectedBrush().Handle(); recording->SelectedBrush().Handle() != brush)
+        SelectObject(m_recording, brush);
+    if (HGDIOBJ pen = PenFor(dc); recording->SelectedPen().Handle() != pen)
+        SelectObject(m_recording, pen);
+    m_retired.clear();
+    if (HGDIOBJ palette = dc.SelectedPalette().Handle(); recording->SelectedPalette().Handle() != palette)
+        SelectPalette(m_recording, static_cast<HPALETTE>(palette), FALSE);
+    // The clip is kept in device pixels, as clip regions are written and played.
+    if (dc.ClipGeneration() != m_clipGeneration) {
+        m_clipGeneration = dc.ClipGeneration();
+        GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
+        SelectClipRgn(m_recording, clip.Get());
+    }
+    return true;
+}
+
+bool WmfFoldingDevice::SyncText(DeviceContext& dc)
+{
+    if (!Sync(dc))
+        return false;
+    const DeviceContext& recording = *DeviceContext::FromHandle(m_recording);
+    if (HGDIOBJ font = FontFor(dc); recording.SelectedFont() != font)
+        SelectObject(m_recording, font);
+    m_retired.clear();
+    const DCState& want = dc.State();
+    const DCState& have = recording.State();
+    if (have.textAlign != want.textAlign)
+        SetTextAlign(m_recording, want.textAlign);
+    const auto ctx = TextContext::For(dc);
+    if (!ctx)
+        return false;
+    const int extra = OutLengthX(ctx->ToDeviceX(want.charExtra));
+    if (have.charExtra != extra)
+        SetTextCharacterExtra(m_recording, extra);
+    const int justify = want.justifyCount > 0 ? OutLengthX(ctx->ToDeviceX(want.justifyExtra)) : 0;
+    if (have.justifyExtra != justify || have.justifyCount != want.justifyCount)
+        SetTextJustification(m_recording, justify, want.justifyCount);
+    return true;
+}
+
+void WmfFoldingDevice::SyncPosition(const DeviceContext& dc)
+{
+    const POINT at = Map(dc, dc.State().currentPos);
+    const POINT have = DeviceContext::FromHandle(m_recording)->State().currentPos;
+    if (have.x != at.x || have.y != at.y)
+        MoveToEx(m_recording, at.x, at.y, nullptr);
+}
+void WmfFoldingDevice::StateChanged(DeviceContext& dc, const StateChange& change)
+{
+    // Other state is brought over when a drawing call needs it.
+    if (change.call == StateCall::RealizePalette && Sync(dc))
+        RealizePalette(m_recording);
+}
+
+} // namespace gdi
