@@ -78,6 +78,22 @@ TEST_F(Button, ReleasingOutsideIsNoClickAndSpaceClicks)
     EXPECT_EQ(dialogtest::NotesOf(WM_COMMAND).size(), 2u);
 }
 
+// A group box made before the controls it frames lies above them, yet the mouse reaches them
+// through it.
+TEST_F(Button, AGroupBoxLetsClicksThroughToTheControlsItFrames)
+{
+    const HWND group
+        = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_GROUPBOX, { 0, 0, 200, 100 }, 8, "G");
+    const HWND box
+        = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTOCHECKBOX, { 20, 20, 100, 25 }, 9, "B");
+    POINT inside = testkit::ClientPoint(box, 3, 3);
+    EXPECT_EQ(WindowFromPoint(inside), box);
+    ClickOn(box);
+    EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_CHECKED);
+    DestroyWindow(box);
+    DestroyWindow(group);
+}
+
 TEST_F(Button, AutomaticRadioButtonsUncheckTheirGroupOnly)
 {
     const HWND a = dialogtest::CreateControl(

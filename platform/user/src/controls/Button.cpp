@@ -113,6 +113,12 @@ private:
     void OnMouseMove(UINT, POINT pt);
     void OnLButtonUp(UINT, POINT);
     void OnCaptureChanged(HWND) { SetPushed(false); }
+    // A group box lets the mouse through to the controls it frames.
+    LRESULT OnNcHitTest(POINT pt) const
+    {
+        return Kind() == BS_GROUPBOX ? HTTRANSPARENT
+                                     : DefWindowProcA(m_hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+    }
     void OnKeyDown(UINT vk, UINT, UINT);
     void OnKeyUp(UINT vk, UINT, UINT);
     void OnSetFocus(HWND hwndOld);
@@ -131,6 +137,7 @@ public:
         On<BM_CLICK,          &Button::OnClick>,
         On<BM_SETIMAGE,       &Button::OnSetImage>,
         On<BM_GETIMAGE,       &Button::OnGetImage>,
+        On<WM_NCHITTEST,      &Button::OnNcHitTest>,
         On<WM_LBUTTONDOWN,    &Button::OnLButtonDown>,
         On<WM_LBUTTONDBLCLK,  &Button::OnLButtonDblClk>,
         On<WM_MOUSEMOVE,      &Button::OnMouseMove>,

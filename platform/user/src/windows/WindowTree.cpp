@@ -14,7 +14,9 @@ namespace {
 
 using user::Window;
 
-// The deepest visible, enabled child of w under the screen point (w itself when none is).
+// The deepest visible, enabled child of w under the screen point (w itself when none is). A
+// child that calls itself transparent there (a group box, a plain static) leaves the point to the
+// siblings beneath it.
 HWND DeepestChildAt(const Window& w, POINT screenPt)
 {
     if (!gdi::Contains(user::ClientRectOnScreen(w), screenPt))
@@ -23,8 +25,12 @@ HWND DeepestChildAt(const Window& w, POINT screenPt)
         const Window* c = user::FindWindowObject(h);
         if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED))
             continue;
-        if (gdi::Contains(user::WindowRectOnScreen(*c), screenPt))
-            return DeepestChildAt(*c, screenPt);
+        if (!gdi::Contains(user::WindowRectOnScreen(*c), screenPt))
+            continue;
+        if (SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(screenPt.x, screenPt.y)) == HTTRANSPARENT)
+            continue;
+        if (const Window* still = user::FindWindowObject(h))
+            return DeepestChildAt(*still, screenPt);
     }
     return w.hwnd;
 }
