@@ -41,6 +41,8 @@ public:
         DProcessor& view, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, WP_MSG_TYPE* type)
     {
         DWord* current = view.GetCurrentWord();
+        if (msg == DProcessor::SpellMessage())
+            return current ? current->OnSpellChecker(static_cast<unsigned>(wParam), lParam) : 0;
         switch (msg) {
         case WM_SETFOCUS:
             view.m_bFocusGained = 1;

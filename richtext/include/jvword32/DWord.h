@@ -16,6 +16,7 @@
 
 class DDragDrop;
 class DRIFF;
+class DSpellProcess;
 struct DSymbol;
 struct IMPORT_OBJECT;
 struct LOGFONTA;
@@ -312,6 +313,14 @@ public:
     static int SetClipboardContext(DContext* context);
     // Frees the private record: the clipboard's content went (WM_DESTROYCLIPBOARD to `window`).
     static void DestroyClipboard(HWND window);
+
+    // Spelling check, in a modeless dialog owned by the flow's window.
+    // Starts a check for the job (a single-flow one of its own when null) and answers its
+    // dialog; null when the check could not start, the job then deleted.
+    HWND SpellChecker(DSpellProcess* job);
+    // One step of the check for the job in lParam, which the dialog sends as the spelling
+    // message; 0.
+    long OnSpellChecker(unsigned wParam, long lParam);
 
 protected:
     // A private record is there, still stands for the clipboard's content, and the host takes

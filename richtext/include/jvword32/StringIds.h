@@ -47,3 +47,26 @@
 // Mouse: the cursors shown over a place where a dragged selection would be copied or moved.
 #define IDC_DRAG_COPY 223
 #define IDC_DRAG_MOVE 217
+
+// Spelling check: the main dictionaries' names, its messages and captions, and its dialog.
+#define IDS_SPELL_BIG_DICTIONARY 201
+#define IDS_SPELL_US_DICTIONARY 202
+#define IDS_SPELL_UK_DICTIONARY 203
+#define IDS_SPELL_CANNOT_OPEN 205
+#define IDS_SPELL_CREATE_NEW 206
+#define IDS_SPELL_CANNOT_LOAD 207
+#define IDS_SPELL_CAPTION 209
+#define IDS_SPELL_COMPLETE 210
+#define IDS_SPELL_ERROR_CAPTION 217
+#define IDD_SPELLCHECK 300
+#define IDC_SPELL_SETTINGS 100
+#define IDC_SPELL_WORD 101
+#define IDC_SPELL_CHANGE_TO 102
+#define IDC_SPELL_IGNORE 103
+#define IDC_SPELL_IGNORE_ALL 104
+#define IDC_SPELL_CHANGE_ALL 105
+#define IDC_SPELL_ADD 106
+#define IDC_SPELL_SUGGEST 107
+#define IDC_SPELL_USER_DICTIONARY 108
+#define IDC_SPELL_METHOD 109
+#define IDC_SPELL_LISTS 110
