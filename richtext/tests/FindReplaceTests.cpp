@@ -292,3 +292,28 @@ TEST_F(FindReplace, AChainOfFlowsIsSearchedInTurnAndReplacedAsOneAction)
     EXPECT_EQ(Pieces(second), "|[blue]$");
     EXPECT_EQ(Pieces(third), "|[green red]|[red]$");
 }
+
+TEST_F(FindReplace, TheSelectionSeedsTheTextAndClosingTheDialogForgetsIt)
+{
+    testhost::Flow& flow = AddFlow(std::string(100, 'x'));
+    flow.SetSel(0, -1);
+    HWND dialog = Open(flow, true, nullptr);
+    char seeded[128] = {};
+    GetDlgItemTextA(dialog, edt1, seeded, sizeof seeded);
+    EXPECT_EQ(std::string(seeded), std::string(79, 'x'));
+    EXPECT_EQ(DProcessor::m_bScrollBarFixed, 1);
+    SetDlgItemTextA(dialog, edt2, "y");
+    Press(dialog, IDCANCEL);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(DProcessor::m_bScrollBarFixed, 0);
+    ASSERT_TRUE(DProcessor::m_frProcess);
+    EXPECT_EQ(DProcessor::m_frProcess->m_hDialog, nullptr);
+
+    // Without a selection the next dialog starts from the closed one's texts.
+    Home(flow);
+    dialog = Open(flow, true, nullptr);
+    GetDlgItemTextA(dialog, edt1, seeded, sizeof seeded);
+    EXPECT_EQ(std::string(seeded), std::string(79, 'x'));
+    GetDlgItemTextA(dialog, edt2, seeded, sizeof seeded);
+    EXPECT_STREQ(seeded, "y");
+}
