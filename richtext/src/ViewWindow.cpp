@@ -87,6 +87,8 @@ public:
         case WM_VSCROLL:
             return view.OnScroll(1, wParam);
         default:
+            if (msg == DProcessor::FindReplaceMessage() && current)
+                return current->OnFindReplace(static_cast<unsigned>(wParam), static_cast<long>(lParam));
             return std::nullopt;
         }
     }

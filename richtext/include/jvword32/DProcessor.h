@@ -161,6 +161,8 @@ public:
     static UINT SpellMessage();
     // While set, no view changes a scroll bar (a find or spelling dialog is open).
     static int m_bScrollBarFixed;
+    // The job of the open or last Find and Replace dialog; the library deletes it.
+    static DFrProcess* m_frProcess;
 
     // Clipboard formats, registered when the library loads: text (CF_TEXT), "Rich Text Format",
     // and the engine's private format, whose data never leaves the process.

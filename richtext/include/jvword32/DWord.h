@@ -15,9 +15,11 @@
 #include <vector>
 
 class DDragDrop;
+class DFrProcess;
 class DRIFF;
 class DSpellProcess;
 struct DSymbol;
+struct FINDREPLACEA;
 struct IMPORT_OBJECT;
 struct LOGFONTA;
 struct MSG;
@@ -321,6 +323,21 @@ public:
     // One step of the check for the job in lParam, which the dialog sends as the spelling
     // message; 0.
     long OnSpellChecker(unsigned wParam, long lParam);
+
+    // Find and replace through the modeless Find and Replace dialog. FindReplace opens it for a
+    // job (a new single-flow one when null), owned by the library from then on; null when no
+    // dialog could be made. OnFindReplace runs one request of the dialog (lParam: its record).
+    HWND FindReplace(int replace, DFrProcess* job);
+    long OnFindReplace(unsigned wParam, long lParam);
+
+protected:
+    // Runs one request from `position`: bit 0 of the result when a match is selected, bit 1
+    // when a replacement was made.
+    int SearchString(DFrProcess* job, DPoint& position, UNDO_MODE mode, void** out);
+
+private:
+    long RunFindRequest(DFrProcess* job, FINDREPLACEA* record);
+    void ReplaceMatch(DFrProcess* job, UNDO_MODE mode, void** out);
 
 protected:
     // A private record is there, still stands for the clipboard's content, and the host takes

@@ -44,6 +44,12 @@
 #define IDS_ACTION_TEXT_DELETING 441
 #define IDS_BORDER_LABEL_FACE 443
 
+// Find and replace: the message boxes' captions and texts.
+#define IDS_FIND_CAPTION 212
+#define IDS_FIND_NOT_FOUND 213
+#define IDS_REPLACE_CAPTION 214
+#define IDS_REPLACE_NONE 215
+
 // Mouse: the cursors shown over a place where a dragged selection would be copied or moved.
 #define IDC_DRAG_COPY 223
 #define IDC_DRAG_MOVE 217
