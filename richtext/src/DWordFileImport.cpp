@@ -20,20 +20,27 @@ namespace {
 constexpr char kRtfStart[] = "{\\rtf";
 constexpr size_t kRtfStartLength = sizeof(kRtfStart) - 1;
 
+struct CloseFile {
+    void operator()(HANDLE file) const noexcept { CloseHandle(file); }
+};
+using FileHandle = kernel::UniqueHandle<HANDLE, CloseFile>;
+
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const char* fileName)
 {
     if (!fileName)
         return std::nullopt;
-    HANDLE file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const HANDLE opened = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (file == INVALID_HANDLE_VALUE || !file)
+    if (opened == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+    const FileHandle file(opened);
+    const DWORD size = file ? GetFileSize(file.Get(), nullptr) : INVALID_FILE_SIZE;
+    if (size == INVALID_FILE_SIZE)
+        return std::nullopt;
+    std::vector<uint8_t> bytes(size);
     DWORD read = 0;
-    const bool ok = bytes.empty() || ReadFile(file, bytes.data(), DWORD(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    if (!ok)
+    if (size && !ReadFile(file.Get(), bytes.data(), size, &read, nullptr))
         return std::nullopt;
     bytes.resize(read);
     return bytes;
