@@ -297,7 +297,9 @@ public:
     int IsTableSelect();
     // Nothing but the closing mark after the first paragraph mark.
     int IsEmpty();
-    // Import. The readers come with the importers; until then these answer 0.
+    // Import: files by how they start (RTF, Windows Write, plain text), and the plain text of a
+    // Write or text file, ended with a zero byte within the buffer. The RTF reader of memory
+    // blocks answers 0 until it comes with its importer.
     unsigned GetText(const char* fileName, char* buffer, int* size);
     int ImportText(HGLOBAL memory, UNDO_MODE mode, void** out);
     int ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out);

@@ -1,0 +1,120 @@
+#include "FileImport.h"
+
+#include <jvword32/SelectText.h>
+#include <win32/GdiText.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace fileimport {
+
+namespace {
+
+constexpr COLORREF kNoColour = 0xFFFFFFFF;
+
+int AlignmentOf(int justification)
+{
+    constexpr int kAlignments[] = { 0, 6, 2, 0x80 };
+    return kAlignments[justification & 3];
+}
+
+// Character properties: byte 1 bold, italic and the font number's low six bits; byte 2 the size
+// in half points; byte 3 underline; byte 4 the font number's bits 6 to 8.
+LOGFONTA FormatOf(const writefile::CharRun& run, const writefile::Document& doc)
+{
+    const uint8_t* p = run.props;
+    LOGFONTA font {};
+    font.lfWeight = (p[1] & 1) ? 700 : 0;
+    font.lfItalic = (p[1] & 2) ? 1 : 0;
+    font.lfHeight = p[2] / 2;
+    font.lfUnderline = p[3] & 1;
+    const size_t number = (p[1] >> 2) | (size_t(p[4] & 7) << 6);
+    if (number < doc.fonts.size()) {
+        const writefile::Font& face = doc.fonts[number];
+        font.lfPitchAndFamily = face.family;
+        const size_t length = std::min(face.name.size(), sizeof(font.lfFaceName) - 1);
+        std::memcpy(font.lfFaceName, face.name.data(), length);
+    }
+    return font;
+}
+
+bool ValidBuffer(const SELECTTEXT& part)
+{
+    return part.buffer && part.size >= 2;
+}
+
+} // namespace
+
+void FlowWriter::Text(char* text, int length, LOGFONTA* format)
+{
+    if (length > 0)
+        m_flow.InsertFormattedText(text, length, format, kNoColour, m_mode, m_out);
+}
+
+void FlowWriter::LineEnd(int align)
+{
+    if (align == m_lastAlign) {
+        m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out);
+        return;
+    }
+    m_flow.CreatePiece(PIECE_PARAGRAPH, nullptr, m_mode, m_out);
+    m_flow.SetParaAlign(align, 0, m_mode, m_out);
+    m_lastAlign = align;
+}
+
+int ImportPlainText(std::span<const uint8_t> bytes, SELECTTEXT& part, FlowWriter& writer)
+{
+    if (bytes.empty() || !ValidBuffer(part))
+        return 0;
+    LineSplitter lines;
+    const size_t chunkSize = size_t(part.size) - 1;
+    for (size_t at = 0; at < bytes.size(); at += chunkSize) {
+        const size_t length = std::min(chunkSize, bytes.size() - at);
+        std::memcpy(part.buffer, bytes.data() + at, length);
+        char* chunk = part.buffer;
+        lines.Feed(chunk, length, [&](size_t start, size_t lineLength, bool lineEnd) {
+            writer.Text(chunk + start, int(lineLength), nullptr);
+            if (lineEnd)
+                writer.LineEnd(0);
+        });
+    }
+    return 1;
+}
+
+int ImportWrite(const writefile::Document& doc, const SELECTTEXT& part, FlowWriter& writer)
+{
+    if (!ValidBuffer(part))
+        return 0;
+    uint32_t first = 0;
+    uint32_t last = uint32_t(doc.text.size());
+    if (part.last > part.first) {
+        first = part.first;
+        last = std::min<uint32_t>(part.last, last);
+    }
+    LineSplitter lines;
+    for (const writefile::Paragraph& paragraph : doc.paragraphs) {
+        if (paragraph.picture || paragraph.end <= first || paragraph.begin >= last)
+            continue;
+        writefile::Paragraph cut = paragraph;
+        cut.begin = std::max(cut.begin, first);
+        cut.end = std::min(cut.end, last);
+        std::string text = doc.ParagraphText(cut);
+        const int align = AlignmentOf(paragraph.justification);
+        lines.Feed(text.data(), text.size(), [&](size_t start, size_t length, bool lineEnd) {
+            // One insert per character run the line crosses.
+            for (size_t at = start; at < start + length;) {
+                const writefile::CharRun run = doc.RunAt(uint32_t(cut.begin + at));
+                const size_t runEnd = std::min<size_t>(run.end - cut.begin, start + length);
+                LOGFONTA format = FormatOf(run, doc);
+                writer.Text(text.data() + at, int(runEnd - at), &format);
+                at = runEnd;
+            }
+            if (lineEnd)
+                writer.LineEnd(align);
+        });
+    }
+    return 1;
+}
+
+} // namespace fileimport

@@ -1,0 +1,255 @@
+// Importing plain-text and Windows Write files into a flow, and reading their plain text.
+#include "TestHost.h"
+#include "WriteFixture.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/SelectText.h>
+#include <jvword32/Types.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testhost::WriteFixture;
+
+// A flow whose host inserts formatted text as plain text and notes each format it was given.
+class ImportFlow : public testhost::Flow {
+public:
+    struct Insert {
+        std::string text;
+        LONG weight = 0;
+        BYTE italic = 0;
+        std::string face;
+    };
+    std::vector<Insert> inserts;
+
+    void InsertFormattedText(
+        char* text, int length, LOGFONTA* format, COLORREF, UNDO_MODE mode, void** out) override
+    {
+        Insert insert { std::string(text, size_t(length)) };
+        if (format)
+            insert = { insert.text, format->lfWeight, format->lfItalic, format->lfFaceName };
+        inserts.push_back(insert);
+        InsertText(text, length, mode, out);
+    }
+};
+
+// The flow's content: marks as '|' followed by their alignment when it is set, line breaks as
+// '/', tabs as 't', text as it is.
+std::string Content(DWord& flow)
+{
+    std::string out;
+    DContext* tree = flow.GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        DPiece* piece = tree->GetAt(n);
+        const int type = piece->GetType();
+        if (IsPieceKind(type, PIECE_CLOSING))
+            out += '$';
+        else if (IsPieceKind(type, PIECE_PARAGRAPH)) {
+            out += '|';
+            const int align = static_cast<DHardBreak*>(piece)->GetHAlign(0);
+            if (align)
+                out += std::to_string(align);
+        } else if (IsPieceKind(type, PIECE_LINE_BREAK))
+            out += '/';
+        else if (IsPieceKind(type, PIECE_TAB))
+            out += 't';
+        else if (auto* run = dynamic_cast<testhost::Text*>(piece))
+            out += run->GetString() ? run->GetString() : "";
+    }
+    return out;
+}
+
+class FileImport : public ::testing::Test {
+protected:
+    FileImport() { flow.AddParagraph(); }
+    ~FileImport() override { std::filesystem::remove(m_path); }
+
+    const char* File(const std::string& bytes)
+    {
+        std::ofstream(m_path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return m_path.c_str();
+    }
+    const char* File(const std::vector<uint8_t>& bytes)
+    {
+        return File(std::string(bytes.begin(), bytes.end()));
+    }
+
+    int Import(const char* path, int bufferSize = 64, WORD first = 0, WORD last = 0)
+    {
+        SELECTTEXT part { m_buffer, bufferSize, first, last };
+        return flow.ImportText(path, &part, UNDO_NONE, nullptr);
+    }
+
+    ImportFlow flow;
+
+private:
+    std::string m_path
+        = (std::filesystem::temp_directory_path() / ("file-import-" + std::to_string(::getpid()) + ".in"))
+              .string();
+    char m_buffer[64] {};
+};
+
+TEST_F(FileImport, PlainTextLineEndsAndControlCharactersInAnyChunkSize)
+{
+    const struct {
+        const char* text;
+        const char* content;
+    } cases[] = {
+        { "a\r\nb\r\n", "|a/b/$" },
+        { "a\rbc", "|a/bc$" },
+        { "a\nb", "|a/b$" },
+        { "a\r\n\r\nb", "|a//b$" },
+        { "\x01x\ty\x1f", "| xty $" },
+    };
+    for (const auto& c : cases) {
+        for (int bufferSize : { 2, 3, 64 }) {
+            ImportFlow fresh;
+            fresh.AddParagraph();
+            SELECTTEXT part { new char[64], bufferSize, 0, 0 };
+            const std::string path = File(std::string(c.text));
+            EXPECT_EQ(fresh.ImportText(path.c_str(), &part, UNDO_NONE, nullptr), 1);
+            delete[] part.buffer;
+            EXPECT_EQ(Content(fresh), c.content) << c.text << " in chunks of " << bufferSize - 1;
+        }
+    }
+}
+
+TEST_F(FileImport, RefusesWhatItCannotReadAndLeavesTheFlow)
+{
+    EXPECT_EQ(Import(File(std::string())), 0) << "empty file";
+    EXPECT_EQ(Import(File(std::string("abc")), 1), 0) << "a buffer without room for a character";
+    EXPECT_EQ(Import(File(std::string("abc")), 0), 0);
+    EXPECT_EQ(Import("/nonexistent/file.txt"), 0);
+    EXPECT_EQ(Import(File(std::string("{\\RTF1 text}"))), 0)
+        << "RTF goes to the RTF reader, not read as text";
+    EXPECT_EQ(Content(flow), "|$");
+}
+
+TEST_F(FileImport, RestoresTheEventMask)
+{
+    flow.SetEventMask(5);
+    Import(File(std::string("a\r\n")));
+    EXPECT_EQ(flow.GetEventMask(), 5);
+}
+
+WriteFixture TwoParagraphs()
+{
+    WriteFixture f;
+    f.text = "Bold plain\r\nright\r\n";
+    f.characterRuns = { { 4, { 0, 1 | 2 << 2 } }, { 10, {} }, { 19, { 0, 2 | 1 << 2 } } };
+    f.paragraphRuns = { { 12, { 0, 1 } }, { 19, { 0, 2 } } };
+    f.fonts = { { 0x10, "Serif" }, { 0x20, "Sans" }, { 0x30, "Mono" } };
+    return f;
+}
+
+TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
+{
+    ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
+    EXPECT_EQ(Content(flow), "|Bold plain|6right|2$");
+    ASSERT_EQ(flow.inserts.size(), 3u);
+    EXPECT_EQ(flow.inserts[0].text, "Bold");
+    EXPECT_EQ(flow.inserts[0].weight, 700);
+    EXPECT_EQ(flow.inserts[0].face, "Mono");
+    EXPECT_EQ(flow.inserts[1].text, " plain");
+    EXPECT_EQ(flow.inserts[1].weight, 0);
+    EXPECT_EQ(flow.inserts[1].face, "Serif");
+    EXPECT_EQ(flow.inserts[2].text, "right");
+    EXPECT_EQ(flow.inserts[2].italic, 1);
+    EXPECT_EQ(flow.inserts[2].face, "Sans");
+}
+
+TEST_F(FileImport, WriteSelectionImportsOnlyItsCharacters)
+{
+    ASSERT_EQ(Import(File(TwoParagraphs().Build()), 64, 5, 14), 1);
+    EXPECT_EQ(Content(flow), "|plain|6ri$");
+}
+
+TEST_F(FileImport, EachImportStartsFromTheDefaultAlignment)
+{
+    ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
+    ASSERT_EQ(Import(File(std::string("a\r\nb\r\n"))), 1);
+    EXPECT_EQ(Content(flow), "|Bold plain|6right|2a/b/$");
+}
+
+WriteFixture HeaderPictureAndBody()
+{
+    WriteFixture f;
+    f.text = "Page \x01\r\nPICT\r\nbody\r\n";
+    f.paragraphRuns = { { 8, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2 } },
+        { 14, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x10 } }, { 20, {} } };
+    return f;
+}
+
+TEST_F(FileImport, WriteHeaderPlaceholderIsABlankAndPicturesAddNothing)
+{
+    ASSERT_EQ(Import(File(HeaderPictureAndBody().Build())), 1);
+    EXPECT_EQ(Content(flow), "|Page  /body/$");
+}
+
+TEST_F(FileImport, GetTextOfWriteAndPlainFilesEndsWithinTheBuffer)
+{
+    const struct {
+        std::string file;
+        int size;
+        unsigned kind;
+        const char* text;
+    } cases[] = {
+        { [] {
+             auto b = HeaderPictureAndBody().Build();
+             return std::string(b.begin(), b.end());
+         }(),
+            64, 2, "Page  \r\nbody\r\n" },
+        { "plain text", 64, 1, "plain text" },
+        { "plain text", 6, 1, "plain" },
+        { "plain text", 1, 1, "" },
+    };
+    for (const auto& c : cases) {
+        std::vector<char> buffer(size_t(c.size) + 1, '#');
+        int size = c.size;
+        EXPECT_EQ(flow.GetText(File(c.file), buffer.data(), &size), c.kind);
+        EXPECT_EQ(std::string(buffer.data()), c.text);
+        EXPECT_EQ(size, int(std::string(c.text).size()));
+        EXPECT_EQ(buffer[size_t(c.size)], '#') << "wrote past the buffer";
+    }
+    int size = 8;
+    char buffer[8];
+    EXPECT_EQ(flow.GetText("/nonexistent/file.txt", buffer, &size), 0u);
+}
+
+TEST_F(FileImport, DamagedWriteFilesAreRefusedWhole)
+{
+    // The text fills page 1; the character runs are on pages 2 and 3.
+    const std::vector<uint8_t> good = TwoParagraphs().Build();
+    const struct {
+        const char* damage;
+        void (*apply)(std::vector<uint8_t>&);
+    } cases[] = {
+        { "text end past the file", [](std::vector<uint8_t>& f) { WriteFixture::Put32(f, 14, 1u << 20); } },
+        { "run count past the page", [](std::vector<uint8_t>& f) { f[2 * 128 + 127] = 30; } },
+        { "property offset past the page",
+            [](std::vector<uint8_t>& f) { WriteFixture::Put16(f, 2 * 128 + 8, 200); } },
+        { "property record past the page", [](std::vector<uint8_t>& f) { f[2 * 128 + 4 + 6 * 2] = 120; } },
+        { "paragraph pages past the file", [](std::vector<uint8_t>& f) { WriteFixture::Put16(f, 20, 900); } },
+        { "font entry past the page",
+            [](std::vector<uint8_t>& f) { WriteFixture::Put16(f, f.size() - 128 + 2, 300); } },
+        { "file cut short", [](std::vector<uint8_t>& f) { f.resize(f.size() - 100); } },
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.apply(bad);
+        EXPECT_EQ(Import(File(bad)), 0) << c.damage;
+        char buffer[64];
+        int size = sizeof(buffer);
+        EXPECT_EQ(flow.GetText(File(bad), buffer, &size), 0u) << c.damage;
+    }
+    EXPECT_EQ(Content(flow), "|$");
+}
+
+} // namespace
