@@ -429,6 +429,15 @@ void Flow::SetUndoFrame(DUndoFrame* frame, void**)
     frames.emplace_back(frame);
 }
 
+void Flow::InsertFormattedText(
+    char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out)
+{
+    const std::string run(text, static_cast<size_t>(std::max(length, 0)));
+    auto* piece = new Text(run.c_str(), this, TextFormat { *format, colour });
+    if (!InsertPiece(piece, mode, out))
+        delete piece;
+}
+
 DPiece* Flow::NewPiece(int type, void* data, int)
 {
     switch (type) {

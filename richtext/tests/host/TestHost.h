@@ -201,7 +201,9 @@ public:
     void FreeAttr(void* attributes, int) override { delete static_cast<TextFormat*>(attributes); }
     void SetUndoFrame(DUndoFrame* frame, void** out) override;
     using DWord::SetUndoFrame;
-    void InsertFormattedText(char*, int, LOGFONTA*, COLORREF, UNDO_MODE, void**) override { }
+    // Imported text: a run of the given format at the caret.
+    void InsertFormattedText(
+        char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out) override;
     void InsertObject(const IMPORT_OBJECT*, UNDO_MODE, void**) override { }
     DWord* NewWord() override { return new Flow; }
     DWord* CloneWord() override { return new Flow(*this); }

@@ -1,0 +1,738 @@
+#include "RtfReader.h"
+
+#include "RtfKeywords.h"
+
+#include <jv32/Services.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DProcessor.h>
+#include <jvword32/DWord.h>
+#include <jvword32/ImportObject.h>
+
+#include <win32/GdiText.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace richtext {
+
+namespace {
+
+// Deeper groups share their parent's state: real documents stay far below this, and a hostile
+// one cannot make the reader's memory grow with its nesting.
+constexpr size_t kMaxDepth = 256;
+constexpr size_t kMaxWordLength = 32;
+constexpr size_t kMaxFaceName = LF_FACESIZE - 1;
+constexpr size_t kMaxListText = 13;
+constexpr char kDefaultFace[] = "Times New Roman";
+constexpr COLORREF kAutomaticColour = 0xFFFFFFFF;
+constexpr int kSymbolCharset = 2;
+
+// Paragraph alignments as the paragraph marks hold them.
+constexpr int kAlignLeft = 0, kAlignCentre = 6, kAlignJustify = 0x80, kAlignRight = 2;
+constexpr int kPictureAlignment = 18;
+
+bool IsLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int HexValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The byte of the Windows-1252 code page for a Unicode character, or -1 when it has none.
+int AnsiOf(int unicode)
+{
+    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF))
+        return unicode;
+    static constexpr struct {
+        int unicode;
+        int ansi;
+    } kHigh[] = { { 0x20AC, 0x80 }, { 0x201A, 0x82 }, { 0x0192, 0x83 }, { 0x201E, 0x84 }, { 0x2026, 0x85 },
+        { 0x2020, 0x86 }, { 0x2021, 0x87 }, { 0x02C6, 0x88 }, { 0x2030, 0x89 }, { 0x0160, 0x8A },
+        { 0x2039, 0x8B }, { 0x0152, 0x8C }, { 0x017D, 0x8E }, { 0x2018, 0x91 }, { 0x2019, 0x92 },
+        { 0x201C, 0x93 }, { 0x201D, 0x94 }, { 0x2022, 0x95 }, { 0x2013, 0x96 }, { 0x2014, 0x97 },
+        { 0x02DC, 0x98 }, { 0x2122, 0x99 }, { 0x0161, 0x9A }, { 0x203A, 0x9B }, { 0x0153, 0x9C },
+        { 0x017E, 0x9E }, { 0x0178, 0x9F } };
+    for (const auto& pair : kHigh) {
+        if (pair.unicode == unicode)
+            return pair.ansi;
+    }
+    return -1;
+}
+
+bool SameCharacterFormat(const auto& a, const auto& b)
+{
+    return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
+        && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour;
+}
+
+} // namespace
+
+RtfReader::RtfReader(DWord& flow, UNDO_MODE mode, void** out)
+    : m_flow(flow)
+    , m_mode(mode)
+    , m_out(out)
+{
+}
+
+RtfReader::~RtfReader() = default;
+
+bool RtfReader::MoreInput(std::string&)
+{
+    return false;
+}
+
+bool RtfReader::AtEnd()
+{
+    // The input read so far is kept whole, so that the reader may always step back one byte.
+    while (m_position >= m_input.size()) {
+        const size_t had = m_input.size();
+        if (!MoreInput(m_input) || m_input.size() == had)
+            return true;
+    }
+    return false;
+}
+
+char RtfReader::Next()
+{
+    return m_input[m_position++];
+}
+
+RtfReader::Result RtfReader::Read(std::string_view text)
+{
+    m_input.assign(text);
+    m_position = 0;
+    m_groups.assign(1, State {});
+    while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
+        ++m_position;
+    static constexpr std::string_view kHeader = "{\\rtf";
+    for (size_t i = 0; i < kHeader.size(); ++i) {
+        if (AtEnd() || Next() != kHeader[i])
+            return Result::NotRtf;
+    }
+    m_position -= kHeader.size();
+
+    while (!AtEnd()) {
+        const char c = Next();
+        if (c == '{') {
+            OpenGroup();
+        } else if (c == '}') {
+            CloseGroup();
+            if (m_groups.size() == 1 && m_unpushedDepth == 0)
+                break; // the document's group is closed: what follows is not RTF
+        } else if (c == '\\') {
+            ReadControl();
+        } else if (c != '\r' && c != '\n') {
+            AddText(c);
+        }
+    }
+    FlushRun();
+    FormatOpenParagraph();
+    if (m_damage.empty() && m_groups.size() > 1)
+        m_damage = "the input ends inside " + std::to_string(m_groups.size() - 1 + m_unpushedDepth)
+            + " open groups";
+    return m_damage.empty() ? Result::Imported : Result::Damaged;
+}
+
+void RtfReader::OpenGroup()
+{
+    m_fallbackToSkip = 0;
+    if (m_groups.size() >= kMaxDepth)
+        ++m_unpushedDepth;
+    else
+        m_groups.push_back(m_groups.back());
+}
+
+void RtfReader::CloseGroup()
+{
+    m_fallbackToSkip = 0;
+    if (m_unpushedDepth > 0) {
+        --m_unpushedDepth;
+        return;
+    }
+    if (m_groups.size() <= 1)
+        return;
+    const Destination closing = m_groups.back().destination;
+    m_groups.pop_back();
+    const bool destinationEnds = closing != m_groups.back().destination;
+    switch (closing) {
+    case Destination::FontTable:
+        EndFontEntry(); // an entry's own group, or the table, ends
+        break;
+    case Destination::Picture:
+        if (destinationEnds)
+            InsertPicture();
+        break;
+    case Destination::ListText:
+        if (destinationEnds)
+            m_pendingListMarker = m_listText;
+        break;
+    default:
+        break;
+    }
+}
+
+void RtfReader::ReadControl()
+{
+    if (AtEnd())
+        return;
+    const char c = Next();
+    if (IsLetter(c)) {
+        --m_position;
+        ReadControlWord();
+    } else {
+        ReadControlSymbol(c);
+    }
+}
+
+void RtfReader::ReadControlWord()
+{
+    // A control word is its letters, an optional signed number, and one blank that ends it.
+    std::string name;
+    while (!AtEnd() && IsLetter(m_input[m_position])) {
+        const char c = Next();
+        if (name.size() < kMaxWordLength)
+            name += c;
+    }
+    bool negative = false;
+    if (!AtEnd() && m_input[m_position] == '-') {
+        ++m_position;
+        if (!AtEnd() && IsDigit(m_input[m_position]))
+            negative = true;
+        else
+            --m_position; // a hyphen of the text
+    }
+    bool hasNumber = false;
+    long long number = 0;
+    while (!AtEnd() && IsDigit(m_input[m_position])) {
+        hasNumber = true;
+        number = std::min<long long>(number * 10 + (Next() - '0'), INT_MAX);
+    }
+    if (!AtEnd() && m_input[m_position] == ' ')
+        ++m_position;
+    m_fallbackToSkip = 0;
+    const RtfKeyword word = FindRtfKeyword(name);
+    if (word.id != RTF_UNKNOWN)
+        Act(word, name, hasNumber, static_cast<int>(negative ? -number : number));
+}
+
+void RtfReader::ReadControlSymbol(char symbol)
+{
+    State& state = m_groups.back();
+    switch (symbol) {
+    case '\'': {
+        int value = 0;
+        int digits = 0;
+        while (digits < 2 && !AtEnd() && HexValue(m_input[m_position]) >= 0) {
+            value = value * 16 + HexValue(Next());
+            ++digits;
+        }
+        if (digits > 0)
+            AddText(static_cast<char>(value));
+        break;
+    }
+    case '\\':
+    case '{':
+    case '}':
+        AddText(symbol);
+        break;
+    case '~':
+        AddText(static_cast<char>(0xA0));
+        break;
+    case '_':
+        AddText('-');
+        break;
+    case '*':
+        state.destination = Destination::Skipped; // a destination this reader need not know
+        break;
+    case '\r':
+    case '\n':
+        if (state.destination == Destination::Body)
+            EndParagraph();
+        break;
+    case '\t':
+        if (state.destination == Destination::Body)
+            InsertTab();
+        break;
+    default:
+        break; // the optional hyphen and the symbols of other features
+    }
+}
+
+void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number)
+{
+    if (word.id == RTF_BIN) {
+        ReadBinary(hasNumber ? number : 0);
+        return;
+    }
+    State& state = m_groups.back();
+    switch (state.destination) {
+    case Destination::Skipped:
+        return;
+    case Destination::FontTable:
+        ActInFontTable(word.id, hasNumber, number);
+        return;
+    case Destination::ColourTable:
+        ActInColourTable(word.id, number);
+        return;
+    case Destination::Picture:
+        ActInPicture(word.id, number);
+        return;
+    case Destination::Body:
+    case Destination::ListText:
+        break;
+    }
+    const bool on = !hasNumber || number != 0;
+    switch (word.kind) {
+    case RtfKind::SkippedDestination:
+        if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
+            state.destination = Destination::ListText;
+            m_listText.clear();
+        } else if (word.id != RTF_FIELD && word.id != RTF_FLDRSLT) {
+            // A field's result is the text it shows; everything else is not body text.
+            state.destination = Destination::Skipped;
+        }
+        return;
+    case RtfKind::StyleSheet:
+    case RtfKind::Information:
+        state.destination = Destination::Skipped;
+        return;
+    case RtfKind::FontTable:
+        state.destination = Destination::FontTable;
+        m_fonts.clear();
+        m_fontEntry = {};
+        return;
+    case RtfKind::ColourTable:
+        state.destination = Destination::ColourTable;
+        m_colours.clear();
+        m_colourEntry = 0;
+        m_colourGiven = false;
+        return;
+    case RtfKind::Picture:
+        state.destination = Destination::Picture;
+        m_picture = {};
+        return;
+    default:
+        break;
+    }
+    const bool body = state.destination == Destination::Body;
+    switch (word.id) {
+    case RTF_B:
+        state.bold = on;
+        break;
+    case RTF_I:
+        state.italic = on;
+        break;
+    case RTF_STRIKE:
+        state.strike = on;
+        break;
+    case RTF_ULNONE:
+        state.underline = false;
+        break;
+    case RTF_PLAIN:
+        state.bold = state.italic = state.underline = state.strike = false;
+        state.font = -1;
+        state.halfPoints = 0;
+        state.colour = 0;
+        break;
+    case RTF_F:
+        state.font = number;
+        break;
+    case RTF_FS:
+        state.halfPoints = std::max(number, 0);
+        break;
+    case RTF_CF:
+        state.colour = number;
+        break;
+    case RTF_PARD:
+        state.align = kAlignLeft;
+        state.firstIndent = state.leftIndent = 0;
+        break;
+    case RTF_QL:
+        state.align = kAlignLeft;
+        break;
+    case RTF_QC:
+        state.align = kAlignCentre;
+        break;
+    case RTF_QJ:
+        state.align = kAlignJustify;
+        break;
+    case RTF_QR:
+        state.align = kAlignRight;
+        break;
+    case RTF_LI:
+        state.leftIndent = number;
+        break;
+    case RTF_FI:
+        state.firstIndent = number;
+        break;
+    case RTF_PAR:
+        if (body)
+            EndParagraph();
+        break;
+    case RTF_LINE:
+        if (body)
+            InsertLineBreak();
+        break;
+    case RTF_TAB:
+        if (body)
+            InsertTab(); // in a list marker's text it only parts the marker from the paragraph
+        break;
+    case RTF_UC:
+        state.skipAfterUnicode = std::clamp(number, 0, 8);
+        break;
+    case RTF_U: {
+        const int ansi = AnsiOf(number < 0 ? number + 0x10000 : number);
+        if (ansi > 0) {
+            AddText(static_cast<char>(ansi));
+            m_fallbackToSkip = state.skipAfterUnicode;
+        }
+        break; // without a code-page character the stand-in that follows is kept
+    }
+    case RTF_EMDASH:
+        AddText('\x97');
+        break;
+    case RTF_ENDASH:
+        AddText('\x96');
+        break;
+    case RTF_LQUOTE:
+        AddText('\x91');
+        break;
+    case RTF_RQUOTE:
+        AddText('\x92');
+        break;
+    case RTF_LDBLQUOTE:
+        AddText('\x93');
+        break;
+    case RTF_RDBLQUOTE:
+        AddText('\x94');
+        break;
+    case RTF_BULLET:
+        AddText('\x95');
+        break;
+    case RTF_EMSPACE:
+    case RTF_ENSPACE:
+        AddText(' ');
+        break;
+    default:
+        // The underline kinds (dotted, double, word...) all underline here.
+        if (name.starts_with("ul"))
+            state.underline = on;
+        break;
+    }
+}
+
+void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
+{
+    static constexpr struct {
+        int id;
+        int family;
+    } kFamilies[] = { { RTF_FNIL, 0 }, { RTF_FROMAN, 16 }, { RTF_FSWISS, 32 }, { RTF_FMODERN, 48 },
+        { RTF_FSCRIPT, 64 }, { RTF_FDECOR, 80 } };
+    if (id == RTF_F && hasNumber) {
+        m_fontEntry.number = number;
+    } else if (id == RTF_FTECH) {
+        m_fontEntry.symbol = true;
+    } else if (id == RTF_FCHARSET) {
+        m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
+    } else {
+        for (const auto& family : kFamilies) {
+            if (family.id == id)
+                m_fontEntry.family = family.family;
+        }
+    }
+}
+
+void RtfReader::ActInColourTable(int id, int number)
+{
+    const int component = std::clamp(number, 0, 255);
+    switch (id) {
+    case RTF_RED:
+        m_colourEntry = (m_colourEntry & 0xFFFF00) | component;
+        break;
+    case RTF_GREEN:
+        m_colourEntry = (m_colourEntry & 0xFF00FF) | (component << 8);
+        break;
+    case RTF_BLUE:
+        m_colourEntry = (m_colourEntry & 0x00FFFF) | (component << 16);
+        break;
+    default:
+        return;
+    }
+    m_colourGiven = true;
+}
+
+void RtfReader::ActInPicture(int id, int number)
+{
+    Picture& p = m_picture;
+    switch (id) {
+    case RTF_WMETAFILE:
+        p.kind = IMPORT_METAFILE;
+        break;
+    case RTF_WBITMAP:
+        p.kind = IMPORT_BITMAP;
+        break;
+    case RTF_EMFBLIP:
+    case RTF_PNGBLIP:
+    case RTF_JPEGBLIP:
+    case RTF_DIBITMAP:
+        p.kind = -1; // kinds the host does not take: the picture is left out
+        break;
+    case RTF_PICW:
+        p.width = number;
+        break;
+    case RTF_PICH:
+        p.height = number;
+        break;
+    case RTF_PICWGOAL:
+        p.goalWidth = number;
+        break;
+    case RTF_PICHGOAL:
+        p.goalHeight = number;
+        break;
+    case RTF_PICSCALEX:
+        p.scaleX = number;
+        break;
+    case RTF_PICSCALEY:
+        p.scaleY = number;
+        break;
+    case RTF_WBMPLANES:
+        p.planes = number;
+        break;
+    case RTF_WBMBITSPIXEL:
+        p.bitsPerPixel = number;
+        break;
+    default:
+        break;
+    }
+}
+
+bool RtfReader::ReadBinary(long long count)
+{
+    // Exactly `count` raw bytes follow, whatever they hold; in a picture they are its data.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const bool keep = m_groups.back().destination == Destination::Picture;
+    for (long long i = 0; i < count; ++i) {
+        if (AtEnd()) {
+            m_damage = "binary data runs past the end of the input";
+            return false;
+        }
+        const auto byte = static_cast<unsigned char>(Next());
+        if (keep) {
+            m_picture.digits += kHex[byte >> 4];
+            m_picture.digits += kHex[byte & 15];
+        }
+    }
+    return true;
+}
+
+void RtfReader::AddText(char c)
+{
+    if (m_fallbackToSkip > 0) {
+        --m_fallbackToSkip;
+        return;
+    }
+    const State& state = m_groups.back();
+    switch (state.destination) {
+    case Destination::Body:
+        if (c == '\t') {
+            InsertTab();
+            return;
+        }
+        if (static_cast<unsigned char>(c) < 0x20)
+            return; // control bytes are not text
+        if (!m_run.empty() && !SameCharacterFormat(m_runState, state))
+            FlushRun();
+        if (m_run.empty())
+            m_runState = state;
+        m_run += c;
+        break;
+    case Destination::ListText:
+        if (static_cast<unsigned char>(c) >= 0x20 && m_listText.size() < kMaxListText)
+            m_listText += c;
+        break;
+    case Destination::FontTable:
+        if (c == ';')
+            EndFontEntry();
+        else if (static_cast<unsigned char>(c) >= 0x20 && m_fontEntry.name.size() < kMaxFaceName)
+            m_fontEntry.name += c;
+        break;
+    case Destination::ColourTable:
+        if (c == ';') {
+            // Each ";" ends one entry; one without components is the automatic colour.
+            m_colours.push_back(m_colourGiven ? m_colourEntry : kAutomaticColour);
+            m_colourEntry = 0;
+            m_colourGiven = false;
+        }
+        break;
+    case Destination::Picture:
+        if (HexValue(c) >= 0)
+            m_picture.digits += c;
+        break;
+    case Destination::Skipped:
+        break;
+    }
+}
+
+void RtfReader::FlushRun()
+{
+    if (m_run.empty())
+        return;
+    LOGFONTA format;
+    BuildFormat(format);
+    m_flow.InsertFormattedText(
+        m_run.data(), static_cast<int>(m_run.size()), &format, ColourOf(m_runState.colour), m_mode, m_out);
+    ++m_inserted;
+    m_run.clear();
+}
+
+void RtfReader::BuildFormat(LOGFONTA& format) const
+{
+    const State& s = m_runState;
+    format = {};
+    format.lfHeight = s.halfPoints > 0 ? s.halfPoints / 2 : 12;
+    format.lfWeight = s.bold ? 700 : 400;
+    format.lfItalic = s.italic;
+    format.lfUnderline = s.underline;
+    format.lfStrikeOut = s.strike;
+    format.lfCharSet = static_cast<BYTE>(GetDefaultCharset());
+    format.lfOutPrecision = 4;
+    std::strcpy(format.lfFaceName, kDefaultFace);
+    const auto font
+        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == s.font; });
+    if (s.font < 0 || font == m_fonts.rend())
+        return;
+    std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
+    format.lfPitchAndFamily = static_cast<BYTE>(font->family);
+    if (font->symbol)
+        format.lfCharSet = kSymbolCharset;
+}
+
+COLORREF RtfReader::ColourOf(int number) const
+{
+    return number >= 0 && number < static_cast<int>(m_colours.size()) ? m_colours[number] : kAutomaticColour;
+}
+
+void RtfReader::EndFontEntry()
+{
+    Font& entry = m_fontEntry;
+    const auto first = entry.name.find_first_not_of(' ');
+    if (first != std::string::npos) {
+        entry.name.erase(0, first);
+        entry.name.erase(entry.name.find_last_not_of(' ') + 1);
+        m_fonts.push_back(entry);
+    }
+    entry.name.clear();
+}
+
+int RtfReader::ToFlowUnits(int twips)
+{
+    DProcessor* view = m_flow.GetProcessor(m_flow.GetCurrentProcessorID());
+    return view ? view->FPtoLP(twips) / 20 : twips / 20;
+}
+
+void RtfReader::EndParagraph()
+{
+    FlushRun();
+    FormatOpenParagraph();
+    DPiece* piece = m_flow.NewPiece(PIECE_PARAGRAPH, nullptr, 0);
+    if (!piece)
+        return;
+    if (!IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
+        delete piece;
+        return;
+    }
+    if (!m_flow.InsertPiece(piece, m_mode, m_out)) {
+        delete piece;
+        return;
+    }
+    ++m_inserted;
+    m_openMark = static_cast<DHardBreak*>(piece);
+}
+
+void RtfReader::FormatOpenParagraph()
+{
+    // A mark begins its paragraph. The paragraph the caret stood in keeps its format: its mark
+    // is the host's, and changing it would outlive undoing the import.
+    if (m_openMark) {
+        const State& state = m_groups.back();
+        m_openMark->SetHAlign(state.align);
+        m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
+        if (!m_pendingListMarker.empty())
+            ApplyListMarker(*m_openMark);
+    }
+    m_pendingListMarker.clear();
+}
+
+void RtfReader::ApplyListMarker(DHardBreak& mark)
+{
+    std::string text = m_pendingListMarker;
+    text.erase(text.find_last_not_of(" \t") + 1);
+    if (text.empty())
+        return;
+    const State& state = m_groups.back();
+    const int size = state.halfPoints > 0 ? state.halfPoints / 2 : 12;
+    const unsigned long colour = ColourOf(state.colour);
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (IsLetter(static_cast<char>(first)) || IsDigit(static_cast<char>(first)))
+        mark.ImportNumber(size, colour, text.data());
+    else
+        mark.ImportBullet(size, colour, text.data());
+}
+
+void RtfReader::InsertLineBreak()
+{
+    FlushRun();
+    if (m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out))
+        ++m_inserted;
+}
+
+void RtfReader::InsertTab()
+{
+    FlushRun();
+    if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
+        ++m_inserted;
+}
+
+void RtfReader::InsertPicture()
+{
+    Picture& p = m_picture;
+    p.digits.resize(p.digits.size() & ~size_t(1));
+    if (p.kind < 0 || p.digits.empty())
+        return;
+    FlushRun();
+    IMPORT_OBJECT object {};
+    object.kind = p.kind;
+    object.goalWidth = ToFlowUnits(p.goalWidth);
+    object.goalHeight = ToFlowUnits(p.goalHeight);
+    object.scaleX = p.scaleX > 0 ? p.scaleX : 100;
+    object.scaleY = p.scaleY > 0 ? p.scaleY : 100;
+    object.alignment = kPictureAlignment;
+    object.data = p.digits.data();
+    object.header.biSize = sizeof(BITMAPINFOHEADER);
+    const bool bitmap = p.kind == IMPORT_BITMAP;
+    object.header.biWidth = bitmap ? p.width : ToFlowUnits(p.width);
+    object.header.biHeight = bitmap ? p.height : ToFlowUnits(p.height);
+    object.header.biPlanes = static_cast<WORD>(bitmap ? p.planes : 0);
+    object.header.biBitCount = static_cast<WORD>(bitmap ? p.bitsPerPixel : 0);
+    object.header.biSizeImage = static_cast<DWORD>(p.digits.size() / 2);
+    m_flow.InsertObject(&object, m_mode, m_out);
+    ++m_inserted;
+    p = {};
+}
+
+} // namespace richtext

@@ -1,0 +1,131 @@
+// The RTF reader: reads RTF text in one pass and puts what it understands into a flow at its
+// caret, as text runs with their character format (through the host's InsertFormattedText),
+// line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
+// pictures (through the host's InsertObject). Tables, styles, sections, headers, footers, notes
+// and other destinations are read past without effect.
+//
+// RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
+// that the input can deepen, and reports damage instead of guessing past it.
+#pragma once
+
+#include <jvword32/Types.h>
+
+#include <win32/GdiTypes.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DHardBreak;
+class DWord;
+struct LOGFONTA;
+
+namespace richtext {
+
+struct RtfKeyword;
+
+class RtfReader {
+public:
+    enum class Result {
+        Imported, // the whole input was read
+        NotRtf, // the input does not start with "{\rtf"; nothing was inserted
+        Damaged, // the input ends early (an open group, binary data cut short)
+    };
+
+    // Every insertion goes to `flow` with `mode` and `out`, so that the caller makes the whole
+    // import one undo action.
+    RtfReader(DWord& flow, UNDO_MODE mode, void** out);
+    virtual ~RtfReader();
+    RtfReader(const RtfReader&) = delete;
+    RtfReader& operator=(const RtfReader&) = delete;
+
+    Result Read(std::string_view text);
+    // Why the input was damaged, for Result::Damaged.
+    const std::string& Damage() const { return m_damage; }
+    // How many runs, marks, breaks, tabs and pictures went into the flow.
+    int InsertedCount() const { return m_inserted; }
+
+protected:
+    // Asked for more input when the reader has used up what it has: appends it to `more` and
+    // answers true, or answers false at the end of the input.
+    virtual bool MoreInput(std::string& more);
+
+private:
+    enum class Destination { Body, Skipped, FontTable, ColourTable, Picture, ListText };
+
+    // What a group carries and gives back when it closes.
+    struct State {
+        Destination destination = Destination::Body;
+        bool bold = false, italic = false, underline = false, strike = false;
+        int font = -1; // the \f number, -1 when none
+        int halfPoints = 0; // \fs; 0 when none
+        int colour = 0; // \cf; 0 is the automatic colour
+        int skipAfterUnicode = 1; // \uc
+        int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
+    };
+    struct Font {
+        int number = 0;
+        int family = 0;
+        bool symbol = false;
+        std::string name;
+    };
+    struct Picture {
+        int kind = -1; // an IMPORT_KIND, -1 while unknown or unsupported
+        int width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 0, scaleY = 0;
+        int planes = 0, bitsPerPixel = 0;
+        std::string objectClass;
+        std::string digits; // hexadecimal
+    };
+
+    bool AtEnd();
+    char Next();
+    void ReadControl();
+    void ReadControlWord();
+    void ReadControlSymbol(char symbol);
+    void Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    void ActInFontTable(int id, bool hasNumber, int number);
+    void ActInColourTable(int id, int number);
+    void ActInPicture(int id, int number);
+    bool ReadBinary(long long count);
+    void OpenGroup();
+    void CloseGroup();
+    void AddText(char c);
+    void FlushRun();
+    void EndFontEntry();
+    void EndParagraph();
+    void FormatOpenParagraph();
+    void InsertLineBreak();
+    void InsertTab();
+    void InsertPicture();
+    void ApplyListMarker(DHardBreak& mark);
+    void BuildFormat(LOGFONTA& format) const;
+    COLORREF ColourOf(int number) const;
+    int ToFlowUnits(int twips);
+
+    DWord& m_flow;
+    UNDO_MODE m_mode;
+    void** m_out;
+
+    std::string m_input;
+    size_t m_position = 0;
+    std::vector<State> m_groups;
+    int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
+    int m_fallbackToSkip = 0; // characters after \u that stand in for it
+
+    std::string m_run;
+    State m_runState;
+    std::vector<Font> m_fonts;
+    Font m_fontEntry;
+    std::vector<COLORREF> m_colours;
+    COLORREF m_colourEntry = 0;
+    bool m_colourGiven = false;
+    Picture m_picture;
+    std::string m_listText;
+    std::string m_pendingListMarker;
+    DHardBreak* m_openMark = nullptr; // the mark of the paragraph being read, when the import inserted it
+
+    int m_inserted = 0;
+    std::string m_damage;
+};
+
+} // namespace richtext

@@ -1,0 +1,322 @@
+// RTF import: runs with their format, paragraph marks with alignment, indents and list markers,
+// line breaks and tabs, pictures handed to the host, font and colour tables, groups and skipped
+// destinations, and damaged or hostile input read without harm.
+#include "EditingDoc.h"
+#include "TestHost.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
+#include <jvword32/DUndo.h>
+#include <jvword32/ImportObject.h>
+
+#include <pravane/kernel/Guards.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct FormattedRun {
+    std::string text;
+    LOGFONTA format;
+    COLORREF colour;
+};
+
+// A mark that keeps what the import gives it.
+class ImportedMark : public testhost::Mark {
+public:
+    void ImportIndent(int first, int left) override
+    {
+        firstIndent = first;
+        leftIndent = left;
+    }
+    void ImportBullet(int, unsigned long, char* text) override
+    {
+        marker = std::string("bullet ") + (text ? text : "");
+    }
+    void ImportNumber(int, unsigned long, char* text) override { marker = std::string("number ") + text; }
+
+    int firstIndent = 0, leftIndent = 0;
+    std::string marker;
+};
+
+// A host flow that inserts the runs it is given as plain text and keeps them with their format.
+class ImportFlow : public testhost::Flow {
+public:
+    void InsertFormattedText(
+        char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out) override
+    {
+        runs.push_back({ std::string(text, length), *format, colour });
+        testhost::Flow::InsertFormattedText(text, length, format, colour, mode, out);
+    }
+    void InsertObject(const IMPORT_OBJECT* object, UNDO_MODE, void**) override
+    {
+        objects.push_back(*object);
+        objectData.emplace_back(object->data);
+    }
+    DPiece* NewPiece(int type, void* data, int reserved) override
+    {
+        return type == PIECE_PARAGRAPH ? new ImportedMark : testhost::Flow::NewPiece(type, data, reserved);
+    }
+
+    std::vector<FormattedRun> runs;
+    std::vector<IMPORT_OBJECT> objects;
+    std::vector<std::string> objectData;
+};
+
+// A flow with a view, and RTF imported into it.
+class Imported {
+public:
+    explicit Imported(std::string_view rtf)
+    {
+        m_view.AttachWord(&flow, 0, nullptr);
+        hostMark = flow.AddParagraph();
+        DPoint inParagraph = flow.GetCaretPosition();
+        inParagraph.GoToHead();
+        ++inParagraph;
+        flow.SetCaretPosition(inParagraph);
+        result = Import(rtf);
+    }
+
+    // Imports `rtf` from a block of exactly its size, as the clipboard hands it over.
+    int Import(std::string_view rtf)
+    {
+        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
+        {
+            const kernel::GlobalLockGuard lock(block.Get());
+            std::memcpy(lock.Get(), rtf.data(), rtf.size());
+        }
+        return flow.ImportText(block.Get(), UNDO_ACTION, nullptr);
+    }
+
+    // The flow's content: runs' text, '|' per mark, '>' per tab, '/' per line break.
+    std::string Content()
+    {
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            DPiece* piece = tree->GetAt(n);
+            const int type = piece->GetType();
+            if (IsPieceKind(type, PIECE_CLOSING) || piece == hostMark)
+                continue;
+            if (IsPieceKind(type, PIECE_PARAGRAPH))
+                out += '|';
+            else if (IsPieceKind(type, PIECE_TAB))
+                out += '>';
+            else if (IsPieceKind(type, PIECE_LINE_BREAK))
+                out += '/';
+            else if (auto* run = dynamic_cast<testhost::Text*>(piece))
+                out += run->GetString() ? run->GetString() : "";
+        }
+        return out;
+    }
+
+    std::vector<ImportedMark*> Marks()
+    {
+        std::vector<ImportedMark*> out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* mark = dynamic_cast<ImportedMark*>(tree->GetAt(n)))
+                out.push_back(mark);
+        }
+        return out;
+    }
+
+    ImportFlow flow;
+    testhost::Mark* hostMark = nullptr; // the paragraph the import goes into
+    int result = 0;
+
+private:
+    testhost::View m_view;
+};
+
+TEST(RtfImport, ReadsTextControlWordsAndEscapes)
+{
+    struct Case {
+        const char* rtf;
+        const char* content;
+    };
+    const Case cases[] = {
+        { R"({\rtf1 plain})", "plain" },
+        // A control word ends at its first non-letter; one blank, a number or a line end ends it.
+        { "{\\rtf1 one\\par\r\ntwo\\par\r\n}", "one|two|" },
+        { "{\\rtf1 \\fs20\r\ntext}", "text" },
+        { R"({\rtf1 caf\'e9\par})", "caf\xE9|" },
+        { R"({\rtf1 x\par\'e9})", "x|\xE9" },
+        // Escaped braces and backslashes, typographic characters.
+        { R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d" },
+        { R"({\rtf1 don\rquote t \endash\emdash\bullet\~x})", "don\x92t \x96\x97\x95\xA0x" },
+        { R"({\rtf1 caf\u233?s})", "caf\xE9s" },
+        { R"({\rtf1\uc2 \u8364\'80\'80 euro})", "\x80 euro" },
+        // An unknown word is skipped with its number, not the text after it.
+        { R"({\rtf1 a\madeupword12 b})", "ab" },
+        { R"({\rtf1 a\line b\tab c})", "a/b>c" },
+        // Groups: skipped destinations, \* groups and their keywords have no effect.
+        { R"({\rtf1 {\*\unknown x\par}a{\header head\par}b{\footnote note}c})", "abc" },
+        { R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title T}}body})", "body" },
+        { R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})", "link" },
+        // Binary data is read as exactly its bytes, braces and all.
+        { "{\\rtf1 a{\\*\\thing\\bin3 }{\\}b}", "ab" },
+        // What follows the document's group is not read.
+        { R"({\rtf1 a}b)", "a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.result, 1);
+        EXPECT_EQ(doc.Content(), c.content);
+    }
+}
+
+TEST(RtfImport, GivesRunsTheirCharacterFormat)
+{
+    Imported doc(R"({\rtf1{\fonttbl{\f0\froman Serif;}{\f2\fswiss Sans;}{\f3\ftech Sym;}})"
+                 R"({\colortbl;\red255\green0\blue0;\red0\green128\blue0;\red0\green0\blue255;})"
+                 R"({\b bold\b0  normal}{\i x}y\b1 one\b0 \ul u\ulnone  n\uldb d\plain p)"
+                 R"(\f2 sans\f0 serif\f3 sym\f9 none\plain\cf3 blue\cf4 auto\cf0 auto\fs24 big\fs0 small})");
+    auto runOf = [&](const std::string& text) -> const FormattedRun& {
+        for (const FormattedRun& run : doc.flow.runs) {
+            const size_t from = run.text.find_first_not_of(' ');
+            if (from != std::string::npos
+                && run.text.substr(from, run.text.find_last_not_of(' ') + 1 - from) == text)
+                return run;
+        }
+        std::string all;
+        for (const FormattedRun& run : doc.flow.runs)
+            all += "[" + run.text + "]";
+        ADD_FAILURE() << "no run with " << text << " in " << all;
+        static FormattedRun none {};
+        return none;
+    };
+    EXPECT_EQ(runOf("bold").format.lfWeight, 700);
+    EXPECT_EQ(runOf("normal").format.lfWeight, 400);
+    EXPECT_TRUE(runOf("x").format.lfItalic);
+    EXPECT_FALSE(runOf("y").format.lfItalic);
+    EXPECT_EQ(runOf("one").format.lfWeight, 700); // \b1: the whole number, no "1" in the text
+    EXPECT_EQ(doc.Content().find('1'), std::string::npos);
+    EXPECT_TRUE(runOf("u").format.lfUnderline);
+    EXPECT_FALSE(runOf("n").format.lfUnderline);
+    EXPECT_TRUE(runOf("d").format.lfUnderline);
+    EXPECT_FALSE(runOf("p").format.lfUnderline);
+    // Font numbers as declared, gaps and all.
+    EXPECT_STREQ(runOf("sans").format.lfFaceName, "Sans");
+    EXPECT_EQ(runOf("sans").format.lfPitchAndFamily, 32);
+    EXPECT_STREQ(runOf("serif").format.lfFaceName, "Serif");
+    EXPECT_EQ(runOf("sym").format.lfCharSet, 2);
+    EXPECT_STREQ(runOf("none").format.lfFaceName, "Times New Roman");
+    // Colours indexed as RTF does: entry 0 is the empty automatic one.
+    EXPECT_EQ(runOf("blue").colour, RGB(0, 0, 255));
+    for (const FormattedRun& run : doc.flow.runs) {
+        if (run.text == "auto")
+            EXPECT_EQ(run.colour, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(runOf("big").format.lfHeight, 12);
+    EXPECT_EQ(runOf("small").format.lfHeight, 12);
+}
+
+TEST(RtfImport, SetsTheParagraphMarksItInserts)
+{
+    Imported doc(R"({\rtf1\pard\qr right\par\qj just\par\qc\pard left\par\li720\fi-360 indented\par)"
+                 R"({\pntext 1.\tab}\pard numbered\par{\listtext\'b7\tab}bulleted\par tail})");
+    EXPECT_EQ(doc.Content(), "right|just|left|indented|numbered|bulleted|tail");
+    // Each mark begins its paragraph; the one the import went into is the host's and keeps
+    // its format, so that undoing the import leaves nothing behind.
+    EXPECT_EQ(doc.hostMark->GetHAlign(1), -2);
+    const auto marks = doc.Marks();
+    ASSERT_EQ(marks.size(), 6u);
+    EXPECT_EQ(marks[0]->GetHAlign(1), 0x80);
+    EXPECT_EQ(marks[1]->GetHAlign(1), 0);
+    EXPECT_GT(marks[2]->leftIndent, 0);
+    EXPECT_LT(marks[2]->firstIndent, 0);
+    EXPECT_EQ(marks[3]->marker, "number 1.");
+    EXPECT_EQ(marks[4]->marker, "bullet \xB7");
+    EXPECT_EQ(marks[5]->marker, "");
+    EXPECT_EQ(marks[5]->leftIndent, 0);
+}
+
+TEST(RtfImport, HandsPicturesToTheHost)
+{
+    Imported doc(
+        R"({\rtf1 a{\pict\wmetafile8\picw1000\pich500\picwgoal1440 0102)"
+        "\r\n"
+        R"(0A0b}b{\pict\pngblip 89504E47}c{\pict\wbitmap0\wbmplanes1\wbmbitspixel8\picw2\pich3\bin2 )"
+        "\x7B\x5C"
+        R"(}d})");
+    EXPECT_EQ(doc.Content(), "abcd");
+    ASSERT_EQ(doc.flow.objects.size(), 2u); // the PNG picture is left out
+    EXPECT_EQ(doc.flow.objects[0].kind, IMPORT_METAFILE);
+    EXPECT_EQ(doc.flow.objectData[0], "01020A0b");
+    EXPECT_EQ(doc.flow.objects[0].header.biSizeImage, 4u);
+    EXPECT_EQ(doc.flow.objects[0].scaleX, 100);
+    EXPECT_EQ(doc.flow.objects[1].kind, IMPORT_BITMAP);
+    EXPECT_EQ(doc.flow.objectData[1], "7B5C");
+    EXPECT_EQ(doc.flow.objects[1].header.biWidth, 2);
+    EXPECT_EQ(doc.flow.objects[1].header.biBitCount, 8);
+}
+
+TEST(RtfImport, ReportsInputItCannotReadAndSurvivesHostileInput)
+{
+    struct Case {
+        std::string rtf;
+        int result;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "plain text", 0, "" },
+        { "", 0, "" },
+        // Damage keeps what came before it.
+        { R"({\rtf1 kept{\b open)", 1, "keptopen" },
+        { R"({\rtf1 kept\bin999 ab)", 1, "kept" },
+        { "{\\rtf1 a}}}}b", 1, "a" },
+        { R"({\rtf1 a\)", 1, "a" },
+        { R"({\rtf1 a\'z\'4)", 1, "az" },
+        { "{\\rtf1 " + std::string(100000, '{') + "deep" + std::string(100000, '}') + "}", 1, "deep" },
+        { "{\\rtf1 {\\*\\x " + std::string(200000, '\\') + "}end}", 1, "end" },
+        { "{\\rtf1 \\b" + std::string(100, '9') + " x\\" + std::string(100, 'q') + " y}", 1, "xy" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf.substr(0, 40));
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.result, c.result);
+        EXPECT_EQ(doc.Content(), c.content);
+    }
+}
+
+TEST(RtfImport, PastesRtfFromTheClipboardAsOneAction)
+{
+    // Another program's block: exactly the RTF's bytes, no zero after them.
+    const std::string_view rtf = R"({\rtf1{\fonttbl{\f1\fswiss Sans;}}\f1 pasted\par\b text})";
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
+    {
+        const kernel::GlobalLockGuard lock(block.Get());
+        std::memcpy(lock.Get(), rtf.data(), rtf.size());
+    }
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_TRUE(SetClipboardData(DProcessor::m_uRtfFormat, block.Get()));
+    block.Detach();
+    CloseClipboard();
+
+    testhost::EditingDoc doc("ab");
+    doc.Caret(2);
+    doc.flow.Paste();
+    EXPECT_EQ(doc.Pieces(), "|[a][pasted]|[text][b]$");
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
+    EXPECT_STREQ(doc.m_view.frames[0]->GetName(), "Paste");
+    doc.m_view.frames[0]->Undo();
+    EXPECT_EQ(doc.Content(), "|ab$");
+
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+} // namespace
