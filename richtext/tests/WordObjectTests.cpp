@@ -5,6 +5,7 @@
 #include <jvword32/DWordObject.h>
 
 #include <chunkio32/DRIFF.h>
+#include <testkit/PixelCanvas.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,31 @@ TEST(WordObject, TheCaretEntersTheCellAClickMakesCurrent)
     doc.row->GetIterator()->GoOutside();
     EXPECT_EQ(doc.row->GetPointer(0), &doc.flow);
     EXPECT_EQ(doc.flow.GetPointer(), &doc.flow);
+}
+
+TEST(WordObject, TheFrameIsNestedLinesLightAboveAndDarkBelow)
+{
+    Row row;
+    row.SetBorder(2);
+    testkit::PixelCanvas canvas(40, 30);
+    row.DrawExternalBorder(canvas.dc(), { 0, 0, 40, 30 }, { 4, 2 }); // two pixels apart across
+    const uint32_t light = 0xE0E0E0;
+    const uint32_t dark = 0x606060;
+    const uint32_t white = 0xFFFFFF;
+    struct Case {
+        int x, y;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        { 0, 15, light }, { 2, 15, light }, { 1, 15, white }, { 4, 15, white }, // left, sx 2
+        { 20, 0, light }, { 20, 1, light }, { 20, 2, white }, // top, sy 1
+        { 39, 15, dark }, { 37, 15, dark }, { 38, 15, white }, // right
+        { 20, 29, dark }, { 20, 28, dark }, { 20, 27, white }, // bottom
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(canvas.Pixel(c.x, c.y), c.want);
+    }
 }
 
 class WordObjectBlocks : public testkit::TempFolderTest {
