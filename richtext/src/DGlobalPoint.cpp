@@ -2,6 +2,7 @@
 #include <jvword32/DGlobalPoint.h>
 
 #include <jvword32/DWord.h>
+#include <jvword32/DWordObject.h>
 
 void DGlobalPoint::TakeEnclosingOf(const DPoint& p)
 {

@@ -4,6 +4,7 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DGlobalPoint.h>
 #include <jvword32/DLocalPoint.h>
+#include <jvword32/DWordObject.h>
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,11 @@ public:
     class Cells : public DWordObjectIterator {
     public:
         explicit Cells(int* deleted)
-            : m_deleted(deleted)
+            : DWordObjectIterator(nullptr)
+            , m_deleted(deleted)
         {
         }
         ~Cells() override { ++*m_deleted; }
-        void RestartState() override { }
-        DWord* GetCurrent() override { return nullptr; }
-        DWord* GetRight() override { return nullptr; }
-        DWord* GetLeft() override { return nullptr; }
 
     private:
         int* m_deleted;

@@ -7,15 +7,7 @@
 
 #include <memory>
 
-// Walks the cells of a word object; each answer is a cell's flow, or null past the last.
-class JVWORD32_API DWordObjectIterator {
-public:
-    virtual ~DWordObjectIterator() = default;
-    virtual void RestartState() = 0;
-    virtual DWord* GetCurrent() = 0;
-    virtual DWord* GetRight() = 0;
-    virtual DWord* GetLeft() = 0;
-};
+class DWordObjectIterator;
 
 class JVWORD32_API DGlobalPoint : public DPoint {
 public:

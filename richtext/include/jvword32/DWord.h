@@ -174,6 +174,14 @@ public:
     DWord* GetMainPointer();
     DWord* GetParentWord() const { return m_parent; }
 
+    // Word objects: a cell's links to the flow that holds its object (none, and itself as its
+    // own caller, while it stands alone).
+    void SetNesting(DWord* parent, DWord* caller)
+    {
+        m_parent = parent;
+        m_caller = caller;
+    }
+
     // Modes and attributes.
     void SetNewFormatMode(int on);
     int IsNewFormatMode() const { return m_newFormat; }
