@@ -3,9 +3,9 @@
 
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/ProgramFolder.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
-#include <win32/Modules.h>
 
 #include <algorithm>
 #include <utility>
@@ -182,22 +182,8 @@ BOOL WriteColorLibraryFile(const std::string& path, std::span<const COLORREF> co
 
 std::string ColorLibraryFolder()
 {
-    // The program's path may be longer than any fixed buffer; the buffer grows until it fits.
-    std::string program(512, '\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, program.data(), static_cast<DWORD>(program.size()));
-        if (length == 0)
-            return std::string();
-        if (length < program.size()) {
-            program.resize(length);
-            break;
-        }
-        program.resize(program.size() * 2);
-    }
-    const size_t slash = program.find_last_of('\\');
-    if (slash == std::string::npos)
-        return std::string();
-    return program.substr(0, slash + 1) + "Library\\Color Library\\";
+    const std::string program = kernel::ProgramFolder();
+    return program.empty() ? program : program + "Library\\Color Library\\";
 }
 
 bool IsValidLibraryName(std::string_view name)

@@ -1,6 +1,8 @@
 // Program folder, topic URLs and the mapping from a viewer URL back to the page's files.
 #include "HelpPaths.h"
 
+#include <pravane/kernel/ProgramFolder.h>
+
 #include <windows.h>
 
 #include <string>
@@ -34,21 +36,7 @@ int HexValue(char c)
 
 CString ProgramFolder()
 {
-    // The program's path may be longer than any fixed buffer; a cut path would name the wrong
-    // folder, so the buffer grows until the whole name fits.
-    std::string buffer(512, '\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0)
-            return CString();
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    const size_t slash = buffer.find_last_of('\\');
-    return slash == std::string::npos ? CString() : CString(buffer.data(), static_cast<int>(slash + 1));
+    return CString(kernel::ProgramFolder().c_str());
 }
 
 CString HelpFolder()

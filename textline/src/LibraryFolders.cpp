@@ -5,6 +5,7 @@
 #include "LibraryResources.h"
 
 #include <pravane/kernel/Paths.h>
+#include <pravane/kernel/ProgramFolder.h>
 #include <win32/Files.h>
 #include <win32/Memory.h>
 #include <win32/Modules.h>
@@ -14,25 +15,6 @@
 #include <cctype>
 
 namespace {
-
-// The program's folder with its trailing backslash; the path may be longer than any fixed
-// buffer, so the buffer grows until it fits.
-std::string ProgramFolder()
-{
-    std::string program(512, '\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, program.data(), static_cast<DWORD>(program.size()));
-        if (length == 0)
-            return std::string();
-        if (length < program.size()) {
-            program.resize(length);
-            break;
-        }
-        program.resize(program.size() * 2);
-    }
-    const size_t slash = program.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -63,7 +45,7 @@ namespace zqtext32 {
 
 std::string LibraryFolder(TextLibrary library)
 {
-    const std::string program = ProgramFolder();
+    const std::string program = kernel::ProgramFolder();
     if (program.empty())
         return program;
     const UINT folder = library == TextLibrary::ColorSets ? IDS_TLINE_COLOR_FOLDER : IDS_TLINE_EFFECT_FOLDER;
