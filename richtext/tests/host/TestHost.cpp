@@ -438,6 +438,17 @@ void Flow::InsertFormattedText(
         delete piece;
 }
 
+void Table::Fill(int rows, int columns)
+{
+    m_nRows = rows;
+    m_nColumns = columns;
+    m_pCells = AllocMatrix(rows, columns);
+    for (int i = 0; m_pCells && i < rows * columns; ++i)
+        m_pCells[i] = CreateCell(1);
+    m_pColumnWidths = AllocVector(columns);
+    m_pRowHeights = AllocVector(rows + 1);
+}
+
 DPiece* Flow::NewPiece(int type, void* data, int)
 {
     switch (type) {
@@ -455,6 +466,8 @@ DPiece* Flow::NewPiece(int type, void* data, int)
         return new Box;
     case PIECE_TAB:
         return new Tab;
+    case PIECE_TABLE:
+        return new Table(this);
     default:
         return nullptr;
     }

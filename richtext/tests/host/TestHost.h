@@ -7,6 +7,7 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DProcessor.h>
+#include <jvword32/DTable.h>
 #include <jvword32/DText.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
@@ -155,6 +156,18 @@ public:
     DPiece* Copy() const override { return new Tab(*this); }
     void Draw(DPaint*, int, int) override { }
     int GetType() const override { return PIECE_TAB; }
+};
+
+// The host's table: it copies itself, and a test fills it with empty cells.
+class Table : public DTable {
+public:
+    explicit Table(DWord* flow = nullptr)
+        : DTable(flow)
+    {
+    }
+    DPiece* Copy() const override { return new Table(*this); }
+    // rows x columns empty cells attached to the flow's views; no caption, no spans.
+    void Fill(int rows, int columns);
 };
 
 class Bullet : public DBullet {
