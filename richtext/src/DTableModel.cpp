@@ -1,4 +1,4 @@
-// FIXME(tables): attributes, structural row and column changes and storage come next.
+// FIXME(tables): the attribute record and SetAttr come next.
 #include <jvword32/DTable.h>
 
 void* DTable::GetAttr()
@@ -7,11 +7,3 @@ void* DTable::GetAttr()
 }
 void DTable::FreeAttr(void*) { }
 void DTable::SetAttr(void*, UNDO_MODE, void**) { }
-int DTable::Open(DRIFF&)
-{
-    return 0;
-}
-int DTable::Save(DRIFF&, int)
-{
-    return 0;
-}
