@@ -48,6 +48,9 @@ public:
     int GetColumn() const { return m_nColumn; }
 
 private:
+    // A null answer on a row of the table: a position another cell's span covers.
+    bool OnCoveredPosition(const DWord* answer) const;
+
     int m_nRow = -1;
     int m_nColumn = 0;
     DTable* m_pTable;
@@ -190,6 +193,10 @@ protected:
 private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
+
+    // tbl-iter: the walk reads the cell matrix, the builder fills a new table's fields.
+    friend class DTableIterator;
+    friend class DTableBuilder;
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
