@@ -7,6 +7,8 @@
 
 #include <jvword32/DWordObject.h>
 
+#include <cstdint>
+
 class DTable;
 
 // The table's attribute record: GetAttr makes one, SetAttr applies one.
@@ -48,6 +50,9 @@ public:
     int GetColumn() const { return m_nColumn; }
 
 private:
+    // A null answer on a row of the table: a position another cell's span covers.
+    bool OnCoveredPosition(const DWord* answer) const;
+
     int m_nRow = -1;
     int m_nColumn = 0;
     DTable* m_pTable;
@@ -190,6 +195,10 @@ protected:
 private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
+
+    // tbl-iter: the walk reads the cell matrix, the builder fills a new table's fields.
+    friend class DTableIterator;
+    friend class DTableBuilder;
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
@@ -214,9 +223,22 @@ protected:
     int ReallocReserved(int rows, int columns);
 
 private:
+    // What m_pOccupied holds per position besides a placed cell.
+    static constexpr std::intptr_t kFree = 0;
+    static constexpr std::intptr_t kCovered = 1;
+
+    // Null outside the reserve.
+    std::intptr_t* Slot(int row, int column) const;
+    int ResizeReserve(int rows, int columns);
+    int GrowToHold(int rows, int columns);
+    int InsertColumn(int index, int rightEdge);
+    int AppendColumn(int width);
+    int IsFreeArea(int row, int column, int lastRow, int lastColumn) const;
+    void DeleteUnplacedTable();
+
     DTable* m_pNewTable = nullptr;
     DWord* m_pWord;
-    int* m_pOccupied = nullptr;
+    std::intptr_t* m_pOccupied = nullptr; // kFree, kCovered or the DWord* placed there
     int* m_pColumnEdges = nullptr;
     int* m_pRowEdges = nullptr;
     int m_nCursor = 0;
