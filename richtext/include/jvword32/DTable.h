@@ -196,9 +196,13 @@ private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
 
-    // tbl-iter: the walk reads the cell matrix, the builder fills a new table's fields.
+    // The walk reads the cell matrix, the builder fills a new table's fields.
     friend class DTableIterator;
     friend class DTableBuilder;
+    // The caption (row 0, column 1), then every present cell row by row, 1-based.
+    void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
+    // Lays the caption and every cell out again without events, keeping the caret.
+    void ReflowCells(int redraw);
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
