@@ -114,7 +114,8 @@ int DTableBuilder::ResizeReserve(int rows, int columns)
     return 1;
 }
 
-// Grows the reserve in its steps until it holds rows x columns, as far as the limits allow.
+// Grows the reserve in its steps until it holds rows x columns, as far as the limits allow. A
+// wide table keeps no more rows in reserve than a table of that many columns may have.
 int DTableBuilder::GrowToHold(int rows, int columns)
 {
     auto stepUp = [](int have, int need, int step) {
@@ -123,8 +124,12 @@ int DTableBuilder::GrowToHold(int rows, int columns)
         const std::int64_t steps = (std::int64_t { need } - have + step - 1) / step;
         return static_cast<int>(std::min<std::int64_t>(have + steps * step, kMaxReserve));
     };
-    if (!ResizeReserve(
-            stepUp(m_nReservedRows, rows, kRowStep), stepUp(m_nReservedColumns, columns, kColumnStep)))
+    const int usedRows = m_pNewTable ? m_pNewTable->m_nRows + 1 : 1;
+    const int usedColumns = std::max({ m_pNewTable ? m_pNewTable->m_nColumns : 0, columns, 1 });
+    const int newRows
+        = std::max({ std::min(stepUp(m_nReservedRows, rows, kRowStep), DTable::kMaxCells / usedColumns + 1),
+            usedRows, rows });
+    if (!ResizeReserve(std::min(newRows, kMaxReserve), stepUp(m_nReservedColumns, columns, kColumnStep)))
         return 0;
     return rows <= m_nReservedRows && columns <= m_nReservedColumns;
 }
@@ -178,7 +183,7 @@ int DTableBuilder::InsertColumn(int index, int rightEdge)
     const int columns = table.m_nColumns;
     if (columns >= kMaxReserve || std::max(table.m_nRows, 1) * (columns + 1) > DTable::kMaxCells)
         return 0;
-    if (!GrowToHold(m_nReservedRows, columns + 1))
+    if (!GrowToHold(0, columns + 1))
         return 0;
     int* edges = DTable::AllocVector(columns + 1);
     if (!edges)

@@ -1,6 +1,7 @@
 // The importers' table builder: columns from cell widths and declared edges, row heights, spans
 // and the positions they cover, captions, sections, the limits, and hostile call sequences that
 // must leave a table whose spans, widths and heights are sound.
+#include "TableProbe.h"
 #include "TestHost.h"
 
 #include <jvword32/DTable.h>
@@ -13,32 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The host's table with its set widths and heights in reach.
-class Probe : public testhost::Table {
-public:
-    using Table::Table;
-    DPiece* Copy() const override { return new Probe(*this); }
-    std::vector<int> Widths() const
-    {
-        return { m_pColumnWidths, m_pColumnWidths + (m_pColumnWidths ? m_nColumns : 0) };
-    }
-    std::vector<int> Heights() const
-    {
-        return { m_pRowHeights, m_pRowHeights + (m_pRowHeights ? m_nRows + 1 : 0) };
-    }
-    bool HasCells() const { return m_pCells != nullptr; }
-};
-
-class BuildFlow : public testhost::Flow {
-public:
-    DPiece* NewPiece(int type, void* data, int reserved) override
-    {
-        if (type == PIECE_TABLE)
-            return new Probe(this);
-        return Flow::NewPiece(type, data, reserved);
-    }
-};
 
 struct Spans {
     int columns = 0;
@@ -54,7 +29,7 @@ Spans SpansOf(const DWord* cell)
 
 // Every present cell's span lies inside the table and covers only empty positions; no width or
 // height is negative.
-void ExpectSound(const Probe& table)
+void ExpectSound(const testhost::Probe& table)
 {
     std::vector<int> owner(static_cast<size_t>(table.GetRows() * table.GetColumns()), 0);
     for (int r = 1; r <= table.GetRows(); ++r) {
@@ -84,16 +59,16 @@ void ExpectSound(const Probe& table)
     EXPECT_LE(table.GetRows() * table.GetColumns(), DTable::kMaxCells);
 }
 
-std::unique_ptr<Probe> Finish(DTableBuilder& builder)
+std::unique_ptr<testhost::Probe> Finish(DTableBuilder& builder)
 {
-    return std::unique_ptr<Probe>(static_cast<Probe*>(builder.Finalize()));
+    return std::unique_ptr<testhost::Probe>(static_cast<testhost::Probe*>(builder.Finalize()));
 }
 
 } // namespace
 
 TEST(TableBuilder, CellSizesGiveColumnWidthsAndRowHeights)
 {
-    BuildFlow flow;
+    testhost::BuildFlow flow;
     DTableBuilder builder(&flow);
     builder.AddRow();
     DWord* a = builder.AddCell(50, 20, 0, 0);
@@ -120,7 +95,7 @@ TEST(TableBuilder, CellSizesGiveColumnWidthsAndRowHeights)
 
 TEST(TableBuilder, SpansCoverPositionsTheCursorThenSkips)
 {
-    BuildFlow flow;
+    testhost::BuildFlow flow;
     DTableBuilder builder(&flow);
     for (int edge : { 50, 100, 150 })
         builder.AddColumn(edge);
@@ -150,7 +125,7 @@ TEST(TableBuilder, SpansCoverPositionsTheCursorThenSkips)
 
 TEST(TableBuilder, CaptionSectionsAndTheRowLimit)
 {
-    BuildFlow flow;
+    testhost::BuildFlow flow;
     DTableBuilder builder(&flow);
     DWord* caption = builder.AddCaption(DTable::kCaptionAbove);
     ASSERT_NE(caption, nullptr);
@@ -268,7 +243,7 @@ TEST(TableBuilder, HostileCallSequencesLeaveASoundTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BuildFlow flow;
+        testhost::BuildFlow flow;
         DTableBuilder builder(&flow);
         c.calls(builder);
         auto table = Finish(builder);
@@ -284,7 +259,7 @@ TEST(TableBuilder, HostileCallSequencesLeaveASoundTable)
 TEST(TableBuilder, AnUnfinishedTableGoesWithItsBuilder)
 {
     // Nothing but the builder reaches the table before Finalize: the sanitizers see no leak.
-    BuildFlow flow;
+    testhost::BuildFlow flow;
     {
         DTableBuilder builder(&flow);
         builder.AddCaption(DTable::kCaptionAbove);
