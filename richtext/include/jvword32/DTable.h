@@ -190,6 +190,14 @@ protected:
 private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
+
+    // --- Storage (tbl-store): the blocks inside "TLST" after the word object's own group ---
+    int OpenTableBlocks(DRIFF& riff);
+    void OpenCaption(DRIFF& riff);
+    bool OpenCells(DRIFF& riff);
+    // Cuts stored spans back to the table and to positions no other cell holds; false when any
+    // was cut.
+    bool ClipStoredSpans();
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
