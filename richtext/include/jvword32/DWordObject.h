@@ -136,9 +136,27 @@ protected:
     // Calls `each` for every cell, in the iterator's order, until it answers true.
     void ForEachCell(const std::function<bool(DWord* cell, DWordObjectIterator& walk)>& each);
 
+    // --- tbl-layout: the default cell unit and a cell's text size ---
+    // The width of a blank + 1 by the height of a line of the flow's default text, measured in
+    // the logical units of the flow's current view and device; (0, 0) without a view.
+    void GetDefaultUnits(SIZE* unit);
+
 private:
     DWordObjectIterator* m_pIterator = nullptr; // owned; created on demand
     int m_nBorder = 0;
     int m_nCellPadding = 0;
     int m_nCellSpacing = 0;
+
+    // --- tbl-layout: the last default cell unit and what it was measured for ---
+    struct UnitKey {
+        DWord* flow = nullptr;
+        int dpiX = 0;
+        int dpiY = 0;
+        int scaleX = 0; // a probe of device pixels in logical units: the view's zoom
+        int scaleY = 0;
+        int textOut = 0;
+        bool operator==(const UnitKey&) const = default;
+    };
+    UnitKey m_unitKey;
+    SIZE m_unit {};
 };
