@@ -197,6 +197,10 @@ private:
     // tbl-iter: the walk reads the cell matrix, the builder fills a new table's fields.
     friend class DTableIterator;
     friend class DTableBuilder;
+
+    // tbl-edit: the editing commands share their internals, and the table's undo steps put back
+    // what a structural change dropped, through this class of the engine's.
+    friend class DTableEdit;
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
