@@ -1,4 +1,5 @@
-// The measures cells are sized by: the default cell unit of the flow around the object.
+// The measures cells are sized by: the default cell unit of the flow around the object, and a
+// cell's content size with its widest single item.
 #include <jvword32/DWordObject.h>
 
 #include "FlowDC.h"
@@ -8,6 +9,7 @@
 
 #include <win32/Gdi.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,4 +47,29 @@ void DWordObject::GetDefaultUnits(SIZE* unit)
     m_unit = SIZE { blank.width + 1, blank.height + blank.leading };
     m_unitKey = key;
     *unit = m_unit;
+}
+
+void DWordObject::GetTextSize(DWord* cell, SIZE* size, int measure, int* max)
+{
+    *size = SIZE {};
+    if (!cell)
+        return;
+    cell->GetContentSize(size, max, measure);
+    SIZE unit;
+    GetDefaultUnits(&unit);
+    if (!size->cx && !size->cy) {
+        // A cell never laid out: give it at least a line's height and lay it out.
+        RECT r;
+        cell->GetRect(&r);
+        if (r.bottom - r.top < unit.cy) {
+            r.bottom = r.top + unit.cy;
+            cell->Resize(&r, 0);
+        }
+        Update(cell, 0);
+        cell->GetContentSize(size, max, measure);
+    }
+    if (measure && !size->cx)
+        size->cx = unit.cx;
+    if (max)
+        *max = std::max<int>(*max, unit.cx);
 }

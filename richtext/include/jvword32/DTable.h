@@ -201,6 +201,12 @@ private:
     // tbl-edit: the editing commands share their internals, and the table's undo steps put back
     // what a structural change dropped, through this class of the engine's.
     friend class DTableEdit;
+
+    // --- tbl-layout: walking and reflowing the cells ---
+    // The caption (row 0, column 1), then every present cell row by row, 1-based.
+    void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
+    // Lays the caption and every cell out again without events, keeping the caret.
+    void ReflowCells(int redraw);
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their

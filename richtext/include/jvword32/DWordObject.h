@@ -140,6 +140,10 @@ protected:
     // The width of a blank + 1 by the height of a line of the flow's default text, measured in
     // the logical units of the flow's current view and device; (0, 0) without a view.
     void GetDefaultUnits(SIZE* unit);
+    // A cell's content size: with `measure` unwrapped, else as laid out. An empty cell is laid
+    // out at least one unit high first. `measure` turns a zero width into the unit width; *max
+    // (when given) receives the widest single item, at least one unit wide.
+    void GetTextSize(DWord* cell, SIZE* size, int measure, int* max);
 
 private:
     DWordObjectIterator* m_pIterator = nullptr; // owned; created on demand
