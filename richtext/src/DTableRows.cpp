@@ -273,6 +273,7 @@ void DTable::InsertColumn(UNDO_MODE mode, void** out)
     m_pCalcWidths = FreeVector(m_pCalcWidths);
     int more = 0;
     DTableEdit::Walk(*this).GetRight(&more);
+    InitializeRects(GetLogSize()); // the cells take their columns' widths
     DTableEdit::ReapplySize(*this);
     scope.Exit(GetWord(), 1, DTableEdit::Caret(*this));
     DTableEdit::ShowCurrentCell(*this);
@@ -314,6 +315,7 @@ void DTable::DeleteColumn(UNDO_MODE mode, void** out)
         int more = 0;
         DTableEdit::Walk(*this).GetLeft(&more);
     }
+    InitializeRects(GetLogSize());
     DTableEdit::ReapplySize(*this);
     scope.Exit(GetWord(), 1, DTableEdit::Caret(*this));
     DTableEdit::ShowCurrentCell(*this);

@@ -81,7 +81,7 @@ public:
     }
 
     // The model: counts, caption, each position (a flow's label and its spans, '.' where covered),
-    // sizes and units, the set lists and the word object's values.
+    // set sizes and units, the set lists and the word object's values.
     std::string Dump(std::map<const DWord*, int>& labels) const
     {
         const auto label = [&](const DWord* flow) {
@@ -107,8 +107,12 @@ public:
             }
             out += "\n";
         }
-        out += "size " + std::to_string(m_nWidth) + "/" + std::to_string(m_nWidthUnit) + " "
-            + std::to_string(m_nHeight) + "/" + std::to_string(m_nHeightUnit) + " widths";
+        // An automatic width or height is the last layout's result, not the model's.
+        const auto size = [](int value, int unit) {
+            return unit == kUnitAuto ? std::string("auto")
+                                     : std::to_string(value) + "/" + std::to_string(unit);
+        };
+        out += "size " + size(m_nWidth, m_nWidthUnit) + " " + size(m_nHeight, m_nHeightUnit) + " widths";
         for (int c = 0; m_pColumnWidths && c < m_nColumns; ++c)
             out += " " + std::to_string(m_pColumnWidths[c]);
         out += " heights";
