@@ -382,3 +382,55 @@ TEST(TableEdit, TheViewForwardsTableCommandsToTheFlowHoldingTheCell)
     plain.m_view.InsertTableRow(UNDO_NONE, nullptr);
     EXPECT_EQ(plain.Table().GetRows(), 1);
 }
+
+namespace {
+
+// A host's table whose record carries a field of its own after the engine's.
+struct TaggedFormat : DTableFormat {
+    int tag;
+};
+
+class Tagged : public Grid {
+public:
+    using Grid::Grid;
+    DPiece* Copy() const override { return new Tagged(*this); }
+    void* GetAttr() override
+    {
+        auto* f = new TaggedFormat {};
+        void* engine = DTable::GetAttr();
+        *static_cast<DTableFormat*>(f) = *static_cast<DTableFormat*>(engine);
+        DTable::FreeAttr(engine);
+        f->tag = tag;
+        return f;
+    }
+    void FreeAttr(void* record) override { delete static_cast<TaggedFormat*>(record); }
+    void SetAttr(void* record, UNDO_MODE mode, void** out) override
+    {
+        DTable::SetAttr(record, mode, out);
+        tag = static_cast<TaggedFormat*>(record)->tag;
+    }
+    int tag = 0;
+};
+
+} // namespace
+
+TEST(TableEdit, UndoOfAttributesKeepsAHostsWholeRecord)
+{
+    testhost::Doc doc("ab|");
+    testhost::UndoHistory history(doc.m_view);
+    auto* table = new Tagged(&doc.flow);
+    doc.flow.Append(table);
+    table->Fill(1, 2);
+    auto* f = static_cast<TaggedFormat*>(table->GetAttr());
+    f->tag = 7;
+    f->nBorder = 1;
+    table->SetAttr(f, UNDO_ACTION, nullptr);
+    table->FreeAttr(f);
+    history.TakeNew();
+    ASSERT_NE(history.Undo(doc.flow), nullptr);
+    EXPECT_EQ(table->tag, 0);
+    EXPECT_EQ(table->GetBorder(), 0);
+    ASSERT_NE(history.Redo(doc.flow), nullptr);
+    EXPECT_EQ(table->tag, 7);
+    EXPECT_EQ(table->GetBorder(), 1);
+}
