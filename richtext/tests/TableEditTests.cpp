@@ -337,8 +337,10 @@ TEST(TableEdit, RowsInsertedIntoAFooterAndTheirUndoKeepTheCounts)
     table.RowHeights()[4] = 40; // the first footer row has a set height
     const std::string before = doc.Dump();
     table.MoveTo(5, 1);
+    table.roles.clear();
     doc.flow.InsertTableRow(UNDO_ACTION, nullptr); // between the two footer rows
     EXPECT_EQ(table.GetFooterRows(), 3);
+    EXPECT_EQ(table.roles, (std::vector<std::string> { "F5,1" }));
     doc.history.TakeNew();
     table.MoveTo(4, 1);
     doc.flow.DeleteTableRow(UNDO_ACTION, nullptr);
