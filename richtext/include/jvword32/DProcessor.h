@@ -147,6 +147,15 @@ public:
     int GetYResizeValue() const;
     int GetEventMask(DWord* flow) const;
     void SetEventMask(int mask, DWord* flow);
+    // --- tbl-edit: table commands for the flow holding the current cell (the current flow when
+    // it is no cell). The row and column commands always record an action of their own for the
+    // view; the cell commands go to the current flow while the multi-select list is not empty.
+    void InsertTableRow(UNDO_MODE mode, void** out);
+    void DeleteTableRow(UNDO_MODE mode, void** out);
+    void InsertTableColumn(UNDO_MODE mode, void** out);
+    void DeleteTableColumn(UNDO_MODE mode, void** out);
+    void SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out);
+    void SetTableCellHeader(int header, DWord* cell, UNDO_MODE mode, void** out);
 
     // The host's side.
     virtual int IsInsertMode() = 0;

@@ -199,6 +199,9 @@ private:
     // The walk reads the cell matrix, the builder fills a new table's fields.
     friend class DTableIterator;
     friend class DTableBuilder;
+    // The editing commands share their internals, and the table's undo steps put back what a
+    // structural change dropped, through this class of the engine's.
+    friend class DTableEdit;
     // The caption (row 0, column 1), then every present cell row by row, 1-based.
     void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
     // Lays the caption and every cell out again without events, keeping the caret.

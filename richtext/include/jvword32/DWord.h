@@ -303,6 +303,16 @@ public:
     // What the host lets change on the selected box; 0 unless a box is selected.
     CAN_CHANGE CanChangeBox();
     int IsTableSelect();
+    // --- tbl-edit: commands on the table at the caret; nothing unless the caret stands on one ---
+    // The cell's (none: the table's current cell's) alignment flags or header flag, for every
+    // flow of the view's multi-select list instead while it is not empty.
+    void SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out);
+    void SetTableCellHeader(int header, DWord* cell, UNDO_MODE mode, void** out);
+    // On the table's current row or column.
+    void InsertTableRow(UNDO_MODE mode, void** out);
+    void DeleteTableRow(UNDO_MODE mode, void** out);
+    void InsertTableColumn(UNDO_MODE mode, void** out);
+    void DeleteTableColumn(UNDO_MODE mode, void** out);
     // Nothing but the closing mark after the first paragraph mark.
     int IsEmpty();
     // Import: files by how they start (RTF, Windows Write, plain text), and the plain text of a

@@ -445,8 +445,13 @@ void Table::Fill(int rows, int columns)
     m_pCells = AllocMatrix(rows, columns);
     for (int i = 0; m_pCells && i < rows * columns; ++i)
         m_pCells[i] = CreateCell(1);
+    FreeVector(m_pColumnWidths);
+    FreeVector(m_pRowHeights);
     m_pColumnWidths = AllocVector(columns);
     m_pRowHeights = AllocVector(rows + 1);
+    // A table laid out before it was filled solved for other counts.
+    m_pCalcWidths = FreeVector(m_pCalcWidths);
+    m_pCalcHeights = FreeVector(m_pCalcHeights);
 }
 
 void Table::SetSections(int headerRows, int footerRows)
