@@ -13,6 +13,7 @@
 #include <win32/GdiTypes.h>
 #include <win32/Messages.h>
 
+#include <unordered_map>
 #include <vector>
 
 // What a view keeps for one flow it shows.
@@ -203,6 +204,10 @@ private:
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
     std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
+
+    // --- tbl-layout: where each flow's record stands in m_words ---
+    // A table attaches a flow per cell: the records are found by flow without a search.
+    std::unordered_map<DWord*, size_t> m_wordIndex;
 };
 
 // The engine's window procedure, installed on a host window while a view is active.
