@@ -472,3 +472,18 @@ TEST(TableDrawing, TheRaisedBorderSurroundsTheCellsAndLeavesTheCaptionOut)
         inked = inked || canvas.Pixel(x, r.top + testhost::kUnitAscent - 1) != 0xFFFFFF;
     EXPECT_TRUE(inked);
 }
+
+TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
+{
+    TableDoc doc;
+    doc.table->Fill(1, 1);
+    doc.table->Write(1, 1, std::string(60, 'x'));
+    testhost::Flow* caption = doc.table->AddCaption(1);
+    caption->AddParagraph();
+    caption->AddText("a b c d e f", testhost::UnitFormat()); // wraps at the first, narrow width
+    doc.table->Lay();
+    RECT r;
+    caption->GetRect(&r);
+    EXPECT_NEAR(r.right - r.left, 60, 1); // grown by the same on both sides, about its centre
+    EXPECT_EQ(doc.table->Heights()[0], 10); // one line
+}
