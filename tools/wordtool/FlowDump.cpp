@@ -4,6 +4,7 @@
 #include "TestHost.h"
 
 #include <jvword32/DContext.h>
+#include <jvword32/DTable.h>
 
 #include <sstream>
 
@@ -66,6 +67,51 @@ void DescribeMark(std::ostream& out, DHardBreak& mark)
         out << " bullet=" << bullet->GetShape();
 }
 
+// A cell's text on one line: its runs, with a backslash and "n" between paragraphs.
+std::string CellText(DWord& cell)
+{
+    std::string text;
+    bool firstMark = true;
+    DContext& tree = *cell.GetContext();
+    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
+        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
+        if (!piece || IsPieceKind(piece->GetType(), PIECE_CLOSING))
+            continue;
+        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
+            if (!firstMark)
+                text += "\\n";
+            firstMark = false;
+        } else if (piece->GetType() == PIECE_TEXT) {
+            const char* run = static_cast<DText*>(piece)->GetString();
+            text += run ? run : "";
+        }
+    }
+    return text;
+}
+
+void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
+{
+    out << "table " << table.GetRows() << 'x' << table.GetColumns() << " header=" << table.GetHeaderRows()
+        << " footer=" << table.GetFooterRows();
+    if (DWord* caption = table.GetCell(0, 1))
+        out << " caption=" << (table.GetCaptionAlign() == DTable::kCaptionAbove ? "above" : "below") << " \""
+            << CellText(*caption) << '"';
+    for (int r = 1; r <= table.GetRows(); ++r) {
+        for (int c = 1; c <= table.GetColumns(); ++c) {
+            DWord* cell = table.GetCell(r, c);
+            if (!cell)
+                continue; // a span covers the position
+            int columnSpan = 0;
+            int rowSpan = 0;
+            cell->GetSpecialAttr(nullptr, nullptr, &columnSpan, &rowSpan);
+            out << '\n' << indent << "  cell " << r << ',' << c;
+            if (columnSpan || rowSpan)
+                out << " spans " << columnSpan + 1 << 'x' << rowSpan + 1;
+            out << " \"" << CellText(*cell) << '"';
+        }
+    }
+}
+
 } // namespace
 
 std::string DumpFlow(DWord& flow)
@@ -89,6 +135,9 @@ std::string DumpFlow(DWord& flow)
             DescribeMark(out, *static_cast<DHardBreak*>(piece));
         } else if (type == PIECE_LINE_BREAK) {
             out << "line break";
+        } else if (type == PIECE_TABLE) {
+            DescribeTable(out, *static_cast<DTable*>(piece),
+                std::string(static_cast<size_t>(tree.GetLevel(node) - 1) * 2, ' '));
         } else if (type & PIECE_BOX) {
             auto* box = static_cast<DBox*>(piece);
             out << "box";

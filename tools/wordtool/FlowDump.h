@@ -1,5 +1,5 @@
 // The tree of a flow as text: one line per piece, indented by its depth in the tree, with the
-// text of runs and the attributes of paragraphs and boxes.
+// text of runs and the attributes of paragraphs and boxes; a table's cells on lines of their own.
 #pragma once
 
 #include <string>

@@ -1,11 +1,13 @@
-// wordtool: "new" writes a block document holding one flow built from the command line;
-// "dump" prints the tree of the flow a document holds; "lines" lays it out and lists its lines;
-// "render" lays it out and draws it into a PNG picture; "replay" plays a script of keys and
-// mouse steps into it shown in a view, then prints its text and the undo actions.
+// wordtool: "new" writes a block document holding one flow built from the command line (its
+// paragraphs, list items, boxes and tables); "dump" prints the tree of the flow a document holds;
+// "lines" lays it out and lists its lines; "render" lays it out and draws it into a PNG picture;
+// "replay" plays a script of keys and mouse steps into it shown in a view, then prints its text
+// and the undo actions.
 #include "FlowDump.h"
 #include "FlowLines.h"
 #include "FlowRender.h"
 #include "FlowReplay.h"
+#include "TableRequest.h"
 
 #include "TestHost.h"
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +26,7 @@
 namespace {
 
 constexpr char kUsage[]
-    = "usage: wordtool new OUT [--face NAME | --text TEXT | --item TEXT | --box WxH]...\n"
+    = "usage: wordtool new OUT [--face NAME | --text TEXT | --item TEXT | --box WxH | TABLE]...\n"
       "       wordtool dump FILE\n"
       "       wordtool lines FILE --width N\n"
       "       wordtool render FILE --width N OUT.png\n"
@@ -33,8 +36,14 @@ constexpr char kUsage[]
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
       "every character one unit wide). An existing OUT is replaced whole once the new document\n"
       "is written.\n"
+      "A TABLE is --table ROWSxCOLUMNS (at most 5000 cells) followed by any of: --header N and\n"
+      "--footer N rows; --caption TEXT, above the table unless --caption-below follows;\n"
+      "--span ROW,COLUMN,COLUMNSxROWS, the cell at ROW and COLUMN (from 1) covering that many\n"
+      "columns and rows; --cell TEXT, the text of the next cell, row by row over the cells no\n"
+      "span covers (cells without one stay empty). The table goes in a paragraph of its own.\n"
       "dump prints the tree of the flow that FILE holds: one line per piece, with its text or\n"
-      "attributes.\n"
+      "attributes; a table's line gives its rows, columns, header and footer rows and caption,\n"
+      "and a line under it each cell's row, column, spans and text.\n"
       "lines lays the flow out in a view N units wide and prints one row per line: the\n"
       "character offsets of its first and last positions from the head of the flow (each\n"
       "paragraph mark counts one), its width and its height.\n"
@@ -63,6 +72,17 @@ bool ParseSize(const char* text, SIZE* size)
     return true;
 }
 
+// A whole number from 0 to DTable::kMaxCells.
+bool ParseRowCount(const char* text, int* count)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end || value < 0 || value > DTable::kMaxCells)
+        return false;
+    *count = static_cast<int>(value);
+    return true;
+}
+
 int New(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc < 3)
@@ -70,11 +90,31 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     const std::string path = argv[2];
     testhost::Flow flow;
     testhost::TextFormat format = testhost::DefaultFormat();
-    for (int i = 3; i < argc; i += 2) {
+    std::optional<wordtool::TableRequest> table; // built when the next paragraph or the end comes
+    auto finishTable = [&]() {
+        std::string why = table ? wordtool::AddTable(flow, *table) : std::string();
+        table.reset();
+        return why;
+    };
+    for (int i = 3; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc)
+        if (option == "--caption-below") {
+            if (!table || !table->hasCaption)
+                return cli.WrongUsage("--caption-below follows a --caption");
+            table->captionBelow = true;
+            continue;
+        }
+        if (++i >= argc)
             return cli.WrongUsage(option + " needs a value");
-        const char* value = argv[i + 1];
+        const char* value = argv[i];
+        const bool tableOption = option == "--header" || option == "--footer" || option == "--caption"
+            || option == "--span" || option == "--cell";
+        if (tableOption && !table)
+            return cli.WrongUsage(option + " follows a --table");
+        if (!tableOption && option != "--face") {
+            if (std::string why = finishTable(); !why.empty())
+                return cli.WrongUsage(why);
+        }
         if (option == "--face") {
             if (!*value || std::strlen(value) >= LF_FACESIZE)
                 return cli.WrongUsage("--face takes a font name of 1 to 31 characters");
@@ -95,10 +135,32 @@ int New(tools::CommandLine& cli, int argc, char** argv)
                     "--box takes WIDTHxHEIGHT in positive whole units, not \"" + std::string(value) + "\"");
             flow.AddParagraph();
             flow.AddBox(size, 18);
+        } else if (option == "--table") {
+            table.emplace();
+            table->format = format;
+            if (!wordtool::ParseTableSize(value, &table->rows, &table->columns))
+                return cli.WrongUsage("--table takes ROWSxCOLUMNS, each from 1, at most 5000 cells, not \""
+                    + std::string(value) + "\"");
+        } else if (option == "--header" || option == "--footer") {
+            if (!ParseRowCount(value, option == "--header" ? &table->headerRows : &table->footerRows))
+                return cli.WrongUsage(option + " takes a number of rows, not \"" + std::string(value) + "\"");
+        } else if (option == "--caption") {
+            table->hasCaption = true;
+            table->caption = value;
+        } else if (option == "--span") {
+            wordtool::TableSpan span {};
+            if (!wordtool::ParseTableSpan(value, &span))
+                return cli.WrongUsage(
+                    "--span takes ROW,COLUMN,COLUMNSxROWS, each from 1, not \"" + std::string(value) + "\"");
+            table->spans.push_back(span);
+        } else if (option == "--cell") {
+            table->cells.emplace_back(value);
         } else {
             return cli.WrongUsage("unknown option " + option);
         }
     }
+    if (std::string why = finishTable(); !why.empty())
+        return cli.WrongUsage(why);
     tools::FileReplacement output(path, "wordtool");
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());

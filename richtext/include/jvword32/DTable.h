@@ -196,6 +196,14 @@ private:
     void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
     // Lays the caption and every cell out again without events, keeping the caret.
     void ReflowCells(int redraw);
+
+    // --- Storage (tbl-store): the blocks inside "TLST" after the word object's own group ---
+    int OpenTableBlocks(DRIFF& riff);
+    void OpenCaption(DRIFF& riff);
+    bool OpenCells(DRIFF& riff);
+    // Cuts stored spans back to the table and to positions no other cell holds; false when any
+    // was cut.
+    bool ClipStoredSpans();
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their

@@ -449,6 +449,48 @@ void Table::Fill(int rows, int columns)
     m_pRowHeights = AllocVector(rows + 1);
 }
 
+void Table::SetSections(int headerRows, int footerRows)
+{
+    m_nHeaderRows = headerRows;
+    m_nFooterRows = footerRows;
+}
+
+DWord* Table::AddCaption(int align)
+{
+    if (!m_pCaption)
+        m_pCaption = CreateCell(1);
+    m_nCaptionAlign = m_pCaption ? align : kNoCaption;
+    const int flags = align == kCaptionAbove ? 0 : 8;
+    if (m_pCaption)
+        m_pCaption->SetSpecialAttr(&flags, nullptr, nullptr, nullptr);
+    return m_pCaption;
+}
+
+bool Table::Span(int row, int column, int columnSpan, int rowSpan)
+{
+    DWord* corner = GetCell(row, column);
+    if (!corner || columnSpan < 0 || rowSpan < 0 || row + rowSpan > m_nRows
+        || column + columnSpan > m_nColumns)
+        return false;
+    for (int r = row; r <= row + rowSpan; ++r) {
+        for (int c = column; c <= column + columnSpan; ++c) {
+            int at[2] = { r - 1, c - 1 };
+            if (GetSpanCorner(&at[0], &at[1]) && (at[0] != row - 1 || at[1] != column - 1))
+                return false; // another cell's span holds the position
+        }
+    }
+    for (int r = row; r <= row + rowSpan; ++r) {
+        for (int c = column; c <= column + columnSpan; ++c) {
+            if (r == row && c == column)
+                continue;
+            DeleteCell(GetCell(r, c));
+            SetCell(nullptr, r, c);
+        }
+    }
+    corner->SetSpecialAttr(nullptr, nullptr, &columnSpan, &rowSpan);
+    return true;
+}
+
 DPiece* Flow::NewPiece(int type, void* data, int)
 {
     switch (type) {
@@ -509,6 +551,11 @@ int Flow::Save(DRIFF& riff, int flag)
     if (riff.OpenNewBlock("FLOW", MMIO_CREATELIST) != 0)
         return 0;
     int ok = 1;
+    // A table's cell keeps its alignment, header flag and spans here; other flows have none.
+    int special[4] = {};
+    GetSpecialAttr(&special[0], &special[1], &special[2], &special[3]);
+    if (std::any_of(std::begin(special), std::end(special), [](int value) { return value != 0; }))
+        ok = WriteInts(riff, "SAtr", { special[0], special[1], special[2], special[3] }) == 0;
     DContext& tree = *GetContext();
     for (POSITION node = tree.GetHeadPosition(); node && ok; node = tree.GetNextInOrder(node)) {
         if (tree.GetKind(node) == NODE_END)
@@ -534,6 +581,9 @@ int Flow::Open(DRIFF& riff)
     int ok = 0;
     if (riff.FindBlock("FLOW", &size) == BIO_LIST) {
         ok = 1;
+        int special[4] = {};
+        if (ReadInts(riff, "SAtr", special, 4))
+            SetSpecialAttr(&special[0], &special[1], &special[2], &special[3]);
         for (DWORD result = riff.EnterIntoBlock(&id, &size); result == BIO_LIST || result == BIO_DATA;
              result = riff.NextBlock(&id, &size)) {
             if (result != BIO_LIST || id != riff.GetBlockID("PIEC"))

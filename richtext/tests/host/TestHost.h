@@ -168,6 +168,15 @@ public:
     DPiece* Copy() const override { return new Table(*this); }
     // rows x columns empty cells attached to the flow's views; no caption, no spans.
     void Fill(int rows, int columns);
+    // Header and footer rows counted from the top and the bottom.
+    void SetSections(int headerRows, int footerRows);
+    // An empty caption above (DTable::kCaptionAbove) or below (another value), or the one there
+    // moved; null when no cell could be made.
+    DWord* AddCaption(int align);
+    // The cell at (row, column), 1-based, spans `columnSpan` more columns and `rowSpan` more rows;
+    // the cells it comes to cover are deleted. False (nothing changed) when the area leaves the
+    // table or reaches into another cell's span.
+    bool Span(int row, int column, int columnSpan, int rowSpan);
 };
 
 class Bullet : public DBullet {

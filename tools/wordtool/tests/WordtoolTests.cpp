@@ -1,5 +1,5 @@
-// wordtool through its command line: a flow of paragraphs, a list and a box written and dumped
-// back, the document's blocks as riffdump shows them, lines laid out against fold's, and the
+// wordtool through its command line: a flow of paragraphs, a list, a box and a table written and
+// dumped back, the document's blocks as riffdump shows them, lines laid out against fold's, and the
 // usage errors.
 #include "RunTool.h"
 
@@ -40,6 +40,42 @@ TEST_F(WordtoolTest, NewThenDumpShowsTheFlow)
     const auto blocks = RunTool("riffdump", { "doc.wdc" }, m_folder);
     ASSERT_EQ(blocks.status, 0) << blocks.err;
     for (const char* id : { "WDOC", "FLOW", "PIEC", "TLST", "TStr", "PLST", "BAtr", "NLST", "Algn", "Levl" })
+        EXPECT_NE(blocks.out.find(id), std::string::npos) << id;
+}
+
+TEST_F(WordtoolTest, NewWithATableThenDumpShowsItsCells)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "doc.wdc", "--text", "Before", "--table", "3x4", "--header", "1", "--caption", "Prices",
+            "--caption-below", "--span", "1,1,2x1", "--span", "2,4,1x2", "--cell", "h1", "--cell", "h3",
+            "--cell", "h4", "--cell", "a", "--cell", "b", "--cell", "c", "--cell", "d", "--cell", "e",
+            "--cell", "f", "--text", "After" },
+        m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto dump = RunTool("wordtool", { "dump", "doc.wdc" }, m_folder);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out,
+        "paragraph align=unset section=0\n"
+        "  text \"Before\"\n"
+        "paragraph align=unset section=0\n"
+        "  table 3x4 header=1 footer=0 caption=below \"Prices\"\n"
+        "    cell 1,1 spans 2x1 \"h1\"\n"
+        "    cell 1,3 \"h3\"\n"
+        "    cell 1,4 \"h4\"\n"
+        "    cell 2,1 \"a\"\n"
+        "    cell 2,2 \"b\"\n"
+        "    cell 2,3 \"c\"\n"
+        "    cell 2,4 spans 1x2 \"d\"\n"
+        "    cell 3,1 \"e\"\n"
+        "    cell 3,2 \"f\"\n"
+        "    cell 3,3 \"\"\n"
+        "paragraph align=unset section=0\n"
+        "  text \"After\"\n"
+        "closing mark align=unset section=0 protected=1\n");
+    const auto blocks = RunTool("riffdump", { "doc.wdc" }, m_folder);
+    ASSERT_EQ(blocks.status, 0) << blocks.err;
+    for (const char* id : { "TLST", "Tabl", "Capt", "CelC", "CAlg", "Word", "LisC", "Cell", "Size", "Dimt",
+             "CWid", "RHei", "SAtr" })
         EXPECT_NE(blocks.out.find(id), std::string::npos) << id;
 }
 
@@ -176,6 +212,20 @@ TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
         { { "render", "x.wdc", "--width", "9" }, 2, "render takes one file, --width N and an output file" },
         { { "render", "x.wdc", "--width", "40000", "o.png" }, 2, "--width takes a whole number of pixels" },
         { { "render", "missing.wdc", "--width", "9", "o.png" }, 1, "missing.wdc: no such file" },
+        { { "new", "x.wdc", "--table", "0x3" }, 2, "--table takes ROWSxCOLUMNS" },
+        { { "new", "x.wdc", "--table", "80x80" }, 2, "at most 5000 cells" },
+        { { "new", "x.wdc", "--cell", "a" }, 2, "--cell follows a --table" },
+        { { "new", "x.wdc", "--table", "2x2", "--caption-below" }, 2, "--caption-below follows a --caption" },
+        { { "new", "x.wdc", "--table", "2x2", "--span", "1,1,3x1" }, 2,
+            "--span 1,1,3x1 leaves the 2x2 table" },
+        { { "new", "x.wdc", "--table", "2x2", "--span", "1,1,2x1", "--span", "1,2,1x2" }, 2,
+            "--span 1,2,1x2 leaves the 2x2 table or reaches into another span" },
+        { { "new", "x.wdc", "--table", "2x2", "--span", "1,1,2" }, 2,
+            "--span takes ROW,COLUMN,COLUMNSxROWS" },
+        { { "new", "x.wdc", "--table", "2x2", "--header", "2", "--footer", "1" }, 2,
+            "--header and --footer rows are more than the 2x2 table's rows" },
+        { { "new", "x.wdc", "--table", "1x2", "--cell", "a", "--cell", "b", "--cell", "c" }, 2,
+            "3 --cell texts for the 2 cells of the 1x2 table" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
