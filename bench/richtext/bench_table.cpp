@@ -87,7 +87,8 @@ private:
         DPoint at(cell->GetContext(), cell);
         typedRun->GetContextLocation(at);
         at.SetOffset(c ? 1 : 0);
-        cell->Update(flags, REDRAW_ALL, nullptr, &at, nullptr, 1);
+        // Quiet, so that the driver leaves the hand-over to the table to this benchmark.
+        cell->Update(flags | ACTION_QUIET, REDRAW_ALL, nullptr, &at, nullptr, 1);
         table->Resize(cell);
     }
 
