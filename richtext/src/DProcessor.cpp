@@ -4,8 +4,6 @@
 
 #include <jvword32/DWord.h>
 
-#include <algorithm>
-
 int DProcessor::m_bScrollBarFixed = 0;
 
 DProcessor::DProcessor(HWND window)
@@ -25,9 +23,8 @@ DProcessor::~DProcessor()
 
 DWordViewInfo* DProcessor::Find(DWord* flow)
 {
-    auto it = std::find_if(
-        m_words.begin(), m_words.end(), [flow](const DWordViewInfo& info) { return info.m_pWord == flow; });
-    return it == m_words.end() ? nullptr : &*it;
+    const auto it = m_wordIndex.find(flow);
+    return it == m_wordIndex.end() ? nullptr : &m_words[it->second];
 }
 
 const DWordViewInfo* DProcessor::Find(DWord* flow) const
@@ -44,6 +41,7 @@ void DProcessor::AttachWord(DWord* flow, int scrollMode, DWordObject* object)
     info.m_pWordObject = object;
     info.m_nScrollMode = scrollMode;
     m_words.push_back(info);
+    m_wordIndex[flow] = m_words.size() - 1;
     flow->AttachProcessor(this, scrollMode, object);
 }
 
@@ -60,6 +58,11 @@ void DProcessor::DetachWord(DWord* flow)
         DisActivate();
     const int index = static_cast<int>(info - m_words.data());
     m_words.erase(m_words.begin() + index);
+    m_wordIndex.erase(flow);
+    for (auto& [word, at] : m_wordIndex) {
+        if (at > static_cast<size_t>(index))
+            --at;
+    }
     m_caret.DetachWord(flow);
     flow->DetachProcessor(this);
     if (m_nCurrentWord > 0 && m_nCurrentWord >= index)

@@ -317,7 +317,11 @@ void DTable::RecalcCaptionRect(SIZE* cellArea)
     m_pCaption->GetRect(&r);
     // Grows or shrinks about its centre.
     const int d = (target - (r.right - r.left)) / 2;
+    if (!d)
+        return;
     r.left -= d;
     r.right += d;
     m_pCaption->Resize(&r, 0);
+    // Its lines and height are measured at the new width before the rows are solved.
+    Update(m_pCaption, 0);
 }

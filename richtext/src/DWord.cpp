@@ -11,6 +11,7 @@
 #include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DUpdateWord.h>
+#include <jvword32/DWordObject.h>
 
 #include <windows.h>
 
@@ -196,6 +197,13 @@ void DWord::AttachProcessor(DProcessor* view, int scrollMode, DWordObject* objec
     });
     // The views' paragraph tops are kept by view number.
     m_update->ForgetParagraphTops();
+    // Word objects show their cells in every view of the flow that holds them. A host's piece
+    // may take a word object's type without being one.
+    ForEachPiece([view](DPiece* piece) {
+        if (auto* object
+            = IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? dynamic_cast<DWordObject*>(piece) : nullptr)
+            object->AttachProcessor(view);
+    });
 }
 
 void DWord::DetachProcessor(DProcessor* view)
@@ -211,6 +219,11 @@ void DWord::DetachProcessor(DProcessor* view)
     } else {
         view = m_processors[static_cast<size_t>(id)];
     }
+    ForEachPiece([view](DPiece* piece) {
+        if (auto* object
+            = IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? dynamic_cast<DWordObject*>(piece) : nullptr)
+            object->DetachProcessor(view);
+    });
     ForEachPiece([id](DPiece* piece) {
         piece->DetachMetrics(id);
         if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))

@@ -45,6 +45,13 @@ public:
         m_nHeight = value;
         m_nHeightUnit = unit;
     }
+    // Cells made anew, as a structural edit makes them: what was solved for the old rows goes.
+    void Refill(int rows, int columns)
+    {
+        m_pCalcWidths = FreeVector(m_pCalcWidths);
+        m_pCalcHeights = FreeVector(m_pCalcHeights);
+        Fill(rows, columns);
+    }
     void SetColumnWidth(int column, int width) { m_pColumnWidths[column - 1] = width; }
     void SetRowHeight(int row, int height) { m_pRowHeights[row] = height; }
     testhost::Flow* AddCaption(int below)
@@ -415,7 +422,7 @@ TEST(TablePlacement, ACaptionBelowFollowsTheLastRowOrTheTablesTop)
     EXPECT_EQ(rect.bottom, r.bottom + 2 + 1);
 
     // Under the rows, a padding and a spacing below the last one.
-    doc.table->Fill(1, 1);
+    doc.table->Refill(1, 1);
     doc.table->Write(1, 1, "a");
     doc.table->Lay();
     rect = RECT { 10, 50, 0, 0 };
@@ -428,47 +435,70 @@ TEST(TablePlacement, ACaptionBelowFollowsTheLastRowOrTheTablesTop)
 
 TEST(TableDrawing, TheRaisedBorderSurroundsTheCellsAndLeavesTheCaptionOut)
 {
-    TableDoc doc;
-    testkit::PixelCanvas canvas(400, 300);
-    doc.m_view.SetWindowDC(canvas.dc());
-    doc.table->Fill(2, 2);
-    doc.table->SetBorder(2);
-    for (int row = 1; row <= 2; ++row) {
-        for (int column = 1; column <= 2; ++column)
-            doc.table->Write(row, column, "cell");
+    for (const int below : { 1, 0 }) {
+        SCOPED_TRACE(below ? "caption below" : "caption above");
+        TableDoc doc;
+        testkit::PixelCanvas canvas(400, 300);
+        doc.m_view.SetWindowDC(canvas.dc());
+        doc.table->Fill(2, 2);
+        doc.table->SetBorder(2);
+        for (int row = 1; row <= 2; ++row) {
+            for (int column = 1; column <= 2; ++column)
+                doc.table->Write(row, column, "cell");
+        }
+        testhost::Flow* caption = doc.table->AddCaption(below);
+        caption->AddParagraph();
+        caption->AddText("caption", testhost::UnitFormat());
+        doc.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+
+        // Border 2 and padding 1 under it, no spacing: the table's corner is two pixels out
+        // from the first cell's frame, its cells' frames end two pixels inside its bottom.
+        const RECT first = doc.table->BorderRect(1, 1);
+        const RECT last = doc.table->BorderRect(2, 2);
+        const LONG left = first.left - 2;
+        const LONG top = first.top - 2;
+        const LONG right = last.right + 2;
+        const LONG bottom = last.bottom + 2;
+        const LONG middle = (left + right) / 2;
+        const uint32_t light = 0xE0E0E0;
+        const uint32_t dark = 0x606060;
+        EXPECT_EQ(canvas.Pixel(middle, top), light);
+        EXPECT_EQ(canvas.Pixel(middle, top + 1), light);
+        EXPECT_EQ(canvas.Pixel(left, (top + bottom) / 2), light);
+        EXPECT_EQ(canvas.Pixel(middle, bottom - 1), dark);
+        EXPECT_EQ(canvas.Pixel(middle, bottom - 2), dark);
+        EXPECT_EQ(canvas.Pixel(right - 1, (top + bottom) / 2), dark);
+        EXPECT_EQ(doc.table->Flow(1, 1)->GetBorderType(), BORDER_3D);
+
+        // The caption is drawn outside the border, which crosses none of its lines.
+        RECT r;
+        caption->GetRect(&r);
+        if (below)
+            EXPECT_GT(r.top, bottom);
+        else
+            EXPECT_LT(r.bottom, top);
+        for (LONG y = r.top; y < r.bottom; ++y) {
+            EXPECT_NE(canvas.Pixel(middle, y), light) << y;
+            EXPECT_NE(canvas.Pixel(middle, y), dark) << y;
+        }
+        bool inked = false;
+        for (LONG x = r.left; x < r.right; ++x)
+            inked = inked || canvas.Pixel(x, r.top + testhost::kUnitAscent - 1) != 0xFFFFFF;
+        EXPECT_TRUE(inked);
     }
+}
+
+TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
+{
+    TableDoc doc;
+    doc.table->Fill(1, 1);
+    doc.table->Write(1, 1, std::string(60, 'x'));
     testhost::Flow* caption = doc.table->AddCaption(1);
     caption->AddParagraph();
-    caption->AddText("below", testhost::UnitFormat());
-    doc.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
-
-    // Border 2 and padding 1 under it, no spacing: the table's corner is two pixels out from
-    // the first cell's frame, its cells' frames end two pixels inside its bottom.
-    const RECT first = doc.table->BorderRect(1, 1);
-    const RECT last = doc.table->BorderRect(2, 2);
-    const LONG left = first.left - 2;
-    const LONG top = first.top - 2;
-    const LONG right = last.right + 2;
-    const LONG bottom = last.bottom + 2;
-    const LONG middle = (left + right) / 2;
-    const uint32_t light = 0xE0E0E0;
-    const uint32_t dark = 0x606060;
-    EXPECT_EQ(canvas.Pixel(middle, top), light);
-    EXPECT_EQ(canvas.Pixel(middle, top + 1), light);
-    EXPECT_EQ(canvas.Pixel(left, (top + bottom) / 2), light);
-    EXPECT_EQ(canvas.Pixel(middle, bottom - 1), dark);
-    EXPECT_EQ(canvas.Pixel(middle, bottom - 2), dark);
-    EXPECT_EQ(canvas.Pixel(right - 1, (top + bottom) / 2), dark);
-    EXPECT_EQ(doc.table->Flow(1, 1)->GetBorderType(), BORDER_3D);
-
-    // The caption is drawn below the border, inside nothing of it.
+    caption->AddText("a b c d e f", testhost::UnitFormat()); // wraps at the first, narrow width
+    doc.table->Lay();
     RECT r;
     caption->GetRect(&r);
-    EXPECT_GT(r.top, bottom);
-    EXPECT_NE(canvas.Pixel(middle, r.bottom + 1), dark);
-    EXPECT_NE(canvas.Pixel(middle, r.bottom), dark);
-    bool inked = false;
-    for (LONG x = r.left; x < r.right; ++x)
-        inked = inked || canvas.Pixel(x, r.top + testhost::kUnitAscent - 1) != 0xFFFFFF;
-    EXPECT_TRUE(inked);
+    EXPECT_NEAR(r.right - r.left, 60, 1); // grown by the same on both sides, about its centre
+    EXPECT_EQ(doc.table->Heights()[0], 10); // one line
 }

@@ -1,6 +1,6 @@
 // The rich-text pane: the host's flow and view over the engine (the engine's sample pieces),
-// a document of a heading, a justified paragraph, a bulleted and a numbered list and a floating
-// box, and the child window that paints it through the view.
+// a document of a heading, a justified paragraph beside a floating box and a floating table, a
+// bulleted and a numbered list, and the child window that paints it through the view.
 #include "RichTextPane.h"
 
 #include <TestHost.h>
@@ -18,6 +18,7 @@ namespace {
 constexpr char kClassName[] = "ZQRichTextPane";
 constexpr int kJustify = 128;
 constexpr BOX_ALIGN kFloatRight = 33;
+constexpr BOX_ALIGN kFloatLeft = 17;
 constexpr int kMargin = 8;
 
 testhost::TextFormat Format(int height, int weight, COLORREF colour)
@@ -29,6 +30,51 @@ testhost::TextFormat Format(int height, int weight, COLORREF colour)
     return format;
 }
 
+// The page's table: a header row, a cell over two columns and a caption below.
+class SampleTable : public testhost::Table {
+public:
+    using testhost::Table::Table;
+
+    void Build(const testhost::TextFormat& body, const testhost::TextFormat& bold)
+    {
+        constexpr int kCentred = 6;
+        constexpr int kBelow = 8;
+        constexpr int kHeaderCell = 1;
+        constexpr int kOverTwoColumns = 1;
+        Fill(3, 3);
+        SetBorder(1);
+        SetCellPadding(2);
+        m_nHeaderRows = 1;
+        const char* const texts[3][3] = {
+            { "Piece", "Kind", "Lines" },
+            { "Text run", "characters", "wrapped" },
+            { "Table: a cell over two columns", nullptr, "placed" },
+        };
+        for (int row = 1; row <= 3; ++row) {
+            for (int column = 1; column <= 3; ++column) {
+                auto* cell = static_cast<testhost::Flow*>(GetCell(row, column));
+                if (!cell)
+                    continue;
+                if (row == 1)
+                    cell->SetSpecialAttr(nullptr, &kHeaderCell, nullptr, nullptr);
+                cell->AddParagraph();
+                cell->AddText(texts[row - 1][column - 1], row == 1 ? bold : body);
+                if (row == 3 && column == 1) {
+                    cell->SetSpecialAttr(nullptr, nullptr, &kOverTwoColumns, nullptr);
+                    DeleteCell(GetCell(3, 2));
+                    SetCell(nullptr, 3, 2);
+                }
+            }
+        }
+        m_pCaption = CreateCell(1);
+        m_nCaptionAlign = 0;
+        m_pCaption->SetSpecialAttr(&kBelow, nullptr, nullptr, nullptr);
+        auto* caption = static_cast<testhost::Flow*>(m_pCaption);
+        caption->AddParagraph()->SetHAlign(kCentred);
+        caption->AddText("A table laid out by the engine", body);
+    }
+};
+
 void BuildDocument(testhost::Flow& flow)
 {
     const testhost::TextFormat body = Format(13, FW_NORMAL, RGB(0, 0, 0));
@@ -38,6 +84,12 @@ void BuildDocument(testhost::Flow& flow)
     testhost::Mark* justified = flow.AddParagraph();
     justified->SetHAlign(kJustify);
     flow.AddBox({ 70, 46 }, kFloatRight);
+    // The table's cells take the flow's views as they are made.
+    auto* table = static_cast<SampleTable*>(flow.Append(new SampleTable(&flow)));
+    if (table) {
+        table->SetAlign(kFloatLeft);
+        table->Build(body, Format(13, FW_BOLD, RGB(0, 64, 128)));
+    }
     flow.AddText("This paragraph is laid out by the rich-text engine: its lines are broken to the "
                  "pane's width around the floating box on the right and justified, so that every "
                  "line but the last fills the width.",
@@ -86,8 +138,8 @@ struct Pane {
     explicit Pane(HWND window)
         : view(window)
     {
-        BuildDocument(flow);
         view.AttachWord(&flow, 1, nullptr);
+        BuildDocument(flow);
     }
     ~Pane()
     {

@@ -13,6 +13,7 @@
 #include <win32/GdiTypes.h>
 #include <win32/Messages.h>
 
+#include <unordered_map>
 #include <vector>
 
 // What a view keeps for one flow it shows.
@@ -147,7 +148,7 @@ public:
     int GetYResizeValue() const;
     int GetEventMask(DWord* flow) const;
     void SetEventMask(int mask, DWord* flow);
-    // --- tbl-edit: table commands for the flow holding the current cell (the current flow when
+    // Table commands for the flow holding the current cell (the current flow when
     // it is no cell). The row and column commands always record an action of their own for the
     // view; the cell commands go to the current flow while the multi-select list is not empty.
     void InsertTableRow(UNDO_MODE mode, void** out);
@@ -212,6 +213,10 @@ private:
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
     std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
+
+    // Where each flow's record stands in m_words.
+    // A table attaches a flow per cell: the records are found by flow without a search.
+    std::unordered_map<DWord*, size_t> m_wordIndex;
 };
 
 // The engine's window procedure, installed on a host window while a view is active.

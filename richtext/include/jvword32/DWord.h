@@ -303,7 +303,7 @@ public:
     // What the host lets change on the selected box; 0 unless a box is selected.
     CAN_CHANGE CanChangeBox();
     int IsTableSelect();
-    // --- tbl-edit: commands on the table at the caret; nothing unless the caret stands on one ---
+    // Commands on the table at the caret; nothing unless the caret stands on one.
     // The cell's (none: the table's current cell's) alignment flags or header flag, for every
     // flow of the view's multi-select list instead while it is not empty.
     void SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out);
