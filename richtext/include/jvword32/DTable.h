@@ -47,6 +47,13 @@ public:
     int GetRow() const { return m_nRow; }
     int GetColumn() const { return m_nColumn; }
 
+    // tbl-select: the table puts its current cell on a row and column (column 0: no cell).
+    void SetPosition(int row, int column)
+    {
+        m_nRow = row;
+        m_nColumn = column;
+    }
+
 private:
     int m_nRow = -1;
     int m_nColumn = 0;
@@ -160,6 +167,8 @@ public:
     SIZE GetCellSize(int row, int column);
     void SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void** out);
     int ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whole);
+    // tbl-select: the table's own iterator, made on first need; it holds the current cell.
+    DTableIterator& GetCurrentCell();
 
 protected:
     int m_nCaptionAlign = kNoCaption;
