@@ -2,6 +2,8 @@
 // the border sizes, the resize a cell asks for, and the object's attribute block "WAtr".
 #include <jvword32/DWordObject.h>
 
+#include "PaintContext.h"
+
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
@@ -311,9 +313,12 @@ SELECT DWordObject::GetSelect(DWord* cell, UINT, POINT* p, int strict)
 
 void DWordObject::Update(DWord* cell, int redraw)
 {
-    if (cell && cell->GetUpdate() && cell->GetProcessorCount())
-        cell->GetUpdate()->UpdateX(
-            static_cast<ACTION_FLAG>(0x83000000u), redraw, nullptr, nullptr, nullptr, 1);
+    if (!cell || !cell->GetUpdate() || !cell->GetProcessorCount())
+        return;
+    // The driver lays out only on a paint of the cell's own.
+    richtext::PaintContext context(cell);
+    cell->GetUpdate()->UpdateX(
+        static_cast<ACTION_FLAG>(0x83000000u), redraw, &context.paint, nullptr, nullptr, 1);
 }
 
 void DWordObject::UpdateWordObject(int redraw)
@@ -351,7 +356,8 @@ int DWordObject::Resize(DWord* cell)
     DWord* flow = GetWord();
     if (flow && flow->GetUpdate() && GetCachedLocation()) {
         DPoint where = *GetCachedLocation();
-        flow->GetUpdate()->UpdateX(static_cast<ACTION_FLAG>(flags), 1, nullptr, &where, nullptr, 1);
+        richtext::PaintContext context(flow);
+        flow->GetUpdate()->UpdateX(static_cast<ACTION_FLAG>(flags), 1, &context.paint, &where, nullptr, 1);
     }
     return result;
 }

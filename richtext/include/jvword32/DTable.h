@@ -199,6 +199,12 @@ protected:
 private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
+
+    // --- tbl-layout: walking and reflowing the cells ---
+    // The caption (row 0, column 1), then every present cell row by row, 1-based.
+    void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
+    // Lays the caption and every cell out again without events, keeping the caret.
+    void ReflowCells(int redraw);
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their

@@ -136,9 +136,31 @@ protected:
     // Calls `each` for every cell, in the iterator's order, until it answers true.
     void ForEachCell(const std::function<bool(DWord* cell, DWordObjectIterator& walk)>& each);
 
+    // --- tbl-layout: the default cell unit and a cell's text size ---
+    // The width of a blank + 1 by the height of a line of the flow's default text, measured in
+    // the logical units of the flow's current view and device; (0, 0) without a view.
+    void GetDefaultUnits(SIZE* unit);
+    // A cell's content size: with `measure` unwrapped, else as laid out. An empty cell is laid
+    // out at least one unit high first. `measure` turns a zero width into the unit width; *max
+    // (when given) receives the widest single item, at least one unit wide.
+    void GetTextSize(DWord* cell, SIZE* size, int measure, int* max);
+
 private:
     DWordObjectIterator* m_pIterator = nullptr; // owned; created on demand
     int m_nBorder = 0;
     int m_nCellPadding = 0;
     int m_nCellSpacing = 0;
+
+    // --- tbl-layout: the last default cell unit and what it was measured for ---
+    struct UnitKey {
+        DWord* flow = nullptr;
+        int dpiX = 0;
+        int dpiY = 0;
+        int scaleX = 0; // a probe of device pixels in logical units: the view's zoom
+        int scaleY = 0;
+        int textOut = 0;
+        bool operator==(const UnitKey&) const = default;
+    };
+    UnitKey m_unitKey;
+    SIZE m_unit {};
 };
