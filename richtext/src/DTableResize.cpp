@@ -5,6 +5,7 @@
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
+#include "TableLayout.h"
 #include "TableSizeSteps.h"
 
 #include <windows.h>
@@ -102,13 +103,6 @@ void DTable::SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void
     current.SetPosition(row, column);
 }
 
-// The caption's width in a table `tableWidth` wide: inside the padding, the spacing and a line
-// of the border on each side.
-static int CaptionWidth(int tableWidth, SIZE border, SIZE padding, SIZE spacing)
-{
-    return tableWidth - 2 * (padding.cx + spacing.cx + (border.cx ? 1 : 0));
-}
-
 int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whole)
 {
     const DTableIterator& current = GetCurrentCell();
@@ -121,7 +115,7 @@ int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whol
             SIZE padding, spacing, border;
             GetBorderSizes(&padding, &spacing, &border);
             const int tableWidth = rect->right - rect->left + (whole ? change->cx : 0);
-            const int half = CaptionWidth(tableWidth, border, padding, spacing) / 2;
+            const int half = richtext::CaptionWidth(tableWidth, border.cx, padding.cx, spacing.cx) / 2;
             const int centre = (caption.left + caption.right) / 2;
             caption.left = centre - half;
             caption.right = centre + half;

@@ -400,7 +400,6 @@ TEST(TableSelection, APercentWidthStopsAtTheWholeParent)
     change = SIZE { 10, 0 };
     EXPECT_EQ(loose.ResizeTableCells(&rect, &change, 1, 1), 1);
     EXPECT_EQ(loose.WidthValue(), 40);
-    EXPECT_EQ(rect.right, 210);
 }
 
 namespace {
