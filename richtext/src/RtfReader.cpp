@@ -1,6 +1,7 @@
 #include "RtfReader.h"
 
 #include "RtfKeywords.h"
+#include "RtfTables.h"
 
 #include <jv32/Services.h>
 #include <jvword32/DHardBreak.h>
@@ -140,6 +141,7 @@ RtfReader::Result RtfReader::Read(std::string_view text)
             AddText(c);
         }
     }
+    FinishTable(false);
     FlushRun();
     FormatOpenParagraph();
     if (m_damage.empty() && m_groups.size() > 1)
@@ -330,6 +332,8 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
         break;
     }
     const bool body = state.destination == Destination::Body;
+    if (body && ActInTable(word.id, number))
+        return;
     switch (word.id) {
     case RTF_B:
         state.bold = on;
@@ -555,6 +559,7 @@ void RtfReader::AddText(char c)
         }
         if (static_cast<unsigned char>(c) < 0x20)
             return; // control bytes are not text
+        EnterContent();
         if (!m_run.empty() && !SameCharacterFormat(m_runState, state))
             FlushRun();
         if (m_run.empty())
@@ -594,8 +599,8 @@ void RtfReader::FlushRun()
         return;
     LOGFONTA format;
     BuildFormat(format);
-    m_flow.InsertFormattedText(
-        m_run.data(), static_cast<int>(m_run.size()), &format, ColourOf(m_runState.colour), m_mode, m_out);
+    Target().InsertFormattedText(m_run.data(), static_cast<int>(m_run.size()), &format,
+        ColourOf(m_runState.colour), TargetMode(), TargetOut());
     ++m_inserted;
     m_run.clear();
 }
@@ -647,16 +652,17 @@ int RtfReader::ToFlowUnits(int twips)
 
 void RtfReader::EndParagraph()
 {
+    EnterContent();
     FlushRun();
     FormatOpenParagraph();
-    DPiece* piece = m_flow.NewPiece(PIECE_PARAGRAPH, nullptr, 0);
+    DPiece* piece = Target().NewPiece(PIECE_PARAGRAPH, nullptr, 0);
     if (!piece)
         return;
     if (!IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
         delete piece;
         return;
     }
-    if (!m_flow.InsertPiece(piece, m_mode, m_out)) {
+    if (!Target().InsertPiece(piece, TargetMode(), TargetOut())) {
         delete piece;
         return;
     }
@@ -696,15 +702,17 @@ void RtfReader::ApplyListMarker(DHardBreak& mark)
 
 void RtfReader::InsertLineBreak()
 {
+    EnterContent();
     FlushRun();
-    if (m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out))
+    if (Target().CreatePiece(PIECE_LINE_BREAK, nullptr, TargetMode(), TargetOut()))
         ++m_inserted;
 }
 
 void RtfReader::InsertTab()
 {
+    EnterContent();
     FlushRun();
-    if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
+    if (Target().CreatePiece(PIECE_TAB, nullptr, TargetMode(), TargetOut()))
         ++m_inserted;
 }
 
@@ -714,6 +722,7 @@ void RtfReader::InsertPicture()
     p.digits.resize(p.digits.size() & ~size_t(1));
     if (p.kind < 0 || p.digits.empty())
         return;
+    EnterContent();
     FlushRun();
     IMPORT_OBJECT object {};
     object.kind = p.kind;
@@ -730,7 +739,7 @@ void RtfReader::InsertPicture()
     object.header.biPlanes = static_cast<WORD>(bitmap ? p.planes : 0);
     object.header.biBitCount = static_cast<WORD>(bitmap ? p.bitsPerPixel : 0);
     object.header.biSizeImage = static_cast<DWORD>(p.digits.size() / 2);
-    m_flow.InsertObject(&object, m_mode, m_out);
+    Target().InsertObject(&object, TargetMode(), TargetOut());
     ++m_inserted;
     p = {};
 }

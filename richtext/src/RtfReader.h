@@ -1,8 +1,8 @@
 // The RTF reader: reads RTF text in one pass and puts what it understands into a flow at its
 // caret, as text runs with their character format (through the host's InsertFormattedText),
 // line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
-// pictures (through the host's InsertObject). Tables, styles, sections, headers, footers, notes
-// and other destinations are read past without effect.
+// pictures (through the host's InsertObject), and tables (RtfTables.cpp). Styles, sections,
+// headers, footers, notes and other destinations are read past without effect.
 //
 // RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
 // that the input can deepen, and reports damage instead of guessing past it.
@@ -12,6 +12,7 @@
 
 #include <win32/GdiTypes.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct LOGFONTA;
 namespace richtext {
 
 struct RtfKeyword;
+struct RtfTable;
 
 class RtfReader {
 public:
@@ -126,6 +128,20 @@ private:
 
     int m_inserted = 0;
     std::string m_damage;
+
+    // Tables (RtfTables.cpp): content inside a table goes to the cell being read.
+    bool ActInTable(int id, int number);
+    // Before any content: opens the cell it belongs to, or ends the table it follows.
+    void EnterContent();
+    void OpenCell();
+    void CloseCell();
+    void FinishTable(bool contentFollows);
+    DWord& Target();
+    UNDO_MODE TargetMode() const;
+    void** TargetOut() const;
+
+    std::unique_ptr<RtfTable> m_table; // the table being read
+    bool m_inTable = false; // \intbl since the last \pard
 };
 
 } // namespace richtext

@@ -7,6 +7,8 @@
 
 #include <jvword32/DWordObject.h>
 
+#include <cstdint>
+
 class DTable;
 
 // The table's attribute record: GetAttr makes one, SetAttr applies one.
@@ -55,6 +57,9 @@ public:
     }
 
 private:
+    // A null answer on a row of the table: a position another cell's span covers.
+    bool OnCoveredPosition(const DWord* answer) const;
+
     int m_nRow = -1;
     int m_nColumn = 0;
     DTable* m_pTable;
@@ -200,7 +205,9 @@ private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
 
-    // --- tbl-layout: walking and reflowing the cells ---
+    // The walk reads the cell matrix, the builder fills a new table's fields.
+    friend class DTableIterator;
+    friend class DTableBuilder;
     // The caption (row 0, column 1), then every present cell row by row, 1-based.
     void ForEachTableCell(const std::function<void(DWord* cell, int row, int column)>& each);
     // Lays the caption and every cell out again without events, keeping the caret.
@@ -229,9 +236,22 @@ protected:
     int ReallocReserved(int rows, int columns);
 
 private:
+    // What m_pOccupied holds per position besides a placed cell.
+    static constexpr std::intptr_t kFree = 0;
+    static constexpr std::intptr_t kCovered = 1;
+
+    // Null outside the reserve.
+    std::intptr_t* Slot(int row, int column) const;
+    int ResizeReserve(int rows, int columns);
+    int GrowToHold(int rows, int columns);
+    int InsertColumn(int index, int rightEdge);
+    int AppendColumn(int width);
+    int IsFreeArea(int row, int column, int lastRow, int lastColumn) const;
+    void DeleteUnplacedTable();
+
     DTable* m_pNewTable = nullptr;
     DWord* m_pWord;
-    int* m_pOccupied = nullptr;
+    std::intptr_t* m_pOccupied = nullptr; // kFree, kCovered or the DWord* placed there
     int* m_pColumnEdges = nullptr;
     int* m_pRowEdges = nullptr;
     int m_nCursor = 0;

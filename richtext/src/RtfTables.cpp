@@ -1,0 +1,173 @@
+// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \trrh) and cell
+// content (\intbl, \cell, \row) build a table through DTableBuilder. Content read inside a cell
+// goes to the cell's flow without undo steps of its own; the finished table goes into the flow
+// as one piece when content outside the table follows or the input ends.
+#include "RtfKeywords.h"
+#include "RtfReader.h"
+#include "RtfTables.h"
+
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DWord.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace richtext {
+
+bool RtfReader::ActInTable(int id, int number)
+{
+    switch (id) {
+    case RTF_INTBL:
+        m_inTable = true;
+        return true;
+    case RTF_PARD:
+        m_inTable = false;
+        return false; // the paragraph's other properties are reset as well
+    case RTF_TROWD:
+        if (!m_table)
+            m_table = std::make_unique<RtfTable>(m_flow);
+        m_table->definitions.clear();
+        m_table->nextMerge = RtfTable::Merge::None;
+        m_table->rowHeight = 0;
+        m_table->inRowDefinition = true;
+        return true;
+    case RTF_CLMGF:
+    case RTF_CLMRG:
+        if (m_table)
+            m_table->nextMerge = id == RTF_CLMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
+        return true;
+    case RTF_CELLX:
+        if (m_table && m_table->definitions.size() < DTable::kMaxCells) {
+            m_table->definitions.push_back({ ToFlowUnits(number), m_table->nextMerge });
+            m_table->nextMerge = RtfTable::Merge::None;
+        }
+        return true;
+    case RTF_TRRH:
+        if (m_table)
+            m_table->rowHeight = ToFlowUnits(number == INT_MIN ? INT_MAX : std::abs(number));
+        return true;
+    case RTF_CELL:
+        if (!m_table || !m_table->cellOpen)
+            OpenCell(); // an empty cell
+        CloseCell();
+        return true;
+    case RTF_ROW:
+        if (m_table) {
+            if (m_table->cellOpen)
+                CloseCell();
+            m_table->rowOpen = false;
+            m_table->inRowDefinition = false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RtfReader::EnterContent()
+{
+    // An open cell takes everything up to its \cell, whatever the paragraph says.
+    const bool inTable = m_inTable || (m_table && (m_table->inRowDefinition || m_table->cellOpen));
+    if (inTable && !(m_table && m_table->cellOpen))
+        OpenCell();
+    else if (!inTable && m_table)
+        FinishTable(true);
+}
+
+void RtfReader::OpenCell()
+{
+    FlushRun(); // what was read before goes where it was going
+    if (!m_table)
+        m_table = std::make_unique<RtfTable>(m_flow);
+    RtfTable& table = *m_table;
+    if (!table.rowOpen) {
+        table.builder.AddRow();
+        for (const RtfTable::CellDefinition& definition : table.definitions)
+            table.builder.AddColumn(definition.rightEdge);
+        table.rowOpen = true;
+        table.nextCell = 0;
+        table.mergeHead = nullptr;
+    }
+    const auto& definitions = table.definitions;
+    const RtfTable::Merge merge
+        = table.nextCell < definitions.size() ? definitions[table.nextCell].merge : RtfTable::Merge::None;
+    const bool joins = merge == RtfTable::Merge::Continued && table.mergeHead;
+    if (joins) {
+        table.cell = table.mergeHead; // a merged cell's content joins the cell it is part of
+    } else {
+        int extraColumns = 0;
+        for (size_t i = table.nextCell + 1; merge == RtfTable::Merge::First && i < definitions.size()
+             && definitions[i].merge == RtfTable::Merge::Continued;
+             ++i)
+            ++extraColumns;
+        table.cell = table.builder.AddCell(0, table.rowHeight, extraColumns, 0);
+        table.mergeHead = merge == RtfTable::Merge::First ? table.cell : nullptr;
+    }
+    table.cellOpen = true;
+    if (!table.cell)
+        return;
+    table.outerMark = m_openMark;
+    m_openMark = nullptr;
+    // A new cell's flow is empty: its first paragraph needs a mark to begin it.
+    if (!joins)
+        EndParagraph();
+}
+
+void RtfReader::CloseCell()
+{
+    RtfTable& table = *m_table;
+    FlushRun();
+    if (table.cell) {
+        FormatOpenParagraph();
+        m_openMark = table.outerMark;
+    }
+    table.cell = nullptr;
+    table.cellOpen = false;
+    ++table.nextCell;
+}
+
+void RtfReader::FinishTable(bool contentFollows)
+{
+    if (!m_table)
+        return;
+    if (m_table->cellOpen)
+        CloseCell();
+    DTable* table = m_table->builder.Finalize();
+    m_table.reset();
+    if (table && table->GetRows() == 0) {
+        delete table; // a row definition without content
+        return;
+    }
+    if (!table)
+        return;
+    if (!m_flow.InsertPiece(table, m_mode, m_out)) {
+        delete table;
+        return;
+    }
+    ++m_inserted;
+    // The flow's caret stands on the new table: what follows goes after it.
+    DPoint after = m_flow.GetCaretPosition();
+    ++after;
+    m_flow.SetCaretPosition(after);
+    // What follows the table begins a paragraph of its own.
+    if (contentFollows)
+        EndParagraph();
+}
+
+DWord& RtfReader::Target()
+{
+    return m_table && m_table->cell ? *m_table->cell : m_flow;
+}
+
+UNDO_MODE RtfReader::TargetMode() const
+{
+    return m_table && m_table->cell ? UNDO_NONE : m_mode;
+}
+
+void** RtfReader::TargetOut() const
+{
+    return m_table && m_table->cell ? nullptr : m_out;
+}
+
+} // namespace richtext

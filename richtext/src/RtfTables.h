@@ -1,0 +1,39 @@
+// A table the RTF reader is reading: the definition of the current row (its cells' right edges
+// and horizontal merges, its height) and the builder its rows go to.
+#pragma once
+
+#include <jvword32/DTable.h>
+
+#include <vector>
+
+class DHardBreak;
+
+namespace richtext {
+
+struct RtfTable {
+    explicit RtfTable(DWord& owner)
+        : builder(&owner)
+    {
+    }
+
+    // How a cell of the row definition takes part in a horizontal merge.
+    enum class Merge { None, First, Continued };
+    struct CellDefinition {
+        int rightEdge = 0; // flow units
+        Merge merge = Merge::None;
+    };
+
+    DTableBuilder builder;
+    std::vector<CellDefinition> definitions; // \cellx of the current row definition
+    Merge nextMerge = Merge::None; // for the \cellx that follows
+    int rowHeight = 0; // flow units; 0 automatic
+    bool inRowDefinition = false; // from \trowd to \row: content belongs to the row even without \intbl
+    bool rowOpen = false; // the builder has the row that cells go to
+    size_t nextCell = 0; // the definition the next cell takes
+    bool cellOpen = false; // content goes to `cell` until \cell
+    DWord* cell = nullptr; // null when the builder refused the cell: its content stays in the flow
+    DWord* mergeHead = nullptr; // the cell the row's following merged cells belong to
+    DHardBreak* outerMark = nullptr; // the flow's open paragraph while a cell is read
+};
+
+} // namespace richtext

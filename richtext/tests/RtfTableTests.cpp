@@ -1,0 +1,195 @@
+// RTF tables: rows of cells with their right edges, merged cells, the content of each cell in its
+// own flow, the table in the flow between the paragraphs around it, one undo action for it all,
+// and table words out of place or past the limits read without harm.
+#include "TableProbe.h"
+#include "TestHost.h"
+
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DUndo.h>
+
+#include <pravane/kernel/Guards.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A flow's content: runs' text and '|' per mark; a table as [cell,cell;cell,cell] with '_' for a
+// position a span covers and the caption first, before '^'.
+std::string Content(DWord& flow, const DPiece* skip = nullptr)
+{
+    std::string out;
+    DContext* tree = flow.GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        DPiece* piece = tree->GetAt(n);
+        const int type = piece->GetType();
+        if (IsPieceKind(type, PIECE_CLOSING) || piece == skip)
+            continue;
+        if (IsPieceKind(type, PIECE_PARAGRAPH)) {
+            out += '|';
+        } else if (auto* table = dynamic_cast<DTable*>(piece)) {
+            out += '[';
+            for (int r = 1; r <= table->GetRows(); ++r) {
+                for (int c = 1; c <= table->GetColumns(); ++c) {
+                    DWord* cell = table->GetCell(r, c);
+                    // The mark that begins each cell's flow is left out.
+                    const std::string text = cell ? Content(*cell) : "|_";
+                    out += text.substr(text.empty() ? 0 : 1);
+                    out += c < table->GetColumns() ? "," : r < table->GetRows() ? ";" : "";
+                }
+            }
+            out += ']';
+        } else if (auto* run = dynamic_cast<testhost::Text*>(piece)) {
+            out += run->GetString() ? run->GetString() : "";
+        }
+    }
+    return out;
+}
+
+// A flow with a view and one paragraph of its own, and RTF imported into it as one action.
+class Imported {
+public:
+    explicit Imported(std::string_view rtf)
+    {
+        m_view.AttachWord(&flow, 0, nullptr);
+        hostMark = flow.AddParagraph();
+        DPoint inParagraph = flow.GetCaretPosition();
+        inParagraph.GoToHead();
+        ++inParagraph;
+        flow.SetCaretPosition(inParagraph);
+        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
+        {
+            const kernel::GlobalLockGuard lock(block.Get());
+            std::memcpy(lock.Get(), rtf.data(), rtf.size());
+        }
+        result = flow.ImportText(block.Get(), UNDO_ACTION, nullptr);
+    }
+    std::string Content() { return ::Content(flow, hostMark); }
+    testhost::Probe* Table(int index = 0)
+    {
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* table = dynamic_cast<testhost::Probe*>(tree->GetAt(n)); table && index-- == 0)
+                return table;
+        }
+        return nullptr;
+    }
+
+    testhost::BuildFlow flow;
+    testhost::Mark* hostMark = nullptr;
+    int result = 0;
+    testhost::View m_view;
+};
+
+} // namespace
+
+TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
+{
+    struct Case {
+        const char* what;
+        const char* rtf;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "rows with \\intbl",
+            R"({\rtf1 before\par\trowd\cellx1440\cellx4320\intbl a\cell b\cell\row)"
+            R"(\trowd\cellx1440\cellx4320\intbl c\cell d\cell\row\pard after\par})",
+            "before|[a,b;c,d]|after|" },
+        { "rows without \\intbl", R"({\rtf1 \trowd\cellx1000\cellx2000 A\cell B\cell\row\pard x})",
+            "[A,B]|x" },
+        { "paragraphs and empty cells",
+            R"({\rtf1\trowd\cellx1000\cellx2000\cellx3000\intbl one\par two\cell\cell x\cell\row})",
+            "[one|two,,x]" },
+        { "a merged cell covers the next",
+            R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\cellx3000\intbl ab\cell\cell c\cell\row})",
+            "[ab,_,c]" },
+        { "the table ends with the input", R"({\rtf1 x\par\intbl a\cell b\cell)", "x|[a,b]" },
+        { "two tables", R"({\rtf1\intbl a\cell\row\pard\par\intbl b\cell\row})", "[a]||[b]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.result, 1);
+        EXPECT_EQ(doc.Content(), c.content);
+    }
+}
+
+TEST(RtfTables, CellEdgesAndRowHeightsSetTheSizes)
+{
+    Imported doc(
+        R"({\rtf1\trowd\trrh400\clmgf\cellx1440\clmrg\cellx2880\cellx5760\intbl a\cell\cell b\cell\row)"
+        R"(\trowd\cellx1440\cellx2880\cellx5760\intbl c\cell d\cell e\cell\row})");
+    testhost::Probe* table = doc.Table();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns(), 3);
+    const std::vector<int> widths = table->Widths();
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], 2 * widths[0]);
+    const std::vector<int> heights = table->Heights();
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_GT(heights[1], 0); // \trrh
+    EXPECT_EQ(heights[2], 0); // automatic
+    int columnSpan = 0;
+    table->GetCell(1, 1)->GetSpecialAttr(nullptr, nullptr, &columnSpan, nullptr);
+    EXPECT_EQ(columnSpan, 1);
+    EXPECT_EQ(doc.Content(), "[a,_,b;c,d,e]");
+}
+
+TEST(RtfTables, TheImportIsOneActionThatUndoRemoves)
+{
+    Imported doc(R"({\rtf1 x\par\intbl a\cell b\cell\row\pard y})");
+    EXPECT_EQ(doc.Content(), "x|[a,b]|y");
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
+    doc.m_view.frames[0]->Undo();
+    EXPECT_EQ(doc.Content(), "");
+    doc.m_view.frames[0]->Redo();
+    EXPECT_EQ(doc.Content(), "x|[a,b]|y");
+}
+
+TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
+{
+    std::string manyCells = R"({\rtf1\intbl )";
+    for (int i = 0; i < 6000; ++i)
+        manyCells += "x\\cell ";
+    manyCells += "}";
+    std::string manyEdges = R"({\rtf1\trowd)";
+    for (int i = 0; i < 6000; ++i)
+        manyEdges += "\\cellx" + std::to_string(i * 10 + 10);
+    manyEdges += R"(\intbl a\cell\row})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const char* content; // null: not checked
+    };
+    const Case cases[] = {
+        { "a row definition without cells", R"({\rtf1 a\trowd\cellx100\row\pard b})", "ab" },
+        { "\\row and merges without a table", R"({\rtf1 a\row\clmrg\clmgf\trrh-200 b})", "ab" },
+        { "edges out of order and negative",
+            R"({\rtf1\trowd\cellx500\cellx-20\cellx500\cellx100\intbl a\cell b\cell c\cell\row})",
+            "[a,b,c]" },
+        { "merges past the row's end",
+            R"({\rtf1\trowd\clmrg\cellx100\clmgf\cellx200\intbl a\cell b\cell c\cell\row})", "[a,b,c]" },
+        { "cells past the table's size", manyCells, nullptr },
+        { "edges past the table's size", manyEdges, nullptr },
+        { "a cell after the table's last row", R"({\rtf1\intbl a\cell\row\pard\cell b})", "[a;]|b" },
+        { "a paragraph reset inside a cell", R"({\rtf1\intbl a\pard b\cell\row\pard c})", "[ab]|c" },
+        { "table words in skipped groups", R"({\rtf1{\*\x\intbl\cell\row}a})", "a" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.result, 1);
+        if (c.content) {
+            EXPECT_EQ(doc.Content(), c.content);
+        }
+        if (testhost::Probe* table = doc.Table())
+            EXPECT_LE(table->GetRows() * table->GetColumns(), DTable::kMaxCells);
+    }
+}
