@@ -76,9 +76,8 @@ SIZE DTable::GetCellSize(int row, int column)
 
 void DTable::SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void** out)
 {
-    DTableIterator& current = GetCurrentCell();
-    const int row = current.GetRow();
-    const int column = current.GetColumn();
+    const int row = GetCurrentCell().GetRow();
+    const int column = GetCurrentCell().GetColumn();
     if (cell)
         FindObject(cell);
     const SIZE before = GetCellSize(-1, -1);
@@ -86,21 +85,21 @@ void DTable::SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void
     if (change.cx || change.cy) {
         const SIZE logical = GetLogSize();
         RECT rect { 0, 0, logical.cx, logical.cy };
-        const bool onCaption = m_pCaption && current.GetRow() == 0;
+        const int at = GetCurrentCell().GetRow();
         if (mode != UNDO_NONE) {
+            const bool onCaption = m_pCaption && at == 0;
             const std::string name
                 = richtext::LoadEngineString(onCaption ? IDS_ACTION_RESIZE_TABLE : IDS_ACTION_RESIZE_COLUMN);
             DUndoState scope(mode, out, name.c_str());
             scope.Add(new DUndoCellSize(this, before, size, change, whole));
             scope.Exit(GetWord(), 1);
         }
-        const int at = current.GetRow();
         if (change.cy && m_pRowHeights && at >= 0 && at <= m_nRows)
             m_pRowHeights[at] = size.cy;
         ResizeTableCells(&rect, &change, 0, whole);
         SetLogSize(rect.right - rect.left, rect.bottom - rect.top, 1, 1);
     }
-    current.SetPosition(row, column);
+    GetCurrentCell().SetPosition(row, column);
 }
 
 int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whole)
