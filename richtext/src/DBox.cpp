@@ -150,12 +150,14 @@ int DBox::Select(HDC dc, const RECT& deviceRect)
 
 int DBox::Track(HWND window, POINT point)
 {
-    if (!m_tracker || m_tracker->HitTest(point) == DBoxTracker::kHitMiddle)
+    if (!m_tracker || m_tracker->HitTest(point) == DBoxTracker::kHitMiddle
+        || m_tracker->HitTestHandles(point) == DBoxTracker::kHitNothing)
         return 0;
-    if (!m_tracker->Track(window, point, 0, nullptr))
-        return 0;
+    const int changed = m_tracker->Track(window, point, 0, nullptr);
+    // The box follows the drag as it goes. A drag that ends where it began (Escape, the right
+    // button, a release at the start) ends here as well: the box takes that rectangle back.
     UpdateTracking(m_tracker->GetRect(), 1);
-    return 1;
+    return changed;
 }
 
 void DBox::MoveTrackerRect(POINT point, int follow)

@@ -49,6 +49,13 @@ public:
     int GetRow() const { return m_nRow; }
     int GetColumn() const { return m_nColumn; }
 
+    // The table puts its current cell on a row and column (column 0: no cell).
+    void SetPosition(int row, int column)
+    {
+        m_nRow = row;
+        m_nColumn = column;
+    }
+
 private:
     // A null answer on a row of the table: a position another cell's span covers.
     bool OnCoveredPosition(const DWord* answer) const;
@@ -165,6 +172,8 @@ public:
     SIZE GetCellSize(int row, int column);
     void SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void** out);
     int ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whole);
+    // The table's own iterator, made on first need; it holds the current cell.
+    DTableIterator& GetCurrentCell();
 
 protected:
     int m_nCaptionAlign = kNoCaption;
