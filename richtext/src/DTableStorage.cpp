@@ -199,14 +199,22 @@ int DTable::OpenTableBlocks(DRIFF& riff)
         m_nWidthUnit = units[0];
         m_nHeightUnit = units[1];
     }
-    // The lists keep what a longer block gives to their size, and zeros past a shorter one.
-    m_pColumnWidths = AllocVector(m_nColumns);
-    if (m_pColumnWidths)
-        ReadInts(riff, "CWid", m_pColumnWidths, static_cast<size_t>(m_nColumns));
-    m_pRowHeights = AllocVector(m_nRows + 1);
-    if (m_pRowHeights)
-        ReadInts(riff, "RHei", m_pRowHeights, static_cast<size_t>(m_nRows) + 1);
+    m_pColumnWidths = OpenList(riff, "CWid", m_nColumns);
+    m_pRowHeights = OpenList(riff, "RHei", m_nRows + 1);
     return result;
+}
+
+int* DTable::OpenList(DRIFF& riff, const char* name, int count)
+{
+    // A list exists when its block does, as Save writes it only then. It keeps what a longer
+    // block gives to its size, and zeros past a shorter one.
+    DWORD size = 0;
+    const bool found = riff.FindBlock(name, &size) == BIO_DATA;
+    riff.ExitFromBlock();
+    int* list = found ? AllocVector(count) : nullptr;
+    if (list)
+        ReadInts(riff, name, list, static_cast<size_t>(count));
+    return list;
 }
 
 void DTable::OpenCaption(DRIFF& riff)

@@ -320,7 +320,7 @@ TEST_F(HostileTableBlocks, CountsOutsideTheLimitsLeaveATableWithoutCells)
         b.counts = counts;
         StoredTable table(&owner);
         EXPECT_EQ(OpenStored(b, table), 0);
-        EXPECT_EQ(Describe(table), "0x0 header 0 footer 0 caption -2\nsize 0x0 units 0,0 widths heights 0");
+        EXPECT_EQ(Describe(table), "0x0 header 0 footer 0 caption -2\nsize 0x0 units 0,0 widths heights");
         ExpectStable(table);
     }
     // The limits themselves are tables.
@@ -383,7 +383,7 @@ TEST_F(HostileTableBlocks, CellGroupsFillThePresentCellsInOrder)
     EXPECT_EQ(OpenStored(b, fewer), 1);
     EXPECT_EQ(Describe(fewer),
         "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  \"\" \"\"\nsize 0x0 units 0,0 "
-        "widths 7 8 heights 0 0 0");
+        "widths 7 8 heights");
 
     StoredTable more(&owner);
     b.marks = { 1, 0, 1, 1 };
@@ -391,7 +391,7 @@ TEST_F(HostileTableBlocks, CellGroupsFillThePresentCellsInOrder)
     EXPECT_EQ(OpenStored(b, more), 1);
     EXPECT_EQ(Describe(more),
         "2x2 header 0 footer 0 caption -2\n  \"a\"+1+0 -\n  \"c\" \"d\"\nsize 0x0 units 0,0 "
-        "widths 7 8 heights 0 0 0");
+        "widths 7 8 heights");
 }
 
 TEST_F(HostileTableBlocks, BlocksOfOtherLengths)
@@ -408,46 +408,45 @@ TEST_F(HostileTableBlocks, BlocksOfOtherLengths)
                 b.counts = { 1, 2 };
                 b.cells = { { "a" }, { "b" } };
             },
-            1, "1x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\nsize 0x0 units 0,0 widths 7 8 heights 0 0" },
+            1, "1x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\nsize 0x0 units 0,0 widths 7 8 heights" },
         { "counts too long",
             [](StoredBlocks& b) {
                 b.counts = { 2, 2, 0, 0, 9 };
             },
-            1, "0x0 header 0 footer 0 caption -2\nsize 0x0 units 0,0 widths heights 0" },
+            1, "0x0 header 0 footer 0 caption -2\nsize 0x0 units 0,0 widths heights" },
         { "marks short",
             [](StoredBlocks& b) {
                 b.marks = { 1, 1 };
             },
             1,
-            "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  - -\nsize 0x0 units 0,0 widths 7 8 heights 0 "
-            "0 0" },
+            "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  - -\nsize 0x0 units 0,0 widths 7 8 heights" },
         { "marks long",
             [](StoredBlocks& b) {
                 b.marks = { 1, 0, 1, 1, 1, 1 };
             },
             1,
             "2x2 header 0 footer 0 caption -2\n  \"a\" -\n  \"b\" \"c\"\nsize 0x0 units 0,0 widths 7 8 "
-            "heights 0 0 0" },
+            "heights" },
         { "widths short", [](StoredBlocks& b) { b.widths = { 5 }; }, 1,
             "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths 5 0 "
-            "heights 0 0 0" },
+            "heights" },
         { "widths long",
             [](StoredBlocks& b) {
                 b.widths = { 5, 6, 7 };
             },
             1,
             "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths 5 6 "
-            "heights 0 0 0" },
+            "heights" },
         { "caption flag long",
             [](StoredBlocks& b) {
                 b.caption = { 1, 1 };
             },
             1,
             "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths 7 8 "
-            "heights 0 0 0" },
+            "heights" },
         { "caption without its group", [](StoredBlocks& b) { b.caption = { 5 }; }, 1,
             "2x2 header 0 footer 0 caption 34 \"\"\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths "
-            "7 8 heights 0 0 0" },
+            "7 8 heights" },
     };
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);

@@ -219,6 +219,7 @@ private:
     int OpenTableBlocks(DRIFF& riff);
     void OpenCaption(DRIFF& riff);
     bool OpenCells(DRIFF& riff);
+    int* OpenList(DRIFF& riff, const char* name, int count);
     // Cuts stored spans back to the table and to positions no other cell holds; false when any
     // was cut.
     bool ClipStoredSpans();
