@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace richtext {
 namespace {
 
@@ -22,6 +24,13 @@ struct EdgeDrag {
     DWordObject* object = nullptr;
     HCURSOR saved = nullptr; // the cursor a sizing cursor replaced
 };
+
+// Whether the stage took the last press: a release belongs to the flow its press went to.
+bool& PressTaken()
+{
+    static bool taken = false;
+    return taken;
+}
 
 EdgeDrag& Drag()
 {
@@ -97,7 +106,8 @@ struct Stage {
 
     void Press()
     {
-        if (cell == own && !BoxSelectedOnObject())
+        PressTaken() = !(cell == own && !BoxSelectedOnObject());
+        if (!PressTaken())
             return;
         POINT tracked = point;
         DWord* target = object->MousePointed(tolerance, point, 1);
@@ -172,6 +182,11 @@ struct Stage {
     void Release()
     {
         EdgeDrag& drag = Drag();
+        const bool pressTaken = std::exchange(PressTaken(), false);
+        // A press the flow around the object took (it put the caret onto the object) ends there,
+        // unless a drop is coming.
+        if (!pressTaken && !drag.active && !Dragging())
+            return;
         DWord* target = cell;
         DWord* pointed = object->MousePointed(tolerance, point, 0);
         if (drag.active) {

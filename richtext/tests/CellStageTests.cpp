@@ -104,6 +104,36 @@ TEST_F(CellStage, ASelectedObjectPassesAPressOnToTheCellUnderIt)
     Send(WM_LBUTTONUP, 0, 240, 30);
 }
 
+TEST_F(CellStage, AClickOnTheSelectedObjectReachesTheCellUnderIt)
+{
+    // The strip takes room in its line, its cells inside it; the caret starts in the text.
+    strip->SetLogSize(SIZE { 200, 60 }, 0, 1);
+    DPoint head = flow.GetCaretPosition();
+    head.GoToHead();
+    ++head;
+    flow.SetCaretPosition(head);
+    view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
+    DPoint on = flow.GetCaretPosition();
+    while (on.GetPiece() != strip)
+        ASSERT_TRUE(on.NextPieceHome(0));
+    RECT box;
+    strip->GetRect(nullptr, on, &box);
+    for (size_t i = 0; i < 2; ++i) {
+        RECT r { box.left + 10 + static_cast<LONG>(i) * 100, box.top + 10,
+            box.left + 90 + static_cast<LONG>(i) * 100, box.top + 50 };
+        strip->cells[i]->Resize(&r, 0);
+    }
+    const POINT second { box.left + 140, box.top + 30 };
+    // The first click selects the object in its flow; a click on the selected object goes on to
+    // the cell under it.
+    Click(second.x, second.y);
+    EXPECT_EQ(view->GetCurrentWord(), &flow);
+    EXPECT_TRUE(flow.IsBoxSelected());
+    Click(second.x, second.y);
+    EXPECT_EQ(view->GetCurrentWord(), strip->cells[1]);
+    EXPECT_EQ(flow.GetCaretPosition().GetPiece(), strip);
+}
+
 TEST_F(CellStage, ArrowKeysCrossToTheNeighbouringCellAtACellsEdge)
 {
     Click(130, 30);
