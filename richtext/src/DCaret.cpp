@@ -11,6 +11,7 @@
 #include <jvword32/DText.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
+#include <jvword32/DWordObject.h>
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
@@ -285,13 +286,18 @@ void DCaret::BeforeUpdate(int bar, int shift)
     if (!m_pWord)
         return;
     DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
-    // A flow other than the main one that no word object holds moves with the view's pixels.
-    // FIXME: a cell moves with the origin its word object keeps, once word objects exist.
-    if (view && m_pWord->GetMainPointer() != m_pWord && !view->GetWordObject(m_pWord)) {
-        RECT r {};
-        m_pWord->GetRect(&r, 1);
-        r = bar == 1 ? gdi::Offset(r, 0, shift) : gdi::Offset(r, shift, 0);
-        m_pWord->Resize(&r, 0);
+    // A flow other than the main one moves with the view's pixels: a cell through the origin its
+    // word object was drawn at, any other flow itself.
+    if (view && m_pWord->GetMainPointer() != m_pWord) {
+        if (DWordObject* holder = m_pWord->GetParentWordObject()) {
+            const int axis = bar == 1 ? 5 : 4;
+            holder->SetHostValue(axis, holder->GetHostValue(axis) + shift);
+        } else {
+            RECT r {};
+            m_pWord->GetRect(&r, 1);
+            r = bar == 1 ? gdi::Offset(r, 0, shift) : gdi::Offset(r, shift, 0);
+            m_pWord->Resize(&r, 0);
+        }
     }
     Update(m_pWord, nullptr, 0);
 }

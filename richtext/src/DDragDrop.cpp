@@ -12,6 +12,7 @@
 #include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
+#include <jvword32/DWordObject.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
@@ -118,12 +119,16 @@ int DDragDrop::SelectionHolds(DPiece* piece) const
 
 int DDragDrop::LiesInsideSelection(DWord* target) const
 {
-    // A flow nested in the source is a cell of a word object somewhere in it. Word objects do
-    // not say yet which piece holds a cell, so such a drop is taken to land in the dragged range:
-    // moving it would delete the flow it is inserted into.
+    // Out from the target to the flow the source holds directly: the word object holding that
+    // flow lies in the dragged range or not.
     for (DWord* flow = target; flow; flow = flow->GetParentWord()) {
         if (flow == m_pSource)
             return 1;
+        if (flow->GetParentWord() == m_pSource) {
+            DWordObject* holder = m_pSource->FindWordObject(flow);
+            // A cell its parent does not know of is taken to lie inside: nothing is deleted then.
+            return holder ? SelectionHolds(holder) : 1;
+        }
     }
     return 0;
 }

@@ -38,6 +38,7 @@ DGlobalPoint& DGlobalPoint::operator=(const DGlobalPoint& other)
     DPoint::operator=(other);
     m_enclosing = other.m_enclosing ? std::make_unique<DPoint>(*other.m_enclosing) : nullptr;
     m_cells.reset();
+    m_outer.reset();
     return *this;
 }
 
@@ -67,10 +68,100 @@ void DGlobalPoint::GoToTail()
 
 int DGlobalPoint::NextPieceHome()
 {
-    return DPoint::NextPieceHome(0);
+    return Step(true);
 }
 
 int DGlobalPoint::PrevPieceEnd()
 {
-    return DPoint::PrevPieceEnd(0);
+    return Step(false);
+}
+
+namespace {
+
+DWordObject* AsWordObject(DPiece* piece)
+{
+    return piece && IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? static_cast<DWordObject*>(piece)
+                                                                     : nullptr;
+}
+
+} // namespace
+
+int DGlobalPoint::Step(bool forward)
+{
+    if (forward && EnterCells(true))
+        return 1;
+    for (;;) {
+        if (forward ? DPoint::NextPieceHome(0) : DPoint::PrevPieceEnd(0)) {
+            if (!forward)
+                EnterCells(false);
+            return 1;
+        }
+        if (!m_outer)
+            return 0;
+        // The cell is done: the next one, or out onto the object and past it.
+        int more = 0;
+        DWord* next = forward ? m_cells->GetRight(&more) : m_cells->GetLeft(&more);
+        if (more && next) {
+            EnterCell(next, std::move(m_cells), forward);
+            return 1;
+        }
+        // Forwards the walk stood on the object before its cells; backwards it stands there after.
+        LeaveCells();
+        if (!forward)
+            return 1;
+    }
+}
+
+bool DGlobalPoint::EnterCells(bool forward)
+{
+    DWordObject* object = AsWordObject(GetPiece());
+    if (!object)
+        return false;
+    std::unique_ptr<DWordObjectIterator> walk(object->CreateIterator());
+    walk->RestartState();
+    int more = 0;
+    DWord* cell = walk->GetCurrent(&more);
+    if (!more || !cell || cell == GetWord())
+        return false;
+    if (!forward) {
+        // Backwards the walk starts at the last cell.
+        std::unique_ptr<DWordObjectIterator> last(object->CreateIterator());
+        DWord* lastCell = nullptr;
+        for (; more && cell; cell = walk->GetRight(&more)) {
+            last->SetCurrentState(*walk);
+            lastCell = cell;
+        }
+        walk = std::move(last);
+        cell = lastCell;
+    }
+    EnterCell(cell, std::move(walk), forward);
+    return true;
+}
+
+void DGlobalPoint::EnterCell(DWord* cell, std::unique_ptr<DWordObjectIterator> walk, bool forward)
+{
+    if (!m_outer || m_cells) {
+        // First arrival: the position on the object goes outwards with its own walk.
+        auto outer = std::make_unique<DGlobalPoint>(static_cast<const DPoint&>(*this));
+        outer->m_enclosing = std::move(m_enclosing);
+        outer->m_cells = std::move(m_cells);
+        outer->m_outer = std::move(m_outer);
+        m_outer = std::move(outer);
+    }
+    DPoint::operator=(cell->GetCaretPosition());
+    if (forward)
+        DPoint::GoToHead();
+    else
+        DPoint::GoToTail();
+    m_enclosing = std::make_unique<DPoint>(*m_outer);
+    m_cells = std::move(walk);
+}
+
+void DGlobalPoint::LeaveCells()
+{
+    std::unique_ptr<DGlobalPoint> outer = std::move(m_outer);
+    DPoint::operator=(*outer);
+    m_enclosing = std::move(outer->m_enclosing);
+    m_cells = std::move(outer->m_cells);
+    m_outer = std::move(outer->m_outer);
 }

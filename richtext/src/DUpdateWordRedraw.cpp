@@ -11,6 +11,7 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
+#include <jvword32/DWordObject.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -188,7 +189,12 @@ int DUpdateWord::UpdateX(
     int extra = 0;
     flow->GetContentSize(&after, &extra, 0);
     if (!scrollable) {
-        RaiseResizeEvents(flags, before, beforeFull, extraFull, after, extra);
+        if (!RaiseResizeEvents(flags, before, beforeFull, extraFull, after, extra)) {
+            // The word object laid out the flow around it, this cell with it.
+            if (focus && paint->technology != DT_METAFILE)
+                flow->UpdateCaret(nullptr, (flags & ACTION_KEEP_CARET) || !redraw ? 0 : 1);
+            return 0;
+        }
     } else if (after.cx != before.cx || after.cy != before.cy) {
         UpdateScrollBars(after, after.cx != before.cx, after.cy != before.cy);
     }
@@ -239,7 +245,7 @@ void DUpdateWord::MoveBelow(DPaint& paint)
     *m_wrap.m_pLast = below;
 }
 
-void DUpdateWord::RaiseResizeEvents(
+bool DUpdateWord::RaiseResizeEvents(
     ACTION_FLAG flags, SIZE before, SIZE beforeFull, int extraFull, SIZE after, int extra)
 {
     DWord* flow = m_pWord;
@@ -247,6 +253,9 @@ void DUpdateWord::RaiseResizeEvents(
     const int held = mask;
     bool widthEvent = false;
     bool heightEvent = false;
+    // The values tell this layout's change: one that left a measure alone leaves none pending.
+    flow->SetXResizeValue(0);
+    flow->SetYResizeValue(0);
     if ((flags & ACTION_NUMBERING) || after.cx != before.cx) {
         mask |= EVENT_WIDTH;
         widthEvent = (flags & ACTION_NUMBERING) || extra != extraFull || after.cx != beforeFull.cx;
@@ -258,9 +267,17 @@ void DUpdateWord::RaiseResizeEvents(
         flow->SetYResizeValue(after.cy - beforeFull.cy);
     }
     if ((flags & ACTION_QUIET) || !(widthEvent || heightEvent))
-        return;
+        return true;
+    // A cell's word object sizes itself to the new content; only a cell that got exactly the
+    // size it asked for goes on to tell the host.
+    DWord* main = flow->GetMainPointer();
+    if (main != flow) {
+        if (DWordObject* holder = main->FindWordObject(flow); holder && holder->Resize(flow))
+            return false;
+    }
     flow->SetEventMask(mask);
     flow->DoEventAction(nullptr, UNDO_NONE, nullptr);
+    return true;
 }
 
 void DUpdateWord::UpdateScrollBars(SIZE content, bool width, bool height)

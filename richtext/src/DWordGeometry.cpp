@@ -6,6 +6,7 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DUpdateWord.h>
+#include <jvword32/DWordObject.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -69,10 +70,24 @@ void DWord::GetWrapRect(RECT* r, int truePosition)
 
 void DWord::SetTruePosition(RECT* r)
 {
-    // A cell's offsets come from the word objects that hold it; a flow that no word object
-    // holds draws where it stands.
-    if (GetMainPointer() == this)
+    if (GetMainPointer() == this) {
         *r = gdi::Offset(*r, -GetXScroll(), -GetYScroll());
+        return;
+    }
+    // A cell placed inside its word object stands where the object was last drawn, and so on
+    // outwards while the holding object is itself placed inside the one around it.
+    POINT offset {};
+    if (m_positionType == 1) {
+        for (DWord* flow = this; flow;) {
+            DWordObject* holder = flow->GetParentWordObject();
+            if (!holder)
+                break;
+            offset.x += holder->GetHostValue(4);
+            offset.y += holder->GetHostValue(5);
+            flow = holder->GetHostValue(3) == 1 ? holder->GetWord() : nullptr;
+        }
+    }
+    *r = gdi::Offset(*r, offset.x, offset.y);
 }
 
 void DWord::SetPosition(POINT p, int type)

@@ -176,8 +176,7 @@ DWordObject* DWordObject::FindWordObject(DWord* target)
 {
     DWordObject* found = nullptr;
     ForEachCell([&](DWord* cell, DWordObjectIterator&) {
-        if (cell == target)
-            found = this;
+        found = cell == target ? this : cell->FindWordObject(target);
         return found != nullptr;
     });
     return found;
@@ -185,8 +184,18 @@ DWordObject* DWordObject::FindWordObject(DWord* target)
 
 int DWordObject::PointWordObject(DWordObject* object)
 {
-    // A cell holds no word objects of its own until flows search their pieces for them.
-    return object == this && GetWord() ? 1 : 0;
+    int found = 0;
+    ForEachCell([&](DWord* cell, DWordObjectIterator& walk) {
+        found = cell->PointWordObject(object);
+        // The way down to the object passes through this cell.
+        if (found) {
+            if (!m_pIterator)
+                m_pIterator = CreateIterator();
+            m_pIterator->SetCurrentState(walk);
+        }
+        return found != 0;
+    });
+    return found;
 }
 
 DWord* DWordObject::GetPointer(int innermost)
@@ -315,10 +324,9 @@ void DWordObject::Update(DWord* cell, int redraw)
 {
     if (!cell || !cell->GetUpdate() || !cell->GetProcessorCount())
         return;
-    // The driver lays out only on a paint of the cell's own.
     richtext::PaintContext context(cell);
     cell->GetUpdate()->UpdateX(
-        static_cast<ACTION_FLAG>(0x83000000u), redraw, &context.paint, nullptr, nullptr, 1);
+        ACTION_FULL_LAYOUT | ACTION_QUIET | ACTION_KEEP_CARET, redraw, &context.paint, nullptr, nullptr, 1);
 }
 
 void DWordObject::UpdateWordObject(int redraw)
@@ -354,7 +362,7 @@ int DWordObject::Resize(DWord* cell)
     }
     const unsigned flags = DBox::Resize(size);
     DWord* flow = GetWord();
-    if (flow && flow->GetUpdate() && GetCachedLocation()) {
+    if (flow && flow->GetUpdate() && flow->GetProcessorCount() && GetCachedLocation()) {
         DPoint where = *GetCachedLocation();
         richtext::PaintContext context(flow);
         flow->GetUpdate()->UpdateX(static_cast<ACTION_FLAG>(flags), 1, &context.paint, &where, nullptr, 1);

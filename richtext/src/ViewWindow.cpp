@@ -2,6 +2,8 @@
 // window procedure that routes each message to the engine, the previous procedure or both.
 #include <jvword32/DProcessor.h>
 
+#include "ViewCells.h"
+
 #include <jvword32/DMouse.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
@@ -37,10 +39,9 @@ Binding* FindBinding(HWND window)
 class ViewMessages {
 public:
     // The engine's result, or nothing when the engine leaves the message alone.
-    static std::optional<LRESULT> Handle(
-        DProcessor& view, HWND window, UINT msg, WPARAM wParam, LPARAM lParam, WP_MSG_TYPE* type)
+    static std::optional<LRESULT> Handle(DProcessor& view, DWord* current, HWND window, UINT msg,
+        WPARAM wParam, LPARAM lParam, WP_MSG_TYPE* type)
     {
-        DWord* current = view.GetCurrentWord();
         if (msg == DProcessor::SpellMessage())
             return current ? current->OnSpellChecker(static_cast<unsigned>(wParam), lParam) : 0;
         switch (msg) {
@@ -101,10 +102,15 @@ public:
             type = DProcessor::DefMsgType(window, msg, wParam, lParam);
         // Losing the capture ends a gesture whatever the window does with the message.
         if (msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE) {
+            richtext::EndCellTracking(view);
             if (DWord* current = view.GetCurrentWord())
                 DMouse::Library().ProcessMessages(window, msg, wParam, lParam, current, nullptr);
         }
         LRESULT result = 1;
+        // The cell stage may hand the message to a cell, or take it whole (no current flow).
+        DWord* current = view.GetCurrentWord();
+        if (richtext::RunCellStage(view, window, msg, wParam, lParam, current))
+            result = 0;
         if (type == WP_MSG_PREVIOUS || type == WP_MSG_PREVIOUS_THEN_ENGINE) {
             result = CallWindowProcA(previous, window, msg, wParam, lParam);
             if (type == WP_MSG_PREVIOUS)
@@ -112,7 +118,7 @@ public:
         }
         // The mouse handler turns WP_MSG_MOUSE into the engine alone or the engine and then the
         // window; any other message takes it as the engine alone.
-        if (std::optional<LRESULT> handled = Handle(view, window, msg, wParam, lParam, &type))
+        if (std::optional<LRESULT> handled = Handle(view, current, window, msg, wParam, lParam, &type))
             result = *handled;
         if (type == WP_MSG_ENGINE_THEN_PREVIOUS)
             return CallWindowProcA(previous, window, msg, wParam, lParam);

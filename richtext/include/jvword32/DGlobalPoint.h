@@ -26,6 +26,10 @@ public:
     // The head or tail of the outermost flow.
     void GoToHead();
     void GoToTail();
+    // Steps as a position does, but through the cells of word objects: from a word object into
+    // its first cell (going back, into its last cell as soon as the step reaches the object),
+    // from a cell's end into the next cell, and after the last cell past the object, at any
+    // depth. 0 at the end of the outermost flow the walk started in.
     int NextPieceHome();
     int PrevPieceEnd();
 
@@ -34,6 +38,14 @@ protected:
 
 private:
     void TakeEnclosingOf(const DPoint& p);
+    int Step(bool forward);
+    // Into the cells of the word object the position stands on; false when it has none.
+    bool EnterCells(bool forward);
+    void EnterCell(DWord* cell, std::unique_ptr<DWordObjectIterator> walk, bool forward);
+    // Back onto the word object whose cells the walk passed through.
+    void LeaveCells();
 
     std::unique_ptr<DPoint> m_enclosing;
+    // The position on the word object whose cells the walk passes through, with its own walk.
+    std::unique_ptr<DGlobalPoint> m_outer;
 };

@@ -148,8 +148,9 @@ private:
     // Moves the window's pixels below the re-laid-out paragraphs by their change of height, or
     // extends the redraw to the end of the flow where they cannot be moved.
     void MoveBelow(DPaint& paint);
-    // A flow that does not scroll tells the host its laid-out size changed.
-    void RaiseResizeEvents(
+    // A flow that does not scroll tells the host its laid-out size changed, or hands the change
+    // to the word object whose cell it is; false when the object took it over.
+    bool RaiseResizeEvents(
         ACTION_FLAG flags, SIZE before, SIZE beforeFull, int extraFull, SIZE after, int extra);
     // A scrolling flow keeps its scroll positions within the content and the bars in step.
     void UpdateScrollBars(SIZE content, bool width, bool height);

@@ -154,6 +154,22 @@ public:
     // The flow whose caret the edits reach: the cell under the caret's word object, or this flow.
     DWord* GetPointer();
 
+    // Word objects around and inside the flow (wobj-flow).
+    // Whether the caret stands on a word object; the innermost one it reaches through the
+    // current cells, or null.
+    int IsWordObject();
+    DWordObject* GetWordObject();
+    // The word object, in this flow or in a cell of one of its word objects at any depth, that
+    // holds `cell`; null when none does.
+    DWordObject* FindWordObject(DWord* cell);
+    // The word object whose cell this flow is: the one the current view records, or without a
+    // view the one the parent flow finds; null at top level.
+    DWordObject* GetParentWordObject();
+    // Puts the carets of the flows on the way to `target` (a word object of this flow or of a
+    // cell at any depth) onto the objects that lead there, and makes each such object's cell
+    // current; 1 when found. A flow on no such way keeps its caret.
+    int PointWordObject(DWordObject* target);
+
     // Forwarded to the current view; the defaults hold without one.
     HWND GetWindow();
     int GetXScroll();

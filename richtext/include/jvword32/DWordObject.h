@@ -118,6 +118,15 @@ public:
     void SetCellSpacing(int pixels) { m_nCellSpacing = pixels; }
     DWordObjectIterator* GetIterator() const { return m_pIterator; }
 
+    // The view's cell stage (wobj-flow): the cells' padding, the tolerance the mouse finds cells
+    // and their edges with.
+    SIZE GetPaddingSize()
+    {
+        SIZE padding;
+        GetBorderSizes(&padding, nullptr, nullptr);
+        return padding;
+    }
+
 protected:
     DWord* CreateCell(int attach);
     DWord* DeleteCell(DWord* cell);
