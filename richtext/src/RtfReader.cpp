@@ -53,27 +53,6 @@ int HexValue(char c)
     return -1;
 }
 
-// The byte of the Windows-1252 code page for a Unicode character, or -1 when it has none.
-int AnsiOf(int unicode)
-{
-    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF))
-        return unicode;
-    static constexpr struct {
-        int unicode;
-        int ansi;
-    } kHigh[] = { { 0x20AC, 0x80 }, { 0x201A, 0x82 }, { 0x0192, 0x83 }, { 0x201E, 0x84 }, { 0x2026, 0x85 },
-        { 0x2020, 0x86 }, { 0x2021, 0x87 }, { 0x02C6, 0x88 }, { 0x2030, 0x89 }, { 0x0160, 0x8A },
-        { 0x2039, 0x8B }, { 0x0152, 0x8C }, { 0x017D, 0x8E }, { 0x2018, 0x91 }, { 0x2019, 0x92 },
-        { 0x201C, 0x93 }, { 0x201D, 0x94 }, { 0x2022, 0x95 }, { 0x2013, 0x96 }, { 0x2014, 0x97 },
-        { 0x02DC, 0x98 }, { 0x2122, 0x99 }, { 0x0161, 0x9A }, { 0x203A, 0x9B }, { 0x0153, 0x9C },
-        { 0x017E, 0x9E }, { 0x0178, 0x9F } };
-    for (const auto& pair : kHigh) {
-        if (pair.unicode == unicode)
-            return pair.ansi;
-    }
-    return -1;
-}
-
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
@@ -82,18 +61,19 @@ bool SameCharacterFormat(const auto& a, const auto& b)
 
 } // namespace
 
-RtfReader::RtfReader(DWord& flow, UNDO_MODE mode, void** out)
+RtfReader::RtfReader(DWord& flow, UNDO_MODE mode, void** out, MoreInputSource more)
     : m_flow(flow)
     , m_mode(mode)
     , m_out(out)
+    , m_more(std::move(more))
 {
 }
 
 RtfReader::~RtfReader() = default;
 
-bool RtfReader::MoreInput(std::string&)
+bool RtfReader::MoreInput(std::string& more)
 {
-    return false;
+    return m_more && m_more(more);
 }
 
 bool RtfReader::AtEnd()
@@ -137,7 +117,10 @@ RtfReader::Result RtfReader::Read(std::string_view text)
         } else if (c == '\\') {
             ReadControl();
         } else if (c != '\r' && c != '\n') {
-            AddText(c);
+            if (m_codePage.WaitsForTrailByte())
+                AddDocumentByte(static_cast<unsigned char>(c)); // RTF may write it plainly
+            else
+                AddText(c);
         }
     }
     FlushRun();
@@ -242,7 +225,7 @@ void RtfReader::ReadControlSymbol(char symbol)
             ++digits;
         }
         if (digits > 0)
-            AddText(static_cast<char>(value));
+            AddDocumentByte(static_cast<unsigned char>(value));
         break;
     }
     case '\\':
@@ -396,13 +379,17 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
         state.skipAfterUnicode = std::clamp(number, 0, 8);
         break;
     case RTF_U: {
-        const int ansi = AnsiOf(number < 0 ? number + 0x10000 : number);
-        if (ansi > 0) {
-            AddText(static_cast<char>(ansi));
+        const std::string ansi = RtfCodePage::FromUnicode(number < 0 ? number + 0x10000 : number);
+        if (!ansi.empty() && ansi[0] != '\0') {
+            for (const char c : ansi)
+                AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
         }
         break; // without a code-page character the stand-in that follows is kept
     }
+    case RTF_ANSICPG:
+        m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
+        break;
     case RTF_EMDASH:
         AddText('\x97');
         break;
@@ -586,6 +573,12 @@ void RtfReader::AddText(char c)
     case Destination::Skipped:
         break;
     }
+}
+
+void RtfReader::AddDocumentByte(unsigned char byte)
+{
+    for (const char c : m_codePage.FromDocument(byte))
+        AddText(c);
 }
 
 void RtfReader::FlushRun()

@@ -8,10 +8,13 @@
 // that the input can deepen, and reports damage instead of guessing past it.
 #pragma once
 
+#include "RtfCodePage.h"
+
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,9 +35,12 @@ public:
         Damaged, // the input ends early (an open group, binary data cut short)
     };
 
+    // Appends more input to its argument and answers true, or answers false at the end.
+    using MoreInputSource = std::function<bool(std::string&)>;
+
     // Every insertion goes to `flow` with `mode` and `out`, so that the caller makes the whole
-    // import one undo action.
-    RtfReader(DWord& flow, UNDO_MODE mode, void** out);
+    // import one undo action. `more` (when given) feeds the input after the text given to Read.
+    RtfReader(DWord& flow, UNDO_MODE mode, void** out, MoreInputSource more = {});
     virtual ~RtfReader();
     RtfReader(const RtfReader&) = delete;
     RtfReader& operator=(const RtfReader&) = delete;
@@ -47,7 +53,8 @@ public:
 
 protected:
     // Asked for more input when the reader has used up what it has: appends it to `more` and
-    // answers true, or answers false at the end of the input.
+    // answers true, or answers false at the end of the input. The source given at construction
+    // answers, when there is one.
     virtual bool MoreInput(std::string& more);
 
 private:
@@ -90,6 +97,8 @@ private:
     void OpenGroup();
     void CloseGroup();
     void AddText(char c);
+    // A byte of the document's code page, \'xx or the second byte of a pair.
+    void AddDocumentByte(unsigned char byte);
     void FlushRun();
     void EndFontEntry();
     void EndParagraph();
@@ -105,12 +114,14 @@ private:
     DWord& m_flow;
     UNDO_MODE m_mode;
     void** m_out;
+    MoreInputSource m_more;
 
     std::string m_input;
     size_t m_position = 0;
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
+    RtfCodePage m_codePage;
 
     std::string m_run;
     State m_runState;
@@ -127,5 +138,10 @@ private:
     int m_inserted = 0;
     std::string m_damage;
 };
+
+// Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`
+// feeds. 1 when something was inserted; 0 for input that is not RTF or gave nothing.
+int ImportRtf(
+    DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out);
 
 } // namespace richtext
