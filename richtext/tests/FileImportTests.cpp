@@ -152,7 +152,9 @@ WriteFixture TwoParagraphs()
 TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
-    EXPECT_EQ(Content(flow), "|Bold plain|6right|2$");
+    // A paragraph's alignment goes to the mark that begins it; the first paragraph joins the
+    // caret's, and the last line end has no text after it.
+    EXPECT_EQ(Content(flow), "|Bold plain|2right/$");
     ASSERT_EQ(flow.inserts.size(), 3u);
     EXPECT_EQ(flow.inserts[0].text, "Bold");
     EXPECT_EQ(flow.inserts[0].weight, 700);
@@ -168,14 +170,14 @@ TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 TEST_F(FileImport, WriteSelectionImportsOnlyItsCharacters)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build()), 64, 5, 14), 1);
-    EXPECT_EQ(Content(flow), "|plain|6ri$");
+    EXPECT_EQ(Content(flow), "|plain|2ri$");
 }
 
 TEST_F(FileImport, EachImportStartsFromTheDefaultAlignment)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     ASSERT_EQ(Import(File(std::string("a\r\nb\r\n"))), 1);
-    EXPECT_EQ(Content(flow), "|Bold plain|6right|2a/b/$");
+    EXPECT_EQ(Content(flow), "|Bold plain|2right/a/b/$");
 }
 
 WriteFixture HeaderPictureAndBody()
