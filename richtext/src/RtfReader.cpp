@@ -22,6 +22,8 @@ namespace {
 // one cannot make the reader's memory grow with its nesting.
 constexpr size_t kMaxDepth = 256;
 constexpr size_t kMaxWordLength = 32;
+// The reader steps back at most over the "{\rtf" it checks at the start.
+constexpr size_t kKeptBehind = 8;
 constexpr size_t kMaxFaceName = LF_FACESIZE - 1;
 constexpr size_t kMaxListText = 13;
 constexpr char kDefaultFace[] = "Times New Roman";
@@ -78,8 +80,13 @@ bool RtfReader::MoreInput(std::string& more)
 
 bool RtfReader::AtEnd()
 {
-    // The input read so far is kept whole, so that the reader may always step back one byte.
     while (m_position >= m_input.size()) {
+        // What was read is dropped before more comes, but for the few bytes the reader may
+        // step back over.
+        if (m_position > kKeptBehind) {
+            m_input.erase(0, m_position - kKeptBehind);
+            m_position = kKeptBehind;
+        }
         const size_t had = m_input.size();
         if (!MoreInput(m_input) || m_input.size() == had)
             return true;
