@@ -8,7 +8,6 @@
 #include <jvword32/SelectText.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Files.h>
-#include <win32/Memory.h>
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
-#include <vector>
 
 namespace {
 

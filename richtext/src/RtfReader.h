@@ -2,7 +2,8 @@
 // caret, as text runs with their character format (through the host's InsertFormattedText),
 // line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
 // pictures (through the host's InsertObject). Tables, styles, sections, headers, footers, notes
-// and other destinations are read past without effect.
+// and other destinations are read past without effect. Text arrives in the ANSI code page the
+// flow holds, whatever page the document names.
 //
 // RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
 // that the input can deepen, and reports damage instead of guessing past it.
