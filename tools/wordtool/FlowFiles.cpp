@@ -4,6 +4,8 @@
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
 
+#include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace wordtool {
@@ -41,6 +43,13 @@ std::unique_ptr<testhost::Flow> OpenFlow(const std::string& path, std::string* w
     auto stored = std::make_unique<testhost::Flow>();
     if (testhost::ReadDocument(path, *stored))
         return stored;
+    // A block file that is not a flow's document is refused, not read as text.
+    char start[4] {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    if (std::string_view(start, sizeof start) == "RIFF") {
+        *why = path + ": not a document holding a flow";
+        return nullptr;
+    }
     return ImportFlow(path, why);
 }
 

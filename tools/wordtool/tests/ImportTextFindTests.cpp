@@ -76,6 +76,7 @@ TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)
 {
     Write("empty.txt", "");
     Write("bad.wri", std::string("\x31\xbe\0\0\0\xab", 6) + std::string(122, '\0'));
+    Write("blocks.wdc", std::string("RIFF\4\0\0\0WAVE", 12));
     const struct {
         std::vector<std::string> args;
         int status;
@@ -86,6 +87,7 @@ TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)
         { { "import", "bad.wri", "out.wdc" }, 1, "bad.wri: nothing could be imported" },
         { { "import", "empty.txt" }, 2, "import takes" },
         { { "text", "missing.rtf" }, 1, "missing.rtf: no such file" },
+        { { "text", "blocks.wdc" }, 1, "blocks.wdc: not a document holding a flow" },
         { { "find", "empty.txt", "" }, 2, "find needs a text" },
         { { "find", "empty.txt" }, 2, "find takes" },
     };
