@@ -443,6 +443,7 @@ void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
         m_fontEntry.symbol = true;
     } else if (id == RTF_FCHARSET) {
         m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
+        m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
     } else {
         for (const auto& family : kFamilies) {
             if (family.id == id)
@@ -584,7 +585,14 @@ void RtfReader::AddText(char c)
 
 void RtfReader::AddDocumentByte(unsigned char byte)
 {
-    for (const char c : m_codePage.FromDocument(byte))
+    // A symbol font's bytes are its glyphs, not characters of any page; a font with a character
+    // set of its own has its bytes in that set's page.
+    const Font* font = FontOf(m_groups.back().font);
+    if (font && font->symbol) {
+        AddText(static_cast<char>(byte));
+        return;
+    }
+    for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0))
         AddText(c);
 }
 
@@ -612,14 +620,23 @@ void RtfReader::BuildFormat(LOGFONTA& format) const
     format.lfCharSet = static_cast<BYTE>(GetDefaultCharset());
     format.lfOutPrecision = 4;
     std::strcpy(format.lfFaceName, kDefaultFace);
-    const auto font
-        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == s.font; });
-    if (s.font < 0 || font == m_fonts.rend())
+    const Font* font = FontOf(s.font);
+    if (!font)
         return;
     std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
     format.lfPitchAndFamily = static_cast<BYTE>(font->family);
     if (font->symbol)
         format.lfCharSet = kSymbolCharset;
+}
+
+const RtfReader::Font* RtfReader::FontOf(int number) const
+{
+    if (number < 0)
+        return nullptr;
+    // The last entry of a number wins, as a later definition does.
+    const auto font
+        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == number; });
+    return font == m_fonts.rend() ? nullptr : &*font;
 }
 
 COLORREF RtfReader::ColourOf(int number) const

@@ -75,6 +75,7 @@ private:
         int number = 0;
         int family = 0;
         bool symbol = false;
+        UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
     struct Picture {
@@ -109,6 +110,8 @@ private:
     void InsertPicture();
     void ApplyListMarker(DHardBreak& mark);
     void BuildFormat(LOGFONTA& format) const;
+    // The font table's entry for a \f number; null when there is none.
+    const Font* FontOf(int number) const;
     COLORREF ColourOf(int number) const;
     int ToFlowUnits(int twips);
 

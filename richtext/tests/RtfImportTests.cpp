@@ -160,6 +160,9 @@ TEST(RtfImport, ReadsTextControlWordsAndEscapes)
         { R"({\rtf1\ansi\ansicpg437 caf\'82 \'9c})", "caf\xE9 \xA3" },
         { R"({\rtf1\ansi\ansicpg1250 \'8a\'e8})", "\x8A?" },
         { R"({\rtf1\ansi\ansicpg9999 caf\'e9})", "caf\xE9" },
+        // A font's character set names the page of its bytes; a symbol font's bytes stay.
+        { R"({\rtf1\ansi{\fonttbl{\f0 A;}{\f1\fcharset238 B;}}\f0\'e8\f1\'8a\'e8})", "\xE8\x8A?" },
+        { R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset2 Symbol;}}\'e8\f0\'e8})", "?\xE8" },
         // An unknown word is skipped with its number, not the text after it.
         { R"({\rtf1 a\madeupword12 b})", "ab" },
         { R"({\rtf1 a\line b\tab c})", "a/b>c" },
