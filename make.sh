@@ -23,6 +23,7 @@ packages=(
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libxml2-utils
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
+  pandoc unrtf
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup

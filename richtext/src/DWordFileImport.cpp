@@ -1,55 +1,83 @@
 // The flow's file import entry points: RTF, Write or plain-text files, told apart by how they
 // start, and the plain text of a Write or text file.
 #include "FileImport.h"
+#include "RtfReader.h"
 #include "WriteDocument.h"
 
 #include <jvword32/DWord.h>
 #include <jvword32/SelectText.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Files.h>
-#include <win32/Memory.h>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <strings.h>
-#include <vector>
 
 namespace {
 
 constexpr char kRtfStart[] = "{\\rtf";
 constexpr size_t kRtfStartLength = sizeof(kRtfStart) - 1;
 
+// The start of a file, enough to tell RTF and Write files from plain text.
+constexpr DWORD kKindBytes = 128;
+// RTF is handed to the reader in pieces of this size as it asks for them.
+constexpr DWORD kRtfChunk = 64 * 1024;
+
 struct CloseFile {
     void operator()(HANDLE file) const noexcept { CloseHandle(file); }
 };
 using FileHandle = kernel::UniqueHandle<HANDLE, CloseFile>;
 
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const char* fileName)
+FileHandle OpenForReading(const char* fileName)
 {
     if (!fileName)
-        return std::nullopt;
+        return FileHandle();
     const HANDLE opened = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    const FileHandle file(opened);
-    const DWORD size = file ? GetFileSize(file.Get(), nullptr) : INVALID_FILE_SIZE;
-    if (size == INVALID_FILE_SIZE)
-        return std::nullopt;
-    std::vector<uint8_t> bytes(size);
+    return FileHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
+}
+
+// Appends up to `count` bytes of the file to `to`; false when none came (the end, or a read
+// error, after which a short read imports what was read).
+bool ReadMore(const FileHandle& file, std::string& to, DWORD count)
+{
+    const size_t had = to.size();
+    to.resize(had + count);
     DWORD read = 0;
-    if (size && !ReadFile(file.Get(), bytes.data(), size, &read, nullptr))
+    if (!ReadFile(file.Get(), to.data() + had, count, &read, nullptr))
+        read = 0;
+    to.resize(had + read);
+    return read > 0;
+}
+
+void ReadRest(const FileHandle& file, std::string& to)
+{
+    while (ReadMore(file, to, kRtfChunk)) { }
+}
+
+std::span<const uint8_t> Bytes(const std::string& text)
+{
+    return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+}
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<std::string> ReadWholeFile(const char* fileName)
+{
+    const FileHandle file = OpenForReading(fileName);
+    if (!file)
         return std::nullopt;
-    bytes.resize(read);
+    std::string bytes;
+    ReadRest(file, bytes);
     return bytes;
 }
 
-bool IsRtf(std::span<const uint8_t> bytes)
+bool IsRtf(std::string_view bytes)
 {
-    return bytes.size() >= kRtfStartLength
-        && strncasecmp(reinterpret_cast<const char*>(bytes.data()), kRtfStart, kRtfStartLength) == 0;
+    return bytes.size() >= kRtfStartLength && strncasecmp(bytes.data(), kRtfStart, kRtfStartLength) == 0;
 }
 
 // Suppresses the flow's events for an import. Setting 0 first lifts the suppression, which
@@ -75,21 +103,6 @@ private:
     int m_old;
 };
 
-// Hands RTF to the memory-block reader in a block of its own, which ends with a zero byte.
-int ImportRtfFile(DWord& flow, std::span<const uint8_t> bytes, UNDO_MODE mode, void** out)
-{
-    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size() + 1));
-    if (!block)
-        return 0;
-    {
-        kernel::GlobalLockGuard lock(block.Get());
-        if (!lock)
-            return 0;
-        std::memcpy(lock.As<uint8_t>(), bytes.data(), bytes.size());
-    }
-    return flow.ImportText(block.Get(), mode, out) ? 1 : 0;
-}
-
 } // namespace
 
 unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
@@ -99,11 +112,11 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
         return 0;
     // The text ends with a zero byte within the buffer; the size returned leaves it out.
     const size_t room = size_t(*size) - 1;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    std::string_view text = *bytes;
     std::string writeText;
     unsigned kind = 1;
-    if (writefile::HasWriteHeader(*bytes)) {
-        const auto doc = writefile::Parse(*bytes);
+    if (writefile::HasWriteHeader(Bytes(*bytes))) {
+        const auto doc = writefile::Parse(Bytes(*bytes));
         if (!doc)
             return 0;
         for (const writefile::Paragraph& paragraph : doc->paragraphs)
@@ -121,16 +134,22 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 
 int DWord::ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out)
 {
-    const auto bytes = ReadWholeFile(fileName);
-    if (!bytes || !part)
+    const FileHandle file = OpenForReading(fileName);
+    if (!file || !part)
         return 0;
+    std::string bytes;
+    ReadMore(file, bytes, kKindBytes);
     EventsSuppressed quiet(*this);
-    if (IsRtf(*bytes))
-        return ImportRtfFile(*this, *bytes, mode, out);
+    if (IsRtf(bytes)) {
+        // The reader asks for the rest of the file piece by piece.
+        auto more = [&file](std::string& input) { return ReadMore(file, input, kRtfChunk); };
+        return richtext::ImportRtf(*this, bytes, more, mode, out);
+    }
+    ReadRest(file, bytes);
     fileimport::FlowWriter writer(*this, mode, out);
-    if (writefile::HasWriteHeader(*bytes)) {
-        const auto doc = writefile::Parse(*bytes);
+    if (writefile::HasWriteHeader(Bytes(bytes))) {
+        const auto doc = writefile::Parse(Bytes(bytes));
         return doc ? fileimport::ImportWrite(*doc, *part, writer) : 0;
     }
-    return fileimport::ImportPlainText(*bytes, *part, writer);
+    return fileimport::ImportPlainText(Bytes(bytes), *part, writer);
 }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 DFrProcess* DProcessor::m_frProcess = nullptr;
 
@@ -206,6 +207,17 @@ long DWord::RunFindRequest(DFrProcess* job, FINDREPLACEA* record)
     return 0;
 }
 
+std::vector<int> DWord::FindAll(const char* what, unsigned flags)
+{
+    if (!what || !*what)
+        return {};
+    const bool foldCase = !(flags & FR_MATCHCASE);
+    std::string text = what;
+    if (foldCase)
+        CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return richtext::FlatFlow(*this, foldCase).FindAll(text, flags & FR_WHOLEWORD);
+}
+
 void DWord::ReplaceMatch(DFrProcess* job, UNDO_MODE mode, void** out)
 {
     ReplaceSel(job->m_replaceWith, mode, out);
@@ -243,18 +255,22 @@ int DWord::SearchString(DFrProcess* job, DPoint& position, UNDO_MODE mode, void*
     };
 
     if (all) {
-        // Every match from the head to the end, once: the scan goes on after each replacement,
-        // so the replacement text is never searched again.
-        int from = 0;
-        for (;;) {
-            const richtext::FlatFlow flat(*this, foldCase);
-            const int at = flat.Find(what, from, true, wholeWord);
-            if (at < 0)
-                return result;
-            select(flat, at);
+        // Every match from the head to the end, once, found in the text as it was: replacement
+        // text is never searched. Each replacement leaves the caret after its text, and the
+        // text from there to the next match is as it was, so the next match is found by walking
+        // that far from the caret rather than by laying the flow out flat again.
+        const richtext::FlatFlow flat(*this, foldCase);
+        int previousEnd = -1;
+        for (const int at : flat.FindAll(what, wholeWord)) {
+            const DPoint first = previousEnd < 0 ? flat.PointAt(at)
+                                                 : richtext::FlatFlow::Forward(*m_caret, at - previousEnd);
+            HideSelection();
+            m_select->SetFirstFixed(first);
+            m_select->SetLastFixed(richtext::FlatFlow::Forward(first, length));
             replace();
-            from = richtext::FlatFlow(*this, foldCase).IndexOf(*m_caret);
+            previousEnd = at + length;
         }
+        return result;
     }
 
     if ((record.Flags & FR_REPLACE) && m_select->IsSelected() && job->MatchString(SelectedText().c_str()))

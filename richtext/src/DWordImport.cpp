@@ -1,5 +1,5 @@
-// The flow's import entry point for RTF from a memory block (the clipboard's); the file forms are
-// in DWordFileImport.cpp.
+// The flow's import entry point for RTF from a memory block (the clipboard's), and the one RTF
+// import action the file import shares; the file forms are in DWordFileImport.cpp.
 #include "RtfReader.h"
 
 #include <jvword32/DUndo.h>
@@ -10,6 +10,7 @@
 #include <pravane/kernel/Guards.h>
 
 #include <string_view>
+#include <utility>
 
 int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
 {
@@ -20,11 +21,19 @@ int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
     const kernel::GlobalLockGuard lock(memory);
     if (!lock)
         return 0;
-    const std::string_view text(lock.As<const char>(), size);
-    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_IMPORT_TEXT).c_str(), m_caret.get());
-    richtext::RtfReader reader(*this, scope.GetMode(), scope.GetHolder());
-    const bool read = reader.Read(text) != richtext::RtfReader::Result::NotRtf;
+    return richtext::ImportRtf(*this, std::string_view(lock.As<const char>(), size), {}, mode, out);
+}
+
+namespace richtext {
+
+int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out)
+{
+    DUndoState scope(mode, out, LoadEngineString(IDS_ACTION_IMPORT_TEXT).c_str(), &flow.GetCaretPosition());
+    RtfReader reader(flow, scope.GetMode(), scope.GetHolder(), std::move(more));
+    const bool read = reader.Read(text) != RtfReader::Result::NotRtf;
     const int inserted = reader.InsertedCount();
-    scope.Exit(this, inserted, m_caret.get());
+    scope.Exit(&flow, inserted, &flow.GetCaretPosition());
     return read && inserted > 0;
 }
+
+} // namespace richtext

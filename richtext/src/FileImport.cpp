@@ -46,21 +46,30 @@ bool ValidBuffer(const SELECTTEXT& part)
 
 } // namespace
 
-void FlowWriter::Text(char* text, int length, LOGFONTA* format)
+void FlowWriter::Text(char* text, int length, LOGFONTA* format, int align)
 {
-    if (length > 0)
-        m_flow.InsertFormattedText(text, length, format, kNoColour, m_mode, m_out);
+    if (length <= 0)
+        return;
+    PutLineEnds(align);
+    m_flow.InsertFormattedText(text, length, format, kNoColour, m_mode, m_out);
 }
 
-void FlowWriter::LineEnd(int align)
+void FlowWriter::Finish()
 {
-    if (align == m_lastAlign) {
-        m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out);
-        return;
+    PutLineEnds(m_align);
+}
+
+void FlowWriter::PutLineEnds(int nextAlign)
+{
+    for (; m_pendingLineEnds > 0; --m_pendingLineEnds) {
+        if (m_pendingLineEnds > 1 || nextAlign == m_align) {
+            m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out);
+            continue;
+        }
+        m_flow.CreatePiece(PIECE_PARAGRAPH, nullptr, m_mode, m_out);
+        m_flow.SetParaAlign(nextAlign, 0, m_mode, m_out);
+        m_align = nextAlign;
     }
-    m_flow.CreatePiece(PIECE_PARAGRAPH, nullptr, m_mode, m_out);
-    m_flow.SetParaAlign(align, 0, m_mode, m_out);
-    m_lastAlign = align;
 }
 
 int ImportPlainText(std::span<const uint8_t> bytes, SELECTTEXT& part, FlowWriter& writer)
@@ -74,11 +83,12 @@ int ImportPlainText(std::span<const uint8_t> bytes, SELECTTEXT& part, FlowWriter
         std::memcpy(part.buffer, bytes.data() + at, length);
         char* chunk = part.buffer;
         lines.Feed(chunk, length, [&](size_t start, size_t lineLength, bool lineEnd) {
-            writer.Text(chunk + start, int(lineLength), nullptr);
+            writer.Text(chunk + start, int(lineLength), nullptr, 0);
             if (lineEnd)
-                writer.LineEnd(0);
+                writer.LineEnd();
         });
     }
+    writer.Finish();
     return 1;
 }
 
@@ -107,13 +117,14 @@ int ImportWrite(const writefile::Document& doc, const SELECTTEXT& part, FlowWrit
                 const writefile::CharRun run = doc.RunAt(uint32_t(cut.begin + at));
                 const size_t runEnd = std::min<size_t>(run.end - cut.begin, start + length);
                 LOGFONTA format = FormatOf(run, doc);
-                writer.Text(text.data() + at, int(runEnd - at), &format);
+                writer.Text(text.data() + at, int(runEnd - at), &format, align);
                 at = runEnd;
             }
             if (lineEnd)
-                writer.LineEnd(align);
+                writer.LineEnd();
         });
     }
+    writer.Finish();
     return 1;
 }
 

@@ -47,9 +47,11 @@ private:
     bool m_afterCarriageReturn = false;
 };
 
-// Inserts lines into a flow: text at the caret, and at each line end a line break while the
-// alignment stays that of the last paragraph mark inserted, else a new paragraph mark with the
-// alignment. Each import starts from alignment 0.
+// Inserts lines into a flow at its caret. A mark begins its paragraph, so a line end becomes a
+// paragraph mark only once the line after it is known: a mark with that line's alignment when it
+// differs from the alignment of the paragraph being written, else a line break (as every line
+// end of plain text is). Line ends with no text after them are line breaks. Each import starts
+// from alignment 0, and its first line joins the caret's paragraph, which keeps its format.
 class FlowWriter {
 public:
     FlowWriter(DWord& flow, UNDO_MODE mode, void** out)
@@ -58,14 +60,20 @@ public:
         , m_out(out)
     {
     }
-    void Text(char* text, int length, LOGFONTA* format);
-    void LineEnd(int align);
+    // Text of a line whose paragraph has `align`.
+    void Text(char* text, int length, LOGFONTA* format, int align);
+    void LineEnd() { ++m_pendingLineEnds; }
+    // Puts in the line ends still waiting for text.
+    void Finish();
 
 private:
+    void PutLineEnds(int nextAlign);
+
     DWord& m_flow;
     UNDO_MODE m_mode;
     void** m_out;
-    int m_lastAlign = 0;
+    int m_align = 0; // of the paragraph being written
+    int m_pendingLineEnds = 0;
 };
 
 // 1 when something was read; 0 for an empty file or a work buffer under two bytes.

@@ -10,6 +10,17 @@
 
 namespace richtext {
 
+namespace {
+
+// How many flat characters a piece stands for: its characters for a text run, else one.
+int FlatLength(DPiece& piece)
+{
+    auto* run = dynamic_cast<DText*>(&piece);
+    return run && (run->GetType() & PIECE_TEXT) ? run->GetStrLength() : 1;
+}
+
+} // namespace
+
 FlatFlow::FlatFlow(DWord& flow, bool foldCase)
 {
     DPoint p = flow.GetCaretPosition();
@@ -20,11 +31,12 @@ FlatFlow::FlatFlow(DWord& flow, bool foldCase)
             m_pieces.push_back({ Size(), p });
             auto* run = dynamic_cast<DText*>(p.GetPiece());
             if (run && (run->GetType() & PIECE_TEXT)) {
-                const int length = run->GetStrLength();
-                std::string text(static_cast<size_t>(length) + 1, '\0');
-                run->GetText(text.data(), 0, length);
-                text.resize(static_cast<size_t>(length));
-                m_text += text;
+                // Read straight into the flat text: one copy of the flow's characters.
+                const auto length = static_cast<size_t>(run->GetStrLength());
+                const size_t at = m_text.size();
+                m_text.resize(at + length + 1);
+                run->GetText(m_text.data() + at, 0, static_cast<int>(length));
+                m_text.resize(at + length);
             } else {
                 m_text += '\0';
             }
@@ -89,6 +101,31 @@ int FlatFlow::Find(const std::string& what, int from, bool down, bool wholeWord)
         if (!wholeWord || IsWord(static_cast<int>(at), length))
             return static_cast<int>(at);
     return -1;
+}
+
+std::vector<int> FlatFlow::FindAll(const std::string& what, bool wholeWord) const
+{
+    std::vector<int> matches;
+    for (int at = 0; (at = Find(what, at, true, wholeWord)) >= 0; at += static_cast<int>(what.size()))
+        matches.push_back(at);
+    return matches;
+}
+
+DPoint FlatFlow::Forward(DPoint p, int count)
+{
+    for (;;) {
+        DPiece* piece = p.GetPiece();
+        if (!piece)
+            return p;
+        const int room = p.GetKind() == NODE_END ? 0 : std::max(0, FlatLength(*piece) - p.GetOffset());
+        if (count < room) {
+            p.SetOffset(p.GetOffset() + count);
+            return p;
+        }
+        count -= room;
+        if (!p.NextPieceHome(0))
+            return p;
+    }
 }
 
 } // namespace richtext

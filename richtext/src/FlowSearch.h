@@ -22,6 +22,12 @@ public:
     // The first match of `what` starting in [from, Size()) going down, or in [0, from] going
     // up; -1 when none. With wholeWord, the match has separators (or pieces) on both sides.
     int Find(const std::string& what, int from, bool down, bool wholeWord) const;
+    // Every match going down from the head, in order, none overlapping the one before.
+    std::vector<int> FindAll(const std::string& what, bool wholeWord) const;
+
+    // The position `count` flat characters after `p` in its flow, as PointAt gives it: a
+    // position at the end of a piece stands at the next piece's home.
+    static DPoint Forward(DPoint p, int count);
 
 private:
     struct Piece {

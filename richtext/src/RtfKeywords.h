@@ -35,6 +35,7 @@ enum RtfId : int {
     RTF_LBRACE = 6,
     RTF_RBRACE = 8,
     RTF_TILDE = 9,
+    RTF_ANSICPG = 61,
     RTF_B = 80,
     RTF_BIN = 95,
     RTF_BLUE = 106,

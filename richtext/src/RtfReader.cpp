@@ -23,6 +23,8 @@ namespace {
 // one cannot make the reader's memory grow with its nesting.
 constexpr size_t kMaxDepth = 256;
 constexpr size_t kMaxWordLength = 32;
+// The reader steps back at most over the "{\rtf" it checks at the start.
+constexpr size_t kKeptBehind = 8;
 constexpr size_t kMaxFaceName = LF_FACESIZE - 1;
 constexpr size_t kMaxListText = 13;
 constexpr char kDefaultFace[] = "Times New Roman";
@@ -54,27 +56,6 @@ int HexValue(char c)
     return -1;
 }
 
-// The byte of the Windows-1252 code page for a Unicode character, or -1 when it has none.
-int AnsiOf(int unicode)
-{
-    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF))
-        return unicode;
-    static constexpr struct {
-        int unicode;
-        int ansi;
-    } kHigh[] = { { 0x20AC, 0x80 }, { 0x201A, 0x82 }, { 0x0192, 0x83 }, { 0x201E, 0x84 }, { 0x2026, 0x85 },
-        { 0x2020, 0x86 }, { 0x2021, 0x87 }, { 0x02C6, 0x88 }, { 0x2030, 0x89 }, { 0x0160, 0x8A },
-        { 0x2039, 0x8B }, { 0x0152, 0x8C }, { 0x017D, 0x8E }, { 0x2018, 0x91 }, { 0x2019, 0x92 },
-        { 0x201C, 0x93 }, { 0x201D, 0x94 }, { 0x2022, 0x95 }, { 0x2013, 0x96 }, { 0x2014, 0x97 },
-        { 0x02DC, 0x98 }, { 0x2122, 0x99 }, { 0x0161, 0x9A }, { 0x203A, 0x9B }, { 0x0153, 0x9C },
-        { 0x017E, 0x9E }, { 0x0178, 0x9F } };
-    for (const auto& pair : kHigh) {
-        if (pair.unicode == unicode)
-            return pair.ansi;
-    }
-    return -1;
-}
-
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
@@ -83,24 +64,30 @@ bool SameCharacterFormat(const auto& a, const auto& b)
 
 } // namespace
 
-RtfReader::RtfReader(DWord& flow, UNDO_MODE mode, void** out)
+RtfReader::RtfReader(DWord& flow, UNDO_MODE mode, void** out, MoreInputSource more)
     : m_flow(flow)
     , m_mode(mode)
     , m_out(out)
+    , m_more(std::move(more))
 {
 }
 
 RtfReader::~RtfReader() = default;
 
-bool RtfReader::MoreInput(std::string&)
+bool RtfReader::MoreInput(std::string& more)
 {
-    return false;
+    return m_more && m_more(more);
 }
 
 bool RtfReader::AtEnd()
 {
-    // The input read so far is kept whole, so that the reader may always step back one byte.
     while (m_position >= m_input.size()) {
+        // What was read is dropped before more comes, but for the few bytes the reader may
+        // step back over.
+        if (m_position > kKeptBehind) {
+            m_input.erase(0, m_position - kKeptBehind);
+            m_position = kKeptBehind;
+        }
         const size_t had = m_input.size();
         if (!MoreInput(m_input) || m_input.size() == had)
             return true;
@@ -138,7 +125,10 @@ RtfReader::Result RtfReader::Read(std::string_view text)
         } else if (c == '\\') {
             ReadControl();
         } else if (c != '\r' && c != '\n') {
-            AddText(c);
+            if (m_codePage.WaitsForTrailByte())
+                AddDocumentByte(static_cast<unsigned char>(c)); // RTF may write it plainly
+            else
+                AddText(c);
         }
     }
     FinishTable(false);
@@ -244,7 +234,7 @@ void RtfReader::ReadControlSymbol(char symbol)
             ++digits;
         }
         if (digits > 0)
-            AddText(static_cast<char>(value));
+            AddDocumentByte(static_cast<unsigned char>(value));
         break;
     }
     case '\\':
@@ -400,13 +390,17 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
         state.skipAfterUnicode = std::clamp(number, 0, 8);
         break;
     case RTF_U: {
-        const int ansi = AnsiOf(number < 0 ? number + 0x10000 : number);
-        if (ansi > 0) {
-            AddText(static_cast<char>(ansi));
+        const std::string ansi = RtfCodePage::FromUnicode(number < 0 ? number + 0x10000 : number);
+        if (!ansi.empty() && ansi[0] != '\0') {
+            for (const char c : ansi)
+                AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
         }
         break; // without a code-page character the stand-in that follows is kept
     }
+    case RTF_ANSICPG:
+        m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
+        break;
     case RTF_EMDASH:
         AddText('\x97');
         break;
@@ -453,6 +447,7 @@ void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
         m_fontEntry.symbol = true;
     } else if (id == RTF_FCHARSET) {
         m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
+        m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
     } else {
         for (const auto& family : kFamilies) {
             if (family.id == id)
@@ -593,6 +588,19 @@ void RtfReader::AddText(char c)
     }
 }
 
+void RtfReader::AddDocumentByte(unsigned char byte)
+{
+    // A symbol font's bytes are its glyphs, not characters of any page; a font with a character
+    // set of its own has its bytes in that set's page.
+    const Font* font = FontOf(m_groups.back().font);
+    if (font && font->symbol) {
+        AddText(static_cast<char>(byte));
+        return;
+    }
+    for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0))
+        AddText(c);
+}
+
 void RtfReader::FlushRun()
 {
     if (m_run.empty())
@@ -617,14 +625,23 @@ void RtfReader::BuildFormat(LOGFONTA& format) const
     format.lfCharSet = static_cast<BYTE>(GetDefaultCharset());
     format.lfOutPrecision = 4;
     std::strcpy(format.lfFaceName, kDefaultFace);
-    const auto font
-        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == s.font; });
-    if (s.font < 0 || font == m_fonts.rend())
+    const Font* font = FontOf(s.font);
+    if (!font)
         return;
     std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
     format.lfPitchAndFamily = static_cast<BYTE>(font->family);
     if (font->symbol)
         format.lfCharSet = kSymbolCharset;
+}
+
+const RtfReader::Font* RtfReader::FontOf(int number) const
+{
+    if (number < 0)
+        return nullptr;
+    // The last entry of a number wins, as a later definition does.
+    const auto font
+        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == number; });
+    return font == m_fonts.rend() ? nullptr : &*font;
 }
 
 COLORREF RtfReader::ColourOf(int number) const

@@ -2,16 +2,20 @@
 // caret, as text runs with their character format (through the host's InsertFormattedText),
 // line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
 // pictures (through the host's InsertObject), and tables (RtfTables.cpp). Styles, sections,
-// headers, footers, notes and other destinations are read past without effect.
+// headers, footers, notes and other destinations are read past without effect. Text arrives in
+// the ANSI code page the flow holds, whatever page the document names.
 //
 // RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
 // that the input can deepen, and reports damage instead of guessing past it.
 #pragma once
 
+#include "RtfCodePage.h"
+
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,9 +38,12 @@ public:
         Damaged, // the input ends early (an open group, binary data cut short)
     };
 
+    // Appends more input to its argument and answers true, or answers false at the end.
+    using MoreInputSource = std::function<bool(std::string&)>;
+
     // Every insertion goes to `flow` with `mode` and `out`, so that the caller makes the whole
-    // import one undo action.
-    RtfReader(DWord& flow, UNDO_MODE mode, void** out);
+    // import one undo action. `more` (when given) feeds the input after the text given to Read.
+    RtfReader(DWord& flow, UNDO_MODE mode, void** out, MoreInputSource more = {});
     virtual ~RtfReader();
     RtfReader(const RtfReader&) = delete;
     RtfReader& operator=(const RtfReader&) = delete;
@@ -49,7 +56,8 @@ public:
 
 protected:
     // Asked for more input when the reader has used up what it has: appends it to `more` and
-    // answers true, or answers false at the end of the input.
+    // answers true, or answers false at the end of the input. The source given at construction
+    // answers, when there is one.
     virtual bool MoreInput(std::string& more);
 
 private:
@@ -69,6 +77,7 @@ private:
         int number = 0;
         int family = 0;
         bool symbol = false;
+        UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
     struct Picture {
@@ -92,6 +101,8 @@ private:
     void OpenGroup();
     void CloseGroup();
     void AddText(char c);
+    // A byte of the document's code page, \'xx or the second byte of a pair.
+    void AddDocumentByte(unsigned char byte);
     void FlushRun();
     void EndFontEntry();
     void EndParagraph();
@@ -101,18 +112,22 @@ private:
     void InsertPicture();
     void ApplyListMarker(DHardBreak& mark);
     void BuildFormat(LOGFONTA& format) const;
+    // The font table's entry for a \f number; null when there is none.
+    const Font* FontOf(int number) const;
     COLORREF ColourOf(int number) const;
     int ToFlowUnits(int twips);
 
     DWord& m_flow;
     UNDO_MODE m_mode;
     void** m_out;
+    MoreInputSource m_more;
 
     std::string m_input;
     size_t m_position = 0;
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
+    RtfCodePage m_codePage;
 
     std::string m_run;
     State m_runState;
@@ -143,5 +158,10 @@ private:
     std::unique_ptr<RtfTable> m_table; // the table being read
     bool m_inTable = false; // \intbl since the last \pard
 };
+
+// Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`
+// feeds. 1 when something was inserted; 0 for input that is not RTF or gave nothing.
+int ImportRtf(
+    DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out);
 
 } // namespace richtext

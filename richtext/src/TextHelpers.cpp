@@ -65,7 +65,10 @@ namespace richtext {
 
 HINSTANCE EngineModule()
 {
-    return GetModuleHandleA("jvword32");
+    // This code is the engine's, so its module stays loaded while it runs: looked up once (every
+    // edit names its undo action from the engine's strings).
+    static const HINSTANCE module = GetModuleHandleA("jvword32");
+    return module;
 }
 
 std::string LoadEngineString(UINT id, int size)

@@ -6,8 +6,12 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/SelectText.h>
 #include <jvword32/Types.h>
+#include <pravane/kernel/Guards.h>
+#include <win32/Memory.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -152,7 +156,9 @@ WriteFixture TwoParagraphs()
 TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
-    EXPECT_EQ(Content(flow), "|Bold plain|6right|2$");
+    // A paragraph's alignment goes to the mark that begins it; the first paragraph joins the
+    // caret's, and the last line end has no text after it.
+    EXPECT_EQ(Content(flow), "|Bold plain|2right/$");
     ASSERT_EQ(flow.inserts.size(), 3u);
     EXPECT_EQ(flow.inserts[0].text, "Bold");
     EXPECT_EQ(flow.inserts[0].weight, 700);
@@ -168,14 +174,14 @@ TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 TEST_F(FileImport, WriteSelectionImportsOnlyItsCharacters)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build()), 64, 5, 14), 1);
-    EXPECT_EQ(Content(flow), "|plain|6ri$");
+    EXPECT_EQ(Content(flow), "|plain|2ri$");
 }
 
 TEST_F(FileImport, EachImportStartsFromTheDefaultAlignment)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     ASSERT_EQ(Import(File(std::string("a\r\nb\r\n"))), 1);
-    EXPECT_EQ(Content(flow), "|Bold plain|6right|2a/b/$");
+    EXPECT_EQ(Content(flow), "|Bold plain|2right/a/b/$");
 }
 
 WriteFixture HeaderPictureAndBody()
@@ -221,6 +227,45 @@ TEST_F(FileImport, GetTextOfWriteAndPlainFilesEndsWithinTheBuffer)
     int size = 8;
     char buffer[8];
     EXPECT_EQ(flow.GetText("/nonexistent/file.txt", buffer, &size), 0u);
+}
+
+// The flow's content after importing `rtf` from a memory block, read whole.
+std::string ImportedWhole(const std::string& rtf)
+{
+    ImportFlow whole;
+    whole.AddParagraph();
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
+    {
+        const kernel::GlobalLockGuard lock(block.Get());
+        std::memcpy(lock.Get(), rtf.data(), rtf.size());
+    }
+    EXPECT_EQ(whole.ImportText(block.Get(), UNDO_NONE, nullptr), 1);
+    return Content(whole);
+}
+
+TEST_F(FileImport, RtfFilesReadInPiecesGiveWhatTheWholeTextGives)
+{
+    // Long enough for several pieces; words, escapes and groups of varying length fall across
+    // their ends.
+    std::string rtf = "{\\rtf1\\ansi ";
+    for (int i = 0; rtf.size() < 200 * 1024; ++i)
+        rtf += "{\\b w" + std::to_string(i) + "}\\'e9\\par\r\n";
+    rtf += "end}";
+    ASSERT_EQ(Import(File(rtf)), 1);
+    EXPECT_EQ(Content(flow), ImportedWhole(rtf));
+    EXPECT_TRUE(Content(flow).ends_with("|end$"));
+
+    // Near the start, where the first piece ends soon: a word followed by a hyphen of the text
+    // and a word with a negative number, moved along byte by byte.
+    for (size_t padding = 0; padding < 160; ++padding) {
+        const std::string small = "{\\rtf1 " + std::string(padding, 'x') + "\\b-x\\fi-20 y\\'e9}";
+        ImportFlow pieces;
+        pieces.AddParagraph();
+        SELECTTEXT part { new char[64], 64, 0, 0 };
+        EXPECT_EQ(pieces.ImportText(File(small), &part, UNDO_NONE, nullptr), 1) << padding;
+        delete[] part.buffer;
+        EXPECT_EQ(Content(pieces), ImportedWhole(small)) << padding;
+    }
 }
 
 TEST_F(FileImport, DamagedWriteFilesAreRefusedWhole)

@@ -266,6 +266,42 @@ TEST_F(FindReplace, ReplaceAllIsOneActionAndNeverReplacesItsOwnText)
     EXPECT_EQ(MessagesShown(), std::vector<std::string> { "Replace: No replacements were made." });
 }
 
+TEST_F(FindReplace, ReplaceAllOverRunsTabsAndParagraphsUndoesInOneStep)
+{
+    // Matches inside a run, across two runs of different format, beside a tab and a mark, and
+    // next to each other; replaced by longer, shorter and empty text.
+    const struct {
+        const char* with;
+        const char* pieces;
+    } cases[] = {
+        { "LONG", "|[][x][LONGLONG]>[LONG]|[LONGLONGy]$" },
+        { "Q", "|[][x][QQ]>[Q]|[QQy]$" },
+        { "", "|[][x]>|[y]$" },
+    };
+    for (const auto& c : cases) {
+        testhost::Flow& flow = AddFlow("");
+        testhost::TextFormat bold = testhost::DefaultFormat();
+        bold.font.lfWeight = 700;
+        flow.AddText("xa");
+        flow.AddText("bab", bold);
+        flow.Append(new testhost::Tab);
+        flow.AddText("ab");
+        flow.AddParagraph("ababy");
+        Home(flow);
+        const std::string before = Pieces(flow);
+        const size_t framesBefore = m_view->frames.size();
+        HWND dialog = Open(flow, true, "ab");
+        SetDlgItemTextA(dialog, edt2, c.with);
+        Press(dialog, psh2);
+        EXPECT_EQ(Pieces(flow), c.pieces) << "with \"" << c.with << '"';
+        ASSERT_EQ(m_view->frames.size(), framesBefore + 1);
+        m_view->frames.back()->Undo();
+        EXPECT_EQ(Pieces(flow), before);
+        Press(dialog, IDCANCEL);
+        m_view->DetachWord(&flow);
+    }
+}
+
 TEST_F(FindReplace, AChainOfFlowsIsSearchedInTurnAndReplacedAsOneAction)
 {
     testhost::Flow& first = AddFlow("red green");

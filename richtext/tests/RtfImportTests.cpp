@@ -155,6 +155,14 @@ TEST(RtfImport, ReadsTextControlWordsAndEscapes)
         { R"({\rtf1 don\rquote t \endash\emdash\bullet\~x})", "don\x92t \x96\x97\x95\xA0x" },
         { R"({\rtf1 caf\u233?s})", "caf\xE9s" },
         { R"({\rtf1\uc2 \u8364\'80\'80 euro})", "\x80 euro" },
+        // \'xx bytes are in the document's code page, converted to the ANSI page (1252 here);
+        // a character that page lacks becomes "?", and an unknown page leaves bytes as they are.
+        { R"({\rtf1\ansi\ansicpg437 caf\'82 \'9c})", "caf\xE9 \xA3" },
+        { R"({\rtf1\ansi\ansicpg1250 \'8a\'e8})", "\x8A?" },
+        { R"({\rtf1\ansi\ansicpg9999 caf\'e9})", "caf\xE9" },
+        // A font's character set names the page of its bytes; a symbol font's bytes stay.
+        { R"({\rtf1\ansi{\fonttbl{\f0 A;}{\f1\fcharset238 B;}}\f0\'e8\f1\'8a\'e8})", "\xE8\x8A?" },
+        { R"({\rtf1\ansi\ansicpg1250{\fonttbl{\f0\fcharset2 Symbol;}}\'e8\f0\'e8})", "?\xE8" },
         // An unknown word is skipped with its number, not the text after it.
         { R"({\rtf1 a\madeupword12 b})", "ab" },
         { R"({\rtf1 a\line b\tab c})", "a/b>c" },
@@ -173,6 +181,15 @@ TEST(RtfImport, ReadsTextControlWordsAndEscapes)
         EXPECT_EQ(doc.result, 1);
         EXPECT_EQ(doc.Content(), c.content);
     }
+}
+
+TEST(RtfImport, ReadsDoubleByteCodePagesWhateverWritesTheSecondByte)
+{
+    if (MultiByteToWideChar(932, 0, "a", 1, nullptr, 0) <= 0)
+        GTEST_SKIP() << "code page 932 is not available";
+    // A pair the ANSI page lacks is one "?"; RTF may write the second byte plainly.
+    Imported doc(R"({\rtf1\ansi\ansicpg932 a\'82\'a0b\'83Ac})");
+    EXPECT_EQ(doc.Content(), "a?b?c");
 }
 
 TEST(RtfImport, GivesRunsTheirCharacterFormat)

@@ -176,8 +176,9 @@ std::string FlowReplay::SavePicture(const std::string& path) const
     return {};
 }
 
-std::string FlowText(DWord& flow)
+std::string FlowText(DWord& flow, TextForm form)
 {
+    const bool plain = form == TextForm::Plain;
     std::string text;
     bool firstMark = true;
     const DContext& tree = *flow.GetContext();
@@ -193,11 +194,12 @@ std::string FlowText(DWord& flow)
                 text += '\n';
             firstMark = false;
         } else if (IsPieceKind(type, PIECE_LINE_BREAK)) {
-            text += "[br]";
+            text += plain ? "\n" : "[br]";
         } else if (IsPieceKind(type, PIECE_TAB)) {
             text += '\t';
         } else if (IsPieceKind(type, PIECE_BOX)) {
-            text += "[box]";
+            if (!plain)
+                text += "[box]";
         } else if (IsPieceKind(type, PIECE_TEXT)) {
             if (const char* run = static_cast<const DText*>(piece)->GetString())
                 text += run;

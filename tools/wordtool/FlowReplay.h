@@ -53,7 +53,11 @@ private:
     std::vector<std::string> m_actions;
 };
 
-// The flow's text: a line per paragraph, a line break as "[br]", a box as "[box]".
-std::string FlowText(DWord& flow);
+enum class TextForm {
+    Marked, // a line break as "[br]", a box as "[box]"
+    Plain, // a line break as a new line, boxes left out
+};
+// The flow's text: a line per paragraph, tabs as tabs.
+std::string FlowText(DWord& flow, TextForm form = TextForm::Marked);
 
 } // namespace wordtool

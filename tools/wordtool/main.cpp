@@ -2,18 +2,22 @@
 // paragraphs, list items, boxes and tables); "dump" prints the tree of the flow a document holds;
 // "lines" lays it out and lists its lines; "render" lays it out and draws it into a PNG picture;
 // "replay" plays a script of keys and mouse steps into it shown in a view, then prints its text
-// and the undo actions.
+// and the undo actions; "import", "text" and "find" (in files of their own) read RTF, Write and
+// text files through the engine.
+#include "FindCommand.h"
 #include "FlowDump.h"
+#include "FlowFiles.h"
 #include "FlowLines.h"
 #include "FlowRender.h"
 #include "FlowReplay.h"
+#include "ImportCommand.h"
 #include "TableRequest.h"
+#include "TextCommand.h"
 
 #include "TestHost.h"
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
-#include <tools/FileReplacement.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +35,9 @@ constexpr char kUsage[]
       "       wordtool lines FILE --width N\n"
       "       wordtool render FILE --width N OUT.png\n"
       "       wordtool replay FILE SCRIPT [--out FILE] [--png OUT.png]\n"
+      "       wordtool import IN OUT\n"
+      "       wordtool text FILE\n"
+      "       wordtool find FILE TEXT\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -56,7 +63,16 @@ constexpr char kUsage[]
       "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
       "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
       "action the view received and every undo and redo, in order. --out saves the edited\n"
-      "document, --png the window's picture.\n";
+      "document, --png the window's picture.\n"
+      "import reads IN, an RTF, Windows Write or plain-text file told apart by how it starts,\n"
+      "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
+      "written).\n"
+      "text prints the plain text of FILE, a block document or a file import reads: a line\n"
+      "per paragraph and per line break, tabs as tabs, in the ANSI code page (1252).\n"
+      "find prints where TEXT is in the flow of FILE (a document or a file import reads), one\n"
+      "match a line, in order: its offset from the head of the flow, each paragraph mark, tab,\n"
+      "break or box counting one (the first mark is offset 0). Case is ignored and matches\n"
+      "may lie inside words, as the Find dialog starts.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -161,13 +177,8 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     }
     if (std::string why = finishTable(); !why.empty())
         return cli.WrongUsage(why);
-    tools::FileReplacement output(path, "wordtool");
-    if (!output.IsReady())
-        return cli.Fail(path + ": " + output.Problem());
-    if (!testhost::WriteDocument(output.TemporaryPath(), flow))
-        return cli.Fail(path + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced");
-    if (!output.Commit())
-        return cli.Fail(path + ": " + output.Problem());
+    if (const std::string why = wordtool::SaveFlow(path, flow); !why.empty())
+        return cli.Fail(why);
     return cli.Finish(0);
 }
 
@@ -289,13 +300,8 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
             return cli.Fail(why);
     }
     if (!out.empty()) {
-        tools::FileReplacement output(out, "wordtool");
-        if (!output.IsReady())
-            return cli.Fail(out + ": " + output.Problem());
-        if (!testhost::WriteDocument(output.TemporaryPath(), flow))
-            return cli.Fail(out + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced");
-        if (!output.Commit())
-            return cli.Fail(out + ": " + output.Problem());
+        if (why = wordtool::SaveFlow(out, flow); !why.empty())
+            return cli.Fail(why);
     }
     return cli.Finish(0);
 }
@@ -320,5 +326,11 @@ int main(int argc, char** argv)
         return Render(cli, argc, argv);
     if (command == "replay")
         return Replay(cli, argc, argv);
+    if (command == "import")
+        return wordtool::ImportCommand(cli, argc, argv);
+    if (command == "text")
+        return wordtool::TextCommand(cli, argc, argv);
+    if (command == "find")
+        return wordtool::FindCommand(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }

@@ -366,6 +366,12 @@ public:
     HWND FindReplace(int replace, DFrProcess* job);
     long OnFindReplace(unsigned wParam, long lParam);
 
+    // Finding every match at once, for tools and scripts: the offsets (from the head, each
+    // piece that is not text counting one, as GetSel counts) of every match of `what` going
+    // down from the head, in order, none overlapping the one before. FR_MATCHCASE and
+    // FR_WHOLEWORD in `flags` as the dialog sets them.
+    std::vector<int> FindAll(const char* what, unsigned flags);
+
 protected:
     // Runs one request from `position`: bit 0 of the result when a match is selected, bit 1
     // when a replacement was made.

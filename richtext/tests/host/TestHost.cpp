@@ -433,7 +433,8 @@ void Flow::InsertFormattedText(
     char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out)
 {
     const std::string run(text, static_cast<size_t>(std::max(length, 0)));
-    auto* piece = new Text(run.c_str(), this, TextFormat { *format, colour });
+    // Plain text comes without a format: it takes the default one.
+    auto* piece = new Text(run.c_str(), this, format ? TextFormat { *format, colour } : DefaultFormat());
     if (!InsertPiece(piece, mode, out))
         delete piece;
 }

@@ -1,0 +1,36 @@
+// The code pages of RTF text: the document's (\ansicpg), in which its \'xx bytes are written,
+// and the process's ANSI page, in which the flow holds its text.
+#pragma once
+
+#include <win32/WinTypes.h>
+
+#include <string>
+
+namespace richtext {
+
+class RtfCodePage {
+public:
+    RtfCodePage();
+
+    // Takes the document's page; false, the page unchanged, when the platform has no such page.
+    bool SetDocumentPage(int number);
+    // True while a lead byte of a double-byte page waits for its second byte, which RTF may
+    // write as a plain character.
+    bool WaitsForTrailByte() const { return m_lead >= 0; }
+    // The flow's bytes for one byte of the document's page, or of `page` when it is not 0 (a
+    // font's): none while it leads a pair; "?" when the ANSI page lacks the character.
+    std::string FromDocument(unsigned char byte, UINT page = 0);
+    // The code page of a font's character set (\fcharset); 0 when it names none of its own
+    // (ANSI, default, symbol) or the platform lacks it.
+    static UINT PageOfCharset(int charset);
+    // The flow's bytes for a Unicode character; empty when the ANSI page lacks it.
+    static std::string FromUnicode(int unicode);
+
+private:
+    UINT m_page;
+    bool m_sameAsAnsi; // the bytes go through as they are
+    int m_lead = -1;
+    UINT m_leadPage = 0;
+};
+
+} // namespace richtext

@@ -1,0 +1,68 @@
+#include "FlowFiles.h"
+
+#include <jvword32/SelectText.h>
+#include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
+
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+namespace wordtool {
+
+namespace {
+
+// The readers' work buffer: text arrives in chunks one byte shorter.
+constexpr int kImportChunk = 64 * 1024;
+
+} // namespace
+
+std::unique_ptr<testhost::Flow> ImportFlow(const std::string& path, std::string* why)
+{
+    if (*why = tools::WhyUnreadable(path); !why->empty()) {
+        *why = path + ": " + *why;
+        return nullptr;
+    }
+    auto flow = std::make_unique<testhost::Flow>();
+    flow->AddParagraph();
+    std::vector<char> buffer(kImportChunk);
+    SELECTTEXT part { buffer.data(), kImportChunk, 0, 0 };
+    if (!flow->ImportText(path.c_str(), &part, UNDO_NONE, nullptr)) {
+        *why = path + ": nothing could be imported (an empty file, a damaged Write file or RTF without text)";
+        return nullptr;
+    }
+    return flow;
+}
+
+std::unique_ptr<testhost::Flow> OpenFlow(const std::string& path, std::string* why)
+{
+    if (*why = tools::WhyUnreadable(path); !why->empty()) {
+        *why = path + ": " + *why;
+        return nullptr;
+    }
+    auto stored = std::make_unique<testhost::Flow>();
+    if (testhost::ReadDocument(path, *stored))
+        return stored;
+    // A block file that is not a flow's document is refused, not read as text.
+    char start[4] {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    if (std::string_view(start, sizeof start) == "RIFF") {
+        *why = path + ": not a document holding a flow";
+        return nullptr;
+    }
+    return ImportFlow(path, why);
+}
+
+std::string SaveFlow(const std::string& path, DWord& flow)
+{
+    tools::FileReplacement output(path, "wordtool");
+    if (!output.IsReady())
+        return path + ": " + output.Problem();
+    if (!testhost::WriteDocument(output.TemporaryPath(), flow))
+        return path + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced";
+    if (!output.Commit())
+        return path + ": " + output.Problem();
+    return {};
+}
+
+} // namespace wordtool

@@ -1,0 +1,102 @@
+// wordtool import, text and find through the command line: RTF, Write and plain-text files
+// imported into documents and printed as plain text, text found in them, and what is refused.
+#include "RunTool.h"
+#include "WriteFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using tooltest::ReadWhole;
+using tooltest::RunTool;
+
+class ImportTextFind : public tooltest::ToolFolderTest {
+protected:
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(m_folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+};
+
+std::string WriteFile()
+{
+    testhost::WriteFixture f;
+    f.text = "Title\r\nBody text\r\n";
+    f.paragraphRuns = { { 7, { 0, 1 } }, { 18, {} } };
+    const auto bytes = f.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(ImportTextFind, EachKindOfFileImportsAndPrintsItsText)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        { "a.rtf",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 One \\b bold\\b0\\par\r\nTwo\\tab \\'e9\\line three}",
+            "One bold\nTwo\t\xe9\nthree\n" },
+        { "b.txt", "first\r\nsecond\rthird\n", "first\nsecond\nthird\n\n" },
+        { "c.wri", WriteFile(), "Title\nBody text\n\n" },
+    };
+    for (const auto& c : cases) {
+        Write(c.name, c.bytes);
+        const auto direct = RunTool("wordtool", { "text", c.name }, m_folder);
+        ASSERT_EQ(direct.status, 0) << c.name << ": " << direct.err;
+        EXPECT_EQ(direct.out, c.text) << c.name;
+        const auto imported = RunTool("wordtool", { "import", c.name, "doc.wdc" }, m_folder);
+        ASSERT_EQ(imported.status, 0) << c.name << ": " << imported.err;
+        const auto stored = RunTool("wordtool", { "text", "doc.wdc" }, m_folder);
+        ASSERT_EQ(stored.status, 0) << c.name << ": " << stored.err;
+        EXPECT_EQ(stored.out, c.text) << c.name << " stored";
+    }
+}
+
+TEST_F(ImportTextFind, FindListsEveryMatchInOrderIgnoringCase)
+{
+    Write("a.txt", "Cat catalogue\r\nconcat\tCAT\r\n");
+    ASSERT_EQ(RunTool("wordtool", { "import", "a.txt", "a.wdc" }, m_folder).status, 0);
+    // The first mark is offset 0; the line break after the first line and the tab count one.
+    for (const char* file : { "a.txt", "a.wdc" }) {
+        const auto found = RunTool("wordtool", { "find", file, "cat" }, m_folder);
+        ASSERT_EQ(found.status, 0) << found.err;
+        EXPECT_EQ(found.out, "1\n5\n18\n22\n") << file;
+    }
+    const auto none = RunTool("wordtool", { "find", "a.txt", "dog" }, m_folder);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    Write("b.txt", "aaaaa");
+    EXPECT_EQ(RunTool("wordtool", { "find", "b.txt", "aa" }, m_folder).out, "1\n3\n") << "no two overlap";
+}
+
+TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)
+{
+    Write("empty.txt", "");
+    Write("bad.wri", std::string("\x31\xbe\0\0\0\xab", 6) + std::string(122, '\0'));
+    Write("blocks.wdc", std::string("RIFF\4\0\0\0WAVE", 12));
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        { { "import", "missing.rtf", "out.wdc" }, 1, "missing.rtf: no such file" },
+        { { "import", "empty.txt", "out.wdc" }, 1, "empty.txt: nothing could be imported" },
+        { { "import", "bad.wri", "out.wdc" }, 1, "bad.wri: nothing could be imported" },
+        { { "import", "empty.txt" }, 2, "import takes" },
+        { { "text", "missing.rtf" }, 1, "missing.rtf: no such file" },
+        { { "text", "blocks.wdc" }, 1, "blocks.wdc: not a document holding a flow" },
+        { { "find", "empty.txt", "" }, 2, "find needs a text" },
+        { { "find", "empty.txt" }, 2, "find takes" },
+    };
+    for (const auto& c : cases) {
+        const auto run = RunTool("wordtool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+}
+
+} // namespace
