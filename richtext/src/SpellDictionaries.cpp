@@ -2,6 +2,7 @@
 #include "SpellDictionaries.h"
 
 #include <jvword32/DSpellProcess.h>
+#include <jvword32/SpellWords.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
@@ -25,20 +26,6 @@ using SuggestFunction = int(const char*, char*);
 constexpr int kResultSlots = 10;
 constexpr int kResultSlotSize = 30;
 constexpr int kNewDictionaryNodes = 500;
-
-std::string ToOem(const std::string& word)
-{
-    std::string oem(word);
-    CharToOemBuffA(word.c_str(), oem.data(), static_cast<DWORD>(word.size()));
-    return oem;
-}
-
-std::string FromOem(const char* word)
-{
-    std::string ansi(word);
-    OemToCharBuffA(word, ansi.data(), static_cast<DWORD>(ansi.size()));
-    return ansi;
-}
 
 void ShowError(HWND owner, const std::string& text)
 {
@@ -139,13 +126,13 @@ bool SpellDictionaries::Open(DSpellProcess& job)
 bool SpellDictionaries::IsGood(const std::string& word)
 {
     auto* good = m_library.Find<WordFunction>("GoodWord");
-    return !good || good(ToOem(word).c_str()) != 0;
+    return !good || good(ToOemWord(word).c_str()) != 0;
 }
 
 bool SpellDictionaries::Add(const std::string& word, const char* userDictionary)
 {
     auto* add = m_library.Find<AddFunction>("AddWord");
-    return add && add(ToOem(word).c_str(), userDictionary, 0) != 0;
+    return add && add(ToOemWord(word).c_str(), userDictionary, 0) != 0;
 }
 
 std::vector<std::string> SpellDictionaries::Suggest(
@@ -162,14 +149,14 @@ std::vector<std::string> SpellDictionaries::Suggest(
     if (!suggest)
         return suggestions;
     char results[kResultSlots * kResultSlotSize] = {};
-    *interrupted = suggest(ToOem(word).c_str(), results) == 0;
+    *interrupted = suggest(ToOemWord(word).c_str(), results) == 0;
     // An interrupted search may leave its last slot half written.
     const int slots = *interrupted ? kResultSlots - 1 : kResultSlots;
     for (int i = 0; i < slots; ++i) {
         char* slot = results + i * kResultSlotSize;
         slot[kResultSlotSize - 1] = '\0';
         if (slot[0])
-            suggestions.push_back(FromOem(slot));
+            suggestions.push_back(FromOemWord(slot));
     }
     return suggestions;
 }

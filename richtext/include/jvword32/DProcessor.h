@@ -148,6 +148,11 @@ public:
     int GetEventMask(DWord* flow) const;
     void SetEventMask(int mask, DWord* flow);
 
+    // Spelling: a check of the current flow (null without one, the job then deleted) and the
+    // dictionary optimiser over the main flow's window (0 without a main flow).
+    HWND SpellChecker(DSpellProcess* job);
+    int SpellOptimizer();
+
     // The host's side.
     virtual int IsInsertMode() = 0;
     virtual void ProcessPopup(POINT) { }

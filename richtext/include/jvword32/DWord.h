@@ -340,7 +340,14 @@ public:
     HWND FindReplace(int replace, DFrProcess* job);
     long OnFindReplace(unsigned wParam, long lParam);
 
+    // The dictionary optimiser, in a modal dialog owned by the flow's window. While a check
+    // runs the user is asked to close it first. 1 when the dialog ran or the user gave up.
+    int SpellOptimizer();
+
 protected:
+    // Moves a find or spelling dialog off the text at `position` (and the line above it) when
+    // it covers it, and shows the dialog.
+    void ChangeWindowPos(DPoint& position, HWND dialog);
     // Runs one request from `position`: bit 0 of the result when a match is selected, bit 1
     // when a replacement was made.
     int SearchString(DFrProcess* job, DPoint& position, UNDO_MODE mode, void** out);
