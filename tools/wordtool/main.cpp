@@ -6,6 +6,7 @@
 #include "FlowLines.h"
 #include "FlowRender.h"
 #include "FlowReplay.h"
+#include "SpellCommand.h"
 
 #include "TestHost.h"
 
@@ -28,6 +29,7 @@ constexpr char kUsage[]
       "       wordtool lines FILE --width N\n"
       "       wordtool render FILE --width N OUT.png\n"
       "       wordtool replay FILE SCRIPT [--out FILE] [--png OUT.png]\n"
+      "       wordtool spell FILE\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -47,7 +49,9 @@ constexpr char kUsage[]
       "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
       "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
       "action the view received and every undo and redo, in order. --out saves the edited\n"
-      "document, --png the window's picture.\n";
+      "document, --png the window's picture.\n"
+      "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
+      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -258,5 +262,7 @@ int main(int argc, char** argv)
         return Render(cli, argc, argv);
     if (command == "replay")
         return Replay(cli, argc, argv);
+    if (command == "spell")
+        return wordtool::SpellCommand(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }
