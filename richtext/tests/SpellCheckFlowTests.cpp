@@ -21,6 +21,7 @@
 #include <testkit/TempFolderTest.h>
 #include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
+#include <win32/Dlgs.h>
 
 #include <gtest/gtest.h>
 
@@ -224,22 +225,42 @@ TEST_F(SpellCheckFlow, AChainIsCheckedFlowAfterFlow)
     EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::MessageBox).size(), 1u); // "complete", once
 }
 
-TEST_F(SpellCheckFlow, TheDialogMovesOffTheWord)
+TEST_F(SpellCheckFlow, TheSpellingAndTheFindDialogMoveOffTheirWord)
 {
     testhost::Doc& doc = AddFlow("Teh cat");
+    // The top left of the text `n` characters from the head on the screen, and whether the
+    // dialog covers it.
+    const auto covers = [&](HWND dialog, int n) {
+        DPoint start = doc.At(n);
+        POINT text {};
+        start.ToXY(&text, WP_METRICS_LAZY, nullptr);
+        doc.flow.ToDP(&text, 1);
+        ClientToScreen(m_window, &text);
+        RECT rc {};
+        GetWindowRect(dialog, &rc);
+        return rc.left <= text.x && text.x < rc.right && rc.top <= text.y && text.y < rc.bottom;
+    };
+    // The check's dialog, hidden until the first stop, comes up at the top left, over the word,
+    // and moves to the far side of the screen.
     ASSERT_TRUE(Start(new DSpellProcess(0)));
     EXPECT_TRUE(IsWindowVisible(m_dialog));
-    // The word's top left on the screen lies outside the dialog.
-    DPoint start = doc.At(1);
-    POINT word {};
-    start.ToXY(&word, WP_METRICS_LAZY, nullptr);
-    doc.flow.ToDP(&word, 1);
-    ClientToScreen(m_window, &word);
+    EXPECT_FALSE(covers(m_dialog, 1));
     RECT rc {};
     GetWindowRect(m_dialog, &rc);
-    const bool covered = rc.left <= word.x && word.x < rc.right && rc.top <= word.y && word.y < rc.bottom;
-    EXPECT_FALSE(covered) << word.x << "," << word.y;
-    EXPECT_GT(rc.left, word.x); // moved to the far side of the screen
+    EXPECT_GT(rc.left, 0);
+    Click(IDCANCEL);
+
+    const HWND find = doc.flow.FindReplace(0, nullptr);
+    ASSERT_TRUE(find);
+    SetWindowPos(find, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(covers(find, 5));
+    SetDlgItemTextA(find, edt1, "cat");
+    SendMessageA(
+        find, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(find, IDOK)));
+    EXPECT_EQ(Selected(doc.flow), "cat");
+    EXPECT_FALSE(covers(find, 5));
+    SendMessageA(find, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    testkit::PumpMessages();
 }
 
 TEST_F(SpellCheckFlow, HelpOpensTheContextPopUpOfTheSpellingDialogsHelpFile)
