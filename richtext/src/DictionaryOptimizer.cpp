@@ -14,7 +14,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -64,12 +63,6 @@ void CollectWord(char* word, int progress)
         g_run->outOfMemory = true;
     }
     g_run->progress.Step(progress);
-}
-
-bool FileExists(const std::string& windowsPath)
-{
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(kernel::ResolvePath(windowsPath), ignored);
 }
 
 // A name no file has, in the folder of `path`; empty when none could be had.
@@ -131,7 +124,7 @@ bool Rebuild(const DictionaryCalls& calls, const std::string& path, Run& run)
     if (temporary.empty())
         return false;
     calls.MakeDictionary(temporary.c_str(), kRebuiltNodes);
-    if (!FileExists(temporary))
+    if (!SpellLibrary::FileExists(temporary))
         return false;
     const bool filled = AddSortedWords(calls, run.words, temporary, run.progress);
     calls.CloseDictionary();
@@ -259,11 +252,11 @@ WordListResult ImportWordList(const DictionaryCalls& calls, const std::string& w
         return result;
     calls.CloseDictionary();
     // An existing dictionary takes the words in; a new one is made for them.
-    if (FileExists(dictionary))
+    if (SpellLibrary::FileExists(dictionary))
         result.opened = calls.OpenDictionary(dictionary.c_str(), 0) != 0;
     else {
         calls.MakeDictionary(dictionary.c_str(), kImportNodes);
-        result.opened = FileExists(dictionary);
+        result.opened = SpellLibrary::FileExists(dictionary);
     }
     if (!result.opened)
         return result;

@@ -76,11 +76,6 @@ void AddListEntry(HWND dialog, const std::string& text, ListKind kind)
         SendMessageA(lists, LB_SETITEMDATA, static_cast<WPARAM>(index), kind);
 }
 
-std::string DictionaryFolder()
-{
-    return kernel::ToWindowsPath(SpellLibrary::EngineFolder()) + "\\";
-}
-
 void ListMethods(HWND dialog, DSpellProcess& job)
 {
     const HWND combo = GetDlgItem(dialog, IDC_SPELL_METHOD);
@@ -333,7 +328,8 @@ std::string ChosenUserDictionary(HWND combo)
     if (index < 0)
         return {};
     // The whole name: a cut one would open or make another file.
-    return DictionaryFolder() + ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<WPARAM>(index));
+    return SpellLibrary::DictionaryFolder()
+        + ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<WPARAM>(index));
 }
 
 HWND CreateSpellDialog(DSpellProcess& job)

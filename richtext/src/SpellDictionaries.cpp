@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace richtext {
 
@@ -31,12 +30,6 @@ void ShowError(HWND owner, const std::string& text)
 {
     MessageBoxA(
         owner, text.c_str(), LoadEngineString(IDS_SPELL_ERROR_CAPTION, 64).c_str(), MB_OK | MB_ICONHAND);
-}
-
-bool FileExists(const std::string& windowsPath)
-{
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(kernel::ResolvePath(windowsPath), ignored);
 }
 
 void CopyPath(char (&target)[260], const std::string& path)
@@ -71,19 +64,19 @@ bool SpellDictionaries::Start(DSpellProcess& job)
 
 void SpellDictionaries::ChooseMainDictionaries(DSpellProcess& job)
 {
-    const std::string folder = kernel::ToWindowsPath(SpellLibrary::EngineFolder()) + "\\";
+    const std::string folder = SpellLibrary::DictionaryFolder();
     const std::string big = LoadEngineString(IDS_SPELL_BIG_DICTIONARY, 64);
     const std::string first = folder + kernel::ReplaceExtension(big, "1.dct");
     const std::string second = folder + kernel::ReplaceExtension(big, "2.dct");
     job.m_secondDictionary[0] = '\0';
-    if (FileExists(first) && FileExists(second)) {
+    if (SpellLibrary::FileExists(first) && SpellLibrary::FileExists(second)) {
         CopyPath(job.m_mainDictionary, first);
         CopyPath(job.m_secondDictionary, second);
         return;
     }
     const std::string us = folder + LoadEngineString(IDS_SPELL_US_DICTIONARY, 64);
-    CopyPath(
-        job.m_mainDictionary, FileExists(us) ? us : folder + LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64));
+    CopyPath(job.m_mainDictionary,
+        SpellLibrary::FileExists(us) ? us : folder + LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64));
 }
 
 bool SpellDictionaries::Open(DSpellProcess& job)
@@ -117,7 +110,8 @@ bool SpellDictionaries::Open(DSpellProcess& job)
     if (auto* make = m_library.Find<MakeFunction>("MakeDictionary"))
         make(job.m_userDictionary, kNewDictionaryNodes);
     // Making a dictionary leaves it open as the user dictionary.
-    if (FileExists(job.m_userDictionary) && !kernel::EqualsNoCase(job.m_userDictionary, job.m_mainDictionary))
+    if (SpellLibrary::FileExists(job.m_userDictionary)
+        && !kernel::EqualsNoCase(job.m_userDictionary, job.m_mainDictionary))
         return true;
     ShowError(job.m_hDialog, cannotOpen);
     return false;

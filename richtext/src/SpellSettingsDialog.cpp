@@ -12,7 +12,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace richtext {
 
@@ -25,8 +24,7 @@ struct Settings {
 
 bool ExistsInFolder(const std::string& name)
 {
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(SpellLibrary::EngineFolder() + "/" + name, ignored);
+    return SpellLibrary::FileExists(SpellLibrary::DictionaryFolder() + name);
 }
 
 template <size_t N>
@@ -65,7 +63,7 @@ void TakeMainDictionary(HWND combo, DSpellProcess& job)
     if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0) >= MAX_PATH)
         return;
     SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name));
-    const std::string folder = kernel::ToWindowsPath(SpellLibrary::EngineFolder()) + "\\";
+    const std::string folder = SpellLibrary::DictionaryFolder();
     const std::string big = LoadEngineString(IDS_SPELL_BIG_DICTIONARY, 64);
     if (kernel::EqualsNoCase(name, big)) {
         CopyPath(job.m_mainDictionary, folder + kernel::ReplaceExtension(big, "1.dct"));
