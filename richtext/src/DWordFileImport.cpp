@@ -1,6 +1,7 @@
 // The flow's file import entry points: RTF, Write or plain-text files, told apart by how they
 // start, and the plain text of a Write or text file.
 #include "FileImport.h"
+#include "WholeFile.h"
 #include "WriteDocument.h"
 
 #include <jvword32/DWord.h>
@@ -19,32 +20,6 @@ namespace {
 
 constexpr char kRtfStart[] = "{\\rtf";
 constexpr size_t kRtfStartLength = sizeof(kRtfStart) - 1;
-
-struct CloseFile {
-    void operator()(HANDLE file) const noexcept { CloseHandle(file); }
-};
-using FileHandle = kernel::UniqueHandle<HANDLE, CloseFile>;
-
-// The whole file, or nothing when it cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const char* fileName)
-{
-    if (!fileName)
-        return std::nullopt;
-    const HANDLE opened = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    const FileHandle file(opened);
-    const DWORD size = file ? GetFileSize(file.Get(), nullptr) : INVALID_FILE_SIZE;
-    if (size == INVALID_FILE_SIZE)
-        return std::nullopt;
-    std::vector<uint8_t> bytes(size);
-    DWORD read = 0;
-    if (size && !ReadFile(file.Get(), bytes.data(), size, &read, nullptr))
-        return std::nullopt;
-    bytes.resize(read);
-    return bytes;
-}
 
 bool IsRtf(std::span<const uint8_t> bytes)
 {
@@ -94,7 +69,7 @@ int ImportRtfFile(DWord& flow, std::span<const uint8_t> bytes, UNDO_MODE mode, v
 
 unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 {
-    const auto bytes = ReadWholeFile(fileName);
+    const auto bytes = richtext::ReadWholeFile(fileName);
     if (!bytes || !buffer || !size || *size < 1)
         return 0;
     // The text ends with a zero byte within the buffer; the size returned leaves it out.
@@ -121,7 +96,7 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 
 int DWord::ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out)
 {
-    const auto bytes = ReadWholeFile(fileName);
+    const auto bytes = richtext::ReadWholeFile(fileName);
     if (!bytes || !part)
         return 0;
     EventsSuppressed quiet(*this);

@@ -7,6 +7,8 @@
 // word, so a failure at any point leaves the old dictionary as it was.
 #include <jvword32/DictionaryOptimizer.h>
 
+#include "WholeFile.h"
+
 #include <jvword32/SpellWords.h>
 #include <jvword32/StringIds.h>
 
@@ -14,8 +16,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -98,7 +98,7 @@ bool AddSortedWords(const DictionaryCalls& calls, std::vector<std::string>& word
         words.begin(), words.end(), [&](const std::string& w) { return firstOf(w) < 'A'; });
     const auto groupsEnd = std::partition_point(
         groupsBegin, words.end(), [&](const std::string& w) { return firstOf(w) <= '`'; });
-    // Each group that has words moves the bar to 3 steps per group before it.
+    // After each group with words the bar is told 3 times the group's number ('A' starts over).
     for (auto group = groupsBegin; group != groupsEnd;) {
         const auto groupEnd = std::find_if(
             group, groupsEnd, [&](const std::string& w) { return firstOf(w) != firstOf(*group); });
@@ -140,15 +140,6 @@ void SkipBlanks(std::string_view& text)
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-}
-
-bool ReadWholeFile(const std::string& path, std::string* text)
-{
-    std::ifstream in(kernel::ResolvePath(path), std::ios::binary);
-    if (!in)
-        return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 } // namespace
@@ -247,9 +238,10 @@ WordListResult ImportWordList(const DictionaryCalls& calls, const std::string& w
     const std::string& dictionary, DictionaryProgress& progress)
 {
     WordListResult result;
-    std::string text;
-    if (dictionary.empty() || !ReadWholeFile(wordFile, &text))
+    const auto bytes = ReadWholeFile(wordFile.c_str());
+    if (dictionary.empty() || !bytes)
         return result;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     calls.CloseDictionary();
     // An existing dictionary takes the words in; a new one is made for them.
     if (SpellLibrary::FileExists(dictionary))
