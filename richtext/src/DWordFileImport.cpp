@@ -2,12 +2,11 @@
 // start, and the plain text of a Write or text file.
 #include "FileImport.h"
 #include "RtfReader.h"
+#include "WholeFile.h"
 #include "WriteDocument.h"
 
 #include <jvword32/DWord.h>
 #include <jvword32/SelectText.h>
-#include <pravane/kernel/Guards.h>
-#include <win32/Files.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,52 +26,9 @@ constexpr DWORD kKindBytes = 128;
 // RTF is handed to the reader in pieces of this size as it asks for them.
 constexpr DWORD kRtfChunk = 64 * 1024;
 
-struct CloseFile {
-    void operator()(HANDLE file) const noexcept { CloseHandle(file); }
-};
-using FileHandle = kernel::UniqueHandle<HANDLE, CloseFile>;
-
-FileHandle OpenForReading(const char* fileName)
-{
-    if (!fileName)
-        return FileHandle();
-    const HANDLE opened = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
-    return FileHandle(opened == INVALID_HANDLE_VALUE ? nullptr : opened);
-}
-
-// Appends up to `count` bytes of the file to `to`; false when none came (the end, or a read
-// error, after which a short read imports what was read).
-bool ReadMore(const FileHandle& file, std::string& to, DWORD count)
-{
-    const size_t had = to.size();
-    to.resize(had + count);
-    DWORD read = 0;
-    if (!ReadFile(file.Get(), to.data() + had, count, &read, nullptr))
-        read = 0;
-    to.resize(had + read);
-    return read > 0;
-}
-
-void ReadRest(const FileHandle& file, std::string& to)
-{
-    while (ReadMore(file, to, kRtfChunk)) { }
-}
-
 std::span<const uint8_t> Bytes(const std::string& text)
 {
     return { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
-}
-
-// The whole file, or nothing when it cannot be opened.
-std::optional<std::string> ReadWholeFile(const char* fileName)
-{
-    const FileHandle file = OpenForReading(fileName);
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
-    ReadRest(file, bytes);
-    return bytes;
 }
 
 bool IsRtf(std::string_view bytes)
@@ -107,7 +63,7 @@ private:
 
 unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 {
-    const auto bytes = ReadWholeFile(fileName);
+    const auto bytes = richtext::ReadWholeFile(fileName);
     if (!bytes || !buffer || !size || *size < 1)
         return 0;
     // The text ends with a zero byte within the buffer; the size returned leaves it out.
@@ -134,18 +90,18 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 
 int DWord::ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out)
 {
-    const FileHandle file = OpenForReading(fileName);
+    const richtext::FileHandle file = richtext::OpenForReading(fileName);
     if (!file || !part)
         return 0;
     std::string bytes;
-    ReadMore(file, bytes, kKindBytes);
+    richtext::ReadMore(file, bytes, kKindBytes);
     EventsSuppressed quiet(*this);
     if (IsRtf(bytes)) {
         // The reader asks for the rest of the file piece by piece.
-        auto more = [&file](std::string& input) { return ReadMore(file, input, kRtfChunk); };
+        auto more = [&file](std::string& input) { return richtext::ReadMore(file, input, kRtfChunk); };
         return richtext::ImportRtf(*this, bytes, more, mode, out);
     }
-    ReadRest(file, bytes);
+    while (richtext::ReadMore(file, bytes, kRtfChunk)) { }
     fileimport::FlowWriter writer(*this, mode, out);
     if (writefile::HasWriteHeader(Bytes(bytes))) {
         const auto doc = writefile::Parse(Bytes(bytes));

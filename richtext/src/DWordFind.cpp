@@ -169,6 +169,9 @@ long DWord::RunFindRequest(DFrProcess* job, FINDREPLACEA* record)
         HideSelection();
         Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
     } else if (result) {
+        ChangeWindowPos(position, job->m_hDialog);
+        if (HWND owner = GetWindow())
+            SetFocus(owner);
         ShowSelection();
         if (result & 1)
             SetCaretPosition(position);

@@ -14,6 +14,7 @@
 
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
+#include <pravane/kernel/ProgramFolder.h>
 #include <windows.h>
 
 #include <cstring>
@@ -73,45 +74,6 @@ void AddListEntry(HWND dialog, const std::string& text, ListKind kind)
     const LRESULT index = SendMessageA(lists, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (index >= 0)
         SendMessageA(lists, LB_SETITEMDATA, static_cast<WPARAM>(index), kind);
-}
-
-std::string DictionaryFolder()
-{
-    return kernel::ToWindowsPath(SpellLibrary::EngineFolder()) + "\\";
-}
-
-// Every *.dct file of the engine's folder but the main dictionaries, sorted by the combo box.
-void ListUserDictionaries(HWND dialog, DSpellProcess& job)
-{
-    const HWND combo = GetDlgItem(dialog, IDC_SPELL_USER_DICTIONARY);
-    const std::string big = LoadEngineString(IDS_SPELL_BIG_DICTIONARY, 64);
-    const std::string mainNames[]
-        = { kernel::ReplaceExtension(big, "1.dct"), kernel::ReplaceExtension(big, "2.dct"),
-              LoadEngineString(IDS_SPELL_US_DICTIONARY, 64), LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64) };
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(SpellLibrary::EngineFolder(), error)) {
-        const std::string name = entry.path().filename().string();
-        if (!kernel::MatchesWildcard("*.dct", name))
-            continue;
-        bool isMain = false;
-        for (const std::string& mainName : mainNames)
-            isMain = isMain || kernel::EqualsNoCase(name, mainName);
-        if (!isMain)
-            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    }
-    // A host that names its own user dictionary keeps it, wherever it lies.
-    if (job.m_userDictionary[0]) {
-        const std::string name(kernel::FileNameOf(job.m_userDictionary));
-        LRESULT index = SendMessageA(
-            combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
-        if (index < 0)
-            index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        return;
-    }
-    if (SendMessageA(combo, CB_SETCURSEL, 0, 0) >= 0)
-        CopyText(
-            job.m_userDictionary, DictionaryFolder() + ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, 0));
 }
 
 void ListMethods(HWND dialog, DSpellProcess& job)
@@ -244,18 +206,31 @@ void OnCommand(HWND dialog, DSpellProcess& job, int id, int code)
         GoOn(job);
         break;
     }
+    case IDC_SPELL_SETTINGS: {
+        const int placeAndDirection = job.m_nFlags & (SPELL_FROM_CARET | SPELL_BACKWARD);
+        if (!RunSpellSettings(job))
+            break;
+        if (job.m_nFlags & SPELL_MAIN_CHANGED) {
+            job.m_nFlags &= ~SPELL_MAIN_CHANGED;
+            // Without its dictionaries the check cannot go on.
+            if ((job.m_nFlags & SPELL_LOADED) && !SpellDictionaries::Instance().Open(job)) {
+                job.m_replacement[1] = '\0'; // this Close is not the Escape of a search
+                Close(job);
+                break;
+            }
+        }
+        if ((job.m_nFlags & (SPELL_FROM_CARET | SPELL_BACKWARD)) != placeAndDirection)
+            GoOn(job);
+        break;
+    }
     case IDC_SPELL_SUGGEST:
         FillSuggestions(job, true);
         break;
     case IDC_SPELL_USER_DICTIONARY:
         if (code == CBN_SELCHANGE) {
-            const HWND combo = GetDlgItem(dialog, IDC_SPELL_USER_DICTIONARY);
-            const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-            if (index >= 0) {
-                // The whole name: a cut one would open or make another file.
-                CopyText(job.m_userDictionary,
-                    DictionaryFolder()
-                        + ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<WPARAM>(index)));
+            const std::string chosen = ChosenUserDictionary(GetDlgItem(dialog, IDC_SPELL_USER_DICTIONARY));
+            if (!chosen.empty()) {
+                CopyText(job.m_userDictionary, chosen);
                 job.m_nFlags |= SPELL_USER_CHANGED;
             }
         }
@@ -286,7 +261,7 @@ INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
             job->m_hDialog = dialog;
             if (!job->m_mainDictionary[0])
                 SpellDictionaries::ChooseMainDictionaries(*job);
-            ListUserDictionaries(dialog, *job);
+            ListUserDictionaries(GetDlgItem(dialog, IDC_SPELL_USER_DICTIONARY), *job);
             ListMethods(dialog, *job);
             SetDlgItemTextA(dialog, IDC_SPELL_WORD, job->m_word);
             EnableChange(dialog, false);
@@ -297,6 +272,10 @@ INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
             return FALSE;
         if (msg == WM_COMMAND) {
             OnCommand(dialog, *job, LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        }
+        if (msg == WM_HELP) {
+            ShowSpellDialogHelp(lParam);
             return TRUE;
         }
         // The system menu's Close acts as the Close button while that is enabled.
@@ -310,6 +289,48 @@ INT_PTR CALLBACK SpellDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
 }
 
 } // namespace
+
+// Every *.dct file of the engine's folder but the main dictionaries, sorted by the combo box.
+void ListUserDictionaries(HWND combo, DSpellProcess& job)
+{
+    const std::string big = LoadEngineString(IDS_SPELL_BIG_DICTIONARY, 64);
+    const std::string mainNames[]
+        = { kernel::ReplaceExtension(big, "1.dct"), kernel::ReplaceExtension(big, "2.dct"),
+              LoadEngineString(IDS_SPELL_US_DICTIONARY, 64), LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64) };
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(SpellLibrary::EngineFolder(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!kernel::MatchesWildcard("*.dct", name))
+            continue;
+        bool isMain = false;
+        for (const std::string& mainName : mainNames)
+            isMain = isMain || kernel::EqualsNoCase(name, mainName);
+        if (!isMain)
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    // A host that names its own user dictionary keeps it, wherever it lies.
+    if (job.m_userDictionary[0]) {
+        const std::string name(kernel::FileNameOf(job.m_userDictionary));
+        LRESULT index = SendMessageA(
+            combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        if (index < 0)
+            index = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        return;
+    }
+    SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    CopyText(job.m_userDictionary, ChosenUserDictionary(combo));
+}
+
+std::string ChosenUserDictionary(HWND combo)
+{
+    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (index < 0)
+        return {};
+    // The whole name: a cut one would open or make another file.
+    return SpellLibrary::DictionaryFolder()
+        + ItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, static_cast<WPARAM>(index));
+}
 
 HWND CreateSpellDialog(DSpellProcess& job)
 {
@@ -333,6 +354,15 @@ SpellListing LookUpSpellLists(HWND dialog, const std::string& word, std::string*
         return SpellListing::ToChange;
     }
     return SpellListing::None;
+}
+
+void ShowSpellDialogHelp(LPARAM helpInfo)
+{
+    const auto* help = reinterpret_cast<const HELPINFO*>(helpInfo);
+    if (!help)
+        return;
+    const std::string file = kernel::ProgramFolder() + "Help\\Dialog\\SpelDlgs";
+    WinHelpA(static_cast<HWND>(help->hItemHandle), file.c_str(), HELP_CONTEXTPOPUP, help->dwContextId);
 }
 
 void ShowMisspeltWord(DSpellProcess& job)

@@ -2,6 +2,7 @@
 #include "SpellDictionaries.h"
 
 #include <jvword32/DSpellProcess.h>
+#include <jvword32/SpellWords.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
@@ -9,7 +10,6 @@
 #include <windows.h>
 
 #include <cstring>
-#include <filesystem>
 
 namespace richtext {
 
@@ -26,30 +26,10 @@ constexpr int kResultSlots = 10;
 constexpr int kResultSlotSize = 30;
 constexpr int kNewDictionaryNodes = 500;
 
-std::string ToOem(const std::string& word)
-{
-    std::string oem(word);
-    CharToOemBuffA(word.c_str(), oem.data(), static_cast<DWORD>(word.size()));
-    return oem;
-}
-
-std::string FromOem(const char* word)
-{
-    std::string ansi(word);
-    OemToCharBuffA(word, ansi.data(), static_cast<DWORD>(ansi.size()));
-    return ansi;
-}
-
 void ShowError(HWND owner, const std::string& text)
 {
     MessageBoxA(
         owner, text.c_str(), LoadEngineString(IDS_SPELL_ERROR_CAPTION, 64).c_str(), MB_OK | MB_ICONHAND);
-}
-
-bool FileExists(const std::string& windowsPath)
-{
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(kernel::ResolvePath(windowsPath), ignored);
 }
 
 void CopyPath(char (&target)[260], const std::string& path)
@@ -84,19 +64,19 @@ bool SpellDictionaries::Start(DSpellProcess& job)
 
 void SpellDictionaries::ChooseMainDictionaries(DSpellProcess& job)
 {
-    const std::string folder = kernel::ToWindowsPath(SpellLibrary::EngineFolder()) + "\\";
+    const std::string folder = SpellLibrary::DictionaryFolder();
     const std::string big = LoadEngineString(IDS_SPELL_BIG_DICTIONARY, 64);
     const std::string first = folder + kernel::ReplaceExtension(big, "1.dct");
     const std::string second = folder + kernel::ReplaceExtension(big, "2.dct");
     job.m_secondDictionary[0] = '\0';
-    if (FileExists(first) && FileExists(second)) {
+    if (SpellLibrary::FileExists(first) && SpellLibrary::FileExists(second)) {
         CopyPath(job.m_mainDictionary, first);
         CopyPath(job.m_secondDictionary, second);
         return;
     }
     const std::string us = folder + LoadEngineString(IDS_SPELL_US_DICTIONARY, 64);
-    CopyPath(
-        job.m_mainDictionary, FileExists(us) ? us : folder + LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64));
+    CopyPath(job.m_mainDictionary,
+        SpellLibrary::FileExists(us) ? us : folder + LoadEngineString(IDS_SPELL_UK_DICTIONARY, 64));
 }
 
 bool SpellDictionaries::Open(DSpellProcess& job)
@@ -130,7 +110,8 @@ bool SpellDictionaries::Open(DSpellProcess& job)
     if (auto* make = m_library.Find<MakeFunction>("MakeDictionary"))
         make(job.m_userDictionary, kNewDictionaryNodes);
     // Making a dictionary leaves it open as the user dictionary.
-    if (FileExists(job.m_userDictionary) && !kernel::EqualsNoCase(job.m_userDictionary, job.m_mainDictionary))
+    if (SpellLibrary::FileExists(job.m_userDictionary)
+        && !kernel::EqualsNoCase(job.m_userDictionary, job.m_mainDictionary))
         return true;
     ShowError(job.m_hDialog, cannotOpen);
     return false;
@@ -139,13 +120,13 @@ bool SpellDictionaries::Open(DSpellProcess& job)
 bool SpellDictionaries::IsGood(const std::string& word)
 {
     auto* good = m_library.Find<WordFunction>("GoodWord");
-    return !good || good(ToOem(word).c_str()) != 0;
+    return !good || good(ToOemWord(word).c_str()) != 0;
 }
 
 bool SpellDictionaries::Add(const std::string& word, const char* userDictionary)
 {
     auto* add = m_library.Find<AddFunction>("AddWord");
-    return add && add(ToOem(word).c_str(), userDictionary, 0) != 0;
+    return add && add(ToOemWord(word).c_str(), userDictionary, 0) != 0;
 }
 
 std::vector<std::string> SpellDictionaries::Suggest(
@@ -162,14 +143,14 @@ std::vector<std::string> SpellDictionaries::Suggest(
     if (!suggest)
         return suggestions;
     char results[kResultSlots * kResultSlotSize] = {};
-    *interrupted = suggest(ToOem(word).c_str(), results) == 0;
+    *interrupted = suggest(ToOemWord(word).c_str(), results) == 0;
     // An interrupted search may leave its last slot half written.
     const int slots = *interrupted ? kResultSlots - 1 : kResultSlots;
     for (int i = 0; i < slots; ++i) {
         char* slot = results + i * kResultSlotSize;
         slot[kResultSlotSize - 1] = '\0';
         if (slot[0])
-            suggestions.push_back(FromOem(slot));
+            suggestions.push_back(FromOemWord(slot));
     }
     return suggestions;
 }

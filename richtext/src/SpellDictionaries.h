@@ -23,6 +23,7 @@ public:
     bool Start(DSpellProcess& job);
     void Stop() { m_library.Unload(); }
     bool IsRunning() const { return m_library.IsLoaded(); }
+    const SpellLibrary& Library() const { return m_library; }
 
     // Opens the job's main dictionaries and its user dictionary (offering to make it when it is
     // missing); false after telling the user why.

@@ -5,11 +5,24 @@
 #include <pravane/kernel/Paths.h>
 #include <windows.h>
 
+#include <filesystem>
+
 namespace richtext {
 
 std::string SpellLibrary::EngineFolder()
 {
     return std::string(kernel::FolderOf(kernel::ModulePath(kernel::ThisModule())));
+}
+
+std::string SpellLibrary::DictionaryFolder()
+{
+    return kernel::ToWindowsPath(EngineFolder()) + "\\";
+}
+
+bool SpellLibrary::FileExists(const std::string& windowsPath)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(kernel::ResolvePath(windowsPath), ignored);
 }
 
 bool SpellLibrary::LoadFrom(const std::string& folder)

@@ -5,6 +5,8 @@
 #include <pravane/kernel/Paths.h>
 #include <windows.h>
 
+#include <algorithm>
+
 namespace richtext {
 
 namespace {
@@ -46,6 +48,34 @@ std::string NextSpellWord(std::string_view run, size_t* index)
         --i;
     *index = i;
     return std::string(run.substr(start, i - start));
+}
+
+std::string PrevSpellWord(std::string_view run, size_t* index)
+{
+    size_t i = std::min(*index, run.size());
+    while (i > 0 && !IsLetter(run[i - 1]))
+        --i;
+    const size_t end = i;
+    while (i > 0 && (IsLetter(run[i - 1]) || run[i - 1] == '\''))
+        --i;
+    while (i < end && run[i] == '\'')
+        ++i;
+    *index = i;
+    return std::string(run.substr(i, end - i));
+}
+
+std::string ToOemWord(std::string_view word)
+{
+    std::string oem(word);
+    CharToOemBuffA(oem.c_str(), oem.data(), static_cast<DWORD>(oem.size()));
+    return oem;
+}
+
+std::string FromOemWord(std::string_view word)
+{
+    std::string ansi(word);
+    OemToCharBuffA(ansi.c_str(), ansi.data(), static_cast<DWORD>(ansi.size()));
+    return ansi;
 }
 
 std::string MatchSpellCase(std::string_view word, std::string_view replacement, bool keepOwnCapitals)

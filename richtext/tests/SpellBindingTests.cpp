@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -59,6 +60,14 @@ TEST(SpellWords, SplitsRunsAtLettersAndInnerApostrophes)
         for (std::string word; !(word = richtext::NextSpellWord(c.run, &index)).empty();)
             words.push_back(word);
         EXPECT_EQ(words, c.words) << c.run;
+        // Backward the same words come in the opposite order, each index at the word's start.
+        std::vector<std::string> backward;
+        index = std::strlen(c.run);
+        for (std::string word; !(word = richtext::PrevSpellWord(c.run, &index)).empty();) {
+            EXPECT_EQ(std::string_view(c.run).substr(index, word.size()), word);
+            backward.insert(backward.begin(), word);
+        }
+        EXPECT_EQ(backward, c.words) << c.run;
     }
 }
 

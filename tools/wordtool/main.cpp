@@ -11,6 +11,7 @@
 #include "FlowRender.h"
 #include "FlowReplay.h"
 #include "ImportCommand.h"
+#include "SpellCommand.h"
 #include "TableRequest.h"
 #include "TextCommand.h"
 
@@ -38,6 +39,7 @@ constexpr char kUsage[]
       "       wordtool import IN OUT\n"
       "       wordtool text FILE\n"
       "       wordtool find FILE TEXT\n"
+      "       wordtool spell FILE\n"
       "new writes a block document to OUT holding one flow of rich text: each --text adds a\n"
       "paragraph, each --item a paragraph numbered in a list, each --box a paragraph holding a\n"
       "box of that size; --face sets the font of the text that follows (\"Unit\" measures\n"
@@ -72,7 +74,9 @@ constexpr char kUsage[]
       "find prints where TEXT is in the flow of FILE (a document or a file import reads), one\n"
       "match a line, in order: its offset from the head of the flow, each paragraph mark, tab,\n"
       "break or box counting one (the first mark is offset 0). Case is ignored and matches\n"
-      "may lie inside words, as the Find dialog starts.\n";
+      "may lie inside words, as the Find dialog starts.\n"
+      "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
+      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -332,5 +336,7 @@ int main(int argc, char** argv)
         return wordtool::TextCommand(cli, argc, argv);
     if (command == "find")
         return wordtool::FindCommand(cli, argc, argv);
+    if (command == "spell")
+        return wordtool::SpellCommand(cli, argc, argv);
     return cli.WrongUsage("unknown command " + command);
 }

@@ -158,6 +158,11 @@ public:
     void SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out);
     void SetTableCellHeader(int header, DWord* cell, UNDO_MODE mode, void** out);
 
+    // Spelling: a check of the current flow (null without one, the job then deleted) and the
+    // dictionary optimiser over the main flow's window (0 without a main flow).
+    HWND SpellChecker(DSpellProcess* job);
+    int SpellOptimizer();
+
     // The host's side.
     virtual int IsInsertMode() = 0;
     virtual void ProcessPopup(POINT) { }

@@ -371,8 +371,14 @@ public:
     // down from the head, in order, none overlapping the one before. FR_MATCHCASE and
     // FR_WHOLEWORD in `flags` as the dialog sets them.
     std::vector<int> FindAll(const char* what, unsigned flags);
+    // The dictionary optimiser, in a modal dialog owned by the flow's window. While a check
+    // runs the user is asked to close it first. 1 when the dialog ran or the user gave up.
+    int SpellOptimizer();
 
 protected:
+    // Moves a find or spelling dialog off the text at `position` (and the line above it) when
+    // it covers it, and shows the dialog.
+    void ChangeWindowPos(DPoint& position, HWND dialog);
     // Runs one request from `position`: bit 0 of the result when a match is selected, bit 1
     // when a replacement was made.
     int SearchString(DFrProcess* job, DPoint& position, UNDO_MODE mode, void** out);

@@ -22,6 +22,10 @@ public:
 
     // The folder of the engine library's file: the spelling library and its dictionaries.
     static std::string EngineFolder();
+    // The same as a Windows path ending in a backslash, as dictionary paths are kept.
+    static std::string DictionaryFolder();
+    // Whether a file (a Windows path) is there: a dictionary, or the pair of a big one.
+    static bool FileExists(const std::string& windowsPath);
 
     // Loads the library from the engine's folder; false (library not loaded) when it is not
     // there or cannot be loaded.

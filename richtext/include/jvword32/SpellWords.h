@@ -1,4 +1,4 @@
-// The words a spelling check looks at and the case a replacement takes.
+// The words a spelling check looks at, their code page and the case a replacement takes.
 #pragma once
 
 #include <jvword32/Export.h>
@@ -12,6 +12,13 @@ namespace richtext {
 // apostrophes, without a leading or trailing apostrophe. `*index` moves past the word (a trailing
 // apostrophe stays unread). Empty when no letter is left.
 JVWORD32_API std::string NextSpellWord(std::string_view run, size_t* index);
+
+// The same backward: the last word of the run before `*index`, which moves to the word's start.
+JVWORD32_API std::string PrevSpellWord(std::string_view run, size_t* index);
+
+// Words cross to the spelling library in the OEM code page; the document holds ANSI text.
+JVWORD32_API std::string ToOemWord(std::string_view word);
+JVWORD32_API std::string FromOemWord(std::string_view word);
 
 // The replacement for `word` in the word's own case pattern: all capitals when the word's first
 // two characters are capitals; otherwise lower case, with a capital first when the word has one.

@@ -1,0 +1,68 @@
+// The spelling check run as a person would who answers "Ignore" at every stop: the flow is
+// shown in a view on the virtual desktop and checked through the engine's own dialog, so the
+// words listed are those the check stops at, with the dictionaries beside the engine (the main
+// ones and the first user dictionary there, as a check with no choices made uses them).
+#include "SpellCommand.h"
+
+#include "FlowReplay.h"
+
+#include "TestHost.h"
+
+#include <jvword32/StringIds.h>
+
+#include <testkit/Pump.h>
+#include <tools/FileReasons.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace wordtool {
+
+namespace {
+
+// The words in order; false when the check could not start (no library or dictionaries).
+bool CheckSpelling(testhost::Flow& flow, std::vector<std::string>* stops)
+{
+    FlowReplay shown(flow);
+    const HWND dialog = flow.SpellChecker(nullptr);
+    if (!dialog)
+        return false;
+    while (IsWindow(dialog)) {
+        char word[64] = {};
+        GetDlgItemTextA(dialog, IDC_SPELL_WORD, word, sizeof word);
+        if (!word[0])
+            break;
+        stops->push_back(word);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SPELL_IGNORE, BN_CLICKED), 0);
+        testkit::PumpMessages();
+    }
+    // A check with nothing to stop at has closed its dialog already; the last step closes it.
+    testkit::PumpMessages();
+    if (IsWindow(dialog))
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    testkit::PumpMessages();
+    return true;
+}
+
+} // namespace
+
+int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 3)
+        return cli.WrongUsage("spell takes one file");
+    const std::string path = argv[2];
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return cli.Fail(path + ": " + why);
+    testhost::Flow flow;
+    if (!testhost::ReadDocument(path, flow))
+        return cli.Fail(path + ": not a document holding a flow");
+    std::vector<std::string> stops;
+    if (!CheckSpelling(flow, &stops))
+        return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
+    for (const std::string& word : stops)
+        cli.PrintLine(word);
+    return cli.Finish(0);
+}
+
+} // namespace wordtool
