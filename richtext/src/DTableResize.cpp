@@ -207,9 +207,43 @@ void DTable::ChangeSizes(
     SetCellSize(size, whole, nullptr, mode, out);
 }
 
-// FIXME(tables): a dragged right or bottom edge widens the cell's span over the cells it passes,
-// through SetCellSpans, which comes with the table's editing.
-void DTable::ChangeSpans(DWord*, SIZE, POINT, SELECT, UNDO_MODE, void**) { }
+// A dragged right or bottom edge widens or lengthens the cell's span over the cells it passes;
+// a drag never narrows a span.
+void DTable::ChangeSpans(DWord* cell, SIZE, POINT p, SELECT edge, UNDO_MODE mode, void** out)
+{
+    DTableIterator& current = GetCurrentCell();
+    const int row = current.GetRow() - 1;
+    const int column = current.GetColumn() - 1;
+    if (!cell || !m_pCells || row < 0 || column < 0 || row >= m_nRows || column >= m_nColumns)
+        return;
+    int align = 0, header = 0, columnSpan = 0, rowSpan = 0;
+    cell->GetSpecialAttr(&align, &header, &columnSpan, &rowSpan);
+    if (edge == SELECT_RIGHT) {
+        for (int j = column; j < m_nColumns; ++j) {
+            DWord* passed = m_pCells[row * m_nColumns + j];
+            if (!passed || passed == cell)
+                continue;
+            RECT r;
+            passed->GetRect(&r, 1);
+            if (r.left >= p.x)
+                continue;
+            ++columnSpan;
+            if (rowSpan == 0 && r.right > p.x)
+                break;
+        }
+    } else if (edge == SELECT_BOTTOM) {
+        for (int i = row; i < m_nRows; ++i) {
+            DWord* passed = m_pCells[i * m_nColumns + column];
+            if (!passed || passed == cell)
+                continue;
+            RECT r;
+            passed->GetRect(&r, 1);
+            if (r.top < p.y)
+                ++rowSpan;
+        }
+    }
+    SetCellSpans(columnSpan, rowSpan, cell, mode, out);
+}
 
 void DTable::UpdateTracking(RECT tracked, int done)
 {

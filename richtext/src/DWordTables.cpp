@@ -1,5 +1,6 @@
-// The flow's commands on the table at its caret: a cell's alignment and header flag, and rows
-// and columns inserted and deleted at the table's current cell.
+// The flow's commands on the table at its caret: a cell's alignment and header flag, the table,
+// its current row or column selected, and rows and columns inserted and deleted at its current
+// cell.
 #include <jvword32/DWord.h>
 
 #include "TableSteps.h"
@@ -124,6 +125,24 @@ void DWord::SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out
 void DWord::SetTableCellHeader(int header, DWord* cell, UNDO_MODE mode, void** out)
 {
     SetCellValue(*this, CellValue::Header, header, cell, mode, out);
+}
+
+void DWord::SelectTable()
+{
+    if (DTable* table = TableAt(*this))
+        table->SelectAll();
+}
+
+void DWord::SelectTableRow()
+{
+    if (DTable* table = TableAt(*this))
+        table->SelectRow();
+}
+
+void DWord::SelectTableColumn()
+{
+    if (DTable* table = TableAt(*this))
+        table->SelectColumn();
 }
 
 void DWord::InsertTableRow(UNDO_MODE mode, void** out)

@@ -16,6 +16,24 @@ DWord* TableHolder(const DProcessor& view)
 
 } // namespace
 
+void DProcessor::SelectTable()
+{
+    if (DWord* flow = TableHolder(*this))
+        flow->SelectTable();
+}
+
+void DProcessor::SelectTableRow()
+{
+    if (DWord* flow = TableHolder(*this))
+        flow->SelectTableRow();
+}
+
+void DProcessor::SelectTableColumn()
+{
+    if (DWord* flow = TableHolder(*this))
+        flow->SelectTableColumn();
+}
+
 void DProcessor::InsertTableRow(UNDO_MODE, void**)
 {
     if (DWord* flow = TableHolder(*this))

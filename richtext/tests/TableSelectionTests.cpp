@@ -464,3 +464,42 @@ TEST_F(TableFrameDrag, EscapeTakesTheTableBackAndARealDragIsOneAction)
     EXPECT_EQ(doc.Size().cx, 200);
     EXPECT_EQ(t.WidthValue(), 200);
 }
+
+TEST(TableSelection, ADraggedRightOrBottomEdgeSpansTheCellsItPassesAsOneAction)
+{
+    struct Case {
+        POINT p;
+        SELECT edge;
+        int wantColumnSpan, wantRowSpan;
+    };
+    // 100 x 20 cells; the drag starts on the cell at (1, 1).
+    const Case cases[] = {
+        { { 250, 10 }, SELECT_RIGHT, 2, 0 }, // into the third column
+        { { 150, 10 }, SELECT_RIGHT, 1, 0 },
+        { { 90, 10 }, SELECT_RIGHT, 0, 0 }, // within its own column
+        { { 50, 45 }, SELECT_BOTTOM, 0, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " edge " << c.edge);
+        TableDoc doc(3, 3);
+        GridTable& t = *doc.table;
+        testhost::UndoHistory history(doc.m_view);
+        DWord* cell = t.GetCell(1, 1);
+        t.MakeCurrent(1, 1);
+        t.ChangeSpans(cell, { 2, 2 }, c.p, c.edge, UNDO_ACTION, nullptr);
+        int columnSpan = -1, rowSpan = -1;
+        cell->GetSpecialAttr(nullptr, nullptr, &columnSpan, &rowSpan);
+        EXPECT_EQ(columnSpan, c.wantColumnSpan);
+        EXPECT_EQ(rowSpan, c.wantRowSpan);
+        EXPECT_EQ(t.GetCell(1 + c.wantRowSpan, 1 + c.wantColumnSpan) == nullptr,
+            c.wantColumnSpan + c.wantRowSpan > 0);
+        EXPECT_EQ(history.TakeNew(), (std::vector<std::string> { "Change Spans" }));
+        history.Undo(doc.flow);
+        cell->GetSpecialAttr(nullptr, nullptr, &columnSpan, &rowSpan);
+        EXPECT_EQ(columnSpan, 0);
+        EXPECT_EQ(rowSpan, 0);
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 3; ++column)
+                EXPECT_NE(t.GetCell(row, column), nullptr);
+    }
+}

@@ -151,6 +151,9 @@ public:
     // Table commands for the flow holding the current cell (the current flow when
     // it is no cell). The row and column commands always record an action of their own for the
     // view; the cell commands go to the current flow while the multi-select list is not empty.
+    void SelectTable();
+    void SelectTableRow();
+    void SelectTableColumn();
     void InsertTableRow(UNDO_MODE mode, void** out);
     void DeleteTableRow(UNDO_MODE mode, void** out);
     void InsertTableColumn(UNDO_MODE mode, void** out);

@@ -154,7 +154,7 @@ public:
     // The flow whose caret the edits reach: the cell under the caret's word object, or this flow.
     DWord* GetPointer();
 
-    // Word objects around and inside the flow (wobj-flow).
+    // Word objects around and inside the flow.
     // Whether the caret stands on a word object; the innermost one it reaches through the
     // current cells, or null.
     int IsWordObject();
@@ -324,6 +324,10 @@ public:
     // flow of the view's multi-select list instead while it is not empty.
     void SetTableCellAlign(int align, DWord* cell, UNDO_MODE mode, void** out);
     void SetTableCellHeader(int header, DWord* cell, UNDO_MODE mode, void** out);
+    // The whole table, or its current row or column.
+    void SelectTable();
+    void SelectTableRow();
+    void SelectTableColumn();
     // On the table's current row or column.
     void InsertTableRow(UNDO_MODE mode, void** out);
     void DeleteTableRow(UNDO_MODE mode, void** out);

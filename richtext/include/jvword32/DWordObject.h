@@ -118,7 +118,7 @@ public:
     void SetCellSpacing(int pixels) { m_nCellSpacing = pixels; }
     DWordObjectIterator* GetIterator() const { return m_pIterator; }
 
-    // The view's cell stage (wobj-flow): the cells' padding, the tolerance the mouse finds cells
+    // The view's cell stage: the cells' padding, the tolerance the mouse finds cells
     // and their edges with.
     SIZE GetPaddingSize()
     {
