@@ -2,6 +2,7 @@
 // one wrap, case and whole words, the message when nothing is found, replacing one match and
 // every match as one undo action, and a chain of flows searched and replaced as one.
 #include "EditingDoc.h"
+#include "FlowChain.h"
 #include "WindowPixels.h"
 
 #include <jvword32/DFrProcess.h>
@@ -52,23 +53,7 @@ std::vector<std::string> MessagesShown()
     return out;
 }
 
-// A chain of flows as a host names them: the next request runs in `current`, which moves along
-// the chain as the search asks for the flow after or before it.
-class ChainJob : public DFrProcess {
-public:
-    explicit ChainJob(std::vector<DWord*> flows)
-        : DFrProcess(1)
-        , m_flows(std::move(flows))
-    {
-    }
-    DWord* Current() override { return m_flows[m_current]; }
-    DWord* DownWord() override { return m_current + 1 < m_flows.size() ? m_flows[++m_current] : nullptr; }
-    DWord* UpWord() override { return m_current > 0 ? m_flows[--m_current] : nullptr; }
-
-private:
-    std::vector<DWord*> m_flows;
-    size_t m_current = 0;
-};
+using ChainJob = FlowChain<DFrProcess>;
 
 class FindReplace : public testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Where and which way spelling checks go: backward checks, the Spell Settings dialog, chains of
 // flows, the dialog moved off the word, a suggestion search the user breaks off with Escape, and
 // the Optimize dialog, against the dictionaries built beside the engine.
+#include "FlowChain.h"
 #include "FlowDoc.h"
 #include "TestHost.h"
 #include "WindowPixels.h"
@@ -32,23 +33,7 @@
 
 namespace {
 
-// A chain of flows as a host names them: the next step runs in `current`, which moves along the
-// chain as the check asks for the flow after or before it.
-class ChainJob : public DSpellProcess {
-public:
-    explicit ChainJob(std::vector<DWord*> flows)
-        : DSpellProcess(1)
-        , m_flows(std::move(flows))
-    {
-    }
-    DWord* Current() override { return m_flows[m_current]; }
-    DWord* DownWord() override { return m_current + 1 < m_flows.size() ? m_flows[++m_current] : nullptr; }
-    DWord* UpWord() override { return m_current > 0 ? m_flows[--m_current] : nullptr; }
-
-private:
-    std::vector<DWord*> m_flows;
-    size_t m_current = 0;
-};
+using ChainJob = FlowChain<DSpellProcess>;
 
 class SpellCheckFlow : public testkit::TempFolderTest {
 protected:

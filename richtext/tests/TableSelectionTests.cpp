@@ -1,6 +1,7 @@
 // Tables selected whole, by row and by column; the rectangles of rows and columns over spans; the
 // cell edges the mouse may drag; edge drags that set a column width or row height; frame drags
 // that resize the table with one undo step, a cancelled one changing nothing.
+#include "DragWindowTest.h"
 #include "FlowDoc.h"
 #include "UndoHistory.h"
 
@@ -405,28 +406,9 @@ TEST(TableSelection, APercentWidthStopsAtTheWholeParent)
 namespace {
 
 // A window for the frame's modal drag, focused so that Escape reaches the loop.
-class TableFrameDrag : public testing::Test {
+class TableFrameDrag : public DragWindowTest {
 protected:
-    void SetUp() override
-    {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "RichTextTableDragTest";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 400, 200, nullptr,
-            nullptr, nullptr, nullptr);
-        ASSERT_TRUE(m_window);
-        SetFocus(m_window);
-        testkit::PumpMessages();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(m_window);
-        testkit::PumpMessages();
-    }
-    POINT Screen(POINT p, int dx) { return testkit::ClientPoint(m_window, p.x + dx, p.y); }
-
-    HWND m_window = nullptr;
+    POINT Screen(POINT p, int dx) { return DragWindowTest::Screen(p.x + dx, p.y); }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The box tracker: handle sizes and masks, the style a box's mask gives, hit tests, and the
 // modal drag with its minimum size, Escape restore and held messages.
+#include "DragWindowTest.h"
 #include "TestHost.h"
 
 #include <jvword32/DBoxTracker.h>
@@ -14,30 +15,7 @@ namespace {
 
 constexpr UINT kAllHandles = 0x1FE | DBoxTracker::kResizeInside << 16 | DBoxTracker::kSolidLine << 16;
 
-// A window to drag in, focused so that keys reach the loop.
-class DragWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "RichTextTrackerTest";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr,
-            nullptr, nullptr, nullptr);
-        ASSERT_TRUE(m_window);
-        SetFocus(m_window);
-        testkit::PumpMessages();
-    }
-    void TearDown() override
-    {
-        DestroyWindow(m_window);
-        testkit::PumpMessages();
-    }
-    POINT Screen(int x, int y) { return testkit::ClientPoint(m_window, x, y); }
-
-    HWND m_window = nullptr;
-};
+using DragWindow = DragWindowTest;
 
 } // namespace
 
