@@ -1,4 +1,5 @@
 // Importing plain-text and Windows Write files into a flow, and reading their plain text.
+#include "RtfBlock.h"
 #include "TestHost.h"
 #include "WriteFixture.h"
 
@@ -6,12 +7,8 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/SelectText.h>
 #include <jvword32/Types.h>
-#include <pravane/kernel/Guards.h>
-#include <win32/Memory.h>
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -234,12 +231,7 @@ std::string ImportedWhole(const std::string& rtf)
 {
     ImportFlow whole;
     whole.AddParagraph();
-    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
-    {
-        const kernel::GlobalLockGuard lock(block.Get());
-        std::memcpy(lock.Get(), rtf.data(), rtf.size());
-    }
-    EXPECT_EQ(whole.ImportText(block.Get(), UNDO_NONE, nullptr), 1);
+    EXPECT_EQ(ImportRtfBlock(whole, rtf, UNDO_NONE), 1);
     return Content(whole);
 }
 

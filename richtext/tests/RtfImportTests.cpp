@@ -2,6 +2,7 @@
 // line breaks and tabs, pictures handed to the host, font and colour tables, groups and skipped
 // destinations, and damaged or hostile input read without harm.
 #include "EditingDoc.h"
+#include "RtfBlock.h"
 #include "TestHost.h"
 
 #include <jvword32/DContext.h>
@@ -86,15 +87,7 @@ public:
     }
 
     // Imports `rtf` from a block of exactly its size, as the clipboard hands it over.
-    int Import(std::string_view rtf)
-    {
-        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
-        {
-            const kernel::GlobalLockGuard lock(block.Get());
-            std::memcpy(lock.Get(), rtf.data(), rtf.size());
-        }
-        return flow.ImportText(block.Get(), UNDO_ACTION, nullptr);
-    }
+    int Import(std::string_view rtf) { return ImportRtfBlock(flow, rtf); }
 
     // The flow's content: runs' text, '|' per mark, '>' per tab, '/' per line break.
     std::string Content()

@@ -2,6 +2,7 @@
 // own flow, the table in the flow between the paragraphs around it, one undo action for it all,
 // and table words out of place or past the limits read without harm.
 #include "TableProbe.h"
+#include "RtfBlock.h"
 #include "TestHost.h"
 
 #include <jvword32/DContext.h>
@@ -9,12 +10,10 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DUndo.h>
 
-#include <pravane/kernel/Guards.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -63,12 +62,7 @@ public:
         inParagraph.GoToHead();
         ++inParagraph;
         flow.SetCaretPosition(inParagraph);
-        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
-        {
-            const kernel::GlobalLockGuard lock(block.Get());
-            std::memcpy(lock.Get(), rtf.data(), rtf.size());
-        }
-        result = flow.ImportText(block.Get(), UNDO_ACTION, nullptr);
+        result = ImportRtfBlock(flow, rtf);
     }
     std::string Content() { return ::Content(flow, hostMark); }
     testhost::Probe* Table(int index = 0)

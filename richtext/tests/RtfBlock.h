@@ -1,0 +1,20 @@
+// RTF handed to a flow as the clipboard hands it over: in a movable block of exactly its size.
+#pragma once
+
+#include <jvword32/DWord.h>
+
+#include <pravane/kernel/Guards.h>
+#include <windows.h>
+
+#include <cstring>
+#include <string_view>
+
+inline int ImportRtfBlock(DWord& flow, std::string_view rtf, UNDO_MODE mode = UNDO_ACTION)
+{
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
+    {
+        const kernel::GlobalLockGuard lock(block.Get());
+        std::memcpy(lock.Get(), rtf.data(), rtf.size());
+    }
+    return flow.ImportText(block.Get(), mode, nullptr);
+}
