@@ -25,19 +25,6 @@ public:
     }
     DPiece* Copy() const override { return new Grid(*this); }
 
-    // The cell at (row, column) covers `extraColumns` more columns and `extraRows` more rows.
-    void Span(int row, int column, int extraColumns, int extraRows)
-    {
-        GetCell(row, column)->SetSpecialAttr(nullptr, nullptr, &extraColumns, &extraRows);
-        for (int r = row; r <= row + extraRows; ++r) {
-            for (int c = column; c <= column + extraColumns; ++c) {
-                if (r != row || c != column) {
-                    DeleteCell(GetCell(r, c));
-                    SetCell(nullptr, r, c);
-                }
-            }
-        }
-    }
     void SetSizes(int width, int widthUnit) { m_nWidth = width, m_nWidthUnit = widthUnit; }
     void SetFooter(int rows) { m_nFooterRows = rows; }
     int* ColumnWidths() const { return m_pColumnWidths; }

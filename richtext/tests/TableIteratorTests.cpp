@@ -20,19 +20,6 @@ public:
     {
         Fill(rows, columns);
     }
-    // The cell at (row, column) covers `extraColumns` more columns and `extraRows` more rows.
-    void Span(int row, int column, int extraColumns, int extraRows)
-    {
-        GetCell(row, column)->SetSpecialAttr(nullptr, nullptr, &extraColumns, &extraRows);
-        for (int r = row; r <= row + extraRows; ++r) {
-            for (int c = column; c <= column + extraColumns; ++c) {
-                if (r != row || c != column) {
-                    DeleteCell(GetCell(r, c));
-                    SetCell(nullptr, r, c);
-                }
-            }
-        }
-    }
     void AddCaption(bool below)
     {
         const int flags = below ? 8 : 0;

@@ -62,19 +62,6 @@ public:
         m_pCaption->SetSpecialAttr(&align, nullptr, nullptr, nullptr);
         return Flow(0, 1);
     }
-    // The cell at (row, column) spans `columns` and `rows` more; the cells it covers go.
-    void Span(int row, int column, int columns, int rows)
-    {
-        Flow(row, column)->SetSpecialAttr(nullptr, nullptr, &columns, &rows);
-        for (int i = row; i <= row + rows; ++i) {
-            for (int j = column; j <= column + columns; ++j) {
-                if (i != row || j != column) {
-                    DeleteCell(GetCell(i, j));
-                    SetCell(nullptr, i, j);
-                }
-            }
-        }
-    }
     testhost::Flow* Flow(int row, int column) { return static_cast<testhost::Flow*>(GetCell(row, column)); }
     // Fills a cell with paragraphs of the unit font, one unit a byte, split at '|'.
     void Write(int row, int column, const std::string& paragraphs)
