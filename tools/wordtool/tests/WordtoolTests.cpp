@@ -189,6 +189,39 @@ TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoAPicture)
     EXPECT_TRUE(inkInRows(page.Height() - 12, page.Height()));
 }
 
+TEST_F(WordtoolTest, RenderDrawsATableWithItsCaptionBelow)
+{
+    const std::vector<std::string> around { "--text", "Before", "--text", "After" };
+    std::vector<std::string> withTable { "new", "t.wdc", "--text", "Before", "--table", "3x4", "--caption",
+        "Below", "--caption-below", "--span", "1,1,2x1" };
+    for (const char* cell : { "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K" })
+        withTable.insert(withTable.end(), { "--cell", cell });
+    withTable.insert(withTable.end(), { "--text", "After" });
+    std::vector<std::string> without { "new", "p.wdc" };
+    without.insert(without.end(), around.begin(), around.end());
+    ASSERT_EQ(RunTool("wordtool", withTable, m_folder).status, 0);
+    ASSERT_EQ(RunTool("wordtool", without, m_folder).status, 0);
+    auto render = [&](const char* document, const char* picture, gdi::Surface& page) {
+        const auto run = RunTool("wordtool", { "render", document, "--width", "300", picture }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_TRUE(gdi::ReadPng((m_folder / picture).string(), page));
+    };
+    gdi::Surface table, plain;
+    render("t.wdc", "t.png", table);
+    render("p.wdc", "p.png", plain);
+    // Three rows and the caption below them stand between the two paragraphs.
+    EXPECT_GT(table.Height(), plain.Height() + 3 * 12);
+    // The cells' dotted frames: a row of the table with ink in every other pixel over a stretch.
+    int dottedRows = 0;
+    for (LONG y = 0; y < table.Height(); ++y) {
+        int ink = 0;
+        for (LONG x = 0; x < table.Width(); ++x)
+            ink += (table.At(x, y) & 0xFF) < 128;
+        dottedRows += ink >= 20;
+    }
+    EXPECT_GE(dottedRows, 4); // the top and bottom of the rows and of the caption
+}
+
 TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
 {
     struct Case {
