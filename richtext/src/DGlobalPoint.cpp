@@ -76,16 +76,6 @@ int DGlobalPoint::PrevPieceEnd()
     return Step(false);
 }
 
-namespace {
-
-DWordObject* AsWordObject(DPiece* piece)
-{
-    return piece && IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? static_cast<DWordObject*>(piece)
-                                                                     : nullptr;
-}
-
-} // namespace
-
 int DGlobalPoint::Step(bool forward)
 {
     if (forward && EnterCells(true))
@@ -114,7 +104,7 @@ int DGlobalPoint::Step(bool forward)
 
 bool DGlobalPoint::EnterCells(bool forward)
 {
-    DWordObject* object = AsWordObject(GetPiece());
+    DWordObject* object = DWordObject::FromPiece(GetPiece());
     if (!object)
         return false;
     std::unique_ptr<DWordObjectIterator> walk(object->CreateIterator());

@@ -200,8 +200,7 @@ void DWord::AttachProcessor(DProcessor* view, int scrollMode, DWordObject* objec
     // Word objects show their cells in every view of the flow that holds them. A host's piece
     // may take a word object's type without being one.
     ForEachPiece([view](DPiece* piece) {
-        if (auto* object
-            = IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? dynamic_cast<DWordObject*>(piece) : nullptr)
+        if (DWordObject* object = DWordObject::FromPiece(piece))
             object->AttachProcessor(view);
     });
 }
@@ -220,8 +219,7 @@ void DWord::DetachProcessor(DProcessor* view)
         view = m_processors[static_cast<size_t>(id)];
     }
     ForEachPiece([view](DPiece* piece) {
-        if (auto* object
-            = IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? dynamic_cast<DWordObject*>(piece) : nullptr)
+        if (DWordObject* object = DWordObject::FromPiece(piece))
             object->DetachProcessor(view);
     });
     ForEachPiece([id](DPiece* piece) {

@@ -6,20 +6,10 @@
 #include <jvword32/DProcessor.h>
 #include <jvword32/DWordObject.h>
 
-namespace {
-
-DWordObject* AsWordObject(DPiece* piece)
-{
-    return piece && IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? static_cast<DWordObject*>(piece)
-                                                                     : nullptr;
-}
-
-} // namespace
-
 DWord* DWord::GetPointer()
 {
     // The caret on a word object stands in its current cell, at any depth.
-    if (DWordObject* object = AsWordObject(m_caret ? m_caret->GetPiece() : nullptr)) {
+    if (DWordObject* object = DWordObject::FromPiece(m_caret ? m_caret->GetPiece() : nullptr)) {
         if (DWord* cell = object->GetPointer(1))
             return cell;
     }
@@ -28,12 +18,12 @@ DWord* DWord::GetPointer()
 
 int DWord::IsWordObject()
 {
-    return AsWordObject(m_caret ? m_caret->GetPiece() : nullptr) != nullptr;
+    return DWordObject::FromPiece(m_caret ? m_caret->GetPiece() : nullptr) != nullptr;
 }
 
 DWordObject* DWord::GetWordObject()
 {
-    DWordObject* object = AsWordObject(m_caret ? m_caret->GetPiece() : nullptr);
+    DWordObject* object = DWordObject::FromPiece(m_caret ? m_caret->GetPiece() : nullptr);
     if (!object)
         return nullptr;
     DWord* cell = object->GetPointer(0);
@@ -47,7 +37,7 @@ DWordObject* DWord::FindWordObject(DWord* cell)
     DPoint p(m_context.get(), this);
     p.GoToHead();
     while (p.NextPieceHome(0)) {
-        if (DWordObject* object = AsWordObject(p.GetPiece())) {
+        if (DWordObject* object = DWordObject::FromPiece(p.GetPiece())) {
             if (DWordObject* holder = object->FindWordObject(cell))
                 return holder;
         }
@@ -67,7 +57,7 @@ int DWord::PointWordObject(DWordObject* target)
     DPoint p(m_context.get(), this);
     p.GoToHead();
     while (p.NextPieceHome(0)) {
-        DWordObject* object = AsWordObject(p.GetPiece());
+        DWordObject* object = DWordObject::FromPiece(p.GetPiece());
         if (object && (object == target || object->PointWordObject(target))) {
             SetCaretPosition(p);
             return 1;

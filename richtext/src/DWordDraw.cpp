@@ -11,7 +11,9 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
+#include <jvword32/DTable.h>
 #include <jvword32/DText.h>
+#include <jvword32/DWordObject.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
@@ -110,6 +112,7 @@ long DWord::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
         richtext::PaintContext context(this, dc);
         DPaint& paint = context.paint;
         if (m_update->NeedToUpdate()) {
+            RemeasureSizedByContent();
             m_update->UpdateX(ACTION_FULL_LAYOUT | ACTION_KEEP_CARET | ACTION_NUMBER_PARAGRAPH, REDRAW_NONE,
                 &paint, nullptr, nullptr, 1);
             UpdateCaret(nullptr, 0);
@@ -221,6 +224,28 @@ void DWord::DrawBorder(HDC dc, int technology, int borderType, RECT* rect)
     SetTextAlign(dc, oldAlign);
 }
 
+// Tables not fixed in both directions take their size from their content: before a layout each
+// starts again from nothing.
+void DWord::RemeasureSizedByContent()
+{
+    DContext& tree = *m_context;
+    for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
+        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
+        if (!piece || !IsPieceKind(piece->GetType(), PIECE_TABLE))
+            continue;
+        auto* table = static_cast<DTable*>(piece);
+        auto* format = static_cast<DTableFormat*>(table->GetAttr());
+        if (!format)
+            continue;
+        if (format->nWidthUnit != DTable::kUnitFixed || format->nHeightUnit != DTable::kUnitFixed) {
+            table->ResetMetrics();
+            table->SetLogSize(0, 0, 0, 1);
+            table->UpdateMetrics(SIZE { 0, 0 });
+        }
+        table->FreeAttr(format);
+    }
+}
+
 void DWord::UpdateMetrics()
 {
     DContext& tree = *m_context;
@@ -232,6 +257,8 @@ void DWord::UpdateMetrics()
         const int type = piece->GetType();
         if ((type & PIECE_BOX) && !IsPieceKind(type, PIECE_TAB))
             static_cast<DBox*>(piece)->SetLogSize(0, 0, 0, 1);
+        if (DWordObject* object = DWordObject::FromPiece(piece))
+            object->UpdateMetrics(SIZE { 0, 0 });
         if (IsPieceKind(type, PIECE_PARAGRAPH))
             static_cast<DHardBreak*>(piece)->UpdateMetrics();
         else if (type & PIECE_TEXT)

@@ -28,6 +28,12 @@ constexpr int kTolerancePixels = 4;
 
 } // namespace
 
+DWordObject* DWordObject::FromPiece(DPiece* piece)
+{
+    return piece && IsPieceKind(piece->GetType(), PIECE_WORD_OBJECT) ? dynamic_cast<DWordObject*>(piece)
+                                                                     : nullptr;
+}
+
 DWordObject::DWordObject(DWord* flow)
     : DBox(0, flow)
 {

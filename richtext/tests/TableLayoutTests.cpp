@@ -489,3 +489,23 @@ TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
     EXPECT_NEAR(r.right - r.left, 60, 1); // grown by the same on both sides, about its centre
     EXPECT_EQ(doc.table->Heights()[0], 10); // one line
 }
+
+TEST(TableDrawing, ALayoutMeasuresATableSizedByItsContentAgain)
+{
+    TableDoc doc;
+    testkit::PixelCanvas canvas(400, 300);
+    doc.m_view.SetWindowDC(canvas.dc());
+    doc.table->Fill(1, 2);
+    doc.table->Write(1, 1, "cell");
+    doc.table->Write(1, 2, "wider cell");
+    doc.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+    const SIZE measured = doc.table->GetLogSize();
+    ASSERT_GT(measured.cx, 0);
+
+    // A size the content does not give, then a layout: the table starts again from its cells.
+    doc.table->SetLogSize(5, 5, 0, 1);
+    doc.flow.GetUpdate()->InvalidateWrap();
+    doc.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+    EXPECT_EQ(doc.table->GetLogSize().cx, measured.cx);
+    EXPECT_EQ(doc.table->GetLogSize().cy, measured.cy);
+}

@@ -406,6 +406,8 @@ protected:
 private:
     // The selected bytes as GetSelText gives them, untruncated.
     std::string SelectedText();
+    // Before a layout, the tables sized by their content start again from nothing.
+    void RemeasureSizedByContent();
 
 private:
     // The driver switches the nesting links while it updates the other views.

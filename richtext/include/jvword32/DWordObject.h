@@ -63,6 +63,10 @@ public:
     // Kept for hosts; the engine does not read it.
     static int bEraseBkg;
 
+    // The piece as a word object; null for any other piece, also for a host's piece that takes a
+    // word object's type code without being one.
+    static DWordObject* FromPiece(DPiece* piece);
+
     explicit DWordObject(DWord* flow = nullptr);
     // Copies take the box and the three values, never the current-cell iterator.
     DWordObject(const DWordObject& other);
@@ -128,6 +132,9 @@ public:
     }
 
 protected:
+    // A flow re-measures the word objects it holds (UpdateMetrics).
+    friend class DWord;
+
     DWord* CreateCell(int attach);
     DWord* DeleteCell(DWord* cell);
     DWord* AttachCell(DWord* cell);
