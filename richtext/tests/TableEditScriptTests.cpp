@@ -4,6 +4,8 @@
 // the original model, the original flows at their places, and redoing everything the edited one.
 #include "TableEditDoc.h"
 
+#include <chunkio32/TestDocument.h>
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -92,9 +94,23 @@ void RandomEdit(TableDoc& doc, std::mt19937& random)
     doc.CaretOnTable();
 }
 
+class TableEditScript : public chunkio32::testing::BlockDocumentTest {
+protected:
+    // The stored document with the table's width and height values blanked: an automatic size
+    // is what the last layout left there, which the model's dump compares where it is set.
+    std::string Stored(DWord& flow)
+    {
+        std::string bytes = WriteDocument([&](DRIFF& riff) { EXPECT_EQ(flow.SaveContent(riff, 0), 1); });
+        const std::string tag("Size\x08\0\0\0", 8);
+        for (size_t at = bytes.find(tag); at != std::string::npos; at = bytes.find(tag, at + 1))
+            bytes.replace(at + tag.size(), 8, 8, '\0');
+        return bytes;
+    }
+};
+
 } // namespace
 
-TEST(TableEditScript, UndoingEveryEditGivesTheOriginalTableBack)
+TEST_F(TableEditScript, UndoingEveryEditGivesTheOriginalTableBack)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
@@ -105,17 +121,23 @@ TEST(TableEditScript, UndoingEveryEditGivesTheOriginalTableBack)
         original.ColumnWidths()[0] = 50;
         original.RowHeights()[3] = 20;
         const std::string before = doc.Dump();
+        // As a host makes it, with an alignment of its own.
+        original.SetAlign(DBox::kInlineBaseline);
+        const std::string storedBefore = Stored(doc.flow);
         for (int step = 0; step < 40; ++step) {
             RandomEdit(doc, random);
             ASSERT_TRUE(CoveredOnce(doc.Table())) << "after edit " << step;
         }
         const std::string edited = doc.Dump();
+        const std::string storedEdited = Stored(doc.flow);
         EXPECT_NE(edited, before);
         doc.UndoAll();
         EXPECT_EQ(&doc.Table(), &original);
         EXPECT_EQ(doc.Dump(), before);
+        EXPECT_EQ(Stored(doc.flow), storedBefore);
         doc.RedoAll();
         EXPECT_EQ(doc.Dump(), edited);
+        EXPECT_EQ(Stored(doc.flow), storedEdited);
         EXPECT_TRUE(CoveredOnce(doc.Table()));
     }
 }
