@@ -67,28 +67,6 @@ void DescribeMark(std::ostream& out, DHardBreak& mark)
         out << " bullet=" << bullet->GetShape();
 }
 
-// A cell's text on one line: its runs, with a backslash and "n" between paragraphs.
-std::string CellText(DWord& cell)
-{
-    std::string text;
-    bool firstMark = true;
-    DContext& tree = *cell.GetContext();
-    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
-        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
-        if (!piece || IsPieceKind(piece->GetType(), PIECE_CLOSING))
-            continue;
-        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
-            if (!firstMark)
-                text += "\\n";
-            firstMark = false;
-        } else if (piece->GetType() == PIECE_TEXT) {
-            const char* run = static_cast<DText*>(piece)->GetString();
-            text += run ? run : "";
-        }
-    }
-    return text;
-}
-
 void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
 {
     out << "table " << table.GetRows() << 'x' << table.GetColumns() << " header=" << table.GetHeaderRows()
@@ -113,6 +91,27 @@ void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
 }
 
 } // namespace
+
+std::string CellText(DWord& cell)
+{
+    std::string text;
+    bool firstMark = true;
+    DContext& tree = *cell.GetContext();
+    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
+        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
+        if (!piece || IsPieceKind(piece->GetType(), PIECE_CLOSING))
+            continue;
+        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
+            if (!firstMark)
+                text += "\\n";
+            firstMark = false;
+        } else if (piece->GetType() == PIECE_TEXT) {
+            const char* run = static_cast<DText*>(piece)->GetString();
+            text += run ? run : "";
+        }
+    }
+    return text;
+}
 
 std::string DumpFlow(DWord& flow)
 {

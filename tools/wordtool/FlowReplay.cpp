@@ -2,8 +2,11 @@
 // testkit puts the script's keys and mouse into the queue, and the queue is pumped after each.
 #include "FlowReplay.h"
 
+#include "FlowDump.h"
+
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DTable.h>
 
 #include <testkit/Input.h>
 #include <testkit/Pictures.h>
@@ -46,6 +49,22 @@ testkit::Modifiers ModifiersOf(const ReplayStep& step)
     if (step.ctrl)
         held = held | testkit::Modifiers::Control;
     return held;
+}
+
+// "[table A | B / C | D]": the cells' texts, row by row; a position a span covers is left out.
+std::string TableText(const DTable& table)
+{
+    std::string text = "[table";
+    for (int r = 1; r <= table.GetRows(); ++r) {
+        const char* separator = r == 1 ? " " : " / ";
+        for (int c = 1; c <= table.GetColumns(); ++c) {
+            if (DWord* cell = table.GetCell(r, c)) {
+                text += separator + CellText(*cell);
+                separator = " | ";
+            }
+        }
+    }
+    return text + ']';
 }
 
 } // namespace
@@ -197,6 +216,9 @@ std::string FlowText(DWord& flow, TextForm form)
             text += plain ? "\n" : "[br]";
         } else if (IsPieceKind(type, PIECE_TAB)) {
             text += '\t';
+        } else if (type == PIECE_TABLE) {
+            if (!plain)
+                text += TableText(*static_cast<const DTable*>(piece));
         } else if (IsPieceKind(type, PIECE_BOX)) {
             if (!plain)
                 text += "[box]";

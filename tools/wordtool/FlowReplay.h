@@ -54,7 +54,7 @@ private:
 };
 
 enum class TextForm {
-    Marked, // a line break as "[br]", a box as "[box]"
+    Marked, // a line break as "[br]", a box as "[box]", a table as "[table A | B / C | D]"
     Plain, // a line break as a new line, boxes left out
 };
 // The flow's text: a line per paragraph, tabs as tabs.

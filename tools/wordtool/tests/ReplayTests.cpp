@@ -159,4 +159,37 @@ TEST_F(ReplayTest, ClicksAndDragsSelectAndMoveText)
     }
 }
 
+// A table's cells: the first click puts the caret onto the table, the next goes into the cell
+// under the mouse. The table's width is automatic, so its edges resize nothing; with Ctrl a
+// cell's right edge dragged over its neighbour spans the two.
+TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "d.wdc", "--text", "Before", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell", "c",
+            "--cell", "d", "--text", "After" },
+        m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // The cells stand at the left, one row under "Before": a and b in the row at y 27, c and d at
+    // y 45; the edge between the columns lies near x 8.
+    struct Case {
+        const char* script;
+        const char* table;
+        const char* actions;
+    };
+    const Case cases[] = {
+        { "click 4 27\nclick 4 27\ntype x\n", "[table xa | b / c | d]", "Typing\n" },
+        { "click 4 27\nclick 13 45\ntype x\n", "[table a | b / c | xd]", "Typing\n" },
+        { "click 4 27\nclick 4 27\ndrag 8 27 80 27\n", "[table a | b / c | d]", "" },
+        { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\n", "[table a / c | d]", "Change Spans\n" },
+        { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\nundo\n", "[table a | b / c | d]",
+            "Change Spans\nundo Change Spans\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string("Before\n") + c.table + "\nAfter\n--\n" + c.actions);
+    }
+}
+
 } // namespace
