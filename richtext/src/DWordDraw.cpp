@@ -234,15 +234,11 @@ void DWord::RemeasureSizedByContent()
         if (!piece || !IsPieceKind(piece->GetType(), PIECE_TABLE))
             continue;
         auto* table = static_cast<DTable*>(piece);
-        auto* format = static_cast<DTableFormat*>(table->GetAttr());
-        if (!format)
-            continue;
-        if (format->nWidthUnit != DTable::kUnitFixed || format->nHeightUnit != DTable::kUnitFixed) {
+        if (table->GetWidthUnit() != DTable::kUnitFixed || table->GetHeightUnit() != DTable::kUnitFixed) {
             table->ResetMetrics();
             table->SetLogSize(0, 0, 0, 1);
             table->UpdateMetrics(SIZE { 0, 0 });
         }
-        table->FreeAttr(format);
     }
 }
 

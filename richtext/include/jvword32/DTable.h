@@ -116,6 +116,8 @@ public:
     int GetHeaderRows() const { return m_nHeaderRows; }
     int GetFooterRows() const { return m_nFooterRows; }
     int GetCaptionAlign() const { return m_nCaptionAlign; }
+    int GetWidthUnit() const { return m_nWidthUnit; }
+    int GetHeightUnit() const { return m_nHeightUnit; }
     // 0 when the table has no owner flow.
     int GetMaxDimensions(int* maxRows, int* maxColumns, SIZE* cellUnit);
     // Row 0 is the caption; rows and columns count from 1. Null outside the table.
