@@ -96,13 +96,6 @@ struct TableDoc : testhost::Doc {
     GridTable* table;
 };
 
-RECT BorderOf(DWord* cell)
-{
-    RECT r;
-    cell->GetBorderRect(&r, 1);
-    return r;
-}
-
 } // namespace
 
 TEST(TableSelection, RowsColumnsAndTheWholeTableSelectTheirCells)
