@@ -6,8 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 #   [SOURCES file...]            default: every src/**/*.cpp (none for EXECUTABLE)
 #   [PUBLIC_LINKS target...] [PRIVATE_LINKS target...]
 #   [INTERNAL]                   a platform library whose internal/ headers the layer shares:
-#                                NAME_internal carries them, and only platform libraries and
-#                                the testkit link it
+#                                NAME_internal carries them, and only the platform layer (its
+#                                libraries, the testkit and their tests) links it
 #   [RESOURCES script...]        the module's resource scripts (res/*.rcs)
 #   [TESTS label] [TEST_SOURCES file...] [TEST_LINKS target...] [TEST_RESOURCES script...]
 #   [TEST_INCLUDES dir...] [TEST_DEFINITIONS def...] [TEST_DEPENDS target...]
