@@ -103,27 +103,12 @@ function(pravane_check_internal_links name)
   endforeach()
 endfunction()
 
-# The precompiled GoogleTest and GoogleMock headers every test program shares: one compile per
-# build instead of one per test source.
-function(pravane_test_pch)
-  if(TARGET pravane_test_pch)
-    return()
-  endif()
-  set(source ${CMAKE_BINARY_DIR}/pravane_test_pch.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The target that compiles the tests' shared headers.\n")
-  add_executable(pravane_test_pch EXCLUDE_FROM_ALL ${source})
-  target_link_libraries(pravane_test_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(pravane_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-endfunction()
-
 # pravane_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under a label.
 function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  pravane_test_pch()
-  target_precompile_headers(${name} REUSE_FROM pravane_test_pch)
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
