@@ -84,6 +84,7 @@ public:
             VARIANT ask[1];
             ask[0].vt = VT_BOOL | VT_BYREF, ask[0].pboolVal = &processed;
             sink->OnEvent(EventAsk, ask, 1);
+            ++m_count; // each fire counts, once its events are out
             pResult->vt = VT_BOOL, pResult->boolVal = processed;
             return S_OK;
         }
