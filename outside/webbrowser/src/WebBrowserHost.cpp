@@ -6,10 +6,10 @@
 
 #include <classlib/ControlHost.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/AnsiText.h>
 
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -66,21 +66,21 @@ public:
 
     HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
         EXCEPINFO* pExcepInfo) override
-    try {
-        WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
-        if (!browser)
-            return E_FAIL; // the window went away before its wrapper
-        if (argCount && !args)
-            return E_INVALIDARG;
-        if (wFlags & DISPATCH_METHOD)
-            return CallMethod(*browser, dispid, args, argCount, pResult, pExcepInfo);
-        if (wFlags & DISPATCH_PROPERTYGET)
-            return GetProperty(*browser, dispid, pResult);
-        if (wFlags & DISPATCH_PROPERTYPUT)
-            return PutProperty(dispid, args, argCount);
-        return DISP_E_MEMBERNOTFOUND;
-    } catch (const std::bad_alloc&) {
-        return E_FAIL;
+    {
+        return kernel::ExportBoundary(E_FAIL, [&]() -> HRESULT {
+            WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
+            if (!browser)
+                return E_FAIL; // the window went away before its wrapper
+            if (argCount && !args)
+                return E_INVALIDARG;
+            if (wFlags & DISPATCH_METHOD)
+                return CallMethod(*browser, dispid, args, argCount, pResult, pExcepInfo);
+            if (wFlags & DISPATCH_PROPERTYGET)
+                return GetProperty(*browser, dispid, pResult);
+            if (wFlags & DISPATCH_PROPERTYPUT)
+                return PutProperty(dispid, args, argCount);
+            return DISP_E_MEMBERNOTFOUND;
+        });
     }
 
 private:
