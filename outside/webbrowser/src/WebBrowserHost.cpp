@@ -8,12 +8,12 @@
 #include <win32/OleAuto.h>
 #include <win32/Window.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/AnsiText.h>
 #include <pravane/ole/ClassRegistry.h>
 #include <pravane/ole/Dispatch.h>
 #include <pravane/ole/HostedControl.h>
 
-#include <new>
 #include <optional>
 #include <string>
 
@@ -81,21 +81,22 @@ public:
 
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT*) override
-    try {
-        if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
-            return hr;
-        WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
-        if (!browser)
-            return E_FAIL; // the window went away before its object
-        if (wFlags & DISPATCH_METHOD)
-            return CallMethod(*browser, dispIdMember, *pDispParams, pVarResult, pExcepInfo);
-        if (wFlags & DISPATCH_PROPERTYGET)
-            return GetProperty(*browser, dispIdMember, pVarResult);
-        if (wFlags & DISPATCH_PROPERTYPUT)
-            return PutProperty(dispIdMember, *pDispParams);
-        return DISP_E_MEMBERNOTFOUND;
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+    {
+        // What the calls allocate is all that can throw.
+        return kernel::ExportBoundary(E_OUTOFMEMORY, [&]() -> HRESULT {
+            if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
+                return hr;
+            WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
+            if (!browser)
+                return E_FAIL; // the window went away before its object
+            if (wFlags & DISPATCH_METHOD)
+                return CallMethod(*browser, dispIdMember, *pDispParams, pVarResult, pExcepInfo);
+            if (wFlags & DISPATCH_PROPERTYGET)
+                return GetProperty(*browser, dispIdMember, pVarResult);
+            if (wFlags & DISPATCH_PROPERTYPUT)
+                return PutProperty(dispIdMember, *pDispParams);
+            return DISP_E_MEMBERNOTFOUND;
+        });
     }
 
 private:
@@ -299,13 +300,13 @@ private:
 } // namespace
 
 bool RegisterWebBrowserControl()
-try {
-    CLSID clsid;
-    return ole::ClsidFromAnsi(kWebBrowserClsid, clsid)
-        && SUCCEEDED(
-            ole::RegisterClassFactory(clsid, ole::MakeObject<ole::ClassFactory<HostedWebBrowser>>().Get()));
-} catch (const std::bad_alloc&) {
-    return false;
+{
+    return kernel::ExportBoundary(false, [] {
+        CLSID clsid;
+        return ole::ClsidFromAnsi(kWebBrowserClsid, clsid)
+            && SUCCEEDED(ole::RegisterClassFactory(
+                clsid, ole::MakeObject<ole::ClassFactory<HostedWebBrowser>>().Get()));
+    });
 }
 
 } // namespace outside
