@@ -5,6 +5,7 @@
 #include "FlowDoc.h"
 #include "UndoHistory.h"
 
+#include <jvword32/DBoxTracker.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DTable.h>
 

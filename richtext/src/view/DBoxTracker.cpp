@@ -2,6 +2,8 @@
 // cursors, and the modal drag loop with its minimum size and Escape restore.
 #include <jvword32/DBoxTracker.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DBox.h>
 
 #include <pravane/gdi/Guards.h>
@@ -391,8 +393,8 @@ int DBoxTracker::TrackHandle(int handle, HWND window, POINT point, HWND clipTo)
     GetModifyPointers(handle, &moveX, &moveY, &xDiff, &yDiff);
     xDiff = point.x - xDiff;
     yDiff = point.y - yDiff;
-    HWND drawIn = clipTo ? clipTo : window;
-    HDC dc = GetDC(drawIn);
+    richtext::FlowDC frameDC(clipTo ? clipTo : window);
+    const HDC dc = frameDC.Get();
     bool moved = false;
     bool drawn = false;
     // Messages that are not the drag's own wait until it ends: a timer or a command handled
@@ -456,7 +458,7 @@ int DBoxTracker::TrackHandle(int handle, HWND window, POINT point, HWND clipTo)
             held.push_back(msg);
         }
     }
-    ReleaseDC(drawIn, dc);
+    frameDC.Release();
     if (GetCapture() == window)
         ReleaseCapture();
     if (!moved)
