@@ -4,7 +4,7 @@
 #include <metagfx32/Metafiles.h>
 #include <tools/FileReasons.h>
 
-#include <pravane/kernel/ByteOrder.h>
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -13,6 +13,18 @@
 #include <iterator>
 
 namespace mftool {
+namespace {
+
+// An enhanced metafile starts with its header record: bounds, frame, then the signature.
+bool StartsEnhanced(std::span<const uint8_t> bytes)
+{
+    gdi::EmfFields f(bytes);
+    uint32_t signature = 0;
+    return gdi::EmfRecordType(bytes) == EMR_HEADER && f.Skip(32) && f.Unsigned(signature)
+        && signature == ENHMETA_SIGNATURE;
+}
+
+} // namespace
 
 MetafileInput::~MetafileInput()
 {
@@ -45,8 +57,7 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
     const UINT size = static_cast<UINT>(input->bytes.size());
     if (metagfx::ReadMetaHeader(input->bytes))
         input->wmf = SetMetaFileBitsEx(size, data);
-    else if (!input->placeable && size >= 44 && kernel::LoadLE<uint32_t>(data) == 1
-        && kernel::LoadLE<uint32_t>(data + 40) == ENHMETA_SIGNATURE)
+    else if (!input->placeable && StartsEnhanced({ data, size }))
         input->emf = SetEnhMetaFileBits(size, data);
     if (!input->wmf && !input->emf) {
         problem = path + " is not a metafile (no Windows or enhanced metafile header, or a damaged record)";

@@ -14,6 +14,7 @@
 #include <metagfx32/Metafiles.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/MetafileRecords.h>
 #include <pravane/kernel/ByteReader.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
@@ -107,11 +108,10 @@ int InfoEnhanced(tools::CommandLine& cli, const mftool::MetafileInput& input)
     int total = 0;
     // The metafile object checked the record chain when it was made.
     kernel::ByteReader in(std::span(input.bytes).first(std::min<size_t>(header.nBytes, input.bytes.size())));
-    uint32_t type = 0, size = 0;
-    while (in.ReadU32LE(type) && in.ReadU32LE(size) && size >= 8 && in.Skip(size - 8)) {
-        ++counts[mftool::EnhancedRecordName(type)];
+    for (gdi::EmfRecord record; !gdi::ReadEmfRecord(in, record);) {
+        ++counts[mftool::EnhancedRecordName(record.type)];
         ++total;
-        if (type == EMR_EOF)
+        if (record.type == EMR_EOF)
             break;
     }
     PrintCounts(cli, counts, total);

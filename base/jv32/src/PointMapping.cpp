@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <cstdint>
 
 namespace {
@@ -17,23 +19,16 @@ int Scale(int64_t v, int64_t to, int64_t from)
     return MulDiv(static_cast<int>(v), static_cast<int>(to), static_cast<int>(from));
 }
 
-int64_t Width(const RECT& rc)
-{
-    return static_cast<int64_t>(rc.right) - rc.left;
-}
-int64_t Height(const RECT& rc)
-{
-    return static_cast<int64_t>(rc.bottom) - rc.top;
-}
-
 int MapX(int64_t x, const RECT& from, const RECT& to)
 {
-    return static_cast<int>(static_cast<int64_t>(Scale(x - from.left, Width(to), Width(from))) + to.left);
+    return static_cast<int>(
+        static_cast<int64_t>(Scale(x - from.left, gdi::Width64(to), gdi::Width64(from))) + to.left);
 }
 
 int MapY(int64_t y, const RECT& from, const RECT& to)
 {
-    return static_cast<int>(static_cast<int64_t>(Scale(y - from.top, Height(to), Height(from))) + to.top);
+    return static_cast<int>(
+        static_cast<int64_t>(Scale(y - from.top, gdi::Height64(to), gdi::Height64(from))) + to.top);
 }
 
 } // namespace
@@ -75,7 +70,8 @@ SIZE* MapSize(const RECT* from, const RECT* to, SIZE* sizes, int n)
     if (!from || !to || !sizes)
         return sizes;
     for (int i = 0; i < n; ++i, ++sizes)
-        *sizes = { Scale(sizes->cx, Width(*to), Width(*from)), Scale(sizes->cy, Height(*to), Height(*from)) };
+        *sizes = { Scale(sizes->cx, gdi::Width64(*to), gdi::Width64(*from)),
+            Scale(sizes->cy, gdi::Height64(*to), gdi::Height64(*from)) };
     return sizes;
 }
 
@@ -84,8 +80,8 @@ POINTS* MapSize(const RECT* from, const RECT* to, POINTS* sizes, int n)
     if (!from || !to || !sizes)
         return sizes;
     for (int i = 0; i < n; ++i, ++sizes)
-        *sizes = { static_cast<SHORT>(Scale(sizes->x, Width(*to), Width(*from))),
-            static_cast<SHORT>(Scale(sizes->y, Height(*to), Height(*from))) };
+        *sizes = { static_cast<SHORT>(Scale(sizes->x, gdi::Width64(*to), gdi::Width64(*from))),
+            static_cast<SHORT>(Scale(sizes->y, gdi::Height64(*to), gdi::Height64(*from))) };
     return sizes;
 }
 

@@ -15,15 +15,6 @@ namespace {
 constexpr int kIconCellWidth = 75; // large-icon cells, as the classic spacing has them
 constexpr int kGap = 2; // between an image and its label, and around labels
 
-int Height(const RECT& rc)
-{
-    return rc.bottom - rc.top;
-}
-int Width(const RECT& rc)
-{
-    return rc.right - rc.left;
-}
-
 } // namespace
 
 ListViewLayout::ListViewLayout(const ListViewMetrics& m)
@@ -47,14 +38,14 @@ ListViewLayout::ListViewLayout(const ListViewMetrics& m)
     if (m.view == LVS_REPORT)
         m_across = 1;
     else if (m_rows)
-        m_across = std::max(1, static_cast<int>(Width(m.client) / m_cell.cx));
+        m_across = std::max(1, static_cast<int>(gdi::Width(m.client) / m_cell.cx));
     else
-        m_across = std::max(1, static_cast<int>(Height(m.client) / m_cell.cy));
+        m_across = std::max(1, static_cast<int>(gdi::Height(m.client) / m_cell.cy));
 }
 
 int ListViewLayout::LinesPerPage() const
 {
-    const int room = m_rows ? Height(m_m.client) - m_headerHeight : Width(m_m.client);
+    const int room = m_rows ? gdi::Height(m_m.client) - m_headerHeight : gdi::Width(m_m.client);
     return std::max(1, room / static_cast<int>(m_rows ? m_cell.cy : m_cell.cx));
 }
 
@@ -74,7 +65,7 @@ RECT ListViewLayout::IconRect(int index) const
         const int left = cell.left + static_cast<int>(m_cell.cx - m_m.largeIcon.cx) / 2;
         return { left, cell.top + kGap, left + m_m.largeIcon.cx, cell.top + kGap + m_m.largeIcon.cy };
     }
-    const int top = cell.top + static_cast<int>(Height(cell) - m_m.smallIcon.cy) / 2;
+    const int top = cell.top + static_cast<int>(gdi::Height(cell) - m_m.smallIcon.cy) / 2;
     return { cell.left + kGap, top, cell.left + kGap + m_m.smallIcon.cx, top + m_m.smallIcon.cy };
 }
 

@@ -6,10 +6,11 @@
 #include <win32/Files.h>
 #include <win32/GdiEnhMetafiles.h>
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -141,18 +142,18 @@ TEST(EmfRecordPlay, TextAdvancesAreTheFontsLogicalOnes)
     std::vector<uint8_t> bits(GetEnhMetaFileBits(hemf, 0, nullptr));
     GetEnhMetaFileBits(hemf, static_cast<UINT>(bits.size()), bits.data());
     DeleteEnhMetaFile(hemf);
-    std::vector<INT> advances;
-    for (size_t at = 0; at + 8 <= bits.size();) {
-        const auto* record = reinterpret_cast<const ENHMETARECORD*>(bits.data() + at);
-        if (record->iType == EMR_EXTTEXTOUTW) {
-            // The text's count sits at byte 44 of the record and its advances' offset at byte 72.
-            uint32_t count = 0, offset = 0;
-            std::memcpy(&count, bits.data() + at + 44, 4);
-            std::memcpy(&offset, bits.data() + at + 72, 4);
-            advances.resize(count);
-            std::memcpy(advances.data(), bits.data() + at + offset, count * sizeof(INT));
+    std::vector<int32_t> advances;
+    kernel::ByteReader in(bits);
+    for (gdi::EmfRecord record; !gdi::ReadEmfRecord(in, record);) {
+        if (record.type == EMR_EXTTEXTOUTW) {
+            // Bounds, graphics mode, scales, the reference point, then the text's count, its
+            // offset, options, rectangle and its advances' offset.
+            gdi::EmfFields f(record.bytes);
+            uint32_t count = 0, offString = 0, options = 0, offDx = 0;
+            ASSERT_TRUE(f.Skip(36) && f.Unsigned(count) && f.Unsigned(offString) && f.Unsigned(options)
+                && f.Skip(16) && f.Unsigned(offDx));
+            advances = f.IntsAt(offDx, count).value_or(std::vector<int32_t> {});
         }
-        at += record->nSize;
     }
 
     Canvas plain;

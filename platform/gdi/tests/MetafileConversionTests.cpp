@@ -3,8 +3,11 @@
 #include "MetafileDrawCases.h"
 
 #include "EmfPlayer.h"
+#include "WmfPlayer.h"
 
 #include <win32/GdiEnhMetafiles.h>
+
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <gtest/gtest.h>
 
@@ -168,17 +171,13 @@ TEST(MetafileConversion, EnhancedToWindowsTurnsTextByEscapement)
     GetWinMetaFileBits(hemf, static_cast<UINT>(wmf.size()), wmf.data(), MM_ANISOTROPIC, nullptr);
     DeleteEnhMetaFile(hemf);
 
-    // The records after the 18-byte header: size in words, function, parameters.
-    const auto word = [&](size_t at) { return static_cast<int16_t>(wmf[at] | wmf[at + 1] << 8); };
     std::vector<std::array<int16_t, 3>> fonts; // height, width, escapement
-    for (size_t at = 18; at + 6 <= wmf.size();) {
-        const size_t words = static_cast<size_t>(wmf[at] | wmf[at + 1] << 8 | wmf[at + 2] << 16);
-        if (words < 3 || at + words * 2 > wmf.size())
-            break;
-        if (static_cast<uint16_t>(word(at + 4)) == 0x02FB)
-            fonts.push_back({ word(at + 6), word(at + 8), word(at + 10) });
-        at += words * 2;
-    }
+    gdi::wmf::ForEachRecord(wmf, [&](std::span<const uint8_t> record) {
+        gdi::WmfParams p(record);
+        if (gdi::WmfRecordHeaderOf(record).function == META_CREATEFONTINDIRECT && p.Fits(0, 3))
+            fonts.push_back({ p.IntAt(0), p.IntAt(1), p.IntAt(2) });
+        return true;
+    });
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0][0], 20);
     EXPECT_EQ(fonts[0][2], 300);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <type_traits>
+
 namespace {
 
 constexpr RECT kBox { 10, 20, 30, 40 };
@@ -59,6 +62,24 @@ TEST(Rects, MovesAndResizes)
     EXPECT_TRUE(gdi::Equal(gdi::Inflate(kBox, 2, -3), RECT { 8, 23, 32, 37 }));
     EXPECT_TRUE(gdi::Equal(gdi::Normalized(RECT { 30, 40, 10, 20 }), kBox));
     EXPECT_TRUE(gdi::IsEmpty(gdi::Inflate(kBox, -10, 0)));
+}
+
+// Sizes keep the sign of edges the wrong way round and the arithmetic of the edges' type; the
+// 64-bit forms hold edges further apart than 32 bits do.
+TEST(Rects, WidthAndHeight)
+{
+    static_assert(gdi::Width(kBox) == 20 && gdi::Height(kBox) == 20);
+    static_assert(gdi::Width(RECT { 30, 40, 10, 25 }) == -20 && gdi::Height(RECT { 30, 40, 10, 25 }) == -15);
+    struct Small {
+        int16_t left, top, right, bottom;
+    };
+    static_assert(std::is_same_v<decltype(gdi::Width(Small {})), int>);
+    struct Floating {
+        double left, top, right, bottom;
+    };
+    static_assert(gdi::Height(Floating { 0, 0.5, 1, 2 }) == 1.5);
+    constexpr RECT kWide { INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX };
+    static_assert(gdi::Width64(kWide) == int64_t(UINT32_MAX) && gdi::Height64(kWide) == int64_t(UINT32_MAX));
 }
 
 } // namespace

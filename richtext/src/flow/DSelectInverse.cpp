@@ -2,6 +2,8 @@
 // against the same rectangles.
 #include <jvword32/DSelect.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -42,10 +44,8 @@ int DSelect::InOnSelect(DWord* flow, POINT point)
         return 0;
     RECT wrap {};
     flow->GetWrapRect(&wrap);
-    HDC dc = flow->GetWordDC();
-    const int on = Normalize() ? InverseSelect(dc, *m_first, *m_last, wrap, &point) : 0;
-    flow->ReleaseWordDC(dc);
-    return on;
+    const richtext::FlowDC dc(flow);
+    return Normalize() ? InverseSelect(dc.Get(), *m_first, *m_last, wrap, &point) : 0;
 }
 
 // A selected box: its own marks, or a rectangle inside it. 1 when the box took the call (the

@@ -2,7 +2,10 @@
 #include "ShownSelection.h"
 
 #include <jvword32/DBox.h>
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
 #include <jvword32/DText.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 
 #include <pravane/gdi/Guards.h>

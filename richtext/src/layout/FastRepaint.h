@@ -3,11 +3,14 @@
 // line once the paragraph is laid out again.
 #pragma once
 
-#include <jvword32/DHardBreak.h>
-#include <jvword32/DPoint.h>
-#include <jvword32/DUpdateWord.h>
+#include <jvword32/DPiece.h>
 
 #include <vector>
+
+class DHardBreak;
+class DPoint;
+class DUpdateWord;
+struct DSymbol;
 
 namespace richtext {
 

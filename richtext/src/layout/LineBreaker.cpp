@@ -5,6 +5,7 @@
 #include "LineBreaker.h"
 
 #include <jvword32/DBox.h>
+#include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DWord.h>
 

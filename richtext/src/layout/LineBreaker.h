@@ -1,10 +1,11 @@
 // The line breaker's work on one paragraph, for the reflow driver.
 #pragma once
 
-#include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 
 #include <vector>
+
+class DHardBreak;
 
 namespace richtext {
 

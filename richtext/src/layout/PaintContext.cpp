@@ -7,26 +7,18 @@
 namespace richtext {
 
 PaintContext::PaintContext(DWord* flow, HDC dc)
-    : m_ownsDC(dc == nullptr)
+    : m_dc(flow, dc)
 {
     paint.flow = flow;
-    paint.dc = dc ? dc : flow->GetWordDC();
+    paint.dc = m_dc.Get();
     Fill();
-}
-
-PaintContext::~PaintContext()
-{
-    if (m_ownsDC && paint.dc)
-        paint.flow->ReleaseWordDC(paint.dc);
 }
 
 void PaintContext::UseDC(HDC dc)
 {
     if (dc == paint.dc)
         return;
-    if (m_ownsDC && paint.dc)
-        paint.flow->ReleaseWordDC(paint.dc);
-    m_ownsDC = false;
+    m_dc.Use(dc);
     paint.dc = dc;
     Fill();
 }

@@ -2,6 +2,8 @@
 // gives one), its technology and the modes drawing reads from the flow and its current view.
 #pragma once
 
+#include "FlowDC.h"
+
 #include <jvword32/DPiece.h>
 
 namespace richtext {
@@ -10,7 +12,6 @@ class PaintContext {
 public:
     // Draws on `dc`, or on the flow's DC, which is released when the pass ends, without one.
     PaintContext(DWord* flow, HDC dc = nullptr);
-    ~PaintContext();
     PaintContext(const PaintContext&) = delete;
     PaintContext& operator=(const PaintContext&) = delete;
 
@@ -22,7 +23,7 @@ public:
 private:
     void Fill();
 
-    bool m_ownsDC;
+    FlowDC m_dc;
 };
 
 } // namespace richtext

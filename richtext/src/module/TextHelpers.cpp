@@ -3,11 +3,11 @@
 
 #include <windows.h>
 
+#include <pravane/classlib/ComponentModule.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 int Sign(int value)
 {
@@ -63,21 +63,26 @@ int GetCharsNumber(const char* text, int bytes)
 
 namespace richtext {
 
+namespace {
+
+// The engine loads its strings, cursors and dialogs from its own module and stays out of the
+// class library's resource chain.
+const classlib::ComponentModule g_module(classlib::ResourceChain::StayOut);
+
+} // namespace
+
 HINSTANCE EngineModule()
 {
-    // This code is the engine's, so its module stays loaded while it runs: looked up once (every
-    // edit names its undo action from the engine's strings).
-    static const HINSTANCE module = GetModuleHandleA("jvword32");
-    return module;
+    return g_module.Instance();
 }
 
 std::string LoadEngineString(UINT id, int size)
 {
     if (size <= 0)
         return {};
-    std::vector<char> buffer(static_cast<size_t>(size), '\0');
-    int n = LoadStringA(EngineModule(), id, buffer.data(), size);
-    return std::string(buffer.data(), static_cast<size_t>(std::max(n, 0)));
+    std::string text = g_module.Text(id);
+    text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
+    return text;
 }
 
 int EngineMessageBox(HWND owner, UINT textId, UINT captionId, UINT style)

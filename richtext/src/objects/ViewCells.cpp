@@ -4,6 +4,7 @@
 
 #include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DWord.h>
 #include <jvword32/DWordObject.h>

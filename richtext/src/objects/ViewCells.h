@@ -3,7 +3,10 @@
 // drags it to a new size (with Ctrl, a new span).
 #pragma once
 
-#include <jvword32/DProcessor.h>
+#include <win32/WinTypes.h>
+
+class DProcessor;
+class DWord;
 
 namespace richtext {
 

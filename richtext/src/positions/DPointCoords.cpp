@@ -2,6 +2,7 @@
 // stored with each paragraph mark.
 #include <jvword32/DPoint.h>
 
+#include "FlowDC.h"
 #include "ParagraphIndex.h"
 
 #include <jvword32/DHardBreak.h>
@@ -58,14 +59,14 @@ int JustifyAdvance(DHardBreak* mark, int line, const DPoint& start, const DPoint
 // Lays the flow out in its current view, as the first hit test on an unlaid flow needs.
 void LayOut(DWord* flow, WP_METRICS_MODE mode)
 {
+    const richtext::FlowDC dc(flow);
     DPaint paint;
-    paint.dc = flow->GetWordDC();
+    paint.dc = dc.Get();
     paint.deviceTextOutput = flow->IsTextOutMode();
     paint.metricsMode = mode;
     flow->GetWrapRect(&paint.wrapRect);
     paint.flow = flow;
     flow->GetUpdate()->Wrap(ACTION_FULL_LAYOUT, &paint, nullptr, 1, 0);
-    flow->ReleaseWordDC(paint.dc);
 }
 
 bool IsClosing(const DPoint& p)

@@ -2,38 +2,27 @@
 // flow's own.
 #include <jvword32/DPoint.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DPiece.h>
 #include <jvword32/DWord.h>
 
 namespace {
 
-// The DC and text output mode of a measurement; borrows the flow's DC without a paint context.
-class MeasureContext {
-public:
+// The DC and text output mode of a measurement: a paint context's, else the flow's own.
+struct MeasureContext {
     MeasureContext(DWord* flow, DPaint* paint)
-        : m_flow(paint ? nullptr : flow)
+        : held(paint ? nullptr : flow, paint ? paint->dc : nullptr)
+        , dc(held.Get())
+        , textOut(paint  ? paint->deviceTextOutput
+                  : flow ? flow->IsTextOutMode()
+                         : 0)
     {
-        if (paint) {
-            dc = paint->dc;
-            textOut = paint->deviceTextOutput;
-        } else if (flow) {
-            dc = flow->GetWordDC();
-            textOut = flow->IsTextOutMode();
-        }
     }
-    ~MeasureContext()
-    {
-        if (m_flow)
-            m_flow->ReleaseWordDC(dc);
-    }
-    MeasureContext(const MeasureContext&) = delete;
-    MeasureContext& operator=(const MeasureContext&) = delete;
 
-    HDC dc = nullptr;
-    int textOut = 0;
-
-private:
-    DWord* m_flow;
+    richtext::FlowDC held;
+    HDC dc;
+    int textOut;
 };
 
 bool IsText(const DPiece* piece)

@@ -12,11 +12,11 @@
 #include <jvword32/SpellWords.h>
 #include <jvword32/StringIds.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -56,11 +56,11 @@ void CollectWord(char* word, int progress)
     if (!g_run)
         return;
     // The library walks on whatever happens here: a word that cannot be kept fails the run.
-    try {
-        if (!g_run->outOfMemory && *word)
+    if (!g_run->outOfMemory && *word) {
+        g_run->outOfMemory = !kernel::ExportBoundary(false, [&] {
             g_run->words.emplace_back(word);
-    } catch (const std::bad_alloc&) {
-        g_run->outOfMemory = true;
+            return true;
+        });
     }
     g_run->progress.Step(progress);
 }

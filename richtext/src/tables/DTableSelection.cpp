@@ -3,6 +3,8 @@
 // while it drags one.
 #include <jvword32/DTable.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
@@ -76,9 +78,7 @@ void DTable::Select(RECT* area)
     if (!GetContextLocation(at))
         return;
     RECT table {};
-    HDC dc = owner->GetWordDC();
-    GetRect(dc, at, &table);
-    owner->ReleaseWordDC(dc);
+    GetRect(richtext::FlowDC(owner).Get(), at, &table);
     DPoint end = at;
     end.NextPieceHome(0);
     RECT* inside = new RECT(gdi::Offset(area ? *area : table, -table.left, -table.top));
@@ -263,11 +263,9 @@ SELECT DTable::GetSelect(DWord* cell, UINT keys, POINT* p, int strict)
 // Inverts `r` on the owner's DC: drawn twice it is gone.
 static void DrawFeedback(DWord* owner, RECT r)
 {
-    HDC dc = owner->GetWordDC();
-    if (!dc)
-        return;
-    owner->DrawBorder(dc, DT_RASDISPLAY, BORDER_INVERTED, &r);
-    owner->ReleaseWordDC(dc);
+    const richtext::FlowDC dc(owner);
+    if (dc.Get())
+        owner->DrawBorder(dc.Get(), DT_RASDISPLAY, BORDER_INVERTED, &r);
 }
 
 void DTable::ShowResizing(POINT p, SELECT edge)

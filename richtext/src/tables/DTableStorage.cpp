@@ -6,10 +6,10 @@
 
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace {
@@ -35,14 +35,12 @@ bool IsBlock(DWORD result)
 
 DWORD WriteInts(DRIFF& riff, const char* name, const int* values, size_t count)
 {
-    try {
+    return kernel::ExportBoundary(DWORD(MMIOERR_OUTOFMEMORY), [&] {
         std::vector<uint8_t> bytes(count * 4);
         for (size_t i = 0; i < count; ++i)
             kernel::StoreLE<uint32_t>(bytes.data() + 4 * i, static_cast<uint32_t>(values[i]));
         return riff.MakeBlock(name, bytes.data(), static_cast<DWORD>(bytes.size()));
-    } catch (const std::bad_alloc&) {
-        return MMIOERR_OUTOFMEMORY;
-    }
+    });
 }
 
 // Reads the plain block `name` into `count` ints as far as it reaches: the ints past a short
@@ -53,16 +51,15 @@ DWORD ReadInts(DRIFF& riff, const char* name, int* values, size_t count)
     DWORD size = 0;
     DWORD result = riff.FindBlock(name, &size);
     if (result == BIO_DATA) {
-        try {
+        result = kernel::ExportBoundary(DWORD(MMIOERR_OUTOFMEMORY), [&] {
             std::vector<uint8_t> bytes(count * 4);
             for (size_t i = 0; i < count; ++i)
                 kernel::StoreLE<uint32_t>(bytes.data() + 4 * i, static_cast<uint32_t>(values[i]));
-            result = riff.ReadBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
+            const DWORD read = riff.ReadBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
             for (size_t i = 0; i < count; ++i)
                 values[i] = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes.data() + 4 * i));
-        } catch (const std::bad_alloc&) {
-            result = MMIOERR_OUTOFMEMORY;
-        }
+            return read;
+        });
     }
     riff.ExitFromBlock();
     return result;
@@ -103,14 +100,12 @@ int DTable::Save(DRIFF& riff, int flag)
     }
     const int positions = m_nRows * m_nColumns;
     if (ok) {
-        try {
+        ok = kernel::ExportBoundary(0, [&] {
             std::vector<int> present(static_cast<size_t>(std::max(positions, 0)));
             for (int i = 0; m_pCells && i < positions; ++i)
                 present[i] = m_pCells[i] != nullptr;
-            ok = WriteInts(riff, "Word", present.data(), present.size()) == 0;
-        } catch (const std::bad_alloc&) {
-            ok = 0;
-        }
+            return WriteInts(riff, "Word", present.data(), present.size()) == 0 ? 1 : 0;
+        });
     }
     if (ok) {
         ok = riff.OpenNewBlock("LisC", MMIO_CREATELIST) == 0;
@@ -246,7 +241,7 @@ bool DTable::OpenCells(DRIFF& riff)
     if (!m_pCells)
         return positions == 0; // else the matrix could not be made
     std::vector<DWord*> present;
-    try {
+    const bool cellsMade = kernel::ExportBoundary(false, [&] {
         std::vector<int> marks(static_cast<size_t>(positions));
         ReadInts(riff, "Word", marks.data(), marks.size());
         present.reserve(marks.size());
@@ -254,9 +249,10 @@ bool DTable::OpenCells(DRIFF& riff)
             if (marks[i] && (m_pCells[i] = CreateCell(1)))
                 present.push_back(m_pCells[i]);
         }
-    } catch (const std::bad_alloc&) {
+        return true;
+    });
+    if (!cellsMade)
         return false;
-    }
     DWORD size = 0;
     DWORD id = 0;
     if (riff.FindBlock("LisC", &size) == BIO_LIST) {

@@ -2,6 +2,7 @@
 // container accepts, and the box's group "NLST" with its blocks "Algn" and "Levl".
 #include <jvword32/DBox.h>
 
+#include <jvword32/DBoxTracker.h>
 #include <jvword32/DWord.h>
 
 #include <chunkio32/DRIFF.h>

@@ -3,6 +3,8 @@
 // run.
 #include <jvword32/DHardBreak.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DText.h>
@@ -127,9 +129,8 @@ int DHardBreak::GetLineWidth(int i, int withBreak)
     DPiece* end = line->last ? line->last->GetPiece() : nullptr;
     if (withBreak && end && (end->GetType() == PIECE_LINE_BREAK || end->GetType() == PIECE_PARAGRAPH)) {
         if (DWord* flow = GetWord()) {
-            HDC dc = flow->GetWordDC();
-            width += end->GetWidth(WP_METRICS_DIRECT, dc, 1, 0, -1, -1);
-            flow->ReleaseWordDC(dc);
+            const richtext::FlowDC dc(flow);
+            width += end->GetWidth(WP_METRICS_DIRECT, dc.Get(), 1, 0, -1, -1);
         }
     }
     return width;
@@ -140,21 +141,18 @@ int DHardBreak::GetLineRealHeight(int i)
     DLine* line = GetLine(i);
     if (!line || !line->first || !line->last || *line->first == *line->last)
         return 0;
-    DWord* flow = GetWord();
-    HDC dc = flow ? flow->GetWordDC() : nullptr;
+    const richtext::FlowDC dc(GetWord());
     int ascent = 0;
     int descent = 0;
     DPoint p = *line->first;
     while (p < *line->last) {
         DMetrics m;
-        p.GetPiece()->GetMetrics(WP_METRICS_LAZY, dc, 1, 0, &m);
+        p.GetPiece()->GetMetrics(WP_METRICS_LAZY, dc.Get(), 1, 0, &m);
         ascent = std::max(ascent, m.ascent);
         descent = std::max(descent, m.height - m.ascent);
         if (!p.NextPieceHome(0))
             break;
     }
-    if (flow)
-        flow->ReleaseWordDC(dc);
     return ascent + descent;
 }
 

@@ -360,11 +360,7 @@ int DText::Open(DRIFF& riff)
         if (riff.FindBlock("TStr", &size) == BIO_DATA) {
             // A block's stated size is not checked against the file: the buffer is left
             // untouched until the read fills it, and a size no memory holds is a failed read.
-            std::unique_ptr<char[]> bytes;
-            try {
-                bytes = std::make_unique_for_overwrite<char[]>(size);
-            } catch (const std::bad_alloc&) {
-            }
+            std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
             if (size == 0 || !bytes || riff.ReadBlock(bytes.get(), size) != 0) {
                 ClearText();
             } else {

@@ -2,6 +2,7 @@
 // each under an undo scope, with the run table kept up to date.
 #include <jvword32/DText.h>
 
+#include "FlowDC.h"
 #include "TextSteps.h"
 
 #include <jvword32/DWord.h>
@@ -13,30 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// The DC an edit measures with: the caller's, or the flow's for the length of the edit.
-class EditDC {
-public:
-    EditDC(DText* run, HDC dc)
-        : m_dc(dc)
-    {
-        if (!m_dc && (m_flow = run->GetWord()))
-            m_dc = m_borrowed = m_flow->GetWordDC();
-    }
-    ~EditDC()
-    {
-        if (m_borrowed)
-            m_flow->ReleaseWordDC(m_borrowed);
-    }
-    EditDC(const EditDC&) = delete;
-    EditDC& operator=(const EditDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    DWord* m_flow = nullptr;
-    HDC m_borrowed = nullptr;
-};
 
 std::string ActionName(UINT id)
 {
@@ -162,7 +139,7 @@ int DText::Insert(
 {
     if (IsSlot() || !text || n < 0)
         return 0;
-    EditDC dc(this, dcIn);
+    richtext::FlowDC dc(GetWord(), dcIn);
     const std::string bytes(text, static_cast<size_t>(n));
     DUndoState scope(mode, out, ActionName(IDS_ACTION_TYPING).c_str());
     if (!m_hasText) {
@@ -229,7 +206,7 @@ int DText::Delete(HDC dcIn, int flag, int from, int n, UNDO_MODE mode, void** ou
     n = std::min(n, length - from);
     if (n <= 0)
         return 1;
-    EditDC dc(this, dcIn);
+    richtext::FlowDC dc(GetWord(), dcIn);
     DUndoState scope(mode, out, ActionName(IDS_ACTION_TEXT_DELETING).c_str());
     const std::string removed = m_text.substr(static_cast<size_t>(from), static_cast<size_t>(n));
     if (dc.Get() && n == 1 && IsWholeSingleByte(from) && m_counts.size())
@@ -247,7 +224,7 @@ int DText::Split(HDC dcIn, int flag, int offset, DPoint*, DText* other, UNDO_MOD
 {
     if (offset <= 0 || IsSlot() || !other)
         return 0;
-    EditDC dc(this, dcIn);
+    richtext::FlowDC dc(GetWord(), dcIn);
     offset = std::min(CharStart(std::min(offset, GetStrLength())), GetStrLength());
     if (offset <= 0)
         return 0;
@@ -268,7 +245,7 @@ int DText::Merge(HDC dcIn, int flag, DPoint*, DText* other, UNDO_MODE mode, void
 {
     if (!other)
         return 0;
-    EditDC dc(this, dcIn);
+    richtext::FlowDC dc(GetWord(), dcIn);
     DUndoState scope(mode, out, ActionName(IDS_ACTION_MERGING).c_str());
     const int joinedAt = GetStrLength();
     DeleteSubPieces();

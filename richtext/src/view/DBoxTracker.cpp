@@ -2,6 +2,8 @@
 // cursors, and the modal drag loop with its minimum size and Escape restore.
 #include <jvword32/DBoxTracker.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DBox.h>
 
 #include <pravane/gdi/Guards.h>
@@ -77,16 +79,6 @@ SharedState& Shared()
     return state;
 }
 
-LONG Width(const RECT& r)
-{
-    return r.right - r.left;
-}
-
-LONG Height(const RECT& r)
-{
-    return r.bottom - r.top;
-}
-
 } // namespace
 
 DBoxTracker::DBoxTracker(const RECT* rect, UINT mask, DBox* box)
@@ -106,7 +98,7 @@ int DBoxTracker::GetHandleSize(const RECT* rect) const
     const RECT& r = rect ? *rect : m_rcTrack;
     int size = m_nHandleSize;
     if (!(m_nStyle & kResizeOutside)) {
-        const int smaller = std::min(std::abs(Width(r)), std::abs(Height(r)));
+        const int smaller = std::min(std::abs(gdi::Width(r)), std::abs(gdi::Height(r)));
         if (smaller < size * 2)
             size = smaller / 2;
     }
@@ -117,9 +109,9 @@ UINT DBoxTracker::GetHandleMask() const
 {
     UINT mask = 0x0F;
     const int size = m_nHandleSize * 3;
-    if (std::abs(Width(m_rcTrack)) - size >= 5)
+    if (std::abs(gdi::Width(m_rcTrack)) - size >= 5)
         mask |= 0x50;
-    if (std::abs(Height(m_rcTrack)) - size >= 5)
+    if (std::abs(gdi::Height(m_rcTrack)) - size >= 5)
         mask |= 0xA0;
     return mask & m_nHandleMask;
 }
@@ -139,9 +131,9 @@ int DBoxTracker::NormalizeHit(int hit) const
 {
     if (hit == kHitMiddle || hit == kHitNothing)
         return hit;
-    if (Width(m_rcTrack) < 0)
+    if (gdi::Width(m_rcTrack) < 0)
         hit = kHandles[hit].invertedX;
-    if (Height(m_rcTrack) < 0)
+    if (gdi::Height(m_rcTrack) < 0)
         hit = kHandles[hit].invertedY;
     return hit;
 }
@@ -156,9 +148,10 @@ int DBoxTracker::GetHandleRect(int handle, RECT* out) const
     if (m_nStyle & kResizeOutside)
         r = gdi::Inflate(r, size - 1, size - 1);
     const HandleInfo& h = kHandles[handle];
-    const LONG x = (h.right ? r.right : r.left) + size * h.offsetX + (h.centreX ? (Width(r) - size) / 2 : 0);
+    const LONG x
+        = (h.right ? r.right : r.left) + size * h.offsetX + (h.centreX ? (gdi::Width(r) - size) / 2 : 0);
     const LONG y
-        = (h.bottom ? r.bottom : r.top) + size * h.offsetY + (h.centreY ? (Height(r) - size) / 2 : 0);
+        = (h.bottom ? r.bottom : r.top) + size * h.offsetY + (h.centreY ? (gdi::Height(r) - size) / 2 : 0);
     *out = RECT { x, y, x + size, y + size };
     return 1;
 }
@@ -240,10 +233,10 @@ void DBoxTracker::Draw(HDC dc) const
         GetTrueRect(&outer);
         const RECT inner = gdi::Normalized(m_rcTrack);
         constexpr DWORD kPatternMerge = 0x000F0001; // PATCOPY with the mask the hatch asks for
-        PatBlt(dc, outer.left, outer.top, Width(outer), inner.top - outer.top, kPatternMerge);
-        PatBlt(dc, outer.left, inner.bottom, Width(outer), outer.bottom - inner.bottom, kPatternMerge);
-        PatBlt(dc, outer.left, inner.top, inner.left - outer.left, Height(inner), kPatternMerge);
-        PatBlt(dc, inner.right, inner.top, outer.right - inner.right, Height(inner), kPatternMerge);
+        PatBlt(dc, outer.left, outer.top, gdi::Width(outer), inner.top - outer.top, kPatternMerge);
+        PatBlt(dc, outer.left, inner.bottom, gdi::Width(outer), outer.bottom - inner.bottom, kPatternMerge);
+        PatBlt(dc, outer.left, inner.top, inner.left - outer.left, gdi::Height(inner), kPatternMerge);
+        PatBlt(dc, inner.right, inner.top, outer.right - inner.right, gdi::Height(inner), kPatternMerge);
     }
     if (m_nStyle & (kResizeInside | kResizeOutside)) {
         const UINT mask = GetHandleMask();
@@ -312,8 +305,8 @@ void DBoxTracker::GetModifyPointers(int handle, LONG** x, LONG** y, LONG* xDiff,
     const HandleInfo& h = kHandles[handle];
     *x = h.invertedX == handle ? nullptr : (h.right ? &m_rcTrack.right : &m_rcTrack.left);
     *y = h.invertedY == handle ? nullptr : (h.bottom ? &m_rcTrack.bottom : &m_rcTrack.top);
-    *xDiff = *x ? **x : m_rcTrack.left + Width(m_rcTrack) / 2;
-    *yDiff = *y ? **y : m_rcTrack.top + Height(m_rcTrack) / 2;
+    *xDiff = *x ? **x : m_rcTrack.left + gdi::Width(m_rcTrack) / 2;
+    *yDiff = *y ? **y : m_rcTrack.top + gdi::Height(m_rcTrack) / 2;
 }
 
 void DBoxTracker::DrawTrackerRect(const RECT* rect, HWND clipTo, HDC dc, HWND window)
@@ -361,7 +354,7 @@ void DBoxTracker::DrawDragRect(HDC dc, const RECT* rect, SIZE size, const RECT* 
     RECT box;
     GetClipBox(dc, &box);
     gdi::ScopedSelect brush(dc, Shared().halftone);
-    PatBlt(dc, box.left, box.top, Width(box), Height(box), PATINVERT);
+    PatBlt(dc, box.left, box.top, gdi::Width(box), gdi::Height(box), PATINVERT);
 }
 
 int DBoxTracker::Track(HWND window, POINT point, int allowInvert, HWND clipTo)
@@ -377,8 +370,8 @@ int DBoxTracker::TrackHandle(int handle, HWND window, POINT point, HWND clipTo)
 {
     if (GetCapture())
         return 0;
-    const LONG width = Width(m_rcTrack);
-    const LONG height = Height(m_rcTrack);
+    const LONG width = gdi::Width(m_rcTrack);
+    const LONG height = gdi::Height(m_rcTrack);
     const RECT saved = m_rcTrack;
     SetCapture(window);
     UpdateWindow(window);
@@ -391,8 +384,8 @@ int DBoxTracker::TrackHandle(int handle, HWND window, POINT point, HWND clipTo)
     GetModifyPointers(handle, &moveX, &moveY, &xDiff, &yDiff);
     xDiff = point.x - xDiff;
     yDiff = point.y - yDiff;
-    HWND drawIn = clipTo ? clipTo : window;
-    HDC dc = GetDC(drawIn);
+    richtext::FlowDC frameDC(clipTo ? clipTo : window);
+    const HDC dc = frameDC.Get();
     bool moved = false;
     bool drawn = false;
     // Messages that are not the drag's own wait until it ends: a timer or a command handled
@@ -456,7 +449,7 @@ int DBoxTracker::TrackHandle(int handle, HWND window, POINT point, HWND clipTo)
             held.push_back(msg);
         }
     }
-    ReleaseDC(drawIn, dc);
+    frameDC.Release();
     if (GetCapture() == window)
         ReleaseCapture();
     if (!moved)

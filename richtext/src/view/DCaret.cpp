@@ -2,6 +2,7 @@
 // drawn as an inverting line on the flow's DC, blinking on the view's timer.
 #include <jvword32/DCaret.h>
 
+#include "FlowDC.h"
 #include "PaintContext.h"
 
 #include <jvword32/DHardBreak.h>
@@ -137,14 +138,13 @@ void DCaret::Update(DWord* flow, int* lineStart, int scroll)
     DHardBreak* mark = position.GetHardBreak();
     if (!mark)
         return;
-    HDC dc = m_pWord->GetWordDC();
+    const richtext::FlowDC held(m_pWord);
+    const HDC dc = held.Get();
     if (!dc)
         return;
     const SIZE wrap = m_pWord->GetWrapSize();
-    if (wrap.cx == 0 || m_pWord->GetDeviceTechnology(dc) != DT_RASDISPLAY) {
-        m_pWord->ReleaseWordDC(dc);
+    if (wrap.cx == 0 || m_pWord->GetDeviceTechnology(dc) != DT_RASDISPLAY)
         return;
-    }
     DLinePos line {};
     if (!mark->PointToLinePos(position, &line))
         line.line = -1;
@@ -155,7 +155,6 @@ void DCaret::Update(DWord* flow, int* lineStart, int scroll)
         richtext::PaintContext context(m_pWord, dc);
         m_pWord->GetUpdate()->UpdateX(
             ACTION_FULL_LAYOUT | ACTION_QUIET, 0, &context.paint, nullptr, nullptr, 1);
-        m_pWord->ReleaseWordDC(dc);
         return;
     }
     // A caret on the screen moves line and all: erase it where it was.
@@ -186,7 +185,6 @@ void DCaret::Update(DWord* flow, int* lineStart, int scroll)
         ScrollIntoView(scrollRect);
     if (wasDrawn && !m_bDrawn)
         Draw();
-    m_pWord->ReleaseWordDC(dc);
 }
 
 // Italic text slants the caret as its font's outline says; an upright outline of a font that
@@ -306,7 +304,8 @@ void DCaret::Draw()
 {
     if (!m_pWord || !m_bActive)
         return;
-    HDC dc = m_pWord->GetWordDC();
+    const richtext::FlowDC held(m_pWord);
+    const HDC dc = held.Get();
     if (!dc)
         return;
     if (m_bDrawn) {
@@ -321,7 +320,6 @@ void DCaret::Draw()
     // The state follows the toggle even when the line fell outside the clip: nothing is on the
     // screen to erase, and the next toggle draws it where it can be seen.
     m_bDrawn = !m_bDrawn;
-    m_pWord->ReleaseWordDC(dc);
 }
 
 void DCaret::DrawLine(HDC dc, COLORREF colour, int width)

@@ -24,11 +24,6 @@ namespace {
 
 DDragDrop g_dragDrop;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
-
 std::string Name(UINT id)
 {
     return richtext::LoadEngineString(id);

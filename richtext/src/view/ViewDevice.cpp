@@ -1,6 +1,8 @@
 // The view's device contexts and its coordinate conversions.
 #include <jvword32/DProcessor.h>
 
+#include "FlowDC.h"
+
 #include <jvword32/DWord.h>
 
 #include <windows.h>
@@ -49,44 +51,42 @@ int DProcessor::ReleaseDC(HDC)
 
 int DProcessor::ToLP(POINT* points, int count)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
-    const int done = DPtoLP(dc, points, count);
-    ReleaseDC(dc);
-    return done;
+    return DPtoLP(dc, points, count);
 }
 
 int DProcessor::ToDP(POINT* points, int count)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
-    const int done = LPtoDP(dc, points, count);
-    ReleaseDC(dc);
-    return done;
+    return LPtoDP(dc, points, count);
 }
 
 int DProcessor::FPtoLP(int points)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
     POINT span[2] = { { 0, 0 }, { 0, MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72) } };
     DPtoLP(dc, span, 2);
-    ReleaseDC(dc);
     return span[1].y - span[0].y;
 }
 
 int DProcessor::LPtoFP(int units)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
     POINT span[2] = { { 0, 0 }, { 0, units } };
     LPtoDP(dc, span, 2);
     const int perInch = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(dc);
     return MulDiv(span[1].y - span[0].y, 72, perInch);
 }
 
@@ -106,33 +106,29 @@ bool MappingReverses(HDC dc, LONG SIZE::*axis)
 
 int DProcessor::IsXReversed(DWord* flow)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
     const RECT wrap = GetWrapRect(flow);
-    const bool reversed = (wrap.right < wrap.left) != MappingReverses(dc, &SIZE::cx);
-    ReleaseDC(dc);
-    return reversed;
+    return (wrap.right < wrap.left) != MappingReverses(dc, &SIZE::cx);
 }
 
 int DProcessor::IsYReversed(DWord* flow)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 0;
     const RECT wrap = GetWrapRect(flow);
-    const bool reversed = (wrap.bottom < wrap.top) != MappingReverses(dc, &SIZE::cy);
-    ReleaseDC(dc);
-    return reversed;
+    return (wrap.bottom < wrap.top) != MappingReverses(dc, &SIZE::cy);
 }
 
 int DProcessor::IsTextOutMode(DWord* flow)
 {
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this);
+    const HDC dc = held.Get();
     if (!dc)
         return 1;
-    const bool onDevice
-        = flow->GetDeviceTechnology(dc) != DT_METAFILE && !IsXReversed(flow) && !IsYReversed(flow);
-    ReleaseDC(dc);
-    return onDevice;
+    return flow->GetDeviceTechnology(dc) != DT_METAFILE && !IsXReversed(flow) && !IsYReversed(flow);
 }

@@ -2,6 +2,7 @@
 // and resizing.
 #include <jvword32/DProcessor.h>
 
+#include "FlowDC.h"
 #include "ScrollBars.h"
 
 #include <jvword32/DWord.h>
@@ -42,9 +43,8 @@ void DProcessor::SetScrollRect(RECT rect)
             ResetScrollBar(!wide, !tall);
         }
     }
-    HDC dc = GetDC();
+    const richtext::FlowDC held(*this); // one DC for the whole caret update
     m_caret.Update(nullptr, nullptr, 0);
-    ReleaseDC(dc);
 }
 
 void DProcessor::GetScrollRect(RECT* rect) const

@@ -120,16 +120,18 @@ EnvelopeReplay::Outcome EnvelopeReplay::Handle()
         return WarpPoint(1, 0) ? Outcome::Play : Outcome::Skip;
     case META_POLYLINE:
     case META_POLYGON:
-        return r.Fits(0, 1) && WarpPoints(1, static_cast<uint16_t>(r.Get(0))) ? Outcome::Play : Outcome::Skip;
+        return r.Params().Fits(0, 1) && WarpPoints(1, static_cast<uint16_t>(r.Params().IntAt(0)))
+            ? Outcome::Play
+            : Outcome::Skip;
     case META_POLYPOLYGON: {
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
-        const size_t polygons = r.Word(0);
-        if (!r.Fits(1, polygons))
+        const size_t polygons = r.Params().WordAt(0);
+        if (!r.Params().Fits(1, polygons))
             return Outcome::Skip;
         size_t total = 0;
         for (size_t i = 0; i < polygons; ++i)
-            total += r.Word(1 + i);
+            total += r.Params().WordAt(1 + i);
         return WarpPoints(1 + polygons, total) ? Outcome::Play : Outcome::Skip;
     }
     case META_RECTANGLE:
@@ -146,9 +148,9 @@ EnvelopeReplay::Outcome EnvelopeReplay::Handle()
         return MapPoint(1, 0) && MapPoint(3, 2) && MapPoint(7, 6) && MapPoint(5, 4) ? Outcome::Play
                                                                                     : Outcome::Skip;
     case META_SETPIXEL: {
-        if (!r.Fits(0, 4) || !WarpPoint(3, 2))
+        if (!r.Params().Fits(0, 4) || !WarpPoint(3, 2))
             return Outcome::Skip;
-        const COLORREF color = m_options.PenColor(r.DWordAt(0));
+        const COLORREF color = m_options.PenColor(r.Params().DWordAt(0));
         if (color == kNoColor)
             return Outcome::Skip;
         r.SetDWord(0, color);
@@ -158,11 +160,11 @@ EnvelopeReplay::Outcome EnvelopeReplay::Handle()
     case META_EXTFLOODFILL: {
         // EXTFLOODFILL carries its mode first.
         const size_t colorAt = r.Function() == META_EXTFLOODFILL ? 1 : 0;
-        if (outline || !r.Fits(colorAt, 4))
+        if (outline || !r.Params().Fits(colorAt, 4))
             return Outcome::Skip;
         const bool placed = r.Function() == META_FLOODFILL ? WarpPoint(colorAt + 3, colorAt + 2)
                                                            : MapPoint(colorAt + 3, colorAt + 2);
-        const COLORREF color = m_options.BrushColor(r.DWordAt(colorAt));
+        const COLORREF color = m_options.BrushColor(r.Params().DWordAt(colorAt));
         if (!placed || color == kNoColor)
             return Outcome::Skip;
         r.SetDWord(colorAt, color);
@@ -171,7 +173,7 @@ EnvelopeReplay::Outcome EnvelopeReplay::Handle()
     case META_PATBLT: {
         if (outline || !ScaleSize(3, 2) || !MapPoint(5, 4))
             return Outcome::Skip;
-        const DWORD rop = r.DWordAt(0);
+        const DWORD rop = r.Params().DWordAt(0);
         if (rop == BLACKNESS && m_options.Has(DMF_HLS))
             r.SetDWord(0, PATCOPY);
         else if (rop == BLACKNESS && m_options.Has(DMF_MONO))
@@ -190,9 +192,9 @@ EnvelopeReplay::Outcome EnvelopeReplay::Handle()
         return HandleText();
 
     case META_SETROP2: {
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
-        const int rop = r.Word(0);
+        const int rop = r.Params().WordAt(0);
         if (outline)
             r.Set(0, R2_COPYPEN);
         else if (m_options.Has(DMF_MONO)) {
@@ -266,35 +268,37 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleWindow()
     case META_SETMAPMODE:
         return Outcome::Skip;
     case META_SETWINDOWORG: {
-        if (!r.Fits(0, 2))
+        if (!r.Params().Fits(0, 2))
             return Outcome::Skip;
         // A wide fixed pen needs room round the picture.
         const int w = pen ? (m_options.penWidth + 1) / 2 : 0;
         m_originSeen = true;
-        m_window.top = r.Get(0) - w;
-        m_window.left = r.Get(1) - w;
+        m_window.top = r.Params().IntAt(0) - w;
+        m_window.left = r.Params().IntAt(1) - w;
         return Outcome::Skip;
     }
     case META_SETWINDOWEXT: {
-        if (!r.Fits(0, 2))
+        if (!r.Params().Fits(0, 2))
             return Outcome::Skip;
         const int w = pen ? m_options.penWidth : 0;
         m_extentSeen = true;
-        m_window.bottom = m_window.top + r.Get(0) + w;
-        m_window.right = m_window.left + r.Get(1) + w;
+        m_window.bottom = m_window.top + r.Params().IntAt(0) + w;
+        m_window.right = m_window.left + r.Params().IntAt(1) + w;
         return Outcome::Skip;
     }
     case META_OFFSETWINDOWORG:
-        if (r.Fits(0, 2)) {
-            m_window.top += r.Get(0);
-            m_window.left += r.Get(1);
+        if (r.Params().Fits(0, 2)) {
+            m_window.top += r.Params().IntAt(0);
+            m_window.left += r.Params().IntAt(1);
         }
         return Outcome::Skip;
     case META_SCALEWINDOWEXT:
         // yDenom, yNum, xDenom, xNum
-        if (r.Fits(0, 4) && r.Get(0) != 0 && r.Get(2) != 0) {
-            m_window.right = m_window.left + MulDiv(m_window.right - m_window.left, r.Get(3), r.Get(2));
-            m_window.bottom = m_window.top + MulDiv(m_window.bottom - m_window.top, r.Get(1), r.Get(0));
+        if (r.Params().Fits(0, 4) && r.Params().IntAt(0) != 0 && r.Params().IntAt(2) != 0) {
+            m_window.right = m_window.left
+                + MulDiv(m_window.right - m_window.left, r.Params().IntAt(3), r.Params().IntAt(2));
+            m_window.bottom = m_window.top
+                + MulDiv(m_window.bottom - m_window.top, r.Params().IntAt(1), r.Params().IntAt(0));
         }
         return Outcome::Skip;
     default: // the viewport belongs to the target DC: a metafile that sets it cannot be warped
@@ -309,72 +313,72 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleText()
     switch (r.Function()) {
     case META_TEXTOUT: {
         // length, the text padded to whole words, y, x
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
-        const size_t length = r.Word(0);
+        const size_t length = r.Params().WordAt(0);
         const size_t at = 1 + (length + 1) / 2;
-        if (!r.Fits(at, 2) || !MapPoint(at + 1, at))
+        if (!r.Params().Fits(at, 2) || !MapPoint(at + 1, at))
             return Outcome::Skip;
         if (!poly)
             return Outcome::Play;
-        const std::string text(reinterpret_cast<const char*>(r.Bytes(1)), length);
-        DrawPolyText(r.Get(at + 1), r.Get(at), text.data(), static_cast<int>(length));
+        const std::string text(reinterpret_cast<const char*>(r.Params().BytesFrom(1).data()), length);
+        DrawPolyText(r.Params().IntAt(at + 1), r.Params().IntAt(at), text.data(), static_cast<int>(length));
         return Outcome::Skip;
     }
     case META_EXTTEXTOUT: {
         // y, x, length, options, the rectangle when the options use one, the text, the advances
-        if (!r.Fits(0, 4) || r.Get(2) < 0 || !MapPoint(1, 0))
+        if (!r.Params().Fits(0, 4) || r.Params().IntAt(2) < 0 || !MapPoint(1, 0))
             return Outcome::Skip;
-        const size_t length = r.Word(2);
+        const size_t length = r.Params().WordAt(2);
         size_t at = 4;
-        if ((r.Word(3) & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
+        if ((r.Params().WordAt(3) & (ETO_OPAQUE | ETO_CLIPPED)) != 0) {
             if (!MapPoint(4, 5) || !MapPoint(6, 7))
                 return Outcome::Skip;
             at += 4;
         }
-        if (!r.Fits(at, (length + 1) / 2))
+        if (!r.Params().Fits(at, (length + 1) / 2))
             return Outcome::Skip;
         const size_t textAt = at;
         at += (length + 1) / 2;
-        if (r.Fits(at, length)) {
+        if (r.Params().Fits(at, length)) {
             for (size_t i = 0; i < length; ++i)
-                r.Set(at + i, ScaleWidth(r.Get(at + i)));
+                r.Set(at + i, ScaleWidth(r.Params().IntAt(at + i)));
         }
         if (!poly)
             return Outcome::Play;
-        const std::string text(reinterpret_cast<const char*>(r.Bytes(textAt)), length);
-        DrawPolyText(r.Get(1), r.Get(0), text.data(), static_cast<int>(length));
+        const std::string text(reinterpret_cast<const char*>(r.Params().BytesFrom(textAt).data()), length);
+        DrawPolyText(r.Params().IntAt(1), r.Params().IntAt(0), text.data(), static_cast<int>(length));
         return Outcome::Skip;
     }
     case META_SETTEXTCHAREXTRA:
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
-        r.Set(0, ScaleWidth(r.Get(0)));
+        r.Set(0, ScaleWidth(r.Params().IntAt(0)));
         return Outcome::Play;
     case META_SETTEXTJUSTIFICATION:
         // break count, break extra
-        if (!r.Fits(0, 2))
+        if (!r.Params().Fits(0, 2))
             return Outcome::Skip;
-        r.Set(1, ScaleWidth(r.Get(1)));
+        r.Set(1, ScaleWidth(r.Params().IntAt(1)));
         return Outcome::Play;
     case META_SETTEXTALIGN:
-        if (r.Fits(0, 1))
-            m_text.nAlign = r.Word(0);
+        if (r.Params().Fits(0, 1))
+            m_text.nAlign = r.Params().WordAt(0);
         return Outcome::Play;
     case META_SETTEXTCOLOR:
-        if (r.Fits(0, 2))
-            m_text.crFill = m_options.BrushColor(r.DWordAt(0));
+        if (r.Params().Fits(0, 2))
+            m_text.crFill = m_options.BrushColor(r.Params().DWordAt(0));
         return Outcome::Play;
     case META_SETBKCOLOR:
-        if (r.Fits(0, 2))
-            m_text.crBack = m_options.BrushColor(r.DWordAt(0));
+        if (r.Params().Fits(0, 2))
+            m_text.crBack = m_options.BrushColor(r.Params().DWordAt(0));
         return Outcome::Play;
     default: // META_SETBKMODE
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
         if (m_options.Has(DMF_MONO) || m_options.Has(DMF_OUTLINE))
             r.Set(0, TRANSPARENT);
-        if (r.Word(0) == TRANSPARENT)
+        if (r.Params().WordAt(0) == TRANSPARENT)
             m_text.crBack = kNoColor;
         return Outcome::Play;
     }
@@ -388,13 +392,13 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
     switch (r.Function()) {
     case META_CREATEPENINDIRECT: {
         // style, width x, width y, colour
-        if (!r.Fits(0, 5))
+        if (!r.Params().Fits(0, 5))
             return Outcome::Play;
-        int style = r.Word(0);
-        int width = r.Get(1);
+        int style = r.Params().WordAt(0);
+        int width = r.Params().IntAt(1);
         if (m_options.Has(DMF_PEN))
             width = m_options.penWidth;
-        const COLORREF color = m_options.PenColor(r.DWordAt(3));
+        const COLORREF color = m_options.PenColor(r.Params().DWordAt(3));
         if (style == PS_NULL && m_options.Has(DMF_MONO)) {
             style = PS_SOLID;
             width = 1;
@@ -412,9 +416,9 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
     }
     case META_CREATEBRUSHINDIRECT: {
         // style, colour, hatch
-        if (!r.Fits(0, 3))
+        if (!r.Params().Fits(0, 3))
             return Outcome::Play;
-        const COLORREF color = m_options.BrushColor(r.DWordAt(1));
+        const COLORREF color = m_options.BrushColor(r.Params().DWordAt(1));
         if (m_options.Has(DMF_FILLCOLOR) || m_options.Has(DMF_GRAY))
             r.Set(0, BS_SOLID);
         if (color == kNoColor)
@@ -425,21 +429,23 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
     case META_CREATEFONTINDIRECT:
         // height, width, ...: scaled by the target's size over the window's, keeping the sign
         // that tells a cell height from a character height.
-        if (r.Fits(0, 2)) {
+        if (r.Params().Fits(0, 2)) {
             auto scale = [](int value, LONG to, LONG from) {
                 return from == 0
                     ? value
                     : MulDiv(value, std::abs(static_cast<int>(to)), std::abs(static_cast<int>(from)));
             };
-            r.Set(0, scale(r.Get(0), m_target.bottom - m_target.top, m_window.bottom - m_window.top));
-            r.Set(1, scale(r.Get(1), m_target.right - m_target.left, m_window.right - m_window.left));
+            r.Set(0,
+                scale(r.Params().IntAt(0), m_target.bottom - m_target.top, m_window.bottom - m_window.top));
+            r.Set(1,
+                scale(r.Params().IntAt(1), m_target.right - m_target.left, m_window.right - m_window.left));
         }
         return Outcome::Play;
     case META_SELECTOBJECT:
     case META_SELECTCLIPREGION: {
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return Outcome::Skip;
-        const size_t index = r.Word(0);
+        const size_t index = r.Params().WordAt(0);
         if (m_standIns.Holds(index) || index >= slots || !table[index])
             return Outcome::Skip; // a region left out, or no object there
         if (r.Function() == META_SELECTOBJECT && GetObjectType(table[index]) == OBJ_FONT)
@@ -447,8 +453,8 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
         return Outcome::Play;
     }
     case META_DELETEOBJECT:
-        if (r.Fits(0, 1))
-            m_standIns.Deleted(r.Word(0));
+        if (r.Params().Fits(0, 1))
+            m_standIns.Deleted(r.Params().WordAt(0));
         return Outcome::Play;
     default: // META_CREATEREGION
         return m_standIns.Replace(table, slots, r) ? Outcome::Play : Outcome::Skip;
@@ -462,14 +468,14 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandlePalette()
     if (!create && m_options.Has(DMF_OUTLINE))
         return Outcome::Skip;
     // version or start index, count, then the entries as red, green, blue, flags
-    if (!r.Fits(0, 2) || !(m_options.Has(DMF_GRAY) || m_options.Has(DMF_HLS)))
+    if (!r.Params().Fits(0, 2) || !(m_options.Has(DMF_GRAY) || m_options.Has(DMF_HLS)))
         return Outcome::Play;
-    const size_t start = create ? 0 : r.Word(0);
-    const size_t count = r.Word(1);
-    if (!r.Fits(2, count * 2))
+    const size_t start = create ? 0 : r.Params().WordAt(0);
+    const size_t count = r.Params().WordAt(1);
+    if (!r.Params().Fits(2, count * 2))
         return Outcome::Play;
     for (size_t i = 0; i < count; ++i) {
-        const DWORD entry = r.DWordAt(2 + 2 * i);
+        const DWORD entry = r.Params().DWordAt(2 + 2 * i);
         COLORREF color = entry & 0xFFFFFF;
         const DWORD flags = entry & 0xFF000000;
         if (flags & (static_cast<DWORD>(PC_EXPLICIT) << 24)) {
@@ -506,49 +512,52 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleBlit()
         dest = 5;
         break;
     }
-    if (!r.Fits(dest, 4) || !MapPoint(dest + 3, dest + 2))
+    if (!r.Params().Fits(dest, 4) || !MapPoint(dest + 3, dest + 2))
         return Outcome::Skip;
     if (function != META_SETDIBTODEV && !ScaleSize(dest + 1, dest))
         return Outcome::Skip;
     if (!m_printer || bare || function == META_BITBLT || function == META_STRETCHBLT)
         return Outcome::Play;
-    const int x = r.Get(dest + 3), y = r.Get(dest + 2);
+    const int x = r.Params().IntAt(dest + 3), y = r.Params().IntAt(dest + 2);
     if (function == META_SETDIBTODEV) {
-        const int width
-            = MulDiv(r.Get(dest + 1), m_target.right - m_target.left, m_window.right - m_window.left);
+        const int width = MulDiv(
+            r.Params().IntAt(dest + 1), m_target.right - m_target.left, m_window.right - m_window.left);
         const int height
-            = MulDiv(r.Get(dest), m_target.bottom - m_target.top, m_window.bottom - m_window.top);
-        return PrintDib(dest + 4, x, y, width, height, SRCCOPY, r.Word(0)) ? Outcome::Skip : Outcome::Play;
+            = MulDiv(r.Params().IntAt(dest), m_target.bottom - m_target.top, m_window.bottom - m_window.top);
+        return PrintDib(dest + 4, x, y, width, height, SRCCOPY, r.Params().WordAt(0)) ? Outcome::Skip
+                                                                                      : Outcome::Play;
     }
-    const UINT usage = function == META_STRETCHDIB ? r.Word(2) : DIB_RGB_COLORS;
-    return PrintDib(dest + 4, x, y, r.Get(dest + 1), r.Get(dest), r.DWordAt(0), usage) ? Outcome::Skip
-                                                                                       : Outcome::Play;
+    const UINT usage = function == META_STRETCHDIB ? r.Params().WordAt(2) : DIB_RGB_COLORS;
+    return PrintDib(dest + 4, x, y, r.Params().IntAt(dest + 1), r.Params().IntAt(dest), r.Params().DWordAt(0),
+               usage)
+        ? Outcome::Skip
+        : Outcome::Play;
 }
 
 bool EnvelopeReplay::PrintDib(size_t dibAt, int x, int y, int width, int height, DWORD rop, UINT usage)
 {
-    if (usage != DIB_RGB_COLORS || !m_record.Fits(dibAt, 0))
+    if (usage != DIB_RGB_COLORS || !m_record.Params().Fits(dibAt, 0))
         return false;
     // The printer path reads the DIB within its global block, so it gets one of the record's
     // remaining bytes, whatever the header claims.
-    const size_t bytes = (m_record.Params() - dibAt) * 2;
+    const size_t bytes = (m_record.Params().WordCount() - dibAt) * 2;
     if (bytes == 0)
         return false;
     const kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, bytes));
     const kernel::GlobalLockGuard lock(block.Get());
     if (!lock)
         return false;
-    std::memcpy(lock.Get(), m_record.Bytes(dibAt), bytes);
+    std::memcpy(lock.Get(), m_record.Params().BytesFrom(dibAt).data(), bytes);
     return PrintMfDIB(m_dc, static_cast<BITMAPINFO*>(lock.Get()), x, y, width, height, 0, rop) != FALSE;
 }
 
 bool EnvelopeReplay::WarpPoints(size_t at, size_t count)
 {
-    if (count > m_record.Params() / 2 || !m_record.Fits(at, count * 2))
+    if (count > m_record.Params().WordCount() / 2 || !m_record.Params().Fits(at, count * 2))
         return false;
     std::vector<POINTS> points(count);
     for (size_t i = 0; i < count; ++i)
-        points[i] = { m_record.Get(at + 2 * i), m_record.Get(at + 2 * i + 1) };
+        points[i] = { m_record.Params().IntAt(at + 2 * i), m_record.Params().IntAt(at + 2 * i + 1) };
     m_shape->WarpPoints(m_window, points.data(), static_cast<int>(count));
     for (size_t i = 0; i < count; ++i) {
         m_record.Set(at + 2 * i, points[i].x);
@@ -559,9 +568,9 @@ bool EnvelopeReplay::WarpPoints(size_t at, size_t count)
 
 bool EnvelopeReplay::WarpPoint(size_t xAt, size_t yAt)
 {
-    if (!m_record.Fits(std::min(xAt, yAt), 2))
+    if (!m_record.Params().Fits(std::min(xAt, yAt), 2))
         return false;
-    POINTS pt { m_record.Get(xAt), m_record.Get(yAt) };
+    POINTS pt { m_record.Params().IntAt(xAt), m_record.Params().IntAt(yAt) };
     m_shape->WarpPoints(m_window, &pt, 1);
     m_record.Set(xAt, pt.x);
     m_record.Set(yAt, pt.y);
@@ -570,9 +579,9 @@ bool EnvelopeReplay::WarpPoint(size_t xAt, size_t yAt)
 
 bool EnvelopeReplay::MapPoint(size_t xAt, size_t yAt)
 {
-    if (!m_record.Fits(std::min(xAt, yAt), 2))
+    if (!m_record.Params().Fits(std::min(xAt, yAt), 2))
         return false;
-    POINTS pt { m_record.Get(xAt), m_record.Get(yAt) };
+    POINTS pt { m_record.Params().IntAt(xAt), m_record.Params().IntAt(yAt) };
     MapPoints(&m_window, &m_target, &pt, 1);
     m_record.Set(xAt, pt.x);
     m_record.Set(yAt, pt.y);
@@ -581,9 +590,9 @@ bool EnvelopeReplay::MapPoint(size_t xAt, size_t yAt)
 
 bool EnvelopeReplay::ScaleSize(size_t widthAt, size_t heightAt)
 {
-    if (!m_record.Fits(std::min(widthAt, heightAt), 2))
+    if (!m_record.Params().Fits(std::min(widthAt, heightAt), 2))
         return false;
-    POINTS size { m_record.Get(widthAt), m_record.Get(heightAt) };
+    POINTS size { m_record.Params().IntAt(widthAt), m_record.Params().IntAt(heightAt) };
     MapSize(&m_window, &m_target, &size, 1);
     m_record.Set(widthAt, size.x);
     m_record.Set(heightAt, size.y);
@@ -593,10 +602,10 @@ bool EnvelopeReplay::ScaleSize(size_t widthAt, size_t heightAt)
 bool EnvelopeReplay::MapBox(size_t at)
 {
     // bottom, right, top, left
-    if (!m_record.Fits(at, 4) || !MapPoint(at + 3, at + 2) || !MapPoint(at + 1, at))
+    if (!m_record.Params().Fits(at, 4) || !MapPoint(at + 3, at + 2) || !MapPoint(at + 1, at))
         return false;
-    const int bottom = m_record.Get(at), right = m_record.Get(at + 1);
-    const int top = m_record.Get(at + 2), left = m_record.Get(at + 3);
+    const int bottom = m_record.Params().IntAt(at), right = m_record.Params().IntAt(at + 1);
+    const int top = m_record.Params().IntAt(at + 2), left = m_record.Params().IntAt(at + 3);
     if ((right < left) != m_flipX) {
         m_record.Set(at + 1, left);
         m_record.Set(at + 3, right);

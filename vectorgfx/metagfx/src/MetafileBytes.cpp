@@ -1,6 +1,8 @@
 // The byte forms of metafiles: placeable header, metafile header and the record walk.
 #include <metagfx32/MetafileBytes.h>
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -69,18 +71,17 @@ bool WalkMetaRecords(std::span<const std::byte> bits, const std::function<bool(c
     // The walk keeps within the metafile's own size and the bytes there are.
     const uint64_t stated = uint64_t(header->sizeWords) * 2;
     kernel::ByteReader in(bits.first(static_cast<size_t>(std::min<uint64_t>(stated, bits.size()))));
-    in.Skip(kMetaHeaderSize);
-    while (in.Remaining() >= 6) {
-        uint32_t words = 0;
-        MetaRecord record;
-        in.ReadU32LE(words);
-        in.ReadU16LE(record.function);
+    in.Skip(gdi::kWmfHeaderBytes);
+    gdi::WmfRecordHeader record;
+    while (gdi::ReadWmfRecordHeader(in, record)) {
         if (record.function == META_EOF)
             return true;
-        if (words < 3 || (uint64_t(words) - 3) * 2 > in.Remaining())
+        if (record.sizeWords < gdi::kWmfRecordHeaderWords
+            || !in.FitsRecords(record.sizeWords - gdi::kWmfRecordHeaderWords, 2))
             return kernel::Corrupt("metafile record runs past the end");
-        in.ReadBytes(size_t(words - 3) * 2, record.params);
-        if (!visit(record))
+        MetaRecord visited { record.function, {} };
+        in.ReadBytes(size_t(record.sizeWords - gdi::kWmfRecordHeaderWords) * 2, visited.params);
+        if (!visit(visited))
             return true;
     }
     return true;

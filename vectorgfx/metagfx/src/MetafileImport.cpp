@@ -72,18 +72,18 @@ bool MetafileImport::Convert()
         m_mapModeSet = true;
         return true;
     case META_SETWINDOWORG:
-        if (r.Fits(0, 2)) {
+        if (r.Params().Fits(0, 2)) {
             const int width = m_window.right - m_window.left, height = m_window.bottom - m_window.top;
-            m_window.left = r.Get(1);
-            m_window.top = r.Get(0);
+            m_window.left = r.Params().IntAt(1);
+            m_window.top = r.Params().IntAt(0);
             m_window.right = static_cast<int16_t>(m_window.left + width);
             m_window.bottom = static_cast<int16_t>(m_window.top + height);
         }
         return false;
     case META_SETWINDOWEXT:
-        if (r.Fits(0, 2)) {
-            m_window.right = static_cast<int16_t>(m_window.left + r.Get(1));
-            m_window.bottom = static_cast<int16_t>(m_window.top + r.Get(0));
+        if (r.Params().Fits(0, 2)) {
+            m_window.right = static_cast<int16_t>(m_window.left + r.Params().IntAt(1));
+            m_window.bottom = static_cast<int16_t>(m_window.top + r.Params().IntAt(0));
         }
         return false;
     case META_SAVEDC:
@@ -99,9 +99,9 @@ bool MetafileImport::Convert()
         }
         return false;
     case META_SELECTOBJECT: {
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return false;
-        const size_t index = r.Word(0);
+        const size_t index = r.Params().WordAt(0);
         if (m_standIns.Holds(index))
             return true; // a region left out
         if (index < m_slots && m_table->objectHandle[index]
@@ -110,27 +110,27 @@ bool MetafileImport::Convert()
         return false;
     }
     case META_DELETEOBJECT:
-        if (r.Fits(0, 1))
-            m_standIns.Deleted(r.Word(0));
+        if (r.Params().Fits(0, 1))
+            m_standIns.Deleted(r.Params().WordAt(0));
         return false;
     case META_SETTEXTALIGN:
-        if (r.Fits(0, 1))
-            m_text.nAlign = r.Word(0);
+        if (r.Params().Fits(0, 1))
+            m_text.nAlign = r.Params().WordAt(0);
         return false;
     case META_SETTEXTCOLOR:
-        if (r.Fits(0, 2))
-            m_text.crPen = m_text.crFill = r.DWordAt(0);
+        if (r.Params().Fits(0, 2))
+            m_text.crPen = m_text.crFill = r.Params().DWordAt(0);
         return false;
     case META_SETBKCOLOR:
-        if (r.Fits(0, 2)) {
-            m_background = r.DWordAt(0);
+        if (r.Params().Fits(0, 2)) {
+            m_background = r.Params().DWordAt(0);
             if (m_backgroundMode == OPAQUE)
                 m_text.crBack = m_background;
         }
         return false;
     case META_SETBKMODE:
-        if (r.Fits(0, 1)) {
-            m_backgroundMode = r.Word(0);
+        if (r.Params().Fits(0, 1)) {
+            m_backgroundMode = r.Params().WordAt(0);
             m_text.crBack = m_backgroundMode == TRANSPARENT ? static_cast<COLORREF>(-1) : m_background;
         }
         return false;
@@ -154,11 +154,11 @@ bool MetafileImport::Convert()
     case META_SCALEVIEWPORTEXT:
         return true;
     case META_MOVETO:
-        if (r.Fits(0, 2))
+        if (r.Params().Fits(0, 2))
             m_position = At(1, 0);
         return false;
     case META_LINETO: {
-        if (!r.Fits(0, 2))
+        if (!r.Params().Fits(0, 2))
             return false;
         std::vector<POINT> points;
         AppendSegment(points, m_position, At(1, 0), m_step, true);
@@ -200,17 +200,17 @@ bool MetafileImport::ConvertPoly()
 {
     RecordCopy& r = m_record;
     const bool polyPolygon = r.Function() == META_POLYPOLYGON;
-    if (!r.Fits(0, 1))
+    if (!r.Params().Fits(0, 1))
         return false;
-    const size_t polygons = polyPolygon ? r.Word(0) : 1;
-    if (!r.Fits(1, polyPolygon ? polygons : 0))
+    const size_t polygons = polyPolygon ? r.Params().WordAt(0) : 1;
+    if (!r.Params().Fits(1, polyPolygon ? polygons : 0))
         return false;
     std::vector<size_t> counts(polygons);
     for (size_t i = 0; i < polygons; ++i)
-        counts[i] = polyPolygon ? r.Word(1 + i) : r.Word(0);
+        counts[i] = polyPolygon ? r.Params().WordAt(1 + i) : r.Params().WordAt(0);
     const size_t total = std::accumulate(counts.begin(), counts.end(), size_t(0));
     size_t at = polyPolygon ? 1 + polygons : 1;
-    if (total > r.Params() / 2 || !r.Fits(at, total * 2))
+    if (total > r.Params().WordCount() / 2 || !r.Params().Fits(at, total * 2))
         return false;
 
     const bool closed = r.Function() != META_POLYLINE;
@@ -247,11 +247,12 @@ bool MetafileImport::ConvertBox()
     RecordCopy& r = m_record;
     // [corner height, corner width,] bottom, right, top, left
     const size_t at = r.Function() == META_ROUNDRECT ? 2 : 0;
-    if (!r.Fits(0, at + 4))
+    if (!r.Params().Fits(0, at + 4))
         return false;
     std::vector<POINT> points;
     if (r.Function() == META_RECTANGLE) {
-        const int bottom = r.Get(0), right = r.Get(1), top = r.Get(2), left = r.Get(3);
+        const int bottom = r.Params().IntAt(0), right = r.Params().IntAt(1), top = r.Params().IntAt(2),
+                  left = r.Params().IntAt(3);
         const POINT corners[4] = { { left, top }, { right, top }, { right, bottom }, { left, bottom } };
         points.push_back(corners[0]);
         for (int i = 0; i < 4; ++i)
@@ -259,8 +260,10 @@ bool MetafileImport::ConvertBox()
         points.pop_back(); // the polygon closes itself
         return Draw(points, true);
     }
-    const RECT box = Normalised({ r.Get(at + 3), r.Get(at + 2), r.Get(at + 1), r.Get(at) });
-    const int w = std::abs(static_cast<int>(r.Get(1))), h = std::abs(static_cast<int>(r.Get(0)));
+    const RECT box = Normalised({ r.Params().IntAt(at + 3), r.Params().IntAt(at + 2),
+        r.Params().IntAt(at + 1), r.Params().IntAt(at) });
+    const int w = std::abs(static_cast<int>(r.Params().IntAt(1))),
+              h = std::abs(static_cast<int>(r.Params().IntAt(0)));
     // The corners' ellipses, clockwise from the top-left, each a quarter turn; the straight
     // edges join them.
     const double pi = 6.283186 / 2;
@@ -291,9 +294,10 @@ bool MetafileImport::ConvertArc()
     const bool ellipse = r.Function() == META_ELLIPSE;
     // [end y, end x, start y, start x,] bottom, right, top, left
     const size_t at = ellipse ? 0 : 4;
-    if (!r.Fits(0, at + 4))
+    if (!r.Params().Fits(0, at + 4))
         return false;
-    const RECT box { r.Get(at + 3), r.Get(at + 2), r.Get(at + 1), r.Get(at) };
+    const RECT box { r.Params().IntAt(at + 3), r.Params().IntAt(at + 2), r.Params().IntAt(at + 1),
+        r.Params().IntAt(at) };
     // An ellipse is a whole turn from the angle of (0, 0); the others run from the end radial
     // point round to the start one.
     const POINT from = ellipse ? POINT {} : At(1, 0);
@@ -328,27 +332,27 @@ void MetafileImport::DrawText()
     size_t length = 0, textAt = 0;
     if (r.Function() == META_TEXTOUT) {
         // length, the text padded to whole words, y, x
-        if (!r.Fits(0, 1))
+        if (!r.Params().Fits(0, 1))
             return;
-        length = r.Word(0);
+        length = r.Params().WordAt(0);
         textAt = 1;
         const size_t at = 1 + (length + 1) / 2;
-        if (!r.Fits(at, 2))
+        if (!r.Params().Fits(at, 2))
             return;
-        y = r.Get(at);
-        x = r.Get(at + 1);
+        y = r.Params().IntAt(at);
+        x = r.Params().IntAt(at + 1);
     } else {
         // y, x, length, options, the rectangle when the options use one, the text
-        if (!r.Fits(0, 4) || r.Get(2) < 0)
+        if (!r.Params().Fits(0, 4) || r.Params().IntAt(2) < 0)
             return;
-        y = r.Get(0);
-        x = r.Get(1);
-        length = r.Word(2);
-        textAt = (r.Word(3) & (ETO_OPAQUE | ETO_CLIPPED)) != 0 ? 8 : 4;
-        if (!r.Fits(textAt, (length + 1) / 2))
+        y = r.Params().IntAt(0);
+        x = r.Params().IntAt(1);
+        length = r.Params().WordAt(2);
+        textAt = (r.Params().WordAt(3) & (ETO_OPAQUE | ETO_CLIPPED)) != 0 ? 8 : 4;
+        if (!r.Params().Fits(textAt, (length + 1) / 2))
             return;
     }
-    const std::string text(reinterpret_cast<const char*>(r.Bytes(textAt)), length);
+    const std::string text(reinterpret_cast<const char*>(r.Params().BytesFrom(textAt).data()), length);
     LOGFONTA font {};
     LOGFONTA* fontArg = nullptr;
     if (m_font >= 0 && static_cast<size_t>(m_font) < m_slots) {

@@ -40,7 +40,10 @@ private:
     // Draws the list as a polyline or polygon; false (play the record instead) when it has
     // fewer than two points or more than a record holds.
     bool Draw(const std::vector<POINT>& points, bool polygon);
-    POINT At(size_t xAt, size_t yAt) const { return { m_record.Get(xAt), m_record.Get(yAt) }; }
+    POINT At(size_t xAt, size_t yAt) const
+    {
+        return { m_record.Params().IntAt(xAt), m_record.Params().IntAt(yAt) };
+    }
 
     HDC m_out;
     int m_step;

@@ -5,6 +5,8 @@
 
 #include "MetafileBits.h"
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
@@ -14,13 +16,6 @@
 #include <cstring>
 
 namespace {
-
-int16_t ParamAt(const metagfx::MetaRecord& record, size_t index)
-{
-    uint16_t value = 0;
-    kernel::ByteReader in(record.params);
-    return in.Skip(index * 2) && in.ReadU16LE(value) ? static_cast<int16_t>(value) : 0;
-}
 
 int PeculiarityOf(uint16_t function)
 {
@@ -64,20 +59,21 @@ BOOL GetMetafileInfo(
         if (bits.IsReady()) {
             header = metagfx::ReadMetaHeader(bits.Bytes());
             metagfx::WalkMetaRecords(bits.Bytes(), [&](const metagfx::MetaRecord& record) {
+                const gdi::WmfParams p(record.params); // a word past the record reads 0
                 switch (record.function) {
                 case META_SETMAPMODE:
-                    mode = ParamAt(record, 0);
+                    mode = p.IntAt(0);
                     break;
                 case META_SETWINDOWORG: // y, then x
-                    box.top = ParamAt(record, 0);
-                    box.left = ParamAt(record, 1);
+                    box.top = p.IntAt(0);
+                    box.left = p.IntAt(1);
                     box.bottom += box.top;
                     box.right += box.left;
                     sawOrigin = true;
                     break;
                 case META_SETWINDOWEXT:
-                    box.bottom = box.top + ParamAt(record, 0);
-                    box.right = box.left + ParamAt(record, 1);
+                    box.bottom = box.top + p.IntAt(0);
+                    box.right = box.left + p.IntAt(1);
                     sawExtent = true;
                     break;
                 }
@@ -112,15 +108,15 @@ int GetMetafileComment(HMETAFILE wmf, void* buffer, DWORD bufferSize, int index)
         int result = 0;
         int seen = 0;
         metagfx::WalkMetaRecords(bits.Bytes(), [&](const metagfx::MetaRecord& record) -> bool {
-            kernel::ByteReader in(record.params);
+            gdi::WmfParams p(record.params);
             uint16_t escape = 0, count = 0;
-            if (record.function != META_ESCAPE || !in.ReadU16LE(escape) || escape != MFCOMMENT
-                || !in.ReadU16LE(count))
+            if (record.function != META_ESCAPE || !p.Unsigned(escape) || escape != MFCOMMENT
+                || !p.Unsigned(count))
                 return true;
             if (seen++ < index)
                 return true;
             std::span<const std::byte> data;
-            if (!in.ReadBytes(count, data))
+            if (!p.Reader().ReadBytes(count, data))
                 return kernel::Corrupt("comment runs past its record");
             const size_t copied = std::min<size_t>(count, bufferSize);
             std::memcpy(buffer, data.data(), copied);

@@ -1,11 +1,16 @@
-// A metafile record copied so that its parameters can be changed before it is played: 16-bit
-// parameter words read and written by index, each access checked against the record's size.
+// A metafile record copied so that its parameters can be changed before it is played: read
+// through the records' one reader (gdi::WmfParams, each read checked against the record's size)
+// and written by word index.
 #pragma once
+
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <win32/GdiMetafiles.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace metagfx {
@@ -17,33 +22,28 @@ public:
     // A record made here: rdSize, the function and the parameters.
     void Make(WORD function, std::initializer_list<WORD> params);
 
-    WORD Function() const { return m_words[kHeaderWords - 1]; }
-    // The number of parameter words.
-    size_t Params() const { return m_words.size() - kHeaderWords; }
+    WORD Function() const { return gdi::WmfRecordHeaderOf(Bytes()).function; }
     size_t Words() const { return m_words.size(); }
-    bool Fits(size_t at, size_t count) const { return at <= Params() && count <= Params() - at; }
+    // The parameters as they stand.
+    gdi::WmfParams Params() const { return gdi::WmfParams(Bytes()); }
 
-    // Parameter words by index; the caller has checked Fits.
-    int16_t Get(size_t at) const { return static_cast<int16_t>(m_words[kHeaderWords + at]); }
-    WORD Word(size_t at) const { return m_words[kHeaderWords + at]; }
-    void Set(size_t at, int value) { m_words[kHeaderWords + at] = static_cast<WORD>(value); }
+    // Parameter words by index; the caller has checked Params().Fits.
+    void Set(size_t at, int value) { m_words[gdi::kWmfRecordHeaderWords + at] = static_cast<WORD>(value); }
     // Two words, low word first.
-    DWORD DWordAt(size_t at) const { return Word(at) | (static_cast<DWORD>(Word(at + 1)) << 16); }
     void SetDWord(size_t at, DWORD value)
     {
         Set(at, static_cast<int>(value & 0xFFFF));
         Set(at + 1, static_cast<int>(value >> 16));
     }
-    // The bytes of the parameters from word `at` on.
-    const uint8_t* Bytes(size_t at) const
-    {
-        return reinterpret_cast<const uint8_t*>(&m_words[kHeaderWords + at]);
-    }
 
     METARECORD* Record() { return reinterpret_cast<METARECORD*>(m_words.data()); }
 
 private:
-    static constexpr size_t kHeaderWords = 3; // rdSize (two words) and rdFunction
+    std::span<const uint8_t> Bytes() const
+    {
+        return { reinterpret_cast<const uint8_t*>(m_words.data()), m_words.size() * 2 };
+    }
+
     std::vector<WORD> m_words;
 };
 

@@ -9,6 +9,8 @@
 #include <win32/MessageBox.h>
 #include <testkit/PixelCanvas.h>
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -54,7 +56,7 @@ Walked Walk(HMETAFILE wmf)
     metagfx::WalkMetaRecords(bits, [&](const metagfx::MetaRecord& r) {
         ++out.functions[r.function];
         if (r.function == META_POLYGON || r.function == META_POLYLINE)
-            out.polygonCounts.push_back(int(r.params[0]) | int(r.params[1]) << 8);
+            out.polygonCounts.push_back(gdi::WmfParams(r.params).WordAt(0));
         return true;
     });
     return out;

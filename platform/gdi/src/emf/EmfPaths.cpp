@@ -190,14 +190,14 @@ void AddFigure(Path& path, std::vector<POINT> points, bool closed)
         path.figures.push_back({ std::move(points), closed });
 }
 
-bool ReadPoints(Fields& f, uint32_t type, std::vector<POINT>& points)
+bool ReadPoints(EmfFields& f, uint32_t type, std::vector<POINT>& points)
 {
     const bool small = type >= EMR_POLYBEZIER16;
     uint32_t count = 0;
     return f.Skip(16) && f.Unsigned(count) && f.Points(count, small, points);
 }
 
-bool ReadPolyPoints(Fields& f, bool small, std::vector<POINT>& points, std::vector<INT>& counts)
+bool ReadPolyPoints(EmfFields& f, bool small, std::vector<POINT>& points, std::vector<INT>& counts)
 {
     uint32_t polys = 0, total = 0;
     if (!f.Skip(16) || !f.Unsigned(polys) || !f.Unsigned(total))
@@ -220,7 +220,7 @@ bool IsPathRecord(uint32_t type)
     return type >= EMR_BEGINPATH && type <= EMR_ABORTPATH;
 }
 
-bool PlayPathRecord(HDC hdc, Path& path, Fields& f, uint32_t type)
+bool PlayPathRecord(HDC hdc, Path& path, EmfFields& f, uint32_t type)
 {
     switch (type) {
     case EMR_BEGINPATH:
@@ -261,7 +261,7 @@ bool PlayPathRecord(HDC hdc, Path& path, Fields& f, uint32_t type)
     return true;
 }
 
-std::optional<bool> AddToPath(HDC hdc, Path& path, Fields& f, uint32_t type)
+std::optional<bool> AddToPath(HDC hdc, Path& path, EmfFields& f, uint32_t type)
 {
     std::vector<POINT> points;
     switch (type) {

@@ -25,10 +25,10 @@ struct Path {
 
 // True for the records that begin, end and use paths.
 bool IsPathRecord(uint32_t type);
-bool PlayPathRecord(HDC hdc, Path& path, Fields& f, uint32_t type);
+bool PlayPathRecord(HDC hdc, Path& path, EmfFields& f, uint32_t type);
 // While a path is being built: adds a line or curve record to it, moving the DC's current
 // position as drawing would, and answers whether its parameters were sound; nothing for records
 // that do not go into paths.
-std::optional<bool> AddToPath(HDC hdc, Path& path, Fields& f, uint32_t type);
+std::optional<bool> AddToPath(HDC hdc, Path& path, EmfFields& f, uint32_t type);
 
 } // namespace gdi::emf

@@ -52,7 +52,7 @@ void Placement::SetExtent(SIZE Mapping::*which, int32_t x, int32_t y)
         AdjustIsotropic(m_page, m_reference);
 }
 
-std::optional<bool> Placement::Play(HDC hdc, Fields& f, uint32_t type)
+std::optional<bool> Placement::Play(HDC hdc, EmfFields& f, uint32_t type)
 {
     std::optional<std::array<int32_t, 4>> v;
     uint32_t value = 0;

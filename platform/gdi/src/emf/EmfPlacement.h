@@ -23,7 +23,7 @@ public:
 
     // Plays a mapping, world transform, SAVEDC or RESTOREDC record on the placed picture and
     // answers whether its parameters were sound; nothing for other records.
-    std::optional<bool> Play(HDC hdc, Fields& f, uint32_t type);
+    std::optional<bool> Play(HDC hdc, EmfFields& f, uint32_t type);
 
 private:
     // The target's world transform: the metafile's world, its mapping, then the placement.

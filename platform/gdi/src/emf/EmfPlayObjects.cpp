@@ -13,7 +13,7 @@
 namespace gdi::emf {
 namespace {
 
-bool PlayCreatePen(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+bool PlayCreatePen(std::span<HGDIOBJ> table, EmfFields& f, uint32_t type)
 {
     uint32_t index = 0, style = 0;
     int32_t width = 0;
@@ -39,7 +39,7 @@ bool PlayCreatePen(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
 
 // Only the brush styles that carry no picture: a pattern style here has no pattern to take, and
 // its hatch field is never taken as a handle or an address.
-bool PlayCreateBrush(std::span<HGDIOBJ> table, Fields& f)
+bool PlayCreateBrush(std::span<HGDIOBJ> table, EmfFields& f)
 {
     uint32_t index = 0, style = 0, color = 0, hatch = 0;
     if (!f.Unsigned(index) || !f.Unsigned(style) || !f.Unsigned(color) || !f.Unsigned(hatch))
@@ -58,7 +58,7 @@ bool PlayCreateBrush(std::span<HGDIOBJ> table, Fields& f)
 
 // A monochrome brush takes the text and background colours where it is drawn, so its picture
 // becomes a monochrome bitmap; other pictures are DIB pattern brushes.
-bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, EmfFields& f, uint32_t type)
 {
     uint32_t index = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
     if (!f.Unsigned(index) || !f.Unsigned(usage) || !f.Unsigned(offBmi) || !f.Unsigned(cbBmi)
@@ -87,7 +87,7 @@ bool PlayCreatePatternBrush(std::span<HGDIOBJ> table, Fields& f, uint32_t type)
 }
 
 // CREATEPALETTE: the slot, then the logical palette (version, count, entries).
-bool PlayCreatePalette(std::span<HGDIOBJ> table, Fields& f)
+bool PlayCreatePalette(std::span<HGDIOBJ> table, EmfFields& f)
 {
     uint32_t index = 0, head = 0;
     if (!f.Unsigned(index) || !f.Unsigned(head))
@@ -112,18 +112,17 @@ bool PlayCreatePalette(std::span<HGDIOBJ> table, Fields& f)
 }
 
 // EXTCREATEFONTINDIRECTW: the slot, then a LOGFONT of wide characters (more may follow).
-bool PlayCreateFont(std::span<HGDIOBJ> table, Fields& f)
+bool PlayCreateFont(std::span<HGDIOBJ> table, EmfFields& f)
 {
     uint32_t index = 0;
     auto w = f.Unsigned(index) ? f.Ints<5>() : std::nullopt;
     const auto flags = f.At(8 + 4 + 20, 8);
-    const auto face = f.At(8 + 4 + 28, 64);
+    const auto face = f.Utf16At(8 + 4 + 28, 32);
     if (!w || !flags || !face)
         return CutShort();
     LOGFONTA font = LogFontOfFields(*w, *flags);
     WCHAR units[32] {};
-    std::memcpy(units, face->data(), sizeof units);
-    units[31] = 0;
+    std::copy_n(face->begin(), 31, units); // the last unit stays the end
     WideCharToMultiByte(CP_ACP, 0, units, -1, font.lfFaceName, LF_FACESIZE - 1, nullptr, nullptr);
     HGDIOBJ* slot = CreateSlot(table, index);
     if (!slot)
@@ -133,7 +132,7 @@ bool PlayCreateFont(std::span<HGDIOBJ> table, Fields& f)
 }
 
 // A region's data as the clip and region records carry it: a header, then its rectangles.
-std::optional<Region> ReadRegion(const Fields& f, uint64_t offset, uint32_t size)
+std::optional<Region> ReadRegion(const EmfFields& f, uint64_t offset, uint32_t size)
 {
     const auto data = f.At(offset, size);
     if (!data)
@@ -166,7 +165,7 @@ std::optional<Region> ReadRegion(const Fields& f, uint64_t offset, uint32_t size
     return region;
 }
 
-bool PlayRegionRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+bool PlayRegionRecord(HDC hdc, std::span<HGDIOBJ> table, EmfFields& f, uint32_t type)
 {
     if (type == EMR_EXTSELECTCLIPRGN) {
         uint32_t size = 0, mode = 0;
@@ -218,7 +217,7 @@ bool PlayRegionRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t typ
 
 // BITBLT and STRETCHBLT: bounds, destination, ROP, source origin, its transform and colour, then
 // the picture; a blit without a picture is a pattern blit.
-bool PlayBlit(HDC hdc, Fields& f, uint32_t type)
+bool PlayBlit(HDC hdc, EmfFields& f, uint32_t type)
 {
     auto dest = f.Skip(16) ? f.Ints<4>() : std::nullopt;
     uint32_t rop = 0, background = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
@@ -249,7 +248,7 @@ bool PlayBlit(HDC hdc, Fields& f, uint32_t type)
 // MASKBLT: bounds, destination, ROP4, source origin, its transform and colour, its picture
 // (none when the ROPs do not read it), then the mask's origin and picture. The source is drawn
 // into a memory DC of its own.
-bool PlayMaskBlt(HDC hdc, Fields& f)
+bool PlayMaskBlt(HDC hdc, EmfFields& f)
 {
     auto dest = f.Skip(16) ? f.Ints<4>() : std::nullopt;
     uint32_t rop = 0, usage = 0, offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0;
@@ -291,7 +290,7 @@ bool PlayMaskBlt(HDC hdc, Fields& f)
     return true;
 }
 
-bool PlayStretchDib(HDC hdc, Fields& f)
+bool PlayStretchDib(HDC hdc, EmfFields& f)
 {
     auto box = f.Skip(16) ? f.Ints<6>() : std::nullopt; // dest origin, source origin and size
     uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0, usage = 0, rop = 0;
@@ -310,7 +309,7 @@ bool PlayStretchDib(HDC hdc, Fields& f)
     return true;
 }
 
-bool PlaySetDibToDevice(HDC hdc, Fields& f)
+bool PlaySetDibToDevice(HDC hdc, EmfFields& f)
 {
     auto box = f.Skip(16) ? f.Ints<6>() : std::nullopt; // dest origin, source origin and size
     uint32_t offBmi = 0, cbBmi = 0, offBits = 0, cbBits = 0, usage = 0, start = 0, scans = 0;
@@ -358,7 +357,7 @@ bool IsObjectRecord(uint32_t type)
     }
 }
 
-bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Fields& f, uint32_t type)
+bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, EmfFields& f, uint32_t type)
 {
     switch (type) {
     case EMR_SELECTOBJECT:

@@ -85,26 +85,20 @@ RECT FrameInPixels(const ENHMETAHEADER& h)
 
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
-    size_t at = 0;
-    while (at < bytes.size()) {
-        kernel::ByteReader in(bytes.subspan(at));
-        uint32_t type = 0, size = 0;
-        if (!in.ReadU32LE(type) || !in.ReadU32LE(size))
-            return kernel::Corrupt("enhanced metafile record header cut short");
-        if (size < 8 || size % 4 != 0)
-            return kernel::Corrupt("enhanced metafile record of a bad size");
-        if (size > bytes.size() - at)
-            return kernel::Corrupt("enhanced metafile record runs past the end");
-        if (type == EMR_EOF)
+    kernel::ByteReader in(bytes);
+    while (!in.AtEnd()) {
+        EmfRecord record;
+        if (const char* fault = ReadEmfRecord(in, record))
+            return kernel::Corrupt(fault);
+        if (record.type == EMR_EOF)
             return true;
-        at += size;
     }
     return true;
 }
 
 namespace {
 
-bool PlayPoly(HDC hdc, Fields& f, uint32_t type)
+bool PlayPoly(HDC hdc, EmfFields& f, uint32_t type)
 {
     const bool small = type >= EMR_POLYBEZIER16;
     uint32_t count = 0;
@@ -132,7 +126,7 @@ bool PlayPoly(HDC hdc, Fields& f, uint32_t type)
     return true;
 }
 
-bool PlayPolyPoly(HDC hdc, Fields& f, uint32_t type)
+bool PlayPolyPoly(HDC hdc, EmfFields& f, uint32_t type)
 {
     const bool small = type == EMR_POLYPOLYLINE16 || type == EMR_POLYPOLYGON16;
     uint32_t polys = 0, total = 0;
@@ -162,7 +156,7 @@ bool PlayPolyPoly(HDC hdc, Fields& f, uint32_t type)
     return true;
 }
 
-bool PlayText(HDC hdc, Fields& f, uint32_t type)
+bool PlayText(HDC hdc, EmfFields& f, uint32_t type)
 {
     const std::optional<TextRecord> text = ReadTextRecord(f, type);
     if (!text)
@@ -175,7 +169,7 @@ bool PlayText(HDC hdc, Fields& f, uint32_t type)
 
 // A record of one 32-bit value handed to a setter.
 template <class Call>
-bool PlayValue(Fields& f, Call&& call)
+bool PlayValue(EmfFields& f, Call&& call)
 {
     uint32_t value = 0;
     if (!f.Unsigned(value))
@@ -185,7 +179,7 @@ bool PlayValue(Fields& f, Call&& call)
 }
 
 template <size_t N, class Call>
-bool PlayInts(Fields& f, Call&& call)
+bool PlayInts(EmfFields& f, Call&& call)
 {
     auto v = f.Ints<N>();
     if (!v)
@@ -194,7 +188,7 @@ bool PlayInts(Fields& f, Call&& call)
     return true;
 }
 
-bool PlayState(HDC hdc, Fields& f, uint32_t type)
+bool PlayState(HDC hdc, EmfFields& f, uint32_t type)
 {
     switch (type) {
     case EMR_SAVEDC:
@@ -273,7 +267,7 @@ bool PlayState(HDC hdc, Fields& f, uint32_t type)
     }
 }
 
-bool PlayDrawing(HDC hdc, Fields& f, uint32_t type)
+bool PlayDrawing(HDC hdc, EmfFields& f, uint32_t type)
 {
     switch (type) {
     case EMR_LINETO:
@@ -340,10 +334,10 @@ bool PlayDrawing(HDC hdc, Fields& f, uint32_t type)
 
 bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> record)
 {
-    if (record.size() < 8)
+    if (record.size() < kEmfRecordHeaderBytes)
         return kernel::Corrupt("enhanced metafile record header cut short");
-    const uint32_t type = record[0] | record[1] << 8 | record[2] << 16 | uint32_t(record[3]) << 24;
-    Fields f(record);
+    const uint32_t type = EmfRecordType(record);
+    EmfFields f(record);
     if (DeviceContext* dc = DeviceContext::FromHandle(hdc)) {
         if (Placement* placement = dc->MetafilePlacement()) {
             if (const std::optional<bool> sound = placement->Play(hdc, f, type))

@@ -4,6 +4,8 @@
 
 #include <win32/GdiEnhMetafiles.h>
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,15 +29,11 @@ bool CheckRecords(std::span<const uint8_t> bytes);
 template <class Visit>
 void ForEachRecord(std::span<const uint8_t> bytes, Visit&& visit)
 {
-    size_t at = 0;
-    while (at + 8 <= bytes.size()) {
-        const uint32_t type
-            = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
-        const uint32_t size
-            = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | uint32_t(bytes[at + 7]) << 24;
-        if (!visit(bytes.subspan(at, size)) || type == EMR_EOF)
+    kernel::ByteReader in(bytes);
+    EmfRecord record;
+    while (!ReadEmfRecord(in, record)) {
+        if (!visit(record.bytes) || record.type == EMR_EOF)
             return;
-        at += size;
     }
 }
 

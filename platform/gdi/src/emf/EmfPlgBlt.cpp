@@ -69,7 +69,7 @@ HBITMAP MaskBitmap(const std::vector<uint8_t>& bits, LONG width, LONG height)
 
 } // namespace
 
-bool PlayPlgBlt(HDC hdc, Fields& f)
+bool PlayPlgBlt(HDC hdc, EmfFields& f)
 {
     // Bounds, the three points, the source box, the source's transform and background colour.
     auto points = f.Skip(16) ? f.Ints<6>() : std::nullopt;

@@ -20,6 +20,6 @@ struct TextRecord {
 };
 
 // Nothing (reported) when the record is damaged.
-std::optional<TextRecord> ReadTextRecord(Fields& f, uint32_t type);
+std::optional<TextRecord> ReadTextRecord(EmfFields& f, uint32_t type);
 
 } // namespace gdi::emf

@@ -15,6 +15,7 @@
 #include <win32/WinError.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -36,18 +37,23 @@ constexpr size_t kEmbeddingHeaderBytes = 24;
 // The checksum makes the 16-bit words of the embedded metafile and itself sum to zero.
 uint32_t Checksum(std::span<const uint8_t> wmf)
 {
+    kernel::ByteReader in(wmf);
     uint16_t sum = 0;
-    for (size_t i = 0; i + 1 < wmf.size(); i += 2)
-        sum = static_cast<uint16_t>(sum + (wmf[i] | wmf[i + 1] << 8));
+    for (uint16_t word = 0; in.ReadU16LE(word);)
+        sum = static_cast<uint16_t>(sum + word);
     return static_cast<uint16_t>(-sum);
 }
 
 std::vector<uint8_t> EmbeddingComment(std::span<const uint8_t> wmf)
 {
+    kernel::ByteReader header(wmf);
+    uint16_t version = 0; // mtVersion, after mtType and mtHeaderSize
+    if (!header.Skip(4) || !header.ReadU16LE(version))
+        version = 0;
     kernel::ByteWriter out;
     out.WriteU32LE(kPublicComment);
     out.WriteU32LE(kWindowsMetafileComment);
-    out.WriteU16LE(wmf.size() >= 6 ? static_cast<uint16_t>(wmf[4] | wmf[5] << 8) : 0);
+    out.WriteU16LE(version);
     out.WriteU16LE(0);
     out.WriteU32LE(Checksum(wmf));
     out.WriteU32LE(0);
@@ -60,16 +66,18 @@ std::vector<uint8_t> EmbeddingComment(std::span<const uint8_t> wmf)
 // checksum is not checked: the bytes are checked as a metafile when they are used.
 std::optional<std::span<const uint8_t>> EmbeddedMetafile(std::span<const uint8_t> record)
 {
-    kernel::ByteReader in(record);
-    uint32_t type = 0, size = 0, dataSize = 0, identifier = 0, kind = 0, wmfSize = 0;
-    if (!in.ReadU32LE(type) || type != EMR_GDICOMMENT || !in.ReadU32LE(size) || !in.ReadU32LE(dataSize)
-        || !in.ReadU32LE(identifier) || identifier != kPublicComment || !in.ReadU32LE(kind)
-        || kind != kWindowsMetafileComment || !in.Skip(12) || !in.ReadU32LE(wmfSize))
+    if (gdi::EmfRecordType(record) != EMR_GDICOMMENT)
         return std::nullopt;
-    if (dataSize > record.size() - 12 || dataSize < kEmbeddingHeaderBytes
+    gdi::EmfFields f(record);
+    uint32_t dataSize = 0, identifier = 0, kind = 0, wmfSize = 0;
+    if (!f.Unsigned(dataSize) || !f.Unsigned(identifier) || identifier != kPublicComment || !f.Unsigned(kind)
+        || kind != kWindowsMetafileComment || !f.Skip(12) || !f.Unsigned(wmfSize))
+        return std::nullopt;
+    constexpr size_t kCommentFieldsBytes = gdi::kEmfRecordHeaderBytes + 4; // then the data
+    if (dataSize > record.size() - kCommentFieldsBytes || dataSize < kEmbeddingHeaderBytes
         || wmfSize > dataSize - kEmbeddingHeaderBytes)
         return std::nullopt;
-    return record.subspan(12 + kEmbeddingHeaderBytes, wmfSize);
+    return f.At(kCommentFieldsBytes + kEmbeddingHeaderBytes, wmfSize);
 }
 
 std::vector<BYTE> EnhancedBytes(HENHMETAFILE hemf)
@@ -146,7 +154,8 @@ UINT WINAPI GetWinMetaFileBits(HENHMETAFILE hemf, UINT cbData16, LPBYTE pData16,
         });
         ENHMETAHEADER header {};
         GetEnhMetaFileHeader(hemf, sizeof header, &header);
-        const std::vector<BYTE> wmf = embedded ? *embedded : RecordAsWindowsMetafile(hemf, header, iMapMode);
+        const std::vector<BYTE> wmf
+            = embedded ? std::move(*embedded) : RecordAsWindowsMetafile(hemf, header, iMapMode);
         if (wmf.empty())
             return 0;
         return gdi::CopyMetafileBytes(wmf, cbData16, pData16);

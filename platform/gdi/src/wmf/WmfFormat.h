@@ -3,23 +3,23 @@
 //
 // A metafile is a 9-word header, then records, the last of them the end record. Each record is
 // its size in 16-bit words (3 for the record header itself) as a 32-bit value, its function, and
-// its parameters as 16-bit words. Points stand alone as (y, x); point lists are (x, y) pairs.
-// Objects the records create go into a table in the lowest free slot, and other records name
-// them by slot.
+// its parameters as 16-bit words (read through pravane/gdi/MetafileRecords.h). Points stand alone as (y, x);
+// point lists are (x, y) pairs. Objects the records create go into a table in the lowest free slot, and other
+// records name them by slot.
 #pragma once
 
 #include <win32/GdiMetafiles.h>
+
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <cstdint>
 
 namespace gdi::wmf {
 
-constexpr uint32_t kHeaderBytes = 18;
 constexpr uint16_t kHeaderWords = 9;
 constexpr uint16_t kMemoryType = 1; // mtType: in memory
 constexpr uint16_t kDiskType = 2; // mtType: on disk
 constexpr uint16_t kVersion = 0x0300; // with DIB records
-constexpr uint32_t kRecordHeaderWords = 3;
 
 // The placeable header that files may start with: key, reserved handle, bounds, units per inch,
 // reserved, checksum (22 bytes).

@@ -54,7 +54,7 @@ HRGN RegionIn(std::span<HGDIOBJ> table, uint16_t index)
     return object && GetObjectType(object) == OBJ_REGION ? static_cast<HRGN>(object) : nullptr;
 }
 
-bool PlayCreatePen(std::span<HGDIOBJ> table, Params& p)
+bool PlayCreatePen(std::span<HGDIOBJ> table, WmfParams& p)
 {
     uint16_t style = 0;
     auto width = p.Unsigned(style) ? p.Words<2>() : std::nullopt;
@@ -68,7 +68,7 @@ bool PlayCreatePen(std::span<HGDIOBJ> table, Params& p)
 
 // Only the brush styles that carry no picture: a pattern style here has no pattern to take
 // (its hatch field is never taken as a handle or an address).
-bool PlayCreateBrush(std::span<HGDIOBJ> table, Params& p)
+bool PlayCreateBrush(std::span<HGDIOBJ> table, WmfParams& p)
 {
     uint16_t style = 0, hatch = 0;
     uint32_t color = 0;
@@ -85,7 +85,7 @@ bool PlayCreateBrush(std::span<HGDIOBJ> table, Params& p)
     return true;
 }
 
-bool PlayCreateFont(std::span<HGDIOBJ> table, Params& p)
+bool PlayCreateFont(std::span<HGDIOBJ> table, WmfParams& p)
 {
     auto w = p.Words<5>();
     std::span<const std::byte> flags;
@@ -99,7 +99,7 @@ bool PlayCreateFont(std::span<HGDIOBJ> table, Params& p)
     return true;
 }
 
-bool PlayCreatePalette(std::span<HGDIOBJ> table, Params& p)
+bool PlayCreatePalette(std::span<HGDIOBJ> table, WmfParams& p)
 {
     uint16_t version = 0, count = 0;
     if (!p.Unsigned(version) || !p.Unsigned(count) || !p.Reader().FitsRecords(count, 4))
@@ -116,7 +116,7 @@ bool PlayCreatePalette(std::span<HGDIOBJ> table, Params& p)
     return true;
 }
 
-bool PlaySetPaletteEntries(HDC hdc, Params& p)
+bool PlaySetPaletteEntries(HDC hdc, WmfParams& p)
 {
     uint16_t start = 0, count = 0;
     if (!p.Unsigned(start) || !p.Unsigned(count) || !p.Reader().FitsRecords(count, 4))
@@ -132,7 +132,7 @@ bool PlaySetPaletteEntries(HDC hdc, Params& p)
 // A region object: chain, type, object count, size, scan count, widest scan, bounds, then per
 // scan its count of words, top, bottom, the left and right ends, and the count again. Scans
 // come top to bottom, apart, so the region is built band by band.
-bool PlayCreateRegion(std::span<HGDIOBJ> table, Params& p)
+bool PlayCreateRegion(std::span<HGDIOBJ> table, WmfParams& p)
 {
     uint16_t chain = 0, type = 0, size = 0, scans = 0, widest = 0;
     uint32_t objects = 0;
@@ -234,7 +234,7 @@ GdiObject<HBITMAP> MonochromeBitmap16(std::span<const uint8_t> bytes, size_t ski
 
 // A monochrome pattern becomes a monochrome bitmap, so that it takes the text and background
 // colours where it is drawn; other patterns are DIB pattern brushes.
-bool PlayDibPatternBrush(std::span<HGDIOBJ> table, Params& p)
+bool PlayDibPatternBrush(std::span<HGDIOBJ> table, WmfParams& p)
 {
     uint16_t style = 0, usage = 0;
     if (!p.Unsigned(style) || !p.Unsigned(usage))
@@ -258,7 +258,7 @@ bool PlayDibPatternBrush(std::span<HGDIOBJ> table, Params& p)
 
 // BITBLT, STRETCHBLT and their DIB forms. The forms without a picture are pattern blits, known
 // by their size; they carry a reserved word before the destination.
-bool PlayBlit(HDC hdc, Params& p, uint16_t function, size_t recordWords)
+bool PlayBlit(HDC hdc, WmfParams& p, uint16_t function, size_t recordWords)
 {
     const bool stretch = function == META_STRETCHBLT || function == META_DIBSTRETCHBLT;
     const bool withoutPicture = recordWords == static_cast<size_t>(function >> 8) + 3;
@@ -303,7 +303,7 @@ bool PlayBlit(HDC hdc, Params& p, uint16_t function, size_t recordWords)
     return true;
 }
 
-bool PlayStretchDib(HDC hdc, Params& p)
+bool PlayStretchDib(HDC hdc, WmfParams& p)
 {
     uint32_t rop = 0;
     uint16_t usage = 0;
@@ -319,7 +319,7 @@ bool PlayStretchDib(HDC hdc, Params& p)
     return true;
 }
 
-bool PlaySetDibToDevice(HDC hdc, Params& p)
+bool PlaySetDibToDevice(HDC hdc, WmfParams& p)
 {
     uint16_t usage = 0, scans = 0, start = 0;
     auto w = p.Unsigned(usage) && p.Unsigned(scans) && p.Unsigned(start) ? p.Words<6>() : std::nullopt;
@@ -370,7 +370,7 @@ bool IsObjectRecord(uint16_t function)
     }
 }
 
-bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Params& p, uint16_t function)
+bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, WmfParams& p, uint16_t function)
 {
     uint16_t index = 0, second = 0;
     switch (function) {

@@ -2,7 +2,7 @@
 // and draw pictures.
 #pragma once
 
-#include "WmfParams.h"
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <span>
 
@@ -11,6 +11,6 @@ namespace gdi::wmf {
 bool IsObjectRecord(uint16_t function);
 // Plays one such record onto `hdc` with the object table `table`. False when its parameters
 // are damaged (reported).
-bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, Params& p, uint16_t function);
+bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, WmfParams& p, uint16_t function);
 
 } // namespace gdi::wmf

@@ -5,7 +5,6 @@
 
 #include "DeviceContext.h"
 #include "WmfFormat.h"
-#include "WmfParams.h"
 #include "WmfPlayObjects.h"
 
 #include <win32/GdiBitmaps.h>
@@ -13,6 +12,8 @@
 #include <win32/GdiDraw.h>
 #include <win32/GdiRegions.h>
 #include <win32/GdiText.h>
+
+#include <pravane/gdi/MetafileRecords.h>
 
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
@@ -35,26 +36,22 @@ std::optional<Header> ReadHeader(std::span<const uint8_t> bytes)
     return h;
 }
 
-size_t RecordBytes(std::span<const uint8_t> bytes)
-{
-    return static_cast<size_t>(kernel::LoadLE<uint32_t>(bytes.data())) * 2;
-}
-
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
-    size_t at = kHeaderBytes;
-    while (at < bytes.size()) {
-        const size_t left = bytes.size() - at;
-        if (left < kRecordHeaderWords * 2)
+    kernel::ByteReader in(bytes);
+    in.Skip(kWmfHeaderBytes);
+    while (!in.AtEnd()) {
+        kernel::ByteReader at = in;
+        WmfRecordHeader record;
+        if (!ReadWmfRecordHeader(at, record))
             return kernel::Corrupt("metafile record header cut short");
-        const uint32_t words = kernel::LoadLE<uint32_t>(bytes.data() + at);
-        if (words < kRecordHeaderWords)
+        if (record.sizeWords < kWmfRecordHeaderWords)
             return kernel::Corrupt("metafile record shorter than its header");
-        if (words > left / 2)
+        if (!in.FitsRecords(record.sizeWords, 2))
             return kernel::Corrupt("metafile record runs past the end");
-        if (kernel::LoadLE<uint16_t>(bytes.data() + at + 4) == META_EOF)
+        if (record.function == META_EOF)
             return true;
-        at += size_t(words) * 2;
+        in.Skip(size_t(record.sizeWords) * 2);
     }
     return true; // no end record: the bytes end the metafile
 }
@@ -67,7 +64,7 @@ bool CutShort(const char* file = __builtin_FILE(), int line = __builtin_LINE())
     return kernel::Corrupt("metafile record parameters cut short", file, line);
 }
 
-bool PlayColor(Params& p, COLORREF (*set)(HDC, COLORREF), HDC hdc)
+bool PlayColor(WmfParams& p, COLORREF (*set)(HDC, COLORREF), HDC hdc)
 {
     uint32_t color = 0;
     if (!p.DWord(color))
@@ -77,7 +74,7 @@ bool PlayColor(Params& p, COLORREF (*set)(HDC, COLORREF), HDC hdc)
 }
 
 template <class Call>
-bool PlayWords1(Params& p, Call&& call)
+bool PlayWords1(WmfParams& p, Call&& call)
 {
     auto w = p.Words<1>();
     if (!w)
@@ -88,7 +85,7 @@ bool PlayWords1(Params& p, Call&& call)
 
 // A point record: y, then x.
 template <class Call>
-bool PlayPoint(Params& p, Call&& call)
+bool PlayPoint(WmfParams& p, Call&& call)
 {
     auto w = p.Words<2>();
     if (!w)
@@ -99,7 +96,7 @@ bool PlayPoint(Params& p, Call&& call)
 
 // A box record: bottom, right, top, left.
 template <class Call>
-bool PlayBox(Params& p, Call&& call)
+bool PlayBox(WmfParams& p, Call&& call)
 {
     auto w = p.Words<4>();
     if (!w)
@@ -109,7 +106,7 @@ bool PlayBox(Params& p, Call&& call)
     return true;
 }
 
-bool PlayArc(HDC hdc, Params& p, uint16_t function)
+bool PlayArc(HDC hdc, WmfParams& p, uint16_t function)
 {
     auto w = p.Words<8>();
     if (!w)
@@ -120,7 +117,7 @@ bool PlayArc(HDC hdc, Params& p, uint16_t function)
     return true;
 }
 
-bool PlayPoly(HDC hdc, Params& p, uint16_t function)
+bool PlayPoly(HDC hdc, WmfParams& p, uint16_t function)
 {
     uint16_t count = 0;
     std::vector<POINT> points;
@@ -133,7 +130,7 @@ bool PlayPoly(HDC hdc, Params& p, uint16_t function)
     return true;
 }
 
-bool PlayPolyPolygon(HDC hdc, Params& p)
+bool PlayPolyPolygon(HDC hdc, WmfParams& p)
 {
     uint16_t polygons = 0;
     if (!p.Unsigned(polygons) || !p.Reader().FitsRecords(polygons, 2))
@@ -152,7 +149,7 @@ bool PlayPolyPolygon(HDC hdc, Params& p)
     return true;
 }
 
-bool PlayTextOut(HDC hdc, Params& p)
+bool PlayTextOut(HDC hdc, WmfParams& p)
 {
     uint16_t length = 0;
     std::string_view text;
@@ -167,7 +164,7 @@ bool PlayTextOut(HDC hdc, Params& p)
 
 // EXTTEXTOUT: y, x, length, options, the rectangle when the options use one, the text, then
 // the advances when the record holds them.
-bool PlayExtTextOut(HDC hdc, Params& p)
+bool PlayExtTextOut(HDC hdc, WmfParams& p)
 {
     auto head = p.Words<3>();
     uint16_t options = 0;
@@ -201,7 +198,7 @@ bool PlayExtTextOut(HDC hdc, Params& p)
     return true;
 }
 
-bool PlayState(HDC hdc, Params& p, uint16_t function)
+bool PlayState(HDC hdc, WmfParams& p, uint16_t function)
 {
     switch (function) {
     case META_SAVEDC:
@@ -285,10 +282,10 @@ bool PlayState(HDC hdc, Params& p, uint16_t function)
 
 bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> record)
 {
-    if (record.size() < kRecordHeaderWords * 2)
+    if (record.size() < kWmfRecordHeaderBytes)
         return kernel::Corrupt("metafile record header cut short");
-    const uint16_t function = kernel::LoadLE<uint16_t>(record.data() + 4);
-    Params p(record);
+    const uint16_t function = WmfRecordHeaderOf(record).function;
+    WmfParams p(record);
     switch (function) {
     case META_EOF:
     case META_SETRELABS:

@@ -4,6 +4,8 @@
 
 #include <win32/GdiTypes.h>
 
+#include <pravane/gdi/MetafileRecords.h>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,20 +36,20 @@ bool ForEachRecord(std::span<const uint8_t> bytes, Visit&& visit);
 // call failed; records the player does not know are passed over.
 bool PlayRecord(HDC hdc, std::span<HGDIOBJ> table, std::span<const uint8_t> record);
 
-// The size in bytes of the record at the start of `bytes`, which CheckRecords accepted.
-size_t RecordBytes(std::span<const uint8_t> bytes);
-
 template <class Visit>
 bool ForEachRecord(std::span<const uint8_t> bytes, Visit&& visit)
 {
-    size_t at = 18; // after the header
-    while (at + 6 <= bytes.size()) {
-        const std::span<const uint8_t> record = bytes.subspan(at, RecordBytes(bytes.subspan(at)));
-        if (!visit(record))
+    kernel::ByteReader in(bytes);
+    in.Skip(kWmfHeaderBytes);
+    WmfRecordHeader header;
+    for (kernel::ByteReader at = in; ReadWmfRecordHeader(at, header); at = in) {
+        std::span<const std::byte> record;
+        if (header.sizeWords < kWmfRecordHeaderWords || !in.ReadBytes(size_t(header.sizeWords) * 2, record))
+            break; // not after CheckRecords
+        if (!visit(std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size())))
             return false;
-        if (record[4] == 0 && record[5] == 0) // the end record
+        if (header.function == META_EOF)
             break;
-        at += record.size();
     }
     return true;
 }

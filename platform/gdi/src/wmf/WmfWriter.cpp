@@ -35,7 +35,7 @@ std::vector<uint8_t> RecordWriter::Finish(uint16_t type, uint16_t objects)
     file.WriteU16LE(type);
     file.WriteU16LE(kHeaderWords);
     file.WriteU16LE(kVersion);
-    file.WriteU32LE(static_cast<uint32_t>((kHeaderBytes + m_out.Size()) / 2));
+    file.WriteU32LE(static_cast<uint32_t>((kWmfHeaderBytes + m_out.Size()) / 2));
     file.WriteU16LE(objects);
     file.WriteU32LE(m_largestRecord);
     file.WriteU16LE(0); // mtNoParameters: unused

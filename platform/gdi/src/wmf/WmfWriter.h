@@ -64,7 +64,7 @@ public:
 private:
     kernel::ByteWriter m_out;
     size_t m_recordStart = 0;
-    uint32_t m_largestRecord = kRecordHeaderWords;
+    uint32_t m_largestRecord = kWmfRecordHeaderWords;
 };
 
 } // namespace gdi::wmf

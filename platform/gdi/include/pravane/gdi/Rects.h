@@ -5,8 +5,34 @@
 #include <win32/WinTypes.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace gdi {
+
+// The width and height of a rectangle of any edge type (RECT, RECTL, 16-bit and floating ones),
+// in the edges' own arithmetic: negative when the edges are the wrong way round.
+template <class Rect>
+constexpr auto Width(const Rect& rc) -> decltype(rc.right - rc.left)
+{
+    return rc.right - rc.left;
+}
+
+template <class Rect>
+constexpr auto Height(const Rect& rc) -> decltype(rc.bottom - rc.top)
+{
+    return rc.bottom - rc.top;
+}
+
+// The same in 64 bits, for edges from outside that may lie further apart than a LONG holds.
+constexpr int64_t Width64(const RECT& rc)
+{
+    return static_cast<int64_t>(rc.right) - rc.left;
+}
+
+constexpr int64_t Height64(const RECT& rc)
+{
+    return static_cast<int64_t>(rc.bottom) - rc.top;
+}
 
 constexpr bool IsEmpty(const RECT& rc)
 {
