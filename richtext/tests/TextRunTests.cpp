@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,6 +95,50 @@ TEST_F(DoubleByteRun, StepsNeverLandInsideACharacter)
     EXPECT_EQ(offset, 3); // the lead byte of the last character
     EXPECT_EQ(ending.GetCharsNumber(0, -1), 3);
     EXPECT_EQ(ending.GetChar(1), 0x8881u);
+}
+
+// Stepping, blanks and word ends agree with a walk from the run's start over random text whose
+// lead-byte values stand in runs of any length, lead bytes or trail bytes alike.
+TEST_F(DoubleByteRun, SteppingAgreesWithAWalkFromTheStart)
+{
+    std::mt19937 random(31);
+    const char bytes[] = { 'a', ' ', '\x88', '\x81', '\x9f', '\xe0', '\x41' };
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        for (int i = 1 + static_cast<int>(random() % 12); i > 0; --i)
+            text += bytes[random() % sizeof bytes];
+        std::vector<int> starts;
+        for (size_t p = 0; p < text.size();) {
+            starts.push_back(static_cast<int>(p));
+            const bool lead = IsDBCSLeadByte(static_cast<BYTE>(text[p]));
+            p += lead && p + 1 < text.size() ? 2 : 1;
+        }
+        Text run(text.c_str());
+        int offset = 0;
+        std::vector<int> forward { 0 };
+        while (run.Right(&offset))
+            forward.push_back(offset);
+        ASSERT_EQ(forward, starts) << testing::PrintToString(text);
+        run.End(&offset);
+        ASSERT_EQ(offset, starts.back());
+        std::vector<int> backward { offset };
+        while (run.Left(&offset))
+            backward.insert(backward.begin(), offset);
+        ASSERT_EQ(backward, starts);
+        for (int p = 0; p < static_cast<int>(text.size()); ++p) {
+            const bool start = std::find(starts.begin(), starts.end(), p) != starts.end();
+            ASSERT_EQ(run.IsSeparator(p, 0), start && text[static_cast<size_t>(p)] == ' ') << p;
+        }
+        // The first blank at or after a start, and the first character that is not one.
+        for (int p : starts) {
+            int blank = p;
+            while (blank < static_cast<int>(text.size()) && !run.IsSeparator(blank, 0))
+                ++blank;
+            int end = p;
+            run.NonSeparatorEnd(&end, 0);
+            ASSERT_EQ(end, blank) << p;
+        }
+    }
 }
 
 TEST_F(DoubleByteRun, OverwriteReplacesAWholeCharacter)

@@ -81,12 +81,17 @@ public:
 private:
     void SetText(std::string text);
     void ClearText();
+    bool IsLeadByteAt(int offset) const;
     int CharSize(int offset) const;
     int CharStart(int offset) const;
     bool IsSpaceAt(int offset) const;
+    // Whether the character that starts at `start` is a blank: there its first byte tells.
+    bool IsBlankCharacter(int start) const { return m_text[static_cast<size_t>(start)] == ' '; }
     bool IsWholeSingleByte(int offset) const;
     int StretchHome(int* offset, bool blanks) const;
     int MeasureBytes(HDC dc, int flag, int from, int to);
+    // The run table alone, measured afresh.
+    void BuildSubPieces(HDC dc, int flag);
     void InsertSubChar(HDC dc, int flag, int p);
     void DeleteSubChar(HDC dc, int flag, int p);
     void RefreshRecordWidth(HDC dc, int flag);
@@ -96,4 +101,12 @@ private:
     bool m_hasText = false;
     std::vector<int> m_counts; // bytes per sub-piece
     std::vector<int> m_widths; // width per sub-piece
+    // Where each sub-piece starts and the widths before it, and the text's end: built when first
+    // asked for, dropped when the table changes.
+    struct SubPieceSum {
+        int start;
+        long width;
+    };
+    mutable std::vector<SubPieceSum> m_sums;
+    mutable size_t m_lastSum = 0; // where the last width asked for ended
 };

@@ -8,6 +8,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
+
+// What a replayed action changed, for laying out only its paragraphs again: the pieces whose
+// paragraphs change, and whether paragraph marks may have come or gone.
+struct DUndoReach {
+    std::vector<DPiece*> pieces;
+    bool marksMayChange = false;
+};
 
 class JVWORD32_API DUndoStep {
 public:
@@ -20,6 +28,9 @@ public:
 
     const DPoint* GetPoint() const { return m_point.get(); }
     int IsDone() const { return m_done; }
+    // Adds to `reach` what this step's replay changed; false when the step cannot tell, and the
+    // whole flow is laid out again.
+    virtual bool AddReach(DUndoReach&) const { return false; }
 
 protected:
     std::unique_ptr<DPoint> m_point;
@@ -40,6 +51,8 @@ public:
     DUndoFrame& operator=(const DUndoFrame&) = delete;
 
     int GetStepCount() const { return static_cast<int>(m_steps.size()); }
+    // What its steps change when replayed; false when one of them cannot tell.
+    bool GetReach(DUndoReach& reach) const;
     const DPoint* GetUndoPoint() const { return m_undoPoint.get(); }
     const DPoint* GetRedoPoint() const { return m_redoPoint.get(); }
 
@@ -65,6 +78,7 @@ public:
     ~DUndoFrameStep() override;
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override { return !m_frame || m_frame->GetReach(reach); }
     DUndoFrame* GetFrame() const { return m_frame.get(); }
     // Deletes the wrapped frame; the step then undoes and redoes nothing.
     void DropFrame() { m_frame.reset(); }

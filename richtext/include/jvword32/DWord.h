@@ -149,6 +149,9 @@ public:
     // that holds the caret (a cell's flow is laid out whole). Nothing without a view.
     void Update(
         ACTION_FLAG flags, REDRAW_FLAG redraw, DPaint* paint, DPoint* where, DSymbol* symbol, int count);
+    // The same after `frame` was undone or redone: only the paragraphs its steps changed are laid
+    // out again, or the whole flow when a step cannot tell which.
+    void UpdateReplayed(const DUndoFrame& frame);
     // Forgets every measurement of the current view; the next layout measures afresh.
     void UpdateMetrics();
     // The flow whose caret the edits reach: the cell under the caret's word object, or this flow.

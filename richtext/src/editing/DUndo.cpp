@@ -40,6 +40,15 @@ void DUndoFrame::OfferPoint(std::unique_ptr<DPoint>& slot, const DPoint* point, 
     slot = std::make_unique<DPoint>(*point);
 }
 
+bool DUndoFrame::GetReach(DUndoReach& reach) const
+{
+    for (const auto& step : m_steps) {
+        if (!step->AddReach(reach))
+            return false;
+    }
+    return true;
+}
+
 const char* DUndoFrame::GetName(int)
 {
     return m_name ? m_name->c_str() : nullptr;

@@ -72,6 +72,15 @@ DUndoInsertPoint::DUndoInsertPoint(const DPoint& at, const DLocalPoint& range, i
         m_range.InitPosition();
     else
         m_sections.Keep(m_range.GetContext(), m_range.GetNode());
+    // The subtree's first and last pieces count while it is in the tree; the piece after it
+    // marks where it went in or came out either way.
+    if (DContext* tree = m_range.GetContext(); tree && m_range.GetNode()) {
+        m_first = tree->GetAt(m_range.GetNode());
+        if (POSITION last = tree->GetLastDescendant(m_range.GetNode()))
+            m_last = tree->GetAt(last);
+        if (m_range.GetNextNode())
+            m_next = tree->GetAt(m_range.GetNextNode());
+    }
 }
 
 DUndoInsertPoint::~DUndoInsertPoint()
@@ -110,6 +119,13 @@ int DUndoInsertPoint::DoRedo()
     PutBack();
     m_done = 1;
     return 1;
+}
+
+bool DUndoInsertPoint::AddReach(DUndoReach& reach) const
+{
+    reach.marksMayChange = true;
+    reach.pieces.insert(reach.pieces.end(), { m_point->GetPiece(), m_first, m_last, m_next });
+    return true;
 }
 
 int DUndoDeletePoint::DoUndo()
@@ -235,6 +251,12 @@ int DUndoParaAlign::DoRedo()
     m_mark->SetHAlign(m_new);
     m_done = 1;
     return 1;
+}
+
+bool DUndoParaAlign::AddReach(DUndoReach& reach) const
+{
+    reach.pieces.push_back(m_mark);
+    return true;
 }
 
 } // namespace richtext

@@ -36,6 +36,7 @@ public:
     ~DUndoInsertPoint() override;
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override;
 
 protected:
     // `outWhenDone`: the subtree is out of the tree while the step is done.
@@ -47,6 +48,10 @@ private:
     DLocalPoint m_range;
     int m_outWhenDone;
     SectionNumbers m_sections; // while the subtree is out of the tree
+    // For the layout after a replay: the subtree's first and last pieces, and the piece after it.
+    DPiece* m_first = nullptr;
+    DPiece* m_last = nullptr;
+    DPiece* m_next = nullptr;
 };
 
 // The mirror: a subtree taken out (done) or put back (undone).
@@ -101,6 +106,7 @@ public:
     DUndoParaAlign(DHardBreak* mark, int oldAlign, int newAlign);
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override;
 
 private:
     DHardBreak* m_mark;

@@ -18,6 +18,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.push_back(m_run);
+        return true;
+    }
 
 private:
     DText* m_run;
@@ -36,6 +41,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.push_back(m_run);
+        return true;
+    }
 
 private:
     DText* m_run;
@@ -56,6 +66,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.push_back(m_run);
+        return true;
+    }
 
 private:
     DText* m_run;
@@ -78,6 +93,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.insert(reach.pieces.end(), { m_first, m_second });
+        return true;
+    }
 
 private:
     DText* m_first;
@@ -99,6 +119,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.insert(reach.pieces.end(), { m_first, m_second });
+        return true;
+    }
 
 private:
     DText* m_first;
@@ -119,6 +144,11 @@ public:
     }
     int DoUndo() override;
     int DoRedo() override;
+    bool AddReach(DUndoReach& reach) const override
+    {
+        reach.pieces.push_back(m_run);
+        return true;
+    }
 
 private:
     DText* m_run;

@@ -19,6 +19,7 @@
 
 #include <jv32/Services.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <windows.h>
 
@@ -149,6 +150,13 @@ long DWord::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
                 std::swap(r.left, r.right);
             if (area.top > area.bottom)
                 std::swap(r.top, r.bottom);
+            // Nothing outside the view's rectangle shows: a region reaching below it (a long
+            // paragraph laid out again) is drawn where it is seen.
+            if (main == this && rects != &area) {
+                r = gdi::Intersect(r, gdi::Normalized(area));
+                if (gdi::IsEmpty(r))
+                    continue;
+            }
             // Whole lines are drawn under the rectangle; what lies outside it is already there,
             // and text drawn twice over itself would darken.
             gdi::ScopedSaveDC saved(paint.dc);

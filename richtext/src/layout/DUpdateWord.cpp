@@ -57,8 +57,9 @@ void Widen(DHardBreak& mark, int* width, int* fullWidth, int* allowance)
         *allowance = std::max(*allowance, info->lastLineOffset);
 }
 
+// A replayed action that moved marks says so with ACTION_BREAK.
 constexpr ACTION_FLAG kMarksMayChange
-    = ACTION_BREAK | ACTION_WHOLE_FLOW | ACTION_SELECTION_REPLACED | ACTION_UNDO_REDO | ACTION_FULL_LAYOUT;
+    = ACTION_BREAK | ACTION_WHOLE_FLOW | ACTION_SELECTION_REPLACED | ACTION_FULL_LAYOUT;
 
 constexpr ACTION_FLAG kNumberingMayChange
     = ACTION_WHOLE_FLOW | ACTION_NUMBERING | ACTION_BULLET_PARAGRAPH | ACTION_NUMBER_PARAGRAPH;

@@ -129,7 +129,7 @@ int DUpdateWord::UpdateX(
                 flags |= ACTION_INLINE_BOX;
         }
         const bool character = flags & (ACTION_CHARACTER | ACTION_INLINE_BOX);
-        if (flags & ACTION_BREAK) {
+        if (flags & (ACTION_BREAK | ACTION_UNDO_REDO)) {
             region = RECT {};
         } else if (character && (inserted || deleted)) {
             // Without a description of the character the paragraph is laid out and its region

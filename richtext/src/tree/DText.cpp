@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,6 +39,7 @@ DText& DText::operator=(const DText& other)
     m_hasText = other.m_hasText;
     m_counts = other.m_counts;
     m_widths = other.m_widths;
+    m_sums.clear();
     return *this;
 }
 
@@ -64,22 +67,52 @@ int DText::GetStrLength()
     return static_cast<int>(m_text.size());
 }
 
+namespace {
+
+// Whether the ANSI page has lead bytes at all, asked once per page: the page is fixed for a
+// process but for tests that switch it, and under a single-byte page every byte is a character.
+bool AnsiPageHasLeadBytes()
+{
+    static std::atomic<uint64_t> known { 0 }; // the page in the high bits, the answer in bit 0
+    const UINT page = GetACP();
+    const uint64_t seen = known.load(std::memory_order_relaxed);
+    if (seen >> 1 == page)
+        return seen & 1;
+    bool leads = false;
+    for (unsigned b = 0x80; b <= 0xFF && !leads; ++b)
+        leads = IsDBCSLeadByteEx(page, static_cast<BYTE>(b));
+    known.store(uint64_t { page } << 1 | (leads ? 1 : 0), std::memory_order_relaxed);
+    return leads;
+}
+
+} // namespace
+
+bool DText::IsLeadByteAt(int offset) const
+{
+    return _ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]));
+}
+
 int DText::CharSize(int offset) const
 {
     const int length = static_cast<int>(m_text.size());
-    if (offset + 1 < length && _ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)])))
+    if (offset + 1 < length && AnsiPageHasLeadBytes() && IsLeadByteAt(offset))
         return 2;
     return 1;
 }
 
-// Trail bytes of double-byte pages share values with lead bytes, so the start of the
-// character holding `offset` is found by stepping from the start of the run.
+// Trail bytes of double-byte pages share values with lead bytes, but a byte that is no lead
+// byte always ends a character: the lead-valued bytes after it pair up into characters, so the
+// parity of their count before `offset` tells whether `offset` starts one.
 int DText::CharStart(int offset) const
 {
-    int start = 0;
-    for (int p = 0; p <= offset && p < static_cast<int>(m_text.size()); p += CharSize(p))
-        start = p;
-    return start;
+    const int length = static_cast<int>(m_text.size());
+    offset = std::clamp(offset, 0, std::max(length - 1, 0));
+    if (!AnsiPageHasLeadBytes())
+        return offset;
+    int before = offset - 1;
+    while (before >= 0 && IsLeadByteAt(before))
+        --before;
+    return (offset - before - 1) % 2 == 0 ? offset : offset - 1;
 }
 
 bool DText::IsSpaceAt(int offset) const
@@ -89,8 +122,7 @@ bool DText::IsSpaceAt(int offset) const
 
 bool DText::IsWholeSingleByte(int offset) const
 {
-    return CharStart(offset) == offset && CharSize(offset) == 1
-        && !_ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]));
+    return !AnsiPageHasLeadBytes() || (CharStart(offset) == offset && !IsLeadByteAt(offset));
 }
 
 int DText::GetCharsNumber(int from, int to)
@@ -151,7 +183,7 @@ int DText::StretchHome(int* offset, bool blanks) const
     int p = std::min(*offset, static_cast<int>(m_text.size()));
     while (p > 0) {
         const int before = CharStart(p - 1);
-        if (IsSpaceAt(before) != blanks) {
+        if (IsBlankCharacter(before) != blanks) {
             *offset = p;
             return 1;
         }

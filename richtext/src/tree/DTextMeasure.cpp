@@ -7,6 +7,7 @@
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <numeric>
 
 int DText::MeasureBytes(HDC dc, int flag, int from, int to)
@@ -31,6 +32,7 @@ void DText::DeleteSubPieces()
 {
     m_counts.clear();
     m_widths.clear();
+    m_sums.clear();
 }
 
 void DText::InitSubPieces(HDC dc, int flag)
@@ -40,11 +42,17 @@ void DText::InitSubPieces(HDC dc, int flag)
     if (!dc || !GetWord() || !m_hasText || m_text.empty())
         return;
     CalcMetrics(dc, flag, 0);
+    BuildSubPieces(dc, flag);
+}
+
+void DText::BuildSubPieces(HDC dc, int flag)
+{
+    DeleteSubPieces();
     const int length = GetStrLength();
     int start = 0;
     for (int p = 0; p < length;) {
         const int next = p + CharSize(p);
-        if (next >= length || IsSpaceAt(next) != IsSpaceAt(start)) {
+        if (next >= length || IsBlankCharacter(next) != IsBlankCharacter(start)) {
             m_counts.push_back(next - start);
             m_widths.push_back(MeasureBytes(dc, flag, start, std::min(next, length)));
             start = next;
@@ -57,6 +65,7 @@ void DText::InitSubPieces(HDC dc, int flag)
 void DText::InsertSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
+    m_sums.clear();
     if (m_counts.empty()) {
         InitSubPieces(dc, flag);
         return;
@@ -119,6 +128,7 @@ void DText::InsertSubChar(HDC dc, int flag, int p)
 void DText::DeleteSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
+    m_sums.clear();
     if (m_counts.empty())
         InitSubPieces(dc, flag);
     if (m_counts.empty())
@@ -170,33 +180,46 @@ int DText::GetSubPieceNumber(HDC dc, int flag, int n)
     return whole;
 }
 
+// The widths of whole sub-pieces from `from` to `to`, found by halving over their starts and
+// summed from the running totals.
 int DText::GetExistingWidth(int from, int to, long* width) const
 {
     if (m_counts.empty())
         return 0;
     if (to < 0)
         to = static_cast<int>(m_text.size());
-    long sum = 0;
-    bool started = false;
-    int start = 0;
-    for (size_t i = 0; i < m_counts.size(); ++i) {
-        if (start == from)
-            started = true;
-        const int end = start + m_counts[i];
-        if (started) {
-            sum += m_widths[i];
-            if (end == to) {
-                *width = sum;
-                return 1;
-            }
-        }
-        start = end;
+    if (m_sums.empty()) {
+        m_sums.reserve(m_counts.size() + 1);
+        m_sums.push_back({ 0, 0 });
+        for (size_t i = 0; i < m_counts.size(); ++i)
+            m_sums.push_back({ m_sums.back().start + m_counts[i], m_sums.back().width + m_widths[i] });
     }
-    return 0;
+    // The line breaker asks for word after word and blank after blank: the boundary where the
+    // last width ended is tried first, and the one after the start for the end.
+    auto boundary = [&](int offset, size_t hint) {
+        hint = std::min(hint, m_sums.size() - 1);
+        if (m_sums[hint].start == offset)
+            return hint;
+        auto it = std::lower_bound(m_sums.begin(), m_sums.end(), offset,
+            [](const SubPieceSum& sum, int value) { return sum.start < value; });
+        return it != m_sums.end() && it->start == offset ? static_cast<size_t>(it - m_sums.begin())
+                                                         : m_sums.size();
+    };
+    const size_t first = boundary(from, m_lastSum);
+    const size_t last = first < m_sums.size() ? boundary(to, first + 1) : m_sums.size();
+    if (last >= m_sums.size() || last <= first)
+        return 0;
+    m_lastSum = last;
+    *width = m_sums[last].width - m_sums[first].width;
+    return 1;
 }
 
 int DText::GetWidth(WP_METRICS_MODE, HDC dc, int flag, int, int from, int to)
 {
+    // Words and blanks are measured once and kept; layouts after an edit read them again. The
+    // run's own measures stay as they are: a layout reads them before and after.
+    if (m_counts.empty() && dc && m_hasText)
+        BuildSubPieces(dc, flag);
     long existing = 0;
     if (GetExistingWidth(from, to, &existing)) {
         if (existing > 0)

@@ -1,18 +1,8 @@
 #include "UndoHistory.h"
 
-#include <jvword32/DUpdateWord.h>
+#include <jvword32/DWord.h>
 
 namespace testhost {
-
-namespace {
-
-// A replayed frame puts the pieces and the caret back but lays nothing out.
-void Refresh(DWord& flow)
-{
-    flow.Update(ACTION_UNDO_REDO, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
-}
-
-} // namespace
 
 std::vector<std::string> UndoHistory::TakeNew()
 {
@@ -34,7 +24,8 @@ DUndoFrame* UndoHistory::Undo(DWord& flow)
         return nullptr;
     DUndoFrame& frame = *m_view.frames[--m_done];
     frame.Undo();
-    Refresh(flow);
+    // A replayed frame puts the pieces and the caret back but lays nothing out.
+    flow.UpdateReplayed(frame);
     return &frame;
 }
 
@@ -44,7 +35,7 @@ DUndoFrame* UndoHistory::Redo(DWord& flow)
         return nullptr;
     DUndoFrame& frame = *m_view.frames[m_done++];
     frame.Redo();
-    Refresh(flow);
+    flow.UpdateReplayed(frame);
     return &frame;
 }
 
