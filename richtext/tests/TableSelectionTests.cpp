@@ -97,13 +97,6 @@ struct TableDoc : testhost::Doc {
     GridTable* table;
 };
 
-RECT BorderOf(DWord* cell)
-{
-    RECT r;
-    cell->GetBorderRect(&r, 1);
-    return r;
-}
-
 } // namespace
 
 TEST(TableSelection, RowsColumnsAndTheWholeTableSelectTheirCells)
