@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the RTF reader's keyword table (src/RtfKeywords.inc) from rtf-keywords.txt.
+"""Writes the RTF reader's keyword table (src/import/RtfKeywords.inc) from rtf-keywords.txt.
 
 The ids are the words' positions in the list, which other code names; the checks below stop a
 list edit from moving them. Run from anywhere: python3 richtext/tools/make-rtf-keywords.py
@@ -39,7 +39,7 @@ def main():
     for name, kind in words:
         escaped = name.replace("\\", "\\\\")
         out.append(f'{{"{escaped}", {kind}}},')
-    (HERE.parent / "src" / "RtfKeywords.inc").write_text("\n".join(out) + "\n")
+    (HERE.parent / "src" / "import" / "RtfKeywords.inc").write_text("\n".join(out) + "\n")
 
 
 if __name__ == "__main__":
