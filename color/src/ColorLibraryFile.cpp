@@ -3,6 +3,7 @@
 
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/ProgramFolder.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
@@ -149,23 +150,9 @@ BOOL WriteLibraryFile(const std::string& path, std::span<const COLORREF> colors)
         SetLastError(ERROR_INVALID_DATA);
         return FALSE;
     }
-    const std::string temporary = path + ".new~";
-    FileHandle file(CreateFileA(
-        temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return FALSE;
-    DWORD written = 0;
-    bool done = WriteFile(file.Get(), text->data(), static_cast<DWORD>(text->size()), &written, nullptr)
-        && written == text->size() && FlushFileBuffers(file.Get());
-    file.Close();
     // One step: the library keeps its old contents unless the finished file takes its name.
-    done = done && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (!done) {
-        const DWORD error = GetLastError();
-        DeleteFileA(temporary.c_str());
-        SetLastError(error);
-    }
-    return done;
+    return kernel::ReplaceFileContents(
+        path, std::span(reinterpret_cast<const uint8_t*>(text->data()), text->size()));
 }
 
 } // namespace

@@ -101,6 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CloseDictionary();
     NoCache();
     std::remove(path.c_str());
-    std::remove((path + ".tmp~").c_str());
     return 0;
 }

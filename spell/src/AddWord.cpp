@@ -239,6 +239,13 @@ bool StorableWord(std::string_view word)
     return std::all_of(word.begin(), word.end(), [](char c) { return InAlphabet(c); });
 }
 
+// The most nodes adding the word can take: copying a path may take a whole group per letter.
+int32_t NodesNeeded(const Dictionary& dict, std::string_view word)
+{
+    const auto length = static_cast<int32_t>(word.size());
+    return dict.mayShare ? length * (kMaxGroup + 1) : length;
+}
+
 // Refuses a damaged file: reported as corruption at the caller's line, and the last error says so.
 bool RefuseDamaged(const char* what, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
@@ -247,9 +254,16 @@ bool RefuseDamaged(const char* what, const char* file = __builtin_FILE(), int li
     return false;
 }
 
-// Adds the word to the dictionary's file: false with the file and the context as they were.
+// Adds the word to the dictionary's file, in its turn among every writer of the file: false
+// with the file as it was.
 bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
 {
+    const std::unique_ptr<kernel::FileUpdateLock> lock = LockForUpdate(dict);
+    if (!lock)
+        return false;
+    // Another process may have made the file fuller since the caller looked.
+    if (dict.Last() + NodesNeeded(dict, word) >= kNodeLimit)
+        return false;
     std::vector<uint8_t> bytes;
     if (!dict.ReadWhole(bytes))
         return false;
@@ -286,15 +300,12 @@ int Add(std::string_view word, std::string_view fileName, bool bulk)
     // and the word would never be found again.
     if (!StorableWord(upper))
         return 0;
-    const auto length = static_cast<int32_t>(upper.size());
 
     for (auto& entry : engine.list) {
         Dictionary& dict = *entry;
         if (dict.cached || !dict.open || !SameFileName(dict.name, fileName))
             continue;
-        // Copying a path may take up to a whole group per letter.
-        const int32_t need = dict.mayShare ? length * (kMaxGroup + 1) : length;
-        if (dict.Last() < 1 || dict.Last() + need >= kNodeLimit)
+        if (dict.Last() < 1 || dict.Last() + NodesNeeded(dict, upper) >= kNodeLimit)
             continue;
         // Bulk adds fill a new dictionary from a list the caller still holds, word after word:
         // they skip the sync, which would cost a disk flush per word.

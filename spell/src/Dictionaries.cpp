@@ -40,23 +40,16 @@ bool NameFits(std::string_view fileName)
     return false;
 }
 
-// Reads the header of a file about to be opened as a dictionary and checks it against the
-// file's size; false with the last error set when the file cannot be read or is damaged.
-bool ReadHeader(const std::string& name, DWORD share, DictHeader& header)
+// Reads the header of a file just opened as a dictionary, through the handle that will read
+// its nodes (the name may meanwhile hold another file), and checks it against the file's size.
+// False with the last error set when the file cannot be read or is damaged.
+bool ReadHeader(HANDLE file, DictHeader& header)
 {
-    HANDLE probe = OpenExisting(name, GENERIC_READ, share);
-    if (probe == INVALID_HANDLE_VALUE)
-        return false;
     std::array<uint8_t, kHeaderSize> bytes {};
     DWORD got = 0;
-    const bool read = SeekTo(probe, 0) && ReadFile(probe, bytes.data(), kHeaderSize, &got, nullptr);
-    const DWORD error = GetLastError();
-    const DWORD size = GetFileSize(probe, nullptr);
-    ReleaseHandle(probe);
-    if (!read) {
-        SetLastError(error);
+    if (!SeekTo(file, 0) || !ReadFile(file, bytes.data(), kHeaderSize, &got, nullptr))
         return false;
-    }
+    const DWORD size = GetFileSize(file, nullptr);
     const std::optional<DictHeader> parsed
         = size == INVALID_FILE_SIZE ? std::nullopt : ParseFileHeader(std::span(bytes).first(got), size);
     if (!parsed) {
@@ -65,6 +58,19 @@ bool ReadHeader(const std::string& name, DWORD share, DictHeader& header)
     }
     header = *parsed;
     return true;
+}
+
+// Opens the dictionary file at name and reads its header; INVALID_HANDLE_VALUE with the last
+// error set, and nothing left open, when either fails.
+HANDLE OpenWithHeader(const std::string& name, DWORD access, DWORD share, DictHeader& header)
+{
+    HANDLE file = OpenExisting(name, access, share);
+    if (file == INVALID_HANDLE_VALUE || ReadHeader(file, header))
+        return file;
+    const DWORD error = GetLastError();
+    ReleaseHandle(file);
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
 }
 
 // True when some group is the child of more than one node, as after an optimisation.
@@ -91,12 +97,8 @@ int Open(std::string_view fileName, int cached)
         return 0;
     auto dict = std::make_unique<Dictionary>();
     dict->name = std::string(fileName);
-    const DWORD share = ShareModeFor(cached);
-    if (!ReadHeader(dict->name, share, dict->header))
-        return 0;
-
     const DWORD access = cached ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-    dict->file = OpenExisting(dict->name, access, share);
+    dict->file = OpenWithHeader(dict->name, access, ShareModeFor(cached), dict->header);
     if (dict->file == INVALID_HANDLE_VALUE)
         return 0;
     dict->open = true;
@@ -105,6 +107,23 @@ int Open(std::string_view fileName, int cached)
         dict->mayShare = dict->header.optimized != 0 || HasSharedGroups(*dict);
     TheEngine().PushFront(std::move(dict));
     return 1;
+}
+
+bool Reopen(Dictionary& dict)
+{
+    DictHeader header;
+    HANDLE file = OpenWithHeader(dict.name, GENERIC_READ | GENERIC_WRITE, kWritableShare, header);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ReleaseHandle(dict.file);
+    dict.file = file;
+    dict.header = header;
+    const bool held = !dict.held.empty();
+    dict.held.clear();
+    if (held)
+        dict.Hold();
+    dict.mayShare = header.optimized != 0 || HasSharedGroups(dict);
+    return true;
 }
 
 void Make(std::string_view fileName, int nodeCount)

@@ -1,42 +1,33 @@
-// Temporary files renamed into place.
+// Dictionary files replaced through the kernel's whole-file replacement, and the lock that
+// makes each add or optimisation one turn among every process writing the dictionary.
 #include "FileReplace.h"
+
+#include <pravane/kernel/Paths.h>
 
 namespace spell {
 
 namespace {
 
-std::string TemporaryName(const std::string& name)
+// Writes bytes as the new file at name and answers a handle on it (read and write,
+// kWritableShare), or INVALID_HANDLE_VALUE with the file at name as it was and the last error
+// set. The handle is opened on the temporary before the rename, so it is on the new file
+// whatever another process puts at the name afterwards.
+HANDLE WriteAndOpen(const std::string& name, std::span<const uint8_t> bytes, kernel::ReplaceOptions options)
 {
-    return name + ".tmp~";
-}
-
-// Writes bytes to a fresh temporary file and returns its handle, or INVALID_HANDLE_VALUE with
-// the file removed and the failing step's error kept.
-HANDLE WriteTemporary(const std::string& temporary, std::span<const uint8_t> bytes, Durability durability)
-{
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_READ | GENERIC_WRITE, kWritableShare, nullptr,
-        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+    kernel::FileReplace replace(kernel::ResolvePath(name), options);
+    if (!replace.Write(bytes) || replace.TemporaryPath().empty()) {
+        SetLastError(replace.Win32Error());
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = CreateFileA(replace.TemporaryPath().c_str(), GENERIC_READ | GENERIC_WRITE, kWritableShare,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return file;
-    if (WriteAt(file, 0, bytes) && (durability == Durability::Unsynced || FlushFileBuffers(file)))
+    if (replace.Commit())
         return file;
-    const DWORD error = GetLastError();
     ReleaseHandle(file);
-    DeleteFileA(temporary.c_str());
-    SetLastError(error);
+    SetLastError(replace.Win32Error());
     return INVALID_HANDLE_VALUE;
-}
-
-// Renames the written temporary file to name; on failure removes it and keeps the error.
-bool PutInPlace(HANDLE file, const std::string& temporary, const std::string& name, DWORD flags)
-{
-    if (MoveFileExA(temporary.c_str(), name.c_str(), flags))
-        return true;
-    const DWORD error = GetLastError();
-    ReleaseHandle(file);
-    DeleteFileA(temporary.c_str());
-    SetLastError(error);
-    return false;
 }
 
 } // namespace
@@ -47,27 +38,34 @@ HANDLE CreateDictionaryFile(const std::string& name, std::span<const uint8_t> by
         SetLastError(ERROR_FILE_EXISTS);
         return INVALID_HANDLE_VALUE;
     }
-    const std::string temporary = TemporaryName(name);
-    HANDLE file = WriteTemporary(temporary, bytes, Durability::Synced);
-    // Without MOVEFILE_REPLACE_EXISTING the rename refuses a name that is taken.
-    if (file == INVALID_HANDLE_VALUE || !PutInPlace(file, temporary, name, 0))
-        return INVALID_HANDLE_VALUE;
-    return file;
+    // A name another process takes meanwhile is refused by the rename itself.
+    return WriteAndOpen(name, bytes, kernel::ReplaceOptions { .existing = kernel::ExistingTarget::Keep });
 }
 
 bool ReplaceDictionaryFile(
     Dictionary& dict, const DictHeader& header, std::span<const uint8_t> bytes, Durability durability)
 {
-    const std::string temporary = TemporaryName(dict.name);
-    HANDLE file = WriteTemporary(temporary, bytes, durability);
-    if (file == INVALID_HANDLE_VALUE || !PutInPlace(file, temporary, dict.name, MOVEFILE_REPLACE_EXISTING))
+    HANDLE file = WriteAndOpen(dict.name, bytes, kernel::ReplaceOptions { .durability = durability });
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    // The new file's handle follows it to the dictionary's name; the old one now names a file
-    // without a name, which closing frees.
+    // The old handle now names a file without a name, which closing frees.
     ReleaseHandle(dict.file);
     dict.file = file;
     dict.Replaced(header, bytes);
     return true;
+}
+
+std::unique_ptr<kernel::FileUpdateLock> LockForUpdate(Dictionary& dict)
+{
+    auto lock
+        = std::make_unique<kernel::FileUpdateLock>(kernel::ResolvePath(dict.name), kernel::MissingFile::Fail);
+    if (!lock->IsHeld()) {
+        SetLastError(lock->Win32Error());
+        return nullptr;
+    }
+    if (!lock->IsFileOf(dict.file) && !Reopen(dict))
+        return nullptr;
+    return lock;
 }
 
 } // namespace spell

@@ -1,10 +1,15 @@
 // Writing dictionary files so that a failed write or a killed process leaves the old file or
 // the new one at the dictionary's name, never a mix: the new contents go whole to a temporary
-// file beside it, which then takes the name in one rename.
+// file beside it, which then takes the name in one rename. Writers in several processes take
+// turns through a lock on the file.
 #pragma once
 
 #include "Dictionary.h"
 
+#include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FileUpdateLock.h>
+
+#include <memory>
 #include <span>
 #include <string>
 
@@ -14,10 +19,7 @@ namespace spell {
 // them, but their own replacement may rename over them while they are open.
 constexpr DWORD kWritableShare = FILE_SHARE_DELETE;
 
-enum class Durability {
-    Synced, // on disk before the rename, so a power cut also leaves the old or the new file
-    Unsynced, // still all or nothing for a killed process
-};
+using kernel::Durability;
 
 // Makes a new dictionary file at name holding bytes; returns its open handle (read and write,
 // kWritableShare), or INVALID_HANDLE_VALUE with nothing left at name when the name is taken or
@@ -29,5 +31,14 @@ HANDLE CreateDictionaryFile(const std::string& name, std::span<const uint8_t> by
 // context as they were, the last error saying why.
 bool ReplaceDictionaryFile(
     Dictionary& dict, const DictHeader& header, std::span<const uint8_t> bytes, Durability durability);
+
+// Takes the lock of a writable dictionary for one read-modify-replace, first waiting for every
+// other writer, and reopens the dictionary when another process has replaced its file since it
+// was read. Null with the last error set when the file cannot be locked or reopened.
+std::unique_ptr<kernel::FileUpdateLock> LockForUpdate(Dictionary& dict);
+
+// Opens the file now at the dictionary's name in place of the one the context holds, and reads
+// its header anew (defined with Open). False with the context as it was and the last error set.
+bool Reopen(Dictionary& dict);
 
 } // namespace spell

@@ -47,6 +47,11 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
     }
     if (!dict)
         return 1; // nothing to do
+    const std::unique_ptr<kernel::FileUpdateLock> lock = LockForUpdate(*dict);
+    if (!lock)
+        return 0;
+    if (dict->header.optimized)
+        return 1; // another process optimised it meanwhile
 
     NodeArray nodes;
     if (!LoadNodes(*dict, nodes))

@@ -45,6 +45,13 @@ bool StillArmed(Fault kind, int nth)
     return armed;
 }
 
+// The dictionary is alone in its folder: no temporary was left.
+void ExpectNoTemporary(const std::string& path)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path(), std::filesystem::path(path)) << "left beside the dictionary";
+}
+
 const std::vector<std::string> kWords = { "ZEBRA", "APPLE", "APRICOT", "BANANA", "CHERRY", "DATE", "ELDER",
     "FIG", "GRAPE", "MANGO", "MELON", "OLIVE", "PEACH", "PEAR", "PLUM", "QUINCE" };
 
@@ -98,7 +105,7 @@ protected:
                 EXPECT_EQ(report.words, w.wordsAfter);
                 EXPECT_EQ(Found(w.wordsAfter), w.wordsAfter);
             }
-            EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
+            ExpectNoTemporary(path);
             // Nothing is left locked: the dictionary opens again and takes the next word.
             CloseDictionary();
             ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
@@ -208,7 +215,7 @@ TEST_F(WriteFaults, MakingADictionary)
             const bool reached = !StillArmed(kind, n);
             kernel::ClearFaults();
 
-            EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
+            ExpectNoTemporary(path);
             if (std::filesystem::exists(path)) {
                 EXPECT_EQ(ReadBytes(path).size(), 1586u);
                 EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);

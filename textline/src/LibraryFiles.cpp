@@ -10,6 +10,7 @@
 
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Guards.h>
 
 #include <classlib/Archive.h>
@@ -198,33 +199,13 @@ zqtext32::LibraryListing<Entry> ReadFolder(TextLibrary library, Parse parse, con
     return listing;
 }
 
-// Writes `bytes` to a new temporary file of the folder and renames it to `path`: over an
-// existing file only with SaveMode::Replace. The temporary is gone whatever happens.
-bool WriteEntryFile(
-    const std::string& folder, const std::string& path, const std::vector<BYTE>& bytes, SaveMode mode)
+// Writes `bytes` whole as the file at `path`: over an existing file only with
+// SaveMode::Replace, so nothing is replaced that the user did not agree to.
+bool WriteEntryFile(const std::string& path, const std::vector<BYTE>& bytes, SaveMode mode)
 {
-    char temporary[MAX_PATH] {};
-    if (GetTempFileNameA(folder.c_str(), "~tl", 0, temporary) == 0)
-        return false;
-    bool done = false;
-    {
-        FileGuard file(NullForInvalid(CreateFileA(
-            temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
-        DWORD written = 0;
-        done = file
-            && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
-            && written == bytes.size() && FlushFileBuffers(file.Get());
-    }
-    // Without MOVEFILE_REPLACE_EXISTING the rename fails on a file that is there: nothing is
-    // replaced that the user did not agree to.
-    done = done
-        && MoveFileExA(temporary, path.c_str(), mode == SaveMode::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!done) {
-        const DWORD error = GetLastError();
-        DeleteFileA(temporary);
-        SetLastError(error);
-    }
-    return done;
+    const auto existing
+        = mode == SaveMode::Replace ? kernel::ExistingTarget::Replace : kernel::ExistingTarget::Keep;
+    return kernel::ReplaceFileContents(path, bytes, kernel::ReplaceOptions { .existing = existing });
 }
 
 LibraryResult SaveEntry(
@@ -240,10 +221,10 @@ LibraryResult SaveEntry(
     CreateDirectoryA(folder.c_str(), nullptr);
     if (mode == SaveMode::New && GetFileAttributesA(path->c_str()) != INVALID_FILE_ATTRIBUTES)
         return LibraryResult::Exists;
-    if (WriteEntryFile(folder, *path, bytes, mode))
+    if (WriteEntryFile(*path, bytes, mode))
         return LibraryResult::Ok;
-    return mode == SaveMode::New && GetLastError() == ERROR_ALREADY_EXISTS ? LibraryResult::Exists
-                                                                           : LibraryResult::Failed;
+    return mode == SaveMode::New && GetLastError() == ERROR_FILE_EXISTS ? LibraryResult::Exists
+                                                                        : LibraryResult::Failed;
 }
 
 } // namespace

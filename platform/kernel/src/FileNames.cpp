@@ -6,6 +6,7 @@
 #include "FileErrors.h"
 #include "ShareModes.h"
 
+#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
 
 #include <cerrno>
@@ -30,22 +31,8 @@ bool IsReadOnly(const struct stat& st)
     return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
 }
 
-bool WriteAll(int fd, const char* bytes, size_t size)
-{
-    while (size > 0) {
-        ssize_t put = write(fd, bytes, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        bytes += put;
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-// Copies `from` to a fresh temporary beside `to`, then renames it into place, so `to` is
-// either untouched or complete. Keeps the permission bits and the last-write time.
+// Copies `from` whole over `to` in one replacement, so `to` is either untouched or complete.
+// Keeps the permission bits and the last-write time; unsynced, as a copy on the platform is.
 bool CopyContents(const std::string& from, const std::string& to)
 {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -57,16 +44,10 @@ bool CopyContents(const std::string& from, const std::string& to)
         close(in);
         return Fail(false, ErrorFromErrno(err));
     }
-    std::string temporary = to + ".copy-XXXXXX";
-    int out = mkostemp(temporary.data(), O_CLOEXEC);
-    if (out < 0) {
-        int err = errno;
-        close(in);
-        return Fail(false, ErrorFromErrno(err, to));
-    }
+    FileReplace replace(to, ReplaceOptions { .durability = Durability::Unsynced });
     char buffer[64 * 1024];
-    bool ok = true;
-    for (;;) {
+    bool ok = replace.IsReady();
+    while (ok) {
         ssize_t got = read(in, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;
@@ -74,30 +55,19 @@ bool CopyContents(const std::string& from, const std::string& to)
             ok = got == 0;
             break;
         }
-        if (!WriteAll(out, buffer, static_cast<size_t>(got))) {
-            ok = false;
-            break;
-        }
+        ok = replace.Write(std::span(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(got)));
     }
     int err = errno;
-    if (ok) {
-        const struct timespec times[2] = { st.st_atim, st.st_mtim };
-        ok = fchmod(out, st.st_mode & 07777) == 0 && futimens(out, times) == 0;
-        err = errno;
-    }
     close(in);
-    if (close(out) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(temporary.c_str(), to.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        return Fail(false, ErrorFromErrno(err, to));
-    }
+    if (!replace.IsReady())
+        return Fail(false, replace.Win32Error());
+    if (!ok)
+        return Fail(false, ErrorFromErrno(err, from));
+    const struct timespec times[2] = { st.st_atim, st.st_mtim };
+    if (fchmod(replace.Descriptor(), st.st_mode & 07777) != 0 || futimens(replace.Descriptor(), times) != 0)
+        return FailFromErrno(false, to);
+    if (!replace.Commit())
+        return Fail(false, replace.Win32Error());
     return true;
 }
 

@@ -7,32 +7,24 @@
 #include "FileErrors.h"
 #include "IniFile.h"
 
-#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FileUpdateLock.h>
 #include <pravane/kernel/Paths.h>
 #include <win32/Files.h>
 #include <win32/WinError.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr const char* kUserProfile = "win.ini";
-// Mode of a profile file this layer creates; an existing file keeps its own.
-constexpr mode_t kNewFileMode = 0644;
-
-// Serializes read-modify-write cycles of this process.
-std::mutex g_writeMutex;
-
 // A bare file name lives in the Windows folder; anything with a folder or drive is a path.
 std::string ProfilePath(std::string_view fileName)
 {
@@ -66,53 +58,13 @@ int ReadText(const std::string& path, std::string& text)
     }
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        if (kernel::ShouldFail(kernel::Fault::FileWrite)) {
-            errno = EIO;
-            return false;
-        }
-        ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-// Writes the whole text under a temporary name beside the file, syncs it and renames it over
-// the file, so readers and a crash see either the old file or the new one. Sets the last error.
+// Writes the whole text as the new file in one replacement. Sets the last error.
 bool ReplaceFile(const std::string& path, std::string_view text)
 {
-    // Write through a symbolic link rather than replacing the link itself.
-    std::string target = path;
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-    }
-    std::string_view folder = kernel::FolderOf(target);
-    std::string temporary = std::string(folder) + "/." + std::string(kernel::FileNameOf(target)) + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return kernel::FailFromErrno(false, target);
-    struct stat existing;
-    mode_t mode = stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : kNewFileMode;
-    bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && rename(temporary.c_str(), target.c_str()) == 0)
+    kernel::FileReplace replace(path);
+    if (replace.Write(text) && replace.Commit())
         return true;
-    if (written)
-        error = errno;
-    unlink(temporary.c_str());
-    errno = error;
-    return kernel::FailFromErrno(false, target);
+    return kernel::Fail(false, replace.Win32Error());
 }
 
 // Copies one string as the profile functions do: cut to nSize - 1 characters when it does
@@ -270,7 +222,13 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCST
         std::string path = ProfilePath(lpFileName);
         if (path.empty())
             return kernel::Fail(FALSE, ERROR_PATH_NOT_FOUND);
-        std::lock_guard lock(g_writeMutex);
+        // Every writer, in any process, reads and replaces the file in turn, so none replaces
+        // it from contents another has replaced meanwhile.
+        kernel::FileUpdateLock lock(path, kernel::MissingFile::LockFolder);
+        if (!lock.IsHeld()) {
+            errno = lock.Errno();
+            return kernel::FailFromErrno(FALSE, path);
+        }
         // A file that exists but cannot be read must not be replaced by one holding only this key.
         std::string text;
         if (int error = ReadText(path, text); error != 0 && error != ENOENT) {

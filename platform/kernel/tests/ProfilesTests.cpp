@@ -13,7 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -216,6 +220,57 @@ TEST_F(ProfilesTest, RefusedOrFailedWritesLeaveTheFileIntact)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
     EXPECT_EQ(ReadText("sample.ini"), kSample);
+}
+
+// Writers in several processes, each setting keys of its own in one file, take turns: every
+// acknowledged key is in the file afterwards.
+TEST_F(ProfilesTest, WritersInSeveralProcessesLoseNoKey)
+{
+    constexpr int kProcesses = 8;
+    constexpr int kKeysEach = 50;
+    const auto key = [](int p, int k) {
+        std::string name = "p";
+        name.append(std::to_string(p)).append("k").append(std::to_string(k));
+        return name;
+    };
+    const std::string path = Windows("shared.ini");
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int refused = 0;
+            for (int k = 0; k < kKeysEach; ++k)
+                refused
+                    += WritePrivateProfileStringA("Keys", key(p, k).c_str(), key(p, k).c_str(), path.c_str())
+                    ? 0
+                    : 1;
+            _exit(refused);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "refused writes: " << WEXITSTATUS(status);
+    }
+    std::set<std::string> expected;
+    for (int p = 0; p < kProcesses; ++p)
+        for (int k = 0; k < kKeysEach; ++k)
+            expected.insert(key(p, k));
+    std::string names(16384, '\0');
+    names.resize(GetPrivateProfileStringA(
+        "Keys", nullptr, "", names.data(), static_cast<DWORD>(names.size()), path.c_str()));
+    std::set<std::string> found;
+    for (size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const std::string name = names.substr(at, names.find('\0', at) - at);
+        char value[32];
+        GetPrivateProfileStringA("Keys", name.c_str(), "", value, sizeof value, path.c_str());
+        EXPECT_EQ(value, name);
+        found.insert(name);
+    }
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace

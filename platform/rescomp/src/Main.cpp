@@ -20,18 +20,23 @@ int main(int argc, char** argv)
     }
     const std::string source = rescomp::EmitSource(parsed.resources, argv[1]);
     // Written whole under a temporary name, then renamed, so a failed run leaves no half file.
+    // The build's own output needs no sync, and this tool links nothing of the layer.
     const std::string temporary = std::string(argv[2]) + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << source;
         if (!out) {
             std::fprintf(stderr, "cannot write %s\n", temporary.c_str());
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
             return 1;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, argv[2], ec);
     if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
         std::fprintf(stderr, "cannot write %s: %s\n", argv[2], ec.message().c_str());
         return 1;
     }

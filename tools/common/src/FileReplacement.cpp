@@ -1,11 +1,13 @@
-// Replacing an output file through a synced temporary and one rename.
+// Replacing an output file through the kernel's whole-file replacement, with the checks and
+// the words of the tools.
 #include <tools/FileReplacement.h>
 
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -40,13 +42,6 @@ std::string WhyNotReplaceable(const std::string& destination)
     return {};
 }
 
-mode_t NewFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 FileReplacement::FileReplacement(std::string destination, std::string_view toolName)
@@ -64,35 +59,35 @@ FileReplacement::FileReplacement(std::string destination, std::string_view toolN
         Fail(errno == ENOENT ? "no such folder" : Reason(errno));
         return;
     }
-    m_folder = real;
+    const std::string realFolder = real;
     std::free(real);
     if (std::string why = WhyNotReplaceable(m_destination); !why.empty()) {
         Fail(why);
         return;
     }
-    struct stat st;
-    const mode_t mode = lstat(m_destination.c_str(), &st) == 0 ? st.st_mode & 07777 : NewFileMode();
-    std::string pattern = (m_folder == "/" ? "" : m_folder) + "/." + std::string(toolName) + "-XXXXXX";
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Fail(Reason(errno));
-        return;
-    }
-    m_temporary = pattern;
-    const bool moded = fchmod(fd, mode) == 0;
-    const int error = errno;
-    close(fd);
-    if (!moded) {
-        Fail(Reason(error));
-        return;
-    }
-    m_ready = true;
+    // Named after the tool, so that a later run of it removes what a killed one left.
+    m_replace.emplace(
+        (realFolder == "/" ? "" : realFolder) + "/" + name, kernel::ReplaceOptions { .owner = toolName });
+    if (!m_replace->IsReady())
+        Fail(Reason(m_replace->Errno()));
 }
 
-FileReplacement::~FileReplacement()
+FileReplacement::~FileReplacement() = default;
+
+bool FileReplacement::IsReady() const
 {
-    if (!m_temporary.empty() && !m_committed)
-        unlink(m_temporary.c_str());
+    return m_replace && m_replace->IsReady();
+}
+
+const std::string& FileReplacement::TemporaryPath()
+{
+    static const std::string none;
+    if (!IsReady())
+        return none;
+    const std::string& path = m_replace->TemporaryPath();
+    if (path.empty())
+        Fail(Reason(m_replace->Errno()));
+    return path;
 }
 
 bool FileReplacement::Fail(std::string problem)
@@ -103,53 +98,36 @@ bool FileReplacement::Fail(std::string problem)
 
 bool FileReplacement::Write(std::span<const uint8_t> bytes)
 {
-    if (!m_ready)
+    if (!IsReady())
         return false;
-    const int fd = open(m_temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
+    // The bytes are the whole contents, whatever a writer put in the temporary before.
+    const int fd = m_replace->Descriptor();
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)
         return Fail(Reason(errno));
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            close(fd);
-            return Fail(Reason(error));
-        }
-        bytes = bytes.subspan(static_cast<size_t>(n));
-    }
-    if (close(fd) != 0)
-        return Fail(Reason(errno));
+    if (!m_replace->Write(bytes))
+        return Fail(Reason(m_replace->Errno()));
     return true;
 }
 
 bool FileReplacement::Commit()
 {
-    if (!m_ready)
+    if (!IsReady())
         return false;
-    const int fd = open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Fail("cannot sync the new contents: " + Reason(errno));
-    const bool synced = fsync(fd) == 0;
-    const int error = errno;
-    close(fd);
-    if (!synced)
-        return Fail("cannot sync the new contents: " + Reason(error));
     // Checked again: the destination may have changed while the contents were written.
     if (std::string why = WhyNotReplaceable(m_destination); !why.empty())
         return Fail(why);
-    if (rename(m_temporary.c_str(), m_destination.c_str()) != 0)
-        return Fail(Reason(errno));
-    m_committed = true;
-    const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool folderSynced = folder >= 0 && fsync(folder) == 0;
-    const int folderError = errno;
-    if (folder >= 0)
-        close(folder);
-    if (!folderSynced)
-        return Fail("written, but its folder could not be synced: " + Reason(folderError));
-    return true;
+    const bool committed = m_replace->Commit();
+    const std::string reason = Reason(m_replace->Errno());
+    switch (m_replace->FailedStep()) {
+    case kernel::ReplaceStep::None:
+        return true;
+    case kernel::ReplaceStep::Sync:
+        return Fail("cannot sync the new contents: " + reason);
+    case kernel::ReplaceStep::SyncFolder:
+        return Fail("written, but its folder could not be synced: " + reason);
+    default:
+        return committed || Fail(reason);
+    }
 }
 
 } // namespace tools

@@ -1,7 +1,8 @@
 // spelltool killed inside its writes: each system call that touches the dictionary or its
 // temporary file is in turn the point where SIGKILL arrives (strace's fault injection counts the
-// calls of one kind and kills the process on entry to the nth). Whatever the point, the
-// dictionary holds its old words or its new ones, never a mix, and the next add works.
+// calls of one kind and kills the process on entry to the nth; the temporary has no fixed name,
+// so the calls on its folder stand for it). Whatever the point, the dictionary holds its old
+// words or its new ones, never a mix, and the next add works.
 #include "ToolRun.h"
 
 #include <algorithm>
@@ -63,8 +64,8 @@ protected:
                 if (before)
                     WriteFile(dict, start);
                 const ToolResult run
-                    = Shell(Strace("-f -o /dev/null -P " + dict + " -P " + dict + ".tmp~ -e inject=" + call
-                                + ":signal=KILL:when=" + std::to_string(n))
+                    = Shell(Strace("-f -o /dev/null -P " + dict + " -P " + m_dir.string()
+                                + " -e inject=" + call + ":signal=KILL:when=" + std::to_string(n))
                         + ToolPath() + " " + arguments);
                 const std::optional<WordSet> words = Words(dict);
                 if (run.code != 128 + 9) {

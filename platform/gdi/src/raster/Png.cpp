@@ -5,6 +5,8 @@
 #include "Painter.h"
 #include "Raster.h"
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <png.h>
 
 #include <csetjmp>
@@ -20,6 +22,17 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// libpng's output: a failed write leaves libpng by its error jump.
+void WriteToReplacement(png_structp png, png_bytep bytes, png_size_t size)
+{
+    auto* output = static_cast<kernel::FileReplace*>(png_get_io_ptr(png));
+    if (!output->Write(std::span<const uint8_t>(bytes, size)))
+        png_error(png, "cannot write the picture");
+}
+
+// Nothing is buffered between libpng and the replacement, so there is nothing to flush.
+void FlushNothing(png_structp) { }
+
 } // namespace
 
 bool WritePng(const Surface& surface, RECT rc, const std::string& path)
@@ -27,9 +40,10 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
     rc = Intersect(Normalized(rc), surface.Bounds());
     if (IsEmpty(rc))
         return false;
-    const std::string temporary = path + ".tmp";
-    FilePtr file(std::fopen(temporary.c_str(), "wb"));
-    if (!file)
+    // Written whole under a temporary name, then renamed into place; unsynced, as a picture
+    // lost to a power cut is simply made again.
+    kernel::FileReplace output(path, kernel::ReplaceOptions { .durability = kernel::Durability::Unsynced });
+    if (!output.IsReady())
         return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -41,7 +55,7 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     volatile bool ok = false; // set between setjmp and a possible longjmp
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file.get());
+        png_set_write_fn(png, &output, WriteToReplacement, FlushNothing);
         png_set_IHDR(png, info, width, rc.bottom - rc.top, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Pictures of drawings are mostly flat colour: the row above predicts a row well enough,
@@ -62,14 +76,7 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    // Written whole under a temporary name, then renamed into place.
-    if (std::fclose(file.release()) != 0)
-        ok = false;
-    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ok && output.Commit();
 }
 
 bool ReadPng(const std::string& path, Surface& out)

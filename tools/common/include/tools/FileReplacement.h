@@ -3,7 +3,10 @@
 // crash leaves the old file or the new one, never a part of either.
 #pragma once
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,18 +17,20 @@ class FileReplacement {
 public:
     // Checks that the destination is missing or a regular file the user may write (never a
     // folder, a device or a link), then creates the temporary beside it with the permissions
-    // the destination has or a new file would get. When that fails, IsReady() is false,
-    // Problem() says why, and nothing was touched.
+    // the destination has or a new file would get: without a name where the file system
+    // allows, else ".TOOLNAME-PID-XXXXXX", which a later run of the tool removes once the
+    // process is gone. When that fails, IsReady() is false, Problem() says why, and nothing
+    // was touched.
     FileReplacement(std::string destination, std::string_view toolName);
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
     // Removes the temporary unless it was committed.
     ~FileReplacement();
 
-    bool IsReady() const { return m_ready; }
-    // Where the new contents go, by name; writers open and close it themselves, and may even
-    // replace it with a file of their own.
-    const std::string& TemporaryPath() const { return m_temporary; }
+    bool IsReady() const;
+    // Where the new contents go, by name (the temporary takes one when first asked); writers
+    // open and close it themselves, and may even replace it with a file of their own.
+    const std::string& TemporaryPath();
     const std::string& Problem() const { return m_problem; }
 
     // Writes `bytes` as the whole of the new contents, for writers that hold them in memory;
@@ -41,11 +46,8 @@ private:
     bool Fail(std::string problem);
 
     std::string m_destination;
-    std::string m_folder;
-    std::string m_temporary;
+    std::optional<kernel::FileReplace> m_replace;
     std::string m_problem;
-    bool m_ready = false;
-    bool m_committed = false;
 };
 
 } // namespace tools

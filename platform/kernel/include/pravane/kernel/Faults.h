@@ -1,5 +1,5 @@
 // Fault injection for tests: makes a chosen later call of an injectable kind fail as the
-// platform would report it (allocation, file and registry failures).
+// platform would report it (allocation, file, file-replacement and registry failures).
 #pragma once
 
 #include <win32/WinTypes.h>
@@ -9,11 +9,13 @@ namespace kernel {
 enum class Fault {
     GlobalAlloc, // GlobalAlloc and GlobalReAlloc return null
     LocalAlloc, // LocalAlloc and LocalReAlloc return null
-    FileOpen, // CreateFileA and the 16-bit opens fail
+    FileOpen, // CreateFileA, the 16-bit opens and a whole-file replacement's temporary fail
     FileRead, // ReadFile and _lread fail
-    FileWrite, // WriteFile and _lwrite fail
+    FileWrite, // WriteFile, _lwrite and a whole-file replacement's writes fail
     FileSeek, // SetFilePointer and _llseek fail
     FileClose, // CloseHandle on a file fails and keeps the handle
+    FileSync, // a whole-file replacement's sync of the new contents or of the folder fails
+    FileRename, // a whole-file replacement's rename into place fails
     RegistryWrite,
     Count
 };

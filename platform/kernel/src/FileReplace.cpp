@@ -1,0 +1,256 @@
+// Whole-file replacement through a synced temporary and one rename.
+#include <pravane/kernel/FileReplace.h>
+
+#include "FileErrors.h"
+#include "Temporaries.h"
+
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/Paths.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kernel {
+
+namespace {
+
+// Where an unnamed file can be named from: its descriptor's entry under /proc.
+std::string DescriptorLink(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// The errors by which a file system says it makes no unnamed files; a named temporary serves.
+bool UnnamedUnsupported(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// An injected fault fails as a device error would.
+constexpr int kInjectedError = EIO;
+
+const char* StepText(ReplaceStep step)
+{
+    switch (step) {
+    case ReplaceStep::Create:
+        return "cannot make a temporary file beside ";
+    case ReplaceStep::Write:
+        return "cannot write the new contents of ";
+    case ReplaceStep::Sync:
+        return "cannot sync the new contents of ";
+    case ReplaceStep::Rename:
+        return "cannot put the new contents in place at ";
+    case ReplaceStep::SyncFolder:
+        return "the new contents are in place, but the folder could not be synced: ";
+    case ReplaceStep::None:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+FileReplace::FileReplace(std::string target, ReplaceOptions options)
+    : m_target(std::move(target))
+    , m_options(options)
+{
+    m_options.owner = {}; // a view the caller may not keep alive; m_owner holds the text
+    if (char* real = realpath(m_target.c_str(), nullptr)) {
+        m_target = real;
+        std::free(real);
+    }
+    m_folder = FolderOfPosixPath(m_target);
+    m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
+    if (ShouldFail(Fault::FileOpen)) {
+        Fail(ReplaceStep::Create, kInjectedError);
+        return;
+    }
+    m_fd = open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (m_fd < 0 && UnnamedUnsupported(errno))
+        m_fd = CreateTemporary(m_folder, m_owner, m_temporary);
+    else if (m_fd >= 0 && access(DescriptorLink(m_fd).c_str(), F_OK) != 0) {
+        // Without /proc the unnamed file could never be named: fall back to a named one.
+        close(m_fd);
+        m_fd = CreateTemporary(m_folder, m_owner, m_temporary);
+    }
+    if (m_fd < 0) {
+        Fail(ReplaceStep::Create, errno);
+        return;
+    }
+    // A replaced file keeps its mode; a new one takes the mode the umask gives.
+    struct stat existing;
+    if (stat(m_target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
+        && fchmod(m_fd, existing.st_mode & 07777) != 0)
+        Fail(ReplaceStep::Create, errno);
+}
+
+FileReplace::~FileReplace()
+{
+    Discard();
+}
+
+void FileReplace::Discard()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty() && !m_committed)
+        unlink(m_temporary.c_str());
+    m_temporary.clear();
+}
+
+bool FileReplace::Fail(ReplaceStep step, int error)
+{
+    m_step = step;
+    m_errno = error;
+    Discard();
+    return false;
+}
+
+bool FileReplace::Write(std::span<const uint8_t> bytes)
+{
+    if (!IsReady())
+        return false;
+    while (!bytes.empty()) {
+        if (ShouldFail(Fault::FileWrite))
+            return Fail(ReplaceStep::Write, kInjectedError);
+        const ssize_t written = write(m_fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return Fail(ReplaceStep::Write, written < 0 ? errno : EIO);
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool FileReplace::Write(std::string_view text)
+{
+    return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool FileReplace::LinkUnnamed(const std::string& name)
+{
+    return linkat(AT_FDCWD, DescriptorLink(m_fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+const std::string& FileReplace::TemporaryPath()
+{
+    if (!IsReady() || !m_temporary.empty())
+        return m_temporary;
+    RemoveStaleTemporaries(m_folder, m_owner);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = TemporaryName(m_folder, m_owner);
+        if (LinkUnnamed(name)) {
+            m_temporary = std::move(name);
+            return m_temporary;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    Fail(ReplaceStep::Create, errno);
+    return m_temporary;
+}
+
+bool FileReplace::Commit()
+{
+    if (!IsReady())
+        return false;
+    if (m_options.durability == Durability::Synced) {
+        if (ShouldFail(Fault::FileSync))
+            return Fail(ReplaceStep::Sync, kInjectedError);
+        // By name when it has one: a writer may have put a file of its own there.
+        const int fd = m_temporary.empty() ? m_fd : open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && fsync(fd) == 0;
+        const int error = errno;
+        if (fd >= 0 && fd != m_fd)
+            close(fd);
+        if (!synced)
+            return Fail(ReplaceStep::Sync, error);
+    }
+    if (m_temporary.empty() && m_options.existing == ExistingTarget::Keep) {
+        // An unnamed file linked to the target takes it only when it is free, in one step.
+        if (ShouldFail(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, kInjectedError);
+        if (!LinkUnnamed(m_target))
+            return Fail(ReplaceStep::Rename, errno);
+        m_committed = true;
+    } else {
+        if (TemporaryPath().empty())
+            return false;
+        if (!Rename())
+            return false;
+    }
+    close(m_fd);
+    m_fd = -1;
+    m_temporary.clear();
+    if (m_options.durability == Durability::Synced)
+        SyncFolder();
+    return true;
+}
+
+bool FileReplace::Rename()
+{
+    if (ShouldFail(Fault::FileRename))
+        return Fail(ReplaceStep::Rename, kInjectedError);
+    if (m_options.existing == ExistingTarget::Replace) {
+        if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
+            return Fail(ReplaceStep::Rename, errno);
+    } else if (renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0) {
+        // A file system without the no-replace rename: a link is refused on a taken name too.
+        if (errno != EINVAL || link(m_temporary.c_str(), m_target.c_str()) != 0)
+            return Fail(ReplaceStep::Rename, errno);
+        unlink(m_temporary.c_str());
+    }
+    m_committed = true;
+    return true;
+}
+
+void FileReplace::SyncFolder()
+{
+    if (ShouldFail(Fault::FileSync)) {
+        m_step = ReplaceStep::SyncFolder;
+        m_errno = kInjectedError;
+        return;
+    }
+    const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0 && fsync(folder) == 0) {
+        close(folder);
+        return;
+    }
+    m_step = ReplaceStep::SyncFolder;
+    m_errno = errno;
+    if (folder >= 0)
+        close(folder);
+}
+
+DWORD FileReplace::Win32Error() const
+{
+    return m_step == ReplaceStep::None ? ERROR_SUCCESS : ErrorFromErrno(m_errno, m_target);
+}
+
+std::string FileReplace::Problem() const
+{
+    if (m_step == ReplaceStep::None)
+        return {};
+    std::string text = StepText(m_step);
+    if (m_step != ReplaceStep::SyncFolder)
+        text += m_target + ": ";
+    return text + std::strerror(m_errno);
+}
+
+bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, ReplaceOptions options)
+{
+    FileReplace replace(ResolvePath(path), options);
+    if (replace.Write(bytes) && replace.Commit())
+        return true;
+    SetLastError(replace.Win32Error());
+    return false;
+}
+
+} // namespace kernel

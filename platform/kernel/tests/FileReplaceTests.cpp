@@ -1,0 +1,262 @@
+// Whole-file replacement: a fault at each step leaves the old file and no temporary, with an
+// error naming the step; a new file's name is never taken twice; modes and links are kept; and
+// temporaries that killed processes left are removed by the next replacement.
+#include <pravane/kernel/FileReplace.h>
+
+#include <testkit/TempFolderTest.h>
+
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/FileUpdateLock.h>
+#include <win32/WinError.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kernel::ReplaceStep;
+
+class FileReplaceTest : public testkit::TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        std::filesystem::create_directory(Posix("out"));
+        m_target = Posix("out/target.txt");
+        WriteText("out/target.txt", "old contents");
+    }
+
+    // Every name in the target's folder, so that a stray temporary shows.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Posix("out")))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string m_target;
+};
+
+enum class Naming { Unnamed, Named };
+
+struct FaultCase {
+    kernel::Fault fault;
+    ReplaceStep step;
+    const char* words;
+};
+constexpr FaultCase kFaults[] = {
+    { kernel::Fault::FileOpen, ReplaceStep::Create, "cannot make a temporary file beside " },
+    { kernel::Fault::FileWrite, ReplaceStep::Write, "cannot write the new contents of " },
+    { kernel::Fault::FileSync, ReplaceStep::Sync, "cannot sync the new contents of " },
+    { kernel::Fault::FileRename, ReplaceStep::Rename, "cannot put the new contents in place at " },
+};
+
+TEST_F(FileReplaceTest, AFaultAtEachStepLeavesTheOldFile)
+{
+    for (const FaultCase& c : kFaults) {
+        for (Naming naming : { Naming::Unnamed, Naming::Named }) {
+            SCOPED_TRACE(testing::Message() << c.words << (naming == Naming::Named ? " (named)" : ""));
+            kernel::ScopedFaults faults;
+            kernel::InjectFault(c.fault);
+            {
+                kernel::FileReplace replace(m_target);
+                if (naming == Naming::Named)
+                    replace.TemporaryPath();
+                EXPECT_FALSE(replace.Write(std::string_view("new contents")) && replace.Commit());
+                EXPECT_EQ(replace.FailedStep(), c.step);
+                EXPECT_EQ(replace.Problem(), c.words + m_target + ": Input/output error");
+                EXPECT_NE(replace.Win32Error(), static_cast<DWORD>(ERROR_SUCCESS));
+                EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" })
+                    << "the temporary is gone at once";
+            }
+            EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+        }
+    }
+}
+
+// The folder's sync comes after the rename: the new file stays, and the failure is told.
+TEST_F(FileReplaceTest, AFailedFolderSyncKeepsTheNewFile)
+{
+    kernel::ScopedFaults faults;
+    kernel::InjectFault(kernel::Fault::FileSync, 2);
+    kernel::FileReplace replace(m_target);
+    ASSERT_TRUE(replace.Write(std::string_view("new")));
+    EXPECT_TRUE(replace.Commit());
+    EXPECT_EQ(replace.FailedStep(), ReplaceStep::SyncFolder);
+    EXPECT_EQ(ReadText("out/target.txt"), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+}
+
+TEST_F(FileReplaceTest, KeepingTheTargetRefusesATakenName)
+{
+    for (Naming naming : { Naming::Unnamed, Naming::Named }) {
+        SCOPED_TRACE(naming == Naming::Named ? "named" : "unnamed");
+        const kernel::ReplaceOptions keep { .existing = kernel::ExistingTarget::Keep };
+        kernel::FileReplace taken(m_target, keep);
+        if (naming == Naming::Named)
+            taken.TemporaryPath();
+        EXPECT_FALSE(taken.Write(std::string_view("new")) && taken.Commit());
+        EXPECT_EQ(taken.FailedStep(), ReplaceStep::Rename);
+        EXPECT_EQ(taken.Win32Error(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+        EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+
+        const std::string fresh = naming == Naming::Named ? "out/named.txt" : "out/unnamed.txt";
+        kernel::FileReplace made(Posix(fresh), keep);
+        if (naming == Naming::Named)
+            made.TemporaryPath();
+        EXPECT_TRUE(made.Write(std::string_view("made")) && made.Commit()) << made.Problem();
+        EXPECT_EQ(ReadText(fresh), "made");
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "named.txt", "target.txt", "unnamed.txt" }));
+}
+
+// A replaced file keeps its mode and stays where a link points; the link stays a link.
+TEST_F(FileReplaceTest, KeepsModesAndFollowsLinks)
+{
+    ASSERT_EQ(chmod(m_target.c_str(), 0640), 0);
+    fs::create_symlink(m_target, Posix("out/link.txt"));
+    const std::vector<uint8_t> bytes = { 'v', 'i', 'a' };
+    ASSERT_TRUE(kernel::ReplaceFileContents(Posix("out/link.txt"), bytes));
+    EXPECT_TRUE(fs::is_symlink(Posix("out/link.txt")));
+    EXPECT_EQ(ReadText("out/target.txt"), "via");
+    struct stat st;
+    ASSERT_EQ(stat(m_target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // Windows spellings resolve as every file function's do; a missing folder is a clear error.
+    EXPECT_TRUE(kernel::ReplaceFileContents(Windows("out\\TARGET.TXT"), bytes));
+    EXPECT_FALSE(kernel::ReplaceFileContents(Posix("missing/file.txt"), bytes));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+// A writer that opens the temporary by name may put a file of its own there: that file is the
+// one synced and renamed into place.
+TEST_F(FileReplaceTest, WritersMayReplaceTheNamedTemporary)
+{
+    kernel::FileReplace replace(m_target);
+    const std::string temporary = replace.TemporaryPath();
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(fs::path(temporary).parent_path(), fs::path(Posix("out")));
+    WriteText("out/other.txt", "their own");
+    fs::rename(Posix("out/other.txt"), temporary);
+    EXPECT_TRUE(replace.Commit()) << replace.Problem();
+    EXPECT_EQ(ReadText("out/target.txt"), "their own");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+}
+
+// The id of a process that has ended: a child that exits at once.
+pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+// A killed writer leaves its named temporary; the next replacement of the same owner in the
+// folder removes it, and leaves those of live processes and of other owners alone.
+TEST_F(FileReplaceTest, RemovesTemporariesThatKilledWritersLeft)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        kernel::FileReplace replace(m_target, kernel::ReplaceOptions { .owner = "tool" });
+        replace.TemporaryPath();
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> kept = { ".other-" + dead + "-abcdef", ".tool-" + live + "-abcdef",
+        ".tool-" + dead + "-abcdefg", ".tool-x" + dead + "-abcdef" };
+    for (const std::string& name : kept)
+        WriteText("out/" + name, "");
+    WriteText("out/.tool-" + dead + "-AbC123", "");
+    std::vector<std::string> before = Entries();
+    ASSERT_EQ(before.size(), kept.size() + 3) << "the killed writer left its temporary";
+
+    kernel::FileReplace replace(m_target, kernel::ReplaceOptions { .owner = "tool" });
+    replace.TemporaryPath();
+    ASSERT_TRUE(replace.Write(std::string_view("new")) && replace.Commit()) << replace.Problem();
+    std::vector<std::string> after = kept;
+    after.push_back("target.txt");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(Entries(), after);
+}
+
+// Where the file system makes unnamed files, a replacement in progress shows no name at all,
+// so a kill then leaves nothing behind.
+TEST_F(FileReplaceTest, UnnamedTemporariesLeaveNothingBehind)
+{
+    const int probe = open(Posix("out").c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (probe < 0)
+        GTEST_SKIP() << "the file system makes no unnamed files";
+    close(probe);
+    const pid_t child = fork();
+    if (child == 0) {
+        kernel::FileReplace replace(m_target);
+        replace.Write(std::string_view("half"));
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+    EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+}
+
+} // namespace
+
+namespace {
+
+// Processes that each read a counter, add one and replace the file under the lock, many times
+// at once, lose no increment.
+TEST_F(FileReplaceTest, UpdatesUnderTheLockTakeTurns)
+{
+    constexpr int kProcesses = 8;
+    constexpr int kIncrements = 100;
+    WriteText("out/counter.txt", "0");
+    const std::string counter = Posix("out/counter.txt");
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0; i < kIncrements; ++i) {
+                kernel::FileUpdateLock lock(counter, kernel::MissingFile::Fail);
+                std::ifstream in(counter);
+                int value = -1;
+                in >> value;
+                kernel::FileReplace replace(
+                    counter, kernel::ReplaceOptions { .durability = kernel::Durability::Unsynced });
+                if (!lock.IsHeld() || value < 0 || !replace.Write(std::to_string(value + 1))
+                    || !replace.Commit())
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ReadText("out/counter.txt"), std::to_string(kProcesses * kIncrements));
+}
+
+} // namespace
