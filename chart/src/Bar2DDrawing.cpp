@@ -286,7 +286,7 @@ void B_DrawSurfLabels(const BarFrame& bars, const Bar2DLayout& layout)
     for (int category = 1; category <= bars.Categories(); ++category) {
         const std::string text = bars.CategoryLabel(category);
         const int x = (cell.left + cell.right) / 2;
-        const int y = vertical ? cell.top : cell.top + (cell.bottom - cell.top - lineHeight) / 2;
+        const int y = vertical ? cell.top : cell.top + (gdi::Height(cell) - lineHeight) / 2;
         TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
         cell = vertical ? gdi::Offset(cell, w, 0) : gdi::Offset(cell, 0, w);
     }

@@ -6,6 +6,7 @@
 
 #include <jvchart/LineChart.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -272,7 +273,7 @@ void B_Paint3D(BarFrame& frame, RECT rc, const BarValueScale& scale)
     SetBkMode(hdc, TRANSPARENT);
     Fonts3D fonts;
     RECT box = B3_AdjustChartRect(frame, rc, scale, fonts);
-    const int sideways = (box.right - box.left) / 10;
+    const int sideways = (gdi::Width(box)) / 10;
     const int shiftX = frame.Settings().shfx;
     box.left += shiftX < 50 ? sideways : -sideways;
     box.right += shiftX < 50 ? sideways : -sideways;

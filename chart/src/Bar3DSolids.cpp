@@ -7,6 +7,7 @@
 
 #include <jvchart/LineChart.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <cmath>
@@ -179,7 +180,7 @@ void SolidPainter::Cylinder(const Solid& s)
         const int e = base->HalfHeightAt(x - e0.left - base->a);
         // Full colour at the left, darkening to black at the right.
         FillColor(LineChart::LC_GetColorShade(
-            color, static_cast<int>(static_cast<double>(e0.right - x) / (e0.right - e0.left) * 100)));
+            color, static_cast<int>(static_cast<double>(e0.right - x) / (gdi::Width(e0)) * 100)));
         const POINT strip[] = { { previousX, cy }, { x, cy }, { x, e0.top + base->b + e },
             { previousX, e0.top + base->b + previousE } };
         ::Polygon(hdc, strip, 4);
@@ -199,7 +200,7 @@ void SolidPainter::Cone(const Solid& s)
     const RECT& e0 = base->box;
     const int a = base->a;
     const int b = base->b;
-    const int width = e0.right - e0.left;
+    const int width = gdi::Width(e0);
     const COLORREF color = m_frame.SeriesColor(s.series);
     const HDC hdc = m_frame.Dc();
     POINT previous { e0.left, e0.top + b };

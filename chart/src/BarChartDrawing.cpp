@@ -8,6 +8,7 @@
 #include "BarFrame.h"
 #include "BarRange.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <windows.h>
 
@@ -54,12 +55,11 @@ Bar2DLayout Layout2D(const BarFrame& bars, RECT chartRect, const BarValueScale& 
     layout.scale = B_CalcStatRect(chartRect, room, direction);
     layout.plot = layout.scale;
     if (bars.IsPercent()) {
-        layout.plot.left += (layout.plot.right - layout.plot.left) / 20;
-        layout.plot.right -= (layout.plot.right - layout.plot.left) / 20;
+        layout.plot.left += (gdi::Width(layout.plot)) / 20;
+        layout.plot.right -= (gdi::Width(layout.plot)) / 20;
     }
     const RECT& plot = layout.plot;
-    const int extent
-        = direction == BarDirection::Horizontal ? plot.bottom - plot.top : plot.right - plot.left;
+    const int extent = direction == BarDirection::Horizontal ? gdi::Height(plot) : gdi::Width(plot);
     layout.categoryWidth = extent / categories;
     layout.barThickness = MulDiv(layout.categoryWidth, bars.Settings().bwdt, 100);
     const BarBand band = B_CalcSurfUpDown(

@@ -9,6 +9,8 @@
 #include <jvchart/ChartHelpers.h>
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -75,8 +77,8 @@ std::string ChartFaceName()
 
 gdi::GdiObject<HFONT> B_GetSeriaFont(const BarFrame& frame, HDC measure, RECT rc)
 {
-    int w = rc.right - rc.left;
-    int h = rc.bottom - rc.top;
+    int w = gdi::Width(rc);
+    int h = gdi::Height(rc);
     if (!frame.Metafile()) {
         // Square the rectangle in device pixels.
         const int ax = GetDeviceCaps(measure, ASPECTX);
@@ -182,10 +184,10 @@ int CalcMaxValWidth(const BarFrame& frame, HDC measure, const BarValueScale& sca
 
 gdi::GdiObject<HFONT> B_GetValFont(const BarFrame& frame, HDC measure, RECT rc, const BarValueScale& scale)
 {
-    const int w = rc.right - rc.left;
+    const int w = gdi::Width(rc);
     const int size = LabelSizeCode(frame.Settings().vy1f);
     const int perMille = frame.Metafile() ? kValuePerMilleInMetafile[size] : kValuePerMille[size];
-    const int height = MulDiv(std::min(w, rc.bottom - rc.top), perMille, 1000);
+    const int height = MulDiv(std::min(w, gdi::Height(rc)), perMille, 1000);
     const int width = height * 2 / 3;
     const std::string face = ChartFaceName();
     gdi::ScopedSaveDC saved(measure);

@@ -3,6 +3,8 @@
 
 #include <win32/Strings.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,8 +14,8 @@ namespace jvchart {
 
 RECT AdjustChartRect(RECT rc)
 {
-    const int w = rc.right - rc.left;
-    const int h = rc.bottom - rc.top;
+    const int w = gdi::Width(rc);
+    const int h = gdi::Height(rc);
     rc.left += MulDiv(w, 30, 1000);
     rc.right -= MulDiv(w, 30, 1000);
     rc.top += MulDiv(h, 155, 1000) + 1;
@@ -26,8 +28,8 @@ RECT GetSeriaPos(RECT rc, int count, int index)
     const RECT area = AdjustChartRect(rc);
     RECT cell = area;
     if (count > 1) {
-        const int width = area.right - area.left + 1;
-        const int height = area.bottom - area.top + 1;
+        const int width = gdi::Width(area) + 1;
+        const int height = gdi::Height(area) + 1;
         const int rows = static_cast<int>(std::sqrt(count) + 0.5);
         int columns = count / rows;
         if (columns * rows < count)
@@ -54,8 +56,8 @@ RECT GetSeriaPos(RECT rc, int count, int index)
 
 RECT CalcSeriaRealRect(RECT rc, bool multiple)
 {
-    const int w = rc.right - rc.left + 1;
-    const int h = rc.bottom - rc.top + 1;
+    const int w = gdi::Width(rc) + 1;
+    const int h = gdi::Height(rc) + 1;
     rc.left += MulDiv(w, 50, 1000);
     rc.top += MulDiv(h, 5, 1000) + (multiple ? MulDiv(h, 140, 1000) : 0);
     rc.right -= MulDiv(w, 50, 1000);
@@ -65,8 +67,7 @@ RECT CalcSeriaRealRect(RECT rc, bool multiple)
 
 int CalcMaxBarWidth(RECT rc, int categories, BarDirection direction)
 {
-    const int extent
-        = direction == BarDirection::Horizontal ? rc.bottom - rc.top + 1 : rc.right - rc.left + 1;
+    const int extent = direction == BarDirection::Horizontal ? gdi::Height(rc) + 1 : gdi::Width(rc) + 1;
     return static_cast<int>(static_cast<double>(extent) / (categories + 2) + 0.5);
 }
 
@@ -91,7 +92,7 @@ RECT B_CalcStatRect(RECT rc, const BarScaleRoom& room, BarDirection direction)
     rc.right -= std::abs(room.dx) + room.valueLabelWidth;
     rc.left += std::abs(room.dx) + room.valueLabelWidth;
     // Horizontal bars keep at least one unit of height per category.
-    for (bool atBottom = true; rc.bottom - rc.top <= room.categoryWidth * room.categories;
+    for (bool atBottom = true; gdi::Height(rc) <= room.categoryWidth * room.categories;
          atBottom = !atBottom) {
         if (atBottom)
             ++rc.bottom;
@@ -113,7 +114,7 @@ BarBand B_CalcSurfUpDown(RECT rc, int signFlags, int labelLineHeight, int widest
     BarBand band;
     if (direction == BarDirection::Vertical) {
         if (signFlags & kBarBothSigns) {
-            band.first = rc.top + static_cast<int>((rc.bottom - rc.top - labelLineHeight - 1) / sides);
+            band.first = rc.top + static_cast<int>((gdi::Height(rc) - labelLineHeight - 1) / sides);
             band.second = band.first + 1 + labelLineHeight;
         } else if (signFlags & kBarNoPositive) {
             band.first = rc.top;
@@ -127,7 +128,7 @@ BarBand B_CalcSurfUpDown(RECT rc, int signFlags, int labelLineHeight, int widest
     int breadth = MulDiv(widestLabel, 1100, 1000);
     if (signFlags & kBarBothSigns) {
         breadth = std::max(breadth, labelLineHeight);
-        band.first = rc.right - static_cast<int>((rc.right - rc.left - breadth) / sides);
+        band.first = rc.right - static_cast<int>((gdi::Width(rc) - breadth) / sides);
         band.second = band.first - breadth;
     } else if (signFlags & kBarNoPositive) {
         band.first = rc.right;
@@ -148,7 +149,7 @@ RECT CalcSurfFrontRect(RECT rc, BarBand band, int dx, int dy, BarDirection direc
 
 POINT BarDepthOffset(RECT rc, int shiftX, int shiftY)
 {
-    return { MulDiv(std::abs(rc.right - rc.left) / 10, shiftX, -50),
+    return { MulDiv(std::abs(gdi::Width(rc)) / 10, shiftX, -50),
         MulDiv(std::abs(rc.top - rc.bottom) / 10, shiftY, -50) };
 }
 

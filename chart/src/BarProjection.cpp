@@ -3,6 +3,8 @@
 
 #include <win32/Strings.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +21,9 @@ BarView B3_CalcAngelsAndShifts(RECT rc, int shiftX, int shiftY)
     BarView view;
     view.c60 = static_cast<float>(c60);
     view.fx = static_cast<float>(std::sin(ax / 700.0 * pi / 2));
-    view.dx = MulDiv(rc.right - rc.left, static_cast<int>(1000 * view.fx + 0.5), 1000);
+    view.dx = MulDiv(gdi::Width(rc), static_cast<int>(1000 * view.fx + 0.5), 1000);
     view.fy = static_cast<float>(std::max(0.0, c60 - std::sin((700 - ay) / 1400.0 * pi / 3)));
-    view.dy = MulDiv(rc.bottom - rc.top, static_cast<int>(750 * view.fy + 0.5), 1000);
+    view.dy = MulDiv(gdi::Height(rc), static_cast<int>(750 * view.fy + 0.5), 1000);
     view.q = view.fy / view.c60;
     return view;
 }
@@ -65,7 +67,7 @@ BarProjection::BarProjection(const BarView& view, const BarAxes& axes)
 BarProjection BarProjection::ForBox(RECT box, int shiftX, int shiftY, int pixelsY, int pixelsX)
 {
     const BarView view = B3_CalcAngelsAndShifts(box, shiftX, shiftY);
-    int rise = MulDiv(view.dy, std::abs(view.dx), box.right - box.left);
+    int rise = MulDiv(view.dy, std::abs(view.dx), gdi::Width(box));
     rise = MulDiv(rise, pixelsY, pixelsX);
     const float shrink
         = static_cast<float>(std::fabs(std::sin(std::numbers::pi * view.fx)) * 100 / 1000 + 0.9);

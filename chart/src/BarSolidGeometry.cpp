@@ -3,6 +3,8 @@
 
 #include <win32/Strings.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,10 +70,10 @@ RECT BarFootprintBox(const BarProjection& projection, const BarFootprint& foot, 
 
 RECT BarShrunkBox(RECT box)
 {
-    box.left += (box.right - box.left) / 4;
-    box.right -= (box.right - box.left) / 4;
-    box.top += (box.bottom - box.top) / 4;
-    box.bottom -= (box.bottom - box.top) / 4;
+    box.left += (gdi::Width(box)) / 4;
+    box.right -= (gdi::Width(box)) / 4;
+    box.top += (gdi::Height(box)) / 4;
+    box.bottom -= (gdi::Height(box)) / 4;
     return box;
 }
 
@@ -79,8 +81,8 @@ std::optional<BarEllipse> BarEllipseOf(const BarProjection& projection, const Ba
 {
     BarEllipse ellipse;
     const RECT& box = ellipse.box = BarShrunkBox(BarFootprintBox(projection, foot, y));
-    ellipse.a = (box.right - box.left) / 2;
-    ellipse.b = (box.bottom - box.top) / 2;
+    ellipse.a = (gdi::Width(box)) / 2;
+    ellipse.b = (gdi::Height(box)) / 2;
     if (ellipse.a <= 0)
         return std::nullopt;
     return ellipse;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -80,7 +82,7 @@ TEST(BarChartDrawing, EveryKindDrawsInsideItsRectangle)
         const RECT ink = canvas.InkBox();
         EXPECT_TRUE(Inside(ink, area, 2))
             << ink.left << ", " << ink.top << ", " << ink.right << ", " << ink.bottom;
-        EXPECT_GT(ink.right - ink.left, 200);
+        EXPECT_GT(gdi::Width(ink), 200);
         EXPECT_EQ(chart.m_bMetafile, 0);
         EXPECT_EQ(chart.m_pSettings->shfx, 30) << "the shifts are the chart's again after drawing";
         EXPECT_EQ(chart.m_pSize->nCols, 3);

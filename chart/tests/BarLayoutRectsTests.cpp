@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <ostream>
 
 static std::ostream& operator<<(std::ostream& out, const RECT& rc)
@@ -69,7 +71,7 @@ TEST(BarLayoutRects, ScaleRectMakesRoomForLabelsAndDepth)
     room.categories = 10;
     room.labelLineHeight = 10;
     const RECT rc = B_CalcStatRect({ 0, 0, 500, 100 }, room, BarDirection::Horizontal);
-    EXPECT_EQ(rc.bottom - rc.top, 201);
+    EXPECT_EQ(gdi::Height(rc), 201);
     EXPECT_EQ(rc.bottom - 78, 21 - rc.top);
     room.smallLabels = true;
     const RECT small = B_CalcStatRect({ 0, 0, 500, 100 }, room, BarDirection::Horizontal);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace jvchart {
 namespace {
 
@@ -67,7 +69,7 @@ TEST(BarSolidGeometry, EllipseOverTheFootprint)
     ASSERT_TRUE(ellipse);
     // The box of the corners (56 to 193 across) shrunk by a quarter on each side.
     EXPECT_EQ(ellipse->box.left, 56 + 34);
-    EXPECT_EQ(ellipse->a, (ellipse->box.right - ellipse->box.left) / 2);
+    EXPECT_EQ(ellipse->a, (gdi::Width(ellipse->box)) / 2);
     EXPECT_EQ(ellipse->HalfHeightAt(0), ellipse->b);
     EXPECT_EQ(ellipse->HalfHeightAt(ellipse->a), 0);
     EXPECT_EQ(ellipse->HalfHeightAt(-ellipse->a), 0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -49,10 +51,10 @@ TEST(ChartDrawing, BarChartsDrawChartAndLegendOtherTypesNothing)
             continue;
         }
         EXPECT_TRUE(Inside(chartInk, chartArea));
-        EXPECT_GT(chartInk.right - chartInk.left, 200);
+        EXPECT_GT(gdi::Width(chartInk), 200);
         EXPECT_EQ(chart.m_pBar->m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
         EXPECT_TRUE(Inside(legendInk, legendArea));
-        EXPECT_GT(legendInk.right - legendInk.left, 100);
+        EXPECT_GT(gdi::Width(legendInk), 100);
     }
 }
 

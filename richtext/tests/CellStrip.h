@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -95,8 +97,8 @@ public:
             cell->GetRect(&r);
             r.bottom = r.top + content.cy;
             cell->Resize(&r, 0);
-            all.cx += r.right - r.left;
-            all.cy = std::max(all.cy, r.bottom - r.top);
+            all.cx += gdi::Width(r);
+            all.cy = std::max(all.cy, gdi::Height(r));
         }
         *object = RECT { object->left, object->top, object->left + all.cx, object->top + all.cy };
         return 1;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -270,9 +272,9 @@ TEST(TableSolver, ASpanningCellSharesWhatItLacksByTheColumnsWidths)
     RECT rect { 0, 0, 0, 0 };
     ASSERT_EQ(doc.table->SetWordObjectRects(parent, &rect, 1), 1);
     const RECT spanning = doc.table->Rect(1, 1);
-    EXPECT_EQ(spanning.right - spanning.left, 130);
+    EXPECT_EQ(gdi::Width(spanning), 130);
     EXPECT_EQ(doc.table->Rect(2, 2).right, spanning.right);
-    EXPECT_EQ(rect.right - rect.left, 2 * 2 * 2 + 3 * 1 + 42 + 83);
+    EXPECT_EQ(gdi::Width(rect), 2 * 2 * 2 + 3 * 1 + 42 + 83);
 
     // A span past the last column is cut back to it, in the cell too.
     doc.table->Flow(1, 1)->SetSpecialAttr(nullptr, nullptr, std::array<int, 1> { 5 }.data(), nullptr);
@@ -297,7 +299,7 @@ TEST(TableSolver, AWiderCaptionWidensTheColumnsToItsWidthExactly)
     EXPECT_EQ(size.cx, 60);
     RECT r;
     caption->GetRect(&r);
-    EXPECT_EQ(r.right - r.left, 60);
+    EXPECT_EQ(gdi::Width(r), 60);
 }
 
 TEST(TableSolver, ASetTableHeightGoesToTheAutomaticRows)
@@ -382,8 +384,8 @@ TEST(TablePlacement, CellsStandInsideBorderPaddingAndSpacing)
         const RECT frame = doc.table->BorderRect(1, 2);
         EXPECT_EQ(frame.top, 22);
         EXPECT_EQ(frame.bottom, 25 + 40 + 3);
-        EXPECT_EQ(rect.right - rect.left, 2 * 1 + 2 * 2 * 3 + 3 * 1 + w[0] + w[1]);
-        EXPECT_EQ(rect.bottom - rect.top, 2 * 1 + 2 * 2 * 3 + 3 * 1 + 40 + 20);
+        EXPECT_EQ(gdi::Width(rect), 2 * 1 + 2 * 2 * 3 + 3 * 1 + w[0] + w[1]);
+        EXPECT_EQ(gdi::Height(rect), 2 * 1 + 2 * 2 * 3 + 3 * 1 + 40 + 20);
     }
 }
 
@@ -405,7 +407,7 @@ TEST(TablePlacement, ACaptionBelowFollowsTheLastRowOrTheTablesTop)
     RECT r;
     caption->GetRect(&r);
     EXPECT_EQ(r.top, 50 + 2 + 1);
-    EXPECT_EQ(r.bottom - r.top, 10);
+    EXPECT_EQ(gdi::Height(r), 10);
     EXPECT_EQ(rect.bottom, r.bottom + 2 + 1);
 
     // Under the rows, a padding and a spacing below the last one.
@@ -486,7 +488,7 @@ TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
     doc.table->Lay();
     RECT r;
     caption->GetRect(&r);
-    EXPECT_NEAR(r.right - r.left, 60, 1); // grown by the same on both sides, about its centre
+    EXPECT_NEAR(gdi::Width(r), 60, 1); // grown by the same on both sides, about its centre
     EXPECT_EQ(doc.table->Heights()[0], 10); // one line
 }
 

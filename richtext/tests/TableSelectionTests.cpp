@@ -375,7 +375,7 @@ TEST(TableSelection, APercentWidthStopsAtTheWholeParent)
     GridTable& t = *doc.table;
     RECT parent;
     ASSERT_TRUE(t.GetParentRect(&parent));
-    const int parentWidth = parent.right - parent.left;
+    const int parentWidth = gdi::Width(parent);
     ASSERT_GT(parentWidth, 0);
     t.SetUnits(DTable::kUnitPercent, DTable::kUnitAuto);
     t.SetWidthValue(50);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace {
 
 constexpr UINT kAllHandles = 0x1FE | DBoxTracker::kResizeInside << 16 | DBoxTracker::kSolidLine << 16;
@@ -79,8 +81,8 @@ TEST_F(DragWindow, DraggingAHandlePastItsCornerStopsAtTheMinimumSize)
     testkit::MouseUp(testkit::MouseButton::Left, Screen(20, 20));
     EXPECT_EQ(tracker.Track(m_window, { 149, 119 }, 0, nullptr), 1);
     const RECT& r = tracker.GetRect();
-    EXPECT_EQ(r.right - r.left, 8);
-    EXPECT_EQ(r.bottom - r.top, 8);
+    EXPECT_EQ(gdi::Width(r), 8);
+    EXPECT_EQ(gdi::Height(r), 8);
     EXPECT_EQ(r.left, 50);
     EXPECT_EQ(GetCapture(), nullptr);
 }

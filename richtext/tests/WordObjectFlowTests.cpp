@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <string>
 #include <vector>
 
@@ -185,7 +187,7 @@ TEST(WordObjectFlow, AnObjectGivingTheCellExactlyItsWantedHeightLetsTheCellRepor
         cell->GetContentSize(&content, nullptr, 0);
         RECT r;
         cell->GetRect(&r);
-        EXPECT_EQ(r.bottom - r.top, content.cy);
+        EXPECT_EQ(gdi::Height(r), content.cy);
         EXPECT_EQ(strip->GetLogSize().cy, content.cy);
         bool event = false;
         for (const testhost::Event& e : doc.m_view.events)

@@ -2,6 +2,7 @@
 // the line's measurement through them.
 #include "CharOutline.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteReader.h>
 #include <win32/CodePages.h>
 #include <win32/Kernel.h>
@@ -27,8 +28,8 @@ struct UnitMapping {
     {
         const double x = fixedX / 65535.0;
         const double y = fixedY / 65535.0;
-        return { static_cast<LONG>(std::trunc((x - originX) * kUnits / (box.right - box.left))) + 50,
-            static_cast<LONG>(std::trunc((y - box.top) * kUnits / (box.bottom - box.top))) };
+        return { static_cast<LONG>(std::trunc((x - originX) * kUnits / (gdi::Width(box)))) + 50,
+            static_cast<LONG>(std::trunc((y - box.top) * kUnits / (gdi::Height(box)))) };
     }
 };
 
@@ -149,10 +150,10 @@ std::optional<OutlineData> CharOutliner::Outline(UINT code) const
     if (!converted)
         return std::nullopt;
     OutlineData& outline = *converted;
-    const LONG boxHeight = m_fontBox.bottom - m_fontBox.top;
+    const LONG boxHeight = gdi::Height(m_fontBox);
     outline.blackTop = MulDiv(10000, gm.gmptGlyphOrigin.y - m_fontBox.top, boxHeight);
     outline.blackHeight = MulDiv(10000, static_cast<int>(gm.gmBlackBoxY), m_fontBox.top - m_fontBox.bottom);
-    outline.advance = MulDiv(10000, static_cast<int>(gm.gmBlackBoxX), m_fontBox.right - m_fontBox.left) + 100;
+    outline.advance = MulDiv(10000, static_cast<int>(gm.gmBlackBoxX), gdi::Width(m_fontBox)) + 100;
     return outline;
 }
 

@@ -1,6 +1,7 @@
 // Outline records moved between their block form and their parts.
 #include "OutlineRecord.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Memory.h>
 
@@ -85,8 +86,8 @@ OutlineData RectangleOutline(const RECT& rc)
 {
     OutlineData outline;
     outline.blackTop = (rc.top - rc.bottom + 10000) / 2;
-    outline.blackHeight = rc.bottom - rc.top;
-    outline.advance = rc.right - rc.left;
+    outline.blackHeight = gdi::Height(rc);
+    outline.advance = gdi::Width(rc);
     outline.contourCounts = { 5 };
     outline.points = { { rc.left, rc.top }, { rc.right, rc.top }, { rc.right, rc.bottom },
         { rc.left, rc.bottom }, { rc.left, rc.top } };

@@ -11,6 +11,8 @@
 #include <jv32/Services.h>
 #include <win32/Kernel.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -284,8 +286,8 @@ float DTLine::EvaluateAspect(HDC dc, RECT* source, RECT* target) const
     if (n == 0)
         return 0.0f;
     const long long spacing = MulDiv(m_nSpacing, m_nScale, 100);
-    const long long emWidth = m_rcEm.right - m_rcEm.left;
-    const long long emHeight = m_rcEm.bottom - m_rcEm.top;
+    const long long emWidth = gdi::Width(m_rcEm);
+    const long long emHeight = gdi::Height(m_rcEm);
     long long width = 0;
     long long height = 0;
     if (m_bVertical) {

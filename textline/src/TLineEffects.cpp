@@ -6,6 +6,7 @@
 #include "OutlineGeometry.h"
 #include "OutlineRecord.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Kernel.h>
 #include <win32/Memory.h>
@@ -102,8 +103,8 @@ void DTLine::FreePicture()
 int DTLine::PenWidth(int plane, const RECT& rect) const
 {
     const int width = m_aDrawWidths[static_cast<size_t>(std::clamp(plane, 0, kPlanes - 1))];
-    const int pen = std::min(MulDiv(width, std::abs(rect.right - rect.left), 10000),
-        MulDiv(width, std::abs(rect.bottom - rect.top), 10000));
+    const int pen = std::min(
+        MulDiv(width, std::abs(gdi::Width(rect)), 10000), MulDiv(width, std::abs(gdi::Height(rect)), 10000));
     return std::max(pen, 0);
 }
 
@@ -162,7 +163,7 @@ int DTLine::CreateEffectPicture(HGLOBAL record)
             const std::optional<OutlineData> outline = textline::LoadOutline(record);
             const int frameWidth = outline ? outline->advance : 0;
             offsets[0] = MulDiv(Wide(100LL - p3), frameWidth, 200) + m_rcEm.left;
-            offsets[1] = MulDiv(Wide(100LL - p4), m_rcEm.bottom - m_rcEm.top, 200) + m_rcEm.top;
+            offsets[1] = MulDiv(Wide(100LL - p4), gdi::Height(m_rcEm), 200) + m_rcEm.top;
         } else {
             offsets[1] = MulDiv(Wide(100LL - p3), 10000, 200);
         }

@@ -97,17 +97,16 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
     const int recordAdvance = character ? character->advance : 0;
     const auto advance
         = [&](int i) -> long long { return i < static_cast<int>(m_aAdvance.size()) ? m_aAdvance[i] : 0; };
-    const LONG emWidth = m_rcEm.right - m_rcEm.left;
-    const LONG emHeight = m_rcEm.bottom - m_rcEm.top;
+    const LONG emWidth = gdi::Width(m_rcEm);
+    const LONG emHeight = gdi::Height(m_rcEm);
 
     // 1. The squares and the fill area A.
     std::vector<int> w(static_cast<size_t>(std::max(n, 1)));
     std::vector<int> h(w.size());
     m_rcUnits = { 0, 0, s, s };
     m_rcLayout = { 1000, 1000, 21000, 21000 };
-    RECT area = gdi::Inflate(
-        m_rcLayout, -(m_rcLayout.right - m_rcLayout.left) / 20, -(m_rcLayout.bottom - m_rcLayout.top) / 20);
-    m_szLayout = { area.right - area.left, area.bottom - area.top };
+    RECT area = gdi::Inflate(m_rcLayout, -(gdi::Width(m_rcLayout)) / 20, -(gdi::Height(m_rcLayout)) / 20);
+    m_szLayout = { gdi::Width(area), gdi::Height(area) };
 
     // 2. The cells.
     int wMax = 0;
@@ -192,7 +191,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
         }
         FreePicture();
         area = gdi::Inflate(area, -wmax / std::clamp(n - 1, 1, 100), -wmax);
-        m_szLayout = { area.right - area.left, area.bottom - area.top };
+        m_szLayout = { gdi::Width(area), gdi::Height(area) };
         const long long v = vertical && base != 7 ? (emWidth - w[a]) / 2 : 0;
         l = frame.left + v - reach.left;
         m = reach.right - frame.right - v;
@@ -254,7 +253,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
             SetRectFloatAspect(&shrunk, aspect, m_nAlign | 0x20);
         MapPoints(&turned, &area, reinterpret_cast<POINT*>(&shrunk), 2);
         area = shrunk;
-        m_szLayout = { area.right - area.left, area.bottom - area.top };
+        m_szLayout = { gdi::Width(area), gdi::Height(area) };
     }
 
     // 9 to 12. Scale, the cell, and the matrix.

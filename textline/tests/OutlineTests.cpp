@@ -6,6 +6,7 @@
 
 #include <zqtext32/TLine.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Gdi.h>
@@ -185,7 +186,7 @@ TEST(TLineMeasure, SpacesHaveHalfTheEmAndNoBounds)
     EXPECT_EQ(spaces.m_aAdvance[0], 5000u);
     EXPECT_EQ(spaces.m_rcEm.top, 10000);
     EXPECT_EQ(spaces.m_rcEm.bottom, 0);
-    EXPECT_EQ(spaces.m_rcEm.bottom - spaces.m_rcEm.top, -10000);
+    EXPECT_EQ(gdi::Height(spaces.m_rcEm), -10000);
 
     DTLine line("I I");
     ASSERT_EQ(line.m_aAdvance.size(), 3u);

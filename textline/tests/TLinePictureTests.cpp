@@ -4,6 +4,7 @@
 
 #include <zqtext32/TLine.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Memory.h>
 
@@ -171,8 +172,8 @@ TEST(TLinePictures, WhereTheEffectsReach)
         kernel::GlobalMemory box = Box(glyph);
         line.CreateEffectPicture(box.Get());
         const RECT turned = line.Bounds(1);
-        EXPECT_EQ(turned.right - turned.left, 6000);
-        EXPECT_EQ(turned.bottom - turned.top, 4000);
+        EXPECT_EQ(gdi::Width(turned), 6000);
+        EXPECT_EQ(gdi::Height(turned), 4000);
     }
     {
         SCOPED_TRACE("a layer is the glyph moved by p1 and p2 fiftieths");
@@ -252,7 +253,7 @@ TEST(TLineLayout, LeftAlignedBlockTakesTheFullHeightAtTheLeft)
     OpenLine line("II");
     line.m_nAlign = TLA_LEFT | TLA_VCENTER;
     const LONG advance = static_cast<LONG>(line.m_aAdvance[0]);
-    const LONG height = line.m_rcEm.bottom - line.m_rcEm.top;
+    const LONG height = gdi::Height(line.m_rcEm);
     const LONG blockWidth = 2 * advance + 500; // two cells and one spacing of 5 %
     kernel::GlobalMemory record = Box({ 0, line.m_rcEm.top, advance, line.m_rcEm.bottom });
     // A target four times wider than the block.

@@ -2,6 +2,7 @@
 #include "SampleDrawing.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <cstring>
 
@@ -32,8 +33,7 @@ void DrawSample(HDC dc)
 {
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, kSampleWindow.left, kSampleWindow.top, nullptr);
-    SetWindowExtEx(
-        dc, kSampleWindow.right - kSampleWindow.left, kSampleWindow.bottom - kSampleWindow.top, nullptr);
+    SetWindowExtEx(dc, gdi::Width(kSampleWindow), gdi::Height(kSampleWindow), nullptr);
 
     // Lines: a thick red diagonal and a blue polyline.
     {

@@ -15,6 +15,7 @@
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteReader.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
@@ -150,7 +151,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
         SetMapMode(dc, MM_ANISOTROPIC);
         if (const auto& p = input->placeable) {
             SetWindowOrgEx(dc, p->left, p->top, nullptr);
-            SetWindowExtEx(dc, p->right - p->left, p->bottom - p->top, nullptr);
+            SetWindowExtEx(dc, gdi::Width(*p), gdi::Height(*p), nullptr);
         }
         SetViewportExtEx(dc, width, height, nullptr);
         PlayMetaFile(dc, input->wmf);

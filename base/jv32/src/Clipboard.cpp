@@ -2,6 +2,7 @@
 #include <jv32/Drawing.h>
 
 #include <jv32/Geometry.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
@@ -110,7 +111,7 @@ int CopyToClipboard(HWND window, unsigned format, HGLOBAL data, double aspect)
         GetClientRect(window, &rc);
         if (aspect != 0)
             SetRectFloatAspect(&rc, aspect, 0x20);
-        MetafilePicture picture { kAnisotropic, rc.right - rc.left, rc.bottom - rc.top,
+        MetafilePicture picture { kAnisotropic, gdi::Width(rc), gdi::Height(rc),
             data ? CopyMetafile(static_cast<HMETAFILE>(data)) : nullptr };
         if (!Hand(CF_METAFILEPICT, kernel::GlobalMemory(NewMetafilePicture(picture)))) {
             FreeMetafileCopy(picture.metafile);

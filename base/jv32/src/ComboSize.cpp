@@ -2,6 +2,7 @@
 #include <jv32/Services.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/user/Guards.h>
 #include <win32/Controls.h>
@@ -24,8 +25,8 @@ int GetComboSize(HWND combo, SIZE* out, int count)
         RECT rc;
         if (!IsWindow(combo) || !GetWindowRect(combo, &rc))
             return 0;
-        const LONG width = rc.right - rc.left;
-        const LONG height = rc.bottom - rc.top;
+        const LONG width = gdi::Width(rc);
+        const LONG height = gdi::Height(rc);
         const int items = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
         SIZE size { width, height };
         if (items > 0) {

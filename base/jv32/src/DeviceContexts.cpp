@@ -5,6 +5,7 @@
 #include "DeviceCaps.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -106,11 +107,11 @@ int InterClipRect(HDC dc, int left, int top, int right, int bottom, RECT* viewpo
     SIZE windowExt { 1, 1 };
     bool fromContext = !IsMetafileDC(dc);
     if (viewport)
-        viewportExt = { viewport->right - viewport->left, viewport->bottom - viewport->top };
+        viewportExt = { gdi::Width(*viewport), gdi::Height(*viewport) };
     else if (fromContext)
         GetViewportExtEx(dc, &viewportExt);
     if (window)
-        windowExt = { window->right - window->left, window->bottom - window->top };
+        windowExt = { gdi::Width(*window), gdi::Height(*window) };
     else if (fromContext)
         GetWindowExtEx(dc, &windowExt);
     // A mirrored mapping turns the rectangle round on the device; put its sides back in order.

@@ -6,6 +6,8 @@
 
 #include <win32/User.h>
 
+#include <pravane/gdi/Rects.h>
+
 using jv32::kDialogKeyBufferSize;
 using jv32::MakeDialogKey;
 
@@ -132,6 +134,6 @@ int RestoreDialogPosition(const char* dialog, HWND window)
     if (!GetWindowRect(window, &rc) || !ReadDialogKey(dialog, kPositionValue, saved, HKEY_PRODUCT_USER))
         return 0;
     // A position saved on a larger screen would leave the dialog where nobody can reach it.
-    POINT onScreen = jv32::KeepOnScreen(saved, rc.right - rc.left, rc.bottom - rc.top);
+    POINT onScreen = jv32::KeepOnScreen(saved, gdi::Width(rc), gdi::Height(rc));
     return jv32::PlaceWindow(window, onScreen, jv32::ApplySize::No) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <jv32/Drawing.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -117,8 +118,8 @@ public:
     }
 
 private:
-    int64_t Width() const { return m_rect.right - m_rect.left; }
-    int64_t Height() const { return m_rect.bottom - m_rect.top; }
+    int64_t Width() const { return gdi::Width(m_rect); }
+    int64_t Height() const { return gdi::Height(m_rect); }
 
     HDC m_dc;
     Box m_rect;

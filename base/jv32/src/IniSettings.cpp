@@ -5,6 +5,7 @@
 #include "ModuleFiles.h"
 #include "WindowPlacement.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
@@ -123,8 +124,8 @@ int ReadWindowPos(HWND window, const std::string& section, const std::string& in
     // Keep on the screen the size the window will have, which is its own when none is applied.
     RECT rc;
     if (!sizable && GetWindowRect(window, &rc)) {
-        width = rc.right - rc.left;
-        height = rc.bottom - rc.top;
+        width = gdi::Width(rc);
+        height = gdi::Height(rc);
     }
     topLeft = KeepOnScreen(topLeft, width, height);
     return PlaceWindow(window, topLeft, sizable ? ApplySize::Yes : ApplySize::No, width, height) ? 1 : 0;
@@ -140,7 +141,7 @@ int WriteWindowPos(HWND window, const std::string& section, const std::string& i
         ScreenToClient(parent, &topLeft);
     char text[64];
     std::snprintf(text, sizeof text, " %d %d %d %d", static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
-        static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
+        static_cast<int>(gdi::Width(rc)), static_cast<int>(gdi::Height(rc)));
     return WritePrivateProfileStringA(section.c_str(), "POSITION", text, ini.c_str()) ? 1 : 0;
 }
 

@@ -6,6 +6,8 @@
 #include <jv32/Drawing.h>
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -143,8 +145,8 @@ float AdjustAspect(HDC dc, float value, RECT* r1, RECT* r2, int flags)
         SIZE to {};
         bool known = false;
         if (r1 && r2) {
-            from = { r1->right - r1->left, r1->bottom - r1->top };
-            to = { r2->right - r2->left, r2->bottom - r2->top };
+            from = { gdi::Width(*r1), gdi::Height(*r1) };
+            to = { gdi::Width(*r2), gdi::Height(*r2) };
             known = true;
         } else if (dc && !IsMetafileDC(dc)) {
             known = GetViewportExtEx(dc, &from) && GetWindowExtEx(dc, &to);

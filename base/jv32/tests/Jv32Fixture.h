@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <vector>
 
 class Jv32Test : public testkit::TempFolderTest {
@@ -29,8 +31,8 @@ protected:
             return RegisterClassA(&wc);
         }();
         EXPECT_NE(registered, 0);
-        HWND window = CreateWindowExA(0, "Jv32TestWindow", title, style, rc.left, rc.top, rc.right - rc.left,
-            rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
+        HWND window = CreateWindowExA(0, "Jv32TestWindow", title, style, rc.left, rc.top, gdi::Width(rc),
+            gdi::Height(rc), parent, nullptr, nullptr, nullptr);
         EXPECT_TRUE(window);
         m_windows.push_back(window);
         return window;

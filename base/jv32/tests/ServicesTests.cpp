@@ -4,6 +4,7 @@
 
 #include "Jv32Fixture.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/CodePages.h>
 #include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
@@ -258,7 +259,7 @@ TEST_F(ComboSizeTest, ListSizeFromWidestItemAndSummedHeights)
         0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 10, 10, 120, 24, parent, nullptr, nullptr, nullptr);
     ASSERT_TRUE(combo);
     const RECT rc = WindowRect(combo); // the control sets its own height from its font
-    const LONG height = rc.bottom - rc.top;
+    const LONG height = gdi::Height(rc);
     SIZE out { -1, -1 };
     EXPECT_EQ(GetComboSize(combo, &out, 0), height);
     EXPECT_EQ(out.cx, 120); // no items: the control's own size

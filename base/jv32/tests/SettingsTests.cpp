@@ -2,6 +2,8 @@
 // dialog keys and dialog positions.
 #include <jv32/Settings.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include "Jv32Fixture.h"
 
 #include <cstring>
@@ -255,8 +257,8 @@ TEST_F(SettingsTest, DialogPositionRestoresTopLeftOnly)
     RECT rc = WindowRect(other);
     EXPECT_EQ(rc.left, 120);
     EXPECT_EQ(rc.top, 80);
-    EXPECT_EQ(rc.right - rc.left, 100);
-    EXPECT_EQ(rc.bottom - rc.top, 50);
+    EXPECT_EQ(gdi::Width(rc), 100);
+    EXPECT_EQ(gdi::Height(rc), 50);
 
     // A malformed value leaves the window alone.
     ASSERT_TRUE(WriteDialogKey("Broken", "Position", 5, HKEY_PRODUCT_USER));

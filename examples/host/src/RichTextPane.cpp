@@ -8,6 +8,7 @@
 
 #include <jvword32/DPoint.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 
@@ -242,7 +243,7 @@ HWND CreateRichTextPane(HWND parent, const RECT& area)
     if (!registered)
         return nullptr;
     return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, area.left,
-        area.top, area.right - area.left, area.bottom - area.top, parent,
+        area.top, gdi::Width(area), gdi::Height(area), parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRichTextPaneId)), wc.hInstance, nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <classlib/Dc.h>
 #include <jvchart/Chart.h>
 #include <metagfx32/Metafiles.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 
 namespace host {
@@ -55,7 +56,7 @@ void DrawThroughArch(HDC hdc, const RECT& rc, SIZE window, void (*draw)(HDC hdc,
     const Metafile recorded(CloseMetaFile(recorder));
     // The replay bends the points of lines and polygons; boxes and ellipses only move with the
     // envelope, so the picture is imported first, its shapes becoming polygons.
-    SIZE target { rc.right - rc.left, rc.bottom - rc.top };
+    SIZE target { gdi::Width(rc), gdi::Height(rc) };
     const Metafile polygons(ImportWMF(recorded.Get(), &target, nullptr, kImportQuality));
     if (!polygons)
         return;

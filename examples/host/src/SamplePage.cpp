@@ -7,6 +7,7 @@
 
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <zqtext32/TLine.h>
 
 #include <array>
@@ -63,7 +64,7 @@ void DrawShapes(HDC hdc, RECT rc)
         { RGB(60, 90, 200), -1 },
         { RGB(230, 180, 40), HS_CROSS },
     } };
-    const int size = (rc.bottom - rc.top);
+    const int size = (gdi::Height(rc));
     const int gap = size / 3;
     int x = rc.left;
     for (size_t i = 0; i < kSamples.size(); ++i) {
@@ -108,20 +109,19 @@ void DrawShapes(HDC hdc, RECT rc)
 // Two styled text lines: one with a shadow, one through an arch.
 void DrawStyledLines(HDC hdc, RECT rc)
 {
-    const int half = (rc.bottom - rc.top) / 2;
+    const int half = (gdi::Height(rc)) / 2;
     DTLine shadow("Shadow");
     shadow.m_effect = { 51, { 1, 0, 0, 0 }, 30, 40, 0, 0 };
     shadow.EffectDef();
     shadow.SetPlaneColor(1, 1, RGB(230, 180, 40));
     shadow.SetPlaneColor(2, 1, RGB(120, 120, 160));
-    shadow.Draw(hdc, rc.left, rc.top, rc.right - rc.left, half - 4, nullptr, nullptr, 0);
+    shadow.Draw(hdc, rc.left, rc.top, gdi::Width(rc), half - 4, nullptr, nullptr, 0);
 
     DShapeSpline envelope = ArchEnvelope();
     DTLine arched("Arch");
     arched.SetAlign(0); // stretched to fill the arch
     arched.SetPlaneColor(1, 1, kAccent);
-    arched.Draw(
-        hdc, rc.left, rc.top + half, rc.right - rc.left, rc.bottom - rc.top - half, &envelope, nullptr, 0);
+    arched.Draw(hdc, rc.left, rc.top + half, gdi::Width(rc), gdi::Height(rc) - half, &envelope, nullptr, 0);
 }
 
 // A change for ChangeHLS: a hue shift and lightness and saturation changes in percent.
@@ -140,7 +140,7 @@ void DrawSwatches(HDC hdc, RECT rc)
     constexpr int kGap = 12;
     constexpr int kHatchGap = 5;
     const COLORREF base = ChangeHLS(kAccent, HlsChange(0, 40, 0));
-    const int width = (rc.right - rc.left - (kPatterns - 1) * kGap) / kPatterns;
+    const int width = (gdi::Width(rc) - (kPatterns - 1) * kGap) / kPatterns;
     for (int i = 0; i < kPatterns; ++i) {
         const COLORREF colour = ChangeHLS(base, HlsChange(i * 240 / kPatterns, 0, 0));
         RECT box { rc.left + i * (width + kGap) + kBevel, rc.top + kBevel, 0, rc.bottom - kBevel };

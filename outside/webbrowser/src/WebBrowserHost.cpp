@@ -1,6 +1,7 @@
 // The control as a container sees it: a COM object made by class id through the class
 // registry, called through IDispatch, its window made in the container's parent and its events
 // handed to the container's sink as VARIANTs.
+#include <pravane/gdi/Rects.h>
 #include <pravane/webbrowser/WebBrowser.h>
 
 #include <pravane/webbrowser/WebBrowserHost.h>
@@ -177,8 +178,8 @@ private:
             const RECT rc = RectInParent();
             const LONG value = dispid == DispIdLeft ? rc.left
                 : dispid == DispIdTop               ? rc.top
-                : dispid == DispIdWidth             ? rc.right - rc.left
-                                                    : rc.bottom - rc.top;
+                : dispid == DispIdWidth             ? gdi::Width(rc)
+                                                    : gdi::Height(rc);
             return SetResult(pResult, [&](VARIANT& v) {
                 v.vt = VT_I4;
                 v.lVal = value;
@@ -197,7 +198,7 @@ private:
         if (params.cArgs != 1 || !IntArg(Argument(params, 0), value))
             return DISP_E_TYPEMISMATCH;
         RECT rc = RectInParent();
-        const LONG cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+        const LONG cx = gdi::Width(rc), cy = gdi::Height(rc);
         switch (dispid) {
         case DispIdLeft:
             rc.left = value;
@@ -214,7 +215,7 @@ private:
             rc.bottom = rc.top + value;
             break;
         }
-        MoveWindow(m_hwnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+        MoveWindow(m_hwnd, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), TRUE);
         return S_OK;
     }
 

@@ -2,6 +2,7 @@
 // hands it messages.
 #include "WebBrowserControl.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <win32/Dialogs.h>
 
@@ -99,8 +100,8 @@ HWND CreateWebBrowserWindow(HWND parent, const RECT& rc, UINT id)
     if (!RegisterWebBrowserClass())
         return nullptr;
     return CreateWindowExA(0, kWebBrowserWindowClass, "", WS_CHILD | WS_VISIBLE, rc.left, rc.top,
-        rc.right - rc.left, rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-        nullptr, nullptr);
+        gdi::Width(rc), gdi::Height(rc), parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr,
+        nullptr);
 }
 
 WebBrowser* WebBrowserFromWindow(HWND hwnd)

@@ -3,6 +3,8 @@
 
 #include <classlib/Wnd.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include "TempMap.h"
 
 namespace {
@@ -161,8 +163,8 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-        clrTopLeft, clrBottomRight);
+    Draw3dRect(
+        lpRect->left, lpRect->top, gdi::Width(*lpRect), gdi::Height(*lpRect), clrTopLeft, clrBottomRight);
 }
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)

@@ -8,6 +8,8 @@
 
 #include <win32/CommCtrl.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -35,8 +37,8 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
         }
     }
     const bool defaultPlace = rect.left == CW_USEDEFAULT;
-    const int cx = defaultPlace ? CW_USEDEFAULT : rect.right - rect.left;
-    const int cy = defaultPlace ? CW_USEDEFAULT : rect.bottom - rect.top;
+    const int cx = defaultPlace ? CW_USEDEFAULT : gdi::Width(rect);
+    const int cy = defaultPlace ? CW_USEDEFAULT : gdi::Height(rect);
     if (CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, cx, cy,
             pParentWnd ? pParentWnd->m_hWnd : nullptr, hMenu))
         return TRUE;

@@ -14,6 +14,8 @@
 #include <win32/CommCtrl.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <bit>
 #include <cstdio>
 #include <set>
@@ -290,8 +292,8 @@ BOOL CWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
     const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-        rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, gdi::Width(rect),
+        gdi::Height(rect), pParentWnd ? pParentWnd->m_hWnd : nullptr,
         reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
 }
 
@@ -548,7 +550,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
     }
     if (hWndLeftOver) {
         const RECT& rc = layout.rect;
-        ::MoveWindow(hWndLeftOver, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+        ::MoveWindow(hWndLeftOver, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), TRUE);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 CWnd* CWnd::GetDlgItem(int nID) const
@@ -121,8 +123,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 }
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 {
-    MoveWindow(
-        lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+    MoveWindow(lpRect->left, lpRect->top, gdi::Width(*lpRect), gdi::Height(*lpRect), bRepaint);
 }
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
@@ -133,8 +134,8 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     RECT rcWindow {};
     GetWindowRect(&rcWindow);
-    const int cx = rcWindow.right - rcWindow.left;
-    const int cy = rcWindow.bottom - rcWindow.top;
+    const int cx = gdi::Width(rcWindow);
+    const int cy = gdi::Height(rcWindow);
     RECT rcArea { 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN) };
     RECT rcCenter = rcArea;
     HWND hWndParent = ::GetParent(m_hWnd);

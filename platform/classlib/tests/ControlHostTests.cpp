@@ -2,6 +2,7 @@
 // arguments, results and errors, and events reaching the parent's event sink map.
 #include "WindowFixtures.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/ole/ClassRegistry.h>
 #include <pravane/ole/Dispatch.h>
 #include <pravane/ole/HostedControl.h>
@@ -25,7 +26,7 @@ public:
     HRESULT CreateControlWindow(HWND hWndParent, const RECT& rect, UINT nID, HWND* phWnd) override
     {
         *phWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left,
-            rect.top, rect.right - rect.left, rect.bottom - rect.top, hWndParent,
+            rect.top, gdi::Width(rect), gdi::Height(rect), hWndParent,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
         return *phWnd ? S_OK : E_FAIL;
     }

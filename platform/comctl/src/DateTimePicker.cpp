@@ -11,6 +11,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -324,10 +325,10 @@ void DateTimePicker::DropDown()
     SendMessageA(calendar, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&size));
     RECT rc {};
     GetWindowRect(m_hwnd, &rc);
-    const int width = size.right - size.left;
+    const int width = gdi::Width(size);
     const int left = (GetStyle() & DTS_RIGHTALIGN) ? rc.right - width : rc.left;
     SetWindowPos(
-        calendar, HWND_TOP, left, rc.bottom, width, size.bottom - size.top, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        calendar, HWND_TOP, left, rc.bottom, width, gdi::Height(size), SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 void DateTimePicker::CloseUp()

@@ -6,6 +6,8 @@
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace comctl {
 
 namespace {
@@ -44,7 +46,7 @@ LRESULT CALLBACK LabelEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 HWND CreateLabelEdit(HWND owner, RECT rc, const std::string& text, HFONT font)
 {
     HWND edit = CreateWindowExA(0, "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-        rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, owner, nullptr, nullptr, nullptr);
+        rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), owner, nullptr, nullptr, nullptr);
     if (!edit)
         return nullptr;
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

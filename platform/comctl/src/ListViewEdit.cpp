@@ -10,6 +10,8 @@
 
 #include <platform/ControlKit.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -45,9 +47,8 @@ HWND ListView::OnEditLabel(int index)
         return nullptr;
     const RECT label = Layout().LabelRect(index);
     const int height = user::FontLineHeight(m_font) + 4;
-    const int top = View() == LVS_ICON ? label.top : label.top + (label.bottom - label.top - height) / 2;
-    const RECT box { label.left, top, label.left + std::max<LONG>(label.right - label.left, 40),
-        top + height };
+    const int top = View() == LVS_ICON ? label.top : label.top + (gdi::Height(label) - height) / 2;
+    const RECT box { label.left, top, label.left + std::max<LONG>(gdi::Width(label), 40), top + height };
     // Known before the edit takes the focus, so that its ends find it.
     m_editing = index;
     m_edit = CreateLabelEdit(m_hwnd, box, text, m_font);

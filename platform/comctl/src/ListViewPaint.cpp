@@ -5,6 +5,7 @@
 #include <win32/SystemMetrics.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <algorithm>
 
@@ -101,8 +102,8 @@ void ListView::DrawItem(HDC hdc, const ListViewLayout& layout, int index)
         RECT measured { label.left, label.top, label.right, label.top };
         DrawTextA(
             hdc, shown.text.c_str(), static_cast<int>(shown.text.size()), &measured, format | DT_CALCRECT);
-        const int width = std::min(measured.right - measured.left, label.right - label.left);
-        const int left = label.left + (label.right - label.left - width) / 2;
+        const int width = std::min(gdi::Width(measured), gdi::Width(label));
+        const int left = label.left + (gdi::Width(label) - width) / 2;
         text = { left, label.top, left + width, std::min(measured.bottom, label.bottom) };
     } else {
         const int width = TextWidth(shown.text);

@@ -9,6 +9,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -80,7 +81,7 @@ CalendarLayout LayoutCalendar(const CalendarMetrics& m, const RECT& client, bool
     out.next
         = { out.title.right - 3 - button - 4, out.title.top + 3, out.title.right - 3, out.title.bottom - 3 };
     const int gridWidth = kColumns * m.cellWidth;
-    const int left = client.left + std::max(kMargin, (client.right - client.left - gridWidth) / 2);
+    const int left = client.left + std::max(kMargin, (gdi::Width(client) - gridWidth) / 2);
     const int headTop = out.title.bottom + kMargin;
     out.head = { left, headTop, left + gridWidth, headTop + m.headHeight };
     out.grid = { left, out.head.bottom, left + gridWidth, out.head.bottom + kRows * m.cellHeight };
@@ -449,7 +450,7 @@ void MonthCalendar::OnDraw(HDC hdc, const RECT& client)
     if (ShowsToday()) {
         const RECT& line = layout.today;
         const int box = layout.cellHeight - 4;
-        const int top = line.top + (line.bottom - line.top - box) / 2;
+        const int top = line.top + (gdi::Height(line) - box) / 2;
         if (!(GetStyle() & MCS_NOTODAYCIRCLE)) {
             const gdi::GdiObject<HPEN> red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
             const gdi::ScopedSelect pen(hdc, red);

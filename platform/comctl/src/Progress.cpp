@@ -6,6 +6,8 @@
 #include <win32/CommCtrl.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -102,7 +104,7 @@ void Progress::OnDraw(HDC hdc, const RECT& client)
     rc = Inflate(rc, -1, -1);
     const int range = std::max(1, m_high - m_low);
     const bool vertical = (GetStyle() & PBS_VERTICAL) != 0;
-    const int length = vertical ? rc.bottom - rc.top : rc.right - rc.left;
+    const int length = vertical ? gdi::Height(rc) : gdi::Width(rc);
     const int filled = static_cast<int>(static_cast<long long>(length) * (m_pos - m_low) / range);
     if (GetStyle() & PBS_SMOOTH) {
         const RECT bar = vertical ? RECT { rc.left, rc.bottom - filled, rc.right, rc.bottom }
@@ -111,7 +113,7 @@ void Progress::OnDraw(HDC hdc, const RECT& client)
         return;
     }
     // Blocks two thirds as long as the bar is thick, with a two-pixel gap.
-    const int thickness = vertical ? rc.right - rc.left : rc.bottom - rc.top;
+    const int thickness = vertical ? gdi::Width(rc) : gdi::Height(rc);
     const int block = std::max(2, thickness * 2 / 3);
     for (int at = 0; at < filled; at += block + 2) {
         const int end = std::min(at + block, length);

@@ -81,8 +81,8 @@ bool Show(Sheet& sheet, int index)
         if (!page.hwnd)
             return false;
         const RECT& area = sheet.pageArea;
-        SetWindowPos(page.hwnd, sheet.tab, area.left, area.top, area.right - area.left,
-            area.bottom - area.top, SWP_NOACTIVATE);
+        SetWindowPos(
+            page.hwnd, sheet.tab, area.left, area.top, gdi::Width(area), gdi::Height(area), SWP_NOACTIVATE);
     }
     Notify(sheet, page, PSN_SETACTIVE);
     if (sheet.current >= 0 && sheet.current != index)
@@ -183,7 +183,7 @@ void Layout(Sheet& sheet)
         MoveWindow(item, x, buttonTop, button.right, button.bottom, FALSE);
         x += button.right + gap.right;
     }
-    MoveWindow(sheet.tab, tab.left, tab.top, tab.right - tab.left, tab.bottom - tab.top, FALSE);
+    MoveWindow(sheet.tab, tab.left, tab.top, gdi::Width(tab), gdi::Height(tab), FALSE);
 
     RECT frame { 0, 0, clientWidth, buttonTop + button.bottom + margin.bottom };
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(sheet.hwnd, GWL_STYLE)), FALSE,
@@ -191,7 +191,7 @@ void Layout(Sheet& sheet)
     RECT over {};
     const HWND owner = GetWindow(sheet.hwnd, GW_OWNER);
     GetWindowRect(owner ? owner : GetDesktopWindow(), &over);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int width = gdi::Width(frame), height = gdi::Height(frame);
     SetWindowPos(sheet.hwnd, nullptr, std::max<int>(0, (over.left + over.right - width) / 2),
         std::max<int>(0, (over.top + over.bottom - height) / 2), width, height,
         SWP_NOZORDER | SWP_NOACTIVATE);

@@ -5,6 +5,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -199,7 +200,7 @@ int TabControl::TextWidth(const std::string& text) const
     const TextMeasureDC dc(m_font);
     RECT rc { 0, 0, 0, 0 };
     DrawTextA(dc.Get(), text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-    return rc.right - rc.left;
+    return gdi::Width(rc);
 }
 
 RECT TabControl::TabRect(int index) const

@@ -5,6 +5,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/CommCtrl.h>
 #include <win32/Input.h>
 #include <win32/SystemMetrics.h>
@@ -221,8 +222,8 @@ void ToolBar::DrawImage(HDC hdc, int image, RECT box, bool enabled) const
         const gdi::GdiObject<HDC> sourceDC(CreateCompatibleDC(hdc));
         const HDC source = sourceDC.Get();
         const gdi::ScopedSelect selection(source, strip.bitmap);
-        const int x = box.left + (box.right - box.left - m_bitmapSize.cx) / 2;
-        const int y = box.top + (box.bottom - box.top - m_bitmapSize.cy) / 2;
+        const int x = box.left + (gdi::Width(box) - m_bitmapSize.cx) / 2;
+        const int y = box.top + (gdi::Height(box) - m_bitmapSize.cy) / 2;
         const int sourceX = (image - strip.first) * m_bitmapSize.cx;
         if (enabled) {
             BitBlt(hdc, x, y, m_bitmapSize.cx, m_bitmapSize.cy, source, sourceX, 0, SRCCOPY);
@@ -435,7 +436,7 @@ void ToolBar::OnAutoSize()
     if (parent)
         GetClientRect(parent, &rc);
     const int height = m_buttonSize.cy + 2 * kTopMargin;
-    SetWindowPos(m_hwnd, nullptr, 0, 0, rc.right - rc.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hwnd, nullptr, 0, 0, gdi::Width(rc), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ToolBar::OnSetToolTips(HWND tooltips)

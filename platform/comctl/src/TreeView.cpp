@@ -5,6 +5,7 @@
 #include "CommonControls.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <win32/Keyboard.h>
 #include <win32/Messages.h>
@@ -53,7 +54,7 @@ int TreeView::RowHeight() const
 int TreeView::RowsPerPage() const
 {
     const RECT client = ClientRect();
-    return std::max(1, static_cast<int>(client.bottom - client.top) / RowHeight());
+    return std::max(1, static_cast<int>(gdi::Height(client)) / RowHeight());
 }
 
 TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const

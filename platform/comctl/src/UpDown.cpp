@@ -11,6 +11,8 @@
 #include <win32/ScrollBars.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -267,9 +269,9 @@ void UpDown::Align()
     GetWindowRect(m_buddy, &rc);
     POINT corner { rc.left, rc.top };
     ScreenToClient(GetParent(m_buddy), &corner);
-    const int width = own.right - own.left;
-    const int height = rc.bottom - rc.top;
-    const int buddyWidth = std::max(0, static_cast<int>(rc.right - rc.left) - width);
+    const int width = gdi::Width(own);
+    const int height = gdi::Height(rc);
+    const int buddyWidth = std::max(0, static_cast<int>(gdi::Width(rc)) - width);
     const int buddyX = (style & UDS_ALIGNLEFT) ? corner.x + width : corner.x;
     MoveWindow(m_buddy, buddyX, corner.y, buddyWidth, height, TRUE);
     const int x = (style & UDS_ALIGNLEFT) ? corner.x : corner.x + buddyWidth;

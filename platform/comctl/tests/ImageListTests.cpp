@@ -6,6 +6,7 @@
 #include <testkit/DialogTestKit.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <win32/CommCtrl.h>
 #include <win32/Modules.h>
@@ -215,7 +216,7 @@ TEST_F(TabImages, TabsMakeRoomForTheirImages)
     EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageA(tab, TCM_GETIMAGELIST, 0, 0)), list);
     RECT withImage;
     SendMessageA(tab, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&withImage));
-    EXPECT_EQ(withImage.right - withImage.left, plain.right - plain.left + 16 + 3);
+    EXPECT_EQ(gdi::Width(withImage), gdi::Width(plain) + 16 + 3);
     DestroyWindow(tab);
     EXPECT_EQ(ImageList_GetImageCount(list), 0); // the control does not own the list
     EXPECT_TRUE(ImageList_Destroy(list));

@@ -7,6 +7,7 @@
 #include <testkit/Pictures.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <filesystem>
 
@@ -334,7 +335,7 @@ TEST_F(ListViewTest, HitTestsFindItemsAndTheirParts)
     RECT icon { LVIR_ICON, 0, 0, 0 }, label { LVIR_LABEL, 0, 0, 0 };
     SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&icon));
     SendMessageA(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&label));
-    EXPECT_EQ(icon.right - icon.left, 16);
+    EXPECT_EQ(gdi::Width(icon), 16);
     EXPECT_GE(label.left, icon.right);
     struct HitCase {
         POINT pt;

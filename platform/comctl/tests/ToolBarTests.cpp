@@ -6,6 +6,7 @@
 #include "res/usertest.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <win32/Modules.h>
 
@@ -79,9 +80,9 @@ TEST_F(ToolBar, ButtonsLieInARowWithTheirSeparators)
     EXPECT_EQ(SendMessageA(m_bar, TB_BUTTONCOUNT, 0, 0), 6);
     const RECT back = Item(0), forward = Item(1), separator = Item(2), bold = Item(3);
     EXPECT_EQ(forward.left, back.right);
-    EXPECT_EQ(separator.right - separator.left, 100);
+    EXPECT_EQ(gdi::Width(separator), 100);
     EXPECT_EQ(bold.left, separator.right);
-    EXPECT_GE(back.right - back.left, 27); // the 20-pixel picture and the button's edges
+    EXPECT_GE(gdi::Width(back), 27); // the 20-pixel picture and the button's edges
     EXPECT_EQ(SendMessageA(m_bar, TB_COMMANDTOINDEX, kBold, 0), 3);
 }
 

@@ -4,6 +4,8 @@
 
 #include <testkit/Input.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace {
 
 using dialogtest::ControlTest;
@@ -81,8 +83,8 @@ TEST_F(UpDown, BuddiesAreFoundAlignedAndRead)
     GetWindowRect(m_buddy, &buddy);
     GetWindowRect(m_spin, &spin);
     EXPECT_EQ(buddy.right, spin.left); // the buddy narrowed to make room
-    EXPECT_EQ(spin.right - spin.left, 16);
-    EXPECT_EQ(spin.bottom - spin.top, buddy.bottom - buddy.top);
+    EXPECT_EQ(gdi::Width(spin), 16);
+    EXPECT_EQ(gdi::Height(spin), gdi::Height(buddy));
 
     SendMessageA(m_spin, UDM_SETRANGE32, 0, 2000);
     SetWindowTextA(m_buddy, "1,234");

@@ -71,8 +71,8 @@ void FillColor(HDC hdc, const RECT& rc, COLORREF color)
 // The cell of a grid of `columns` x `rows` in `area`, with a margin between cells.
 RECT CellRect(const RECT& area, int columns, int rows, int index)
 {
-    const int width = (area.right - area.left) / columns;
-    const int height = (area.bottom - area.top) / rows;
+    const int width = (gdi::Width(area)) / columns;
+    const int height = (gdi::Height(area)) / rows;
     const int column = index % columns, row = index / columns;
     return RECT { area.left + column * width + 2, area.top + row * height + 2,
         area.left + (column + 1) * width - 2, area.top + (row + 1) * height - 2 };
@@ -93,7 +93,7 @@ void DrawGrid(HDC hdc, const RECT& area, int columns, int rows, const COLORREF* 
 // Hue across and saturation up, at the middle lightness, in small blocks.
 void DrawSpectrum(HDC hdc, const RECT& area, const Hls& marker)
 {
-    const int width = area.right - area.left, height = area.bottom - area.top;
+    const int width = gdi::Width(area), height = gdi::Height(area);
     if (width <= 0 || height <= 0)
         return;
     for (int y = 0; y < height; y += kBandHeight)
@@ -113,7 +113,7 @@ void DrawSpectrum(HDC hdc, const RECT& area, const Hls& marker)
 // Lightness from white at the top to black, for the current hue and saturation.
 void DrawLumBar(HDC hdc, const RECT& area, const Hls& hls)
 {
-    const int height = area.bottom - area.top;
+    const int height = gdi::Height(area);
     for (int y = 0; y < height; y += kBandHeight)
         FillColor(hdc,
             RECT { area.left, area.top + y, area.right, area.top + std::min(y + kBandHeight, height) },
@@ -201,8 +201,8 @@ int CellAt(HWND control, int columns, int rows)
     RECT area;
     GetClientRect(control, &area);
     const POINT pt = CursorIn(control);
-    const int width = std::max<int>((area.right - area.left) / columns, 1);
-    const int height = std::max<int>((area.bottom - area.top) / rows, 1);
+    const int width = std::max<int>((gdi::Width(area)) / columns, 1);
+    const int height = std::max<int>((gdi::Height(area)) / rows, 1);
     const int column = pt.x / width, row = pt.y / height;
     if (pt.x < 0 || pt.y < 0 || column >= columns || row >= rows)
         return -1;
@@ -248,10 +248,10 @@ void ShowFullOpen(HWND hwnd, bool full)
     if (full)
         width = static_cast<LONG>(reinterpret_cast<INT_PTR>(GetPropA(hwnd, kFullWidthProperty)));
     else
-        SetPropA(hwnd, kFullWidthProperty,
-            reinterpret_cast<HANDLE>(static_cast<INT_PTR>(window.right - window.left)));
+        SetPropA(
+            hwnd, kFullWidthProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(gdi::Width(window))));
     if (width > 0)
-        SetWindowPos(hwnd, nullptr, 0, 0, width, window.bottom - window.top, SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(hwnd, nullptr, 0, 0, width, gdi::Height(window), SWP_NOMOVE | SWP_NOZORDER);
 }
 
 BOOL OnInitDialog(HWND hwnd, CHOOSECOLORA* cc)

@@ -7,6 +7,7 @@
 #include "FileDialogState.h"
 #include "Templates.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/kernel/Paths.h>
@@ -81,9 +82,8 @@ void HideReadOnlyBox(HWND dialog)
     GetClientRect(dialog, &client);
     POINT clientTop { 0, 0 };
     ClientToScreen(dialog, &clientTop);
-    const int height
-        = (cancel.bottom + margin.bottom - clientTop.y) + (window.bottom - window.top - client.bottom);
-    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left, height, SWP_NOMOVE | SWP_NOZORDER);
+    const int height = (cancel.bottom + margin.bottom - clientTop.y) + (gdi::Height(window) - client.bottom);
+    SetWindowPos(dialog, nullptr, 0, 0, gdi::Width(window), height, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 BOOL OnInitDialog(HWND dialog, OPENFILENAMEA* ofn, bool save)

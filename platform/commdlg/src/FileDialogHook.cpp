@@ -8,6 +8,7 @@
 #include "FileDialogState.h"
 #include "Templates.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <windows.h>
@@ -44,7 +45,7 @@ void PlaceChild(HWND dialog, HWND child)
     RECT standard;
     GetClientRect(dialog, &standard);
     const RECT childRect = RectIn(child, child);
-    const int childWidth = childRect.right - childRect.left, childHeight = childRect.bottom - childRect.top;
+    const int childWidth = gdi::Width(childRect), childHeight = gdi::Height(childRect);
     POINT childAt { 0, standard.bottom };
     SIZE client { std::max<LONG>(standard.right, childWidth), standard.bottom + childHeight };
     if (HWND placeholder = GetDlgItem(child, stc32)) {
@@ -64,7 +65,7 @@ void PlaceChild(HWND dialog, HWND child)
     RECT frame { 0, 0, client.cx, client.cy };
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_STYLE)), FALSE,
         static_cast<DWORD>(GetWindowLongPtrA(dialog, GWL_EXSTYLE)));
-    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    SetWindowPos(dialog, nullptr, 0, 0, gdi::Width(frame), gdi::Height(frame),
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

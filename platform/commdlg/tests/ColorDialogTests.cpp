@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <string>
 
 namespace {
@@ -102,7 +104,7 @@ TEST_F(ColorDialogTest, TheHookSeesTheRecordAndTheDialogOpensFully)
             GetWindowRect(loop.Window(), &before);
             SendMessageA(loop.Window(), WM_COMMAND, MAKEWPARAM(COLOR_MIX, BN_CLICKED), 0);
             GetWindowRect(loop.Window(), &after);
-            EXPECT_GT(after.right - after.left, before.right - before.left);
+            EXPECT_GT(gdi::Width(after), gdi::Width(before));
         })
         .Click(IDOK);
     EXPECT_TRUE(ChooseColorA(&cc));

@@ -8,6 +8,7 @@
 #include <win32/GdiEnhMetafiles.h>
 
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/Rects.h>
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ void ExpectConversionDrawsTheSame(HENHMETAFILE hemf, int mapMode)
     if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
         SetMapMode(windows.dc(), MM_ANISOTROPIC);
         SetViewportOrgEx(windows.dc(), frame.left, frame.top, nullptr);
-        SetViewportExtEx(windows.dc(), std::max<LONG>(frame.right - frame.left, 1),
-            std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+        SetViewportExtEx(windows.dc(), std::max<LONG>(gdi::Width(frame), 1),
+            std::max<LONG>(gdi::Height(frame), 1), nullptr);
     }
     EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
     EXPECT_EQ(windows.Pixels(), enhanced.Pixels());

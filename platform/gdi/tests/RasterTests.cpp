@@ -4,6 +4,8 @@
 
 #include <platform/GdiSurface.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace {
 
 // With pen 0xCC and destination 0xAA in every byte, code n leaves (n − 1) × 0x11: the
@@ -179,9 +181,8 @@ TEST_F(MemoryDCTest, RectangleEdgesAndPenWidths)
         for (POINT p : { POINT { t.inside.left, t.inside.top }, POINT { t.inside.right, t.inside.bottom } })
             EXPECT_EQ(Px(p.x, p.y), 0u) << p.x << ',' << p.y;
         const RECT fillProbe { t.filled.left, t.filled.top, t.filled.right + 1, t.filled.bottom + 1 };
-        EXPECT_EQ(Count(0xFFFFFF, fillProbe),
-            (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
-        EXPECT_EQ(Count(0xFFFFFF), (fillProbe.right - fillProbe.left) * (fillProbe.bottom - fillProbe.top));
+        EXPECT_EQ(Count(0xFFFFFF, fillProbe), (gdi::Width(fillProbe)) * (gdi::Height(fillProbe)));
+        EXPECT_EQ(Count(0xFFFFFF), (gdi::Width(fillProbe)) * (gdi::Height(fillProbe)));
         for (POINT p : t.outside)
             EXPECT_EQ(Px(p.x, p.y), 0x808080u) << p.x << ',' << p.y;
     }

@@ -1,6 +1,8 @@
 // Region arithmetic, queries and clipping through regions.
 #include "GdiTestUtil.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <vector>
 
 namespace {
@@ -16,7 +18,7 @@ long Area(HRGN rgn)
     long area = 0;
     const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
     for (DWORD i = 0; i < data->rdh.nCount; ++i)
-        area += long(rects[i].right - rects[i].left) * (rects[i].bottom - rects[i].top);
+        area += long(gdi::Width(rects[i])) * (gdi::Height(rects[i]));
     return area;
 }
 

@@ -6,6 +6,8 @@
 
 #include <platform/GdiSurface.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include FT_OUTLINE_H
 
 #include <algorithm>
@@ -216,7 +218,7 @@ TEST_F(TextOutput, AlignmentTable)
         RECT want { t.left, t.top, t.left + size.cx, t.top + tm.tmHeight };
         RECT ink = dc.InkBox();
         EXPECT_NEAR(ink.left, want.left, 1);
-        EXPECT_EQ(ink.right - ink.left, size.cx);
+        EXPECT_EQ(gdi::Width(ink), size.cx);
         EXPECT_EQ(ink.top, want.top);
         EXPECT_EQ(ink.bottom, want.bottom);
     }

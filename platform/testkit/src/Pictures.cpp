@@ -90,7 +90,7 @@ PictureComparison CompareWithGolden(
     gdi::Surface golden;
     if (!gdi::ReadPng(goldenPath, golden)) {
         result.problem = "cannot read the golden picture " + goldenPath;
-    } else if (golden.Width() != rc.right - rc.left || golden.Height() != rc.bottom - rc.top) {
+    } else if (golden.Width() != gdi::Width(rc) || golden.Height() != gdi::Height(rc)) {
         result.problem = "the golden picture has another size";
     } else {
         for (LONG y = 0; y < golden.Height(); ++y) {

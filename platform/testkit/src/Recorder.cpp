@@ -3,6 +3,8 @@
 
 #include <testkit/Pump.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace usertest {
@@ -57,8 +59,8 @@ const char* RecorderClass()
 
 HWND CreateRecorder(DWORD style, RECT rc, HWND parent, int id, DWORD exStyle)
 {
-    return CreateWindowExA(exStyle, RecorderClass(), "", style, rc.left, rc.top, rc.right - rc.left,
-        rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    return CreateWindowExA(exStyle, RecorderClass(), "", style, rc.left, rc.top, gdi::Width(rc),
+        gdi::Height(rc), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
 void ResetWindows()

@@ -3,6 +3,7 @@
 #include <testkit/Recorder.h>
 #include "res/usertest.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
@@ -61,9 +62,8 @@ protected:
 
     HWND Create(DWORD style, DWORD exStyle = 0)
     {
-        const HWND hwnd
-            = CreateWindowExA(exStyle, ProbeClass(), "Frame", style | WS_VISIBLE, kPlace.left, kPlace.top,
-                kPlace.right - kPlace.left, kPlace.bottom - kPlace.top, nullptr, nullptr, nullptr, nullptr);
+        const HWND hwnd = CreateWindowExA(exStyle, ProbeClass(), "Frame", style | WS_VISIBLE, kPlace.left,
+            kPlace.top, gdi::Width(kPlace), gdi::Height(kPlace), nullptr, nullptr, nullptr, nullptr);
         testkit::PumpMessages();
         return hwnd;
     }
@@ -128,7 +128,7 @@ TEST_F(CaptionTest, MaximisedOrMinimisedButtonsRestore)
     RECT rc;
     GetWindowRect(hwnd, &rc);
     // The maximise button of the maximised frame sits at the same offset from its right edge.
-    const int fromRight = (kPlace.right - kPlace.left) - kSizingMax.x;
+    const int fromRight = (gdi::Width(kPlace)) - kSizingMax.x;
     testkit::Click(testkit::MouseButton::Left, { rc.right - fromRight, rc.top + kSizingMax.y });
     testkit::PumpMessages();
     EXPECT_EQ(g_sysCommands, std::vector<WPARAM> { SC_RESTORE });

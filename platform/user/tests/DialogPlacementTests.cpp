@@ -5,6 +5,8 @@
 
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace {
 
 using dialogtest::TemplateBuilder;
@@ -140,7 +142,7 @@ TEST_F(DialogPlacement, RepositionBringsADialogBackOnTheDesktop)
     EXPECT_TRUE(OnDesktop(after));
     EXPECT_EQ(after.left, 0);
     EXPECT_EQ(after.bottom, GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(gdi::Width(after), gdi::Width(before));
 
     // A dialog already on the desktop stays where it is.
     SetWindowPos(hDlg, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

@@ -3,6 +3,7 @@
 #include <testkit/DialogTestKit.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 
@@ -208,7 +209,7 @@ TEST_F(Dialog, DialogUnitsFollowTheTemplateFont)
     EXPECT_EQ(rc.bottom, MulDiv(80, units.bottom, 8));
     RECT edit;
     GetWindowRect(GetDlgItem(hDlg, kEdit), &edit);
-    EXPECT_EQ(edit.right - edit.left, MulDiv(120, units.right, 4) - MulDiv(10, units.right, 4));
+    EXPECT_EQ(gdi::Width(edit), MulDiv(120, units.right, 4) - MulDiv(10, units.right, 4));
     EXPECT_FALSE(MapDialogRect(m_owner, &units)); // not a dialog
     EXPECT_NE(GetDialogBaseUnits(), 0);
 }

@@ -4,6 +4,7 @@
 #include <testkit/DialogTestKit.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <testkit/Input.h>
 
 namespace {
@@ -216,7 +217,7 @@ TEST_F(ListBox, MultiColumnListsHaveADefaultColumnWidth)
     const gdi::ScopedSelect font(dc.Get(), GetStockObject(SYSTEM_FONT));
     GetTextMetricsA(dc.Get(), &tm);
     // Fifteen average characters of the list's font.
-    EXPECT_EQ(first.right - first.left, 15 * tm.tmAveCharWidth);
+    EXPECT_EQ(gdi::Width(first), 15 * tm.tmAveCharWidth);
     EXPECT_EQ(next.left, first.right);
     SendMessageA(m_list, LB_SETCOLUMNWIDTH, 40, 0);
     SendMessageA(m_list, LB_GETITEMRECT, static_cast<WPARAM>(rows), reinterpret_cast<LPARAM>(&next));

@@ -4,6 +4,7 @@
 
 #include <platform/MenuLoop.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>
@@ -401,7 +402,7 @@ TEST_F(MenuTest, PopupItemsStackInsideARaisedBorder)
             EXPECT_EQ(rc.right, popup.right - 3);
             EXPECT_EQ(rc.top, i == 0 ? popup.top + 3 : previous.bottom);
             // Items are one height; the separator is half as high.
-            EXPECT_EQ(rc.bottom - rc.top, i == 2 ? 9 : 17);
+            EXPECT_EQ(gdi::Height(rc), i == 2 ? 9 : 17);
             EXPECT_EQ(MenuItemFromPoint(nullptr, file, CentreOf(rc)), static_cast<int>(i));
             previous = rc;
         }
@@ -447,8 +448,8 @@ TEST_F(MenuTest, PopupsArePlacedByTheirFlagsAndKeptOnTheScreen)
             ASSERT_EQ(popups.size(), 1u);
             RECT rc;
             GetWindowRect(popups[0], &rc);
-            EXPECT_EQ(rc.left, c.left(c.pt.x, rc.right - rc.left, cxScreen));
-            EXPECT_EQ(rc.top, c.top(c.pt.y, rc.bottom - rc.top, cyScreen));
+            EXPECT_EQ(rc.left, c.left(c.pt.x, gdi::Width(rc), cxScreen));
+            EXPECT_EQ(rc.top, c.top(c.pt.y, gdi::Height(rc), cyScreen));
         });
         TrackPopupMenu(Sub(0), TPM_RETURNCMD | c.flags, c.pt.x, c.pt.y, 0, m_window, nullptr);
     }

@@ -5,6 +5,7 @@
 #include <platform/GdiSurface.h>
 #include <platform/SystemSettings.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <testkit/Pump.h>
 #include <win32/Gdi.h>
@@ -53,8 +54,8 @@ HWND CreateSolid(DWORD style, RECT rc, COLORREF color, HWND parent = nullptr)
         return RegisterClassA(&wc) != 0;
     }();
     EXPECT_TRUE(registered);
-    HWND hwnd = CreateWindowExA(0, "UserTestSolid", "", style & ~WS_VISIBLE, rc.left, rc.top,
-        rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, nullptr, nullptr);
+    HWND hwnd = CreateWindowExA(0, "UserTestSolid", "", style & ~WS_VISIBLE, rc.left, rc.top, gdi::Width(rc),
+        gdi::Height(rc), parent, nullptr, nullptr, nullptr);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(color));
     if (style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOWNA);

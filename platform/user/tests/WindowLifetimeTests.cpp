@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pravane/gdi/Rects.h>
+
 namespace {
 
 using usertest::CreateRecorder;
@@ -43,7 +45,7 @@ TEST_F(WindowLifetime, TopLevelShowActivatesAndFocuses)
     RECT rcWindow, rcClient;
     GetWindowRect(top, &rcWindow);
     GetClientRect(top, &rcClient);
-    EXPECT_EQ(rcWindow.right - rcWindow.left, 200);
+    EXPECT_EQ(gdi::Width(rcWindow), 200);
     EXPECT_EQ(rcClient.right, 200 - 2 * GetSystemMetrics(SM_CXFRAME));
     EXPECT_EQ(rcClient.bottom, 150 - 2 * GetSystemMetrics(SM_CYFRAME) - GetSystemMetrics(SM_CYCAPTION));
 }

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace {
@@ -96,8 +98,8 @@ int DSelect::InverseSelect(HDC dc, DPoint& from, DPoint& to, RECT wrap, POINT* h
     POINT p2 {};
     d.ToXY(&p1, WP_METRICS_LAZY, nullptr);
     to.ToXY(&p2, WP_METRICS_LAZY, nullptr);
-    const int sx = Sign(wrap.right - wrap.left);
-    const int sy = Sign(wrap.bottom - wrap.top);
+    const int sx = Sign(gdi::Width(wrap));
+    const int sy = Sign(gdi::Height(wrap));
     // Only the lines that show are drawn: from one line above the visible part down.
     RECT visible {};
     GetClipBox(dc, &visible);

@@ -105,7 +105,7 @@ SIZE DWord::GetWrapSize()
 {
     RECT wrap;
     GetWrapRect(&wrap);
-    return SIZE { wrap.right - wrap.left, wrap.bottom - wrap.top };
+    return SIZE { gdi::Width(wrap), gdi::Height(wrap) };
 }
 
 int DWord::IsScrollable()
@@ -120,8 +120,8 @@ void DWord::Resize(RECT* r, int redraw)
         return;
     SetRect(*r);
     SetBorderRect(*r);
-    const int dx = Sign(r->right - r->left);
-    const int dy = Sign(r->bottom - r->top);
+    const int dx = Sign(gdi::Width(*r));
+    const int dy = Sign(gdi::Height(*r));
     RECT wrap = *r;
     if (GetMainPointer() == this) {
         if (IsScrollable())
@@ -147,8 +147,8 @@ void DWord::SetWrapRect(RECT r, int redraw)
     const SIZE old = GetWrapSize();
     if (DProcessor* view = GetProcessor(m_currentProcessor))
         view->SetWrapRect(this, r);
-    const LONG width = std::abs(r.right - r.left);
-    const LONG height = std::abs(r.bottom - r.top);
+    const LONG width = std::abs(gdi::Width(r));
+    const LONG height = std::abs(gdi::Height(r));
     // Lines broken for another width are stale.
     if (width != std::abs(old.cx) || width == 0)
         m_update->InvalidateWrap();

@@ -287,8 +287,8 @@ void DUpdateWord::UpdateScrollBars(SIZE content, bool width, bool height)
     flow->GetScrollRect(&page);
     if (page.left == page.right || page.top == page.bottom)
         return;
-    const int pageWidth = std::abs(page.right - page.left);
-    const int pageHeight = std::abs(page.bottom - page.top);
+    const int pageWidth = std::abs(gdi::Width(page));
+    const int pageHeight = std::abs(gdi::Height(page));
     const int step = flow->GetScrollLine();
     const HWND window = flow->GetWindow();
     if (width) {

@@ -9,6 +9,7 @@
 #include <jvword32/DWord.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <windows.h>
 
@@ -50,7 +51,7 @@ DPoint LineStart(const DLine& line)
 
 int PaintWidth(const DPaint& paint)
 {
-    return std::abs(paint.wrapRect.right - paint.wrapRect.left);
+    return std::abs(gdi::Width(paint.wrapRect));
 }
 
 // Room a line leaves unused by its margins and right indent, as the fast paths count it.

@@ -9,6 +9,8 @@
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DWord.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -154,8 +156,8 @@ void ParagraphLayout::StartLine(const DPoint& first)
     m_line->SetFirst(first);
     m_lineIndex = m_info.GetLineCount();
     m_leftIndent = m_mark.GetLeftIndent(m_lineIndex, 1);
-    m_available = std::max(0,
-        std::abs(m_paint.wrapRect.right - m_paint.wrapRect.left) - m_floats.leftWidth - m_floats.rightWidth);
+    m_available
+        = std::max(0, std::abs(gdi::Width(m_paint.wrapRect)) - m_floats.leftWidth - m_floats.rightWidth);
     m_x = m_height = m_ascent = m_leading = 0;
     m_text = m_markText;
     m_runs = m_lastRunWidth = 0;

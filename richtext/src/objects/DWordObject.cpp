@@ -10,6 +10,7 @@
 #include <jvword32/TextHelpers.h>
 
 #include <chunkio32/DRIFF.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteOrder.h>
 #include <win32/Strings.h>
 
@@ -352,18 +353,17 @@ int DWordObject::Resize(DWord* cell)
     if (cell) {
         RECT r;
         cell->GetRect(&r);
-        wanted
-            = SIZE { r.right - r.left + cell->GetXResizeValue(), r.bottom - r.top + cell->GetYResizeValue() };
+        wanted = SIZE { gdi::Width(r) + cell->GetXResizeValue(), gdi::Height(r) + cell->GetYResizeValue() };
         cell->SetYResizeValue(0);
     }
     RECT object { 0, 0, old.cx, old.cy };
     SetWordObjectRects(parent, &object, 1);
-    const SIZE size { object.right - object.left, object.bottom - object.top };
+    const SIZE size { gdi::Width(object), gdi::Height(object) };
     int result = 1;
     if (cell) {
         RECT r;
         cell->GetRect(&r);
-        if (r.right - r.left == wanted.cx && r.bottom - r.top == wanted.cy)
+        if (gdi::Width(r) == wanted.cx && gdi::Height(r) == wanted.cy)
             result = 0;
     }
     const unsigned flags = DBox::Resize(size);
@@ -383,8 +383,8 @@ void DWordObject::MapObjectRect(DWord* cell, SIZE newSize, SIZE oldSize)
     RECT r;
     cell->GetRect(&r);
     if (newSize.cx && newSize.cy && oldSize.cx && oldSize.cy) {
-        r.right = r.left + MulDiv(r.right - r.left, newSize.cx, oldSize.cx);
-        r.bottom = r.top + MulDiv(r.bottom - r.top, newSize.cy, oldSize.cy);
+        r.right = r.left + MulDiv(gdi::Width(r), newSize.cx, oldSize.cx);
+        r.bottom = r.top + MulDiv(gdi::Height(r), newSize.cy, oldSize.cy);
     }
     cell->Resize(&r, 0);
 }

@@ -5,6 +5,7 @@
 #include <jvword32/DPiece.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void DWordObject::Draw(DPaint* paint, int, int)
     } else if (!SetWordObjectRects(parent, &object, 1)) {
         return;
     }
-    const SIZE drawn { object.right - object.left, object.bottom - object.top };
+    const SIZE drawn { gdi::Width(object), gdi::Height(object) };
     if (std::abs(drawn.cx - size.cx) > tolerance.cx || std::abs(drawn.cy - size.cy) > tolerance.cy) {
         size = drawn;
         if (paint->technology == 1)

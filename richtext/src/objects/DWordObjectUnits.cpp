@@ -9,6 +9,8 @@
 
 #include <win32/Gdi.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -61,7 +63,7 @@ void DWordObject::GetTextSize(DWord* cell, SIZE* size, int measure, int* max)
         // A cell never laid out: give it at least a line's height and lay it out.
         RECT r;
         cell->GetRect(&r);
-        if (r.bottom - r.top < unit.cy) {
+        if (gdi::Height(r) < unit.cy) {
             r.bottom = r.top + unit.cy;
             cell->Resize(&r, 0);
         }

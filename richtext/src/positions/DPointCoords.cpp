@@ -10,6 +10,8 @@
 #include <jvword32/DWord.h>
 #include <jvword32/TextHelpers.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace {
@@ -32,7 +34,7 @@ DPoint LineStart(const DLine& line)
 
 int LineLeftMargin(DHardBreak* mark, int line, const RECT& wrap)
 {
-    return mark->GetLineLeftMargin(line, std::abs(wrap.right - wrap.left), mark->GetHAlign(0), 1, 1, 1);
+    return mark->GetLineLeftMargin(line, std::abs(gdi::Width(wrap)), mark->GetHAlign(0), 1, 1, 1);
 }
 
 // The justification space a justified line adds before `target`: one line space per blank run
@@ -83,7 +85,7 @@ int VerticalSign(DWord* flow)
 {
     RECT wrap {};
     flow->GetWrapRect(&wrap);
-    return Sign(wrap.bottom - wrap.top);
+    return Sign(gdi::Height(wrap));
 }
 
 // The mark of the paragraph before the one `mark` (the mark of `p`'s paragraph) opens, or null.
@@ -160,8 +162,8 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
 
     RECT wrap {};
     m_flow->GetWrapRect(&wrap, 1);
-    const int sx = Sign(wrap.right - wrap.left);
-    const int sy = Sign(wrap.bottom - wrap.top);
+    const int sx = Sign(gdi::Width(wrap));
+    const int sy = Sign(gdi::Height(wrap));
 
     const richtext::ParagraphIndex& tops = m_flow->GetUpdate()->GetParagraphTops();
     const int ordinal = tops.OrdinalOf(*mark);

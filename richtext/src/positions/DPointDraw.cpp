@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -63,7 +65,7 @@ DHardBreak& Governing(DHardBreak& mark, const DPoint& first)
 // The x at which line `line` of the paragraph `mark` heads starts.
 int LineLeft(const DPaint& paint, DHardBreak& mark, int line, const DPoint& first)
 {
-    const int width = std::abs(paint.wrapRect.right - paint.wrapRect.left);
+    const int width = std::abs(gdi::Width(paint.wrapRect));
     return paint.wrapRect.left
         + XSign(paint) * mark.GetLineLeftMargin(line, width, Governing(mark, first).GetHAlign(0), 1, 1, 1);
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <cstdlib>
 
 namespace {
@@ -21,9 +23,9 @@ void DTable::Draw(DPaint* paint, int, int)
     GetParentRect(&parent);
     SIZE size = GetLogSize();
     if (!size.cx && m_nWidthUnit != kUnitAuto && m_nWidth)
-        size.cx = richtext::LengthOf(m_nWidth, m_nWidthUnit, parent.right - parent.left);
+        size.cx = richtext::LengthOf(m_nWidth, m_nWidthUnit, gdi::Width(parent));
     if (!size.cy && m_nHeightUnit != kUnitAuto && m_nHeight)
-        size.cy = richtext::LengthOf(m_nHeight, m_nHeightUnit, parent.bottom - parent.top);
+        size.cy = richtext::LengthOf(m_nHeight, m_nHeightUnit, gdi::Height(parent));
 
     RECT layout { paint->current.x, paint->current.y, paint->current.x + size.cx,
         paint->current.y + size.cy };
@@ -35,7 +37,7 @@ void DTable::Draw(DPaint* paint, int, int)
     } else if (!SetWordObjectRects(parent, &layout, 1)) {
         return;
     }
-    const SIZE laid { layout.right - layout.left, layout.bottom - layout.top };
+    const SIZE laid { gdi::Width(layout), gdi::Height(layout) };
     if (std::abs(laid.cx - size.cx) > tolerance.cx || std::abs(laid.cy - size.cy) > tolerance.cy) {
         size = laid;
         if (paint->technology == DT_RASDISPLAY)
@@ -68,7 +70,7 @@ void DTable::Draw(DPaint* paint, int, int)
         if (m_pCaption) {
             RECT caption;
             m_pCaption->GetRect(&caption);
-            const int captionRoom = caption.bottom - caption.top + 2 * (padding.cy + spacing.cy);
+            const int captionRoom = gdi::Height(caption) + 2 * (padding.cy + spacing.cy);
             if (richtext::GetCellAttr(m_pCaption).align & richtext::kCellBottom)
                 outer.bottom -= captionRoom;
             else

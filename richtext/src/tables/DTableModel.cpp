@@ -11,6 +11,8 @@
 
 #include <win32/Strings.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -132,10 +134,10 @@ void DTable::SetAttr(void* attributes, UNDO_MODE mode, void** out)
     }
     // A set width keeps its cells' area: each added or removed column brings or takes its
     // padding on both sides and one spacing. The same for the height and the rows.
-    m_nWidth = AdjustLength(m_nWidth, m_nWidthUnit, std::abs(parent.right - parent.left), addedColumns,
-        2 * padding.cx + spacing.cx);
-    m_nHeight = AdjustLength(m_nHeight, m_nHeightUnit, std::abs(parent.bottom - parent.top), addedRows,
-        2 * padding.cy + spacing.cy);
+    m_nWidth = AdjustLength(
+        m_nWidth, m_nWidthUnit, std::abs(gdi::Width(parent)), addedColumns, 2 * padding.cx + spacing.cx);
+    m_nHeight = AdjustLength(
+        m_nHeight, m_nHeightUnit, std::abs(gdi::Height(parent)), addedRows, 2 * padding.cy + spacing.cy);
 
     SetAlign(f.nAlign);
     m_nRows = f.nRows;
@@ -155,9 +157,9 @@ void DTable::SetAttr(void* attributes, UNDO_MODE mode, void** out)
             return unit == kUnitPercent ? MulDiv(value, parentLength, 100) : value;
         };
         if (m_nWidth)
-            size.cx = length(m_nWidth, m_nWidthUnit, std::abs(parent.right - parent.left));
+            size.cx = length(m_nWidth, m_nWidthUnit, std::abs(gdi::Width(parent)));
         if (m_nHeight)
-            size.cy = length(m_nHeight, m_nHeightUnit, std::abs(parent.bottom - parent.top));
+            size.cy = length(m_nHeight, m_nHeightUnit, std::abs(gdi::Height(parent)));
         CalcLogSize(nullptr, 0, 0, &size);
         SetLogSize(size, 1, 1);
     }

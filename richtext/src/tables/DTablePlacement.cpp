@@ -6,6 +6,8 @@
 
 #include <jvword32/DProcessor.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 using richtext::GetCellAttr;
@@ -55,15 +57,15 @@ int DTable::SetWordObjectRects(RECT parent, RECT* rect, int resize)
         return 0;
     SIZE padding, spacing, border;
     GetBorderSizes(&padding, &spacing, &border);
-    const LONG incomingWidth = rect->right - rect->left;
-    rect->right = rect->left + richtext::LengthOf(m_nWidth, m_nWidthUnit, parent.right - parent.left);
-    rect->bottom = rect->top + richtext::LengthOf(m_nHeight, m_nHeightUnit, parent.bottom - parent.top);
-    const bool changed = resize && incomingWidth != rect->right - rect->left;
+    const LONG incomingWidth = gdi::Width(*rect);
+    rect->right = rect->left + richtext::LengthOf(m_nWidth, m_nWidthUnit, gdi::Width(parent));
+    rect->bottom = rect->top + richtext::LengthOf(m_nHeight, m_nHeightUnit, gdi::Height(parent));
+    const bool changed = resize && incomingWidth != gdi::Width(*rect);
 
-    SIZE available { GetCellsWidth(rect->right - rect->left, border, padding, spacing),
-        GetCellsHeight(rect->bottom - rect->top, border, padding, spacing) };
+    SIZE available { GetCellsWidth(gdi::Width(*rect), border, padding, spacing),
+        GetCellsHeight(gdi::Height(*rect), border, padding, spacing) };
     const int* widths = RecalcWidths(&available);
-    SIZE rowsArea { available.cx, GetCellsHeight(rect->bottom - rect->top, border, padding, spacing) };
+    SIZE rowsArea { available.cx, GetCellsHeight(gdi::Height(*rect), border, padding, spacing) };
     const int* heights = RecalcHeights(&rowsArea);
     rect->right = rect->left + GetTableWidth(available.cx, border, padding, spacing);
 
@@ -145,9 +147,9 @@ int DTable::SetWordObjectRects(RECT parent, RECT* rect, int resize)
         rect->right = right + border.cx;
     rect->bottom = bottom;
     if (m_nWidthUnit == kUnitAuto)
-        m_nWidth = rect->right - rect->left;
+        m_nWidth = gdi::Width(*rect);
     if (m_nHeightUnit == kUnitAuto)
-        m_nHeight = rect->bottom - rect->top;
+        m_nHeight = gdi::Height(*rect);
     if (changed)
         ReflowCells(0);
     return 1;
@@ -159,9 +161,9 @@ void DTable::SetCaptionRect(RECT, RECT* table, SIZE padding, SIZE spacing, int* 
         return;
     RECT r;
     m_pCaption->GetRect(&r);
-    const int tableWidth = table->right - table->left;
+    const int tableWidth = gdi::Width(*table);
     const int width = r.left || r.right
-        ? r.right - r.left
+        ? gdi::Width(r)
         : richtext::CaptionWidth(tableWidth, GetBorder(), padding.cx, spacing.cx);
     r.left = table->left + (tableWidth - width) / 2;
     r.right = r.left + width;

@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -25,7 +27,7 @@ FrameDrag frameDrag;
 
 SIZE SizeOf(const RECT& r)
 {
-    return SIZE { r.right - r.left, r.bottom - r.top };
+    return SIZE { gdi::Width(r), gdi::Height(r) };
 }
 
 bool Equal(SIZE a, SIZE b)
@@ -97,7 +99,7 @@ void DTable::SetCellSize(SIZE size, int whole, DWord* cell, UNDO_MODE mode, void
         if (change.cy && m_pRowHeights && at >= 0 && at <= m_nRows)
             m_pRowHeights[at] = size.cy;
         ResizeTableCells(&rect, &change, 0, whole);
-        SetLogSize(rect.right - rect.left, rect.bottom - rect.top, 1, 1);
+        SetLogSize(gdi::Width(rect), gdi::Height(rect), 1, 1);
     }
     GetCurrentCell().SetPosition(row, column);
 }
@@ -113,7 +115,7 @@ int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whol
         if (change->cx) {
             SIZE padding, spacing, border;
             GetBorderSizes(&padding, &spacing, &border);
-            const int tableWidth = rect->right - rect->left + (whole ? change->cx : 0);
+            const int tableWidth = gdi::Width(*rect) + (whole ? change->cx : 0);
             const int half = richtext::CaptionWidth(tableWidth, border.cx, padding.cx, spacing.cx) / 2;
             const int centre = (caption.left + caption.right) / 2;
             caption.left = centre - half;
@@ -127,10 +129,10 @@ int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whol
         RECT parent;
         GetParentRect(&parent);
         if (GetWord() && change->cx) {
-            int width = std::max(1, rect->right - rect->left + change->cx);
+            int width = std::max(1, gdi::Width(*rect) + change->cx);
             if (m_nWidthUnit == kUnitPercent) {
                 // Without a parent width the percentage stays as it was.
-                width = Percent(width, parent.right - parent.left);
+                width = Percent(width, gdi::Width(parent));
                 if (width > 100) {
                     m_nWidth = 100;
                     return 0;
@@ -140,15 +142,15 @@ int DTable::ResizeTableCells(RECT* rect, SIZE* change, int keepColumns, int whol
                 m_nWidth = width;
         }
         if (change->cy) {
-            int height = rect->bottom - rect->top + change->cy;
+            int height = gdi::Height(*rect) + change->cy;
             if (m_pCaption) {
                 RECT caption;
                 m_pCaption->GetRect(&caption, 0);
-                height -= caption.bottom - caption.top;
+                height -= gdi::Height(caption);
             }
             height = std::max(1, height);
             if (m_nHeightUnit == kUnitPercent) {
-                height = Percent(height, parent.bottom - parent.top);
+                height = Percent(height, gdi::Height(parent));
                 if (height > 100) {
                     m_nHeight = 100;
                     return 0;
@@ -202,7 +204,7 @@ void DTable::ChangeSizes(
     if (edge == SELECT_LEFT || edge == SELECT_RIGHT) {
         RECT parent;
         if (GetParentRect(&parent) && parent.right != parent.left)
-            size.cx = std::min<LONG>(size.cx, std::abs(parent.right - parent.left));
+            size.cx = std::min<LONG>(size.cx, std::abs(gdi::Width(parent)));
     }
     SetCellSize(size, whole, nullptr, mode, out);
 }
@@ -266,7 +268,7 @@ void DTable::UpdateTracking(RECT tracked, int done)
     SIZE change { target.cx - size.cx, target.cy - size.cy };
     if (change.cx || change.cy) {
         if (ResizeTableCells(&rect, &change, 1, 1)) {
-            SetLogSize(rect.right - rect.left, rect.bottom - rect.top, 1, 1);
+            SetLogSize(gdi::Width(rect), gdi::Height(rect), 1, 1);
         } else if (HWND window = owner ? owner->GetWindow() : nullptr) {
             // A percentage would pass 100: the drag ends as if Escape had been pressed.
             if (!done)
@@ -277,7 +279,7 @@ void DTable::UpdateTracking(RECT tracked, int done)
     if (!done)
         return;
     // One step for the whole drag, from the size it ends at back to the size it began with.
-    const SIZE back { start.cx - (rect.right - rect.left), start.cy - (rect.bottom - rect.top) };
+    const SIZE back { start.cx - (gdi::Width(rect)), start.cy - (gdi::Height(rect)) };
     if (back.cx || back.cy) {
         DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_RESIZE_TABLE).c_str());
         scope.Add(new DUndoResizeTable(this, rect, back));

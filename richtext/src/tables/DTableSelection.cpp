@@ -175,7 +175,7 @@ int DTable::GetRowLength(int row, RECT* out)
     }
     if (out)
         *out = r;
-    return r.right - r.left;
+    return gdi::Width(r);
 }
 
 int DTable::GetColumnHeight(int row, int column, RECT* out)
@@ -201,7 +201,7 @@ int DTable::GetColumnHeight(int row, int column, RECT* out)
     }
     if (out)
         *out = r;
-    return r.bottom - r.top;
+    return gdi::Height(r);
 }
 
 int DTable::GetRowSize(SIZE* out)
@@ -210,7 +210,7 @@ int DTable::GetRowSize(SIZE* out)
     GetBorderSizes(nullptr, &spacing, nullptr);
     RECT r;
     GetRowLength(GetCurrentCell().GetRow(), &r);
-    *out = SIZE { r.right - r.left, r.bottom - r.top + spacing.cy };
+    *out = SIZE { gdi::Width(r), gdi::Height(r) + spacing.cy };
     return 1;
 }
 
@@ -222,7 +222,7 @@ int DTable::GetColumnSize(SIZE* out)
     const DTableIterator& current = GetCurrentCell();
     RECT r;
     GetColumnHeight(current.GetRow(), current.GetColumn(), &r);
-    *out = SIZE { r.right - r.left + spacing.cx, r.bottom - r.top + 2 * spacing.cy + 2 * border.cy };
+    *out = SIZE { gdi::Width(r) + spacing.cx, gdi::Height(r) + 2 * spacing.cy + 2 * border.cy };
     return 1;
 }
 

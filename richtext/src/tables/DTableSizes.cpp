@@ -7,6 +7,8 @@
 
 #include <win32/Memory.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,7 +37,7 @@ int DTable::GetMaxDimensions(int* maxRows, int* maxColumns, SIZE* cellUnit)
         return 1;
     RECT parent;
     GetParentRect(&parent);
-    const int width = std::abs(parent.right - parent.left);
+    const int width = std::abs(gdi::Width(parent));
     // A zero unit leaves the offer as it is.
     const int fit = unit.cx > 0 ? width / unit.cx : 0;
     if (fit > 0 && fit < kOfferedColumns)
@@ -85,10 +87,10 @@ void DTable::GetInitialSizes(SIZE* table, SIZE* caption, SIZE* cell)
     const int m = m_nRows + (m_pCaption ? 1 : 0);
     SIZE size;
     size.cx = m_nWidthUnit != kUnitAuto && m_nWidth
-        ? richtext::LengthOf(m_nWidth, m_nWidthUnit, parent.right - parent.left)
+        ? richtext::LengthOf(m_nWidth, m_nWidthUnit, gdi::Width(parent))
         : GetTableWidth(unit.cx * std::max(n, 1), border, padding, spacing);
     size.cy = m_nHeightUnit != kUnitAuto && m_nHeight
-        ? richtext::LengthOf(m_nHeight, m_nHeightUnit, parent.bottom - parent.top)
+        ? richtext::LengthOf(m_nHeight, m_nHeightUnit, gdi::Height(parent))
         : GetTableHeight(unit.cy * m, border, padding, spacing);
     if (table)
         *table = size;
@@ -122,7 +124,7 @@ void DTable::CalcLogSize(HDC, int, int, SIZE* size)
                 r.right = captionSize.cx;
                 m_pCaption->Resize(&r, 0);
             }
-            area = SIZE { r.right - r.left + 2 * padding.cx, r.bottom - r.top };
+            area = SIZE { gdi::Width(r) + 2 * padding.cx, gdi::Height(r) };
         }
         if (m_pCells) {
             area.cx = 0;
@@ -139,8 +141,8 @@ void DTable::CalcLogSize(HDC, int, int, SIZE* size)
                         r.bottom = cellSize.cy;
                         cell->Resize(&r, 0);
                     }
-                    row.cx += r.right - r.left;
-                    row.cy = std::max<LONG>(row.cy, r.bottom - r.top);
+                    row.cx += gdi::Width(r);
+                    row.cy = std::max<LONG>(row.cy, gdi::Height(r));
                 }
                 area.cx = std::max(area.cx, row.cx);
                 area.cy += row.cy;
@@ -165,7 +167,7 @@ void DTable::CalcLogSize(HDC, int, int, SIZE* size)
     GetParentRect(&parent);
     RECT rect { 0, 0, size->cx, size->cy };
     SetWordObjectRects(parent, &rect, GetHostValue(3) ? 1 : 0);
-    *size = SIZE { rect.right - rect.left, rect.bottom - rect.top };
+    *size = SIZE { gdi::Width(rect), gdi::Height(rect) };
 }
 
 int DTable::InitializeRects(SIZE size)

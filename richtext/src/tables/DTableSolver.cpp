@@ -3,6 +3,8 @@
 // height from its tallest cell, stretched to a set table height; the caption kept centred.
 #include <jvword32/DTable.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include "TableLayout.h"
 
 #include <algorithm>
@@ -134,9 +136,8 @@ int* DTable::RecalcWidths(SIZE* available)
     if (!widthSet) {
         RECT parent;
         GetParentRect(&parent);
-        const int target
-            = std::max({ GetCellsWidth(std::abs(parent.right - parent.left), border, padding, spacing),
-                totalMin, captionMin });
+        const int target = std::max(
+            { GetCellsWidth(std::abs(gdi::Width(parent)), border, padding, spacing), totalMin, captionMin });
         available->cx = std::max(totalMax, captionMin);
         if (cells && totalMax > target && totalMax != totalMin) {
             // Too wide for the parent: columns without a set width give up their slack in
@@ -210,7 +211,7 @@ int* DTable::RecalcWidths(SIZE* available)
                 const int width = calc[j] && k ? sum + (k - 1) * over : 0;
                 RECT r;
                 cell->GetRect(&r);
-                if (std::abs((r.right - r.left) - width) > kReflowSlack) {
+                if (std::abs((gdi::Width(r)) - width) > kReflowSlack) {
                     r.right = r.left + width;
                     cell->Resize(&r, 0);
                     Update(cell, 0);
@@ -240,7 +241,7 @@ int* DTable::RecalcHeights(SIZE* available)
         GetTextSize(m_pCaption, &preferred, measure, nullptr);
         RECT r;
         m_pCaption->GetRect(&r);
-        calc[0] = std::max<int>(preferred.cy ? preferred.cy : r.bottom - r.top, setHeight(0));
+        calc[0] = std::max<int>(preferred.cy ? preferred.cy : gdi::Height(r), setHeight(0));
     }
     if (!m_pCells || m_nColumns <= 0)
         return calc;
@@ -316,7 +317,7 @@ void DTable::RecalcCaptionRect(SIZE* cellArea)
     RECT r;
     m_pCaption->GetRect(&r);
     // Grows or shrinks about its centre.
-    const int d = (target - (r.right - r.left)) / 2;
+    const int d = (target - (gdi::Width(r))) / 2;
     if (!d)
         return;
     r.left -= d;

@@ -6,6 +6,8 @@
 #include <jvword32/DTable.h>
 #include <jvword32/DUndo.h>
 
+#include <pravane/gdi/Rects.h>
+
 class DUndoTableSizeStep : public DUndoStep {
 protected:
     explicit DUndoTableSizeStep(DTable* table)
@@ -21,7 +23,7 @@ protected:
         const SIZE size = m_table->GetLogSize();
         RECT rect { 0, 0, size.cx, size.cy };
         m_table->ResizeTableCells(&rect, &change, 1, 1);
-        m_table->SetLogSize(rect.right - rect.left, rect.bottom - rect.top, redraw, 1);
+        m_table->SetLogSize(gdi::Width(rect), gdi::Height(rect), redraw, 1);
     }
 
     DTable* m_table;
@@ -79,7 +81,7 @@ private:
     {
         RestoreCurrentCell();
         m_table->ResizeTableCells(&m_rect, &change, 1, 1);
-        m_table->SetLogSize(m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, 1, 1);
+        m_table->SetLogSize(gdi::Width(m_rect), gdi::Height(m_rect), 1, 1);
         return 1;
     }
 

@@ -6,6 +6,8 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/TextHelpers.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -27,8 +29,8 @@ bool IsKind(const DPoint& p, int mask)
 int DHardBreak::IsInsideObject(
     DPoint* p, const POINT& pt, int x, int y, WP_METRICS_MODE mode, int align, const RECT* rect)
 {
-    const int sx = Sign(rect->right - rect->left);
-    const int width = std::abs(rect->right - rect->left);
+    const int sx = Sign(gdi::Width(*rect));
+    const int width = std::abs(gdi::Width(*rect));
     const int count = GetLinesCount();
     for (int i = 0; i < count; ++i) {
         DLine line;

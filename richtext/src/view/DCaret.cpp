@@ -235,7 +235,7 @@ void DCaret::ScrollIntoView(RECT scroll)
     };
     if (style & WS_HSCROLL) {
         int position = m_pWord->GetXScroll();
-        const int maximum = last(SB_HORZ, scroll.right - scroll.left);
+        const int maximum = last(SB_HORZ, gdi::Width(scroll));
         int amount = 0;
         if (m_ptCaret.x < scroll.left) {
             while (m_ptCaret.x < scroll.left && position > 0) {
@@ -257,7 +257,7 @@ void DCaret::ScrollIntoView(RECT scroll)
     }
     if (style & WS_VSCROLL) {
         int position = m_pWord->GetYScroll();
-        const int maximum = last(SB_VERT, scroll.bottom - scroll.top);
+        const int maximum = last(SB_VERT, gdi::Height(scroll));
         int amount = 0;
         if (m_ptCaret.y < scroll.top) {
             while (m_ptCaret.y < scroll.top && position > 0) {

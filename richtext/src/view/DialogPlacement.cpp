@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -50,8 +52,8 @@ void DWord::ChangeWindowPos(DPoint& position, HWND dialog)
     // The text, or the line above it, lies under the dialog: move it to the other side of the
     // screen, clear of the text by a few lines.
     if (rc.left < text.x && text.x < rc.right && rc.top - lineHeight < text.y && text.y < rc.bottom) {
-        const int width = rc.right - rc.left;
-        const int height = rc.bottom - rc.top;
+        const int width = gdi::Width(rc);
+        const int height = gdi::Height(rc);
         const int left = text.x > screenWidth / 2 ? 0 : screenWidth - width;
         const int top = text.y > screenHeight / 2
             ? std::max(0, text.y - kLinesClear * lineHeight - height)

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -37,8 +39,8 @@ void DProcessor::SetScrollRect(RECT rect)
         } else {
             SIZE content {};
             main->GetContentSize(&content, nullptr, 0);
-            const bool wide = content.cx > std::abs(rect.right - rect.left);
-            const bool tall = content.cy > std::abs(rect.bottom - rect.top);
+            const bool wide = content.cx > std::abs(gdi::Width(rect));
+            const bool tall = content.cy > std::abs(gdi::Height(rect));
             SetScrollBar(wide, tall);
             ResetScrollBar(!wide, !tall);
         }
@@ -57,8 +59,8 @@ void DProcessor::SetScrollBar(int horizontal, int vertical)
 {
     if (m_bScrollBarFixed || (!horizontal && !vertical))
         return;
-    const int width = std::abs(m_rcScroll.right - m_rcScroll.left);
-    const int height = std::abs(m_rcScroll.bottom - m_rcScroll.top);
+    const int width = std::abs(gdi::Width(m_rcScroll));
+    const int height = std::abs(gdi::Height(m_rcScroll));
     SIZE content {};
     GetContentSize(GetMainWord(), &content, nullptr, 0);
     if (horizontal)
@@ -88,8 +90,7 @@ LRESULT DProcessor::OnScroll(int bar, WPARAM wParam)
     const int page = bar ? m_nYScrollPage : m_nXScrollPage;
     SCROLLINFO info { sizeof(SCROLLINFO), SIF_RANGE | SIF_TRACKPOS, 0, 0, 0, 0, 0 };
     GetScrollInfo(m_hWnd, bar ? SB_VERT : SB_HORZ, &info);
-    const int extent
-        = bar ? std::abs(m_rcScroll.bottom - m_rcScroll.top) : std::abs(m_rcScroll.right - m_rcScroll.left);
+    const int extent = bar ? std::abs(gdi::Height(m_rcScroll)) : std::abs(gdi::Width(m_rcScroll));
     // The view never scrolls past the end of the content: the last position shows its end.
     const int last = std::max(0, info.nMax - extent);
     const int old = bar ? m_nYScroll : m_nXScroll;

@@ -2,6 +2,7 @@
 #include "GlyphScale.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -169,8 +170,7 @@ void EnsureMetrics(HDC screen, const LOGFONTA& font, GlyphScale& scale)
         : MulDiv(-font.lfHeight, tm.tmHeight, tm.tmHeight - tm.tmInternalLeading);
     m.ascent = MulDiv(tm.tmAscent, m.cellHeight, tm.tmHeight);
     m.tmAscent = tm.tmAscent;
-    m.glyphBox = { otm.otmrcFontBox.right - otm.otmrcFontBox.left,
-        std::abs(otm.otmrcFontBox.top - otm.otmrcFontBox.bottom) };
+    m.glyphBox = { gdi::Width(otm.otmrcFontBox), std::abs(otm.otmrcFontBox.top - otm.otmrcFontBox.bottom) };
     m.logicalBox = { static_cast<LONG>(m.glyphBox.cx * scale.scaleX),
         static_cast<LONG>(m.glyphBox.cy * scale.scaleY) };
     INT spaceWidth = 0;

@@ -2,6 +2,8 @@
 // mirrored mapping, placed by the alignment, coloured by the options, recorded into a metafile.
 #include "GlyphTestDC.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -44,7 +46,7 @@ TEST(PolyTextOut, FillsTheGlyphsWithinTheMeasuredBox)
     ASSERT_TRUE(ink);
     EXPECT_GE(ink->left, 20);
     EXPECT_LE(ink->right, 20 + extent.cx + 1);
-    EXPECT_GT(ink->right - ink->left, extent.cx * 3 / 4);
+    EXPECT_GT(gdi::Width(*ink), extent.cx * 3 / 4);
     EXPECT_GE(ink->top, 10);
     EXPECT_LE(ink->bottom, 10 + extent.cy + 1);
     EXPECT_GT(canvas.InkCount(), extent.cx * extent.cy / 10); // filled, not outlined
@@ -129,7 +131,7 @@ TEST(PolyTextOut, AlignmentPlacesTheTextAndItsMirror)
         ASSERT_TRUE(ink);
         EXPECT_GE(ink->left, left - 2);
         EXPECT_LE(ink->right, right + 2);
-        EXPECT_GT(ink->right - ink->left, std::abs(extent.cx) * 3 / 4);
+        EXPECT_GT(gdi::Width(*ink), std::abs(extent.cx) * 3 / 4);
         EXPECT_GE(ink->top, y0 - 2);
         EXPECT_LE(ink->bottom, y0 + extent.cy + 2);
     }

@@ -5,6 +5,7 @@
 
 #include <jv32/Geometry.h>
 #include <metagfx32/Metafiles.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 
 #include <algorithm>
@@ -295,10 +296,10 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleWindow()
     case META_SCALEWINDOWEXT:
         // yDenom, yNum, xDenom, xNum
         if (r.Params().Fits(0, 4) && r.Params().IntAt(0) != 0 && r.Params().IntAt(2) != 0) {
-            m_window.right = m_window.left
-                + MulDiv(m_window.right - m_window.left, r.Params().IntAt(3), r.Params().IntAt(2));
-            m_window.bottom = m_window.top
-                + MulDiv(m_window.bottom - m_window.top, r.Params().IntAt(1), r.Params().IntAt(0));
+            m_window.right
+                = m_window.left + MulDiv(gdi::Width(m_window), r.Params().IntAt(3), r.Params().IntAt(2));
+            m_window.bottom
+                = m_window.top + MulDiv(gdi::Height(m_window), r.Params().IntAt(1), r.Params().IntAt(0));
         }
         return Outcome::Skip;
     default: // the viewport belongs to the target DC: a metafile that sets it cannot be warped
@@ -435,10 +436,8 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
                     ? value
                     : MulDiv(value, std::abs(static_cast<int>(to)), std::abs(static_cast<int>(from)));
             };
-            r.Set(0,
-                scale(r.Params().IntAt(0), m_target.bottom - m_target.top, m_window.bottom - m_window.top));
-            r.Set(1,
-                scale(r.Params().IntAt(1), m_target.right - m_target.left, m_window.right - m_window.left));
+            r.Set(0, scale(r.Params().IntAt(0), gdi::Height(m_target), gdi::Height(m_window)));
+            r.Set(1, scale(r.Params().IntAt(1), gdi::Width(m_target), gdi::Width(m_window)));
         }
         return Outcome::Play;
     case META_SELECTOBJECT:
@@ -520,10 +519,8 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleBlit()
         return Outcome::Play;
     const int x = r.Params().IntAt(dest + 3), y = r.Params().IntAt(dest + 2);
     if (function == META_SETDIBTODEV) {
-        const int width = MulDiv(
-            r.Params().IntAt(dest + 1), m_target.right - m_target.left, m_window.right - m_window.left);
-        const int height
-            = MulDiv(r.Params().IntAt(dest), m_target.bottom - m_target.top, m_window.bottom - m_window.top);
+        const int width = MulDiv(r.Params().IntAt(dest + 1), gdi::Width(m_target), gdi::Width(m_window));
+        const int height = MulDiv(r.Params().IntAt(dest), gdi::Height(m_target), gdi::Height(m_window));
         return PrintDib(dest + 4, x, y, width, height, SRCCOPY, r.Params().WordAt(0)) ? Outcome::Skip
                                                                                       : Outcome::Play;
     }
@@ -620,7 +617,7 @@ bool EnvelopeReplay::MapBox(size_t at)
 int EnvelopeReplay::ScaleWidth(int length) const
 {
     int value = length;
-    MapDist(m_window.right - m_window.left, m_target.right - m_target.left, &value, 1);
+    MapDist(gdi::Width(m_window), gdi::Width(m_target), &value, 1);
     return ToShort(value);
 }
 

@@ -9,6 +9,7 @@
 #include <jv32/Drawing.h>
 #include <jv32/Geometry.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 
@@ -66,7 +67,7 @@ HGLOBAL DIBFromMF(HMETAFILE wmf, double aspect, int width, int height, BOOL mono
             SetRectFloatAspect(&rc, aspect, kShrinkToAspect);
         SetMapMode(dc, mapMode ? mapMode : MM_ANISOTROPIC);
         SetViewportOrgEx(dc, rc.left, rc.top, nullptr);
-        SetViewportExtEx(dc, rc.right - rc.left - 1, rc.bottom - rc.top - 1, nullptr);
+        SetViewportExtEx(dc, gdi::Width(rc) - 1, gdi::Height(rc) - 1, nullptr);
         PlayMetaFile(dc, wmf);
         DeleteDibDC(dib.Get(), dc);
         return dib.Detach();
@@ -105,7 +106,7 @@ BOOL PrintMfDIB(HDC dc, BITMAPINFO* dib, int x, int y, int width, int height, in
                 std::swap(upright.top, upright.bottom);
             MapPoints(&window, &upright, corners, 2);
             SetWindowOrgEx(dc, upright.left, upright.top, nullptr);
-            SetWindowExtEx(dc, upright.right - upright.left, upright.bottom - upright.top, nullptr);
+            SetWindowExtEx(dc, gdi::Width(upright), gdi::Height(upright), nullptr);
         }
         const bool upsideDown = corners[1].y < corners[0].y;
         const bool leftToRight = corners[1].x < corners[0].x;
@@ -114,7 +115,7 @@ BOOL PrintMfDIB(HDC dc, BITMAPINFO* dib, int x, int y, int width, int height, in
             packed->info, bytes.subspan(bitsAt, packed->bits.size()), MirrorOf(upsideDown, leftToRight));
         const RECT target { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
             std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y) };
-        return DrawDIB(dc, copy.Get(), target.left, target.top, target.right - target.left,
-            target.bottom - target.top, mode, rop);
+        return DrawDIB(
+            dc, copy.Get(), target.left, target.top, gdi::Width(target), gdi::Height(target), mode, rop);
     });
 }

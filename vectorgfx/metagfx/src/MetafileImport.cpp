@@ -7,6 +7,8 @@
 
 #include <metagfx32/Metafiles.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -29,9 +31,9 @@ int SubdivisionStep(const RECT& window, SIZE output, int quality, int& flags)
     // An output without width or height says nothing about that axis.
     double ratio = -1;
     if (output.cx != 0)
-        ratio = std::fabs((window.right - window.left + 1.0) / output.cx);
+        ratio = std::fabs((gdi::Width(window) + 1.0) / output.cx);
     if (output.cy != 0) {
-        const double vertical = std::fabs((window.bottom - window.top + 1.0) / output.cy);
+        const double vertical = std::fabs((gdi::Height(window) + 1.0) / output.cy);
         ratio = ratio < 0 ? vertical : std::min(ratio, vertical);
     }
     if (ratio < 0)
@@ -73,7 +75,7 @@ bool MetafileImport::Convert()
         return true;
     case META_SETWINDOWORG:
         if (r.Params().Fits(0, 2)) {
-            const int width = m_window.right - m_window.left, height = m_window.bottom - m_window.top;
+            const int width = gdi::Width(m_window), height = gdi::Height(m_window);
             m_window.left = r.Params().IntAt(1);
             m_window.top = r.Params().IntAt(0);
             m_window.right = static_cast<int16_t>(m_window.left + width);
@@ -360,7 +362,7 @@ void MetafileImport::DrawText()
         if (object && GetObjectType(object) == OBJ_FONT && GetObjectA(object, sizeof font, &font) > 0)
             fontArg = &font;
     }
-    SIZE windowSize { m_window.right - m_window.left, m_window.bottom - m_window.top };
+    SIZE windowSize { gdi::Width(m_window), gdi::Height(m_window) };
     DPolyTextOpt options = m_text;
     PolyTextOutA(m_out, x, y, text.data(), static_cast<int>(length), fontArg, &options, 0, windowSize.cx < 0,
         windowSize.cy < 0, &windowSize, &windowSize);

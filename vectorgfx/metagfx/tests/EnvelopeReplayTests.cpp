@@ -7,6 +7,7 @@
 
 #include <envelope/DShapeSpline.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <testkit/PixelCanvas.h>
 
 #include <gtest/gtest.h>
@@ -297,7 +298,7 @@ TEST(EnvelopeReplay, TextAsGlyphPolygonsFollowsTheTarget)
     const RECT ink = canvas.InkBox();
     // Twice the size: the glyphs start near (20, 20) and are about 40 high.
     EXPECT_NEAR(ink.left, 22, 6);
-    EXPECT_GT(ink.bottom - ink.top, 30);
+    EXPECT_GT(gdi::Height(ink), 30);
     DeleteMetaFile(wmf);
 }
 

@@ -7,6 +7,7 @@
 #include <metagfx32/MetafileBytes.h>
 #include <metagfx32/Metafiles.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Faults.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Files.h>
@@ -144,7 +145,7 @@ TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
     ASSERT_NE(r.wmf, nullptr);
     RECT box {};
     ASSERT_TRUE(GetMetafileInfo(r.wmf, &box, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_GT(box.right - box.left, 0);
+    EXPECT_GT(gdi::Width(box), 0);
     DeleteMetaFile(r.wmf);
     DeleteEnhMetaFile(emf);
     EXPECT_FALSE(WriteEMF(file, nullptr));

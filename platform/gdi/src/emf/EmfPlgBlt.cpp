@@ -125,7 +125,7 @@ bool PlayPlgBlt(HDC hdc, EmfFields& f)
     const RECT box = Intersect(bounds, dc->DeviceClip().Bounds());
     if (IsEmpty(box))
         return true;
-    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    const LONG width = gdi::Width(box), height = gdi::Height(box);
 
     // Each pixel of the box takes the source pixel its centre falls on, where the mask lets it.
     const auto [xSrc, ySrc, cxSrc, cySrc] = *source;

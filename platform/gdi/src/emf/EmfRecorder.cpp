@@ -150,7 +150,7 @@ bool EmfRecorder::ArcFigure(DeviceContext& dc, ArcKind kind, const RECT& box, PO
 
 void EmfRecorder::PatBltRect(DeviceContext& dc, const RECT& rc, DWORD rop)
 {
-    PatBlt(dc, BlitBox { rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top }, rop);
+    PatBlt(dc, BlitBox { rc.left, rc.top, gdi::Width(rc), gdi::Height(rc) }, rop);
 }
 
 template <class Draw>

@@ -15,6 +15,7 @@
 #include <win32/WinError.h>
 
 #include <platform/HandleTable.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
@@ -70,11 +71,9 @@ void PlaceByMapping(HDC hdc, const ENHMETAHEADER& h, const RECT& rect)
     const RECT frame = emf::FrameInPixels(h);
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetWindowOrgEx(hdc, frame.left, frame.top, nullptr);
-    SetWindowExtEx(hdc, std::max<LONG>(frame.right - frame.left, 1),
-        std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+    SetWindowExtEx(hdc, std::max<LONG>(gdi::Width(frame), 1), std::max<LONG>(gdi::Height(frame), 1), nullptr);
     SetViewportOrgEx(hdc, rect.left, rect.top, nullptr);
-    SetViewportExtEx(
-        hdc, std::max<LONG>(rect.right - rect.left, 1), std::max<LONG>(rect.bottom - rect.top, 1), nullptr);
+    SetViewportExtEx(hdc, std::max<LONG>(gdi::Width(rect), 1), std::max<LONG>(gdi::Height(rect), 1), nullptr);
 }
 
 // Plays a metafile with the target's state saved around it (restored counting back from the top

@@ -47,8 +47,8 @@ std::optional<std::vector<Pixel>> ReadSource(const DeviceContext& dc, DeviceCont
     if (!raster)
         return std::nullopt;
     const RECT rc = Normalized(src.Map().ToDeviceRect(BoxRect(box)));
-    width = rc.right - rc.left;
-    height = rc.bottom - rc.top;
+    width = gdi::Width(rc);
+    height = gdi::Height(rc);
     if (width <= 0 || height <= 0 || static_cast<uint64_t>(width) * height > kMaxDibPixels)
         return std::nullopt;
     std::vector<Pixel> pixels(static_cast<size_t>(width) * height, 0);

@@ -16,6 +16,7 @@
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/Rects.h>
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -116,8 +117,8 @@ std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER
     SetMapMode(wmf, mapMode);
     if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
         SetWindowOrgEx(wmf, frame.left, frame.top, nullptr);
-        SetWindowExtEx(wmf, std::max<LONG>(frame.right - frame.left, 1),
-            std::max<LONG>(frame.bottom - frame.top, 1), nullptr);
+        SetWindowExtEx(
+            wmf, std::max<LONG>(gdi::Width(frame), 1), std::max<LONG>(gdi::Height(frame), 1), nullptr);
     }
     auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, OutputTransform(wmf, header, mapMode));
     gdi::WmfFoldingDevice& folding = *device;

@@ -269,7 +269,7 @@ bool WmfFoldingDevice::MaskBlt(DeviceContext& dc, const BlitBox& dest, DeviceCon
         return false;
     const auto [a, b] = DeviceCorners(dc, dest);
     const RECT device = Normalized({ a.x, a.y, b.x, b.y });
-    const LONG width = device.right - device.left, height = device.bottom - device.top;
+    const LONG width = gdi::Width(device), height = gdi::Height(device);
     const std::optional<MaskedBlitPictures> split
         = SplitMaskedBlit(dc, src, source, width, height, mask, maskAt, rop4);
     if (!split)

@@ -5,6 +5,7 @@
 #include "Painter.h"
 #include "Raster.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/FileReplace.h>
 
 #include <png.h>
@@ -51,12 +52,12 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    const LONG width = rc.right - rc.left;
+    const LONG width = gdi::Width(rc);
     std::vector<png_byte> row(static_cast<size_t>(width) * 3);
     volatile bool ok = false; // set between setjmp and a possible longjmp
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_set_write_fn(png, &output, WriteToReplacement, FlushNothing);
-        png_set_IHDR(png, info, width, rc.bottom - rc.top, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, width, gdi::Height(rc), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Pictures of drawings are mostly flat colour: the row above predicts a row well enough,
         // and the fastest deflate keeps writing a small part of a tool's run.

@@ -9,6 +9,8 @@
 #include "Painter.h"
 #include "Rop.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -69,8 +71,8 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
     int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
 {
     SourceBlock block;
-    block.width = part.right - part.left;
-    block.pixels.assign(static_cast<size_t>(block.width) * (part.bottom - part.top), 0);
+    block.width = gdi::Width(part);
+    block.pixels.assign(static_cast<size_t>(block.width) * (gdi::Height(part)), 0);
     block.valid.assign(block.pixels.size(), 0);
     const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
         && (std::abs(sw) > dstW || std::abs(sh) > dstH);
@@ -177,7 +179,7 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
         pattern = MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
     const POINT origin = dst.Origin();
     const RECT surfaceRect = Offset(deviceRect, origin.x, origin.y);
-    const LONG blockWidth = surfaceRect.right - surfaceRect.left;
+    const LONG blockWidth = gdi::Width(surfaceRect);
     const Region visible = dst.SurfaceClip().Intersect(surfaceRect);
     const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
     ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
@@ -243,8 +245,8 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
         return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
     };
     const RECT wanted = Intersect(Normalized({ left, top, end(left, w), end(top, h) }), picture);
-    const LONG partW = std::max<LONG>(wanted.right - wanted.left, 0);
-    const LONG partH = std::max<LONG>(wanted.bottom - wanted.top, 0);
+    const LONG partW = std::max<LONG>(gdi::Width(wanted), 0);
+    const LONG partH = std::max<LONG>(gdi::Height(wanted), 0);
     Surface decoded(partW, partH);
     std::vector<uint8_t> set(size_t(partW) * partH, 0);
     if (format.IsRle()) {
@@ -268,7 +270,7 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     POINT dOrigin;
     SIZE dSize;
     const RECT dRect = DeviceRectOf(dst.DC(), xDest, yDest, wDest, hDest, dOrigin, dSize);
-    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
     if (dstW == 0 || dstH == 0)
         return 0;
     const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
@@ -308,7 +310,7 @@ bool RasterDevice::StretchBlt(
     POINT sOrigin;
     SIZE sSize;
     DeviceRectOf(srcContext, source.x, source.y, source.width, source.height, sOrigin, sSize);
-    const LONG dstW = dRect.right - dRect.left, dstH = dRect.bottom - dRect.top;
+    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
     if (dstW == 0 || dstH == 0)
         return true;
     const SourceArea s
@@ -335,11 +337,11 @@ bool RasterDevice::MaskBlt(DeviceContext& context, const BlitBox& dest, DeviceCo
     POINT dOrigin;
     SIZE dSize;
     const RECT dRect = DeviceRectOf(context, dest.x, dest.y, dest.width, dest.height, dOrigin, dSize);
-    const LONG w = dRect.right - dRect.left, h = dRect.bottom - dRect.top;
+    const LONG w = gdi::Width(dRect), h = gdi::Height(dRect);
     const RECT shown = VisiblePart(dst, dRect);
     const RECT part = Offset(shown, -dRect.left, -dRect.top);
-    const LONG partW = part.right - part.left;
-    std::vector<uint8_t> bits(size_t(partW) * (part.bottom - part.top), 0);
+    const LONG partW = gdi::Width(part);
+    std::vector<uint8_t> bits(size_t(partW) * (gdi::Height(part)), 0);
     for (LONG j = part.top; j < part.bottom; ++j) {
         for (LONG i = part.left; i < part.right; ++i) {
             const LONG mx = maskAt.x + i, my = maskAt.y + j;

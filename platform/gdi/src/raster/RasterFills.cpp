@@ -10,6 +10,8 @@
 
 #include <win32/GdiDraw.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <optional>
 #include <vector>
 
@@ -135,8 +137,8 @@ bool RasterDevice::ExtFloodFill(DeviceContext& context, POINT point, COLORREF co
     if (!fillable(start.x, start.y))
         return false;
     const RECT bounds = Intersect(clip.Bounds(), target->Bounds());
-    const LONG width = bounds.right - bounds.left;
-    std::vector<uint8_t> seen(static_cast<size_t>(width) * (bounds.bottom - bounds.top), 0);
+    const LONG width = gdi::Width(bounds);
+    std::vector<uint8_t> seen(static_cast<size_t>(width) * (gdi::Height(bounds)), 0);
     const auto visited = [&](LONG px, LONG py) -> uint8_t& {
         return seen[static_cast<size_t>(py - bounds.top) * width + (px - bounds.left)];
     };

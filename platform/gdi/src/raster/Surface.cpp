@@ -1,6 +1,8 @@
 // Surfaces: owned or viewed 32-bit pixel rectangles, with clipped copy and fill.
 #include <platform/GdiSurface.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include "Raster.h"
 
 #include <algorithm>
@@ -58,8 +60,8 @@ void Surface::CopyFrom(const Surface& src, RECT srcRect, LONG x, LONG y)
         return;
     const LONG sx = srcRect.left + (clipped.left - dst.left);
     const LONG sy = srcRect.top + (clipped.top - dst.top);
-    const LONG w = clipped.right - clipped.left;
-    const LONG h = clipped.bottom - clipped.top;
+    const LONG w = gdi::Width(clipped);
+    const LONG h = gdi::Height(clipped);
     // Within one surface the rectangles may overlap: walk rows bottom-up when moving down, and
     // move each row with memmove.
     const bool downward = &src == this && clipped.top > sy;

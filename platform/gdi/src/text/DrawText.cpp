@@ -4,6 +4,7 @@
 
 #include <win32/CodePages.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
             return ctx->Font().Face().encoding == gdi::CharEncoding::CodePage && IsDBCSLeadByte(b);
         };
         measure.tabWidth = 8 * tm.tmAveCharWidth;
-        const int rectWidth = lprc->right - lprc->left;
+        const int rectWidth = gdi::Width(*lprc);
         const std::vector<gdi::DrawTextLine> lines = gdi::LayoutDrawText(text, format, rectWidth, measure);
         const int textHeight = static_cast<int>(lines.size()) * lineHeight;
 
@@ -74,7 +75,7 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
         LONG top = lprc->top;
         const bool single = (format & DT_SINGLELINE) != 0;
         if (single && (format & DT_VCENTER))
-            top = lprc->top + (lprc->bottom - lprc->top - down * lineHeight) / 2;
+            top = lprc->top + (gdi::Height(*lprc) - down * lineHeight) / 2;
         else if (single && (format & DT_BOTTOM))
             top = lprc->bottom - down * lineHeight;
 

@@ -6,6 +6,7 @@
 
 #include "TextContext.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include FT_BITMAP_H
@@ -66,7 +67,7 @@ std::optional<std::vector<BYTE>> MonoBitmap(FT_Outline& outline, const BlackBox&
 {
     if (outline.n_points == 0)
         return std::vector<BYTE> {};
-    const unsigned width = box.right - box.left, rows = box.top - box.bottom;
+    const unsigned width = gdi::Width(box), rows = box.top - box.bottom;
     const int pitch = static_cast<int>((width + 31) / 32 * 4);
     if (static_cast<uint64_t>(pitch) * rows > kMaxBitmapBytes)
         return std::nullopt;
@@ -145,7 +146,7 @@ DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS
         FT_Vector cell { advance * 64, 0 };
         FT_Vector_Transform(&cell, &rotation);
         FT_Vector_Transform(&cell, &matrix);
-        lpgm->gmBlackBoxX = static_cast<UINT>(box.right - box.left);
+        lpgm->gmBlackBoxX = static_cast<UINT>(gdi::Width(box));
         lpgm->gmBlackBoxY = static_cast<UINT>(box.top - box.bottom);
         lpgm->gmptGlyphOrigin = { box.left, box.top };
         lpgm->gmCellIncX = static_cast<short>(std::lround(cell.x / 64.0));

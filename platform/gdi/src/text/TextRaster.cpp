@@ -8,6 +8,8 @@
 
 #include FT_OUTLINE_H
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <optional>
 #include <climits>
@@ -134,7 +136,7 @@ private:
         const RECT part = Intersect(placed, mask.box);
         if (IsEmpty(part))
             return;
-        const LONG width = part.right - part.left;
+        const LONG width = gdi::Width(part);
         for (LONG y = part.top; y < part.bottom; ++y) {
             const uint8_t* src = glyph.alpha.data() + static_cast<size_t>(y - placed.top) * glyph.Stride()
                 + (part.left - placed.left);
@@ -296,7 +298,7 @@ void PlaceUprightGlyph(OutlineSet& set, const RealizedFont& font, UINT glyph, PO
         return;
     }
     const RECT box = alone.Bounds();
-    if (static_cast<uint64_t>(box.right - box.left) * static_cast<uint64_t>(box.bottom - box.top)
+    if (static_cast<uint64_t>(gdi::Width(box)) * static_cast<uint64_t>(gdi::Height(box))
         > GlyphCache::kLargestGlyphBytes) {
         if (FT_Outline* placed = set.Add(*outline))
             FT_Outline_Translate(placed, FT_Pos(at.x) * 64, -FT_Pos(at.y) * 64);

@@ -16,7 +16,7 @@ namespace gdi {
 struct CoverageMask {
     RECT box {};
     std::vector<uint8_t> alpha;
-    LONG Stride() const { return box.right - box.left; }
+    LONG Stride() const { return gdi::Width(box); }
     bool IsEmpty() const { return gdi::IsEmpty(box); }
 };
 

@@ -160,8 +160,8 @@ void WmfRecorder::PatBltRect(const RECT& rc, DWORD rop)
 {
     m_out.Begin(META_PATBLT);
     m_out.DWord(rop);
-    m_out.Word(rc.bottom - rc.top);
-    m_out.Word(rc.right - rc.left);
+    m_out.Word(gdi::Height(rc));
+    m_out.Word(gdi::Width(rc));
     m_out.Point({ rc.left, rc.top });
     m_out.End();
 }
@@ -356,7 +356,7 @@ bool WmfRecorder::MaskBlt(DeviceContext& dc, const BlitBox& dest, DeviceContext*
     const Bitmap& mask, POINT maskAt, DWORD rop4)
 {
     const RECT box = Normalized(BoxRect(dest));
-    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    const LONG width = gdi::Width(box), height = gdi::Height(box);
     const std::optional<MaskedBlitPictures> split
         = SplitMaskedBlit(dc, src, source, width, height, mask, maskAt, rop4);
     if (!split)

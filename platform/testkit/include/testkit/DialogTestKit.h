@@ -13,6 +13,7 @@
 
 #include <testkit/Pump.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ByteWriter.h>
 
 #include <gtest/gtest.h>
@@ -78,8 +79,8 @@ private:
     void Rect(RECT rc)
     {
         m_out.WriteU16LE(static_cast<WORD>(rc.left)), m_out.WriteU16LE(static_cast<WORD>(rc.top));
-        m_out.WriteU16LE(static_cast<WORD>(rc.right - rc.left));
-        m_out.WriteU16LE(static_cast<WORD>(rc.bottom - rc.top));
+        m_out.WriteU16LE(static_cast<WORD>(gdi::Width(rc)));
+        m_out.WriteU16LE(static_cast<WORD>(gdi::Height(rc)));
     }
     // Each character of the tests' text is its own UTF-16 unit.
     void String(const std::string& s)
@@ -238,13 +239,13 @@ inline HWND CreateParent(RECT rc = { 10, 10, 410, 310 })
     Parent() = ParentRecord {};
     InitCommonControls();
     return CreateWindowExA(0, "DialogTestParent", "Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rc.left, rc.top,
-        rc.right - rc.left, rc.bottom - rc.top, nullptr, nullptr, nullptr, nullptr);
+        gdi::Width(rc), gdi::Height(rc), nullptr, nullptr, nullptr, nullptr);
 }
 
 inline HWND CreateControl(HWND parent, const char* cls, DWORD style, RECT rc, int id, const char* text = "")
 {
-    return CreateWindowExA(0, cls, text, style | WS_CHILD | WS_VISIBLE, rc.left, rc.top, rc.right - rc.left,
-        rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    return CreateWindowExA(0, cls, text, style | WS_CHILD | WS_VISIBLE, rc.left, rc.top, gdi::Width(rc),
+        gdi::Height(rc), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
 // Notes of one message kind, in order.

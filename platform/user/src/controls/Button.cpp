@@ -5,6 +5,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 #include <win32/Painting.h>
@@ -352,7 +353,7 @@ void Button::DrawCheckOrRadio(HDC hdc, const RECT& rc)
     const bool enabled = IsEnabled();
     constexpr int kBox = 13;
     const bool leftText = (style & BS_LEFTTEXT) != 0;
-    const int top = rc.top + (rc.bottom - rc.top - kBox) / 2;
+    const int top = rc.top + (gdi::Height(rc) - kBox) / 2;
     const int left = leftText ? rc.right - kBox : rc.left;
     RECT box { left, top, left + kBox, top + kBox };
     const bool grey = m_pushed || !enabled || m_check == BST_INDETERMINATE;
@@ -385,8 +386,8 @@ void Button::DrawCheckOrRadio(HDC hdc, const RECT& rc)
     if (m_focused && !label.empty()) {
         RECT extent = text;
         DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &extent, DT_CALCRECT | DT_SINGLELINE);
-        const int height = extent.bottom - extent.top;
-        extent.top = rc.top + (rc.bottom - rc.top - height) / 2;
+        const int height = gdi::Height(extent);
+        extent.top = rc.top + (gdi::Height(rc) - height) / 2;
         extent.bottom = extent.top + height;
         DrawFocus(hdc, Inflate(extent, 1, 0));
     }

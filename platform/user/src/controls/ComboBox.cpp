@@ -3,6 +3,8 @@
 
 #include "controls/ControlClasses.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
@@ -14,7 +16,7 @@ constexpr int kListId = 1000;
 
 void MoveTo(HWND hwnd, const RECT& rc)
 {
-    MoveWindow(hwnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
+    MoveWindow(hwnd, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), TRUE);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <win32/Keyboard.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
@@ -76,8 +78,8 @@ void ComboBox::ShowDropDown(bool show)
         const int height
             = (GetStyle() & CBS_NOINTEGRALHEIGHT) ? m_listHeight : std::min(wanted, m_listHeight);
         m_dropped = true;
-        SetWindowPos(m_list, HWND_TOP, rc.left, rc.bottom, rc.right - rc.left,
-            std::max(height, itemHeight + 2), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        SetWindowPos(m_list, HWND_TOP, rc.left, rc.bottom, gdi::Width(rc), std::max(height, itemHeight + 2),
+            SWP_SHOWWINDOW | SWP_NOACTIVATE);
         const int sel = static_cast<int>(ToList<LB_GETCURSEL>(0, 0));
         if (sel >= 0)
             ToList<LB_SETCARETINDEX>(static_cast<WPARAM>(sel), 0);

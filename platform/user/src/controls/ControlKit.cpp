@@ -6,6 +6,8 @@
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -106,8 +108,8 @@ void DrawButtonFace(HDC hdc, RECT rc, bool pressed)
 
 void DrawArrow(HDC hdc, const RECT& box, ArrowDirection direction, bool enabled)
 {
-    const int w = box.right - box.left;
-    const int h = box.bottom - box.top;
+    const int w = gdi::Width(box);
+    const int h = gdi::Height(box);
     const int size = std::max(2, std::min(w, h) / 4); // half the base of the triangle
     const int cx = box.left + w / 2;
     const int cy = box.top + h / 2;
@@ -171,8 +173,8 @@ void DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rc)
         return;
     const gdi::GdiObject<HDC> source(CreateCompatibleDC(hdc));
     const gdi::ScopedSelect selection(source.Get(), bitmap);
-    const int x = rc.left + (rc.right - rc.left - size.cx) / 2;
-    const int y = rc.top + (rc.bottom - rc.top - size.cy) / 2;
+    const int x = rc.left + (gdi::Width(rc) - size.cx) / 2;
+    const int y = rc.top + (gdi::Height(rc) - size.cy) / 2;
     const gdi::ScopedSaveDC saved(hdc);
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     BitBlt(hdc, x, y, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);

@@ -7,6 +7,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
@@ -172,7 +173,7 @@ std::vector<int> Edit::Boundaries() const
 int Edit::TextAreaWidth() const
 {
     const RECT rc = ClientRect();
-    return std::max<int>(0, rc.right - rc.left - 2 * kMargin);
+    return std::max<int>(0, gdi::Width(rc) - 2 * kMargin);
 }
 
 void Edit::ScrollToCaret()
@@ -312,7 +313,7 @@ void Edit::OnDraw(HDC hdc, const RECT& client)
     const int origin = kMargin - x[m_firstVisible];
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
-    const int top = (client.bottom - client.top - tm.tmHeight) / 2;
+    const int top = (gdi::Height(client) - tm.tmHeight) / 2;
     SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, origin, top, text.c_str(), static_cast<int>(text.size()));
     const bool showSelection = m_focused || (style & ES_NOHIDESEL);

@@ -9,6 +9,8 @@
 #include <win32/ScrollBars.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
@@ -16,7 +18,7 @@ namespace user {
 int ListBox::RowsPerPage() const
 {
     const RECT rc = ClientRect();
-    return std::max(1, static_cast<int>(rc.bottom - rc.top) / std::max(1, m_itemHeight));
+    return std::max(1, static_cast<int>(gdi::Height(rc)) / std::max(1, m_itemHeight));
 }
 
 int ListBox::ItemHeight(int index) const

@@ -5,6 +5,7 @@
 #include <platform/ControlWindow.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/Input.h>
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
@@ -206,8 +207,8 @@ void Static::DrawPicture(HDC hdc, const RECT& rc, DWORD style)
     // Drawn at its own size: top left, or centred with SS_CENTERIMAGE; clipped to the static.
     POINT at { rc.left, rc.top };
     if (style & SS_CENTERIMAGE)
-        at = { rc.left + (rc.right - rc.left - m_iconSize.cx) / 2,
-            rc.top + (rc.bottom - rc.top - m_iconSize.cy) / 2 };
+        at = { rc.left + (gdi::Width(rc) - m_iconSize.cx) / 2,
+            rc.top + (gdi::Height(rc) - m_iconSize.cy) / 2 };
     const gdi::ScopedSaveDC saved(hdc);
     IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
     DrawIconEx(hdc, at.x, at.y, m_icon, 0, 0, 0, nullptr, DI_NORMAL);

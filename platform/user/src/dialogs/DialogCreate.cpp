@@ -7,6 +7,7 @@
 #include "dialogs/DialogTemplate.h"
 #include "controls/ListBoxModel.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/user/Guards.h>
 #include <win32/Hooks.h>
@@ -84,7 +85,7 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
         LPVOID creationData
             = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
         const HWND control = CreateWindowExA(exStyle, className.c_str(), title.c_str(), style, rc.left,
-            rc.top, rc.right - rc.left, rc.bottom - rc.top, hDlg,
+            rc.top, gdi::Width(rc), gdi::Height(rc), hDlg,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), instance, creationData);
         if (!control) {
             if (t.style & DS_NOFAILCREATE)
@@ -128,7 +129,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, HWND parent
     const std::string className
         = t.className.IsOrdinal() || t.className.text.empty() ? WC_DIALOG : t.className.text;
     const HWND hDlg = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style, rc.left, rc.top,
-        rc.right - rc.left, rc.bottom - rc.top, parent, nullptr, instance, nullptr);
+        gdi::Width(rc), gdi::Height(rc), parent, nullptr, instance, nullptr);
     if (!hDlg)
         return nullptr;
     DialogState* state = DialogStateOf(hDlg);

@@ -6,6 +6,8 @@
 #include <win32/Strings.h>
 #include <win32/SystemMetrics.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
@@ -36,16 +38,16 @@ RECT PlaceDialog(const DialogTemplate& t, SIZE units, HWND owner, DWORD style, D
     const LONG height = MulDiv(t.y + t.cy, units.cy, 8) - client.y;
     RECT frame { 0, 0, width, height };
     AdjustWindowRectEx(&frame, style, !t.menu.IsOrdinal() && t.menu.text.empty() ? FALSE : TRUE, exStyle);
-    const LONG outerWidth = frame.right - frame.left;
-    const LONG outerHeight = frame.bottom - frame.top;
+    const LONG outerWidth = gdi::Width(frame);
+    const LONG outerHeight = gdi::Height(frame);
     // A child dialog's window, frame and all, sits at the template's position in its parent.
     if (style & WS_CHILD)
         return { client.x, client.y, client.x + outerWidth, client.y + outerHeight };
     const RECT area = WorkArea();
     POINT origin;
     if (t.style & DS_CENTER) {
-        origin = { area.left + (area.right - area.left - outerWidth) / 2,
-            area.top + (area.bottom - area.top - outerHeight) / 2 };
+        origin = { area.left + (gdi::Width(area) - outerWidth) / 2,
+            area.top + (gdi::Height(area) - outerHeight) / 2 };
     } else {
         POINT base { 0, 0 };
         if (owner && !(t.style & DS_ABSALIGN))

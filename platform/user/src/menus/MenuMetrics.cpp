@@ -45,7 +45,7 @@ LONG MenuTextMeasure::Width(std::string_view text) const
         return 0;
     RECT rc {};
     DrawTextA(m_dc.Get(), text.data(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE);
-    return rc.right - rc.left;
+    return gdi::Width(rc);
 }
 
 MenuBarLayout LayoutMenuBar(const Menu& menu, const RECT& bar, const MenuTextMeasure& measure)
@@ -174,7 +174,7 @@ bool HasMenuBar(const Window& w)
 
 RECT WindowMenuBarRect(const Window& w)
 {
-    return MenuBarRect(w.style, w.exStyle, w.rcWindow.right - w.rcWindow.left);
+    return MenuBarRect(w.style, w.exStyle, gdi::Width(w.rcWindow));
 }
 
 MenuBarLayout WindowMenuBarLayout(const Window& w)

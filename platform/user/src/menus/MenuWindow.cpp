@@ -3,6 +3,7 @@
 
 #include "menus/MenuSession.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <win32/Cursors.h>
@@ -52,8 +53,8 @@ HWND CreateMenuWindow(HWND owner, const RECT& screen)
 {
     RegisterPopupMenuClass();
     return CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kPopupMenuClass, "", WS_POPUP, screen.left,
-        screen.top, screen.right - screen.left, screen.bottom - screen.top, GetAncestor(owner, GA_ROOT),
-        nullptr, nullptr, nullptr);
+        screen.top, gdi::Width(screen), gdi::Height(screen), GetAncestor(owner, GA_ROOT), nullptr, nullptr,
+        nullptr);
 }
 
 void ShowMenuWindow(HWND window)

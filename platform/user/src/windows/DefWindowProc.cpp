@@ -5,6 +5,7 @@
 #include <win32/Painting.h>
 #include <win32/Window.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include "menus/MenuBar.h"
@@ -38,7 +39,7 @@ LRESULT OnWindowPosChanged(Window& w, const WINDOWPOS& wp)
     const RECT rc = w.rcClient;
     if (!(wp.flags & SWP_NOSIZE)) {
         const WPARAM kind = w.minimized ? SIZE_MINIMIZED : w.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(gdi::Width(rc), gdi::Height(rc)));
     }
     if (!(wp.flags & SWP_NOMOVE))
         SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));

@@ -5,6 +5,8 @@
 #include <win32/SystemMetrics.h>
 #include <win32/Window.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace user {
@@ -87,7 +89,7 @@ CaptionLayout LayoutCaption(DWORD style, DWORD exStyle, LONG windowWidth, bool w
 
     // The buttons sit 2 pixels in from the strip's top and right, 2 wider than high; the
     // minimise and maximise pair touch each other and keep 2 pixels from the close button.
-    const LONG cy = (strip.bottom - strip.top) - 4;
+    const LONG cy = (gdi::Height(strip)) - 4;
     const LONG cx = cy + 2;
     const LONG top = strip.top + 2;
     layout.closeButton = { strip.right - 2 - cx, top, strip.right - 2, top + cy };
@@ -103,8 +105,8 @@ CaptionLayout LayoutCaption(DWORD style, DWORD exStyle, LONG windowWidth, bool w
     layout.title.right = leftmost - 2;
     if (withIcon) {
         const int cxIcon = GetSystemMetrics(SM_CXSMICON);
-        const int cyIcon = std::min<LONG>(GetSystemMetrics(SM_CYSMICON), strip.bottom - strip.top);
-        const LONG iconTop = strip.top + (strip.bottom - strip.top - cyIcon) / 2;
+        const int cyIcon = std::min<LONG>(GetSystemMetrics(SM_CYSMICON), gdi::Height(strip));
+        const LONG iconTop = strip.top + (gdi::Height(strip) - cyIcon) / 2;
         layout.icon = { strip.left + 2, iconTop, strip.left + 2 + cxIcon, iconTop + cyIcon };
         layout.title.left = layout.icon.right + 2;
     }

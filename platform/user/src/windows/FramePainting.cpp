@@ -81,7 +81,7 @@ enum class Glyph { Close, Minimize, Maximize, Restore };
 void DrawGlyph(HDC hdc, Glyph glyph, const RECT& box, int shift, HBRUSH ink)
 {
     const LONG x = box.left + shift, y = box.top + shift;
-    const LONG cy = box.bottom - box.top;
+    const LONG cy = gdi::Height(box);
     auto fill = [&](LONG left, LONG top, LONG right, LONG bottom) {
         const RECT rc { x + left, y + top, x + right, y + bottom };
         FillRect(hdc, &rc, ink);
@@ -89,7 +89,7 @@ void DrawGlyph(HDC hdc, Glyph glyph, const RECT& box, int shift, HBRUSH ink)
     switch (glyph) {
     case Glyph::Close: {
         // Two diagonals of 2×1 steps.
-        const LONG cx = box.right - box.left;
+        const LONG cx = gdi::Width(box);
         for (LONG i = 0; i < cy - 8; ++i) {
             fill(4 + i, 4 + i, 6 + i, 5 + i);
             fill(cx - 6 - i, 4 + i, cx - 4 - i, 5 + i);
@@ -143,7 +143,7 @@ void DrawCaption(HDC hdc, const Window& w)
     Fill(hdc, layout.strip, w.ncActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     if (icon) {
         const RECT& rc = layout.icon;
-        DrawIconEx(hdc, rc.left, rc.top, icon, rc.right - rc.left, rc.bottom - rc.top, 0, nullptr, DI_NORMAL);
+        DrawIconEx(hdc, rc.left, rc.top, icon, gdi::Width(rc), gdi::Height(rc), 0, nullptr, DI_NORMAL);
     }
     const LRESULT pushed = w.pressedCaptionButton;
     if (!gdi::IsEmpty(layout.closeButton))
@@ -175,7 +175,7 @@ void PaintFrame(Window& w)
     if (!dc)
         return;
     const HDC hdc = dc.Get();
-    RECT rc { 0, 0, w.rcWindow.right - w.rcWindow.left, w.rcWindow.bottom - w.rcWindow.top };
+    RECT rc { 0, 0, gdi::Width(w.rcWindow), gdi::Height(w.rcWindow) };
     if (w.style & WS_THICKFRAME) {
         DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
         const int rest = GetSystemMetrics(SM_CXFRAME) - 2;

@@ -16,7 +16,7 @@ namespace {
 
 RECT ClientBounds(const Window& w)
 {
-    return { 0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top };
+    return { 0, 0, gdi::Width(w.rcClient), gdi::Height(w.rcClient) };
 }
 
 bool NeedsPaint(const Window& w)

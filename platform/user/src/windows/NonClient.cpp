@@ -57,7 +57,7 @@ HICON CaptionIconOf(const Window& w)
 
 CaptionLayout WindowCaption(const Window& w)
 {
-    return LayoutCaption(w.style, w.exStyle, w.rcWindow.right - w.rcWindow.left, CaptionIconOf(w) != nullptr);
+    return LayoutCaption(w.style, w.exStyle, gdi::Width(w.rcWindow), CaptionIconOf(w) != nullptr);
 }
 
 LRESULT HitTestFrame(const Window& w, POINT pt)
@@ -105,7 +105,7 @@ LRESULT HitTestFrame(const Window& w, POINT pt)
         }
     }
     if (w.menu
-        && gdi::Contains(MenuBarRect(w.style, w.exStyle, rcWindow.right - rcWindow.left),
+        && gdi::Contains(MenuBarRect(w.style, w.exStyle, gdi::Width(rcWindow)),
             POINT { pt.x - rcWindow.left, pt.y - rcWindow.top }))
         return HTMENU;
     return HTBORDER;

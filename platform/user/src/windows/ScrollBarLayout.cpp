@@ -19,7 +19,7 @@ bool LayoutScrollBar(const Window& w, bool vertical, ScrollBarLayout& out)
     out.vertical = vertical;
     out.bar = vertical ? RECT { client.right, client.top, client.right + thickness, client.bottom }
                        : RECT { client.left, client.bottom, client.right, client.bottom + thickness };
-    const LONG length = vertical ? out.bar.bottom - out.bar.top : out.bar.right - out.bar.left;
+    const LONG length = vertical ? gdi::Height(out.bar) : gdi::Width(out.bar);
     // Arrows share a bar too short for both at full size.
     const LONG arrow = std::min<LONG>(GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), length / 2);
     if (vertical) {

@@ -2,6 +2,7 @@
 // own bars become WM_HSCROLL and WM_VSCROLL.
 #include <win32/ScrollBars.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/ModalLoop.h>
 #include <win32/Input.h>
 #include <win32/Window.h>
@@ -76,8 +77,7 @@ int PosFromThumb(const ScrollBarState& s, const user::ScrollBarLayout& layout, L
     const bool vertical = layout.vertical;
     const LONG trackStart = vertical ? layout.lowArrow.bottom : layout.lowArrow.right;
     const LONG trackEnd = vertical ? layout.highArrow.top : layout.highArrow.left;
-    const LONG thumbLength
-        = vertical ? layout.thumb.bottom - layout.thumb.top : layout.thumb.right - layout.thumb.left;
+    const LONG thumbLength = vertical ? gdi::Height(layout.thumb) : gdi::Width(layout.thumb);
     const LONG free = trackEnd - trackStart - thumbLength;
     const int64_t span = static_cast<int64_t>(MaxPos(s)) - s.min;
     if (free <= 0 || span <= 0)

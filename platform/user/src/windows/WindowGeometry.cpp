@@ -1,5 +1,6 @@
 // Window placement: SetWindowPos and the calls built on it, rectangles and coordinate mapping.
 #include <win32/Input.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <win32/SystemMetrics.h>
 #include <win32/Window.h>
@@ -63,8 +64,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             wp.y = w->rcWindow.top;
         }
         if (uFlags & SWP_NOSIZE) {
-            wp.cx = w->rcWindow.right - w->rcWindow.left;
-            wp.cy = w->rcWindow.bottom - w->rcWindow.top;
+            wp.cx = gdi::Width(w->rcWindow);
+            wp.cy = gdi::Height(w->rcWindow);
         }
         if (!(uFlags & SWP_NOSENDCHANGING))
             SendMessageA(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
@@ -77,8 +78,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         const bool wasVisible = user::IsReallyVisible(*w);
         const RECT newRect { wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy };
         const bool moved = newRect.left != w->rcWindow.left || newRect.top != w->rcWindow.top;
-        const bool sized = (newRect.right - newRect.left) != (w->rcWindow.right - w->rcWindow.left)
-            || (newRect.bottom - newRect.top) != (w->rcWindow.bottom - w->rcWindow.top);
+        const bool sized = (gdi::Width(newRect)) != (gdi::Width(w->rcWindow))
+            || (gdi::Height(newRect)) != (gdi::Height(w->rcWindow));
         if (!moved && !sized)
             wp.flags |= SWP_NOMOVE | SWP_NOSIZE;
         if (moved || sized || (wp.flags & SWP_FRAMECHANGED)) {
@@ -174,7 +175,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
             rc = { 0, cy - GetSystemMetrics(SM_CYMIN), GetSystemMetrics(SM_CXMIN), cy };
         }
         w->normalRect = w->normalRect.right > w->normalRect.left ? w->normalRect : w->rcWindow;
-        SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+        SetWindowPos(hWnd, nullptr, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc),
             (flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         return wasVisible;
     }
@@ -189,7 +190,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
             w->minimized = w->maximized = false;
             w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
             w->normalRect = {};
-            SetWindowPos(hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+            SetWindowPos(hWnd, nullptr, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc),
                 (flags & ~(SWP_NOMOVE | SWP_NOSIZE)) | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         } else {
             SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
@@ -225,7 +226,7 @@ BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
     const Window* w = user::FindWindowObject(hWnd);
     if (!w || !lpRect)
         return FALSE;
-    *lpRect = { 0, 0, w->rcClient.right - w->rcClient.left, w->rcClient.bottom - w->rcClient.top };
+    *lpRect = { 0, 0, gdi::Width(w->rcClient), gdi::Height(w->rcClient) };
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 // CreateWindowEx and DestroyWindow with their message sequences.
 #include <win32/Input.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <win32/Menus.h>
 #include <win32/Modules.h>
@@ -204,7 +205,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         if (!self)
             return nullptr;
         const RECT rc = self->rcClient;
-        SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+        SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(gdi::Width(rc), gdi::Height(rc)));
         SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rc.left, rc.top));
         if ((self = user::FindWindowObject(hwnd)))
             NotifyParent(*self, WM_CREATE);

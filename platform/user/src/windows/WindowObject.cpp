@@ -97,8 +97,7 @@ RECT WindowRectOnScreen(const Window& w)
 RECT ClientRectOnScreen(const Window& w)
 {
     const POINT origin = ClientOriginOnScreen(w);
-    return { origin.x, origin.y, origin.x + (w.rcClient.right - w.rcClient.left),
-        origin.y + (w.rcClient.bottom - w.rcClient.top) };
+    return { origin.x, origin.y, origin.x + (gdi::Width(w.rcClient)), origin.y + (gdi::Height(w.rcClient)) };
 }
 
 bool IsReallyVisible(const Window& w)
