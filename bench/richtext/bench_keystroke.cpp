@@ -4,7 +4,7 @@
 // the floor, laying out that one paragraph alone twice, and a full layout of the flow. A keystroke should
 // cost what its paragraph costs, not what the document does.
 #include "BenchText.h"
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -34,8 +34,8 @@ public:
         m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
             nullptr, nullptr, nullptr);
         for (int i = 0; i < kParagraphs; ++i) {
-            testhost::Mark* mark = flow.AddParagraph();
-            testhost::Text* run = flow.AddText(ParagraphText(i).c_str());
+            wordhost::Mark* mark = flow.AddParagraph();
+            wordhost::Text* run = flow.AddText(ParagraphText(i).c_str());
             if (i == kParagraphs / 2) {
                 middleMark = mark;
                 middleRun = run;
@@ -100,10 +100,10 @@ public:
             view->frames.clear();
     }
 
-    testhost::Flow flow;
-    std::optional<testhost::View> view;
-    testhost::Mark* middleMark = nullptr;
-    testhost::Text* middleRun = nullptr;
+    wordhost::Flow flow;
+    std::optional<wordhost::View> view;
+    wordhost::Mark* middleMark = nullptr;
+    wordhost::Text* middleRun = nullptr;
 
 private:
     DPaint Paint()

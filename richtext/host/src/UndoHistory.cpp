@@ -1,8 +1,8 @@
-#include "UndoHistory.h"
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DUpdateWord.h>
 
-namespace testhost {
+namespace wordhost {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::string UndoHistory::NameOf(DUndoFrame& frame)
     return name && *name ? name : "(unnamed)";
 }
 
-} // namespace testhost
+} // namespace wordhost
