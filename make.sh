@@ -2,7 +2,8 @@
 # Sets up a Debian machine for the project, builds it and runs what is asked:
 #   ./make.sh          build and run the main job: the sample host writes build/zq.png, and a
 #                      sample block document is written and its tree printed
-#   ./make.sh test     build and run every test, then again under ASan and UBSan
+#   ./make.sh test     build with warnings as errors and run every test, then again under ASan
+#                      and UBSan
 #   ./make.sh build    build only
 #   ./make.sh bench    build and run the benchmarks
 #   ./make.sh fuzz [TARGET [SECONDS]]  build the libFuzzer targets with clang and fuzz one
@@ -50,12 +51,24 @@ install_missing() {
   [ ${#lean[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${lean[@]}"
 }
 
+# configured_with DIR -DNAME=VALUE...: whether DIR's cache already holds every option as given
+configured_with() {
+  local dir=$1 option name value; shift
+  [ -f "$dir/build.ninja" ] || return 1
+  for option in "$@"; do
+    option=${option#-D}
+    name=${option%%=*}
+    value=${option#*=}
+    grep -qxE "${name}:[A-Z]+=${value}" "$dir/CMakeCache.txt" || return 1
+  done
+}
+
 # configure DIR [cmake options...]
 configure() {
   local dir=$1; shift
   local launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if [ ! -f "$dir/build.ninja" ]; then
+  if ! configured_with "$dir" "$@"; then
     cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
   fi
 }
@@ -144,9 +157,10 @@ case "${1:-run}" in
     build build -DCMAKE_BUILD_TYPE=Release
     ;;
   test)
-    build build -DCMAKE_BUILD_TYPE=Release
+    # Any compiler warning in our code fails the run.
+    build build -DCMAKE_BUILD_TYPE=Release -DPRAVANE_WERROR=ON
     run_tests build
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF
+    build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
   bench)

@@ -6,8 +6,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 #   [SOURCES file...]            default: every src/**/*.cpp (none for EXECUTABLE)
 #   [PUBLIC_LINKS target...] [PRIVATE_LINKS target...]
 #   [INTERNAL]                   a platform library whose internal/ headers the layer shares:
-#                                NAME_internal carries them, and only platform libraries and
-#                                the testkit link it
+#                                NAME_internal carries them, and only the platform layer (its
+#                                libraries, the testkit and their tests) links it
 #   [RESOURCES script...]        the module's resource scripts (res/*.rcs)
 #   [TESTS label] [TEST_SOURCES file...] [TEST_LINKS target...] [TEST_RESOURCES script...]
 #   [TEST_INCLUDES dir...] [TEST_DEFINITIONS def...] [TEST_DEPENDS target...]
@@ -24,6 +24,7 @@ function(pravane_component name)
     "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;RESOURCES;TEST_SOURCES;TEST_LINKS;TEST_RESOURCES;TEST_INCLUDES;TEST_DEFINITIONS;TEST_DEPENDS;FUZZ;FUZZ_LINKS"
     ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  pravane_check_internal_links(${name} ${C_PUBLIC_LINKS} ${C_PRIVATE_LINKS} ${C_TEST_LINKS} ${C_FUZZ_LINKS})
   if(C_INTERFACE)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${dir}/include)
@@ -86,12 +87,43 @@ function(pravane_component name)
   endforeach()
 endfunction()
 
+# pravane_check_internal_links(NAME link...)
+# A platform library's internal headers (NAME_internal) are the layer's own: outside platform/,
+# tests reach the platform through its public headers and the testkit.
+function(pravane_check_internal_links name)
+  file(RELATIVE_PATH where ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(where MATCHES "^platform/")
+    return()
+  endif()
+  foreach(link IN LISTS ARGN)
+    if(link MATCHES "^platform_.*_internal$")
+      message(FATAL_ERROR "${name} (${where}) links ${link}: only the platform layer links its "
+        "internal targets; use the public headers or the testkit")
+    endif()
+  endforeach()
+endfunction()
+
+# The precompiled GoogleTest and GoogleMock headers every test program shares: one compile per
+# build instead of one per test source.
+function(pravane_test_pch)
+  if(TARGET pravane_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/pravane_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The target that compiles the tests' shared headers.\n")
+  add_executable(pravane_test_pch EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(pravane_test_pch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_precompile_headers(pravane_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # pravane_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under a label.
 function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  pravane_test_pch()
+  target_precompile_headers(${name} REUSE_FROM pravane_test_pch)
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
 
@@ -104,7 +136,11 @@ function(pravane_fuzz name)
     add_executable(${name} ${F_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   else()
-    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/CorpusDriver.cpp)
+    if(NOT TARGET pravane_corpus_driver) # compiled once for every fuzz target
+      add_library(pravane_corpus_driver OBJECT ${PROJECT_SOURCE_DIR}/fuzz/CorpusDriver.cpp)
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE pravane_corpus_driver)
   endif()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz) # FuzzInput.h

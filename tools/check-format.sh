@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "${1:-}" ]; then
-    out=$(git clang-format --quiet --diff --extensions cpp,h "$1" -- || true)
+    out=$(git clang-format --quiet --diff --extensions cpp,h,inl,inc "$1" -- || true)
     if [ -n "$out" ] && [ "$out" != "no modified files to format" ]; then
         printf '%s\n' "$out"
         echo "check-format: lines changed since $1 are not laid out as .clang-format says" >&2
@@ -14,8 +14,8 @@ if [ -n "${1:-}" ]; then
     fi
     exit 0
 fi
-bad=$(git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run 2>&1 \
-    | grep -oE '^[^:]+\.(cpp|h)' | sort -u || true)
+bad=$(git ls-files -z '*.cpp' '*.h' '*.inl' '*.inc' | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run 2>&1 \
+    | grep -oE '^[^:]+\.(cpp|h|inl|inc)' | sort -u || true)
 if [ -n "$bad" ]; then
     printf '%s\n' "$bad"
     echo "check-format: these files are not laid out as .clang-format says (clang-format -i them)" >&2

@@ -2,7 +2,7 @@
 #include "BarFonts.h"
 
 #include "BarLayoutRects.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "ChartIds.h"
 
 #include <jv32/Services.h>
@@ -70,7 +70,7 @@ gdi::GdiObject<HFONT> CategoryFontOfHeight(int height)
 
 std::string ChartFaceName()
 {
-    return static_cast<const char*>(LoadLibraryString(IDS_CHART_DEFAULT_FACE));
+    return jvchart::g_module.Text(IDS_CHART_DEFAULT_FACE);
 }
 
 gdi::GdiObject<HFONT> B_GetSeriaFont(const BarFrame& frame, HDC measure, RECT rc)

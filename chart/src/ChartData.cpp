@@ -2,7 +2,7 @@
 #include <jvchart/ChartData.h>
 
 #include "ChartIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "NewPieModel.h"
 
 #include <algorithm>
@@ -80,12 +80,12 @@ ChartData::ChartData()
     , y2bx(0)
     , y2fx(0.0)
 {
-    const CString face = jvchart::LoadLibraryString(IDS_CHART_DEFAULT_FACE);
+    const CString face = jvchart::g_module.String(IDS_CHART_DEFAULT_FACE);
     m_PieSettings = jvchart::NewPieSettings(rows, cols, face);
     for (int col = 0; col < cols; ++col)
-        m_ColLabels[col] = jvchart::LoadLibraryString(IDS_CHART_SERIES_1 + col);
+        m_ColLabels[col] = jvchart::g_module.String(IDS_CHART_SERIES_1 + col);
     for (int row = 0; row < rows; ++row)
-        m_RowLabels[row] = jvchart::LoadLibraryString(IDS_CHART_CATEGORY_A + row);
+        m_RowLabels[row] = jvchart::g_module.String(IDS_CHART_CATEGORY_A + row);
     std::copy(std::begin(kSampleValues), std::end(kSampleValues), m_Values.begin());
     for (int col = 0; col < cols; ++col)
         m_Colors[col] = DColorItem(kSampleColors[col][0], kSampleColors[col][1], kSampleColors[col][2]);

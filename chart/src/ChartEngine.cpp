@@ -2,7 +2,7 @@
 #include <jvchart/ChartEngine.h>
 
 #include "ChartIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -153,8 +153,8 @@ int ChartEngine::AllocBlocks()
     }
     if (allocated)
         return 1;
-    MessageBoxA(nullptr, jvchart::LoadLibraryString(IDS_CHART_NO_MEMORY),
-        jvchart::LoadLibraryString(IDS_CHART_ERROR), MB_OK);
+    MessageBoxA(nullptr, jvchart::g_module.String(IDS_CHART_NO_MEMORY),
+        jvchart::g_module.String(IDS_CHART_ERROR), MB_OK);
     FreeBlocks();
     return 0;
 }

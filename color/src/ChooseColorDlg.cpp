@@ -2,7 +2,7 @@
 #include <zqcolor/ChooseColorDlg.h>
 
 #include "ColorIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <classlib/DataExchange.h>
 #include <jv32/Settings.h>
@@ -32,7 +32,7 @@ DChooseColorDlg::~DChooseColorDlg() = default;
 
 INT_PTR DChooseColorDlg::DoModal()
 {
-    zqcolor::ScopedLibraryResources resources;
+    const auto resources = zqcolor::g_module.UseResources();
     return CDialog::DoModal();
 }
 

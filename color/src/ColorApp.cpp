@@ -2,7 +2,7 @@
 #include <zqcolor/ColorApp.h>
 
 #include "ColorIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "PaletteModel.h"
 
 #include <classlib/GdiObject.h>
@@ -52,7 +52,7 @@ int DColorApp::Create(const RECT& rect, CWnd* pParentWnd, int bMulti, const DCol
     m_list.m_bMulti = bMulti;
     m_item = pItem ? *pItem : DColorItem();
     if (bMulti && !m_menu.m_hMenu) {
-        m_menu.Attach(LoadMenuA(zqcolor::LibraryInstance(), MAKEINTRESOURCEA(IDR_COLORLIB_MENU)));
+        m_menu.Attach(LoadMenuA(zqcolor::g_module.Instance(), MAKEINTRESOURCEA(IDR_COLORLIB_MENU)));
         EnablePaste(false);
     }
     const LPCTSTR windowClass
@@ -322,8 +322,7 @@ int DColorApp::Delete(const int* selection, int count)
 
 void DColorApp::Warn(UINT text, UINT caption)
 {
-    MessageBox(
-        zqcolor::LoadLibraryString(text), zqcolor::LoadLibraryString(caption), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(zqcolor::g_module.String(text), zqcolor::g_module.String(caption), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool DColorApp::Edited(int result)

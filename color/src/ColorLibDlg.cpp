@@ -3,7 +3,7 @@
 
 #include "ColorIds.h"
 #include "LibraryEditor.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <classlib/DataExchange.h>
 #include <jv32/Settings.h>
@@ -59,7 +59,7 @@ DColorLib::DColorLib(CWnd* pParent, COLORREF clrInit, DWORD dwFlags)
     : CColorDialog(clrInit, dwFlags, pParent)
     , m_btnHelp("colorlib")
 {
-    m_cc.hInstance = reinterpret_cast<HWND>(zqcolor::LibraryInstance());
+    m_cc.hInstance = reinterpret_cast<HWND>(zqcolor::g_module.Instance());
     m_cc.lpTemplateName = MAKEINTRESOURCEA(IDD_COLORLIB);
     m_cc.Flags = CC_FULLOPEN | CC_ENABLETEMPLATE | CC_ENABLEHOOK;
     m_cc.rgbResult = 0;
@@ -129,14 +129,13 @@ int DColorLib::Position() const
 
 int DColorLib::Ask(UINT text, UINT caption, const CString& extra)
 {
-    return MessageBox(zqcolor::LoadLibraryString(text) + extra, zqcolor::LoadLibraryString(caption),
+    return MessageBox(zqcolor::g_module.String(text) + extra, zqcolor::g_module.String(caption),
         MB_YESNO | MB_ICONQUESTION);
 }
 
 void DColorLib::Refuse(UINT text, UINT caption)
 {
-    MessageBox(
-        zqcolor::LoadLibraryString(text), zqcolor::LoadLibraryString(caption), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(zqcolor::g_module.String(text), zqcolor::g_module.String(caption), MB_OK | MB_ICONEXCLAMATION);
 }
 
 int DColorLib::EditableLibrary()
@@ -227,7 +226,7 @@ bool DColorLib::AskName(CString& name)
 {
     DColorNameDlg dialog;
     dialog.m_strName = name;
-    zqcolor::ScopedLibraryResources resources;
+    const auto resources = zqcolor::g_module.UseResources();
     if (dialog.DoModal() != IDOK)
         return false;
     name = dialog.m_strName;
@@ -291,9 +290,9 @@ void DColorLib::OnOK()
         FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, failures[0].error,
             0, reason, sizeof reason, nullptr);
         CString text;
-        text.Format(zqcolor::LoadLibraryString(IDS_COLOR_NOT_SAVED),
-            static_cast<LPCTSTR>(failures[0].library), reason);
-        MessageBox(text, zqcolor::LoadLibraryString(IDS_COLOR_ERROR), MB_OK | MB_ICONEXCLAMATION);
+        text.Format(
+            zqcolor::g_module.String(IDS_COLOR_NOT_SAVED), static_cast<LPCTSTR>(failures[0].library), reason);
+        MessageBox(text, zqcolor::g_module.String(IDS_COLOR_ERROR), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     m_Palette.DestroyWindow();

@@ -4,7 +4,7 @@
 
 #include "ColorIds.h"
 #include "LibraryEditor.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
@@ -95,9 +95,9 @@ void DColorLib::OnColorgenRgb()
             SetFieldValue(fields[1], static_cast<int>(color >> 8 & 0xFF));
             SetFieldValue(fields[2], static_cast<int>(color >> 16 & 0xFF));
         }
-        SetDlgItemText(IDC_COLORGEN_LABEL1, zqcolor::LoadLibraryString(IDS_COLOR_RED));
-        SetDlgItemText(IDC_COLORGEN_LABEL2, zqcolor::LoadLibraryString(IDS_COLOR_GREEN));
-        SetDlgItemText(IDC_COLORGEN_LABEL3, zqcolor::LoadLibraryString(IDS_COLOR_BLUE));
+        SetDlgItemText(IDC_COLORGEN_LABEL1, zqcolor::g_module.String(IDS_COLOR_RED));
+        SetDlgItemText(IDC_COLORGEN_LABEL2, zqcolor::g_module.String(IDS_COLOR_GREEN));
+        SetDlgItemText(IDC_COLORGEN_LABEL3, zqcolor::g_module.String(IDS_COLOR_BLUE));
     }
     DrawColorBar();
 }
@@ -114,9 +114,9 @@ void DColorLib::OnColorgenHls()
             SetFieldValue(fields[1], static_cast<int>(hls >> 16 & 0xFF));
             SetFieldValue(fields[2], static_cast<int>(hls >> 8 & 0xFF));
         }
-        SetDlgItemText(IDC_COLORGEN_LABEL1, zqcolor::LoadLibraryString(IDS_COLOR_HUE));
-        SetDlgItemText(IDC_COLORGEN_LABEL2, zqcolor::LoadLibraryString(IDS_COLOR_SAT));
-        SetDlgItemText(IDC_COLORGEN_LABEL3, zqcolor::LoadLibraryString(IDS_COLOR_LUM));
+        SetDlgItemText(IDC_COLORGEN_LABEL1, zqcolor::g_module.String(IDS_COLOR_HUE));
+        SetDlgItemText(IDC_COLORGEN_LABEL2, zqcolor::g_module.String(IDS_COLOR_SAT));
+        SetDlgItemText(IDC_COLORGEN_LABEL3, zqcolor::g_module.String(IDS_COLOR_LUM));
     }
     DrawColorBar();
 }

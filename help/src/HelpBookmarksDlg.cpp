@@ -5,7 +5,7 @@
 #include "Bookmarks.h"
 #include "HelpIds.h"
 #include "HelpPaths.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <classlib/DataExchange.h>
 #include <classlib/WinApp.h>
@@ -38,7 +38,7 @@ DHelpBookmarksDlg::~DHelpBookmarksDlg() = default;
 
 INT_PTR DHelpBookmarksDlg::DoModal()
 {
-    help::ScopedLibraryResources resources;
+    const auto resources = help::g_module.UseResources();
     return CDialog::DoModal();
 }
 

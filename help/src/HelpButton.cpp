@@ -5,7 +5,7 @@
 #include <zqhelp/HelpViewerModal.h>
 
 #include "HelpIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <memory>
 #include <utility>
@@ -104,7 +104,7 @@ void DHelpButton::CloseViewer()
 void DHelpButton::PreSubclassWindow()
 {
     CButton::PreSubclassWindow();
-    SetWindowText(help::LoadLibraryString(IDS_HELP_BUTTON));
+    SetWindowText(help::g_module.String(IDS_HELP_BUTTON));
 }
 
 BOOL DHelpButton::InstallF1Proc()

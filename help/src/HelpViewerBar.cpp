@@ -3,7 +3,7 @@
 #include <zqhelp/HelpViewerBar.h>
 
 #include "HelpIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 namespace {
 
@@ -23,13 +23,13 @@ DHelpViewerBar::~DHelpViewerBar() = default;
 BOOL DHelpViewerBar::Create(CWnd* parent)
 {
     CToolBar::Create(parent, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, AFX_IDW_TOOLBAR);
-    help::ScopedLibraryResources resources;
+    const auto resources = help::g_module.UseResources();
     LoadToolBar(IDR_HELPVIEWER);
     SetButtonInfo(kSeeAlsoIndex, ID_HVIEW_SEEALSO, TBBS_SEPARATOR, kSeeAlsoWidth);
     CRect rc;
     GetItemRect(kSeeAlsoIndex, &rc);
     m_seeAlso.Create(
-        help::LoadLibraryString(IDS_HELP_SEEALSO), WS_CHILD | WS_VISIBLE, rc, this, ID_HVIEW_SEEALSO);
+        help::g_module.String(IDS_HELP_SEEALSO), WS_CHILD | WS_VISIBLE, rc, this, ID_HVIEW_SEEALSO);
     m_seeAlso.EnableWindow(FALSE);
     return TRUE;
 }

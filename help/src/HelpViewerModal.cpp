@@ -5,7 +5,7 @@
 #include <zqhelp/SearchDlg.h>
 
 #include "HelpIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "PageTitleFile.h"
 
 #include <jv32/Services.h>
@@ -49,7 +49,7 @@ DHelpViewerModal::~DHelpViewerModal() = default;
 BOOL DHelpViewerModal::Create(DHelpTopic& topic, CWnd* owner)
 {
     {
-        help::ScopedLibraryResources resources;
+        const auto resources = help::g_module.UseResources();
         m_pOwner = owner;
         char programName[kProgramNameSize] = {};
         GetProgramName(programName, kProgramNameSize);
@@ -59,7 +59,7 @@ BOOL DHelpViewerModal::Create(DHelpTopic& topic, CWnd* owner)
             AfxMessageBox(IDS_HELP_NO_BROWSER, MB_ICONEXCLAMATION);
             return FALSE;
         }
-        const HICON icon = ::LoadIconA(help::LibraryInstance(), MAKEINTRESOURCE(IDI_HELPVIEWER));
+        const HICON icon = ::LoadIconA(help::g_module.Instance(), MAKEINTRESOURCE(IDI_HELPVIEWER));
         SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
     m_container.OpenTopic(topic);

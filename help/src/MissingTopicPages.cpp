@@ -3,7 +3,7 @@
 
 #include "HelpIds.h"
 #include "HelpPaths.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "PageTitleFile.h"
 
 #include <classlib/File.h>
@@ -89,10 +89,10 @@ CString MissingTopicPages::Write(std::string_view name)
     if (length == 0 || length >= sizeof folder || !GetTempFileNameA(folder, "zqh", 0, page))
         return CString();
     m_files.emplace_back(page);
-    const CString title = LoadLibraryString(IDS_HELP_TOPIC_NOT_FOUND_TITLE);
+    const CString title = help::g_module.String(IDS_HELP_TOPIC_NOT_FOUND_TITLE);
     const CString topic(name.data(), static_cast<int>(name.size()));
     CString message;
-    message.Format(LoadLibraryString(IDS_HELP_TOPIC_NOT_FOUND), static_cast<LPCSTR>(topic));
+    message.Format(help::g_module.String(IDS_HELP_TOPIC_NOT_FOUND), static_cast<LPCSTR>(topic));
     if (!WriteWholeFile(page,
             MissingTopicHtml(
                 std::string_view(title, title.GetLength()), std::string_view(message, message.GetLength()))))

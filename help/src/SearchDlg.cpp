@@ -3,7 +3,7 @@
 #include <zqhelp/SearchDlg.h>
 
 #include "HelpIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <classlib/DataExchange.h>
 
@@ -23,7 +23,7 @@ DSearchDlg::~DSearchDlg() = default;
 
 INT_PTR DSearchDlg::DoModal()
 {
-    help::ScopedLibraryResources resources;
+    const auto resources = help::g_module.UseResources();
     return CDialog::DoModal();
 }
 

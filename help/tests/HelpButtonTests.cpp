@@ -7,6 +7,8 @@
 #include "HelpIds.h"
 #include "ViewerTestSupport.h"
 
+#include <pravane/ole/AnsiText.h>
+#include <pravane/ole/ClassRegistry.h>
 #include <pravane/webbrowser/WebBrowserHost.h>
 
 namespace {
@@ -140,7 +142,9 @@ TEST_F(HelpButtonTest, ClosingTheDialogClosesTheViewer)
 
 TEST_F(HelpButtonTest, MissingBrowserControlIsReportedAndLeavesNoViewer)
 {
-    AfxUnregisterControlClass(helptest::kBrowserClsid);
+    CLSID browser;
+    ASSERT_TRUE(ole::ClsidFromAnsi(helptest::kBrowserClsid, browser));
+    ole::UnregisterClassFactory(browser);
     Click();
     outside::RegisterWebBrowserControl();
     EXPECT_EQ(Viewer(), nullptr);

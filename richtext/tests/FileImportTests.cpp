@@ -33,7 +33,8 @@ public:
     void InsertFormattedText(
         char* text, int length, LOGFONTA* format, COLORREF, UNDO_MODE mode, void** out) override
     {
-        Insert insert { std::string(text, size_t(length)) };
+        Insert insert;
+        insert.text.assign(text, size_t(length));
         if (format)
             insert = { insert.text, format->lfWeight, format->lfItalic, format->lfFaceName };
         inserts.push_back(insert);

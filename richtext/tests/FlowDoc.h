@@ -80,8 +80,9 @@ public:
             DPiece* piece = tree->GetAt(n);
             ASSERT_NE(piece, nullptr);
             ASSERT_NE(piece->GetCachedLocation(), nullptr);
-            if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
+            if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
                 ASSERT_FALSE(IsPieceKind(tree->GetAt(tree->GetParentPosition(n))->GetType(), PIECE_TEXT));
+            }
         }
         ASSERT_TRUE(IsPieceKind(tree->GetAt(tree->GetTailPosition())->GetType(), PIECE_CLOSING));
     }

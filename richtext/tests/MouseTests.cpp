@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -384,6 +385,40 @@ TEST_F(MouseInput, AViewWithoutTheFocusKeepsTheWindowsDCUntilTheOutermostCallGiv
     EXPECT_EQ(other.view->GetWindowDC(), outer);
     other.view->ReleaseDC(outer);
     EXPECT_EQ(other.view->GetWindowDC(), nullptr);
+}
+
+// Every pass the engine makes over a view without the focus takes the window's DC and gives it
+// back: one left out would keep the DC held until the view gets the focus.
+TEST_F(MouseInput, EveryPassOverAViewWithoutTheFocusGivesTheWindowsDCBack)
+{
+    Pane other(200, "xyz abc def");
+    Pane focused(10, kText);
+    ASSERT_FALSE(other.view->IsFocusGained());
+    ASSERT_EQ(other.view->GetWindowDC(), nullptr);
+    DWord& flow = other.flow;
+    POINT point { 5, 5 };
+    const struct {
+        const char* pass;
+        std::function<void()> run;
+    } passes[] = {
+        { "conversion", [&] { other.view->ToLP(&point, 1); } },
+        { "layout",
+            [&] { other.view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0); } },
+        { "paint", [&] { flow.DrawWord(nullptr, BORDER_NONE, nullptr, 0); } },
+        { "selection", [&] { flow.GetSelect().SetSelect(other.At(0), other.At(3), nullptr); } },
+        { "hit test", [&] { flow.GetSelect().InOnSelect(&flow, point); } },
+        { "copy", [&] { flow.Copy(); } },
+        { "capitals", [&] { flow.Capitalize(UNDO_NONE, nullptr); } },
+        { "replace", [&] { flow.ReplaceSel("uvw", UNDO_NONE, nullptr); } },
+        { "scroll rectangle and caret",
+            [&] {
+                other.view->SetScrollRect(RECT { 0, 0, 300, 120 });
+            } },
+    };
+    for (const auto& p : passes) {
+        p.run();
+        EXPECT_EQ(other.view->GetWindowDC(), nullptr) << p.pass;
+    }
 }
 
 TEST_F(MouseInput, ADragEndsWithItsSourceFlow)

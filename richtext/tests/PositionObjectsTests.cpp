@@ -80,8 +80,9 @@ TEST(PositionObjects, APointOnABoxPutsThePositionOnIt)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(doc.Hit(c.x, c.y, &offset), c.onBox) << c.x << "," << c.y;
-        if (c.onBox)
+        if (c.onBox) {
             EXPECT_EQ(offset, c.offset) << c.x << "," << c.y;
+        }
     }
 }
 

@@ -228,8 +228,9 @@ TEST(RtfImport, GivesRunsTheirCharacterFormat)
     // Colours indexed as RTF does: entry 0 is the empty automatic one.
     EXPECT_EQ(runOf("blue").colour, RGB(0, 0, 255));
     for (const FormattedRun& run : doc.flow.runs) {
-        if (run.text == "auto")
+        if (run.text == "auto") {
             EXPECT_EQ(run.colour, 0xFFFFFFFFu);
+        }
     }
     EXPECT_EQ(runOf("big").format.lfHeight, 12);
     EXPECT_EQ(runOf("small").format.lfHeight, 12);

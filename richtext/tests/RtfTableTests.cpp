@@ -195,7 +195,8 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
         if (c.content) {
             EXPECT_EQ(doc.Content(), c.content);
         }
-        if (testhost::Probe* table = doc.Table())
+        if (testhost::Probe* table = doc.Table()) {
             EXPECT_LE(table->GetRows() * table->GetColumns(), DTable::kMaxCells);
+        }
     }
 }

@@ -44,9 +44,10 @@ void ExpectSound(const testhost::Probe& table)
             ASSERT_LE(c + spans.columns, table.GetColumns()) << r << "," << c;
             for (int rr = r; rr <= r + spans.rows; ++rr) {
                 for (int cc = c; cc <= c + spans.columns; ++cc) {
-                    if (rr != r || cc != c)
+                    if (rr != r || cc != c) {
                         EXPECT_EQ(table.GetCell(rr, cc), nullptr)
                             << rr << "," << cc << " under " << r << "," << c;
+                    }
                     EXPECT_EQ(owner[(rr - 1) * table.GetColumns() + cc - 1]++, 0) << rr << "," << cc;
                 }
             }

@@ -5,6 +5,7 @@
 #include "FlowDoc.h"
 #include <wordhost/UndoHistory.h>
 
+#include <jvword32/DBoxTracker.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DTable.h>
 
@@ -95,13 +96,6 @@ struct TableDoc : testhost::Doc {
     SIZE Size() { return table->GetLogSize(); }
     GridTable* table;
 };
-
-RECT BorderOf(DWord* cell)
-{
-    RECT r;
-    cell->GetBorderRect(&r, 1);
-    return r;
-}
 
 } // namespace
 

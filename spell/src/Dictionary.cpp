@@ -4,9 +4,9 @@
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
-#include <new>
 
 namespace spell {
 
@@ -125,14 +125,15 @@ bool Dictionary::ReadWhole(std::vector<uint8_t>& bytes) const
 }
 
 bool Dictionary::Hold()
-try {
-    std::vector<uint8_t> nodes(static_cast<size_t>(std::clamp(Last(), 0, 0xFFFF)) * kNodeSize);
-    if (nodes.empty() || !ReadNodes(1, nodes))
-        return false;
-    held = std::move(nodes);
-    return true;
-} catch (const std::bad_alloc&) {
-    return false; // read from the file instead
+{
+    // Without the memory the nodes are read from the file instead.
+    return kernel::ExportBoundary(false, [&] {
+        std::vector<uint8_t> nodes(static_cast<size_t>(std::clamp(Last(), 0, 0xFFFF)) * kNodeSize);
+        if (nodes.empty() || !ReadNodes(1, nodes))
+            return false;
+        held = std::move(nodes);
+        return true;
+    });
 }
 
 void Dictionary::Replaced(const DictHeader& newHeader, std::span<const uint8_t> fileBytes)

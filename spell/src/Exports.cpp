@@ -4,7 +4,8 @@
 #include "Engine.h"
 #include "Operations.h"
 
-#include <new>
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <string_view>
 
 namespace {
@@ -17,16 +18,13 @@ std::string_view View(const char* s)
 } // namespace
 
 JVSPELL32_API int OpenDictionary(const char* fileName, int cached)
-try {
-    return spell::Open(View(fileName), cached);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] { return spell::Open(View(fileName), cached); });
 }
 
 JVSPELL32_API void MakeDictionary(const char* fileName, int nodeCount)
-try {
-    spell::Make(View(fileName), nodeCount);
-} catch (const std::bad_alloc&) {
+{
+    kernel::ExportBoundary([&] { spell::Make(View(fileName), nodeCount); });
 }
 
 JVSPELL32_API void CloseDictionary()
@@ -35,10 +33,8 @@ JVSPELL32_API void CloseDictionary()
 }
 
 JVSPELL32_API int GoodWord(const char* word)
-try {
-    return spell::Lookup(spell::TheEngine(), View(word)) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] { return spell::Lookup(spell::TheEngine(), View(word)) ? 1 : 0; });
 }
 
 JVSPELL32_API void CacheStart()
@@ -52,33 +48,27 @@ JVSPELL32_API void NoCache()
 }
 
 JVSPELL32_API int AddWord(const char* word, const char* fileName, int bulk)
-try {
-    return spell::Add(View(word), View(fileName), bulk != 0);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] { return spell::Add(View(word), View(fileName), bulk != 0); });
 }
 
 JVSPELL32_API void DumpDictionary(DUMPWORDPROC proc)
-try {
-    spell::Dump(proc);
-} catch (const std::bad_alloc&) {
+{
+    kernel::ExportBoundary([&] { spell::Dump(proc); });
 }
 
 JVSPELL32_API void DeleteUserWords()
-try {
-    spell::DeleteWritable();
-} catch (const std::bad_alloc&) {
+{
+    kernel::ExportBoundary([] { spell::DeleteWritable(); });
 }
 
 namespace {
 
 int RunSuggest(const char* word, char* results, spell::SuggestMode mode)
-try {
+{
     if (!word || !*word || !results)
         return 0;
-    return spell::Suggest(word, results, mode) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+    return kernel::ExportBoundary(0, [&] { return spell::Suggest(word, results, mode) ? 1 : 0; });
 }
 
 } // namespace
@@ -99,10 +89,8 @@ JVSPELL32_API int SuggestPho(const char* word, char* results)
 }
 
 JVSPELL32_API int NewOptimize(const char* fileName, OPTIMIZEPROC proc)
-try {
-    return spell::Optimize(View(fileName), proc);
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&] { return spell::Optimize(View(fileName), proc); });
 }
 
 JVSPELL32_API int IsOptimized(const char* fileName)

@@ -2,6 +2,8 @@
 // check.
 #include "GroupMerger.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -143,11 +145,12 @@ private:
         m_dict.nodes.resize(static_cast<size_t>(last) + 1);
 
         std::vector<std::pair<uint32_t, uint32_t>> gaps; // first node, length
-        try {
+        const bool roomForGaps = kernel::ExportBoundary(false, [&] {
             gaps.reserve(kMaxGaps);
-        } catch (const std::bad_alloc&) {
+            return true;
+        });
+        if (!roomForGaps)
             return false;
-        }
         for (bool lastPass = false; !lastPass;) {
             gaps.clear();
             last = m_dict.Last();

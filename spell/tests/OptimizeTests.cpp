@@ -4,7 +4,11 @@
 
 #include "GroupMerger.h"
 
+#include <windows.h>
+
+#include <new>
 #include <random>
+#include <stdexcept>
 
 using namespace spelltest;
 
@@ -147,6 +151,37 @@ TEST_F(Optimize, FailureLeavesTheDictionaryAsItWas)
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(IsOptimized(path.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(path + ".opt~"));
+}
+
+// What a host's callback throws stays inside the library: the call fails with the reason as the
+// last error, and the dictionary file and the open dictionary are as they were.
+TEST_F(Optimize, AnExceptionFromACallbackFailsTheCallAndChangesNothing)
+{
+    struct ThrowCase {
+        const char* what;
+        OPTIMIZEPROC progress;
+        DUMPWORDPROC dump;
+        DWORD lastError;
+    };
+    const ThrowCase cases[] = {
+        { "out of memory", [](int) { throw std::bad_alloc(); }, [](char*, int) { throw std::bad_alloc(); },
+            ERROR_NOT_ENOUGH_MEMORY },
+        { "a length past reach", [](int) { throw std::length_error("progress"); },
+            [](char*, int) { throw std::length_error("word"); }, ERROR_GEN_FAILURE },
+    };
+    const std::string path = MakeUser("user.dct", { "CATS", "HATS", "MATS" }, 0);
+    const std::vector<uint8_t> before = ReadBytes(path);
+    for (const ThrowCase& t : cases) {
+        SCOPED_TRACE(t.what);
+        SetLastError(0);
+        EXPECT_EQ(NewOptimize(path.c_str(), t.progress), 0);
+        EXPECT_EQ(GetLastError(), t.lastError);
+        EXPECT_EQ(ReadBytes(path), before);
+        SetLastError(0);
+        DumpDictionary(t.dump);
+        EXPECT_EQ(GetLastError(), t.lastError);
+        EXPECT_EQ(GoodWord("HATS"), 1);
+    }
 }
 
 // Found by fuzzing the writers: a group that begins inside another shares its nodes, and

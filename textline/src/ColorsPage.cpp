@@ -3,7 +3,7 @@
 // planes.
 #include "ColorsPage.h"
 
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "PlaneRoles.h"
 #include "TextPropIds.h"
 
@@ -101,10 +101,9 @@ BOOL DColorsPage::OnInitDialog()
     // Made after the tabs, the palette would lie under them.
     ::SetWindowPos(m_palette.m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    m_tabSides.InsertItem(static_cast<int>(PlaneSide::Outline),
-        classlib::LoadModuleString(LibraryInstance(), IDS_TLINE_SIDE_OUTLINE));
-    m_tabSides.InsertItem(static_cast<int>(PlaneSide::Fill),
-        classlib::LoadModuleString(LibraryInstance(), IDS_TLINE_SIDE_FILL));
+    m_tabSides.InsertItem(
+        static_cast<int>(PlaneSide::Outline), textline::g_module.String(IDS_TLINE_SIDE_OUTLINE));
+    m_tabSides.InsertItem(static_cast<int>(PlaneSide::Fill), textline::g_module.String(IDS_TLINE_SIDE_FILL));
     m_tabSides.SetCurSel(0);
     m_tabPlanes.SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_swatches.m_hImageList));
     LoadSets();
@@ -129,7 +128,7 @@ void DColorsPage::FillPlaneTabs()
     m_tabPlanes.DeleteAllItems();
     const std::vector<UINT> captions = PlaneCaptions(m_pLine->GetBaseEffect(), m_pLine->GetModeEffect());
     for (size_t plane = 0; plane < captions.size(); ++plane) {
-        const CString caption = classlib::LoadModuleString(LibraryInstance(), captions[plane]);
+        const CString caption = textline::g_module.String(captions[plane]);
         TCITEMA item {};
         item.mask = TCIF_TEXT | TCIF_IMAGE;
         item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(caption));

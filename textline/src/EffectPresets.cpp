@@ -3,7 +3,7 @@
 
 #include "EffectText.h"
 #include "LibraryIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <cctype>
 #include <cerrno>
@@ -72,7 +72,7 @@ std::vector<EffectPreset> EffectPresets()
 {
     std::vector<EffectPreset> presets;
     for (UINT id = IDS_TLINE_PRESET_FIRST; id < IDS_TLINE_PRESET_FIRST + kEffectPresetCount; ++id)
-        if (std::optional<EffectPreset> preset = ParseEffectPreset(textline::LoadLibraryString(id)))
+        if (std::optional<EffectPreset> preset = ParseEffectPreset(textline::g_module.Text(id)))
             presets.push_back(std::move(*preset));
     return presets;
 }

@@ -4,7 +4,7 @@
 
 #include "LibraryFolders.h"
 #include "LibraryIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <pravane/classlib/ResourceScope.h>
 #include <pravane/kernel/ExportBoundary.h>
@@ -41,7 +41,7 @@ CString ApplicationTitle()
 // A library string with the name put in for its "%s".
 CString WithName(UINT id, std::string_view name)
 {
-    const std::string format = textline::LoadLibraryString(id);
+    const std::string format = textline::g_module.Text(id);
     CString text;
     text.Format(format.c_str(), std::string(name).c_str());
     return text;
@@ -91,7 +91,7 @@ protected:
                 ? ForLibrary(m_library, IDS_TLINE_NO_SET_NAME, IDS_TLINE_NO_EFFECT_NAME)
                 : check == NameCheck::TooLong ? IDS_TLINE_LONG_NAME
                                               : IDS_TLINE_BAD_NAME;
-            Ask(this, textline::LoadLibraryString(message).c_str(), MB_OK | MB_ICONEXCLAMATION);
+            Ask(this, textline::g_module.Text(message).c_str(), MB_OK | MB_ICONEXCLAMATION);
             m_combo.SetFocus();
             return;
         }
@@ -141,7 +141,7 @@ std::optional<NameChoice> AskEntryName(
     CWnd* parent, TextLibrary library, const std::vector<std::string>& names)
 {
     return kernel::ExportBoundary(std::optional<NameChoice> {}, [&]() -> std::optional<NameChoice> {
-        const classlib::ScopedResourceModule resources(textline::LibraryInstance());
+        const auto resources = textline::g_module.UseResources();
         NameDialog dialog(parent, library, names);
         if (dialog.DoModal() != IDOK)
             return std::nullopt;
@@ -178,10 +178,10 @@ bool DeleteEntryAsked(CWnd* parent, TextLibrary library, std::string_view name)
             return true;
         // The file stays, so the entry stays: the user is told why.
         const std::string reason = result == LibraryResult::InvalidName
-            ? textline::LoadLibraryString(IDS_TLINE_BAD_NAME)
+            ? textline::g_module.Text(IDS_TLINE_BAD_NAME)
             : textline::SystemText(GetLastError());
-        const std::string caption = textline::LoadLibraryString(
-            ForLibrary(library, IDS_TLINE_COLOR_FOLDER, IDS_TLINE_EFFECT_FOLDER));
+        const std::string caption
+            = textline::g_module.Text(ForLibrary(library, IDS_TLINE_COLOR_FOLDER, IDS_TLINE_EFFECT_FOLDER));
         ::MessageBoxA(parent ? parent->GetSafeHwnd() : nullptr, reason.c_str(), caption.c_str(),
             MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -6,7 +6,7 @@
 #include "EffectText.h"
 #include "LibraryFolders.h"
 #include "LibraryIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>

@@ -2,7 +2,7 @@
 #include "LibraryFolders.h"
 
 #include "LibraryIds.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 
 #include <pravane/kernel/Paths.h>
 #include <pravane/kernel/ProgramFolder.h>
@@ -49,8 +49,8 @@ std::string LibraryFolder(TextLibrary library)
     if (program.empty())
         return program;
     const UINT folder = library == TextLibrary::ColorSets ? IDS_TLINE_COLOR_FOLDER : IDS_TLINE_EFFECT_FOLDER;
-    return program + textline::LoadLibraryString(IDS_TLINE_LIBRARY) + '\\'
-        + textline::LoadLibraryString(folder) + '\\';
+    return program + textline::g_module.Text(IDS_TLINE_LIBRARY) + '\\' + textline::g_module.Text(folder)
+        + '\\';
 }
 
 std::string TrimEntryName(std::string_view name)

@@ -3,7 +3,7 @@
 #include <zqtext32/TLine.h>
 
 #include "CharOutline.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "TextLineIds.h"
 
 #include <jv32/Drawing.h>
@@ -84,7 +84,7 @@ void DTLine::Init()
     m_aAdvance.clear();
     std::memset(&m_lf, 0, sizeof m_lf);
     m_lf.lfCharSet = static_cast<BYTE>(GetDefaultCharset());
-    const std::string face = textline::LoadLibraryString(IDS_TLINE_DEFAULT_FACE);
+    const std::string face = textline::g_module.Text(IDS_TLINE_DEFAULT_FACE);
     std::strncpy(m_lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     m_nAlign = TLA_CENTER | TLA_VCENTER;
     m_bVertical = 0;
@@ -96,7 +96,7 @@ void DTLine::Init()
     FreePicture();
 
     // "Name: value value ...": the values after the last colon, in base 16.
-    const std::string colors = textline::LoadLibraryString(IDS_TLINE_DEFAULT_COLORS);
+    const std::string colors = textline::g_module.Text(IDS_TLINE_DEFAULT_COLORS);
     const size_t colon = colors.rfind(':');
     const char* at = colors.c_str() + (colon == std::string::npos ? 0 : colon + 1);
     for (int entry = 0; entry < kDefaultColorEntries; ++entry) {

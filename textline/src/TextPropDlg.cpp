@@ -5,7 +5,7 @@
 #include "ColorsPage.h"
 #include "EffectPage.h"
 #include "FontPage.h"
-#include "LibraryResources.h"
+#include "LibraryModule.h"
 #include "TextPage.h"
 #include "TextPropIds.h"
 
@@ -59,7 +59,7 @@ DTextPropDlg::~DTextPropDlg() = default;
 
 INT_PTR DTextPropDlg::DoModal()
 {
-    textline::ScopedLibraryResources resources;
+    const auto resources = textline::g_module.UseResources();
     return CDialog::DoModal();
 }
 

@@ -26,8 +26,9 @@ inline char32_t Decode(std::string_view text, size_t i, size_t& length)
 
 inline bool IsLetter(char32_t cp)
 {
-    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') ||
-           (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7 && cp != 0xFFFD && cp != 0x2019 && (cp < 0x2000 || cp > 0x2BFF));
+    return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z')
+        || (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7 && cp != 0xFFFD && cp != 0x2019
+            && (cp < 0x2000 || cp > 0x2BFF));
 }
 
 inline bool IsApostrophe(char32_t cp)
@@ -57,8 +58,8 @@ void ForEachWord(std::string_view text, OnWord&& onWord)
                 continue;
             }
             size_t nextLen = 0;
-            if (oemtext::IsApostrophe(cp) && i + len < text.size() &&
-                oemtext::IsLetter(oemtext::Decode(text, i + len, nextLen))) {
+            if (oemtext::IsApostrophe(cp) && i + len < text.size()
+                && oemtext::IsLetter(oemtext::Decode(text, i + len, nextLen))) {
                 i += len + nextLen;
                 continue;
             }

@@ -2,11 +2,11 @@
 // read. Each function seeks to the offset it needs; none relies on a position another left.
 #include "BlockHandle.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/Files.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 using chunkio::BlockFile;
 using chunkio::BlockHandle;
@@ -61,16 +61,14 @@ CHUNKIO32_API BIO_HANDLE BIO_OpenFile(const char* pszFileName, DWORD dwFlags)
     // These answer a question about the name and open nothing, so there is no handle to give.
     if (dwFlags & kNoFileFlags)
         return nullptr;
-    try {
+    return kernel::ExportBoundary(BIO_HANDLE(nullptr), [&]() -> BIO_HANDLE {
         auto file = BlockFile::Open(pszFileName, dwFlags & ~DWORD { MMIO_DELETE });
         if (!file)
             return nullptr;
         auto handle = std::make_unique<BlockHandle>(std::move(file));
         handle->Levels().reserve(8);
         return handle.release();
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    });
 }
 
 CHUNKIO32_API DWORD BIO_CloseFile(BIO_HANDLE hBIO)
@@ -97,7 +95,8 @@ CHUNKIO32_API DWORD BIO_EnterIntoBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdw
     BlockHandle* handle = BlockHandle::From(hBIO);
     if (!handle)
         return BIO_ERR_HANDLE;
-    try {
+    // Only pushing the level can run out of memory, and then no level was pushed.
+    return kernel::ExportBoundary(DWORD(MMIOERR_OUTOFMEMORY), [&]() -> DWORD {
         std::vector<BlockRecord>& levels = handle->Levels();
         // The level is pushed before anything can fail, so that every enter pairs with an exit.
         levels.push_back(BlockRecord { .flags = chunkio::kFlagVacant });
@@ -121,9 +120,7 @@ CHUNKIO32_API DWORD BIO_EnterIntoBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdw
             return error;
         Report(child, pdwID, pdwSize);
         return child.Result();
-    } catch (const std::bad_alloc&) {
-        return MMIOERR_OUTOFMEMORY; // no level could be pushed
-    }
+    });
 }
 
 CHUNKIO32_API DWORD BIO_NextBlock(BIO_HANDLE hBIO, DWORD* pdwID, DWORD* pdwSize)

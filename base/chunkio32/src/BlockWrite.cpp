@@ -3,9 +3,9 @@
 #include "BlockHandle.h"
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ExportBoundary.h>
 
 #include <cstring>
-#include <new>
 #include <optional>
 
 using chunkio::BlockFile;
@@ -80,12 +80,13 @@ CHUNKIO32_API DWORD BIO_OpenNewBlock(BIO_HANDLE hBIO, DWORD dwID, UINT uFlags)
         return BIO_ERR_HANDLE;
     if (handle->Depth() > 0 && handle->Current().IsVacant())
         return BIO_ERR_NOTWRITABLE;
-    try {
-        // Room for the level first, so that a header on disk always has its level.
+    // Room for the level first, so that a header on disk always has its level.
+    const bool roomForLevel = kernel::ExportBoundary(false, [&] {
         handle->Levels().reserve(handle->Depth() + 1);
-    } catch (const std::bad_alloc&) {
+        return true;
+    });
+    if (!roomForLevel)
         return MMIOERR_OUTOFMEMORY;
-    }
     auto offset = AppendOffset(*handle);
     if (!offset || !handle->File().Seek(*offset))
         return MMIOERR_CANNOTSEEK;

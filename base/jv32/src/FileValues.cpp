@@ -3,12 +3,12 @@
 #include <jv32/Services.h>
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace {
@@ -119,22 +119,22 @@ int S_PutByte(HFILE file, char value)
 }
 
 int S_PutString(HFILE file, const char* text, int bytes)
-try {
-    if (!text)
-        return -1;
-    const size_t withZero = std::strlen(text) + 1;
-    if (bytes == 0 || static_cast<size_t>(std::max(bytes, 0)) >= withZero)
-        return static_cast<int>(_lwrite(file, text, static_cast<UINT>(withZero)));
-    if (bytes > 0)
-        return static_cast<int>(_lwrite(file, text, static_cast<UINT>(bytes)));
-    // A fixed-size field: the text ends at its zero, so the rest of the field is zeros rather
-    // than whatever lies in memory after the text.
-    const size_t field = static_cast<size_t>(-static_cast<int64_t>(bytes));
-    std::vector<char> padded(field, '\0');
-    std::memcpy(padded.data(), text, std::min(field, withZero));
-    return static_cast<int>(_lwrite(file, padded.data(), static_cast<UINT>(field)));
-} catch (const std::bad_alloc&) {
-    return -1;
+{
+    return kernel::ExportBoundary(-1, [&]() -> int {
+        if (!text)
+            return -1;
+        const size_t withZero = std::strlen(text) + 1;
+        if (bytes == 0 || static_cast<size_t>(std::max(bytes, 0)) >= withZero)
+            return static_cast<int>(_lwrite(file, text, static_cast<UINT>(withZero)));
+        if (bytes > 0)
+            return static_cast<int>(_lwrite(file, text, static_cast<UINT>(bytes)));
+        // A fixed-size field: the text ends at its zero, so the rest of the field is zeros rather
+        // than whatever lies in memory after the text.
+        const size_t field = static_cast<size_t>(-static_cast<int64_t>(bytes));
+        std::vector<char> padded(field, '\0');
+        std::memcpy(padded.data(), text, std::min(field, withZero));
+        return static_cast<int>(_lwrite(file, padded.data(), static_cast<UINT>(field)));
+    });
 }
 
 int FileStringLength(HFILE file)

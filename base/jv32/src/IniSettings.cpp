@@ -6,6 +6,7 @@
 #include "WindowPlacement.h"
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
 #include <windows.h>
 
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 using namespace jv32;
@@ -147,125 +147,125 @@ int WriteWindowPos(HWND window, const std::string& section, const std::string& i
 } // namespace
 
 int IniFileName(HINSTANCE module, char* buffer, int size, int flags)
-try {
-    std::optional<std::string> ini = IniPath(module, flags);
-    if (!ini || !CopyOut(*ini, buffer, size)) {
-        CopyOut("", buffer, size);
-        return 0;
-    }
-    return FileExists(ini->c_str()) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        std::optional<std::string> ini = IniPath(module, flags);
+        if (!ini || !CopyOut(*ini, buffer, size)) {
+            CopyOut("", buffer, size);
+            return 0;
+        }
+        return FileExists(ini->c_str()) ? 1 : 0;
+    });
 }
 
 int IniWindowPos(HINSTANCE module, HWND window, const char* section, int mode)
-try {
-    std::string name = SectionFor(window, section);
-    std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
-    if (name.empty() || !ini || !IsWindow(window))
-        return 0;
-    switch (Operation(mode)) {
-    case kRead:
-        return ReadWindowPos(window, name, *ini);
-    case kWrite:
-        return WriteWindowPos(window, name, *ini);
-    default:
-        return 0;
-    }
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        std::string name = SectionFor(window, section);
+        std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
+        if (name.empty() || !ini || !IsWindow(window))
+            return 0;
+        switch (Operation(mode)) {
+        case kRead:
+            return ReadWindowPos(window, name, *ini);
+        case kWrite:
+            return WriteWindowPos(window, name, *ini);
+        default:
+            return 0;
+        }
+    });
 }
 
 int IniString(HINSTANCE module, const char* section, const char* key, char* buffer, int mode)
-try {
-    if (!section || !buffer)
-        return 0;
-    int operation = Operation(mode);
-    std::optional<std::string> ini
-        = operation == kWrite ? IniPath(module, FileFlags(mode)) : ExistingIniPath(module, FileFlags(mode));
-    if (!ini)
-        return 0;
-    if (operation == kWrite)
-        return WritePrivateProfileStringA(section, key, buffer, ini->c_str());
-    if (operation != kRead)
-        return 0;
-    // The caller says how large the buffer is in its first two bytes, as edit controls are asked.
-    const DWORD capacity = kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(buffer));
-    if (capacity == 0)
-        return 0;
-    return static_cast<int>(GetPrivateProfileStringA(section, key, "", buffer, capacity, ini->c_str()));
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (!section || !buffer)
+            return 0;
+        int operation = Operation(mode);
+        std::optional<std::string> ini = operation == kWrite ? IniPath(module, FileFlags(mode))
+                                                             : ExistingIniPath(module, FileFlags(mode));
+        if (!ini)
+            return 0;
+        if (operation == kWrite)
+            return WritePrivateProfileStringA(section, key, buffer, ini->c_str());
+        if (operation != kRead)
+            return 0;
+        // The caller says how large the buffer is in its first two bytes, as edit controls are asked.
+        const DWORD capacity = kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(buffer));
+        if (capacity == 0)
+            return 0;
+        return static_cast<int>(GetPrivateProfileStringA(section, key, "", buffer, capacity, ini->c_str()));
+    });
 }
 
 int IniInt(HINSTANCE module, const char* section, const char* key, int value, int mode)
-try {
-    if (!section || !key)
-        return 0;
-    int operation = Operation(mode);
-    if (operation == kRead) {
-        std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
-        return ini ? static_cast<int>(GetPrivateProfileIntA(section, key, value, ini->c_str())) : value;
-    }
-    if (operation != kWrite)
-        return 0;
-    std::optional<std::string> ini = IniPath(module, FileFlags(mode));
-    char text[16];
-    std::snprintf(text, sizeof text, " %d", value);
-    return ini && WritePrivateProfileStringA(section, key, text, ini->c_str()) ? value : -1;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (!section || !key)
+            return 0;
+        int operation = Operation(mode);
+        if (operation == kRead) {
+            std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
+            return ini ? static_cast<int>(GetPrivateProfileIntA(section, key, value, ini->c_str())) : value;
+        }
+        if (operation != kWrite)
+            return 0;
+        std::optional<std::string> ini = IniPath(module, FileFlags(mode));
+        char text[16];
+        std::snprintf(text, sizeof text, " %d", value);
+        return ini && WritePrivateProfileStringA(section, key, text, ini->c_str()) ? value : -1;
+    });
 }
 
 int IniBool(HINSTANCE module, const char* section, const char* key, int value, int mode)
-try {
-    if (!section || !key)
-        return 0;
-    int operation = Operation(mode);
-    if (operation == kRead) {
-        std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
-        if (!ini)
-            return value;
-        char text[16] = {};
-        GetPrivateProfileStringA(section, key, value ? "YES" : "NO", text, sizeof text, ini->c_str());
-        return _stricmp(text, "YES") == 0 ? 1 : 0;
-    }
-    if (operation != kWrite)
-        return 0;
-    std::optional<std::string> ini = IniPath(module, FileFlags(mode));
-    return ini ? WritePrivateProfileStringA(section, key, value ? "YES" : "NO", ini->c_str()) : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (!section || !key)
+            return 0;
+        int operation = Operation(mode);
+        if (operation == kRead) {
+            std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
+            if (!ini)
+                return value;
+            char text[16] = {};
+            GetPrivateProfileStringA(section, key, value ? "YES" : "NO", text, sizeof text, ini->c_str());
+            return _stricmp(text, "YES") == 0 ? 1 : 0;
+        }
+        if (operation != kWrite)
+            return 0;
+        std::optional<std::string> ini = IniPath(module, FileFlags(mode));
+        return ini ? WritePrivateProfileStringA(section, key, value ? "YES" : "NO", ini->c_str()) : 0;
+    });
 }
 
 int ChangeCurDir(HINSTANCE module, HWND window, const char* section, int mode)
-try {
-    int operation = Operation(mode);
-    if (operation == kModuleFolder)
-        return GoToModuleFolder(module) ? 1 : 0;
-    std::string name = SectionFor(window, section);
-    std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
-    if (name.empty() || !ini)
-        return 0;
-    if (operation == kSaveFolder) {
-        char current[MAX_PATH];
-        DWORD length = GetCurrentDirectoryA(sizeof current, current);
-        if (length == 0 || length >= sizeof current)
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        int operation = Operation(mode);
+        if (operation == kModuleFolder)
+            return GoToModuleFolder(module) ? 1 : 0;
+        std::string name = SectionFor(window, section);
+        std::optional<std::string> ini = ExistingIniPath(module, FileFlags(mode));
+        if (name.empty() || !ini)
             return 0;
-        if (!WritePrivateProfileStringA(name.c_str(), "WORK DIR", current, ini->c_str()))
+        if (operation == kSaveFolder) {
+            char current[MAX_PATH];
+            DWORD length = GetCurrentDirectoryA(sizeof current, current);
+            if (length == 0 || length >= sizeof current)
+                return 0;
+            if (!WritePrivateProfileStringA(name.c_str(), "WORK DIR", current, ini->c_str()))
+                return 0;
+            return GoToModuleFolder(module) ? 1 : 0;
+        }
+        if (operation != kRestoreFolder)
             return 0;
-        return GoToModuleFolder(module) ? 1 : 0;
-    }
-    if (operation != kRestoreFolder)
-        return 0;
-    char folder[MAX_PATH] = {};
-    GetPrivateProfileStringA(name.c_str(), "WORK DIR", "", folder, sizeof folder, ini->c_str());
-    // The INI file is outside input: go only to a folder that is there.
-    if (folder[0] == '\0' || !FolderExists(folder))
-        return 0;
-    return GoToFolder(folder) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+        char folder[MAX_PATH] = {};
+        GetPrivateProfileStringA(name.c_str(), "WORK DIR", "", folder, sizeof folder, ini->c_str());
+        // The INI file is outside input: go only to a folder that is there.
+        if (folder[0] == '\0' || !FolderExists(folder))
+            return 0;
+        return GoToFolder(folder) ? 1 : 0;
+    });
 }
 
 int IsFileExist(const char* path)
@@ -274,10 +274,10 @@ int IsFileExist(const char* path)
 }
 
 int GetModulePath(HINSTANCE module, char* buffer, int size)
-try {
-    std::optional<std::string> file = ModuleFileName(module);
-    std::optional<std::string> folder = file ? FolderWithSeparator(*file) : std::nullopt;
-    return folder && CopyOut(*folder, buffer, size) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        std::optional<std::string> file = ModuleFileName(module);
+        std::optional<std::string> folder = file ? FolderWithSeparator(*file) : std::nullopt;
+        return folder && CopyOut(*folder, buffer, size) ? 1 : 0;
+    });
 }

@@ -4,6 +4,9 @@
 
 #include "ModuleFiles.h"
 
+#include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/Modules.h>
+
 #include <windows.h>
 
 #include <string>
@@ -13,11 +16,6 @@ namespace {
 constexpr UINT kProgramTitle = 7;
 constexpr int kCaptionSize = 250;
 constexpr int kSharedBufferSize = 256; // 255 characters and the zero
-
-HINSTANCE Jv32Module()
-{
-    return GetModuleHandleA("jv32");
-}
 
 } // namespace
 
@@ -30,7 +28,7 @@ int GetProgramName(char* buffer, int size)
 {
     if (!buffer || size <= 0)
         return 0;
-    return LoadStringA(Jv32Module(), kProgramTitle, buffer, size);
+    return LoadStringA(kernel::ThisModule(), kProgramTitle, buffer, size);
 }
 
 int JVMessageBox(const char* text, unsigned style, HWND owner)
@@ -54,19 +52,19 @@ const char* GetResourceString(HINSTANCE module, unsigned id)
 }
 
 int GetCurrentPath(char* buffer, int size)
-try {
-    if (!buffer || size <= 0)
-        return 0;
-    char current[MAX_PATH];
-    DWORD length = GetCurrentDirectoryA(sizeof current, current);
-    if (length == 0 || length >= sizeof current)
-        return 0;
-    std::string path(current, length);
-    if (path.back() != '\\')
-        path += '\\';
-    return jv32::CopyOut(path, buffer, size) ? 1 : 0;
-} catch (const std::bad_alloc&) {
-    return 0;
+{
+    return kernel::ExportBoundary(0, [&]() -> int {
+        if (!buffer || size <= 0)
+            return 0;
+        char current[MAX_PATH];
+        DWORD length = GetCurrentDirectoryA(sizeof current, current);
+        if (length == 0 || length >= sizeof current)
+            return 0;
+        std::string path(current, length);
+        if (path.back() != '\\')
+            path += '\\';
+        return jv32::CopyOut(path, buffer, size) ? 1 : 0;
+    });
 }
 
 int GetDefaultCharset()

@@ -2,13 +2,13 @@
 #include "RegistryAccess.h"
 
 #include <jv32/Settings.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <win32/Registry.h>
 #include <win32/WinError.h>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -109,47 +109,47 @@ bool QueryValue(ULONG root, const char* subKey, const char* value, const ValueSh
 
 bool jv32::ReadValue(
     ULONG root, const char* subKey, const char* value, const ValueShape& shape, std::span<BYTE> destination)
-try {
-    if (!destination.data() && !destination.empty())
-        return false;
-    std::vector<BYTE> data;
-    bool read = QueryValue(root, subKey, value, shape, destination.size(), data);
-    if (!read && root == HKEY_PRODUCT_USER)
-        read = QueryValue(HKEY_PRODUCT_MACHINE, subKey, value, shape, destination.size(), data);
-    if (read)
-        std::copy(data.begin(), data.end(), destination.begin());
-    return read;
-} catch (const std::bad_alloc&) {
-    return false;
+{
+    return kernel::ExportBoundary(false, [&]() -> bool {
+        if (!destination.data() && !destination.empty())
+            return false;
+        std::vector<BYTE> data;
+        bool read = QueryValue(root, subKey, value, shape, destination.size(), data);
+        if (!read && root == HKEY_PRODUCT_USER)
+            read = QueryValue(HKEY_PRODUCT_MACHINE, subKey, value, shape, destination.size(), data);
+        if (read)
+            std::copy(data.begin(), data.end(), destination.begin());
+        return read;
+    });
 }
 
 bool jv32::WriteValue(
     ULONG root, const char* subKey, const char* value, DWORD type, std::span<const BYTE> data)
-try {
-    if (!data.data() && !data.empty())
-        return false;
-    RegKey key;
-    if (!OpenKey(root, subKey, KeyUse::Write, key))
-        return false;
-    return RegSetValueExA(key.Get(), value, 0, type, data.data(), static_cast<DWORD>(data.size()))
-        == ERROR_SUCCESS;
-} catch (const std::bad_alloc&) {
-    return false;
+{
+    return kernel::ExportBoundary(false, [&]() -> bool {
+        if (!data.data() && !data.empty())
+            return false;
+        RegKey key;
+        if (!OpenKey(root, subKey, KeyUse::Write, key))
+            return false;
+        return RegSetValueExA(key.Get(), value, 0, type, data.data(), static_cast<DWORD>(data.size()))
+            == ERROR_SUCCESS;
+    });
 }
 
 bool jv32::DeleteValue(ULONG root, const char* subKey, const char* value)
-try {
-    HKEY base = nullptr;
-    std::string path;
-    if (!ResolveRoot(root, subKey, base, path))
-        return false;
-    // Deleting needs no key that is not there already.
-    RegKey key;
-    if (RegOpenKeyExA(base, path.c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS)
-        return false;
-    return RegDeleteValueA(key.Get(), value) == ERROR_SUCCESS;
-} catch (const std::bad_alloc&) {
-    return false;
+{
+    return kernel::ExportBoundary(false, [&]() -> bool {
+        HKEY base = nullptr;
+        std::string path;
+        if (!ResolveRoot(root, subKey, base, path))
+            return false;
+        // Deleting needs no key that is not there already.
+        RegKey key;
+        if (RegOpenKeyExA(base, path.c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS)
+            return false;
+        return RegDeleteValueA(key.Get(), value) == ERROR_SUCCESS;
+    });
 }
 
 bool jv32::MakeDialogKey(const char* dialog, char (&out)[kDialogKeyBufferSize])

@@ -1,15 +1,19 @@
-// The control as the class library's control host sees it: made by class id, called by
-// dispatch id with VARIANT arguments, its events handed to the host's site as VARIANTs.
+// The control as a container sees it: a COM object made by class id through the class
+// registry, called through IDispatch, its window made in the container's parent and its events
+// handed to the container's sink as VARIANTs.
 #include <pravane/webbrowser/WebBrowser.h>
 
 #include <pravane/webbrowser/WebBrowserHost.h>
 
-#include <classlib/ControlHost.h>
+#include <win32/OleAuto.h>
+#include <win32/Window.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/AnsiText.h>
+#include <pravane/ole/ClassRegistry.h>
+#include <pravane/ole/Dispatch.h>
+#include <pravane/ole/HostedControl.h>
 
-#include <memory>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -43,54 +47,67 @@ bool IntArg(const VARIANT& v, LONG& out)
     }
 }
 
-class HostedWebBrowser final : public IHostedControl, private WebBrowserEvents {
+class HostedWebBrowser final : public ole::DispatchObject<ole::IControlWindow>, private WebBrowserEvents {
 public:
-    explicit HostedWebBrowser(HWND hwnd)
-        : m_hwnd(hwnd)
-    {
-    }
     ~HostedWebBrowser() override
     {
         if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
             browser->SetEventSink(nullptr);
     }
 
-    HWND Window() const override { return m_hwnd; }
-
-    void SetEventSink(IControlEvents* pSink) override
+    HRESULT CreateControlWindow(HWND hWndParent, const RECT& rect, UINT nID, HWND* phWnd) override
     {
-        m_site = pSink;
-        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
-            browser->SetEventSink(pSink ? this : nullptr);
+        if (!phWnd)
+            return E_POINTER;
+        *phWnd = nullptr;
+        if (m_hwnd)
+            return E_UNEXPECTED;
+        m_hwnd = CreateWebBrowserWindow(hWndParent, rect, nID);
+        if (!m_hwnd)
+            return E_FAIL;
+        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd); browser && m_site)
+            browser->SetEventSink(this);
+        *phWnd = m_hwnd;
+        return S_OK;
     }
 
-    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
-        EXCEPINFO* pExcepInfo) override
-    try {
-        WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
-        if (!browser)
-            return E_FAIL; // the window went away before its wrapper
-        if (argCount && !args)
-            return E_INVALIDARG;
-        if (wFlags & DISPATCH_METHOD)
-            return CallMethod(*browser, dispid, args, argCount, pResult, pExcepInfo);
-        if (wFlags & DISPATCH_PROPERTYGET)
-            return GetProperty(*browser, dispid, pResult);
-        if (wFlags & DISPATCH_PROPERTYPUT)
-            return PutProperty(dispid, args, argCount);
-        return DISP_E_MEMBERNOTFOUND;
-    } catch (const std::bad_alloc&) {
-        return E_FAIL;
+    HRESULT SetEventSink(ole::IControlEventSink* pSink) override
+    {
+        m_site = ole::ComPtr<ole::IControlEventSink>(pSink);
+        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
+            browser->SetEventSink(pSink ? this : nullptr);
+        return S_OK;
+    }
+
+    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT*) override
+    {
+        // What the calls allocate is all that can throw.
+        return kernel::ExportBoundary(E_OUTOFMEMORY, [&]() -> HRESULT {
+            if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
+                return hr;
+            WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
+            if (!browser)
+                return E_FAIL; // the window went away before its object
+            if (wFlags & DISPATCH_METHOD)
+                return CallMethod(*browser, dispIdMember, *pDispParams, pVarResult, pExcepInfo);
+            if (wFlags & DISPATCH_PROPERTYGET)
+                return GetProperty(*browser, dispIdMember, pVarResult);
+            if (wFlags & DISPATCH_PROPERTYPUT)
+                return PutProperty(dispIdMember, *pDispParams);
+            return DISP_E_MEMBERNOTFOUND;
+        });
     }
 
 private:
-    HRESULT CallMethod(WebBrowser& browser, DISPID dispid, VARIANT* args, UINT argCount, VARIANT* pResult,
-        EXCEPINFO* pExcepInfo)
+    HRESULT CallMethod(
+        WebBrowser& browser, DISPID dispid, const DISPPARAMS& params, VARIANT* pResult, EXCEPINFO* pExcepInfo)
     {
         switch (dispid) {
         case kDispIdAddRef:
         case kDispIdRelease:
-            // The host owns the control outright; the counts are only reported.
+            // The container's site holds the control's references; by dispatch id the counts
+            // are only reported, so that a wrapper's unbalanced call cannot free the control.
             return SetResult(pResult, [](VARIANT& v) {
                 v.vt = VT_I4;
                 v.lVal = 1;
@@ -115,9 +132,10 @@ private:
             return S_OK;
         case DispIdNavigate: {
             // The flags, target frame, post data and headers that follow are accepted and ignored.
-            const std::optional<std::string> url = argCount ? StringArg(args[0]) : std::nullopt;
+            const std::optional<std::string> url
+                = params.cArgs ? StringArg(Argument(params, 0)) : std::nullopt;
             if (!url)
-                return argCount ? DISP_E_TYPEMISMATCH : DISP_E_BADPARAMCOUNT;
+                return params.cArgs ? DISP_E_TYPEMISMATCH : DISP_E_BADPARAMCOUNT;
             const NavigateError error = browser.Navigate(*url);
             if (error == NavigateError::None)
                 return S_OK;
@@ -171,12 +189,12 @@ private:
         }
     }
 
-    HRESULT PutProperty(DISPID dispid, VARIANT* args, UINT argCount)
+    HRESULT PutProperty(DISPID dispid, const DISPPARAMS& params)
     {
         if (dispid < DispIdLeft || dispid > DispIdHeight)
             return DISP_E_MEMBERNOTFOUND;
         LONG value = 0;
-        if (argCount != 1 || !IntArg(args[0], value))
+        if (params.cArgs != 1 || !IntArg(Argument(params, 0), value))
             return DISP_E_TYPEMISMATCH;
         RECT rc = RectInParent();
         const LONG cx = rc.right - rc.left, cy = rc.bottom - rc.top;
@@ -263,23 +281,18 @@ private:
         VariantClear(&arg);
     }
 
+    // The sink may drop the control (a handler destroying its window), and the site may
+    // disconnect the sink, while the event is out: both stay alive until it returns.
     void Fire(DISPID dispid, VARIANT* args, UINT argCount)
     {
-        if (m_site)
-            m_site->FireEvent(dispid, args, argCount);
+        const ole::ComPtr<IDispatch> self(this);
+        if (const ole::ComPtr<ole::IControlEventSink> site = m_site)
+            site->OnEvent(dispid, args, argCount);
     }
 
-    HWND m_hwnd;
-    IControlEvents* m_site = nullptr;
+    HWND m_hwnd = nullptr;
+    ole::ComPtr<ole::IControlEventSink> m_site;
 };
-
-std::unique_ptr<IHostedControl> MakeHostedWebBrowser(HWND hWndParent, const RECT& rect, UINT nID)
-{
-    const HWND hwnd = CreateWebBrowserWindow(hWndParent, rect, nID);
-    if (!hwnd)
-        return nullptr;
-    return std::make_unique<HostedWebBrowser>(hwnd);
-}
 
 // Linking the library is enough for hosts to find the control by its class id.
 [[maybe_unused]] const bool kRegistered = RegisterWebBrowserControl();
@@ -288,7 +301,12 @@ std::unique_ptr<IHostedControl> MakeHostedWebBrowser(HWND hWndParent, const RECT
 
 bool RegisterWebBrowserControl()
 {
-    return AfxRegisterControlClass(kWebBrowserClsid, &MakeHostedWebBrowser) != FALSE;
+    return kernel::ExportBoundary(false, [] {
+        CLSID clsid;
+        return ole::ClsidFromAnsi(kWebBrowserClsid, clsid)
+            && SUCCEEDED(ole::RegisterClassFactory(
+                clsid, ole::MakeObject<ole::ClassFactory<HostedWebBrowser>>().Get()));
+    });
 }
 
 } // namespace outside

@@ -1,27 +1,20 @@
-// The control host: the allow-list of control classes, automation arguments and results, and
-// the CWnd calls that make controls and call them by dispatch id.
+// The control host: automation arguments and results, and the CWnd calls that make controls by
+// class id and call them by dispatch id.
 #include <classlib/ControlHost.h>
 
 #include "ControlSite.h"
 
+#include <win32/CodePages.h>
+
 #include <pravane/ole/AnsiText.h>
-#include <pravane/ole/ClassRegistry.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Only registered control classes are ever made.
-ole::ClassRegistry<AfxControlFactory>& ControlClasses()
-{
-    static ole::ClassRegistry<AfxControlFactory> classes;
-    return classes;
-}
 
 // Reads one variadic argument of the kind its VTS_ code names into a VARIANT.
 bool ReadArgument(BYTE code, va_list& ap, VARIANT& v, std::vector<BSTR>& owned)
@@ -52,9 +45,16 @@ bool ReadArgument(BYTE code, va_list& ap, VARIANT& v, std::vector<BSTR>& owned)
             owned.push_back(v.bstrVal);
         }
         return true;
-    case VT_VARIANT:
-        VariantCopy(&v, va_arg(ap, const VARIANT*));
+    case VT_VARIANT: {
+        const VARIANT* value = va_arg(ap, const VARIANT*);
+        if (!value)
+            return false;
+        if (FAILED(VariantCopy(&v, value)))
+            AfxThrowMemoryException();
+        if (v.vt == VT_BSTR && v.bstrVal)
+            owned.push_back(v.bstrVal); // the copy's string, freed with the others
         return true;
+    }
     case VT_VARIANT | 0x40:
         v.vt = VT_VARIANT | VT_BYREF, v.pvarVal = va_arg(ap, VARIANT*);
         return true;
@@ -104,7 +104,8 @@ void StoreResult(VARTYPE vtRet, void* pvRet, const VARIANT& result)
     }
 }
 
-// Calls the control; turns its failures into the class library's exceptions.
+// Calls the control with the arguments in declaration order; turns its failures into the class
+// library's exceptions.
 void Invoke(
     COleControlSite* site, DISPID dispid, WORD wFlags, VARTYPE vtRet, void* pvRet, std::vector<VARIANT>& args)
 {
@@ -113,8 +114,17 @@ void Invoke(
     VARIANT result;
     VariantInit(&result);
     EXCEPINFO excep {};
-    const HRESULT hr = site->Control().Invoke(
-        dispid, wFlags, args.data(), static_cast<UINT>(args.size()), &result, &excep);
+    // Dispatch calls take their arguments last first; a property's new value is named.
+    std::reverse(args.begin(), args.end());
+    DISPID putValue = DISPID_PROPERTYPUT;
+    const bool put = (wFlags & DISPATCH_PROPERTYPUT) != 0;
+    DISPPARAMS params { args.data(), put ? &putValue : nullptr, static_cast<UINT>(args.size()),
+        put ? 1u : 0u };
+    UINT argErr = 0;
+    // A handler of an event the call raises may destroy the control's window and its site.
+    const ole::ComPtr<IDispatch> control = site->Dispatch();
+    const HRESULT hr = control->Invoke(
+        dispid, IID_NULL, LOCALE_USER_DEFAULT, wFlags, &params, put ? nullptr : &result, &excep, &argErr);
     if (hr == DISP_E_EXCEPTION) {
         auto* e = new COleDispatchException(
             ole::AnsiFromBstr(excep.bstrDescription).c_str(), excep.dwHelpContext, excep.wCode);
@@ -176,22 +186,6 @@ void AFXAPI AfxThrowOleDispatchException(WORD wCode, LPCTSTR lpszDescription, UI
     throw new COleDispatchException(lpszDescription, nHelpID, wCode);
 }
 
-BOOL AFXAPI AfxRegisterControlClass(LPCTSTR lpszClsid, AfxControlFactory pfnFactory)
-{
-    CLSID clsid;
-    if (!lpszClsid || !pfnFactory || !ole::ClsidFromAnsi(lpszClsid, clsid))
-        return FALSE;
-    ControlClasses().Register(clsid, pfnFactory);
-    return TRUE;
-}
-
-void AFXAPI AfxUnregisterControlClass(LPCTSTR lpszClsid)
-{
-    CLSID clsid;
-    if (lpszClsid && ole::ClsidFromAnsi(lpszClsid, clsid))
-        ControlClasses().Unregister(clsid);
-}
-
 BOOL CWnd::CreateControl(
     LPCTSTR lpszClass, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -200,16 +194,21 @@ BOOL CWnd::CreateControl(
     CLSID clsid;
     if (!lpszClass || !ole::ClsidFromAnsi(lpszClass, clsid))
         return FALSE;
-    const std::optional<AfxControlFactory> factory = ControlClasses().Find(clsid);
-    if (!factory)
+    // Only a class in the class registry is made; it must be a control.
+    ole::ComPtr<IDispatch> dispatch;
+    if (FAILED(CoCreateInstance(
+            clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&dispatch))))
         return FALSE;
-    std::unique_ptr<IHostedControl> control = (*factory)(pParentWnd->m_hWnd, rect, nID);
-    if (!control || !::IsWindow(control->Window()))
+    ole::ComPtr<ole::IControlWindow> control = dispatch.As<ole::IControlWindow>();
+    HWND hWndControl = nullptr;
+    if (!control || FAILED(control->CreateControlWindow(pParentWnd->m_hWnd, rect, nID, &hWndControl))
+        || !::IsWindow(hWndControl))
         return FALSE;
-    HWND hWndControl = control->Window();
-    if (!SubclassWindow(hWndControl))
+    if (!SubclassWindow(hWndControl)) {
+        ::DestroyWindow(hWndControl);
         return FALSE;
-    m_pCtrlSite = new COleControlSite(std::move(control), pParentWnd->m_hWnd, nID);
+    }
+    m_pCtrlSite = new COleControlSite(std::move(dispatch), std::move(control), pParentWnd->m_hWnd, nID);
     if (lpszWindowName)
         SetWindowText(lpszWindowName);
     ModifyStyle(0, dwStyle & (WS_VISIBLE | WS_DISABLED | WS_TABSTOP | WS_GROUP));

@@ -14,12 +14,4 @@ ScopedResourceModule::~ScopedResourceModule()
     AfxSetResourceHandle(m_saved);
 }
 
-CString LoadModuleString(HINSTANCE module, UINT id)
-{
-    ScopedResourceModule resources(module);
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 } // namespace classlib

@@ -2,52 +2,69 @@
 // arguments, results and errors, and events reaching the parent's event sink map.
 #include "WindowFixtures.h"
 
+#include <pravane/ole/ClassRegistry.h>
+#include <pravane/ole/Dispatch.h>
+#include <pravane/ole/HostedControl.h>
+
 namespace {
 
 constexpr char kCounterClsid[] = "{5EC0FFEE-0000-4000-8000-00000000C0DE}";
+constexpr CLSID kCounterClassId = { 0x5EC0FFEE, 0x0000, 0x4000, { 0x80, 0, 0, 0, 0, 0, 0xC0, 0xDE } };
 constexpr UINT kControlId = 101;
 
 enum : DISPID { DispCount = 1, DispLabel = 2, DispJoin = 3, DispFail = 4, DispFire = 5 };
 enum : DISPID { EventChanged = 10, EventAsk = 11 };
 
 // A counter with a label: methods join text and fire events; one always fails.
-class CounterControl final : public IHostedControl {
+class CounterControl final : public ole::DispatchObject<ole::IControlWindow> {
 public:
-    CounterControl(HWND hWndParent, const RECT& rect, UINT nID)
+    CounterControl() { ++s_alive; }
+    ~CounterControl() override { --s_alive; }
+    static inline int s_alive = 0;
+
+    HRESULT CreateControlWindow(HWND hWndParent, const RECT& rect, UINT nID, HWND* phWnd) override
     {
-        m_hWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left,
+        *phWnd = ::CreateWindowExA(0, AfxRegisterWndClass(0), "Counter", WS_CHILD | WS_VISIBLE, rect.left,
             rect.top, rect.right - rect.left, rect.bottom - rect.top, hWndParent,
             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
+        return *phWnd ? S_OK : E_FAIL;
+    }
+    HRESULT SetEventSink(ole::IControlEventSink* pSink) override
+    {
+        m_sink = ole::ComPtr<ole::IControlEventSink>(pSink);
+        return S_OK;
     }
 
-    HWND Window() const override { return m_hWnd; }
-    void SetEventSink(IControlEvents* pSink) override { m_sink = pSink; }
-
-    HRESULT Invoke(DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult,
-        EXCEPINFO* pExcepInfo) override
+    HRESULT Invoke(DISPID dispid, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pResult,
+        EXCEPINFO* pExcepInfo, UINT*) override
     {
+        if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
+            return hr;
+        const DISPPARAMS& params = *pDispParams;
         switch (dispid) {
         case DispCount:
             if (wFlags & DISPATCH_PROPERTYPUT) {
-                if (argCount != 1 || args[0].vt != VT_I4)
+                if (params.cArgs != 1 || Argument(params, 0).vt != VT_I4)
                     return DISP_E_TYPEMISMATCH;
-                m_count = args[0].lVal;
+                m_count = Argument(params, 0).lVal;
             } else {
                 pResult->vt = VT_I4, pResult->lVal = m_count;
             }
             return S_OK;
         case DispLabel:
             if (wFlags & DISPATCH_PROPERTYPUT) {
-                m_label = ole::AnsiFromBstr(args[0].bstrVal);
+                if (params.cArgs != 1 || Argument(params, 0).vt != VT_BSTR)
+                    return DISP_E_TYPEMISMATCH;
+                m_label = ole::AnsiFromBstr(Argument(params, 0).bstrVal);
             } else {
                 pResult->vt = VT_BSTR, pResult->bstrVal = ole::BstrFromAnsi(m_label);
             }
             return S_OK;
         case DispJoin: {
-            if (argCount != 2 || args[0].vt != VT_BSTR || args[1].vt != VT_I4)
+            if (params.cArgs != 2 || Argument(params, 0).vt != VT_BSTR || Argument(params, 1).vt != VT_I4)
                 return DISP_E_BADPARAMCOUNT;
-            const std::string joined
-                = ole::AnsiFromBstr(args[0].bstrVal) + "#" + std::to_string(args[1].lVal);
+            const std::string joined = ole::AnsiFromBstr(Argument(params, 0).bstrVal) + "#"
+                + std::to_string(Argument(params, 1).lVal);
             pResult->vt = VT_BSTR, pResult->bstrVal = ole::BstrFromAnsi(joined);
             return S_OK;
         }
@@ -59,12 +76,15 @@ public:
             VARIANT changed[2];
             changed[0].vt = VT_I4, changed[0].lVal = m_count;
             changed[1].vt = VT_BSTR, changed[1].bstrVal = ole::BstrFromAnsi("changed");
-            m_sink->FireEvent(EventChanged, changed, 2);
+            // A handler may disconnect the sink; the event goes on to the end.
+            const ole::ComPtr<ole::IControlEventSink> sink = m_sink;
+            sink->OnEvent(EventChanged, changed, 2);
             SysFreeString(changed[1].bstrVal);
             VARIANT_BOOL processed = VARIANT_FALSE;
             VARIANT ask[1];
             ask[0].vt = VT_BOOL | VT_BYREF, ask[0].pboolVal = &processed;
-            m_sink->FireEvent(EventAsk, ask, 1);
+            sink->OnEvent(EventAsk, ask, 1);
+            ++m_count; // each fire counts, once its events are out
             pResult->vt = VT_BOOL, pResult->boolVal = processed;
             return S_OK;
         }
@@ -74,21 +94,34 @@ public:
     }
 
 private:
-    HWND m_hWnd = nullptr;
-    IControlEvents* m_sink = nullptr;
+    ole::ComPtr<ole::IControlEventSink> m_sink;
     LONG m_count = 0;
     std::string m_label;
 };
 
-std::unique_ptr<IHostedControl> MakeCounter(HWND hWndParent, const RECT& rect, UINT nID)
-{
-    return std::make_unique<CounterControl>(hWndParent, rect, nID);
-}
+// A registered class whose objects are called by dispatch id but have no window: not a control.
+constexpr CLSID kWindowlessClassId = { 0x5EC0FFEE, 0x0000, 0x4000, { 0x80, 0, 0, 0, 0, 0, 0xC0, 0xDF } };
+class WindowlessObject final : public ole::DispatchObject<> {
+public:
+    WindowlessObject() { ++s_alive; }
+    ~WindowlessObject() override { --s_alive; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+    static inline int s_alive = 0;
+};
 
 class CHostWnd : public CWnd {
 public:
     CallLog log;
-    void OnChanged(LONG count, LPCTSTR what) { log.push_back(Describe(what, count)); }
+    CWnd* destroyOnChange = nullptr;
+    void OnChanged(LONG count, LPCTSTR what)
+    {
+        log.push_back(Describe(what, count));
+        if (destroyOnChange)
+            destroyOnChange->DestroyWindow();
+    }
     void OnAsk(BOOL* processed) { *processed = TRUE; }
 
     DECLARE_EVENTSINK_MAP()
@@ -103,12 +136,18 @@ class ControlHostTest : public WindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(AfxRegisterControlClass(kCounterClsid, &MakeCounter));
+        ASSERT_EQ(ole::RegisterClassFactory(
+                      kCounterClassId, ole::MakeObject<ole::ClassFactory<CounterControl>>().Get()),
+            S_OK);
+        ASSERT_EQ(ole::RegisterClassFactory(
+                      kWindowlessClassId, ole::MakeObject<ole::ClassFactory<WindowlessObject>>().Get()),
+            S_OK);
         CreateTopLevel(m_host);
     }
     void TearDown() override
     {
-        AfxUnregisterControlClass(kCounterClsid);
+        ole::UnregisterClassFactory(kCounterClassId);
+        ole::UnregisterClassFactory(kWindowlessClassId);
         WindowTest::TearDown();
     }
     CHostWnd m_host;
@@ -122,6 +161,11 @@ TEST_F(ControlHostTest, OnlyRegisteredClassesAreMade)
     EXPECT_FALSE(unknown.CreateControl("{00000000-0000-0000-0000-000000000000}", nullptr, WS_VISIBLE,
         CRect(0, 0, 10, 10), &m_host, kControlId));
     EXPECT_EQ(unknown.m_hWnd, nullptr);
+    CWnd windowless;
+    EXPECT_FALSE(windowless.CreateControl("{5EC0FFEE-0000-4000-8000-00000000C0DF}", nullptr, WS_VISIBLE,
+        CRect(0, 0, 10, 10), &m_host, kControlId));
+    EXPECT_EQ(windowless.m_hWnd, nullptr);
+    EXPECT_EQ(WindowlessObject::s_alive, 0);
 
     CWnd counter;
     // Class ids match without regard to case.
@@ -144,6 +188,16 @@ TEST_F(ControlHostTest, PropertiesMethodsAndErrorsByDispatchId)
     CString label;
     counter.GetProperty(DispLabel, VT_BSTR, &label);
     EXPECT_EQ(label, "Pages");
+    // A VARIANT argument is copied for the call; the copy's string is the host's to free.
+    VARIANT chapters;
+    VariantInit(&chapters);
+    chapters.vt = VT_BSTR;
+    chapters.bstrVal = ole::BstrFromAnsi("Chapters");
+    counter.InvokeHelper(DispLabel, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
+        reinterpret_cast<const BYTE*>(VTS_VARIANT), &chapters);
+    VariantClear(&chapters);
+    counter.GetProperty(DispLabel, VT_BSTR, &label);
+    EXPECT_EQ(label, "Chapters");
 
     static const BYTE joinParams[] = VTS_BSTR VTS_I4;
     CString joined;
@@ -195,4 +249,29 @@ TEST_F(ControlHostTest, EventsReachTheParentsSinkMapWithTypedArguments)
     VariantInit(&wrong[0]);
     EXPECT_FALSE(m_host.OnEvent(kControlId, EventChanged, wrong, 1));
     EXPECT_FALSE(m_host.OnEvent(kControlId + 1, EventChanged, wrong, 1));
+}
+
+TEST_F(ControlHostTest, TheControlGoesWithItsWindow)
+{
+    CWnd counter;
+    ASSERT_TRUE(
+        counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    EXPECT_EQ(CounterControl::s_alive, 1);
+    counter.DestroyWindow();
+    // The control held the site's event sink, and the site the control: both let go.
+    EXPECT_EQ(CounterControl::s_alive, 0);
+}
+
+TEST_F(ControlHostTest, AHandlerMayDestroyTheControlThatIsCalling)
+{
+    CWnd counter;
+    ASSERT_TRUE(
+        counter.CreateControl(kCounterClsid, nullptr, WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, kControlId));
+    m_host.destroyOnChange = &counter;
+    BOOL processed = FALSE;
+    counter.InvokeHelper(
+        DispFire, DISPATCH_METHOD, VT_BOOL, &processed, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(counter.m_hWnd, nullptr);
+    EXPECT_EQ(CounterControl::s_alive, 0); // the call kept it alive to its end, no longer
+    EXPECT_FALSE(processed); // the sink no longer reached the parent for the second event
 }

@@ -1,7 +1,9 @@
 // Windows: subclassing and the window maps, self-deleting windows, repositioned bars, and the
-// application's resources (the resource chain, string loads, message boxes, the wait cursor).
+// application's resources (the resource chain, a component library's module, string loads,
+// message boxes, the wait cursor).
 #include "WindowFixtures.h"
 
+#include <pravane/classlib/ComponentModule.h>
 #include <testkit/ModalScript.h>
 
 namespace {
@@ -52,6 +54,12 @@ public:
 BEGIN_MESSAGE_MAP(CStripBar, CWnd)
     ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
+
+// The test program as a library that stays out of the chain.
+const classlib::ComponentModule g_program(classlib::ResourceChain::StayOut);
+
+using ModuleQuery = const classlib::ComponentModule* (*)();
+using InstanceQuery = HINSTANCE (*)();
 
 CString Loaded(UINT nID)
 {
@@ -186,6 +194,47 @@ TEST(ResourceChain, CurrentModuleFirstThenJoinedLibraries)
     }
     EXPECT_EQ(Loaded(13), "<none>");
     AfxSetResourceHandle(program);
+    ::FreeLibrary(library);
+}
+
+// After the chain test, which needs the resource library not loaded yet: once loaded, it stays.
+TEST(ComponentModule, AnswersItsOwnModuleStringsAndResources)
+{
+    HMODULE library = ::LoadLibraryA("classlibresources");
+    ASSERT_NE(library, nullptr);
+    auto moduleOf = reinterpret_cast<ModuleQuery>(::GetProcAddress(library, "ResourceLibraryModule"));
+    auto earlyInstance = reinterpret_cast<InstanceQuery>(
+        ::GetProcAddress(library, "ResourceLibraryInstanceBeforeTheModule"));
+    ASSERT_TRUE(moduleOf && earlyInstance);
+    const classlib::ComponentModule& module = *moduleOf();
+
+    EXPECT_EQ(module.Instance(), library);
+    EXPECT_EQ(earlyInstance(), library); // asked before the module object was made
+    EXPECT_EQ(g_program.Instance(), ::GetModuleHandleA(nullptr));
+
+    // Strings come from the module's own table whatever is current: the program's 13 is not the
+    // library's, nor the library's 12 the program's.
+    HINSTANCE program = AfxGetResourceHandle();
+    EXPECT_EQ(module.Text(11), "Library one");
+    EXPECT_EQ(module.String(12), "Library two");
+    EXPECT_EQ(module.Text(13), "");
+    EXPECT_EQ(g_program.Text(11), "Program one");
+    EXPECT_EQ(g_program.String(12), "");
+
+    {
+        const auto resources = module.UseResources();
+        EXPECT_EQ(AfxGetResourceHandle(), library);
+        EXPECT_EQ(Loaded(11), "Library one");
+        {
+            const auto inner = g_program.UseResources();
+            EXPECT_EQ(Loaded(11), "Program one");
+        }
+        EXPECT_EQ(AfxGetResourceHandle(), library);
+        // The library joined the chain; the program stayed out.
+        EXPECT_EQ(Loaded(13), "<none>");
+    }
+    EXPECT_EQ(AfxGetResourceHandle(), program);
+    EXPECT_EQ(Loaded(12), "Library two");
     ::FreeLibrary(library);
 }
 

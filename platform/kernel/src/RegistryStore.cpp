@@ -122,6 +122,14 @@ private:
     int m_rc;
 };
 
+// Counts the commits of other connections to the file; -1 when it cannot be read, which no
+// cursor matches.
+int64_t DataVersion(sqlite3* db)
+{
+    Statement pragma(db, "PRAGMA data_version");
+    return pragma.Step() == SQLITE_ROW ? pragma.Int(0) : -1;
+}
+
 uint64_t NowAsFileTime()
 {
     using namespace std::chrono;
@@ -176,6 +184,7 @@ public:
     {
         if (m_hive.m_damaged)
             return ERROR_REGISTRY_CORRUPT;
+        ++m_hive.m_localChanges;
         return m_hive.ErrorFor(
             sqlite3_exec(m_hive.m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
     }
@@ -529,14 +538,34 @@ LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
     });
 }
 
+bool RegistryHive::ContinuesLocked(const RegistryEnumCursor& cursor, RegistryKeyId key, DWORD index)
+{
+    if (cursor.key != key || index == 0 || cursor.index != index - 1 || cursor.localChanges != m_localChanges)
+        return false;
+    const int64_t version = DataVersion(m_db);
+    return version >= 0 && cursor.dataVersion == version;
+}
+
+void RegistryHive::SetCursorLocked(
+    RegistryEnumCursor& cursor, RegistryKeyId key, DWORD index, const std::string& name)
+{
+    cursor = { key, index, name, m_localChanges, DataVersion(m_db) };
+}
+
 LONG RegistryHive::EnumKey(RegistryKeyId key, DWORD index, std::string& name, uint64_t& modified)
 {
     std::lock_guard lock(m_mutex);
-    Statement select(m_db, "SELECT name, modified FROM keys WHERE parent = ? ORDER BY name LIMIT 1 OFFSET ?");
-    int rc = select.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+    const bool continues = ContinuesLocked(m_keyCursor, key, index);
+    Statement select(m_db,
+        continues ? "SELECT name, modified FROM keys WHERE parent = ? AND name > ? ORDER BY name LIMIT 1"
+                  : "SELECT name, modified FROM keys WHERE parent = ? ORDER BY name LIMIT 1 OFFSET ?");
+    select.Bind(1, key);
+    int rc = continues ? select.Bind(2, m_keyCursor.name).Step()
+                       : select.Bind(2, static_cast<int64_t>(index)).Step();
     if (rc == SQLITE_ROW) {
         name = select.Text(0);
         modified = static_cast<uint64_t>(select.Int(1));
+        SetCursorLocked(m_keyCursor, key, index, name);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE)
@@ -548,12 +577,18 @@ LONG RegistryHive::EnumKey(RegistryKeyId key, DWORD index, std::string& name, ui
 LONG RegistryHive::EnumValue(RegistryKeyId key, DWORD index, std::string& name, RegistryValue& value)
 {
     std::lock_guard lock(m_mutex);
-    Statement select(m_db, "SELECT name, type, data FROM vals WHERE key = ? ORDER BY name LIMIT 1 OFFSET ?");
-    int rc = select.Bind(1, key).Bind(2, static_cast<int64_t>(index)).Step();
+    const bool continues = ContinuesLocked(m_valueCursor, key, index);
+    Statement select(m_db,
+        continues ? "SELECT name, type, data FROM vals WHERE key = ? AND name > ? ORDER BY name LIMIT 1"
+                  : "SELECT name, type, data FROM vals WHERE key = ? ORDER BY name LIMIT 1 OFFSET ?");
+    select.Bind(1, key);
+    int rc = continues ? select.Bind(2, m_valueCursor.name).Step()
+                       : select.Bind(2, static_cast<int64_t>(index)).Step();
     if (rc == SQLITE_ROW) {
         name = select.Text(0);
         value.type = static_cast<DWORD>(select.Int(1));
         value.data = select.Blob(2);
+        SetCursorLocked(m_valueCursor, key, index, name);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE)

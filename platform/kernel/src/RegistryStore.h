@@ -29,6 +29,17 @@ struct RegistryValue {
 // Key ids are never reused, so a handle to a deleted key finds nothing instead of a newcomer.
 using RegistryKeyId = int64_t;
 
+// Where the last enumeration of a key's sub-keys or values stopped. Callers ask for index 0, 1,
+// 2 ...; going on after the last name returned makes each step one index lookup instead of a
+// count of every row before the index.
+struct RegistryEnumCursor {
+    RegistryKeyId key = -1;
+    DWORD index = 0;
+    std::string name;
+    uint64_t localChanges = 0; // this connection's writes when the cursor was set
+    int64_t dataVersion = 0; // other connections' commits, as SQLite counts them
+};
+
 class RegistryHive {
 public:
     // The hive of that kind in the current registry folder, created on first use. The folder is
@@ -85,6 +96,10 @@ private:
     LONG WalkLocked(RegistryKeyId parent, std::span<const std::string_view> path, RegistryKeyId& key);
     LONG FindChildLocked(RegistryKeyId parent, std::string_view name, RegistryKeyId& child);
     LONG TouchLocked(RegistryKeyId key);
+    // Whether the row at index of key follows the cursor's name: the cursor stands on index - 1
+    // of the same key and nothing was written since, here or by another connection.
+    bool ContinuesLocked(const RegistryEnumCursor& cursor, RegistryKeyId key, DWORD index);
+    void SetCursorLocked(RegistryEnumCursor& cursor, RegistryKeyId key, DWORD index, const std::string& name);
     // Whether a change stamps its key's time of last change.
     enum class Touch { Yes, No };
     // Runs `change` (LONG()) on the existing `key` in a write transaction, in this hive's turn
@@ -99,6 +114,9 @@ private:
     std::mutex m_mutex;
     std::unordered_map<std::string, RegistryKeyId> m_roots;
     bool m_damaged = false; // under m_mutex
+    uint64_t m_localChanges = 0; // write transactions begun; under m_mutex
+    RegistryEnumCursor m_keyCursor; // under m_mutex
+    RegistryEnumCursor m_valueCursor; // under m_mutex
 };
 
 } // namespace kernel

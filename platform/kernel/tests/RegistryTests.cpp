@@ -260,6 +260,45 @@ TEST_F(RegistryTest, EnumerationIsSortedAndDeletionNeedsALeaf)
     EXPECT_STREQ(name, "b");
 }
 
+// Enumeration goes on from the last name it returned; whatever changed in between, each index
+// still answers the value at that place in name order.
+TEST_F(RegistryTest, EnumerationAnswersEachIndexAfterChanges)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Listed");
+    for (const char* name : { "v1", "v2", "v3", "v4", "v5" })
+        ASSERT_EQ(Set(key, name, REG_DWORD, Bytes(4, 1)), ERROR_SUCCESS);
+    auto at = [&](DWORD index) {
+        char name[16];
+        DWORD length = sizeof name;
+        LONG result = RegEnumValueA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        return result == ERROR_SUCCESS ? std::string(name) : "error " + std::to_string(result);
+    };
+    EXPECT_EQ(at(0), "v1");
+    EXPECT_EQ(at(1), "v2");
+    EXPECT_EQ(at(3), "v4") << "a skipped index";
+    EXPECT_EQ(at(2), "v3") << "a step back";
+    ASSERT_EQ(RegDeleteValueA(key, "V1"), ERROR_SUCCESS);
+    EXPECT_EQ(at(3), "v5") << "after a deletion before the last name";
+    ASSERT_EQ(Set(key, "v0", REG_DWORD, Bytes(4, 1)), ERROR_SUCCESS);
+    EXPECT_EQ(at(4), "v5") << "after an insertion before the last name";
+
+    // Another process's change is seen too; the child opens the key on a connection of its own.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HKEY own = nullptr;
+        _exit(RegOpenKeyExA(HKEY_CURRENT_USER, "Listed", 0, KEY_ALL_ACCESS, &own) == ERROR_SUCCESS
+                    && RegDeleteValueA(own, "v0") == ERROR_SUCCESS
+                ? 0
+                : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(at(4), "error " + std::to_string(ERROR_NO_MORE_ITEMS));
+    EXPECT_EQ(at(3), "v5");
+}
+
 TEST_F(RegistryTest, BadHandlesAndPathsFail)
 {
     struct Case {

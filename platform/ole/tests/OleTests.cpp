@@ -1,8 +1,7 @@
-// BSTRs, VARIANTs, class ids in text and the class registry.
+// BSTRs, VARIANTs and class ids in text.
 #include <win32/Ole.h>
 
 #include <pravane/ole/AnsiText.h>
-#include <pravane/ole/ClassRegistry.h>
 
 #include <gtest/gtest.h>
 
@@ -103,21 +102,6 @@ TEST(Clsid, TextFormsBothWays)
     CLSID clsid;
     EXPECT_EQ(CLSIDFromString(nullptr, &clsid), CO_E_CLASSSTRING);
     EXPECT_FALSE(IsEqualGUID(IID_IUnknown, IID_IDispatch));
-}
-
-TEST(ClassRegistry, MakesOnlyRegisteredClasses)
-{
-    ole::ClassRegistry<int> registry;
-    CLSID a {}, b {};
-    ASSERT_TRUE(ole::ClsidFromAnsi("{00000001-0000-0000-0000-000000000000}", a));
-    ASSERT_TRUE(ole::ClsidFromAnsi("{00000002-0000-0000-0000-000000000000}", b));
-    EXPECT_FALSE(registry.Find(a));
-    registry.Register(a, 1);
-    registry.Register(a, 2); // replaces
-    EXPECT_EQ(registry.Find(a), 2);
-    EXPECT_FALSE(registry.Find(b));
-    registry.Unregister(a);
-    EXPECT_FALSE(registry.Find(a));
 }
 
 } // namespace

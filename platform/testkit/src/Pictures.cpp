@@ -144,4 +144,16 @@ PictureComparison ComparePngWithGolden(
     return result;
 }
 
+std::optional<Picture> ReadPicture(const std::string& path)
+{
+    gdi::Surface surface;
+    if (!gdi::ReadPng(path, surface))
+        return std::nullopt;
+    std::vector<uint32_t> pixels;
+    pixels.reserve(static_cast<size_t>(surface.Width()) * surface.Height());
+    for (LONG y = 0; y < surface.Height(); ++y)
+        pixels.insert(pixels.end(), surface.Row(y), surface.Row(y) + surface.Width());
+    return Picture(surface.Width(), surface.Height(), std::move(pixels));
+}
+
 } // namespace testkit

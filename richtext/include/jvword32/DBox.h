@@ -2,10 +2,11 @@
 // optionally a container level in the tree; DBlockBox, the engine's own block box.
 #pragma once
 
-#include <jvword32/DBoxTracker.h>
 #include <jvword32/DPiece.h>
 
 #include <memory>
+
+class DBoxTracker;
 
 class JVWORD32_API DBox : public DPiece {
 public:

@@ -5,7 +5,8 @@
 #include "RunTool.h"
 #include "SampleDrawing.h"
 
-#include <platform/GdiSurface.h>
+#include <testkit/Pictures.h>
+
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 
@@ -31,7 +32,7 @@ struct Likeness {
     double meanCell = 0; // that difference averaged over cells and channels
 };
 
-Likeness Compare(const gdi::Surface& a, const gdi::Surface& b)
+Likeness Compare(const testkit::Picture& a, const testkit::Picture& b)
 {
     constexpr int kColumns = 20, kRows = 15;
     Likeness out;
@@ -40,12 +41,12 @@ Likeness Compare(const gdi::Surface& a, const gdi::Surface& b)
         for (int column = 0; column < kColumns; ++column) {
             double sums[2][3] = {};
             for (int which = 0; which < 2; ++which) {
-                const gdi::Surface& s = which == 0 ? a : b;
+                const testkit::Picture& s = which == 0 ? a : b;
                 const LONG left = s.Width() * column / kColumns, right = s.Width() * (column + 1) / kColumns;
                 const LONG top = s.Height() * row / kRows, bottom = s.Height() * (row + 1) / kRows;
                 for (LONG y = top; y < bottom; ++y) {
                     for (LONG x = left; x < right; ++x) {
-                        const uint32_t p = s.Row(y)[x];
+                        const uint32_t p = s.At(x, y);
                         for (int c = 0; c < 3; ++c)
                             sums[which][c] += (p >> (8 * c)) & 0xFF;
                     }
@@ -72,11 +73,11 @@ void ExpectDrawnLike(const std::filesystem::path& folder, const std::string& met
     ASSERT_EQ(RunTool("mftool", { "render", metafile, "ours.png", "--width", std::to_string(kWidth) }, folder)
                   .status,
         0);
-    gdi::Surface ours, theirs;
-    ASSERT_TRUE(gdi::ReadPng((folder / "ours.png").string(), ours));
-    ASSERT_TRUE(gdi::ReadPng(reference.string(), theirs));
-    EXPECT_NEAR(ours.Height(), theirs.Height(), 2);
-    const Likeness likeness = Compare(ours, theirs);
+    const auto ours = testkit::ReadPicture((folder / "ours.png").string());
+    const auto theirs = testkit::ReadPicture(reference.string());
+    ASSERT_TRUE(ours && theirs);
+    EXPECT_NEAR(ours->Height(), theirs->Height(), 2);
+    const Likeness likeness = Compare(*ours, *theirs);
     EXPECT_LE(likeness.worstCell, worstCell);
     EXPECT_LE(likeness.meanCell, meanCell);
 }

@@ -3,7 +3,7 @@
 // usage errors.
 #include "RunTool.h"
 
-#include <platform/GdiSurface.h>
+#include <testkit/Pictures.h>
 
 #include <cstdio>
 #include <random>
@@ -171,8 +171,9 @@ TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoAPicture)
         0);
     const auto run = RunTool("wordtool", { "render", "d.wdc", "--width", "120", "page.png" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    gdi::Surface page;
-    ASSERT_TRUE(gdi::ReadPng((m_folder / "page.png").string(), page));
+    const auto read = testkit::ReadPicture((m_folder / "page.png").string());
+    ASSERT_TRUE(read);
+    const testkit::Picture& page = *read;
     EXPECT_EQ(page.Width(), 120);
     EXPECT_GT(page.Height(), 60); // the wrapped paragraph, two items, the box and the last line
     // Ink on a white page, in the top rows and in the bottom ones.
@@ -201,14 +202,15 @@ TEST_F(WordtoolTest, RenderDrawsATableWithItsCaptionBelow)
     without.insert(without.end(), around.begin(), around.end());
     ASSERT_EQ(RunTool("wordtool", withTable, m_folder).status, 0);
     ASSERT_EQ(RunTool("wordtool", without, m_folder).status, 0);
-    auto render = [&](const char* document, const char* picture, gdi::Surface& page) {
+    auto render = [&](const char* document, const char* picture) {
         const auto run = RunTool("wordtool", { "render", document, "--width", "300", picture }, m_folder);
-        ASSERT_EQ(run.status, 0) << run.err;
-        ASSERT_TRUE(gdi::ReadPng((m_folder / picture).string(), page));
+        EXPECT_EQ(run.status, 0) << run.err;
+        return testkit::ReadPicture((m_folder / picture).string());
     };
-    gdi::Surface table, plain;
-    render("t.wdc", "t.png", table);
-    render("p.wdc", "p.png", plain);
+    const auto readTable = render("t.wdc", "t.png");
+    const auto readPlain = render("p.wdc", "p.png");
+    ASSERT_TRUE(readTable && readPlain);
+    const testkit::Picture &table = *readTable, &plain = *readPlain;
     // Three rows and the caption below them stand between the two paragraphs.
     EXPECT_GT(table.Height(), plain.Height() + 3 * 12);
     // The cells' dotted frames: a row of the table with ink in every other pixel over a stretch.

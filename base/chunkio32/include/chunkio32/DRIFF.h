@@ -5,11 +5,11 @@
 
 #include <chunkio32/chunkio32.h>
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ExportBoundary.h>
 #include <win32/CodePages.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,8 @@ inline DWORD DRIFF::ReadTextBlock(std::string& text, int size)
     text.clear();
     if (size <= 0)
         return BIO_ReadBlock(m_hBIO, nullptr, 0); // the code a read of nothing gives
-    try {
+    // A failed assignment leaves the text as it was: cleared.
+    return kernel::ExportBoundary(DWORD(MMIOERR_OUTOFMEMORY), [&]() -> DWORD {
         // The buffer starts zeroed, so a short read leaves text made of the bytes it got.
         std::vector<char> bytes(static_cast<size_t>(size) + 1, '\0');
         DWORD result = BIO_ReadBlock(m_hBIO, bytes.data(), static_cast<DWORD>(size));
@@ -75,8 +76,5 @@ inline DWORD DRIFF::ReadTextBlock(std::string& text, int size)
             WideCharToMultiByte(ansiCodePage, 0, wide.data(), count, bytes.data(), size, nullptr, nullptr);
         text = bytes.data(); // up to the first zero
         return result;
-    } catch (const std::bad_alloc&) {
-        text.clear();
-        return MMIOERR_OUTOFMEMORY;
-    }
+    });
 }

@@ -1,5 +1,6 @@
-// The control host: in-process controls made by class id from an allow-list of registered
-// classes, called by dispatch id, whose events reach the parent's event sink map.
+// The control host: in-process controls made by class id from the class registry (the
+// allow-list of pravane/ole/ClassRegistry.h), called by dispatch id, whose events reach the
+// parent's event sink map.
 #pragma once
 
 #include <classlib/OleDispatch.h>
@@ -7,42 +8,10 @@
 
 #include <pravane/ole/AnsiText.h>
 
-#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
-
-// What a hosted control tells its site.
-class IControlEvents {
-public:
-    // Arguments in declaration order; by-reference ones may be written back.
-    virtual void FireEvent(DISPID dispid, VARIANT* args, UINT argCount) = 0;
-
-protected:
-    ~IControlEvents() = default;
-};
-
-// An in-process control as the host drives it.
-class IHostedControl {
-public:
-    virtual ~IHostedControl() = default;
-    // The control's window, a child of the host's parent.
-    virtual HWND Window() const = 0;
-    // Calls a method or reads or writes a property. Arguments come in declaration order;
-    // DISP_E_EXCEPTION fills pExcepInfo.
-    virtual HRESULT Invoke(
-        DISPID dispid, WORD wFlags, VARIANT* args, UINT argCount, VARIANT* pResult, EXCEPINFO* pExcepInfo)
-        = 0;
-    virtual void SetEventSink(IControlEvents* pSink) = 0;
-};
-
-// Makes a control of a registered class: its window a visible child of hWndParent.
-using AfxControlFactory = std::unique_ptr<IHostedControl> (*)(HWND hWndParent, const RECT& rect, UINT nID);
-
-// Only registered classes are ever made, whatever class id a caller or a document names.
-PLATFORM_API BOOL AFXAPI AfxRegisterControlClass(LPCTSTR lpszClsid, AfxControlFactory pfnFactory);
-PLATFORM_API void AFXAPI AfxUnregisterControlClass(LPCTSTR lpszClsid);
 
 // Event sink maps: ON_EVENT entries call a handler of the parent with the event's arguments,
 // converted to the handler's parameter types (LONG/int/short/BOOL, LPCTSTR, double, BOOL*,

@@ -1,11 +1,20 @@
-// The resource test library joins the class library's resource chain while it is loaded, as
-// every extension library does.
-#include <classlib/WinApp.h>
+// The resource test library declares its module as every component library does, joining the
+// class library's resource chain while it is loaded, and hands the tests that module.
+#include <pravane/classlib/ComponentModule.h>
 
-#include <pravane/kernel/Modules.h>
+extern const classlib::ComponentModule g_module;
 
-namespace {
+// Made before the module, as a library's window classes or tables may be.
+const HINSTANCE g_instanceBeforeTheModule = g_module.Instance();
 
-CDynLinkLibrary g_resources(kernel::ThisModule());
+const classlib::ComponentModule g_module(classlib::ResourceChain::Join);
 
-} // namespace
+extern "C" PLATFORM_API const classlib::ComponentModule* ResourceLibraryModule()
+{
+    return &g_module;
+}
+
+extern "C" PLATFORM_API HINSTANCE ResourceLibraryInstanceBeforeTheModule()
+{
+    return g_instanceBeforeTheModule;
+}

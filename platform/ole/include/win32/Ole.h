@@ -3,4 +3,5 @@
 
 #include <win32/OleTypes.h>
 #include <win32/Unknwn.h>
+#include <win32/ObjBase.h>
 #include <win32/OleAuto.h>

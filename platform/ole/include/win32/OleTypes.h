@@ -51,6 +51,17 @@ typedef LONG SCODE;
 #define DISPATCH_PROPERTYGET 0x2
 #define DISPATCH_PROPERTYPUT 0x4
 
+// Result codes only COM objects and dispatch calls give (the common ones are in WinError.h).
+#define E_UNEXPECTED ((HRESULT)0x8000FFFFL)
+#define DISP_E_UNKNOWNINTERFACE ((HRESULT)0x80020001L)
+#define DISP_E_UNKNOWNNAME ((HRESULT)0x80020006L)
+#define DISP_E_NONAMEDARGS ((HRESULT)0x80020007L)
+#define DISP_E_BADINDEX ((HRESULT)0x8002000BL)
+
+// The name of a property put's new value among a call's named arguments.
+#define DISPID_PROPERTYPUT (-3)
+#define DISPID_UNKNOWN (-1)
+
 enum VARENUM : VARTYPE {
     VT_EMPTY = 0,
     VT_I2 = 2,

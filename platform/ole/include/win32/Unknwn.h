@@ -1,4 +1,5 @@
-// The interfaces every COM object and every automation object offer.
+// The interfaces every COM object and every automation object offer, and the one through which
+// a class makes its objects.
 #pragma once
 
 #include <win32/OleTypes.h>
@@ -13,6 +14,7 @@ struct IUnknown {
 protected:
     ~IUnknown() = default;
 };
+typedef IUnknown* LPUNKNOWN;
 
 struct IDispatch : IUnknown {
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
@@ -27,6 +29,16 @@ protected:
     ~IDispatch() = default;
 };
 
+struct IClassFactory : IUnknown {
+    // A new object of the class, asked for by the interface riid; *ppvObject is null on failure.
+    virtual HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) = 0;
+    virtual HRESULT LockServer(BOOL fLock) = 0;
+
+protected:
+    ~IClassFactory() = default;
+};
+
 PLATFORM_API extern const IID IID_IUnknown;
 PLATFORM_API extern const IID IID_IDispatch;
+PLATFORM_API extern const IID IID_IClassFactory;
 PLATFORM_API extern const IID IID_NULL;

@@ -4,7 +4,11 @@
 
 #include <win32/WinTypes.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testkit {
 
@@ -32,5 +36,28 @@ PLATFORM_API PictureComparison CompareWithGolden(HWND hwnd, const std::string& g
 // The same for a picture a program wrote as a PNG file, which stays where it is on a mismatch.
 PLATFORM_API PictureComparison ComparePngWithGolden(
     const std::string& actualPath, const std::string& goldenPath, int tolerance = 0, long allowedPixels = 0);
+
+// A picture read from a PNG file, for tests that look at what a program drew.
+class Picture {
+public:
+    Picture(LONG width, LONG height, std::vector<uint32_t> pixels)
+        : m_width(width)
+        , m_height(height)
+        , m_pixels(std::move(pixels))
+    {
+    }
+    LONG Width() const { return m_width; }
+    LONG Height() const { return m_height; }
+    // 0x00RRGGBB at (x, y).
+    uint32_t At(LONG x, LONG y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
+
+private:
+    LONG m_width;
+    LONG m_height;
+    std::vector<uint32_t> m_pixels; // row by row from the top
+};
+
+// Reads a PNG file; empty when it cannot be read or is not a PNG.
+PLATFORM_API std::optional<Picture> ReadPicture(const std::string& path);
 
 } // namespace testkit

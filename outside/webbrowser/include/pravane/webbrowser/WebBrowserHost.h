@@ -1,4 +1,4 @@
-// Registration of the web-browser control with the class library's control host, under its
+// Registration of the web-browser control's class factory in the class registry, under its
 // class id. Loading the library registers it; hosts that load it at run time may call this
 // again, which changes nothing.
 #pragma once

@@ -2,7 +2,6 @@
 // load their own strings, templates and pictures while a program's module is current.
 #pragma once
 
-#include <classlib/String.h>
 #include <classlib/WinApp.h>
 
 namespace classlib {
@@ -18,8 +17,5 @@ public:
 private:
     HINSTANCE m_saved;
 };
-
-// String `id` of `module`'s string table (empty when missing), whatever module is current.
-PLATFORM_API CString LoadModuleString(HINSTANCE module, UINT id);
 
 } // namespace classlib

@@ -1,50 +1,37 @@
-// The allow-list of classes that may be made by class id: only a registered class is ever made,
-// whatever id a caller or a document names. Each kind of object (hosted controls, embeddable
-// objects) keeps a registry of its own factories.
+// The allow-list of classes that may be made by class id: CoGetClassObject and CoCreateInstance
+// make only a class whose factory is registered here, whatever id a caller or a document names.
+// Libraries register their classes when they load.
 #pragma once
 
-#include <win32/OleTypes.h>
+#include <pravane/ole/ComObject.h>
 
-#include <mutex>
-#include <optional>
-#include <utility>
-#include <vector>
+#include <new>
 
 namespace ole {
 
-template <class Factory>
-class ClassRegistry {
-public:
-    // Registers or replaces the class's factory.
-    void Register(REFCLSID clsid, Factory factory)
-    {
-        std::lock_guard lock(m_mutex);
-        for (auto& entry : m_classes) {
-            if (entry.first == clsid) {
-                entry.second = std::move(factory);
-                return;
-            }
-        }
-        m_classes.emplace_back(clsid, std::move(factory));
-    }
-    void Unregister(REFCLSID clsid)
-    {
-        std::lock_guard lock(m_mutex);
-        std::erase_if(m_classes, [&](const auto& entry) { return entry.first == clsid; });
-    }
-    std::optional<Factory> Find(REFCLSID clsid) const
-    {
-        std::lock_guard lock(m_mutex);
-        for (const auto& entry : m_classes) {
-            if (entry.first == clsid)
-                return entry.second;
-        }
-        return std::nullopt;
-    }
+// Registers or replaces the class's factory; the registry holds a reference to it.
+// E_INVALIDARG for a null factory.
+PLATFORM_API HRESULT RegisterClassFactory(REFCLSID clsid, IClassFactory* pFactory);
+// Releases the class's factory; the class can no longer be made.
+PLATFORM_API void UnregisterClassFactory(REFCLSID clsid);
 
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::pair<CLSID, Factory>> m_classes;
+// The factory of a class whose objects are T, made with no arguments; no aggregation.
+template <class T>
+class ClassFactory final : public ComObject<IClassFactory> {
+public:
+    HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override
+    try {
+        if (!ppvObject)
+            return E_INVALIDARG;
+        *ppvObject = nullptr;
+        if (pUnkOuter)
+            return CLASS_E_NOAGGREGATION;
+        return MakeObject<T>()->QueryInterface(riid, ppvObject);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    // A registered class's library stays loaded while it is registered: nothing to lock.
+    HRESULT LockServer(BOOL) override { return S_OK; }
 };
 
 } // namespace ole

@@ -1,0 +1,368 @@
+// Text runs: storage, character stepping over double-byte text, blanks and words, and the
+// run's group "TLST" with its text block "TStr".
+#include <jvword32/DText.h>
+
+#include <jvword32/TextHelpers.h>
+
+#include <chunkio32/DRIFF.h>
+#include <classlib/Archive.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
+DText::DText(const char* text, DWord* flow)
+    : DPiece(flow)
+{
+    if (text)
+        SetText(text);
+}
+
+DText::DText(const DText& other)
+    : DPiece(other)
+{
+    *this = other;
+}
+
+DText& DText::operator=(const DText& other)
+{
+    if (this == &other)
+        return *this;
+    DPiece::operator=(other);
+    m_text = other.m_text;
+    m_hasText = other.m_hasText;
+    m_counts = other.m_counts;
+    m_widths = other.m_widths;
+    return *this;
+}
+
+DText::~DText() = default;
+
+void DText::SetText(std::string text)
+{
+    m_text = std::move(text);
+    m_hasText = true;
+}
+
+void DText::ClearText()
+{
+    m_text.clear();
+    m_hasText = false;
+}
+
+int DText::GetType() const
+{
+    return PIECE_TEXT;
+}
+
+int DText::GetStrLength()
+{
+    return static_cast<int>(m_text.size());
+}
+
+int DText::CharSize(int offset) const
+{
+    const int length = static_cast<int>(m_text.size());
+    if (offset + 1 < length && _ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)])))
+        return 2;
+    return 1;
+}
+
+// Trail bytes of double-byte pages share values with lead bytes, so the start of the
+// character holding `offset` is found by stepping from the start of the run.
+int DText::CharStart(int offset) const
+{
+    int start = 0;
+    for (int p = 0; p <= offset && p < static_cast<int>(m_text.size()); p += CharSize(p))
+        start = p;
+    return start;
+}
+
+bool DText::IsSpaceAt(int offset) const
+{
+    return m_text[static_cast<size_t>(offset)] == ' ' && CharStart(offset) == offset;
+}
+
+bool DText::IsWholeSingleByte(int offset) const
+{
+    return CharStart(offset) == offset && CharSize(offset) == 1
+        && !_ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]));
+}
+
+int DText::GetCharsNumber(int from, int to)
+{
+    if (to == -1)
+        to = GetStrLength();
+    to = std::min(to, GetStrLength());
+    if (from < 0 || from >= to)
+        return 0;
+    std::string part = m_text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+    return ::GetCharsNumber(part.c_str(), to - from);
+}
+
+int DText::Home(int* offset)
+{
+    *offset = 0;
+    return 1;
+}
+
+int DText::End(int* offset)
+{
+    *offset = m_text.empty() ? 0 : CharStart(GetStrLength() - 1);
+    return 1;
+}
+
+int DText::Left(int* offset)
+{
+    if (*offset <= 0)
+        return 0;
+    *offset = CharStart(std::min(*offset, GetStrLength()) - 1);
+    return 1;
+}
+
+int DText::Right(int* offset)
+{
+    if (*offset < 0)
+        return 0;
+    const int next = CharStart(*offset) + CharSize(CharStart(*offset));
+    if (next >= GetStrLength())
+        return 0;
+    *offset = next;
+    return 1;
+}
+
+int DText::IsSeparator(int offset, int flag)
+{
+    if (IsSlot() && !flag)
+        return 1;
+    if (!m_hasText || offset < 0 || offset >= GetStrLength())
+        return 0;
+    return IsSpaceAt(offset);
+}
+
+// Moves the offset back over characters of one class (blanks or not); 1 when a character of
+// the other class lies before the stretch inside the run, 0 when the run's start was reached.
+int DText::StretchHome(int* offset, bool blanks) const
+{
+    int p = std::min(*offset, static_cast<int>(m_text.size()));
+    while (p > 0) {
+        const int before = CharStart(p - 1);
+        if (IsSpaceAt(before) != blanks) {
+            *offset = p;
+            return 1;
+        }
+        p = before;
+    }
+    *offset = 0;
+    return 0;
+}
+
+int DText::NonSeparatorHome(int* offset, int flag)
+{
+    if (IsSlot() && !flag) {
+        *offset = 0;
+        return 1;
+    }
+    return StretchHome(offset, false);
+}
+
+int DText::SeparatorHome(int* offset, int flag)
+{
+    if (IsSlot() && !flag) {
+        *offset = 0;
+        return 1;
+    }
+    return StretchHome(offset, true);
+}
+
+int DText::NonSeparatorEnd(int* offset, int flag)
+{
+    if (IsSlot() && !flag) {
+        *offset = 0;
+        return 1;
+    }
+    for (int p = std::max(*offset, 0); p < GetStrLength(); p += CharSize(p)) {
+        if (IsSpaceAt(p)) {
+            *offset = p;
+            return 1;
+        }
+    }
+    *offset = GetStrLength();
+    return 0;
+}
+
+int DText::SeparatorEnd(int* offset, int flag)
+{
+    if (IsSlot() && !flag) {
+        *offset = 0;
+        return 1;
+    }
+    for (int p = std::max(*offset, 0); p < GetStrLength(); p += CharSize(p)) {
+        if (!IsSpaceAt(p)) {
+            *offset = p;
+            return 1;
+        }
+    }
+    *offset = GetStrLength();
+    return 0;
+}
+
+int DText::GetText(char* buffer, int from, int to) const
+{
+    const int length = static_cast<int>(m_text.size());
+    from = std::max(from, 0);
+    if (to < 0 || to > length)
+        to = length;
+    if (from > to)
+        from = to;
+    std::memcpy(buffer, m_text.data() + from, static_cast<size_t>(to - from));
+    buffer[to - from] = '\0';
+    return to - from;
+}
+
+unsigned DText::GetChar(int offset) const
+{
+    if (offset < 0 || offset >= static_cast<int>(m_text.size()))
+        return 0;
+    const auto byte = static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]);
+    if (CharSize(offset) == 2)
+        return byte * 256u + static_cast<unsigned char>(m_text[static_cast<size_t>(offset) + 1]);
+    return byte;
+}
+
+int DText::ChangeText(const char* text)
+{
+    if (!text || std::strlen(text) != m_text.size())
+        return 0;
+    m_text = text;
+    return 1;
+}
+
+int DText::CompareAttr(DText* other)
+{
+    return IsSlot() == other->IsSlot() && IsProtected() == other->IsProtected() && IsSameFormat(other);
+}
+
+int DText::CanInsert(int newFormat, int mixedFormat)
+{
+    if ((IsProtected() & 2) || IsSlot())
+        return 0;
+    if (mixedFormat && GetLink())
+        return 1;
+    return !newFormat && !GetLink();
+}
+
+int DText::IsTextOutMode()
+{
+    return 1;
+}
+
+int DText::V_TextOut(HDC dc, int x, int y, const char* text, int count, LOGFONTA*, int, int)
+{
+    return TextOutA(dc, x, y, text, count);
+}
+
+int DText::V_GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size, LOGFONTA*, int, int)
+{
+    return GetTextExtentPoint32A(dc, text, count, size);
+}
+
+void DText::ChangeSize(int, UNDO_MODE, void**) { }
+
+int DText::Save(DRIFF& riff, int flag)
+{
+    if (riff.OpenNewBlock("TLST", MMIO_CREATELIST) != 0)
+        return 0;
+    int ok = DPiece::Save(riff, flag);
+    if (ok)
+        ok = !m_text.empty() && riff.MakeBlock("TStr", m_text.data(), static_cast<DWORD>(m_text.size())) == 0;
+    if (riff.CloseBlock() != 0)
+        ok = 0;
+    return ok;
+}
+
+namespace {
+
+UINT UserAnsiCodePage()
+{
+    char digits[8] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE, digits, sizeof digits))
+        return static_cast<UINT>(std::strtoul(digits, nullptr, 10));
+    return CP_ACP;
+}
+
+// 16-bit little-endian characters to the user's ANSI page, sized by a measuring conversion
+// first so that double-byte text is not cut.
+std::string FromWideBlock(std::string_view bytes)
+{
+    const int count = static_cast<int>(bytes.size() / 2);
+    std::u16string wide(static_cast<size_t>(count), u'\0');
+    for (int i = 0; i < count; ++i)
+        wide[static_cast<size_t>(i)] = static_cast<char16_t>(
+            static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    if (count == 0)
+        return {};
+    const UINT codePage = UserAnsiCodePage();
+    const auto* source = reinterpret_cast<LPCWSTR>(wide.data());
+    int needed = WideCharToMultiByte(codePage, 0, source, count, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return {};
+    std::string text(static_cast<size_t>(needed), '\0');
+    int made = WideCharToMultiByte(codePage, 0, source, count, text.data(), needed, nullptr, nullptr);
+    text.resize(static_cast<size_t>(std::max(made, 0)));
+    return text;
+}
+
+} // namespace
+
+int DText::Open(DRIFF& riff)
+{
+    DWORD size = 0;
+    int result = 0;
+    if (riff.FindBlock("TLST", &size) == BIO_LIST) {
+        DPiece::Open(riff);
+        if (riff.FindBlock("TStr", &size) == BIO_DATA) {
+            // A block's stated size is not checked against the file: the buffer is left
+            // untouched until the read fills it, and a size no memory holds is a failed read.
+            std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
+            if (size == 0 || !bytes || riff.ReadBlock(bytes.get(), size) != 0) {
+                ClearText();
+            } else {
+                std::string_view read(bytes.get(), size);
+                SetText(riff.m_bWideText ? FromWideBlock(read) : std::string(read));
+                result = 1;
+            }
+            DeleteSubPieces();
+        }
+        riff.ExitFromBlock();
+    }
+    riff.ExitFromBlock();
+    return result;
+}
+
+void DText::StoreToMemory(CArchive& ar)
+{
+    DPiece::StoreToMemory(ar);
+    ar << static_cast<int>(m_text.size());
+    for (char c : m_text)
+        ar << static_cast<BYTE>(c);
+}
+
+void DText::RestoreFromMemory(CArchive& ar)
+{
+    DPiece::RestoreFromMemory(ar);
+    int length = 0;
+    ar >> length;
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        BYTE b = 0;
+        ar >> b;
+        text.push_back(static_cast<char>(b));
+    }
+    SetText(std::move(text));
+    DeleteSubPieces();
+}
