@@ -2,8 +2,8 @@
 // DC, with one paragraph's first run picked for edits: the keystroke benchmarks' document.
 #pragma once
 
-#include "TestHost.h"
-#include "UndoHistory.h"
+#include <wordhost/WordHost.h>
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -29,7 +29,7 @@ public:
             nullptr, nullptr, nullptr);
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             flow.AddParagraph();
-            testhost::Text* run = flow.AddText(paragraphs[i].c_str());
+            wordhost::Text* run = flow.AddText(paragraphs[i].c_str());
             if (i == edited)
                 editedRun = run;
         }
@@ -103,10 +103,10 @@ public:
             view->frames.clear();
     }
 
-    testhost::Flow flow;
-    std::optional<testhost::View> view;
-    std::optional<testhost::UndoHistory> history;
-    testhost::Text* editedRun = nullptr;
+    wordhost::Flow flow;
+    std::optional<wordhost::View> view;
+    std::optional<wordhost::UndoHistory> history;
+    wordhost::Text* editedRun = nullptr;
 
 private:
     DPaint Paint()

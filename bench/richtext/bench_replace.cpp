@@ -2,7 +2,7 @@
 // (10,000 replacements) recorded as one undo action, beside finding every match in the same
 // flow: the floor a replace-all cannot beat, since it finds them too.
 #include "BenchText.h"
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DFrProcess.h>
 #include <jvword32/DPoint.h>
@@ -16,7 +16,7 @@
 namespace {
 
 // The test host's flow with the search step a request runs opened to the benchmark.
-class SearchFlow : public testhost::Flow {
+class SearchFlow : public wordhost::Flow {
 public:
     using DWord::SearchString;
 };

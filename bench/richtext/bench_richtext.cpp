@@ -1,7 +1,7 @@
 // Builds a flow of 10,000 paragraphs holding 1 MB of text, stores it in a block document and
 // reads it back into a new flow, beside the floor: the same text bytes written to a file and
 // read back plainly. The ratio of the medians is what the engine costs over moving the bytes.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +43,13 @@ void FlowBuildStoreRead(benchmark::State& state)
     const std::vector<std::string> texts = Paragraphs();
     const std::string path = ScratchPath("flow.wdc");
     for (auto _ : state) {
-        testhost::Flow flow;
+        wordhost::Flow flow;
         for (const std::string& text : texts)
             flow.AddParagraph(text.c_str());
-        if (!testhost::WriteDocument(path, flow))
+        if (!wordhost::WriteDocument(path, flow))
             state.SkipWithError("write failed");
-        testhost::Flow read;
-        if (!testhost::ReadDocument(path, read))
+        wordhost::Flow read;
+        if (!wordhost::ReadDocument(path, read))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(read.GetContext());
     }

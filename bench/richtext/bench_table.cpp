@@ -3,7 +3,7 @@
 // taken back, each time the cell laid out again and the table re-placed around it as the cell's
 // driver has it when the cell's size changes. Typing should cost the cell and one pass over the
 // measured cells, not a layout of every cell.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
@@ -21,16 +21,16 @@ constexpr int kRows = 200;
 constexpr int kColumns = 10;
 
 // The host's table with a way to forget what it solved.
-class Table : public testhost::Table {
+class Table : public wordhost::Table {
 public:
-    using testhost::Table::Table;
+    using wordhost::Table::Table;
     void ForgetLayout()
     {
         m_pCalcWidths = FreeVector(m_pCalcWidths);
         m_pCalcHeights = FreeVector(m_pCalcHeights);
         SetLogSize(SIZE {}, 0, 1);
     }
-    testhost::Flow* Cell(int row, int column) { return static_cast<testhost::Flow*>(GetCell(row, column)); }
+    wordhost::Flow* Cell(int row, int column) { return static_cast<wordhost::Flow*>(GetCell(row, column)); }
 };
 
 class Document {
@@ -47,7 +47,7 @@ public:
         table->Fill(kRows, kColumns);
         for (int row = 1; row <= kRows; ++row) {
             for (int column = 1; column <= kColumns; ++column) {
-                testhost::Flow* cell = table->Cell(row, column);
+                wordhost::Flow* cell = table->Cell(row, column);
                 cell->AddParagraph();
                 cell->AddText(("r" + std::to_string(row) + " c" + std::to_string(column)).c_str());
             }
@@ -75,15 +75,15 @@ public:
         Relayout(ACTION_CHARACTER | ACTION_DELETE, 0);
     }
 
-    testhost::Flow flow;
-    testhost::View view;
+    wordhost::Flow flow;
+    wordhost::View view;
     Table* table = nullptr;
-    testhost::Text* typedRun = nullptr;
+    wordhost::Text* typedRun = nullptr;
 
 private:
     void Relayout(ACTION_FLAG flags, char c)
     {
-        testhost::Flow* cell = table->Cell(kRows / 2, kColumns / 2);
+        wordhost::Flow* cell = table->Cell(kRows / 2, kColumns / 2);
         DPoint at(cell->GetContext(), cell);
         typedRun->GetContextLocation(at);
         at.SetOffset(c ? 1 : 0);

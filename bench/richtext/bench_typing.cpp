@@ -4,7 +4,7 @@
 // the middle of 10,000 paragraphs of 100 bytes. Beside it the floor: laying out one paragraph of
 // that size alone. A keystroke should cost about what its paragraph costs, not the document.
 #include "BenchText.h"
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
@@ -40,7 +40,7 @@ public:
             nullptr, nullptr, nullptr);
         for (int i = 0; i < kParagraphs; ++i) {
             flow.AddParagraph();
-            testhost::Text* run = flow.AddText(ParagraphText(i).c_str());
+            wordhost::Text* run = flow.AddText(ParagraphText(i).c_str());
             if (i == kParagraphs / 2)
                 middleRun = run;
         }
@@ -97,14 +97,14 @@ public:
         view->ReleaseDC(paint.dc);
     }
 
-    testhost::Flow flow;
-    std::optional<testhost::View> view;
-    testhost::Text* middleRun = nullptr;
+    wordhost::Flow flow;
+    std::optional<wordhost::View> view;
+    wordhost::Text* middleRun = nullptr;
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        auto* shown = reinterpret_cast<testhost::View*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* shown = reinterpret_cast<wordhost::View*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (msg != WM_PAINT || !shown)
             return DefWindowProcA(window, msg, wParam, lParam);
         PAINTSTRUCT ps;

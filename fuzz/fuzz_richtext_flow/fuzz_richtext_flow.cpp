@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a block document into a flow, through every piece's block reader,
 // then walks the flow and writes it again.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
 
@@ -14,11 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string input = folder.Path() + "/in.wdc";
     if (!fuzz::WriteWholeFile(input, { data, size }))
         return 0;
-    testhost::Flow flow;
-    testhost::ReadDocument(input, flow);
+    wordhost::Flow flow;
+    wordhost::ReadDocument(input, flow);
     DPoint walk = flow.GetCaretPosition();
     walk.GoToHead();
     for (int steps = 0; steps < 100000 && ++walk; ++steps) { }
-    testhost::WriteDocument(folder.Path() + "/out.wdc", flow);
+    wordhost::WriteDocument(folder.Path() + "/out.wdc", flow);
     return 0;
 }

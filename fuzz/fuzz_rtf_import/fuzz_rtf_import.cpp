@@ -1,5 +1,5 @@
 // Imports arbitrary bytes as RTF from a memory block into a flow, then walks the flow.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
 
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const kernel::GlobalLockGuard lock(block.Get());
         std::memcpy(lock.Get(), data, size);
     }
-    testhost::Flow flow;
+    wordhost::Flow flow;
     flow.ImportText(block.Get(), UNDO_NONE, nullptr);
     DPoint walk = flow.GetCaretPosition();
     walk.GoToHead();

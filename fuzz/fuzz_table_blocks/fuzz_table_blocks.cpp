@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the blocks inside a table's group "TLST" (counts, caption, cell
 // matrix, cell groups with their spans, sizes and lists). A table read and saved is read again and
 // saved again: both saves must be the same bytes, since what was read is a whole table.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <chunkio32/DRIFF.h>
 #include <pravane/kernel/ByteOrder.h>
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string input = folder.File("in.riff");
     if (!WriteTableFile(input, data, size))
         return 0;
-    testhost::Flow owner;
-    testhost::Table table(&owner);
+    wordhost::Flow owner;
+    wordhost::Table table(&owner);
     OpenTable(input, table);
     const std::string first = folder.File("first.riff");
     const std::string second = folder.File("second.riff");
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // table's own blocks are what this target checks.
     if (!SaveTable(first, table))
         return 0;
-    testhost::Table again(&owner);
+    wordhost::Table again(&owner);
     OpenTable(first, again);
     if (!SaveTable(second, again) || fuzz::ReadWholeFile(first) != fuzz::ReadWholeFile(second))
         std::abort();

@@ -1,5 +1,5 @@
 // Imports arbitrary bytes as a Windows Write file into a flow, and reads their plain text.
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/SelectText.h>
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string input = folder.Path() + "/in.wri";
     if (!fuzz::WriteWholeFile(input, { data, size }))
         return 0;
-    testhost::Flow flow;
+    wordhost::Flow flow;
     char buffer[64];
     SELECTTEXT part { buffer, sizeof(buffer), 0, 0 };
     flow.ImportText(input.c_str(), &part, UNDO_MODE(0), nullptr);

@@ -155,8 +155,8 @@ TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     // A paragraph's alignment goes to the mark that begins it; the first paragraph joins the
-    // caret's, and the last line end has no text after it.
-    EXPECT_EQ(Content(flow), "|Bold plain|2right/$");
+    // caret's, which takes its alignment, and the last line end has no text after it.
+    EXPECT_EQ(Content(flow), "|6Bold plain|2right/$");
     ASSERT_EQ(flow.inserts.size(), 3u);
     EXPECT_EQ(flow.inserts[0].text, "Bold");
     EXPECT_EQ(flow.inserts[0].weight, 700);
@@ -169,17 +169,41 @@ TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
     EXPECT_EQ(flow.inserts[2].face, "Sans");
 }
 
+TEST_F(FileImport, WriteIndentsGoToTheirParagraphsAndTheCaretsTakesTheFirst)
+{
+    // Paragraph records: byte 1 the alignment, then the right, left and first-line indents in
+    // twips from byte 4.
+    WriteFixture f;
+    f.text = "one\r\ntwo\r\nthree\r\n";
+    f.paragraphRuns = { { 5, { 0, 0, 0, 0, 0, 0, 0xD0, 0x02, 0x98, 0xFE } }, // left 720, first -360
+        { 10, { 0, 0, 0, 0, 0, 0, 0xA0, 0x05 } }, // left 1440
+        { 17, {} } };
+    ASSERT_EQ(Import(File(f.Build())), 1);
+    EXPECT_EQ(Content(flow), "|one|two|three/$");
+    std::vector<testhost::Mark*> marks;
+    DContext* tree = flow.GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n))
+        if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n)))
+            marks.push_back(mark);
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_GT(marks[0]->Format().leftIndent, 0);
+    EXPECT_LT(marks[0]->Format().firstIndent, 0);
+    EXPECT_EQ(marks[1]->Format().leftIndent, 2 * marks[0]->Format().leftIndent);
+    EXPECT_EQ(marks[1]->Format().firstIndent, 0);
+    EXPECT_EQ(marks[2]->Format(), testhost::ParagraphFormat {});
+}
+
 TEST_F(FileImport, WriteSelectionImportsOnlyItsCharacters)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build()), 64, 5, 14), 1);
-    EXPECT_EQ(Content(flow), "|plain|2ri$");
+    EXPECT_EQ(Content(flow), "|6plain|2ri$");
 }
 
 TEST_F(FileImport, EachImportStartsFromTheDefaultAlignment)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     ASSERT_EQ(Import(File(std::string("a\r\nb\r\n"))), 1);
-    EXPECT_EQ(Content(flow), "|Bold plain|2right/a/b/$");
+    EXPECT_EQ(Content(flow), "|6Bold plain|2right/a/b/$");
 }
 
 WriteFixture HeaderPictureAndBody()

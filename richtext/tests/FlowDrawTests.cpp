@@ -290,3 +290,39 @@ TEST(FlowGeometry, ANewSizeLaysOutAFlowThatDoesNotScrollAndMetricsCanBeForgotten
     EXPECT_EQ(flow.GetUpdate()->NeedToUpdate(), 1);
     view.DetachWord(&flow);
 }
+
+namespace {
+
+// A run whose colours are "leave the DC's" (0xFFFFFFFF), as a host gives for text without one.
+class DcColouredText : public testhost::Text {
+public:
+    using testhost::Text::Text;
+    DPiece* Copy() const override { return new DcColouredText(*this); }
+    int GetColors(COLORREF* text, COLORREF* background) override
+    {
+        *text = *background = 0xFFFFFFFF;
+        return TRANSPARENT;
+    }
+};
+
+} // namespace
+
+TEST(FlowDraw, ARunWithoutColoursDrawsInTheDCsTextColour)
+{
+    Flow flow;
+    flow.AddParagraph();
+    flow.Append(new DcColouredText("WWWW", &flow));
+    Shown shown(flow);
+    SetTextColor(shown.canvas.dc(), RGB(0, 0, 255));
+    flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+    long blue = 0;
+    for (int y = 0; y < shown.canvas.Height(); ++y) {
+        for (int x = 0; x < shown.canvas.Width(); ++x) {
+            const uint32_t pixel = shown.canvas.Pixel(x, y);
+            const uint32_t red = pixel >> 16, green = (pixel >> 8) & 0xFF, blueLevel = pixel & 0xFF;
+            blue += blueLevel > 200 && red < 60 && green < 60;
+        }
+    }
+    EXPECT_GT(blue, 20);
+    EXPECT_EQ(GetTextColor(shown.canvas.dc()), RGB(0, 0, 255));
+}

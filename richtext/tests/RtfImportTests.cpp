@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +44,9 @@ public:
         marker = std::string("bullet ") + (text ? text : "");
     }
     void ImportNumber(int, unsigned long, char* text) override { marker = std::string("number ") + text; }
+    void ImportListLevel(int level) override { listLevel = level; }
 
-    int firstIndent = 0, leftIndent = 0;
+    int firstIndent = 0, leftIndent = 0, listLevel = 0;
     std::string marker;
 };
 
@@ -122,6 +124,8 @@ public:
         return out;
     }
 
+    std::vector<std::unique_ptr<DUndoFrame>>& Frames() { return m_view.frames; }
+
     ImportFlow flow;
     testhost::Mark* hostMark = nullptr; // the paragraph the import goes into
     int result = 0;
@@ -139,9 +143,9 @@ TEST(RtfImport, ReadsTextControlWordsAndEscapes)
     const Case cases[] = {
         { R"({\rtf1 plain})", "plain" },
         // A control word ends at its first non-letter; one blank, a number or a line end ends it.
-        { "{\\rtf1 one\\par\r\ntwo\\par\r\n}", "one|two|" },
+        { "{\\rtf1 one\\par\r\ntwo\\par\r\n}", "one|two" },
         { "{\\rtf1 \\fs20\r\ntext}", "text" },
-        { R"({\rtf1 caf\'e9\par})", "caf\xE9|" },
+        { R"({\rtf1 caf\'e9\par})", "caf\xE9" },
         { R"({\rtf1 x\par\'e9})", "x|\xE9" },
         // Escaped braces and backslashes, typographic characters.
         { R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d" },
@@ -237,9 +241,9 @@ TEST(RtfImport, SetsTheParagraphMarksItInserts)
     Imported doc(R"({\rtf1\pard\qr right\par\qj just\par\qc\pard left\par\li720\fi-360 indented\par)"
                  R"({\pntext 1.\tab}\pard numbered\par{\listtext\'b7\tab}bulleted\par tail})");
     EXPECT_EQ(doc.Content(), "right|just|left|indented|numbered|bulleted|tail");
-    // Each mark begins its paragraph; the one the import went into is the host's and keeps
-    // its format, so that undoing the import leaves nothing behind.
-    EXPECT_EQ(doc.hostMark->GetHAlign(1), -2);
+    // Each mark begins its paragraph; the one the import went into takes the first paragraph's
+    // alignment (see ThePartsOfTheFirstParagraph...).
+    EXPECT_EQ(doc.hostMark->GetHAlign(1), 2);
     const auto marks = doc.Marks();
     ASSERT_EQ(marks.size(), 6u);
     EXPECT_EQ(marks[0]->GetHAlign(1), 0x80);
@@ -328,6 +332,81 @@ TEST(RtfImport, PastesRtfFromTheClipboardAsOneAction)
         EmptyClipboard();
         CloseClipboard();
     }
+}
+
+TEST(RtfImport, AClosingParAddsNoEmptyParagraphButEmptyOnesBetweenStay)
+{
+    const struct {
+        const char* rtf;
+        const char* content;
+    } cases[] = {
+        { R"({\rtf1 a\par b\par})", "a|b" },
+        { R"({\rtf1 a\par\par b\par\par})", "a||b|" },
+        { R"({\rtf1 a\par\trowd\cellx100\intbl x\cell\row})", "a|[table]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(c.rtf);
+        std::string content = doc.Content();
+        // A table shows as nothing in the content: it is named after it.
+        DContext* tree = doc.flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n))
+            if (IsPieceKind(tree->GetAt(n)->GetType(), PIECE_TABLE))
+                content += "[table]";
+        EXPECT_EQ(content, c.content);
+    }
+}
+
+TEST(RtfImport, TheFirstParagraphsAlignmentIndentsAndLevelGoToTheCaretsParagraphUndoably)
+{
+    Imported doc(R"({\rtf1\pard\qc\li720\fi-360\ilvl1 Title\par\pard body\par})");
+    EXPECT_EQ(doc.Content(), "Title|body");
+    EXPECT_EQ(doc.hostMark->GetHAlign(1), 6);
+    EXPECT_GT(doc.hostMark->Format().leftIndent, 0);
+    EXPECT_LT(doc.hostMark->Format().firstIndent, 0);
+    EXPECT_EQ(doc.hostMark->Format().listLevel, 1);
+    EXPECT_EQ(doc.Marks().at(0)->GetHAlign(1), 0);
+    // Undoing the import gives the caret's paragraph its own format back.
+    ASSERT_EQ(doc.Frames().size(), 1u);
+    doc.Frames()[0]->Undo();
+    EXPECT_EQ(doc.Content(), "");
+    EXPECT_EQ(doc.hostMark->GetHAlign(1), -2);
+    EXPECT_EQ(doc.hostMark->Format(), testhost::ParagraphFormat {});
+}
+
+TEST(RtfImport, ListTextsLevelsAndWritersBlanksMakeMarkers)
+{
+    // As one word processor writes its lists: the marker's text in \listtext, a blank before a
+    // number, the level after it.
+    Imported doc(R"({\rtf1 intro\par{\listtext\pard\plain \u8226\'95\tab}\ilvl0\ls1\li709\fi-283 one\par)"
+                 R"({\listtext\pard\plain  1.\tab}\ilvl1\ls2\li1418\fi-283 two\par\pard after\par})");
+    EXPECT_EQ(doc.Content(), "intro|one|two|after");
+    const auto marks = doc.Marks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0]->marker, "bullet \x95");
+    EXPECT_EQ(marks[0]->listLevel, 0);
+    EXPECT_EQ(marks[1]->marker, "number 1.");
+    EXPECT_EQ(marks[1]->listLevel, 1);
+    EXPECT_GT(marks[1]->leftIndent, marks[0]->leftIndent);
+    EXPECT_EQ(marks[2]->marker, "");
+    EXPECT_EQ(marks[2]->listLevel, 0);
+}
+
+TEST(RtfImport, RunsKeepUnderlineAndStrikeOut)
+{
+    Imported doc(R"({\rtf1 a{\ul b}{\strike c}{\ul\strike d}})");
+    ASSERT_EQ(doc.flow.runs.size(), 4u);
+    const int expected[][2] = { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } };
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(doc.flow.runs[i].format.lfUnderline, expected[i][0]) << i;
+        EXPECT_EQ(doc.flow.runs[i].format.lfStrikeOut, expected[i][1]) << i;
+    }
+    // The host keeps them apart as runs of their own.
+    DContext* tree = doc.flow.GetContext();
+    int runs = 0;
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n))
+        runs += dynamic_cast<testhost::Text*>(tree->GetAt(n)) != nullptr;
+    EXPECT_EQ(runs, 4);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
         { "rows with \\intbl",
             R"({\rtf1 before\par\trowd\cellx1440\cellx4320\intbl a\cell b\cell\row)"
             R"(\trowd\cellx1440\cellx4320\intbl c\cell d\cell\row\pard after\par})",
-            "before|[a,b;c,d]|after|" },
+            "before|[a,b;c,d]|after" },
         { "rows without \\intbl", R"({\rtf1 \trowd\cellx1000\cellx2000 A\cell B\cell\row\pard x})",
             "[A,B]|x" },
         { "paragraphs and empty cells",
@@ -134,6 +134,18 @@ TEST(RtfTables, CellEdgesAndRowHeightsSetTheSizes)
     table->GetCell(1, 1)->GetSpecialAttr(nullptr, nullptr, &columnSpan, nullptr);
     EXPECT_EQ(columnSpan, 1);
     EXPECT_EQ(doc.Content(), "[a,_,b;c,d,e]");
+}
+
+TEST(RtfTables, TheGapBetweenCellsPadsThem)
+{
+    // Writers give half the room between two cells' text in \trgaph: each cell has it around
+    // its text, so that neighbouring cells' words do not run together.
+    Imported padded(R"({\rtf1\trowd\trgaph120\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
+    ASSERT_NE(padded.Table(), nullptr);
+    EXPECT_GT(padded.Table()->GetCellPadding(), 0);
+    Imported tight(R"({\rtf1\trowd\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
+    ASSERT_NE(tight.Table(), nullptr);
+    EXPECT_EQ(tight.Table()->GetCellPadding(), 0);
 }
 
 TEST(RtfTables, TheImportIsOneActionThatUndoRemoves)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "FlowDoc.h"
-#include "UndoHistory.h"
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DContext.h>
 #include <jvword32/DTable.h>

@@ -3,7 +3,7 @@
 // that resize the table with one undo step, a cancelled one changing nothing.
 #include "DragWindowTest.h"
 #include "FlowDoc.h"
-#include "UndoHistory.h"
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DBoxTracker.h>
 #include <jvword32/DSelect.h>

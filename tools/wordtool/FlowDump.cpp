@@ -1,7 +1,7 @@
 // Printing a flow's tree.
 #include "FlowDump.h"
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DContext.h>
 #include <jvword32/DTable.h>
@@ -51,8 +51,8 @@ const char* NumberFormatName(int format)
 void DescribeMark(std::ostream& out, DHardBreak& mark)
 {
     out << " align=" << AlignName(mark.GetHAlign(1)) << " section=" << mark.GetSectionNumber();
-    if (auto* host = dynamic_cast<testhost::Mark*>(&mark)) {
-        const testhost::ParagraphFormat& f = host->Format();
+    if (auto* host = dynamic_cast<wordhost::Mark*>(&mark)) {
+        const wordhost::ParagraphFormat& f = host->Format();
         if (f.leftIndent || f.rightIndent)
             out << " indent=" << f.leftIndent << ',' << f.rightIndent;
         if (f.listLevel)
@@ -140,7 +140,7 @@ std::string DumpFlow(DWord& flow)
         } else if (type & PIECE_BOX) {
             auto* box = static_cast<DBox*>(piece);
             out << "box";
-            if (auto* host = dynamic_cast<testhost::Box*>(box))
+            if (auto* host = dynamic_cast<wordhost::Box*>(box))
                 out << ' ' << host->Size().cx << 'x' << host->Size().cy;
             out << " align=" << box->GetAlign(1) << " level=" << box->GetLevel();
         } else {

@@ -17,13 +17,13 @@ constexpr int kImportChunk = 64 * 1024;
 
 } // namespace
 
-std::unique_ptr<testhost::Flow> ImportFlow(const std::string& path, std::string* why)
+std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, std::string* why)
 {
     if (*why = tools::WhyUnreadable(path); !why->empty()) {
         *why = path + ": " + *why;
         return nullptr;
     }
-    auto flow = std::make_unique<testhost::Flow>();
+    auto flow = std::make_unique<wordhost::Flow>();
     flow->AddParagraph();
     std::vector<char> buffer(kImportChunk);
     SELECTTEXT part { buffer.data(), kImportChunk, 0, 0 };
@@ -34,14 +34,14 @@ std::unique_ptr<testhost::Flow> ImportFlow(const std::string& path, std::string*
     return flow;
 }
 
-std::unique_ptr<testhost::Flow> OpenFlow(const std::string& path, std::string* why)
+std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, std::string* why)
 {
     if (*why = tools::WhyUnreadable(path); !why->empty()) {
         *why = path + ": " + *why;
         return nullptr;
     }
-    auto stored = std::make_unique<testhost::Flow>();
-    if (testhost::ReadDocument(path, *stored))
+    auto stored = std::make_unique<wordhost::Flow>();
+    if (wordhost::ReadDocument(path, *stored))
         return stored;
     // A block file that is not a flow's document is refused, not read as text.
     char start[4] {};
@@ -58,7 +58,7 @@ std::string SaveFlow(const std::string& path, DWord& flow)
     tools::FileReplacement output(path, "wordtool");
     if (!output.IsReady())
         return path + ": " + output.Problem();
-    if (!testhost::WriteDocument(output.TemporaryPath(), flow))
+    if (!wordhost::WriteDocument(output.TemporaryPath(), flow))
         return path + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced";
     if (!output.Commit())
         return path + ": " + output.Problem();

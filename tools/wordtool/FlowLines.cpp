@@ -1,7 +1,7 @@
 // Laying a stored flow out in a view of the asked width and listing its lines.
 #include "FlowLines.h"
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -13,7 +13,7 @@ namespace wordtool {
 
 std::string ListLines(DWord& flow, int width)
 {
-    testhost::View view;
+    wordhost::View view;
     flow.AttachProcessor(&view, 0, nullptr);
     DPaint paint;
     paint.dc = view.GetDC();

@@ -1,7 +1,7 @@
 // Drawing a stored flow through the engine onto a white picture as tall as its content.
 #include "FlowRender.h"
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DUpdateWord.h>
 
@@ -22,7 +22,7 @@ std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width)
     // The page is as tall as the content laid out at that width.
     int height = 1;
     {
-        testhost::View measuring;
+        wordhost::View measuring;
         measuring.AttachWord(&flow, 0, nullptr);
         RECT open { 0, 0, width, kLargestHeight };
         flow.Resize(&open, 0);
@@ -35,7 +35,7 @@ std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width)
     auto page = std::make_unique<tools::PictureCanvas>(width, height);
     if (!page->Dc())
         return nullptr;
-    testhost::View view;
+    wordhost::View view;
     view.SetWindowDC(page->Dc());
     view.AttachWord(&flow, 0, nullptr);
     RECT rect { 0, 0, width, height };

@@ -69,7 +69,7 @@ std::string TableText(const DTable& table)
 
 } // namespace
 
-FlowReplay::FlowReplay(testhost::Flow& flow)
+FlowReplay::FlowReplay(wordhost::Flow& flow)
     : m_flow(flow)
     , m_window(CreateReplayWindow(&WindowProc))
     , m_view(m_window)
@@ -171,7 +171,7 @@ void FlowReplay::Undo()
 {
     TakeNewActions();
     DUndoFrame* frame = m_history.Undo(m_flow);
-    m_actions.push_back(frame ? "undo " + testhost::UndoHistory::NameOf(*frame) : "undo: nothing to undo");
+    m_actions.push_back(frame ? "undo " + wordhost::UndoHistory::NameOf(*frame) : "undo: nothing to undo");
     testkit::PumpMessages();
 }
 
@@ -179,7 +179,7 @@ void FlowReplay::Redo()
 {
     TakeNewActions();
     DUndoFrame* frame = m_history.Redo(m_flow);
-    m_actions.push_back(frame ? "redo " + testhost::UndoHistory::NameOf(*frame) : "redo: nothing to redo");
+    m_actions.push_back(frame ? "redo " + wordhost::UndoHistory::NameOf(*frame) : "redo: nothing to redo");
     testkit::PumpMessages();
 }
 

@@ -5,8 +5,7 @@
 
 #include "ReplayScript.h"
 
-#include "TestHost.h"
-#include "UndoHistory.h"
+#include <wordhost/WordHost.h>
 
 #include <testkit/Clock.h>
 
@@ -23,7 +22,7 @@ class FlowReplay {
 public:
     // Shows `flow` in an active view over a new window with the focus. The flow must outlive
     // the replay.
-    explicit FlowReplay(testhost::Flow& flow);
+    explicit FlowReplay(wordhost::Flow& flow);
     ~FlowReplay();
     FlowReplay(const FlowReplay&) = delete;
     FlowReplay& operator=(const FlowReplay&) = delete;
@@ -46,10 +45,10 @@ private:
     void TakeNewActions();
 
     testkit::VirtualClock m_clock; // the caret blinks and clicks pair up by the script's pace
-    testhost::Flow& m_flow;
+    wordhost::Flow& m_flow;
     HWND m_window = nullptr; // before the view, which is made over it
-    testhost::View m_view;
-    testhost::UndoHistory m_history { m_view };
+    wordhost::View m_view;
+    wordhost::UndoHistory m_history { m_view };
     std::vector<std::string> m_actions;
 };
 

@@ -6,7 +6,7 @@
 
 #include "FlowReplay.h"
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <jvword32/StringIds.h>
 
@@ -22,7 +22,7 @@ namespace wordtool {
 namespace {
 
 // The words in order; false when the check could not start (no library or dictionaries).
-bool CheckSpelling(testhost::Flow& flow, std::vector<std::string>* stops)
+bool CheckSpelling(wordhost::Flow& flow, std::vector<std::string>* stops)
 {
     FlowReplay shown(flow);
     const HWND dialog = flow.SpellChecker(nullptr);
@@ -54,8 +54,8 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     const std::string path = argv[2];
     if (std::string why = tools::WhyUnreadable(path); !why.empty())
         return cli.Fail(path + ": " + why);
-    testhost::Flow flow;
-    if (!testhost::ReadDocument(path, flow))
+    wordhost::Flow flow;
+    if (!wordhost::ReadDocument(path, flow))
         return cli.Fail(path + ": not a document holding a flow");
     std::vector<std::string> stops;
     if (!CheckSpelling(flow, &stops))

@@ -21,9 +21,9 @@ bool ParseCount(const char* text, char** end, int most, int* value)
 }
 
 // A cell's flow is the host's: a paragraph holding the text, none for an empty one.
-void AddParagraph(DWord& cell, const std::string& text, const testhost::TextFormat& format)
+void AddParagraph(DWord& cell, const std::string& text, const wordhost::TextFormat& format)
 {
-    auto& flow = static_cast<testhost::Flow&>(cell);
+    auto& flow = static_cast<wordhost::Flow&>(cell);
     if (!text.empty()) {
         flow.AddParagraph();
         flow.AddText(text.c_str(), format);
@@ -58,13 +58,13 @@ bool ParseTableSpan(const char* text, TableSpan* span)
     return ParseTableSize(end + 1, &span->columns, &span->rows);
 }
 
-std::string AddTable(testhost::Flow& flow, const TableRequest& request)
+std::string AddTable(wordhost::Flow& flow, const TableRequest& request)
 {
     const std::string size = std::to_string(request.rows) + 'x' + std::to_string(request.columns);
     if (request.headerRows + request.footerRows > request.rows)
         return "--header and --footer rows are more than the " + size + " table's rows";
-    std::unique_ptr<testhost::Table> table(
-        static_cast<testhost::Table*>(flow.NewPiece(PIECE_TABLE, nullptr, 0)));
+    std::unique_ptr<wordhost::Table> table(
+        static_cast<wordhost::Table*>(flow.NewPiece(PIECE_TABLE, nullptr, 0)));
     table->Fill(request.rows, request.columns);
     table->SetSections(request.headerRows, request.footerRows);
     for (const TableSpan& s : request.spans) {

@@ -2,7 +2,7 @@
 // cells and the cells' texts, checked and built through the test host's table.
 #pragma once
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ struct TableRequest {
     std::string caption;
     std::vector<TableSpan> spans;
     std::vector<std::string> cells; // row by row, over the positions no span covers
-    testhost::TextFormat format = testhost::DefaultFormat(); // of the cells' and caption's text
+    wordhost::TextFormat format = wordhost::DefaultFormat(); // of the cells' and caption's text
 };
 
 // "ROWSxCOLUMNS", each at least 1, at most DTable::kMaxCells cells in all.
@@ -36,6 +36,6 @@ bool ParseTableSpan(const char* text, TableSpan* span);
 
 // Appends a paragraph holding the table; empty when done, else why the request does not fit
 // the table (and the flow is unchanged).
-std::string AddTable(testhost::Flow& flow, const TableRequest& request);
+std::string AddTable(wordhost::Flow& flow, const TableRequest& request);
 
 } // namespace wordtool

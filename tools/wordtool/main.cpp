@@ -15,7 +15,7 @@
 #include "TableRequest.h"
 #include "TextCommand.h"
 
-#include "TestHost.h"
+#include <wordhost/WordHost.h>
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
@@ -108,8 +108,8 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     if (argc < 3)
         return cli.WrongUsage("new needs an output file");
     const std::string path = argv[2];
-    testhost::Flow flow;
-    testhost::TextFormat format = testhost::DefaultFormat();
+    wordhost::Flow flow;
+    wordhost::TextFormat format = wordhost::DefaultFormat();
     std::optional<wordtool::TableRequest> table; // built when the next paragraph or the end comes
     auto finishTable = [&]() {
         std::string why = table ? wordtool::AddTable(flow, *table) : std::string();
@@ -144,10 +144,13 @@ int New(tools::CommandLine& cli, int argc, char** argv)
             if (*value) // an empty paragraph holds no run
                 flow.AddText(value, format);
         } else if (option == "--item") {
-            testhost::Mark* mark = flow.AddParagraph();
+            wordhost::Mark* mark = flow.AddParagraph();
             if (*value)
                 flow.AddText(value, format);
-            mark->SetNumber(new testhost::Number);
+            // The number is drawn in the default format, with room for it before the text.
+            auto* number = new wordhost::Number;
+            number->format = wordhost::DefaultFormat();
+            mark->SetNumber(number);
         } else if (option == "--box") {
             SIZE size {};
             if (!ParseSize(value, &size))
@@ -187,11 +190,11 @@ int New(tools::CommandLine& cli, int argc, char** argv)
 }
 
 // Reads the flow a stored document holds; the reason when it cannot, empty when it did.
-std::string ReadFlow(const std::string& path, testhost::Flow& flow)
+std::string ReadFlow(const std::string& path, wordhost::Flow& flow)
 {
     if (std::string why = tools::WhyUnreadable(path); !why.empty())
         return path + ": " + why;
-    if (!testhost::ReadDocument(path, flow))
+    if (!wordhost::ReadDocument(path, flow))
         return path + ": not a document holding a flow";
     return {};
 }
@@ -200,7 +203,7 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
-    testhost::Flow flow;
+    wordhost::Flow flow;
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", wordtool::DumpFlow(flow).c_str());
@@ -226,7 +229,7 @@ int Lines(tools::CommandLine& cli, int argc, char** argv)
     if (!ParseWidth(argv[4], &width))
         return cli.WrongUsage(
             "--width takes a whole number of units from 1 to 1000000, not \"" + std::string(argv[4]) + "\"");
-    testhost::Flow flow;
+    wordhost::Flow flow;
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", wordtool::ListLines(flow, width).c_str());
@@ -241,7 +244,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (!ParseWidth(argv[4], &width) || width > 32767)
         return cli.WrongUsage(
             "--width takes a whole number of pixels from 1 to 32767, not \"" + std::string(argv[4]) + "\"");
-    testhost::Flow flow;
+    wordhost::Flow flow;
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     const std::string path = argv[5];
@@ -289,7 +292,7 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     const wordtool::ReplayScript script = wordtool::ParseReplayScript(text);
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
-    testhost::Flow flow;
+    wordhost::Flow flow;
     if (why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
 

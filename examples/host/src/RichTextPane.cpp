@@ -3,8 +3,7 @@
 // bulleted and a numbered list, and the child window that paints it through the view.
 #include "RichTextPane.h"
 
-#include <TestHost.h>
-#include <UndoHistory.h>
+#include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
 
@@ -22,9 +21,9 @@ constexpr BOX_ALIGN kFloatRight = 33;
 constexpr BOX_ALIGN kFloatLeft = 17;
 constexpr int kMargin = 8;
 
-testhost::TextFormat Format(int height, int weight, COLORREF colour)
+wordhost::TextFormat Format(int height, int weight, COLORREF colour)
 {
-    testhost::TextFormat format = testhost::DefaultFormat();
+    wordhost::TextFormat format = wordhost::DefaultFormat();
     format.font.lfHeight = -height;
     format.font.lfWeight = weight;
     format.colour = colour;
@@ -32,11 +31,11 @@ testhost::TextFormat Format(int height, int weight, COLORREF colour)
 }
 
 // The page's table: a header row, a cell over two columns and a caption below.
-class SampleTable : public testhost::Table {
+class SampleTable : public wordhost::Table {
 public:
-    using testhost::Table::Table;
+    using wordhost::Table::Table;
 
-    void Build(const testhost::TextFormat& body, const testhost::TextFormat& bold)
+    void Build(const wordhost::TextFormat& body, const wordhost::TextFormat& bold)
     {
         constexpr int kCentred = 6;
         constexpr int kBelow = 8;
@@ -53,7 +52,7 @@ public:
         };
         for (int row = 1; row <= 3; ++row) {
             for (int column = 1; column <= 3; ++column) {
-                auto* cell = static_cast<testhost::Flow*>(GetCell(row, column));
+                auto* cell = static_cast<wordhost::Flow*>(GetCell(row, column));
                 if (!cell)
                     continue;
                 if (row == 1)
@@ -70,19 +69,19 @@ public:
         m_pCaption = CreateCell(1);
         m_nCaptionAlign = 0;
         m_pCaption->SetSpecialAttr(&kBelow, nullptr, nullptr, nullptr);
-        auto* caption = static_cast<testhost::Flow*>(m_pCaption);
+        auto* caption = static_cast<wordhost::Flow*>(m_pCaption);
         caption->AddParagraph()->SetHAlign(kCentred);
         caption->AddText("A table laid out by the engine", body);
     }
 };
 
-void BuildDocument(testhost::Flow& flow)
+void BuildDocument(wordhost::Flow& flow)
 {
-    const testhost::TextFormat body = Format(13, FW_NORMAL, RGB(0, 0, 0));
+    const wordhost::TextFormat body = Format(13, FW_NORMAL, RGB(0, 0, 0));
     flow.AddParagraph();
     flow.AddText("Rich text in an engine view", Format(20, FW_BOLD, RGB(0, 64, 128)));
 
-    testhost::Mark* justified = flow.AddParagraph();
+    wordhost::Mark* justified = flow.AddParagraph();
     justified->SetHAlign(kJustify);
     flow.AddBox({ 70, 46 }, kFloatRight);
     // The table's cells take the flow's views as they are made.
@@ -97,15 +96,15 @@ void BuildDocument(testhost::Flow& flow)
         body);
 
     for (const char* item : { "Bulleted items show a bullet", "before their text" }) {
-        testhost::Mark* mark = flow.AddParagraph();
+        wordhost::Mark* mark = flow.AddParagraph();
         mark->Format().leftIndent = 16;
-        mark->SetBullet(new testhost::Bullet);
+        mark->SetBullet(new wordhost::Bullet);
         flow.AddText(item, body);
     }
     for (const char* item : { "Numbered items count", "in order, by list level" }) {
-        testhost::Mark* mark = flow.AddParagraph();
+        wordhost::Mark* mark = flow.AddParagraph();
         mark->Format().leftIndent = 16;
-        mark->SetNumber(new testhost::Number);
+        mark->SetNumber(new wordhost::Number);
         flow.AddText(item, body);
     }
     // The caret starts before the first paragraph's text, past the mark that opens it.
@@ -123,13 +122,13 @@ bool IsCommandKey(UINT msg, WPARAM key)
 }
 
 // The engine's view, leaving the host's command keys to the pane's window.
-class PaneView : public testhost::View {
+class PaneView : public wordhost::View {
 public:
-    using testhost::View::View;
+    using wordhost::View::View;
     WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         return IsCommandKey(msg, wParam) ? WP_MSG_PREVIOUS
-                                         : testhost::View::GetMsgType(window, msg, wParam, lParam);
+                                         : wordhost::View::GetMsgType(window, msg, wParam, lParam);
     }
 };
 
@@ -149,18 +148,18 @@ struct Pane {
         view.DetachWord(&flow);
     }
 
-    testhost::Flow flow;
+    wordhost::Flow flow;
     PaneView view;
-    testhost::UndoHistory history { view };
+    wordhost::UndoHistory history { view };
 };
 
 // Makes the selected text bold, or plain when the first selected run is bold already.
 void ToggleBold(Pane& pane)
 {
-    auto* format = static_cast<testhost::TextFormat*>(pane.flow.GetFormat(PIECE_TEXT));
+    auto* format = static_cast<wordhost::TextFormat*>(pane.flow.GetFormat(PIECE_TEXT));
     if (!format)
         return;
-    testhost::TextFormat changed = *format;
+    wordhost::TextFormat changed = *format;
     pane.flow.FreeAttr(format, 0);
     changed.font.lfWeight = changed.font.lfWeight >= FW_BOLD ? FW_NORMAL : FW_BOLD;
     pane.flow.SetFormat(PIECE_TEXT, &changed, 1, UNDO_ACTION, nullptr);

@@ -73,7 +73,7 @@ public:
     int GetType() const override;
     int CanInsert(DPiece* piece) override;
 
-    // Slots 40 to 48.
+    // Slots 40 to 49.
     virtual int GetHAlign(int raw);
     virtual void UpdateMetrics();
     virtual int GetLeftIndent(int line, int flag) = 0;
@@ -83,6 +83,8 @@ public:
     virtual void ImportIndent(int, int);
     virtual void ImportBullet(int, unsigned long, char*);
     virtual void ImportNumber(int, unsigned long, char*);
+    // The list level (0 the outermost) of an imported list paragraph, before its marker.
+    virtual void ImportListLevel(int);
 
     void SetHAlign(int align) { m_align = align; }
     // The value a mark takes from the mark before it when it enters a flow: the number of its

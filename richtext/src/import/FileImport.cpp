@@ -1,11 +1,16 @@
 #include "FileImport.h"
 
+#include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
+#include <jvword32/DProcessor.h>
 #include <jvword32/SelectText.h>
 #include <win32/GdiText.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace fileimport {
 
@@ -46,29 +51,62 @@ bool ValidBuffer(const SELECTTEXT& part)
 
 } // namespace
 
-void FlowWriter::Text(char* text, int length, LOGFONTA* format, int align)
+int TwipsToFlowUnits(DWord& flow, int twips)
+{
+    DProcessor* view = flow.GetProcessor(flow.GetCurrentProcessorID());
+    return view ? view->FPtoLP(twips) / 20 : twips / 20;
+}
+
+void FormatCaretParagraph(DWord& flow, const ParagraphLook& look, UNDO_MODE mode, void** out)
+{
+    DPoint at = flow.GetCaretPosition();
+    DHardBreak* mark = at.GetHardBreak();
+    if (!mark || IsPieceKind(mark->GetType(), PIECE_CLOSING))
+        return;
+    DPoint end = at;
+    at.ParaAlignTo(end, look.align, mode, out);
+    std::unique_ptr<DPiece> copy(mark->Copy());
+    auto& formatted = static_cast<DHardBreak&>(*copy);
+    formatted.ImportIndent(look.firstIndent, look.leftIndent);
+    formatted.ImportListLevel(look.listLevel);
+    if (void* attributes = formatted.GetAttr()) {
+        mark->SetAttr(attributes, mode, out);
+        formatted.FreeAttr(attributes);
+    }
+}
+
+void FlowWriter::Text(char* text, int length, LOGFONTA* format, const ParagraphLook& look)
 {
     if (length <= 0)
         return;
-    PutLineEnds(align);
+    if (std::exchange(m_atStart, false) && m_pendingLineEnds == 0 && !(look == m_look)) {
+        FormatCaretParagraph(m_flow, look, m_mode, m_out);
+        m_look = look;
+    }
+    PutLineEnds(look);
     m_flow.InsertFormattedText(text, length, format, kNoColour, m_mode, m_out);
 }
 
 void FlowWriter::Finish()
 {
-    PutLineEnds(m_align);
+    PutLineEnds(m_look);
 }
 
-void FlowWriter::PutLineEnds(int nextAlign)
+void FlowWriter::PutLineEnds(const ParagraphLook& next)
 {
     for (; m_pendingLineEnds > 0; --m_pendingLineEnds) {
-        if (m_pendingLineEnds > 1 || nextAlign == m_align) {
+        if (m_pendingLineEnds > 1 || next == m_look) {
             m_flow.CreatePiece(PIECE_LINE_BREAK, nullptr, m_mode, m_out);
             continue;
         }
         m_flow.CreatePiece(PIECE_PARAGRAPH, nullptr, m_mode, m_out);
-        m_flow.SetParaAlign(nextAlign, 0, m_mode, m_out);
-        m_align = nextAlign;
+        m_flow.SetParaAlign(next.align, 0, m_mode, m_out);
+        // The mark is the import's own: the hooks set it, and undoing the import removes it.
+        if (DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak()) {
+            mark->ImportIndent(next.firstIndent, next.leftIndent);
+            mark->ImportListLevel(next.listLevel);
+        }
+        m_look = next;
     }
 }
 
@@ -83,7 +121,7 @@ int ImportPlainText(std::span<const uint8_t> bytes, SELECTTEXT& part, FlowWriter
         std::memcpy(part.buffer, bytes.data() + at, length);
         char* chunk = part.buffer;
         lines.Feed(chunk, length, [&](size_t start, size_t lineLength, bool lineEnd) {
-            writer.Text(chunk + start, int(lineLength), nullptr, 0);
+            writer.Text(chunk + start, int(lineLength), nullptr, ParagraphLook {});
             if (lineEnd)
                 writer.LineEnd();
         });
@@ -110,14 +148,16 @@ int ImportWrite(const writefile::Document& doc, const SELECTTEXT& part, FlowWrit
         cut.begin = std::max(cut.begin, first);
         cut.end = std::min(cut.end, last);
         std::string text = doc.ParagraphText(cut);
-        const int align = AlignmentOf(paragraph.justification);
+        const ParagraphLook look { AlignmentOf(paragraph.justification),
+            TwipsToFlowUnits(writer.Flow(), paragraph.firstIndent),
+            TwipsToFlowUnits(writer.Flow(), paragraph.leftIndent) };
         lines.Feed(text.data(), text.size(), [&](size_t start, size_t length, bool lineEnd) {
             // One insert per character run the line crosses.
             for (size_t at = start; at < start + length;) {
                 const writefile::CharRun run = doc.RunAt(uint32_t(cut.begin + at));
                 const size_t runEnd = std::min<size_t>(run.end - cut.begin, start + length);
                 LOGFONTA format = FormatOf(run, doc);
-                writer.Text(text.data() + at, int(runEnd - at), &format, align);
+                writer.Text(text.data() + at, int(runEnd - at), &format, look);
                 at = runEnd;
             }
             if (lineEnd)

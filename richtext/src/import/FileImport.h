@@ -47,11 +47,29 @@ private:
     bool m_afterCarriageReturn = false;
 };
 
+// How an imported paragraph is set: its alignment (as marks hold it), first-line and left
+// indents in the flow's logical units, and its list level.
+struct ParagraphLook {
+    int align = 0;
+    int firstIndent = 0;
+    int leftIndent = 0;
+    int listLevel = 0;
+    bool operator==(const ParagraphLook&) const = default;
+};
+
+// Twips of a document in the flow's logical units.
+int TwipsToFlowUnits(DWord& flow, int twips);
+
+// Gives the paragraph the caret stands in the look of an imported first paragraph, as steps
+// under `mode`: the alignment through the engine's step, the indents and list level through the
+// host's own attribute change (a copy of the mark takes them from the import hooks).
+void FormatCaretParagraph(DWord& flow, const ParagraphLook& look, UNDO_MODE mode, void** out);
+
 // Inserts lines into a flow at its caret. A mark begins its paragraph, so a line end becomes a
-// paragraph mark only once the line after it is known: a mark with that line's alignment when it
-// differs from the alignment of the paragraph being written, else a line break (as every line
-// end of plain text is). Line ends with no text after them are line breaks. Each import starts
-// from alignment 0, and its first line joins the caret's paragraph, which keeps its format.
+// paragraph mark only once the line after it is known: a mark with that line's look when it
+// differs from the look of the paragraph being written, else a line break (as every line end of
+// plain text is). Line ends with no text after them are line breaks. The first line joins the
+// caret's paragraph, which takes its look when that is not the plain one.
 class FlowWriter {
 public:
     FlowWriter(DWord& flow, UNDO_MODE mode, void** out)
@@ -60,19 +78,21 @@ public:
         , m_out(out)
     {
     }
-    // Text of a line whose paragraph has `align`.
-    void Text(char* text, int length, LOGFONTA* format, int align);
+    // Text of a line whose paragraph has `look`.
+    void Text(char* text, int length, LOGFONTA* format, const ParagraphLook& look);
     void LineEnd() { ++m_pendingLineEnds; }
     // Puts in the line ends still waiting for text.
     void Finish();
+    DWord& Flow() { return m_flow; }
 
 private:
-    void PutLineEnds(int nextAlign);
+    void PutLineEnds(const ParagraphLook& next);
 
     DWord& m_flow;
     UNDO_MODE m_mode;
     void** m_out;
-    int m_align = 0; // of the paragraph being written
+    ParagraphLook m_look; // of the paragraph being written
+    bool m_atStart = true; // nothing was written yet
     int m_pendingLineEnds = 0;
 };
 

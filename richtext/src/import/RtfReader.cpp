@@ -1,10 +1,12 @@
 #include "RtfReader.h"
 
+#include "FileImport.h"
 #include "RtfKeywords.h"
 #include "RtfTables.h"
 
 #include <jv32/Services.h>
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DWord.h>
 #include <jvword32/ImportObject.h>
@@ -133,7 +135,9 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     }
     FinishTable(false);
     FlushRun();
-    FormatOpenParagraph();
+    // A \par that closed the last paragraph formatted it; the mark it left waiting stays out.
+    if (!m_markWaiting)
+        FormatOpenParagraph();
     if (m_damage.empty() && m_groups.size() > 1)
         m_damage = "the input ends inside " + std::to_string(m_groups.size() - 1 + m_unpushedDepth)
             + " open groups";
@@ -354,7 +358,10 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
         break;
     case RTF_PARD:
         state.align = kAlignLeft;
-        state.firstIndent = state.leftIndent = 0;
+        state.firstIndent = state.leftIndent = state.listLevel = 0;
+        break;
+    case RTF_ILVL:
+        state.listLevel = std::max(number, 0);
         break;
     case RTF_QL:
         state.align = kAlignLeft;
@@ -605,6 +612,7 @@ void RtfReader::FlushRun()
 {
     if (m_run.empty())
         return;
+    InsertWaitingMark();
     LOGFONTA format;
     BuildFormat(format);
     Target().InsertFormattedText(m_run.data(), static_cast<int>(m_run.size()), &format,
@@ -663,48 +671,90 @@ void RtfReader::EndFontEntry()
 
 int RtfReader::ToFlowUnits(int twips)
 {
-    DProcessor* view = m_flow.GetProcessor(m_flow.GetCurrentProcessorID());
-    return view ? view->FPtoLP(twips) / 20 : twips / 20;
+    return fileimport::TwipsToFlowUnits(m_flow, twips);
 }
+
+namespace {
+
+// A new paragraph mark of the flow's host, inserted at its caret; null when none could be.
+DHardBreak* InsertMark(DWord& flow, UNDO_MODE mode, void** out)
+{
+    DPiece* piece = flow.NewPiece(PIECE_PARAGRAPH, nullptr, 0);
+    if (!piece)
+        return nullptr;
+    if (!IsPieceKind(piece->GetType(), PIECE_PARAGRAPH) || !flow.InsertPiece(piece, mode, out)) {
+        delete piece;
+        return nullptr;
+    }
+    return static_cast<DHardBreak*>(piece);
+}
+
+} // namespace
 
 void RtfReader::EndParagraph()
 {
     EnterContent();
     FlushRun();
+    InsertWaitingMark(); // the paragraph ending now is an empty one between two others
     FormatOpenParagraph();
-    DPiece* piece = Target().NewPiece(PIECE_PARAGRAPH, nullptr, 0);
-    if (!piece)
-        return;
-    if (!IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
-        delete piece;
+    if (&Target() == &m_flow) {
+        // The mark that begins the next paragraph goes in once content comes for it.
+        m_markWaiting = true;
         return;
     }
-    if (!Target().InsertPiece(piece, TargetMode(), TargetOut())) {
-        delete piece;
-        return;
+    if (DHardBreak* mark = InsertMark(Target(), TargetMode(), TargetOut())) {
+        ++m_inserted;
+        m_openMark = mark;
     }
-    ++m_inserted;
-    m_openMark = static_cast<DHardBreak*>(piece);
+}
+
+void RtfReader::InsertWaitingMark()
+{
+    if (!m_markWaiting || &Target() != &m_flow)
+        return;
+    m_markWaiting = false;
+    if (DHardBreak* mark = InsertMark(m_flow, m_mode, m_out)) {
+        ++m_inserted;
+        m_openMark = mark;
+    }
 }
 
 void RtfReader::FormatOpenParagraph()
 {
-    // A mark begins its paragraph. The paragraph the caret stood in keeps its format: its mark
-    // is the host's, and changing it would outlive undoing the import.
+    // A mark begins its paragraph: the one the import inserted, or for the first paragraph the
+    // caret's.
+    const State& state = m_groups.back();
     if (m_openMark) {
-        const State& state = m_groups.back();
         m_openMark->SetHAlign(state.align);
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
+        m_openMark->ImportListLevel(state.listLevel);
         if (!m_pendingListMarker.empty())
             ApplyListMarker(*m_openMark);
+    } else if (m_inCaretParagraph && &Target() == &m_flow) {
+        FormatCaretParagraph();
     }
+    m_inCaretParagraph = false;
     m_pendingListMarker.clear();
+}
+
+void RtfReader::FormatCaretParagraph()
+{
+    const State& state = m_groups.back();
+    fileimport::FormatCaretParagraph(m_flow,
+        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), state.listLevel },
+        m_mode, m_out);
+    // List markers have no undo step: they go to the host's mark only when nothing is undone.
+    DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
+    if (m_mode == UNDO_NONE && mark && !m_pendingListMarker.empty())
+        ApplyListMarker(*mark);
 }
 
 void RtfReader::ApplyListMarker(DHardBreak& mark)
 {
+    // The marker's text without the blanks around it (a writer may put one before a number).
     std::string text = m_pendingListMarker;
     text.erase(text.find_last_not_of(" \t") + 1);
+    text.erase(0, text.find_first_not_of(" \t"));
     if (text.empty())
         return;
     const State& state = m_groups.back();
@@ -721,6 +771,7 @@ void RtfReader::InsertLineBreak()
 {
     EnterContent();
     FlushRun();
+    InsertWaitingMark();
     if (Target().CreatePiece(PIECE_LINE_BREAK, nullptr, TargetMode(), TargetOut()))
         ++m_inserted;
 }
@@ -729,6 +780,7 @@ void RtfReader::InsertTab()
 {
     EnterContent();
     FlushRun();
+    InsertWaitingMark();
     if (Target().CreatePiece(PIECE_TAB, nullptr, TargetMode(), TargetOut()))
         ++m_inserted;
 }
@@ -741,6 +793,7 @@ void RtfReader::InsertPicture()
         return;
     EnterContent();
     FlushRun();
+    InsertWaitingMark();
     IMPORT_OBJECT object {};
     object.kind = p.kind;
     object.goalWidth = ToFlowUnits(p.goalWidth);

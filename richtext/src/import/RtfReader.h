@@ -72,6 +72,7 @@ private:
         int colour = 0; // \cf; 0 is the automatic colour
         int skipAfterUnicode = 1; // \uc
         int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
+        int listLevel = 0; // \ilvl
     };
     struct Font {
         int number = 0;
@@ -107,6 +108,12 @@ private:
     void EndFontEntry();
     void EndParagraph();
     void FormatOpenParagraph();
+    // The first paragraph's format goes to the mark of the paragraph the caret stood in, as
+    // steps of the import's undo action.
+    void FormatCaretParagraph();
+    // Inserts the mark a \par left waiting for content (so that a closing \par adds no empty
+    // paragraph).
+    void InsertWaitingMark();
     void InsertLineBreak();
     void InsertTab();
     void InsertPicture();
@@ -140,6 +147,8 @@ private:
     std::string m_listText;
     std::string m_pendingListMarker;
     DHardBreak* m_openMark = nullptr; // the mark of the paragraph being read, when the import inserted it
+    bool m_inCaretParagraph = true; // the paragraph being read is the one the caret stood in
+    bool m_markWaiting = false; // a \par ended a paragraph of the flow; its mark waits for content
 
     int m_inserted = 0;
     std::string m_damage;

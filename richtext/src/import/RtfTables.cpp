@@ -1,4 +1,4 @@
-// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \trrh) and cell
+// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \trrh, \trgaph) and cell
 // content (\intbl, \cell, \row) build a table through DTableBuilder. Content read inside a cell
 // goes to the cell's flow without undo steps of its own; the finished table goes into the flow
 // as one piece when content outside the table follows or the input ends.
@@ -10,6 +10,7 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -42,6 +43,10 @@ bool RtfReader::ActInTable(int id, int number)
             m_table->definitions.push_back({ ToFlowUnits(number), m_table->nextMerge });
             m_table->nextMerge = RtfTable::Merge::None;
         }
+        return true;
+    case RTF_TRGAPH:
+        if (m_table)
+            m_table->padding = std::max(ToFlowUnits(number), 0);
         return true;
     case RTF_TRRH:
         if (m_table)
@@ -134,6 +139,7 @@ void RtfReader::FinishTable(bool contentFollows)
     if (m_table->cellOpen)
         CloseCell();
     DTable* table = m_table->builder.Finalize();
+    const int padding = m_table->padding;
     m_table.reset();
     if (table && table->GetRows() == 0) {
         delete table; // a row definition without content
@@ -141,6 +147,9 @@ void RtfReader::FinishTable(bool contentFollows)
     }
     if (!table)
         return;
+    if (padding > 0)
+        table->SetCellPadding(padding);
+    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     if (!m_flow.InsertPiece(table, m_mode, m_out)) {
         delete table;
         return;

@@ -27,6 +27,7 @@ struct RtfTable {
     std::vector<CellDefinition> definitions; // \cellx of the current row definition
     Merge nextMerge = Merge::None; // for the \cellx that follows
     int rowHeight = 0; // flow units; 0 automatic
+    int padding = 0; // \trgaph, half the room between two cells' text: flow units around each cell's
     bool inRowDefinition = false; // from \trowd to \row: content belongs to the row even without \intbl
     bool rowOpen = false; // the builder has the row that cells go to
     size_t nextCell = 0; // the definition the next cell takes

@@ -143,6 +143,9 @@ bool ReadParagraphs(std::span<const uint8_t> bytes, const Header& h, Document& d
                     return;
                 const uint8_t flags = props[16];
                 paragraph.justification = props[1] & 3;
+                paragraph.rightIndent = int16_t(kernel::LoadLE<uint16_t>(props + 4));
+                paragraph.leftIndent = int16_t(kernel::LoadLE<uint16_t>(props + 6));
+                paragraph.firstIndent = int16_t(kernel::LoadLE<uint16_t>(props + 8));
                 paragraph.headerOrFooter = (flags & 6) != 0;
                 paragraph.picture = (flags & 0x10) && !paragraph.headerOrFooter && flags != 0xFF;
                 doc.paragraphs.push_back(paragraph);

@@ -30,6 +30,7 @@ struct Paragraph {
     uint32_t begin = 0;
     uint32_t end = 0;
     int justification = 0; // 0 left, 1 centred, 2 right, 3 justified
+    int rightIndent = 0, leftIndent = 0, firstIndent = 0; // twips; the first line's from the left
     bool headerOrFooter = false;
     bool picture = false;
 };

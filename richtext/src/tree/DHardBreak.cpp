@@ -123,6 +123,7 @@ void DHardBreak::UpdateMetrics() { }
 void DHardBreak::ImportIndent(int, int) { }
 void DHardBreak::ImportBullet(int, unsigned long, char*) { }
 void DHardBreak::ImportNumber(int, unsigned long, char*) { }
+void DHardBreak::ImportListLevel(int) { }
 
 void DHardBreak::SetBullet(DBullet* bullet)
 {

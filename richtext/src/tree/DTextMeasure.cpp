@@ -10,6 +10,13 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// A colour GetColors gives for "use the DC's".
+constexpr COLORREF kLeaveColour = 0xFFFFFFFF;
+
+} // namespace
+
 int DText::MeasureBytes(HDC dc, int flag, int from, int to)
 {
     if (!dc || to <= from)
@@ -262,16 +269,20 @@ void DText::Draw(DPaint* paint, int from, int to)
         gdi::GdiObject<HFONT> created(CreateFontIndirectA(&font));
         gdi::ScopedSelect select(dc, created);
         COLORREF textColour = 0;
-        COLORREF background = 0xFFFFFFFF;
+        COLORREF background = kLeaveColour;
         const int mode = GetColors(&textColour, &background);
-        const COLORREF oldText = SetTextColor(dc, textColour);
+        // 0xFFFFFFFF, for either colour, leaves the DC's as it is.
+        const bool ownText = textColour != kLeaveColour;
+        const bool ownBackground = background != kLeaveColour;
+        const COLORREF oldText = ownText ? SetTextColor(dc, textColour) : 0;
         const int oldMode = SetBkMode(dc, mode);
-        const COLORREF oldBackground = background != 0xFFFFFFFF ? SetBkColor(dc, background) : 0;
+        const COLORREF oldBackground = ownBackground ? SetBkColor(dc, background) : 0;
         TextOutA(dc, paint->current.x, paint->current.y, text, count);
-        if (background != 0xFFFFFFFF)
+        if (ownBackground)
             SetBkColor(dc, oldBackground);
         SetBkMode(dc, oldMode);
-        SetTextColor(dc, oldText);
+        if (ownText)
+            SetTextColor(dc, oldText);
         if (advance < 0 && !paint->dcUpdatesPosition && GetTextExtentPoint32A(dc, text, count, &size))
             advance = size.cx;
     } else {

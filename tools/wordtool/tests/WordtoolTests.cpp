@@ -157,8 +157,8 @@ TEST_F(WordtoolTest, LinesListEachParagraphsLines)
         0);
     const auto run = RunTool("wordtool", { "lines", "d.wdc", "--width", "5" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    // The numbered line is as tall as its number, 10 above the baseline and the text's 2 below.
-    EXPECT_EQ(run.out, "1 7 6 10\n7 9 2 10\n10 10 0 10\n11 13 2 12\n");
+    // The numbered line is as tall as its number, 16 above the baseline and the text's 2 below.
+    EXPECT_EQ(run.out, "1 7 6 10\n7 9 2 10\n10 10 0 10\n11 13 2 18\n");
 }
 
 TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoAPicture)

@@ -2,12 +2,12 @@
 // in order, and an action received while some stand undone drops those for good.
 #pragma once
 
-#include "TestHost.h"
+#include <wordhost/View.h>
 
 #include <string>
 #include <vector>
 
-namespace testhost {
+namespace wordhost {
 
 class UndoHistory {
 public:
@@ -32,4 +32,4 @@ private:
     size_t m_received = 0;
 };
 
-} // namespace testhost
+} // namespace wordhost

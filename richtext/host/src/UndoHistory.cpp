@@ -1,8 +1,8 @@
-#include "UndoHistory.h"
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DWord.h>
 
-namespace testhost {
+namespace wordhost {
 
 std::vector<std::string> UndoHistory::TakeNew()
 {
@@ -45,4 +45,4 @@ std::string UndoHistory::NameOf(DUndoFrame& frame)
     return name && *name ? name : "(unnamed)";
 }
 
-} // namespace testhost
+} // namespace wordhost

@@ -1,0 +1,208 @@
+// The host's text run. Its blocks: the engine's, then "Font" (height, weight, italic), "Face",
+// "Colr" and "Deco" (underline, strike-out; absent in documents from before it was kept).
+#include <wordhost/TextRun.h>
+
+#include "Blocks.h"
+#include "FormatChange.h"
+
+#include <pravane/gdi/Guards.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace wordhost {
+
+COLORREF ShownColour(COLORREF colour)
+{
+    return colour == kAutomaticColour ? GetSysColor(COLOR_WINDOWTEXT) : colour;
+}
+
+bool TextFormat::operator==(const TextFormat& other) const
+{
+    return font.lfHeight == other.font.lfHeight && font.lfWeight == other.font.lfWeight
+        && font.lfItalic == other.font.lfItalic && font.lfUnderline == other.font.lfUnderline
+        && font.lfStrikeOut == other.font.lfStrikeOut
+        && std::strcmp(font.lfFaceName, other.font.lfFaceName) == 0 && colour == other.colour;
+}
+
+TextFormat DefaultFormat()
+{
+    TextFormat format;
+    format.font.lfHeight = -16;
+    format.font.lfWeight = FW_NORMAL;
+    std::strcpy(format.font.lfFaceName, "Arial");
+    return format;
+}
+
+TextFormat UnitFormat()
+{
+    TextFormat format = DefaultFormat();
+    std::strcpy(format.font.lfFaceName, kUnitFace);
+    return format;
+}
+
+Text::Text(const char* text, DWord* flow, TextFormat format)
+    : DText(text, flow)
+    , m_format(format)
+{
+}
+
+DPiece* Text::Copy() const
+{
+    return new Text(*this);
+}
+
+void* Text::GetAttr()
+{
+    return new TextFormat(m_format);
+}
+
+void Text::FreeAttr(void* attributes)
+{
+    delete static_cast<TextFormat*>(attributes);
+}
+
+void Text::SetAttr(void* attributes, UNDO_MODE mode, void** out)
+{
+    if (attributes)
+        ChangeFormat<TextFormat>(
+            *this, m_format, *static_cast<TextFormat*>(attributes),
+            [this](const TextFormat& f) { Reformat(f); }, mode, out);
+}
+
+void Text::Reformat(const TextFormat& format)
+{
+    m_format = format;
+    DeleteSubPieces();
+    ResetAllMetrics();
+}
+
+void Text::ChangeSize(int step, UNDO_MODE mode, void** out)
+{
+    TextFormat format = m_format;
+    LONG& height = format.font.lfHeight;
+    const LONG size = std::max<LONG>(std::abs(height) + step, 1);
+    height = height < 0 ? -size : size;
+    SetAttr(&format, mode, out);
+}
+
+int Text::NeedsFormat(void* format)
+{
+    return format && !(*static_cast<TextFormat*>(format) == m_format);
+}
+
+int Text::IsSameFormat(DText* other)
+{
+    return m_format == static_cast<Text*>(other)->m_format;
+}
+
+int Text::GetColors(COLORREF* text, COLORREF* background)
+{
+    *text = ShownColour(m_format.colour);
+    *background = 0xFFFFFFFF;
+    return TRANSPARENT;
+}
+
+void Text::GetLogFont(LOGFONTA* font)
+{
+    *font = m_format.font;
+}
+
+bool Text::IsUnit() const
+{
+    return std::strcmp(m_format.font.lfFaceName, kUnitFace) == 0;
+}
+
+int Text::V_TextOut(
+    HDC dc, int x, int y, const char* text, int count, LOGFONTA* font, int xReversed, int yReversed)
+{
+    if (!IsUnit())
+        return DText::V_TextOut(dc, x, y, text, count, font, xReversed, yReversed);
+    // Each byte but a blank is a bar one unit wide standing on the baseline, as tall as the
+    // ascent, in the run's colour.
+    gdi::GdiObject<HBRUSH> ink(CreateSolidBrush(ShownColour(m_format.colour)));
+    const int sx = xReversed ? -1 : 1;
+    const int sy = yReversed ? -1 : 1;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] == ' ')
+            continue;
+        const int left = x + sx * i;
+        RECT bar { std::min(left, left + sx), std::min(y, y - sy * kUnitAscent), std::max(left, left + sx),
+            std::max(y, y - sy * kUnitAscent) };
+        FillRect(dc, &bar, ink.Get());
+    }
+    return 1;
+}
+
+int Text::V_GetTextExtentPoint(
+    HDC dc, const char* text, int count, SIZE* size, LOGFONTA* font, int xReversed, int yReversed)
+{
+    if (!IsUnit())
+        return DText::V_GetTextExtentPoint(dc, text, count, size, font, xReversed, yReversed);
+    *size = SIZE { count, kUnitAscent + kUnitDescent };
+    return 1;
+}
+
+void Text::SetMetrics(HDC dc, int, int, DMetrics* metrics)
+{
+    if (IsUnit()) {
+        *metrics = DMetrics {};
+        metrics->width = GetStrLength();
+        metrics->height = kUnitAscent + kUnitDescent;
+        metrics->ascent = kUnitAscent;
+        return;
+    }
+    gdi::GdiObject<HFONT> font(CreateFontIndirectA(&m_format.font));
+    gdi::ScopedSelect select(dc, font);
+    TEXTMETRICA tm {};
+    GetTextMetricsA(dc, &tm);
+    SIZE size {};
+    if (GetString())
+        GetTextExtentPoint32A(dc, GetString(), GetStrLength(), &size);
+    *metrics = DMetrics {};
+    metrics->width = size.cx;
+    metrics->height = tm.tmHeight;
+    metrics->ascent = tm.tmAscent;
+    metrics->leading = tm.tmExternalLeading;
+}
+
+int Text::Save(DRIFF& riff, int flag)
+{
+    const LOGFONTA& f = m_format.font;
+    return DText::Save(riff, flag) && WriteInts(riff, "Font", { f.lfHeight, f.lfWeight, f.lfItalic }) == 0
+        && riff.MakeBlock("Face", f.lfFaceName, static_cast<DWORD>(std::strlen(f.lfFaceName) + 1)) == 0
+        && WriteInts(riff, "Colr", { static_cast<int>(m_format.colour) }) == 0
+        && WriteInts(riff, "Deco", { f.lfUnderline, f.lfStrikeOut }) == 0;
+}
+
+int Text::Open(DRIFF& riff)
+{
+    int result = DText::Open(riff);
+    int font[3] = {};
+    if (ReadInts(riff, "Font", font, 3)) {
+        m_format.font.lfHeight = font[0];
+        m_format.font.lfWeight = font[1];
+        m_format.font.lfItalic = static_cast<BYTE>(font[2] != 0);
+    }
+    DWORD size = 0;
+    if (riff.FindBlock("Face", &size) == BIO_DATA) {
+        std::string face;
+        riff.ReadTextBlock(face, static_cast<int>(size));
+        std::strncpy(m_format.font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    }
+    riff.ExitFromBlock();
+    int colour = 0;
+    if (ReadInts(riff, "Colr", &colour, 1))
+        m_format.colour = static_cast<COLORREF>(colour);
+    int decoration[2] = {};
+    if (ReadInts(riff, "Deco", decoration, 2)) {
+        m_format.font.lfUnderline = static_cast<BYTE>(decoration[0] != 0);
+        m_format.font.lfStrikeOut = static_cast<BYTE>(decoration[1] != 0);
+    }
+    return result;
+}
+
+} // namespace wordhost
