@@ -1,7 +1,7 @@
 // Undo and redo lay out only the paragraphs the replayed action changed: after every replay of a
 // random edit script the lines of every paragraph equal those a layout of the whole flow gives.
 #include "EditScript.h"
-#include "UndoHistory.h"
+#include <wordhost/UndoHistory.h>
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
