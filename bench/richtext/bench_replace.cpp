@@ -15,7 +15,7 @@
 
 namespace {
 
-// The test host's flow with the search step a request runs opened to the benchmark.
+// The reference host's flow with the search step a request runs opened to the benchmark.
 class SearchFlow : public wordhost::Flow {
 public:
     using DWord::SearchString;

@@ -1,5 +1,5 @@
 // The table `wordtool new` adds from its command line: counts, sections, a caption, spanned
-// cells and the cells' texts, checked and built through the test host's table.
+// cells and the cells' texts, checked and built through the reference host's table.
 #pragma once
 
 #include <wordhost/WordHost.h>
