@@ -4,7 +4,6 @@
 // of `new --item` show on the page.
 #include "RunTool.h"
 
-#include <platform/GdiSurface.h>
 #include <testkit/Pictures.h>
 
 #include <gtest/gtest.h>
@@ -20,16 +19,16 @@ using tooltest::RunTool;
 class ImportedPicture : public tooltest::ToolFolderTest {
 protected:
     // Imports the fixture and renders it at `width` into NAME.png in the work folder.
-    gdi::Surface Render(const std::string& fixture, int width, const std::string& name)
+    testkit::Picture Render(const std::string& fixture, int width, const std::string& name)
     {
         const std::string input = std::string(HOST_TEST_DATA_DIR) + "/" + fixture;
         EXPECT_EQ(RunTool("wordtool", { "import", input, name + ".wdc" }, m_folder).status, 0);
         const auto run = RunTool("wordtool",
             { "render", name + ".wdc", "--width", std::to_string(width), name + ".png" }, m_folder);
         EXPECT_EQ(run.status, 0) << run.err;
-        gdi::Surface page;
-        EXPECT_TRUE(gdi::ReadPng((m_folder / (name + ".png")).string(), page));
-        return page;
+        auto read = testkit::ReadPicture((m_folder / (name + ".png")).string());
+        EXPECT_TRUE(read);
+        return read ? std::move(*read) : testkit::Picture(0, 0, {});
     }
 };
 
@@ -39,7 +38,7 @@ bool IsInk(uint32_t pixel)
 }
 
 // The columns of the first and last ink in rows [top, bottom); {-1, -1} without ink.
-std::pair<LONG, LONG> InkColumns(const gdi::Surface& page, LONG top, LONG bottom)
+std::pair<LONG, LONG> InkColumns(const testkit::Picture& page, LONG top, LONG bottom)
 {
     std::pair<LONG, LONG> columns { -1, -1 };
     for (LONG y = top; y < bottom; ++y) {
@@ -54,7 +53,7 @@ std::pair<LONG, LONG> InkColumns(const gdi::Surface& page, LONG top, LONG bottom
 }
 
 // Bands of rows holding ink, top to bottom: one per line of text.
-std::vector<std::pair<LONG, LONG>> InkBands(const gdi::Surface& page)
+std::vector<std::pair<LONG, LONG>> InkBands(const testkit::Picture& page)
 {
     std::vector<std::pair<LONG, LONG>> bands;
     bool inBand = false;
@@ -73,7 +72,7 @@ TEST_F(ImportedPicture, WordProcessorListsShowInBlackWithMarkersAndIndents)
 {
     for (const char* fixture : { "libreoffice-lists", "pandoc-lists" }) {
         SCOPED_TRACE(fixture);
-        const gdi::Surface page = Render(std::string(fixture) + ".rtf", 400, fixture);
+        const testkit::Picture page = Render(std::string(fixture) + ".rtf", 400, fixture);
         ASSERT_GT(page.Height(), 80);
         // Title, two headings' lines, two bullets, two numbers and the indented paragraph.
         const auto bands = InkBands(page);
@@ -103,8 +102,9 @@ TEST_F(ImportedPicture, NumbersOfNewItemsShowBeforeTheirText)
         0);
     ASSERT_EQ(
         RunTool("wordtool", { "render", "items.wdc", "--width", "200", "items.png" }, m_folder).status, 0);
-    gdi::Surface page;
-    ASSERT_TRUE(gdi::ReadPng((m_folder / "items.png").string(), page));
+    const auto read = testkit::ReadPicture((m_folder / "items.png").string());
+    ASSERT_TRUE(read);
+    const testkit::Picture& page = *read;
     // The unit face draws each letter as a bar one pixel wide: the text is the run of eight
     // inked columns; the number's glyphs stand before it, on the page.
     const auto bands = InkBands(page);
