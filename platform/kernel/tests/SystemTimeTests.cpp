@@ -20,14 +20,23 @@ time_t AsUniversalSeconds(const SYSTEMTIME& st)
     return timegm(&fields);
 }
 
+// time() may read a coarser clock that lags the one the records come from, so both bounds
+// are taken from the same clock.
+time_t RealtimeSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(SystemTime, NowInUniversalAndLocalForms)
 {
-    const time_t before = time(nullptr);
+    const time_t before = RealtimeSeconds();
     SYSTEMTIME universal {};
     SYSTEMTIME local {};
     GetSystemTime(&universal);
     GetLocalTime(&local);
-    const time_t after = time(nullptr);
+    const time_t after = RealtimeSeconds();
 
     const time_t seconds = AsUniversalSeconds(universal);
     EXPECT_GE(seconds, before);
