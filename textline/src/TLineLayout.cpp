@@ -22,6 +22,11 @@ using textline::TruncToLong;
 
 namespace {
 
+// The widest outline the area of the fill shrinks by: the widest a stored line holds. Effects
+// work wider ones out of their parameters (up to the largest int); past this they only turn the
+// area further inside out, and the area's arithmetic would overflow.
+constexpr int kWidestOutline = 0xFFFF;
+
 RECT Union(const RECT& a, const RECT& b)
 {
     if (gdi::IsEmpty(a))
@@ -184,7 +189,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
             if (!picture)
                 continue;
             const RECT extent = PictureBounds(picture.Get());
-            wmax = std::max(wmax, m_aDrawWidths[k]);
+            wmax = std::max(wmax, std::min(m_aDrawWidths[k], kWidestOutline));
             reach = Union(reach, extent);
             if (k == 1 && base == 7)
                 frame = extent;
