@@ -22,11 +22,6 @@ using textline::TruncToLong;
 
 namespace {
 
-// The widest outline the area of the fill shrinks by: the widest a stored line holds. Effects
-// work wider ones out of their parameters (up to the largest int); past this they only turn the
-// area further inside out, and the area's arithmetic would overflow.
-constexpr int kWidestOutline = 0xFFFF;
-
 RECT Union(const RECT& a, const RECT& b)
 {
     if (gdi::IsEmpty(a))
@@ -189,7 +184,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
             if (!picture)
                 continue;
             const RECT extent = PictureBounds(picture.Get());
-            wmax = std::max(wmax, std::min(m_aDrawWidths[k], kWidestOutline));
+            wmax = std::max(wmax, m_aDrawWidths[k]);
             reach = Union(reach, extent);
             if (k == 1 && base == 7)
                 frame = extent;
@@ -199,7 +194,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
         m_szLayout = { gdi::Width(area), gdi::Height(area) };
         const long long v = vertical && base != 7 ? (emWidth - w[a]) / 2 : 0;
         l = frame.left + v - reach.left;
-        m = reach.right - frame.right - v;
+        m = static_cast<long long>(reach.right) - frame.right - v;
         o = static_cast<long long>(frame.top) - reach.top;
         t = static_cast<long long>(reach.bottom) - frame.bottom;
     }
