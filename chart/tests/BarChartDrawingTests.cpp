@@ -214,7 +214,7 @@ TEST(BarChartDrawing, EverySolidDrawsInsideItsRectangle)
             { std::pair { 400, 4 }, std::pair { 60, 12 }, std::pair { 400, 30 } }) {
             SCOPED_TRACE(testing::Message() << "solid " << solid << ", " << categories << " categories");
             BarChart chart;
-            Fill(chart, 3, categories, 9);
+            Fill(chart, 3, categories, 11); // a scale of whole steps (0 to 12 by 3)
             chart.SetValue(2, 1, -4);
             chart.m_pSettings->grtp = 1105;
             chart.m_pSettings->b3dt = solid;
