@@ -144,7 +144,7 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
     // A missing dictionary may be made; anything else unreadable is refused before the library
     // opens it, which would wait on a pipe.
     if (const std::string why = tools::WhyUnreadable(path); !why.empty() && why != "no such file") {
-        g_cli.Fail("cannot open dictionary " + path + ": " + why);
+        g_cli.Fail("cannot open user dictionary " + path + ": " + why);
         return false;
     }
     if (spell.OpenDictionary(path.c_str(), 0))
