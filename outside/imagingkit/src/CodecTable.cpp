@@ -1,0 +1,57 @@
+// The one table of the kit's codecs.
+#include "codecs/Codecs.h"
+
+#include <pravane/kernel/Paths.h>
+
+#include <array>
+
+namespace imagingkit {
+
+namespace {
+
+const std::array<const ImageCodec*, 2>& Table()
+{
+    static const std::array<const ImageCodec*, 2> table { &BmpImageCodec(), &PngImageCodec() };
+    return table;
+}
+
+} // namespace
+
+std::span<const ImageCodec* const> ImageCodecs()
+{
+    return Table();
+}
+
+const ImageCodec& CodecFor(ImageFormat format)
+{
+    for (const ImageCodec* codec : Table()) {
+        if (codec->Format() == format)
+            return *codec;
+    }
+    return UnsupportedImageCodec(format);
+}
+
+const ImageCodec* SniffCodec(std::span<const std::byte> head)
+{
+    for (const ImageCodec* codec : Table()) {
+        if (codec->Sniff(head))
+            return codec;
+    }
+    return nullptr;
+}
+
+const ImageCodec* CodecForExtension(std::string_view path)
+{
+    std::string_view extension = kernel::ExtensionOf(path);
+    if (extension.starts_with('.'))
+        extension.remove_prefix(1);
+    for (const ImageCodec* codec : Table()) {
+        for (std::string_view known : codec->Extensions()) {
+            if (kernel::EqualsNoCase(known, extension))
+                return codec;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace imagingkit

@@ -1,0 +1,18 @@
+// The codecs of the kit's table, one function each.
+#pragma once
+
+#include <imagingkit/ImageCodec.h>
+
+namespace imagingkit {
+
+const ImageCodec& BmpImageCodec();
+const ImageCodec& PngImageCodec();
+
+} // namespace imagingkit
+
+namespace imagingkit {
+
+// The stand-in for a format the table does not hold yet: every call gives -50.
+const ImageCodec& UnsupportedImageCodec(ImageFormat format);
+
+} // namespace imagingkit
