@@ -63,7 +63,10 @@ void WriteAndReadBack(const ImageDescriptor& image)
     for (const ImageCodec* codec : ImageCodecs()) {
         for (int options : { 0, 1, 10 }) {
             std::vector<std::byte> file;
-            if (codec->Encode(image, options, 0, file) != kOk)
+            const int written = codec->Encode(image, options, 0, file);
+            if (written == kBitsNotSupported) // a depth the format does not hold (GIF at 24 bits)
+                continue;
+            if (written != kOk)
                 __builtin_trap();
             ImageDescriptor again;
             if (Decode(*codec, file, again) != kOk || Colors(again) != colors)

@@ -9,9 +9,9 @@ namespace imagingkit {
 
 namespace {
 
-const std::array<const ImageCodec*, 2>& Table()
+const std::array<const ImageCodec*, 3>& Table()
 {
-    static const std::array<const ImageCodec*, 2> table { &BmpImageCodec(), &PngImageCodec() };
+    static const std::array<const ImageCodec*, 3> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec() };
     return table;
 }
 

@@ -7,6 +7,7 @@ namespace imagingkit {
 
 const ImageCodec& BmpImageCodec();
 const ImageCodec& PngImageCodec();
+const ImageCodec& GifImageCodec();
 
 } // namespace imagingkit
 
