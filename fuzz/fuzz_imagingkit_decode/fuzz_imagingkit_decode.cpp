@@ -1,6 +1,6 @@
 // Reads pictures through every codec of the imaging kit from a global block, as the memory
 // sources are read: what a codec accepts is written by every codec with each of its options and
-// must read back to the same colours.
+// must read back, to the same colours where the format is lossless.
 #include <imagingkit/ImageCodec.h>
 #include <imagingkit/ImageFiles.h>
 
@@ -69,7 +69,7 @@ void WriteAndReadBack(const ImageDescriptor& image)
             if (written != kOk)
                 __builtin_trap();
             ImageDescriptor again;
-            if (Decode(*codec, file, again) != kOk || Colors(again) != colors)
+            if (Decode(*codec, file, again) != kOk || (codec->Lossless() && Colors(again) != colors))
                 __builtin_trap();
             FreeImage(&again);
         }

@@ -9,9 +9,9 @@ namespace imagingkit {
 
 namespace {
 
-const std::array<const ImageCodec*, 3>& Table()
+const std::array<const ImageCodec*, 4>& Table()
 {
-    static const std::array<const ImageCodec*, 3> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec() };
+    static const std::array<const ImageCodec*, 4> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec(), &JpegImageCodec() };
     return table;
 }
 

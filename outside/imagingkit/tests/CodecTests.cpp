@@ -27,6 +27,10 @@ std::vector<int> OptionsOf(const ImageCodec& codec)
         return { 0, 1, 7 };
     case ImageFormat::Png:
         return { 0, 9, 10, 11 };
+    case ImageFormat::Gif:
+        return { 0, 1, 8, 10, 16 };
+    case ImageFormat::Jpeg:
+        return { 0, 1, 2, 3 };
     default:
         return { 0 };
     }
@@ -35,9 +39,14 @@ std::vector<int> OptionsOf(const ImageCodec& codec)
 // The depth a picture written at `bits` reads back at; 0 when the codec does not write it.
 int DepthReadBack(const ImageCodec& codec, int bits)
 {
-    if (codec.Format() == ImageFormat::Gif)
+    switch (codec.Format()) {
+    case ImageFormat::Gif:
         return bits <= 8 ? 8 : 0;
-    return bits;
+    case ImageFormat::Jpeg:
+        return 24; // the pattern's palettes are not gray
+    default:
+        return bits;
+    }
 }
 
 // Decodes through the codec as jvimage32 does: information, allocation, pixels.
@@ -50,6 +59,10 @@ int DecodeWith(
         return code;
     return codec.Decode(file, *image);
 }
+
+// JPEG at quality 100 of the pattern, whose right half changes colour at every pixel (its
+// chroma is subsampled); flat colours are checked closely below.
+constexpr double kJpegMeanError = 32;
 
 TEST(KitCodecs, EveryCodecWritesEveryDepthAndReadsItBackToTheSameColours)
 {
@@ -66,7 +79,8 @@ TEST(KitCodecs, EveryCodecWritesEveryDepthAndReadsItBackToTheSameColours)
                     EXPECT_EQ(codec->Encode(*source, options, 0, file), kBitsNotSupported);
                     continue;
                 }
-                ASSERT_EQ(codec->Encode(*source, options, 3, file), kOk);
+                const bool lossy = !codec->Lossless();
+                ASSERT_EQ(codec->Encode(*source, options, lossy ? 100 : 3, file), kOk);
                 EXPECT_EQ(std::vector<std::byte>(reinterpret_cast<std::byte*>(source->header),
                               reinterpret_cast<std::byte*>(source->pixels) + RowBytes(37, bits) * 13),
                     before); // the source is only read
@@ -77,7 +91,11 @@ TEST(KitCodecs, EveryCodecWritesEveryDepthAndReadsItBackToTheSameColours)
                 EXPECT_EQ(info.width, 37);
                 EXPECT_EQ(info.height, 13);
                 EXPECT_EQ(info.bitsPerPixel, DepthReadBack(*codec, bits));
-                EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
+                if (lossy)
+                    EXPECT_LT(kittest::MeanError(kittest::Colors(*decoded), kittest::Colors(*source)),
+                        kJpegMeanError);
+                else
+                    EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
             }
         }
     }
@@ -99,6 +117,43 @@ TEST(KitCodecs, BitmapRunLengthsAreWrittenAtFourAndEightBitsOnly)
         EXPECT_EQ(info.compression, compression);
         if (bits == 4 || bits == 8) {
             EXPECT_LT(runs.size(), plain.size()); // the left half's runs pay
+        }
+    }
+}
+
+TEST(KitCodecs, JpegKeepsFlatColoursAndWritesGrayPalettesGray)
+{
+    const ImageCodec& jpeg = CodecFor(ImageFormat::Jpeg);
+    struct Case {
+        int bits;
+        RGBQUAD color;
+        int depthReadBack;
+    };
+    const Case kCases[] = {
+        { 24, { 0x20, 0x80, 0xE0, 0 }, 24 }, // blue, green, red as stored
+        { 8, { 0x40, 0x90, 0xF0, 0 }, 24 }, // a colour palette goes out as RGB
+        { 8, { 0x70, 0x70, 0x70, 0 }, 8 }, // a gray one as gray
+        { 1, { 0x70, 0x70, 0x70, 0 }, 8 },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bits);
+        KitImage source;
+        ASSERT_EQ(AllocateImage(&*source, 16, 16, c.bits), kOk);
+        if (c.bits == 24) {
+            for (size_t i = 0; i < 16 * 16; ++i)
+                std::memcpy(source->pixels + 3 * i, &c.color, 3);
+        } else {
+            for (int i = 0; i < (1 << c.bits); ++i)
+                source->palette[i] = c.color;
+        }
+        for (int quality : { 100, 250 }) {
+            std::vector<std::byte> file;
+            ASSERT_EQ(jpeg.Encode(*source, 0, quality, file), kOk);
+            KitImage decoded;
+            ImageInformation info;
+            ASSERT_EQ(DecodeWith(jpeg, file, decoded, info), kOk);
+            EXPECT_EQ(info.bitsPerPixel, c.depthReadBack);
+            EXPECT_LE(kittest::MeanError(kittest::Colors(*decoded), kittest::Colors(*source)), 1.0);
         }
     }
 }

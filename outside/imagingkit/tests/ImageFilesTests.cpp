@@ -22,19 +22,21 @@ TEST_F(KitFiles, AMemoryTargetIsABlockSizedToTheFileAndReadsBackAsASource)
         SCOPED_TRACE(codec->Name());
         KitImage source(kittest::Pattern(11, 7, 8));
         BYTE* written = nullptr;
-        ASSERT_EQ(SaveImage(codec->Format(), ImageTarget::Memory(&written), &*source, 0, 0), kOk);
+        ASSERT_EQ(SaveImage(codec->Format(), ImageTarget::Memory(&written), &*source, 0, 100), kOk);
         const kernel::GlobalMemory block(GlobalHandle(written));
         ASSERT_NE(block.Get(), nullptr);
         std::vector<std::byte> file;
-        ASSERT_EQ(codec->Encode(*source, 0, 0, file), kOk);
+        ASSERT_EQ(codec->Encode(*source, 0, 100, file), kOk);
         EXPECT_EQ(GlobalSize(block.Get()), file.size());
+        EXPECT_EQ(std::memcmp(written, file.data(), file.size()), 0);
 
         ImageInformation info;
         ASSERT_EQ(ReadImageInformation(codec->Format(), ImageSource::Memory(written), &info), kOk);
         KitImage loaded;
         ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
         ASSERT_EQ(LoadImage(codec->Format(), ImageSource::Memory(written), &*loaded), kOk);
-        EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
+        if (codec->Lossless()) // a lossy codec's colours are checked with the codecs
+            EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
     }
 }
 

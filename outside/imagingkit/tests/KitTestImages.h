@@ -7,6 +7,7 @@
 #include <pravane/kernel/Guards.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,19 @@ inline std::vector<uint32_t> Colors(const imagingkit::ImageDescriptor& image)
             colors.push_back(ColorAt(image, x, y));
     }
     return colors;
+}
+
+// The mean difference of every channel of every pixel, in levels; -1 for pictures of other sizes.
+inline double MeanError(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return -1;
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int shift : { 0, 8, 16 })
+            sum += std::abs(static_cast<int>(a[i] >> shift & 0xFF) - static_cast<int>(b[i] >> shift & 0xFF));
+    }
+    return sum / (3.0 * static_cast<double>(a.size()));
 }
 
 // A kit image with a pattern of every index of its table (runs and changes alike), or of

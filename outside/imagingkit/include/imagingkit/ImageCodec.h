@@ -35,6 +35,8 @@ public:
     virtual std::span<const std::string_view> Extensions() const = 0;
     // Whether jvimage32 offers the format's memory sources and targets.
     virtual bool MemoryForms() const { return true; }
+    // Whether a written picture reads back to the colours written.
+    virtual bool Lossless() const { return true; }
     // The code a damaged or cut file of the format gives.
     virtual KitCode UnreadableCode() const = 0;
 

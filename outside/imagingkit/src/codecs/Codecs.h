@@ -8,6 +8,7 @@ namespace imagingkit {
 const ImageCodec& BmpImageCodec();
 const ImageCodec& PngImageCodec();
 const ImageCodec& GifImageCodec();
+const ImageCodec& JpegImageCodec();
 
 } // namespace imagingkit
 
