@@ -9,9 +9,10 @@ namespace imagingkit {
 
 namespace {
 
-const std::array<const ImageCodec*, 4>& Table()
+const std::array<const ImageCodec*, 5>& Table()
 {
-    static const std::array<const ImageCodec*, 4> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec(), &JpegImageCodec() };
+    static const std::array<const ImageCodec*, 5> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec(), &JpegImageCodec(),
+        &TiffImageCodec() };
     return table;
 }
 

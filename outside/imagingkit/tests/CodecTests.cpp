@@ -31,6 +31,8 @@ std::vector<int> OptionsOf(const ImageCodec& codec)
         return { 0, 1, 8, 10, 16 };
     case ImageFormat::Jpeg:
         return { 0, 1, 2, 3 };
+    case ImageFormat::Tiff:
+        return { 0, 1, 2, 3, 4, 9 };
     default:
         return { 0 };
     }
@@ -179,6 +181,48 @@ TEST(KitCodecs, GifTransparencyIsWrittenOnlyWhenTheOptionsSaySo)
         EXPECT_EQ(info.transparentIndex, c.want);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 6),
             c.want >= 0 || (c.options & 8) ? "GIF89a" : "GIF87a");
+    }
+}
+
+TEST(KitCodecs, TiffCompressionCodesMapToValidCompressionsByDepth)
+{
+    struct Case {
+        int bits;
+        bool blackAndWhite;
+        int options;
+        const char* want;
+    };
+    constexpr Case kCases[] = {
+        { 1, true, 0, "none" },
+        { 1, true, 1, "none" },
+        { 1, true, 9, "none" }, // 1 and unknown codes: none
+        { 1, true, 2, "CCITT modified Huffman" },
+        { 1, true, 3, "CCITT Group 3" },
+        { 1, true, 4, "CCITT Group 4" },
+        { 1, false, 2, "PackBits" },
+        { 1, false, 4, "Deflate" }, // two colours that are not black and white
+        { 4, false, 2, "PackBits" },
+        { 8, false, 2, "PackBits" },
+        { 8, false, 3, "LZW" },
+        { 8, false, 4, "Deflate" },
+        { 24, false, 1, "none" },
+        { 24, false, 3, "LZW" },
+    };
+    const ImageCodec& tiff = CodecFor(ImageFormat::Tiff);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, options " << c.options);
+        KitImage source(kittest::Pattern(33, 17, c.bits));
+        if (c.blackAndWhite) {
+            source->palette[0] = RGBQUAD { 255, 255, 255, 0 };
+            source->palette[1] = RGBQUAD { 0, 0, 0, 0 };
+        }
+        std::vector<std::byte> file;
+        ASSERT_EQ(tiff.Encode(*source, c.options, 0, file), kOk);
+        KitImage decoded;
+        ImageInformation info;
+        ASSERT_EQ(DecodeWith(tiff, file, decoded, info), kOk);
+        EXPECT_EQ(info.compression, c.want);
+        EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
     }
 }
 

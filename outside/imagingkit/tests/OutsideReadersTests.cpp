@@ -1,7 +1,8 @@
 // The kit against an outside reader: pictures that Pillow and ImageMagick wrote decode to the
 // colours Pillow reads, and every file the kit writes reads in Pillow to the colours the kit
 // reads (the colours written, checked apart, for the lossless formats).
-// Fails, rather than skips, when the system's Python has no Pillow.
+// giftext and tiffinfo show the transparency and compression written. Fails, rather than skips,
+// when the system's Python has no Pillow or a tool is missing.
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageCodec.h>
@@ -26,21 +27,26 @@ struct Picture {
     std::vector<uint32_t> colors;
 };
 
+// What a command prints, or empty when it fails.
+std::string CommandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        if (pclose(pipe) != 0)
+            return {};
+    }
+    return text;
+}
+
 // The picture as the system's Pillow reads it.
 Picture PillowRead(const std::string& path)
 {
     const std::string command = "/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/pillow_pixels.py '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
     Picture picture;
-    if (!pipe)
-        return picture;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    if (pclose(pipe) != 0)
-        return Picture {};
-    std::istringstream in(text);
+    std::istringstream in(CommandOutput(command));
     in >> picture.width >> picture.height;
     std::string hex;
     while (in >> hex)
@@ -122,6 +128,46 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
                 ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
                 EXPECT_TRUE(Near(pillow.colors, kittest::Colors(*decoded), codec->Lossless() ? 0 : 1));
             }
+        }
+    }
+}
+
+TEST_F(KitWrittenFiles, TheFormatsToolsSeeTheTransparencyAndCompressionWritten)
+{
+    struct Case {
+        ImageFormat format;
+        int bits;
+        int options;
+        int value;
+        const char* tool;
+        const char* wanted; // a line the tool prints
+        const char* unwanted; // one it must not print
+    };
+    const Case kCases[] = {
+        { ImageFormat::Gif, 8, 10, 255, "giftext", "Transparency on: yes", nullptr },
+        { ImageFormat::Gif, 8, 10, 255, "giftext", "Transparent Index: 255", nullptr },
+        { ImageFormat::Gif, 8, 8, 255, "giftext", "Image #1", "Transparency on: yes" },
+        { ImageFormat::Tiff, 8, 2, 0, "tiffinfo", "Compression Scheme: PackBits", nullptr },
+        { ImageFormat::Tiff, 1, 2, 0, "tiffinfo", "Compression Scheme: CCITT RLE", nullptr },
+        { ImageFormat::Tiff, 24, 1, 0, "tiffinfo", "Compression Scheme: None", nullptr },
+    };
+    for (const Case& c : kCases) {
+        const ImageCodec& codec = CodecFor(c.format);
+        SCOPED_TRACE(testing::Message() << codec.Name() << ' ' << c.bits << " bits, options " << c.options);
+        KitImage source(kittest::Pattern(23, 11, c.bits));
+        if (c.bits == 1) {
+            source->palette[0] = RGBQUAD { 0, 0, 0, 0 };
+            source->palette[1] = RGBQUAD { 255, 255, 255, 0 };
+        }
+        std::vector<std::byte> file;
+        ASSERT_EQ(codec.Encode(*source, c.options, c.value, file), kOk);
+        const std::string path = Posix("tool." + std::string(codec.Extensions()[0]));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        const std::string printed = CommandOutput(std::string("/usr/bin/") + c.tool + " '" + path + "' 2>&1");
+        EXPECT_NE(printed.find(c.wanted), std::string::npos) << printed;
+        if (c.unwanted) {
+            EXPECT_EQ(printed.find(c.unwanted), std::string::npos) << printed;
         }
     }
 }

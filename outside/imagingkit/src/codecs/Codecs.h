@@ -9,6 +9,7 @@ const ImageCodec& BmpImageCodec();
 const ImageCodec& PngImageCodec();
 const ImageCodec& GifImageCodec();
 const ImageCodec& JpegImageCodec();
+const ImageCodec& TiffImageCodec();
 
 } // namespace imagingkit
 
