@@ -9,10 +9,10 @@ namespace imagingkit {
 
 namespace {
 
-const std::array<const ImageCodec*, 5>& Table()
+const std::array<const ImageCodec*, 7>& Table()
 {
-    static const std::array<const ImageCodec*, 5> table { &BmpImageCodec(), &GifImageCodec(), &PngImageCodec(), &JpegImageCodec(),
-        &TiffImageCodec() };
+    static const std::array<const ImageCodec*, 7> table { &BmpImageCodec(), &GifImageCodec(),
+        &PngImageCodec(), &JpegImageCodec(), &PcxImageCodec(), &TargaImageCodec(), &TiffImageCodec() };
     return table;
 }
 
@@ -34,11 +34,15 @@ const ImageCodec& CodecFor(ImageFormat format)
 
 const ImageCodec* SniffCodec(std::span<const std::byte> head)
 {
+    // TARGA, which has no signature, is tried last: its place in the table is the last but one.
     for (const ImageCodec* codec : Table()) {
+        if (codec->Format() == ImageFormat::Targa)
+            continue;
         if (codec->Sniff(head))
             return codec;
     }
-    return nullptr;
+    const ImageCodec& targa = CodecFor(ImageFormat::Targa);
+    return targa.Sniff(head) ? &targa : nullptr;
 }
 
 const ImageCodec* CodecForExtension(std::string_view path)

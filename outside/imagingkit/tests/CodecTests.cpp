@@ -33,6 +33,8 @@ std::vector<int> OptionsOf(const ImageCodec& codec)
         return { 0, 1, 2, 3 };
     case ImageFormat::Tiff:
         return { 0, 1, 2, 3, 4, 9 };
+    case ImageFormat::Targa:
+        return { 0, 1, 2 };
     default:
         return { 0 };
     }
@@ -46,6 +48,10 @@ int DepthReadBack(const ImageCodec& codec, int bits)
         return bits <= 8 ? 8 : 0;
     case ImageFormat::Jpeg:
         return 24; // the pattern's palettes are not gray
+    case ImageFormat::Pcx:
+        return bits == 1 ? 4 : bits == 24 ? 0 : bits; // the pattern's 1-bit palette is not black and white
+    case ImageFormat::Targa:
+        return bits <= 8 ? 8 : 24;
     default:
         return bits;
     }

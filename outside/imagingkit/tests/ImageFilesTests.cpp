@@ -22,6 +22,17 @@ TEST_F(KitFiles, AMemoryTargetIsABlockSizedToTheFileAndReadsBackAsASource)
         SCOPED_TRACE(codec->Name());
         KitImage source(kittest::Pattern(11, 7, 8));
         BYTE* written = nullptr;
+        if (!codec->MemoryForms()) { // PCX and TARGA: files only
+            EXPECT_EQ(
+                SaveImage(codec->Format(), ImageTarget::Memory(&written), &*source, 0, 100), kNotSupported);
+            EXPECT_EQ(written, nullptr);
+            const kernel::GlobalMemory block = kittest::Block(kittest::Bytes(64));
+            const kernel::GlobalLockGuard lock(block.Get());
+            ImageInformation info;
+            EXPECT_EQ(
+                ReadImageInformation(codec->Format(), ImageSource::Memory(lock.Get()), &info), kNotSupported);
+            continue;
+        }
         ASSERT_EQ(SaveImage(codec->Format(), ImageTarget::Memory(&written), &*source, 0, 100), kOk);
         const kernel::GlobalMemory block(GlobalHandle(written));
         ASSERT_NE(block.Get(), nullptr);
@@ -35,8 +46,9 @@ TEST_F(KitFiles, AMemoryTargetIsABlockSizedToTheFileAndReadsBackAsASource)
         KitImage loaded;
         ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
         ASSERT_EQ(LoadImage(codec->Format(), ImageSource::Memory(written), &*loaded), kOk);
-        if (codec->Lossless()) // a lossy codec's colours are checked with the codecs
+        if (codec->Lossless()) { // a lossy codec's colours are checked with the codecs
             EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
+        }
     }
 }
 
@@ -61,8 +73,22 @@ TEST_F(KitFiles, AMemorySourceIsReadOnlyWithinItsBlock)
     EXPECT_EQ(ReadImageInformation(ImageFormat::Bmp, ImageSource::Memory(nullptr), &info), kNotSupported);
 }
 
-TEST_F(KitFiles, FilesAreWrittenWholeAndReadBack)
+TEST_F(KitFiles, FilesAreWrittenWholeAndReadBackInEveryFormat)
 {
+    for (const ImageCodec* codec : ImageCodecs()) {
+        SCOPED_TRACE(codec->Name());
+        KitImage source(kittest::Pattern(16, 16, 8));
+        const std::string name = Windows("picture." + std::string(codec->Extensions()[0]));
+        ASSERT_EQ(SaveImage(codec->Format(), ImageTarget::File(name.c_str()), &*source, 0, 100), kOk);
+        ImageInformation info;
+        ASSERT_EQ(ReadImageInformation(codec->Format(), ImageSource::File(name.c_str()), &info), kOk);
+        KitImage loaded;
+        ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
+        ASSERT_EQ(LoadImage(codec->Format(), ImageSource::File(name.c_str()), &*loaded), kOk);
+        if (codec->Lossless()) {
+            EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
+        }
+    }
     KitImage source(kittest::Pattern(16, 16, 4));
     const std::string name = Windows("picture.png");
     ASSERT_EQ(SaveImage(ImageFormat::Png, ImageTarget::File(name.c_str()), &*source, 10, 0), kOk);

@@ -108,7 +108,9 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
             for (int options : { 0, 1, 10 }) {
                 SCOPED_TRACE(
                     testing::Message() << codec->Name() << ' ' << bits << " bits, options " << options);
-                KitImage source(kittest::Pattern(23, 11, bits));
+                // 31 wide: Pillow reads four-plane PCX lines at their unpadded width, which is
+                // even here (planes are padded to an even length, as ImageMagick reads them).
+                KitImage source(kittest::Pattern(31, 11, bits));
                 std::vector<std::byte> file;
                 const int code = codec->Encode(*source, options, 90, file);
                 if (code == kBitsNotSupported)

@@ -9,6 +9,8 @@ const ImageCodec& BmpImageCodec();
 const ImageCodec& PngImageCodec();
 const ImageCodec& GifImageCodec();
 const ImageCodec& JpegImageCodec();
+const ImageCodec& PcxImageCodec();
+const ImageCodec& TargaImageCodec();
 const ImageCodec& TiffImageCodec();
 
 } // namespace imagingkit
