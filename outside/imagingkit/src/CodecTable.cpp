@@ -1,6 +1,7 @@
 // The one table of the kit's codecs.
 #include "codecs/Codecs.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
 
 #include <array>
@@ -17,6 +18,23 @@ const std::array<const ImageCodec*, 7>& Table()
 }
 
 } // namespace
+
+int ImageCodec::ReadInformation(std::span<const std::byte> file, ImageInformation& info) const
+{
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] { return DoReadInformation(file, info); });
+}
+
+int ImageCodec::Decode(std::span<const std::byte> file, ImageDescriptor& image) const
+{
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] { return DoDecode(file, image); });
+}
+
+int ImageCodec::Encode(
+    const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const
+{
+    return kernel::ExportBoundary(
+        static_cast<int>(kNoMemory), [&] { return DoEncode(image, options, value, file); });
+}
 
 std::span<const ImageCodec* const> ImageCodecs()
 {

@@ -3,6 +3,7 @@
 #include "DibConversion.h"
 #include "ImageStore.h"
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 
 #include <cstring>
@@ -133,19 +134,21 @@ int CopyImagePixels(const ImageDescriptor* source, ImageDescriptor* target)
 
 int WriteBackImage(const ImageDescriptor* image, void** dib)
 {
-    if (!image || !dib || !*dib)
-        return kBadImageBuffer;
-    if (!ShapeOf(*image).width)
-        return kBadImageBuffer;
-    const HGLOBAL block = GlobalHandle(*dib);
-    if (!block)
-        return kBadImageBuffer;
-    // Built apart first: the image may be a view of this very DIB.
-    const std::vector<std::byte> packed = PackedDibOf(*image);
-    if (packed.size() > GlobalSize(block))
-        return kNoMemory;
-    std::memcpy(*dib, packed.data(), packed.size());
-    return kOk;
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+        if (!image || !dib || !*dib)
+            return kBadImageBuffer;
+        if (!ShapeOf(*image).width)
+            return kBadImageBuffer;
+        const HGLOBAL block = GlobalHandle(*dib);
+        if (!block)
+            return kBadImageBuffer;
+        // Built apart first: the image may be a view of this very DIB.
+        const std::vector<std::byte> packed = PackedDibOf(*image);
+        if (packed.size() > GlobalSize(block))
+            return kNoMemory;
+        std::memcpy(*dib, packed.data(), packed.size());
+        return kOk;
+    });
 }
 
 HGLOBAL DetachPackedDib(ImageDescriptor* image)

@@ -2,6 +2,7 @@
 // whole.
 #include <imagingkit/ImageFiles.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Guards.h>
 #include <pravane/kernel/Paths.h>
@@ -68,61 +69,69 @@ int WriteTarget(const ImageCodec& codec, ImageTarget target, std::span<const std
 
 int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformation* info)
 {
-    if (!info)
-        return kOutOfRange;
-    const ImageCodec& codec = CodecFor(format);
-    std::vector<std::byte> storage;
-    std::span<const std::byte> bytes;
-    if (const int code = ReadSource(codec, source, storage, bytes))
-        return code;
-    return codec.ReadInformation(bytes, *info);
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+        if (!info)
+            return kOutOfRange;
+        const ImageCodec& codec = CodecFor(format);
+        std::vector<std::byte> storage;
+        std::span<const std::byte> bytes;
+        if (const int code = ReadSource(codec, source, storage, bytes))
+            return code;
+        return codec.ReadInformation(bytes, *info);
+    });
 }
 
 int LoadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
 {
-    if (!image || !image->header)
-        return kBadImageBuffer;
-    const ImageCodec& codec = CodecFor(format);
-    std::vector<std::byte> storage;
-    std::span<const std::byte> bytes;
-    if (const int code = ReadSource(codec, source, storage, bytes))
-        return code;
-    return codec.Decode(bytes, *image);
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+        if (!image || !image->header)
+            return kBadImageBuffer;
+        const ImageCodec& codec = CodecFor(format);
+        std::vector<std::byte> storage;
+        std::span<const std::byte> bytes;
+        if (const int code = ReadSource(codec, source, storage, bytes))
+            return code;
+        return codec.Decode(bytes, *image);
+    });
 }
 
 int SaveImage(ImageFormat format, ImageTarget target, const ImageDescriptor* image, int options, int value)
 {
-    if (!image || !image->header)
-        return kBadImageBuffer;
-    const ImageCodec& codec = CodecFor(format);
-    if (!target.fileName && (!codec.MemoryForms() || !target.memory))
-        return kNotSupported;
-    std::vector<std::byte> file;
-    if (const int code = codec.Encode(*image, options, value, file))
-        return code;
-    return WriteTarget(codec, target, file);
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+        if (!image || !image->header)
+            return kBadImageBuffer;
+        const ImageCodec& codec = CodecFor(format);
+        if (!target.fileName && (!codec.MemoryForms() || !target.memory))
+            return kNotSupported;
+        std::vector<std::byte> file;
+        if (const int code = codec.Encode(*image, options, value, file))
+            return code;
+        return WriteTarget(codec, target, file);
+    });
 }
 
 int DecodePicture(std::span<const std::byte> file, HGLOBAL* dib)
 {
-    if (!dib)
-        return kOutOfRange;
-    *dib = nullptr;
-    const ImageCodec* codec = SniffCodec(file);
-    if (!codec)
-        return kInvalidFiletype;
-    ImageInformation info;
-    if (const int code = codec->ReadInformation(file, info))
-        return code;
-    ImageDescriptor image;
-    if (const int code = AllocatePackedDibImage(&image, info.width, info.height, info.bitsPerPixel))
-        return code;
-    if (const int code = codec->Decode(file, image)) {
-        FreeImage(&image);
-        return code;
-    }
-    *dib = DetachPackedDib(&image);
-    return kOk;
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+        if (!dib)
+            return kOutOfRange;
+        *dib = nullptr;
+        const ImageCodec* codec = SniffCodec(file);
+        if (!codec)
+            return kInvalidFiletype;
+        ImageInformation info;
+        if (const int code = codec->ReadInformation(file, info))
+            return code;
+        ImageDescriptor image;
+        if (const int code = AllocatePackedDibImage(&image, info.width, info.height, info.bitsPerPixel))
+            return code;
+        if (const int code = codec->Decode(file, image)) {
+            FreeImage(&image);
+            return code;
+        }
+        *dib = DetachPackedDib(&image);
+        return kOk;
+    });
 }
 
 } // namespace imagingkit

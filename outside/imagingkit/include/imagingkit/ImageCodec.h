@@ -25,7 +25,7 @@ struct ImageInformation {
     std::string compression; // as the format names it, for people
 };
 
-class ImageCodec {
+class IMAGINGKIT_API ImageCodec {
 public:
     virtual ~ImageCodec() = default;
 
@@ -44,13 +44,19 @@ public:
     virtual bool Sniff(std::span<const std::byte> head) const = 0;
     // The header's information; a picture past the platform's limits is refused here (-14),
     // before anything is allocated for it.
-    virtual int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const = 0;
+    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const;
     // Decodes the pixels into `image`, allocated at the information's size and depth (or at 8
     // bits for a 4-bit picture). A failure may leave the image's pixels half written.
-    virtual int Decode(std::span<const std::byte> file, ImageDescriptor& image) const = 0;
+    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const;
     // Encodes the image with the format's options (their meanings are the codec's; values out of
     // range are taken as 0) into a whole file image.
-    virtual int Encode(
+    int Encode(const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const;
+
+private:
+    // What each codec does; the calls above give -14 when memory runs out on the way.
+    virtual int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const = 0;
+    virtual int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const = 0;
+    virtual int DoEncode(
         const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const = 0;
 };
 

@@ -62,7 +62,7 @@ public:
         return head.size() >= 2 && head[0] == std::byte('B') && head[1] == std::byte('M');
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         if (!Sniff(file) || file.size() < kSidesEnd)
             return kUnreadableBmp;
@@ -86,7 +86,7 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         const std::optional<std::vector<std::byte>> packed = dib::ParseBmpFile(file);
         if (!packed)
@@ -97,7 +97,7 @@ public:
         return FillFromDib(*dib, image);
     }
 
-    int Encode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace imagingkit {
 
@@ -47,7 +48,11 @@ int WriteBytes(GifFileType* gif, const GifByteType* data, int count)
 {
     auto* out = static_cast<std::vector<std::byte>*>(gif->UserData);
     const auto* first = reinterpret_cast<const std::byte*>(data);
-    out->insert(out->end(), first, first + count);
+    try { // no exception may cross giflib's frames
+        out->insert(out->end(), first, first + count);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     return count;
 }
 
@@ -226,7 +231,7 @@ public:
             && (head[4] == std::byte('7') || head[4] == std::byte('9')) && head[5] == std::byte('a');
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         if (!Sniff(file))
             return kUnreadableGif;
@@ -242,14 +247,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodeGif(file, image);
     }
 
-    int Encode(
+    int DoEncode(
         const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const override
     {
         const ImageShape shape = ShapeOf(image);

@@ -249,7 +249,7 @@ public:
             && head[2] == std::byte(0xFF);
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         if (!Sniff(file))
             return kUnreadableJpeg;
@@ -271,14 +271,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodeJpeg(file, image);
     }
 
-    int Encode(
+    int DoEncode(
         const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const override
     {
         const ImageShape shape = ShapeOf(image);

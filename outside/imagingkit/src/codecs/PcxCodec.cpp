@@ -266,7 +266,7 @@ public:
             && head[2] == std::byte(kRunLength);
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         PcxHeader header;
         if (const int code = ReadHeader(file, header))
@@ -277,14 +277,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodePcx(file, image);
     }
 
-    int Encode(const ImageDescriptor& image, int, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int, int, std::vector<std::byte>& file) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;

@@ -13,6 +13,7 @@
 #include <array>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 namespace imagingkit {
 
@@ -41,7 +42,14 @@ void WriteBytes(png_structp png, png_bytep data, size_t count)
 {
     auto* out = static_cast<std::vector<std::byte>*>(png_get_io_ptr(png));
     const auto* first = reinterpret_cast<const std::byte*>(data);
-    out->insert(out->end(), first, first + count);
+    bool grown = true;
+    try { // no exception may cross libpng's frames
+        out->insert(out->end(), first, first + count);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown)
+        png_error(png, "out of memory");
 }
 
 void Flush(png_structp) { }
@@ -305,7 +313,7 @@ public:
             && std::equal(kSignature.begin(), kSignature.end(), head.begin());
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         if (!Sniff(file))
             return kUnreadablePng;
@@ -339,14 +347,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodePng(file, image);
     }
 
-    int Encode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)

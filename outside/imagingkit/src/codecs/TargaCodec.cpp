@@ -269,7 +269,7 @@ public:
         return ReadHeader(head, header) == kOk && head.size() > kHeaderSize;
     }
 
-    int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
         TargaHeader h;
         if (const int code = ReadHeader(file, h))
@@ -279,14 +279,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodeTarga(file, image);
     }
 
-    int Encode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace imagingkit {
@@ -52,8 +53,12 @@ tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t count)
     if (!file->out || count < 0)
         return -1;
     const size_t n = static_cast<size_t>(count);
-    if (file->out->size() < file->at + n)
-        file->out->resize(file->at + n);
+    try { // no exception may cross libtiff's frames
+        if (file->out->size() < file->at + n)
+            file->out->resize(file->at + n);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     std::memcpy(file->out->data() + file->at, buffer, n);
     file->at += n;
     file->data = file->out->data();
@@ -359,7 +364,7 @@ public:
         return intel || motorola;
     }
 
-    int ReadInformation(std::span<const std::byte> bytes, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> bytes, ImageInformation& info) const override
     {
         if (!Sniff(bytes))
             return kUnreadableTiff;
@@ -377,14 +382,14 @@ public:
         return kOk;
     }
 
-    int Decode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
         return DecodeTiff(file, image);
     }
 
-    int Encode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)

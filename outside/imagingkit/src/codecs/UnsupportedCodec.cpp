@@ -19,12 +19,12 @@ public:
     std::span<const std::string_view> Extensions() const override { return {}; }
     KitCode UnreadableCode() const override { return kNotSupported; }
     bool Sniff(std::span<const std::byte>) const override { return false; }
-    int ReadInformation(std::span<const std::byte>, ImageInformation&) const override
+    int DoReadInformation(std::span<const std::byte>, ImageInformation&) const override
     {
         return kNotSupported;
     }
-    int Decode(std::span<const std::byte>, ImageDescriptor&) const override { return kNotSupported; }
-    int Encode(const ImageDescriptor&, int, int, std::vector<std::byte>&) const override
+    int DoDecode(std::span<const std::byte>, ImageDescriptor&) const override { return kNotSupported; }
+    int DoEncode(const ImageDescriptor&, int, int, std::vector<std::byte>&) const override
     {
         return kNotSupported;
     }
