@@ -1,9 +1,10 @@
 // jvimage32's writers: every format to files and, where it has them, to blocks sized to the file;
 // the option rules as one table; the caller's DIB read only, unlocked after every writer, also
-// when it fails; what cannot be written refused with its code.
+// when it fails or an allocation fails; what cannot be written refused with its code.
 #include <jvimage32/ImageFiles.h>
 
 #include <imagingkit/ImageFiles.h>
+#include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
 #include <testkit/TempFolderTest.h>
 
@@ -125,6 +126,31 @@ TEST_F(Writers, OptionsOutOfRangeAndTheDepthRulesFollowTheTable)
         ImageInformation info;
         ASSERT_EQ(ReadImageInformation(c.format, ImageSource::File(name.c_str()), &info), kOk);
         EXPECT_EQ(info.compression, c.compression);
+    }
+}
+
+TEST_F(Writers, EachAllocationFailingInTurnGivesACodeAndLeavesTheDib)
+{
+    for (const auto& [write, bits] :
+        { std::pair<Writer, int> { WriteGIF, 4 }, std::pair<Writer, int> { WriteBMP, 24 } }) {
+        const kernel::GlobalMemory dib = Dib(bits);
+        const std::vector<std::byte> before = BytesOf(dib.Get());
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, allocation " << nth);
+            kernel::ScopedFaults faults;
+            kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
+            BYTE* file = nullptr;
+            const int code = write(dib.Get(), &file, 0, 0, 1);
+            EXPECT_EQ(BytesOf(dib.Get()), before);
+            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+            if (code == kOk) { // every allocation of the write came before this one
+                GlobalFree(GlobalHandle(file));
+                EXPECT_GT(nth, 1);
+                break;
+            }
+            EXPECT_EQ(code, kNoMemory);
+            EXPECT_EQ(file, nullptr);
+        }
     }
 }
 
