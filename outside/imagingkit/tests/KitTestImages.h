@@ -15,7 +15,7 @@ namespace kittest {
 
 using Bytes = std::vector<std::byte>;
 
-inline void Put(Bytes& out, uint32_t value, int size)
+inline void Put(Bytes& out, uint64_t value, int size)
 {
     for (int i = 0; i < size; ++i)
         out.push_back(std::byte(value >> 8 * i));
