@@ -22,14 +22,16 @@ packages=(
   g++ clang clang-format libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libxml2-utils
+  libgif-dev libtiff-dev libjpeg62-turbo-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
-  pandoc unrtf
+  pandoc unrtf giflib-tools libtiff-tools python3-pil
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup
-# short: inkscape draws our enhanced metafiles for comparison.
-lean_packages=(inkscape)
+# short: inkscape draws our enhanced metafiles for comparison; ImageMagick reads and writes the
+# pictures the imaging kit's outside checks compare.
+lean_packages=(inkscape imagemagick)
 
 # missing_of PACKAGE...: those not installed
 missing_of() {
