@@ -174,9 +174,11 @@ case "${1:-run}" in
     ;;
   test)
     # Any compiler warning in our code fails the run.
-    build build -DCMAKE_BUILD_TYPE=Release -DPRAVANE_WERROR=ON
+    # Test programs compile in batches of files, which a cold build (CI's) needs most.
+    build build -DCMAKE_BUILD_TYPE=Release -DPRAVANE_WERROR=ON -DPRAVANE_UNITY=ON
     run_tests build
-    build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON
+    build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON \
+      -DPRAVANE_UNITY=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
   bench)
