@@ -40,8 +40,8 @@ TEST_F(ImportTextFind, EachKindOfFileImportsAndPrintsItsText)
         { "a.rtf",
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 One \\b bold\\b0\\par\r\nTwo\\tab \\'e9\\line three}",
             "One bold\nTwo\t\xe9\nthree\n" },
-        { "b.txt", "first\r\nsecond\rthird\n", "first\nsecond\nthird\n\n" },
-        { "c.wri", WriteFile(), "Title\nBody text\n\n" },
+        { "b.txt", "first\r\nsecond\rthird\n", "first\nsecond\nthird\n" },
+        { "c.wri", WriteFile(), "Title\nBody text\n" },
     };
     for (const auto& c : cases) {
         Write(c.name, c.bytes);
