@@ -115,13 +115,10 @@ int NumeralValue(std::string_view numeral, int format)
 
 void ListNumbers::Take(DHardBreak& mark, int level, std::string_view shown)
 {
-    level = std::clamp(level, 0, 8);
+    const auto at = static_cast<size_t>(std::clamp(level, 0, 8));
     // A paragraph ends the lists running at deeper levels, as the engine's numbering pass does.
-    if (m_levels.size() > static_cast<size_t>(level) + 1)
-        m_levels.resize(static_cast<size_t>(level) + 1);
-    if (m_levels.size() <= static_cast<size_t>(level))
-        m_levels.resize(static_cast<size_t>(level) + 1);
-    Count& count = m_levels[static_cast<size_t>(level)];
+    m_levels.resize(at + 1);
+    Count& count = m_levels[at];
     if (shown.empty())
         return; // a paragraph of no list: the count goes on after it
     DNumber* number = mark.GetNumber();
