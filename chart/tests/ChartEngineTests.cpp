@@ -12,23 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineLabels.h"
+
 #include <string>
 
 namespace {
-
-std::string SeriesLabel(const ChartEngine& engine, int series)
-{
-    char text[jvchart::kLabelSlot];
-    engine.GetSeriesLabel(series, text);
-    return text;
-}
-
-std::string CategoryLabel(const ChartEngine& engine, int category)
-{
-    char text[jvchart::kLabelSlot];
-    engine.GetCategoryLabel(category, text);
-    return text;
-}
 
 TEST(ChartEngine, NewEngineHoldsItsOwnSampleChart)
 {

@@ -8,23 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "EngineLabels.h"
+
 #include <string>
 
 namespace {
-
-std::string CategoryLabel(const ChartEngine& engine, int category)
-{
-    char text[jvchart::kLabelSlot];
-    engine.GetCategoryLabel(category, text);
-    return text;
-}
-
-std::string SeriesLabel(const ChartEngine& engine, int series)
-{
-    char text[jvchart::kLabelSlot];
-    engine.GetSeriesLabel(series, text);
-    return text;
-}
 
 TEST(ChartObject, DefaultChartIsTheClusteredSampleBarChart)
 {

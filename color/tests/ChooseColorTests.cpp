@@ -17,9 +17,8 @@
 
 namespace {
 
+using colortest::kBlues;
 using colortest::Rgb;
-
-const std::string kBlues = "ZQCL 0003 00FF0000 00C00000 00800000";
 
 // The screen point at the centre of swatch `position` of a palette.
 POINT SwatchCentre(DColorApp& palette, int position)

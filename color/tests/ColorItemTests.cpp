@@ -1,4 +1,6 @@
 // The colour item: constructor rules, comparison, and its block, archive and registry forms.
+#include "PaletteTestSupport.h"
+
 #include <zqcolor/ColorItem.h>
 
 #include <chunkio32/DRIFF.h>
@@ -16,10 +18,7 @@
 
 namespace {
 
-constexpr COLORREF Rgb(int r, int g, int b)
-{
-    return static_cast<COLORREF>(r | g << 8 | b << 16);
-}
+using colortest::Rgb;
 
 struct ItemCase {
     const char* what;

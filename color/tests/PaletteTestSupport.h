@@ -23,6 +23,9 @@ constexpr COLORREF Rgb(int r, int g, int b)
     return static_cast<COLORREF>(r | g << 8 | b << 16);
 }
 
+// A colour library of three blues, as its file holds it.
+inline const std::string kBlues = "ZQCL 0003 00FF0000 00C00000 00800000";
+
 // One notification the parent got: the message, wParam, and a copy of the item it pointed at.
 struct Pick {
     UINT message;

@@ -22,7 +22,7 @@ namespace {
 using colortest::ComboNames;
 using colortest::Rgb;
 
-const std::string kBlues = "ZQCL 0003 00FF0000 00C00000 00800000";
+using colortest::kBlues;
 
 class PaletteTest : public colortest::ColorFolderTest {
 protected:

@@ -1,5 +1,7 @@
 // The bookmarks model: sorted list, exact-name lookup, add, overwrite and delete, and the file
 // it saves; saving never loses the file it replaces.
+#include "CStringText.h"
+
 #include "Bookmarks.h"
 
 #include "HelpTestSupport.h"
@@ -13,10 +15,7 @@ namespace {
 using namespace help;
 using helptest::FileBytes;
 
-std::string Str(const CString& s)
-{
-    return std::string(s, s.GetLength());
-}
+using helptest::Str;
 
 std::vector<std::string> Names(const BookmarkList& list)
 {

@@ -2,6 +2,8 @@
 // beside the program, the help files below it), and steps that act on a running dialog.
 #pragma once
 
+#include "CStringText.h"
+
 #include <pravane/kernel/Modules.h>
 #include <testkit/ModalScript.h>
 #include <testkit/TempFolderTest.h>
@@ -38,11 +40,6 @@ protected:
 private:
     std::string m_realProgram;
 };
-
-inline std::string Str(const CString& s)
-{
-    return std::string(s, s.GetLength());
-}
 
 inline std::string WindowText(HWND hwnd)
 {

@@ -1,5 +1,7 @@
 // The help data files: golden bytes of each format, string lengths at the prefix boundaries,
 // and damaged files that keep what was read before the damage.
+#include "CStringText.h"
+
 #include "Bookmarks.h"
 #include "HelpIndexFile.h"
 #include "PageTitleFile.h"
@@ -27,10 +29,7 @@ using namespace help;
 using helptest::Bytes;
 using helptest::FileBytes;
 
-std::string Str(const CString& s)
-{
-    return std::string(s, s.GetLength());
-}
+using helptest::Str;
 
 // The bytes a writer produces, through a memory archive.
 Bytes Written(const ArchiveBody& body)

@@ -1,4 +1,6 @@
 // Topic URLs, the program's folder, and the mapping from a viewer URL back to the page's files.
+#include "CStringText.h"
+
 #include "HelpPaths.h"
 
 #include <zqhelp/HelpTopic.h>
@@ -15,10 +17,7 @@ using help::PagePathFromUrl;
 using help::PageTitlePath;
 using help::TopicUrl;
 
-std::string Str(const CString& s)
-{
-    return std::string(s, s.GetLength());
-}
+using helptest::Str;
 
 struct TopicCase {
     const char* folder;

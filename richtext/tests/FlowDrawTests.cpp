@@ -1,6 +1,7 @@
 // Painting a flow: the text lands inside its lines, a rectangle asked for is the only part
 // painted, a caller's DC is used for one pass only, frames are drawn by kind and an inverted one
 // drawn twice is gone; and what a flow tells its host: events, their suppression, its place.
+#include "RectText.h"
 #include "TestHost.h"
 
 #include <jvword32/DHardBreak.h>
@@ -34,12 +35,6 @@ struct Shown {
     testkit::PixelCanvas canvas;
     testhost::View view;
 };
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
-        + std::to_string(r.bottom) + ")";
-}
 
 } // namespace
 
@@ -111,12 +106,12 @@ TEST(FlowDraw, ACallersDCServesOnePassAndTheTargetBeforeComesBack)
         shown.view.SetTargetDC(before);
         flow.DrawWord(caller.dc(), BORDER_NONE, nullptr, 1);
         EXPECT_EQ(shown.view.GetTargetDC(), before);
-        EXPECT_NE(Text(caller.InkBox()), Text(RECT {}));
+        EXPECT_NE(RectText(caller.InkBox()), RectText(RECT {}));
         caller.Clear();
     }
     shown.view.SetTargetDC(nullptr);
     // Nothing reached the view's own DC.
-    EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {}));
+    EXPECT_EQ(RectText(shown.canvas.InkBox()), RectText(RECT {}));
 }
 
 TEST(FlowDraw, FramesByKind)
@@ -135,7 +130,8 @@ TEST(FlowDraw, FramesByKind)
         const RECT ink = shown.canvas.InkBox();
         EXPECT_EQ(ink.right > ink.left, c.drawn) << c.type;
         if (c.drawn) { // inside the frame's rectangle, its right and bottom edges included
-            EXPECT_TRUE(ink.left >= 10 && ink.top >= 10 && ink.right <= 61 && ink.bottom <= 41) << Text(ink);
+            EXPECT_TRUE(ink.left >= 10 && ink.top >= 10 && ink.right <= 61 && ink.bottom <= 41)
+                << RectText(ink);
         }
     }
     // The inverted frame is gone when drawn again over any picture.
@@ -153,10 +149,10 @@ TEST(FlowDraw, FramesByKind)
     for (BORDER_TYPE type : { BORDER_DOTTED, BORDER_INVERTED }) {
         shown.canvas.Clear();
         flow.DrawBorder(shown.canvas.dc(), DT_RASPRINTER, type, &frame);
-        EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {})) << type;
+        EXPECT_EQ(RectText(shown.canvas.InkBox()), RectText(RECT {})) << type;
     }
     flow.DrawBorder(shown.canvas.dc(), DT_RASPRINTER, BORDER_3D, &frame);
-    EXPECT_NE(Text(shown.canvas.InkBox()), Text(RECT {}));
+    EXPECT_NE(RectText(shown.canvas.InkBox()), RectText(RECT {}));
 }
 
 TEST(FlowDraw, AnInvisibleFlowDrawsNothing)
@@ -167,7 +163,7 @@ TEST(FlowDraw, AnInvisibleFlowDrawsNothing)
     Shown shown(flow);
     flow.SetVisible(0);
     EXPECT_EQ(flow.DrawWord(nullptr, BORDER_DOTTED, nullptr, 1), 0);
-    EXPECT_EQ(Text(shown.canvas.InkBox()), Text(RECT {}));
+    EXPECT_EQ(RectText(shown.canvas.InkBox()), RectText(RECT {}));
 }
 
 TEST(FlowEvents, TheHostHearsEventsUnlessTheyAreSuppressed)
@@ -209,7 +205,7 @@ TEST(FlowGeometry, PositionsAndTruePlacesFollowTheView)
     flow.SetPosition(POINT { 30, 40 }, 0);
     RECT moved;
     flow.GetRect(&moved);
-    EXPECT_EQ(Text(moved), Text(RECT { 30, 40, 130, 120 }));
+    EXPECT_EQ(RectText(moved), RectText(RECT { 30, 40, 130, 120 }));
     EXPECT_EQ(flow.GetPositionType(), 0);
 
     // The main flow draws less the view's scroll.
@@ -217,7 +213,7 @@ TEST(FlowGeometry, PositionsAndTruePlacesFollowTheView)
     flow.SetYScroll(20);
     RECT wrap;
     flow.GetWrapRect(&wrap, 1);
-    EXPECT_EQ(Text(wrap), Text(RECT { 23, 20, 123, 65535 - 20 }));
+    EXPECT_EQ(RectText(wrap), RectText(RECT { 23, 20, 123, 65535 - 20 }));
     view.DetachWord(&flow);
 }
 

@@ -1,5 +1,6 @@
 // A flow's rectangles in its view: the wrap rectangle from the margins, margins that cross, the
 // layout made stale by a new width; and the size of the laid-out content, stored or measured.
+#include "RectText.h"
 #include "TestHost.h"
 
 #include <jvword32/DUpdateWord.h>
@@ -11,12 +12,6 @@
 using testhost::Flow;
 
 namespace {
-
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
-        + std::to_string(r.bottom) + ")";
-}
 
 void LayOut(Flow& flow, testhost::View& view)
 {
@@ -56,12 +51,12 @@ TEST(FlowGeometry, TheWrapRectangleIsTheRectangleLessTheMargins)
         flow.Resize(&rect, 0);
         RECT wrap;
         flow.GetWrapRect(&wrap);
-        EXPECT_EQ(Text(wrap), Text(c.wrap)) << Text(c.rect);
+        EXPECT_EQ(RectText(wrap), RectText(c.wrap)) << RectText(c.rect);
         RECT stored;
         flow.GetRect(&stored);
-        EXPECT_EQ(Text(stored), Text(c.rect));
+        EXPECT_EQ(RectText(stored), RectText(c.rect));
         flow.GetBorderRect(&stored);
-        EXPECT_EQ(Text(stored), Text(c.rect));
+        EXPECT_EQ(RectText(stored), RectText(c.rect));
     }
 }
 
@@ -74,14 +69,14 @@ TEST(FlowGeometry, OnlyTheMainFlowHasMarginsAndAFlowWithoutAViewHasNoPlace)
     cell.Resize(&rect, 0);
     RECT wrap { 1, 1, 1, 1 };
     cell.GetWrapRect(&wrap);
-    EXPECT_EQ(Text(wrap), Text(RECT {}));
+    EXPECT_EQ(RectText(wrap), RectText(RECT {}));
 
     testhost::View view;
     view.AttachWord(&main, 1, nullptr);
     view.AttachWord(&cell, 0, nullptr);
     cell.Resize(&rect, 0);
     cell.GetWrapRect(&wrap);
-    EXPECT_EQ(Text(wrap), Text(rect));
+    EXPECT_EQ(RectText(wrap), RectText(rect));
 }
 
 TEST(FlowGeometry, ANewWidthMakesTheLinesStale)

@@ -20,9 +20,9 @@ using testhost::Mark;
 namespace {
 
 // A flow shown in one view, built paragraph by paragraph in the unit font.
-class Doc {
+class LineDoc {
 public:
-    Doc() { m_view.AttachWord(&m_flow, 0, nullptr); }
+    LineDoc() { m_view.AttachWord(&m_flow, 0, nullptr); }
 
     Mark* Paragraph(const char* text = nullptr)
     {
@@ -81,7 +81,7 @@ public:
     testhost::View m_view;
 };
 
-class LineBreaking : public testing::Test, protected Doc { };
+class LineBreaking : public testing::Test, protected LineDoc { };
 
 TEST_F(LineBreaking, WordsBreakAtTheWidthAndLongWordsOverflowOrAreCut)
 {
@@ -106,7 +106,7 @@ TEST_F(LineBreaking, WordsBreakAtTheWidthAndLongWordsOverflowOrAreCut)
         { "ab abcdefgh", 5, 1, "1-4:3x10/8 4-9:5x10/8 9-12:3x10/8" },
     };
     for (const Case& c : cases) {
-        Doc doc;
+        LineDoc doc;
         doc.m_flow.SetCutWords(c.cut);
         doc.Paragraph(c.text);
         doc.Lay(c.width);
@@ -122,7 +122,7 @@ TEST(LineBreakingRandom, LinesTileEveryParagraph)
     std::mt19937 random(140);
     const BOX_ALIGN aligns[] = { 17, 33, 18, 34, 66, 130, 258, 514, 1026, 20, 36, 68 };
     for (int round = 0; round < 60; ++round) {
-        Doc doc;
+        LineDoc doc;
         doc.m_flow.SetCutWords(static_cast<int>(random() % 2));
         for (int paragraph = 1 + static_cast<int>(random() % 4); paragraph > 0; --paragraph) {
             Mark* mark = doc.Paragraph();
@@ -198,7 +198,7 @@ TEST_F(LineBreaking, EachInlineAlignmentPlacesTheBoxAgainstTheText)
         { 1026, 18, 20, 18 }, // bottom at the line's bottom
     };
     for (const Case& c : cases) {
-        Doc doc;
+        LineDoc doc;
         Mark* mark = doc.Paragraph("ab");
         testhost::Box* box = doc.Box(30, 20, c.align);
         doc.Lay(100);
@@ -207,7 +207,7 @@ TEST_F(LineBreaking, EachInlineAlignmentPlacesTheBoxAgainstTheText)
         EXPECT_EQ(line.ascent, c.ascent) << c.align;
         EXPECT_EQ(line.height, c.height) << c.align;
         EXPECT_EQ(line.width, 32) << c.align;
-        EXPECT_EQ(Doc::Offset(box), c.offset) << c.align;
+        EXPECT_EQ(LineDoc::Offset(box), c.offset) << c.align;
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(LineBreaking, JustifySpaceFillsTheRoomTheWidthTestLeft)
         { 4, 0, 2, { 0, 0 } },
     };
     for (const Case& c : cases) {
-        Doc doc;
+        LineDoc doc;
         Mark* mark = doc.Paragraph("a b c dddddd");
         doc.m_flow.Append(new testhost::LineBreak(&doc.m_flow));
         doc.Text("e");

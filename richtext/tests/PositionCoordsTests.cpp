@@ -18,10 +18,10 @@ namespace {
 
 // A flow shown in one view whose wrap rectangle is `width` wide from (0, 0); it is laid out by
 // the first hit test.
-class Doc {
+class CoordsDoc {
 public:
     // `mirrored` runs the rectangle from right to left.
-    explicit Doc(int width, bool mirrored = false)
+    explicit CoordsDoc(int width, bool mirrored = false)
     {
         m_view.AttachWord(&m_flow, 0, nullptr);
         RECT rect = mirrored ? RECT { width, 0, 0, 1000 } : RECT { 0, 0, width, 1000 };
@@ -70,7 +70,7 @@ bool IsClosing(const DPoint& p)
 }
 
 // Plain paragraphs, a numbered one and one holding an inline box.
-void Fill(Doc& doc)
+void Fill(CoordsDoc& doc)
 {
     doc.Paragraph("aa bb cc dd");
     Mark* item = doc.Paragraph("one two three");
@@ -87,7 +87,7 @@ void Fill(Doc& doc)
 TEST(PositionCoords, EveryPositionComesBackFromItsPoint)
 {
     for (int width : { 3, 6, 9, 40, -9 }) {
-        Doc doc(std::abs(width), width < 0);
+        CoordsDoc doc(std::abs(width), width < 0);
         Fill(doc);
         doc.Hit(0, 0); // lays the flow out
         DPoint p = doc.Head();
@@ -109,7 +109,7 @@ TEST(PositionCoords, EveryPositionComesBackFromItsPoint)
 
 TEST(PositionCoords, ABackwardRectangleRunsTheLineFromItsRightEdge)
 {
-    Doc doc(9, true);
+    CoordsDoc doc(9, true);
     doc.Paragraph("aa bb");
     doc.Hit(0, 0);
     POINT point {};
@@ -121,7 +121,7 @@ TEST(PositionCoords, ABackwardRectangleRunsTheLineFromItsRightEdge)
 
 TEST(PositionCoords, PointsOutsideTheTextClampToTheNearestLine)
 {
-    Doc doc(4);
+    CoordsDoc doc(4);
     doc.Paragraph("aa bb cc");
     doc.Paragraph("dd");
     // Lines: "aa " 1-4 and "bb " 4-7 and "cc" 7-9 at y 0, 10, 20; then "dd" 10-12 at 30.
@@ -147,7 +147,7 @@ TEST(PositionCoords, PointsOutsideTheTextClampToTheNearestLine)
 
 TEST(PositionCoords, TheCorrectionPicksASideOfTheCharacterUnderThePoint)
 {
-    Doc doc(40);
+    CoordsDoc doc(40);
     doc.Paragraph("a");
     doc.m_flow.AddBox({ 4, 8 }, 18);
     doc.m_flow.AddText("b", testhost::UnitFormat());
@@ -169,7 +169,7 @@ TEST(PositionCoords, TheCorrectionPicksASideOfTheCharacterUnderThePoint)
 
 TEST(PositionCoords, ALineStartShowsAtThePreviousLineEndWhenTheFlagAsks)
 {
-    Doc doc(4);
+    CoordsDoc doc(4);
     doc.Paragraph("aa bb cc");
     doc.Hit(0, 0);
     const DPoint p = doc.At(4);
@@ -192,7 +192,7 @@ TEST(PositionCoords, ALineStartShowsAtThePreviousLineEndWhenTheFlagAsks)
 // two sums takes the paragraph's last line instead of walking its lines again.
 TEST(PositionCoords, APointBelowTheLinesOfAnOverlongParagraphTakesItsLastLine)
 {
-    Doc doc(4);
+    CoordsDoc doc(4);
     Mark* first = doc.Paragraph("aa bb");
     doc.Paragraph("cc");
     doc.Hit(0, 0);
@@ -252,7 +252,7 @@ TEST(PositionCoords, AViewsPointsStayItsOwnWhenAnEarlierViewGoes)
 
 TEST(PositionCoords, VerticalMovesKeepTheHorizontalPlace)
 {
-    Doc doc(5);
+    CoordsDoc doc(5);
     doc.Paragraph("aaaa bb cccc");
     doc.Paragraph("dd");
     doc.Paragraph("");

@@ -12,9 +12,9 @@ using testhost::Mark;
 
 namespace {
 
-class Doc {
+class ObjectsDoc {
 public:
-    explicit Doc(int width)
+    explicit ObjectsDoc(int width)
     {
         m_view.AttachWord(&flow, 0, nullptr);
         RECT rect { 0, 0, width, 1000 };
@@ -60,7 +60,7 @@ public:
 // paragraph, 40 wide: x 15 to 25.
 TEST(PositionObjects, APointOnABoxPutsThePositionOnIt)
 {
-    Doc doc(40);
+    ObjectsDoc doc(40);
     doc.Paragraph("ab");
     doc.flow.AddBox({ 4, 20 }, 18);
     doc.flow.AddText("cd", testhost::UnitFormat());
@@ -90,7 +90,7 @@ TEST(PositionObjects, APointOnABoxPutsThePositionOnIt)
 // and one below it on their text.
 TEST(PositionObjects, AFloatIsHitBesideTheParagraphsItReachesInto)
 {
-    Doc doc(40);
+    ObjectsDoc doc(40);
     doc.Paragraph("");
     doc.flow.AddBox({ 8, 45 }, 0x11);
     for (const char* text : { "aa", "bb", "cc", "dd", "ee", "ff" })
@@ -105,7 +105,7 @@ TEST(PositionObjects, AFloatIsHitBesideTheParagraphsItReachesInto)
 // The space a float clears above a paragraph counts for every paragraph but the first.
 TEST(PositionObjects, ClearOffsetsCountBelowTheFirstParagraph)
 {
-    Doc doc(40);
+    ObjectsDoc doc(40);
     Mark* first = doc.Paragraph("aa");
     Mark* second = doc.Paragraph("bb");
     int offset = 0;
@@ -122,7 +122,7 @@ TEST(PositionObjects, ClearOffsetsCountBelowTheFirstParagraph)
 // "aa bb cc dd" justified in 9: "aa bb cc " shares 1 unit of room over its two gaps.
 TEST(PositionObjects, AJustifiedLineAddsItsSpaceForEveryGapPassed)
 {
-    Doc doc(12);
+    ObjectsDoc doc(12);
     Mark* mark = doc.Paragraph("aa bb cc ddddddd");
     mark->SetHAlign(128);
     int offset = 0;

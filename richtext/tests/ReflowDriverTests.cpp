@@ -4,6 +4,7 @@
 // repaints one line; a deletion reported without the character's size is laid out all the same;
 // the scroll position stays within the content; a flow that does not scroll reports its new size
 // to the host; and a shown selection stays inverted through edits and partial paints.
+#include "RectText.h"
 #include "TestHost.h"
 
 #include <jvword32/DHardBreak.h>
@@ -114,12 +115,6 @@ std::string Geometry(Flow& flow)
     return out;
 }
 
-std::string Text(const RECT& r)
-{
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", "
-        + std::to_string(r.bottom) + ")";
-}
-
 // The box of the pixels in which two pictures differ; empty when they are the same.
 RECT DifferingBox(const testkit::PixelCanvas& a, const testkit::PixelCanvas& b)
 {
@@ -145,7 +140,7 @@ void ExpectSameAsFromScratch(Shown& shown, const std::string& step)
     fresh.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
     ASSERT_EQ(Lines(shown.flow), Lines(fresh.flow)) << step;
     ASSERT_EQ(Geometry(shown.flow), Geometry(fresh.flow)) << step;
-    ASSERT_EQ(Text(DifferingBox(shown.canvas, fresh.canvas)), Text(RECT {})) << step;
+    ASSERT_EQ(RectText(DifferingBox(shown.canvas, fresh.canvas)), RectText(RECT {})) << step;
 }
 
 // How many steps `p` lies after the head of its flow.
@@ -184,7 +179,7 @@ void ExpectSelectionSameAsFromScratch(Shown& shown, const std::string& step)
     copy.GetWrapRect(&paint.wrapRect, 1);
     select.InverseStruct(&paint);
     ASSERT_EQ(Lines(shown.flow), Lines(fresh.flow)) << step;
-    ASSERT_EQ(Text(DifferingBox(shown.canvas, fresh.canvas)), Text(RECT {})) << step;
+    ASSERT_EQ(RectText(DifferingBox(shown.canvas, fresh.canvas)), RectText(RECT {})) << step;
 }
 
 // The text runs of the flow, in order.
@@ -373,7 +368,7 @@ TEST(ReflowDriver, ATypedCharacterRepaintsItsLineUnlessWordsMayMove)
         DPoint where = PositionIn(run, c.offset + 1);
         flow.Update(ACTION_CHARACTER | ACTION_INSERT, REDRAW_ALL, nullptr, &where, &symbol, 1);
         ASSERT_EQ(flow.erased.size(), 1u) << c.name;
-        EXPECT_EQ(Text(flow.erased[0]), Text(c.erased)) << c.name;
+        EXPECT_EQ(RectText(flow.erased[0]), RectText(c.erased)) << c.name;
         ExpectSameAsFromScratch(shown, c.name);
     }
 }
@@ -454,7 +449,7 @@ TEST(ReflowDriver, AShownSelectionStaysInvertedThroughEditsAndPartialPaints)
                 const int y = script.Pick(kHeight - 40);
                 RECT part { x, y, x + 1 + script.Pick(kWidth - x), y + 1 + script.Pick(60) };
                 shown.view.DrawWord(shown.canvas.dc(), BORDER_NONE, &part, 1);
-                what = "paint " + Text(part);
+                what = "paint " + RectText(part);
             }
             ExpectSelectionSameAsFromScratch(
                 shown, "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + what);

@@ -52,9 +52,9 @@ std::string Content(DWord& flow, const DPiece* skip = nullptr)
 }
 
 // A flow with a view and one paragraph of its own, and RTF imported into it as one action.
-class Imported {
+class ImportedTables {
 public:
-    explicit Imported(std::string_view rtf)
+    explicit ImportedTables(std::string_view rtf)
     {
         m_view.AttachWord(&flow, 0, nullptr);
         hostMark = flow.AddParagraph();
@@ -108,7 +108,7 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Imported doc(c.rtf);
+        ImportedTables doc(c.rtf);
         EXPECT_EQ(doc.result, 1);
         EXPECT_EQ(doc.Content(), c.content);
     }
@@ -116,7 +116,7 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
 
 TEST(RtfTables, CellEdgesAndRowHeightsSetTheSizes)
 {
-    Imported doc(
+    ImportedTables doc(
         R"({\rtf1\trowd\trrh400\clmgf\cellx1440\clmrg\cellx2880\cellx5760\intbl a\cell\cell b\cell\row)"
         R"(\trowd\cellx1440\cellx2880\cellx5760\intbl c\cell d\cell e\cell\row})");
     testhost::Probe* table = doc.Table();
@@ -140,17 +140,17 @@ TEST(RtfTables, TheGapBetweenCellsPadsThem)
 {
     // Writers give half the room between two cells' text in \trgaph: each cell has it around
     // its text, so that neighbouring cells' words do not run together.
-    Imported padded(R"({\rtf1\trowd\trgaph120\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
+    ImportedTables padded(R"({\rtf1\trowd\trgaph120\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
     ASSERT_NE(padded.Table(), nullptr);
     EXPECT_GT(padded.Table()->GetCellPadding(), 0);
-    Imported tight(R"({\rtf1\trowd\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
+    ImportedTables tight(R"({\rtf1\trowd\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
     ASSERT_NE(tight.Table(), nullptr);
     EXPECT_EQ(tight.Table()->GetCellPadding(), 0);
 }
 
 TEST(RtfTables, TheImportIsOneActionThatUndoRemoves)
 {
-    Imported doc(R"({\rtf1 x\par\intbl a\cell b\cell\row\pard y})");
+    ImportedTables doc(R"({\rtf1 x\par\intbl a\cell b\cell\row\pard y})");
     EXPECT_EQ(doc.Content(), "x|[a,b]|y");
     ASSERT_EQ(doc.m_view.frames.size(), 1u);
     doc.m_view.frames[0]->Undo();
@@ -190,7 +190,7 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Imported doc(c.rtf);
+        ImportedTables doc(c.rtf);
         EXPECT_EQ(doc.result, 1);
         if (c.content) {
             EXPECT_EQ(doc.Content(), c.content);

@@ -19,9 +19,9 @@ using testhost::Flow;
 namespace {
 
 // A flow laid out in the unit font, `width` wide: a character is 1 x 10.
-class Doc {
+class SelectDoc {
 public:
-    explicit Doc(int width = 40)
+    explicit SelectDoc(int width = 40)
     {
         m_view.AttachWord(&flow, 0, nullptr);
         RECT rect { 0, 0, width, 1000 };
@@ -89,7 +89,7 @@ public:
 
 TEST(Select, PointsAreOrderedOnDemandAndEqualPointsSelectNothing)
 {
-    Doc doc;
+    SelectDoc doc;
     doc.Paragraph("abcdef");
     DSelect& select = doc.flow.GetSelect();
     select.SetFirstFixed(doc.At(5));
@@ -105,7 +105,7 @@ TEST(Select, PointsAreOrderedOnDemandAndEqualPointsSelectNothing)
 
 TEST(Select, ABoxAloneIsABoxSelection)
 {
-    Doc doc;
+    SelectDoc doc;
     doc.Paragraph("ab");
     doc.flow.AddBox({ 6, 8 }, 18);
     doc.flow.AddText("cd", testhost::UnitFormat());
@@ -122,7 +122,7 @@ TEST(Select, ABoxAloneIsABoxSelection)
 
 TEST(Select, AnEndOnTheFooterMovesBeforeItWithTheCaret)
 {
-    Doc doc;
+    SelectDoc doc;
     doc.Paragraph("ab");
     doc.flow.Append(new Footer);
     DSelect& select = doc.flow.GetSelect();
@@ -137,7 +137,7 @@ TEST(Select, AnEndOnTheFooterMovesBeforeItWithTheCaret)
 
 TEST(Select, APieceThatLeavesTakesTheSelectionWithIt)
 {
-    Doc doc;
+    SelectDoc doc;
     doc.Paragraph("ab");
     doc.Paragraph("cd");
     DSelect& select = doc.flow.GetSelect();
@@ -156,7 +156,7 @@ TEST(Select, APieceThatLeavesTakesTheSelectionWithIt)
 // "abc def" in lines of 4: "abc " at y 0 and "def" at y 10.
 TEST(Select, InvertingTwiceRestoresThePixels)
 {
-    Doc doc(4);
+    SelectDoc doc(4);
     doc.Paragraph("abc def");
     doc.LayOut();
     Canvas canvas;
@@ -192,7 +192,7 @@ TEST(Select, InvertingTwiceRestoresThePixels)
 // the layout to the repaint that is pending.
 TEST(Select, LinesNotLaidOutAreLeftToThePendingLayout)
 {
-    Doc doc;
+    SelectDoc doc;
     doc.Paragraph("abcdef");
     Canvas canvas;
     const std::vector<COLORREF> before = canvas.Pixels();

@@ -13,9 +13,9 @@
 namespace {
 
 // A filled table whose cells can span and which can take a caption.
-class Grid : public testhost::Table {
+class IteratorGrid : public testhost::Table {
 public:
-    Grid(DWord* flow, int rows, int columns)
+    IteratorGrid(DWord* flow, int rows, int columns)
         : Table(flow)
     {
         Fill(rows, columns);
@@ -49,7 +49,7 @@ public:
 using Move = DWord* (DTableIterator::*)(int*);
 
 // Moves until the walk leaves the table; each answer by name, "+" marking those with `more` set.
-std::string Walk(const Grid& table, DTableIterator& walk, Move move)
+std::string Walk(const IteratorGrid& table, DTableIterator& walk, Move move)
 {
     std::string path;
     for (int step = 0; step < 50; ++step) {
@@ -63,7 +63,7 @@ std::string Walk(const Grid& table, DTableIterator& walk, Move move)
 }
 
 // An iterator standing at (row, column), reached through SetCurrent from a copy.
-DTableIterator At(Grid& table, int row, int column)
+DTableIterator At(IteratorGrid& table, int row, int column)
 {
     DTableIterator walk(&table);
     walk.Restart();
@@ -96,7 +96,7 @@ TEST(TableIterator, ReadingOrderBothWaysWithTheCaptionInItsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.right);
         testhost::Flow flow;
-        Grid table(&flow, 2, 2);
+        IteratorGrid table(&flow, 2, 2);
         if (c.caption != CaptionAt::None)
             table.AddCaption(c.caption == CaptionAt::Below);
         DTableIterator walk(&table);
@@ -115,7 +115,7 @@ TEST(TableIterator, ReadingOrderBothWaysWithTheCaptionInItsPlace)
 TEST(TableIterator, DownAndUpKeepTheColumn)
 {
     testhost::Flow flow;
-    Grid table(&flow, 2, 3);
+    IteratorGrid table(&flow, 2, 3);
     table.AddCaption(true);
     DTableIterator walk = At(table, 1, 2);
     EXPECT_EQ(Walk(table, walk, &DTableIterator::Down), "2,2+ caption+ out");
@@ -157,7 +157,7 @@ TEST(TableIterator, MovesSkipThePositionsSpansCover)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testhost::Flow flow;
-        Grid table(&flow, c.rows, c.columns);
+        IteratorGrid table(&flow, c.rows, c.columns);
         table.Span(c.spanRow, c.spanColumn, c.extraColumns, c.extraRows);
         DTableIterator walk = At(table, c.fromRow, c.fromColumn);
         EXPECT_EQ(Walk(table, walk, c.move), c.path);
@@ -165,7 +165,7 @@ TEST(TableIterator, MovesSkipThePositionsSpansCover)
 
     // A covered position itself answers null as a cell of the table.
     testhost::Flow flow;
-    Grid table(&flow, 1, 2);
+    IteratorGrid table(&flow, 1, 2);
     table.Span(1, 1, 1, 0);
     DTableIterator walk = At(table, 1, 1);
     DTableIterator covered(walk);
@@ -181,7 +181,7 @@ TEST(TableIterator, TablesWithoutCellsOrFlowEndTheWalk)
     for (bool below : { false, true }) {
         SCOPED_TRACE(below ? "below" : "above");
         testhost::Flow flow;
-        Grid table(&flow, 0, 0);
+        IteratorGrid table(&flow, 0, 0);
         table.AddCaption(below);
         DTableIterator walk(&table);
         EXPECT_EQ(Walk(table, walk, &DTableIterator::Right), "caption+ out");
@@ -192,14 +192,14 @@ TEST(TableIterator, TablesWithoutCellsOrFlowEndTheWalk)
 
     // Nothing at all: every move answers the flow around the table.
     testhost::Flow flow;
-    Grid empty(&flow, 0, 0);
+    IteratorGrid empty(&flow, 0, 0);
     DTableIterator walk(&empty);
     EXPECT_EQ(Walk(empty, walk, &DTableIterator::Right), "out");
     EXPECT_EQ(Walk(empty, walk, &DTableIterator::Left), "out");
 
     // Outside any flow the table has no cells to make: every position reads as covered, and the
     // walk still ends, answering null outside.
-    Grid orphan(nullptr, 2, 2);
+    IteratorGrid orphan(nullptr, 2, 2);
     DTableIterator lost(&orphan);
     int more = -1;
     EXPECT_EQ(lost.Right(&more), nullptr);

@@ -102,8 +102,8 @@ public:
 };
 
 // A flow of one paragraph holding a table, shown in a view `width` wide.
-struct TableDoc : testhost::Doc {
-    explicit TableDoc(int width = 400)
+struct LayoutTableDoc : testhost::Doc {
+    explicit LayoutTableDoc(int width = 400)
     {
         flow.AddParagraph("a");
         table = static_cast<Table*>(flow.Append(new Table(&flow)));
@@ -129,7 +129,7 @@ struct TableDoc : testhost::Doc {
 
 TEST(TableUnits, TheUnitIsMeasuredForEachViewsZoom)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     SIZE unit;
     doc.table->GetDefaultUnits(&unit);
     const SIZE plain = doc.ExpectedUnit();
@@ -169,10 +169,10 @@ TEST(TableUnits, TheOfferedColumnsFitTheParentWidth)
     const Case cases[] = { { 10, 10 }, { 49, 49 }, { 50, 50 }, { 80, 50 }, { 0, 50 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.units);
-        TableDoc probe;
+        LayoutTableDoc probe;
         SIZE unit;
         probe.table->GetDefaultUnits(&unit);
-        TableDoc doc(c.units * unit.cx + unit.cx / 2);
+        LayoutTableDoc doc(c.units * unit.cx + unit.cx / 2);
         int rows = 0;
         int columns = 0;
         SIZE got {};
@@ -184,7 +184,7 @@ TEST(TableUnits, TheOfferedColumnsFitTheParentWidth)
     }
 
     // Rows are worked out only together with the columns; every output may be left out.
-    TableDoc doc;
+    LayoutTableDoc doc;
     int rows = 0;
     EXPECT_EQ(doc.table->GetMaxDimensions(&rows, nullptr, nullptr), 1);
     EXPECT_EQ(rows, 100);
@@ -226,7 +226,7 @@ TEST(TableSolver, ColumnsShareTheWidthByContentAndSetWidths)
     for (const ColumnsCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "parent " << c.parentWidth << " unit " << c.widthUnit << " width "
                                         << c.width << " set " << c.set[0] << "," << c.set[1]);
-        TableDoc doc(c.parentWidth);
+        LayoutTableDoc doc(c.parentWidth);
         doc.table->Fill(1, 2);
         doc.table->Write(1, 1, "aaaaaaaa bbbbbbbb");
         doc.table->Write(1, 2, "cccccccccc dddddddddd");
@@ -241,7 +241,7 @@ TEST(TableSolver, ColumnsShareTheWidthByContentAndSetWidths)
 
 TEST(TableSolver, SetWidthsWiderThanTheTableShrinkToFit)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(1, 2);
     doc.table->Write(1, 1, "a");
     doc.table->Write(1, 2, "b");
@@ -254,7 +254,7 @@ TEST(TableSolver, SetWidthsWiderThanTheTableShrinkToFit)
 
 TEST(TableSolver, ASpanningCellSharesWhatItLacksByTheColumnsWidths)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(2, 2);
     doc.table->SetCellPadding(2);
     doc.table->SetCellSpacing(1); // five units between two columns
@@ -286,7 +286,7 @@ TEST(TableSolver, ASpanningCellSharesWhatItLacksByTheColumnsWidths)
 
 TEST(TableSolver, AWiderCaptionWidensTheColumnsToItsWidthExactly)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(1, 2);
     doc.table->Write(1, 1, "aaaaa aaaaa"); // 11 unwrapped, 5 at least
     doc.table->Write(1, 2, "bbbbbbbbbb"); // 10
@@ -304,7 +304,7 @@ TEST(TableSolver, AWiderCaptionWidensTheColumnsToItsWidthExactly)
 
 TEST(TableSolver, ASetTableHeightGoesToTheAutomaticRows)
 {
-    TableDoc doc; // 300 high
+    LayoutTableDoc doc; // 300 high
     doc.table->Fill(3, 1);
     doc.table->Write(1, 1, "a"); // one line, 10 high
     doc.table->Write(2, 1, "a|b"); // 20
@@ -321,7 +321,7 @@ TEST(TableSolver, ColumnsAndRowsSolvedToNothingTakeNoRoom)
 {
     // Column 3 and row 2 hold no cell of their own: the spans over them start in column 2 and
     // row 1.
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(2, 3);
     doc.table->SetCellPadding(2);
     doc.table->SetCellSpacing(1);
@@ -348,7 +348,7 @@ TEST(TableSolver, ColumnsAndRowsSolvedToNothingTakeNoRoom)
 
 TEST(TablePlacement, CellsStandInsideBorderPaddingAndSpacing)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(2, 2);
     doc.table->SetBorder(1); // padding 2 + 1 under a border
     doc.table->SetCellPadding(2);
@@ -391,7 +391,7 @@ TEST(TablePlacement, CellsStandInsideBorderPaddingAndSpacing)
 
 TEST(TablePlacement, ACaptionBelowFollowsTheLastRowOrTheTablesTop)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->SetCellPadding(2);
     doc.table->SetCellSpacing(1);
     testhost::Flow* caption = doc.table->AddCaption(1);
@@ -426,7 +426,7 @@ TEST(TableDrawing, TheRaisedBorderSurroundsTheCellsAndLeavesTheCaptionOut)
 {
     for (const int below : { 1, 0 }) {
         SCOPED_TRACE(below ? "caption below" : "caption above");
-        TableDoc doc;
+        LayoutTableDoc doc;
         testkit::PixelCanvas canvas(400, 300);
         doc.m_view.SetWindowDC(canvas.dc());
         doc.table->Fill(2, 2);
@@ -479,7 +479,7 @@ TEST(TableDrawing, TheRaisedBorderSurroundsTheCellsAndLeavesTheCaptionOut)
 
 TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     doc.table->Fill(1, 1);
     doc.table->Write(1, 1, std::string(60, 'x'));
     testhost::Flow* caption = doc.table->AddCaption(1);
@@ -494,7 +494,7 @@ TEST(TablePlacement, ACaptionWidenedWithTheTableIsMeasuredAtItsNewWidth)
 
 TEST(TableDrawing, ALayoutMeasuresATableSizedByItsContentAgain)
 {
-    TableDoc doc;
+    LayoutTableDoc doc;
     testkit::PixelCanvas canvas(400, 300);
     doc.m_view.SetWindowDC(canvas.dc());
     doc.table->Fill(1, 2);

@@ -87,8 +87,8 @@ public:
     void MakeCurrent(int row, int column) { GetCurrentCell().SetPosition(row, column); }
 };
 
-struct TableDoc : testhost::Doc {
-    TableDoc(int rows, int columns, SIZE cell = { 100, 20 })
+struct SelectableTableDoc : testhost::Doc {
+    SelectableTableDoc(int rows, int columns, SIZE cell = { 100, 20 })
         : Doc("ab")
     {
         table = static_cast<GridTable*>(flow.Append(new GridTable(&flow)));
@@ -103,7 +103,7 @@ struct TableDoc : testhost::Doc {
 
 TEST(TableSelection, RowsColumnsAndTheWholeTableSelectTheirCells)
 {
-    TableDoc doc(2, 3);
+    SelectableTableDoc doc(2, 3);
     GridTable& t = *doc.table;
     t.MakeCurrent(2, 2);
     t.SelectRow();
@@ -171,7 +171,7 @@ TEST(TableSelection, KeysReplaceATableSelectedWholeAsOneActionAndBeepOverARowOrC
     for (const Selection& selection : selections) {
         for (const Key& key : keys) {
             SCOPED_TRACE(std::string(selection.name) + " " + key.content);
-            TableDoc doc(2, 2);
+            SelectableTableDoc doc(2, 2);
             GridTable& t = *doc.table;
             testhost::UndoHistory history(doc.m_view);
             // The caret stands in a cell, as after a click there, when the table is selected.
@@ -201,7 +201,7 @@ TEST(TableSelection, KeysReplaceATableSelectedWholeAsOneActionAndBeepOverARowOrC
 TEST(TableSelection, RowAndColumnRectanglesReachCellsThatSpanIntoThem)
 {
     // 100 x 20 cells; (1,2) spans two columns, (1,1) two rows.
-    TableDoc doc(3, 3);
+    SelectableTableDoc doc(3, 3);
     GridTable& t = *doc.table;
     t.Span(1, 2, 1, 0);
     t.Span(1, 1, 0, 1);
@@ -221,24 +221,24 @@ TEST(TableSelection, RowAndColumnRectanglesReachCellsThatSpanIntoThem)
         EXPECT_TRUE(gdi::Equal(r, c.want));
     }
     // A row whose last position a span covers ends at that span's right edge.
-    TableDoc covered(2, 2);
+    SelectableTableDoc covered(2, 2);
     covered.table->Span(1, 2, 0, 1);
     EXPECT_EQ(covered.table->GetRowLength(2, nullptr), 200);
 
     // A column ends at the bottom of the last row, spans reaching into it included.
-    TableDoc tall(2, 1);
+    SelectableTableDoc tall(2, 1);
     tall.table->Span(1, 1, 0, 1);
     RECT column;
     EXPECT_EQ(tall.table->GetColumnHeight(1, 1, &column), 40);
     EXPECT_EQ(column.right, 100);
-    TableDoc one(1, 2);
+    SelectableTableDoc one(1, 2);
     EXPECT_EQ(one.table->GetColumnHeight(1, 2, &column), 20);
     EXPECT_EQ(column.bottom, 20);
 }
 
 TEST(TableSelection, EdgesOfAutomaticSizesNeedControlAndTheCaptionHasNone)
 {
-    TableDoc doc(1, 1); // the cell spans x 0..100, y 0..20
+    SelectableTableDoc doc(1, 1); // the cell spans x 0..100, y 0..20
     GridTable& t = *doc.table;
     struct Case {
         int widthUnit, heightUnit;
@@ -270,7 +270,7 @@ TEST(TableSelection, EdgesOfAutomaticSizesNeedControlAndTheCaptionHasNone)
 
 TEST(TableSelection, TheFrameOffersTheHandlesOfSetSizesOnly)
 {
-    TableDoc doc(1, 1);
+    SelectableTableDoc doc(1, 1);
     struct Case {
         int widthUnit, heightUnit;
         UINT want;
@@ -289,7 +289,7 @@ TEST(TableSelection, TheFrameOffersTheHandlesOfSetSizesOnly)
 
 TEST(TableSelection, ADraggedCellEdgeSetsTheColumnOrRowAsOneAction)
 {
-    TableDoc doc(2, 2); // 100 x 20 cells
+    SelectableTableDoc doc(2, 2); // 100 x 20 cells
     GridTable& t = *doc.table;
     testhost::UndoHistory history(doc.m_view);
     DWord* cell = t.GetCell(1, 2); // border x 100..200, y 0..20
@@ -340,7 +340,7 @@ TEST(TableSelection, ADraggedCellEdgeSetsTheColumnOrRowAsOneAction)
 
 TEST(TableSelection, AWholeTableCellResizeGrowsTheTableAndUndoesBoth)
 {
-    TableDoc doc(1, 2);
+    SelectableTableDoc doc(1, 2);
     GridTable& t = *doc.table;
     t.SetUnits(DTable::kUnitFixed, DTable::kUnitAuto);
     t.SetWidthValue(200);
@@ -363,7 +363,7 @@ TEST(TableSelection, AWholeTableCellResizeGrowsTheTableAndUndoesBoth)
 
 TEST(TableSelection, AFrameDragIsOneStepThatUndoesToTheSizeBeforeIt)
 {
-    TableDoc doc(2, 2); // 200 x 40
+    SelectableTableDoc doc(2, 2); // 200 x 40
     GridTable& t = *doc.table;
     t.SetUnits(DTable::kUnitFixed, DTable::kUnitFixed);
     testhost::UndoHistory history(doc.m_view);
@@ -393,7 +393,7 @@ TEST(TableSelection, AFrameDragIsOneStepThatUndoesToTheSizeBeforeIt)
 
 TEST(TableSelection, ACancelledFrameDragChangesNothingAndTheNextStartsAfresh)
 {
-    TableDoc doc(2, 2); // 200 x 40
+    SelectableTableDoc doc(2, 2); // 200 x 40
     GridTable& t = *doc.table;
     t.SetUnits(DTable::kUnitFixed, DTable::kUnitAuto);
     t.SetWidthValue(200);
@@ -420,7 +420,7 @@ TEST(TableSelection, ACancelledFrameDragChangesNothingAndTheNextStartsAfresh)
 
 TEST(TableSelection, APercentWidthStopsAtTheWholeParent)
 {
-    TableDoc doc(1, 2);
+    SelectableTableDoc doc(1, 2);
     RECT page { 0, 0, 400, 300 };
     doc.flow.Resize(&page, 0);
     GridTable& t = *doc.table;
@@ -437,7 +437,7 @@ TEST(TableSelection, APercentWidthStopsAtTheWholeParent)
     EXPECT_EQ(rect.right, 200); // not grown
 
     // Without a parent width the percentage stays as it was, never -1.
-    TableDoc narrow(1, 2);
+    SelectableTableDoc narrow(1, 2);
     RECT none { 0, 0, 0, 300 };
     narrow.flow.Resize(&none, 0);
     GridTable& loose = *narrow.table;
@@ -460,7 +460,7 @@ protected:
 
 TEST_F(TableFrameDrag, EscapeTakesTheTableBackAndARealDragIsOneAction)
 {
-    TableDoc doc(2, 2); // 200 x 40
+    SelectableTableDoc doc(2, 2); // 200 x 40
     GridTable& t = *doc.table;
     t.SetUnits(DTable::kUnitFixed, DTable::kUnitAuto);
     t.SetWidthValue(200);
@@ -508,7 +508,7 @@ TEST(TableSelection, ADraggedRightOrBottomEdgeSpansTheCellsItPassesAsOneAction)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " edge " << c.edge);
-        TableDoc doc(3, 3);
+        SelectableTableDoc doc(3, 3);
         GridTable& t = *doc.table;
         testhost::UndoHistory history(doc.m_view);
         DWord* cell = t.GetCell(1, 1);

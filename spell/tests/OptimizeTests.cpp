@@ -16,10 +16,10 @@ namespace {
 
 class Optimize : public SpellTest { };
 
-std::vector<int> g_progress;
+std::vector<int> g_optimizeProgress;
 void Record(int value)
 {
-    g_progress.push_back(value);
+    g_optimizeProgress.push_back(value);
 }
 
 TEST_F(Optimize, SharesIdenticalEndings)
@@ -28,7 +28,7 @@ TEST_F(Optimize, SharesIdenticalEndings)
     EXPECT_EQ(InspectDictionary(path).last, 13);
     EXPECT_EQ(IsOptimized(path.c_str()), 0);
 
-    g_progress.clear();
+    g_optimizeProgress.clear();
     ASSERT_EQ(NewOptimize(path.c_str(), Record), 1);
     const TrieReport report = InspectDictionary(path, Sharing::Allowed);
     EXPECT_EQ(report.error, "");
@@ -42,13 +42,15 @@ TEST_F(Optimize, SharesIdenticalEndings)
 
     // Merging reports up to 25, then 25, 30, 35, 30 per moved tail node, 40, the link pass and
     // the check from 50 on.
-    const auto at
-        = [](int v) { return std::find(g_progress.begin(), g_progress.end(), v) - g_progress.begin(); };
+    const auto at = [](int v) {
+        return std::find(g_optimizeProgress.begin(), g_optimizeProgress.end(), v)
+            - g_optimizeProgress.begin();
+    };
     ASSERT_LT(at(25), at(30));
     EXPECT_LT(at(30), at(35));
     EXPECT_LT(at(35), at(40));
-    EXPECT_GE(g_progress.back(), 50);
-    EXPECT_LE(*std::max_element(g_progress.begin(), g_progress.end()), 75);
+    EXPECT_GE(g_optimizeProgress.back(), 50);
+    EXPECT_LE(*std::max_element(g_optimizeProgress.begin(), g_optimizeProgress.end()), 75);
 }
 
 TEST_F(Optimize, NothingToDoAnswersOne)

@@ -15,7 +15,7 @@ namespace {
 
 using namespace tlinetest;
 
-constexpr int kPage = DTextPropDlg::PageColors;
+constexpr int kColorsPage = DTextPropDlg::PageColors;
 
 std::vector<std::string> TabCaptions(HWND tab)
 {
@@ -50,9 +50,9 @@ int CurSel(HWND tab)
 
 class ColorsPageTest : public TextPropDlgTest {
 protected:
-    static HWND Planes(DTextPropDlg& d) { return Item(d, kPage, IDC_TLINE_PLANES); }
-    static HWND Sides(DTextPropDlg& d) { return Item(d, kPage, IDC_TLINE_SIDES); }
-    static HWND Sets(DTextPropDlg& d) { return Item(d, kPage, IDC_TLINE_COLOR_SETS); }
+    static HWND Planes(DTextPropDlg& d) { return Item(d, kColorsPage, IDC_TLINE_PLANES); }
+    static HWND Sides(DTextPropDlg& d) { return Item(d, kColorsPage, IDC_TLINE_SIDES); }
+    static HWND Sets(DTextPropDlg& d) { return Item(d, kColorsPage, IDC_TLINE_COLOR_SETS); }
     static size_t Beeps() { return testkit::UiLogOf(testkit::UiEventKind::Beep).size(); }
 };
 
@@ -61,20 +61,20 @@ TEST_F(ColorsPageTest, PlaneTabsAreNamedAfterTheEffectsPlanes)
 {
     DTLine line("Abc");
     line.m_effect.nEffect = 79; // two-layer diffusion
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kColorsPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop& loop) {
             EXPECT_EQ(TabCaptions(Planes(dialog)),
                 (std::vector<std::string> { "Background", "Symbol", "Diffuse1", "Diffuse2" }));
             EXPECT_EQ(TabCaptions(Sides(dialog)), (std::vector<std::string> { "Outline", "Fill" }));
             ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), DTextPropDlg::PageEffect);
             PickListEntry(Item(dialog, DTextPropDlg::PageEffect, IDC_TLINE_BASIC_EFFECTS), "Cube Right");
-            ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), kPage);
+            ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), kColorsPage);
             EXPECT_EQ(TabCaptions(Planes(dialog)),
                 (std::vector<std::string> { "Background", "Symbol", "Cube(face)", "Symbol(side)",
                     "Cube(side)", "Symbol(up/down)", "Cube(up/down)" }));
             ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), DTextPropDlg::PageEffect);
             PickListEntry(Item(dialog, DTextPropDlg::PageEffect, IDC_TLINE_BASIC_EFFECTS), "Plain");
-            ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), kPage);
+            ClickTab(GetDlgItem(loop.Window(), IDC_TLINE_TAB), kColorsPage);
             EXPECT_EQ(TabCaptions(Planes(dialog)), (std::vector<std::string> { "Background", "Symbol" }));
         });
         s.Click(IDCANCEL);
@@ -94,7 +94,7 @@ TEST_F(ColorsPageTest, OneSidedPlanesKeepTheirSide)
         testkit::ClearUiLog();
         DTLine line("Abc");
         line.m_effect.nEffect = c.effect;
-        Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+        Run(line, kColorsPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
             s.Then([&](user::ModalLoop&) {
                 ClickTab(Sides(dialog), 1 - c.side);
                 EXPECT_EQ(CurSel(Sides(dialog)), 1 - c.side); // plane 0 allows both
@@ -116,11 +116,11 @@ TEST_F(ColorsPageTest, TransparentAndPalettePicksSetTheEditedColour)
 {
     DTLine line("Abc");
     const DColorItem red(0x0000FF, 1);
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kColorsPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
             DTLine& edited = dialog.GetLine();
-            const HWND transparent = Item(dialog, kPage, IDC_TLINE_TRANSPARENT);
-            DColorApp& colors = PaletteOf(dialog.GetPage(kPage)->m_hWnd);
+            const HWND transparent = Item(dialog, kColorsPage, IDC_TLINE_TRANSPARENT);
+            DColorApp& colors = PaletteOf(dialog.GetPage(kColorsPage)->m_hWnd);
             // The background has neither colour by default.
             ClickTab(Sides(dialog), 1);
             EXPECT_EQ(SendMessageA(transparent, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -132,8 +132,8 @@ TEST_F(ColorsPageTest, TransparentAndPalettePicksSetTheEditedColour)
             ClickTab(Planes(dialog), 1);
             EXPECT_EQ(SendMessageA(transparent, BM_GETCHECK, 0, 0), BST_UNCHECKED);
             EXPECT_EQ(colors.GetColorItem().m_crColor, 0xFFFFFFu); // the glyph's white fill
-            SendMessageA(
-                dialog.GetPage(kPage)->m_hWnd, WM_CHOOSECOLOR, red.m_crColor, reinterpret_cast<LPARAM>(&red));
+            SendMessageA(dialog.GetPage(kColorsPage)->m_hWnd, WM_CHOOSECOLOR, red.m_crColor,
+                reinterpret_cast<LPARAM>(&red));
             EXPECT_EQ(edited.GetPlaneColorItem(1, 1), red);
             ClickOn(transparent);
             EXPECT_EQ(edited.GetPlaneColor(1, 1, nullptr, 0), kNoColor);
@@ -154,29 +154,29 @@ TEST_F(ColorsPageTest, ColourSetsAreSavedPickedAndDeleted)
         zqtext32::LibraryResult::Ok);
 
     DTLine line("Abc");
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kColorsPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
             EXPECT_EQ(SelectedEntry(Sets(dialog)), "");
-            EXPECT_FALSE(IsWindowEnabled(Item(dialog, kPage, IDC_TLINE_DELETE)));
-            Notify(Item(dialog, kPage, IDC_TLINE_SAVE_AS), BN_CLICKED);
+            EXPECT_FALSE(IsWindowEnabled(Item(dialog, kColorsPage, IDC_TLINE_DELETE)));
+            Notify(Item(dialog, kColorsPage, IDC_TLINE_SAVE_AS), BN_CLICKED);
         });
         s.SetControlText(IDC_TLINE_NAME, "Grey");
         s.Click(IDOK);
         s.Then([&](user::ModalLoop&) {
             EXPECT_TRUE(std::filesystem::is_regular_file(LibraryFile("TextColor Library", "Grey")));
             EXPECT_EQ(SelectedEntry(Sets(dialog)), "Grey");
-            EXPECT_TRUE(IsWindowEnabled(Item(dialog, kPage, IDC_TLINE_DELETE)));
+            EXPECT_TRUE(IsWindowEnabled(Item(dialog, kColorsPage, IDC_TLINE_DELETE)));
 
             PickListEntry(Sets(dialog), "Warm");
             EXPECT_EQ(dialog.GetLine().GetPlaneColorItem(1, 1), warm.GetPlaneColorItem(1, 1));
-            Notify(Item(dialog, kPage, IDC_TLINE_DELETE), BN_CLICKED);
+            Notify(Item(dialog, kColorsPage, IDC_TLINE_DELETE), BN_CLICKED);
         });
         s.AnswerMessageBox(IDYES);
         s.Then([&](user::ModalLoop&) {
             EXPECT_FALSE(std::filesystem::exists(LibraryFile("TextColor Library", "Warm")));
             EXPECT_EQ(SendMessageA(Sets(dialog), CB_GETCOUNT, 0, 0), 1);
             EXPECT_EQ(SelectedEntry(Sets(dialog)), "");
-            EXPECT_FALSE(IsWindowEnabled(Item(dialog, kPage, IDC_TLINE_DELETE)));
+            EXPECT_FALSE(IsWindowEnabled(Item(dialog, kColorsPage, IDC_TLINE_DELETE)));
         });
         s.Click(IDOK);
     });
@@ -186,7 +186,7 @@ TEST_F(ColorsPageTest, ColourSetsAreSavedPickedAndDeleted)
 
     // Opened on a line with the saved colours, the page selects their set.
     DTLine grey("Abc");
-    Run(grey, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(grey, kColorsPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) { EXPECT_EQ(SelectedEntry(Sets(dialog)), "Grey"); });
         s.Click(IDCANCEL);
     });

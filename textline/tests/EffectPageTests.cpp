@@ -13,13 +13,16 @@ namespace {
 
 using namespace tlinetest;
 
-constexpr int kPage = DTextPropDlg::PageEffect;
+constexpr int kEffectPage = DTextPropDlg::PageEffect;
 
 class EffectPageTest : public TextPropDlgTest {
 protected:
-    static HWND Basic(DTextPropDlg& d) { return Item(d, kPage, IDC_TLINE_BASIC_EFFECTS); }
-    static HWND Library(DTextPropDlg& d) { return Item(d, kPage, IDC_TLINE_EFFECT_LIBRARY); }
-    static bool Enabled(DTextPropDlg& d, int id) { return IsWindowEnabled(Item(d, kPage, id)) != FALSE; }
+    static HWND Basic(DTextPropDlg& d) { return Item(d, kEffectPage, IDC_TLINE_BASIC_EFFECTS); }
+    static HWND Library(DTextPropDlg& d) { return Item(d, kEffectPage, IDC_TLINE_EFFECT_LIBRARY); }
+    static bool Enabled(DTextPropDlg& d, int id)
+    {
+        return IsWindowEnabled(Item(d, kEffectPage, id)) != FALSE;
+    }
 };
 
 TEST_F(EffectPageTest, PickingAPresetTakesItsEffectAndShowsItsPercentages)
@@ -37,7 +40,7 @@ TEST_F(EffectPageTest, PickingAPresetTakesItsEffectAndShowsItsPercentages)
         SCOPED_TRACE(c.preset);
         DTLine line("Abc");
         line.m_effect = { 16, { 1, 0, 0, 0 }, 50, 50, 0, 0 }; // in no list
-        Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+        Run(line, kEffectPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
             s.Then([&](user::ModalLoop&) {
                 EXPECT_EQ(SelectedEntry(Basic(dialog)), "");
                 EXPECT_FALSE(Enabled(dialog, IDC_TLINE_EFFECT_GROUP));
@@ -53,13 +56,14 @@ TEST_F(EffectPageTest, PickingAPresetTakesItsEffectAndShowsItsPercentages)
                 EXPECT_EQ(Enabled(dialog, IDC_TLINE_VERTICAL_SPIN), c.vertical != nullptr);
                 EXPECT_EQ(Enabled(dialog, IDC_TLINE_EFFECT_GROUP), c.horizontal != nullptr);
                 if (c.horizontal) {
-                    EXPECT_EQ(WindowText(Item(dialog, kPage, IDC_TLINE_HORIZONTAL_LABEL)), c.horizontal);
+                    EXPECT_EQ(
+                        WindowText(Item(dialog, kEffectPage, IDC_TLINE_HORIZONTAL_LABEL)), c.horizontal);
                 }
                 if (c.vertical) {
-                    EXPECT_EQ(WindowText(Item(dialog, kPage, IDC_TLINE_VERTICAL_LABEL)), c.vertical);
+                    EXPECT_EQ(WindowText(Item(dialog, kEffectPage, IDC_TLINE_VERTICAL_LABEL)), c.vertical);
                 }
-                EXPECT_EQ(
-                    WindowText(Item(dialog, kPage, IDC_TLINE_HORIZONTAL_PERCENT)), std::to_string(c.p1));
+                EXPECT_EQ(WindowText(Item(dialog, kEffectPage, IDC_TLINE_HORIZONTAL_PERCENT)),
+                    std::to_string(c.p1));
             });
             s.Click(IDOK);
         });
@@ -74,7 +78,7 @@ TEST_F(EffectPageTest, BothListsFollowTheNearestEntry)
     const tagEFFECT mine = { 41, { 1, 0, 0, 0 }, 50, 50, 0, 0 };
     ASSERT_EQ(zqtext32::SaveEffect("Mine", mine, zqtext32::SaveMode::New), zqtext32::LibraryResult::Ok);
     DTLine line("Abc");
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kEffectPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
             PickListEntry(Basic(dialog), "Shadow Right-Back");
             EXPECT_EQ(SelectedEntry(Library(dialog)), "Mine");
@@ -85,12 +89,12 @@ TEST_F(EffectPageTest, BothListsFollowTheNearestEntry)
             } steps[] = { { "60", "Mine" }, { "70", "" }, { "100", "" }, { "55", "Mine" } };
             for (const auto& step : steps) {
                 SCOPED_TRACE(step.typed);
-                SetWindowTextA(Item(dialog, kPage, IDC_TLINE_HORIZONTAL_PERCENT), step.typed);
+                SetWindowTextA(Item(dialog, kEffectPage, IDC_TLINE_HORIZONTAL_PERCENT), step.typed);
                 EXPECT_EQ(SelectedEntry(Basic(dialog)), "Shadow Right-Back");
                 EXPECT_EQ(SelectedEntry(Library(dialog)), step.library);
                 EXPECT_EQ(Enabled(dialog, IDC_TLINE_DELETE), *step.library != '\0');
             }
-            SetWindowTextA(Item(dialog, kPage, IDC_TLINE_VERTICAL_PERCENT), "-50");
+            SetWindowTextA(Item(dialog, kEffectPage, IDC_TLINE_VERTICAL_PERCENT), "-50");
             EXPECT_EQ(SelectedEntry(Basic(dialog)), "Shadow Right-Forward");
         });
         s.Click(IDCANCEL);
@@ -100,9 +104,9 @@ TEST_F(EffectPageTest, BothListsFollowTheNearestEntry)
 TEST_F(EffectPageTest, TheBoldBorderWidensEveryOutline)
 {
     DTLine line("Abc");
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kEffectPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
-            ClickOn(Item(dialog, kPage, IDC_TLINE_BOLD_BORDER));
+            ClickOn(Item(dialog, kEffectPage, IDC_TLINE_BOLD_BORDER));
             PickListEntry(Basic(dialog), "Depth Left"); // keeps the border
         });
         s.Click(IDOK);
@@ -110,11 +114,11 @@ TEST_F(EffectPageTest, TheBoldBorderWidensEveryOutline)
     for (WORD width : line.m_aWidths)
         EXPECT_EQ(width, 151);
 
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kEffectPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
-            EXPECT_EQ(
-                SendMessageA(Item(dialog, kPage, IDC_TLINE_BOLD_BORDER), BM_GETCHECK, 0, 0), BST_CHECKED);
-            ClickOn(Item(dialog, kPage, IDC_TLINE_BOLD_BORDER));
+            EXPECT_EQ(SendMessageA(Item(dialog, kEffectPage, IDC_TLINE_BOLD_BORDER), BM_GETCHECK, 0, 0),
+                BST_CHECKED);
+            ClickOn(Item(dialog, kEffectPage, IDC_TLINE_BOLD_BORDER));
         });
         s.Click(IDOK);
     });
@@ -127,11 +131,11 @@ TEST_F(EffectPageTest, TheBoldBorderWidensEveryOutline)
 TEST_F(EffectPageTest, EffectsAreSavedToAndDeletedFromTheLibrary)
 {
     DTLine line("Abc");
-    Run(line, kPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
+    Run(line, kEffectPage, [&](testkit::ModalScript& s, DTextPropDlg& dialog) {
         s.Then([&](user::ModalLoop&) {
             PickListEntry(Basic(dialog), "Slant Right");
-            SetWindowTextA(Item(dialog, kPage, IDC_TLINE_HORIZONTAL_PERCENT), "-20");
-            Notify(Item(dialog, kPage, IDC_TLINE_SAVE_AS), BN_CLICKED);
+            SetWindowTextA(Item(dialog, kEffectPage, IDC_TLINE_HORIZONTAL_PERCENT), "-20");
+            Notify(Item(dialog, kEffectPage, IDC_TLINE_SAVE_AS), BN_CLICKED);
         });
         s.SetControlText(IDC_TLINE_NAME, "Leaning");
         s.Click(IDOK);
@@ -144,7 +148,7 @@ TEST_F(EffectPageTest, EffectsAreSavedToAndDeletedFromTheLibrary)
             PickListEntry(Library(dialog), "Leaning");
             EXPECT_EQ(dialog.GetLine().m_effect.nEffect, 44);
             EXPECT_EQ(dialog.GetLine().m_effect.nParam1, -20);
-            Notify(Item(dialog, kPage, IDC_TLINE_DELETE), BN_CLICKED);
+            Notify(Item(dialog, kEffectPage, IDC_TLINE_DELETE), BN_CLICKED);
         });
         s.AnswerMessageBox(IDYES);
         s.Then([&](user::ModalLoop&) {

@@ -9,11 +9,6 @@ namespace {
 
 using kernel::Fault;
 
-DWORD Id(const char* name)
-{
-    return BIO_GetBlockID(name);
-}
-
 constexpr int kLists = 6;
 constexpr int kBlocksPerList = 8;
 // Appended to one plain block after the LISTs; the last piece is larger than the buffer.

@@ -10,16 +10,6 @@ namespace {
 
 using kernel::Fault;
 
-DWORD Id(const char* name)
-{
-    return BIO_GetBlockID(name);
-}
-
-char* Text(const char* text)
-{
-    return const_cast<char*>(text);
-}
-
 const std::string kTwoBlocks = Bytes("LIST\x16\0\0\0NLST"
                                      "aaaa\0\0\0\0"
                                      "bbbb\x02\0\0\0xy");

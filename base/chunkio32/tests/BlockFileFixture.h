@@ -19,6 +19,18 @@ std::string Bytes(const char (&literal)[N])
     return std::string(literal, N - 1);
 }
 
+// A block id from its four letters.
+inline DWORD Id(const char* name)
+{
+    return BIO_GetBlockID(name);
+}
+
+// A text argument for the functions that take names as writable strings.
+inline char* Text(const char* text)
+{
+    return const_cast<char*>(text);
+}
+
 // A 32-bit little-endian field, as block headers hold sizes.
 inline std::string Le32(size_t value)
 {

@@ -5,11 +5,6 @@
 
 namespace {
 
-DWORD Id(const char* name)
-{
-    return BIO_GetBlockID(name);
-}
-
 // RIFF "TEST" holding LIST "NLST" (an 8-byte and a 3-byte block), an empty LIST "EMPT" and an
 // empty plain block.
 const std::string kDocument = Bytes("RIFF\x40\0\0\0TEST"

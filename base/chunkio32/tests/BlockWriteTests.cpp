@@ -3,16 +3,6 @@
 
 namespace {
 
-DWORD Id(const char* name)
-{
-    return BIO_GetBlockID(name);
-}
-
-char* Text(const char* text)
-{
-    return const_cast<char*>(text);
-}
-
 TEST_F(BlockFileTest, ListWithTwoBlocksInRiffHasCountedSizes)
 {
     BIO_HANDLE h = Create();

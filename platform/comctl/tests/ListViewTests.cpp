@@ -40,7 +40,7 @@ struct ListParent {
     WNDPROC original = nullptr;
 };
 
-ListParent& Listener()
+ListParent& ListListener()
 {
     static ListParent parent;
     return parent;
@@ -48,7 +48,7 @@ ListParent& Listener()
 
 LRESULT CALLBACK ListParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ListParent& p = Listener();
+    ListParent& p = ListListener();
     if (msg != WM_NOTIFY)
         return CallWindowProcA(p.original, hwnd, msg, wParam, lParam);
     auto* header = reinterpret_cast<NMHDR*>(lParam);
@@ -117,8 +117,8 @@ class ListViewTest : public dialogtest::ControlTest {
 protected:
     HWND MakeList(DWORD style, RECT rc = { 10, 10, 250, 150 }, int id = 70)
     {
-        if (!Listener().original) {
-            Listener().original = reinterpret_cast<WNDPROC>(
+        if (!ListListener().original) {
+            ListListener().original = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListParentProc)));
         }
         HWND list = dialogtest::CreateControl(m_parent, WC_LISTVIEWA, style | WS_BORDER | WS_TABSTOP, rc, id);
@@ -127,7 +127,7 @@ protected:
     }
     void TearDown() override
     {
-        Listener() = ListParent {};
+        ListListener() = ListParent {};
         ControlTest::TearDown();
     }
     static int Add(HWND list, int at, const char* text, LPARAM param = 0, int image = 0)
@@ -185,7 +185,7 @@ protected:
     static std::vector<Heard> ChangesHeard()
     {
         std::vector<Heard> out;
-        for (const Heard& h : Listener().heard)
+        for (const Heard& h : ListListener().heard)
             if (h.code == LVN_ITEMCHANGED || h.code == LVN_ITEMCHANGING)
                 out.push_back(h);
         return out;
@@ -246,7 +246,7 @@ TEST_F(ListViewTest, ClicksChangeSelectionWithNotificationsInOrder)
     EXPECT_EQ(ChangesHeard(),
         (std::vector<Heard> {
             { LVN_ITEMCHANGING, 1, kSel | kFoc, 0 }, { LVN_ITEMCHANGED, 1, kSel | kFoc, 0 } }));
-    Listener().heard.clear();
+    ListListener().heard.clear();
     ClickItem(list, 3);
     // The old selection goes first, then the focus, then the new item takes both.
     EXPECT_EQ(ChangesHeard(),
@@ -261,10 +261,10 @@ TEST_F(ListViewTest, ClicksChangeSelectionWithNotificationsInOrder)
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 2);
     EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 2);
     // A refused change leaves the selection.
-    Listener().refuseChanging = true;
+    ListListener().refuseChanging = true;
     ClickItem(list, 0);
     EXPECT_EQ(Selected(list), (std::vector<int> { 1, 3 }));
-    Listener().refuseChanging = false;
+    ListListener().refuseChanging = false;
     // Single selection keeps one item however it is asked.
     SetWindowLongA(list, GWL_STYLE, GetWindowLongA(list, GWL_STYLE) | LVS_SINGLESEL);
     ClickItem(list, 0, Modifiers::Shift);
@@ -366,9 +366,9 @@ TEST_F(ListViewTest, LabelEditingAcceptedRefusedAndCancelled)
     AddColumn(list, 0, "Name", 120);
     Add(list, 0, "first");
     Add(list, 1, "second");
-    Listener().refuseBeginEdit = true;
+    ListListener().refuseBeginEdit = true;
     EXPECT_EQ(SendMessageA(list, LVM_EDITLABELA, 0, 0), 0);
-    Listener().refuseBeginEdit = false;
+    ListListener().refuseBeginEdit = false;
 
     struct EditCase {
         const char* name;
@@ -387,7 +387,7 @@ TEST_F(ListViewTest, LabelEditingAcceptedRefusedAndCancelled)
         LVITEMA reset {};
         reset.pszText = const_cast<LPSTR>("first");
         SendMessageA(list, LVM_SETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&reset));
-        Listener().acceptEndEdit = c.accept;
+        ListListener().acceptEndEdit = c.accept;
         HWND edit = reinterpret_cast<HWND>(SendMessageA(list, LVM_EDITLABELA, 0, 0));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0)), edit);
@@ -401,7 +401,7 @@ TEST_F(ListViewTest, LabelEditingAcceptedRefusedAndCancelled)
         EXPECT_FALSE(IsWindow(edit));
         EXPECT_EQ(GetFocus(), list);
         EXPECT_EQ(TextOf(list, 0), c.wantLabel);
-        EXPECT_EQ(Listener().endTextWasNull, c.wantNullText);
+        EXPECT_EQ(ListListener().endTextWasNull, c.wantNullText);
     }
     // A second click on the label of the current item begins editing; the focus leaving ends it.
     SetFocus(list);
@@ -440,10 +440,10 @@ TEST_F(ListViewTest, CallbacksAskTheParent)
     EXPECT_EQ(got.iImage, 1);
     EXPECT_EQ(got.state, static_cast<UINT>(LVIS_CUT));
     // Deleting tells the parent per item.
-    Listener().heard.clear();
+    ListListener().heard.clear();
     SendMessageA(list, LVM_DELETEITEM, 0, 0);
-    ASSERT_FALSE(Listener().heard.empty());
-    EXPECT_EQ(Listener().heard.back(), (Heard { LVN_DELETEITEM, -1, 0, 0 }));
+    ASSERT_FALSE(ListListener().heard.empty());
+    EXPECT_EQ(ListListener().heard.back(), (Heard { LVN_DELETEITEM, -1, 0, 0 }));
     EXPECT_EQ(ListView_GetItemCount(list), 0);
 }
 

@@ -241,7 +241,7 @@ struct HookLog {
 };
 HookLog* g_hookLog = nullptr;
 
-UINT_PTR CALLBACK RecordingHook(HWND child, UINT message, WPARAM, LPARAM lParam)
+UINT_PTR CALLBACK RecordingFileHook(HWND child, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
         g_hookLog->events.push_back(WM_INITDIALOG);
@@ -272,7 +272,7 @@ TEST_F(FileDialogTest, TheHookHearsEachStepInOrderAndCanKeepTheDialogOpen)
     HookLog log;
     g_hookLog = &log;
     OPENFILENAMEA ofn = Record(OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ALLOWMULTISELECT);
-    ofn.lpfnHook = RecordingHook;
+    ofn.lpfnHook = RecordingFileHook;
     testkit::ModalScript script;
     script
         .Then([](user::ModalLoop& loop) {
@@ -305,7 +305,7 @@ TEST_F(FileDialogTest, AChildTemplateGoesBelowOrAroundTheStandardControls)
         HookLog log;
         g_hookLog = &log;
         OPENFILENAMEA ofn = Record(OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
-        ofn.lpfnHook = RecordingHook;
+        ofn.lpfnHook = RecordingFileHook;
         ofn.hInstance = GetModuleHandleA(nullptr);
         ofn.lpTemplateName = MAKEINTRESOURCEA(c.templateId);
         testkit::ModalScript script;
@@ -336,7 +336,7 @@ TEST_F(FileDialogTest, RecordsThatCannotWorkFailWithTheirReason)
     EXPECT_EQ(CommDlgExtendedError(), DWORD { CDERR_STRUCTSIZE });
 
     OPENFILENAMEA missingTemplate = Record(OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE);
-    missingTemplate.lpfnHook = RecordingHook;
+    missingTemplate.lpfnHook = RecordingFileHook;
     missingTemplate.hInstance = GetModuleHandleA(nullptr);
     missingTemplate.lpTemplateName = MAKEINTRESOURCEA(999);
     HookLog log;

@@ -12,18 +12,18 @@
 
 namespace {
 
-struct Request {
+struct FindRequest {
     DWORD flags;
     std::string findWhat, replaceWith;
 };
-std::vector<Request> g_requests;
+std::vector<FindRequest> g_requests;
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == RegisterWindowMessageA(FINDMSGSTRING)) {
         const auto* fr = reinterpret_cast<const FINDREPLACEA*>(lParam);
         g_requests.push_back(
-            Request { fr->Flags, fr->lpstrFindWhat, fr->lpstrReplaceWith ? fr->lpstrReplaceWith : "" });
+            FindRequest { fr->Flags, fr->lpstrFindWhat, fr->lpstrReplaceWith ? fr->lpstrReplaceWith : "" });
         return 0;
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);

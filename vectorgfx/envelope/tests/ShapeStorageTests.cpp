@@ -37,7 +37,7 @@ void Load(DShape& shape, std::vector<uint8_t> bytes)
     shape.Serialize(ar);
 }
 
-std::array<POINT, 13> PointsOf(DShape& shape)
+std::array<POINT, 13> ShapePoints(DShape& shape)
 {
     std::array<POINT, 13> points {};
     shape.GetPoints(points.data());
@@ -46,7 +46,7 @@ std::array<POINT, 13> PointsOf(DShape& shape)
 
 bool SamePoints(DShape& a, DShape& b)
 {
-    const auto pa = PointsOf(a), pb = PointsOf(b);
+    const auto pa = ShapePoints(a), pb = ShapePoints(b);
     for (size_t i = 0; i < pa.size(); ++i) {
         if (pa[i].x != pb[i].x || pa[i].y != pb[i].y)
             return false;

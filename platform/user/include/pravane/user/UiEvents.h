@@ -10,7 +10,23 @@
 
 namespace user {
 
-enum class UiEventKind { MessageBox, Beep, Cursor, WinHelp, Menu };
+// MessageBox and WinHelp are also the ANSI aliases' macros once <windows.h> is in, so a file names
+// these kinds by either spelling; both are declared, whichever header a file includes first.
+#pragma push_macro("MessageBox")
+#pragma push_macro("WinHelp")
+#undef MessageBox
+#undef WinHelp
+enum class UiEventKind {
+    MessageBox,
+    Beep,
+    Cursor,
+    WinHelp,
+    Menu,
+    MessageBoxA = MessageBox,
+    WinHelpA = WinHelp
+};
+#pragma pop_macro("WinHelp")
+#pragma pop_macro("MessageBox")
 
 struct UiEvent {
     UiEventKind kind;
