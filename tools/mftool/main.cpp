@@ -209,6 +209,22 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
     return true;
 }
 
+// The box a Windows metafile is placed in, for its placeable header: the frame of the enhanced
+// picture it was converted from (in 0.01 mm, as the header wants), its placeable box, else its
+// window.
+RECT PlacedBox(const mftool::MetafileInput& input)
+{
+    RECT box {};
+    ENHMETAHEADER header {};
+    if (input.emf && GetEnhMetaFileHeader(input.emf, sizeof header, &header))
+        box = header.rclFrame;
+    else if (const auto& p = input.placeable)
+        box = { p->left, p->top, p->right, p->bottom };
+    else
+        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    return box;
+}
+
 int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
 {
     const bool toEnhanced = EndsWith(out, ".emf");
@@ -223,11 +239,7 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
             "cannot convert " + in + " to " + (toEnhanced ? "an enhanced" : "a Windows") + " metafile");
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
-    RECT box {};
-    if (const auto& p = input->placeable)
-        box = { p->left, p->top, p->right, p->bottom };
-    else
-        GetMetafileInfo(input->wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    RECT box = PlacedBox(*input);
     return WriteMetafile(
         cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, plain ? nullptr : &box) != FALSE; });
 }
@@ -274,17 +286,6 @@ std::unique_ptr<mftool::MetafileInput> ReadWindowsMetafile(tools::CommandLine& c
         input.reset();
     }
     return input;
-}
-
-// The box a Windows metafile is placed in: its placeable box, else its window.
-RECT PlacedBox(const mftool::MetafileInput& input)
-{
-    RECT box {};
-    if (const auto& p = input.placeable)
-        box = { p->left, p->top, p->right, p->bottom };
-    else
-        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
-    return box;
 }
 
 // The window records warping needs that the metafile lacks ("no window", "no window origin", "no

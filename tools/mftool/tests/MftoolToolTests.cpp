@@ -131,6 +131,8 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "e.wmf" }, m_folder);
     EXPECT_NE(run.out.find("  ELLIPSE 2\n"), std::string::npos) << run.out;
+    // Its placeable box is the enhanced frame in 0.01 mm, not the window's pixels.
+    EXPECT_NE(run.out.find("placeable: box 0 0 16000 12000,"), std::string::npos) << run.out;
 }
 
 TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
