@@ -48,7 +48,8 @@ struct OutsideComparison {
 // The ink (pixels clearly darker or more coloured than white) of two drawings compared where it
 // lies within each drawing's box of ink, so that the programs' margins and scales do not count:
 // both boxes are cut into the same grid, and a cell inked in one drawing matches when the other
-// has ink in that cell or a neighbour. Two blank drawings are alike; one blank one is not.
+// has ink in that cell or a neighbour. A blank drawing matches nothing: every file compared
+// draws something.
 inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Picture& theirs)
 {
     struct Box {
@@ -67,7 +68,7 @@ inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Pictu
     };
     const auto oursBox = inkBox(ours), theirsBox = inkBox(theirs);
     if (!oursBox || !theirsBox)
-        return !oursBox && !theirsBox ? InkLikeness { 1, 1 } : InkLikeness {};
+        return {};
     constexpr int kColumns = 48;
     auto aspectOf = [](const Box& box) { return double(box.right - box.left) / (box.bottom - box.top); };
     const double aspect = aspectOf(*oursBox);
