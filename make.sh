@@ -28,8 +28,9 @@ packages=(
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup
-# short: inkscape draws our enhanced metafiles for comparison.
-lean_packages=(inkscape)
+# short: inkscape and LibreOffice Draw (headless, for `soffice --convert-to png`) draw our
+# metafiles for comparison.
+lean_packages=(inkscape libreoffice-draw-nogui)
 
 # missing_of PACKAGE...: those not installed
 missing_of() {
