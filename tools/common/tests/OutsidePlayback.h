@@ -8,6 +8,7 @@
 #include <testkit/Pictures.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
