@@ -2,15 +2,12 @@
 #include "MetafileInput.h"
 
 #include <metagfx32/Metafiles.h>
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <pravane/gdi/MetafileRecords.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace mftool {
 namespace {
@@ -36,19 +33,12 @@ MetafileInput::~MetafileInput()
 
 std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::string& problem)
 {
-    if (const std::string why = tools::WhyUnreadable(path); !why.empty()) {
-        problem = "cannot read " + path + ": " + why;
+    const std::optional<std::string> read = tools::ReadInputFile(path, problem);
+    if (!read)
         return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        problem = "cannot read " + path + ": " + tools::Reason(errno);
-        return nullptr;
-    }
     auto input = std::make_unique<MetafileInput>();
-    input->bytes.resize(chars.size());
-    std::transform(chars.begin(), chars.end(), input->bytes.begin(), [](char c) { return std::byte(c); });
+    const auto* first = reinterpret_cast<const std::byte*>(read->data());
+    input->bytes.assign(first, first + read->size());
     input->placeable = metagfx::ReadPlaceableHeader(input->bytes);
     if (input->placeable)
         input->bytes.erase(input->bytes.begin(),

@@ -47,7 +47,8 @@ constexpr char kUsage[]
       "rectangle) into a PNG N pixels wide (800 unless given) or into a Windows metafile with a\n"
       "placeable header; --gray draws it in grays.\n"
       "import: records IN again with its shapes and text as polygons, ready to be warped, into a\n"
-      "Windows metafile with IN's placeable box; prints what it met that it could not convert.\n";
+      "Windows metafile with IN's placeable box; prints what it met that it could not convert.\n"
+      "A metafile larger than 64 MiB is refused.\n";
 
 constexpr int kDefaultWidth = 800;
 constexpr int kMaxSide = 16384;

@@ -19,12 +19,12 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ constexpr char kUsage[]
       "break or box counting one (the first mark is offset 0). Case is ignored and matches\n"
       "may lie inside words, as the Find dialog starts.\n"
       "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
-      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n";
+      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n"
+      "A file to import or a script larger than 64 MiB is refused.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -256,21 +257,6 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
-// The whole of a script file; empty with the reason in `why` when it cannot be read.
-std::string ReadScript(const std::string& path, std::string* why)
-{
-    if (*why = tools::WhyUnreadable(path); !why->empty()) {
-        *why = path + ": " + *why;
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        *why = path + ": reading failed";
-    return text.str();
-}
-
 int Replay(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc < 4)
@@ -286,10 +272,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         (option == "--out" ? out : png) = argv[i + 1];
     }
     std::string why;
-    const std::string text = ReadScript(argv[3], &why);
-    if (!why.empty())
+    const std::optional<std::string> text = tools::ReadInputFile(argv[3], why);
+    if (!text)
         return cli.Fail(why);
-    const wordtool::ReplayScript script = wordtool::ParseReplayScript(text);
+    const wordtool::ReplayScript script = wordtool::ParseReplayScript(*text);
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
     wordhost::Flow flow;
