@@ -68,7 +68,7 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& p
     // while it is read, or a stream without a size, is refused all the same.
     std::string bytes;
     if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kLargestInput)
-        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
+        bytes.reserve(static_cast<size_t>(st.st_size));
     char block[64 * 1024];
     for (;;) {
         const ssize_t got = read(file.Get(), block, sizeof block);

@@ -67,7 +67,7 @@ inline std::pair<int, int> PngSize(const std::filesystem::path& path)
     return { be32(16), be32(20) };
 }
 
-// Runs `program` with its arguments `argv` (argv[0] first) in `folder`, standard input empty.
+// Runs `program` with the arguments `args` (its own name first) in `folder`, standard input empty.
 // Standard output goes to `stdoutTo` when given (say "/dev/full"), else it is collected; the
 // outputs pass through files in the folder above `folder`, so that `folder` holds only what the
 // program made.
