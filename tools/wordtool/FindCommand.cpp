@@ -1,6 +1,7 @@
 #include "FindCommand.h"
 
 #include "FlowFiles.h"
+#include "LocaleText.h"
 
 namespace wordtool {
 
@@ -11,13 +12,17 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!*argv[3])
         return cli.WrongUsage("find needs a text of one character or more");
     std::string why;
-    const auto flow = OpenFlow(argv[2], &why);
+    const auto text = LocaleText().FromArgument(argv[3], &why);
+    if (!text)
+        return cli.WrongUsage(why);
+    ImportReport report;
+    const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
     // As the Find dialog starts: case ignored, matches inside words too.
-    for (const int offset : flow->FindAll(argv[3], 0))
+    for (const int offset : flow->FindAll(text->c_str(), 0))
         cli.Print("%d\n", offset);
-    return cli.Finish(0);
+    return cli.Finish(ReportDamage(cli, argv[2], report));
 }
 
 } // namespace wordtool

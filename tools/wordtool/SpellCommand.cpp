@@ -5,6 +5,7 @@
 #include "SpellCommand.h"
 
 #include "FlowReplay.h"
+#include "LocaleText.h"
 
 #include <wordhost/WordHost.h>
 
@@ -60,8 +61,9 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     std::vector<std::string> stops;
     if (!CheckSpelling(flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
+    const LocaleText locale;
     for (const std::string& word : stops)
-        cli.PrintLine(word);
+        cli.PrintLine(locale.ToOutput(word));
     return cli.Finish(0);
 }
 

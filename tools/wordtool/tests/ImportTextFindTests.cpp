@@ -1,6 +1,7 @@
 // wordtool import, text and find through the command line: RTF, Write and plain-text files
 // imported into documents and printed as plain text, text found in them, and what is refused.
 #include "RunTool.h"
+#include "ToolLocale.h"
 #include "WriteFixture.h"
 
 #include <filesystem>
@@ -14,6 +15,8 @@ using tooltest::RunTool;
 
 class ImportTextFind : public tooltest::ToolFolderTest {
 protected:
+    tooltest::ToolLocale m_locale { "C" }; // text comes out in the code page, as the files hold it
+
     void Write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(m_folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
