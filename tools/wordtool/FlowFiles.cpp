@@ -34,6 +34,13 @@ std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport
     return flow;
 }
 
+bool IsBlockFile(const std::string& path)
+{
+    char start[4] {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    return std::string_view(start, sizeof start) == "RIFF";
+}
+
 std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why)
 {
     if (*why = tools::WhyUnreadable(path); !why->empty()) {
@@ -44,9 +51,7 @@ std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* 
     if (wordhost::ReadDocument(path, *stored))
         return stored;
     // A block file that is not a flow's document is refused, not read as text.
-    char start[4] {};
-    std::ifstream(path, std::ios::binary).read(start, sizeof start);
-    if (std::string_view(start, sizeof start) == "RIFF") {
+    if (IsBlockFile(path)) {
         *why = path + ": not a document holding a flow";
         return nullptr;
     }

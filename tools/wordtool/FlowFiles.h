@@ -19,6 +19,8 @@ constexpr int kDoneWithDamage = 3;
 // A new flow holding what the engine imports from the file; null with the reason in `why`.
 // What the import found damaged goes to `report`.
 std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why);
+// Whether the file starts as a block file does (the tool's documents among them).
+bool IsBlockFile(const std::string& path);
 // The flow a stored document holds, or else the one imported from the file (with what it found
 // damaged in `report`); null with the reason in `why`.
 std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why);

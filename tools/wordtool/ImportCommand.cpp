@@ -4,9 +4,6 @@
 
 #include <tools/FileReasons.h>
 
-#include <fstream>
-#include <string_view>
-
 namespace wordtool {
 
 namespace {
@@ -14,9 +11,7 @@ namespace {
 // Why a block file (the tool's own document or another) is no file to import; empty for others.
 std::string WhyBlockFile(const std::string& path)
 {
-    char start[4] {};
-    std::ifstream(path, std::ios::binary).read(start, sizeof start);
-    if (std::string_view(start, sizeof start) != "RIFF")
+    if (!IsBlockFile(path))
         return {};
     wordhost::Flow stored;
     if (wordhost::ReadDocument(path, stored))
