@@ -2,7 +2,7 @@
 
 #include "FlowFiles.h"
 
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 namespace wordtool {
 
@@ -26,7 +26,7 @@ int ImportCommand(tools::CommandLine& cli, int argc, char** argv)
     if (argc != 4)
         return cli.WrongUsage("import takes a file to import and an output file");
     const std::string path = argv[2];
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+    if (std::string why = tools::WhyNotAnInput(path); !why.empty())
         return cli.Fail(path + ": " + why);
     if (std::string why = WhyBlockFile(path); !why.empty())
         return cli.Fail(why);

@@ -10,6 +10,7 @@
 #include "FlowLines.h"
 #include "FlowRender.h"
 #include "FlowReplay.h"
+#include "FlowText.h"
 #include "ImportCommand.h"
 #include "LocaleText.h"
 #include "SpellCommand.h"
@@ -20,12 +21,12 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,19 @@ constexpr char kUsage[]
       "is imported as far as it can be read; each damage is named on standard error with its\n"
       "byte offset, and the status is 3. text and find say so the same way.\n"
       "text prints the plain text of FILE, a block document or a file import reads: a line\n"
-      "per paragraph and per line break, tabs as tabs.\n"
+      "per paragraph and per line break, tabs as tabs. A table\n"
+      "starts a line; its caption has a line of its own and each row is a line of its cells'\n"
+      "texts with a tab between two cells.\n"
       "find prints where TEXT is in the flow of FILE (a document or a file import reads), one\n"
       "match a line, in order: its offset from the head of the flow, each paragraph mark, tab,\n"
-      "break or box counting one (the first mark is offset 0). Case is ignored and matches\n"
-      "may lie inside words, as the Find dialog starts.\n"
+      "break or box counting one (the first mark is offset 0). A match in a table's cell is\n"
+      "the table's offset, the cell's row and column (row 0 the caption) and the offset in the\n"
+      "cell, as OFFSET:ROW,COLUMN:OFFSET. Case is ignored and matches may lie inside words, as\n"
+      "the Find dialog starts.\n"
       "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
-      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n"
+      "the words the check stops at, one a line, in order (every stop answered \"Ignore\"): the\n"
+      "flow's own words, then those of each table's caption and cells, row by row.\n"
+      "A file to import or a script larger than 64 MiB is refused.\n"
       "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
@@ -290,21 +297,6 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(wordtool::kDoneWithDamage);
 }
 
-// The whole of a script file; empty with the reason in `why` when it cannot be read.
-std::string ReadScript(const std::string& path, std::string* why)
-{
-    if (*why = tools::WhyUnreadable(path); !why->empty()) {
-        *why = path + ": " + *why;
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        *why = path + ": reading failed";
-    return text.str();
-}
-
 int Replay(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc < 4)
@@ -320,10 +312,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         (option == "--out" ? out : png) = argv[i + 1];
     }
     std::string why;
-    const std::string text = ReadScript(argv[3], &why);
-    if (!why.empty())
+    const std::optional<std::string> text = tools::ReadInputFile(argv[3], why);
+    if (!text)
         return cli.Fail(why);
-    const wordtool::ReplayScript script = wordtool::ParseReplayScript(text);
+    const wordtool::ReplayScript script = wordtool::ParseReplayScript(*text);
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
     wordhost::Flow flow;
