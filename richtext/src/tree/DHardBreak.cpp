@@ -30,6 +30,7 @@ void DLine::CopyLine(const DLine* other)
     rightFloatMargin = other->rightFloatMargin;
     trailingWidth = other->trailingWidth;
     justifySpace = other->justifySpace;
+    widestItem = other->widestItem;
 }
 
 DLineInfo::DLineInfo() = default;
