@@ -127,8 +127,8 @@ std::optional<DPoint> OldLines::Rejoin(DLineInfo& info, const DPoint& start)
     }
     for (size_t i = 0; i < places.size(); ++i) {
         std::unique_ptr<DLine>& line = *(from + static_cast<std::ptrdiff_t>(i));
-        line->SetFirst(places[i].first);
-        line->SetLast(places[i].second);
+        *line->first = places[i].first;
+        *line->last = places[i].second;
         info.lines.push_back(std::move(line));
     }
     m_lines.erase(from, m_lines.end());
