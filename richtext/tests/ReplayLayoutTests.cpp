@@ -81,7 +81,7 @@ TEST(ReplayLayout, UndoAndRedoLayOutAsAWholeLayoutWould)
 {
     constexpr int kOperationCount = static_cast<int>(std::size(kOperations));
     int partial = 0;
-    for (unsigned seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u }) {
+    for (unsigned seed : { 1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u, 55u, 89u, 137u, 146u, 337u }) {
         Script s(seed);
         // Narrow enough that paragraphs take several lines.
         RECT area { 0, 0, 60, 400 };
