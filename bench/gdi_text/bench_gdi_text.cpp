@@ -219,31 +219,31 @@ struct GlyphBitmap {
     std::vector<uint8_t> alpha;
 };
 
-// Blends coverage of `ink` into a page, clipped to it.
+// Blends coverage of `ink` into a page as a tight drawing loop does: each glyph clipped to the
+// page once, uncovered pixels passed over, fully covered ones copied, the rest blended with
+// rounding (x / 255 without a division).
 void Blend(std::vector<uint32_t>& page, const GlyphBitmap& glyph, int x, int y, uint32_t ink)
 {
-    for (int row = 0; row < glyph.rows; ++row) {
-        const int py = y + row;
-        if (py < 0 || py >= kPageHeight)
-            continue;
-        uint32_t* out = page.data() + static_cast<size_t>(py) * kPageWidth;
+    const int top = std::max(0, -y), bottom = std::min(glyph.rows, kPageHeight - y);
+    const int left = std::max(0, -x), right = std::min(glyph.width, kPageWidth - x);
+    for (int row = top; row < bottom; ++row) {
+        uint32_t* out = page.data() + static_cast<size_t>(y + row) * kPageWidth + x;
         const uint8_t* in = glyph.alpha.data() + static_cast<size_t>(row) * glyph.width;
-        for (int col = 0; col < glyph.width; ++col) {
-            const int px = x + col;
+        for (int col = left; col < right; ++col) {
             const unsigned a = in[col];
-            if (a == 0 || px < 0 || px >= kPageWidth)
+            if (a == 0)
                 continue;
             if (a == 255) {
-                out[px] = ink;
+                out[col] = ink;
                 continue;
             }
-            const uint32_t d = out[px];
+            const uint32_t d = out[col];
             uint32_t blended = 0;
             for (int shift = 0; shift <= 16; shift += 8) {
-                const unsigned dc = (d >> shift) & 0xFF, ic = (ink >> shift) & 0xFF;
-                blended |= ((dc * (255 - a) + ic * a + 127) / 255) << shift;
+                const unsigned v = ((d >> shift) & 0xFF) * (255 - a) + ((ink >> shift) & 0xFF) * a + 127;
+                blended |= ((v + 1 + (v >> 8)) >> 8) << shift;
             }
-            out[px] = blended;
+            out[col] = blended;
         }
     }
 }
@@ -273,13 +273,16 @@ void BM_FreeTypeCachedBitmaps(benchmark::State& state)
     }
     const int ascent = static_cast<int>((face.face()->size->metrics.ascender + 32) >> 6);
     std::vector<uint32_t> page(static_cast<size_t>(kPageWidth) * kPageHeight, 0xFFFFFF);
+    // The colour comes at run time, as TextOutA's does, so that black is not folded into the blend.
+    uint32_t ink = 0;
+    benchmark::DoNotOptimize(ink);
     for (auto _ : state) {
         int y = 0;
         for (const std::string& line : Lines()) {
             int x = 0;
             for (char c : line) {
                 const GlyphBitmap& g = glyphs[static_cast<unsigned char>(c)];
-                Blend(page, g, x + g.left, y + ascent - g.top, 0);
+                Blend(page, g, x + g.left, y + ascent - g.top, ink);
                 x += g.advance;
             }
             y = (y + kLineStep) % (kPageHeight - kLineStep);

@@ -45,12 +45,20 @@ size_t BmpPrefixSize()
     return kFileHeaderSize + gdi::kMaxDibHeaderSize + 3 * 4 + gdi::kMaxDibColors * 4;
 }
 
-std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix)
+std::optional<BmpLayout> ReadBmpLayout(std::span<const std::byte> prefix)
 {
     const std::optional<FileLayout> layout = ReadFileLayout(prefix);
     if (!layout)
         return std::nullopt;
-    return layout->bitsOffset + layout->info.imageSize;
+    return BmpLayout { layout->info.bitsOffset, layout->bitsOffset, layout->info.imageSize };
+}
+
+std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix)
+{
+    const std::optional<BmpLayout> layout = ReadBmpLayout(prefix);
+    if (!layout)
+        return std::nullopt;
+    return layout->FileLength();
 }
 
 std::optional<std::vector<std::byte>> ParseBmpFile(std::span<const std::byte> file)

@@ -29,6 +29,29 @@ HGLOBAL ReadDibBlock(DRIFF& riff, const char* name)
     return result;
 }
 
+// The packed DIB of the bitmap file at `start` laid out as `layout`, read straight into a new
+// block: the header, then the pixels past any gap. Null when the file ends early or the DIB is
+// not sound.
+HGLOBAL ReadPackedDibAt(CFile& file, DWORD start, const dib::BmpLayout& layout)
+{
+    const auto headerSize = static_cast<UINT>(layout.headerSize);
+    const auto imageSize = static_cast<UINT>(layout.imageSize);
+    kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(layout.PackedSize())));
+    kernel::GlobalLockGuard lock(block.Get());
+    if (!lock)
+        return nullptr;
+    auto* bytes = static_cast<std::byte*>(lock.Get());
+    file.Seek(static_cast<LONG>(start + dib::kFileHeaderSize), CFile::begin);
+    if (file.Read(bytes, headerSize) != headerSize)
+        return nullptr;
+    file.Seek(static_cast<LONG>(start + layout.bitsOffset), CFile::begin);
+    if (file.Read(bytes + headerSize, imageSize) != imageSize)
+        return nullptr;
+    if (!gdi::ReadPackedDib({ bytes, static_cast<size_t>(layout.PackedSize()) }, gdi::DibColors::Rgb))
+        return nullptr;
+    return block.Detach();
+}
+
 bool WriteDibBlock(DRIFF& riff, const char* name, HGLOBAL hDib)
 {
     const dib::LockedDib dib(hDib);
@@ -63,24 +86,14 @@ HGLOBAL ReadDIB(CFile* pFile)
         const DWORD start = pFile->GetPosition();
         const DWORD length = pFile->GetLength();
         const uint64_t available = length > start ? length - start : 0;
-        std::vector<std::byte> bytes(
+        std::vector<std::byte> prefix(
             static_cast<size_t>(std::min<uint64_t>(available, dib::BmpPrefixSize())));
-        bytes.resize(pFile->Read(bytes.data(), static_cast<UINT>(bytes.size())));
-        std::optional<uint64_t> fileLength = dib::BmpFileLength(bytes);
-        if (fileLength && *fileLength > available)
-            fileLength = std::nullopt;
-        if (fileLength && *fileLength > bytes.size()) {
-            const size_t prefix = bytes.size();
-            bytes.resize(static_cast<size_t>(*fileLength));
-            const UINT rest = static_cast<UINT>(bytes.size() - prefix);
-            if (pFile->Read(bytes.data() + prefix, rest) != rest)
-                fileLength = std::nullopt;
-        }
-        std::optional<std::vector<std::byte>> packed;
-        if (fileLength)
-            packed = dib::ParseBmpFile(std::span(bytes).first(static_cast<size_t>(*fileLength)));
-        HGLOBAL result = packed ? dib::NewDibBlock(*packed) : nullptr;
-        pFile->Seek(static_cast<LONG>(result ? start + *fileLength : start), CFile::begin);
+        prefix.resize(pFile->Read(prefix.data(), static_cast<UINT>(prefix.size())));
+        const std::optional<dib::BmpLayout> layout = dib::ReadBmpLayout(prefix);
+        HGLOBAL result = nullptr;
+        if (layout && layout->FileLength() <= available)
+            result = ReadPackedDibAt(*pFile, start, *layout);
+        pFile->Seek(static_cast<LONG>(result ? start + layout->FileLength() : start), CFile::begin);
         return result;
     });
 }

@@ -126,6 +126,14 @@ TEST(BmpFiles, ReadWithTheirColourCountsMasksAndGaps)
         const auto written = dib::FormatBmpFile(*packed);
         ASSERT_TRUE(written);
         EXPECT_EQ(dib::ParseBmpFile(*written), packed);
+        // ReadDIB reads the header and the pixels from the file into the block itself.
+        CMemFile memory;
+        memory.Write(file.data(), static_cast<UINT>(file.size()));
+        memory.Seek(0, CFile::begin);
+        const kernel::GlobalMemory read(ReadDIB(&memory));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(BytesOf(read.Get()), expected);
+        EXPECT_EQ(memory.GetPosition(), file.size());
     }
 }
 
@@ -157,6 +165,11 @@ TEST(BmpFiles, DamageIsRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(dib::ParseBmpFile(c.file));
+        CMemFile memory;
+        memory.Write(c.file.data(), static_cast<UINT>(c.file.size()));
+        memory.Seek(0, CFile::begin);
+        EXPECT_EQ(ReadDIB(&memory), nullptr);
+        EXPECT_EQ(memory.GetPosition(), 0u);
     }
 }
 

@@ -84,6 +84,74 @@ TEST_F(MemoryDCTest, RoundTripThroughEveryDepth)
     }
 }
 
+// A DIB drawn at its own size goes straight to the destination: only where the source
+// rectangle lies on the picture and the clip lets it, through the ROP, in either row order,
+// and for SetDIBitsToDevice only the scans the caller gives.
+TEST_F(MemoryDCTest, UnscaledDibsDrawWhatTheSourceAndClipGive)
+{
+    constexpr int kSide = 4;
+    const auto picture = [](int x, int y) { return 0x0A0B0Cu * static_cast<uint32_t>(1 + x + kSide * y); };
+    struct Case {
+        const char* what;
+        int height; // negative: top-down
+        int xSrc, ySrc;
+        DWORD rop;
+        bool scans; // SetDIBitsToDevice of scans 1 and 2 only
+    };
+    const Case cases[] = {
+        { "top-down, source half off the picture", -kSide, -2, -1, SRCCOPY, false },
+        { "bottom-up, source half off the picture", kSide, 1, 2, SRCCOPY, false },
+        { "through SRCINVERT", -kSide, 1, 1, SRCINVERT, false },
+        { "two scans of a bottom-up picture", kSide, 0, 0, SRCCOPY, true },
+    };
+    constexpr uint32_t kBackground = 0x808080;
+    constexpr POINT kAt { 10, 12 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear(kBackground);
+        std::vector<uint32_t> bits(kSide * kSide);
+        for (int y = 0; y < kSide; ++y) {
+            const int row = c.height < 0 ? y : kSide - 1 - y; // where image row y lies in memory
+            for (int x = 0; x < kSide; ++x)
+                bits[static_cast<size_t>(row * kSide + x)] = picture(x, y);
+        }
+        Info info = MakeInfo(kSide, c.height, 32);
+        const auto* bmi = reinterpret_cast<BITMAPINFO*>(&info);
+        const HRGN clip = CreateRectRgn(0, 0, kAt.x + 3, kSize);
+        SelectClipRgn(m_dc, clip);
+        DeleteObject(clip);
+        // Scans 1 and 2 of a bottom-up picture are its image rows 2 and 1.
+        int firstRow = -1000, endRow = 1000;
+        if (c.scans) {
+            EXPECT_EQ(SetDIBitsToDevice(m_dc, kAt.x, kAt.y, kSide, kSide, 0, 0, 1, 2, bits.data() + kSide,
+                          bmi, DIB_RGB_COLORS),
+                2);
+            firstRow = 1;
+            endRow = 3;
+        } else {
+            EXPECT_GT(StretchDIBits(m_dc, kAt.x, kAt.y, kSide, kSide, c.xSrc, c.ySrc, kSide, kSide,
+                          bits.data(), bmi, DIB_RGB_COLORS, c.rop),
+                0);
+        }
+        SelectClipRgn(m_dc, nullptr);
+        // The source origin counts from the top row of a top-down picture and from the bottom row
+        // of a bottom-up one.
+        const int top = c.height < 0 ? c.ySrc : kSide - c.ySrc - kSide;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const int px = x - kAt.x + c.xSrc, py = y - kAt.y + top;
+                const bool drawn = x >= kAt.x && x < kAt.x + kSide && y >= kAt.y && y < kAt.y + kSide
+                    && x < kAt.x + 3 && px >= 0 && px < kSide && py >= std::max(0, firstRow)
+                    && py < std::min(kSide, endRow);
+                uint32_t want = kBackground;
+                if (drawn)
+                    want = c.rop == SRCINVERT ? picture(px, py) ^ kBackground : picture(px, py);
+                ASSERT_EQ(Px(x, y), want) << x << ',' << y;
+            }
+        }
+    }
+}
+
 TEST_F(MemoryDCTest, IndexedDibSectionsDrawThroughTheirColourTable)
 {
     Info info = MakeInfo(4, 4, 4);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,20 +316,27 @@ TEST_F(TextOutput, GlyphsHaveFreeTypesCoverage)
     ASSERT_NE(ref.face(), nullptr);
     SetBkMode(dc.dc(), TRANSPARENT);
     SetTextAlign(dc.dc(), TA_BASELINE);
-    // Draws the text, with the given advances when there are any (so that glyphs overlap).
-    const auto check = [&](int em, std::string_view text, POINT pen, std::vector<INT> dx = {}) {
+    // Draws the text, with the given advances when there are any (so that glyphs overlap), within
+    // the clip rectangle when there is one.
+    const auto check = [&](int em, std::string_view text, POINT pen, std::vector<INT> dx = {},
+                           std::optional<RECT> clip = std::nullopt) {
         SCOPED_TRACE(testing::Message() << em << " px \"" << text << "\" at " << pen.x << ',' << pen.y);
         dc.UseFont("Arial", -em);
         dc.Clear();
-        ExtTextOutA(dc.dc(), pen.x, pen.y, 0, nullptr, text.data(), static_cast<UINT>(text.size()),
-            dx.empty() ? nullptr : dx.data());
+        ExtTextOutA(dc.dc(), pen.x, pen.y, clip ? ETO_CLIPPED : 0, clip ? &*clip : nullptr, text.data(),
+            static_cast<UINT>(text.size()), dx.empty() ? nullptr : dx.data());
         for (size_t i = dx.size(); i < text.size(); ++i) {
             INT width = 0;
             GetCharWidth32A(dc.dc(), static_cast<BYTE>(text[i]), static_cast<BYTE>(text[i]), &width);
             dx.push_back(width);
         }
-        const std::vector<uint32_t> want
-            = ReferenceText(ref.face(), em, text, dx, pen, dc.Width(), dc.Height());
+        std::vector<uint32_t> want = ReferenceText(ref.face(), em, text, dx, pen, dc.Width(), dc.Height());
+        for (int y = 0; clip && y < dc.Height(); ++y) {
+            for (int x = 0; x < dc.Width(); ++x) {
+                if (!gdi::Contains(*clip, { x, y }))
+                    want[static_cast<size_t>(y * dc.Width() + x)] = 0xFFFFFF;
+            }
+        }
         int differing = 0;
         for (int y = 0; y < dc.Height(); ++y) {
             for (int x = 0; x < dc.Width(); ++x)
@@ -339,6 +347,8 @@ TEST_F(TextOutput, GlyphsHaveFreeTypesCoverage)
     check(23, "gAVi", { 10, 40 });
     check(23, "gAVi", { 77, 61 }); // from the cache now
     check(23, "WWoW", { 20, 50 }, { 6, 5, 4, 0 }); // overlapping glyphs add up
+    check(23, "WiW", { 20, 50 }, { 40, -36, 0 }); // the last reaches back over the first
+    check(23, "fjord AVAV", { -9, 30 }, {}, RECT { 3, 14, 71, 27 }); // cut by the clip and the edge
     // Fill the cache past its budget with large glyphs, which pushes the small ones out.
     LOGFONTA large = TextDC::MakeLogFont("Arial", -200);
     for (LONG em = 150; em <= 250; em += 10) {

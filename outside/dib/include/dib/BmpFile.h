@@ -19,8 +19,22 @@ constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
 // header, masks and colour table.
 DIB_API size_t BmpPrefixSize();
 
-// The length of the bitmap file that starts `prefix` (its first BmpPrefixSize() bytes, or all
-// of a shorter file): up to the end of its pixels. Nothing when it is not a sound bitmap file.
+// Where the parts of a bitmap file lie: the packed DIB's header, masks and colour table right
+// after the file header, its pixels from `bitsOffset` (any gap before them is not part of it).
+struct BmpLayout {
+    uint64_t headerSize = 0; // header, masks and colour table
+    uint64_t bitsOffset = 0; // from the start of the file
+    uint64_t imageSize = 0;
+
+    uint64_t FileLength() const { return bitsOffset + imageSize; }
+    uint64_t PackedSize() const { return headerSize + imageSize; }
+};
+
+// The layout of the bitmap file that starts `prefix` (its first BmpPrefixSize() bytes, or all
+// of a shorter file). Nothing when it is not a sound bitmap file.
+DIB_API std::optional<BmpLayout> ReadBmpLayout(std::span<const std::byte> prefix);
+
+// The length of the bitmap file that starts `prefix`: up to the end of its pixels.
 DIB_API std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix);
 
 // The packed DIB of the bitmap file at the start of `file` (header, masks, colour table, then

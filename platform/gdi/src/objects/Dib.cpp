@@ -94,31 +94,36 @@ std::optional<DibFormat> ParseDibInfo(const BITMAPINFO* info, UINT usage, const 
 void DecodeDibRow(const DibFormat& f, const uint8_t* row, Pixel* out, LONG count)
 {
     const auto color = [&](unsigned index) { return index < f.colors.size() ? f.colors[index] : 0u; };
-    for (LONG x = 0; x < count; ++x) {
-        switch (f.bitCount) {
-        case 1:
+    // One loop per depth, so that each is a tight loop over its pixels.
+    switch (f.bitCount) {
+    case 1:
+        for (LONG x = 0; x < count; ++x)
             out[x] = color((row[x >> 3] >> (7 - (x & 7))) & 1);
-            break;
-        case 4:
+        break;
+    case 4:
+        for (LONG x = 0; x < count; ++x)
             out[x] = color((x & 1) ? row[x >> 1] & 0xF : row[x >> 1] >> 4);
-            break;
-        case 8:
+        break;
+    case 8:
+        for (LONG x = 0; x < count; ++x)
             out[x] = color(row[x]);
-            break;
-        case 16: {
+        break;
+    case 16:
+        for (LONG x = 0; x < count; ++x) {
             const DWORD v = LoadLE<uint16_t>(row + 2 * x);
             out[x] = Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
-            break;
         }
-        case 24:
+        break;
+    case 24:
+        for (LONG x = 0; x < count; ++x)
             out[x] = Pixel(row[3 * x + 2]) << 16 | Pixel(row[3 * x + 1]) << 8 | row[3 * x];
-            break;
-        default: {
+        break;
+    default:
+        for (LONG x = 0; x < count; ++x) {
             const DWORD v = LoadLE<uint32_t>(row + 4 * x);
             out[x] = Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
-            break;
         }
-        }
+        break;
     }
 }
 

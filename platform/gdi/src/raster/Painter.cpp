@@ -16,10 +16,21 @@ constexpr unsigned Div255(unsigned x)
     return (x + 1 + (x >> 8)) >> 8;
 }
 
+// Coverage `a` of the ink over the pixel `d`, each channel rounded as Div255 rounds it; red and
+// blue go through one multiplication in two 16-bit lanes, which cannot carry into each other
+// (255 × 255 + 127 + 256 < 65536).
+Pixel BlendPixel(Pixel d, unsigned a, Pixel inkRedBlue, unsigned inkGreen)
+{
+    const unsigned na = 255 - a;
+    const uint32_t rb = (d & 0xFF00FF) * na + inkRedBlue * a + 0x7F007F;
+    const uint32_t g = ((d >> 8) & 0xFF) * na + inkGreen * a + 127;
+    return (((rb + 0x010001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF) | (Div255(g) << 8);
+}
+
 // Paints one row of coverage: 255 takes `ink`, lower values blend towards it, 0 leaves the pixel
-// as it is; a monochrome target takes the ink where the coverage is at least half. The blend
-// runs over every pixel without a branch (for 0 and 255 it gives exactly the pixel and the ink),
-// so that the compiler can do several pixels at once.
+// as it is (its top byte too); a monochrome target takes the ink where the coverage is at least
+// half. Text is mostly empty space and solid strokes, so eight pixels at a time are passed over
+// when uncovered and filled when fully covered, and only the pixels of an edge are blended.
 void BlendCoverage(Pixel* __restrict row, const uint8_t* __restrict cover, LONG count, Pixel ink, bool mono)
 {
     if (mono) {
@@ -29,16 +40,29 @@ void BlendCoverage(Pixel* __restrict row, const uint8_t* __restrict cover, LONG 
         }
         return;
     }
-    const unsigned ir = (ink >> 16) & 0xFF, ig = (ink >> 8) & 0xFF, ib = ink & 0xFF;
-    for (LONG x = 0; x < count; ++x) {
-        const unsigned a = cover[x], na = 255 - a;
-        const Pixel d = row[x];
-        const Pixel r = Div255(((d >> 16) & 0xFF) * na + ir * a + 127);
-        const Pixel g = Div255(((d >> 8) & 0xFF) * na + ig * a + 127);
-        const Pixel b = Div255((d & 0xFF) * na + ib * a + 127);
-        // An uncovered pixel keeps its top byte too.
-        const Pixel kept = a == 0 ? d & 0xFF000000 : 0;
-        row[x] = kept | r << 16 | g << 8 | b;
+    const Pixel inkRedBlue = ink & 0xFF00FF;
+    const unsigned inkGreen = (ink >> 8) & 0xFF;
+    const Pixel solid = ink & 0x00FFFFFF;
+    constexpr size_t kGroup = 8;
+    const auto n = static_cast<size_t>(count);
+    for (size_t x = 0; x < n;) {
+        if (x + kGroup <= n) {
+            uint64_t group;
+            std::memcpy(&group, cover + x, kGroup);
+            if (group == 0 || group == ~uint64_t { 0 }) {
+                if (group != 0)
+                    std::fill_n(row + x, kGroup, solid);
+                x += kGroup;
+                continue;
+            }
+        }
+        for (const size_t end = std::min(n, x + kGroup); x < end; ++x) {
+            const unsigned a = cover[x];
+            if (a == 255)
+                row[x] = solid;
+            else if (a != 0)
+                row[x] = BlendPixel(row[x], a, inkRedBlue, inkGreen);
+        }
     }
 }
 
@@ -59,19 +83,7 @@ Painter::~Painter()
 void Painter::PaintCoverage(
     RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride, COLORREF color, const RECT* extraClip) const
 {
-    Surface* target = Target();
-    if (!target || !alpha)
-        return;
-    const POINT origin = Origin();
-    Region clip = SurfaceClip().Intersect(Offset(deviceBox, origin.x, origin.y));
-    if (extraClip)
-        clip = clip.Intersect(Offset(*extraClip, origin.x, origin.y));
-    const Pixel ink = ResolveColor(color);
-    const bool mono = target->IsMonochrome();
-    ForEachSpan(clip, [&](LONG y, LONG left, LONG right) {
-        const uint8_t* src = alpha + (y - origin.y - deviceBox.top) * stride - deviceBox.left - origin.x;
-        BlendCoverage(target->Row(y) + left, src + left, right - left, ink, mono);
-    });
+    CoveragePainter(*this, deviceBox, color, extraClip).Paint(deviceBox, alpha, stride);
 }
 
 void Painter::PaintDeviceRegion(Region region, const Ink& ink) const
@@ -93,6 +105,43 @@ void Painter::FillDeviceRect(RECT deviceRect, COLORREF color, const RECT* extraC
         rc = Intersect(rc, *extraClip);
     PaintRect(*target, SurfaceClip(), Offset(rc, Origin().x, Origin().y),
         Ink::Solid(ResolveColor(color), R2_COPYPEN));
+}
+
+CoveragePainter::CoveragePainter(
+    const Painter& painter, RECT deviceBounds, COLORREF color, const RECT* extraClip)
+    : m_target(painter.Target())
+    , m_origin(painter.Origin())
+    , m_ink(painter.ResolveColor(color))
+{
+    if (!m_target)
+        return;
+    if (extraClip)
+        deviceBounds = Intersect(deviceBounds, *extraClip);
+    m_clip = painter.SurfaceClip().Intersect(Offset(deviceBounds, m_origin.x, m_origin.y));
+}
+
+void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride) const
+{
+    if (!m_target || !alpha)
+        return;
+    const RECT box = Offset(deviceBox, m_origin.x, m_origin.y);
+    const bool mono = m_target->IsMonochrome();
+    for (const Band& band : m_clip.Bands()) {
+        if (band.bottom <= box.top)
+            continue;
+        if (band.top >= box.bottom)
+            break;
+        const LONG top = std::max(band.top, box.top), bottom = std::min(band.bottom, box.bottom);
+        for (const Span& span : band.spans) {
+            const LONG left = std::max(span.left, box.left), right = std::min(span.right, box.right);
+            if (left >= right)
+                continue;
+            for (LONG y = top; y < bottom; ++y) {
+                const uint8_t* src = alpha + (y - box.top) * stride + (left - box.left);
+                BlendCoverage(m_target->Row(y) + left, src, right - left, m_ink, mono);
+            }
+        }
+    }
 }
 
 std::optional<Ink> MakeBrushInk(const Painter& dc, const Brush& brush, int rop2)

@@ -45,6 +45,23 @@ private:
     DeviceContext& m_dc;
 };
 
+// Paints many coverage masks of one colour within device `bounds` (and `extraClip`), the clip
+// and the colour worked out once: text draws each glyph straight onto the target through it.
+class CoveragePainter {
+public:
+    CoveragePainter(
+        const Painter& painter, RECT deviceBounds, COLORREF color, const RECT* extraClip = nullptr);
+
+    // Device coordinates; `alpha` holds the rows of `deviceBox`, `stride` bytes apart.
+    void Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride) const;
+
+private:
+    Surface* m_target;
+    POINT m_origin;
+    Region m_clip; // surface coordinates
+    Pixel m_ink;
+};
+
 // What a brush paints with in a DC: colours resolved for the target, the pattern anchored at
 // the brush origin, the given ROP2. Nothing for the null brush.
 std::optional<Ink> MakeBrushInk(const Painter& dc, const Brush& brush, int rop2);

@@ -231,6 +231,51 @@ ColorRule RuleFor(const Painter& dst, const Surface& srcSurface, const DeviceCon
     return rule;
 }
 
+// Draws a DIB at its own size, neither stretched nor mirrored: each visible row is decoded and
+// goes straight to the destination, with no copy of the picture and no sampling. `part` is the
+// picture's part that the source rectangle takes in, and image point (x, y) lands on surface
+// point (x + dx, y + dy).
+template <class RowBits>
+void DibToDeviceUnscaled(
+    const Painter& dst, const DibFormat& format, RowBits&& rowBits, RECT part, LONG dx, LONG dy, DWORD rop)
+{
+    Surface* target = dst.Target();
+    if (!target || IsEmpty(part))
+        return;
+    const Rop3 fore(rop);
+    std::optional<Ink> pattern;
+    if (fore.UsesPattern())
+        pattern = MakeBrushInk(dst, dst.SelectedBrush(), R2_COPYPEN);
+    const bool copy = fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
+    const Region visible = dst.SurfaceClip().Intersect(Offset(part, dx, dy));
+    std::vector<Pixel> row;
+    LONG decoded = -1; // the image row in `row`
+    ForEachSpan(visible, [&](LONG y, LONG spanLeft, LONG spanRight) {
+        const LONG imageY = y - dy;
+        const uint8_t* bits = rowBits(imageY);
+        if (!bits)
+            return;
+        Pixel* out = target->Row(y) + spanLeft;
+        const LONG count = spanRight - spanLeft;
+        if (copy && spanLeft - dx == 0 && count == format.width) {
+            DecodeDibRow(format, bits, out, count);
+            return;
+        }
+        if (imageY != decoded) {
+            row.resize(format.width);
+            DecodeDibRow(format, bits, row.data(), format.width);
+            decoded = imageY;
+        }
+        const Pixel* in = row.data() + (spanLeft - dx);
+        if (copy) {
+            std::copy_n(in, count, out);
+            return;
+        }
+        for (LONG x = 0; x < count; ++x)
+            out[x] = fore(pattern ? pattern->At(spanLeft + x, y) : 0, in[x], out[x]);
+    });
+}
+
 // Draws part of a DIB: image rows [top, top + h) and columns [left, left + w) of the picture to
 // the destination rectangle. `rowBits(y)` gives image row y or null when it is not present;
 // run-length pictures are decoded from `rle` instead.
@@ -238,13 +283,32 @@ template <class RowBits>
 int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, std::span<const uint8_t> rle,
     LONG left, LONG top, LONG w, LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
 {
-    // Decode the part of the picture that is read into a surface first; pixels the caller's
-    // data does not give are left unset and leave the destination alone.
     const RECT picture { 0, 0, format.width, format.height };
     const auto end = [](LONG from, LONG length) {
         return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
     };
     const RECT wanted = Intersect(Normalized({ left, top, end(left, w), end(top, h) }), picture);
+    POINT dOrigin;
+    SIZE dSize;
+    const RECT dRect = DeviceRectOf(dst.DC(), xDest, yDest, wDest, hDest, dOrigin, dSize);
+    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
+    if (dstW == 0 || dstH == 0)
+        return 0;
+    if (!format.IsRle() && w > 0 && h > 0 && dSize.cx == w && dSize.cy == h) {
+        // Where image point (0, 0) lands on the surface; the source origin may come from outside
+        // input, so the shift is taken wide and the general path draws what it cannot hold.
+        const int64_t dx = int64_t(dOrigin.x) - left + dst.Origin().x;
+        const int64_t dy = int64_t(dOrigin.y) - top + dst.Origin().y;
+        const auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+        if (fits(dx + wanted.left) && fits(dx + wanted.right) && fits(dy + wanted.top)
+            && fits(dy + wanted.bottom) && fits(dx) && fits(dy)) {
+            DibToDeviceUnscaled(
+                dst, format, rowBits, wanted, static_cast<LONG>(dx), static_cast<LONG>(dy), rop);
+            return 1;
+        }
+    }
+    // Decode the part of the picture that is read into a surface first; pixels the caller's
+    // data does not give are left unset and leave the destination alone.
     const LONG partW = std::max<LONG>(gdi::Width(wanted), 0);
     const LONG partH = std::max<LONG>(gdi::Height(wanted), 0);
     Surface decoded(partW, partH);
@@ -267,12 +331,6 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
             std::fill_n(set.begin() + size_t(y - wanted.top) * partW, partW, 1);
         }
     }
-    POINT dOrigin;
-    SIZE dSize;
-    const RECT dRect = DeviceRectOf(dst.DC(), xDest, yDest, wDest, hDest, dOrigin, dSize);
-    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
-    if (dstW == 0 || dstH == 0)
-        return 0;
     const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
     const RECT shown = VisiblePart(dst, dRect);
     const SourceBlock block = Sample(decoded, s.x, s.y, s.width, s.height, dstW, dstH,

@@ -77,9 +77,10 @@ bool RasterDevice::OutputText(
                 PaintCellBox(painter, font, origin, run.width, state.bkColor, clip, limit);
             GlyphRun glyphs { &font, run.text.chars, run.advances, origin, tm.tmUnderlined != 0,
                 tm.tmStruckOut != 0 };
-            CoverageMask mask = RasterizeRun(glyphs, &limit);
-            if (!mask.IsEmpty())
-                painter.PaintCoverage(mask.box, mask.alpha.data(), mask.Stride(), state.textColor, clip);
+            const CoveragePainter ink(painter, limit, state.textColor, clip);
+            RasterizeRun(glyphs, &limit, [&](const RECT& box, const uint8_t* alpha, ptrdiff_t stride) {
+                ink.Paint(box, alpha, stride);
+            });
         }
     }
 

@@ -1,6 +1,6 @@
 // Glyph outlines placed along a baseline and rendered by FreeType's anti-aliasing rasteriser
-// into one coverage mask. Glyphs of upright text sit on whole pixels, so each is rendered once,
-// kept in the glyph cache, and added to the mask from there.
+// into coverage masks. Glyphs of upright text sit on whole pixels, so each is rendered once,
+// kept in the glyph cache, and drawn from there.
 #include "TextRaster.h"
 
 #include "GlyphCache.h"
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -123,10 +124,72 @@ public:
         return mask;
     }
 
+    // Hands the coverage to `sink` in pieces that never share a pixel (see RasterizeRun).
+    void RenderPieces(const RECT* clip, const CoverageSink& sink)
+    {
+        const auto whole = [&] {
+            const CoverageMask mask = Render(clip);
+            if (!mask.IsEmpty())
+                sink(mask.box, mask.alpha.data(), mask.Stride());
+        };
+        if (!m_outlines.empty())
+            return whole();
+        // Glyphs go left to right; one that reaches back over the glyphs before it joins their
+        // group, unless it reaches into an earlier group, which has been drawn by then.
+        std::vector<Group> groups;
+        LONG reach = std::numeric_limits<LONG>::min(); // the right end of every glyph so far
+        LONG groupFrom = reach; // the right end of every glyph before the last group
+        for (const Placed& p : m_rendered) {
+            RECT box = Offset(p.glyph->box, p.at.x, p.at.y);
+            if (clip)
+                box = Intersect(box, *clip);
+            if (IsEmpty(box))
+                continue;
+            if (box.left >= reach) {
+                groupFrom = reach;
+                groups.push_back({ &p, &p + 1, 1, box });
+            } else if (box.left >= groupFrom) {
+                Group& group = groups.back();
+                group.end = &p + 1;
+                group.count += 1;
+                group.box = { std::min(group.box.left, box.left), std::min(group.box.top, box.top),
+                    std::max(group.box.right, box.right), std::max(group.box.bottom, box.bottom) };
+            } else {
+                return whole();
+            }
+            reach = std::max(reach, box.right);
+        }
+        for (const Group& group : groups) {
+            if (group.count == 1) {
+                const Placed& p = *group.first;
+                const RECT placed = Offset(p.glyph->box, p.at.x, p.at.y);
+                const uint8_t* alpha = p.glyph->alpha.data()
+                    + static_cast<size_t>(group.box.top - placed.top) * p.glyph->Stride()
+                    + (group.box.left - placed.left);
+                sink(group.box, alpha, p.glyph->Stride());
+                continue;
+            }
+            CoverageMask mask;
+            mask.box = group.box;
+            mask.alpha.assign(static_cast<size_t>(gdi::Width(mask.box)) * gdi::Height(mask.box), 0);
+            for (const Placed* p = group.first; p != group.end; ++p)
+                AddCoverage(mask, *p->glyph, p->at);
+            sink(mask.box, mask.alpha.data(), mask.Stride());
+        }
+    }
+
 private:
     struct Placed {
         const CoverageMask* glyph;
         POINT at;
+    };
+    // Glyphs placed one after another whose boxes (clipped) overlap along the baseline; those
+    // between them that the clip leaves out add nothing.
+    struct Group {
+        const Placed* first;
+        const Placed* end;
+        size_t count; // glyphs within the clip
+        RECT box; // of those glyphs, clipped
     };
 
     // Adds a rendered glyph's coverage where it overlaps the mask, as the rasteriser adds spans.
@@ -378,14 +441,13 @@ DevicePoint DescentDirection(LONG escapement)
     return { std::sin(angle), std::cos(angle) };
 }
 
-CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip)
+void RasterizeRun(const GlyphRun& run, const RECT* clip, const CoverageSink& sink)
 {
     auto lock = LockFontEngine();
     OutlineSet set;
     PlaceOutlines(set, run, true);
-    CoverageMask mask = set.Render(clip);
+    set.RenderPieces(clip, sink);
     GlyphCache::Shared().Trim();
-    return mask;
 }
 
 DevicePoint RunOrigin(const RealizedFont& font, int width, UINT textAlign, POINT reference)

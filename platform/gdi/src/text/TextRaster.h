@@ -5,6 +5,7 @@
 
 #include <pravane/gdi/Rects.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -53,8 +54,16 @@ std::optional<POINT> PositionAfterRun(const RealizedFont& font, UINT textAlign, 
 // flattened.
 std::vector<std::vector<DevicePoint>> RunOutlines(const GlyphRun& run);
 
-// Both limit the mask to the device rectangle `clip` when one is given.
-CoverageMask RasterizeRun(const GlyphRun& run, const RECT* clip);
+// Takes coverage in device pixels: `alpha` holds the rows of `box`, `stride` bytes apart.
+using CoverageSink = std::function<void(const RECT& box, const uint8_t* alpha, ptrdiff_t stride)>;
+
+// Hands the run's coverage to `sink` in pieces that never share a pixel: a glyph from the glyph
+// cache as it is kept where it overlaps no other glyph, glyphs that overlap added up in a mask of
+// their own, and the whole run as one mask when it has outlines to render (turned text, bars,
+// large glyphs). Each pixel thus gets the coverage one mask of the run would give it, without
+// composing the run or painting its empty space. Both functions limit the coverage to the device
+// rectangle `clip` when one is given.
+void RasterizeRun(const GlyphRun& run, const RECT* clip, const CoverageSink& sink);
 // Coverage of a filled polygon (the opaque box of turned text).
 CoverageMask RasterizePolygon(std::span<const DevicePoint> points, const RECT* clip);
 
