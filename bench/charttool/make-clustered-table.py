@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a table of 20 series over 50 categories as charttool reads it (CSV), and the same
 numbers as a gnuplot data file and script that draw them as a clustered histogram into a
-1024 x 768 PNG. Usage: make-clustered-table.py FOLDER"""
+1024 x 768 PNG. Usage: make-clustered-table.py FOLDER [SERIES CATEGORIES] (20 and 50 when not
+given)"""
 import math
 import os
 import sys
@@ -16,9 +17,12 @@ def value(s, c):
 
 
 def main():
-    if len(sys.argv) != 2:
+    global SERIES, CATEGORIES
+    if len(sys.argv) not in (2, 4):
         sys.exit(__doc__)
     folder = sys.argv[1]
+    if len(sys.argv) == 4:
+        SERIES, CATEGORIES = int(sys.argv[2]), int(sys.argv[3])
     os.makedirs(folder, exist_ok=True)
     names = ["S%d" % (s + 1) for s in range(SERIES)]
     with open(os.path.join(folder, "table.csv"), "w") as out:

@@ -7,7 +7,9 @@
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace jvchart {
 
@@ -62,15 +64,60 @@ RECT Box(const BarRun& run, int acrossLow, int acrossHigh, int alongA, int along
                         : RECT { alongLow, acrossLow, alongHigh, acrossHigh };
 }
 
-void DrawBox(const BarFrame& bars, FaceBrush& brush, const BarRun& run, int series, int low, int high,
-    int tip, int base)
+// Whether a logical unit is a pixel of the target, so that an outlined box can be painted as
+// two rectangle fills, which the raster device paints directly, instead of a figure whose
+// outline becomes a region.
+bool DrawsInPixels(const BarFrame& bars)
+{
+    const HDC hdc = bars.Dc();
+    return !bars.Metafile() && GetMapMode(hdc) == MM_TEXT && GetGraphicsMode(hdc) == GM_COMPATIBLE;
+}
+
+// The solid brushes of the bars' front faces, one per series, made once per drawing.
+class FrontBrushes {
+public:
+    explicit FrontBrushes(const BarFrame& bars)
+        : m_bars(bars)
+        , m_brushes(static_cast<size_t>(std::max(0, bars.SeriesCount())) + 1)
+    {
+    }
+    HBRUSH Of(int series)
+    {
+        gdi::GdiObject<HBRUSH>& brush = m_brushes[static_cast<size_t>(series)];
+        if (!brush)
+            brush.Reset(CreateSolidBrush(B_GetBarColor(m_bars, series, 0)));
+        return brush.Get();
+    }
+
+private:
+    const BarFrame& m_bars;
+    std::vector<gdi::GdiObject<HBRUSH>> m_brushes;
+};
+
+void DrawFrontFace(
+    const BarFrame& bars, FaceBrush& brush, FrontBrushes& fronts, int series, RECT face, bool pixels)
+{
+    const HDC hdc = bars.Dc();
+    if (!pixels) {
+        brush.Use(B_GetBarColor(bars, series, 0));
+        Rectangle(hdc, face.left, face.top, face.right + 1, face.bottom + 1);
+        return;
+    }
+    // The black one-pixel outline, then the interior inside it.
+    const RECT outer { face.left, face.top, face.right + 1, face.bottom + 1 };
+    FillRect(hdc, &outer, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const RECT inner { face.left + 1, face.top + 1, face.right, face.bottom };
+    if (inner.left < inner.right && inner.top < inner.bottom)
+        FillRect(hdc, &inner, fronts.Of(series));
+}
+
+void DrawBox(const BarFrame& bars, FaceBrush& brush, FrontBrushes& fronts, const BarRun& run, int series,
+    int low, int high, int tip, int base, bool pixels)
 {
     const HDC hdc = bars.Dc();
     const int dx = run.vertical ? run.depthAcross : run.depthAlong;
     const int dy = run.vertical ? run.depthAlong : run.depthAcross;
-    const RECT face = Box(run, low, high, base, tip);
-    brush.Use(B_GetBarColor(bars, series, 0));
-    Rectangle(hdc, face.left, face.top, face.right + 1, face.bottom + 1);
+    DrawFrontFace(bars, brush, fronts, series, Box(run, low, high, base, tip), pixels);
     // The end face shows where the depth runs the way the bar grows; a depth of 0 counts with the
     // bars that grow downward or rightward.
     const bool endVisible = run.growth > 0 ? run.depthAlong >= 0 : run.depthAlong < 0;
@@ -87,6 +134,17 @@ void DrawBox(const BarFrame& bars, FaceBrush& brush, const BarRun& run, int seri
     }
 }
 
+// A bar too thin to show an outline around its colour: its front face filled flat, without
+// the faces toward the back, which would cover its neighbours.
+void DrawFlatBar(const BarFrame& bars, FrontBrushes& fronts, const BarRun& run, int series, int low, int high,
+    int tip, int base)
+{
+    RECT face = Box(run, low, high, base, tip);
+    face.right += 1;
+    face.bottom += 1;
+    FillRect(bars.Dc(), &face, fronts.Of(series));
+}
+
 } // namespace
 
 void DrawBarSide(const BarFrame& bars, const Bar2DLayout& layout, BarSide side)
@@ -100,6 +158,8 @@ void DrawBarSide(const BarFrame& bars, const Bar2DLayout& layout, BarSide side)
     gdi::ScopedSaveDC saved(hdc);
     SelectObject(hdc, GetStockObject(BLACK_PEN));
     FaceBrush brush(bars);
+    FrontBrushes fronts(bars);
+    const bool pixels = DrawsInPixels(bars);
 
     const int categories = bars.Categories();
     const int seriesCount = bars.SeriesCount();
@@ -108,6 +168,10 @@ void DrawBarSide(const BarFrame& bars, const Bar2DLayout& layout, BarSide side)
     const bool clustered = bars.IsClustered();
     const int barWidth = clustered && seriesCount > 0 ? t / seriesCount : t;
     const int margin = clustered ? (w - barWidth * seriesCount) / 2 : (w - t) / 2;
+    // Clustered bars of less than two units would be outlines on top of one another: they are
+    // spread over the cluster's thickness instead and filled flat.
+    const bool flat = clustered && barWidth < 2;
+    const int flatMargin = (w - t) / 2;
     // Seen from the far end of the category axis, categories are painted from that end, and
     // clustered series with them, so that each bar covers the side face of the one behind it.
     const bool reversed = run.depthAcross < 0;
@@ -130,6 +194,7 @@ void DrawBarSide(const BarFrame& bars, const Bar2DLayout& layout, BarSide side)
         }
         int base = run.base;
         const int first = bars.FirstSeries();
+        const int clusterLow = run.frontLow + (category - 1) * w + flatMargin;
         for (int k = first; k <= seriesCount; ++k) {
             const int series = clustered && reversed ? seriesCount - (k - first) : k;
             const double value = bars.Value(series, category);
@@ -137,8 +202,13 @@ void DrawBarSide(const BarFrame& bars, const Bar2DLayout& layout, BarSide side)
                 const int length
                     = divisor > 0 ? static_cast<int>(std::fabs(value) / divisor * run.extent + 0.5) : 0;
                 const int tip = base + run.growth * length;
-                if (length > 0)
-                    DrawBox(bars, brush, run, series, low, high, tip, base);
+                if (length > 0 && flat) {
+                    const int from = clusterLow + MulDiv(series - 1, t, seriesCount);
+                    const int to = std::max(from, clusterLow + MulDiv(series, t, seriesCount) - 1);
+                    DrawFlatBar(bars, fronts, run, series, from, to, tip, base);
+                } else if (length > 0) {
+                    DrawBox(bars, brush, fronts, run, series, low, high, tip, base, pixels);
+                }
                 if (!clustered)
                     base = tip;
             }

@@ -8,6 +8,7 @@
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -196,8 +197,9 @@ void B_DrawValues(const BarFrame& bars, const Bar2DLayout& layout)
     const int lineHeight = layout.valueLineHeight;
     const int halfChar = layout.valueCharWidth / 2;
     const RECT& scale = layout.scale;
+    const double largest = std::max(std::fabs(min), std::fabs(max));
     auto write = [&](float position, double value) {
-        const std::string text = ValueLabelText(value, percent);
+        const std::string text = ValueLabelText(value, step, largest, percent);
         const int at = static_cast<int>(position);
         if (vertical) {
             const int top = at - dy - lineHeight / 2;
@@ -274,8 +276,7 @@ void B_DrawSurfLabels(const BarFrame& bars, const Bar2DLayout& layout)
     const bool vertical = bars.Direction() == BarDirection::Vertical;
     const int w = layout.categoryWidth;
     const int lineHeight = layout.labelLineHeight;
-    if (!vertical && lineHeight > w)
-        return;
+    const int stride = std::max(1, layout.labelStride);
     const HDC hdc = bars.Dc();
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 0));
@@ -283,12 +284,12 @@ void B_DrawSurfLabels(const BarFrame& bars, const Bar2DLayout& layout)
     const RECT& f = layout.front;
     RECT cell = vertical ? RECT { f.left, f.top, f.left + w, f.bottom }
                          : RECT { f.left, f.top, f.right, f.top + w };
-    for (int category = 1; category <= bars.Categories(); ++category) {
+    for (int category = 1; category <= bars.Categories(); category += stride) {
         const std::string text = bars.CategoryLabel(category);
         const int x = (cell.left + cell.right) / 2;
         const int y = vertical ? cell.top : cell.top + (gdi::Height(cell) - lineHeight) / 2;
         TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
-        cell = vertical ? gdi::Offset(cell, w, 0) : gdi::Offset(cell, 0, w);
+        cell = vertical ? gdi::Offset(cell, w * stride, 0) : gdi::Offset(cell, 0, w * stride);
     }
 }
 

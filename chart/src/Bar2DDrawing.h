@@ -20,6 +20,7 @@ struct Bar2DLayout {
     int dx = 0; // depth offset: a back face lies (dx, dy) from its front face
     int dy = 0;
     int labelLineHeight = 1;
+    int labelStride = 1; // every how many categories a label is written
     int valueLineHeight = 0;
     int valueCharWidth = 0;
     HFONT labelFont = nullptr;

@@ -2,6 +2,7 @@
 #include "Bar3DDrawing.h"
 
 #include "BarFonts.h"
+#include "BarLayoutRects.h"
 #include "BarShades.h"
 
 #include <jvchart/LineChart.h>
@@ -130,7 +131,7 @@ void B3_DrawValues(const Bar3DScene& scene, RECT r, const Fonts3D& fonts, double
         MoveToEx(hdc, tickFrom, y, nullptr);
         LineTo(hdc, axis, y);
         if (labelled) {
-            const std::string text = ValueLabelText(value, false);
+            const std::string text = ValueLabelText(value, step, highest, false);
             TextOutA(hdc, dx <= 0 ? cellRight : cellLeft, y + fonts.valueHeight / 2, text.c_str(),
                 static_cast<int>(text.size()));
         }
@@ -138,8 +139,9 @@ void B3_DrawValues(const Bar3DScene& scene, RECT r, const Fonts3D& fonts, double
 }
 
 // Makes the label font lower until one category's label fits the room of a category across or
-// down the floor's front edge; false when none of at least 3 units does.
-bool FitLabelFont(const Bar3DScene& scene, Fonts3D& fonts)
+// down the floor's front edge, but not below a legible height; returns every how many categories
+// a label is then written so that they do not overlap.
+int FitLabelFont(const Bar3DScene& scene, Fonts3D& fonts)
 {
     const BarFrame& frame = scene.frame;
     const int n = frame.Categories();
@@ -149,11 +151,11 @@ bool FitLabelFont(const Bar3DScene& scene, Fonts3D& fonts)
     const int roomDown = std::abs(next.y - origin.y);
     auto fits = [&] { return fonts.labelWidth <= roomAcross || fonts.labelHeight <= roomDown; };
     if (fits())
-        return true;
+        return 1;
     const MeasuringDC measuring(frame);
     const HDC measure = measuring.Get();
     gdi::ScopedSaveDC saved(measure);
-    for (int height = fonts.labelHeight - 1; height >= 3; --height) {
+    for (int height = fonts.labelHeight - 1; height >= std::max(3, kLegibleLabelHeight); --height) {
         gdi::GdiObject<HFONT> font = CategoryFontOfHeight(height);
         SelectObject(measure, font.Get());
         fonts.label = std::move(font);
@@ -161,9 +163,10 @@ bool FitLabelFont(const Bar3DScene& scene, Fonts3D& fonts)
         fonts.labelCharWidth = CharWidthOf(measure);
         fonts.labelWidth = B_CalcMaxLabelWidth(frame, measure, n);
         if (fits())
-            return true;
+            return 1;
     }
-    return false;
+    return std::min(LabelStride(MulDiv(fonts.labelWidth, 1000, 950), roomAcross, n),
+        LabelStride(fonts.labelHeight, roomDown, n));
 }
 
 void B3_DrawLabels(const Bar3DScene& scene, Fonts3D& fonts)
@@ -171,14 +174,13 @@ void B3_DrawLabels(const Bar3DScene& scene, Fonts3D& fonts)
     const BarFrame& frame = scene.frame;
     const int firstHeight = fonts.labelHeight;
     const float fx = scene.projection.View().fx;
-    if (!FitLabelFont(scene, fonts))
-        return;
+    const int stride = FitLabelFont(scene, fonts);
     const HDC hdc = frame.Dc();
     gdi::ScopedSelect selected(hdc, fonts.label);
     SetBkMode(hdc, TRANSPARENT);
     const bool centred = std::fabs(fx) < 0.37f;
     const int n = frame.Categories();
-    for (int category = 1; category <= n; ++category) {
+    for (int category = 1; category <= n; category += stride) {
         const std::string text = frame.CategoryLabel(category);
         if (text.empty())
             continue;

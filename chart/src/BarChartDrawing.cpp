@@ -65,6 +65,11 @@ Bar2DLayout Layout2D(const BarFrame& bars, RECT chartRect, const BarValueScale& 
     const BarBand band = B_CalcSurfUpDown(
         plot, scale.signFlags, labels.lineHeight, labels.widest, scale.min, scale.max, direction);
     layout.front = CalcSurfFrontRect(plot, band, layout.dx, layout.dy, direction);
+    // Labels that still do not fit at the legible height are thinned out, not overlapped.
+    if (direction == BarDirection::Vertical && labels.widest >= estimated)
+        layout.labelStride = LabelStride(MulDiv(labels.widest, 1000, 950), layout.categoryWidth, categories);
+    else if (direction == BarDirection::Horizontal && labels.lineHeight > layout.categoryWidth)
+        layout.labelStride = LabelStride(labels.lineHeight, layout.categoryWidth, categories);
     layout.labelFont = labels.font.Get();
     layout.valueFont = values.Get();
     return layout;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace jvchart {
 
@@ -138,7 +137,8 @@ LabelFont B_CreateLabelFont(const BarFrame& frame, HDC measure, RECT rc, int cat
 
     const int longest = std::max(1, B_CalcMaxLabelLength(frame, categories));
     const std::string face = ChartFaceName();
-    for (int height = label.lineHeight; height > 1; --height) {
+    // Below a legible height the font stays, and the drawing leaves out labels instead.
+    for (int height = label.lineHeight; height > 1 && height >= kLegibleLabelHeight; --height) {
         take(gdi::GdiObject<HFONT>(KU_CreateFont(face.c_str(), 0, 0, height, 0)));
         if (label.widest < categoryWidth)
             break;
@@ -153,10 +153,11 @@ LabelFont B_CreateLabelFont(const BarFrame& frame, HDC measure, RECT rc, int cat
     return label;
 }
 
-std::string ValueLabelText(double value, bool percent)
+std::string ValueLabelText(double value, double step, double largest, bool percent)
 {
-    char text[320];
-    std::snprintf(text, sizeof text, percent ? "%.0f%%" : "%.0f", value);
+    std::string text = ScaleLabelText(value, step, largest);
+    if (percent)
+        text += '%';
     return text;
 }
 
@@ -175,9 +176,11 @@ int CalcMaxValWidth(const BarFrame& frame, HDC measure, const BarValueScale& sca
         max = std::max(std::fabs(min), max);
         min = 0;
     }
+    const double largest = std::max(std::fabs(min), std::fabs(max));
     int widest = 0;
     ForEachScaleValue(min, max, step, [&](double value) {
-        widest = std::max(widest, TextWidth(measure, ValueLabelText(value, frame.IsPercent())));
+        widest
+            = std::max(widest, TextWidth(measure, ValueLabelText(value, step, largest, frame.IsPercent())));
     });
     return widest;
 }

@@ -51,11 +51,11 @@ struct LabelFont {
 };
 
 // The category label font, made smaller until the widest label fits the estimated category
-// width of a vertical chart; left selected in `measure`.
+// width of a vertical chart, but not below a legible height; left selected in `measure`.
 LabelFont B_CreateLabelFont(const BarFrame& frame, HDC measure, RECT rc, int categoryWidth);
 
-// The text of a value label.
-std::string ValueLabelText(double value, bool percent);
+// The text of a value label on a scale of `step` whose largest magnitude is `largest`.
+std::string ValueLabelText(double value, double step, double largest, bool percent);
 
 // The value label font, narrowed when the widest label would take more than 7.5 % of the
 // rectangle's width; not left selected.

@@ -147,6 +147,15 @@ RECT CalcSurfFrontRect(RECT rc, BarBand band, int dx, int dy, BarDirection direc
     return { band.second - dx - 1, rc.top - dy, band.first - dx, rc.bottom - dy - 1 };
 }
 
+int LabelStride(int labelExtent, int cell, int count)
+{
+    if (labelExtent < cell || count <= 1)
+        return 1;
+    if (cell <= 0)
+        return count;
+    return std::min(labelExtent / cell + 1, count);
+}
+
 POINT BarDepthOffset(RECT rc, int shiftX, int shiftY)
 {
     return { MulDiv(std::abs(gdi::Width(rc)) / 10, shiftX, -50),

@@ -55,6 +55,14 @@ JVCHART_API BarBand B_CalcSurfUpDown(RECT rc, int signFlags, int labelLineHeight
 // The band's front face: the band moved into the front plane, against the depth offset.
 JVCHART_API RECT CalcSurfFrontRect(RECT rc, BarBand band, int dx, int dy, BarDirection direction);
 
+// Category labels are never made lower than this, in device units: below it they are specks.
+constexpr int kLegibleLabelHeight = 8;
+
+// Every how many categories a label is written so that labels `labelExtent` long, centred on
+// cells `cell` apart, leave room between them: 1 when each fits its own cell, at most `count`
+// (only the first label) when the cells have no extent.
+JVCHART_API int LabelStride(int labelExtent, int cell, int count);
+
 // The depth offset of a chart rectangle for shifts running from -50 to 50.
 JVCHART_API POINT BarDepthOffset(RECT rc, int shiftX, int shiftY);
 

@@ -1,7 +1,10 @@
 // The value scale of a bar chart.
 #include "BarScale.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 namespace jvchart {
@@ -34,7 +37,67 @@ double RoundToQuarter(double small, double big)
     return big / 4;
 }
 
+// Labels are written out in full up to this magnitude and down to steps of this many decimals.
+constexpr double kLargestInFull = 1e15;
+constexpr int kMostDecimals = 6;
+
+// The decimals that write `step` exactly (to a millionth of itself), or -1 when more than
+// kMostDecimals would be needed.
+int DecimalsOfStep(double step)
+{
+    double scaled = step;
+    for (int decimals = 0; decimals <= kMostDecimals; ++decimals, scaled *= 10) {
+        if (std::fabs(scaled - std::round(scaled)) <= scaled * 1e-6)
+            return decimals;
+    }
+    return -1;
+}
+
+// "1.50" becomes "1.5", "2.00" becomes "2"; a text without a point is left as it is.
+void TrimZeros(std::string& digits)
+{
+    if (digits.find('.') == std::string::npos)
+        return;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.')
+        digits.pop_back();
+}
+
+std::string Printed(const char* format, int precision, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, precision, value);
+    return text;
+}
+
 } // namespace
+
+std::string ScaleLabelText(double value, double step, double largest)
+{
+    if (!std::isfinite(value))
+        return "0";
+    if (!(step > 0) || !std::isfinite(step))
+        return Printed("%.*f", 0, std::fabs(value) < kLargestInFull ? value : 0);
+    // Sums of steps drift off 0; a label there would read "-0".
+    if (std::fabs(value) < step * 1e-6)
+        value = 0;
+    const int decimals = DecimalsOfStep(step);
+    if (largest < kLargestInFull && decimals >= 0) {
+        std::string text = Printed("%.*f", decimals, value);
+        TrimZeros(text);
+        return text;
+    }
+    // Enough mantissa digits to tell the step apart at the largest magnitude: quarter steps need
+    // one digit past the step's own.
+    const int digits = static_cast<int>(std::floor(std::log10(std::max(largest, step))))
+        - static_cast<int>(std::floor(std::log10(step))) + 1;
+    std::string text = Printed("%.*e", std::clamp(digits, 0, 15), value);
+    const size_t e = text.find('e');
+    std::string mantissa = text.substr(0, e);
+    TrimZeros(mantissa);
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    return value == 0 ? "0" : mantissa + "e" + std::to_string(exponent);
+}
 
 BarValueScale AdjMinMaxStep(double min, double max)
 {

@@ -4,6 +4,8 @@
 
 #include <jvchart/Export.h>
 
+#include <string>
+
 namespace jvchart {
 
 // Sign flags of a value range, as the layout helpers take them.
@@ -32,5 +34,11 @@ enum class PercentChart { No, Yes };
 // values, or when it has only those), then rounded by AdjMinMaxStep.
 JVCHART_API BarValueScale ScaleBarValues(
     double min, double max, SymmetricRange symmetric, PercentChart percent);
+
+// The text of the scale label for `value` on a scale of `step` whose largest magnitude is
+// `largest`: as many decimals as the step needs, so that neighbouring labels differ ("0.3", not
+// "0"), without trailing zeros; for magnitudes too large or steps too small to write out in
+// full, a short mantissa and an exponent ("1.2e300", "4e-9").
+JVCHART_API std::string ScaleLabelText(double value, double step, double largest);
 
 } // namespace jvchart

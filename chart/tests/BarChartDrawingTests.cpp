@@ -143,6 +143,32 @@ int CountRedShades(const testkit::PixelCanvas& canvas, RECT rc)
     return count;
 }
 
+int CountPixels(const testkit::PixelCanvas& canvas, uint32_t pixel)
+{
+    int count = 0;
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            count += canvas.Pixel(x, y) == pixel;
+    return count;
+}
+
+TEST(BarChartDrawing, ClustersTooNarrowForBoxesShowEverySeriesColour)
+{
+    // 20 series in categories a dozen pixels wide: each bar is under two pixels.
+    BarChart chart;
+    Fill(chart, 20, 12, 5);
+    chart.m_pSettings->grtp = 1102;
+    for (int shift : { 50, 0 }) {
+        SCOPED_TRACE(shift);
+        chart.m_pSettings->shfx = shift;
+        chart.m_pSettings->shfy = shift;
+        testkit::PixelCanvas canvas(260, 300);
+        chart.DrawGraph(canvas.dc(), 0, 0, 259, 299);
+        EXPECT_GT(CountPixels(canvas, 0xFF0000), 12 * 20) << "red, series 1";
+        EXPECT_GT(CountPixels(canvas, 0x0000FF), 12 * 20) << "blue, series 3";
+    }
+}
+
 TEST(BarChartDrawing, StackedBarsGrowBothWaysFromTheBand)
 {
     BarChart chart;
@@ -214,7 +240,7 @@ TEST(BarChartDrawing, EverySolidDrawsInsideItsRectangle)
             { std::pair { 400, 4 }, std::pair { 60, 12 }, std::pair { 400, 30 } }) {
             SCOPED_TRACE(testing::Message() << "solid " << solid << ", " << categories << " categories");
             BarChart chart;
-            Fill(chart, 3, categories, 9);
+            Fill(chart, 3, categories, 11); // a scale of whole steps (0 to 12 by 3)
             chart.SetValue(2, 1, -4);
             chart.m_pSettings->grtp = 1105;
             chart.m_pSettings->b3dt = solid;

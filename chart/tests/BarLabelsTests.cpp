@@ -2,6 +2,8 @@
 // scale of a percent chart and of a 3D chart, and the category labels.
 #include <jvchart/BarChart.h>
 
+#include "BarLayoutRects.h"
+
 #include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>
 
@@ -101,6 +103,53 @@ TEST(BarLabels, NoLabelSizeWritesNoLabels)
         chart.m_pSettings->grtp = kind;
         EXPECT_TRUE(TextsOf(chart).empty());
     }
+}
+
+TEST(BarLabels, AScaleOfFractionsShowsItsStep)
+{
+    BarChart chart;
+    Fill(chart, { 0.25, 1 });
+    chart.m_pSettings->grtp = 1102;
+    const std::vector<std::string> strings = Strings(TextsOf(chart));
+    const std::vector<std::string> want = { "0", "0.3", "0.6", "0.9", "1.2", "North" };
+    EXPECT_EQ(strings, want);
+}
+
+TEST(BarLabels, HugeValuesGetShortLabels)
+{
+    BarChart chart;
+    Fill(chart, { 1e308, -1e308 });
+    chart.m_pSettings->grtp = 1102;
+    for (const std::string& text : Strings(TextsOf(chart)))
+        EXPECT_LE(text.size(), 8u) << text;
+}
+
+TEST(BarLabels, CrowdedCategoriesAreThinnedNotShrunkToSpecks)
+{
+    BarChart chart;
+    chart.m_pSize->nCols = 20;
+    chart.m_pSize->nRows = 50;
+    chart.FreeBlocks();
+    ASSERT_EQ(chart.AllocBlocks(), 1);
+    for (int c = 1; c <= 50; ++c) {
+        chart.SetCategoryLabel(c, ("Category " + std::to_string(c)).c_str());
+        for (int s = 1; s <= 20; ++s)
+            chart.SetValue(s, c, s + c);
+    }
+    chart.m_pSettings->grtp = 1102;
+    std::vector<WrittenText> labels;
+    for (const WrittenText& t : TextsOf(chart)) {
+        if (t.text.starts_with("Category"))
+            labels.push_back(t);
+    }
+    ASSERT_GT(labels.size(), 2u);
+    EXPECT_LT(labels.size(), 50u);
+    EXPECT_EQ(labels[0].text, "Category 1");
+    // Evenly spaced, far enough apart for a label of ten characters of a legible font.
+    const int spacing = labels[1].x - labels[0].x;
+    EXPECT_GE(spacing, 10 * jvchart::kLegibleLabelHeight / 2);
+    for (size_t k = 1; k < labels.size(); ++k)
+        EXPECT_EQ(labels[k].x - labels[k - 1].x, spacing) << k;
 }
 
 } // namespace

@@ -126,5 +126,25 @@ TEST(BarLayoutRects, DepthOffsetRunsAgainstTheShift)
     EXPECT_EQ(BarDepthOffset(rc, 50, -25).y, 15);
 }
 
+struct StrideCase {
+    int extent, cell, count, want;
+};
+
+TEST(BarLayoutRects, LabelStrideLeavesRoomBetweenLabels)
+{
+    constexpr StrideCase kCases[] = {
+        { 10, 11, 50, 1 }, // fits its own cell
+        { 11, 11, 50, 2 }, // would touch its neighbour
+        { 30, 11, 50, 3 },
+        { 30, 11, 2, 2 }, // never past the last category
+        { 30, 0, 50, 50 }, // cells without extent: the first label alone
+        { 30, 5, 1, 1 },
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(testing::Message() << t.extent << " in " << t.cell);
+        EXPECT_EQ(LabelStride(t.extent, t.cell, t.count), t.want);
+    }
+}
+
 } // namespace
 } // namespace jvchart

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace jvchart {
 namespace {
 
@@ -66,6 +69,50 @@ TEST(BarScale, TakesTheEmptySideToZeroAndMakesRangesSymmetric)
         EXPECT_NEAR(scale.max, t.wantMax, 1e-12);
         EXPECT_NEAR(scale.step, t.wantStep, 1e-12);
         EXPECT_EQ(scale.signFlags, t.wantFlags);
+    }
+}
+
+struct LabelCase {
+    double value, step, largest;
+    const char* want;
+};
+
+TEST(BarScale, LabelsShowTheirStepAndStayShort)
+{
+    constexpr LabelCase kCases[] = {
+        { 40, 10, 40, "40" }, // whole steps keep whole labels
+        { -20, 10, 40, "-20" },
+        { 0.3, 0.3, 1.2, "0.3" }, // a 0..1 scale: 0, 0.3, 0.6, 0.9, 1.2
+        { 0.6000000000000001, 0.3, 1.2, "0.6" }, // a sum of steps prints as the step
+        { 7.5, 2.5, 10, "7.5" },
+        { 5, 2.5, 10, "5" }, // no trailing zeros
+        { 0.0009, 0.0003, 0.0012, "0.0009" }, // a chart of stored zeros
+        { -1e-17, 0.3, 1.2, "0" }, // drift off zero is no "-0"
+        { 1.2e300, 3e299, 1.2e300, "1.2e300" }, // huge values: mantissa and exponent
+        { -7.5e299, 2.5e299, 1e300, "-7.5e299" },
+        { 8e14, 4e14, 1.6e15, "8e14" },
+        { 9e-7, 3e-7, 1.2e-6, "9e-7" }, // steps too fine for decimals
+        { 0, 3e299, 1.2e300, "0" },
+    };
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(testing::Message() << t.value << " step " << t.step);
+        EXPECT_EQ(ScaleLabelText(t.value, t.step, t.largest), t.want);
+    }
+}
+
+TEST(BarScale, NeighbouringLabelsDiffer)
+{
+    for (double top : { 1.0, 0.01, 3.7, 1e-9, 123456789.0, 5e20, 1e300 }) {
+        SCOPED_TRACE(top);
+        const BarValueScale scale = ScaleBarValues(-top / 3, top, SymmetricRange::No, PercentChart::No);
+        const double largest = std::max(-scale.min, scale.max);
+        std::string previous;
+        for (double v = scale.min; v <= scale.max + scale.step / 2; v += scale.step) {
+            const std::string text = ScaleLabelText(v, scale.step, largest);
+            EXPECT_NE(text, previous);
+            EXPECT_LE(text.size(), 12u) << text;
+            previous = text;
+        }
     }
 }
 

@@ -86,8 +86,16 @@ int DColorApp::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!m_list.CreateEx(WS_EX_STATICEDGE, WC_LISTBOXA, nullptr, listStyle, listRect, this, IDC_PALETTE_LIST))
         return -1;
     // The list asks its parent to measure its cells while it is being made, before the palette
-    // knows it; the swatch height is set once it exists.
+    // knows it; the swatch height is set once it exists. Its columns are one swatch wide, and
+    // the list is narrowed to whole columns, so that no column shows only in part.
     m_list.SetItemHeight(0, kSwatchSize);
+    m_list.SetColumnWidth(kSwatchSize);
+    CRect listClient;
+    m_list.GetClientRect(&listClient);
+    if (const int partial = listClient.Width() % kSwatchSize;
+        partial != 0 && listClient.Width() > kSwatchSize)
+        m_list.SetWindowPos(nullptr, 0, 0, listRect.Width() - partial, listRect.Height(),
+            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     m_strFolder = zqcolor::ColorLibraryFolder().c_str();
     if (!m_strFolder.IsEmpty()) {

@@ -284,4 +284,22 @@ TEST_F(PaletteTest, TheCubePictureShowsEachCubeColourAtItsSwatchCentre)
     EXPECT_GE(checked, 15); // every swatch in full view
 }
 
+TEST_F(PaletteTest, SwatchesAreSquareAndNoColumnShowsInPart)
+{
+    for (int multi : { 0, 1 }) {
+        SCOPED_TRACE(multi);
+        if (m_palette.m_hWnd)
+            m_palette.DestroyWindow();
+        Create(multi);
+        CListBox& list = m_palette.GetList();
+        RECT client;
+        list.GetClientRect(&client);
+        RECT first;
+        ASSERT_NE(list.GetItemRect(0, &first), LB_ERR);
+        EXPECT_EQ(first.right - first.left, first.bottom - first.top);
+        EXPECT_EQ(client.right % (first.right - first.left), 0) << client.right;
+        EXPECT_GE(client.right, 10 * (first.right - first.left)); // the list keeps its room
+    }
+}
+
 } // namespace

@@ -115,8 +115,7 @@ int main(int argc, char** argv)
     if (DWORD result = WriteDocument(output.TemporaryPath())) {
         const std::string reason
             = result == MMIOERR_CANNOTOPEN ? tools::LastErrorReason() : tools::BlockCodeName(result);
-        return cli.Fail(path + ": writing failed: " + reason + " (code " + std::to_string(result)
-            + "); nothing was replaced");
+        return cli.Fail(path + ": writing failed: " + reason + "; nothing was replaced");
     }
     // Only a document that reads back replaces the old one.
     const std::string title = ReadTitle(output.TemporaryPath());

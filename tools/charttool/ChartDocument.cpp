@@ -26,8 +26,7 @@ std::string WriteChartDocument(const std::string& path, DChart& chart, bool sett
         result = closed;
     if (!saved && result == 0)
         return "a block could not be written";
-    return result == 0 ? std::string()
-                       : std::string(tools::BlockCodeName(result)) + " (code " + std::to_string(result) + ")";
+    return result == 0 ? std::string() : std::string(tools::BlockCodeName(result));
 }
 
 std::string ReadChartDocument(const std::string& path, DChart& chart)

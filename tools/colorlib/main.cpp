@@ -83,7 +83,7 @@ int Write(tools::CommandLine& cli, const std::string& path, const std::vector<st
         return cli.WrongUsage("a library holds 1 to 9999 colours, not " + std::to_string(colors.size()));
     tools::FileReplacement output(path, "colorlib");
     if (!output.IsReady())
-        return cli.Fail(output.Problem());
+        return cli.Fail(path + ": " + output.Problem());
     std::FILE* out = std::fopen(output.TemporaryPath().c_str(), "wb");
     if (!out)
         return cli.Fail("cannot write " + path + ": " + tools::Reason(errno));
@@ -92,7 +92,7 @@ int Write(tools::CommandLine& cli, const std::string& path, const std::vector<st
     if (std::fclose(out) != 0 || !written)
         return cli.Fail("cannot write " + path + ": " + tools::Reason(written ? errno : error));
     if (!output.Commit())
-        return cli.Fail(output.Problem());
+        return cli.Fail(path + ": " + output.Problem());
     return 0;
 }
 

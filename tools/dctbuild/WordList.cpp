@@ -4,9 +4,9 @@
 #include "Alphabet.h"
 #include "Dictionary.h"
 
-#include <iconv.h>
+#include <tools/FileReasons.h>
 
-#include <sys/stat.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,15 +80,8 @@ std::optional<std::string> ToDictionaryForm(const std::string& utf8)
 
 std::optional<WordList> ReadWordList(const std::string& path, std::string& error)
 {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) {
-        error = std::strerror(errno);
+    if (error = tools::WhyUnreadable(path); !error.empty())
         return std::nullopt;
-    }
-    if (S_ISDIR(st.st_mode)) {
-        error = "is a folder";
-        return std::nullopt;
-    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::strerror(errno);

@@ -3,32 +3,31 @@
 #include "Envelopes.h"
 
 #include <array>
+#include <optional>
 
 namespace mftool {
-
-const char kEnvelopeNames[] = "arch, bulge, wave, rectangle";
 
 namespace {
 
 struct Named {
-    const char* name;
+    tools::EnvelopeShape shape;
     std::array<POINT, 12> points;
 };
 
 constexpr Named kEnvelopes[] = {
     // Both long sides bowed upwards.
-    { "arch",
+    { tools::EnvelopeShape::Arch,
         { { { 0, 60 }, { 130, -20 }, { 260, -20 }, { 390, 60 }, { 390, 190 }, { 390, 320 }, { 390, 390 },
             { 260, 310 }, { 130, 310 }, { 0, 390 }, { 0, 320 }, { 0, 190 } } } },
     // The top bowed up and the bottom down.
-    { "bulge",
+    { tools::EnvelopeShape::Bulge,
         { { { 0, 60 }, { 130, -20 }, { 260, -20 }, { 390, 60 }, { 390, 160 }, { 390, 230 }, { 390, 330 },
             { 260, 410 }, { 130, 410 }, { 0, 330 }, { 0, 230 }, { 0, 160 } } } },
     // Both long sides as one wave.
-    { "wave",
+    { tools::EnvelopeShape::Wave,
         { { { 0, 40 }, { 130, -40 }, { 260, 80 }, { 390, 0 }, { 390, 130 }, { 390, 260 }, { 390, 350 },
             { 260, 430 }, { 130, 310 }, { 0, 390 }, { 0, 260 }, { 0, 130 } } } },
-    { "rectangle",
+    { tools::EnvelopeShape::Rectangle,
         { { { 0, 0 }, { 130, 0 }, { 260, 0 }, { 390, 0 }, { 390, 130 }, { 390, 260 }, { 390, 390 },
             { 260, 390 }, { 130, 390 }, { 0, 390 }, { 0, 260 }, { 0, 130 } } } },
 };
@@ -37,8 +36,9 @@ constexpr Named kEnvelopes[] = {
 
 std::unique_ptr<DShape> EnvelopeNamed(const std::string& name)
 {
+    const std::optional<tools::EnvelopeShape> shape = tools::EnvelopeShapeNamed(name);
     for (const Named& e : kEnvelopes) {
-        if (name == e.name) {
+        if (shape == e.shape) {
             std::array<POINT, 12> points = e.points;
             return std::make_unique<DShapeSpline>(points.data());
         }

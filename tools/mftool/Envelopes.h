@@ -2,16 +2,14 @@
 #pragma once
 
 #include <envelope/DShapeSpline.h>
+#include <tools/EnvelopeNames.h>
 
 #include <memory>
 #include <string>
 
 namespace mftool {
 
-// The names, as the usage lists them.
-extern const char kEnvelopeNames[];
-
-// The envelope of that name, or null for a name that is none of them.
+// The envelope of that name (tools::kEnvelopeNames), or null for a name that is none of them.
 std::unique_ptr<DShape> EnvelopeNamed(const std::string& name);
 
 } // namespace mftool

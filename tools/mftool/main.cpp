@@ -43,8 +43,8 @@ constexpr char kUsage[]
       "metafile (with or without the placeable header) or an enhanced one.\n"
       "sample: records a drawing with lines, shapes, text, a bitmap and clipping into OUT (.wmf\n"
       "with a placeable header, or .emf).\n"
-      "warp: draws the Windows metafile IN warped through the envelope NAME (arch, bulge, wave,\n"
-      "rectangle) into a PNG N pixels wide (800 unless given) or into a Windows metafile with a\n"
+      "warp: draws the Windows metafile IN warped through the envelope NAME (rectangle, arch, wave\n"
+      "or bulge) into a PNG N pixels wide (800 unless given) or into a Windows metafile with a\n"
       "placeable header; --gray draws it in grays.\n"
       "import: records IN again with its shapes and text as polygons, ready to be warped, into a\n"
       "Windows metafile with IN's placeable box; prints what it met that it could not convert.\n";
@@ -170,7 +170,7 @@ int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
 {
     tools::FileReplacement output(out, "mftool");
     if (!output.IsReady())
-        return cli.Fail(output.Problem());
+        return cli.Fail(out + ": " + output.Problem());
     const HFILE file = _lcreat(output.TemporaryPath().c_str(), 0);
     if (file == HFILE_ERROR)
         return cli.Fail("cannot write " + out + ": " + tools::LastErrorReason());
@@ -179,7 +179,7 @@ int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
     if (!written || !closed)
         return cli.Fail("cannot write " + out + ": " + tools::LastErrorReason());
     if (!output.Commit())
-        return cli.Fail(output.Problem());
+        return cli.Fail(out + ": " + output.Problem());
     return 0;
 }
 
@@ -233,7 +233,7 @@ int Sample(tools::CommandLine& cli, const std::string& out)
         const RECT frame { 0, 0, 16000, 12000 }; // 0.01 mm: 160 × 120 mm
         const HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, "mftool\0sample\0");
         if (!dc)
-            return cli.Fail("cannot record an enhanced metafile");
+            return cli.Fail("cannot record an enhanced metafile for " + out);
         // Readers draw an enhanced metafile's records in its reference device's pixels, so the
         // sample's window goes onto the frame in those pixels.
         SetMapMode(dc, MM_ANISOTROPIC);
@@ -249,7 +249,7 @@ int Sample(tools::CommandLine& cli, const std::string& out)
         return cli.WrongUsage("the output's extension names its form: .wmf or .emf, not " + out);
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
-        return cli.Fail("cannot record a metafile");
+        return cli.Fail("cannot record a metafile for " + out);
     mftool::DrawSample(dc);
     const HMETAFILE wmf = CloseMetaFile(dc);
     RECT box = mftool::kSampleWindow;
@@ -293,7 +293,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const std::unique_ptr<DShape> envelope = mftool::EnvelopeNamed(envelopeName);
     if (!envelope)
         return cli.WrongUsage(
-            "unknown envelope " + envelopeName + ": the envelopes are " + mftool::kEnvelopeNames);
+            "unknown envelope " + envelopeName + ": the envelopes are " + tools::kEnvelopeNames);
     const auto input = ReadWindowsMetafile(cli, in);
     if (!input)
         return 1;
@@ -319,7 +319,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
-        return cli.Fail("cannot record a metafile");
+        return cli.Fail("cannot record a metafile for " + out);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, width, height, nullptr);
@@ -409,7 +409,7 @@ int main(int argc, char** argv)
         return Sample(cli, operands[0]);
     if (command == "warp" && operands.size() == 2) {
         if (envelope.empty())
-            return cli.WrongUsage(std::string("warp needs --envelope NAME: ") + mftool::kEnvelopeNames);
+            return cli.WrongUsage(std::string("warp needs --envelope NAME: ") + tools::kEnvelopeNames);
         return Warp(cli, operands[0], operands[1], envelope, gray, width);
     }
     if (command == "import" && operands.size() == 2)

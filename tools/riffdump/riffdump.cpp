@@ -78,6 +78,9 @@ WalkEnd Dump(BIO_HANDLE file, tools::CommandLine& cli)
     uint64_t firstChild = 0; // where the next enter finds its first block
     DWORD id = 0, size = 0;
     DWORD result = BIO_EnterIntoBlock(file, &id, &size);
+    // A file with no block at all is no block file, though every level of one may be empty.
+    if (result == BIO_ERR_EMPTYFILE || result == BIO_ERR_NOBLOCK)
+        return { .code = BIO_ERR_EMPTYFILE };
     levels.push_back({ firstChild, firstChild });
     for (;;) {
         Position& here = levels.back();
@@ -127,11 +130,14 @@ int main(int argc, char** argv)
     BIO_CloseFile(file);
     if (end.outputFailed)
         return cli.Finish(1);
+    if (end.code == BIO_ERR_EMPTYFILE) {
+        cli.Finish(1);
+        return cli.Fail(path + ": empty file: no block to show");
+    }
     if (end.code) {
         cli.Finish(1);
         char where[64];
-        std::snprintf(where, sizeof where, " at offset %llu (code %u)",
-            static_cast<unsigned long long>(end.offset), static_cast<unsigned>(end.code));
+        std::snprintf(where, sizeof where, " at offset %llu", static_cast<unsigned long long>(end.offset));
         return cli.Fail(path + ": " + tools::BlockCodeName(end.code) + where);
     }
     return cli.Finish(0);

@@ -54,6 +54,10 @@ bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
     spell.NoCache();
     spell.CacheStart();
     for (const std::string& d : dicts) {
+        if (const std::string why = tools::WhyUnreadable(d); !why.empty()) {
+            g_cli.Fail("cannot open dictionary " + d + ": " + why);
+            return false;
+        }
         if (!spell.OpenDictionary(d.c_str(), 1)) {
             Fail("cannot open dictionary", d, GetLastError());
             return false;
@@ -137,6 +141,12 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
 {
     made = false;
     spell.CloseDictionary();
+    // A missing dictionary may be made; anything else unreadable is refused before the library
+    // opens it, which would wait on a pipe.
+    if (const std::string why = tools::WhyUnreadable(path); !why.empty() && why != "no such file") {
+        g_cli.Fail("cannot open user dictionary " + path + ": " + why);
+        return false;
+    }
     if (spell.OpenDictionary(path.c_str(), 0))
         return true;
     const DWORD openError = GetLastError();
@@ -207,6 +217,8 @@ int Dump(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
         return g_cli.WrongUsage();
+    if (const std::string why = tools::WhyUnreadable(args[0]); !why.empty())
+        return g_cli.Fail("cannot read dictionary " + args[0] + ": " + why);
     DWORD error = ERROR_SUCCESS;
     if (!ListDictionaryWords(
             args[0], [](std::string_view word) { g_cli.PrintLine(OemToUtf8(word)); }, error))

@@ -12,6 +12,7 @@
 #include <classlib/MemFile.h>
 #include <envelope/DShapeSpline.h>
 #include <tools/CommandLine.h>
+#include <tools/EnvelopeNames.h>
 #include <tools/FileReasons.h>
 #include <tools/PictureCanvas.h>
 #include <windows.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ constexpr char kUsage[]
     = "usage: tlinetool render --text TEXT [--effect N] [--font FACE] [--envelope NAME] --size WxH OUT.png\n"
       "       tlinetool sheet [--presets] OUT.png | tlinetool presets | tlinetool dump FILE\n"
       "render: draws a styled text line with the effect number N (mode * 10 + base, 0 by default)\n"
-      "into a picture of W x H pixels, straight or through the envelope rect, arch, wave or bulge.\n"
+      "into a picture of W x H pixels, straight or through the envelope rectangle, arch, wave or bulge.\n"
       "sheet: draws every base effect and the diffusion modes on one contact sheet; with --presets,\n"
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
@@ -39,28 +41,29 @@ constexpr char kUsage[]
 
 constexpr int kMaxSide = 8192;
 
-// Envelope control points in a 1000 x 1000 box, clockwise from the top-left corner.
+// Envelope control points in a 1000 x 1000 box, clockwise from the top-left corner. The
+// rectangle draws the line straight, without an envelope.
 struct EnvelopeSample {
-    const char* name;
+    tools::EnvelopeShape shape;
     POINT points[12];
 };
 
 constexpr EnvelopeSample kEnvelopes[] = {
-    { "arch",
+    { tools::EnvelopeShape::Arch,
         { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 530 }, { 1000, 770 }, { 1000, 1000 },
             { 670, 700 }, { 330, 700 }, { 0, 1000 }, { 0, 770 }, { 0, 530 } } },
-    { "wave",
+    { tools::EnvelopeShape::Wave,
         { { 0, 200 }, { 330, 0 }, { 670, 400 }, { 1000, 200 }, { 1000, 470 }, { 1000, 730 }, { 1000, 1000 },
             { 670, 1200 }, { 330, 800 }, { 0, 1000 }, { 0, 730 }, { 0, 470 } } },
-    { "bulge",
+    { tools::EnvelopeShape::Bulge,
         { { 0, 300 }, { 330, 0 }, { 670, 0 }, { 1000, 300 }, { 1000, 470 }, { 1000, 530 }, { 1000, 700 },
             { 670, 1000 }, { 330, 1000 }, { 0, 700 }, { 0, 530 }, { 0, 470 } } },
 };
 
-std::unique_ptr<DShapeSpline> MakeEnvelope(const std::string& name)
+std::unique_ptr<DShapeSpline> MakeEnvelope(tools::EnvelopeShape shape)
 {
     for (const EnvelopeSample& sample : kEnvelopes) {
-        if (name == sample.name) {
+        if (shape == sample.shape) {
             POINT points[12];
             std::copy(std::begin(sample.points), std::end(sample.points), points);
             return std::make_unique<DShapeSpline>(points);
@@ -147,8 +150,12 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (font.size() >= LF_FACESIZE)
         return cli.WrongUsage("a face name has at most 31 characters");
     std::unique_ptr<DShapeSpline> envelope;
-    if (!envelopeName.empty() && envelopeName != "rect" && !(envelope = MakeEnvelope(envelopeName)))
-        return cli.WrongUsage("no envelope named " + envelopeName + " (rect, arch, wave or bulge)");
+    if (!envelopeName.empty()) {
+        const std::optional<tools::EnvelopeShape> shape = tools::EnvelopeShapeNamed(envelopeName);
+        if (!shape)
+            return cli.WrongUsage("no envelope named " + envelopeName + " (" + tools::kEnvelopeNames + ")");
+        envelope = MakeEnvelope(*shape);
+    }
 
     DTLine line;
     if (!font.empty())

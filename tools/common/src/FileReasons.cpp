@@ -41,8 +41,12 @@ std::string WhyUnreadable(const std::string& path)
         return errno == ENOENT ? "no such file" : Reason(errno);
     struct stat st;
     const int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const bool regular = error == 0 && S_ISREG(st.st_mode);
     close(fd);
-    return error ? Reason(error) : std::string();
+    if (error)
+        return Reason(error);
+    // A pipe or a device would hold the reader until someone writes, or never end.
+    return regular ? std::string() : "is not a regular file (a pipe, device or socket)";
 }
 
 std::string FileErrorReason(const std::string& path, DWORD error)
@@ -84,7 +88,12 @@ std::string ErrorCodeReason(DWORD error)
 
 std::string LastErrorReason()
 {
-    return ErrorCodeReason(GetLastError());
+    // Some failures of the C library below the platform set errno only; a failure is never
+    // reported in the words of success.
+    const DWORD error = GetLastError();
+    if (error != ERROR_SUCCESS)
+        return ErrorCodeReason(error);
+    return errno != 0 ? Reason(errno) : "the system gave no reason";
 }
 
 } // namespace tools

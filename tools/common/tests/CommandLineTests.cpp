@@ -5,7 +5,10 @@
 
 #include <tools/FileReasons.h>
 
+#include <win32/Kernel.h>
+
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -82,9 +85,19 @@ TEST(FileReasons, NamesTheCommonReasons)
 {
     EXPECT_EQ(tools::WhyUnreadable("/no/such/file"), "no such file");
     EXPECT_EQ(tools::WhyUnreadable("/"), "is a folder");
-    EXPECT_EQ(tools::WhyUnreadable("/dev/null"), "");
+    EXPECT_EQ(tools::WhyUnreadable("/dev/null"), "is not a regular file (a pipe, device or socket)");
+    EXPECT_EQ(tools::WhyUnreadable("/proc/self/exe"), "");
     EXPECT_EQ(tools::Reason(EACCES), "permission denied");
     EXPECT_EQ(tools::Reason(ENOSPC), "the disk is full");
+}
+
+TEST(FileReasons, AFailureWithoutAPlatformErrorIsNeverASuccess)
+{
+    SetLastError(ERROR_SUCCESS);
+    errno = EFBIG;
+    EXPECT_EQ(tools::LastErrorReason(), std::strerror(EFBIG));
+    errno = 0;
+    EXPECT_EQ(tools::LastErrorReason(), "the system gave no reason");
 }
 
 } // namespace

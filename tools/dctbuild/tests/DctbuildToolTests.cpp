@@ -86,7 +86,7 @@ TEST_F(Dctbuild, HelpUsageAndReasons)
     EXPECT_EQ(usage.err, help.out);
 
     EXPECT_EQ(Tool(Path("missing.txt") + " " + Path("out.dct")).err,
-        "dctbuild: cannot read " + Path("missing.txt") + ": No such file or directory\n");
+        "dctbuild: cannot read " + Path("missing.txt") + ": no such file\n");
     EXPECT_EQ(Tool(m_dir.string() + " " + Path("out.dct")).err,
         "dctbuild: cannot read " + m_dir.string() + ": is a folder\n");
 }

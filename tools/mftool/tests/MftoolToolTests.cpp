@@ -2,6 +2,12 @@
 // converted; refusals with their reasons.
 #include "RunTool.h"
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 namespace {
 
 using tooltest::RunTool;
@@ -10,6 +16,24 @@ class MftoolTest : public tooltest::ToolFolderTest {
 protected:
     std::string Read(const char* name) { return tooltest::ReadWhole(m_folder / name); }
 };
+
+TEST_F(MftoolTest, AFailedWriteSaysWhy)
+{
+    // A file size limit fails the write as a full disk does; the tool inherits it, and the
+    // ignored signal, from here.
+    struct rlimit was { };
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = 256; // less than the sample, more than the error message
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto run = RunTool("mftool", { "sample", "s.emf" }, m_folder);
+    setrlimit(RLIMIT_FSIZE, &was);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("mftool: cannot write s.emf: ") + std::strerror(EFBIG) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "s.emf"));
+}
 
 TEST_F(MftoolTest, SampleIsDescribedInBothKinds)
 {
@@ -104,6 +128,11 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
         = RunTool("mftool", { "warp", "s.wmf", "--envelope", "arch", "a.png", "--width", "400" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(tooltest::PngSize(m_folder / "a.png"), std::make_pair(400, 300));
+    // One set of envelope names for every tool; tlinetool's older "rect" is taken too.
+    for (const char* name : { "rectangle", "rect", "wave", "bulge" }) {
+        run = RunTool("mftool", { "warp", "s.wmf", "--envelope", name, "e.png", "--width", "100" }, m_folder);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    }
     run = RunTool("mftool", { "warp", "s.wmf", "--envelope", "wave", "w.wmf", "--gray" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "w.wmf" }, m_folder);
@@ -136,7 +165,7 @@ TEST_F(MftoolTest, RefusalsSayWhy)
         { { "sample", "s.txt" }, 2, "extension names its form" },
         { { "frob", "x" }, 2, "unknown command" },
         { { "warp", "s.wmf", "--envelope", "kite", "k.png" }, 2,
-            "unknown envelope kite: the envelopes are arch" },
+            "unknown envelope kite: the envelopes are rectangle, arch, wave or bulge" },
         { { "warp", "s.wmf", "k.png" }, 2, "warp needs --envelope" },
         { { "warp", "s.wmf", "--envelope", "arch", "k.gif" }, 2, "extension names its form" },
         { { "import", "missing.wmf", "i.wmf" }, 1, "cannot read missing.wmf" },

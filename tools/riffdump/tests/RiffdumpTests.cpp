@@ -2,7 +2,10 @@
 // short line per block, and files it cannot read are named with the reason.
 #include "RunTool.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -53,6 +56,8 @@ TEST_F(RiffdumpTest, DeepNestingKeepsLinesShort)
 TEST_F(RiffdumpTest, NamesWhyAFileCannotBeRead)
 {
     fs::create_directory(m_folder / "folder");
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    std::ofstream(m_folder / "empty.riff").close();
     struct Case {
         std::string path;
         const char* reason;
@@ -61,6 +66,10 @@ TEST_F(RiffdumpTest, NamesWhyAFileCannotBeRead)
         { "missing.riff", "no such file" },
         { "folder", "is a folder" },
         { "missing/x.riff", "no such file" },
+        // Opening a pipe would wait for a writer that never comes.
+        { "pipe", "is not a regular file (a pipe, device or socket)" },
+        { "/dev/zero", "is not a regular file (a pipe, device or socket)" },
+        { "empty.riff", "empty file: no block to show" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.path);

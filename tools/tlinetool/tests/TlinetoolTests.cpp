@@ -71,6 +71,17 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(tooltest::PngSize(m_folder / "a.png"), std::make_pair(300, 120));
+    // The rectangle is the straight line, under the name every tool takes and the old one.
+    for (const char* name : { "rectangle", "rect" }) {
+        run = RunTool("tlinetool",
+            { "render", "--text", "Arch", "--envelope", name, "--size", "300x120", name }, m_folder);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    }
+    ASSERT_EQ(
+        RunTool("tlinetool", { "render", "--text", "Arch", "--size", "300x120", "s.png" }, m_folder).status,
+        0);
+    EXPECT_EQ(tooltest::ReadWhole(m_folder / "rectangle"), tooltest::ReadWhole(m_folder / "s.png"));
+    EXPECT_EQ(tooltest::ReadWhole(m_folder / "rect"), tooltest::ReadWhole(m_folder / "s.png"));
 
     const struct {
         std::vector<std::string> args;

@@ -6,27 +6,50 @@
 
 namespace tools {
 
+// Words for every failure code of the block layer; a code it does not define reads as such.
 inline const char* BlockCodeName(DWORD code)
 {
     switch (code) {
-    case MMIOERR_CANNOTSEEK:
-        return "cannot seek";
+    case MMIOERR_FILENOTFOUND:
+        return "no such file";
+    case MMIOERR_OUTOFMEMORY:
+        return "out of memory";
+    case MMIOERR_CANNOTOPEN:
+        return "cannot open";
+    case MMIOERR_CANNOTCLOSE:
+        return "cannot close";
     case MMIOERR_CANNOTREAD:
     case BIO_ERR_READ:
         return "cannot read";
     case MMIOERR_CANNOTWRITE:
     case BIO_ERR_WRITE:
         return "cannot write";
-    case MMIOERR_CANNOTCLOSE:
-        return "cannot close";
+    case MMIOERR_CANNOTSEEK:
+        return "cannot seek";
+    case MMIOERR_CANNOTEXPAND:
+        return "cannot enlarge the buffer";
     case MMIOERR_CHUNKNOTFOUND:
         return "truncated block header";
+    case MMIOERR_UNBUFFERED:
+        return "the file is not buffered";
+    case MMIOERR_PATHNOTFOUND:
+        return "no such folder";
+    case MMIOERR_ACCESSDENIED:
+        return "permission denied";
+    case MMIOERR_SHARINGVIOLATION:
+        return "in use";
+    case MMIOERR_NETWORKERROR:
+        return "network failure";
+    case MMIOERR_TOOMANYOPENFILES:
+        return "too many open files";
     case MMIOERR_INVALIDFILE:
         return "block runs past its parent or the file";
-    case MMIOERR_OUTOFMEMORY:
-        return "out of memory";
+    case BIO_ERR_EMPTYFILE:
+        return "empty file";
+    case BIO_ERR_SHORTREAD:
+        return "block shorter than its length";
     default:
-        return "error";
+        return "unknown failure of the block layer";
     }
 }
 

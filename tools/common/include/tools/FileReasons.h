@@ -12,7 +12,8 @@ namespace tools {
 std::string Reason(int error);
 
 // Why `path` cannot be opened as a file for reading ("no such file", "is a folder",
-// "permission denied", ...), or an empty text when it can.
+// "permission denied", "is not a regular file" for a pipe or a device, ...), or an empty text
+// when it can. Asking never blocks.
 std::string WhyUnreadable(const std::string& path);
 
 // Why a call of the platform on the file `path` failed with `error` (what GetLastError
@@ -21,7 +22,8 @@ std::string WhyUnreadable(const std::string& path);
 std::string FileErrorReason(const std::string& path, DWORD error);
 
 // The platform's words for `error`, and for the error its last call set: for failures past the
-// checks above (a file another program holds, for one).
+// checks above (a file another program holds, for one). When the last call set none, the words
+// for errno, never those of success.
 std::string ErrorCodeReason(DWORD error);
 std::string LastErrorReason();
 
