@@ -22,14 +22,17 @@ packages=(
   g++ clang clang-format libclang-rt-14-dev cmake ninja-build ccache pkg-config python3
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libxml2-utils
+  libgif-dev libtiff-dev libjpeg62-turbo-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
-  pandoc unrtf
+  pandoc unrtf giflib-tools libtiff-tools python3-pil
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup
-# short: inkscape draws our enhanced metafiles for comparison.
-lean_packages=(inkscape)
+# short: inkscape and LibreOffice Draw (headless, for `soffice --convert-to png`) draw our
+# metafiles for comparison; ImageMagick reads and writes the pictures the imaging kit's outside
+# checks compare.
+lean_packages=(inkscape libreoffice-draw-nogui imagemagick)
 
 # missing_of PACKAGE...: those not installed
 missing_of() {
@@ -92,6 +95,18 @@ run_tests() {
 fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   -DPRAVANE_SANITIZE=ON -DPRAVANE_FUZZ=ON -DPRAVANE_BENCH=OFF)
 
+# Leaks of outside libraries that are theirs, not ours, named precisely in the file; every other
+# leak still stops a run.
+fuzz_lsan_options=suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0
+
+# fuzz_dictionary TARGET: the -dict option of a target that has a dictionary of its format's
+# keywords (fuzz/make-dictionaries.py writes them)
+fuzz_dictionary() {
+  local dict=$root/fuzz/$1/$1.dict
+  [ -f "$dict" ] && echo "-dict=$dict"
+  return 0
+}
+
 # fuzz_one TARGET SECONDS: one libFuzzer run over the target's grown corpus and its seeds, in a
 # scratch registry, Windows folder and home of its own; the log and any crasher land in
 # build-fuzz/fuzz-runs/TARGET/.
@@ -101,8 +116,10 @@ fuzz_one() {
   rm -rf "$runs"
   mkdir -p "$corpus" "$runs/registry" "$runs/windows" "$runs/home"
   PRAVANE_REGISTRY_DIR=$runs/registry PRAVANE_WINDIR=$runs/windows HOME=$runs/home \
+    LSAN_OPTIONS=$fuzz_lsan_options \
     "$root/build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
-    -artifact_prefix="$runs/" "$corpus" "$root/fuzz/$target/corpus" >"$runs/log" 2>&1
+    $(fuzz_dictionary "$target") -artifact_prefix="$runs/" "$corpus" "$root/fuzz/$target/corpus" \
+    >"$runs/log" 2>&1
 }
 
 # fuzz_all SECONDS JOBS: builds every target of fuzz/ and fuzzes each, JOBS at a time, then
@@ -158,9 +175,11 @@ case "${1:-run}" in
     ;;
   test)
     # Any compiler warning in our code fails the run.
-    build build -DCMAKE_BUILD_TYPE=Release -DPRAVANE_WERROR=ON
+    # Test programs compile in batches of files, which a cold build (CI's) needs most.
+    build build -DCMAKE_BUILD_TYPE=Release -DPRAVANE_WERROR=ON -DPRAVANE_UNITY=ON
     run_tests build
-    build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON
+    build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON \
+      -DPRAVANE_UNITY=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     ;;
   bench)
@@ -171,7 +190,8 @@ case "${1:-run}" in
     build build-fuzz "${fuzz_options[@]}"
     if [ -n "${2:-}" ]; then
       corpus=$(mktemp -d)
-      "build-fuzz/bin/$2" -max_total_time="${3:-600}" "$corpus" "$root/fuzz/$2/corpus"
+      LSAN_OPTIONS=$fuzz_lsan_options "build-fuzz/bin/$2" -max_total_time="${3:-600}" \
+        $(fuzz_dictionary "$2") "$corpus" "$root/fuzz/$2/corpus"
     fi
     ;;
   fuzz-all)

@@ -105,10 +105,22 @@ endfunction()
 
 # pravane_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under a label.
+# With PRAVANE_UNITY the program's files compile in batches: a test file spends most of its time
+# in GoogleTest's headers and templates, which a batch compiles once (a third of the time for
+# eight files). Test files therefore keep their file-local helpers' names distinct within the
+# program, or share them from a header. The programs listed here still have files whose helpers
+# share a name and compile file by file; take a program off once its files build in one batch.
+set(PRAVANE_TESTS_FILE_BY_FILE chunkio32_tests envelope_shapes_tests jvchart_tests
+  jvspell32_objects_tests jvword32_tests platform_classlib_tests platform_comctl_tests
+  platform_commdlg_tests zqcolor_tests zqhelp_tests zqtext32_tests)
+
 function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(PRAVANE_UNITY AND NOT name IN_LIST PRAVANE_TESTS_FILE_BY_FILE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
 

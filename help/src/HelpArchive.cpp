@@ -1,13 +1,15 @@
 // Help data files through archives: reads that keep what they got, writes that replace whole.
 #include "HelpArchive.h"
 
+#include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
+#include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/Paths.h>
 
 #include <windows.h>
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -17,62 +19,23 @@ namespace {
 
 constexpr int kArchiveBuffer = 4096;
 
-enum class HelpFileSync { Each, Deferred };
+// What an archive stores, handed on to a whole-file replacement as its new contents.
+class ReplacementFile : public CFile {
+public:
+    explicit ReplacementFile(kernel::FileReplace& replace)
+        : m_replace(replace)
+    {
+    }
 
-// Ends a failed write: removes what it left and keeps the error that made it fail as the last
-// error, for the caller's message.
-BOOL Failed(const std::string& temporary, DWORD error)
-{
-    DeleteFileA(temporary.c_str());
-    SetLastError(error);
-    return FALSE;
-}
+    void Write(const void* lpBuf, UINT nCount) override
+    {
+        if (!m_replace.Write(std::span(static_cast<const uint8_t*>(lpBuf), nCount)))
+            AfxThrowFileException(CFileException::hardIO, static_cast<LONG>(m_replace.Win32Error()));
+    }
 
-// Writes the whole file under its temporary name; with Sync::Each it is on disk when this
-// returns TRUE.
-BOOL WriteTemporary(LPCSTR path, const ArchiveBody& writeBody, HelpFileSync sync)
-{
-    if (!path || !*path) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const std::string temporary = HelpFileAsidePath(path);
-    CFile file;
-    CFileException openError;
-    if (!file.Open(
-            temporary.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &openError)) {
-        SetLastError(static_cast<DWORD>(openError.m_lOsError));
-        return FALSE;
-    }
-    DWORD error = ERROR_SUCCESS;
-    try {
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        try {
-            writeBody(ar);
-            ar.Close();
-        } catch (...) {
-            ar.Abort();
-            throw;
-        }
-        if (sync == HelpFileSync::Each)
-            file.Flush();
-        file.Close();
-    } catch (CFileException* e) {
-        error = static_cast<DWORD>(e->m_lOsError);
-        e->Delete();
-    } catch (CException* e) {
-        error = ERROR_INVALID_DATA; // more than the format can hold
-        e->Delete();
-    } catch (const std::bad_alloc&) {
-        // Out of memory while writing is a failed write like any other: the old file stays.
-        error = ERROR_NOT_ENOUGH_MEMORY;
-    }
-    if (error != ERROR_SUCCESS) {
-        file.Abort();
-        return Failed(temporary, error);
-    }
-    return TRUE;
-}
+private:
+    kernel::FileReplace& m_replace;
+};
 
 } // namespace
 
@@ -142,33 +105,48 @@ ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBod
     return ReadHelpArchive(file, readBody);
 }
 
+BOOL WriteHelpArchive(kernel::FileReplace& replace, const ArchiveBody& writeBody)
+{
+    if (!replace.IsReady()) {
+        SetLastError(replace.Win32Error());
+        return FALSE;
+    }
+    // Memory running out while writing is a failed write like any other: the old file stays.
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        ReplacementFile file(replace);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        DWORD error = ERROR_SUCCESS;
+        try {
+            writeBody(ar);
+            ar.Close();
+            return TRUE;
+        } catch (CFileException* e) {
+            error = static_cast<DWORD>(e->m_lOsError);
+            e->Delete();
+        } catch (CException* e) {
+            error = ERROR_INVALID_DATA; // more than the format can hold
+            e->Delete();
+        }
+        ar.Abort(); // nothing more goes to the discarded contents
+        SetLastError(error);
+        return FALSE;
+    });
+}
+
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody)
 {
-    return WriteTemporary(path, writeBody, HelpFileSync::Each) && PutHelpFileInPlace(path);
-}
-
-BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody)
-{
-    return WriteTemporary(path, writeBody, HelpFileSync::Deferred);
-}
-
-std::string HelpFileAsidePath(LPCSTR path)
-{
-    return std::string(path) + ".new";
-}
-
-BOOL PutHelpFileInPlace(LPCSTR path)
-{
-    // One step: the target keeps its old contents unless the finished file takes its name.
-    const std::string temporary = HelpFileAsidePath(path);
-    if (!MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING))
-        return Failed(temporary, GetLastError());
+    if (!path || !*path) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    kernel::FileReplace replace(kernel::ResolvePath(path));
+    if (!WriteHelpArchive(replace, writeBody))
+        return FALSE;
+    if (!replace.Commit()) {
+        SetLastError(replace.Win32Error());
+        return FALSE;
+    }
     return TRUE;
-}
-
-void DiscardHelpFileAside(LPCSTR path)
-{
-    DeleteFileA(HelpFileAsidePath(path).c_str());
 }
 
 DWORD ReadCount(CArchive& ar)

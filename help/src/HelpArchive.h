@@ -4,6 +4,7 @@
 
 #include <classlib/Archive.h>
 #include <classlib/String.h>
+#include <pravane/kernel/FileReplace.h>
 
 #include <functional>
 #include <span>
@@ -55,19 +56,14 @@ private:
 // The same over bytes in memory.
 ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBody);
 
-// Writes the file whole under a temporary name beside it (<path>.new), syncs it to disk, then
-// puts it in place of `path`; the old file stays as it was until the new one is complete.
-// FALSE when anything failed, with the cause as the last error; nothing is left behind.
+// Replaces the file at `path` whole: the new contents are written beside it, synced, and take
+// its name in one step, so the old file stays as it was until the new one is complete. FALSE
+// when anything failed, with the cause as the last error; nothing is left behind.
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
 
-// The same in steps, for a tool that writes many files: each is written aside, unsynced; the
-// caller syncs them all to disk at once and then puts each in place (or discards it). A file
-// put in place before it reached the disk could be found empty after a crash.
-BOOL WriteHelpFileAside(LPCSTR path, const ArchiveBody& writeBody);
-// Where a file written aside lies until it is put in place.
-std::string HelpFileAsidePath(LPCSTR path);
-BOOL PutHelpFileInPlace(LPCSTR path);
-void DiscardHelpFileAside(LPCSTR path);
+// Writes what `writeBody` stores as the new contents of `replace`, for a tool that puts many
+// files in place together; FALSE with the cause as the last error.
+BOOL WriteHelpArchive(kernel::FileReplace& replace, const ArchiveBody& writeBody);
 
 // A count of these files: 32-bit signed, 0 or less meaning none.
 DWORD ReadCount(CArchive& ar);

@@ -10,11 +10,16 @@
 #include <classlib/MemFile.h>
 
 #include <pravane/kernel/Faults.h>
+#include <pravane/kernel/FileReplace.h>
 
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -218,46 +223,79 @@ TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
 
 class HelpFileWriteTest : public helptest::ScratchFolderTest {
 protected:
-    static BOOL WriteAside(const std::string& path, int32_t count)
+    static ArchiveBody Count(int32_t count)
     {
-        return WriteHelpFileAside(
-            path.c_str(), [&](CArchive& ar) { WriteCount(ar, static_cast<size_t>(count)); });
+        return [count](CArchive& ar) { WriteCount(ar, static_cast<size_t>(count)); };
+    }
+    // The names in the scratch folder: nothing may be left beside the target.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        return names;
     }
 };
 
-// A tool writes its files aside, syncs them together and only then puts them in place; until
-// then the old files stand.
-TEST_F(HelpFileWriteTest, FilesWrittenAsideWaitForTheirPlace)
+// A tool writes its files as replacements and puts them in place together; until then the old
+// files stand, and a replacement never put in place leaves nothing behind.
+TEST_F(HelpFileWriteTest, ReplacementsWaitForTheirPlace)
 {
     const std::string target = Path("Help.idx");
     helptest::WriteBytes(target, FileBytes().Int(1).Get());
-    ASSERT_TRUE(WriteAside(target, 2));
-    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(1).Get());
-    ASSERT_TRUE(PutHelpFileInPlace(target.c_str()));
+    {
+        kernel::FileReplace replace(target);
+        ASSERT_TRUE(WriteHelpArchive(replace, Count(2)));
+        EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(1).Get());
+        ASSERT_TRUE(replace.Commit());
+        EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+    }
+    {
+        kernel::FileReplace replace(target);
+        ASSERT_TRUE(WriteHelpArchive(replace, Count(3)));
+    }
     EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
-    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
-
-    ASSERT_TRUE(WriteAside(target, 3));
-    DiscardHelpFileAside(target.c_str());
-    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
-    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(2).Get());
+    EXPECT_EQ(Names(), std::vector<std::string> { "Help.idx" });
 }
 
-// A failed write leaves nothing behind and says why through the last error.
-TEST_F(HelpFileWriteTest, FailuresKeepTheirCause)
+// A failed write leaves the old file and nothing beside it, and says why through the last
+// error: a failed disk write, a missing folder, more than the format holds, and memory or
+// another standard-library failure inside the writer.
+TEST_F(HelpFileWriteTest, FailuresKeepTheOldFileAndTheirCause)
 {
     const std::string target = Path("Help.wls");
+    helptest::WriteBytes(target, FileBytes().Int(1).Get());
     {
         kernel::ScopedFaults faults;
         kernel::InjectFault(kernel::Fault::FileWrite);
-        EXPECT_FALSE(WriteAside(target, 1));
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+        EXPECT_FALSE(WriteHelpFile(target.c_str(), Count(7)));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE)); // the device's error
     }
-    EXPECT_FALSE(std::filesystem::exists(target + ".new"));
-    EXPECT_FALSE(WriteAside(Path("no folder/Help.wls"), 1));
+    EXPECT_FALSE(WriteHelpFile(Path("no folder/Help.wls").c_str(), Count(1)));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    EXPECT_FALSE(PutHelpFileInPlace(target.c_str())); // nothing was written aside
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    const struct {
+        const char* name;
+        ArchiveBody body;
+        DWORD error;
+    } throwing[] = {
+        { "archive", [](CArchive&) { AfxThrowArchiveException(CArchiveException::genericException); },
+            ERROR_INVALID_DATA },
+        { "memory", [](CArchive&) { throw std::bad_alloc(); }, ERROR_NOT_ENOUGH_MEMORY },
+        { "length",
+            [](CArchive& ar) {
+                WriteCount(ar, 1);
+                throw std::length_error("too long");
+            },
+            ERROR_GEN_FAILURE },
+    };
+    for (const auto& c : throwing) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(WriteHelpFile(target.c_str(), c.body));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(helptest::ReadBytes(target), FileBytes().Int(1).Get());
+    EXPECT_EQ(Names(), std::vector<std::string> { "Help.wls" });
 }
 
 class PageTitleFileTest : public helptest::ScratchFolderTest { };

@@ -104,7 +104,8 @@ TEST_F(FileImport, PlainTextLineEndsAndControlCharactersInAnyChunkSize)
         const char* text;
         const char* content;
     } cases[] = {
-        { "a\r\nb\r\n", "|a/b/$" },
+        { "a\r\nb\r\n", "|a/b$" }, // the last line end ends the last line
+        { "a\r\n\r\n", "|a/$" }, // and an empty line before it stays
         { "a\rbc", "|a/bc$" },
         { "a\nb", "|a/b$" },
         { "a\r\n\r\nb", "|a//b$" },
@@ -155,8 +156,8 @@ TEST_F(FileImport, WriteParagraphsRunsAndFontsOverSeveralPages)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     // A paragraph's alignment goes to the mark that begins it; the first paragraph joins the
-    // caret's, which takes its alignment, and the last line end has no text after it.
-    EXPECT_EQ(Content(flow), "|6Bold plain|2right/$");
+    // caret's, which takes its alignment, and the last line end only ends the last paragraph.
+    EXPECT_EQ(Content(flow), "|6Bold plain|2right$");
     ASSERT_EQ(flow.inserts.size(), 3u);
     EXPECT_EQ(flow.inserts[0].text, "Bold");
     EXPECT_EQ(flow.inserts[0].weight, 700);
@@ -179,7 +180,7 @@ TEST_F(FileImport, WriteIndentsGoToTheirParagraphsAndTheCaretsTakesTheFirst)
         { 10, { 0, 0, 0, 0, 0, 0, 0xA0, 0x05 } }, // left 1440
         { 17, {} } };
     ASSERT_EQ(Import(File(f.Build())), 1);
-    EXPECT_EQ(Content(flow), "|one|two|three/$");
+    EXPECT_EQ(Content(flow), "|one|two|three$");
     std::vector<testhost::Mark*> marks;
     DContext* tree = flow.GetContext();
     for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n))
@@ -203,7 +204,8 @@ TEST_F(FileImport, EachImportStartsFromTheDefaultAlignment)
 {
     ASSERT_EQ(Import(File(TwoParagraphs().Build())), 1);
     ASSERT_EQ(Import(File(std::string("a\r\nb\r\n"))), 1);
-    EXPECT_EQ(Content(flow), "|6Bold plain|2right/a/b/$");
+    // The text goes on at the caret, after "right"; its line end is a plain one.
+    EXPECT_EQ(Content(flow), "|6Bold plain|2righta/b$");
 }
 
 WriteFixture HeaderPictureAndBody()
@@ -218,7 +220,7 @@ WriteFixture HeaderPictureAndBody()
 TEST_F(FileImport, WriteHeaderPlaceholderIsABlankAndPicturesAddNothing)
 {
     ASSERT_EQ(Import(File(HeaderPictureAndBody().Build())), 1);
-    EXPECT_EQ(Content(flow), "|Page  /body/$");
+    EXPECT_EQ(Content(flow), "|Page  /body$");
 }
 
 TEST_F(FileImport, GetTextOfWriteAndPlainFilesEndsWithinTheBuffer)

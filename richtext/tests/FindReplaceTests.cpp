@@ -2,13 +2,13 @@
 // one wrap, case and whole words, the message when nothing is found, replacing one match and
 // every match as one undo action, and a chain of flows searched and replaced as one.
 #include "EditingDoc.h"
-#include "FlowChain.h"
 #include "WindowPixels.h"
 
 #include <jvword32/DFrProcess.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DUndo.h>
+#include <wordhost/FlowChain.h>
 
 #include <testkit/ModalScript.h>
 #include <testkit/Pump.h>
@@ -53,7 +53,7 @@ std::vector<std::string> MessagesShown()
     return out;
 }
 
-using ChainJob = FlowChain<DFrProcess>;
+using ChainJob = wordhost::FlowChain<DFrProcess>;
 
 class FindReplace : public testing::Test {
 protected:

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +45,12 @@ Input Type(const char* text)
     return Input { 0, Modifiers::None, text };
 }
 
-// A flow of unit-font paragraphs ("ab|cd": '|' between paragraphs) in an active view over a
-// window, laid out and with the focus.
+// A flow of unit-font paragraphs ("ab|cd": '|' between paragraphs; none for a new flow, which
+// holds only its closing mark) in an active view over a window, laid out and with the focus.
 class KeyboardView {
 public:
-    explicit KeyboardView(const std::string& paragraphs, DWORD style = 0, int scrollMode = 0, int width = 300)
+    explicit KeyboardView(
+        const std::optional<std::string>& paragraphs, DWORD style = 0, int scrollMode = 0, int width = 300)
     {
         WNDCLASSA wc {};
         wc.lpfnWndProc = testhost::WhiteWindowProc;
@@ -55,10 +58,9 @@ public:
         RegisterClassA(&wc);
         window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE | style, 10, 10, 300, 200,
             nullptr, nullptr, nullptr, nullptr);
-        size_t from = 0;
-        for (;;) {
-            const size_t bar = paragraphs.find('|', from);
-            const std::string text = paragraphs.substr(from, bar == std::string::npos ? bar : bar - from);
+        for (size_t from = 0; paragraphs;) {
+            const size_t bar = paragraphs->find('|', from);
+            const std::string text = paragraphs->substr(from, bar == std::string::npos ? bar : bar - from);
             flow.AddParagraph();
             if (!text.empty())
                 flow.AddText(text.c_str(), testhost::UnitFormat());
@@ -235,6 +237,64 @@ TEST(Keyboard, EditsAtTheEndsOfTheFlowBeepAndChangeNothing)
         ASSERT_EQ(beeps.size(), 1u);
         EXPECT_EQ(beeps[0].value, static_cast<ULONG_PTR>(MB_ICONHAND));
     }
+}
+
+TEST(Keyboard, ANewFlowTakesTypingEnterAndPasteAndKeepsItsClosingMarkLast)
+{
+    struct Case {
+        const char* name;
+        std::vector<Input> inputs;
+        const char* pasted; // text on the clipboard, pasted after the inputs
+        const char* content;
+        std::vector<std::string> actions;
+    };
+    const Case cases[] = {
+        { "typing", { Type("ab") }, nullptr, "|ab$", { "Typing", "Typing" } },
+        { "enter", { Key(VK_RETURN), Type("x") }, nullptr, "||x$", { "New Paragraph", "Typing" } },
+        { "shift enter", { Key(VK_RETURN, Modifiers::Shift) }, nullptr, "|/$", { "New Paragraph" } },
+        { "paste", {}, "a\r\nb", "|a|b$", { "Paste" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardView v(std::nullopt);
+        ASSERT_EQ(v.Content(), "$");
+        v.Play(c.inputs);
+        if (c.pasted) {
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(c.pasted) + 1);
+            std::memcpy(GlobalLock(block), c.pasted, std::strlen(c.pasted) + 1);
+            GlobalUnlock(block);
+            SetClipboardData(CF_TEXT, block);
+            CloseClipboard();
+            v.flow.Paste();
+        }
+        EXPECT_EQ(v.Content(), c.content);
+        EXPECT_EQ(v.Actions(), c.actions);
+        EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::Beep).empty());
+        // The edit showed what a full paint shows.
+        v.view->GetCaret().DisActivate();
+        const std::vector<uint32_t> edited = testhost::ClientPixels(v.window);
+        v.flow.DrawWord(nullptr, BORDER_NONE, nullptr, 0);
+        EXPECT_EQ(testhost::ClientPixels(v.window), edited);
+        // Undone, the flow is new again; redone, the edit is back.
+        auto& frames = v.view->frames;
+        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+            (*frame)->Undo();
+        EXPECT_EQ(v.Content(), "$");
+        for (auto& frame : frames)
+            frame->Redo();
+        EXPECT_EQ(v.Content(), c.content);
+    }
+}
+
+TEST(Keyboard, DeletingInANewFlowBeepsAndLeavesItsClosingMark)
+{
+    KeyboardView v(std::nullopt);
+    v.Play({ Key(VK_BACK), Key(VK_DELETE) });
+    EXPECT_EQ(v.Content(), "$");
+    EXPECT_TRUE(v.Actions().empty());
+    EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::Beep).size(), 2u);
 }
 
 TEST(Keyboard, EndShowsTheCaretAtTheEndOfAWrappedLineAndDownKeepsItThere)

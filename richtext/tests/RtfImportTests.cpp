@@ -7,9 +7,11 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DUndo.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/ImportObject.h>
 
 #include <pravane/kernel/Guards.h>
@@ -39,11 +41,16 @@ public:
         firstIndent = first;
         leftIndent = left;
     }
-    void ImportBullet(int, unsigned long, char* text) override
+    void ImportBullet(int size, unsigned long colour, char* text) override
     {
+        testhost::Mark::ImportBullet(size, colour, text);
         marker = std::string("bullet ") + (text ? text : "");
     }
-    void ImportNumber(int, unsigned long, char* text) override { marker = std::string("number ") + text; }
+    void ImportNumber(int size, unsigned long colour, char* text) override
+    {
+        testhost::Mark::ImportNumber(size, colour, text);
+        marker = std::string("number ") + text;
+    }
     void ImportListLevel(int level) override { listLevel = level; }
 
     int firstIndent = 0, leftIndent = 0, listLevel = 0;
@@ -125,6 +132,14 @@ public:
     }
 
     std::vector<std::unique_ptr<DUndoFrame>>& Frames() { return m_view.frames; }
+
+    // The numbering pass a layout runs.
+    void Renumber()
+    {
+        DPoint head = flow.GetCaretPosition();
+        head.GoToHead();
+        flow.GetUpdate()->UpdateNumbering(head, 0, 0, nullptr);
+    }
 
     ImportFlow flow;
     testhost::Mark* hostMark = nullptr; // the paragraph the import goes into
@@ -390,6 +405,43 @@ TEST(RtfImport, ListTextsLevelsAndWritersBlanksMakeMarkers)
     EXPECT_GT(marks[1]->leftIndent, marks[0]->leftIndent);
     EXPECT_EQ(marks[2]->marker, "");
     EXPECT_EQ(marks[2]->listLevel, 0);
+}
+
+// The numbers a writer shows: the first of a list, and one that jumps or starts again, keeps its
+// value as its start; the others count on.
+TEST(RtfImport, NumbersKeepTheValuesTheWriterShowed)
+{
+    Imported doc(R"({\rtf1 intro\par{\listtext 3.\tab}three\par{\listtext 4.\tab}four\par\pard plain\par)"
+                 R"({\listtext 1.\tab}one\par{\listtext 2.\tab}two\par{\listtext c)\tab}cee\par)"
+                 R"({\listtext d)\tab}dee\par{\listtext 7.\tab}seven\par{\listtext IV.\tab}four})");
+    ASSERT_EQ(doc.Content(), "intro|three|four|plain|one|two|cee|dee|seven|four");
+    doc.Renumber();
+    std::vector<int> counters;
+    for (ImportedMark* mark : doc.Marks()) {
+        if (DNumber* number = mark->GetNumber())
+            counters.push_back(number->GetCounter());
+    }
+    EXPECT_EQ(counters, (std::vector<int> { 3, 4, 1, 2, 3, 4, 7, 4 }));
+}
+
+// The paragraph the import goes into takes the first paragraph's marker as a step of the
+// import's action.
+TEST(RtfImport, TheFirstParagraphsMarkerIsUndoneWithTheImport)
+{
+    Imported doc(R"({\rtf1{\listtext 5.\tab}five\par{\listtext 6.\tab}six\par})");
+    ASSERT_EQ(doc.Content(), "five|six");
+    doc.Renumber();
+    ASSERT_NE(doc.hostMark->GetNumber(), nullptr);
+    EXPECT_EQ(doc.hostMark->GetNumber()->GetCounter(), 5);
+    EXPECT_EQ(doc.Marks().at(0)->GetNumber()->GetCounter(), 6);
+    ASSERT_EQ(doc.Frames().size(), 1u);
+    doc.Frames()[0]->Undo();
+    EXPECT_EQ(doc.Content(), "");
+    EXPECT_EQ(doc.hostMark->GetNumber(), nullptr);
+    doc.Frames()[0]->Redo();
+    EXPECT_EQ(doc.Content(), "five|six");
+    ASSERT_NE(doc.hostMark->GetNumber(), nullptr);
+    EXPECT_EQ(doc.hostMark->GetNumber()->GetStart(), 5);
 }
 
 TEST(RtfImport, RunsKeepUnderlineAndStrikeOut)

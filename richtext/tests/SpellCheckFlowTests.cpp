@@ -1,7 +1,6 @@
 // Where and which way spelling checks go: backward checks, the Spell Settings dialog, chains of
 // flows, the dialog moved off the word, a suggestion search the user breaks off with Escape, and
 // the Optimize dialog, against the dictionaries built beside the engine.
-#include "FlowChain.h"
 #include "FlowDoc.h"
 #include "TestHost.h"
 #include "WindowPixels.h"
@@ -11,6 +10,7 @@
 #include <jvword32/DictionaryOptimizer.h>
 #include <jvword32/SpellLibrary.h>
 #include <jvword32/StringIds.h>
+#include <wordhost/FlowChain.h>
 
 #include <windows.h>
 
@@ -33,7 +33,7 @@
 
 namespace {
 
-using ChainJob = FlowChain<DSpellProcess>;
+using ChainJob = wordhost::FlowChain<DSpellProcess>;
 
 class SpellCheckFlow : public testkit::TempFolderTest {
 protected:

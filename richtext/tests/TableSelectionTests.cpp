@@ -11,6 +11,7 @@
 
 #include <testkit/Input.h>
 #include <testkit/Pump.h>
+#include <testkit/UiLog.h>
 #include <windows.h>
 
 #include <pravane/gdi/Rects.h>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,6 +147,55 @@ TEST(TableSelection, RowsColumnsAndTheWholeTableSelectTheirCells)
     t.SelectRow();
     EXPECT_FALSE(t.IsSelected());
     EXPECT_TRUE(doc.MultiSelect().empty());
+}
+
+TEST(TableSelection, KeysReplaceATableSelectedWholeAsOneActionAndBeepOverARowOrColumn)
+{
+    struct Key {
+        UINT msg;
+        WPARAM code;
+        const char* content; // after the key, with the table selected whole
+        const char* action;
+    };
+    const Key keys[] = {
+        { WM_CHAR, 'x', "|abx$", "Replace" },
+        { WM_KEYDOWN, VK_DELETE, "|ab$", "Replace" },
+        { WM_KEYDOWN, VK_RETURN, "|ab|$", "New Paragraph" },
+    };
+    struct Selection {
+        const char* name;
+        void (DTable::*select)();
+    };
+    const Selection selections[] = { { "whole", &DTable::SelectAll }, { "row", &DTable::SelectRow },
+        { "column", &DTable::SelectColumn } };
+    for (const Selection& selection : selections) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(selection.name) + " " + key.content);
+            TableDoc doc(2, 2);
+            GridTable& t = *doc.table;
+            testhost::UndoHistory history(doc.m_view);
+            // The caret stands in a cell, as after a click there, when the table is selected.
+            DWord* cell = t.GetCell(2, 1);
+            t.MakeCurrent(2, 1);
+            doc.m_view.SetCurrentWordID(cell);
+            doc.m_view.GetCaret().AttachWord(cell);
+            (t.*selection.select)();
+            testkit::ClearUiLog();
+            doc.m_view.GetCaret().ProcessMessages(nullptr, key.msg, key.code, 0);
+            EXPECT_TRUE(cell->IsEmpty()); // nothing went into the cell under the selection
+            if (selection.select != &DTable::SelectAll) {
+                EXPECT_EQ(doc.Content(), "|ab#$");
+                EXPECT_TRUE(history.TakeNew().empty());
+                EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::Beep).size(), 1u);
+                continue;
+            }
+            EXPECT_EQ(doc.Content(), key.content);
+            EXPECT_EQ(history.TakeNew(), std::vector<std::string> { key.action });
+            EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::Beep).empty());
+            ASSERT_NE(history.Undo(doc.flow), nullptr);
+            EXPECT_EQ(doc.Content(), "|ab#$");
+        }
+    }
 }
 
 TEST(TableSelection, RowAndColumnRectanglesReachCellsThatSpanIntoThem)

@@ -194,7 +194,7 @@ int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL out
         m_szLayout = { gdi::Width(area), gdi::Height(area) };
         const long long v = vertical && base != 7 ? (emWidth - w[a]) / 2 : 0;
         l = frame.left + v - reach.left;
-        m = reach.right - frame.right - v;
+        m = static_cast<long long>(reach.right) - frame.right - v;
         o = static_cast<long long>(frame.top) - reach.top;
         t = static_cast<long long>(reach.bottom) - frame.bottom;
     }

@@ -5,13 +5,12 @@
 
 #include <jvchart/Chart.h>
 
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace charttool {
 namespace {
@@ -83,14 +82,11 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
     ChartData data;
     if (options.dataPath) {
         const std::string& path = *options.dataPath;
-        if (const std::string why = tools::WhyUnreadable(path); !why.empty())
-            return "cannot read " + path + ": " + why;
-        std::ifstream in(path, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return "cannot read " + path + ": " + tools::Reason(errno);
         std::string problem;
-        if (!ReadChartCsv(text, data, problem))
+        const std::optional<std::string> text = tools::ReadInputFile(path, problem);
+        if (!text)
+            return problem;
+        if (!ReadChartCsv(*text, data, problem))
             return path + ": " + problem;
     }
     data.type = options.type.value_or(CT_BAR);

@@ -38,7 +38,8 @@ constexpr char kUsage[]
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
       "metafile of W x H units. Only bar charts draw so far.\n"
-      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n";
+      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n"
+      "A table larger than 64 MiB is refused.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
 {

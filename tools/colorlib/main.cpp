@@ -5,23 +5,23 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 #include <tools/FileReplacement.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr char kUsage[] = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
-                          "show: prints each colour of a colour library: its position, its text in the\n"
-                          "file, and its red, green and blue values (or \"none\").\n"
-                          "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
-                          "\"none\"; a library holds 1 to 9999 colours.\n";
+constexpr char kUsage[]
+    = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
+      "show: prints each colour of a colour library: its position, its text in the\n"
+      "file, and its red, green and blue values (or \"none\").\n"
+      "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
+      "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n";
 
 // "#RRGGBB" or "none".
 std::optional<COLORREF> ParseColor(const std::string& text)
@@ -47,14 +47,12 @@ std::optional<COLORREF> ParseColor(const std::string& text)
 
 int Show(tools::CommandLine& cli, const std::string& path)
 {
-    if (const std::string why = tools::WhyUnreadable(path); !why.empty())
-        return cli.Fail("cannot read " + path + ": " + why);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return cli.Fail("cannot read " + path + ": " + tools::Reason(errno));
+    std::string problem;
+    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    if (!bytes)
+        return cli.Fail(problem);
     const auto colors
-        = zqcolor::ParseColorLibrary({ reinterpret_cast<const std::byte*>(bytes.data()), bytes.size() });
+        = zqcolor::ParseColorLibrary({ reinterpret_cast<const std::byte*>(bytes->data()), bytes->size() });
     if (!colors)
         return cli.Fail(path + " is not a colour library (wrong magic, count or length)");
     for (size_t i = 0; i < colors->size(); ++i) {

@@ -60,7 +60,7 @@ public:
             return false;
         std::string failedPath;
         std::string reason;
-        if (!m_output.PutInPlace(m_root.string(), failedPath, reason)) {
+        if (!m_output.PutInPlace(failedPath, reason)) {
             m_messages.Error(failedPath, reason);
             return false;
         }

@@ -1,5 +1,7 @@
-// Writing aside, one sync, and the renames.
+// Writing the new contents, then putting them in place.
 #include "PendingFiles.h"
+
+#include <tools/FileReasons.h>
 
 #include <windows.h>
 
@@ -15,30 +17,6 @@
 namespace helpbuild {
 
 namespace {
-
-// The system's text for the last error, without its line end and full stop.
-std::string LastErrorText()
-{
-    const DWORD error = GetLastError();
-    char text[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, text, sizeof text, nullptr);
-    std::string reason(text, length);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
-        reason.pop_back();
-    return reason.empty() ? "error " + std::to_string(error) : reason;
-}
-
-bool SyncFileSystem(const std::string& folder, std::string& reason)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && syncfs(fd) == 0;
-    if (!synced)
-        reason = std::strerror(errno);
-    if (fd >= 0)
-        close(fd);
-    return synced;
-}
 
 // A file that compares what an archive stores with the file at a path, a block at a time, so
 // that a large file is compared without a copy of it or of what would replace it.
@@ -123,12 +101,6 @@ Comparison CompareWithFile(const std::string& path, const help::ArchiveBody& wri
 
 } // namespace
 
-PendingFiles::~PendingFiles()
-{
-    for (const std::string& path : m_aside)
-        help::DiscardHelpFileAside(path.c_str());
-}
-
 bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
 {
     // A file that is there is left alone when it would not change: replacing a file costs the
@@ -142,34 +114,34 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
     case Comparison::Different:
         break;
     }
-    return WriteAside(path, writeBody, reason);
-}
-
-bool PendingFiles::WriteAside(
-    const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
-{
-    if (!help::WriteHelpFileAside(path.c_str(), writeBody)) {
-        reason = LastErrorText();
+    if (m_pending.size() >= kMostPending) {
+        std::string failedPath;
+        if (!PutInPlace(failedPath, reason))
+            return false;
+    }
+    auto replace
+        = std::make_unique<kernel::FileReplace>(path, kernel::ReplaceOptions { .owner = "helpbuild" });
+    if (!help::WriteHelpArchive(*replace, writeBody)) {
+        reason = tools::LastErrorReason();
         return false;
     }
-    m_aside.push_back(path);
+    m_pending.push_back(std::move(replace));
     return true;
 }
 
-bool PendingFiles::PutInPlace(const std::string& folder, std::string& failedPath, std::string& reason)
+bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
 {
-    if (!SyncFileSystem(folder, reason)) {
-        failedPath = folder;
-        return false;
-    }
-    while (!m_aside.empty()) {
-        if (!help::PutHelpFileInPlace(m_aside.back().c_str())) {
-            failedPath = m_aside.back();
-            reason = LastErrorText();
+    for (auto& replace : m_pending) {
+        // A folder sync that failed after the rename is a failure too: the file may not
+        // survive a power cut.
+        if (!replace->Commit() || replace->FailedStep() != kernel::ReplaceStep::None) {
+            failedPath = replace->Target();
+            reason = replace->Problem();
+            m_pending.clear();
             return false;
         }
-        m_aside.pop_back();
     }
+    m_pending.clear();
     return true;
 }
 

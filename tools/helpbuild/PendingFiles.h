@@ -3,32 +3,35 @@
 
 #include "HelpArchive.h"
 
+#include <pravane/kernel/FileReplace.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace helpbuild {
 
-// Each file is written aside (help::WriteHelpFileAside), unless the file in its place already
-// holds the same bytes. PutInPlace then syncs them to disk with one call for the whole file system
-// and puts each in place, so a crash leaves every file as it was or as written, never cut
-// short, at the cost of one sync per build. What is not put in place is discarded.
+// Each file is written as the new contents of a whole-file replacement (kernel::FileReplace),
+// unless the file in its place already holds the same bytes. PutInPlace then syncs each and
+// puts it in place, so a crash leaves every file as it was or as written, never cut short, and
+// a failed build leaves the files as they were. What is not put in place is discarded.
 class PendingFiles {
 public:
     PendingFiles() = default;
-    ~PendingFiles();
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
     // False with the reason when the file cannot be written.
     bool Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason);
-    // Syncs the file system that holds `folder` and puts every file written in place; false
-    // with the path that failed and the reason.
-    bool PutInPlace(const std::string& folder, std::string& failedPath, std::string& reason);
+    // Puts every file written in place; false with the path that failed and the reason.
+    bool PutInPlace(std::string& failedPath, std::string& reason);
 
 private:
-    bool WriteAside(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason);
+    // Each replacement holds its new contents open: past this many, those written are put in
+    // place before more are written, so a large folder never runs out of file descriptors.
+    static constexpr size_t kMostPending = 256;
 
-    std::vector<std::string> m_aside;
+    std::vector<std::unique_ptr<kernel::FileReplace>> m_pending;
 };
 
 } // namespace helpbuild

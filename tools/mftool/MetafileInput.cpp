@@ -2,15 +2,15 @@
 #include "MetafileInput.h"
 
 #include <metagfx32/Metafiles.h>
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/Rects.h>
+#include <win32/Strings.h>
 
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 
 namespace mftool {
 namespace {
@@ -36,19 +36,12 @@ MetafileInput::~MetafileInput()
 
 std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::string& problem)
 {
-    if (const std::string why = tools::WhyUnreadable(path); !why.empty()) {
-        problem = "cannot read " + path + ": " + why;
+    const std::optional<std::string> read = tools::ReadInputFile(path, problem);
+    if (!read)
         return nullptr;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) {
-        problem = "cannot read " + path + ": " + tools::Reason(errno);
-        return nullptr;
-    }
     auto input = std::make_unique<MetafileInput>();
-    input->bytes.resize(chars.size());
-    std::transform(chars.begin(), chars.end(), input->bytes.begin(), [](char c) { return std::byte(c); });
+    const auto* first = reinterpret_cast<const std::byte*>(read->data());
+    input->bytes.assign(first, first + read->size());
     input->placeable = metagfx::ReadPlaceableHeader(input->bytes);
     if (input->placeable)
         input->bytes.erase(input->bytes.begin(),
@@ -83,6 +76,22 @@ double AspectOf(const MetafileInput& input)
         return 0;
     return ratio(double(header.rclFrame.right) - header.rclFrame.left,
         double(header.rclFrame.bottom) - header.rclFrame.top);
+}
+
+std::optional<METAFILEPICT> PictureSizeOf(const MetafileInput& input)
+{
+    if (const auto& p = input.placeable; p && p->unitsPerInch > 0) {
+        const LONG width = MulDiv(std::abs(p->right - p->left), 2540, p->unitsPerInch);
+        const LONG height = MulDiv(std::abs(p->bottom - p->top), 2540, p->unitsPerInch);
+        if (width > 0 && height > 0)
+            return METAFILEPICT { MM_ANISOTROPIC, width, height, nullptr };
+    }
+    RECT window {};
+    if (!input.wmf || !GetMetafileInfo(input.wmf, &window, nullptr, nullptr, nullptr, nullptr)
+        || gdi::Width(window) == 0 || gdi::Height(window) == 0)
+        return std::nullopt;
+    return METAFILEPICT { MM_ANISOTROPIC, -std::abs(gdi::Width(window)), -std::abs(gdi::Height(window)),
+        nullptr };
 }
 
 } // namespace mftool

@@ -13,15 +13,12 @@
 #include <envelope/DShapeSpline.h>
 #include <tools/CommandLine.h>
 #include <tools/EnvelopeNames.h>
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 #include <tools/PictureCanvas.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,7 +34,8 @@ constexpr char kUsage[]
       "sheet: draws every base effect and the diffusion modes on one contact sheet; with --presets,\n"
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
-      "dump: prints the members of a text line stored in the archive form (\"DTLN\").\n";
+      "dump: prints the members of a text line stored in the archive form (\"DTLN\"); a file\n"
+      "larger than 64 MiB is refused.\n";
 
 constexpr int kMaxSide = 8192;
 
@@ -241,12 +239,11 @@ int Presets(tools::CommandLine& cli)
 
 int Dump(tools::CommandLine& cli, const std::string& path)
 {
-    if (const std::string why = tools::WhyUnreadable(path); !why.empty())
-        return cli.Fail("cannot read " + path + ": " + why);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return cli.Fail("cannot read " + path + ": " + tools::Reason(errno));
+    std::string problem;
+    std::optional<std::string> read = tools::ReadInputFile(path, problem);
+    if (!read)
+        return cli.Fail(problem);
+    std::string& bytes = *read;
     if (bytes.size() < 4 || bytes.compare(0, 4, "DTLN") != 0)
         return cli.Fail(path + " is not a stored text line (it does not start with \"DTLN\")");
     DTLine line;

@@ -1,8 +1,37 @@
 #include "FindCommand.h"
 
 #include "FlowFiles.h"
+#include "FlowTables.h"
+
+#include <jvword32/DTable.h>
+
+#include <string>
 
 namespace wordtool {
+
+namespace {
+
+// Prints every match in `flow` and in its tables' cells, in reading order, each after `where`
+// (the place of the cell the flow is, empty for the document's own flow).
+void PrintMatches(tools::CommandLine& cli, DWord& flow, const char* what, const std::string& where)
+{
+    // As the Find dialog starts: case ignored, matches inside words too.
+    const std::vector<int> matches = flow.FindAll(what, 0);
+    auto match = matches.begin();
+    for (const TableInFlow& t : TablesOf(flow)) {
+        for (; match != matches.end() && *match < t.offset; ++match)
+            cli.Print("%s%d\n", where.c_str(), *match);
+        for (const CellOfTable& cell : CellsOf(*t.table)) {
+            const std::string inCell = where + std::to_string(t.offset) + ':' + std::to_string(cell.row) + ','
+                + std::to_string(cell.column) + ':';
+            PrintMatches(cli, *cell.flow, what, inCell);
+        }
+    }
+    for (; match != matches.end(); ++match)
+        cli.Print("%s%d\n", where.c_str(), *match);
+}
+
+} // namespace
 
 int FindCommand(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -14,9 +43,7 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     const auto flow = OpenFlow(argv[2], &why);
     if (!flow)
         return cli.Fail(why);
-    // As the Find dialog starts: case ignored, matches inside words too.
-    for (const int offset : flow->FindAll(argv[3], 0))
-        cli.Print("%d\n", offset);
+    PrintMatches(cli, *flow, argv[3], {});
     return cli.Finish(0);
 }
 

@@ -1,6 +1,8 @@
 // Printing a flow's tree.
 #include "FlowDump.h"
 
+#include "FlowText.h"
+
 #include <wordhost/WordHost.h>
 
 #include <jvword32/DContext.h>
@@ -91,27 +93,6 @@ void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
 }
 
 } // namespace
-
-std::string CellText(DWord& cell)
-{
-    std::string text;
-    bool firstMark = true;
-    DContext& tree = *cell.GetContext();
-    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node)) {
-        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
-        if (!piece || IsPieceKind(piece->GetType(), PIECE_CLOSING))
-            continue;
-        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH)) {
-            if (!firstMark)
-                text += "\\n";
-            firstMark = false;
-        } else if (piece->GetType() == PIECE_TEXT) {
-            const char* run = static_cast<DText*>(piece)->GetString();
-            text += run ? run : "";
-        }
-    }
-    return text;
-}
 
 std::string DumpFlow(DWord& flow)
 {

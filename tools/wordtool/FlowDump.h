@@ -10,7 +10,4 @@ namespace wordtool {
 
 std::string DumpFlow(DWord& flow);
 
-// A cell's text on one line: its runs, with a backslash and "n" between paragraphs.
-std::string CellText(DWord& cell);
-
 } // namespace wordtool

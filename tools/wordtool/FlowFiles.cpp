@@ -3,6 +3,7 @@
 #include <jvword32/SelectText.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/InputFile.h>
 
 #include <fstream>
 #include <string_view>
@@ -19,7 +20,9 @@ constexpr int kImportChunk = 64 * 1024;
 
 std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, std::string* why)
 {
-    if (*why = tools::WhyUnreadable(path); !why->empty()) {
+    // The engine reads the file itself; a file past the tools' limit would make a flow too
+    // large to hold.
+    if (*why = tools::WhyNotAnInput(path); !why->empty()) {
         *why = path + ": " + *why;
         return nullptr;
     }

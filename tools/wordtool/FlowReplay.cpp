@@ -2,11 +2,7 @@
 // testkit puts the script's keys and mouse into the queue, and the queue is pumped after each.
 #include "FlowReplay.h"
 
-#include "FlowDump.h"
-
-#include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
-#include <jvword32/DTable.h>
 
 #include <testkit/Input.h>
 #include <testkit/Pictures.h>
@@ -49,22 +45,6 @@ testkit::Modifiers ModifiersOf(const ReplayStep& step)
     if (step.ctrl)
         held = held | testkit::Modifiers::Control;
     return held;
-}
-
-// "[table A | B / C | D]": the cells' texts, row by row; a position a span covers is left out.
-std::string TableText(const DTable& table)
-{
-    std::string text = "[table";
-    for (int r = 1; r <= table.GetRows(); ++r) {
-        const char* separator = r == 1 ? " " : " / ";
-        for (int c = 1; c <= table.GetColumns(); ++c) {
-            if (DWord* cell = table.GetCell(r, c)) {
-                text += separator + CellText(*cell);
-                separator = " | ";
-            }
-        }
-    }
-    return text + ']';
 }
 
 } // namespace
@@ -193,41 +173,6 @@ std::string FlowReplay::SavePicture(const std::string& path) const
     if (!output.Commit())
         return path + ": " + output.Problem();
     return {};
-}
-
-std::string FlowText(DWord& flow, TextForm form)
-{
-    const bool plain = form == TextForm::Plain;
-    std::string text;
-    bool firstMark = true;
-    const DContext& tree = *flow.GetContext();
-    for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
-        const DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
-        if (!piece)
-            continue;
-        const int type = piece->GetType();
-        if (IsPieceKind(type, PIECE_CLOSING)) {
-            continue;
-        } else if (IsPieceKind(type, PIECE_PARAGRAPH)) {
-            if (!firstMark)
-                text += '\n';
-            firstMark = false;
-        } else if (IsPieceKind(type, PIECE_LINE_BREAK)) {
-            text += plain ? "\n" : "[br]";
-        } else if (IsPieceKind(type, PIECE_TAB)) {
-            text += '\t';
-        } else if (type == PIECE_TABLE) {
-            if (!plain)
-                text += TableText(*static_cast<const DTable*>(piece));
-        } else if (IsPieceKind(type, PIECE_BOX)) {
-            if (!plain)
-                text += "[box]";
-        } else if (IsPieceKind(type, PIECE_TEXT)) {
-            if (const char* run = static_cast<const DText*>(piece)->GetString())
-                text += run;
-        }
-    }
-    return text + '\n';
 }
 
 } // namespace wordtool

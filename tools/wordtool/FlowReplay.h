@@ -52,11 +52,4 @@ private:
     std::vector<std::string> m_actions;
 };
 
-enum class TextForm {
-    Marked, // a line break as "[br]", a box as "[box]", a table as "[table A | B / C | D]"
-    Plain, // a line break as a new line, boxes left out
-};
-// The flow's text: a line per paragraph, tabs as tabs.
-std::string FlowText(DWord& flow, TextForm form = TextForm::Marked);
-
 } // namespace wordtool

@@ -1,13 +1,17 @@
 // The spelling check run as a person would who answers "Ignore" at every stop: the flow is
 // shown in a view on the virtual desktop and checked through the engine's own dialog, so the
 // words listed are those the check stops at, with the dictionaries beside the engine (the main
-// ones and the first user dictionary there, as a check with no choices made uses them).
+// ones and the first user dictionary there, as a check with no choices made uses them). The
+// check goes on through the captions and cells of the flow's tables, as a chain of flows.
 #include "SpellCommand.h"
 
 #include "FlowReplay.h"
+#include "FlowTables.h"
 
+#include <wordhost/FlowChain.h>
 #include <wordhost/WordHost.h>
 
+#include <jvword32/DSpellProcess.h>
 #include <jvword32/StringIds.h>
 
 #include <testkit/Pump.h>
@@ -25,7 +29,8 @@ namespace {
 bool CheckSpelling(wordhost::Flow& flow, std::vector<std::string>* stops)
 {
     FlowReplay shown(flow);
-    const HWND dialog = flow.SpellChecker(nullptr);
+    // The engine owns the job from here on.
+    const HWND dialog = flow.SpellChecker(new wordhost::FlowChain<DSpellProcess>(FlowsOf(flow)));
     if (!dialog)
         return false;
     while (IsWindow(dialog)) {

@@ -1,7 +1,7 @@
 #include "TextCommand.h"
 
 #include "FlowFiles.h"
-#include "FlowReplay.h"
+#include "FlowText.h"
 
 namespace wordtool {
 

@@ -10,6 +10,7 @@
 #include "FlowLines.h"
 #include "FlowRender.h"
 #include "FlowReplay.h"
+#include "FlowText.h"
 #include "ImportCommand.h"
 #include "SpellCommand.h"
 #include "TableRequest.h"
@@ -19,12 +20,12 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,19 @@ constexpr char kUsage[]
       "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
       "written).\n"
       "text prints the plain text of FILE, a block document or a file import reads: a line\n"
-      "per paragraph and per line break, tabs as tabs, in the ANSI code page (1252).\n"
+      "per paragraph and per line break, tabs as tabs, in the ANSI code page (1252). A table\n"
+      "starts a line; its caption has a line of its own and each row is a line of its cells'\n"
+      "texts with a tab between two cells.\n"
       "find prints where TEXT is in the flow of FILE (a document or a file import reads), one\n"
       "match a line, in order: its offset from the head of the flow, each paragraph mark, tab,\n"
-      "break or box counting one (the first mark is offset 0). Case is ignored and matches\n"
-      "may lie inside words, as the Find dialog starts.\n"
+      "break or box counting one (the first mark is offset 0). A match in a table's cell is\n"
+      "the table's offset, the cell's row and column (row 0 the caption) and the offset in the\n"
+      "cell, as OFFSET:ROW,COLUMN:OFFSET. Case is ignored and matches may lie inside words, as\n"
+      "the Find dialog starts.\n"
       "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
-      "the words the check stops at, one a line, in order (every stop answered \"Ignore\").\n";
+      "the words the check stops at, one a line, in order (every stop answered \"Ignore\"): the\n"
+      "flow's own words, then those of each table's caption and cells, row by row.\n"
+      "A file to import or a script larger than 64 MiB is refused.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -256,21 +263,6 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
-// The whole of a script file; empty with the reason in `why` when it cannot be read.
-std::string ReadScript(const std::string& path, std::string* why)
-{
-    if (*why = tools::WhyUnreadable(path); !why->empty()) {
-        *why = path + ": " + *why;
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        *why = path + ": reading failed";
-    return text.str();
-}
-
 int Replay(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc < 4)
@@ -286,10 +278,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         (option == "--out" ? out : png) = argv[i + 1];
     }
     std::string why;
-    const std::string text = ReadScript(argv[3], &why);
-    if (!why.empty())
+    const std::optional<std::string> text = tools::ReadInputFile(argv[3], why);
+    if (!text)
         return cli.Fail(why);
-    const wordtool::ReplayScript script = wordtool::ParseReplayScript(text);
+    const wordtool::ReplayScript script = wordtool::ParseReplayScript(*text);
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
     wordhost::Flow flow;

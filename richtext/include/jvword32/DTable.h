@@ -162,6 +162,8 @@ public:
 
     // --- Selection and resizing ---
     int IsSelected() const { return m_bSelAll || m_nSelRow > 0 || m_nSelColumn > 0; }
+    // Selected whole, not by a row or a column.
+    int IsWholeSelected() const { return m_bSelAll; }
     void SelectAll();
     void SelectRow();
     void SelectColumn();

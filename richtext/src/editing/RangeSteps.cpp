@@ -260,4 +260,34 @@ bool DUndoParaAlign::AddReach(DUndoReach& reach) const
     return true;
 }
 
+DUndoListMarker::DUndoListMarker(DHardBreak* mark, DBullet* bullet, DNumber* number)
+    : m_mark(mark)
+    , m_before { std::unique_ptr<DBullet>(bullet), std::unique_ptr<DNumber>(number) }
+    , m_after { std::unique_ptr<DBullet>(mark->GetBullet() ? mark->GetBullet()->Clone() : nullptr),
+        std::unique_ptr<DNumber>(mark->GetNumber() ? mark->GetNumber()->Clone() : nullptr) }
+{
+}
+
+DUndoListMarker::~DUndoListMarker() = default;
+
+void DUndoListMarker::Give(const Marker& marker)
+{
+    m_mark->SetBullet(marker.bullet ? marker.bullet->Clone() : nullptr);
+    m_mark->SetNumber(marker.number ? marker.number->Clone() : nullptr);
+}
+
+int DUndoListMarker::DoUndo()
+{
+    Give(m_before);
+    m_done = 0;
+    return 1;
+}
+
+int DUndoListMarker::DoRedo()
+{
+    Give(m_after);
+    m_done = 1;
+    return 1;
+}
+
 } // namespace richtext

@@ -1,11 +1,12 @@
 // The undo steps of range editing through positions: a subtree put in or taken out, moved, a
-// branch split and its new pieces, and a paragraph's alignment. A step that holds a subtree out
-// of the tree owns it and frees it when it is destroyed.
+// branch split and its new pieces, and a paragraph's alignment and list marker. A step that holds a subtree
+// out of the tree owns it and frees it when it is destroyed.
 #pragma once
 
 #include <jvword32/DLocalPoint.h>
 #include <jvword32/DUndo.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -115,6 +116,29 @@ private:
     DHardBreak* m_mark;
     int m_old;
     int m_new;
+};
+
+// A paragraph's list marker (a bullet, a number or none) replaced: the step keeps copies of the
+// marker before and after. The numbers after it change too, so the whole flow is laid out again.
+class DUndoListMarker : public DUndoStep {
+public:
+    // Takes the marker `mark` holds now as the one after; `bullet` and `number` (owned from here
+    // on) are copies of the one before.
+    DUndoListMarker(DHardBreak* mark, DBullet* bullet, DNumber* number);
+    ~DUndoListMarker() override;
+    int DoUndo() override;
+    int DoRedo() override;
+
+private:
+    struct Marker {
+        std::unique_ptr<DBullet> bullet;
+        std::unique_ptr<DNumber> number;
+    };
+    void Give(const Marker& marker);
+
+    DHardBreak* m_mark;
+    Marker m_before;
+    Marker m_after;
 };
 
 } // namespace richtext

@@ -89,6 +89,9 @@ void FlowWriter::Text(char* text, int length, LOGFONTA* format, const ParagraphL
 
 void FlowWriter::Finish()
 {
+    // The file's last line end ends its last line; it begins no empty line after it.
+    if (m_pendingLineEnds > 0)
+        --m_pendingLineEnds;
     PutLineEnds(m_look);
 }
 

@@ -81,7 +81,7 @@ public:
     // Text of a line whose paragraph has `look`.
     void Text(char* text, int length, LOGFONTA* format, const ParagraphLook& look);
     void LineEnd() { ++m_pendingLineEnds; }
-    // Puts in the line ends still waiting for text.
+    // Puts in the line ends still waiting for text but the last, which ended the file's last line.
     void Finish();
     DWord& Flow() { return m_flow; }
 

@@ -728,8 +728,7 @@ void RtfReader::FormatOpenParagraph()
         m_openMark->SetHAlign(state.align);
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
         m_openMark->ImportListLevel(state.listLevel);
-        if (!m_pendingListMarker.empty())
-            ApplyListMarker(*m_openMark);
+        ApplyListMarker(*m_openMark);
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
         FormatCaretParagraph();
     }
@@ -743,28 +742,9 @@ void RtfReader::FormatCaretParagraph()
     fileimport::FormatCaretParagraph(m_flow,
         { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), state.listLevel },
         m_mode, m_out);
-    // List markers have no undo step: they go to the host's mark only when nothing is undone.
     DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
-    if (m_mode == UNDO_NONE && mark && !m_pendingListMarker.empty())
-        ApplyListMarker(*mark);
-}
-
-void RtfReader::ApplyListMarker(DHardBreak& mark)
-{
-    // The marker's text without the blanks around it (a writer may put one before a number).
-    std::string text = m_pendingListMarker;
-    text.erase(text.find_last_not_of(" \t") + 1);
-    text.erase(0, text.find_first_not_of(" \t"));
-    if (text.empty())
-        return;
-    const State& state = m_groups.back();
-    const int size = state.halfPoints > 0 ? state.halfPoints / 2 : 12;
-    const unsigned long colour = ColourOf(state.colour);
-    const auto first = static_cast<unsigned char>(text[0]);
-    if (IsLetter(static_cast<char>(first)) || IsDigit(static_cast<char>(first)))
-        mark.ImportNumber(size, colour, text.data());
-    else
-        mark.ImportBullet(size, colour, text.data());
+    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING))
+        ApplyListMarkerUndoably(*mark);
 }
 
 void RtfReader::InsertLineBreak()

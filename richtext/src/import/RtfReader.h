@@ -10,6 +10,7 @@
 #pragma once
 
 #include "RtfCodePage.h"
+#include "RtfLists.h"
 
 #include <jvword32/Types.h>
 
@@ -117,7 +118,10 @@ private:
     void InsertLineBreak();
     void InsertTab();
     void InsertPicture();
+    // Gives the mark the waiting list marker (RtfLists.cpp); the undoable form records the change
+    // as a step of the import.
     void ApplyListMarker(DHardBreak& mark);
+    void ApplyListMarkerUndoably(DHardBreak& mark);
     void BuildFormat(LOGFONTA& format) const;
     // The font table's entry for a \f number; null when there is none.
     const Font* FontOf(int number) const;
@@ -146,6 +150,7 @@ private:
     Picture m_picture;
     std::string m_listText;
     std::string m_pendingListMarker;
+    ListNumbers m_listNumbers;
     DHardBreak* m_openMark = nullptr; // the mark of the paragraph being read, when the import inserted it
     bool m_inCaretParagraph = true; // the paragraph being read is the one the caret stood in
     bool m_markWaiting = false; // a \par ended a paragraph of the flow; its mark waits for content

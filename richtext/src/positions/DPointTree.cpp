@@ -2,8 +2,10 @@
 // children, splitting a branch and merging it again, each recorded for undo.
 #include <jvword32/DPoint.h>
 
+#include "ParagraphMarks.h"
 #include "RangeSteps.h"
 
+#include <jvword32/DBox.h>
 #include <jvword32/DContext.h>
 #include <jvword32/DLocalPoint.h>
 #include <jvword32/DPiece.h>
@@ -13,6 +15,7 @@
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
+#include <optional>
 #include <vector>
 
 using richtext::DUndoAttachSibling;
@@ -65,6 +68,16 @@ private:
     bool m_atHead;
 };
 
+// A piece that stands in a paragraph, put into a flow that holds none, opens the paragraph
+// first. Paragraph marks open their own (readers put the first mark into a new cell's flow).
+bool NeedsOpeningParagraph(const DPoint& p, DPiece& piece)
+{
+    const int type = piece.GetType();
+    if (!richtext::IsInFlowWithoutParagraph(p) || IsPieceKind(type, PIECE_PARAGRAPH))
+        return false;
+    return !((type & PIECE_BOX) && static_cast<DBox&>(piece).GetLevel() == 1);
+}
+
 } // namespace
 
 // Where the children of this position's node go when the node itself leaves: to the end of the
@@ -101,6 +114,24 @@ int DPoint::InsertPiece(DPiece* piece, UNDO_MODE mode, void** out)
     DUndoState scope(mode, out, Name(IDS_ACTION_INSERT).c_str(), this);
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
+    // The paragraph opened for the piece, taken out again when the piece finds no place.
+    std::optional<DPoint> opened;
+    auto refuse = [&] {
+        if (opened)
+            opened->DeletePiece(0, UNDO_NONE, nullptr);
+        return 0;
+    };
+    if (NeedsOpeningParagraph(*this, *piece)) {
+        DPiece* mark = m_flow ? m_flow->NewPiece(PIECE_PARAGRAPH, nullptr, 0) : nullptr;
+        if (!IsKind(mark, PIECE_PARAGRAPH)) {
+            delete mark;
+            return 0;
+        }
+        opened = *this;
+        opened->Init(m_context->InsertBefore(m_node, mark, NODE_LEAF));
+        scope.Add(new DUndoInsertPoint(*this, DLocalPoint(*opened)));
+        opened->AttachPiece(inner, holder);
+    }
     SplitCurrent(inner, holder);
     // The node to receive the piece: the first one at or above the piece before this place that
     // accepts it.
@@ -116,7 +147,7 @@ int DPoint::InsertPiece(DPiece* piece, UNDO_MODE mode, void** out)
             break;
     }
     if (refuses())
-        return 0;
+        return refuse();
 
     POSITION node = nullptr;
     if (b.m_piece != GetParent() && b.m_piece == first.m_piece && first.m_kind != NODE_END) {
@@ -138,7 +169,7 @@ int DPoint::InsertPiece(DPiece* piece, UNDO_MODE mode, void** out)
         upper.MoveChildren(this, parent, nullptr, inner, holder);
     } else {
         // No place the level rules allow: nothing is inserted and the piece stays the caller's.
-        return 0;
+        return refuse();
     }
     DPoint at = *this;
     at.Init(node);

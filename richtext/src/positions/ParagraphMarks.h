@@ -1,4 +1,5 @@
-// The paragraph mark a position stands on, for the calls that walk from mark to mark.
+// The paragraph mark a position stands on, for the calls that walk from mark to mark, and the
+// flow that holds no paragraph yet.
 #pragma once
 
 #include <jvword32/DHardBreak.h>
@@ -11,6 +12,13 @@ inline DHardBreak* MarkAt(const DPoint& p)
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)
         ? static_cast<DHardBreak*>(p.GetPiece())
         : nullptr;
+}
+
+// A new flow holds only its closing mark: a position there stands in the one empty paragraph
+// the flow shows, which the first piece put there has to open.
+inline bool IsInFlowWithoutParagraph(const DPoint& p)
+{
+    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING) && !p.GetPrevSibling();
 }
 
 } // namespace richtext

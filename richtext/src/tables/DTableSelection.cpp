@@ -5,6 +5,7 @@
 
 #include "FlowDC.h"
 
+#include <jvword32/DCaret.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
@@ -83,8 +84,13 @@ void DTable::Select(RECT* area)
     end.NextPieceHome(0);
     RECT* inside = new RECT(gdi::Offset(area ? *area : table, -table.left, -table.top));
     owner->GetSelect().SetSelect(at, end, inside);
-    if (DProcessor* view = owner->GetProcessor(owner->GetCurrentProcessorID()))
+    if (DProcessor* view = owner->GetProcessor(owner->GetCurrentProcessorID())) {
         view->SetCurrentWordID(owner);
+        // Keys go to the caret's flow: left in the cell it stood in, they would edit the cell
+        // unseen under the selection instead of the selected table.
+        owner->SetCaretPosition(at);
+        view->GetCaret().AttachWord(owner);
+    }
     DTableIterator& current = GetCurrentCell();
     current.SetPosition(current.GetRow(), 0);
     owner->ShowSelection();

@@ -3,12 +3,15 @@
 #include <jvword32/DCaret.h>
 #include <jvword32/DDragDrop.h>
 
+#include "ParagraphMarks.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPiece.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
+#include <jvword32/DTable.h>
 #include <jvword32/DText.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DUpdateWord.h>
@@ -49,6 +52,20 @@ bool IsFirstMark(const DPoint& p)
     DPoint head = p;
     head.GoToHead();
     return p == head && PieceIs(p.GetPiece(), PIECE_PARAGRAPH);
+}
+
+// A row or a column of a table is selected as the table piece itself: replacing that selection
+// would take the whole table, so keys that would do it beep and change nothing. A table
+// selected whole goes as any selected piece does.
+bool SelectsPartOfTable(DSelect& select)
+{
+    if (!select.IsSelected() || !select.Normalize())
+        return false;
+    const DPiece* piece = select.GetFirstPoint()->GetPiece();
+    if (!PieceIs(piece, PIECE_TABLE))
+        return false;
+    const auto* table = static_cast<const DTable*>(piece);
+    return table->IsSelected() && !table->IsWholeSelected();
 }
 
 // What deleting the piece at `p` changes, for the reflow.
@@ -111,6 +128,11 @@ LRESULT DCaret::OnChar(UINT code)
     } else {
         text[0] = static_cast<char>(code);
     }
+    if (printable && SelectsPartOfTable(select)) {
+        MessageBeep(MB_ICONHAND);
+        Show();
+        return 0;
+    }
     DSymbol symbol;
     symbol.m_nChar = static_cast<int>(code);
     Describe(p, symbol);
@@ -168,6 +190,11 @@ void DCaret::DeleteKey(UINT vk)
     const DPoint old = p;
     ACTION_FLAG flags = 0;
     int deleted = 0;
+    if (SelectsPartOfTable(select)) {
+        MessageBeep(MB_ICONHAND);
+        Show();
+        return;
+    }
     if (select.IsSelected()) {
         flags = ACTION_WHOLE_FLOW;
         flow.ReplaceSel(nullptr, UNDO_ACTION, nullptr);
@@ -224,6 +251,10 @@ void DCaret::DeleteKey(UINT vk)
 void DCaret::NewParagraph(bool lineBreak)
 {
     DWord& flow = *m_pWord;
+    if (SelectsPartOfTable(flow.GetSelect())) {
+        MessageBeep(MB_ICONHAND);
+        return;
+    }
     DPoint& p = flow.GetCaretPosition();
     DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_NEW_PARAGRAPH).c_str(), &p);
     flow.SetNewFormatMode(0);
@@ -231,6 +262,9 @@ void DCaret::NewParagraph(bool lineBreak)
     char nothing[] = "";
     flow.ReplaceSel(nothing, scope.GetMode(), scope.GetHolder());
     p.SplitCurrent(scope.GetMode(), scope.GetHolder());
+    // On a new flow's empty page Enter ends the paragraph the flow shows but does not hold yet.
+    if (!lineBreak && richtext::IsInFlowWithoutParagraph(p))
+        flow.CreatePiece(PIECE_PARAGRAPH, nullptr, scope.GetMode(), scope.GetHolder());
     DHardBreak* mark = p.GetHardBreak();
     const ACTION_FLAG listFlag = ListFlag(mark);
     void* attributes = mark ? mark->GetAttr() : nullptr;

@@ -67,16 +67,16 @@ inline std::pair<int, int> PngSize(const std::filesystem::path& path)
     return { be32(16), be32(20) };
 }
 
-// Runs TOOL_BIN_DIR/tool with `args` in `folder`, standard input empty. Standard output goes to
-// `stdoutTo` when given (say "/dev/full"), else it is collected; the outputs pass through files
-// in the folder above `folder`, so that `folder` holds only what the tool made.
-inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args,
+// Runs `program` with the arguments `args` (its own name first) in `folder`, standard input empty.
+// Standard output goes to `stdoutTo` when given (say "/dev/full"), else it is collected; the
+// outputs pass through files in the folder above `folder`, so that `folder` holds only what the
+// program made.
+inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
     const std::filesystem::path& folder, const char* stdoutTo = nullptr)
 {
     const std::filesystem::path outPath = folder.parent_path() / "run-out";
     const std::filesystem::path errPath = folder.parent_path() / "run-err";
-    const std::string program = std::string(TOOL_BIN_DIR) + "/" + tool;
-    std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+    std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -102,6 +102,28 @@ inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& 
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+// Runs TOOL_BIN_DIR/tool with `args` as RunProgram does.
+inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args,
+    const std::filesystem::path& folder, const char* stdoutTo = nullptr)
+{
+    const std::string program = std::string(TOOL_BIN_DIR) + "/" + tool;
+    std::vector<std::string> argv { program };
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(program, argv, folder, stdoutTo);
+}
+
+// RunTool with the tool's address space held to `megabytes` (the shell's "ulimit -v"), as on a
+// machine short of memory.
+inline ToolRun RunToolInMemory(const std::string& tool, const std::vector<std::string>& args,
+    const std::filesystem::path& folder, int megabytes)
+{
+    std::vector<std::string> argv { "sh", "-c",
+        "ulimit -v " + std::to_string(megabytes * 1024) + " && exec \"$0\" \"$@\"",
+        std::string(TOOL_BIN_DIR) + "/" + tool };
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram("/bin/sh", argv, folder);
 }
 
 } // namespace tooltest

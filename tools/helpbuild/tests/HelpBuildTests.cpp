@@ -6,14 +6,19 @@
 #include "HelpSearch.h"
 #include "PageTitleFile.h"
 
+#include <pravane/kernel/Faults.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -300,12 +305,43 @@ TEST_F(HelpBuildTest, RebuildsReplaceOnlyWhatChanges)
     EXPECT_EQ(TitleOf("b.tfs"), "B agaiN");
 
     Page("a.htm", "<title>A changed</title><p>one</p>");
-    fs::create_directory(m_dir / "Help.wls.new"); // nothing can be written there
-    EXPECT_FALSE(Build(log));
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    {
+        // a.tfs, Help.idx and Help.wls change; the third new file cannot be made.
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(kernel::Fault::FileOpen, 3);
+        EXPECT_FALSE(Build(log));
+    }
     EXPECT_TRUE(Mentions(log, "Help.wls: cannot write")) << log;
     EXPECT_EQ(TitleOf("a.tfs"), "A");
-    EXPECT_FALSE(fs::exists(Path("a.tfs.new")));
-    EXPECT_FALSE(fs::exists(Path("Help.idx.new")));
+    EXPECT_EQ(names(), before);
+}
+
+// Every changed file waits for its place with its new contents open; a folder of more pages
+// than the process may open files still builds, with each page's title in place.
+TEST_F(HelpBuildTest, ALargeFolderBuildsWithinTheDescriptorLimit)
+{
+    constexpr int kPages = 320;
+    for (int i = 0; i < kPages; ++i)
+        Page("p" + std::to_string(i) + ".htm", "<title>T" + std::to_string(i) + "</title><p>w</p>");
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit lower = old;
+    lower.rlim_cur = std::min<rlim_t>(old.rlim_cur, 300);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lower), 0);
+    std::string log;
+    const bool built = Build(log);
+    setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(built) << log;
+    EXPECT_EQ(TitleOf("p0.tfs"), "T0");
+    EXPECT_EQ(TitleOf("p319.tfs"), "T319");
 }
 
 TEST_F(HelpBuildTest, MissingFolderFails)

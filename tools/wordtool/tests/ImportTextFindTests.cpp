@@ -1,5 +1,6 @@
 // wordtool import, text and find through the command line: RTF, Write and plain-text files
-// imported into documents and printed as plain text, text found in them, and what is refused.
+// imported into documents and printed as plain text, text found in them (in tables too), and
+// what is refused.
 #include "RunTool.h"
 #include "WriteFixture.h"
 
@@ -39,8 +40,8 @@ TEST_F(ImportTextFind, EachKindOfFileImportsAndPrintsItsText)
         { "a.rtf",
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}\\f0 One \\b bold\\b0\\par\r\nTwo\\tab \\'e9\\line three}",
             "One bold\nTwo\t\xe9\nthree\n" },
-        { "b.txt", "first\r\nsecond\rthird\n", "first\nsecond\nthird\n\n" },
-        { "c.wri", WriteFile(), "Title\nBody text\n\n" },
+        { "b.txt", "first\r\nsecond\rthird\n", "first\nsecond\nthird\n" },
+        { "c.wri", WriteFile(), "Title\nBody text\n" },
     };
     for (const auto& c : cases) {
         Write(c.name, c.bytes);
@@ -70,6 +71,30 @@ TEST_F(ImportTextFind, FindListsEveryMatchInOrderIgnoringCase)
     EXPECT_EQ(none.out, "");
     Write("b.txt", "aaaaa");
     EXPECT_EQ(RunTool("wordtool", { "find", "b.txt", "aa" }, m_folder).out, "1\n3\n") << "no two overlap";
+}
+
+// A table's caption and cells are text too: printed row by row, found with their place in the
+// table, and checked for spelling after the flow's own words.
+TEST_F(ImportTextFind, TablesAreTextFoundAndChecked)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "t.wdc", "--text", "Befor cat", "--table", "2x2", "--caption", "Capshun cat",
+                      "--caption-below", "--span", "2,1,2x1", "--cell", "cat", "--cell", "dgo", "--cell",
+                      "wide cat", "--text", "After cat" },
+                  m_folder)
+                  .status,
+        0);
+    const auto text = RunTool("wordtool", { "text", "t.wdc" }, m_folder);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out, "Befor cat\ncat\tdgo\nwide cat\nCapshun cat\nAfter cat\n");
+    // The first mark is 0 and "Befor cat" 1 to 9; the table's mark is 10, the table 11 and the
+    // last mark 12.
+    const auto found = RunTool("wordtool", { "find", "t.wdc", "cat" }, m_folder);
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(found.out, "7\n11:0,1:9\n11:1,1:1\n11:2,1:6\n19\n");
+    const auto spell = RunTool("wordtool", { "spell", "t.wdc" }, m_folder);
+    ASSERT_EQ(spell.status, 0) << spell.err;
+    EXPECT_EQ(spell.out, "Befor\nCapshun\ndgo\n");
 }
 
 TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)

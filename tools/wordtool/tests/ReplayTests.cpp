@@ -183,6 +183,8 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\n", "[table a / c | d]", "Change Spans\n" },
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\nundo\n", "[table a | b / c | d]",
             "Change Spans\nundo Change Spans\n" },
+        { "click 4 27\nclick 4 27\nkey End\nkey Tab\ntype x\n", "[table a\tx | b / c | d]",
+            "Typing\nTyping\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -190,6 +192,29 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string("Before\n") + c.table + "\nAfter\n--\n" + c.actions);
     }
+}
+
+// A new document holds no paragraph: the first key opens one, and undo takes the flow back to
+// nothing.
+TEST_F(ReplayTest, ANewEmptyFlowTakesTypingAndEnter)
+{
+    ASSERT_EQ(RunTool("wordtool", { "new", "e.wdc" }, m_folder).status, 0);
+    std::ofstream(m_folder / "e.txt", std::ios::binary) << "type ab\nkey Enter\ntype c\nundo 4\nredo 4\n";
+    const auto run = RunTool("wordtool", { "replay", "e.wdc", "e.txt", "--out", "o.wdc" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+        "ab\nc\n--\nTyping\nTyping\nNew Paragraph\nTyping\nundo Typing\nundo New Paragraph\nundo Typing\n"
+        "undo Typing\nredo Typing\nredo Typing\nredo New Paragraph\nredo Typing\n");
+    const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+    EXPECT_EQ(dump.out,
+        "paragraph align=unset section=0\n"
+        "  text \"ab\"\n"
+        "paragraph align=unset section=0\n"
+        "  text \"c\"\n"
+        "closing mark align=unset section=0 protected=1\n");
+    std::ofstream(m_folder / "u.txt", std::ios::binary) << "type ab\nundo 2\n";
+    const auto undone = RunTool("wordtool", { "replay", "e.wdc", "u.txt" }, m_folder);
+    EXPECT_EQ(undone.out, "\n--\nTyping\nTyping\nundo Typing\nundo Typing\n");
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// A chain of flows as a host names them to a find or spelling job: the next step runs in
-// Current(), which moves along the chain as the job asks for the flow after or before it.
+// A chain of flows as a host names them to a find or spelling job (DFrProcess or DSpellProcess):
+// the next step runs in Current(), which moves along the chain as the job asks for the flow after
+// or before it.
 #pragma once
 
 #include <jvword32/DWord.h>
 
 #include <utility>
 #include <vector>
+
+namespace wordhost {
 
 template <class Job>
 class FlowChain : public Job {
@@ -23,3 +26,5 @@ private:
     std::vector<DWord*> m_flows;
     size_t m_current = 0;
 };
+
+} // namespace wordhost

@@ -1,0 +1,172 @@
+// jvimage32's writers: every format to files and, where it has them, to blocks sized to the file;
+// the option rules as one table; the caller's DIB read only, unlocked after every writer, also
+// when it fails or an allocation fails; what cannot be written refused with its code.
+#include <jvimage32/ImageFiles.h>
+
+#include <imagingkit/ImageFiles.h>
+#include <pravane/kernel/Faults.h>
+#include <pravane/kernel/Guards.h>
+#include <testkit/TempFolderTest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using namespace imagingkit;
+
+using Writer = int (*)(HGLOBAL, LPVOID, int, int, int);
+
+// A packed DIB of `bits` in a movable block, unlocked.
+kernel::GlobalMemory Dib(int bits)
+{
+    ImageDescriptor image;
+    AllocatePackedDibImage(&image, 13, 5, bits);
+    const size_t stride = RowBytes(13, bits);
+    for (size_t i = 0; i < stride * 5; ++i)
+        image.pixels[i] = static_cast<BYTE>(i / 3 * 17);
+    return kernel::GlobalMemory(DetachPackedDib(&image));
+}
+
+std::vector<std::byte> BytesOf(HGLOBAL block)
+{
+    const kernel::GlobalLockGuard lock(block);
+    const auto* first = static_cast<const std::byte*>(lock.Get());
+    return { first, first + GlobalSize(block) };
+}
+
+class Writers : public testkit::TempFolderTest { };
+
+struct WriterCase {
+    const char* name;
+    Writer write;
+    ImageFormat format;
+};
+
+const WriterCase kWriters[] = {
+    { "BMP", WriteBMP, ImageFormat::Bmp },
+    { "GIF", WriteGIF, ImageFormat::Gif },
+    { "JPEG", WriteJPEG, ImageFormat::Jpeg },
+    { "PCX", WritePCX, ImageFormat::Pcx },
+    { "PNG", WritePNG, ImageFormat::Png },
+    { "TARGA", WriteTARGA, ImageFormat::Targa },
+    { "TIFF", WriteTIFF, ImageFormat::Tiff },
+};
+
+TEST_F(Writers, EveryWriterLeavesTheDibAsItWasAndUnlocked)
+{
+    for (const WriterCase& w : kWriters) {
+        for (int bits : { 1, 4, 8, 24 }) {
+            SCOPED_TRACE(testing::Message() << w.name << ' ' << bits << " bits");
+            const kernel::GlobalMemory dib = Dib(bits);
+            const std::vector<std::byte> before = BytesOf(dib.Get());
+            const std::string name
+                = Windows(std::string("out.") + std::string(CodecFor(w.format).Extensions()[0]));
+            const int code = w.write(dib.Get(), const_cast<char*>(name.c_str()), 0, 90, 0);
+            // FIXME: 24-bit pictures need the quantiser for GIF and PCX.
+            const bool needsQuantiser
+                = bits == 24 && (w.format == ImageFormat::Gif || w.format == ImageFormat::Pcx);
+            EXPECT_EQ(code, needsQuantiser ? kBitsNotSupported : kOk);
+            EXPECT_EQ(BytesOf(dib.Get()), before);
+            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+            if (code != kOk)
+                continue;
+            ImageInformation info;
+            ASSERT_EQ(ReadImageInformation(w.format, ImageSource::File(name.c_str()), &info), kOk);
+            EXPECT_EQ(info.width, 13);
+
+            BYTE* file = nullptr;
+            const int toMemory = w.write(dib.Get(), &file, 0, 90, 1);
+            if (!CodecFor(w.format).MemoryForms()) {
+                EXPECT_EQ(toMemory, kNotSupported);
+                EXPECT_EQ(file, nullptr);
+                continue;
+            }
+            ASSERT_EQ(toMemory, kOk);
+            const kernel::GlobalMemory block(GlobalHandle(file));
+            ASSERT_NE(block.Get(), nullptr);
+            EXPECT_EQ(ReadImageInformation(w.format, ImageSource::Memory(file), &info), kOk);
+        }
+    }
+}
+
+TEST_F(Writers, OptionsOutOfRangeAndTheDepthRulesFollowTheTable)
+{
+    struct Case {
+        Writer write;
+        ImageFormat format;
+        int bits, options;
+        const char* compression;
+    };
+    const Case kCases[] = {
+        { WriteBMP, ImageFormat::Bmp, 8, 1, "RLE8" },
+        { WriteBMP, ImageFormat::Bmp, 8, 2, "none" },
+        { WriteBMP, ImageFormat::Bmp, 4, 1, "RLE4" },
+        { WritePNG, ImageFormat::Png, 8, 10, "deflate, interlaced" },
+        { WritePNG, ImageFormat::Png, 8, 11, "deflate" },
+        { WriteJPEG, ImageFormat::Jpeg, 24, 1, "progressive" },
+        { WriteJPEG, ImageFormat::Jpeg, 24, 3, "baseline" },
+        { WriteTIFF, ImageFormat::Tiff, 24, 1, "none" },
+        { WriteTIFF, ImageFormat::Tiff, 24, 3, "LZW" },
+        { WriteTIFF, ImageFormat::Tiff, 8, 0, "PackBits" },
+        { WriteTIFF, ImageFormat::Tiff, 8, 4, "PackBits" },
+        { WriteTARGA, ImageFormat::Targa, 8, 1, "run lengths" },
+        { WriteTARGA, ImageFormat::Targa, 8, 5, "none" },
+        { WriteGIF, ImageFormat::Gif, 4, 1, "LZW, interlaced" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message()
+            << CodecFor(c.format).Name() << ' ' << c.bits << " bits, options " << c.options);
+        const kernel::GlobalMemory dib = Dib(c.bits);
+        const std::string name
+            = Windows(std::string("rule.") + std::string(CodecFor(c.format).Extensions()[0]));
+        ASSERT_EQ(c.write(dib.Get(), const_cast<char*>(name.c_str()), c.options, 0, 0), kOk);
+        ImageInformation info;
+        ASSERT_EQ(ReadImageInformation(c.format, ImageSource::File(name.c_str()), &info), kOk);
+        EXPECT_EQ(info.compression, c.compression);
+    }
+}
+
+TEST_F(Writers, EachAllocationFailingInTurnGivesACodeAndLeavesTheDib)
+{
+    for (const auto& [write, bits] :
+        { std::pair<Writer, int> { WriteGIF, 4 }, std::pair<Writer, int> { WriteBMP, 24 } }) {
+        const kernel::GlobalMemory dib = Dib(bits);
+        const std::vector<std::byte> before = BytesOf(dib.Get());
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, allocation " << nth);
+            kernel::ScopedFaults faults;
+            kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
+            BYTE* file = nullptr;
+            const int code = write(dib.Get(), &file, 0, 0, 1);
+            EXPECT_EQ(BytesOf(dib.Get()), before);
+            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+            if (code == kOk) { // every allocation of the write came before this one
+                GlobalFree(GlobalHandle(file));
+                EXPECT_GT(nth, 1);
+                break;
+            }
+            EXPECT_EQ(code, kNoMemory);
+            EXPECT_EQ(file, nullptr);
+        }
+    }
+}
+
+TEST_F(Writers, WhatCannotBeWrittenGivesItsCode)
+{
+    const kernel::GlobalMemory dib = Dib(8);
+    const std::string name = Windows("x.bif");
+    EXPECT_EQ(WriteBIF(dib.Get(), const_cast<char*>(name.c_str()), 0, 0, 0), kNotSupported);
+    EXPECT_EQ(WriteBMP(nullptr, const_cast<char*>(name.c_str()), 0, 0, 0), kCannotLock);
+    // A DIB whose header lies about its colours is refused, not read past its block.
+    {
+        const kernel::GlobalLockGuard lock(dib.Get());
+        lock.As<BITMAPINFOHEADER>()->biClrUsed = 300;
+    }
+    EXPECT_EQ(WritePNG(dib.Get(), const_cast<char*>(name.c_str()), 0, 0, 0), kInvalidData);
+    EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+}
+
+} // namespace

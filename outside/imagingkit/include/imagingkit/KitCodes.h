@@ -1,0 +1,32 @@
+// The imaging kit's results: 0 for success, else one of these negative codes. jvimage32 holds
+// their texts; the kit only reports them.
+#pragma once
+
+namespace imagingkit {
+
+enum KitCode : int {
+    kOk = 0,
+    kOutOfRange = -1, // "Value(s) out of range"
+    kDiskFull = -3,
+    kCannotOpenFile = -4,
+    kInvalidData = -5,
+    kUnreadableTiff = -6,
+    kUnsupportedTiffBits = -8,
+    kUnsupportedCompression = -9,
+    kCannotCreateFile = -10,
+    kInvalidFiletype = -11,
+    kCompressedDib = -12, // the form cannot be worked on in place
+    kNoMemory = -14,
+    kUnreadablePcx = -16,
+    kUnreadableGif = -17,
+    kUnreadableTarga = -25,
+    kBitsNotSupported = -26,
+    kUnreadableBmp = -27,
+    kCannotLock = -40,
+    kBadImageBuffer = -42,
+    kUnreadableJpeg = -43,
+    kNotSupported = -50, // also a memory source that starts no global block
+    kUnreadablePng = -63,
+};
+
+} // namespace imagingkit

@@ -1,0 +1,45 @@
+// The kit's roles by name beside the ordinals they are known by.
+#include <imagingkit/ImageFiles.h>
+
+#include <array>
+
+namespace imagingkit {
+
+namespace {
+
+constexpr std::array kRoles {
+    KitRole { "AllocateImage", 3 },
+    KitRole { "FreeImage", 36 },
+    KitRole { "CopyDibImage", 26 },
+    KitRole { "ViewDibImage", 86 },
+    KitRole { "MoveImage", 23 },
+    KitRole { "AllocatePackedDibImage", 160 },
+    KitRole { "CopyImagePixels", 20 },
+    KitRole { "WriteBackImage", 43 },
+    KitRole { "SetWorkingArea", 84 },
+    KitRole { "CheckWorkingArea", 12 },
+};
+
+constexpr std::array kFormats {
+    FormatOrdinals { ImageFormat::Bmp, 7, 202, 47, 203, 76, 205 },
+    FormatOrdinals { ImageFormat::Gif, 38, 198, 49, 199, 162, 201 },
+    FormatOrdinals { ImageFormat::Png, 181, 210, 179, 211, 182, 213 },
+    FormatOrdinals { ImageFormat::Jpeg, 122, 170, 120, 171, 193, 194 },
+    FormatOrdinals { ImageFormat::Pcx, 64, 0, 51, 0, 79, 0 },
+    FormatOrdinals { ImageFormat::Targa, 108, 0, 54, 0, 81, 0 },
+    FormatOrdinals { ImageFormat::Tiff, 110, 206, 55, 207, 82, 209 },
+};
+
+} // namespace
+
+std::span<const KitRole> KitRoles()
+{
+    return kRoles;
+}
+
+std::span<const FormatOrdinals> FormatRoleOrdinals()
+{
+    return kFormats;
+}
+
+} // namespace imagingkit

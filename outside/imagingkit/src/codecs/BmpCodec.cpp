@@ -1,0 +1,130 @@
+// Bitmap files over the DIB library's reader and writer of the form. Every depth and form the
+// platform reads (1 to 32 bits, bit fields, run lengths, top-down) decodes; 16 and 32 bits come
+// out as 24. Options: 0 plain, 1 run-length at 4 and 8 bits (plain at other depths).
+#include "codecs/Codecs.h"
+
+#include "DibConversion.h"
+#include "codecs/BmpRle.h"
+
+#include <dib/BmpFile.h>
+#include <pravane/kernel/ByteWriter.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+namespace imagingkit {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kExtensions { "bmp", "dib", "rle" };
+
+std::string CompressionName(const gdi::DibInfo& info)
+{
+    switch (info.compression) {
+    case BI_RLE8:
+        return "RLE8";
+    case BI_RLE4:
+        return "RLE4";
+    case BI_BITFIELDS:
+        return "bit fields";
+    default:
+        return "none";
+    }
+}
+
+// The file header, then the info header's size, width and height.
+constexpr size_t kSidesEnd = dib::kFileHeaderSize + 12;
+
+int64_t ReadI32(std::span<const std::byte> bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+void PatchU32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = std::byte(value >> (8 * i));
+}
+
+class BmpCodec final : public ImageCodec {
+public:
+    ImageFormat Format() const override { return ImageFormat::Bmp; }
+    std::string_view Name() const override { return "BMP"; }
+    std::span<const std::string_view> Extensions() const override { return kExtensions; }
+    KitCode UnreadableCode() const override { return kUnreadableBmp; }
+
+    bool Sniff(std::span<const std::byte> head) const override
+    {
+        return head.size() >= 2 && head[0] == std::byte('B') && head[1] == std::byte('M');
+    }
+
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    {
+        if (!Sniff(file) || file.size() < kSidesEnd)
+            return kUnreadableBmp;
+        // A canvas past the limits is refused as too large, not as damage, before the rest.
+        const int64_t width = ReadI32(file, dib::kFileHeaderSize + 4);
+        const int64_t height = ReadI32(file, dib::kFileHeaderSize + 8);
+        if (width > 0 && height != 0
+            && (width > gdi::kMaxDibSide || std::abs(height) > gdi::kMaxDibSide
+                || static_cast<uint64_t>(width) * static_cast<uint64_t>(std::abs(height))
+                    > gdi::kMaxDibPixels))
+            return kNoMemory;
+        const std::optional<gdi::DibInfo> dibInfo
+            = gdi::ReadDibInfo(file.subspan(dib::kFileHeaderSize), gdi::DibColors::Rgb);
+        if (!dibInfo)
+            return kUnreadableBmp;
+        const int depth = KitDepthOf(*dibInfo);
+        if (const int code = CheckImageSize(dibInfo->width, dibInfo->height, depth))
+            return code;
+        info = ImageInformation { dibInfo->width, dibInfo->height, depth,
+            static_cast<int>(dibInfo->colorsUsed), -1, CompressionName(*dibInfo) };
+        return kOk;
+    }
+
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    {
+        const std::optional<std::vector<std::byte>> packed = dib::ParseBmpFile(file);
+        if (!packed)
+            return kUnreadableBmp;
+        const std::optional<gdi::PackedDib> dib = gdi::ReadPackedDib(*packed, gdi::DibColors::Rgb);
+        if (!dib)
+            return kUnreadableBmp;
+        return FillFromDib(*dib, image);
+    }
+
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    {
+        const ImageShape shape = ShapeOf(image);
+        if (!shape.width)
+            return kBadImageBuffer;
+        std::vector<std::byte> packed = PackedDibOf(image);
+        if (options == 1 && (shape.bits == 4 || shape.bits == 8)) {
+            const std::vector<std::byte> runs = EncodeRle(image);
+            const size_t front = packed.size() - shape.stride * static_cast<size_t>(shape.height);
+            packed.resize(front);
+            packed.insert(packed.end(), runs.begin(), runs.end());
+            PatchU32(packed, offsetof(BITMAPINFOHEADER, biCompression), shape.bits == 8 ? BI_RLE8 : BI_RLE4);
+            PatchU32(packed, offsetof(BITMAPINFOHEADER, biSizeImage), static_cast<uint32_t>(runs.size()));
+        }
+        std::optional<std::vector<std::byte>> written = dib::FormatBmpFile(packed);
+        if (!written)
+            return kInvalidData;
+        file = std::move(*written);
+        return kOk;
+    }
+};
+
+} // namespace
+
+const ImageCodec& BmpImageCodec()
+{
+    static const BmpCodec codec;
+    return codec;
+}
+
+} // namespace imagingkit

@@ -1,0 +1,398 @@
+// PNG files over libpng. Palette pictures keep their depth (2 bits widen to 4), gray ones come
+// out 8-bit with a gray ramp (1-bit gray stays 1-bit), colour ones 24-bit; 16-bit samples are
+// cut to their high byte, and transparency is composited over white (a palette's entries, else
+// each pixel). Options: 0 to 9 the deflate level, 10 interlaced at the default level.
+#include "codecs/Codecs.h"
+
+#include "ImageStore.h"
+
+#include <pravane/gdi/PackedDib.h>
+
+#include <png.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+
+namespace imagingkit {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kExtensions { "png" };
+constexpr std::array<std::byte, 8> kSignature { std::byte(0x89), std::byte('P'), std::byte('N'),
+    std::byte('G'), std::byte('\r'), std::byte('\n'), std::byte(0x1A), std::byte('\n') };
+
+struct ByteSource {
+    const std::byte* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadBytes(png_structp png, png_bytep out, size_t count)
+{
+    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->at)
+        png_error(png, "file cut short");
+    std::memcpy(out, source->data + source->at, count);
+    source->at += count;
+}
+
+void WriteBytes(png_structp png, png_bytep data, size_t count)
+{
+    auto* out = static_cast<std::vector<std::byte>*>(png_get_io_ptr(png));
+    const auto* first = reinterpret_cast<const std::byte*>(data);
+    bool grown = true;
+    try { // no exception may cross libpng's frames
+        out->insert(out->end(), first, first + count);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown)
+        png_error(png, "out of memory");
+}
+
+void Flush(png_structp) { }
+
+// libpng's failures end the call through longjmp to the function that set the jump.
+void Fail(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void Warn(png_structp, png_const_charp) { }
+
+// One libpng read, destroyed on every path.
+class PngRead {
+public:
+    explicit PngRead(std::span<const std::byte> file)
+        : m_source { file.data(), file.size(), 0 }
+    {
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+        if (m_png)
+            m_info = png_create_info_struct(m_png);
+        if (m_info) {
+            png_set_read_fn(m_png, &m_source, ReadBytes);
+            png_set_user_limits(m_png, gdi::kMaxDibSide, gdi::kMaxDibSide);
+        }
+    }
+    PngRead(const PngRead&) = delete;
+    PngRead& operator=(const PngRead&) = delete;
+    ~PngRead() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
+
+    explicit operator bool() const { return m_info != nullptr; }
+    png_structp Png() const { return m_png; }
+    png_infop Info() const { return m_info; }
+
+private:
+    ByteSource m_source;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+};
+
+// The header as the kit reads it; the transforms that give the kit's rows are set on the way.
+struct PngLayout {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int colorType = 0;
+    int bitDepth = 0; // of the file
+    int kitDepth = 0;
+    bool composite = false; // pixels come as gray + alpha or RGBA, composited here
+    bool interlaced = false;
+    int paletteEntries = 0;
+};
+
+// Reads the header and sets the transforms; false on a libpng failure. Only trivially
+// destructible objects live in this frame, which longjmp leaves.
+bool ReadLayout(PngRead& read, PngLayout& layout)
+{
+    png_structp png = read.Png();
+    png_infop info = read.Info();
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    int interlace = 0;
+    png_get_IHDR(png, info, &layout.width, &layout.height, &layout.bitDepth, &layout.colorType, &interlace,
+        nullptr, nullptr);
+    layout.interlaced = interlace != PNG_INTERLACE_NONE;
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (layout.bitDepth == 16)
+        png_set_strip_16(png);
+    switch (layout.colorType) {
+    case PNG_COLOR_TYPE_PALETTE: {
+        png_colorp entries = nullptr;
+        png_get_PLTE(png, info, &entries, &layout.paletteEntries);
+        if (layout.bitDepth == 2)
+            png_set_packing(png); // to one index a byte; widened to 4 bits below
+        layout.kitDepth = layout.bitDepth == 2 ? 4 : layout.bitDepth;
+        break;
+    }
+    case PNG_COLOR_TYPE_GRAY:
+        if (hasTrns) {
+            png_set_expand_gray_1_2_4_to_8(png);
+            png_set_tRNS_to_alpha(png);
+            layout.composite = true;
+            layout.kitDepth = 8;
+        } else if (layout.bitDepth == 1) {
+            layout.kitDepth = 1;
+        } else {
+            png_set_expand_gray_1_2_4_to_8(png);
+            layout.kitDepth = 8;
+        }
+        break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        layout.composite = true;
+        layout.kitDepth = 8;
+        break;
+    default: // RGB and RGBA
+        png_set_bgr(png);
+        if (hasTrns)
+            png_set_tRNS_to_alpha(png);
+        layout.composite = hasTrns || layout.colorType == PNG_COLOR_TYPE_RGB_ALPHA;
+        layout.kitDepth = 24;
+        break;
+    }
+    if (layout.interlaced)
+        png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool ReadRows(PngRead& read, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(read.Png())))
+        return false;
+    png_read_image(read.Png(), rows);
+    png_read_end(read.Png(), nullptr); // a file cut after its pixels is damaged too
+    return true;
+}
+
+BYTE OverWhite(BYTE value, BYTE alpha)
+{
+    return static_cast<BYTE>((value * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+// A palette's entries, each composited over white by its alpha.
+void FillPalette(PngRead& read, const PngLayout& layout, ImageDescriptor& image)
+{
+    png_colorp entries = nullptr;
+    int count = 0;
+    png_get_PLTE(read.Png(), read.Info(), &entries, &count);
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_valid(read.Png(), read.Info(), PNG_INFO_tRNS))
+        png_get_tRNS(read.Png(), read.Info(), &alphas, &alphaCount, nullptr);
+    const int table = static_cast<int>(TableEntries(layout.kitDepth));
+    count = std::min(count, table);
+    std::memset(image.palette, 0, static_cast<size_t>(table) * sizeof(RGBQUAD));
+    for (int i = 0; i < count; ++i) {
+        const BYTE alpha = i < alphaCount ? alphas[i] : 255;
+        image.palette[i] = RGBQUAD { OverWhite(entries[i].blue, alpha), OverWhite(entries[i].green, alpha),
+            OverWhite(entries[i].red, alpha), 0 };
+    }
+    image.colorCount = count;
+}
+
+void FillGrayRamp(ImageDescriptor& image, int bits)
+{
+    const size_t entries = TableEntries(bits);
+    for (size_t i = 0; i < entries; ++i) {
+        const auto level = static_cast<BYTE>(i * 255 / (entries - 1));
+        image.palette[i] = RGBQUAD { level, level, level, 0 };
+    }
+    image.colorCount = static_cast<int>(entries);
+}
+
+int DecodePng(std::span<const std::byte> file, ImageDescriptor& image)
+{
+    PngRead read(file);
+    if (!read)
+        return kNoMemory;
+    PngLayout layout;
+    if (!ReadLayout(read, layout))
+        return kUnreadablePng;
+    const ImageShape shape = ShapeOf(image);
+    if (shape.width != static_cast<LONG>(layout.width) || shape.height != static_cast<LONG>(layout.height)
+        || shape.bits != layout.kitDepth)
+        return kOutOfRange;
+    const size_t rowBytes = png_get_rowbytes(read.Png(), read.Info());
+    // Rows libpng fills apart from the image's: composited pixels and 2-bit indices a byte each.
+    const bool apart
+        = layout.composite || (layout.bitDepth == 2 && layout.colorType == PNG_COLOR_TYPE_PALETTE);
+    if (!apart && rowBytes > shape.stride)
+        return kUnreadablePng;
+    std::vector<png_byte> scratch(apart ? rowBytes * layout.height : 0);
+    std::vector<png_bytep> rows(layout.height);
+    for (png_uint_32 y = 0; y < layout.height; ++y)
+        rows[y] = apart ? scratch.data() + rowBytes * y : RowOf(image, shape, static_cast<LONG>(y));
+    if (!ReadRows(read, rows.data()))
+        return kUnreadablePng;
+    if (layout.colorType == PNG_COLOR_TYPE_PALETTE)
+        FillPalette(read, layout, image);
+    else if (shape.bits <= 8)
+        FillGrayRamp(image, shape.bits);
+    if (!apart)
+        return kOk;
+    const int channels = png_get_channels(read.Png(), read.Info());
+    for (LONG y = 0; y < shape.height; ++y) {
+        const png_byte* from = rows[static_cast<size_t>(y)];
+        BYTE* row = RowOf(image, shape, y);
+        for (LONG x = 0; x < shape.width; ++x) {
+            const png_byte* pixel = from + static_cast<size_t>(x) * static_cast<size_t>(channels);
+            if (layout.colorType == PNG_COLOR_TYPE_PALETTE) {
+                SetIndex(row, x, 4, pixel[0]);
+            } else if (channels == 2) {
+                row[x] = OverWhite(pixel[0], pixel[1]);
+            } else {
+                const BYTE alpha = channels == 4 ? pixel[3] : 255;
+                for (int c = 0; c < 3; ++c)
+                    row[x * 3 + c] = OverWhite(pixel[c], alpha);
+            }
+        }
+    }
+    return kOk;
+}
+
+// One libpng write, destroyed on every path.
+class PngWrite {
+public:
+    explicit PngWrite(std::vector<std::byte>& out)
+    {
+        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+        if (m_png)
+            m_info = png_create_info_struct(m_png);
+        if (m_info)
+            png_set_write_fn(m_png, &out, WriteBytes, Flush);
+    }
+    PngWrite(const PngWrite&) = delete;
+    PngWrite& operator=(const PngWrite&) = delete;
+    ~PngWrite() { png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr); }
+
+    explicit operator bool() const { return m_info != nullptr; }
+    png_structp Png() const { return m_png; }
+    png_infop Info() const { return m_info; }
+
+private:
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+};
+
+bool WritePng(PngWrite& write, const ImageShape& shape, const png_color* palette, int entries, int level,
+    bool interlaced, png_bytepp rows)
+{
+    png_structp png = write.Png();
+    png_infop info = write.Info();
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height),
+        shape.bits <= 8 ? shape.bits : 8, shape.bits <= 8 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+        interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    if (shape.bits <= 8)
+        png_set_PLTE(png, info, palette, entries);
+    png_set_compression_level(png, level);
+    png_write_info(png, info);
+    if (shape.bits > 8)
+        png_set_bgr(png);
+    if (interlaced)
+        png_set_interlace_handling(png);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+class PngCodec final : public ImageCodec {
+public:
+    ImageFormat Format() const override { return ImageFormat::Png; }
+    std::string_view Name() const override { return "PNG"; }
+    std::span<const std::string_view> Extensions() const override { return kExtensions; }
+    KitCode UnreadableCode() const override { return kUnreadablePng; }
+
+    bool Sniff(std::span<const std::byte> head) const override
+    {
+        return head.size() >= kSignature.size()
+            && std::equal(kSignature.begin(), kSignature.end(), head.begin());
+    }
+
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    {
+        if (!Sniff(file))
+            return kUnreadablePng;
+        // The header chunk alone: its width and height are checked before libpng sees them.
+        if (file.size() < 33)
+            return kUnreadablePng;
+        auto u32 = [&](size_t at) {
+            return static_cast<uint32_t>(file[at]) << 24 | static_cast<uint32_t>(file[at + 1]) << 16
+                | static_cast<uint32_t>(file[at + 2]) << 8 | static_cast<uint32_t>(file[at + 3]);
+        };
+        const uint32_t width = u32(16);
+        const uint32_t height = u32(20);
+        if (width > static_cast<uint32_t>(gdi::kMaxDibSide)
+            || height > static_cast<uint32_t>(gdi::kMaxDibSide)
+            || static_cast<uint64_t>(width) * height > gdi::kMaxDibPixels)
+            return width && height ? kNoMemory : kUnreadablePng;
+        PngRead read(file);
+        if (!read)
+            return kNoMemory;
+        PngLayout layout;
+        if (!ReadLayout(read, layout))
+            return kUnreadablePng;
+        if (const int code = CheckImageSize(
+                static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth))
+            return code;
+        info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
+            layout.kitDepth,
+            layout.colorType == PNG_COLOR_TYPE_PALETTE ? layout.paletteEntries
+                                                       : static_cast<int>(TableEntries(layout.kitDepth)),
+            -1, layout.interlaced ? "deflate, interlaced" : "deflate" };
+        return kOk;
+    }
+
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    {
+        if (!ShapeOf(image).width)
+            return kBadImageBuffer;
+        return DecodePng(file, image);
+    }
+
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    {
+        const ImageShape shape = ShapeOf(image);
+        if (!shape.width)
+            return kBadImageBuffer;
+        if (options < 0 || options > 10)
+            options = 0;
+        const bool interlaced = options == 10;
+        const int level = interlaced ? 6 : options;
+        std::vector<png_color> palette;
+        if (shape.bits <= 8) {
+            const size_t table = TableEntries(shape.bits);
+            const size_t count
+                = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), table) : table;
+            for (size_t i = 0; i < count; ++i)
+                palette.push_back(
+                    { image.palette[i].rgbRed, image.palette[i].rgbGreen, image.palette[i].rgbBlue });
+        }
+        std::vector<png_bytep> rows(static_cast<size_t>(shape.height));
+        for (LONG y = 0; y < shape.height; ++y)
+            rows[static_cast<size_t>(y)] = RowOf(image, shape, y);
+        std::vector<std::byte> out;
+        PngWrite write(out);
+        if (!write)
+            return kNoMemory;
+        if (!WritePng(write, shape, palette.data(), static_cast<int>(palette.size()), level, interlaced,
+                rows.data()))
+            return kInvalidData;
+        file = std::move(out);
+        return kOk;
+    }
+};
+
+} // namespace
+
+const ImageCodec& PngImageCodec()
+{
+    static const PngCodec codec;
+    return codec;
+}
+
+} // namespace imagingkit

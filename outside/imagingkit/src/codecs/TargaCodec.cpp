@@ -1,0 +1,305 @@
+// TARGA files, our codec. Read: colour-mapped 8-bit pictures (maps of at most 256 entries of
+// 15, 16, 24 or 32 bits), gray 8-bit ones, and 16-, 24- and 32-bit true colour (alpha
+// composited over white), each plain or run-length encoded, from either origin and in either
+// direction. A packet past the picture, or pixels past the end, are damage. Written:
+// colour-mapped at 8 bits (1- and 4-bit pictures widened), true colour at 24; options 0 plain,
+// 1 run lengths (others 0).
+#include "codecs/Codecs.h"
+
+#include "ImageStore.h"
+
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/ByteWriter.h>
+
+#include <array>
+#include <cstring>
+
+namespace imagingkit {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kExtensions { "tga", "targa", "vda", "icb" };
+constexpr size_t kHeaderSize = 18;
+constexpr uint8_t kMapped = 1, kTrueColor = 2, kGray = 3, kRle = 8;
+constexpr uint8_t kTopOrigin = 0x20;
+constexpr uint8_t kRightToLeft = 0x10;
+constexpr size_t kLongestPacket = 128;
+
+struct TargaHeader {
+    uint8_t idLength = 0;
+    uint8_t mapType = 0;
+    uint8_t imageType = 0;
+    uint16_t mapFirst = 0;
+    uint16_t mapLength = 0;
+    uint8_t mapEntryBits = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint8_t pixelBits = 0;
+    uint8_t descriptor = 0;
+    int kitDepth = 0;
+
+    uint8_t Kind() const { return imageType & ~kRle; }
+    bool Rle() const { return imageType & kRle; }
+};
+
+int ReadHeader(std::span<const std::byte> file, TargaHeader& h)
+{
+    kernel::ByteReader in(file);
+    if (!in.ReadU8(h.idLength) || !in.ReadU8(h.mapType) || !in.ReadU8(h.imageType)
+        || !in.ReadU16LE(h.mapFirst) || !in.ReadU16LE(h.mapLength) || !in.ReadU8(h.mapEntryBits)
+        || !in.Skip(4) || !in.ReadU16LE(h.width) || !in.ReadU16LE(h.height) || !in.ReadU8(h.pixelBits)
+        || !in.ReadU8(h.descriptor))
+        return kUnreadableTarga;
+    const uint8_t kind = h.Kind();
+    if (h.mapType > 1 || (kind != kMapped && kind != kTrueColor && kind != kGray)
+        || (h.imageType & ~(kRle | 3)))
+        return kUnreadableTarga;
+    if (kind == kMapped) {
+        if (h.mapType != 1 || h.pixelBits != 8 || static_cast<size_t>(h.mapFirst) + h.mapLength > 256)
+            return kUnreadableTarga; // indices beyond one byte, or a map past 256 entries
+        if (h.mapEntryBits != 15 && h.mapEntryBits != 16 && h.mapEntryBits != 24 && h.mapEntryBits != 32)
+            return kUnreadableTarga;
+        h.kitDepth = 8;
+    } else if (kind == kGray) {
+        if (h.pixelBits != 8)
+            return kUnreadableTarga;
+        h.kitDepth = 8;
+    } else {
+        if (h.pixelBits != 15 && h.pixelBits != 16 && h.pixelBits != 24 && h.pixelBits != 32)
+            return kUnreadableTarga;
+        h.kitDepth = 24;
+    }
+    return CheckImageSize(h.width, h.height, h.kitDepth);
+}
+
+// A colour of `bits` (15, 16, 24 or 32) as stored, little-endian blue first.
+RGBQUAD ColorOf(const BYTE* p, int bits)
+{
+    if (bits <= 16) {
+        const unsigned v = p[0] | p[1] << 8;
+        auto scale = [](unsigned five) { return static_cast<BYTE>((five * 255 + 15) / 31); };
+        return RGBQUAD { scale(v & 31), scale(v >> 5 & 31), scale(v >> 10 & 31), 0 };
+    }
+    if (bits == 24)
+        return RGBQUAD { p[0], p[1], p[2], 0 };
+    const int alpha = p[3];
+    auto over = [&](BYTE c) { return static_cast<BYTE>((c * alpha + 255 * (255 - alpha) + 127) / 255); };
+    return RGBQUAD { over(p[0]), over(p[1]), over(p[2]), 0 };
+}
+
+// Every pixel's bytes in stored order, plain or from run-length packets.
+bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes, std::vector<BYTE>& pixels)
+{
+    const size_t total = static_cast<size_t>(h.width) * h.height;
+    pixels.resize(total * pixelBytes);
+    if (!h.Rle()) {
+        std::span<const std::byte> bytes;
+        if (!in.ReadBytes(pixels.size(), bytes))
+            return false;
+        std::memcpy(pixels.data(), bytes.data(), bytes.size());
+        return true;
+    }
+    size_t done = 0;
+    while (done < total) {
+        uint8_t packet = 0;
+        if (!in.ReadU8(packet))
+            return false;
+        const size_t count = (packet & 0x7F) + 1u;
+        if (count > total - done)
+            return false; // a packet past the picture
+        std::span<const std::byte> bytes;
+        if (!in.ReadBytes(packet & 0x80 ? pixelBytes : count * pixelBytes, bytes))
+            return false;
+        BYTE* out = pixels.data() + done * pixelBytes;
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(
+                out + i * pixelBytes, bytes.data() + (packet & 0x80 ? 0 : i * pixelBytes), pixelBytes);
+        done += count;
+    }
+    return true;
+}
+
+int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
+{
+    TargaHeader h;
+    if (const int code = ReadHeader(file, h))
+        return code;
+    const ImageShape shape = ShapeOf(image);
+    if (shape.width != h.width || shape.height != h.height || shape.bits != h.kitDepth)
+        return kOutOfRange;
+    kernel::ByteReader in(file.subspan(kHeaderSize));
+    if (!in.Skip(h.idLength))
+        return kUnreadableTarga;
+    std::vector<RGBQUAD> map(256);
+    if (h.mapType == 1) {
+        const size_t entryBytes = (h.mapEntryBits + 7u) / 8;
+        std::span<const std::byte> entries;
+        if (!in.ReadBytes(static_cast<size_t>(h.mapLength) * entryBytes, entries))
+            return kUnreadableTarga;
+        if (h.Kind() == kMapped) {
+            for (size_t i = 0; i < h.mapLength; ++i)
+                map[h.mapFirst + i]
+                    = ColorOf(reinterpret_cast<const BYTE*>(entries.data()) + i * entryBytes, h.mapEntryBits);
+        }
+    }
+    const size_t pixelBytes = (h.pixelBits + 7u) / 8;
+    std::vector<BYTE> pixels;
+    if (!ReadPixels(in, h, pixelBytes, pixels))
+        return kUnreadableTarga;
+    const bool topFirst = h.descriptor & kTopOrigin;
+    const bool mirrored = h.descriptor & kRightToLeft;
+    for (LONG stored = 0; stored < shape.height; ++stored) {
+        BYTE* row = RowOf(image, shape, topFirst ? stored : shape.height - 1 - stored);
+        const BYTE* from = pixels.data() + static_cast<size_t>(stored) * h.width * pixelBytes;
+        for (LONG i = 0; i < shape.width; ++i) {
+            const LONG x = mirrored ? shape.width - 1 - i : i;
+            const BYTE* pixel = from + static_cast<size_t>(i) * pixelBytes;
+            if (shape.bits == 8) {
+                row[x] = pixel[0];
+                continue;
+            }
+            const RGBQUAD q = ColorOf(pixel, h.pixelBits);
+            row[3 * x] = q.rgbBlue;
+            row[3 * x + 1] = q.rgbGreen;
+            row[3 * x + 2] = q.rgbRed;
+        }
+    }
+    if (shape.bits == 8) {
+        for (int i = 0; i < 256; ++i) {
+            const BYTE level = static_cast<BYTE>(i);
+            image.palette[i]
+                = h.Kind() == kGray ? RGBQUAD { level, level, level, 0 } : map[static_cast<size_t>(i)];
+        }
+        image.colorCount = h.Kind() == kGray ? 256 : h.mapFirst + h.mapLength;
+    }
+    return kOk;
+}
+
+// One row of pixels as run-length packets: repeats of two or more as run packets, the rest as
+// raw packets.
+void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, kernel::ByteWriter& out)
+{
+    auto same = [&](size_t a, size_t b) {
+        return std::memcmp(row + a * pixelBytes, row + b * pixelBytes, pixelBytes) == 0;
+    };
+    auto put = [&](size_t first, size_t n) { out.WriteBytes({ row + first * pixelBytes, n * pixelBytes }); };
+    size_t i = 0;
+    while (i < count) {
+        size_t run = 1;
+        while (i + run < count && run < kLongestPacket && same(i, i + run))
+            ++run;
+        if (run >= 2) {
+            out.WriteU8(static_cast<uint8_t>(0x80 | (run - 1)));
+            put(i, 1);
+            i += run;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < count && end - i < kLongestPacket && !(end + 1 < count && same(end, end + 1)))
+            ++end;
+        out.WriteU8(static_cast<uint8_t>(end - i - 1));
+        put(i, end - i);
+        i = end;
+    }
+}
+
+int EncodeTarga(const ImageDescriptor& image, int options, std::vector<std::byte>& file)
+{
+    const ImageShape shape = ShapeOf(image);
+    if (shape.width > 0xFFFF || shape.height > 0xFFFF)
+        return kOutOfRange;
+    const bool rle = options == 1;
+    const bool mapped = shape.bits <= 8;
+    const size_t pixelBytes = mapped ? 1 : 3;
+    kernel::ByteWriter out;
+    out.WriteU8(0); // no image id
+    out.WriteU8(mapped ? 1 : 0);
+    out.WriteU8(static_cast<uint8_t>((mapped ? kMapped : kTrueColor) | (rle ? kRle : 0)));
+    out.WriteU16LE(0);
+    out.WriteU16LE(mapped ? 256 : 0);
+    out.WriteU8(mapped ? 24 : 0);
+    out.WriteU32LE(0); // origin
+    out.WriteU16LE(static_cast<uint16_t>(shape.width));
+    out.WriteU16LE(static_cast<uint16_t>(shape.height));
+    out.WriteU8(mapped ? 8 : 24);
+    out.WriteU8(0); // bottom-left origin: rows as the kit stores them
+    if (mapped) {
+        const size_t table = TableEntries(shape.bits);
+        const size_t count
+            = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), table) : table;
+        for (size_t i = 0; i < 256; ++i) {
+            const RGBQUAD q = i < count ? image.palette[i] : RGBQUAD {};
+            out.WriteU8(q.rgbBlue);
+            out.WriteU8(q.rgbGreen);
+            out.WriteU8(q.rgbRed);
+        }
+    }
+    std::vector<BYTE> line(static_cast<size_t>(shape.width) * pixelBytes);
+    for (LONG stored = 0; stored < shape.height; ++stored) {
+        const BYTE* row = RowOf(image, shape, shape.height - 1 - stored);
+        for (LONG x = 0; x < shape.width; ++x) {
+            if (mapped)
+                line[static_cast<size_t>(x)] = IndexAt(row, x, shape.bits);
+            else
+                std::memcpy(line.data() + 3 * static_cast<size_t>(x), row + 3 * x, 3);
+        }
+        if (rle)
+            EncodeRow(line.data(), static_cast<size_t>(shape.width), pixelBytes, out);
+        else
+            out.WriteBytes(line);
+    }
+    const std::vector<uint8_t> bytes = out.Take();
+    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
+    file.assign(first, first + bytes.size());
+    return kOk;
+}
+
+class TargaCodec final : public ImageCodec {
+public:
+    ImageFormat Format() const override { return ImageFormat::Targa; }
+    std::string_view Name() const override { return "TARGA"; }
+    std::span<const std::string_view> Extensions() const override { return kExtensions; }
+    bool MemoryForms() const override { return false; }
+    KitCode UnreadableCode() const override { return kUnreadableTarga; }
+
+    // TARGA files have no signature: a header that reads soundly is taken.
+    bool Sniff(std::span<const std::byte> head) const override
+    {
+        TargaHeader header;
+        return ReadHeader(head, header) == kOk && head.size() > kHeaderSize;
+    }
+
+    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    {
+        TargaHeader h;
+        if (const int code = ReadHeader(file, h))
+            return code;
+        info = ImageInformation { h.width, h.height, h.kitDepth, h.kitDepth == 8 ? 256 : 0, -1,
+            h.Rle() ? "run lengths" : "none" };
+        return kOk;
+    }
+
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    {
+        if (!ShapeOf(image).width)
+            return kBadImageBuffer;
+        return DecodeTarga(file, image);
+    }
+
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    {
+        if (!ShapeOf(image).width)
+            return kBadImageBuffer;
+        return EncodeTarga(image, options, file);
+    }
+};
+
+} // namespace
+
+const ImageCodec& TargaImageCodec()
+{
+    static const TargaCodec codec;
+    return codec;
+}
+
+} // namespace imagingkit

@@ -1,0 +1,413 @@
+// TIFF files over libtiff, read and written in memory through client procedures. The first
+// page: 1-, 4- and 8-bit palette and gray pictures keep their depth (white-is-zero gray with an
+// inverted ramp); every other form goes through libtiff's RGBA reader to 24 bits, alpha
+// composited over white. Options are the kit's compression codes: 0 none (also 1 and values out
+// of range); 2 CCITT modified Huffman at 1 bit, PackBits above; 3 CCITT Group 3 at 1 bit, LZW
+// above; 4 CCITT Group 4 at 1 bit, Deflate above. The CCITT codes need a black-and-white
+// picture: a 1-bit picture of two other colours is written with its palette and the code for
+// deeper pictures.
+#include "codecs/Codecs.h"
+
+#include "ImageStore.h"
+
+#include <pravane/gdi/PackedDib.h>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace imagingkit {
+
+namespace {
+
+constexpr std::array<std::string_view, 2> kExtensions { "tif", "tiff" };
+// No single allocation libtiff makes for a picture within the kit's limits is larger.
+constexpr tmsize_t kMaxSingleAllocation = tmsize_t { 512 } << 20;
+
+// A file image in memory that libtiff reads, or grows as it writes.
+struct MemoryFile {
+    const std::byte* data = nullptr;
+    size_t size = 0;
+    std::vector<std::byte>* out = nullptr;
+    size_t at = 0;
+};
+
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    const size_t available = file->at < file->size ? file->size - file->at : 0;
+    const size_t taken = std::min(static_cast<size_t>(std::max<tmsize_t>(count, 0)), available);
+    std::memcpy(buffer, file->data + file->at, taken);
+    file->at += taken;
+    return static_cast<tmsize_t>(taken);
+}
+
+tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t count)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    if (!file->out || count < 0)
+        return -1;
+    const size_t n = static_cast<size_t>(count);
+    try { // no exception may cross libtiff's frames
+        if (file->out->size() < file->at + n)
+            file->out->resize(file->at + n);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(file->out->data() + file->at, buffer, n);
+    file->at += n;
+    file->data = file->out->data();
+    file->size = file->out->size();
+    return count;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto* file = static_cast<MemoryFile*>(handle);
+    const uint64_t base = whence == SEEK_CUR ? file->at : whence == SEEK_END ? file->size : 0;
+    const uint64_t target = base + offset; // libtiff passes backward moves as wrapped values
+    if (target > (uint64_t { 1 } << 40))
+        return static_cast<toff_t>(-1);
+    file->at = static_cast<size_t>(target);
+    return target;
+}
+
+int CloseProc(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeProc(thandle_t handle)
+{
+    return static_cast<MemoryFile*>(handle)->size;
+}
+
+int MapProc(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void UnmapProc(thandle_t, void*, toff_t) { }
+
+int Quiet(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1; // handled: libtiff's own handler prints nothing either
+}
+
+// libtiff reads past a tag it cannot read with a warning (a colour map cut short turns a
+// palette picture gray); a file with such a tag is damaged.
+int NoteDamage(TIFF*, void* damaged, const char*, const char* format, va_list)
+{
+    if (damaged && std::strstr(format, "IO error"))
+        *static_cast<bool*>(damaged) = true;
+    return 1;
+}
+
+struct CloseTiff {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using Tiff = std::unique_ptr<TIFF, CloseTiff>;
+
+Tiff OpenTiff(MemoryFile& file, const char* mode, bool* damaged = nullptr)
+{
+    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
+        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), NoteDamage, damaged);
+    return Tiff(TIFFClientOpenExt("picture", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+        MapProc, UnmapProc, options.get()));
+}
+
+// The first page's form and the depth the kit reads it at.
+struct TiffLayout {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bitsPerSample = 1;
+    uint16_t samples = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t compression = COMPRESSION_NONE;
+    bool indexed = false; // read by rows at its own depth
+    int kitDepth = 0;
+};
+
+int ReadLayout(TIFF* tiff, TiffLayout& layout)
+{
+    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width)
+        || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height))
+        return kUnreadableTiff;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric))
+        layout.photometric = layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
+    if (layout.width == 0 || layout.height == 0)
+        return kUnreadableTiff;
+    if (layout.width > static_cast<uint32_t>(gdi::kMaxDibSide)
+        || layout.height > static_cast<uint32_t>(gdi::kMaxDibSide))
+        return kNoMemory;
+    const bool oneSample = layout.samples == 1 && !TIFFIsTiled(tiff);
+    const bool kept = layout.bitsPerSample == 1 || layout.bitsPerSample == 4 || layout.bitsPerSample == 8;
+    const bool paletteOrGray = layout.photometric == PHOTOMETRIC_PALETTE
+        || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
+    layout.indexed = oneSample && kept && paletteOrGray;
+    layout.kitDepth = layout.indexed ? layout.bitsPerSample : 24;
+    if (!layout.indexed) {
+        char message[1024];
+        if (!TIFFRGBAImageOK(tiff, message)) {
+            const uint16_t bits = layout.bitsPerSample;
+            return bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 ? kUnsupportedTiffBits
+                                                                                  : kUnsupportedCompression;
+        }
+    }
+    return CheckImageSize(static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth);
+}
+
+void FillIndexedPalette(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image)
+{
+    const size_t entries = TableEntries(layout.kitDepth);
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    if (layout.photometric == PHOTOMETRIC_PALETTE
+        && TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) {
+        // Colour maps hold 16-bit values; some writers put 8-bit ones there.
+        bool eightBit = true;
+        for (size_t i = 0; i < entries; ++i)
+            eightBit = eightBit && red[i] < 256 && green[i] < 256 && blue[i] < 256;
+        const int shift = eightBit ? 0 : 8;
+        for (size_t i = 0; i < entries; ++i)
+            image.palette[i] = RGBQUAD { static_cast<BYTE>(blue[i] >> shift),
+                static_cast<BYTE>(green[i] >> shift), static_cast<BYTE>(red[i] >> shift), 0 };
+    } else {
+        const bool inverted = layout.photometric == PHOTOMETRIC_MINISWHITE;
+        for (size_t i = 0; i < entries; ++i) {
+            auto level = static_cast<BYTE>(i * 255 / (entries - 1));
+            if (inverted)
+                level = static_cast<BYTE>(255 - level);
+            image.palette[i] = RGBQUAD { level, level, level, 0 };
+        }
+    }
+    image.colorCount = static_cast<int>(entries);
+}
+
+int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
+{
+    MemoryFile file { bytes.data(), bytes.size() };
+    bool damaged = false;
+    const Tiff tiff = OpenTiff(file, "rm", &damaged);
+    if (!tiff || damaged)
+        return kUnreadableTiff;
+    TiffLayout layout;
+    if (const int code = ReadLayout(tiff.get(), layout))
+        return code;
+    const ImageShape shape = ShapeOf(image);
+    if (shape.width != static_cast<LONG>(layout.width) || shape.height != static_cast<LONG>(layout.height)
+        || shape.bits != layout.kitDepth)
+        return kOutOfRange;
+    if (layout.indexed) {
+        const tmsize_t lineBytes = TIFFScanlineSize(tiff.get());
+        if (lineBytes <= 0 || static_cast<size_t>(lineBytes) > shape.stride)
+            return kUnreadableTiff;
+        for (LONG y = 0; y < shape.height; ++y) {
+            if (TIFFReadScanline(tiff.get(), RowOf(image, shape, y), static_cast<uint32_t>(y), 0) < 0)
+                return kUnreadableTiff;
+        }
+        FillIndexedPalette(tiff.get(), layout, image);
+        return kOk;
+    }
+    std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
+    if (!TIFFReadRGBAImageOriented(
+            tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        return kUnreadableTiff;
+    for (LONG y = 0; y < shape.height; ++y) {
+        BYTE* row = RowOf(image, shape, y);
+        const uint32_t* from = raster.data() + static_cast<size_t>(y) * static_cast<size_t>(shape.width);
+        for (LONG x = 0; x < shape.width; ++x) {
+            // The reader gives premultiplied colour: over white, add what the alpha leaves.
+            const uint32_t pixel = from[x];
+            const int clear = 255 - static_cast<int>(TIFFGetA(pixel));
+            row[3 * x] = static_cast<BYTE>(std::min(255, static_cast<int>(TIFFGetB(pixel)) + clear));
+            row[3 * x + 1] = static_cast<BYTE>(std::min(255, static_cast<int>(TIFFGetG(pixel)) + clear));
+            row[3 * x + 2] = static_cast<BYTE>(std::min(255, static_cast<int>(TIFFGetR(pixel)) + clear));
+        }
+    }
+    return kOk;
+}
+
+std::string CompressionName(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return "none";
+    case COMPRESSION_CCITTRLE:
+        return "CCITT modified Huffman";
+    case COMPRESSION_CCITTFAX3:
+        return "CCITT Group 3";
+    case COMPRESSION_CCITTFAX4:
+        return "CCITT Group 4";
+    case COMPRESSION_LZW:
+        return "LZW";
+    case COMPRESSION_PACKBITS:
+        return "PackBits";
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return "Deflate";
+    case COMPRESSION_JPEG:
+        return "JPEG";
+    default:
+        return "code " + std::to_string(compression);
+    }
+}
+
+// The photometric a 1-bit picture is written with when it is black and white.
+std::optional<uint16_t> BilevelPhotometric(const ImageDescriptor& image, const ImageShape& shape)
+{
+    if (shape.bits != 1)
+        return std::nullopt;
+    auto is = [](const RGBQUAD& q, BYTE level) {
+        return q.rgbRed == level && q.rgbGreen == level && q.rgbBlue == level;
+    };
+    if (is(image.palette[0], 0) && is(image.palette[1], 255))
+        return PHOTOMETRIC_MINISBLACK;
+    if (is(image.palette[0], 255) && is(image.palette[1], 0))
+        return PHOTOMETRIC_MINISWHITE; // which is 0
+    return std::nullopt;
+}
+
+uint16_t CompressionFor(int options, bool bilevel)
+{
+    switch (options) {
+    case 2:
+        return bilevel ? COMPRESSION_CCITTRLE : COMPRESSION_PACKBITS;
+    case 3:
+        return bilevel ? COMPRESSION_CCITTFAX3 : COMPRESSION_LZW;
+    case 4:
+        return bilevel ? COMPRESSION_CCITTFAX4 : COMPRESSION_ADOBE_DEFLATE;
+    default:
+        return COMPRESSION_NONE;
+    }
+}
+
+int EncodeTiff(
+    const ImageDescriptor& image, const ImageShape& shape, int options, std::vector<std::byte>& out)
+{
+    MemoryFile file { nullptr, 0, &out };
+    const Tiff tiff = OpenTiff(file, "w");
+    if (!tiff)
+        return kNoMemory;
+    TIFF* t = tiff.get();
+    const std::optional<uint16_t> bilevel = BilevelPhotometric(image, shape);
+    const bool indexed = shape.bits <= 8;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(shape.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(shape.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(indexed ? shape.bits : 8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(indexed ? 1 : 3));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, CompressionFor(options, bilevel.has_value()));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+        bilevel       ? *bilevel
+            : indexed ? PHOTOMETRIC_PALETTE
+                      : PHOTOMETRIC_RGB);
+    std::vector<uint16_t> map;
+    if (indexed && !bilevel) {
+        const size_t entries = TableEntries(shape.bits);
+        const size_t count
+            = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), entries) : entries;
+        map.assign(3 * entries, 0);
+        for (size_t i = 0; i < count; ++i) {
+            map[i] = static_cast<uint16_t>(image.palette[i].rgbRed * 257);
+            map[entries + i] = static_cast<uint16_t>(image.palette[i].rgbGreen * 257);
+            map[2 * entries + i] = static_cast<uint16_t>(image.palette[i].rgbBlue * 257);
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
+    }
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    std::vector<BYTE> line(shape.stride);
+    for (LONG y = 0; y < shape.height; ++y) {
+        const BYTE* row = RowOf(image, shape, y);
+        std::memcpy(line.data(), row, shape.stride);
+        if (!indexed) {
+            for (LONG x = 0; x < shape.width; ++x)
+                std::swap(line[3 * static_cast<size_t>(x)], line[3 * static_cast<size_t>(x) + 2]);
+        }
+        if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
+            return kInvalidData;
+    }
+    if (!TIFFWriteDirectory(t))
+        return kInvalidData;
+    return kOk;
+}
+
+class TiffCodec final : public ImageCodec {
+public:
+    ImageFormat Format() const override { return ImageFormat::Tiff; }
+    std::string_view Name() const override { return "TIFF"; }
+    std::span<const std::string_view> Extensions() const override { return kExtensions; }
+    KitCode UnreadableCode() const override { return kUnreadableTiff; }
+
+    bool Sniff(std::span<const std::byte> head) const override
+    {
+        if (head.size() < 4)
+            return false;
+        const bool intel = head[0] == std::byte('I') && head[1] == std::byte('I') && head[3] == std::byte(0)
+            && (head[2] == std::byte(42) || head[2] == std::byte(43));
+        const bool motorola = head[0] == std::byte('M') && head[1] == std::byte('M')
+            && head[2] == std::byte(0) && (head[3] == std::byte(42) || head[3] == std::byte(43));
+        return intel || motorola;
+    }
+
+    int DoReadInformation(std::span<const std::byte> bytes, ImageInformation& info) const override
+    {
+        if (!Sniff(bytes))
+            return kUnreadableTiff;
+        MemoryFile file { bytes.data(), bytes.size() };
+        bool damaged = false;
+        const Tiff tiff = OpenTiff(file, "rm", &damaged);
+        if (!tiff || damaged)
+            return kUnreadableTiff;
+        TiffLayout layout;
+        if (const int code = ReadLayout(tiff.get(), layout))
+            return code;
+        info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
+            layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
+            CompressionName(layout.compression) };
+        return kOk;
+    }
+
+    int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
+    {
+        if (!ShapeOf(image).width)
+            return kBadImageBuffer;
+        return DecodeTiff(file, image);
+    }
+
+    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    {
+        const ImageShape shape = ShapeOf(image);
+        if (!shape.width)
+            return kBadImageBuffer;
+        std::vector<std::byte> out;
+        if (const int code = EncodeTiff(image, shape, options, out))
+            return code;
+        file = std::move(out);
+        return kOk;
+    }
+};
+
+} // namespace
+
+const ImageCodec& TiffImageCodec()
+{
+    static const TiffCodec codec;
+    return codec;
+}
+
+} // namespace imagingkit

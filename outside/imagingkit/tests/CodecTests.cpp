@@ -1,0 +1,317 @@
+// The codec table: every codec's pictures at every depth it writes, with each of its options,
+// sniffed, measured and decoded back to the same colours; and every codec's files cut short,
+// and headers declaring huge canvases, refused with the format's code.
+#include "KitTestImages.h"
+
+#include <imagingkit/ImageCodec.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace imagingkit;
+using kittest::KitImage;
+
+struct Written {
+    const ImageCodec* codec;
+    int bits;
+    int options;
+    std::vector<std::byte> file;
+};
+
+// The options each codec is written with: every meaning, and one out of range.
+std::vector<int> OptionsOf(const ImageCodec& codec)
+{
+    switch (codec.Format()) {
+    case ImageFormat::Bmp:
+        return { 0, 1, 7 };
+    case ImageFormat::Png:
+        return { 0, 9, 10, 11 };
+    case ImageFormat::Gif:
+        return { 0, 1, 8, 10, 16 };
+    case ImageFormat::Jpeg:
+        return { 0, 1, 2, 3 };
+    case ImageFormat::Tiff:
+        return { 0, 1, 2, 3, 4, 9 };
+    case ImageFormat::Targa:
+        return { 0, 1, 2 };
+    default:
+        return { 0 };
+    }
+}
+
+// The depth a picture written at `bits` reads back at; 0 when the codec does not write it.
+int DepthReadBack(const ImageCodec& codec, int bits)
+{
+    switch (codec.Format()) {
+    case ImageFormat::Gif:
+        return bits <= 8 ? 8 : 0;
+    case ImageFormat::Jpeg:
+        return 24; // the pattern's palettes are not gray
+    case ImageFormat::Pcx:
+        return bits == 1 ? 4 : bits == 24 ? 0 : bits; // the pattern's 1-bit palette is not black and white
+    case ImageFormat::Targa:
+        return bits <= 8 ? 8 : 24;
+    default:
+        return bits;
+    }
+}
+
+// Decodes through the codec as jvimage32 does: information, allocation, pixels.
+int DecodeWith(
+    const ImageCodec& codec, std::span<const std::byte> file, KitImage& image, ImageInformation& info)
+{
+    if (const int code = codec.ReadInformation(file, info))
+        return code;
+    if (const int code = AllocateImage(&*image, info.width, info.height, info.bitsPerPixel))
+        return code;
+    return codec.Decode(file, *image);
+}
+
+// JPEG at quality 100 of the pattern, whose right half changes colour at every pixel (its
+// chroma is subsampled); flat colours are checked closely below.
+constexpr double kJpegMeanError = 32;
+
+TEST(KitCodecs, EveryCodecWritesEveryDepthAndReadsItBackToTheSameColours)
+{
+    for (const ImageCodec* codec : ImageCodecs()) {
+        for (int bits : { 1, 4, 8, 24 }) {
+            for (int options : OptionsOf(*codec)) {
+                SCOPED_TRACE(
+                    testing::Message() << codec->Name() << ' ' << bits << " bits, options " << options);
+                KitImage source(kittest::Pattern(37, 13, bits));
+                const std::vector<std::byte> before(reinterpret_cast<std::byte*>(source->header),
+                    reinterpret_cast<std::byte*>(source->pixels) + RowBytes(37, bits) * 13);
+                std::vector<std::byte> file;
+                if (!DepthReadBack(*codec, bits)) {
+                    EXPECT_EQ(codec->Encode(*source, options, 0, file), kBitsNotSupported);
+                    continue;
+                }
+                const bool lossy = !codec->Lossless();
+                ASSERT_EQ(codec->Encode(*source, options, lossy ? 100 : 3, file), kOk);
+                EXPECT_EQ(std::vector<std::byte>(reinterpret_cast<std::byte*>(source->header),
+                              reinterpret_cast<std::byte*>(source->pixels) + RowBytes(37, bits) * 13),
+                    before); // the source is only read
+                EXPECT_EQ(SniffCodec(file), codec);
+                KitImage decoded;
+                ImageInformation info;
+                ASSERT_EQ(DecodeWith(*codec, file, decoded, info), kOk);
+                EXPECT_EQ(info.width, 37);
+                EXPECT_EQ(info.height, 13);
+                EXPECT_EQ(info.bitsPerPixel, DepthReadBack(*codec, bits));
+                if (lossy)
+                    EXPECT_LT(kittest::MeanError(kittest::Colors(*decoded), kittest::Colors(*source)),
+                        kJpegMeanError);
+                else
+                    EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
+            }
+        }
+    }
+}
+
+TEST(KitCodecs, BitmapRunLengthsAreWrittenAtFourAndEightBitsOnly)
+{
+    const ImageCodec& bmp = CodecFor(ImageFormat::Bmp);
+    for (const auto& [bits, compression] : { std::pair { 4, "RLE4" }, std::pair { 8, "RLE8" },
+             std::pair { 1, "none" }, std::pair { 24, "none" } }) {
+        SCOPED_TRACE(bits);
+        KitImage source(kittest::Pattern(40, 6, bits));
+        std::vector<std::byte> runs;
+        std::vector<std::byte> plain;
+        ASSERT_EQ(bmp.Encode(*source, 1, 0, runs), kOk);
+        ASSERT_EQ(bmp.Encode(*source, 0, 0, plain), kOk);
+        ImageInformation info;
+        ASSERT_EQ(bmp.ReadInformation(runs, info), kOk);
+        EXPECT_EQ(info.compression, compression);
+        if (bits == 4 || bits == 8) {
+            EXPECT_LT(runs.size(), plain.size()); // the left half's runs pay
+        }
+    }
+}
+
+TEST(KitCodecs, JpegKeepsFlatColoursAndWritesGrayPalettesGray)
+{
+    const ImageCodec& jpeg = CodecFor(ImageFormat::Jpeg);
+    struct Case {
+        int bits;
+        RGBQUAD color;
+        int depthReadBack;
+    };
+    const Case kCases[] = {
+        { 24, { 0x20, 0x80, 0xE0, 0 }, 24 }, // blue, green, red as stored
+        { 8, { 0x40, 0x90, 0xF0, 0 }, 24 }, // a colour palette goes out as RGB
+        { 8, { 0x70, 0x70, 0x70, 0 }, 8 }, // a gray one as gray
+        { 1, { 0x70, 0x70, 0x70, 0 }, 8 },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bits);
+        KitImage source;
+        ASSERT_EQ(AllocateImage(&*source, 16, 16, c.bits), kOk);
+        if (c.bits == 24) {
+            for (size_t i = 0; i < 16 * 16; ++i)
+                std::memcpy(source->pixels + 3 * i, &c.color, 3);
+        } else {
+            for (int i = 0; i < (1 << c.bits); ++i)
+                source->palette[i] = c.color;
+        }
+        for (int quality : { 100, 250 }) {
+            std::vector<std::byte> file;
+            ASSERT_EQ(jpeg.Encode(*source, 0, quality, file), kOk);
+            KitImage decoded;
+            ImageInformation info;
+            ASSERT_EQ(DecodeWith(jpeg, file, decoded, info), kOk);
+            EXPECT_EQ(info.bitsPerPixel, c.depthReadBack);
+            EXPECT_LE(kittest::MeanError(kittest::Colors(*decoded), kittest::Colors(*source)), 1.0);
+        }
+    }
+}
+
+TEST(KitCodecs, GifTransparencyIsWrittenOnlyWhenTheOptionsSaySo)
+{
+    struct Case {
+        int options, value, want;
+    };
+    constexpr Case kCases[] = {
+        { 10, 255, 255 }, { 2, 7, 7 }, // the value is the index
+        { 8, 255, -1 }, { 0, 3, -1 }, { 16, 3, -1 }, // the value is ignored
+        { 2, 256, -1 }, { 2, -1, -1 }, // no such index
+    };
+    KitImage source(kittest::Pattern(6, 4, 8));
+    const ImageCodec& gif = CodecFor(ImageFormat::Gif);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "options " << c.options << ", value " << c.value);
+        std::vector<std::byte> file;
+        ASSERT_EQ(gif.Encode(*source, c.options, c.value, file), kOk);
+        ImageInformation info;
+        ASSERT_EQ(gif.ReadInformation(file, info), kOk);
+        EXPECT_EQ(info.transparentIndex, c.want);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data()), 6),
+            c.want >= 0 || (c.options & 8) ? "GIF89a" : "GIF87a");
+    }
+}
+
+TEST(KitCodecs, TiffCompressionCodesMapToValidCompressionsByDepth)
+{
+    struct Case {
+        int bits;
+        bool blackAndWhite;
+        int options;
+        const char* want;
+    };
+    constexpr Case kCases[] = {
+        { 1, true, 0, "none" },
+        { 1, true, 1, "none" },
+        { 1, true, 9, "none" }, // 1 and unknown codes: none
+        { 1, true, 2, "CCITT modified Huffman" },
+        { 1, true, 3, "CCITT Group 3" },
+        { 1, true, 4, "CCITT Group 4" },
+        { 1, false, 2, "PackBits" },
+        { 1, false, 4, "Deflate" }, // two colours that are not black and white
+        { 4, false, 2, "PackBits" },
+        { 8, false, 2, "PackBits" },
+        { 8, false, 3, "LZW" },
+        { 8, false, 4, "Deflate" },
+        { 24, false, 1, "none" },
+        { 24, false, 3, "LZW" },
+    };
+    const ImageCodec& tiff = CodecFor(ImageFormat::Tiff);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, options " << c.options);
+        KitImage source(kittest::Pattern(33, 17, c.bits));
+        if (c.blackAndWhite) {
+            source->palette[0] = RGBQUAD { 255, 255, 255, 0 };
+            source->palette[1] = RGBQUAD { 0, 0, 0, 0 };
+        }
+        std::vector<std::byte> file;
+        ASSERT_EQ(tiff.Encode(*source, c.options, 0, file), kOk);
+        KitImage decoded;
+        ImageInformation info;
+        ASSERT_EQ(DecodeWith(tiff, file, decoded, info), kOk);
+        EXPECT_EQ(info.compression, c.want);
+        EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
+    }
+}
+
+TEST(KitCodecs, AFileCutAnywhereGivesTheFormatsCodeAndNoImage)
+{
+    for (const ImageCodec* codec : ImageCodecs()) {
+        KitImage source(kittest::Pattern(20, 9, 8));
+        std::vector<std::byte> file;
+        ASSERT_EQ(codec->Encode(*source, 0, 0, file), kOk);
+        for (size_t length :
+            { size_t { 0 }, size_t { 1 }, size_t { 12 }, size_t { 30 }, file.size() / 2, file.size() - 13 }) {
+            SCOPED_TRACE(testing::Message() << codec->Name() << " cut at " << length);
+            const std::span<const std::byte> cut(file.data(), length);
+            KitImage image;
+            ImageInformation info;
+            const int code = DecodeWith(*codec, cut, image, info);
+            EXPECT_EQ(code, codec->UnreadableCode());
+        }
+    }
+}
+
+TEST(KitCodecs, HugeCanvasesAreRefusedBeforeAnythingIsAllocated)
+{
+    // A 200-byte file declaring 65535 x 65535 pixels, in each format's header.
+    auto bmp = [](uint32_t width, uint32_t height) {
+        std::vector<std::byte> file(200);
+        auto put = [&](size_t at, uint32_t v, int n) {
+            for (int i = 0; i < n; ++i)
+                file[at + static_cast<size_t>(i)] = std::byte(v >> 8 * i);
+        };
+        put(0, 0x4D42, 2);
+        put(2, 200, 4);
+        put(10, 54, 4);
+        put(14, 40, 4);
+        put(18, width, 4);
+        put(22, height, 4);
+        put(26, 1, 2);
+        put(28, 24, 2);
+        return file;
+    };
+    auto png = [](uint32_t width, uint32_t height) {
+        std::vector<std::byte> file(200);
+        const uint8_t head[]
+            = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+        for (size_t i = 0; i < sizeof head; ++i)
+            file[i] = std::byte(head[i]);
+        for (int i = 0; i < 4; ++i) {
+            file[16 + static_cast<size_t>(i)] = std::byte(width >> (24 - 8 * i));
+            file[20 + static_cast<size_t>(i)] = std::byte(height >> (24 - 8 * i));
+        }
+        file[24] = std::byte(8);
+        file[25] = std::byte(2);
+        return file;
+    };
+    const std::pair<ImageFormat, std::vector<std::byte>> kCases[] = {
+        { ImageFormat::Bmp, bmp(65535, 65535) },
+        { ImageFormat::Bmp, bmp(0x10000, 0x10001) }, // a product past 32 bits
+        { ImageFormat::Png, png(65535, 65535) },
+        { ImageFormat::Png, png(20000, 20000) }, // sides within, pixels past the budget
+    };
+    for (const auto& [format, file] : kCases) {
+        SCOPED_TRACE(CodecFor(format).Name());
+        ImageInformation info;
+        EXPECT_EQ(CodecFor(format).ReadInformation(file, info), kNoMemory);
+    }
+}
+
+TEST(KitCodecs, DecodedPicturesBecomePackedDibsTheCallerOwns)
+{
+    KitImage source(kittest::Pattern(9, 5, 24));
+    std::vector<std::byte> file;
+    ASSERT_EQ(CodecFor(ImageFormat::Png).Encode(*source, 0, 0, file), kOk);
+    HGLOBAL dib = nullptr;
+    ASSERT_EQ(DecodePicture(file, &dib), kOk);
+    const kernel::GlobalMemory owned(dib);
+    const kernel::GlobalLockGuard lock(dib);
+    KitImage copy;
+    ASSERT_EQ(CopyDibImage(lock.Get(), &*copy), kOk);
+    EXPECT_EQ(kittest::Colors(*copy), kittest::Colors(*source));
+
+    const std::byte noise[] = { std::byte(1), std::byte(2), std::byte(3) };
+    EXPECT_EQ(DecodePicture(noise, &dib), kInvalidFiletype);
+    EXPECT_EQ(dib, nullptr);
+}
+
+} // namespace

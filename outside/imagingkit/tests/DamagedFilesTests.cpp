@@ -1,0 +1,116 @@
+// Hostile pictures: a sound file of each format made by the kit, then damaged in one field;
+// each damage gives the format's code (or, where the picture stays readable, a sound image)
+// and no read outside the file.
+#include "KitTestImages.h"
+
+#include <imagingkit/ImageCodec.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using namespace imagingkit;
+using kittest::KitImage;
+
+using Damage = std::function<void(std::vector<std::byte>&)>;
+
+void PutU16(std::vector<std::byte>& file, size_t at, uint16_t value)
+{
+    file[at] = std::byte(value & 0xFF);
+    file[at + 1] = std::byte(value >> 8);
+}
+
+struct DamageCase {
+    const char* name;
+    ImageFormat format;
+    int bits;
+    int options;
+    Damage damage;
+    int want;
+};
+
+int Decode(const ImageCodec& codec, std::span<const std::byte> file, KitImage& image)
+{
+    ImageInformation info;
+    if (const int code = codec.ReadInformation(file, info))
+        return code;
+    if (const int code = AllocateImage(&*image, info.width, info.height, info.bitsPerPixel))
+        return code;
+    return codec.Decode(file, *image);
+}
+
+TEST(KitDamagedFiles, EachDamageGivesTheFormatsCode)
+{
+    // The GIF image descriptor of an 8-bit picture follows the header, the screen and its
+    // 256-entry map.
+    constexpr size_t kGifImage = 6 + 7 + 768;
+    const DamageCase kCases[] = {
+        { "PCX lines shorter than the width", ImageFormat::Pcx, 8, 0, [](auto& f) { PutU16(f, 66, 2); },
+            kUnreadablePcx },
+        { "PCX run past its line", ImageFormat::Pcx, 8, 0, [](auto& f) { f[128] = std::byte(0xFF); },
+            kUnreadablePcx },
+        { "PCX planes it does not know", ImageFormat::Pcx, 8, 0, [](auto& f) { f[65] = std::byte(2); },
+            kUnreadablePcx },
+        { "TARGA packet past the picture", ImageFormat::Targa, 24, 1,
+            [](auto& f) { f[18] = std::byte(0xFF); }, kUnreadableTarga },
+        { "TARGA colour map past 256 entries", ImageFormat::Targa, 8, 0, [](auto& f) { PutU16(f, 5, 300); },
+            kUnreadableTarga },
+        { "TARGA 65535 x 65535", ImageFormat::Targa, 24, 0,
+            [](auto& f) {
+                PutU16(f, 12, 0xFFFF);
+                PutU16(f, 14, 0xFFFF);
+            },
+            kNoMemory },
+        { "BMP run-length delta past the picture", ImageFormat::Bmp, 8, 1,
+            [](auto& f) {
+                const size_t bits = static_cast<size_t>(f[10]) | static_cast<size_t>(f[11]) << 8;
+                const std::byte delta[] = { std::byte(0), std::byte(2), std::byte(200), std::byte(200) };
+                std::copy(std::begin(delta), std::end(delta), f.begin() + static_cast<ptrdiff_t>(bits));
+            },
+            kOk },
+        { "GIF image off the screen", ImageFormat::Gif, 8, 0,
+            [](auto& f) { PutU16(f, kGifImage + 1, 60000); }, kOk },
+        { "GIF image wider than the screen", ImageFormat::Gif, 8, 0, [](auto& f) { PutU16(f, 6, 3); }, kOk },
+        { "GIF image past the limits", ImageFormat::Gif, 8, 0,
+            [](auto& f) {
+                PutU16(f, kGifImage + 5, 0xFFFF);
+                PutU16(f, kGifImage + 7, 0xFFFF);
+            },
+            kNoMemory },
+    };
+    for (const DamageCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ImageCodec& codec = CodecFor(c.format);
+        KitImage source(kittest::Pattern(12, 6, c.bits));
+        std::vector<std::byte> file;
+        ASSERT_EQ(codec.Encode(*source, c.options, 0, file), kOk);
+        c.damage(file);
+        KitImage image;
+        EXPECT_EQ(Decode(codec, file, image), c.want);
+    }
+}
+
+TEST(KitDamagedFiles, AGifImageOffTheScreenLeavesTheBackground)
+{
+    const ImageCodec& gif = CodecFor(ImageFormat::Gif);
+    KitImage source(kittest::Pattern(12, 6, 8));
+    source->palette[0] = RGBQUAD { 1, 2, 3, 0 }; // the background index
+    std::vector<std::byte> file;
+    ASSERT_EQ(gif.Encode(*source, 0, 0, file), kOk);
+    PutU16(file, 6 + 7 + 768 + 1, 8); // the image starts at column 8: 4 columns show
+    KitImage image;
+    ASSERT_EQ(Decode(gif, file, image), kOk);
+    const std::vector<uint32_t> written = kittest::Colors(*source);
+    const std::vector<uint32_t> shown = kittest::Colors(*image);
+    for (LONG y = 0; y < 6; ++y) {
+        for (LONG x = 0; x < 12; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ',' << y);
+            const size_t at = static_cast<size_t>(y * 12 + x);
+            EXPECT_EQ(shown[at], x < 8 ? 0x030201u : written[at - 8]);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// The kit against an outside reader: pictures that Pillow and ImageMagick wrote decode to the
+// colours Pillow reads, and every file the kit writes reads in Pillow to the colours the kit
+// reads (the colours written, checked apart, for the lossless formats).
+// giftext and tiffinfo show the transparency and compression written. Fails, rather than skips,
+// when the system's Python has no Pillow or a tool is missing.
+#include "KitTestImages.h"
+
+#include <imagingkit/ImageCodec.h>
+
+#include <testkit/TempFolderTest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace imagingkit;
+using kittest::KitImage;
+
+struct Picture {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<uint32_t> colors;
+};
+
+// What a command prints, or empty when it fails.
+std::string CommandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        if (pclose(pipe) != 0)
+            return {};
+    }
+    return text;
+}
+
+// The picture as the system's Pillow reads it.
+Picture PillowRead(const std::string& path)
+{
+    const std::string command = "/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/pillow_pixels.py '" + path + "'";
+    Picture picture;
+    std::istringstream in(CommandOutput(command));
+    in >> picture.width >> picture.height;
+    std::string hex;
+    while (in >> hex)
+        picture.colors.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+    return picture;
+}
+
+std::vector<std::byte> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
+    return { first, first + bytes.size() };
+}
+
+// Whether every channel of every pixel is within `tolerance` levels.
+bool Near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int shift : { 0, 8, 16 }) {
+            if (std::abs(static_cast<int>(a[i] >> shift & 0xFF) - static_cast<int>(b[i] >> shift & 0xFF))
+                > tolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PRAVANE_KIT_FIXTURES)) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        const std::vector<std::byte> file = ReadFile(entry.path());
+        HGLOBAL dib = nullptr;
+        ASSERT_EQ(DecodePicture(file, &dib), kOk);
+        const kernel::GlobalMemory owned(dib);
+        const kernel::GlobalLockGuard lock(dib);
+        KitImage image;
+        ASSERT_EQ(CopyDibImage(lock.Get(), &*image), kOk);
+        const Picture pillow = PillowRead(path);
+        ASSERT_EQ(pillow.width, image->header->biWidth) << "Pillow could not read it";
+        // Alpha is composited with one rounding here and another in Pillow.
+        EXPECT_TRUE(Near(kittest::Colors(*image), pillow.colors, 1));
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+}
+
+class KitWrittenFiles : public testkit::TempFolderTest { };
+
+TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
+{
+    for (const ImageCodec* codec : ImageCodecs()) {
+        for (int bits : { 1, 4, 8, 24 }) {
+            for (int options : { 0, 1, 10 }) {
+                SCOPED_TRACE(
+                    testing::Message() << codec->Name() << ' ' << bits << " bits, options " << options);
+                // 31 wide: Pillow reads four-plane PCX lines at their unpadded width, which is
+                // even here (planes are padded to an even length, as ImageMagick reads them).
+                KitImage source(kittest::Pattern(31, 11, bits));
+                std::vector<std::byte> file;
+                const int code = codec->Encode(*source, options, 90, file);
+                if (code == kBitsNotSupported)
+                    continue;
+                ASSERT_EQ(code, kOk);
+                const std::string path = Posix("written." + std::string(codec->Extensions()[0]));
+                std::ofstream(path, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(file.data()),
+                        static_cast<std::streamsize>(file.size()));
+                const Picture pillow = PillowRead(path);
+                // JPEG: Pillow's decoder against the kit's, on the same lossy file.
+                HGLOBAL dib = nullptr;
+                ASSERT_EQ(DecodePicture(file, &dib), kOk);
+                const kernel::GlobalMemory owned(dib);
+                const kernel::GlobalLockGuard lock(dib);
+                KitImage decoded;
+                ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
+                EXPECT_TRUE(Near(pillow.colors, kittest::Colors(*decoded), codec->Lossless() ? 0 : 1));
+            }
+        }
+    }
+}
+
+TEST_F(KitWrittenFiles, TheFormatsToolsSeeTheTransparencyAndCompressionWritten)
+{
+    struct Case {
+        ImageFormat format;
+        int bits;
+        int options;
+        int value;
+        const char* tool;
+        const char* wanted; // a line the tool prints
+        const char* unwanted; // one it must not print
+    };
+    const Case kCases[] = {
+        { ImageFormat::Gif, 8, 10, 255, "giftext", "Transparency on: yes", nullptr },
+        { ImageFormat::Gif, 8, 10, 255, "giftext", "Transparent Index: 255", nullptr },
+        { ImageFormat::Gif, 8, 8, 255, "giftext", "Image #1", "Transparency on: yes" },
+        { ImageFormat::Tiff, 8, 2, 0, "tiffinfo", "Compression Scheme: PackBits", nullptr },
+        { ImageFormat::Tiff, 1, 2, 0, "tiffinfo", "Compression Scheme: CCITT RLE", nullptr },
+        { ImageFormat::Tiff, 24, 1, 0, "tiffinfo", "Compression Scheme: None", nullptr },
+    };
+    for (const Case& c : kCases) {
+        const ImageCodec& codec = CodecFor(c.format);
+        SCOPED_TRACE(testing::Message() << codec.Name() << ' ' << c.bits << " bits, options " << c.options);
+        KitImage source(kittest::Pattern(23, 11, c.bits));
+        if (c.bits == 1) {
+            source->palette[0] = RGBQUAD { 0, 0, 0, 0 };
+            source->palette[1] = RGBQUAD { 255, 255, 255, 0 };
+        }
+        std::vector<std::byte> file;
+        ASSERT_EQ(codec.Encode(*source, c.options, c.value, file), kOk);
+        const std::string path = Posix("tool." + std::string(codec.Extensions()[0]));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        const std::string printed = CommandOutput(std::string("/usr/bin/") + c.tool + " '" + path + "' 2>&1");
+        EXPECT_NE(printed.find(c.wanted), std::string::npos) << printed;
+        if (c.unwanted) {
+            EXPECT_EQ(printed.find(c.unwanted), std::string::npos) << printed;
+        }
+    }
+}
+
+} // namespace

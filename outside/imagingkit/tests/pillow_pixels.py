@@ -1,0 +1,17 @@
+"""Prints a picture's size and pixels as Pillow reads them: "W H" on the first line, then one
+line of RRGGBB values a row, top row first, transparency composited over white."""
+import sys
+
+from PIL import Image
+
+with Image.open(sys.argv[1]) as picture:
+    picture.seek(0)
+    rgba = picture.convert("RGBA")
+    white = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
+    # Palette pictures show their table's colours; the kit reports a transparent index apart.
+    flat = picture.convert("RGB") if picture.mode == "P" else Image.alpha_composite(white, rgba).convert("RGB")
+    width, height = flat.size
+    print(width, height)
+    pixels = flat.load()
+    for y in range(height):
+        print(" ".join("%02X%02X%02X" % pixels[x, y] for x in range(width)))

@@ -1,0 +1,82 @@
+// Inputs the tools read whole are held to one stated size: a file past it is refused with a
+// message that says so, before the tool tries to hold it, also where memory is short.
+#include "RunTool.h"
+
+#include <tools/InputFile.h>
+
+#include <filesystem>
+
+namespace {
+
+using tooltest::RunToolInMemory;
+
+// Sanitized programs reserve far more address space than the limit at start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr uintmax_t kGiB = uintmax_t { 1 } << 30;
+constexpr char kTooLarge[] = "larger than 64 MiB, the most the tools read";
+
+class InputFile : public tooltest::ToolFolderTest {
+protected:
+    // A file of `size` zero bytes that takes no room on disk.
+    std::string SparseFile(const std::string& name, uintmax_t size)
+    {
+        const std::filesystem::path path = m_folder / name;
+        std::ofstream(path).close();
+        std::filesystem::resize_file(path, size);
+        return path.string();
+    }
+};
+
+TEST_F(InputFile, IsReadUpToTheLimitAndRefusedPastIt)
+{
+    std::string problem;
+    const std::string atLimit = SparseFile("at-limit", tools::kLargestInput);
+    const auto bytes = tools::ReadInputFile(atLimit, problem);
+    ASSERT_TRUE(bytes) << problem;
+    EXPECT_EQ(bytes->size(), tools::kLargestInput);
+    EXPECT_EQ(tools::WhyNotAnInput(atLimit), "");
+
+    const std::string past = SparseFile("past", tools::kLargestInput + 1);
+    EXPECT_FALSE(tools::ReadInputFile(past, problem));
+    EXPECT_EQ(problem, "cannot read " + past + ": " + kTooLarge);
+    EXPECT_EQ(tools::WhyNotAnInput(past), kTooLarge);
+
+    EXPECT_FALSE(tools::ReadInputFile((m_folder / "missing").string(), problem));
+    EXPECT_EQ(problem, "cannot read " + (m_folder / "missing").string() + ": no such file");
+}
+
+// Each tool given a 1 GiB input with 2 GB of address space says the file is too large and
+// makes nothing, where it used to abort out of memory.
+TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
+{
+    SparseFile("huge", kGiB);
+    const std::vector<std::vector<std::string>> runs {
+        { "mftool", "info", "huge" },
+        { "mftool", "render", "huge", "out.png" },
+        { "tlinetool", "dump", "huge" },
+        { "colorlib", "show", "huge" },
+        { "charttool", "create", "--data", "huge", "out.riff" },
+        { "wordtool", "import", "huge", "out.doc" },
+        { "wordtool", "text", "huge" },
+        { "wordtool", "replay", "doc.riff", "huge" },
+    };
+    for (const auto& run : runs) {
+        const std::vector<std::string> args(run.begin() + 1, run.end());
+        SCOPED_TRACE(run[0] + " " + args[0]);
+        const auto result = kSanitized ? tooltest::RunTool(run[0], args, m_folder)
+                                       : RunToolInMemory(run[0], args, m_folder, 2048);
+        EXPECT_EQ(result.status, 1) << result.err;
+        EXPECT_EQ(result.err.rfind(run[0] + ": ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find("huge: " + std::string(kTooLarge)), std::string::npos) << result.err;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+    }
+}
+
+} // namespace
