@@ -29,9 +29,10 @@ packages=(
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup
-# short: inkscape draws our enhanced metafiles for comparison; ImageMagick reads and writes the
-# pictures the imaging kit's outside checks compare.
-lean_packages=(inkscape imagemagick)
+# short: inkscape and LibreOffice Draw (headless, for `soffice --convert-to png`) draw our
+# metafiles for comparison; ImageMagick reads and writes the pictures the imaging kit's outside
+# checks compare.
+lean_packages=(inkscape libreoffice-draw-nogui imagemagick)
 
 # missing_of PACKAGE...: those not installed
 missing_of() {

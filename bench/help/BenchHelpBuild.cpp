@@ -1,6 +1,7 @@
 // helpbuild over a folder of generated help pages, whole process, beside the floor: parsing the
-// same pages with libxml2 alone (xmllint --html --noout), in the same run. At 2,000 and 8,000
-// pages in one folder, so that the two sizes show whether the build grows linearly:
+// same pages with libxml2 alone (xmllint --html --noout), in the same run. At 1,000 to 8,000
+// pages in one folder, so that the sizes show whether the build grows linearly; each run
+// reports the CPU time of the processes it started (cpu_ms) beside the wall time:
 //  - Build: a fresh folder, no data files yet;
 //  - Rebuild: the data files already there and the pages unchanged.
 // The pages hold 400 words each from the american-english word list, drawn with the falling
@@ -14,6 +15,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -72,10 +75,21 @@ void RemoveDataFiles(const std::string& folder)
     }
 }
 
+double ChildrenCpuMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs the command, adding its CPU time (user and system, of it and its children) to cpu_ms.
 void Run(benchmark::State& state, const std::string& command)
 {
+    const double before = ChildrenCpuMilliseconds();
     if (std::system(command.c_str()) != 0)
         state.SkipWithError(("failed: " + command).c_str());
+    state.counters["cpu_ms"].value += ChildrenCpuMilliseconds() - before;
 }
 
 void Report(benchmark::State& state)
@@ -99,7 +113,8 @@ void BM_Build_helpbuild(benchmark::State& state)
 void BM_Rebuild_helpbuild(benchmark::State& state)
 {
     const std::string folder = PagesFolder(static_cast<int>(state.range(0)));
-    Run(state, BinDir() + "/helpbuild " + folder);
+    if (std::system((BinDir() + "/helpbuild " + folder).c_str()) != 0)
+        state.SkipWithError("the first build failed");
     for (auto _ : state)
         Run(state, BinDir() + "/helpbuild " + folder);
     Report(state);
@@ -116,7 +131,14 @@ void BM_Parse_xmllint(benchmark::State& state)
 // Whole processes on a shared machine: the median of several single runs.
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(7);
+    b->Arg(1000)
+        ->Arg(2000)
+        ->Arg(4000)
+        ->Arg(8000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(7);
     b->ReportAggregatesOnly(true);
 }
 

@@ -2,6 +2,7 @@
 // DC, with one paragraph's first run picked for edits: the keystroke benchmarks' document.
 #pragma once
 
+#include <wordhost/LayoutPaint.h>
 #include <wordhost/WordHost.h>
 #include <wordhost/UndoHistory.h>
 
@@ -109,16 +110,7 @@ public:
     wordhost::Text* editedRun = nullptr;
 
 private:
-    DPaint Paint()
-    {
-        DPaint paint;
-        paint.dc = view->GetDC();
-        paint.metricsMode = WP_METRICS_LAZY;
-        paint.deviceTextOutput = flow.IsTextOutMode();
-        flow.GetWrapRect(&paint.wrapRect);
-        paint.flow = &flow;
-        return paint;
-    }
+    DPaint Paint() { return wordhost::LayoutPaint(flow, view->GetDC()); }
     DPoint At(int offset)
     {
         DPoint at(flow.GetContext(), &flow);

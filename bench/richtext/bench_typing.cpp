@@ -4,6 +4,7 @@
 // the middle of 10,000 paragraphs of 100 bytes. Beside it the floor: laying out one paragraph of
 // that size alone. A keystroke should cost about what its paragraph costs, not the document.
 #include "BenchText.h"
+#include <wordhost/LayoutPaint.h>
 #include <wordhost/WordHost.h>
 
 #include <jvword32/DPoint.h>
@@ -85,12 +86,7 @@ public:
     }
     void LayOutMiddleParagraph()
     {
-        DPaint paint;
-        paint.dc = view->GetDC();
-        paint.metricsMode = WP_METRICS_LAZY;
-        paint.deviceTextOutput = flow.IsTextOutMode();
-        flow.GetWrapRect(&paint.wrapRect);
-        paint.flow = &flow;
+        DPaint paint = wordhost::LayoutPaint(flow, view->GetDC());
         DPoint at(flow.GetContext(), &flow);
         middleRun->GetContextLocation(at);
         flow.GetUpdate()->Wrap(ACTION_CHARACTER, &paint, &at, 1, 0);

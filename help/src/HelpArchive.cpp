@@ -20,9 +20,10 @@ namespace {
 constexpr int kArchiveBuffer = 4096;
 
 // What an archive stores, handed on to a whole-file replacement as its new contents.
+template <class Replacement>
 class ReplacementFile : public CFile {
 public:
-    explicit ReplacementFile(kernel::FileReplace& replace)
+    explicit ReplacementFile(Replacement& replace)
         : m_replace(replace)
     {
     }
@@ -34,8 +35,37 @@ public:
     }
 
 private:
-    kernel::FileReplace& m_replace;
+    Replacement& m_replace;
 };
+
+template <class Replacement>
+BOOL WriteArchiveTo(Replacement& replace, const ArchiveBody& writeBody)
+{
+    if (!replace.IsReady()) {
+        SetLastError(replace.Win32Error());
+        return FALSE;
+    }
+    // Memory running out while writing is a failed write like any other: the old file stays.
+    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        ReplacementFile file(replace);
+        CArchive ar(&file, CArchive::store, kArchiveBuffer);
+        DWORD error = ERROR_SUCCESS;
+        try {
+            writeBody(ar);
+            ar.Close();
+            return TRUE;
+        } catch (CFileException* e) {
+            error = static_cast<DWORD>(e->m_lOsError);
+            e->Delete();
+        } catch (CException* e) {
+            error = ERROR_INVALID_DATA; // more than the format can hold
+            e->Delete();
+        }
+        ar.Abort(); // nothing more goes to the discarded contents
+        SetLastError(error);
+        return FALSE;
+    });
+}
 
 } // namespace
 
@@ -107,30 +137,12 @@ ReadStatus ReadHelpBytes(std::span<const BYTE> bytes, const ArchiveBody& readBod
 
 BOOL WriteHelpArchive(kernel::FileReplace& replace, const ArchiveBody& writeBody)
 {
-    if (!replace.IsReady()) {
-        SetLastError(replace.Win32Error());
-        return FALSE;
-    }
-    // Memory running out while writing is a failed write like any other: the old file stays.
-    return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
-        ReplacementFile file(replace);
-        CArchive ar(&file, CArchive::store, kArchiveBuffer);
-        DWORD error = ERROR_SUCCESS;
-        try {
-            writeBody(ar);
-            ar.Close();
-            return TRUE;
-        } catch (CFileException* e) {
-            error = static_cast<DWORD>(e->m_lOsError);
-            e->Delete();
-        } catch (CException* e) {
-            error = ERROR_INVALID_DATA; // more than the format can hold
-            e->Delete();
-        }
-        ar.Abort(); // nothing more goes to the discarded contents
-        SetLastError(error);
-        return FALSE;
-    });
+    return WriteArchiveTo(replace, writeBody);
+}
+
+BOOL WriteHelpArchive(kernel::FolderFileReplace& replace, const ArchiveBody& writeBody)
+{
+    return WriteArchiveTo(replace, writeBody);
 }
 
 BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody)

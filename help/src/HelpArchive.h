@@ -5,6 +5,7 @@
 #include <classlib/Archive.h>
 #include <classlib/String.h>
 #include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FolderReplace.h>
 
 #include <functional>
 #include <span>
@@ -64,6 +65,7 @@ BOOL WriteHelpFile(LPCSTR path, const ArchiveBody& writeBody);
 // Writes what `writeBody` stores as the new contents of `replace`, for a tool that puts many
 // files in place together; FALSE with the cause as the last error.
 BOOL WriteHelpArchive(kernel::FileReplace& replace, const ArchiveBody& writeBody);
+BOOL WriteHelpArchive(kernel::FolderFileReplace& replace, const ArchiveBody& writeBody);
 
 // A count of these files: 32-bit signed, 0 or less meaning none.
 DWORD ReadCount(CArchive& ar);

@@ -297,6 +297,25 @@ TEST(RangeEdit, TypingGoesIntoTheRunAndAnActionReachesTheView)
     empty.ExpectWhole();
 }
 
+// Typing over replaces characters, never marks: in an empty paragraph the text comes in beside
+// the mark, and before the flow's first mark, where no text may stand, nothing changes.
+TEST(RangeEdit, TypingOverLeavesMarksInPlace)
+{
+    Doc doc("|ab");
+    int overwrite = 0;
+    DPoint head = doc.At(0);
+    EXPECT_EQ(head.InsertCurrent("z", 1, 0, &overwrite, UNDO_ACTION, nullptr), 0);
+    EXPECT_EQ(doc.Content(), "||ab$");
+    EXPECT_TRUE(doc.m_view.frames.empty());
+    DPoint second = doc.At(1);
+    ASSERT_EQ(second.InsertCurrent("q", 1, 0, &overwrite, UNDO_ACTION, nullptr), 1);
+    EXPECT_EQ(doc.Content(), "|q|ab$");
+    doc.ExpectWhole();
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
+    doc.m_view.frames.back()->Undo();
+    EXPECT_EQ(doc.Content(), "||ab$");
+}
+
 TEST(RangeEdit, UndoAndRedoOfAnInsertion)
 {
     Doc doc("ab|cd");

@@ -349,7 +349,8 @@ TEST(ReflowDriver, ATypedCharacterRepaintsItsLineUnlessWordsMayMove)
     // high; the flow starts with it.
     const Case cases[] = {
         { "a letter in a line with room", 'x', 1, { 0, 0, 12, 10 } },
-        { "the first blank of a wrapped line", ' ', 11, { 0, 0, 12, 30 } },
+        // "c ccc dddd " still ends where "cccc dddd " did: the last line is not drawn again.
+        { "the first blank of a wrapped line", ' ', 11, { 0, 0, 12, 20 } },
     };
     for (const Case& c : cases) {
         Flow flow;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <jvword32/DWord.h>
+#include <jvword32/ImportReport.h>
 
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -9,12 +10,15 @@
 #include <cstring>
 #include <string_view>
 
-inline int ImportRtfBlock(DWord& flow, std::string_view rtf, UNDO_MODE mode = UNDO_ACTION)
+// What the import found damaged goes to `report` when given.
+inline int ImportRtfBlock(
+    DWord& flow, std::string_view rtf, UNDO_MODE mode = UNDO_ACTION, ImportReport* report = nullptr)
 {
     kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, rtf.size()));
     {
         const kernel::GlobalLockGuard lock(block.Get());
         std::memcpy(lock.Get(), rtf.data(), rtf.size());
     }
-    return flow.ImportText(block.Get(), mode, nullptr);
+    return report ? ImportTextReporting(flow, block.Get(), mode, nullptr, *report)
+                  : flow.ImportText(block.Get(), mode, nullptr);
 }

@@ -10,6 +10,7 @@
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
+#include <jvword32/DTable.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/ImportObject.h>
@@ -96,7 +97,7 @@ public:
     }
 
     // Imports `rtf` from a block of exactly its size, as the clipboard hands it over.
-    int Import(std::string_view rtf) { return ImportRtfBlock(flow, rtf); }
+    int Import(std::string_view rtf) { return ImportRtfBlock(flow, rtf, UNDO_ACTION, &report); }
 
     // The flow's content: runs' text, '|' per mark, '>' per tab, '/' per line break.
     std::string Content()
@@ -144,6 +145,7 @@ public:
     ImportFlow flow;
     testhost::Mark* hostMark = nullptr; // the paragraph the import goes into
     int result = 0;
+    ImportReport report; // what the import found damaged
 
 private:
     testhost::View m_view;
@@ -317,6 +319,42 @@ TEST(RtfImport, ReportsInputItCannotReadAndSurvivesHostileInput)
         EXPECT_EQ(doc.result, c.result);
         EXPECT_EQ(doc.Content(), c.content);
     }
+}
+
+TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
+{
+    using Kind = ImportDamage::Kind;
+    std::string overLimit = R"({\rtf1\intbl )";
+    for (int i = 0; i < DTable::kMaxCells; ++i)
+        overLimit += "x\\cell ";
+    const uint64_t firstRefused = overLimit.size();
+    overLimit += R"(y\cell z\cell\row\pard after})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        std::vector<ImportDamage> damage;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "sound", R"({\rtf1 a\par b})", {}, "a|b" },
+        { "text after the document's group", "{\\rtf1 a}}}b", {}, "a" },
+        { "groups never closed", R"({\rtf1 kept{\b open)", { { Kind::GroupsUnclosed, 19, 2 } }, "keptopen" },
+        // The data's groups stay open too; the one report says why.
+        { "binary data cut short", R"({\rtf1 kept{\pict\bin999 ab)", { { Kind::BinaryCutShort, 17, 997 } },
+            "kept" },
+        // The refused cells' text stays, a tab after each, before the table.
+        { "table cells past the limit", overLimit, { { Kind::TableCellsRefused, firstRefused, 2 } },
+            "y>z>|after" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.result, 1);
+        EXPECT_EQ(doc.report.damage, c.damage);
+        EXPECT_EQ(doc.Content(), c.content);
+    }
+    EXPECT_EQ(DescribeImportDamage({ Kind::BinaryCutShort, 17, 997 }),
+        "byte 17: binary data runs 997 bytes past the end of the input");
 }
 
 TEST(RtfImport, PastesRtfFromTheClipboardAsOneAction)

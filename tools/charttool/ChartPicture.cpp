@@ -8,6 +8,7 @@
 #include <pravane/gdi/Png.h>
 #include <pravane/kernel/ByteOrder.h>
 #include <tools/FileReplacement.h>
+#include <tools/MetafileFrame.h>
 #include <tools/PictureCanvas.h>
 #include <windows.h>
 
@@ -61,7 +62,8 @@ bool DrawChart(DChart& chart, HDC hdc, SIZE size)
     return true;
 }
 
-// Maps the picture's units onto any size a reader plays it at.
+// Maps the picture's units onto any size a reader plays it at (the viewport the player's, or the
+// frame's for an enhanced metafile).
 void SetMetafileWindow(HDC hdc, SIZE size)
 {
     SetMapMode(hdc, MM_ANISOTROPIC);
@@ -101,6 +103,7 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
     HDC recorder = CreateEnhMetaFileA(nullptr, output.TemporaryPath().c_str(), &frame, "charttool\0chart\0");
     if (!recorder)
         return "no enhanced metafile could be made at " + output.TemporaryPath();
+    tools::SetViewportOntoFrame(recorder, frame);
     SetMetafileWindow(recorder, size);
     DrawChart(chart, recorder, size);
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);

@@ -72,7 +72,7 @@ private:
     {
         std::string bytes;
         std::string reason;
-        if (!ReadWholeFile(m_root / relative, bytes, reason)) {
+        if (!ReadWholeFile(m_pageFolder, relative, bytes, reason)) {
             m_messages.Warning(relative, "cannot read the page (" + reason + "); it is left out");
             return true;
         }
@@ -148,6 +148,7 @@ private:
     }
 
     const fs::path m_root;
+    const OpenFolder m_pageFolder { m_root };
     Messages m_messages;
     PendingFiles m_output;
     std::vector<help::IndexEntry> m_index;

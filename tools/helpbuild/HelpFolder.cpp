@@ -67,10 +67,21 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
     return true;
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& bytes, std::string& reason)
+OpenFolder::OpenFolder(const fs::path& folder)
+    : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+OpenFolder::~OpenFolder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool ReadWholeFile(const OpenFolder& folder, const std::string& path, std::string& bytes, std::string& reason)
 {
     bytes.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openat(folder.Descriptor(), path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);
         return false;

@@ -15,7 +15,25 @@ namespace helpbuild {
 // error, when `folder` itself cannot be read.
 bool FindPages(const std::filesystem::path& folder, std::vector<std::string>& pages, Messages& messages);
 
-// The whole file; false with the reason ("Permission denied") when it cannot be read.
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+// A folder held open, so that its files are opened by their paths relative to it rather than
+// by the whole path each time.
+class OpenFolder {
+public:
+    explicit OpenFolder(const std::filesystem::path& folder);
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder();
+
+    // -1 when the folder did not open: no file in it opens then.
+    int Descriptor() const { return m_fd; }
+
+private:
+    const int m_fd;
+};
+
+// The whole file at `path` in `folder`; false with the reason ("Permission denied") when it
+// cannot be read.
+bool ReadWholeFile(
+    const OpenFolder& folder, const std::string& path, std::string& bytes, std::string& reason);
 
 } // namespace helpbuild

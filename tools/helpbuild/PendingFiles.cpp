@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,12 +20,12 @@ namespace helpbuild {
 
 namespace {
 
-// A file that compares what an archive stores with the file at a path, a block at a time, so
-// that a large file is compared without a copy of it or of what would replace it.
+// A file that compares what an archive stores with the file of a name in a folder, a block at
+// a time, so that a large file is compared without a copy of it or of what would replace it.
 class ComparingFile : public CFile {
 public:
-    explicit ComparingFile(const std::string& path)
-        : m_fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    ComparingFile(const kernel::ReplaceFolder& folder, const std::string& name)
+        : m_fd(openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC))
         , m_same(m_fd >= 0)
     {
     }
@@ -77,11 +79,12 @@ private:
 
 enum class Comparison { Same, Different, Failed };
 
-// Whether the file at `path` holds what the body writes; Failed, with the reason, when the
+// Whether the file of that name holds what the body writes; Failed, with the reason, when the
 // body cannot write.
-Comparison CompareWithFile(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
+Comparison CompareWithFile(const kernel::ReplaceFolder& folder, const std::string& name,
+    const help::ArchiveBody& writeBody, std::string& reason)
 {
-    ComparingFile file(path);
+    ComparingFile file(folder, name);
     if (!file.IsOpen())
         return Comparison::Different;
     try {
@@ -99,14 +102,43 @@ Comparison CompareWithFile(const std::string& path, const help::ArchiveBody& wri
     return file.HeldTheSame() ? Comparison::Same : Comparison::Different;
 }
 
+// The folder of a path and the file's name in it.
+std::pair<std::string, std::string> FolderAndName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return { ".", path };
+    return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
+}
+
 } // namespace
+
+kernel::ReplaceFolder& PendingFiles::FolderAt(const std::string& path, std::string& reason)
+{
+    auto& folder = m_folders[path];
+    if (!folder)
+        folder = std::make_unique<kernel::ReplaceFolder>(path, "helpbuild");
+    if (!folder->IsOpen())
+        reason = std::strerror(folder->Errno());
+    return *folder;
+}
 
 bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
 {
+    const auto [folderPath, name] = FolderAndName(path);
+    if (m_pending.size() >= kMostPending
+        || (m_folders.size() >= kMostFolders && !m_folders.contains(folderPath))) {
+        std::string failedPath;
+        if (!PutInPlace(failedPath, reason))
+            return false;
+    }
+    kernel::ReplaceFolder& folder = FolderAt(folderPath, reason);
+    if (!folder.IsOpen())
+        return false;
     // A file that is there is left alone when it would not change: replacing a file costs the
     // file system far more than writing a new one, and a rebuild mostly makes the files it
     // made before.
-    switch (CompareWithFile(path, writeBody, reason)) {
+    switch (CompareWithFile(folder, name, writeBody, reason)) {
     case Comparison::Same:
         return true;
     case Comparison::Failed:
@@ -114,13 +146,7 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
     case Comparison::Different:
         break;
     }
-    if (m_pending.size() >= kMostPending) {
-        std::string failedPath;
-        if (!PutInPlace(failedPath, reason))
-            return false;
-    }
-    auto replace
-        = std::make_unique<kernel::FileReplace>(path, kernel::ReplaceOptions { .owner = "helpbuild" });
+    auto replace = std::make_unique<kernel::FolderFileReplace>(folder, name);
     if (!help::WriteHelpArchive(*replace, writeBody)) {
         reason = tools::LastErrorReason();
         return false;
@@ -129,11 +155,15 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
     return true;
 }
 
-bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
+bool PendingFiles::CommitPending(std::string& failedPath, std::string& reason)
 {
+    std::vector<kernel::FolderFileReplace*> replacements;
+    for (auto& replace : m_pending)
+        replacements.push_back(replace.get());
+    kernel::FolderFileReplace::SyncTogether(replacements);
     for (auto& replace : m_pending) {
-        // A folder sync that failed after the rename is a failure too: the file may not
-        // survive a power cut.
+        // A folder sync that failed after the rename is a failure too (a link's file is
+        // replaced with its own folder's sync): the file may not survive a power cut.
         if (!replace->Commit() || replace->FailedStep() != kernel::ReplaceStep::None) {
             failedPath = replace->Target();
             reason = replace->Problem();
@@ -143,6 +173,22 @@ bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
     }
     m_pending.clear();
     return true;
+}
+
+bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
+{
+    bool done = CommitPending(failedPath, reason);
+    // The folders are synced even after a failure, for the files already put in place.
+    for (auto& [path, folder] : m_folders) {
+        if (folder->IsOpen() && !folder->Sync() && done) {
+            failedPath = path;
+            reason = "the new files are in place, but the folder could not be synced: "
+                + std::string(std::strerror(folder->Errno()));
+            done = false;
+        }
+    }
+    m_folders.clear();
+    return done;
 }
 
 } // namespace helpbuild

@@ -3,18 +3,20 @@
 
 #include "HelpArchive.h"
 
-#include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FolderReplace.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace helpbuild {
 
-// Each file is written as the new contents of a whole-file replacement (kernel::FileReplace),
-// unless the file in its place already holds the same bytes. PutInPlace then syncs each and
-// puts it in place, so a crash leaves every file as it was or as written, never cut short, and
-// a failed build leaves the files as they were. What is not put in place is discarded.
+// Each file is written as the new contents of a whole-file replacement in its folder, opened
+// once per build (kernel::ReplaceFolder), unless the file in its place already holds the same
+// bytes. PutInPlace then syncs each and puts it in place, and syncs each folder once, so a crash
+// leaves every file as it was or as written, never cut short, and a failed build leaves the
+// files as they were. What is not put in place is discarded.
 class PendingFiles {
 public:
     PendingFiles() = default;
@@ -27,11 +29,18 @@ public:
     bool PutInPlace(std::string& failedPath, std::string& reason);
 
 private:
-    // Each replacement holds its new contents open: past this many, those written are put in
-    // place before more are written, so a large folder never runs out of file descriptors.
-    static constexpr size_t kMostPending = 256;
+    // The open folder of that path, opened on first use.
+    kernel::ReplaceFolder& FolderAt(const std::string& path, std::string& reason);
+    bool CommitPending(std::string& failedPath, std::string& reason);
 
-    std::vector<std::unique_ptr<kernel::FileReplace>> m_pending;
+    // Each replacement holds its new contents open, and each folder itself: past this many of
+    // either, those written are put in place before more are written, so a large folder never
+    // runs out of file descriptors.
+    static constexpr size_t kMostPending = 256;
+    static constexpr size_t kMostFolders = 256;
+
+    std::map<std::string, std::unique_ptr<kernel::ReplaceFolder>> m_folders;
+    std::vector<std::unique_ptr<kernel::FolderFileReplace>> m_pending;
 };
 
 } // namespace helpbuild

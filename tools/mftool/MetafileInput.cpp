@@ -5,9 +5,12 @@
 #include <tools/InputFile.h>
 
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/Rects.h>
+#include <win32/Strings.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace mftool {
 namespace {
@@ -73,6 +76,22 @@ double AspectOf(const MetafileInput& input)
         return 0;
     return ratio(double(header.rclFrame.right) - header.rclFrame.left,
         double(header.rclFrame.bottom) - header.rclFrame.top);
+}
+
+std::optional<METAFILEPICT> PictureSizeOf(const MetafileInput& input)
+{
+    if (const auto& p = input.placeable; p && p->unitsPerInch > 0) {
+        const LONG width = MulDiv(std::abs(p->right - p->left), 2540, p->unitsPerInch);
+        const LONG height = MulDiv(std::abs(p->bottom - p->top), 2540, p->unitsPerInch);
+        if (width > 0 && height > 0)
+            return METAFILEPICT { MM_ANISOTROPIC, width, height, nullptr };
+    }
+    RECT window {};
+    if (!input.wmf || !GetMetafileInfo(input.wmf, &window, nullptr, nullptr, nullptr, nullptr)
+        || gdi::Width(window) == 0 || gdi::Height(window) == 0)
+        return std::nullopt;
+    return METAFILEPICT { MM_ANISOTROPIC, -std::abs(gdi::Width(window)), -std::abs(gdi::Height(window)),
+        nullptr };
 }
 
 } // namespace mftool

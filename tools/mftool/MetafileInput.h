@@ -32,4 +32,8 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
 // The picture's width / height: from the placeable box, the window, or the frame; 0 when unknown.
 double AspectOf(const MetafileInput& input);
 
+// A Windows metafile's size as the enhanced form takes it: the placeable box in 0.01 mm, else the
+// window's aspect alone (negative extents); none when it has neither.
+std::optional<METAFILEPICT> PictureSizeOf(const MetafileInput& input);
+
 } // namespace mftool

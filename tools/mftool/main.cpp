@@ -20,8 +20,10 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/MetafileFrame.h>
 #include <tools/PictureCanvas.h>
 #include <win32/Files.h>
+#include <win32/Strings.h>
 
 #include <algorithm>
 #include <cmath>
@@ -185,13 +187,16 @@ int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
 }
 
 // Makes the input the kind asked for, when it is the other, through the platform's conversion:
-// an enhanced metafile made from a Windows one keeps its bytes for the way back, and a Windows one
-// made from an enhanced one is scalable like the picture.
+// an enhanced metafile made from a Windows one keeps its bytes for the way back and the placeable
+// box's size (or the window's aspect), and a Windows one made from an enhanced one is scalable
+// like the picture.
 bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
 {
     if (toEnhanced && !input.emf) {
         const auto* bytes = reinterpret_cast<const BYTE*>(input.bytes.data());
-        input.emf = SetWinMetaFileBits(static_cast<UINT>(input.bytes.size()), bytes, nullptr, nullptr);
+        const std::optional<METAFILEPICT> size = mftool::PictureSizeOf(input);
+        input.emf = SetWinMetaFileBits(
+            static_cast<UINT>(input.bytes.size()), bytes, nullptr, size ? &*size : nullptr);
         return input.emf != nullptr;
     }
     if (!toEnhanced && !input.wmf) {
@@ -203,6 +208,22 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
         return input.wmf != nullptr;
     }
     return true;
+}
+
+// The box a Windows metafile is placed in, for its placeable header: the frame of the enhanced
+// picture it was converted from (in 0.01 mm, as the header wants), its placeable box, else its
+// window.
+RECT PlacedBox(const mftool::MetafileInput& input)
+{
+    RECT box {};
+    ENHMETAHEADER header {};
+    if (input.emf && GetEnhMetaFileHeader(input.emf, sizeof header, &header))
+        box = header.rclFrame;
+    else if (const auto& p = input.placeable)
+        box = { p->left, p->top, p->right, p->bottom };
+    else
+        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    return box;
 }
 
 int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
@@ -219,11 +240,7 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
             "cannot convert " + in + " to " + (toEnhanced ? "an enhanced" : "a Windows") + " metafile");
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
-    RECT box {};
-    if (const auto& p = input->placeable)
-        box = { p->left, p->top, p->right, p->bottom };
-    else
-        GetMetafileInfo(input->wmf, &box, nullptr, nullptr, nullptr, nullptr);
+    RECT box = PlacedBox(*input);
     return WriteMetafile(
         cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, plain ? nullptr : &box) != FALSE; });
 }
@@ -237,9 +254,7 @@ int Sample(tools::CommandLine& cli, const std::string& out)
             return cli.Fail("cannot record an enhanced metafile for " + out);
         // Readers draw an enhanced metafile's records in its reference device's pixels, so the
         // sample's window goes onto the frame in those pixels.
-        SetMapMode(dc, MM_ANISOTROPIC);
-        SetViewportExtEx(dc, frame.right * GetDeviceCaps(dc, HORZRES) / (GetDeviceCaps(dc, HORZSIZE) * 100),
-            frame.bottom * GetDeviceCaps(dc, VERTRES) / (GetDeviceCaps(dc, VERTSIZE) * 100), nullptr);
+        tools::SetViewportOntoFrame(dc, frame);
         mftool::DrawSample(dc);
         const HENHMETAFILE emf = CloseEnhMetaFile(dc);
         const int status = WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, emf) != FALSE; });
@@ -274,15 +289,21 @@ std::unique_ptr<mftool::MetafileInput> ReadWindowsMetafile(tools::CommandLine& c
     return input;
 }
 
-// The box a Windows metafile is placed in: its placeable box, else its window.
-RECT PlacedBox(const mftool::MetafileInput& input)
+// The window records warping needs that the metafile lacks ("no window", "no window origin", "no
+// window extent"); empty when it has both.
+std::string MissingWindowRecords(HMETAFILE wmf)
 {
-    RECT box {};
-    if (const auto& p = input.placeable)
-        box = { p->left, p->top, p->right, p->bottom };
-    else
-        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
-    return box;
+    std::vector<std::byte> bits(GetMetaFileBitsEx(wmf, 0, nullptr));
+    GetMetaFileBitsEx(wmf, static_cast<UINT>(bits.size()), bits.data());
+    bool origin = false, extent = false;
+    metagfx::WalkMetaRecords(bits, [&](const metagfx::MetaRecord& record) {
+        origin |= record.function == META_SETWINDOWORG;
+        extent |= record.function == META_SETWINDOWEXT;
+        return true;
+    });
+    if (origin == extent)
+        return origin ? "" : "no window";
+    return origin ? "no window extent" : "no window origin";
 }
 
 int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
@@ -298,9 +319,8 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const auto input = ReadWindowsMetafile(cli, in);
     if (!input)
         return 1;
-    RECT window {};
-    if (!GetMetafileInfo(input->wmf, &window, nullptr, nullptr, nullptr, nullptr))
-        return cli.Fail(in + " sets no window: its picture has no size to warp");
+    if (const std::string missing = MissingWindowRecords(input->wmf); !missing.empty())
+        return cli.Fail(in + " sets " + missing + ": warping needs the window's origin and extent");
     const double aspect = mftool::AspectOf(*input);
     const int height = std::clamp(aspect > 0 ? int(std::lround(width / aspect)) : width * 3 / 4, 1, kMaxSide);
     DrawMetafileOptions options { DMF_GRAY, 0, 0, 0, 0 };
@@ -331,7 +351,8 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
         DeleteMetaFile(warped);
         return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
     }
-    RECT box { 0, 0, width, height };
+    // The placeable box is in 0.01 mm: the picture's pixels at 96 to the inch.
+    RECT box { 0, 0, MulDiv(width, 2540, 96), MulDiv(height, 2540, 96) };
     const int status
         = WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, warped, &box) != FALSE; });
     DeleteMetaFile(warped);

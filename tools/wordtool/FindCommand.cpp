@@ -2,6 +2,7 @@
 
 #include "FlowFiles.h"
 #include "FlowTables.h"
+#include "LocaleText.h"
 
 #include <jvword32/DTable.h>
 
@@ -40,11 +41,15 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!*argv[3])
         return cli.WrongUsage("find needs a text of one character or more");
     std::string why;
-    const auto flow = OpenFlow(argv[2], &why);
+    const auto text = LocaleText().FromArgument(argv[3], &why);
+    if (!text)
+        return cli.WrongUsage(why);
+    ImportReport report;
+    const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
-    PrintMatches(cli, *flow, argv[3], {});
-    return cli.Finish(0);
+    PrintMatches(cli, *flow, text->c_str(), {});
+    return cli.Finish(ReportDamage(cli, argv[2], report));
 }
 
 } // namespace wordtool

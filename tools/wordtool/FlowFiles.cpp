@@ -18,7 +18,7 @@ constexpr int kImportChunk = 64 * 1024;
 
 } // namespace
 
-std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, std::string* why)
+std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why)
 {
     // The engine reads the file itself; a file past the tools' limit would make a flow too
     // large to hold.
@@ -30,14 +30,21 @@ std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, std::string*
     flow->AddParagraph();
     std::vector<char> buffer(kImportChunk);
     SELECTTEXT part { buffer.data(), kImportChunk, 0, 0 };
-    if (!flow->ImportText(path.c_str(), &part, UNDO_NONE, nullptr)) {
+    if (!ImportTextReporting(*flow, path.c_str(), &part, UNDO_NONE, nullptr, *report)) {
         *why = path + ": nothing could be imported (an empty file, a damaged Write file or RTF without text)";
         return nullptr;
     }
     return flow;
 }
 
-std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, std::string* why)
+bool IsBlockFile(const std::string& path)
+{
+    char start[4] {};
+    std::ifstream(path, std::ios::binary).read(start, sizeof start);
+    return std::string_view(start, sizeof start) == "RIFF";
+}
+
+std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why)
 {
     if (*why = tools::WhyUnreadable(path); !why->empty()) {
         *why = path + ": " + *why;
@@ -47,13 +54,18 @@ std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, std::string* w
     if (wordhost::ReadDocument(path, *stored))
         return stored;
     // A block file that is not a flow's document is refused, not read as text.
-    char start[4] {};
-    std::ifstream(path, std::ios::binary).read(start, sizeof start);
-    if (std::string_view(start, sizeof start) == "RIFF") {
+    if (IsBlockFile(path)) {
         *why = path + ": not a document holding a flow";
         return nullptr;
     }
-    return ImportFlow(path, why);
+    return ImportFlow(path, report, why);
+}
+
+int ReportDamage(const tools::CommandLine& cli, const std::string& path, const ImportReport& report)
+{
+    for (const ImportDamage& damage : report.damage)
+        cli.Fail(path + ": damaged at " + DescribeImportDamage(damage));
+    return report.IsDamaged() ? kDoneWithDamage : 0;
 }
 
 std::string SaveFlow(const std::string& path, DWord& flow)

@@ -4,16 +4,29 @@
 
 #include <wordhost/WordHost.h>
 
+#include <jvword32/ImportReport.h>
+#include <tools/CommandLine.h>
+
 #include <memory>
 #include <string>
 
 namespace wordtool {
 
+// The exit status of a command that did its work with what it could read or hold and said on
+// standard error what was left out: a file imported with damage, a picture cut short.
+constexpr int kDoneWithDamage = 3;
+
 // A new flow holding what the engine imports from the file; null with the reason in `why`.
-std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, std::string* why);
-// The flow a stored document holds, or else the one imported from the file; null with the
-// reason in `why`.
-std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, std::string* why);
+// What the import found damaged goes to `report`.
+std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why);
+// Whether the file starts as a block file does (the tool's documents among them).
+bool IsBlockFile(const std::string& path);
+// The flow a stored document holds, or else the one imported from the file (with what it found
+// damaged in `report`); null with the reason in `why`.
+std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why);
+// Says on standard error what the import of `path` found damaged, a line each, and answers the
+// status the command ends with: kDoneWithDamage, or 0 when nothing was.
+int ReportDamage(const tools::CommandLine& cli, const std::string& path, const ImportReport& report);
 // Writes the flow to a stored document that replaces `path` whole once written; empty on
 // success, else why it failed (nothing was replaced then).
 std::string SaveFlow(const std::string& path, DWord& flow);

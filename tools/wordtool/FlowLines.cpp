@@ -1,6 +1,7 @@
 // Laying a stored flow out in a view of the asked width and listing its lines.
 #include "FlowLines.h"
 
+#include <wordhost/LayoutPaint.h>
 #include <wordhost/WordHost.h>
 
 #include <jvword32/DHardBreak.h>
@@ -15,12 +16,8 @@ std::string ListLines(DWord& flow, int width)
 {
     wordhost::View view;
     flow.AttachProcessor(&view, 0, nullptr);
-    DPaint paint;
-    paint.dc = view.GetDC();
-    paint.deviceTextOutput = flow.IsTextOutMode();
-    paint.metricsMode = WP_METRICS_LAZY;
+    DPaint paint = wordhost::LayoutPaint(flow, view.GetDC());
     paint.wrapRect = RECT { 0, 0, width, 0 };
-    paint.flow = &flow;
     flow.GetUpdate()->Wrap(ACTION_FULL_LAYOUT, &paint, nullptr, 1, 0);
 
     std::string out;

@@ -11,25 +11,20 @@
 
 namespace wordtool {
 
-namespace {
-
-constexpr int kLargestHeight = 32767;
-
-} // namespace
-
-std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width)
+std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width, int* contentHeight)
 {
     // The page is as tall as the content laid out at that width.
     int height = 1;
     {
         wordhost::View measuring;
         measuring.AttachWord(&flow, 0, nullptr);
-        RECT open { 0, 0, width, kLargestHeight };
+        RECT open { 0, 0, width, kLargestPictureHeight };
         flow.Resize(&open, 0);
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
         SIZE content {};
         flow.GetContentSize(&content, nullptr, 0);
-        height = std::clamp<int>(content.cy, 1, kLargestHeight);
+        *contentHeight = content.cy;
+        height = std::clamp<int>(content.cy, 1, kLargestPictureHeight);
         measuring.DetachWord(&flow);
     }
     auto page = std::make_unique<tools::PictureCanvas>(width, height);

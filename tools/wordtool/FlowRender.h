@@ -9,8 +9,12 @@ class DWord;
 
 namespace wordtool {
 
-// The flow laid out `width` units wide and drawn on a white page as tall as its content (at
-// most 32767 rows); null when no picture of that size could be made.
-std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width);
+// The tallest picture drawn: the drawing coordinates end there.
+constexpr int kLargestPictureHeight = 32767;
+
+// The flow laid out `width` units wide and drawn on a white page as tall as its content, cut at
+// kLargestPictureHeight rows; the content's own height goes to `contentHeight`. Null when no
+// picture of that size could be made.
+std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width, int* contentHeight);
 
 } // namespace wordtool

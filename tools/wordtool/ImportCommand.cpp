@@ -2,19 +2,42 @@
 
 #include "FlowFiles.h"
 
+#include <tools/InputFile.h>
+
 namespace wordtool {
+
+namespace {
+
+// Why a block file (the tool's own document or another) is no file to import; empty for others.
+std::string WhyBlockFile(const std::string& path)
+{
+    if (!IsBlockFile(path))
+        return {};
+    wordhost::Flow stored;
+    if (wordhost::ReadDocument(path, stored))
+        return path + ": already a document holding a flow, not a file to import; nothing was imported";
+    return path + ": a block file, not RTF, Write or text; nothing was imported";
+}
+
+} // namespace
 
 int ImportCommand(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 4)
         return cli.WrongUsage("import takes a file to import and an output file");
+    const std::string path = argv[2];
+    if (std::string why = tools::WhyNotAnInput(path); !why.empty())
+        return cli.Fail(path + ": " + why);
+    if (std::string why = WhyBlockFile(path); !why.empty())
+        return cli.Fail(why);
+    ImportReport report;
     std::string why;
-    const auto flow = ImportFlow(argv[2], &why);
+    const auto flow = ImportFlow(path, &report, &why);
     if (!flow)
         return cli.Fail(why);
     if (why = SaveFlow(argv[3], *flow); !why.empty())
         return cli.Fail(why);
-    return cli.Finish(0);
+    return cli.Finish(ReportDamage(cli, path, report));
 }
 
 } // namespace wordtool

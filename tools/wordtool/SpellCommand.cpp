@@ -7,6 +7,7 @@
 
 #include "FlowReplay.h"
 #include "FlowTables.h"
+#include "LocaleText.h"
 
 #include <wordhost/FlowChain.h>
 #include <wordhost/WordHost.h>
@@ -65,8 +66,9 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     std::vector<std::string> stops;
     if (!CheckSpelling(flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
+    const LocaleText locale;
     for (const std::string& word : stops)
-        cli.PrintLine(word);
+        cli.PrintLine(locale.ToOutput(word));
     return cli.Finish(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "FlowFiles.h"
 #include "FlowText.h"
+#include "LocaleText.h"
 
 namespace wordtool {
 
@@ -9,12 +10,13 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 3)
         return cli.WrongUsage("text takes one file");
+    ImportReport report;
     std::string why;
-    const auto flow = OpenFlow(argv[2], &why);
+    const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
-    cli.Print("%s", FlowText(*flow, TextForm::Plain).c_str());
-    return cli.Finish(0);
+    cli.Print("%s", LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
+    return cli.Finish(ReportDamage(cli, argv[2], report));
 }
 
 } // namespace wordtool

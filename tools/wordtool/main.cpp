@@ -12,6 +12,7 @@
 #include "FlowReplay.h"
 #include "FlowText.h"
 #include "ImportCommand.h"
+#include "LocaleText.h"
 #include "SpellCommand.h"
 #include "TableRequest.h"
 #include "TextCommand.h"
@@ -58,7 +59,8 @@ constexpr char kUsage[]
       "character offsets of its first and last positions from the head of the flow (each\n"
       "paragraph mark counts one), its width and its height.\n"
       "render lays the flow out in a view N units (pixels) wide and writes its picture to OUT as\n"
-      "a PNG, white where nothing is drawn, as tall as the laid-out content.\n"
+      "a PNG, white where nothing is drawn, as tall as the laid-out content up to 32767 pixels;\n"
+      "taller content is cut there, which it says (status 3).\n"
       "An existing OUT is replaced whole once the new picture is written.\n"
       "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
       "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
@@ -69,9 +71,12 @@ constexpr char kUsage[]
       "document, --png the window's picture.\n"
       "import reads IN, an RTF, Windows Write or plain-text file told apart by how it starts,\n"
       "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
-      "written).\n"
+      "written). A block document is refused: it needs no import. What a damaged file holds\n"
+      "past its damage (binary data cut short, groups never closed, table cells past the limit)\n"
+      "is imported as far as it can be read; each damage is named on standard error with its\n"
+      "byte offset, and the status is 3. text and find say so the same way.\n"
       "text prints the plain text of FILE, a block document or a file import reads: a line\n"
-      "per paragraph and per line break, tabs as tabs, in the ANSI code page (1252). A table\n"
+      "per paragraph and per line break, tabs as tabs. A table\n"
       "starts a line; its caption has a line of its own and each row is a line of its cells'\n"
       "texts with a tab between two cells.\n"
       "find prints where TEXT is in the flow of FILE (a document or a file import reads), one\n"
@@ -83,7 +88,14 @@ constexpr char kUsage[]
       "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
       "the words the check stops at, one a line, in order (every stop answered \"Ignore\"): the\n"
       "flow's own words, then those of each table's caption and cells, row by row.\n"
-      "A file to import or a script larger than 64 MiB is refused.\n";
+      "A file to import or a script larger than 64 MiB is refused.\n"
+      "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
+      "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
+      "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
+      "they are.\n"
+      "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
+      "line; 3 done with damage: a file was imported with damage or a picture cut short, as\n"
+      "standard error says, and what could be read was used.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -110,11 +122,19 @@ bool ParseRowCount(const char* text, int* count)
     return true;
 }
 
+// The options of "new" whose values are text of the user's, in the locale's encoding.
+bool TakesText(const std::string& option)
+{
+    return option == "--face" || option == "--text" || option == "--item" || option == "--caption"
+        || option == "--cell";
+}
+
 int New(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc < 3)
         return cli.WrongUsage("new needs an output file");
     const std::string path = argv[2];
+    const wordtool::LocaleText locale;
     wordhost::Flow flow;
     wordhost::TextFormat format = wordhost::DefaultFormat();
     std::optional<wordtool::TableRequest> table; // built when the next paragraph or the end comes
@@ -134,6 +154,15 @@ int New(tools::CommandLine& cli, int argc, char** argv)
         if (++i >= argc)
             return cli.WrongUsage(option + " needs a value");
         const char* value = argv[i];
+        std::string text; // the value in the documents' code page, for the options taking text
+        if (TakesText(option)) {
+            std::string why;
+            const auto converted = locale.FromArgument(value, &why);
+            if (!converted)
+                return cli.WrongUsage(option + ": " + why);
+            text = *converted;
+            value = text.c_str();
+        }
         const bool tableOption = option == "--header" || option == "--footer" || option == "--caption"
             || option == "--span" || option == "--cell";
         if (tableOption && !table)
@@ -213,7 +242,7 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     wordhost::Flow flow;
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
-    cli.Print("%s", wordtool::DumpFlow(flow).c_str());
+    cli.Print("%s", wordtool::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
     return cli.Finish(0);
 }
 
@@ -255,12 +284,17 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     const std::string path = argv[5];
-    const auto picture = wordtool::RenderFlow(flow, width);
+    int contentHeight = 0;
+    const auto picture = wordtool::RenderFlow(flow, width, &contentHeight);
     if (!picture)
         return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
     if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
         return cli.Fail(why);
-    return cli.Finish(0);
+    if (contentHeight <= wordtool::kLargestPictureHeight)
+        return cli.Finish(0);
+    cli.Fail(path + ": the content is " + std::to_string(contentHeight)
+        + " pixels tall; the picture holds its first " + std::to_string(wordtool::kLargestPictureHeight));
+    return cli.Finish(wordtool::kDoneWithDamage);
 }
 
 int Replay(tools::CommandLine& cli, int argc, char** argv)

@@ -65,6 +65,44 @@ TEST(MetafileConversion, WindowsToEnhancedAndBackIsLossless)
     EXPECT_EQ(SetWinMetaFileBits(sizeof junk, junk, nullptr, nullptr), nullptr);
 }
 
+// A picture description sizes the enhanced form: the records' window fills the frame it gives
+// (or one of the aspect it gives), where without one it would land on a pixel.
+TEST(MetafileConversion, APictureSizePutsTheWindowOnTheFrame)
+{
+    const std::vector<BYTE> wmf = WindowsBytes([](HDC hdc) {
+        SetMapMode(hdc, MM_ANISOTROPIC);
+        SetWindowOrgEx(hdc, 0, 0, nullptr);
+        SetWindowExtEx(hdc, 400, 300, nullptr);
+        Rectangle(hdc, 0, 0, 400, 300);
+    });
+    struct Case {
+        METAFILEPICT size;
+        LONG frameWidth; // 0 when only the aspect is given
+    };
+    const Case cases[] = {
+        { { MM_ANISOTROPIC, 8000, 6000, nullptr }, 8000 },
+        { { MM_ISOTROPIC, 4000, 3000, nullptr }, 4000 },
+        { { MM_ANISOTROPIC, -4, -3, nullptr }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.xExt);
+        HENHMETAFILE hemf = SetWinMetaFileBits(static_cast<UINT>(wmf.size()), wmf.data(), nullptr, &c.size);
+        ASSERT_TRUE(hemf);
+        ENHMETAHEADER header {};
+        GetEnhMetaFileHeader(hemf, sizeof header, &header);
+        if (c.frameWidth)
+            EXPECT_EQ(header.rclFrame.right, c.frameWidth);
+        else
+            EXPECT_GT(header.rclFrame.right, 1000);
+        EXPECT_NEAR(header.rclFrame.right * 3, header.rclFrame.bottom * 4, 8);
+        // The rectangle covers the frame: its bounds are the frame in pixels, give or take one.
+        const RECT pixels = gdi::emf::FrameInPixels(header);
+        EXPECT_NEAR(header.rclBounds.right - header.rclBounds.left, gdi::Width(pixels), 2);
+        EXPECT_NEAR(header.rclBounds.bottom - header.rclBounds.top, gdi::Height(pixels), 2);
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
 // Plays the enhanced metafile into its frame, and its conversion to the mapping mode given as a
 // reader places it (the scalable modes: the window onto the frame's pixels; the others at their
 // own scale): both draw the same pixels.

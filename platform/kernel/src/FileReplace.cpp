@@ -2,6 +2,7 @@
 #include <pravane/kernel/FileReplace.h>
 
 #include "FileErrors.h"
+#include "ReplaceProblem.h"
 #include "Temporaries.h"
 
 #include <pravane/kernel/Faults.h>
@@ -234,14 +235,19 @@ DWORD FileReplace::Win32Error() const
     return m_step == ReplaceStep::None ? ERROR_SUCCESS : ErrorFromErrno(m_errno, m_target);
 }
 
+std::string ReplaceProblem(ReplaceStep step, const std::string& target, int error)
+{
+    if (step == ReplaceStep::None)
+        return {};
+    std::string text = StepText(step);
+    if (step != ReplaceStep::SyncFolder)
+        text += target + ": ";
+    return text + std::strerror(error);
+}
+
 std::string FileReplace::Problem() const
 {
-    if (m_step == ReplaceStep::None)
-        return {};
-    std::string text = StepText(m_step);
-    if (m_step != ReplaceStep::SyncFolder)
-        text += m_target + ": ";
-    return text + std::strerror(m_errno);
+    return ReplaceProblem(m_step, m_target, m_errno);
 }
 
 bool ReplaceFileContents(std::string_view path, std::span<const uint8_t> bytes, ReplaceOptions options)

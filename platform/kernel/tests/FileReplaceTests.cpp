@@ -1,7 +1,9 @@
 // Whole-file replacement: a fault at each step leaves the old file and no temporary, with an
 // error naming the step; a new file's name is never taken twice; modes and links are kept; and
-// temporaries that killed processes left are removed by the next replacement.
+// temporaries that killed processes left are removed by the next replacement. The same holds
+// for many files replaced by name in a folder opened once.
 #include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FolderReplace.h>
 
 #include <testkit/TempFolderTest.h>
 
@@ -84,6 +86,66 @@ TEST_F(FileReplaceTest, AFaultAtEachStepLeavesTheOldFile)
             EXPECT_EQ(ReadText("out/target.txt"), "old contents");
         }
     }
+}
+
+// In a folder opened once for many files, a fault at a file's step leaves that file as it was
+// and no temporary, while the files before it stay replaced.
+TEST_F(FileReplaceTest, AFaultAtEachStepInAnOpenFolderLeavesTheOldFile)
+{
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.words);
+        kernel::ReplaceFolder folder(Posix("out"), "test");
+        ASSERT_TRUE(folder.IsOpen());
+        kernel::FolderFileReplace made(folder, "made.txt");
+        ASSERT_TRUE(made.Write(std::string_view("made")) && made.Commit()) << made.Problem();
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(c.fault);
+        {
+            kernel::FolderFileReplace replace(folder, "target.txt");
+            EXPECT_FALSE(replace.Write(std::string_view("new contents")) && replace.Commit());
+            EXPECT_EQ(replace.FailedStep(), c.step);
+            EXPECT_EQ(replace.Problem(), c.words + m_target + ": Input/output error");
+            EXPECT_NE(replace.Win32Error(), static_cast<DWORD>(ERROR_SUCCESS));
+            EXPECT_EQ(Entries(), (std::vector<std::string> { "made.txt", "target.txt" }));
+        }
+        EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+        EXPECT_EQ(ReadText("out/made.txt"), "made");
+        EXPECT_TRUE(folder.Sync());
+    }
+}
+
+// Replacing by name in an open folder keeps modes, follows links and tells a failed sync of
+// the folder; a folder that does not open fails every replacement in it at its first step.
+TEST_F(FileReplaceTest, AnOpenFolderKeepsModesFollowsLinksAndTellsAFailedSync)
+{
+    ASSERT_EQ(chmod(m_target.c_str(), 0640), 0);
+    fs::create_symlink(m_target, Posix("out/link.txt"));
+    kernel::ReplaceFolder folder(Posix("out"), "test");
+    for (const char* name : { "link.txt", "fresh.txt" }) {
+        kernel::FolderFileReplace replace(folder, name);
+        EXPECT_TRUE(replace.Write(std::string_view(name)) && replace.Commit()) << replace.Problem();
+    }
+    EXPECT_TRUE(fs::is_symlink(Posix("out/link.txt")));
+    EXPECT_EQ(ReadText("out/target.txt"), "link.txt");
+    EXPECT_EQ(ReadText("out/fresh.txt"), "fresh.txt");
+    struct stat st;
+    ASSERT_EQ(stat(m_target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "fresh.txt", "link.txt", "target.txt" }));
+    {
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(kernel::Fault::FileSync);
+        EXPECT_FALSE(folder.Sync());
+        EXPECT_EQ(folder.Errno(), EIO);
+    }
+    EXPECT_TRUE(folder.Sync());
+
+    kernel::ReplaceFolder missing(Posix("missing"), "test");
+    EXPECT_FALSE(missing.IsOpen());
+    kernel::FolderFileReplace replace(missing, "file.txt");
+    EXPECT_FALSE(replace.Write(std::string_view("x")) || replace.Commit());
+    EXPECT_EQ(replace.FailedStep(), ReplaceStep::Create);
+    EXPECT_EQ(replace.Errno(), ENOENT);
 }
 
 // The folder's sync comes after the rename: the new file stays, and the failure is told.

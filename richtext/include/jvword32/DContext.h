@@ -66,8 +66,13 @@ public:
     void InsertNodeAfter(POSITION where, POSITION node);
     void InsertNodeAsChild(POSITION parent, POSITION node, int deep);
     void MoveNode(POSITION node, POSITION parent, POSITION before);
-    POSITION Split(POSITION node, POSITION child);
-    POSITION SplitAbove(POSITION upper, POSITION node);
+    // Moves `child` and the children after it to a new sibling of `node`, or to `duplicate`, a
+    // node a merge took out of the tree before.
+    POSITION Split(POSITION node, POSITION child, POSITION duplicate = nullptr);
+    // Splits the ancestors of `node` below `upper`'s level; `duplicates` (may be null) gives the
+    // nodes to split into, nearest first, and learns those made new. A redo of a split so puts
+    // back the very nodes that later steps remember.
+    POSITION SplitAbove(POSITION upper, POSITION node, std::vector<POSITION>* duplicates = nullptr);
     POSITION Merge(POSITION target, POSITION node);
     POSITION MergeBelow(POSITION node, POSITION stop);
     void RemoveAll();

@@ -27,6 +27,7 @@ public:
     int rightFloatMargin = 0;
     int trailingWidth = 0;
     int justifySpace = 0;
+    int widestItem = 0; // the widest word or box placed on the line
 };
 
 struct DLinePos {
@@ -57,6 +58,12 @@ public:
     int totalWidth = 0;
     int totalHeight = 0;
     int lastLineOffset = 0;
+    // What the lines were laid out over, so that a layout after an edit in one run can start
+    // among them: the paragraph's pieces with its mark and the next, their text bytes and the
+    // wrap width. 0 pieces: the paragraph holds more than text and line breaks.
+    int laidPieces = 0;
+    int laidTextLength = 0;
+    int laidWidth = 0;
     // This paragraph's place in the view's paragraph-top index, while `ordinalStamp` equals the
     // stamp of the index's last build.
     int ordinal = 0;

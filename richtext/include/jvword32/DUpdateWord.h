@@ -14,9 +14,12 @@
 #include <memory>
 #include <vector>
 
+class DHardBreak;
 class DLineInfo;
 namespace richtext {
 class ParagraphIndex;
+struct RunEdit;
+struct NewLines;
 }
 
 // What an edit changed, for the driver: bits of ACTION_FLAG.
@@ -142,6 +145,8 @@ private:
         int oldFullWidth = 0, newFullWidth = 0; // unwrapped
         int oldAllowance = 0, newAllowance = 0; // the largest last-line offset
     };
+    // Narrows the extent of a layout of one paragraph to the lines it made anew.
+    void NarrowToNewLines(DHardBreak& mark, const richtext::NewLines& made);
     // Brings the view's stored content size in step with a layout pass, from the paragraphs it
     // laid out alone where that settles it, else leaves it to be measured again.
     void KeepContentSize(const LaidOutSizes& sizes, bool settled);
@@ -162,4 +167,6 @@ private:
     int m_bWrapValid = 0;
     unsigned m_nTopGeneration = 1;
     std::vector<std::unique_ptr<richtext::ParagraphIndex>> m_tops; // by view
+    // The edit inside one run that the current view's layout follows, while UpdateX lays out.
+    const richtext::RunEdit* m_edit = nullptr;
 };

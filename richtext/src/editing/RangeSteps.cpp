@@ -172,9 +172,10 @@ int DUndoMovePoint::DoRedo()
     return 1;
 }
 
-DUndoSplitNode::DUndoSplitNode(const DPoint& split, const DLocalPoint& at)
+DUndoSplitNode::DUndoSplitNode(const DPoint& split, const DLocalPoint& at, std::vector<POSITION> duplicates)
     : DUndoStep(&split)
     , m_at(at)
+    , m_duplicates(std::move(duplicates))
 {
 }
 
@@ -189,7 +190,7 @@ int DUndoSplitNode::DoUndo()
 int DUndoSplitNode::DoRedo()
 {
     m_point->Correct();
-    m_point->GetContext()->SplitAbove(m_point->GetNode(), m_at.GetNode());
+    m_point->GetContext()->SplitAbove(m_point->GetNode(), m_at.GetNode(), &m_duplicates);
     m_done = 1;
     return 1;
 }

@@ -79,14 +79,17 @@ private:
     SectionNumbers m_after;
 };
 
+// A branch split above a place. The undo merges the new nodes away; the redo splits into those
+// same nodes, which the steps after it may name.
 class DUndoSplitNode : public DUndoStep {
 public:
-    DUndoSplitNode(const DPoint& split, const DLocalPoint& at);
+    DUndoSplitNode(const DPoint& split, const DLocalPoint& at, std::vector<POSITION> duplicates);
     int DoUndo() override;
     int DoRedo() override;
 
 private:
     DLocalPoint m_at;
+    std::vector<POSITION> m_duplicates;
 };
 
 // A duplicate node made by a split given its own piece in place of the piece it shared.

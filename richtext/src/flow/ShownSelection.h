@@ -3,6 +3,7 @@
 // inverts it again there.
 #pragma once
 
+#include <jvword32/DPiece.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DWord.h>
 

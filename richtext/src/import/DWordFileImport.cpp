@@ -6,6 +6,7 @@
 #include "WriteDocument.h"
 
 #include <jvword32/DWord.h>
+#include <jvword32/ImportReport.h>
 #include <jvword32/SelectText.h>
 
 #include <algorithm>
@@ -90,19 +91,27 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
 
 int DWord::ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out)
 {
+    ImportReport unread;
+    return ImportTextReporting(*this, fileName, part, mode, out, unread);
+}
+
+int ImportTextReporting(
+    DWord& flow, const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out, ImportReport& report)
+{
+    report.damage.clear();
     const richtext::FileHandle file = richtext::OpenForReading(fileName);
     if (!file || !part)
         return 0;
     std::string bytes;
     richtext::ReadMore(file, bytes, kKindBytes);
-    EventsSuppressed quiet(*this);
+    EventsSuppressed quiet(flow);
     if (IsRtf(bytes)) {
         // The reader asks for the rest of the file piece by piece.
         auto more = [&file](std::string& input) { return richtext::ReadMore(file, input, kRtfChunk); };
-        return richtext::ImportRtf(*this, bytes, more, mode, out);
+        return richtext::ImportRtf(flow, bytes, more, mode, out, &report.damage);
     }
     while (richtext::ReadMore(file, bytes, kRtfChunk)) { }
-    fileimport::FlowWriter writer(*this, mode, out);
+    fileimport::FlowWriter writer(flow, mode, out);
     if (writefile::HasWriteHeader(Bytes(bytes))) {
         const auto doc = writefile::Parse(Bytes(bytes));
         return doc ? fileimport::ImportWrite(*doc, *part, writer) : 0;

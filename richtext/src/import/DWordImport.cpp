@@ -1,19 +1,30 @@
-// The flow's import entry point for RTF from a memory block (the clipboard's), and the one RTF
-// import action the file import shares; the file forms are in DWordFileImport.cpp.
+// The flow's import entry point for RTF from a memory block (the clipboard's), the one RTF
+// import action the file import shares, and the words for what an import found damaged; the
+// file forms are in DWordFileImport.cpp.
 #include "RtfReader.h"
 
+#include <jvword32/DTable.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
+#include <jvword32/ImportReport.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>
 
 #include <pravane/kernel/Guards.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
 int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
 {
+    ImportReport unread;
+    return ImportTextReporting(*this, memory, mode, out, unread);
+}
+
+int ImportTextReporting(DWord& flow, HGLOBAL memory, UNDO_MODE mode, void** out, ImportReport& report)
+{
+    report.damage.clear();
     // The block is another program's: read within its size, never up to a zero it need not have.
     if (!memory)
         return 0;
@@ -21,18 +32,39 @@ int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
     const kernel::GlobalLockGuard lock(memory);
     if (!lock)
         return 0;
-    return richtext::ImportRtf(*this, std::string_view(lock.As<const char>(), size), {}, mode, out);
+    return richtext::ImportRtf(
+        flow, std::string_view(lock.As<const char>(), size), {}, mode, out, &report.damage);
+}
+
+std::string DescribeImportDamage(const ImportDamage& damage)
+{
+    const std::string at = "byte " + std::to_string(damage.offset) + ": ";
+    const std::string count = std::to_string(damage.count);
+    switch (damage.kind) {
+    case ImportDamage::Kind::BinaryCutShort:
+        return at + "binary data runs " + count + " bytes past the end of the input";
+    case ImportDamage::Kind::GroupsUnclosed:
+        return at + "the input ends with " + count + (damage.count == 1 ? " group" : " groups")
+            + " never closed";
+    case ImportDamage::Kind::TableCellsRefused:
+        return at + count + (damage.count == 1 ? " table cell" : " table cells") + " past the limit of "
+            + std::to_string(DTable::kMaxCells) + " cells per table, read as text before the table";
+    }
+    return at + "damaged";
 }
 
 namespace richtext {
 
-int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out)
+int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out,
+    std::vector<ImportDamage>* damage)
 {
     DUndoState scope(mode, out, LoadEngineString(IDS_ACTION_IMPORT_TEXT).c_str(), &flow.GetCaretPosition());
     RtfReader reader(flow, scope.GetMode(), scope.GetHolder(), std::move(more));
     const bool read = reader.Read(text) != RtfReader::Result::NotRtf;
     const int inserted = reader.InsertedCount();
     scope.Exit(&flow, inserted, &flow.GetCaretPosition());
+    if (damage)
+        *damage = reader.Damage();
     return read && inserted > 0;
 }
 

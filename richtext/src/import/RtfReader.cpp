@@ -88,6 +88,7 @@ bool RtfReader::AtEnd()
         // step back over.
         if (m_position > kKeptBehind) {
             m_input.erase(0, m_position - kKeptBehind);
+            m_dropped += m_position - kKeptBehind;
             m_position = kKeptBehind;
         }
         const size_t had = m_input.size();
@@ -106,6 +107,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
 {
     m_input.assign(text);
     m_position = 0;
+    m_dropped = 0;
+    m_damage.clear();
     m_groups.assign(1, State {});
     while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
         ++m_position;
@@ -117,6 +120,7 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     m_position -= kHeader.size();
 
     while (!AtEnd()) {
+        m_tokenAt = Offset();
         const char c = Next();
         if (c == '{') {
             OpenGroup();
@@ -138,9 +142,12 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     // A \par that closed the last paragraph formatted it; the mark it left waiting stays out.
     if (!m_markWaiting)
         FormatOpenParagraph();
-    if (m_damage.empty() && m_groups.size() > 1)
-        m_damage = "the input ends inside " + std::to_string(m_groups.size() - 1 + m_unpushedDepth)
-            + " open groups";
+    // Binary data cut short leaves its groups open too: the one report says enough.
+    const bool cutShort = std::any_of(m_damage.begin(), m_damage.end(),
+        [](const ImportDamage& d) { return d.kind == ImportDamage::Kind::BinaryCutShort; });
+    if (!cutShort && m_groups.size() > 1)
+        m_damage.push_back(
+            { ImportDamage::Kind::GroupsUnclosed, Offset(), m_groups.size() - 1 + m_unpushedDepth });
     return m_damage.empty() ? Result::Imported : Result::Damaged;
 }
 
@@ -534,7 +541,7 @@ bool RtfReader::ReadBinary(long long count)
     const bool keep = m_groups.back().destination == Destination::Picture;
     for (long long i = 0; i < count; ++i) {
         if (AtEnd()) {
-            m_damage = "binary data runs past the end of the input";
+            m_damage.push_back({ ImportDamage::Kind::BinaryCutShort, m_tokenAt, uint64_t(count - i) });
             return false;
         }
         const auto byte = static_cast<unsigned char>(Next());

@@ -12,6 +12,7 @@
 #include "RtfCodePage.h"
 #include "RtfLists.h"
 
+#include <jvword32/ImportReport.h>
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>
@@ -50,8 +51,8 @@ public:
     RtfReader& operator=(const RtfReader&) = delete;
 
     Result Read(std::string_view text);
-    // Why the input was damaged, for Result::Damaged.
-    const std::string& Damage() const { return m_damage; }
+    // What was damaged and where, in the order it was met; empty unless Result::Damaged.
+    const std::vector<ImportDamage>& Damage() const { return m_damage; }
     // How many runs, marks, breaks, tabs and pictures went into the flow.
     int InsertedCount() const { return m_inserted; }
 
@@ -92,6 +93,8 @@ private:
 
     bool AtEnd();
     char Next();
+    // Where the reader stands, in bytes from the start of the whole input.
+    uint64_t Offset() const { return m_dropped + m_position; }
     void ReadControl();
     void ReadControlWord();
     void ReadControlSymbol(char symbol);
@@ -135,6 +138,8 @@ private:
 
     std::string m_input;
     size_t m_position = 0;
+    uint64_t m_dropped = 0; // bytes of the input read and let go before m_input
+    uint64_t m_tokenAt = 0; // where the character, symbol or word being read starts: damage is met there
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
@@ -156,7 +161,7 @@ private:
     bool m_markWaiting = false; // a \par ended a paragraph of the flow; its mark waits for content
 
     int m_inserted = 0;
-    std::string m_damage;
+    std::vector<ImportDamage> m_damage;
 
     // Tables (RtfTables.cpp): content inside a table goes to the cell being read.
     bool ActInTable(int id, int number);
@@ -175,7 +180,8 @@ private:
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`
 // feeds. 1 when something was inserted; 0 for input that is not RTF or gave nothing.
-int ImportRtf(
-    DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out);
+// What was damaged goes to `damage` when given.
+int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out,
+    std::vector<ImportDamage>* damage = nullptr);
 
 } // namespace richtext

@@ -108,6 +108,8 @@ void RtfReader::OpenCell()
             ++extraColumns;
         table.cell = table.builder.AddCell(0, table.rowHeight, extraColumns, 0);
         table.mergeHead = merge == RtfTable::Merge::First ? table.cell : nullptr;
+        if (!table.cell && table.refusedCells++ == 0)
+            table.firstRefusedAt = m_tokenAt;
     }
     table.cellOpen = true;
     if (!table.cell)
@@ -127,9 +129,16 @@ void RtfReader::CloseCell()
         FormatOpenParagraph();
         m_openMark = table.outerMark;
     }
+    const bool refused = !table.cell;
     table.cell = nullptr;
     table.cellOpen = false;
     ++table.nextCell;
+    // A refused cell's text went into the flow: a tab keeps it apart from the next cell's.
+    if (!refused)
+        return;
+    InsertWaitingMark();
+    if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
+        ++m_inserted;
 }
 
 void RtfReader::FinishTable(bool contentFollows)
@@ -138,6 +147,9 @@ void RtfReader::FinishTable(bool contentFollows)
         return;
     if (m_table->cellOpen)
         CloseCell();
+    if (m_table->refusedCells > 0)
+        m_damage.push_back(
+            { ImportDamage::Kind::TableCellsRefused, m_table->firstRefusedAt, m_table->refusedCells });
     DTable* table = m_table->builder.Finalize();
     const int padding = m_table->padding;
     m_table.reset();

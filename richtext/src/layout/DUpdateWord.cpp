@@ -3,7 +3,9 @@
 #include <jvword32/DUpdateWord.h>
 
 #include "LineBreaker.h"
+#include "LineResume.h"
 #include "ParagraphIndex.h"
+#include "ShownSelection.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
@@ -162,12 +164,14 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     bool first = true;
     bool reachedEnd = true;
     LaidOutSizes sizes;
+    richtext::NewLines made;
     DPoint at = start;
     while (!IsKind(mark, PIECE_CLOSING) && (count-- > 0 || !converged)) {
         ++m_wrap.m_nParagraphs;
         m_wrap.m_nOldHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
         Widen(*mark, &sizes.oldWidth, &sizes.oldFullWidth, &sizes.oldAllowance);
-        const DPoint next = richtext::BreakParagraph(*paint, *mark, at, floats, first);
+        const DPoint next = richtext::BreakParagraph(
+            *paint, *mark, at, floats, first, first && partial ? m_edit : nullptr, first ? &made : nullptr);
         first = false;
         const int height = mark->GetHeightOfLines(-1) + mark->GetClearOffset();
         m_wrap.m_nNewHeight += height;
@@ -189,6 +193,11 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         reachedEnd = IsKind(mark, PIECE_CLOSING);
     }
     m_wrap.m_pLast = std::make_unique<DPoint>(at);
+    // A paragraph that kept its height and the lines around those it made anew is redrawn over
+    // those alone; a shown selection may reach other lines with the text that moved under it.
+    if (m_wrap.m_nParagraphs == 1 && m_wrap.m_nNewHeight == m_wrap.m_nOldHeight
+        && !richtext::ShowsSelection(*m_pWord, *paint))
+        NarrowToNewLines(*static_cast<DHardBreak*>(start.GetPiece()), made);
     m_bWrapValid = 1;
     // Floats still beside the last paragraph reach below it, so a layout that reaches the end
     // leaves the content size to be measured.
@@ -196,6 +205,18 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     KeepContentSize(sizes, partial && !reachedEnd);
     if (!partial || !topsHold)
         ForgetParagraphTops();
+}
+
+void DUpdateWord::NarrowToNewLines(DHardBreak& mark, const richtext::NewLines& made)
+{
+    const DLineInfo* info = mark.GetCurrentLineInfo();
+    if (!info || made.first < 0 || made.end > info->GetLineCount() || made.first >= made.end)
+        return;
+    const auto& lines = info->lines;
+    if (made.first > 0 && lines[static_cast<size_t>(made.first)]->first)
+        *m_wrap.m_pFirst = *lines[static_cast<size_t>(made.first)]->first;
+    if (made.end < info->GetLineCount() && lines[static_cast<size_t>(made.end)]->first)
+        *m_wrap.m_pLast = *lines[static_cast<size_t>(made.end)]->first;
 }
 
 void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)

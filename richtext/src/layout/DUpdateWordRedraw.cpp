@@ -4,6 +4,7 @@
 #include <jvword32/DUpdateWord.h>
 
 #include "FastRepaint.h"
+#include "LineResume.h"
 #include "PaintContext.h"
 #include "ScrollBars.h"
 
@@ -49,6 +50,10 @@ std::vector<DMetrics> LineMetrics(DHardBreak& mark)
         mark.GetLineMetrics(i, lines[static_cast<size_t>(i)]);
     return lines;
 }
+
+// Edits that reach past one run's text: no line of theirs is kept.
+constexpr ACTION_FLAG kLayoutAroundEdit = ACTION_BREAK | ACTION_BOX | ACTION_WHOLE_FLOW | ACTION_INLINE_BOX
+    | ACTION_SELECTION_REPLACED | ACTION_FULL_LAYOUT | ACTION_UNDO_REDO;
 
 } // namespace
 
@@ -162,8 +167,16 @@ int DUpdateWord::UpdateX(
     DPoint at = where ? *where : DPoint(flow->GetContext(), flow);
     if (where && where->GetPiece() && (where->GetPiece()->GetType() & PIECE_BREAK))
         --at;
-    if (!wrapped)
+    if (!wrapped) {
+        // A character typed or deleted inside a run lays out only the lines it can move.
+        std::optional<richtext::RunEdit> edit;
+        if ((flags & ACTION_CHARACTER) && inserted != deleted && !(flags & kLayoutAroundEdit) && where
+            && IsKind(where->GetPiece(), PIECE_TEXT) && !(where->GetPiece()->GetType() & PIECE_BREAK))
+            edit = richtext::RunEdit { where->GetPiece(), where->GetOffset() };
+        m_edit = edit ? &*edit : nullptr;
         Wrap(flags, paint, (flags & ACTION_WHOLE_FLOW) || !where ? nullptr : &at, count, 0);
+        m_edit = nullptr;
+    }
 
     // The fast repaint holds when the paragraph kept its lines but for the edited one.
     if (fast

@@ -4,6 +4,8 @@
 // the flow asks for it.
 #include "LineBreaker.h"
 
+#include "LineResume.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace richtext {
 
@@ -48,9 +51,14 @@ public:
     {
     }
 
-    DPoint Run(const DPoint& at, bool firstOfLayout);
+    DPoint Run(const DPoint& at, bool firstOfLayout, const RunEdit* edit);
+    const NewLines& Made() const { return m_made; }
 
 private:
+    // After an edit, starts among the old lines; false to lay out from the paragraph's head.
+    bool Resume(const DPoint& at, const RunEdit& edit);
+    // Takes the old lines from the next line on when it starts where they did.
+    bool Rejoin();
     void Clear(bool firstOfLayout);
     void StartLine(const DPoint& first);
     void CloseLine(bool lastLine);
@@ -62,6 +70,7 @@ private:
     void PlaceText(const DMetrics& metrics);
     void PlaceBox(DBox& box, const DMetrics& metrics, BOX_ALIGN align);
     int Indents() const { return m_leftIndent + m_rightIndent; }
+    int Width() const { return std::abs(gdi::Width(m_paint.wrapRect)); }
     int Measure(const DPoint& from, const DPoint& to) const
     {
         return from.GetWidth(to, m_x, m_paint.metricsMode, &m_paint);
@@ -79,6 +88,9 @@ private:
     int m_leftFloatPos = 0; // where the next float stands, from its edge
     int m_rightFloatPos = 0;
     int m_widest = 0;
+    std::optional<OldLines> m_old; // while a layout after an edit may still rejoin them
+    bool m_rejoined = false;
+    NewLines m_made;
 
     // The line being built.
     std::unique_ptr<DLine> m_line;
@@ -86,6 +98,7 @@ private:
     int m_leftIndent = 0;
     int m_available = 0;
     int m_x = 0;
+    int m_widestOnLine = 0;
     int m_height = 0;
     int m_ascent = 0;
     int m_leading = 0;
@@ -105,13 +118,12 @@ private:
     bool m_closed = false;
 };
 
-DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout)
+DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout, const RunEdit* edit)
 {
     m_rightIndent = m_mark.GetRightIndent();
     m_info.widthOfLines = m_info.heightOfLines = m_info.totalWidth = m_info.totalHeight = 0;
     m_info.lastLineOffset = 0;
     Clear(firstOfLayout);
-    m_info.DeleteLines();
 
     DMetrics own;
     m_mark.GetMetrics(m_paint.metricsMode, m_paint.dc, m_paint.deviceTextOutput, 0, &own);
@@ -119,23 +131,66 @@ DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout)
     m_leftFloatPos = m_floats.leftWidth;
     m_rightFloatPos = m_floats.rightWidth;
 
-    StartLine(at);
-    m_p = at;
-    m_p.NextPieceHome(0);
-    while (!AtParagraphEnd()) {
+    if (!edit || !Resume(at, *edit)) {
+        m_info.DeleteLines();
+        StartLine(at);
+        m_p = at;
+        m_p.NextPieceHome(0);
+    }
+    while (!m_rejoined && !AtParagraphEnd()) {
         if (m_closed) {
             CloseLine(false);
+            if (Rejoin())
+                break;
             StartLine(m_p);
         }
         if (!TakeSeparators())
             TakeItem();
     }
-    CloseLine(true);
+    if (!m_rejoined)
+        CloseLine(true);
+    if (!m_rejoined)
+        m_made.end = m_info.GetLineCount();
+    StampLines(m_info, at, Width());
 
     const int last = m_info.GetLineCount() - 1;
     m_info.lastLineOffset = m_mark.GetLeftIndent(last, 1)
         + std::max({ m_widest, m_mark.GetRightAlignMargin(last), m_mark.GetLeftAlignMargin(last) });
     return m_p;
+}
+
+bool ParagraphLayout::Resume(const DPoint& at, const RunEdit& edit)
+{
+    // Floats carry from line to line; only a paragraph without them starts among its lines.
+    if (!m_floats.left.empty() || !m_floats.right.empty() || m_floats.leftWidth || m_floats.rightWidth)
+        return false;
+    m_old = OldLines::Read(m_info, at, edit, Width());
+    if (!m_old)
+        return false;
+    m_widest = m_old->WidestKept();
+    m_made.first = m_old->FirstLine();
+    const DPoint& first = m_old->FirstLine() > 0 ? m_old->FirstPoint() : at;
+    StartLine(first);
+    m_p = first;
+    if (m_old->FirstLine() == 0)
+        m_p.NextPieceHome(0);
+    return true;
+}
+
+bool ParagraphLayout::Rejoin()
+{
+    if (!m_old)
+        return false;
+    const size_t from = m_info.lines.size();
+    const std::optional<DPoint> end = m_old->Rejoin(m_info, m_p);
+    if (!end)
+        return false;
+    m_made.end = static_cast<int>(from);
+    for (size_t i = from; i < m_info.lines.size(); ++i)
+        m_widest = std::max(m_widest, m_info.lines[i]->widestItem);
+    m_p = *end;
+    m_rejoined = true;
+    return true;
 }
 
 void ParagraphLayout::Clear(bool firstOfLayout)
@@ -156,9 +211,8 @@ void ParagraphLayout::StartLine(const DPoint& first)
     m_line->SetFirst(first);
     m_lineIndex = m_info.GetLineCount();
     m_leftIndent = m_mark.GetLeftIndent(m_lineIndex, 1);
-    m_available
-        = std::max(0, std::abs(gdi::Width(m_paint.wrapRect)) - m_floats.leftWidth - m_floats.rightWidth);
-    m_x = m_height = m_ascent = m_leading = 0;
+    m_available = std::max(0, Width() - m_floats.leftWidth - m_floats.rightWidth);
+    m_x = m_widestOnLine = m_height = m_ascent = m_leading = 0;
     m_text = m_markText;
     m_runs = m_lastRunWidth = 0;
     m_itemSinceRun = m_holdsContent = m_holdsFlowItem = m_holdsOther = m_afterBlock = false;
@@ -177,6 +231,7 @@ void ParagraphLayout::CloseLine(bool lastLine)
     const int gaps = m_runs > 0 ? m_runs - 1 : 0;
     line.justifySpace = gaps > 0 && !lastLine ? std::max(0, (m_available - Indents() - m_x) / gaps) : 0;
     line.trailingWidth = m_runs > 0 && !m_itemSinceRun ? m_lastRunWidth : 0;
+    line.widestItem = m_widestOnLine;
     if (m_lineIndex == 0) {
         int marker = 0;
         if (DBullet* bullet = m_mark.GetBullet())
@@ -246,6 +301,7 @@ void ParagraphLayout::TakeItem()
         m_p.GetMetrics(end, m_x, &metrics, m_paint.metricsMode, &m_paint);
     }
     m_widest = std::max(m_widest, metrics.width);
+    m_widestOnLine = std::max(m_widestOnLine, metrics.width);
 
     if (box && (align & 1)) {
         PlaceFloat(*box, align);
@@ -295,7 +351,8 @@ void ParagraphLayout::TakeItem()
         // The break belongs to the line it ends; the next line starts after it.
         CloseLine(false);
         m_p.NextPieceHome(0);
-        StartLine(m_p);
+        if (!Rejoin())
+            StartLine(m_p);
         return;
     }
     m_p = end;
@@ -432,12 +489,15 @@ void ParagraphLayout::PlaceBox(DBox& box, const DMetrics& metrics, BOX_ALIGN ali
 
 } // namespace
 
-DPoint BreakParagraph(
-    DPaint& paint, DHardBreak& mark, const DPoint& at, FloatStacks& floats, bool firstOfLayout)
+DPoint BreakParagraph(DPaint& paint, DHardBreak& mark, const DPoint& at, FloatStacks& floats,
+    bool firstOfLayout, const RunEdit* edit, NewLines* made)
 {
     mark.GrowLineInfoHolder(mark.GetCurrentProcessorID() + 1);
     ParagraphLayout layout(paint, mark, *mark.GetCurrentLineInfo(), floats);
-    return layout.Run(at, firstOfLayout);
+    const DPoint next = layout.Run(at, firstOfLayout, edit);
+    if (made)
+        *made = layout.Made();
+    return next;
 }
 
 } // namespace richtext

@@ -54,7 +54,7 @@ int GetCharsNumber(const char* text, int bytes)
     const WORD codePage = static_cast<WORD>(GetACP());
     int count = 0;
     const char* p = text;
-    while (*p && (bytes < 0 || p - text < bytes)) {
+    while ((bytes < 0 || p - text < bytes) && *p) {
         p = CharNextExA(codePage, p, 0);
         ++count;
     }

@@ -173,8 +173,7 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
     // The first paragraph of the flow starts at the top whatever its clear offset.
     if (!top.first)
         down += mark->GetClearOffset();
-    for (int i = 0; i < pos.line; ++i)
-        down += mark->GetLineFullHeight(i, 1);
+    down += mark->GetHeightOfLines(pos.line);
     down += mark->GetLineLeading(pos.line, down > 0);
     out->y = wrap.top + sy * down;
 

@@ -382,10 +382,11 @@ int DPoint::SplitTo(DPoint& at, DPiece* piece, UNDO_MODE mode, void** out)
     if (!piece || !at.m_node || !at.IsChildOf(*m_piece))
         return 0;
     DUndoState scope(mode, out, Name(IDS_ACTION_SPLITTING).c_str(), this);
-    POSITION top = m_context->SplitAbove(m_node, at.m_node);
+    std::vector<POSITION> duplicates;
+    POSITION top = m_context->SplitAbove(m_node, at.m_node, &duplicates);
     if (!top)
         return 0;
-    scope.Add(new DUndoSplitNode(*this, DLocalPoint(at)));
+    scope.Add(new DUndoSplitNode(*this, DLocalPoint(at), std::move(duplicates)));
     auto give = [&](POSITION node, DPiece* newPiece) {
         DPoint dup = *this;
         dup.Init(node);

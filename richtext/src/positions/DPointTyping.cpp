@@ -145,7 +145,8 @@ int DPoint::InsertCurrent(
         if (before && here.m_offset == 0 && before->CanInsert(newFormat, mixedFormat)
             && put(before, before->GetStrLength(), insert)) {
             *this += chars + 1;
-            if (!insert)
+            // Typing over replaces a character, never a mark, break or box.
+            if (!insert && IsText(*this))
                 DeleteCurrent(inner, holder);
             result = 1;
         } else if (*this = here; run && m_offset == 0 && run->CanInsert(newFormat, mixedFormat)) {
@@ -175,7 +176,9 @@ int DPoint::InsertNewRun(const char* text, int length, int insertMode, UNDO_MODE
         run->SetLink(nullptr);
     run->SetSlot(0, UNDO_NONE, nullptr);
     SplitCurrent(mode, out);
-    if (!insertMode)
+    // Typing over replaces a character, never a mark, break or box: taking the mark that opens
+    // the flow left a text that no undo could mend.
+    if (!insertMode && IsText(*this))
         DeleteCurrent(mode, out);
     int result = 0;
     if (!InsertPiece(run, mode, out)) {

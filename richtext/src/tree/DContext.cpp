@@ -438,11 +438,18 @@ void DContext::MoveNode(POSITION position, POSITION parentPosition, POSITION bef
     LinkNode(node);
 }
 
-POSITION DContext::Split(POSITION position, POSITION childPosition)
+POSITION DContext::Split(POSITION position, POSITION childPosition, POSITION duplicatePosition)
 {
     Node* node = NODE(position);
     Node* child = NODE(childPosition);
-    Node* duplicate = InsertSibling(node, node->next, node->parent, node->level, node->piece, NODE_LEAF);
+    Node* duplicate = NODE(duplicatePosition);
+    if (duplicate) {
+        *duplicate
+            = Node { node->next, node, nullptr, nullptr, node->parent, NODE_LEAF, node->level, node->piece };
+        LinkNode(duplicate);
+    } else {
+        duplicate = InsertSibling(node, node->next, node->parent, node->level, node->piece, NODE_LEAF);
+    }
     Node* lastMoved = node->lastChild;
     node->lastChild = child->prev;
     if (child->prev)
@@ -457,13 +464,16 @@ POSITION DContext::Split(POSITION position, POSITION childPosition)
     return ToPosition(duplicate);
 }
 
-POSITION DContext::SplitAbove(POSITION upperPosition, POSITION position)
+POSITION DContext::SplitAbove(POSITION upperPosition, POSITION position, std::vector<POSITION>* duplicates)
 {
     Node* upper = NODE(upperPosition);
     Node* current = NODE(position);
     POSITION last = nullptr;
-    while (current->parent && current->parent != upper->parent) {
-        last = Split(ToPosition(current->parent), ToPosition(current));
+    for (size_t i = 0; current->parent && current->parent != upper->parent; ++i) {
+        const bool given = duplicates && i < duplicates->size();
+        last = Split(ToPosition(current->parent), ToPosition(current), given ? (*duplicates)[i] : nullptr);
+        if (duplicates && !given)
+            duplicates->push_back(last);
         current = NODE(last);
     }
     return last;

@@ -30,6 +30,7 @@ void DLine::CopyLine(const DLine* other)
     rightFloatMargin = other->rightFloatMargin;
     trailingWidth = other->trailingWidth;
     justifySpace = other->justifySpace;
+    widestItem = other->widestItem;
 }
 
 DLineInfo::DLineInfo() = default;
@@ -378,9 +379,18 @@ int DHardBreak::GetHeightOfLines(int count)
     if (all && info->heightOfLines > 0)
         return info->heightOfLines;
     const int n = all ? info->GetLineCount() : std::min(count, info->GetLineCount());
+    // The sum of GetLineFullHeight over the lines, read straight from the records: a long
+    // paragraph's height is asked after every keystroke.
+    const int between = GetSpacing(0, 1, 0);
     int height = 0;
-    for (int i = 0; i < n; ++i)
-        height += GetLineFullHeight(i, 1);
+    for (int i = 0; i < n; ++i) {
+        const DMetrics& metrics = info->lines[static_cast<size_t>(i)]->metrics;
+        height += metrics.leading + metrics.height + between;
+    }
+    if (n > 0 && !IsPieceKind(GetType(), PIECE_SECTION))
+        height += GetSpacing(1, 0, 0);
+    if (n > 0 && n == info->GetLineCount())
+        height += GetSpacing(0, 0, 1);
     if (all)
         info->heightOfLines = height;
     return height;

@@ -66,7 +66,7 @@ int DHardBreak::GetTotalHeight()
     return total;
 }
 
-int DHardBreak::GetWidthOfLines(int align, int count, int real)
+int DHardBreak::GetWidthOfLines(int, int count, int real)
 {
     DLineInfo* info = GetCurrentLineInfo();
     if (!info)
@@ -74,14 +74,15 @@ int DHardBreak::GetWidthOfLines(int align, int count, int real)
     const bool all = count < 0;
     if (all && info->widthOfLines > 0)
         return info->widthOfLines;
-    DWord* flow = GetWord();
-    const int wrapWidth = flow ? std::abs(flow->GetWrapSize().cx) : 0;
     const int n = all ? info->GetLineCount() : std::min(count, info->GetLineCount());
+    // Each line's width with its float margin and indents, read straight from the records.
+    const int rightIndent = GetRightIndent();
     int widest = 0;
     for (int i = 0; i < n; ++i) {
-        const int width = (real ? GetLineRealWidth(i) : GetLineWidth(i, 0))
-            + GetLineLeftMargin(i, wrapWidth, align, 1, 1, 0) + GetLineRightMargin(i, 0, 1);
-        widest = std::max({ widest, width, GetRightAlignMargin(i) });
+        const DLine& line = *info->lines[static_cast<size_t>(i)];
+        const int width = line.metrics.width - (real ? line.trailingWidth : 0) + line.leftFloatMargin
+            + GetLeftIndent(i, 1) + rightIndent;
+        widest = std::max({ widest, width, line.rightFloatMargin });
     }
     if (all)
         info->widthOfLines = widest;

@@ -50,6 +50,13 @@ TEST_F(ChartPictureTest, RendersEveryFormat)
     ASSERT_GT(emf.size(), 44u);
     EXPECT_EQ(U32At(emf, 0), 1u) << "the header record";
     EXPECT_EQ(emf.substr(40, 4), " EMF");
+    // The chart fills its frame: its bounds (in pixels) span most of 320 x 240 at 96 per inch,
+    // not one pixel at the origin.
+    const int32_t left = int32_t(U32At(emf, 8)), top = int32_t(U32At(emf, 12));
+    const int32_t right = int32_t(U32At(emf, 16)), bottom = int32_t(U32At(emf, 20));
+    EXPECT_GT(right - left, 160) << left << " " << right;
+    EXPECT_GT(bottom - top, 120) << top << " " << bottom;
+    EXPECT_EQ(U32At(emf, 32), 8467u) << "the frame's width in 0.01 mm";
 }
 
 TEST_F(ChartPictureTest, RendersAChartOfATable)

@@ -324,6 +324,42 @@ TEST_F(HelpBuildTest, RebuildsReplaceOnlyWhatChanges)
     EXPECT_EQ(names(), before);
 }
 
+// A page's file in a subfolder that fails at any step of its replacement fails the build and
+// leaves every file as it was, with no temporary; a folder sync that fails at the end fails it
+// too, though the new files are in place.
+TEST_F(HelpBuildTest, AFaultAtAnyStepLeavesTheFilesAsTheyWere)
+{
+    Page("sub/a.htm", "<title>A</title><p>one</p>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    Page("sub/a.htm", "<title>A changed</title><p>one</p>");
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+            found.push_back(entry.path().lexically_relative(m_dir).string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> before = names();
+    for (const kernel::Fault fault : { kernel::Fault::FileOpen, kernel::Fault::FileWrite,
+             kernel::Fault::FileSync, kernel::Fault::FileRename }) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(fault); // at sub/a.tfs, the first file written and put in place
+        EXPECT_FALSE(Build(log));
+        EXPECT_TRUE(Mentions(log, "a.tfs")) << log;
+        EXPECT_EQ(TitleOf("sub/a.tfs"), "A");
+        EXPECT_EQ(names(), before);
+    }
+
+    Page("sub/a.htm", "<title>A again</title><p>two</p>");
+    kernel::ScopedFaults faults;
+    kernel::InjectFault(kernel::Fault::FileSync, 4); // after those of sub/a.tfs, Help.idx, Help.wls
+    EXPECT_FALSE(Build(log));
+    EXPECT_TRUE(Mentions(log, "the folder could not be synced")) << log;
+    EXPECT_EQ(TitleOf("sub/a.tfs"), "A again");
+}
+
 // Every changed file waits for its place with its new contents open; a folder of more pages
 // than the process may open files still builds, with each page's title in place.
 TEST_F(HelpBuildTest, ALargeFolderBuildsWithinTheDescriptorLimit)

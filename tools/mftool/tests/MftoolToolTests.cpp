@@ -2,10 +2,13 @@
 // converted; refusals with their reasons.
 #include "RunTool.h"
 
+#include <win32/Gdi.h>
+
 #include <sys/resource.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -16,6 +19,25 @@ class MftoolTest : public tooltest::ToolFolderTest {
 protected:
     std::string Read(const char* name) { return tooltest::ReadWhole(m_folder / name); }
 };
+
+// Four numbers after `label` in mftool's description of an enhanced metafile.
+RECT RectAfter(const std::string& info, const char* label)
+{
+    RECT r {};
+    const size_t at = info.find(label);
+    if (at != std::string::npos)
+        std::sscanf(
+            info.c_str() + at + std::strlen(label), "%d %d %d %d", &r.left, &r.top, &r.right, &r.bottom);
+    return r;
+}
+RECT BoundsOf(const std::string& info)
+{
+    return RectAfter(info, "bounds: ");
+}
+RECT FrameOf(const std::string& info)
+{
+    return RectAfter(info, "frame ");
+}
 
 TEST_F(MftoolTest, AFailedWriteSaysWhy)
 {
@@ -110,6 +132,18 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "s.emf" }, m_folder);
     EXPECT_NE(run.out.find("kind: enhanced metafile"), std::string::npos) << run.out;
+    // It keeps the placeable box's size (4000 x 3000 at 2540 to the inch), and its records fill
+    // that frame.
+    EXPECT_NE(run.out.find("frame 0 0 4000 3000 (0.01 mm)"), std::string::npos) << run.out;
+    const RECT bounds = BoundsOf(run.out);
+    EXPECT_GT(bounds.right - bounds.left, 100) << run.out;
+    // Without the placeable header only the window's aspect is known, and the frame keeps it.
+    run = RunTool("mftool", { "convert", "plain.wmf", "plain.emf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "info", "plain.emf" }, m_folder);
+    const RECT frame = FrameOf(run.out);
+    EXPECT_GT(frame.right, 1000) << run.out;
+    EXPECT_NEAR(frame.right * 3, frame.bottom * 4, 8) << run.out;
     run = RunTool("mftool", { "convert", "s.emf", "back.wmf", "--plain" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read("back.wmf"), Read("plain.wmf"));
@@ -119,6 +153,8 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "e.wmf" }, m_folder);
     EXPECT_NE(run.out.find("  ELLIPSE 2\n"), std::string::npos) << run.out;
+    // Its placeable box is the enhanced frame in 0.01 mm, not the window's pixels.
+    EXPECT_NE(run.out.find("placeable: box 0 0 16000 12000,"), std::string::npos) << run.out;
 }
 
 TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
@@ -138,6 +174,9 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     run = RunTool("mftool", { "info", "w.wmf" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("POLYGON"), std::string::npos) << run.out;
+    // 800 x 600 pixels declared at 96 to the inch, in 0.01 mm.
+    EXPECT_NE(run.out.find("placeable: box 0 0 21167 15875, 2540 units per inch"), std::string::npos)
+        << run.out;
 
     run = RunTool("mftool", { "import", "s.wmf", "i.wmf" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -152,6 +191,13 @@ TEST_F(MftoolTest, RefusalsSayWhy)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
     std::ofstream(m_folder / "junk.wmf", std::ios::binary) << "not a metafile at all";
+    // A picture with a window extent and no window origin.
+    HDC recorder = CreateMetaFileA((m_folder / "no-origin.wmf").c_str());
+    ASSERT_TRUE(recorder);
+    SetMapMode(recorder, MM_ANISOTROPIC);
+    SetWindowExtEx(recorder, 100, 100, nullptr);
+    Rectangle(recorder, 10, 10, 90, 90);
+    DeleteMetaFile(CloseMetaFile(recorder));
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -168,6 +214,8 @@ TEST_F(MftoolTest, RefusalsSayWhy)
             "unknown envelope kite: the envelopes are rectangle, arch, wave or bulge" },
         { { "warp", "s.wmf", "k.png" }, 2, "warp needs --envelope" },
         { { "warp", "s.wmf", "--envelope", "arch", "k.gif" }, 2, "extension names its form" },
+        { { "warp", "no-origin.wmf", "--envelope", "arch", "k.png" }, 1,
+            "no-origin.wmf sets no window origin: warping needs the window's origin and extent" },
         { { "import", "missing.wmf", "i.wmf" }, 1, "cannot read missing.wmf" },
     };
     for (const Case& c : cases) {

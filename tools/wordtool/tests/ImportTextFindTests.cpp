@@ -2,6 +2,7 @@
 // imported into documents and printed as plain text, text found in them (in tables too), and
 // what is refused.
 #include "RunTool.h"
+#include "ToolLocale.h"
 #include "WriteFixture.h"
 
 #include <filesystem>
@@ -15,6 +16,8 @@ using tooltest::RunTool;
 
 class ImportTextFind : public tooltest::ToolFolderTest {
 protected:
+    tooltest::ToolLocale m_locale { "C" }; // text comes out in the code page, as the files hold it
+
     void Write(const std::string& name, const std::string& bytes)
     {
         std::ofstream(m_folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));

@@ -8,6 +8,7 @@
 // and \endash that pandoc puts before list items, where the engine keeps the symbol. The
 // characters outside ASCII are checked against the Markdown source instead.
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,10 @@ std::string Utf8Of1252(const std::string& text)
     return out;
 }
 
-class OutsideRtf : public tooltest::ToolFolderTest { };
+class OutsideRtf : public tooltest::ToolFolderTest {
+protected:
+    tooltest::ToolLocale m_locale { "C" }; // our text in the code page, compared byte for byte
+};
 
 TEST_F(OutsideRtf, PandocDocumentsReadAsUnrtfReadsThem)
 {

@@ -22,6 +22,8 @@
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/ExportBoundary.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -135,6 +137,26 @@ std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER
     return bytes;
 }
 
+// The frame (0.01 mm, at the origin) a picture description asks for in the scalable modes: its
+// extents, or, when they are negative and give only the aspect, the largest frame of that aspect
+// on the screen. None for the other modes and zero extents: the records keep their own scale.
+std::optional<RECT> RequestedFrame(const METAFILEPICT* mfp)
+{
+    if (!mfp || (mfp->mm != MM_ANISOTROPIC && mfp->mm != MM_ISOTROPIC) || mfp->xExt == 0 || mfp->yExt == 0)
+        return std::nullopt;
+    if (mfp->xExt > 0 && mfp->yExt > 0)
+        return RECT { 0, 0, mfp->xExt, mfp->yExt };
+    if (mfp->xExt > 0 || mfp->yExt > 0)
+        return std::nullopt; // one negative extent is no aspect
+    const gdi::DeviceCaps screen = gdi::ScreenCaps();
+    const double screenWidth = screen.width * 2540.0 / screen.dpiX;
+    const double screenHeight = screen.height * 2540.0 / screen.dpiY;
+    const double aspect = static_cast<double>(mfp->xExt) / mfp->yExt;
+    const double width = std::min(screenWidth, screenHeight * aspect);
+    return RECT { 0, 0, std::max<LONG>(1, std::lround(width)),
+        std::max<LONG>(1, std::lround(width / aspect)) };
+}
+
 } // namespace
 
 UINT WINAPI GetWinMetaFileBits(HENHMETAFILE hemf, UINT cbData16, LPBYTE pData16, INT iMapMode, HDC)
@@ -169,16 +191,24 @@ HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC
         HMETAFILE hmf = SetMetaFileBitsEx(nSize, lpMeta16Data);
         if (!hmf)
             return nullptr;
-        std::optional<RECT> frame;
-        if (lpMFP && (lpMFP->mm == MM_ANISOTROPIC || lpMFP->mm == MM_ISOTROPIC) && lpMFP->xExt > 0
-            && lpMFP->yExt > 0)
-            frame = RECT { 0, 0, lpMFP->xExt, lpMFP->yExt };
+        const std::optional<RECT> frame = RequestedFrame(lpMFP);
         HDC hdc = CreateEnhMetaFileA(nullptr, nullptr, frame ? &*frame : nullptr, nullptr);
         auto* recorder = hdc
             ? dynamic_cast<gdi::EmfRecorder*>(&gdi::DeviceContext::FromHandle(hdc)->GetDevice())
             : nullptr;
         if (recorder)
             recorder->WriteComment(EmbeddingComment({ lpMeta16Data, nSize }));
+        if (recorder && frame) {
+            // The records' window lands on the whole frame; without a viewport it would land on
+            // one pixel of it.
+            const gdi::DeviceMetrics metrics = recorder->Metrics();
+            SetMapMode(hdc, lpMFP->mm);
+            SetViewportOrgEx(hdc, 0, 0, nullptr);
+            SetViewportExtEx(hdc,
+                std::lround(frame->right * double(metrics.widthPixels) / (metrics.widthMM * 100.0)),
+                std::lround(frame->bottom * double(metrics.heightPixels) / (metrics.heightMM * 100.0)),
+                nullptr);
+        }
         if (hdc)
             PlayMetaFile(hdc, hmf);
         DeleteMetaFile(hmf);

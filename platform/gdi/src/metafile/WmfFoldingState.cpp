@@ -203,11 +203,20 @@ bool WmfFoldingDevice::Sync(const DeviceContext& dc)
     m_retired.clear();
     if (HGDIOBJ palette = dc.SelectedPalette().Handle(); recording->SelectedPalette().Handle() != palette)
         SelectPalette(m_recording, static_cast<HPALETTE>(palette), FALSE);
-    // The clip is kept in device pixels, as clip regions are written and played.
+    // The clip is kept in device pixels, as clip regions are written and played. A rectangle,
+    // where those pixels are the recording's units, is written as one: many readers skip clip
+    // regions.
     if (dc.ClipGeneration() != m_clipGeneration) {
         m_clipGeneration = dc.ClipGeneration();
-        GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
-        SelectClipRgn(m_recording, clip.Get());
+        if (want.clip && want.clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
+            if (have.clip)
+                SelectClipRgn(m_recording, nullptr);
+            const RECT box = want.clip->Bounds();
+            IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
+        } else {
+            GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
+            SelectClipRgn(m_recording, clip.Get());
+        }
     }
     return true;
 }

@@ -1,0 +1,256 @@
+// Many whole-file replacements in one open folder, by names relative to it.
+#include <pravane/kernel/FolderReplace.h>
+
+#include "FileErrors.h"
+#include "ReplaceProblem.h"
+#include "Temporaries.h"
+
+#include <pravane/kernel/Faults.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace kernel {
+
+namespace {
+
+// An injected fault fails as a device error would.
+constexpr int kInjectedError = EIO;
+
+// Syncs waiting at once: enough for the file system to commit many together.
+constexpr size_t kSyncThreads = 8;
+
+std::string DescriptorLink(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace
+
+ReplaceFolder::ReplaceFolder(std::string folder, std::string_view owner)
+    : m_path(std::move(folder))
+    , m_owner(owner)
+    , m_fd(open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    , m_errno(m_fd < 0 ? errno : 0)
+{
+    // An unnamed temporary is named through /proc; without it a named one serves.
+    if (m_fd >= 0 && access(DescriptorLink(m_fd).c_str(), F_OK) != 0)
+        m_unnamedTemporaries = false;
+}
+
+ReplaceFolder::~ReplaceFolder()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool ReplaceFolder::Sync()
+{
+    if (m_fd < 0)
+        return false;
+    if (ShouldFail(Fault::FileSync)) {
+        m_errno = kInjectedError;
+        return false;
+    }
+    if (fsync(m_fd) == 0)
+        return true;
+    m_errno = errno;
+    return false;
+}
+
+FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
+    : m_folder(folder)
+    , m_name(std::move(name))
+{
+    if (!folder.IsOpen()) {
+        Fail(ReplaceStep::Create, folder.Errno());
+        return;
+    }
+    struct stat existing;
+    const bool exists = fstatat(folder.m_fd, m_name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISLNK(existing.st_mode)) {
+        m_throughLink = std::make_unique<FileReplace>(Target(), ReplaceOptions { .owner = folder.m_owner });
+        return;
+    }
+    if (ShouldFail(Fault::FileOpen)) {
+        Fail(ReplaceStep::Create, kInjectedError);
+        return;
+    }
+    if (folder.m_unnamedTemporaries) {
+        m_fd = openat(folder.m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+            folder.m_unnamedTemporaries = false;
+    }
+    if (!folder.m_unnamedTemporaries)
+        m_fd = CreateTemporary(folder.m_path, folder.m_owner, m_temporary);
+    if (m_fd < 0) {
+        Fail(ReplaceStep::Create, errno);
+        return;
+    }
+    // A replaced file keeps its mode; a new one takes the mode the umask gives.
+    if (exists && S_ISREG(existing.st_mode) && fchmod(m_fd, existing.st_mode & 07777) != 0)
+        Fail(ReplaceStep::Create, errno);
+}
+
+FolderFileReplace::~FolderFileReplace()
+{
+    Discard();
+}
+
+void FolderFileReplace::Discard()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+    if (!m_temporary.empty() && !m_committed)
+        unlinkat(m_folder.m_fd, m_temporary.c_str(), 0);
+    m_temporary.clear();
+}
+
+bool FolderFileReplace::Fail(ReplaceStep step, int error)
+{
+    m_step = step;
+    m_errno = error;
+    Discard();
+    return false;
+}
+
+bool FolderFileReplace::IsReady() const
+{
+    return m_throughLink ? m_throughLink->IsReady() : m_fd >= 0 && m_step == ReplaceStep::None;
+}
+
+std::string FolderFileReplace::Target() const
+{
+    return m_throughLink ? m_throughLink->Target() : m_folder.m_path + "/" + m_name;
+}
+
+bool FolderFileReplace::Write(std::span<const uint8_t> bytes)
+{
+    if (m_throughLink)
+        return m_throughLink->Write(bytes);
+    if (!IsReady())
+        return false;
+    while (!bytes.empty()) {
+        if (ShouldFail(Fault::FileWrite))
+            return Fail(ReplaceStep::Write, kInjectedError);
+        const ssize_t written = write(m_fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return Fail(ReplaceStep::Write, written < 0 ? errno : EIO);
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+bool FolderFileReplace::Write(std::string_view text)
+{
+    return Write(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool FolderFileReplace::NameTemporary()
+{
+    if (!m_temporary.empty())
+        return true;
+    RemoveStaleTemporaries(m_folder.m_path, m_folder.m_owner);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = TemporaryName(".", m_folder.m_owner);
+        if (linkat(AT_FDCWD, DescriptorLink(m_fd).c_str(), m_folder.m_fd, name.c_str(), AT_SYMLINK_FOLLOW)
+            == 0) {
+            m_temporary = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return Fail(ReplaceStep::Create, errno);
+}
+
+bool FolderFileReplace::Commit()
+{
+    if (m_throughLink)
+        return m_throughLink->Commit();
+    if (!IsReady())
+        return false;
+    if (!m_synced) {
+        if (ShouldFail(Fault::FileSync))
+            return Fail(ReplaceStep::Sync, kInjectedError);
+        if (fsync(m_fd) != 0)
+            return Fail(ReplaceStep::Sync, errno);
+    }
+    if (!NameTemporary())
+        return false;
+    if (ShouldFail(Fault::FileRename))
+        return Fail(ReplaceStep::Rename, kInjectedError);
+    // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
+    if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
+        return Fail(ReplaceStep::Rename, errno);
+    m_committed = true;
+    close(m_fd);
+    m_fd = -1;
+    m_temporary.clear();
+    return true;
+}
+
+void FolderFileReplace::SyncTogether(std::span<FolderFileReplace* const> replacements)
+{
+    // Faults are asked here, in order, as the commits would ask them; only the syncs run in
+    // parallel.
+    std::vector<FolderFileReplace*> toSync;
+    for (FolderFileReplace* replace : replacements) {
+        if (replace->m_throughLink || !replace->IsReady() || replace->m_synced)
+            continue;
+        if (ShouldFail(Fault::FileSync))
+            replace->Fail(ReplaceStep::Sync, kInjectedError);
+        else
+            toSync.push_back(replace);
+    }
+    std::vector<int> errors(toSync.size());
+    std::atomic<size_t> next { 0 };
+    {
+        std::vector<std::jthread> workers;
+        for (size_t i = 0; i < std::min(kSyncThreads, toSync.size()); ++i) {
+            workers.emplace_back([&] {
+                for (size_t at = next++; at < toSync.size(); at = next++)
+                    errors[at] = fsync(toSync[at]->m_fd) == 0 ? 0 : errno;
+            });
+        }
+    }
+    for (size_t at = 0; at < toSync.size(); ++at) {
+        if (errors[at] != 0)
+            toSync[at]->Fail(ReplaceStep::Sync, errors[at]);
+        else
+            toSync[at]->m_synced = true;
+    }
+}
+
+ReplaceStep FolderFileReplace::FailedStep() const
+{
+    return m_throughLink ? m_throughLink->FailedStep() : m_step;
+}
+
+int FolderFileReplace::Errno() const
+{
+    return m_throughLink ? m_throughLink->Errno() : m_errno;
+}
+
+DWORD FolderFileReplace::Win32Error() const
+{
+    if (m_throughLink)
+        return m_throughLink->Win32Error();
+    return m_step == ReplaceStep::None ? ERROR_SUCCESS : ErrorFromErrno(m_errno, Target());
+}
+
+std::string FolderFileReplace::Problem() const
+{
+    return m_throughLink ? m_throughLink->Problem() : ReplaceProblem(m_step, Target(), m_errno);
+}
+
+} // namespace kernel

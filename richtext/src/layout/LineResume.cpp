@@ -1,0 +1,161 @@
+#include "LineResume.h"
+
+#include <jvword32/DHardBreak.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace richtext {
+
+namespace {
+
+// The most bytes one typed or deleted character changes.
+constexpr int kLargestCharacter = 2;
+
+bool IsPlainText(int type)
+{
+    return IsPieceKind(type, PIECE_TEXT) && !(type & (PIECE_BREAK | PIECE_BOX));
+}
+
+bool IsLineBreak(int type)
+{
+    return IsPieceKind(type, PIECE_LINE_BREAK) && !IsPieceKind(type, PIECE_PARAGRAPH);
+}
+
+} // namespace
+
+ParagraphPieces SurveyParagraph(const DPoint& mark)
+{
+    ParagraphPieces out;
+    out.pieces.push_back(mark.GetPiece());
+    DPoint p = mark;
+    while (p.NextPieceHome(0) && p.GetPiece()) {
+        DPiece* piece = p.GetPiece();
+        const int type = piece->GetType();
+        out.pieces.push_back(piece);
+        if (IsPieceKind(type, PIECE_PARAGRAPH)) {
+            out.plain = true;
+            break;
+        }
+        if (IsPlainText(type))
+            out.textLength += piece->GetStrLength();
+        else if (!IsLineBreak(type))
+            break;
+    }
+    return out;
+}
+
+void StampLines(DLineInfo& info, const DPoint& mark, int width)
+{
+    const ParagraphPieces now = SurveyParagraph(mark);
+    info.laidPieces = now.plain ? static_cast<int>(now.pieces.size()) : 0;
+    info.laidTextLength = now.textLength;
+    info.laidWidth = width;
+}
+
+std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, const RunEdit& edit, int width)
+{
+    const ParagraphPieces now = SurveyParagraph(mark);
+    if (!now.plain || info.laidPieces != static_cast<int>(now.pieces.size()) || info.laidWidth != width
+        || info.lines.empty())
+        return std::nullopt;
+    OldLines old;
+    old.m_growth = now.textLength - info.laidTextLength;
+    if (std::abs(old.m_growth) > kLargestCharacter)
+        return std::nullopt;
+    for (size_t i = 0; i < now.pieces.size(); ++i)
+        old.m_order.emplace(now.pieces[i], static_cast<int>(i));
+    const auto run = old.m_order.find(edit.run);
+    if (run == old.m_order.end() || !IsPlainText(edit.run->GetType()))
+        return std::nullopt;
+    old.m_run = edit.run;
+    old.m_runOrder = run->second;
+    old.m_newEnd = edit.end;
+    old.m_oldEnd = edit.end - old.m_growth;
+    if (old.m_newEnd < 0 || old.m_oldEnd < 0 || old.m_newEnd > edit.run->GetStrLength())
+        return std::nullopt;
+
+    // The edit's line is the last that starts before the changed text (an overwritten character
+    // lies before its end); the old points after the edit still keep their order.
+    const Place changed { old.m_runOrder,
+        std::max(0, std::min(old.m_newEnd, old.m_oldEnd) - kLargestCharacter) };
+    int editLine = 0;
+    for (size_t i = 0; i < info.lines.size(); ++i) {
+        const DLine& line = *info.lines[i];
+        const std::optional<Place> first = line.first ? old.PlaceOf(*line.first) : std::nullopt;
+        if (!first || !line.last)
+            return std::nullopt;
+        if (*first > changed)
+            break;
+        editLine = static_cast<int>(i);
+    }
+    old.m_first = std::max(0, editLine - 1);
+    const auto firstKept = info.lines.begin() + old.m_first;
+    for (auto it = info.lines.begin(); it != firstKept; ++it)
+        old.m_widestKept = std::max(old.m_widestKept, (*it)->widestItem);
+    old.m_lines.assign(std::make_move_iterator(firstKept), std::make_move_iterator(info.lines.end()));
+    info.lines.erase(firstKept, info.lines.end());
+    return old;
+}
+
+const DPoint& OldLines::FirstPoint() const
+{
+    return *m_lines.front()->first;
+}
+
+std::optional<DPoint> OldLines::Rejoin(DLineInfo& info, const DPoint& start)
+{
+    const size_t index = info.lines.size();
+    if (index < static_cast<size_t>(m_first) || index - static_cast<size_t>(m_first) >= m_lines.size())
+        return std::nullopt;
+    const auto from = m_lines.begin() + static_cast<std::ptrdiff_t>(index - static_cast<size_t>(m_first));
+    // A line that starts past the edit reads only unchanged text: where an old line started at
+    // the same place, it and the lines after it come out as they were.
+    const std::optional<Place> at = PlaceOf(start);
+    if (!at || *at < Place { m_runOrder, m_newEnd })
+        return std::nullopt;
+    const std::optional<DPoint> oldStart = Shifted(*(*from)->first);
+    if (!oldStart || !(*oldStart == start))
+        return std::nullopt;
+    std::vector<std::pair<DPoint, DPoint>> places;
+    for (auto it = from; it != m_lines.end(); ++it) {
+        const std::optional<DPoint> first = Shifted(*(*it)->first);
+        const std::optional<DPoint> last = Shifted(*(*it)->last);
+        if (!first || !last)
+            return std::nullopt;
+        places.emplace_back(*first, *last);
+    }
+    for (size_t i = 0; i < places.size(); ++i) {
+        std::unique_ptr<DLine>& line = *(from + static_cast<std::ptrdiff_t>(i));
+        *line->first = places[i].first;
+        *line->last = places[i].second;
+        info.lines.push_back(std::move(line));
+    }
+    m_lines.erase(from, m_lines.end());
+    return places.back().second;
+}
+
+std::optional<OldLines::Place> OldLines::PlaceOf(const DPoint& p) const
+{
+    const auto found = m_order.find(p.GetPiece());
+    if (found == m_order.end())
+        return std::nullopt;
+    return Place { found->second, p.GetOffset() };
+}
+
+std::optional<DPoint> OldLines::Shifted(const DPoint& old) const
+{
+    if (old.GetPiece() == m_run) {
+        if (old.GetOffset() < m_oldEnd || old.GetOffset() + m_growth > m_run->GetStrLength())
+            return std::nullopt;
+        DPoint moved = old;
+        moved.SetOffset(old.GetOffset() + m_growth);
+        return moved;
+    }
+    const std::optional<Place> place = PlaceOf(old);
+    if (!place || place->piece < m_runOrder)
+        return std::nullopt;
+    return old;
+}
+
+} // namespace richtext

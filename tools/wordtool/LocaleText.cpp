@@ -1,0 +1,135 @@
+#include "LocaleText.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace wordtool {
+
+namespace {
+
+// The engine's code page as the C library names it.
+std::string EnginePage()
+{
+    return "CP" + std::to_string(GetACP());
+}
+
+// One conversion from an encoding to another, closed when done.
+class Converter {
+public:
+    Converter(const std::string& to, const std::string& from)
+        : m_convert(iconv_open(to.c_str(), from.c_str()))
+    {
+    }
+    ~Converter()
+    {
+        if (IsOpen())
+            iconv_close(m_convert);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // False when the C library knows one of the encodings not.
+    bool IsOpen() const { return m_convert != reinterpret_cast<iconv_t>(-1); }
+
+    // Appends `text` converted to `out`. A sequence that is invalid or has no counterpart (an
+    // incomplete one at the end too) stops it: false, with the sequence's offset in `stoppedAt`.
+    bool Convert(std::string_view text, std::string& out, size_t* stoppedAt)
+    {
+        iconv(m_convert, nullptr, nullptr, nullptr, nullptr);
+        char* in = const_cast<char*>(text.data()); // iconv's signature; it does not write there
+        size_t left = text.size();
+        char buffer[256];
+        for (;;) {
+            char* to = buffer;
+            size_t room = sizeof buffer;
+            const size_t result = left > 0 ? iconv(m_convert, &in, &left, &to, &room)
+                                           : iconv(m_convert, nullptr, nullptr, &to, &room);
+            const int error = errno;
+            out.append(buffer, size_t(to - buffer));
+            if (result != size_t(-1) && left == 0)
+                return true;
+            if (result == size_t(-1) && error != E2BIG) {
+                *stoppedAt = text.size() - left;
+                return false;
+            }
+        }
+    }
+
+private:
+    iconv_t m_convert;
+};
+
+std::string CharacterName(std::string_view utf32)
+{
+    uint32_t code = 0;
+    for (size_t i = 0; i < 4 && i < utf32.size(); ++i)
+        code |= uint32_t(uint8_t(utf32[i])) << (8 * i);
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+    return name;
+}
+
+} // namespace
+
+LocaleText::LocaleText()
+{
+    const locale_t user = newlocale(LC_CTYPE_MASK, "", locale_t(0));
+    if (!user)
+        return; // a locale the system lacks: as the C locale
+    const std::string codeset = nl_langinfo_l(CODESET, user);
+    freelocale(user);
+    if (codeset != "ANSI_X3.4-1968" && codeset != "ASCII")
+        m_codeset = codeset;
+}
+
+std::optional<std::string> LocaleText::FromArgument(std::string_view argument, std::string* why) const
+{
+    if (m_codeset.empty())
+        return std::string(argument);
+    Converter toUnicode("UTF-32LE", m_codeset);
+    Converter toPage(EnginePage(), "UTF-32LE");
+    if (!toUnicode.IsOpen() || !toPage.IsOpen())
+        return std::string(argument);
+    std::string unicode;
+    size_t stoppedAt = 0;
+    if (!toUnicode.Convert(argument, unicode, &stoppedAt)) {
+        *why = "\"" + std::string(argument) + "\" is not text in the locale's encoding (" + m_codeset
+            + "): byte " + std::to_string(stoppedAt + 1) + " is wrong";
+        return std::nullopt;
+    }
+    // A character at a time, to name the one the page lacks.
+    std::string text;
+    for (size_t at = 0; at + 4 <= unicode.size(); at += 4) {
+        const std::string_view character = std::string_view(unicode).substr(at, 4);
+        if (!toPage.Convert(character, text, &stoppedAt)) {
+            *why = "\"" + std::string(argument) + "\" holds " + CharacterName(character)
+                + ", a character the documents' code page (" + std::to_string(GetACP()) + ") cannot hold";
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
+std::string LocaleText::ToOutput(std::string_view text) const
+{
+    if (m_codeset.empty())
+        return std::string(text);
+    Converter toLocale(m_codeset, EnginePage());
+    if (!toLocale.IsOpen())
+        return std::string(text);
+    std::string out;
+    size_t stoppedAt = 0;
+    while (!toLocale.Convert(text, out, &stoppedAt)) {
+        out += '?';
+        text.remove_prefix(stoppedAt + 1);
+    }
+    return out;
+}
+
+} // namespace wordtool

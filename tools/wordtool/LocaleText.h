@@ -1,0 +1,27 @@
+// Text crossing the tool's edge: the engine holds text in the ANSI code page (1252), while the
+// command line and standard output speak the encoding of the user's locale (LC_ALL, LC_CTYPE,
+// LANG). The C and POSIX locales name no encoding beyond ASCII: there bytes pass as they are.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wordtool {
+
+class LocaleText {
+public:
+    // Reads the locale from the environment.
+    LocaleText();
+
+    // The engine's text for a command-line argument; nothing, with the reason in `why`, when the
+    // argument is not text of the locale's encoding or holds a character the code page lacks.
+    std::optional<std::string> FromArgument(std::string_view argument, std::string* why) const;
+    // The engine's text in the locale's encoding; a character the encoding lacks becomes '?'.
+    std::string ToOutput(std::string_view text) const;
+
+private:
+    std::string m_codeset; // the locale's encoding; empty when bytes pass as they are
+};
+
+} // namespace wordtool
