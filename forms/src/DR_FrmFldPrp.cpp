@@ -112,10 +112,16 @@ int DR_FrmFldPrp::LoadContent(DRIFF& riff)
     m_field.reset(CreateField(static_cast<R_FFType>(type)));
     if (!m_field)
         return 0;
+    // The field takes its stored name: the number its default name took goes back, so reading
+    // moves the class counter only as far as the stored counters say.
+    m_field->ResetDefaultUniqueName();
+    m_field->SetName(CString());
     DWORD size = 0;
     DWORD found = riff.FindBlock("PROP", &size);
     int opened = found == BIO_LIST ? m_field->Open(riff) : 0;
     riff.ExitFromBlock();
+    if (m_field->GetName().IsEmpty())
+        m_field->SetName(m_field->GetDefaultUniqueName());
     return found == BIO_LIST && opened ? 1 : 0;
 }
 
