@@ -118,10 +118,9 @@ std::optional<std::u16string_view> ElementName(const OLECHAR* name)
     size_t length = 0;
     while (length <= kMaxEntryNameUnits && name[length])
         ++length;
-    const std::u16string_view view(reinterpret_cast<const char16_t*>(name), length);
-    if (!IsValidEntryName(view))
+    if (length == 0 || length > kMaxEntryNameUnits)
         return std::nullopt;
-    return view;
+    return std::u16string_view(reinterpret_cast<const char16_t*>(name), length);
 }
 
 HRESULT StatElement(
@@ -190,7 +189,7 @@ try {
     if (!pwcsName)
         return STG_E_INVALIDPOINTER;
     const auto name = ElementName(pwcsName);
-    if (!name)
+    if (!name || !IsValidEntryName(*name))
         return STG_E_INVALIDNAME;
     if (const HRESULT hr = CheckChildMode(grfMode, kind, true); FAILED(hr))
         return hr;

@@ -26,7 +26,8 @@ struct CompoundDocument {
     HRESULT Save();
 };
 
-// The name a caller passes, when it may name an element.
+// The name a caller passes, when it may name an element that is there: 1 to 31 units. New
+// elements are held to IsValidEntryName too; files from elsewhere may use any name.
 std::optional<std::u16string_view> ElementName(const OLECHAR* name);
 
 // Fills *pstatstg for `element`; the name is allocated unless STATFLAG_NONAME.
