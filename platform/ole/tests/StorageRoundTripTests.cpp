@@ -14,7 +14,7 @@ namespace {
 using namespace stgtest;
 
 constexpr CLSID kPictureClass = { 0x00000315, 0, 0, { 0xC0, 0, 0, 0, 0, 0, 0, 0x46 } };
-constexpr CLSID kNoteClass = { 0x7E571234, 0x5678, 0x9ABC, { 1, 2, 3, 4, 5, 6, 7, 8 } };
+constexpr CLSID kDocumentClass = { 0x7E571234, 0x5678, 0x9ABC, { 1, 2, 3, 4, 5, 6, 7, 8 } };
 
 // "s" and the size in digits.
 std::u16string SizeName(size_t size)
@@ -42,7 +42,7 @@ TEST(CompoundFileRoundTrip, StreamsOfEverySizeReadBackAlike)
 TEST(CompoundFileRoundTrip, NestedStoragesKeepTheirClassesAndStreams)
 {
     const Bytes file = MakeFile([](IStorage* root) {
-        EXPECT_EQ(WriteClassStg(root, kNoteClass), S_OK);
+        EXPECT_EQ(WriteClassStg(root, kDocumentClass), S_OK);
         ole::ComPtr<IStorage> outer;
         ASSERT_EQ(root->CreateStorage(u"Pravane_01", kOpenMode, 0, 0, &outer), S_OK);
         EXPECT_EQ(WriteClassStg(outer.Get(), kPictureClass), S_OK);
@@ -57,7 +57,7 @@ TEST(CompoundFileRoundTrip, NestedStoragesKeepTheirClassesAndStreams)
     ASSERT_TRUE(root);
     CLSID clsid {};
     EXPECT_EQ(ReadClassStg(root.Get(), &clsid), S_OK);
-    EXPECT_EQ(clsid, kNoteClass);
+    EXPECT_EQ(clsid, kDocumentClass);
     ole::ComPtr<IStorage> outer, inner, empty;
     ASSERT_EQ(root->OpenStorage(u"pravane_01", nullptr, kOpenMode, nullptr, 0, &outer), S_OK); // any case
     EXPECT_EQ(ReadClassStg(outer.Get(), &clsid), S_OK);
