@@ -14,7 +14,7 @@ const IID IID_IOleClientSite = { 0x00000118, 0x0000, 0x0000, { 0xC0, 0, 0, 0, 0,
 namespace {
 
 // A new object of a registered class, its site set when it has one to take.
-HRESULT MakeObject(REFCLSID clsid, IOleClientSite* pClientSite, ole::ComPtr<IPersistStorage>& persist)
+HRESULT MakeAllowedObject(REFCLSID clsid, IOleClientSite* pClientSite, ole::ComPtr<IPersistStorage>& persist)
 {
     ole::ComPtr<IUnknown> object;
     if (const HRESULT hr = CoCreateInstance(
@@ -46,7 +46,7 @@ HRESULT WINAPI OleCreate(REFCLSID rclsid, REFIID riid, DWORD renderopt, LPFORMAT
     if (!ole::IsOleInitialized())
         return CO_E_NOTINITIALIZED;
     ole::ComPtr<IPersistStorage> persist;
-    if (const HRESULT hr = MakeObject(rclsid, pClientSite, persist); FAILED(hr))
+    if (const HRESULT hr = MakeAllowedObject(rclsid, pClientSite, persist); FAILED(hr))
         return hr;
     if (const HRESULT hr = WriteClassStg(pStg, rclsid); FAILED(hr))
         return hr;
@@ -68,7 +68,7 @@ HRESULT WINAPI OleLoad(IStorage* pStg, REFIID riid, IOleClientSite* pClientSite,
     if (const HRESULT hr = ReadClassStg(pStg, &clsid); FAILED(hr))
         return hr;
     ole::ComPtr<IPersistStorage> persist;
-    if (const HRESULT hr = MakeObject(clsid, pClientSite, persist); FAILED(hr))
+    if (const HRESULT hr = MakeAllowedObject(clsid, pClientSite, persist); FAILED(hr))
         return hr;
     if (const HRESULT hr = persist->Load(pStg); FAILED(hr))
         return hr;

@@ -16,12 +16,11 @@ const IID IID_ISequentialStream
 
 namespace {
 
-constexpr DWORD kAccessBits = STGM_WRITE | STGM_READWRITE;
-constexpr DWORD kKnownRootBits = kAccessBits | 0x70 | STGM_CREATE | STGM_TRANSACTED;
+constexpr DWORD kKnownRootBits = ole::kAccessModeBits | ole::kShareModeBits | STGM_CREATE | STGM_TRANSACTED;
 
 HRESULT CheckRootMode(DWORD grfMode)
 {
-    if ((grfMode & ~kKnownRootBits) || (grfMode & kAccessBits) == kAccessBits)
+    if ((grfMode & ~kKnownRootBits) || (grfMode & ole::kAccessModeBits) == ole::kAccessModeBits)
         return STG_E_INVALIDFLAG;
     return S_OK;
 }
@@ -30,7 +29,7 @@ std::shared_ptr<ole::CompoundDocument> MakeDocument(ILockBytes* plkbyt, DWORD gr
 {
     auto document = std::make_shared<ole::CompoundDocument>();
     document->bytes = ole::ComPtr<ILockBytes>(plkbyt);
-    document->writable = (grfMode & kAccessBits) != 0;
+    document->writable = (grfMode & ole::kAccessModeBits) != 0;
     document->rootDirect = !(grfMode & STGM_TRANSACTED);
     return document;
 }
@@ -72,7 +71,7 @@ try {
     *ppstgOpen = nullptr;
     if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
         return hr;
-    if (!(grfMode & kAccessBits))
+    if (!(grfMode & ole::kAccessModeBits))
         return STG_E_INVALIDFLAG; // a new file is written
     STATSTG stat;
     if (const HRESULT hr = plkbyt->Stat(&stat, STATFLAG_NONAME); FAILED(hr))

@@ -11,9 +11,7 @@
 namespace ole {
 namespace {
 
-constexpr DWORD kAccessBits = STGM_WRITE | STGM_READWRITE;
-constexpr DWORD kShareBits = 0x70;
-constexpr DWORD kKnownChildBits = kAccessBits | kShareBits | STGM_CREATE | STGM_TRANSACTED;
+constexpr DWORD kKnownChildBits = kAccessModeBits | kShareModeBits | STGM_CREATE | STGM_TRANSACTED;
 
 // What EnumElements lists: a snapshot of a storage's elements when it was asked.
 class ElementEnumerator final : public ComObject<IEnumSTATSTG> {
@@ -169,14 +167,14 @@ StorageObject::~StorageObject()
 
 HRESULT StorageObject::CheckChildMode(DWORD grfMode, Kind kind, bool creating) const
 {
-    if ((grfMode & ~kKnownChildBits) || (grfMode & kAccessBits) == kAccessBits
-        || (grfMode & kShareBits) != STGM_SHARE_EXCLUSIVE)
+    if ((grfMode & ~kKnownChildBits) || (grfMode & kAccessModeBits) == kAccessModeBits
+        || (grfMode & kShareModeBits) != STGM_SHARE_EXCLUSIVE)
         return STG_E_INVALIDFLAG;
     if (kind == Kind::Stream && (grfMode & STGM_TRANSACTED))
         return STG_E_INVALIDFUNCTION;
     if (!creating && (grfMode & STGM_CREATE))
         return STG_E_INVALIDFLAG;
-    if ((creating || (grfMode & kAccessBits)) && !Writable())
+    if ((creating || (grfMode & kAccessModeBits)) && !Writable())
         return STG_E_ACCESSDENIED;
     return S_OK;
 }

@@ -12,6 +12,10 @@
 
 namespace ole {
 
+// The access and sharing bits of a storage mode.
+constexpr DWORD kAccessModeBits = STGM_WRITE | STGM_READWRITE;
+constexpr DWORD kShareModeBits = 0x70;
+
 // One open compound file: its byte array and the tree the file holds. Every storage and stream
 // opened from it shares it.
 struct CompoundDocument {
