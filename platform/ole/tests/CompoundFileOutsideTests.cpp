@@ -147,7 +147,8 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     WriteText("in/a.txt", "hello");
     WriteFileBytes(Posix("in/big.bin"), Pattern(5000));
     WriteText("in/sub/n.txt", "nested");
-    ASSERT_EQ(OutputOf("cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"), "done\n");
+    ASSERT_EQ(OutputOf("cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"),
+        "done\n");
     ole::ComPtr<IStorage> root = OpenFile(ReadFileBytes(Posix("theirs.cfb")));
     ASSERT_TRUE(root);
     EXPECT_EQ(ReadStream(root.Get(), u"a.txt"), Bytes({ 'h', 'e', 'l', 'l', 'o' }));
