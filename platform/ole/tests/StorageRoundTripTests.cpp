@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -144,7 +145,14 @@ TEST(CompoundFileRoundTrip, FiftyMegabytesGoThroughDifatSectors)
     EXPECT_EQ(difatSectors, (fatSectors - 109 + 126) / 127);
     ole::ComPtr<IStorage> root;
     ASSERT_EQ(StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kReadMode, nullptr, 0, &root), S_OK);
-    EXPECT_TRUE(ReadStream(root.Get(), u"Big") == big);
+    ole::ComPtr<IStream> stream;
+    ASSERT_EQ(root->OpenStream(u"Big", nullptr, kReadMode, 0, &stream), S_OK);
+    Bytes chunk(1 << 20);
+    size_t at = 0;
+    for (ULONG read = 0; stream->Read(chunk.data(), static_cast<ULONG>(chunk.size()), &read) == S_OK && read;
+         at += read)
+        ASSERT_EQ(std::memcmp(chunk.data(), big.data() + at, read), 0) << at;
+    EXPECT_EQ(at, big.size());
 }
 
 } // namespace

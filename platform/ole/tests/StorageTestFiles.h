@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -27,9 +28,11 @@ inline Bytes Pattern(size_t size, uint32_t seed = 1)
 {
     Bytes bytes(size);
     uint32_t x = seed * 2654435761u + 1;
-    for (uint8_t& b : bytes) {
+    for (size_t i = 0; i < size; i += 4) {
         x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
+        const uint8_t word[4] = { static_cast<uint8_t>(x >> 8), static_cast<uint8_t>(x >> 16),
+            static_cast<uint8_t>(x >> 24), static_cast<uint8_t>(x >> 12) };
+        std::memcpy(bytes.data() + i, word, std::min<size_t>(4, size - i));
     }
     return bytes;
 }
