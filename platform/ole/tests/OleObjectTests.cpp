@@ -103,6 +103,7 @@ protected:
 
 TEST(OleStartup, CountsPerThreadAndAnswersSFalseWhenStarted)
 {
+    EXPECT_EQ(OleBuildVersion(), 23u << 16 | 639u);
     EXPECT_EQ(OleInitialize(nullptr), S_OK);
     EXPECT_EQ(OleInitialize(nullptr), S_FALSE); // a library after its host: a success
     std::thread([] {

@@ -96,6 +96,10 @@ PLATFORM_API extern const IID IID_IPersistStorage;
 PLATFORM_API extern const IID IID_IOleClientSite;
 PLATFORM_API extern const IID IID_IOleObject;
 
+// The version of the OLE libraries: the major number in the high word, the minor in the low.
+// Here 23.639, the lowest that libraries of the suite accept.
+PLATFORM_API DWORD WINAPI OleBuildVersion();
+
 // OLE on the calling thread, counted: S_OK for the first call on a thread, S_FALSE (a success)
 // when it is already started there. Each successful call is balanced by OleUninitialize.
 PLATFORM_API HRESULT WINAPI OleInitialize(LPVOID pvReserved);

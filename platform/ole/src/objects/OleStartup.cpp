@@ -19,6 +19,13 @@ bool IsOleInitialized()
 
 } // namespace ole
 
+DWORD WINAPI OleBuildVersion()
+{
+    constexpr DWORD kMajor = 23;
+    constexpr DWORD kMinor = 639;
+    return kMajor << 16 | kMinor;
+}
+
 HRESULT WINAPI OleInitialize(LPVOID)
 {
     return ++t_initialized == 1 ? S_OK : S_FALSE;
