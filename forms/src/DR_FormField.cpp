@@ -82,17 +82,17 @@ int DR_FormField::SaveContent(DRIFF& riff, int)
 
 int DR_FormField::LoadContent(DRIFF& riff)
 {
-    int32_t type = m_type;
+    // "TYPE" is read for the chain only: a field is of its class's kind, whatever a document
+    // says, so the host never writes a control the field cannot answer for.
+    int32_t storedType = m_type;
     uint32_t formId = static_cast<uint32_t>(m_formId);
     int32_t firstDialog = m_firstDialog;
     jvcgi32::BlockReader in(riff);
     in.Text("NAME", m_name)
-        .I32("TYPE", type)
+        .I32("TYPE", storedType)
         .U32("FRID", formId)
         .I32("1PDI", firstDialog)
         .U16("CHFL", m_changes);
-    // The kind stays the class's own: a field is what its class is, whatever a document says.
-    (void)type;
     m_formId = formId;
     m_firstDialog = firstDialog;
     return in.Ok() ? 1 : 0;

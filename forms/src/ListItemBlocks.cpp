@@ -10,7 +10,7 @@ namespace jvcgi32 {
 
 namespace {
 
-void ItemName(char (&name)[8], size_t n)
+void ItemName(char (&name)[12], size_t n)
 {
     std::snprintf(name, sizeof name, "%04u", static_cast<unsigned>(n));
 }
@@ -27,7 +27,7 @@ bool WriteTextGroup(DRIFF& riff, const char* group, const std::vector<CString>& 
     if (riff.OpenNewBlock(group, MMIO_CREATELIST) != 0)
         return false;
     bool ok = WriteCount(riff, texts.size());
-    char name[8];
+    char name[12];
     for (size_t n = 1; ok && n <= texts.size(); ++n) {
         ItemName(name, n);
         const CString& text = texts[n - 1];
@@ -41,7 +41,7 @@ bool WriteStateGroup(DRIFF& riff, const std::vector<UINT>& states)
     if (riff.OpenNewBlock("ISTA", MMIO_CREATELIST) != 0)
         return false;
     bool ok = WriteCount(riff, states.size());
-    char name[8];
+    char name[12];
     uint8_t bytes[4];
     for (size_t n = 1; ok && n <= states.size(); ++n) {
         ItemName(name, n);
@@ -65,7 +65,7 @@ bool WalkItems(DRIFF& riff, ReadItem readItem)
     uint32_t count = ok ? kernel::LoadLE<uint32_t>(bytes) : 0;
     if (count > DR_ListItems::kMaxItems)
         count = DR_ListItems::kMaxItems;
-    char name[8];
+    char name[12];
     for (uint32_t n = 1; ok && n <= count; ++n) {
         ItemName(name, n);
         DWORD id = 0;

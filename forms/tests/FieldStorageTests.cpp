@@ -262,7 +262,7 @@ void WriteItemGroups(DRIFF& riff, uint32_t count, int items)
         EXPECT_EQ(riff.OpenNewBlock(group, MMIO_CREATELIST), 0u);
         WriteRaw(riff, { { "0000", U32(count) } });
         for (int n = 1; n <= items; ++n) {
-            char name[8];
+            char name[12];
             std::snprintf(name, sizeof name, "%04d", n);
             WriteRaw(riff,
                 { { name,

@@ -78,7 +78,7 @@ std::string DumpForm(const FormDocument& form)
     for (size_t i = 0; i < form.wrappers.size(); ++i) {
         DR_FrmFldPrp& w = *form.wrappers[i];
         DR_FormField* field = w.GetField();
-        char flags[8];
+        char flags[16];
         std::snprintf(flags, sizeof flags, "0x%04X", static_cast<unsigned>(w.FieldIsChanged()));
         out += "field " + std::to_string(i + 1) + " wrapper " + std::to_string(w.GetObjectID()) + " field "
             + std::to_string(field ? field->GetObjectID() : 0) + " kind " + std::to_string(w.GetFieldType())
