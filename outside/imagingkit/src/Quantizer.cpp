@@ -68,13 +68,13 @@ public:
             box.error += squares[c] - sum[c] * sum[c] / static_cast<double>(count);
     }
 
-    // Splits the box where the two halves' spread along one channel is least; false when it holds
-    // one cell.
+    // Splits the box where a cut along one channel takes away the most of that channel's spread;
+    // false when it holds one cell.
     bool Split(Box& box, Box& other) const
     {
         int bestChannel = -1;
         int bestCut = 0;
-        double bestSpread = std::numeric_limits<double>::max();
+        double bestGain = -1;
         for (int c = 0; c < 3; ++c) {
             if (box.low[c] == box.high[c])
                 continue;
@@ -94,6 +94,7 @@ public:
                 totalSum += sums[i];
                 totalSquares += squares[i];
             }
+            const double totalSpread = totalSquares - totalSum * totalSum / totalCount;
             double lowCount = 0, lowSum = 0, lowSquares = 0;
             for (int cut = box.low[c]; cut < box.high[c]; ++cut) {
                 lowCount += counts[cut];
@@ -105,8 +106,8 @@ public:
                 const double highSum = totalSum - lowSum;
                 const double spread = (lowSquares - lowSum * lowSum / lowCount)
                     + (totalSquares - lowSquares - highSum * highSum / highCount);
-                if (spread < bestSpread) {
-                    bestSpread = spread;
+                if (totalSpread - spread > bestGain) {
+                    bestGain = totalSpread - spread;
                     bestChannel = c;
                     bestCut = cut;
                 }

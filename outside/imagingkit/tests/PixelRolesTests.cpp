@@ -22,40 +22,13 @@ using kittest::ColorAt;
 using kittest::Colors;
 using kittest::KitImage;
 using kittest::Pattern;
+using kittest::Photo;
+using kittest::PutColor;
 
 ImageDescriptor Allocated(LONG width, LONG height, int bits)
 {
     ImageDescriptor image;
     EXPECT_EQ(AllocateImage(&image, width, height, bits), kOk);
-    return image;
-}
-
-void PutColor(ImageDescriptor& image, LONG x, LONG y, uint32_t color)
-{
-    BYTE* row = image.pixels
-        + RowBytes(image.header->biWidth, 24) * static_cast<size_t>(image.header->biHeight - 1 - y);
-    row[x * 3] = static_cast<BYTE>(color);
-    row[x * 3 + 1] = static_cast<BYTE>(color >> 8);
-    row[x * 3 + 2] = static_cast<BYTE>(color >> 16);
-}
-
-// A smooth 24-bit picture with a little noise, like a photograph.
-ImageDescriptor Photo(LONG width, LONG height)
-{
-    ImageDescriptor image = Allocated(width, height, 24);
-    uint32_t noise = 12345;
-    for (LONG y = 0; y < height; ++y) {
-        for (LONG x = 0; x < width; ++x) {
-            noise = noise * 1103515245 + 12345;
-            const int jitter = static_cast<int>(noise >> 28) - 8;
-            auto level = [&](double v) {
-                return static_cast<uint32_t>(std::clamp(static_cast<int>(v) + jitter, 0, 255));
-            };
-            PutColor(image, x, y,
-                level(255.0 * x / width) << 16 | level(128 + 120 * std::sin(y * 0.2)) << 8
-                    | level(255.0 * (x + y) / (width + height)));
-        }
-    }
     return image;
 }
 
