@@ -2,6 +2,7 @@
 #include "WorkingImage.h"
 
 #include <imagingkit/ImageRoles.h>
+#include <pravane/kernel/Guards.h>
 
 namespace jvimage32 {
 
@@ -42,8 +43,35 @@ int ReduceTo8Bits(imagingkit::ImageDescriptor& image, int colors)
         : imagingkit::ReduceAndDither(colors, &image, reduced.Get(), kFloydSteinberg);
     if (code)
         return code;
+    return ReplaceImage(image, *reduced.Get());
+}
+
+int CopyOfDib(HGLOBAL dib, imagingkit::ImageDescriptor& image)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    if (!lock)
+        return imagingkit::kCannotLock;
+    return imagingkit::CopyDibImage(lock.Get(), &image);
+}
+
+int WriteBackToDib(const imagingkit::ImageDescriptor& image, HGLOBAL dib)
+{
+    const size_t bytes = imagingkit::PackedDibBytes(&image);
+    if (!bytes)
+        return imagingkit::kBadImageBuffer;
+    if (bytes > GlobalSize(dib) && !GlobalReAlloc(dib, bytes, 0))
+        return imagingkit::kNoMemory;
+    const kernel::GlobalLockGuard lock(dib);
+    if (!lock)
+        return imagingkit::kCannotLock;
+    void* address = lock.Get();
+    return imagingkit::WriteBackImage(&image, &address);
+}
+
+int ReplaceImage(imagingkit::ImageDescriptor& image, imagingkit::ImageDescriptor& replacement)
+{
     imagingkit::FreeImage(&image);
-    return imagingkit::MoveImage(reduced.Get(), &image);
+    return imagingkit::MoveImage(&replacement, &image);
 }
 
 } // namespace jvimage32

@@ -57,13 +57,8 @@ int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, in
 {
     const imagingkit::ImageCodec& codec = imagingkit::CodecFor(format);
     WorkingImage copy;
-    {
-        const kernel::GlobalLockGuard lock(dib);
-        if (!lock)
-            return imagingkit::kCannotLock;
-        if (const int code = imagingkit::CopyDibImage(lock.Get(), copy.Get()))
-            return code;
-    }
+    if (const int code = CopyOfDib(dib, *copy.Get()))
+        return code;
     if (toMemory && !codec.MemoryForms())
         return imagingkit::kNotSupported;
     const Prepared prepared = Prepare(format, *copy.Get(), options, value);
