@@ -113,8 +113,19 @@ using jvimage32::WorkingImage;
 
 int DIBToDevice(HGLOBAL hDib)
 {
-    return jvimage32::ChangeInPlace(
-        hDib, [](ImageDescriptor& copy) { return jvimage32::DitherImageForScreen(copy); });
+    return RunOperation([&] {
+        if (!hDib)
+            return static_cast<int>(imagingkit::kCannotLock);
+        WorkingImage copy;
+        if (const int code = jvimage32::CopyOfDib(hDib, *copy.Get()))
+            return code;
+        // Nothing to dither: the DIB stays byte for byte as it is.
+        if (!jvimage32::NeedsScreenDither(*copy.Get()))
+            return static_cast<int>(imagingkit::kOk);
+        if (const int code = jvimage32::DitherImageForScreen(*copy.Get()))
+            return code;
+        return jvimage32::WriteBackToDib(*copy.Get(), hDib);
+    });
 }
 
 int MatrixConv(HGLOBAL hDib, const int* lpMatrix)

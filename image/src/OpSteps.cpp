@@ -17,15 +17,30 @@ int AllocateLike(const imagingkit::ImageDescriptor& like, LONG width, LONG heigh
     return imagingkit::kOk;
 }
 
+namespace {
+
+int ScreenBits()
+{
+    const HDC screen = GetDC(nullptr);
+    const int bits = GetDeviceCaps(screen, BITSPIXEL);
+    ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+} // namespace
+
+bool NeedsScreenDither(const imagingkit::ImageDescriptor& image)
+{
+    return image.header && image.header->biBitCount == 24 && ScreenBits() <= 8;
+}
+
 int DitherImageForScreen(imagingkit::ImageDescriptor& image)
 {
     if (!image.header)
         return imagingkit::kBadImageBuffer;
-    const HDC screen = GetDC(nullptr);
-    const int screenBits = GetDeviceCaps(screen, BITSPIXEL);
-    ReleaseDC(nullptr, screen);
-    if (image.header->biBitCount != 24 || screenBits > 8)
+    if (!NeedsScreenDither(image))
         return imagingkit::kOk;
+    const int screenBits = ScreenBits();
     WorkingImage dithered;
     if (const int code
         = imagingkit::AllocateImage(dithered.Get(), image.header->biWidth, image.header->biHeight, 8))

@@ -41,8 +41,11 @@ HGLOBAL RunConversion(int* error, Body&& body)
 int AllocateLike(const imagingkit::ImageDescriptor& like, LONG width, LONG height, int bits,
     imagingkit::ImageDescriptor& image);
 
-// Dithers a 24-bit image for a screen of 8 bits per pixel or fewer, replacing it; other images
-// and screens leave it. -42 for no image.
+// Whether the image is 24-bit and the screen has 8 bits per pixel or fewer.
+bool NeedsScreenDither(const imagingkit::ImageDescriptor& image);
+
+// Dithers the image for the screen when it needs it, replacing it; otherwise leaves it. -42 for
+// no image.
 int DitherImageForScreen(imagingkit::ImageDescriptor& image);
 
 } // namespace jvimage32

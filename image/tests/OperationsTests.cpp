@@ -8,6 +8,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
+#include <testkit/ScreenDepth.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/GdiBitmaps.h>
 #include <win32/GdiDraw.h>
@@ -468,6 +469,38 @@ TEST_F(Operations, DrawingShowsTheImageOnlyWithAnOwner)
     EXPECT_EQ(pixel(20, 12), 0xFFFFFFu);
     EXPECT_EQ(DrawQuality(owner, dc.Get(), nullptr, 0, 0, 0, 0, 0), kCannotLock);
     EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+}
+
+TEST_F(Operations, APaletteScreenGetsTrueColourPicturesDithered)
+{
+    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    const gdi::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc.Get(), 12, 8));
+    const gdi::ScopedSelect selected(dc.Get(), bitmap);
+    for (const auto& [bits, colors] : { std::pair { 8, 256u }, std::pair { 4, 16u } }) {
+        SCOPED_TRACE(bits);
+        const testkit::ScopedScreenDepth screen(bits);
+        const kernel::GlobalMemory deep = OpDib(12, 8, 24);
+        ASSERT_EQ(DIBToDevice(deep.Get()), kOk);
+        EXPECT_EQ(DibHeader(deep.Get()).biBitCount, 8);
+        const std::vector<uint32_t> dithered = DibColors(deep.Get());
+        const std::set<uint32_t> used(dithered.begin(), dithered.end());
+        EXPECT_LE(used.size(), colors);
+        // The screen's drawing is the same dithered picture, through its palette.
+        const kernel::GlobalMemory again = OpDib(12, 8, 24);
+        ASSERT_EQ(DrawMatchPalette(reinterpret_cast<HWND>(1), dc.Get(), again.Get(), 0, 0, 0, 0, 0), kOk);
+        for (LONG y = 0; y < 8; ++y) {
+            for (LONG x = 0; x < 12; ++x) {
+                const COLORREF c = GetPixel(dc.Get(), x, y);
+                EXPECT_EQ(uint32_t { GetRValue(c) } << 16 | uint32_t { GetGValue(c) } << 8 | GetBValue(c),
+                    dithered[static_cast<size_t>(y * 12 + x)]);
+            }
+        }
+        // Indexed pictures are left as they are.
+        const kernel::GlobalMemory eight = OpDib(12, 8, 8);
+        const std::vector<std::byte> before = DibBytes(eight.Get());
+        ASSERT_EQ(DIBToDevice(eight.Get()), kOk);
+        EXPECT_EQ(DibBytes(eight.Get()), before);
+    }
 }
 
 TEST_F(Operations, OutlineKeepsTheBorderOfABlackShape)

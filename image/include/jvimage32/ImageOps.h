@@ -54,7 +54,9 @@ JVIMAGE32_API HGLOBAL Outline1Bpp(LPCSTR lpFileName, int* error);
 
 // In place: the result is written back into the caller's block, which grows when the result needs
 // more room (a block its caller holds locked cannot grow: -14, the DIB unchanged).
-// DIBToDevice: dithered for the screen when it has a palette and the DIB is 24-bit.
+// DIBToDevice: dithered for the screen when it has a palette and the DIB is true colour (to 256
+// colours of the kit's standard palette at 8 bits per pixel, the sixteen VGA colours below);
+// otherwise the DIB is left as it is.
 JVIMAGE32_API int DIBToDevice(HGLOBAL hDib);
 // MatrixConv: convolved with `lpMatrix`, nine weights row by row and a divisor (0 gives -1).
 JVIMAGE32_API int MatrixConv(HGLOBAL hDib, const int* lpMatrix);
