@@ -98,7 +98,7 @@ TEST(Display, TheScreensReportedDepthIsSettableAndDrawingStaysTrueColour)
         EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), bits);
         EXPECT_EQ(GetDeviceCaps(memory, BITSPIXEL), bits);
         EXPECT_EQ(GetDeviceCaps(memory, NUMCOLORS), 1 << bits);
-        HBITMAP bitmap = CreateCompatibleBitmap(memory, 4, 4);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
         HGDIOBJ old = SelectObject(memory, bitmap);
         SetPixel(memory, 1, 1, RGB(12, 34, 56));
         EXPECT_EQ(GetPixel(memory, 1, 1), RGB(12, 34, 56));
