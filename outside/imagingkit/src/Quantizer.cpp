@@ -218,65 +218,58 @@ std::vector<Rgb> MedianCutPalette(const ImageDescriptor& image, int count)
 }
 
 NearestColor::NearestColor(std::span<const Rgb> palette)
-    : m_cache(size_t { 1 } << 16)
+    : m_palette(palette.begin(), palette.end())
+    , m_candidates(static_cast<size_t>(kLevels) * kLevels * kLevels)
+    , m_listed(m_candidates.size())
 {
-    std::vector<BYTE> order(palette.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<BYTE>(i);
-    std::stable_sort(
-        order.begin(), order.end(), [&](BYTE a, BYTE b) { return palette[a].green < palette[b].green; });
-    for (const BYTE index : order) {
-        m_byGreen.push_back(palette[index]);
-        m_indexByGreen.push_back(index);
+}
+
+const std::vector<BYTE>& NearestColor::CandidatesOf(size_t cube)
+{
+    std::vector<BYTE>& candidates = m_candidates[cube];
+    if (m_listed[cube])
+        return candidates;
+    m_listed[cube] = true;
+    const std::array<int, 3> low { static_cast<int>(cube / (kLevels * kLevels)) << kShift,
+        static_cast<int>(cube / kLevels % kLevels) << kShift, static_cast<int>(cube % kLevels) << kShift };
+    constexpr int kSide = (1 << kShift) - 1;
+    // An entry can be the nearest only when its nearest point of the cube is no further than the
+    // furthest point of the cube is from the entry whose furthest point is nearest.
+    std::vector<int> nearestPoint(m_palette.size());
+    int bound = std::numeric_limits<int>::max();
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        const std::array<int, 3> at { m_palette[i].red, m_palette[i].green, m_palette[i].blue };
+        int near = 0;
+        int far = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int below = low[c] - at[c];
+            const int above = at[c] - (low[c] + kSide);
+            const int gap = std::max({ below, above, 0 });
+            const int reach = std::max(std::abs(at[c] - low[c]), std::abs(at[c] - low[c] - kSide));
+            near += gap * gap;
+            far += reach * reach;
+        }
+        nearestPoint[i] = near;
+        bound = std::min(bound, far);
     }
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        if (nearestPoint[i] <= bound)
+            candidates.push_back(static_cast<BYTE>(i));
+    }
+    return candidates;
 }
 
 BYTE NearestColor::Find(Rgb color)
 {
-    const uint32_t key = KeyOf(color) | 0x01000000;
-    CacheSlot& slot = m_cache[(key ^ (key >> 9) ^ (key >> 17)) & 0xFFFF];
-    if (slot.key != key) {
-        slot.key = key;
-        slot.index = Search(color);
-    }
-    return slot.index;
-}
-
-BYTE NearestColor::Search(Rgb color) const
-{
-    if (m_byGreen.empty())
-        return 0;
-    // Outwards from the first entry of at least this green; a side ends once its green alone is
-    // further than the best distance.
-    const auto start
-        = static_cast<ptrdiff_t>(std::lower_bound(m_byGreen.begin(), m_byGreen.end(), color.green,
-                                     [](const Rgb& entry, BYTE green) { return entry.green < green; })
-            - m_byGreen.begin());
+    const std::vector<BYTE>& candidates
+        = CandidatesOf(CellIndex(color.red >> kShift, color.green >> kShift, color.blue >> kShift));
     int best = std::numeric_limits<int>::max();
     BYTE bestIndex = 0;
-    auto consider = [&](ptrdiff_t at) {
-        const int distance = Distance(m_byGreen[static_cast<size_t>(at)], color);
-        const BYTE index = m_indexByGreen[static_cast<size_t>(at)];
-        if (distance < best || (distance == best && index < bestIndex)) {
+    for (const BYTE index : candidates) {
+        const int distance = Distance(m_palette[index], color);
+        if (distance < best) {
             best = distance;
             bestIndex = index;
-        }
-    };
-    const auto size = static_cast<ptrdiff_t>(m_byGreen.size());
-    for (ptrdiff_t up = start, down = start - 1; up < size || down >= 0;) {
-        if (up < size) {
-            const int dg = m_byGreen[static_cast<size_t>(up)].green - color.green;
-            if (dg * dg > best)
-                up = size;
-            else
-                consider(up++);
-        }
-        if (down >= 0) {
-            const int dg = color.green - m_byGreen[static_cast<size_t>(down)].green;
-            if (dg * dg > best)
-                down = -1;
-            else
-                consider(down--);
         }
     }
     return bestIndex;

@@ -13,23 +13,20 @@ namespace imagingkit {
 // no more than that, else the means of the boxes of a median cut of its colours.
 std::vector<Rgb> MedianCutPalette(const ImageDescriptor& image, int count);
 
-// The nearest entry of a palette (squared distance; the first of equals), with a cache of the
-// colours asked before.
+// The nearest entry of a palette (squared distance; the first of equals). Colour space is cut
+// into cubes of 8 levels a side; each cube, when first asked, lists the entries that can be the
+// nearest to some colour in it, so a search looks at a few entries instead of all.
 class NearestColor {
 public:
     explicit NearestColor(std::span<const Rgb> palette);
     BYTE Find(Rgb color);
 
 private:
-    BYTE Search(Rgb color) const;
+    const std::vector<BYTE>& CandidatesOf(size_t cube);
 
-    std::vector<Rgb> m_byGreen; // the palette ordered by green, to search outwards from a green
-    std::vector<BYTE> m_indexByGreen;
-    struct CacheSlot {
-        uint32_t key = 0; // 0x01RRGGBB once filled
-        BYTE index = 0;
-    };
-    std::vector<CacheSlot> m_cache;
+    std::vector<Rgb> m_palette;
+    std::vector<std::vector<BYTE>> m_candidates; // by cube; empty until asked
+    std::vector<bool> m_listed;
 };
 
 enum class Dither { None, FloydSteinberg };
