@@ -224,9 +224,9 @@ NearestColor::NearestColor(std::span<const Rgb> palette)
 {
 }
 
-const std::vector<BYTE>& NearestColor::CandidatesOf(size_t cube)
+const std::vector<NearestColor::Candidate>& NearestColor::CandidatesOf(size_t cube)
 {
-    std::vector<BYTE>& candidates = m_candidates[cube];
+    std::vector<Candidate>& candidates = m_candidates[cube];
     if (m_listed[cube])
         return candidates;
     m_listed[cube] = true;
@@ -254,22 +254,27 @@ const std::vector<BYTE>& NearestColor::CandidatesOf(size_t cube)
     }
     for (size_t i = 0; i < m_palette.size(); ++i) {
         if (nearestPoint[i] <= bound)
-            candidates.push_back(static_cast<BYTE>(i));
+            candidates.push_back({ nearestPoint[i], static_cast<BYTE>(i) });
     }
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.nearestPoint < b.nearestPoint; });
     return candidates;
 }
 
 BYTE NearestColor::Find(Rgb color)
 {
-    const std::vector<BYTE>& candidates
+    const std::vector<Candidate>& candidates
         = CandidatesOf(CellIndex(color.red >> kShift, color.green >> kShift, color.blue >> kShift));
     int best = std::numeric_limits<int>::max();
     BYTE bestIndex = 0;
-    for (const BYTE index : candidates) {
-        const int distance = Distance(m_palette[index], color);
-        if (distance < best) {
+    for (const Candidate& candidate : candidates) {
+        // No entry further on can come nearer than its cube's nearest point.
+        if (candidate.nearestPoint > best)
+            break;
+        const int distance = Distance(m_palette[candidate.index], color);
+        if (distance < best || (distance == best && candidate.index < bestIndex)) {
             best = distance;
-            bestIndex = index;
+            bestIndex = candidate.index;
         }
     }
     return bestIndex;

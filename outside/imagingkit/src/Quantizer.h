@@ -22,10 +22,14 @@ public:
     BYTE Find(Rgb color);
 
 private:
-    const std::vector<BYTE>& CandidatesOf(size_t cube);
+    struct Candidate {
+        int nearestPoint; // squared distance from the entry to the cube's nearest point
+        BYTE index;
+    };
+    const std::vector<Candidate>& CandidatesOf(size_t cube);
 
     std::vector<Rgb> m_palette;
-    std::vector<std::vector<BYTE>> m_candidates; // by cube; empty until asked
+    std::vector<std::vector<Candidate>> m_candidates; // by cube, nearest first; empty until asked
     std::vector<bool> m_listed;
 };
 
