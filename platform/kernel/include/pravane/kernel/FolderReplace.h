@@ -35,6 +35,7 @@ private:
     std::string m_owner;
     int m_fd = -1;
     int m_errno = 0;
+    dev_t m_device = 0; // of the file system the folder is on
     bool m_unnamedTemporaries = true; // false once the file system or /proc refused them
 };
 
@@ -59,9 +60,10 @@ public:
     // True once the new file has the name; false with the file as it was and the temporary
     // removed when a step failed.
     bool Commit();
-    // Syncs the new contents of many replacements at once, from several threads, so that the
-    // file system commits them together rather than one at a time; each then commits without
-    // syncing again. One whose sync failed is failed, as its Commit would have been.
+    // Syncs the new contents of many replacements at once, so that the file system commits
+    // them together rather than one at a time: many on one file system by one sync of it, a
+    // few each from one of several threads. Each then commits without syncing again. One whose
+    // sync failed is failed, as its Commit would have been.
     static void SyncTogether(std::span<FolderFileReplace* const> replacements);
 
     ReplaceStep FailedStep() const;
@@ -71,6 +73,8 @@ public:
 
 private:
     bool Fail(ReplaceStep step, int error);
+    // Records the outcome of a sync of the new contents.
+    void SyncedWith(int error);
     bool NameTemporary();
     void Discard();
 
