@@ -109,6 +109,7 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         Fail(ReplaceStep::Create, errno);
         return;
     }
+    m_nameWasFree = !exists;
     // A replaced file keeps its mode; a new one takes the mode the umask gives.
     if (exists && S_ISREG(existing.st_mode) && fchmod(m_fd, existing.st_mode & 07777) != 0)
         Fail(ReplaceStep::Create, errno);
@@ -191,13 +192,28 @@ bool FolderFileReplace::Commit()
         if (const int error = SyncContents(m_fd))
             return Fail(ReplaceStep::Sync, error);
     }
-    if (!NameTemporary())
-        return false;
-    if (const int error = InjectedError(Fault::FileRename))
-        return Fail(ReplaceStep::Rename, error);
-    // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
-    if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
-        return Fail(ReplaceStep::Rename, errno);
+    bool linked = false;
+    if (m_temporary.empty() && m_nameWasFree) {
+        // A name that was free takes the unnamed file in one link, as a new build's files
+        // mostly do. Should a file have been made there since, the link fails and the new
+        // contents replace it as they would any file.
+        if (const int error = InjectedError(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, error);
+        linked
+            = linkat(AT_FDCWD, DescriptorLink(m_fd).c_str(), m_folder.m_fd, m_name.c_str(), AT_SYMLINK_FOLLOW)
+            == 0;
+        if (!linked && errno != EEXIST)
+            return Fail(ReplaceStep::Rename, errno);
+    }
+    if (!linked) {
+        if (!NameTemporary())
+            return false;
+        if (const int error = InjectedError(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, error);
+        // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
+        if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
+            return Fail(ReplaceStep::Rename, errno);
+    }
     m_committed = true;
     close(m_fd);
     m_fd = -1;

@@ -115,6 +115,28 @@ TEST_F(FileReplaceTest, AFaultAtEachStepInAnOpenFolderLeavesTheOldFile)
     }
 }
 
+// A name that is free takes the new file in one link: a fault at any step leaves no file and
+// no temporary, and a file made at the name in the meantime is replaced whole.
+TEST_F(FileReplaceTest, AFreeNameInAnOpenFolderTakesTheNewFileWhole)
+{
+    kernel::ReplaceFolder folder(Posix("out"), "test");
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.words);
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(c.fault);
+        kernel::FolderFileReplace replace(folder, "new.txt");
+        EXPECT_FALSE(replace.Write(std::string_view("new")) && replace.Commit());
+        EXPECT_EQ(replace.FailedStep(), c.step);
+        EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+    }
+    kernel::FolderFileReplace replace(folder, "new.txt");
+    ASSERT_TRUE(replace.Write(std::string_view("new")));
+    WriteText("out/new.txt", "made in the meantime");
+    EXPECT_TRUE(replace.Commit()) << replace.Problem();
+    EXPECT_EQ(ReadText("out/new.txt"), "new");
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "new.txt", "target.txt" }));
+}
+
 // Syncing the new contents together, a few files a sync each and many by one sync of their
 // file system: a sync fault fails the file it falls on alone, and every other file is put in
 // place with its own contents.

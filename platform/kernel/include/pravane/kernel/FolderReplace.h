@@ -1,6 +1,6 @@
 // Whole-file replacement of many files in one folder: the folder is opened once and every file
 // is replaced by its name in it, each as FileReplace replaces one (new contents in an unnamed
-// temporary, synced, given the name in one rename), and the folder is synced once for them all.
+// temporary, synced, given the name in one step), and the folder is synced once for them all.
 #pragma once
 
 #include <pravane/kernel/FileReplace.h>
@@ -40,7 +40,8 @@ private:
 };
 
 // The replacement of one file of a ReplaceFolder, by its name there. Commit syncs the new
-// contents and renames them over the file, but leaves the folder to ReplaceFolder::Sync. A
+// contents and renames them over the file (or links them at the name, when it was free), but
+// leaves the folder to ReplaceFolder::Sync. A
 // name that is a link is replaced as FileReplace replaces it: the file it names is.
 class PLATFORM_API FolderFileReplace {
 public:
@@ -87,6 +88,7 @@ private:
     int m_errno = 0;
     bool m_committed = false;
     bool m_synced = false;
+    bool m_nameWasFree = false; // no file had the name when the replacement began
 };
 
 } // namespace kernel
