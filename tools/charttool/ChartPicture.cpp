@@ -3,6 +3,7 @@
 
 #include <dib/BmpFile.h>
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Png.h>
@@ -53,9 +54,13 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
 }
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps. Only the bar engine draws so far.
+// bitmaps. The bar and line engines draw so far.
 bool DrawChart(DChart& chart, HDC hdc, SIZE size)
 {
+    if (chart.m_Type == CT_LINE && chart.m_pLine) {
+        chart.m_pLine->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+        return true;
+    }
     if (chart.m_Type != CT_BAR || !chart.m_pBar)
         return false;
     chart.m_pBar->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
@@ -163,8 +168,8 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR)
-        return "only bar charts can be drawn so far";
+    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE)
+        return "only bar and line charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);

@@ -3,8 +3,10 @@
 //   charttool dump FILE
 //   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
 //   charttool sheet OUT.png
+//   charttool fit --curve N --data FILE.csv
 #include "ChartDocument.h"
 #include "ChartDump.h"
+#include "ChartFit.h"
 #include "ChartOptions.h"
 #include "ChartPicture.h"
 
@@ -29,6 +31,7 @@ constexpr char kUsage[]
       "dump FILE\n"
       "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
       "sheet OUT.png\n"
+      "       | charttool fit --curve N --data FILE.csv\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
@@ -37,8 +40,12 @@ constexpr char kUsage[]
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
-      "metafile of W x H units. Only bar charts draw so far.\n"
+      "metafile of W x H units. Bar and line charts draw so far. --view SHFX,SHFY,BWDT sets the\n"
+      "turn, tilt and depth (0..100 each) and --curve N every series' curve style (0 line, 2\n"
+      "interpolated curve, 1 and 3 to 6 least-squares models). A table cell NA is a missing value.\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n"
+      "fit: fits every series of the table as a line chart with curve style N and prints per\n"
+      "series whether it has a curve, its coefficients, the curve's extremes and its steepness.\n"
       "A table larger than 64 MiB is refused.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
@@ -148,6 +155,22 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+int Fit(tools::CommandLine& cli, int argc, char** argv)
+{
+    charttool::ChartOptions options;
+    if (const std::string problem = charttool::ParseChartOptions(argc, argv, 2, false, options);
+        !problem.empty())
+        return cli.WrongUsage(problem);
+    if (!options.curve || !options.dataPath || !options.operands.empty() || options.type)
+        return cli.WrongUsage("fit takes --curve N and --data FILE.csv");
+    options.type = CT_LINE;
+    DChart chart;
+    if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty())
+        return cli.Fail(problem);
+    charttool::PrintFits(cli, chart);
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,5 +189,7 @@ int main(int argc, char** argv)
         return Render(cli, argc, argv);
     if (command == "sheet")
         return Sheet(cli, argc, argv);
+    if (command == "fit")
+        return Fit(cli, argc, argv);
     return cli.WrongUsage("unknown command \"" + command + "\"");
 }
