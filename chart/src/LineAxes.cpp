@@ -46,7 +46,7 @@ POINT AlongEdge(const LineDrawing& drawing, const POINT3& from, const POINT3& to
     return point;
 }
 
-void DrawWalls(const LineDrawing& drawing, const Box& box)
+void DrawBoxWalls(const LineDrawing& drawing, const Box& box)
 {
     HDC hdc = drawing.Dc();
     POINT p[8];
@@ -177,7 +177,7 @@ void WriteLabel(const LineDrawing& drawing, int k, RECT rect, const std::string&
     SetTextAlign(hdc, previous);
 }
 
-void DrawLabels(const LineDrawing& drawing, const Box& box)
+void DrawAxisLabels(const LineDrawing& drawing, const Box& box)
 {
     HDC hdc = drawing.Dc();
     const int width = drawing.args.width;
@@ -264,10 +264,10 @@ void DrawLabels(const LineDrawing& drawing, const Box& box)
 void LC_DrawAxes(LineDrawing& drawing)
 {
     const Box box = BoxOf(drawing);
-    DrawWalls(drawing, box);
+    DrawBoxWalls(drawing, box);
     LC_MakeScales(drawing.lin.y2Only, drawing.axes, drawing.scales, drawing.Series());
     DrawGricks(drawing, box);
-    DrawLabels(drawing, box);
+    DrawAxisLabels(drawing, box);
 }
 
 } // namespace jvchart

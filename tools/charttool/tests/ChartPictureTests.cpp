@@ -141,19 +141,26 @@ TEST(ContactSheet, MatchesTheGoldenPicture)
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "CharttoolContactSheet";
     RegisterClassA(&wc);
-    const SIZE size = charttool::kContactSheetSize;
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy,
-        nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(window);
-    HDC dc = GetDC(window);
-    charttool::DrawContactSheet(dc);
-    ReleaseDC(window, dc);
-    // Text is drawn with the machine's fonts: a few pixels may differ a little.
-    const testkit::PictureComparison result = testkit::CompareWithGolden(
-        window, std::string(CHARTTOOL_GOLDEN_DIR) + "/sheet.png", CHARTTOOL_OUTPUT_DIR, 24, 400);
-    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
-                                << " pixels differ; actual at " << result.actualPath;
-    DestroyWindow(window);
+    const std::pair<void (*)(HDC), const char*> sheets[] = {
+        { charttool::DrawContactSheet, "sheet.png" },
+        { charttool::DrawLineContactSheet, "line-sheet.png" },
+    };
+    for (const auto& [draw, golden] : sheets) {
+        SCOPED_TRACE(golden);
+        const SIZE size = charttool::kContactSheetSize;
+        HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy,
+            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(window);
+        HDC dc = GetDC(window);
+        draw(dc);
+        ReleaseDC(window, dc);
+        // Text is drawn with the machine's fonts: a few pixels may differ a little.
+        const testkit::PictureComparison result = testkit::CompareWithGolden(
+            window, std::string(CHARTTOOL_GOLDEN_DIR) + "/" + golden, CHARTTOOL_OUTPUT_DIR, 24, 400);
+        EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
+                                    << " pixels differ; actual at " << result.actualPath;
+        DestroyWindow(window);
+    }
 }
 
 } // namespace
