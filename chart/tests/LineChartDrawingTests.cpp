@@ -244,6 +244,49 @@ TEST(LineChartDrawing, HostileTablesDrawOrNothing)
     }
 }
 
+TEST(LineChartDrawing, AnAreaAboveTheScaleIsFilledToItsTop)
+{
+    // A given Y1 maximum of 10 puts the middle value 20 above the scale: the area is cut at the
+    // top edge, and filled up to it on both sides of the peak.
+    LineChart chart;
+    FillLines(chart, { { 5, 20, 5 } }, kArea);
+    CHARTSETTINGS& settings = *chart.m_pSettings;
+    settings.shfx = 100;
+    settings.shfy = 0;
+    settings.serf = settings.vy1f = 0;
+    settings.y1bi = settings.y1bx = 1;
+    settings.y1fi = 0;
+    settings.y1fx = 10;
+    testkit::PixelCanvas canvas(350, 320);
+    chart.DrawGraph(canvas.dc(), 0, 0, 349, 319);
+    // The plot spans 50..300 across and 50..255 down (a seventh and 10/64 of the rectangle in).
+    const int top = 320 * 10 / 64;
+    const int middle = 175;
+    for (int x : { middle - 20, middle, middle + 20 })
+        EXPECT_EQ(canvas.Pixel(x, top + 2), 0xFF0000u) << x;
+    // Above the plot nothing is drawn.
+    for (int x : { middle - 20, middle, middle + 20 })
+        EXPECT_EQ(canvas.Pixel(x, top - 3), 0xFFFFFFu) << x;
+}
+
+TEST(LineChartDrawing, ManyCategoriesDrawInTime)
+{
+    // Ten thousand categories with every grid, tick and label: labels are thinned to what fits.
+    LineChart chart;
+    std::vector<double> values(10000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i % 97);
+    FillLines(chart, { values });
+    CHARTSETTINGS& settings = *chart.m_pSettings;
+    settings.tgrk = settings.tgrx = 3;
+    settings.xtic = settings.y1tc = 1;
+    settings.xmnr = settings.y1mn = 100;
+    settings.serf = settings.vy1f = 3;
+    testkit::PixelCanvas canvas(200, 150);
+    chart.DrawGraph(canvas.dc(), 0, 0, 199, 149);
+    EXPECT_TRUE(Inside(canvas.InkBox(), RECT { 0, 0, 200, 150 }));
+}
+
 TEST(LineChartDrawing, OneCategoryIsReportedOncePerChangeOfTheData)
 {
     LineChart chart;
