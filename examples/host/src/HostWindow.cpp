@@ -16,7 +16,7 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQMainWindow";
+constexpr char kMainWindowClass[] = "ZQMainWindow";
 
 void OnPaint(HWND hwnd)
 {
@@ -79,14 +79,14 @@ HWND CreateHostWindow(HINSTANCE instance)
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kMainWindowClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
     // The window owns its menu from here on; a window never made leaves it to us.
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
-    HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 800,
-        700, nullptr, menu, instance, nullptr);
+    HWND hwnd = CreateWindowExA(0, kMainWindowClass, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30,
+        800, 700, nullptr, menu, instance, nullptr);
     if (!hwnd) {
         if (menu && IsMenu(menu))
             DestroyMenu(menu);
