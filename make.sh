@@ -82,14 +82,30 @@ build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# scratch_parent: where the tests' scratch folder goes: in memory (/dev/shm) when it has room,
+# since the tests sync most of what they write and a disk makes that wait most of their time.
+scratch_parent() {
+  local free_kb
+  free_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')
+  if [ -w /dev/shm ] && [ "${free_kb:-0}" -ge 2097152 ]; then
+    echo /dev/shm
+  else
+    echo "${TMPDIR:-/tmp}"
+  fi
+}
+
 run_tests() {
   local dir=$1
-  # Tests keep their registry, profiles and Windows folder in a scratch folder of their own.
+  # Tests keep their registry, profiles, Windows folder and temporary files in a scratch folder
+  # of their own.
   local scratch
-  scratch=$(mktemp -d)
+  scratch=$(mktemp -d -p "$(scratch_parent)")
+  mkdir "$scratch/tmp"
+  local status=0
   PRAVANE_REGISTRY_DIR=$scratch/registry PRAVANE_WINDIR=$scratch/windows HOME=$scratch/home \
-    ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
-  rm -rf "$scratch"
+    TMPDIR=$scratch/tmp ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 || status=$?
+  rm -rf "$scratch" # memory, when in /dev/shm: removed whether the tests passed or not
+  return $status
 }
 
 fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

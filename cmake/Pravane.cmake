@@ -4,6 +4,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # pravane_component(NAME [SHARED|STATIC|OBJECT|INTERFACE|EXECUTABLE]
 #   [SOURCES file...]            default: every src/**/*.cpp (none for EXECUTABLE)
+#   [UNBATCHED]                  never compiled in batches under PRAVANE_UNITY (say why beside it)
 #   [PUBLIC_LINKS target...] [PRIVATE_LINKS target...]
 #   [INTERNAL]                   a platform library whose internal/ headers the layer shares:
 #                                NAME_internal carries them, and only the platform layer (its
@@ -19,7 +20,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 # One deliverable with everything that belongs to it: the library (or program) and its
 # include folders (include/ public, src/ private), resources, tests and fuzz targets.
 function(pravane_component name)
-  cmake_parse_arguments(C "SHARED;STATIC;OBJECT;INTERFACE;EXECUTABLE;INTERNAL"
+  cmake_parse_arguments(C "SHARED;STATIC;OBJECT;INTERFACE;EXECUTABLE;INTERNAL;UNBATCHED"
     "TESTS"
     "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;RESOURCES;TEST_SOURCES;TEST_LINKS;TEST_RESOURCES;TEST_INCLUDES;TEST_DEFINITIONS;TEST_DEPENDS;FUZZ;FUZZ_LINKS"
     ${ARGN})
@@ -51,6 +52,9 @@ function(pravane_component name)
     target_include_directories(${name} PRIVATE ${dir}/src)
   endif()
   target_link_libraries(${name} PUBLIC ${C_PUBLIC_LINKS} PRIVATE ${C_PRIVATE_LINKS})
+  if(NOT C_UNBATCHED)
+    pravane_batch_sources(${name})
+  endif()
   if(C_INTERNAL)
     add_library(${name}_internal INTERFACE)
     target_include_directories(${name}_internal INTERFACE ${dir}/internal)
@@ -103,18 +107,28 @@ function(pravane_check_internal_links name)
   endforeach()
 endfunction()
 
+# pravane_batch_sources(TARGET)
+# With PRAVANE_UNITY the target's files compile in batches of eight: most of a file's time goes
+# to the headers it includes, which a batch parses once. The files of one target therefore keep
+# their file-local names (unnamed namespaces, statics, macros) distinct, or share them from a
+# header. Day-to-day builds leave it off, since an edit would recompile its whole batch.
+function(pravane_batch_sources target)
+  if(PRAVANE_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # pravane_test(NAME LABEL label SOURCES ... LIBS ...)
 # One GoogleTest program, registered with CTest under a label.
 # With PRAVANE_UNITY the program's files compile in batches: a test file spends most of its time
 # in GoogleTest's headers and templates, which a batch compiles once (a third of the time for
-# eight files). Test files therefore keep their file-local helpers' names distinct within the
-# program, or share them from a header.
+# eight files).
 function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  pravane_batch_sources(${name})
   if(PRAVANE_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     # In a batch every test file is an included one, where GCC warns of a test class defined
     # outside the file's unnamed namespace deriving from a fixture inside it.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)

@@ -15,5 +15,7 @@ function(pravane_resources target script)
     DEPENDS pravane_rescomp ${script_path} ${resource_inputs}
     COMMENT "Compiling resources ${script}"
     VERBATIM)
+  # Every generated source names its tables alike, so none joins a batch of the target's files.
+  set_source_files_properties(${generated} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE ${generated})
 endfunction()

@@ -16,13 +16,13 @@ constexpr UINT kBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
 constexpr double kZeroStandIn = 0.001;
 constexpr int kSampleCount = 4;
 // Series after series.
-constexpr double kSampleValues[kSampleCount][kSampleCount] = {
+constexpr double kEngineSampleValues[kSampleCount][kSampleCount] = {
     { 5, 22, 6, 14 },
     { 12, 7, 3, 12 },
     { 24, 16, 15, 22 },
     { 13, 3, 4.2, 3 },
 };
-constexpr COLORREF kSampleColors[kSampleCount] = { 0x000080, 0x008000, 0x008080, 0x800000 };
+constexpr COLORREF kEngineSampleColors[kSampleCount] = { 0x000080, 0x008000, 0x008080, 0x800000 };
 
 void FreeBlock(HGLOBAL& block)
 {
@@ -106,9 +106,9 @@ ChartEngine::ChartEngine()
     for (int i = 1; i <= kSampleCount; ++i) {
         SetSeriesLabel(i, " ");
         SetCategoryLabel(i, " ");
-        SetColor(i, kSampleColors[i - 1]);
+        SetColor(i, kEngineSampleColors[i - 1]);
         for (int category = 1; category <= kSampleCount; ++category)
-            SetValue(i, category, kSampleValues[i - 1][category - 1]);
+            SetValue(i, category, kEngineSampleValues[i - 1][category - 1]);
     }
 }
 

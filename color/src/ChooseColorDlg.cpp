@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kPositionKey[] = "Choose Color";
+constexpr char kChooseColorPositionKey[] = "Choose Color";
 
 } // namespace
 
@@ -52,7 +52,7 @@ BOOL DChooseColorDlg::OnInitDialog()
     m_Palette.Create(frame, this, 0, &m_Color);
     // The user picks before confirming.
     GetDlgItem(IDOK)->EnableWindow(FALSE);
-    RestoreDialogPosition(kPositionKey, m_hWnd);
+    RestoreDialogPosition(kChooseColorPositionKey, m_hWnd);
     return TRUE;
 }
 
@@ -81,6 +81,6 @@ void DChooseColorDlg::OnMorecolor()
 
 void DChooseColorDlg::OnDestroy()
 {
-    SaveDialogPosition(kPositionKey, m_hWnd);
+    SaveDialogPosition(kChooseColorPositionKey, m_hWnd);
     CDialog::OnDestroy();
 }

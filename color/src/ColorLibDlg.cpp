@@ -16,7 +16,7 @@ using zqcolor::NameCheck;
 
 namespace {
 
-constexpr char kPositionKey[] = "Color Library";
+constexpr char kColorLibraryPositionKey[] = "Color Library";
 
 } // namespace
 
@@ -102,7 +102,7 @@ BOOL DColorLib::OnInitDialog()
     m_editor = std::make_unique<zqcolor::LibraryEditor>(
         m_Palette.Model(), std::string(static_cast<LPCTSTR>(m_Palette.GetFolder())));
     DrawColorBar();
-    RestoreDialogPosition(kPositionKey, m_hWnd);
+    RestoreDialogPosition(kColorLibraryPositionKey, m_hWnd);
     return TRUE;
 }
 
@@ -307,6 +307,6 @@ void DColorLib::OnCancel()
 
 void DColorLib::OnDestroy()
 {
-    SaveDialogPosition(kPositionKey, m_hWnd);
+    SaveDialogPosition(kColorLibraryPositionKey, m_hWnd);
     CColorDialog::OnDestroy();
 }

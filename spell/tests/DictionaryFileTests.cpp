@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace spelltest;
@@ -206,7 +207,9 @@ TEST_F(DictionaryFile, FilesThatDisagreeWithTheirHeaderAreRefusedAsDamaged)
 // under the cut name.
 TEST_F(DictionaryFile, NamesLongerThan260BytesAreRefused)
 {
-    const std::filesystem::path folder = m_dir / std::string(200, 'f');
+    // Deep enough that names below it reach 260 bytes, however long the scratch folder's own path.
+    const size_t depth = 220 - std::min<size_t>(m_dir.string().size(), 200);
+    const std::filesystem::path folder = m_dir / std::string(depth, 'f');
     std::filesystem::create_directories(folder);
     const std::string base = (folder / "").string();
     ASSERT_LT(base.size(), 250u);

@@ -1,6 +1,8 @@
 // Mapping points, sizes and lengths from one rectangle's coordinates to another's.
 #include <jv32/Geometry.h>
 
+#include "PointFlag.h"
+
 #include <windows.h>
 
 #include <pravane/gdi/Rects.h>
@@ -8,8 +10,6 @@
 #include <cstdint>
 
 namespace {
-
-constexpr uint32_t kFlagBit = 0x80000000u;
 
 // v scaled by to / from; a zero `from` has no scale, and everything lands on 0.
 int Scale(int64_t v, int64_t to, int64_t from)
@@ -58,8 +58,8 @@ POINT* MapPointsEx(const RECT* from, const RECT* to, POINT* points, int n)
         return points;
     for (int i = 0; i < n; ++i, ++points) {
         uint32_t x = static_cast<uint32_t>(points->x);
-        uint32_t mapped = static_cast<uint32_t>(MapX(static_cast<LONG>(x & ~kFlagBit), *from, *to));
-        points->x = static_cast<LONG>((mapped & ~kFlagBit) | (x & kFlagBit));
+        uint32_t mapped = static_cast<uint32_t>(MapX(jv32::WithoutPointFlag(points->x), *from, *to));
+        points->x = static_cast<LONG>((mapped & ~jv32::kPointFlagBit) | (x & jv32::kPointFlagBit));
         points->y = MapY(points->y, *from, *to);
     }
     return points;

@@ -2,6 +2,8 @@
 // resizing about the centre, and the turning-point detector.
 #include <jv32/Geometry.h>
 
+#include "PointFlag.h"
+
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
 
@@ -12,8 +14,6 @@
 #include <limits>
 
 namespace {
-
-constexpr LONG kFlagBit = static_cast<LONG>(0x80000000u);
 
 bool Between(LONG v, LONG a, LONG b)
 {
@@ -78,8 +78,8 @@ POINT* Bezier(POINT* p, POINT* out, unsigned short count)
     const Wide n = static_cast<Wide>(count) + 1;
     const Wide n3 = n * n * n;
     const POINT& p0 = p[-1];
-    const POINT p1 { p[0].x & ~kFlagBit, p[0].y };
-    const POINT p2 { p[1].x & ~kFlagBit, p[1].y };
+    const POINT p1 { jv32::WithoutPointFlag(p[0].x), p[0].y };
+    const POINT p2 { jv32::WithoutPointFlag(p[1].x), p[1].y };
     const POINT& p3 = p[2];
     auto along = [&](Wide i, LONG c0, LONG c1, LONG c2, LONG c3) {
         Wide j = n - i;

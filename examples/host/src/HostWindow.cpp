@@ -17,7 +17,7 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQMainWindow";
+constexpr char kMainWindowClass[] = "ZQMainWindow";
 // The Forms menu sits between File and Help.
 constexpr UINT kFormsMenuPosition = 1;
 
@@ -87,7 +87,7 @@ HWND CreateHostWindow(HINSTANCE instance)
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kMainWindowClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
@@ -96,8 +96,8 @@ HWND CreateHostWindow(HINSTANCE instance)
     if (menu)
         InsertMenuA(menu, kFormsMenuPosition, MF_BYPOSITION | MF_POPUP,
             reinterpret_cast<UINT_PTR>(TheSampleForm().MakeMenu()), "F&orms");
-    HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 800,
-        700, nullptr, menu, instance, nullptr);
+    HWND hwnd = CreateWindowExA(0, kMainWindowClass, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30,
+        800, 700, nullptr, menu, instance, nullptr);
     if (!hwnd) {
         if (menu && IsMenu(menu))
             DestroyMenu(menu);

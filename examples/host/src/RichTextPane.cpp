@@ -15,7 +15,7 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQRichTextPane";
+constexpr char kRichTextPaneClass[] = "ZQRichTextPane";
 constexpr int kJustify = 128;
 constexpr BOX_ALIGN kFloatRight = 33;
 constexpr BOX_ALIGN kFloatLeft = 17;
@@ -237,12 +237,12 @@ HWND CreateRichTextPane(HWND parent, const RECT& area)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kRichTextPaneClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
-    return CreateWindowExA(WS_EX_CLIENTEDGE, kClassName, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, area.left,
-        area.top, gdi::Width(area), gdi::Height(area), parent,
+    return CreateWindowExA(WS_EX_CLIENTEDGE, kRichTextPaneClass, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL,
+        area.left, area.top, gdi::Width(area), gdi::Height(area), parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kRichTextPaneId)), wc.hInstance, nullptr);
 }
 

@@ -25,7 +25,7 @@ using namespace user;
 
 namespace {
 
-constexpr int kMargin = 4;
+constexpr int kCalendarMargin = 4;
 constexpr int kRows = 6;
 constexpr int kColumns = 7;
 constexpr const char* kWeekdayHeads[kColumns] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
@@ -64,9 +64,9 @@ struct CalendarLayout {
 
 SIZE MinimumSize(const CalendarMetrics& m, bool showToday)
 {
-    return { kColumns * m.cellWidth + 2 * kMargin,
-        m.titleHeight + kMargin + m.headHeight + kRows * m.cellHeight + (showToday ? m.todayHeight : 0)
-            + kMargin };
+    return { kColumns * m.cellWidth + 2 * kCalendarMargin,
+        m.titleHeight + kCalendarMargin + m.headHeight + kRows * m.cellHeight
+            + (showToday ? m.todayHeight : 0) + kCalendarMargin };
 }
 
 CalendarLayout LayoutCalendar(const CalendarMetrics& m, const RECT& client, bool showToday)
@@ -81,8 +81,8 @@ CalendarLayout LayoutCalendar(const CalendarMetrics& m, const RECT& client, bool
     out.next
         = { out.title.right - 3 - button - 4, out.title.top + 3, out.title.right - 3, out.title.bottom - 3 };
     const int gridWidth = kColumns * m.cellWidth;
-    const int left = client.left + std::max(kMargin, (gdi::Width(client) - gridWidth) / 2);
-    const int headTop = out.title.bottom + kMargin;
+    const int left = client.left + std::max(kCalendarMargin, (gdi::Width(client) - gridWidth) / 2);
+    const int headTop = out.title.bottom + kCalendarMargin;
     out.head = { left, headTop, left + gridWidth, headTop + m.headHeight };
     out.grid = { left, out.head.bottom, left + gridWidth, out.head.bottom + kRows * m.cellHeight };
     if (showToday)

@@ -26,7 +26,7 @@ namespace {
 
 constexpr char kStateProperty[] = "PropSheetState";
 // In dialog units, as sheets are laid out.
-constexpr int kMargin = 7;
+constexpr int kSheetMargin = 7;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 6;
@@ -161,7 +161,7 @@ void Layout(Sheet& sheet)
         largest.cx = std::max(largest.cx, page.info.dialogUnits.cx);
         largest.cy = std::max(largest.cy, page.info.dialogUnits.cy);
     }
-    const RECT margin = DialogRect(sheet.hwnd, 0, 0, kMargin, kMargin);
+    const RECT margin = DialogRect(sheet.hwnd, 0, 0, kSheetMargin, kSheetMargin);
     const RECT button = DialogRect(sheet.hwnd, 0, 0, kButtonWidth, kButtonHeight);
     const RECT gap = DialogRect(sheet.hwnd, 0, 0, kButtonGap, kButtonGap);
     RECT tab = DialogRect(sheet.hwnd, 0, 0, largest.cx, largest.cy);

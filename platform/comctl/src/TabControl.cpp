@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kTabPadding = 6; // on each side of a tab's text
 constexpr int kBorder = 2; // the raised edge around the display area
-constexpr int kImageGap = 3; // between a tab's image and its text
+constexpr int kTabImageGap = 3; // between a tab's image and its text
 
 struct Tab {
     std::string text;
@@ -75,7 +75,7 @@ void DrawTab(HDC hdc, RECT rc, const TabFace& face, bool focused, bool enabled)
     if (face.image >= 0 && ImageList_GetIconSize(face.images, &cx, &cy)) {
         const int x = rc.left + kTabPadding;
         ImageList_Draw(face.images, face.image, hdc, x, (rc.top + rc.bottom - cy) / 2, ILD_TRANSPARENT);
-        textRect.left = x + cx + kImageGap - kTabPadding;
+        textRect.left = x + cx + kTabImageGap - kTabPadding;
     }
     SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     DrawControlText(hdc, face.text, textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, enabled);
@@ -180,7 +180,7 @@ int TabControl::ImageWidth(const Tab& tab) const
     int cx = 0, cy = 0;
     if (tab.image < 0 || !ImageList_GetIconSize(m_images, &cx, &cy))
         return 0;
-    return cx + kImageGap;
+    return cx + kTabImageGap;
 }
 
 TabFace TabControl::FaceOf(int index) const

@@ -20,7 +20,7 @@ using namespace user;
 namespace {
 
 constexpr int kThumbLength = 11; // along the channel
-constexpr int kMargin = 8; // from the ends of the control to the channel
+constexpr int kChannelEndMargin = 8; // from the ends of the control to the channel
 
 // Where the channel and the thumb lie: painting and the mouse both read it.
 struct TrackbarLayout {
@@ -107,25 +107,26 @@ private:
 int Trackbar::ChannelLength(const RECT& client) const
 {
     const int length = IsVertical() ? client.bottom : client.right;
-    return std::max(1, length - 2 * kMargin - kThumbLength);
+    return std::max(1, length - 2 * kChannelEndMargin - kThumbLength);
 }
 
 int Trackbar::ChannelOffset(const RECT& client, int pos) const
 {
     const int range = std::max(1, m_high - m_low);
-    return kMargin + static_cast<int>(static_cast<long long>(ChannelLength(client)) * (pos - m_low) / range);
+    return kChannelEndMargin
+        + static_cast<int>(static_cast<long long>(ChannelLength(client)) * (pos - m_low) / range);
 }
 
 int Trackbar::PosAt(int along) const
 {
     const int length = ChannelLength(ClientRect());
-    const int offset = std::clamp(along - kMargin - kThumbLength / 2, 0, length);
+    const int offset = std::clamp(along - kChannelEndMargin - kThumbLength / 2, 0, length);
     return m_low + static_cast<int>((static_cast<long long>(m_high - m_low) * offset + length / 2) / length);
 }
 
 TrackbarLayout Trackbar::Layout(const RECT& client) const
 {
-    const int start = kMargin + kThumbLength / 2;
+    const int start = kChannelEndMargin + kThumbLength / 2;
     const int end = start + ChannelLength(client);
     const int at = ChannelOffset(client, m_pos);
     if (IsVertical())

@@ -22,7 +22,7 @@ namespace comctl {
 namespace {
 
 constexpr int kTextLength = 260;
-constexpr int kImageGap = 3; // between an image and its label
+constexpr int kImageLabelGap = 3; // between an image and its label
 constexpr int kLabelPadding = 2; // inside a label's highlight, each side
 
 void CopyOut(const std::string& text, LPSTR buffer, int capacity)
@@ -76,7 +76,7 @@ TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
     int cx = 0, cy = 0;
     if (ImageList_GetIconSize(m_images, &cx, &cy)) {
         l.image = { x, top + (height - cy) / 2, x + cx, top + (height - cy) / 2 + cy };
-        x += cx + kImageGap;
+        x += cx + kImageLabelGap;
     }
     const TreeNode* node = m_model.Find(row.id);
     const int width = node && !node->textCallback ? TextWidth(node->text) : 0;

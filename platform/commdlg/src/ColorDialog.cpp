@@ -28,7 +28,7 @@ constexpr int kBasicRows = 6;
 constexpr int kCustomRows = 2;
 constexpr int kCustomCount = 16;
 constexpr int kBandHeight = 4;
-constexpr char kStateProperty[] = "ComDlgColorState";
+constexpr char kColorStateProperty[] = "ComDlgColorState";
 constexpr char kFullWidthProperty[] = "ComDlgFullWidth";
 
 // Eight hues in five lightnesses, then a row of greys from black to white.
@@ -59,7 +59,7 @@ struct DialogState {
 
 DialogState* StateOf(HWND hwnd)
 {
-    return static_cast<DialogState*>(GetPropA(hwnd, kStateProperty));
+    return static_cast<DialogState*>(GetPropA(hwnd, kColorStateProperty));
 }
 
 void FillColor(HDC hdc, const RECT& rc, COLORREF color)
@@ -260,7 +260,7 @@ BOOL OnInitDialog(HWND hwnd, CHOOSECOLORA* cc)
     state->cc = cc;
     if (cc->lpCustColors)
         std::copy_n(cc->lpCustColors, kCustomCount, state->custom.begin());
-    SetPropA(hwnd, kStateProperty, state);
+    SetPropA(hwnd, kColorStateProperty, state);
     SetCurrent(hwnd, *state, (cc->Flags & CC_RGBINIT) ? cc->rgbResult : 0);
     if (cc->Flags & CC_PREVENTFULLOPEN)
         if (HWND mix = GetDlgItem(hwnd, COLOR_MIX))
@@ -344,7 +344,7 @@ INT_PTR HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DESTROY:
         RemovePropA(hwnd, kFullWidthProperty);
-        delete static_cast<DialogState*>(RemovePropA(hwnd, kStateProperty));
+        delete static_cast<DialogState*>(RemovePropA(hwnd, kColorStateProperty));
         return FALSE;
     }
     return FALSE;

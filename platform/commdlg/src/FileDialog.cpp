@@ -19,7 +19,7 @@ namespace commdlg {
 
 namespace {
 
-constexpr char kStateProperty[] = "ComDlgFileState";
+constexpr char kFileStateProperty[] = "ComDlgFileState";
 constexpr int kChoiceFailed = 3; // the dialog's result when the choice could not be stored
 
 std::string FolderOf(std::string_view path)
@@ -89,7 +89,7 @@ void HideReadOnlyBox(HWND dialog)
 BOOL OnInitDialog(HWND dialog, OPENFILENAMEA* ofn, bool save)
 {
     auto* state = new FileDialogState;
-    SetPropA(dialog, kStateProperty, state);
+    SetPropA(dialog, kFileStateProperty, state);
     state->ofn = ofn;
     state->save = save;
     state->defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
@@ -297,7 +297,7 @@ INT_PTR HandleMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, b
     case WM_DESTROY:
         if (state->icons)
             ImageList_Destroy(state->icons);
-        delete static_cast<FileDialogState*>(RemovePropA(dialog, kStateProperty));
+        delete static_cast<FileDialogState*>(RemovePropA(dialog, kFileStateProperty));
         return FALSE;
     }
     return FALSE;
@@ -343,7 +343,7 @@ BOOL RunFileDialog(LPOPENFILENAMEA ofn, bool save)
 
 FileDialogState* FileStateOf(HWND dialog)
 {
-    return static_cast<FileDialogState*>(GetPropA(dialog, kStateProperty));
+    return static_cast<FileDialogState*>(GetPropA(dialog, kFileStateProperty));
 }
 
 } // namespace commdlg

@@ -120,11 +120,10 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
             return Fail(ERROR_INVALID_FLAGS);
 
         // The replacement is the default character's first character in this page.
-        std::string replacement = "?";
-        if (lpDefaultChar && lpDefaultChar[0] != '\0') {
-            const auto* bytes = reinterpret_cast<const BYTE*>(lpDefaultChar);
-            replacement.assign(lpDefaultChar, page->CharLength(bytes, std::strlen(lpDefaultChar)));
-        }
+        const std::string replacement = lpDefaultChar && lpDefaultChar[0] != '\0'
+            ? std::string(lpDefaultChar,
+                page->CharLength(reinterpret_cast<const BYTE*>(lpDefaultChar), std::strlen(lpDefaultChar)))
+            : std::string("?");
 
         const size_t length
             = cchWideChar == -1 ? WideLength(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);

@@ -5,7 +5,7 @@
 
 namespace {
 
-kernel::MemoryBlocks& Blocks()
+kernel::MemoryBlocks& GlobalBlocks()
 {
     // Never destroyed: statics of other libraries may free blocks while the process exits.
     static auto* blocks
@@ -17,35 +17,35 @@ kernel::MemoryBlocks& Blocks()
 
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
 {
-    return Blocks().Alloc(uFlags, dwBytes);
+    return GlobalBlocks().Alloc(uFlags, dwBytes);
 }
 
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags)
 {
-    return Blocks().ReAlloc(hMem, dwBytes, uFlags);
+    return GlobalBlocks().ReAlloc(hMem, dwBytes, uFlags);
 }
 
 HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
 {
-    return Blocks().Free(hMem);
+    return GlobalBlocks().Free(hMem);
 }
 LPVOID WINAPI GlobalLock(HGLOBAL hMem)
 {
-    return Blocks().Lock(hMem);
+    return GlobalBlocks().Lock(hMem);
 }
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
 {
-    return Blocks().Unlock(hMem);
+    return GlobalBlocks().Unlock(hMem);
 }
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
 {
-    return Blocks().Size(hMem);
+    return GlobalBlocks().Size(hMem);
 }
 UINT WINAPI GlobalFlags(HGLOBAL hMem)
 {
-    return Blocks().Flags(hMem);
+    return GlobalBlocks().Flags(hMem);
 }
 HGLOBAL WINAPI GlobalHandle(LPCVOID pMem)
 {
-    return Blocks().HandleOf(pMem);
+    return GlobalBlocks().HandleOf(pMem);
 }

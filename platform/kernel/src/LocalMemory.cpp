@@ -5,7 +5,7 @@
 
 namespace {
 
-kernel::MemoryBlocks& Blocks()
+kernel::MemoryBlocks& LocalBlocks()
 {
     // Never destroyed: statics of other libraries may free blocks while the process exits.
     static auto* blocks
@@ -17,35 +17,35 @@ kernel::MemoryBlocks& Blocks()
 
 HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T dwBytes)
 {
-    return Blocks().Alloc(uFlags, dwBytes);
+    return LocalBlocks().Alloc(uFlags, dwBytes);
 }
 
 HLOCAL WINAPI LocalReAlloc(HLOCAL hMem, SIZE_T dwBytes, UINT uFlags)
 {
-    return Blocks().ReAlloc(hMem, dwBytes, uFlags);
+    return LocalBlocks().ReAlloc(hMem, dwBytes, uFlags);
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL hMem)
 {
-    return Blocks().Free(hMem);
+    return LocalBlocks().Free(hMem);
 }
 LPVOID WINAPI LocalLock(HLOCAL hMem)
 {
-    return Blocks().Lock(hMem);
+    return LocalBlocks().Lock(hMem);
 }
 BOOL WINAPI LocalUnlock(HLOCAL hMem)
 {
-    return Blocks().Unlock(hMem);
+    return LocalBlocks().Unlock(hMem);
 }
 SIZE_T WINAPI LocalSize(HLOCAL hMem)
 {
-    return Blocks().Size(hMem);
+    return LocalBlocks().Size(hMem);
 }
 UINT WINAPI LocalFlags(HLOCAL hMem)
 {
-    return Blocks().Flags(hMem);
+    return LocalBlocks().Flags(hMem);
 }
 HLOCAL WINAPI LocalHandle(LPCVOID pMem)
 {
-    return Blocks().HandleOf(pMem);
+    return LocalBlocks().HandleOf(pMem);
 }

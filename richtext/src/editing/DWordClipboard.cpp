@@ -3,6 +3,7 @@
 // then text.
 #include <jvword32/DWord.h>
 
+#include "PieceKinds.h"
 #include "FlowDC.h"
 
 #include <jvword32/DContext.h>
@@ -25,6 +26,8 @@
 const UINT DProcessor::m_uTxtFormat = CF_TEXT;
 const UINT DProcessor::m_uRtfFormat = RegisterClipboardFormatA("Rich Text Format");
 const UINT DProcessor::m_uClipboardFmt = RegisterClipboardFormatA("ZQ WordProcessor");
+
+using richtext::IsKind;
 
 namespace {
 
@@ -50,11 +53,6 @@ ClipboardRecord* CurrentRecord()
 {
     ClipboardRecord* record = Record().get();
     return record && GetClipboardOwner() == record->owner ? record : nullptr;
-}
-
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
 }
 
 DText* RunAt(const DPoint& p)

@@ -2,18 +2,13 @@
 // them off the flow's header and footer.
 #include <jvword32/DSelect.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
 
-namespace {
-
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
-}
-
-} // namespace
+using richtext::IsKind;
 
 DSelect::DSelect() = default;
 

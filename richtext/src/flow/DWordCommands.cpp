@@ -2,6 +2,8 @@
 // caret, replacing the selection, and whether the flow holds anything.
 #include <jvword32/DWord.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DPiece.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
@@ -12,12 +14,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
-}
+namespace {
 
 // Deletes from `first` to `last` and answers the place where the range began. A range that
 // ends inside a later paragraph keeps that paragraph's mark, and the place is before it, in

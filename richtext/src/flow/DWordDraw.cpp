@@ -3,6 +3,7 @@
 // handing an update to the reflow driver.
 #include <jvword32/DWord.h>
 
+#include "PieceKinds.h"
 #include "PaintContext.h"
 #include "ShownSelection.h"
 
@@ -26,17 +27,14 @@
 #include <algorithm>
 #include <string>
 
+using richtext::IsKind;
+
 namespace {
 
 constexpr COLORREF kFrameDark = 0x606060;
 constexpr COLORREF kFrameLight = 0xE0E0E0;
 constexpr COLORREF kLabelColour = 0x808080;
 constexpr COLORREF kLabelBackground = 0xFFFFFF;
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
 
 // A line that floats stand beside, or a paragraph that clears them: drawing it means drawing
 // the floats placed on lines above it too.

@@ -7,6 +7,7 @@
 #include <jvword32/DProcessor.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWordObject.h>
+#include <jvword32/TextHelpers.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -17,11 +18,6 @@ namespace {
 
 // A scrolling flow's wrap rectangle has no bottom to speak of.
 constexpr LONG kOpenBottom = 0xFFFF;
-
-int Sign(LONG value)
-{
-    return value < 0 ? -1 : 1;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // highlight, and what kind of thing it holds.
 #include <jvword32/DWord.h>
 
+#include "PieceKinds.h"
 #include "PaintContext.h"
 #include "ShownSelection.h"
 
@@ -16,12 +17,9 @@
 #include <string>
 #include <string_view>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
-}
+namespace {
 
 // What a piece other than a text run gives in the selected text; none for the closing mark,
 // which ends the flow and is never part of the text.

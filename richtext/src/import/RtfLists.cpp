@@ -1,5 +1,4 @@
 #include "RtfLists.h"
-
 #include "RangeSteps.h"
 #include "RtfReader.h"
 
@@ -25,17 +24,6 @@ constexpr int kSmallLetters = 4;
 constexpr int kCapitalRoman = 8;
 constexpr int kSmallRoman = 0x10;
 constexpr int kLargest = std::numeric_limits<int>::max() / 26 - 26;
-
-// ASCII only, whatever the process's locale.
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 char Lower(char c)
 {
@@ -69,8 +57,8 @@ std::string_view NumeralOf(std::string_view shown)
 {
     const size_t first = std::min(shown.find_first_not_of(" \t"), shown.size());
     shown.remove_prefix(first);
-    const auto end
-        = std::find_if(shown.begin(), shown.end(), [](char c) { return !IsDigit(c) && !IsLetter(c); });
+    const auto end = std::find_if(
+        shown.begin(), shown.end(), [](char c) { return !IsAsciiDigit(c) && !IsAsciiLetter(c); });
     return shown.substr(0, static_cast<size_t>(end - shown.begin()));
 }
 
@@ -84,7 +72,7 @@ int NumeralValue(std::string_view numeral, int format)
     switch (format) {
     case kDecimal:
         for (const char c : numeral) {
-            if (!IsDigit(c))
+            if (!IsAsciiDigit(c))
                 return 0;
             value = value * 10 + (c - '0');
         }
@@ -93,7 +81,7 @@ int NumeralValue(std::string_view numeral, int format)
     case kSmallLetters:
         // A, B, ... Z, AA, AB: bijective base 26.
         for (const char c : numeral) {
-            if (!IsLetter(c) || value > kLargest)
+            if (!IsAsciiLetter(c) || value > kLargest)
                 return 0;
             value = value * 26 + (Lower(c) - 'a' + 1);
         }
@@ -146,7 +134,7 @@ void RtfReader::ApplyListMarker(DHardBreak& mark)
     if (!text.empty()) {
         const int size = state.halfPoints > 0 ? state.halfPoints / 2 : 12;
         const unsigned long colour = ColourOf(state.colour);
-        if (IsDigit(text[0]) || IsLetter(text[0]))
+        if (IsAsciiDigit(text[0]) || IsAsciiLetter(text[0]))
             mark.ImportNumber(size, colour, text.data());
         else
             mark.ImportBullet(size, colour, text.data());

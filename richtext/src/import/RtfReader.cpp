@@ -1,5 +1,4 @@
 #include "RtfReader.h"
-
 #include "FileImport.h"
 #include "RtfKeywords.h"
 #include "RtfTables.h"
@@ -37,19 +36,9 @@ constexpr int kSymbolCharset = 2;
 constexpr int kAlignLeft = 0, kAlignCentre = 6, kAlignJustify = 0x80, kAlignRight = 2;
 constexpr int kPictureAlignment = 18;
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 int HexValue(char c)
 {
-    if (IsDigit(c))
+    if (IsAsciiDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
@@ -194,7 +183,7 @@ void RtfReader::ReadControl()
     if (AtEnd())
         return;
     const char c = Next();
-    if (IsLetter(c)) {
+    if (IsAsciiLetter(c)) {
         --m_position;
         ReadControlWord();
     } else {
@@ -206,7 +195,7 @@ void RtfReader::ReadControlWord()
 {
     // A control word is its letters, an optional signed number, and one blank that ends it.
     std::string name;
-    while (!AtEnd() && IsLetter(m_input[m_position])) {
+    while (!AtEnd() && IsAsciiLetter(m_input[m_position])) {
         const char c = Next();
         if (name.size() < kMaxWordLength)
             name += c;
@@ -214,14 +203,14 @@ void RtfReader::ReadControlWord()
     bool negative = false;
     if (!AtEnd() && m_input[m_position] == '-') {
         ++m_position;
-        if (!AtEnd() && IsDigit(m_input[m_position]))
+        if (!AtEnd() && IsAsciiDigit(m_input[m_position]))
             negative = true;
         else
             --m_position; // a hyphen of the text
     }
     bool hasNumber = false;
     long long number = 0;
-    while (!AtEnd() && IsDigit(m_input[m_position])) {
+    while (!AtEnd() && IsAsciiDigit(m_input[m_position])) {
         hasNumber = true;
         number = std::min<long long>(number * 10 + (Next() - '0'), INT_MAX);
     }

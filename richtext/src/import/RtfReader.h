@@ -29,6 +29,17 @@ struct LOGFONTA;
 
 namespace richtext {
 
+// ASCII only, whatever the process's locale.
+inline bool IsAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 struct RtfKeyword;
 struct RtfTable;
 

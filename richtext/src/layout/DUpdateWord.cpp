@@ -2,6 +2,7 @@
 // changed floats carry it; and the numbering of numbered paragraphs by list level.
 #include <jvword32/DUpdateWord.h>
 
+#include "PieceKinds.h"
 #include "LineBreaker.h"
 #include "LineResume.h"
 #include "ParagraphIndex.h"
@@ -18,12 +19,9 @@
 #include <climits>
 #include <optional>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 // The paragraph mark at `p`, or null at the closing mark or elsewhere.
 DHardBreak* ParagraphAt(const DPoint& p)

@@ -2,6 +2,8 @@
 // place, and whether the next line's first word fits at a line's end.
 #include <jvword32/DUpdateWord.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -9,12 +11,9 @@
 
 #include <cstdlib>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 // The first position of line `line`, past the mark or line break it opens with; false without
 // such a line.

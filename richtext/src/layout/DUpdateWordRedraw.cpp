@@ -3,6 +3,7 @@
 // flow's resize events, the caret, and the redraw of the re-laid-out region.
 #include <jvword32/DUpdateWord.h>
 
+#include "PieceKinds.h"
 #include "FastRepaint.h"
 #include "LineResume.h"
 #include "PaintContext.h"
@@ -24,12 +25,9 @@
 #include <optional>
 #include <vector>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 // The largest scroll that still shows content: the smallest multiple of the step that reaches
 // the content's end, 0 when the content fits.

@@ -1,4 +1,5 @@
 #include "FastRepaint.h"
+#include "PieceKinds.h"
 #include "ShownSelection.h"
 
 #include <jvword32/DBox.h>
@@ -18,12 +19,9 @@
 
 namespace richtext {
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 BOX_ALIGN AlignOf(const DPiece* piece)
 {

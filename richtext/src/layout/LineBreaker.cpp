@@ -3,7 +3,7 @@
 // their baseline offset by their alignment, and a word too wide for an empty line is cut when
 // the flow asks for it.
 #include "LineBreaker.h"
-
+#include "PieceKinds.h"
 #include "LineResume.h"
 
 #include <jvword32/DBox.h>
@@ -20,12 +20,9 @@
 
 namespace richtext {
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 bool IsRightFloat(BOX_ALIGN align)
 {

@@ -1,5 +1,6 @@
 // The paragraph-top index: built by a walk from the head, kept by the driver, searched by height.
 #include "ParagraphIndex.h"
+#include "PieceKinds.h"
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
@@ -9,14 +10,11 @@
 
 namespace richtext {
 
+using richtext::IsKind;
+
 namespace {
 
 std::atomic<unsigned> g_builds { 0 };
-
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
-}
 
 int HeightOf(DHardBreak& mark)
 {

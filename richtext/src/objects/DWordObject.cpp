@@ -2,6 +2,7 @@
 // the border sizes, the resize a cell asks for, and the object's attribute block "WAtr".
 #include <jvword32/DWordObject.h>
 
+#include "EdgeTolerance.h"
 #include "PaintContext.h"
 
 #include <jvword32/DPoint.h>
@@ -21,13 +22,6 @@
 
 int DWordObject::nSelEps = 0;
 int DWordObject::bEraseBkg = 0;
-
-namespace {
-
-// The edge tolerance and the drawing tolerance, in device pixels.
-constexpr int kTolerancePixels = 4;
-
-} // namespace
 
 DWordObject* DWordObject::FromPiece(DPiece* piece)
 {
@@ -304,7 +298,7 @@ SELECT DWordObject::GetSelect(DWord* cell, UINT, POINT* p, int strict)
     RECT r;
     cell->GetBorderRect(&r, 1);
     // Measured in the cell's own view, so that each view and printer has its own tolerance.
-    const int e = DeviceToLogical(kTolerancePixels).cx;
+    const int e = DeviceToLogical(richtext::kEdgeTolerancePixels).cx;
     nSelEps = e;
     if (strict && (p->y < r.top || p->y > r.bottom))
         return SELECT_NONE;
@@ -391,7 +385,7 @@ void DWordObject::MapObjectRect(DWord* cell, SIZE newSize, SIZE oldSize)
 
 void DWordObject::UpdateMetrics(SIZE size)
 {
-    nSelEps = DeviceToLogical(kTolerancePixels).cx;
+    nSelEps = DeviceToLogical(richtext::kEdgeTolerancePixels).cx;
     const SIZE old = GetLogSize();
     SetLogSize(size, 1, 1);
     ForEachCell([&](DWord* cell, DWordObjectIterator&) {

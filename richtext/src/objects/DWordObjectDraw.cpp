@@ -2,6 +2,8 @@
 // nested one-pixel lines around it.
 #include <jvword32/DWordObject.h>
 
+#include "EdgeTolerance.h"
+
 #include <jvword32/DPiece.h>
 
 #include <pravane/gdi/Guards.h>
@@ -11,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kTolerancePixels = 4;
 
 void Line(HDC dc, POINT from, POINT to)
 {
@@ -29,7 +29,7 @@ void DWordObject::Draw(DPaint* paint, int, int)
         paint->current.y + size.cy };
     RECT parent;
     GetParentRect(&parent);
-    const SIZE tolerance = DeviceToLogical(kTolerancePixels);
+    const SIZE tolerance = DeviceToLogical(richtext::kEdgeTolerancePixels);
     if (GetHostValue(3)) {
         SetHostValue(4, paint->current.x);
         SetHostValue(5, paint->current.y);

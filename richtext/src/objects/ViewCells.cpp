@@ -1,6 +1,7 @@
 // The view's cell stage: moving the current flow between the cells of the word object under the
 // main flow's caret by mouse and arrow keys, and dragging a cell's edge to resize or re-span it.
 #include "ViewCells.h"
+#include "PieceKinds.h"
 
 #include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
@@ -14,6 +15,8 @@
 #include <utility>
 
 namespace richtext {
+using richtext::IsKind;
+
 namespace {
 
 // One edge drag at a time: the mouse is captured while it runs.
@@ -37,11 +40,6 @@ EdgeDrag& Drag()
 {
     static EdgeDrag drag;
     return drag;
-}
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
 }
 
 bool Dragging()

@@ -2,20 +2,15 @@
 // link, paragraph marks and sections, distances, attributes and insertion rights.
 #include <jvword32/DPoint.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DSelect.h>
 #include <jvword32/DText.h>
 #include <jvword32/DWord.h>
 
-namespace {
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
-
-} // namespace
+using richtext::IsKind;
 
 DPoint::DPoint(DContext* context, DWord* flow)
     : m_flow(flow)

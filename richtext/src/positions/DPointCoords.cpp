@@ -2,6 +2,7 @@
 // stored with each paragraph mark.
 #include <jvword32/DPoint.h>
 
+#include "ParagraphMarks.h"
 #include "FlowDC.h"
 #include "ParagraphIndex.h"
 
@@ -15,8 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kJustified = 128;
 
 bool IsBreak(const DPoint& p)
 {
@@ -188,7 +187,7 @@ void DPoint::ToXY(POINT* out, WP_METRICS_MODE mode, int* lineStart) const
         DMetrics range;
         start.GetMetrics(*this, 0, &range, mode, nullptr);
         along += range.width;
-        if (mark->GetHAlign(0) == kJustified)
+        if (mark->GetHAlign(0) == richtext::kJustifiedAlign)
             along += JustifyAdvance(mark, pos.line, start, *this);
     }
     out->x = wrap.left + sx * along;

@@ -3,6 +3,8 @@
 // one another as the reflow stacked them.
 #include <jvword32/DPoint.h>
 
+#include "ParagraphMarks.h"
+#include "PieceKinds.h"
 #include "PaintContext.h"
 
 #include <jvword32/DBox.h>
@@ -18,15 +20,11 @@
 #include <cstdlib>
 #include <memory>
 
+using richtext::IsKind;
+
 namespace {
 
 constexpr COLORREF kFixedSlotColour = 0xFFC0FF;
-constexpr int kJustified = 128;
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
 
 int XSign(const DPaint& paint)
 {
@@ -228,8 +226,9 @@ int DPoint::ParaDrawTo(DPoint& end, DPaint* paint, DPiece** markPiece, int first
         paint->baselineAdvance = 1;
         // A justified line's words stand apart by its justification space, where positions
         // place them.
-        const int space
-            = Governing(*mark, *line.first).GetHAlign(0) == kJustified ? mark->GetLineJustifySpace(i) : 0;
+        const int space = Governing(*mark, *line.first).GetHAlign(0) == richtext::kJustifiedAlign
+            ? mark->GetLineJustifySpace(i)
+            : 0;
         DPoint walk = *line.first;
         const DPiece* last = line.last->GetPiece();
         while (walk.GetPiece() != last && walk.GetPiece() != end.GetPiece()) {

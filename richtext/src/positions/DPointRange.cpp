@@ -3,8 +3,8 @@
 // refused: the walks would otherwise run on to the end of the flow.
 #include <jvword32/DPoint.h>
 
+#include "PieceKinds.h"
 #include "FlowDC.h"
-
 #include "RangeSteps.h"
 
 #include <jvword32/DContext.h>
@@ -18,14 +18,11 @@
 #include <functional>
 #include <unordered_set>
 
+using richtext::IsKind;
+
 namespace {
 
 constexpr int kKeepsFormat = 2; // protection: no typing, no new format
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
 
 DText* RunAt(const DPoint& p)
 {

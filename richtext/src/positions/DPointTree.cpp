@@ -2,6 +2,7 @@
 // children, splitting a branch and merging it again, each recorded for undo.
 #include <jvword32/DPoint.h>
 
+#include "PieceKinds.h"
 #include "ParagraphMarks.h"
 #include "RangeSteps.h"
 
@@ -24,16 +25,13 @@ using richtext::DUndoInsertPoint;
 using richtext::DUndoMovePoint;
 using richtext::DUndoSplitNode;
 
+using richtext::IsKind;
+
 namespace {
 
 std::string Name(UINT id)
 {
     return richtext::LoadEngineString(id);
-}
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
 }
 
 // Nested calls never write through the out parameter of mode 1, which names the caller's

@@ -1,17 +1,16 @@
 // Positions moving by word and by laid-out line.
 #include <jvword32/DPoint.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DText.h>
 
 #include <algorithm>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 // A placeholder read without looking inside, or any piece but a text run, is one unit.
 bool IsOpaque(DPiece* piece, int flag)

@@ -7,6 +7,9 @@
 
 namespace richtext {
 
+// The horizontal alignment a paragraph mark answers for a justified paragraph.
+constexpr int kJustifiedAlign = 0x80;
+
 inline DHardBreak* MarkAt(const DPoint& p)
 {
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)

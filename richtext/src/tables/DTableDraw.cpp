@@ -2,6 +2,7 @@
 // cells in dotted or three-dimensional frames, and the raised outer border around the cells.
 #include <jvword32/DTable.h>
 
+#include "EdgeTolerance.h"
 #include "TableLayout.h"
 
 #include <windows.h>
@@ -9,13 +10,6 @@
 #include <pravane/gdi/Rects.h>
 
 #include <cstdlib>
-
-namespace {
-
-// Drawing lays the table out again only for a change larger than this, in device pixels.
-constexpr int kTolerancePixels = 4;
-
-} // namespace
 
 void DTable::Draw(DPaint* paint, int, int)
 {
@@ -29,7 +23,7 @@ void DTable::Draw(DPaint* paint, int, int)
 
     RECT layout { paint->current.x, paint->current.y, paint->current.x + size.cx,
         paint->current.y + size.cy };
-    const SIZE tolerance = DeviceToLogical(kTolerancePixels);
+    const SIZE tolerance = DeviceToLogical(richtext::kEdgeTolerancePixels);
     if (GetHostValue(3)) {
         // A positioned table stands where it was placed; only the place it was drawn at is kept.
         SetHostValue(4, paint->current.x);

@@ -2,6 +2,7 @@
 // record's counts.
 #include <jvword32/DTable.h>
 
+#include "EdgeTolerance.h"
 #include "TableEdit.h"
 #include "TableSteps.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kCaptionCentred = 6; // the paragraph alignment a new caption takes
 constexpr int kCaptionBelowFlag = 8;
-constexpr int kTolerancePixels = 4;
-
 // Counts a table can take: within the cell limit, header and footer rows within the rows.
 bool IsValid(const DTableFormat& f)
 {
@@ -128,7 +127,7 @@ void DTable::SetAttr(void* attributes, UNDO_MODE mode, void** out)
     SIZE padding {}, spacing {};
     RECT parent {};
     if (flow) {
-        nSelEps = DeviceToLogical(kTolerancePixels).cx;
+        nSelEps = DeviceToLogical(richtext::kEdgeTolerancePixels).cx;
         GetParentRect(&parent);
         GetBorderSizes(&padding, &spacing, nullptr);
     }

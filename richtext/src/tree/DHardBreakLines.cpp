@@ -3,6 +3,7 @@
 // run.
 #include <jvword32/DHardBreak.h>
 
+#include "PieceKinds.h"
 #include "FlowDC.h"
 
 #include <jvword32/DBox.h>
@@ -13,12 +14,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+using richtext::IsKind;
 
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
+namespace {
 
 bool EndsWithLineBreak(const DLine& line)
 {

@@ -2,6 +2,8 @@
 // floating boxes at their location, block boxes by their alignment.
 #include <jvword32/DHardBreak.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/TextHelpers.h>
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using richtext::IsKind;
+
 namespace {
 
 constexpr BOX_ALIGN kFloating = 0x1;
@@ -18,11 +22,6 @@ constexpr BOX_ALIGN kInline = 0x2;
 constexpr BOX_ALIGN kFromLeft = 0x11;
 constexpr BOX_ALIGN kBlockCentred = 36;
 constexpr BOX_ALIGN kBlockRight = 68;
-
-bool IsKind(const DPoint& p, int mask)
-{
-    return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), mask);
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 #include <jvword32/DWordObject.h>
+#include <jvword32/TextHelpers.h>
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
@@ -29,11 +30,6 @@ constexpr int kScriptSlopeRun = 7;
 constexpr int kScriptAngle = -164;
 // The caret while a drag and drop is under way.
 constexpr COLORREF kDragColour = RGB(0xC0, 0xC0, 0xC0);
-
-int Sign(LONG value)
-{
-    return value < 0 ? -1 : 1;
-}
 
 bool InClip(HDC dc, POINT p)
 {

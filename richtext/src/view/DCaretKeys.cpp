@@ -2,6 +2,8 @@
 // follows) and the timer, which blinks the caret and scrolls while a drag rests near an edge.
 #include <jvword32/DCaret.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPiece.h>
@@ -11,21 +13,14 @@
 
 #include <windows.h>
 
+using richtext::IsHeaderOrFooter;
+using richtext::IsKind;
+
 namespace {
 
 bool IsKey(SHORT state)
 {
     return (state & 0x8000) != 0;
-}
-
-bool PieceIs(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
-
-bool IsHeaderOrFooter(const DPiece* piece)
-{
-    return PieceIs(piece, PIECE_HEADER) || PieceIs(piece, PIECE_FOOTER);
 }
 
 // Inside a placeholder: a piece with a slot mode, past its start.
@@ -44,7 +39,7 @@ bool MovesBackward(UINT vk)
 bool StaysInSectionStart(const DPoint& p, bool atLineEnd)
 {
     DHardBreak* mark = p.GetHardBreak();
-    if (!PieceIs(mark, PIECE_SECTION))
+    if (!IsKind(mark, PIECE_SECTION))
         return false;
     const int line = mark->PointToLine(p);
     return line == 0 || (line == 1 && atLineEnd);
@@ -77,7 +72,7 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
         break;
     case VK_UP:
         if (ctrl) {
-            if (!PieceIs(p.GetPiece(), PIECE_BREAK))
+            if (!IsKind(p.GetPiece(), PIECE_BREAK))
                 --p;
             p.PrevBreak();
             ++p;
@@ -123,18 +118,18 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
         if (ctrl) {
             p.GoToHead();
             ++p;
-            if (PieceIs(p.GetPiece(), PIECE_HEADER))
+            if (IsKind(p.GetPiece(), PIECE_HEADER))
                 ++p;
         } else {
             p.StartOfLine();
         }
         break;
     case VK_END:
-        if (PieceIs(p.GetPiece(), PIECE_BREAK)) {
+        if (IsKind(p.GetPiece(), PIECE_BREAK)) {
             atLineEnd = wasAtLineEnd;
         } else if (ctrl) {
             p.GoToTail();
-            if (PieceIs(p.GetPrevPiece(0), PIECE_FOOTER)) {
+            if (IsKind(p.GetPrevPiece(0), PIECE_FOOTER)) {
                 --p;
                 --p;
             }
@@ -167,7 +162,7 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
         else if ((vk == VK_RIGHT && !ctrl) || vk == VK_DOWN || vk == VK_END)
             p.NextPieceHome(0);
     }
-    if (PieceIs(p.GetPiece(), PIECE_SECTION))
+    if (IsKind(p.GetPiece(), PIECE_SECTION))
         ++p;
 }
 
@@ -297,7 +292,7 @@ void DCaret::OnTimer(HWND window)
     DPiece* looked = p.GetPiece();
     if (looked && !IsHeaderOrFooter(looked)) {
         looked = p.GetPrevPiece(0);
-        if (PieceIs(looked, PIECE_FOOTER))
+        if (IsKind(looked, PIECE_FOOTER))
             --p;
     }
     if (IsHeaderOrFooter(looked) && !m_pWord->GetSelect().IsBoxSelected())

@@ -1,6 +1,8 @@
 // The caret's edits: characters typed (or over the selection), Backspace and Delete, and Enter,
 // each one undoable action followed by a reflow request that says what changed.
 #include <jvword32/DCaret.h>
+
+#include "PieceKinds.h"
 #include <jvword32/DDragDrop.h>
 
 #include "ParagraphMarks.h"
@@ -21,15 +23,12 @@
 
 #include <windows.h>
 
+using richtext::IsKind;
+
 namespace {
 
 constexpr UINT kEscape = 27;
 constexpr SLOT_MODE kReplacedPlaceholder = 2; // typing over it replaces the placeholder
-
-bool PieceIs(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
 
 // The list bit of a paragraph: a bullet wins over a numbering.
 ACTION_FLAG ListFlag(const DHardBreak* mark)
@@ -43,7 +42,7 @@ ACTION_FLAG ListFlag(const DHardBreak* mark)
 
 DText* RunAt(const DPoint& p)
 {
-    return PieceIs(p.GetPiece(), PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
+    return IsKind(p.GetPiece(), PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
 }
 
 // The paragraph mark that opens the flow: nothing stands before it.
@@ -51,7 +50,7 @@ bool IsFirstMark(const DPoint& p)
 {
     DPoint head = p;
     head.GoToHead();
-    return p == head && PieceIs(p.GetPiece(), PIECE_PARAGRAPH);
+    return p == head && IsKind(p.GetPiece(), PIECE_PARAGRAPH);
 }
 
 // A row or a column of a table is selected as the table piece itself: replacing that selection
@@ -62,7 +61,7 @@ bool SelectsPartOfTable(DSelect& select)
     if (!select.IsSelected() || !select.Normalize())
         return false;
     const DPiece* piece = select.GetFirstPoint()->GetPiece();
-    if (!PieceIs(piece, PIECE_TABLE))
+    if (!IsKind(piece, PIECE_TABLE))
         return false;
     const auto* table = static_cast<const DTable*>(piece);
     return table->IsSelected() && !table->IsWholeSelected();
@@ -206,9 +205,9 @@ void DCaret::DeleteKey(UINT vk)
         // forward nor take the flow's first mark. Nor may it join a section's first paragraph
         // to the section before.
         const bool backIntoNothing
-            = vk == VK_BACK && (!--p || IsFirstMark(p) || PieceIs(p.GetPiece(), PIECE_SECTION));
+            = vk == VK_BACK && (!--p || IsFirstMark(p) || IsKind(p.GetPiece(), PIECE_SECTION));
         DPoint next = p;
-        if (backIntoNothing || PieceIs(p.GetPiece(), PIECE_CLOSING) || !++next) {
+        if (backIntoNothing || IsKind(p.GetPiece(), PIECE_CLOSING) || !++next) {
             p = old;
             MessageBeep(MB_ICONHAND);
             Show();

@@ -2,6 +2,8 @@
 // cursor, auto-scrolling near the window's edges and the start and end of dragging a selection.
 #include <jvword32/DMouse.h>
 
+#include "PieceKinds.h"
+
 #include <jvword32/DBox.h>
 #include <jvword32/DDragDrop.h>
 #include <jvword32/DPoint.h>
@@ -12,19 +14,12 @@
 
 #include <windows.h>
 
+using richtext::IsHeaderOrFooter;
+using richtext::IsKind;
+
 namespace {
 
 constexpr int kEdgeStrip = 8; // pixels inside the client area where the view scrolls itself
-
-bool IsKind(const DPiece* piece, int mask)
-{
-    return piece && IsPieceKind(piece->GetType(), mask);
-}
-
-bool IsHeaderOrFooter(const DPiece* piece)
-{
-    return IsKind(piece, PIECE_HEADER) || IsKind(piece, PIECE_FOOTER);
-}
 
 // Inside a placeholder of the given slot mode, past its start.
 bool InsidePlaceholder(const DPoint& p, int slotMode)

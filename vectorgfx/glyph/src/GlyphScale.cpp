@@ -45,11 +45,6 @@ bool SameKey(const ScaleKey& a, const ScaleKey& b)
         && a.extents.viewport.cy == b.extents.viewport.cy && SameFont(a.font, b.font);
 }
 
-bool Usable(const SIZE* size)
-{
-    return size && size->cx != 0 && size->cy != 0;
-}
-
 int RoundedRatio(int numerator, int denominator)
 {
     return denominator ? static_cast<int>(std::lround(static_cast<double>(numerator) / denominator)) : 0;
@@ -139,9 +134,9 @@ GlyphScale PrepareScale(
     ScaleCache& cache = TheCache();
     ScaleKey key { target ? GetDeviceCaps(target, TECHNOLOGY) : 0,
         cache.key ? cache.key->extents : Extents {}, KeyFont(font) };
-    if (Usable(window))
+    if (UsableExtent(window))
         key.extents.window = *window;
-    if (Usable(viewport))
+    if (UsableExtent(viewport))
         key.extents.viewport = *viewport;
     if (target && key.technology != DT_METAFILE) {
         GetWindowExtEx(target, &key.extents.window);

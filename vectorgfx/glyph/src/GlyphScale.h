@@ -35,6 +35,18 @@ struct GlyphScale {
     FontMetrics metrics;
 };
 
+// Whether a window or viewport extent the caller passed is there and non-zero both ways.
+inline bool UsableExtent(const SIZE* size)
+{
+    return size && size->cx != 0 && size->cy != 0;
+}
+
+// Whether dc records a metafile instead of drawing.
+inline bool IsMetafileDC(HDC dc)
+{
+    return dc && GetDeviceCaps(dc, TECHNOLOGY) == DT_METAFILE;
+}
+
 // The font as the cache keys it and the screen font is made from: escapement, underline and
 // strike-out cleared, since the text runs level and its lines are drawn apart.
 LOGFONTA KeyFont(const LOGFONTA& font);

@@ -6,22 +6,12 @@
 namespace glyph {
 namespace {
 
-bool Usable(const SIZE* size)
-{
-    return size && size->cx != 0 && size->cy != 0;
-}
-
 gdi::GdiObject<HFONT> ScreenFont(const LOGFONTA& font, const GlyphScale& scale)
 {
     LOGFONTA screenFont = KeyFont(font);
     screenFont.lfHeight = scale.screenHeight;
     screenFont.lfWidth = scale.screenWidth;
     return gdi::GdiObject<HFONT>(CreateFontIndirectA(&screenFont));
-}
-
-bool IsMetafileDC(HDC dc)
-{
-    return dc && GetDeviceCaps(dc, TECHNOLOGY) == DT_METAFILE;
 }
 
 } // namespace
@@ -52,9 +42,10 @@ StepRule GlyphSession::Steps(HDC target, const SIZE* window, const SIZE* viewpor
     const bool metafile = IsMetafileDC(target);
     if (target && !metafile)
         rule.mappingDC = target;
-    else if (Usable(window))
-        rule.scaleBy = Extents { *window, Usable(viewport) ? *viewport : m_extents.viewport };
-    rule.coarse = (metafile && tolerance == 15) || (!rule.mappingDC && !Usable(window) && !Usable(viewport));
+    else if (UsableExtent(window))
+        rule.scaleBy = Extents { *window, UsableExtent(viewport) ? *viewport : m_extents.viewport };
+    rule.coarse = (metafile && tolerance == 15)
+        || (!rule.mappingDC && !UsableExtent(window) && !UsableExtent(viewport));
     return rule;
 }
 

@@ -14,11 +14,6 @@ namespace {
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);
 constexpr RECT kWholePlane { -32767, -32767, 32767, 32767 };
 
-bool IsMetafileDC(HDC dc)
-{
-    return GetDeviceCaps(dc, TECHNOLOGY) == DT_METAFILE;
-}
-
 // The sum of the advances, signed as the mirroring makes them. The magnitude decides: a
 // mirrored sum runs negative and is as valid as any other. The walk stops short of overflow.
 LONG SumAdvances(const GlyphConverter& converter, const std::vector<UINT>& codes)

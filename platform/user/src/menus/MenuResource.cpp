@@ -23,7 +23,7 @@ using kernel::Corrupt;
 
 constexpr WORD kLastItem = 0x80;
 constexpr WORD kExtendedPopup = 0x01;
-constexpr int kMaxDepth = 16;
+constexpr int kMaxMenuNesting = 16;
 // What the menu calls take of an item's template flags, its extended type and its state.
 constexpr UINT kStandardFlags
     = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP;
@@ -123,7 +123,7 @@ bool AppendPopup(ByteReader& in, HMENU menu, const TemplateItem& item, bool exte
 
 bool AppendItems(ByteReader& in, HMENU menu, bool extended, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kMaxMenuNesting)
         return Corrupt("popups nest too deeply");
     for (;;) {
         TemplateItem item;

@@ -16,13 +16,13 @@ namespace {
 
 thread_local MenuSession* t_innermost = nullptr;
 
-constexpr int kMaxDepth = 16; // submenus deeper than this are not searched
+constexpr int kMaxSearchDepth = 16; // submenus deeper than this are not searched
 
 // The positions that lead from `menu` to the command `id`, depth first as FindItem searches.
 bool PathTo(HMENU menu, UINT id, std::vector<UINT>& path, int depth)
 {
     const Menu* m = FindMenu(menu);
-    if (!m || depth > kMaxDepth)
+    if (!m || depth > kMaxSearchDepth)
         return false;
     for (size_t i = 0; i < m->items.size(); ++i) {
         const MenuItem& item = m->items[i];

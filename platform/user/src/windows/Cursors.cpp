@@ -18,7 +18,7 @@ struct Cursor {
     WORD systemId = 0; // IDC_ value of a system cursor; 0 for a module's own
 };
 
-kernel::HandleTable<Cursor>& Table()
+kernel::HandleTable<Cursor>& CursorTable()
 {
     static kernel::HandleTable<Cursor> table(kernel::HandleKind::Cursor);
     return table;
@@ -40,14 +40,14 @@ HCURSOR SystemCursor(WORD id)
         return nullptr;
     HCURSOR& handle = handles[static_cast<size_t>(it - kSystemIds.begin())];
     if (!handle)
-        handle = kernel::MakeHandle<HCURSOR>(Table().Add(std::make_unique<Cursor>(Cursor { id })));
+        handle = kernel::MakeHandle<HCURSOR>(CursorTable().Add(std::make_unique<Cursor>(Cursor { id })));
     return handle;
 }
 
 // The IDC_ value of a system cursor; 0 for other cursors and stale handles.
 WORD SystemCursorId(HCURSOR cursor)
 {
-    const Cursor* c = Table().Find(HandleToULong(cursor));
+    const Cursor* c = CursorTable().Find(HandleToULong(cursor));
     return c ? c->systemId : 0;
 }
 
@@ -103,10 +103,10 @@ BOOL WINAPI SetCursorPos(int X, int Y)
 
 BOOL WINAPI DestroyCursor(HCURSOR hCursor)
 {
-    const Cursor* c = Table().Find(HandleToULong(hCursor));
+    const Cursor* c = CursorTable().Find(HandleToULong(hCursor));
     if (!c)
         return DestroyIcon(hCursor); // a cursor made from resources or pictures is an icon object
     if (c->systemId)
         return TRUE; // shared system cursors stay
-    return Table().Remove(HandleToULong(hCursor)) != nullptr;
+    return CursorTable().Remove(HandleToULong(hCursor)) != nullptr;
 }
