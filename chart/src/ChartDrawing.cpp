@@ -11,7 +11,13 @@
 
 void DChart::DrawG(CDC* pDC, CRect rect)
 {
-    if (!pDC || m_Type != CT_BAR || !m_pBar)
+    if (!pDC)
+        return;
+    if (m_Type == CT_PIE && m_pPie) {
+        m_pPie->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
+        return;
+    }
+    if (m_Type != CT_BAR || !m_pBar)
         return;
     m_pBar->m_hAttribDC = pDC->m_hAttribDC;
     m_pBar->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);

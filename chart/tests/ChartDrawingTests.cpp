@@ -22,13 +22,15 @@ bool Inside(const RECT& inner, const RECT& outer)
         && inner.bottom <= outer.bottom;
 }
 
-TEST(ChartDrawing, BarChartsDrawChartAndLegendOtherTypesNothing)
+TEST(ChartDrawing, BarChartsDrawChartAndLegendPiesTheChartOtherTypesNothing)
 {
     struct Case {
         DCHARTTYPE type;
         bool draws;
+        bool legend;
     };
-    constexpr Case kCases[] = { { CT_BAR, true }, { CT_LINE, false }, { CT_PIE, false }, { CT_HILO, false } };
+    constexpr Case kCases[] = { { CT_BAR, true, true }, { CT_LINE, false, false }, { CT_PIE, true, false },
+        { CT_HILO, false, false } };
     for (const Case& t : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << t.type);
         DChart chart(t.type);
@@ -52,6 +54,10 @@ TEST(ChartDrawing, BarChartsDrawChartAndLegendOtherTypesNothing)
         }
         EXPECT_TRUE(Inside(chartInk, chartArea));
         EXPECT_GT(gdi::Width(chartInk), 200);
+        if (!t.legend) {
+            EXPECT_EQ(legendInk.right, 0);
+            continue;
+        }
         EXPECT_EQ(chart.m_pBar->m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
         EXPECT_TRUE(Inside(legendInk, legendArea));
         EXPECT_GT(gdi::Width(legendInk), 100);

@@ -53,9 +53,13 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
 }
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps. Only the bar engine draws so far.
+// bitmaps. Only the bar and pie engines draw so far.
 bool DrawChart(DChart& chart, HDC hdc, SIZE size)
 {
+    if (chart.m_Type == CT_PIE && chart.m_pPie) {
+        chart.m_pPie->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+        return true;
+    }
     if (chart.m_Type != CT_BAR || !chart.m_pBar)
         return false;
     chart.m_pBar->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
@@ -163,8 +167,8 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR)
-        return "only bar charts can be drawn so far";
+    if (chart.m_Type != CT_BAR && chart.m_Type != CT_PIE)
+        return "only bar and pie charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);

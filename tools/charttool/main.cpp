@@ -37,7 +37,7 @@ constexpr char kUsage[]
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
-      "metafile of W x H units. Only bar charts draw so far.\n"
+      "metafile of W x H units. Only bar and pie charts draw so far.\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n"
       "A table larger than 64 MiB is refused.\n";
 

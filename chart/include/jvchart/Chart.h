@@ -42,7 +42,7 @@ public:
     // 1 when the model holds no values.
     int IsEmpty() const;
 
-    // Draws the chart into the rectangle of the device context. Only bar charts draw so far;
+    // Draws the chart into the rectangle of the device context. Bar and pie charts draw so far;
     // the other engines have no drawing yet and draw nothing.
     void DrawG(CDC* pDC, CRect rect);
     // Draws the legend of a bar chart into the rectangle, its font fitted by the rectangle's
@@ -65,6 +65,13 @@ public:
 
     // The engine of the current type.
     ChartEngine& Engine();
+
+    // Pie records between the model and a pie engine, and from engine to engine. The model's
+    // copies carry no handles; an engine rebuilds its list from its own data and lays the
+    // model's records over it in list order.
+    static void CDtoPie(ChartData* data, PieChart* chart);
+    static void PietoCD(ChartData* data, PieChart* chart);
+    static void PietoPie(PieChart* to, PieChart* from);
 
     RECT m_rcHost; // the host's own
     int m_nHost; // the host's own

@@ -83,8 +83,8 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--size", "10x10", "out.gif" }, 2,
             "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
         { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
-        { { "render", "--type", "pie", "--size", "10x10", "out.png" }, 1,
-            "only bar charts can be drawn so far" },
+        { { "render", "--type", "hilo", "--size", "10x10", "out.png" }, 1,
+            "only bar and pie charts can be drawn so far" },
         { { "sheet", "out.bmp" }, 2, "the sheet is written as .png" },
     };
     for (const auto& t : kRefusals) {
