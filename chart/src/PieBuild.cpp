@@ -229,6 +229,8 @@ void PieChart::PValueString(const PIESTRUCT& pie, SECTORSTRUCT& sector)
         return;
     }
     sector.tValue.hText = PCreateText(text.c_str());
+    if (!sector.tValue.hText)
+        m_bOutOfMemory = 1;
 }
 
 void PieChart::PStepBlock(const PIESTRUCT& pie, SECTORSTRUCT& sector) const
@@ -509,6 +511,7 @@ private:
 int PieChart::PInstallListPie(int width, int height, int fresh)
 {
     m_bFresh = fresh;
+    m_bOutOfMemory = 0;
     m_SeenNumbers = 0;
     m_Data.nSectorNumbers = 0;
     m_Data.bBySeries = 0;
@@ -542,7 +545,7 @@ int PieChart::PInstallListPie(int width, int height, int fresh)
         m_nDepthCategory = 0;
     }
     PBeginPie();
-    if (!built) {
+    if (!built || m_bOutOfMemory) {
         jvchart::FreePieList(m_Data.hPieList);
         m_Data.nLastPie = -1;
         MessageBoxA(nullptr, jvchart::g_module.String(IDS_CHART_NO_MEMORY),

@@ -185,6 +185,7 @@ PieChart::PieChart()
     , m_nPercentSum(0)
     , m_dPercentCarry(0.0)
     , m_SeenNumbers(0)
+    , m_bOutOfMemory(0)
     , m_szLabel {}
 {
     m_Data.nListKey = 0;
@@ -372,21 +373,29 @@ void PieChart::PDestroyPie()
         data.hSaveList = std::exchange(data.hPieList, 0);
         return;
     }
+    // The later slot holding the family asked for gives its list as the save list.
     int slot = data.nCacheKey[1] == m_nNewListKey ? 1 : (data.nCacheKey[0] == m_nNewListKey ? 0 : -1);
     if (slot >= 0) {
-        data.hSaveList = data.hCacheList[slot];
+        data.hSaveList = std::exchange(data.hCacheList[slot], 0);
+        data.nCacheKey[slot] = -1;
     } else {
         slot = data.nCacheKey[1] == -1 ? 1 : (data.nCacheKey[0] == -1 ? 0 : -1);
-        if (slot < 0) {
-            // Both slots hold other families: the older parked list goes, the later moves up.
-            jvchart::FreePieList(data.hCacheList[0]);
-            data.hCacheList[0] = data.hCacheList[1];
-            data.nCacheKey[0] = data.nCacheKey[1];
-            slot = 1;
-        }
     }
-    data.hCacheList[slot] = std::exchange(data.hPieList, 0);
-    data.nCacheKey[slot] = data.hCacheList[slot] ? data.nListKey : -1;
+    if (slot < 0) {
+        // Both slots hold other families: the older parked list goes, the later moves up.
+        jvchart::FreePieList(data.hCacheList[0]);
+        data.hCacheList[0] = std::exchange(data.hCacheList[1], 0);
+        data.nCacheKey[0] = data.nCacheKey[1];
+        slot = 1;
+    }
+    jvchart::FreePieList(data.hCacheList[slot]);
+    data.nCacheKey[slot] = -1;
+    if (data.nListKey >= 0 && data.hPieList) {
+        data.hCacheList[slot] = std::exchange(data.hPieList, 0);
+        data.nCacheKey[slot] = data.nListKey;
+    } else {
+        jvchart::FreePieList(data.hPieList);
+    }
     data.nListKey = std::exchange(m_nNewListKey, -1);
 }
 

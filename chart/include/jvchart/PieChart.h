@@ -108,6 +108,7 @@ private:
     int m_nPercentSum;
     double m_dPercentCarry;
     uint64_t m_SeenNumbers;
+    int m_bOutOfMemory; // a block of the current build could not be had
     char m_szLabel[260];
 
     void FreeList(uint32_t& list);
