@@ -4,6 +4,7 @@
 // smaller side of the window spanning 10000 units, so metafiles need no mapping of their own.
 #pragma once
 
+#include <jvchart/Export.h>
 #include <jvchart/PieRecords.h>
 
 #include <win32/WinTypes.h>
@@ -12,7 +13,7 @@
 
 namespace jvchart {
 
-class PieCanvas {
+class JVCHART_API PieCanvas {
 public:
     // `frame` is the drawing frame; `target` its place in the context's units.
     PieCanvas(HDC hdc, bool metafile, RECT frame, RECT target);
@@ -45,7 +46,7 @@ private:
 };
 
 // Shades of a sector colour: 0 itself, 1 cut faces, 2 side walls.
-COLORREF ShadeColor(int shade, COLORREF color);
+JVCHART_API COLORREF ShadeColor(int shade, COLORREF color);
 bool IsDarkColor(COLORREF color);
 // A solid brush of the shade, or in hatch mode black-and-white hatches chosen by the colour,
 // drawn over `background` (the context's background colour while it paints).

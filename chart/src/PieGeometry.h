@@ -3,6 +3,7 @@
 // throughout except for the layouts, which work in chart units.
 #pragma once
 
+#include <jvchart/Export.h>
 #include <jvchart/PieRecords.h>
 
 #include <win32/WinTypes.h>
@@ -21,7 +22,7 @@ void PieSize(PIESTRUCT& pie, int width, int height, int aspectX, int aspectY);
 
 // The drawing direction of a sector angle: 0 right, 90 up, mirrored for pies seen from below.
 int DrawDirection(const PIESTRUCT& pie, int angle);
-POINT ArcPoint(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int angle, int rx, int ry);
+JVCHART_API POINT ArcPoint(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int angle, int rx, int ry);
 void ShiftPoint(const PIESTRUCT& pie, const SECTORSTRUCT& sector, POINT& pt);
 // The projected half axes, the rim corners at `start` and `end` and the cut offset.
 struct SectorFrame {
@@ -31,7 +32,8 @@ struct SectorFrame {
     POINT pt2;
     POINT offset;
 };
-SectorFrame TurnSector(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut);
+JVCHART_API SectorFrame TurnSector(
+    const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut);
 // How far the side of a sector reaches below its top, in x and y.
 POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector);
 

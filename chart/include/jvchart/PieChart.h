@@ -118,7 +118,7 @@ private:
 namespace jvchart {
 
 // Angles in whole degrees through a table of sines times 10000; 0 outside 0..360.
-int PieSin(int angle);
-int PieCos(int angle);
+JVCHART_API int PieSin(int angle);
+JVCHART_API int PieCos(int angle);
 
 } // namespace jvchart
