@@ -401,6 +401,11 @@ void PieChart::PDestroyPie()
 
 int PieChart::Rebuild()
 {
+    CHARTSETTINGS& settings = *m_pSettings;
+    if (settings.grtp != settings.nPieLayout) {
+        PSwitchSubtype(settings.grtp);
+        settings.nPieLayout = settings.grtp;
+    }
     PDestroyPie();
     const RECT& area = m_Data.rcChart;
     const int built = PInstallListPie(std::abs(area.right - area.left), std::abs(area.bottom - area.top), 0);

@@ -117,16 +117,6 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
     return {};
 }
 
-void DrawCaption(HDC hdc, int x, int y, const char* text)
-{
-    gdi::GdiObject<HFONT> font(
-        CreateFontA(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
-    gdi::ScopedSelect selected(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextAlign(hdc, TA_CENTER | TA_TOP);
-    TextOutA(hdc, x, y, text, static_cast<int>(std::char_traits<char>::length(text)));
-}
-
 } // namespace
 
 std::optional<PictureFormat> PictureFormatOf(const std::string& path)
@@ -191,6 +181,16 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))
         return output.Problem();
     return {};
+}
+
+void DrawCaption(HDC hdc, int x, int y, const char* text)
+{
+    gdi::GdiObject<HFONT> font(
+        CreateFontA(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
+    gdi::ScopedSelect selected(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextAlign(hdc, TA_CENTER | TA_TOP);
+    TextOutA(hdc, x, y, text, static_cast<int>(std::char_traits<char>::length(text)));
 }
 
 void DrawContactSheet(HDC hdc)

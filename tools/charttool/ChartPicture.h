@@ -31,5 +31,10 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
 // name: the four 2D kinds standing and lying, and the 3D kind with each of its twelve solids.
 constexpr SIZE kContactSheetSize { 1000, 700 };
 void DrawContactSheet(HDC hdc);
+// The pie contact sheet, of the same size: the four subtypes, flat and tilted pies, a cut
+// sector, the step modes, a pie edge-on, percentages with values and a hatched pie.
+void DrawPieContactSheet(HDC hdc);
+// A cell's name, centred at x from y down.
+void DrawCaption(HDC hdc, int x, int y, const char* text);
 
 } // namespace charttool

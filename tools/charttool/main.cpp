@@ -2,7 +2,7 @@
 //   charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT
 //   charttool dump FILE
 //   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
-//   charttool sheet OUT.png
+//   charttool sheet [--type bar|pie] OUT.png
 #include "ChartDocument.h"
 #include "ChartDump.h"
 #include "ChartOptions.h"
@@ -28,7 +28,7 @@ constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
       "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
-      "sheet OUT.png\n"
+      "sheet [--type bar|pie] OUT.png\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
@@ -38,7 +38,8 @@ constexpr char kUsage[]
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
       "metafile of W x H units. Only bar and pie charts draw so far.\n"
-      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n"
+      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
+      "with --type pie each pie subtype and the settings that change how a pie looks.\n"
       "A table larger than 64 MiB is refused.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
@@ -133,6 +134,15 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)
 {
+    // "--type pie" before the file draws the pie sheet; the bar sheet is the default.
+    bool pies = false;
+    if (argc == 5 && std::strcmp(argv[2], "--type") == 0) {
+        if (std::strcmp(argv[3], "pie") != 0 && std::strcmp(argv[3], "bar") != 0)
+            return cli.WrongUsage(std::string("sheet draws bar or pie charts, not \"") + argv[3] + "\"");
+        pies = std::strcmp(argv[3], "pie") == 0;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3 || std::strncmp(argv[2], "--", 2) == 0)
         return cli.WrongUsage("sheet takes one output file");
     const std::string path = argv[2];
@@ -142,7 +152,10 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return cli.Fail("no bitmap for the sheet could be made");
-    charttool::DrawContactSheet(canvas.Dc());
+    if (pies)
+        charttool::DrawPieContactSheet(canvas.Dc());
+    else
+        charttool::DrawContactSheet(canvas.Dc());
     if (const std::string why = canvas.WritePng(path, "charttool"); !why.empty())
         return cli.Fail(why);
     return cli.Finish(0);

@@ -68,7 +68,8 @@ public:
     void PDeleteSaveList();
     void PDeleteBMList();
     void PDestroyPie();
-    // Builds the current list again over the last screen area, keeping what the user set.
+    // Builds the current list again over the last screen area for the current subtype, keeping
+    // what the user set.
     int Rebuild();
     // Applies a change of subtype (`grtp` 1..4) against the one laid out last.
     void PSwitchSubtype(int grtp);

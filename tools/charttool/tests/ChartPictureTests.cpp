@@ -119,7 +119,9 @@ TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
     }
 }
 
-TEST(ContactSheet, MatchesTheGoldenPicture)
+// Draws a sheet into a window and compares it with its golden picture. Text is drawn with the
+// machine's fonts: a few pixels may differ a little.
+void ExpectSheetMatches(void (*draw)(HDC), const char* golden)
 {
     WNDCLASSA wc {};
     wc.lpfnWndProc = DefWindowProcA;
@@ -130,14 +132,23 @@ TEST(ContactSheet, MatchesTheGoldenPicture)
         nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     HDC dc = GetDC(window);
-    charttool::DrawContactSheet(dc);
+    draw(dc);
     ReleaseDC(window, dc);
-    // Text is drawn with the machine's fonts: a few pixels may differ a little.
     const testkit::PictureComparison result = testkit::CompareWithGolden(
-        window, std::string(CHARTTOOL_GOLDEN_DIR) + "/sheet.png", CHARTTOOL_OUTPUT_DIR, 24, 400);
+        window, std::string(CHARTTOOL_GOLDEN_DIR) + "/" + golden, CHARTTOOL_OUTPUT_DIR, 24, 400);
     EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
                                 << " pixels differ; actual at " << result.actualPath;
     DestroyWindow(window);
+}
+
+TEST(ContactSheet, MatchesTheGoldenPicture)
+{
+    ExpectSheetMatches(charttool::DrawContactSheet, "sheet.png");
+}
+
+TEST(ContactSheet, PieSheetMatchesItsGoldenPicture)
+{
+    ExpectSheetMatches(charttool::DrawPieContactSheet, "sheet-pie.png");
 }
 
 } // namespace
