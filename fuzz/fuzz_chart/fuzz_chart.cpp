@@ -1,12 +1,14 @@
 // Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
-// form holds the chart, and as an archive. A chart that opens is saved and must open again
-// with the same counts.
+// form holds the chart, and as an archive. A pie chart that opens is drawn on a small screen and
+// into a metafile. A chart that opens is saved and must open again with the same counts (and a
+// pie chart with the same pies).
 #include <jvchart/Chart.h>
 
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
+#include <win32/Gdi.h>
 
 #include <FuzzInput.h>
 
@@ -43,6 +45,32 @@ bool SaveDocument(const std::string& path, DChart& chart)
     return BIO_CloseFile(file) == 0 && saved;
 }
 
+int PieCount(const DChart& chart)
+{
+    int count = 0;
+    if (chart.m_pPie)
+        for (const PIESTRUCT* pie = PieChart::Pie(chart.m_pPie->m_Data.hPieList); pie;
+             pie = PieChart::Pie(pie->hNextPie))
+            ++count;
+    return count;
+}
+
+void DrawPies(DChart& chart)
+{
+    if (!chart.m_pPie)
+        return;
+    HDC screen = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(64, 48, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(screen, bitmap);
+    chart.m_pPie->DrawGraph(screen, 0, 0, 63, 47);
+    SelectObject(screen, old);
+    DeleteObject(bitmap);
+    DeleteDC(screen);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pPie->DrawGraph(recorder, 0, 0, 640, 480);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
 void LoadArchive(const uint8_t* data, size_t size)
 {
     std::vector<BYTE> bytes(data, data + size);
@@ -54,6 +82,7 @@ void LoadArchive(const uint8_t* data, size_t size)
     } catch (CException* e) {
         e->Delete();
     }
+    DrawPies(chart);
 }
 
 } // namespace
@@ -69,12 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DChart chart;
     if (!OpenDocument(input, chart))
         return 0;
+    DrawPies(chart);
     const std::string output = folder.Path() + "/out.riff";
     if (!SaveDocument(output, chart))
         std::abort();
     DChart again;
-    if (!OpenDocument(output, again) || again.m_Data.rows != chart.m_Data.rows
-        || again.m_Data.cols != chart.m_Data.cols
+    if (!OpenDocument(output, again) || PieCount(again) != PieCount(chart)
+        || again.m_Data.rows != chart.m_Data.rows || again.m_Data.cols != chart.m_Data.cols
         || std::memcmp(again.m_Data.m_Values.data(), chart.m_Data.m_Values.data(),
                chart.m_Data.m_Values.size() * sizeof(double))
             != 0)
