@@ -237,3 +237,30 @@ TEST(PieDrawing, ExtremeAreasAndValuesDrawWithoutFault)
 }
 
 } // namespace
+
+namespace {
+
+// The pie mapping the engine computes is the layer's isotropic one: the smaller side governs.
+TEST(PieGeometry, PieUnitsMapAsTheIsotropicModeDoes)
+{
+    testkit::PixelCanvas canvas(400, 100);
+    HDC dc = canvas.dc();
+    for (const SIZE window : { SIZE { 400, 100 }, SIZE { 100, 400 } }) {
+        SetMapMode(dc, MM_ISOTROPIC);
+        SetWindowExtEx(dc, 10000, 10000, nullptr);
+        SetViewportExtEx(dc, window.cx, -window.cy, nullptr);
+        SetViewportOrgEx(dc, window.cx / 2, window.cy / 2, nullptr);
+        jvchart::PieCanvas mapping(dc, false, { 0, 0, window.cx, window.cy }, { 0, 0, window.cx, window.cy });
+        mapping.SetPieWindow({ 0, 0, window.cx, window.cy });
+        for (const POINT pie : { POINT { 10000, 0 }, POINT { 0, 10000 }, POINT { -2500, 5000 } }) {
+            POINT device = pie;
+            LPtoDP(dc, &device, 1);
+            const POINT ours = mapping.PieOut(pie);
+            EXPECT_EQ(ours.x, device.x) << window.cx << "x" << window.cy;
+            EXPECT_EQ(ours.y, device.y) << window.cx << "x" << window.cy;
+        }
+        SetMapMode(dc, MM_TEXT);
+    }
+}
+
+} // namespace
