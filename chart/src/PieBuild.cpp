@@ -21,9 +21,9 @@ namespace {
 
 constexpr int kPercentHundredths = 10000;
 constexpr int kTrackedNumbers = 64;
-constexpr double kZeroStandIn = 0.001;
+constexpr double kPieZeroStandIn = 0.001;
 // Values are held this far from the double's limit so that sums of a million stay finite.
-constexpr double kLargestValue = 1e300;
+constexpr double kLargestPieValue = 1e300;
 
 void SetTextFace(tagTEXT& text, const char* face)
 {
@@ -165,8 +165,8 @@ double PieChart::PGetData(int category, int series) const
 {
     const double value = GetValue(series, category);
     if (!std::isfinite(value) || value == 0.0)
-        return kZeroStandIn;
-    return std::min(std::fabs(value), kLargestValue);
+        return kPieZeroStandIn;
+    return std::min(std::fabs(value), kLargestPieValue);
 }
 
 const char* PieChart::PGetLabel(int index, int key)

@@ -20,8 +20,6 @@ namespace {
 
 constexpr COLORREF kWindowFrameColor = 0xFF0055;
 constexpr int kMetafileFrameSide = 600;
-// Chart areas are held to this size so that every product of the layouts stays inside 32 bits.
-constexpr int kLargestArea = 1 << 20;
 
 int Fold(int degrees)
 {
@@ -147,15 +145,6 @@ private:
     jvchart::SectorPainter m_painter;
 };
 
-const SECTORSTRUCT* DetailedSector(const PieChart& engine, const PIESTRUCT& primary, int key)
-{
-    for (uint32_t handle = primary.hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(handle);
-         handle = sector->hNextSector)
-        if (engine.m_Data.bBySeries || sector->nNumber + 1 == key)
-            return sector;
-    return nullptr;
-}
-
 // Two lines from each secondary pie's base to the corners of the primary's sector it details,
 // never crossing.
 void DrawConnectors(PieChart& engine, jvchart::PieCanvas& canvas)
@@ -168,7 +157,7 @@ void DrawConnectors(PieChart& engine, jvchart::PieCanvas& canvas)
     const gdi::ScopedSelect selectPen(canvas.Dc(), pen.Get());
     SetBkMode(canvas.Dc(), TRANSPARENT);
     for (const PIESTRUCT* pie = PieChart::Pie(primary->hNextPie); pie; pie = PieChart::Pie(pie->hNextPie)) {
-        const SECTORSTRUCT* sector = DetailedSector(engine, *primary, pie->nKey);
+        const SECTORSTRUCT* sector = jvchart::DetailedSector(engine, *primary, pie->nKey);
         if (!sector)
             continue;
         canvas.SetPieWindow(primary->rcPie);
@@ -228,8 +217,8 @@ void PieChart::DrawGraph(HDC hdc, RECT rect)
         frame = h < w ? RECT { 0, 0, kMetafileFrameSide, static_cast<int>(kMetafileFrameSide * h / w) }
                       : RECT { 0, 0, static_cast<int>(kMetafileFrameSide * w / h), kMetafileFrameSide };
     }
-    const int width = std::clamp(static_cast<int>(frame.right - frame.left), 0, kLargestArea);
-    const int height = std::clamp(static_cast<int>(frame.bottom - frame.top), 0, kLargestArea);
+    const int width = std::clamp(static_cast<int>(frame.right - frame.left), 0, jvchart::kLargestPieArea);
+    const int height = std::clamp(static_cast<int>(frame.bottom - frame.top), 0, jvchart::kLargestPieArea);
     const RECT lastScreenArea = m_Data.rcChart;
     m_Data.rcChart = frame;
     PDestroyPie();

@@ -15,7 +15,7 @@
 
 namespace {
 
-void ReadExactly(CArchive& ar, void* buffer, UINT length)
+void ReadRecord(CArchive& ar, void* buffer, UINT length)
 {
     if (ar.Read(buffer, length) != length)
         AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -86,7 +86,7 @@ void StorePieRecords(CArchive& ar, PieChart& engine)
 void LoadPieRecords(CArchive& ar, PieChart& engine)
 {
     tagDATALIST settings {};
-    ReadExactly(ar, &settings, sizeof settings);
+    ReadRecord(ar, &settings, sizeof settings);
     engine.PBeginPie();
     FreePieList(engine.m_Data.hSaveList);
     engine.PDeleteBMList();
@@ -99,10 +99,10 @@ void LoadPieRecords(CArchive& ar, PieChart& engine)
     std::vector<SECTORSTRUCT> sectors;
     for (uint32_t handle = engine.m_Data.hPieList; const PIESTRUCT* pie = PieChart::Pie(handle);
          handle = pie->hNextPie) {
-        ReadExactly(ar, &pies.emplace_back(), sizeof(PIESTRUCT));
+        ReadRecord(ar, &pies.emplace_back(), sizeof(PIESTRUCT));
         for (uint32_t s = pie->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(s);
              s = sector->hNextSector)
-            ReadExactly(ar, &sectors.emplace_back(), sizeof(SECTORSTRUCT));
+            ReadRecord(ar, &sectors.emplace_back(), sizeof(SECTORSTRUCT));
     }
     engine.OverlayStored(pies.data(), pies.size(), sectors.data(), sectors.size());
     RebuildOverStored(engine);

@@ -43,7 +43,8 @@ void KeepTilts(PIESTRUCT& pie)
     pie.nSavedTiltH = pie.nTiltH;
 }
 
-// The primary pie's sector that a secondary pie of `key` details.
+} // namespace
+
 const SECTORSTRUCT* DetailedSector(const PieChart& engine, const PIESTRUCT& primary, int key)
 {
     for (uint32_t handle = primary.hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(handle);
@@ -52,8 +53,6 @@ const SECTORSTRUCT* DetailedSector(const PieChart& engine, const PIESTRUCT& prim
             return sector;
     return nullptr;
 }
-
-} // namespace
 
 void PieWindow(PieChart& engine, PIESTRUCT& pie, int x, int y, int cx, int cy)
 {

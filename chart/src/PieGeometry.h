@@ -37,6 +37,10 @@ JVCHART_API SectorFrame TurnSector(
 // How far the side of a sector reaches below its top, in x and y.
 POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector);
 
+// The primary pie's sector that the secondary pie of `key` details (with a secondary pie split
+// by series, the first); null when there is none.
+const SECTORSTRUCT* DetailedSector(const PieChart& engine, const PIESTRUCT& primary, int key);
+
 // 0 a pie, 1 edge-on from the front (a horizontal bar), 2 edge-on from the side.
 int PieForm(const PIESTRUCT& pie);
 // The first corners of a sector's value and label boxes, in pie units, for the box sizes given;

@@ -26,5 +26,8 @@ void FreePieList(uint32_t& list);
 inline constexpr int kPieUnits = 10000;
 inline constexpr int kNewRadius = 2500;
 inline constexpr int kNewThickness = 500;
+// Chart areas and stored rectangles are held within this many units, so that every product of
+// the layouts stays inside 32 bits.
+inline constexpr int kLargestPieArea = 1 << 20;
 
 } // namespace jvchart

@@ -16,11 +16,7 @@ static_assert(std::endian::native == std::endian::little, "the pie records are s
 
 namespace {
 
-constexpr UINT kListBlock = 64;
-// Stored chart areas and text boxes are held this far out, so that no size taken from them
-// overflows.
-constexpr int kLargestCoordinate = 1 << 20;
-
+constexpr UINT kPieListBlock = 64;
 int Clamp(int value, int low, int high)
 {
     return std::clamp(value, low, high);
@@ -28,10 +24,10 @@ int Clamp(int value, int low, int high)
 
 void ClampRect(RECT& rect)
 {
-    rect.left = Clamp(rect.left, -kLargestCoordinate, kLargestCoordinate);
-    rect.top = Clamp(rect.top, -kLargestCoordinate, kLargestCoordinate);
-    rect.right = Clamp(rect.right, -kLargestCoordinate, kLargestCoordinate);
-    rect.bottom = Clamp(rect.bottom, -kLargestCoordinate, kLargestCoordinate);
+    rect.left = Clamp(rect.left, -jvchart::kLargestPieArea, jvchart::kLargestPieArea);
+    rect.top = Clamp(rect.top, -jvchart::kLargestPieArea, jvchart::kLargestPieArea);
+    rect.right = Clamp(rect.right, -jvchart::kLargestPieArea, jvchart::kLargestPieArea);
+    rect.bottom = Clamp(rect.bottom, -jvchart::kLargestPieArea, jvchart::kLargestPieArea);
 }
 
 int Flag(int value)
@@ -231,7 +227,7 @@ void PieChart::OverlayStored(
 int PieChart::Save(DRIFF& riff, int settingsOnly)
 {
     Rebuild();
-    bool ok = riff.OpenNewBlock("PCHT", kListBlock) == 0;
+    bool ok = riff.OpenNewBlock("PCHT", kPieListBlock) == 0;
     if (!ok)
         return 0;
     tagDATALIST settings = m_Data;
@@ -246,13 +242,13 @@ int PieChart::Save(DRIFF& riff, int settingsOnly)
     for (uint32_t handle = settingsOnly ? 0 : m_Data.hPieList; ok && Pie(handle);
          handle = Pie(handle)->hNextPie) {
         const PIESTRUCT& pie = *Pie(handle);
-        ok = riff.OpenNewBlock("pie ", kListBlock) == 0;
+        ok = riff.OpenNewBlock("pie ", kPieListBlock) == 0;
         if (!ok)
             break;
         const PIESTRUCT stored = StoredPie(pie);
         ok = riff.MakeBlock("pstr", &stored, sizeof stored) == 0;
         if (ok && pie.hFirstSector) {
-            const bool opened = riff.OpenNewBlock("SEC ", kListBlock) == 0;
+            const bool opened = riff.OpenNewBlock("SEC ", kPieListBlock) == 0;
             ok = opened;
             for (uint32_t s = pie.hFirstSector; ok && Sector(s); s = Sector(s)->hNextSector) {
                 Sector(s)->bSelected = 0;

@@ -49,8 +49,8 @@ public:
     }
 
 private:
+    gdi::GdiObject<HFONT> m_font; // outlives the context it is selected into
     gdi::GdiObject<HDC> m_dc;
-    gdi::GdiObject<HFONT> m_font;
 };
 
 RECT Normalised(POINT a, POINT b)
