@@ -176,9 +176,9 @@ void DChart::PietoPie(PieChart* to, PieChart* from)
     to->m_nArcStep = from->m_nArcStep;
     to->m_pSettings->grtp = from->m_pSettings->grtp;
     to->m_pSettings->nPieLayout = from->m_pSettings->nPieLayout;
+    // No handle of `from` stays behind in `to`, whatever copy fails.
     tagDATALIST& data = to->m_Data;
-    data.hCurPie = 0;
-    data.hCurSector = 0;
+    data = StoredSettings(data);
     if (!PieChart::CopyPieHandle(data.hPieList, from->m_Data.hPieList)
         || !PieChart::CopyPieHandle(data.hSaveList, from->m_Data.hSaveList))
         return;
