@@ -2,6 +2,8 @@
 // parked lists of subtype switches, and builds that run out of memory.
 #include "PieFixture.h"
 
+#include <jvchart/Chart.h>
+
 #include <pravane/kernel/Faults.h>
 #include <testkit/UiLog.h>
 
@@ -266,6 +268,23 @@ TEST(PieModel, CountsComeFromTheTableAndOddValuesBuildThinSectors)
     EXPECT_EQ(sectors[2]->dValue, 0.001);
     EXPECT_TRUE(std::isfinite(pies[0]->dTotal));
     EXPECT_EQ(sectors[3]->nEndAngle, 360);
+}
+
+TEST(PieModel, ChartCopiesOwnTheirPies)
+{
+    DChart copy(CT_BAR);
+    {
+        DChart chart(CT_PIE);
+        chart.m_pPie->Rebuild();
+        Pies(*chart.m_pPie)[1]->nRadius = 1234;
+        copy = chart;
+        ASSERT_TRUE(copy.m_pPie);
+        EXPECT_NE(copy.m_pPie->m_Data.hPieList, chart.m_pPie->m_Data.hPieList);
+    }
+    // The source and its blocks are gone; the copy's are its own.
+    EXPECT_EQ(Pies(*copy.m_pPie)[1]->nRadius, 1234);
+    EXPECT_EQ(copy.m_pPie->Rebuild(), 1);
+    EXPECT_EQ(Pies(*copy.m_pPie)[1]->nRadius, 1234);
 }
 
 } // namespace
