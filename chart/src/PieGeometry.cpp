@@ -150,16 +150,6 @@ void LayLinkedPies(PieChart& engine, int count, int width, int height)
     }
 }
 
-void PieSize(PIESTRUCT& pie, int width, int height, int aspectX, int aspectY)
-{
-    const long long across = static_cast<long long>(width) * aspectX;
-    const long long twiceDown = 2LL * height * aspectY;
-    if (twiceDown <= 0 || across >= twiceDown)
-        return;
-    pie.nRadius = static_cast<int>(pie.nRadius * across / twiceDown);
-    pie.nThickness = static_cast<int>(pie.nThickness * across / twiceDown);
-}
-
 int DrawDirection(const PIESTRUCT& pie, int angle)
 {
     int d = Wrap360(static_cast<long long>(angle) - pie.nRotation);

@@ -16,9 +16,6 @@ namespace jvchart {
 void PieWindow(PieChart& engine, PIESTRUCT& pie, int x, int y, int cx, int cy);
 void LayMultiplePies(PieChart& engine, int count, int width, int height);
 void LayLinkedPies(PieChart& engine, int count, int width, int height);
-// Radius and thickness scaled down for a window narrower than twice its height in physical
-// length, on a device of those pixel aspects.
-void PieSize(PIESTRUCT& pie, int width, int height, int aspectX, int aspectY);
 
 // The drawing direction of a sector angle: 0 right, 90 up, mirrored for pies seen from below.
 int DrawDirection(const PIESTRUCT& pie, int angle);
