@@ -36,11 +36,6 @@ POINT PieCanvas::Out(POINT frame) const
         m_target.top + ScaleLength(frame.y - m_frame.top, m_target.bottom - m_target.top, fh) };
 }
 
-int PieCanvas::OutLength(int frameLength) const
-{
-    return ScaleLength(frameLength, m_target.bottom - m_target.top, m_frame.bottom - m_frame.top);
-}
-
 void PieCanvas::SetPieWindow(const RECT& window)
 {
     m_centre
@@ -53,11 +48,6 @@ POINT PieCanvas::PieToFrame(POINT pie) const
 {
     return { m_centre.x + ScaleLength(pie.x, m_span, kPieUnits),
         m_centre.y - ScaleLength(pie.y, m_span, kPieUnits) };
-}
-
-int PieCanvas::PieLengthOut(int pieLength) const
-{
-    return OutLength(ScaleLength(pieLength, m_span, kPieUnits));
 }
 
 int PieCanvas::FrameToPie(int frameLength) const

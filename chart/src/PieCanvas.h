@@ -22,14 +22,12 @@ public:
     bool Metafile() const { return m_metafile; }
     // Frame units to the context's units (64-bit scaling; an empty frame maps to its corner).
     POINT Out(POINT frame) const;
-    int OutLength(int frameLength) const;
 
     // Sets the pie window in frame units; pie units map onto it from then on.
     void SetPieWindow(const RECT& window);
     int PieSpan() const { return m_span; }
     POINT PieToFrame(POINT pie) const;
     POINT PieOut(POINT pie) const { return Out(PieToFrame(pie)); }
-    int PieLengthOut(int pieLength) const;
     int FrameToPie(int frameLength) const;
 
     // Drawing in pie units.
