@@ -1,6 +1,7 @@
 // The chart object's drawing: the chart and its legend through the device-context wrapper for
 // every type, and the chart as a bitmap of the size asked for.
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 
 #include <classlib/Dc.h>
 #include <testkit/PixelCanvas.h>
@@ -22,14 +23,14 @@ bool Inside(const RECT& inner, const RECT& outer)
         && inner.bottom <= outer.bottom;
 }
 
-TEST(ChartDrawing, BarChartsDrawChartAndLegendPiesTheChartOtherTypesNothing)
+TEST(ChartDrawing, BarLineAndPieChartsDrawLegendsOfBarsAndLines)
 {
     struct Case {
         DCHARTTYPE type;
         bool draws;
         bool legend;
     };
-    constexpr Case kCases[] = { { CT_BAR, true, true }, { CT_LINE, false, false }, { CT_PIE, true, false },
+    constexpr Case kCases[] = { { CT_BAR, true, true }, { CT_LINE, true, true }, { CT_PIE, true, false },
         { CT_HILO, false, false } };
     for (const Case& t : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << t.type);
@@ -55,10 +56,12 @@ TEST(ChartDrawing, BarChartsDrawChartAndLegendPiesTheChartOtherTypesNothing)
         EXPECT_TRUE(Inside(chartInk, chartArea));
         EXPECT_GT(gdi::Width(chartInk), 200);
         if (!t.legend) {
-            EXPECT_EQ(legendInk.right, 0);
+            EXPECT_EQ(legendInk.right, 0) << "pie charts have no legend";
             continue;
         }
-        EXPECT_EQ(chart.m_pBar->m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
+        const ChartEngine& engine
+            = t.type == CT_BAR ? static_cast<const ChartEngine&>(*chart.m_pBar) : *chart.m_pLine;
+        EXPECT_EQ(engine.m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
         EXPECT_TRUE(Inside(legendInk, legendArea));
         EXPECT_GT(gdi::Width(legendInk), 100);
     }

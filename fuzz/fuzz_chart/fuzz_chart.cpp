@@ -1,16 +1,17 @@
 // Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
-// form holds the chart, and as an archive. A pie chart that opens is drawn on a small screen and
-// into a metafile. A chart that opens is saved and must open again with the same counts (and a
-// pie chart with the same pies).
+// form holds the chart, and as an archive. A chart that opens is saved and must open again
+// with the same counts (and a pie chart with the same pies); a line or pie chart that opens is
+// drawn into a small bitmap and a Windows metafile.
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
-#include <win32/Gdi.h>
 
 #include <FuzzInput.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,32 +46,6 @@ bool SaveDocument(const std::string& path, DChart& chart)
     return BIO_CloseFile(file) == 0 && saved;
 }
 
-int PieCount(const DChart& chart)
-{
-    int count = 0;
-    if (chart.m_pPie)
-        for (const PIESTRUCT* pie = PieChart::Pie(chart.m_pPie->m_Data.hPieList); pie;
-             pie = PieChart::Pie(pie->hNextPie))
-            ++count;
-    return count;
-}
-
-void DrawPies(DChart& chart)
-{
-    if (!chart.m_pPie)
-        return;
-    HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(64, 48, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(screen, bitmap);
-    chart.m_pPie->DrawGraph(screen, 0, 0, 63, 47);
-    SelectObject(screen, old);
-    DeleteObject(bitmap);
-    DeleteDC(screen);
-    HDC recorder = CreateMetaFileA(nullptr);
-    chart.m_pPie->DrawGraph(recorder, 0, 0, 640, 480);
-    DeleteMetaFile(CloseMetaFile(recorder));
-}
-
 void LoadArchive(const uint8_t* data, size_t size)
 {
     std::vector<BYTE> bytes(data, data + size);
@@ -82,7 +57,52 @@ void LoadArchive(const uint8_t* data, size_t size)
     } catch (CException* e) {
         e->Delete();
     }
-    DrawPies(chart);
+}
+
+// Draws line charts, whose drawing reads every stored series record and setting, where a
+// person would see them: on a bitmap and into a metafile.
+void DrawLineChart(DChart& chart)
+{
+    if (chart.m_Type != CT_LINE || !chart.m_pLine)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 48, 36);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    chart.m_pLine->DrawGraph(memory, 0, 0, 47, 35);
+    chart.m_pLine->DrawLegend(memory, 0, 0, 47, 35, 1);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pLine->DrawGraph(recorder, 0, 0, 200, 150);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
+// Pie charts likewise, their stored pies and sectors laid over the current data.
+void DrawPieChart(DChart& chart)
+{
+    if (chart.m_Type != CT_PIE || !chart.m_pPie)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 64, 48);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    chart.m_pPie->DrawGraph(memory, 0, 0, 63, 47);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pPie->DrawGraph(recorder, 0, 0, 640, 480);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
+int PieCount(const DChart& chart)
+{
+    int count = 0;
+    if (chart.m_pPie)
+        for (const PIESTRUCT* pie = PieChart::Pie(chart.m_pPie->m_Data.hPieList); pie;
+             pie = PieChart::Pie(pie->hNextPie))
+            ++count;
+    return count;
 }
 
 } // namespace
@@ -98,7 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DChart chart;
     if (!OpenDocument(input, chart))
         return 0;
-    DrawPies(chart);
+    DrawLineChart(chart);
+    DrawPieChart(chart);
     const std::string output = folder.Path() + "/out.riff";
     if (!SaveDocument(output, chart))
         std::abort();
