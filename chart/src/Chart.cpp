@@ -67,7 +67,7 @@ DChart& DChart::operator=(const DChart& other)
     UpdateChartData();
     // The pie and high-low settings live in the engines.
     if (m_pPie && other.m_pPie)
-        m_pPie->m_Data = other.m_pPie->m_Data;
+        PietoPie(m_pPie.get(), other.m_pPie.get());
     if (m_pHiLo && other.m_pHiLo)
         *m_pHiLo->m_pRecord = *other.m_pHiLo->m_pRecord;
     return *this;

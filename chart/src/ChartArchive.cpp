@@ -2,12 +2,14 @@
 // stream, then the high-low record.
 #include <jvchart/Chart.h>
 
+#include "PieExchange.h"
 #include "StoredChart.h"
 
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -44,7 +46,7 @@ DColorItem LoadColor(CArchive& ar)
     return item;
 }
 
-void Store(CArchive& ar, const ChartData& data, const HiLoChart* hilo)
+void Store(CArchive& ar, const ChartData& data, PieChart* pie, const HiLoChart* hilo)
 {
     ar << static_cast<int>(data.type) << data.cols << data.rows << data.shfx << data.shfy << data.bwdt;
     StoreColor(ar, data.m_Background);
@@ -64,7 +66,8 @@ void Store(CArchive& ar, const ChartData& data, const HiLoChart* hilo)
         ar << CString(jvchart::StoredLabel(data.m_RowLabels, row).c_str());
     const std::vector<uint8_t> series = jvchart::PackSeries(data.m_Series, data.cols);
     ar.Write(series.data(), static_cast<UINT>(series.size()));
-    // The pie engine's records follow here once it keeps its pies and sectors.
+    if (pie)
+        jvchart::StorePieRecords(ar, *pie);
     if (hilo) {
         const auto record = jvchart::HiLoRecordBytes(*hilo->m_pRecord);
         ar.Write(record.data(), static_cast<UINT>(record.size()));
@@ -117,7 +120,6 @@ void Load(CArchive& ar, ChartData& data)
         ReadExactly(ar, record.data(), static_cast<UINT>(record.size()));
         data.m_HiLoSettings = jvchart::HiLoRecordFromBytes(record);
     }
-    // The pie engine reads its records here once it keeps its pies and sectors.
 }
 
 } // namespace
@@ -125,7 +127,7 @@ void Load(CArchive& ar, ChartData& data)
 void DChart::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        Store(ar, m_Data, m_pHiLo.get());
+        Store(ar, m_Data, m_pPie.get(), m_pHiLo.get());
         return;
     }
     // Read into a copy, so that a refused or cut-short chart leaves this one as it was; the
@@ -133,6 +135,15 @@ void DChart::Serialize(CArchive& ar)
     ChartData data = m_Data;
     Load(ar, data);
     jvchart::ClampStoredChart(data);
+    // A pie chart's records are read into a chart of the new model, which this one takes over
+    // only once they all came.
+    std::unique_ptr<DChart> staged;
+    if (data.type == CT_PIE) {
+        staged = std::make_unique<DChart>(&data);
+        jvchart::LoadPieRecords(ar, *staged->m_pPie);
+    }
     m_Data = data;
     UpdateChartData();
+    if (staged && m_pPie)
+        PietoPie(m_pPie.get(), staged->m_pPie.get());
 }

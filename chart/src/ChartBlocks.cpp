@@ -223,7 +223,8 @@ int DChart::Save(DRIFF& riff, int settingsOnly)
         out.Close();
     }
 
-    // The pie engine's own blocks follow here once it keeps its pies and sectors.
+    if (m_pPie && out.Ok() && !m_pPie->Save(riff, settingsOnly))
+        return 0;
     if (m_pHiLo) {
         const auto record = jvchart::HiLoRecordBytes(*m_pHiLo->m_pRecord);
         out.Bytes("hilo", record.data(), record.size());
@@ -277,6 +278,7 @@ int DChart::Open(DRIFF& riff)
     jvchart::ClampStoredChart(data);
     m_Data = data;
     UpdateChartData();
-    // The pie engine reads its own blocks here once it keeps its pies and sectors.
+    if (m_pPie)
+        m_pPie->Open(riff);
     return 1;
 }

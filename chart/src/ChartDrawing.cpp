@@ -14,6 +14,10 @@ void DChart::DrawG(CDC* pDC, CRect rect)
 {
     if (!pDC)
         return;
+    if (m_Type == CT_PIE && m_pPie) {
+        m_pPie->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
+        return;
+    }
     if (m_Type == CT_LINE && m_pLine) {
         m_pLine->m_hAttribDC = pDC->m_hAttribDC;
         m_pLine->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);

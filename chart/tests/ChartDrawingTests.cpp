@@ -23,13 +23,15 @@ bool Inside(const RECT& inner, const RECT& outer)
         && inner.bottom <= outer.bottom;
 }
 
-TEST(ChartDrawing, BarAndLineChartsDrawChartAndLegendOtherTypesNothing)
+TEST(ChartDrawing, BarLineAndPieChartsDrawLegendsOfBarsAndLines)
 {
     struct Case {
         DCHARTTYPE type;
         bool draws;
+        bool legend;
     };
-    constexpr Case kCases[] = { { CT_BAR, true }, { CT_LINE, true }, { CT_PIE, false }, { CT_HILO, false } };
+    constexpr Case kCases[] = { { CT_BAR, true, true }, { CT_LINE, true, true }, { CT_PIE, true, false },
+        { CT_HILO, false, false } };
     for (const Case& t : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << t.type);
         DChart chart(t.type);
@@ -53,6 +55,10 @@ TEST(ChartDrawing, BarAndLineChartsDrawChartAndLegendOtherTypesNothing)
         }
         EXPECT_TRUE(Inside(chartInk, chartArea));
         EXPECT_GT(gdi::Width(chartInk), 200);
+        if (!t.legend) {
+            EXPECT_EQ(legendInk.right, 0) << "pie charts have no legend";
+            continue;
+        }
         const ChartEngine& engine
             = t.type == CT_BAR ? static_cast<const ChartEngine&>(*chart.m_pBar) : *chart.m_pLine;
         EXPECT_EQ(engine.m_hAttribDC, canvas.dc()) << "the attribute context is handed over";

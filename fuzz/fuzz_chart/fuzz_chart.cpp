@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
 // form holds the chart, and as an archive. A chart that opens is saved and must open again
-// with the same counts; a line chart that opens is drawn into a small bitmap and a Windows
-// metafile.
+// with the same counts (and a pie chart with the same pies); a line or pie chart that opens is
+// drawn into a small bitmap and a Windows metafile.
 #include <jvchart/Chart.h>
 #include <jvchart/LineChart.h>
 
@@ -78,6 +78,33 @@ void DrawLineChart(DChart& chart)
     DeleteMetaFile(CloseMetaFile(recorder));
 }
 
+// Pie charts likewise, their stored pies and sectors laid over the current data.
+void DrawPieChart(DChart& chart)
+{
+    if (chart.m_Type != CT_PIE || !chart.m_pPie)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 64, 48);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    chart.m_pPie->DrawGraph(memory, 0, 0, 63, 47);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pPie->DrawGraph(recorder, 0, 0, 640, 480);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
+int PieCount(const DChart& chart)
+{
+    int count = 0;
+    if (chart.m_pPie)
+        for (const PIESTRUCT* pie = PieChart::Pie(chart.m_pPie->m_Data.hPieList); pie;
+             pie = PieChart::Pie(pie->hNextPie))
+            ++count;
+    return count;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -92,12 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!OpenDocument(input, chart))
         return 0;
     DrawLineChart(chart);
+    DrawPieChart(chart);
     const std::string output = folder.Path() + "/out.riff";
     if (!SaveDocument(output, chart))
         std::abort();
     DChart again;
-    if (!OpenDocument(output, again) || again.m_Data.rows != chart.m_Data.rows
-        || again.m_Data.cols != chart.m_Data.cols
+    if (!OpenDocument(output, again) || PieCount(again) != PieCount(chart)
+        || again.m_Data.rows != chart.m_Data.rows || again.m_Data.cols != chart.m_Data.cols
         || std::memcmp(again.m_Data.m_Values.data(), chart.m_Data.m_Values.data(),
                chart.m_Data.m_Values.size() * sizeof(double))
             != 0)

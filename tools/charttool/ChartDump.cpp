@@ -4,6 +4,11 @@
 #include "ChartOptions.h"
 
 #include <jvchart/Chart.h>
+#include <pravane/kernel/Guards.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace charttool {
 namespace {
@@ -38,6 +43,42 @@ bool PrintColor(tools::CommandLine& cli, const char* what, const DColorItem& ite
     const COLORREF c = item.m_crColor;
     return cli.Print("%s #%02X%02X%02X library \"%s\" index %d\n", what, c & 0xFF, c >> 8 & 0xFF,
         c >> 16 & 0xFF, static_cast<const char*>(item.m_strLibrary), item.m_nIndex);
+}
+
+// The text of a pie's text block, "" for none.
+std::string PieText(uint32_t handle)
+{
+    HGLOBAL block = reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(handle));
+    const kernel::GlobalLockGuard lock(handle ? block : nullptr);
+    return lock ? std::string(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))) : std::string();
+}
+
+// Every pie of the pie engine's list and its sectors.
+bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
+{
+    bool ok = true;
+    int n = 0;
+    for (const PIESTRUCT* pie = PieChart::Pie(engine.m_Data.hPieList); pie;
+         pie = PieChart::Pie(pie->hNextPie)) {
+        ok = cli.Print("pie %d key %d radius %d thickness %d tilts %d %d rotation %d step %d mode %d "
+                       "percent %d value %d title \"%s\"\n",
+                 ++n, pie->nKey, pie->nRadius, pie->nThickness, pie->nTiltV, pie->nTiltH, pie->nRotation,
+                 pie->bStepped, pie->bStepMode, pie->bShowPercent, pie->bShowValue,
+                 PieText(pie->tTitle.hText).c_str())
+            && ok;
+        for (const SECTORSTRUCT* s = PieChart::Sector(pie->hFirstSector); s;
+             s = PieChart::Sector(s->hNextSector)) {
+            const COLORREF c = s->crColor;
+            ok = cli.Print(
+                     "  sector %d value %g colour #%02X%02X%02X cut %d height %d angles %d %d text \"%s\" "
+                     "label \"%s\"\n",
+                     s->nNumber, s->dValue, c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, s->bCut, s->nHeight,
+                     s->nStartAngle, s->nEndAngle, PieText(s->tValue.hText).c_str(),
+                     PieText(s->tLabel.hText).c_str())
+                && ok;
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -75,6 +116,8 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
             ok = cli.Print(" %g", data.GetData(row, col)) && ok;
         ok = cli.PrintLine("") && ok;
     }
+    if (chart.m_pPie)
+        ok = DumpPies(cli, *chart.m_pPie) && ok;
     return ok;
 }
 

@@ -54,9 +54,13 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
 }
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps. The bar and line engines draw so far.
+// bitmaps. The bar, line and pie engines draw so far.
 bool DrawChart(DChart& chart, HDC hdc, SIZE size)
 {
+    if (chart.m_Type == CT_PIE && chart.m_pPie) {
+        chart.m_pPie->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+        return true;
+    }
     if (chart.m_Type == CT_LINE && chart.m_pLine) {
         chart.m_pLine->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
         return true;
@@ -118,16 +122,6 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
     return {};
 }
 
-void DrawCaption(HDC hdc, int x, int y, const char* text)
-{
-    gdi::GdiObject<HFONT> font(
-        CreateFontA(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
-    gdi::ScopedSelect selected(hdc, font);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextAlign(hdc, TA_CENTER | TA_TOP);
-    TextOutA(hdc, x, y, text, static_cast<int>(std::char_traits<char>::length(text)));
-}
-
 } // namespace
 
 std::optional<PictureFormat> PictureFormatOf(const std::string& path)
@@ -168,8 +162,8 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE)
-        return "only bar and line charts can be drawn so far";
+    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE && chart.m_Type != CT_PIE)
+        return "only bar, line and pie charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);
@@ -192,6 +186,16 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))
         return output.Problem();
     return {};
+}
+
+void DrawCaption(HDC hdc, int x, int y, const char* text)
+{
+    gdi::GdiObject<HFONT> font(
+        CreateFontA(14, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman"));
+    gdi::ScopedSelect selected(hdc, font);
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextAlign(hdc, TA_CENTER | TA_TOP);
+    TextOutA(hdc, x, y, text, static_cast<int>(std::char_traits<char>::length(text)));
 }
 
 void DrawContactSheet(HDC hdc)

@@ -34,5 +34,10 @@ void DrawContactSheet(HDC hdc);
 // The line charts' contact sheet, of the same size: flat lines with signs and areas, curves of
 // models 1, 2 and 6, and 3D lines, curves and areas turned by 0, 6 and 12 steps.
 void DrawLineContactSheet(HDC hdc);
+// The pie contact sheet, of the same size: the four subtypes, flat and tilted pies, a cut
+// sector, the step modes, a pie edge-on, percentages with values and a hatched pie.
+void DrawPieContactSheet(HDC hdc);
+// A cell's name, centred at x from y down.
+void DrawCaption(HDC hdc, int x, int y, const char* text);
 
 } // namespace charttool

@@ -42,8 +42,8 @@ public:
     // 1 when the model holds no values.
     int IsEmpty() const;
 
-    // Draws the chart into the rectangle of the device context. Bar and line charts draw; the
-    // other engines have no drawing yet and draw nothing.
+    // Draws the chart into the rectangle of the device context. Bar, line and pie charts draw;
+    // the other engines have no drawing yet and draw nothing.
     void DrawG(CDC* pDC, CRect rect);
     // Draws the legend of a bar or line chart into the rectangle, its font fitted by the rectangle's
     // height when `fitByHeight` is non-zero, else by a column's width; other types draw none.
@@ -65,6 +65,13 @@ public:
 
     // The engine of the current type.
     ChartEngine& Engine();
+
+    // Pie records between the model and a pie engine, and from engine to engine. The model's
+    // copies carry no handles; an engine rebuilds its list from its own data and lays the
+    // model's records over it in list order.
+    static void CDtoPie(ChartData* data, PieChart* chart);
+    static void PietoCD(ChartData* data, PieChart* chart);
+    static void PietoPie(PieChart* to, PieChart* from);
 
     RECT m_rcHost; // the host's own
     int m_nHost; // the host's own

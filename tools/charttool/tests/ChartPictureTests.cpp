@@ -94,8 +94,8 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--size", "10x10", "out.gif" }, 2,
             "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
         { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
-        { { "render", "--type", "pie", "--size", "10x10", "out.png" }, 1,
-            "only bar and line charts can be drawn so far" },
+        { { "render", "--type", "hilo", "--size", "10x10", "out.png" }, 1,
+            "only bar, line and pie charts can be drawn so far" },
         { { "render", "--view", "50,120,3", "--size", "10x10", "out.png" }, 2,
             "--view takes SHFX,SHFY,BWDT, each 0 to 100, not \"50,120,3\"" },
         { { "render", "--view", "50,12", "--size", "10x10", "out.png" }, 2, "not \"50,12\"" },
@@ -144,6 +144,7 @@ TEST(ContactSheet, MatchesTheGoldenPicture)
     const std::pair<void (*)(HDC), const char*> sheets[] = {
         { charttool::DrawContactSheet, "sheet.png" },
         { charttool::DrawLineContactSheet, "line-sheet.png" },
+        { charttool::DrawPieContactSheet, "sheet-pie.png" },
     };
     for (const auto& [draw, golden] : sheets) {
         SCOPED_TRACE(golden);

@@ -1,6 +1,10 @@
 // charttool through its command line: charts made from tables and shown back, and refusals.
 #include "RunTool.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using tooltest::RunTool;
@@ -71,6 +75,50 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
     EXPECT_EQ(help.out.rfind("usage: charttool", 0), 0u);
     RunTool("charttool", { "create", "chart.riff" }, m_folder);
     EXPECT_EQ(RunTool("charttool", { "dump", "chart.riff" }, m_folder, "/dev/full").status, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The lines an independent reader of the document's pie records prints.
+std::vector<std::string> DecodedPieRecords(const std::filesystem::path& folder, const char* document)
+{
+    const std::string script = std::string(CHARTTOOL_GOLDEN_DIR) + "/../pie_records.py";
+    const auto run = tooltest::RunProgram("/usr/bin/python3", { "python3", script, document }, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(CharttoolTest, StoredPiesReadTheSameToAnIndependentReader)
+{
+    for (const char* subtype : { "1", "4" }) {
+        SCOPED_TRACE(subtype);
+        auto run
+            = RunTool("charttool", { "create", "--type", "pie", "--subtype", subtype, "pie.riff" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunTool("charttool", { "dump", "pie.riff" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> decoded = DecodedPieRecords(m_folder, "pie.riff");
+        ASSERT_FALSE(decoded.empty());
+        size_t dumped = 0;
+        for (size_t at = run.out.find("\npie "); at != std::string::npos; at = run.out.find("\npie ", at + 1))
+            ++dumped;
+        for (size_t at = run.out.find("  sector "); at != std::string::npos;
+             at = run.out.find("  sector ", at + 1))
+            ++dumped;
+        EXPECT_EQ(decoded.size(), dumped);
+        for (const std::string& line : decoded)
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+
+    auto run = RunTool("charttool", { "create", "--type", "pie", "--settings-only", "bare.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(DecodedPieRecords(m_folder, "bare.riff").empty()) << "a settings-only chart stores no pies";
 }
 
 } // namespace

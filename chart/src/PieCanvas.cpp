@@ -1,0 +1,123 @@
+// Pie units to frame units to the target context, and the shades and brushes of sectors.
+#include "PieCanvas.h"
+
+#include "PieInternals.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace jvchart {
+namespace {
+
+int ScaleLength(int value, long long numerator, long long denominator)
+{
+    if (denominator == 0)
+        return 0;
+    const long long scaled = value * numerator / denominator;
+    return static_cast<int>(std::clamp<long long>(scaled, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+} // namespace
+
+PieCanvas::PieCanvas(HDC hdc, bool metafile, RECT frame, RECT target)
+    : m_hdc(hdc)
+    , m_metafile(metafile)
+    , m_frame(frame)
+    , m_target(target)
+{
+}
+
+POINT PieCanvas::Out(POINT frame) const
+{
+    const long long fw = m_frame.right - m_frame.left;
+    const long long fh = m_frame.bottom - m_frame.top;
+    return { m_target.left + ScaleLength(frame.x - m_frame.left, m_target.right - m_target.left, fw),
+        m_target.top + ScaleLength(frame.y - m_frame.top, m_target.bottom - m_target.top, fh) };
+}
+
+void PieCanvas::SetPieWindow(const RECT& window)
+{
+    m_centre
+        = { window.left + (window.right - window.left) / 2, window.top + (window.bottom - window.top) / 2 };
+    m_span = std::max(
+        1L, std::min(std::labs(window.right - window.left), std::labs(window.bottom - window.top)));
+}
+
+POINT PieCanvas::PieToFrame(POINT pie) const
+{
+    return { m_centre.x + ScaleLength(pie.x, m_span, kPieUnits),
+        m_centre.y - ScaleLength(pie.y, m_span, kPieUnits) };
+}
+
+int PieCanvas::FrameToPie(int frameLength) const
+{
+    return ScaleLength(frameLength, kPieUnits, m_span);
+}
+
+void PieCanvas::Polygon(const std::vector<POINT>& piePoints) const
+{
+    std::vector<POINT> out;
+    out.reserve(piePoints.size());
+    for (const POINT& pt : piePoints)
+        out.push_back(PieOut(pt));
+    ::Polygon(m_hdc, out.data(), static_cast<int>(out.size()));
+}
+
+void PieCanvas::Polyline(const std::vector<POINT>& piePoints) const
+{
+    std::vector<POINT> out;
+    out.reserve(piePoints.size());
+    for (const POINT& pt : piePoints)
+        out.push_back(PieOut(pt));
+    ::Polyline(m_hdc, out.data(), static_cast<int>(out.size()));
+}
+
+bool IsDarkColor(COLORREF color)
+{
+    return GetBValue(color) + 5 * GetGValue(color) + 2 * GetRValue(color) < 1020;
+}
+
+COLORREF ShadeColor(int shade, COLORREF color)
+{
+    int parts[3] = { GetRValue(color), GetGValue(color), GetBValue(color) };
+    if (shade == 2) {
+        for (int& x : parts)
+            if (x != 0)
+                x = x <= 128 ? x - (x + 1) / 4 : x - 3 * (x + 1) / 8;
+    } else if (shade == 1) {
+        if (IsDarkColor(color)) {
+            const int m = std::max({ parts[0], parts[1], parts[2], 64 });
+            for (int& x : parts)
+                if (x <= 128)
+                    x = std::min(x + (m + 1) / 2, 255);
+        } else {
+            for (int& x : parts)
+                if (x >= 128)
+                    x = (x + 1) / 2;
+        }
+    }
+    return RGB(parts[0], parts[1], parts[2]);
+}
+
+HBRUSH CreatePieBrush(COLORREF color, int shade, bool hatch, COLORREF* background)
+{
+    *background = 0xFFFFFF;
+    if (!hatch)
+        return CreateSolidBrush(ShadeColor(shade, color));
+    const int c = (GetRValue(color) & 1) + 2 * (GetGValue(color) & 1) + 4 * (GetBValue(color) & 1);
+    constexpr COLORREF kBlack = 0x000000;
+    constexpr COLORREF kWhite = 0xFFFFFF;
+    if (c == 0 || c == 7) {
+        const bool white = shade == 1 ? c == 0 : c == 7;
+        return CreateSolidBrush(white ? kWhite : kBlack);
+    }
+    static constexpr int kStyles[7]
+        = { 0, HS_DIAGCROSS, HS_HORIZONTAL, HS_FDIAGONAL, HS_CROSS, HS_VERTICAL, HS_BDIAGONAL };
+    // Black lines on white for a dark colour's cut faces and a light colour's other faces.
+    const bool blackLines = (shade == 1) == IsDarkColor(color);
+    *background = blackLines ? kWhite : kBlack;
+    return CreateHatchBrush(kStyles[c], blackLines ? kBlack : kWhite);
+}
+
+} // namespace jvchart
