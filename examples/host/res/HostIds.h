@@ -8,6 +8,7 @@
 #define IDM_CHOOSECOLOR 104 // the choose-colour dialog
 #define IDM_COLORLIBS 105 // the colour-library editor
 #define IDM_GALLERY 106 // the controls gallery
+#define IDM_IMAGEFILTERS 107 // the image filters window
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
 #define IDD_GALLERY 201

@@ -53,8 +53,9 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "rich-text-undone.png", "rich-text-redone.png", "main-window-file-menu.png",
         "main-window-help-menu.png", "about-dialog.png", "help-viewer.png", "help-bookmarks.png",
         "help-search.png", "palette-window.png", "choose-colour-dialog.png", "colour-library-editor.png",
-        "controls-gallery.png", "controls-gallery-calendar.png", "open-dialog.png", "property-sheet.png",
-        "text-line-properties-text.png", "text-line-properties-font.png", "text-line-properties-colors.png",
+        "controls-gallery.png", "controls-gallery-calendar.png", "image-filters.png",
+        "unreadable-file-box.png", "open-dialog.png", "property-sheet.png", "text-line-properties-text.png",
+        "text-line-properties-font.png", "text-line-properties-colors.png",
         "text-line-properties-effect.png" };
     ASSERT_EQ(tour.pictures.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -100,11 +100,11 @@ int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
     return largest;
 }
 
-using Filter = std::function<int(const ImageDescriptor*, ImageDescriptor*)>;
+using OutsideFilter = std::function<int(const ImageDescriptor*, ImageDescriptor*)>;
 
 struct OutsideCase {
     const char* name;
-    Filter filter;
+    OutsideFilter filter;
     const char* operation; // ImageMagick's arguments
     int tolerance; // levels
     bool gray = false; // on the gray picture
