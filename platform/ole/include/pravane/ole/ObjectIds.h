@@ -1,0 +1,27 @@
+// The interface ids of embedded objects for ComPtr::As and ComObject.
+#pragma once
+
+#include <pravane/ole/StorageIds.h>
+
+#include <win32/OleObjects.h>
+
+namespace ole {
+
+template <>
+struct InterfaceId<IPersist> {
+    static constexpr const IID& value = IID_IPersist;
+};
+template <>
+struct InterfaceId<IPersistStorage> {
+    static constexpr const IID& value = IID_IPersistStorage;
+};
+template <>
+struct InterfaceId<IOleClientSite> {
+    static constexpr const IID& value = IID_IOleClientSite;
+};
+template <>
+struct InterfaceId<IOleObject> {
+    static constexpr const IID& value = IID_IOleObject;
+};
+
+} // namespace ole
