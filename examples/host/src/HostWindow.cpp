@@ -1,6 +1,6 @@
 // The host's main window procedure: paints the sample page, opens the colour windows and the image
-// filters from the File menu and the About dialog from the Help menu, closes from File > Exit and ends the
-// program when closed.
+// filters from the File menu and the About dialog from the Help menu, closes from File > Exit and
+// ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
