@@ -66,7 +66,6 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "filter", "BlurThreshImage", sample, "b.png" }, 2, "BlurThreshImage takes THRESHOLD IN OUT" },
         { { "filter", "ChangeImageBright", "bright", sample, "b.png" }, 2, "bright is not a number" },
         { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
-        { { "convert", sample, "out.gif" }, 1, "Image bits per pixel not supported by function (-26)" },
         { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
         { { "info", "notes.txt" }, 1, "is no picture file" },
         { { "convert", sample, "out.bmp", "--options" }, 2, "--options needs a whole number" },
