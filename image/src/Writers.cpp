@@ -6,6 +6,7 @@
 #include "WorkingImage.h"
 
 #include <imagingkit/ImageFiles.h>
+#include <imagingkit/ImageFilters.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 
@@ -42,9 +43,13 @@ Prepared Prepare(ImageFormat format, imagingkit::ImageDescriptor& image, int opt
             options >= 0 && options <= 2 ? options : 0, std::clamp(value, 1, 100) };
     case ImageFormat::Pcx:
         return { bits == 24 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk, 0, 0 };
-    case ImageFormat::Targa:
-        // FIXME: a 4-bit picture is also to be sharpened by the kit's sharpen filter once it exists.
-        return { bits == 4 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk, options == 1 ? 1 : 0, 0 };
+    case ImageFormat::Targa: {
+        // A 4-bit picture is widened, then sharpened as SharpenImage would.
+        int code = imagingkit::kOk;
+        if (bits == 4 && !(code = ReduceTo8Bits(image, kWriterColors)))
+            code = imagingkit::Sharpen(&image, &image);
+        return { code, options == 1 ? 1 : 0, 0 };
+    }
     case ImageFormat::Tiff:
         if (bits <= 8)
             return { imagingkit::kOk, 2, 0 };

@@ -2,6 +2,7 @@
 // the option rules as one table; the caller's DIB read only, unlocked after every writer, also
 // when it fails or an allocation fails; what cannot be written refused with its code.
 #include <jvimage32/ImageFiles.h>
+#include <jvimage32/ImageFilters.h>
 
 #include <imagingkit/ImageFiles.h>
 #include <pravane/kernel/Faults.h>
@@ -217,3 +218,16 @@ TEST_F(Writers, WhatCannotBeWrittenGivesItsCode)
 }
 
 } // namespace
+
+TEST_F(Writers, AFourBitTargaPictureIsSharpenedAsSharpenImageDoes)
+{
+    const kernel::GlobalMemory dib = Dib(4);
+    const std::string name = Windows("sharp.tga");
+    ASSERT_EQ(WriteTARGA(dib.Get(), const_cast<char*>(name.c_str()), 0, 0, 0), kOk);
+    int error = 1;
+    const kernel::GlobalMemory written(ReadTARGA(name.c_str(), &error, 0));
+    ASSERT_EQ(error, kOk);
+    const kernel::GlobalMemory sharpened(SharpenImage(dib.Get(), &error));
+    ASSERT_EQ(error, kOk);
+    EXPECT_EQ(BytesOf(written.Get()), BytesOf(sharpened.Get()));
+}

@@ -1,11 +1,14 @@
-// The host's menu bar: About reached from the keyboard, File > Exit closing the program.
+// The host's menu bar: About reached from the keyboard, File > Exit closing the program, File >
+// Image Filters opening its one window.
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "ImageFiltersWindow.h"
 
 #include <testkit/Input.h>
 #include <testkit/Menus.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pump.h>
+#include <testkit/UiLog.h>
 #include <win32/Modules.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,30 @@ TEST(HostMenu, AboutFromTheKeyboardAndExitFromTheFileMenu)
     EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(script.PendingSteps(), 0u);
     EXPECT_TRUE(script.Errors().empty());
+}
+
+TEST(HostMenu, ImageFiltersOpensOneWindowOverTheSample)
+{
+    const HWND host = host::CreateHostWindow(GetModuleHandleA(nullptr));
+    ASSERT_NE(host, nullptr);
+    testkit::PumpMessages();
+    testkit::ClearUiLog();
+    testkit::ModalScript script;
+    script.ChooseMenuItem(IDM_IMAGEFILTERS);
+    EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 0));
+    const HWND filters = host::FindImageFiltersWindow();
+    ASSERT_NE(filters, nullptr);
+    char caption[64] = {};
+    GetWindowTextA(filters, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Image filters");
+    EXPECT_EQ(host::OpenImageFiltersWindow(host), filters); // brought forward, not opened again
+    EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::MessageBox).empty()); // the sample was read
+    DestroyWindow(filters);
+    EXPECT_EQ(host::FindImageFiltersWindow(), nullptr);
+    DestroyWindow(host);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 } // namespace

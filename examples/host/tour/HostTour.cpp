@@ -4,6 +4,8 @@
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "ImageFiltersWindow.h"
+#include "RecordedBox.h"
 #include "RichTextPane.h"
 #include "SampleForm.h"
 #include "SampleSheet.h"
@@ -18,6 +20,8 @@
 #include <zqcolor/ColorApp.h>
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
+#include <jvimage32/ImageFiles.h>
+#include <jvimage32/ImageFilters.h>
 
 #include <pravane/kernel/Paths.h>
 #include <pravane/webbrowser/WebBrowser.h>
@@ -142,6 +146,7 @@ private:
     void TakeFormDialogs(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
+    void TakeImageFilters(testkit::ModalScript& script);
     void TakeOpenDialog(testkit::ModalScript& script);
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
@@ -177,6 +182,7 @@ TourResult Tour::Take()
     TakeFormDialogs(script);
     TakeColorWindows(script);
     TakeGallery(script);
+    TakeImageFilters(script);
     TakeOpenDialog(script);
     TakePropertySheet(script);
     TakeTextLineDialog(script);
@@ -457,6 +463,42 @@ void Tour::TakeGallery(testkit::ModalScript& script)
         })
         .Click(IDCANCEL);
     Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
+}
+
+// The image filters window from the File menu; then a file that is no PNG, read as the window
+// reads its sample, and the box that shows its error.
+void Tour::TakeImageFilters(testkit::ModalScript& script)
+{
+    script.ChooseMenuItem(IDM_IMAGEFILTERS);
+    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    testkit::PumpMessages();
+    HWND filters = FindImageFiltersWindow();
+    Check(filters != nullptr, "File > Image Filters opened no window");
+    if (filters) {
+        Picture(filters, "image-filters.png");
+        DestroyWindow(filters);
+        testkit::PumpMessages();
+    }
+
+    std::error_code error;
+    const std::filesystem::path notPicture = std::filesystem::absolute(m_folder / "not-a-picture.png", error);
+    std::ofstream(notPicture) << "a note, not a picture\n";
+    int code = 0;
+    const HGLOBAL dib = ReadPNG(kernel::ToWindowsPath(notPicture.string()).c_str(), &code, 0);
+    Check(!dib && code < 0, "a file that is no PNG was read");
+    GlobalFree(dib);
+    std::filesystem::remove(notPicture, error);
+    script
+        .Then([this](user::ModalLoop& loop) {
+            Check(loop.Kind() == user::ModalKind::MessageBox, "VicMessageBox showed no message box");
+            if (HWND box = ShowRecordedBox(loop.Window(), loop.Caption(), loop.Text(), loop.Style())) {
+                testkit::PumpMessages();
+                Picture(box, "unreadable-file-box.png");
+                DestroyWindow(box);
+            }
+        })
+        .AnswerMessageBox(IDOK);
+    Check(VicMessageBox(m_host, code, 0x7FFFFFFF) == code, "VicMessageBox did not give its code back");
 }
 
 // The Open dialog over a small sample folder made for it, with a file picked.

@@ -21,7 +21,8 @@ struct TourResult {
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
 // search dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
-// picker's calendar dropped down; the Open dialog over a small sample folder; the sample
+// picker's calendar dropped down; the image filters window, and the error box of a file that is
+// no picture; the Open dialog over a small sample folder; the sample
 // property sheet; and last the text line property dialog, opened on each of its pages.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);

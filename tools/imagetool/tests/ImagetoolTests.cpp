@@ -1,0 +1,86 @@
+// imagetool through its command line: the sheet against its golden picture, a file described,
+// converted and filtered, and refusals with their reasons and exit statuses.
+#include "RunTool.h"
+
+#include <testkit/Pictures.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using tooltest::RunTool;
+
+using ImagetoolTest = tooltest::ToolFolderTest;
+
+// The golden sheet was made by `imagetool sheet` and looked at: the sample and each filter's
+// effect in a labelled cell. Label glyph edges may move by a pixel between font builds.
+TEST_F(ImagetoolTest, TheSheetMatchesItsGoldenPicture)
+{
+    const auto run = RunTool("imagetool", { "sheet", "sheet.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const testkit::PictureComparison comparison = testkit::ComparePngWithGolden(
+        (m_folder / "sheet.png").string(), std::string(IMAGETOOL_GOLDEN_DIR) + "/sheet.png", 16, 3000);
+    if (!comparison.matches) {
+        std::filesystem::copy_file(m_folder / "sheet.png",
+            std::filesystem::path(TOOL_BIN_DIR) / "imagetool-actual-sheet.png",
+            std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(comparison.matches) << comparison.problem << " " << comparison.differingPixels
+                                    << " pixels differ, the largest by " << comparison.largestDifference;
+}
+
+TEST_F(ImagetoolTest, ConvertsFiltersAndDescribes)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    auto run = RunTool("imagetool", { "convert", sample, "sample.bmp", "--options", "0" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool(
+        "imagetool", { "filter", "KodalithImage", "128", "sample.bmp", "black-white.tif" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool(
+        "imagetool", { "filter", "coverimage", "50", "sample.bmp", sample, "covered.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("imagetool", { "info", "sample.bmp" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+        "format: BMP\nsize: 120 x 90\ndepth: 24\ncolors: 0\ntransparent index: none\ncompression: none\n");
+    run = RunTool("imagetool", { "info", "covered.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("size: 120 x 90\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ImagetoolTest, RefusesWithReasons)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { "filter", "GammaBrightenImage", "0", sample, "g.png" }, 1,
+            "imagetool: GammaBrightenImage failed: Value(s) out of range (-1)" },
+        { { "filter", "PixellizeImage", "0", sample, "p.png" }, 1, "Value(s) out of range (-1)" },
+        { { "filter", "Sharpen", sample, "s.png" }, 2, "no filter is called Sharpen" },
+        { { "filter", "BlurThreshImage", sample, "b.png" }, 2, "BlurThreshImage takes THRESHOLD IN OUT" },
+        { { "filter", "ChangeImageBright", "bright", sample, "b.png" }, 2, "bright is not a number" },
+        { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
+        { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
+        { { "info", "notes.txt" }, 1, "is no picture file" },
+        { { "convert", sample, "out.bmp", "--options" }, 2, "--options needs a whole number" },
+        { { "paint" }, 2, "unknown command" },
+    };
+    std::ofstream(m_folder / "notes.txt") << "not a picture";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto run = RunTool("imagetool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    const auto help = RunTool("imagetool", { "--help" }, m_folder);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("  ExchangeImageLevel LOW HIGH LEVEL\n"), std::string::npos) << help.out;
+}
+
+} // namespace
