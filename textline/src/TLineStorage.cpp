@@ -21,6 +21,9 @@ namespace {
 constexpr DWORD kArchiveMagic = 0x4E4C5444; // "DTLN"
 constexpr size_t kLogFontBytes = 60;
 constexpr size_t kEffectBytes = 36;
+// Lines are written with 10,000 outline units to the em; a stored scale far outside that would
+// make the em box and every cell computed from it overflow.
+constexpr int kMaxStoredScale = 100000;
 // Value blocks are read whole up to this many bytes; their fields are at the front.
 constexpr DWORD kValueBlockBytes = 512;
 
@@ -224,6 +227,8 @@ void DTLine::Serialize(CArchive& ar)
     int reserved = 0;
     int scale = 0;
     ar >> align >> vertical >> reserved >> scale;
+    if (scale < 1 || scale > kMaxStoredScale)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     std::array<uint8_t, kEffectBytes> effect {};
     ReadRaw(ar, effect);
     int count = 0;

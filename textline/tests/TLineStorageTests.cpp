@@ -115,6 +115,23 @@ TEST(TLineArchive, EmptyTextWrongMagicAndShortArchives)
     EXPECT_TRUE(line == before);
 }
 
+TEST(TLineArchive, AScaleOutsideItsRangeIsRefused)
+{
+    DTLine line;
+    Fill(line);
+    const std::string bytes = ArchiveBytes(line);
+    const size_t scaleAt = 16 + 60 + 12; // after the font, alignment, vertical and reserved
+    ASSERT_EQ(bytes.substr(scaleAt, 4), std::string("\x10\x27\0\0", 4)); // 10,000
+    for (const char* scale : { "\0\0\0\0", "\xFF\xFF\xFF\x7F", "\0\0\0\x80", "\xA1\x86\x01\0" }) {
+        std::string stored = bytes;
+        stored.replace(scaleAt, 4, scale, 4);
+        DTLine read;
+        EXPECT_FALSE(ReadArchive(stored, read))
+            << "scale bytes " << testing::PrintToString(std::string(scale, 4));
+        EXPECT_TRUE(read.IsEmpty());
+    }
+}
+
 using TLineBlocks = chunkio32::testing::BlockDocumentTest;
 
 TEST_F(TLineBlocks, RoundTripWithTheWholeFont)

@@ -1,0 +1,80 @@
+// The button-like form fields: check box, radio button group member, push button, hidden field
+// and image field.
+#pragma once
+
+#include <jvcgi32/DR_FormField.h>
+
+#define JVCGI32_FIELD_CLASS_COMMON(Class)                                                                    \
+public:                                                                                                      \
+    Class();                                                                                                 \
+    explicit Class(unsigned long formId);                                                                    \
+    Class(Class& other);                                                                                     \
+    explicit Class(Class* other);                                                                            \
+    Class& operator=(Class& other);                                                                          \
+    void ProcessNotification(r_message*) override { }                                                        \
+    int SaveContent(DRIFF& riff, int flag) override;                                                         \
+    int LoadContent(DRIFF& riff) override;                                                                   \
+    CString GetDefaultUniqueName() override;                                                                 \
+    void ResetDefaultUniqueName() override;                                                                  \
+    unsigned short RunPropertiesDialog(                                                                      \
+        void* wrappers, CString* extraAttributes, void* wrapper, UNDO_MODE mode, void** out) override;       \
+    DR_FormField* Copy() override                                                                            \
+    {                                                                                                        \
+        return new Class(this);                                                                              \
+    }                                                                                                        \
+    void CopyContent(DR_FormField* source) override;                                                         \
+    void CopyExactContent(DR_FormField* source) override;                                                    \
+    void SwapContents(DR_FormField* other) override;                                                         \
+    static unsigned m_uNameIndex
+
+class JVCGI32_API DR_CheckBox : public DR_FormField {
+    JVCGI32_FIELD_CLASS_COMMON(DR_CheckBox);
+    CString GetValue(int) override { return m_value; }
+    R_ChkStat GetCheckState() override { return m_state; }
+    int SetValue(CString value, int) override;
+    int SetCheckState(R_ChkStat state) override;
+
+private:
+    CString m_value;
+    R_ChkStat m_state = R_UNCHECKED;
+};
+
+class JVCGI32_API DR_RadioButton : public DR_FormField {
+    JVCGI32_FIELD_CLASS_COMMON(DR_RadioButton);
+    CString GetValue(int) override { return m_value; }
+    R_ChkStat GetCheckState() override { return m_state; }
+    int SetValue(CString value, int) override;
+    int SetCheckState(R_ChkStat state) override;
+
+private:
+    CString m_value;
+    R_ChkStat m_state = R_UNCHECKED;
+};
+
+class JVCGI32_API DR_PushButton : public DR_FormField {
+    JVCGI32_FIELD_CLASS_COMMON(DR_PushButton);
+    // The button's label.
+    CString GetValue(int) override { return m_value; }
+    R_ButType GetButtonType() override { return m_buttonType; }
+    int SetValue(CString value, int) override;
+    int SetButtonType(R_ButType type) override;
+
+private:
+    CString m_value;
+    R_ButType m_buttonType = R_BUT_SUBMIT;
+};
+
+class JVCGI32_API DR_HidVar : public DR_FormField {
+    JVCGI32_FIELD_CLASS_COMMON(DR_HidVar);
+    CString GetValue(int) override { return m_value; }
+    // The virtual form sets the value too, so the wrapper's SetValue reaches it.
+    int SetValue(CString value, int) override;
+    int SetValue(CString value);
+
+private:
+    CString m_value;
+};
+
+class JVCGI32_API DR_FormImage : public DR_FormField {
+    JVCGI32_FIELD_CLASS_COMMON(DR_FormImage);
+};

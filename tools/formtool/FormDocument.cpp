@@ -1,0 +1,168 @@
+// formtool's form document: writing, reading and the sample form.
+#include "FormDocument.h"
+
+#include <jvcgi32/ListFields.h>
+
+#include <cstring>
+
+namespace formtool {
+
+namespace {
+
+bool WriteText(DRIFF& riff, const char* name, const std::string& text)
+{
+    return riff.MakeBlock(name, text.c_str(), static_cast<DWORD>(text.size() + 1)) == 0;
+}
+
+void ReadText(DRIFF& riff, const char* name, std::string& text)
+{
+    DWORD size = 0;
+    if (riff.FindBlock(name, &size) == BIO_DATA && size <= 0x7FFFFFFFu)
+        riff.ReadTextBlock(text, static_cast<int>(size));
+    riff.ExitFromBlock();
+}
+
+} // namespace
+
+DR_FrmFldPrp& FormDocument::Add(R_FFType type, std::string extra)
+{
+    wrappers.push_back(std::make_unique<DR_FrmFldPrp>(type));
+    extras.push_back(std::move(extra));
+    return *wrappers.back();
+}
+
+std::vector<formhtml::FormControl> FormDocument::Controls() const
+{
+    std::vector<formhtml::FormControl> controls;
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        controls.push_back({ wrappers[i].get(), extras[i] });
+    return controls;
+}
+
+std::string SaveForm(const FormDocument& form, const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
+    if (!file)
+        return "cannot create " + path;
+    DRIFF riff { 0, file };
+    bool ok = riff.OpenNewBlock("FORM", MMIO_CREATERIFF) == 0 && WriteText(riff, "ACTN", form.action.url)
+        && WriteText(riff, "METH", form.action.method) && WriteText(riff, "ENCT", form.action.encoding)
+        && riff.OpenNewBlock("CUST", MMIO_CREATELIST) == 0;
+    std::string problem;
+    if (ok) {
+        if (!const_cast<DR_Custom&>(form.custom).Save(riff, 0))
+            problem = "cannot write the custom buffer";
+        ok = riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
+    }
+    for (size_t i = 0; ok && i < form.wrappers.size(); ++i) {
+        ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0;
+        if (!ok)
+            break;
+        if (!form.wrappers[i]->Save(riff, 0) && problem.empty())
+            problem = "cannot write field " + std::to_string(i + 1);
+        ok = WriteText(riff, "XATR", form.extras[i]) && riff.CloseBlock() == 0;
+    }
+    ok = ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
+    if (BIO_CloseFile(file) != 0)
+        ok = false;
+    if (!ok)
+        return "cannot write " + path;
+    return problem;
+}
+
+std::string LoadForm(FormDocument& form, const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        return "cannot read " + path;
+    DRIFF riff { 0, file };
+    DWORD size = 0;
+    std::string problem;
+    if (riff.FindBlock("FORM", &size) != BIO_RIFF) {
+        problem = "no form in " + path;
+    } else {
+        ReadText(riff, "ACTN", form.action.url);
+        ReadText(riff, "METH", form.action.method);
+        ReadText(riff, "ENCT", form.action.encoding);
+        if (riff.FindBlock("CUST", &size) == BIO_LIST && !form.custom.Open(riff))
+            problem = "the custom buffer is damaged";
+        riff.ExitFromBlock();
+        if (riff.FindBlock("FLDS", &size) == BIO_LIST) {
+            DWORD id = 0;
+            // Each field's LIST in turn: the wrapper reads its blocks from inside it.
+            for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
+                 found = riff.NextBlock(&id, &size)) {
+                if (found != BIO_LIST)
+                    continue;
+                auto wrapper = std::make_unique<DR_FrmFldPrp>();
+                if (!wrapper->Open(riff) && problem.empty())
+                    problem = "field " + std::to_string(form.wrappers.size() + 1) + " is damaged";
+                std::string extra;
+                ReadText(riff, "XATR", extra);
+                form.wrappers.push_back(std::move(wrapper));
+                form.extras.push_back(extra);
+            }
+            riff.ExitFromBlock();
+        }
+        riff.ExitFromBlock();
+    }
+    riff.ExitFromBlock();
+    DR_ObjReg::ForgetDocument(file);
+    BIO_CloseFile(file);
+    return problem;
+}
+
+void MakeSample(FormDocument& form, int count)
+{
+    form.action = { "http://example.com/cgi-bin/order", "POST", "application/x-www-form-urlencoded" };
+    static const char kCustom[] = "custom action";
+    auto* bytes = new unsigned char[sizeof kCustom - 1];
+    std::memcpy(bytes, kCustom, sizeof kCustom - 1);
+    form.custom.SetProperties(bytes, sizeof kCustom - 1);
+    if (count > 0) {
+        for (int i = 0; i < count; ++i)
+            form.Add(static_cast<R_FFType>(i % 9));
+        return;
+    }
+    form.Add(R_FF_TEXTLINE).SetName("customer");
+    DR_FrmFldPrp& password = form.Add(R_FF_TEXTLINE);
+    password.SetName("password");
+    password.SetValue("", 0);
+    password.SetInpMode(R_INP_PASSWORD);
+    form.Add(R_FF_TEXTBOX).SetName("comments");
+    DR_FrmFldPrp& gift = form.Add(R_FF_CHECKBOX);
+    gift.SetName("gift");
+    gift.SetValue("yes", 0);
+    gift.SetCheckState(R_CHECKED);
+    for (const char* size : { "small", "large" }) {
+        DR_FrmFldPrp& member = form.Add(R_FF_RADIOBUTTON);
+        member.SetName("size");
+        member.SetValue(size, 0);
+        member.SetCheckState(std::strcmp(size, "small") == 0 ? R_CHECKED : R_UNCHECKED);
+    }
+    DR_FrmFldPrp& colour = form.Add(R_FF_COMBOBOX);
+    colour.SetName("colour");
+    DR_FrmFldPrp& extras = form.Add(R_FF_LISTBOX, "title=\"Extras\"");
+    extras.SetName("extras");
+    extras.SetMultSelect(1);
+    extras.SetVSize(3);
+    const char* colours[][2] = { { "red", "Red" }, { "green", "Green" }, { "blue", "Blue" } };
+    const char* gifts[][2] = { { "ribbon", "Ribbon" }, { "card", "Card" }, { "box", "Box" } };
+    for (int i = 0; i < 3; ++i) {
+        colour.SetValue(colours[i][0], i);
+        colour.SetLabel(colours[i][1], i);
+        colour.SetItemState(i == 1 ? R_ITEM_SELECTED : R_ITEM_UNSELECTED, i);
+        extras.SetValue(gifts[i][0], i);
+        extras.SetLabel(gifts[i][1], i);
+        extras.SetItemState(i != 1 ? R_ITEM_SELECTED : R_ITEM_UNSELECTED, i);
+    }
+    form.Add(R_FF_HIDDEN).SetName("origin");
+    form.Add(R_FF_IMAGE).SetName("map");
+    form.Add(R_FF_PUSHBUTTON).SetName("send");
+    DR_FrmFldPrp& reset = form.Add(R_FF_PUSHBUTTON);
+    reset.SetName("clear");
+    reset.SetValue("Clear", 0);
+    reset.SetButtonType(R_BUT_RESET);
+}
+
+} // namespace formtool

@@ -1,0 +1,39 @@
+// The block document formtool keeps a form in, as a host stores one page's form: RIFF "FORM"
+// holding the remote CGI settings ("ACTN", "METH", "ENCT"), the custom action buffer (LIST
+// "CUST") and the fields (LIST "FLDS", one LIST "FLD " per wrapper with its extra attributes
+// in "XATR").
+#pragma once
+
+#include <FormHtml.h>
+
+#include <jvcgi32/DR_Custom.h>
+#include <jvcgi32/DR_FrmFldPrp.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace formtool {
+
+struct FormDocument {
+    formhtml::FormAction action;
+    DR_Custom custom;
+    std::vector<std::unique_ptr<DR_FrmFldPrp>> wrappers;
+    std::vector<std::string> extras; // one per wrapper
+
+    DR_FrmFldPrp& Add(R_FFType type, std::string extra = {});
+    std::vector<formhtml::FormControl> Controls() const;
+};
+
+// Writes the document to `path` (a block file made there); an empty result on success, else
+// what failed.
+std::string SaveForm(const FormDocument& form, const std::string& path);
+// Reads a document; an empty result on success. A field that cannot be read whole is kept as
+// far as it was read, and the result names it.
+std::string LoadForm(FormDocument& form, const std::string& path);
+
+// The sample: one field of each kind (a radio group of two, lists with items), a custom
+// buffer and remote CGI settings; with `count` > 0, that many fields cycling through the kinds.
+void MakeSample(FormDocument& form, int count);
+
+} // namespace formtool
