@@ -2,6 +2,8 @@
 // contents over as a metafile picture.
 #include "EmbeddedObject.h"
 
+#include <algorithm>
+
 namespace oleclasses {
 
 namespace {
@@ -20,19 +22,25 @@ HRESULT EmbeddedObject::Draw(DWORD dwDrawAspect, LONG, void*, DVTARGETDEVICE*, H
         return DV_E_DVASPECT;
     if (!m_initialised)
         return OLE_E_BLANK;
-    // The classes draw in device pixels: the caller's mapping gives where the bounds fall.
-    POINT corners[2] = { { lprcBounds->left, lprcBounds->top }, { lprcBounds->right, lprcBounds->bottom } };
-    if (!LPtoDP(hdcDraw, corners, 2))
-        return VIEW_E_DRAW;
     const int saved = SaveDC(hdcDraw);
     if (!saved)
         return VIEW_E_DRAW;
-    SetMapMode(hdcDraw, MM_TEXT);
-    SetWindowOrgEx(hdcDraw, 0, 0, nullptr);
-    SetViewportOrgEx(hdcDraw, 0, 0, nullptr);
-    RECT device = { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y) };
-    Paint(hdcDraw, device);
+    if (GetDeviceCaps(hdcDraw, TECHNOLOGY) == DT_METAFILE) {
+        // A recording has no device yet: the drawing goes in the caller's units.
+        const RECT logical = { lprcBounds->left, lprcBounds->top, lprcBounds->right, lprcBounds->bottom };
+        Paint(hdcDraw, logical);
+    } else {
+        // The classes draw in device pixels: the caller's mapping gives where the bounds fall.
+        POINT corners[2]
+            = { { lprcBounds->left, lprcBounds->top }, { lprcBounds->right, lprcBounds->bottom } };
+        LPtoDP(hdcDraw, corners, 2);
+        SetMapMode(hdcDraw, MM_TEXT);
+        SetWindowOrgEx(hdcDraw, 0, 0, nullptr);
+        SetViewportOrgEx(hdcDraw, 0, 0, nullptr);
+        const RECT device = { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+            std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y) };
+        Paint(hdcDraw, device);
+    }
     RestoreDC(hdcDraw, saved);
     return S_OK;
 }

@@ -56,22 +56,32 @@ private:
             RECT client {};
             GetClientRect(window, &client);
             MoveWindow(editor, 0, 0, client.right, client.bottom, FALSE);
+            // The editor may hold less than the note (text past a zero byte): only what the
+            // person changes there replaces the note.
+            m_shown = EditorText(editor);
         }
         return editor;
     }
 
     bool TakeEdits(HWND editor) override
     {
-        std::string edited(static_cast<size_t>(GetWindowTextLengthA(editor)) + 1, '\0');
-        edited.resize(
-            static_cast<size_t>(GetWindowTextA(editor, edited.data(), static_cast<int>(edited.size()))));
-        if (edited == m_text)
+        std::string edited = EditorText(editor);
+        if (edited == m_shown)
             return false;
         m_text = std::move(edited);
         return true;
     }
 
+    static std::string EditorText(HWND editor)
+    {
+        std::string text(static_cast<size_t>(GetWindowTextLengthA(editor)) + 1, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(editor, text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+
     std::string m_text;
+    // The editor's text when it opened.
+    std::string m_shown;
 };
 
 } // namespace

@@ -153,6 +153,28 @@ TEST_F(EmbeddedClassTest, HandsOverAMetafilePicture)
     }
 }
 
+// A container recording the object draws it in its own units.
+TEST_F(EmbeddedClassTest, DrawsIntoARecording)
+{
+    ole::ComPtr<IStorage> storage
+        = StoredObject(u"Picture", kPictureClass, HalfFilledMetaFile(100, RGB(0, 128, 0)));
+    ole::ComPtr<IOleObject> object = Load(storage.Get());
+    ASSERT_TRUE(object);
+    const HDC recorder = CreateMetaFileA(nullptr);
+    const RECTL bounds = { 0, 0, 50, 50 };
+    ASSERT_EQ(object.As<IViewObject2>()->Draw(
+                  DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recorder, &bounds, nullptr, nullptr, 0),
+        S_OK);
+    const HMETAFILE recorded = CloseMetaFile(recorder);
+    testkit::PixelCanvas canvas(100, 100);
+    PlayMetaFile(canvas.dc(), recorded);
+    DeleteMetaFile(recorded);
+    const RECT ink = canvas.InkBox();
+    EXPECT_EQ(ink.left, 25);
+    EXPECT_EQ(ink.right, 50);
+    EXPECT_EQ(ink.bottom, 50);
+}
+
 TEST_F(EmbeddedClassTest, PrimedSinkHearsAtOnce)
 {
     ole::ComPtr<IStorage> storage = StoredObject(u"Note", kNoteClass, {});

@@ -16,6 +16,7 @@ HWND OpenEditor()
 
 struct CloseCase {
     const char* name;
+    std::string before;
     const char* typed; // null: nothing typed
     bool byCloseCall; // Close(OLECLOSE_NOSAVE) rather than the window's close box
     std::vector<std::string> events;
@@ -25,15 +26,18 @@ struct CloseCase {
 TEST_F(EmbeddedClassTest, NoteWindowStoresEditsWhenItCloses)
 {
     const CloseCase cases[] = {
-        { "edited", "new text", false, { "show", "view", "save", "hide" }, "new text" },
-        { "unchanged", nullptr, false, { "show", "hide" }, "old text" },
-        { "closed without saving", "lost text", true, { "show", "hide", "closed" }, "old text" },
+        { "edited", "old text", "new text", false, { "show", "view", "save", "hide" }, "new text" },
+        { "unchanged", "old text", nullptr, false, { "show", "hide" }, "old text" },
+        // The editor shows the text up to the zero byte; the rest is kept.
+        { "unchanged past a zero", std::string("shown\0kept", 10), nullptr, false, { "show", "hide" },
+            std::string("shown\0kept", 10) },
+        { "closed without saving", "old text", "lost text", true, { "show", "hide", "closed" }, "old text" },
     };
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_log->events.clear();
         ole::ComPtr<IStorage> storage
-            = StoredObject(u"Note", kNoteClass, Bytes { 'o', 'l', 'd', ' ', 't', 'e', 'x', 't' });
+            = StoredObject(u"Note", kNoteClass, Bytes(c.before.begin(), c.before.end()));
         ole::ComPtr<IOleObject> object = Load(storage.Get());
         ASSERT_TRUE(object);
         object.As<IViewObject2>()->SetAdvise(DVASPECT_CONTENT, 0, m_log.Get());
