@@ -22,12 +22,16 @@ namespace {
 
 // A file that compares what an archive stores with the file of a name in a folder, a block at
 // a time, so that a large file is compared without a copy of it or of what would replace it.
+// The block is the caller's, kept from file to file.
 class ComparingFile : public CFile {
 public:
-    ComparingFile(const kernel::ReplaceFolder& folder, const std::string& name)
+    ComparingFile(const kernel::ReplaceFolder& folder, const std::string& name, std::vector<char>& block)
         : m_fd(openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_CLOEXEC))
         , m_same(m_fd >= 0)
+        , m_block(block)
     {
+        if (m_fd >= 0)
+            m_block.resize(kBlockSize);
     }
     ~ComparingFile() override
     {
@@ -46,7 +50,7 @@ public:
                 break;
             }
             const UINT count = static_cast<UINT>(std::min<size_t>(nCount, m_filled - m_at));
-            m_same = std::memcmp(in, m_block.get() + m_at, count) == 0;
+            m_same = std::memcmp(in, m_block.data() + m_at, count) == 0;
             m_at += count;
             in += count;
             nCount -= count;
@@ -62,7 +66,7 @@ private:
     {
         ssize_t got;
         do {
-            got = read(m_fd, m_block.get(), kBlockSize);
+            got = read(m_fd, m_block.data(), kBlockSize);
         } while (got < 0 && errno == EINTR);
         m_at = 0;
         m_filled = got > 0 ? static_cast<size_t>(got) : 0;
@@ -72,7 +76,7 @@ private:
     const int m_fd;
     bool m_same;
     static constexpr size_t kBlockSize = 64 * 1024;
-    const std::unique_ptr<char[]> m_block = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    std::vector<char>& m_block;
     size_t m_at = 0; // in m_block
     size_t m_filled = 0;
 };
@@ -82,9 +86,9 @@ enum class Comparison { Same, Different, Failed };
 // Whether the file of that name holds what the body writes; Failed, with the reason, when the
 // body cannot write.
 Comparison CompareWithFile(const kernel::ReplaceFolder& folder, const std::string& name,
-    const help::ArchiveBody& writeBody, std::string& reason)
+    const help::ArchiveBody& writeBody, std::vector<char>& block, std::string& reason)
 {
-    ComparingFile file(folder, name);
+    ComparingFile file(folder, name, block);
     if (!file.IsOpen())
         return Comparison::Different;
     try {
@@ -138,7 +142,7 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
     // A file that is there is left alone when it would not change: replacing a file costs the
     // file system far more than writing a new one, and a rebuild mostly makes the files it
     // made before.
-    switch (CompareWithFile(folder, name, writeBody, reason)) {
+    switch (CompareWithFile(folder, name, writeBody, m_compareBlock, reason)) {
     case Comparison::Same:
         return true;
     case Comparison::Failed:

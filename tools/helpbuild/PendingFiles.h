@@ -41,6 +41,7 @@ private:
 
     std::map<std::string, std::unique_ptr<kernel::ReplaceFolder>> m_folders;
     std::vector<std::unique_ptr<kernel::FolderFileReplace>> m_pending;
+    std::vector<char> m_compareBlock; // a file that is there is read into it, to compare
 };
 
 } // namespace helpbuild

@@ -116,39 +116,53 @@ void WordIndex::Grow()
 
 void WordIndex::Write(CArchive& ar) const
 {
-    // The pages of each word, in page order: the pairs counted out by word.
-    std::vector<uint32_t> start(m_words.size() + 1, 0);
+    // The words that name an entry: those of a page with entries.
+    std::vector<uint8_t> listed(m_words.size(), 0);
     for (const Occurrence& o : m_occurrences)
-        ++start[o.word + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<uint32_t> pages(m_occurrences.size());
-    std::vector<uint32_t> next(start.begin(), start.end() - 1);
-    for (const Occurrence& o : m_occurrences)
-        pages[next[o.word]++] = o.page;
+        listed[o.word] |= m_pages[o.page].count > 0 ? 1 : 0;
 
-    // The words that name an entry, in byte order, mostly decided by their first eight bytes.
+    // Those words in byte order, mostly decided by their first eight bytes.
     std::vector<std::pair<uint64_t, uint32_t>> order;
-    order.reserve(m_words.size());
     for (uint32_t word = 0; word < m_words.size(); ++word) {
-        const bool listed = std::any_of(pages.begin() + start[word], pages.begin() + start[word + 1],
-            [&](uint32_t page) { return m_pages[page].count > 0; });
-        if (listed)
+        if (listed[word])
             order.emplace_back(SortKey(m_words[word]), word);
     }
     std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : m_words[a.second] < m_words[b.second];
     });
 
+    // The pages of each word, in page order, counted out by the word's place in the file: the
+    // lists then lie in the order they are written, rather than scattered over a large table.
+    std::vector<uint32_t> place(m_words.size(), kEmpty);
+    for (uint32_t at = 0; at < order.size(); ++at)
+        place[order[at].second] = at;
+    std::vector<uint32_t> start(order.size() + 1, 0);
+    for (const Occurrence& o : m_occurrences) {
+        if (place[o.word] != kEmpty)
+            ++start[place[o.word] + 1];
+    }
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<uint32_t> pages(start.back());
+    std::vector<uint32_t> next(start.begin(), start.end() - 1);
+    for (const Occurrence& o : m_occurrences) {
+        if (place[o.word] != kEmpty)
+            pages[next[place[o.word]]++] = o.page;
+    }
+
     help::WriteWordCount(ar, order.size());
+    constexpr size_t kAhead = 8; // words fetched ahead of their turn, being scattered
     std::vector<DWORD> topics;
-    for (const auto& [key, word] : order) {
+    for (uint32_t at = 0; at < order.size(); ++at) {
+        if (at + kAhead < order.size())
+            __builtin_prefetch(&m_words[order[at + kAhead].second]);
         topics.clear();
-        for (uint32_t at = start[word]; at < start[word + 1]; ++at) {
-            const PageEntries& page = m_pages[pages[at]];
-            for (uint32_t k = 0; k < page.count; ++k)
-                topics.push_back(page.first + k);
+        for (uint32_t k = start[at]; k < start[at + 1]; ++k) {
+            const PageEntries& page = m_pages[pages[k]];
+            for (uint32_t entry = 0; entry < page.count; ++entry)
+                topics.push_back(page.first + entry);
         }
-        help::WriteWord(ar, CString(m_words[word].data(), static_cast<int>(m_words[word].size())), topics);
+        const std::string& word = m_words[order[at].second];
+        help::WriteWord(ar, CString(word.data(), static_cast<int>(word.size())), topics);
     }
 }
 

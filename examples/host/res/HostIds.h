@@ -8,6 +8,8 @@
 #define IDM_CHOOSECOLOR 104 // the choose-colour dialog
 #define IDM_COLORLIBS 105 // the colour-library editor
 #define IDM_GALLERY 106 // the controls gallery
+#define IDM_FORM_ACTION 107 // the sample form's Remote CGI properties
+#define IDM_FORM_FIELD 300 // the Forms menu: one command per field of the sample form, upwards
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
 #define IDD_GALLERY 201

@@ -1,6 +1,6 @@
 // The host's main window procedure: paints the sample page, opens the colour windows from the File
-// menu and the About dialog from the Help menu, closes from File > Exit and ends the program when
-// closed.
+// menu, the sample form's field dialogs from the Forms menu and the About dialog from the Help
+// menu, closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -8,6 +8,7 @@
 #include "ControlsGallery.h"
 #include "HostIds.h"
 #include "RichTextPane.h"
+#include "SampleForm.h"
 #include "SamplePage.h"
 
 #include <pravane/user/Guards.h>
@@ -17,6 +18,8 @@ namespace host {
 namespace {
 
 constexpr char kClassName[] = "ZQMainWindow";
+// The Forms menu sits between File and Help.
+constexpr UINT kFormsMenuPosition = 1;
 
 void OnPaint(HWND hwnd)
 {
@@ -58,10 +61,15 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case IDM_GALLERY:
             RunControlsGallery(hwnd);
             return 0;
+        case IDM_FORM_ACTION:
+            TheSampleForm().RunActionDialog();
+            return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);
             return 0;
         }
+        if (TheSampleForm().RunFieldCommand(LOWORD(wParam)))
+            return 0;
         break;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -85,6 +93,9 @@ HWND CreateHostWindow(HINSTANCE instance)
         return nullptr;
     // The window owns its menu from here on; a window never made leaves it to us.
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
+    if (menu)
+        InsertMenuA(menu, kFormsMenuPosition, MF_BYPOSITION | MF_POPUP,
+            reinterpret_cast<UINT_PTR>(TheSampleForm().MakeMenu()), "F&orms");
     HWND hwnd = CreateWindowExA(0, kClassName, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30, 800,
         700, nullptr, menu, instance, nullptr);
     if (!hwnd) {

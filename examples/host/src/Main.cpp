@@ -1,7 +1,9 @@
 // zq, the sample host: opens its main window on the virtual desktop and writes a screenshot, or
-// takes the tour of every window and dialog it shows and writes a picture of each.
+// takes the tour of every window and dialog it shows and writes a picture of each, or writes the
+// sample page's form as HTML.
 #include "HostTour.h"
 #include "HostWindow.h"
+#include "SampleForm.h"
 
 #include <pravane/kernel/Modules.h>
 #include <testkit/Pictures.h>
@@ -23,11 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR\n"
+constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR | --form-html FILE.html\n"
                           "Opens the sample host's main window on the virtual desktop and writes a\n"
                           "picture of it to FILE.png; or takes the tour of every window, menu and\n"
                           "dialog the host shows and writes a picture of each into DIR, named by what\n"
-                          "it shows. Pictures replace only regular files.\n";
+                          "it shows; or writes the sample page's form as a page of HTML to FILE.html.\n"
+                          "Pictures and pages replace only regular files.\n";
 
 int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
 {
@@ -45,6 +48,18 @@ int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
     if (!saved)
         return cli.Fail("cannot write the picture to " + path);
     if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    cli.Print("zq: wrote %s\n", path.c_str());
+    return cli.Finish(0);
+}
+
+int WriteFormHtml(tools::CommandLine& cli, const std::string& path)
+{
+    const std::string page = host::TheSampleForm().Html();
+    tools::FileReplacement output(path, "zq");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (!output.Write({ reinterpret_cast<const uint8_t*>(page.data()), page.size() }) || !output.Commit())
         return cli.Fail(path + ": " + output.Problem());
     cli.Print("zq: wrote %s\n", path.c_str());
     return cli.Finish(0);
@@ -123,5 +138,7 @@ int main(int argc, char** argv)
         return TakeScreenshot(cli, argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--tour") == 0)
         return TakeTour(cli, argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--form-html") == 0)
+        return WriteFormHtml(cli, argv[2]);
     return cli.WrongUsage();
 }

@@ -5,10 +5,12 @@
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "RichTextPane.h"
+#include "SampleForm.h"
 #include "SampleSheet.h"
 #include "TextLineDialog.h"
 
 #include "ColorIds.h"
+#include "FormIds.h"
 #include "HelpIds.h"
 #include "TextPropIds.h"
 
@@ -24,6 +26,7 @@
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
+#include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
 #include <win32/CommDlg.h>
 
@@ -94,6 +97,11 @@ HWND PageWith(HWND searchDialog, int id)
     return nullptr;
 }
 
+// The menu bar: File, Forms, Help.
+constexpr int kFileMenu = 0;
+constexpr int kFormsMenu = 1;
+constexpr int kHelpMenu = 2;
+
 class Tour {
 public:
     explicit Tour(std::filesystem::path folder)
@@ -131,6 +139,7 @@ private:
 
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
+    void TakeFormDialogs(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
     void TakeOpenDialog(testkit::ModalScript& script);
@@ -160,11 +169,12 @@ TourResult Tour::Take()
 
     testkit::ModalScript script;
     AddMenuSteps(script, "main-window-file-menu.png", 0);
-    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
     // The Help menu's About command opens the dialog the help tour starts from.
     AddMenuSteps(script, "main-window-help-menu.png", IDM_ABOUT);
     AddHelpSteps(script);
-    Check(testkit::OpenMenuBarMenu(m_host, 1), "the menu bar has no Help menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kHelpMenu), "the menu bar has no Help menu");
+    TakeFormDialogs(script);
     TakeColorWindows(script);
     TakeGallery(script);
     TakeOpenDialog(script);
@@ -316,12 +326,79 @@ void Tour::AddHelpSteps(testkit::ModalScript& script)
         });
 }
 
+// The sample form's dialogs from the Forms menu: each field's property dialog, the text line's
+// extra attributes, the drop-down list's item properties and the form's Remote CGI properties;
+// a taken name brings its message.
+void Tour::TakeFormDialogs(testkit::ModalScript& script)
+{
+    SampleForm& form = TheSampleForm();
+    const auto fieldOf = [&form](R_FFType type) {
+        for (int i = 0; i < form.FieldCount(); ++i)
+            if (form.Field(i).GetFieldType() == type)
+                return IDM_FORM_FIELD + static_cast<UINT>(i);
+        return 0u;
+    };
+    const auto openFormsMenu
+        = [this] { Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu"); };
+    const auto picture = [this](const char* name) {
+        return [this, name](user::ModalLoop& loop) { Picture(loop.Window(), name); };
+    };
+
+    AddMenuSteps(script, "main-window-forms-menu.png", fieldOf(R_FF_TEXTLINE));
+    script.Then(picture("form-text-line.png"))
+        .Click(IDC_TEXTLINE_EXTRA)
+        .Then(picture("form-extra-html-attributes.png"))
+        .Click(IDCANCEL)
+        .Click(IDCANCEL);
+    openFormsMenu();
+
+    struct Shown {
+        R_FFType type;
+        const char* picture;
+    };
+    constexpr Shown kDialogs[]
+        = { { R_FF_TEXTBOX, "form-text-box.png" }, { R_FF_RADIOBUTTON, "form-radio-button.png" },
+              { R_FF_PUSHBUTTON, "form-push-button.png" }, { R_FF_LISTBOX, "form-list-box.png" } };
+    for (const Shown& shown : kDialogs) {
+        script.ChooseMenuItem(fieldOf(shown.type)).Then(picture(shown.picture)).Click(IDCANCEL);
+        openFormsMenu();
+    }
+
+    script.ChooseMenuItem(fieldOf(R_FF_COMBOBOX))
+        .Then(picture("form-combo-box.png"))
+        .Click(IDC_COMBOBOX_ADD)
+        .Then(picture("form-item-properties.png"))
+        .Click(IDCANCEL)
+        .Click(IDCANCEL);
+    openFormsMenu();
+
+    // The check box takes the text line's name: OK brings the message and the dialog stays. The
+    // desktop's message boxes have no window to picture, so the tour checks the message shown.
+    const std::string taken = Str(form.Field(0).GetName());
+    script.ChooseMenuItem(fieldOf(R_FF_CHECKBOX))
+        .Then(picture("form-check-box.png"))
+        .Then([](user::ModalLoop&) { testkit::ClearUiLog(); })
+        .SetControlText(IDC_CHECKBOX_NAME, taken)
+        .Click(IDOK)
+        .AnswerMessageBox(IDOK)
+        .Then([this](user::ModalLoop&) {
+            const auto shown = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
+            Check(shown.size() == 1 && shown[0].text == "Field Name in Form is not unique",
+                "a check box named like the text line brought no \"not unique\" message");
+        })
+        .Click(IDCANCEL);
+    openFormsMenu();
+
+    script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
+    openFormsMenu();
+}
+
 // The palette window, the choose-colour dialog with a pick in it, and the colour-library editor,
 // each reached from the File menu.
 void Tour::TakeColorWindows(testkit::ModalScript& script)
 {
     script.ChooseMenuItem(IDM_PALETTE);
-    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
     testkit::PumpMessages();
     HWND palette = FindPaletteWindow();
     Check(palette != nullptr, "File > Palette opened no palette window");
@@ -349,12 +426,12 @@ void Tour::TakeColorWindows(testkit::ModalScript& script)
             Check(IsWindowEnabled(GetDlgItem(loop.Window(), IDOK)), "a pick left OK disabled");
         })
         .Click(IDOK);
-    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
 
     script.ChooseMenuItem(IDM_COLORLIBS)
         .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "colour-library-editor.png"); })
         .Click(IDCANCEL);
-    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
 }
 
 // The controls gallery from the File menu, as it opens and with its date picker's calendar
@@ -379,7 +456,7 @@ void Tour::TakeGallery(testkit::ModalScript& script)
             Picture(loop.Window(), "controls-gallery-calendar.png");
         })
         .Click(IDCANCEL);
-    Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
 }
 
 // The Open dialog over a small sample folder made for it, with a file picked.

@@ -3,6 +3,7 @@
 
 #include "FileErrors.h"
 #include "ReplaceProblem.h"
+#include "ReplaceSteps.h"
 #include "Temporaries.h"
 
 #include <pravane/kernel/Faults.h>
@@ -19,21 +20,6 @@
 namespace kernel {
 
 namespace {
-
-// Where an unnamed file can be named from: its descriptor's entry under /proc.
-std::string DescriptorLink(int fd)
-{
-    return "/proc/self/fd/" + std::to_string(fd);
-}
-
-// The errors by which a file system says it makes no unnamed files; a named temporary serves.
-bool UnnamedUnsupported(int error)
-{
-    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
-}
-
-// An injected fault fails as a device error would.
-constexpr int kInjectedError = EIO;
 
 const char* StepText(ReplaceStep step)
 {
@@ -67,8 +53,8 @@ FileReplace::FileReplace(std::string target, ReplaceOptions options)
     }
     m_folder = FolderOfPosixPath(m_target);
     m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
-    if (ShouldFail(Fault::FileOpen)) {
-        Fail(ReplaceStep::Create, kInjectedError);
+    if (const int error = InjectedError(Fault::FileOpen)) {
+        Fail(ReplaceStep::Create, error);
         return;
     }
     m_fd = open(m_folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -117,16 +103,8 @@ bool FileReplace::Write(std::span<const uint8_t> bytes)
 {
     if (!IsReady())
         return false;
-    while (!bytes.empty()) {
-        if (ShouldFail(Fault::FileWrite))
-            return Fail(ReplaceStep::Write, kInjectedError);
-        const ssize_t written = write(m_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return Fail(ReplaceStep::Write, written < 0 ? errno : EIO);
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
+    if (const int error = WriteWhole(m_fd, bytes))
+        return Fail(ReplaceStep::Write, error);
     return true;
 }
 
@@ -163,21 +141,18 @@ bool FileReplace::Commit()
     if (!IsReady())
         return false;
     if (m_options.durability == Durability::Synced) {
-        if (ShouldFail(Fault::FileSync))
-            return Fail(ReplaceStep::Sync, kInjectedError);
         // By name when it has one: a writer may have put a file of its own there.
         const int fd = m_temporary.empty() ? m_fd : open(m_temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        const bool synced = fd >= 0 && fsync(fd) == 0;
-        const int error = errno;
+        const int error = fd >= 0 ? SyncContents(fd) : errno;
         if (fd >= 0 && fd != m_fd)
             close(fd);
-        if (!synced)
+        if (error != 0)
             return Fail(ReplaceStep::Sync, error);
     }
     if (m_temporary.empty() && m_options.existing == ExistingTarget::Keep) {
         // An unnamed file linked to the target takes it only when it is free, in one step.
-        if (ShouldFail(Fault::FileRename))
-            return Fail(ReplaceStep::Rename, kInjectedError);
+        if (const int error = InjectedError(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, error);
         if (!LinkUnnamed(m_target))
             return Fail(ReplaceStep::Rename, errno);
         m_committed = true;
@@ -197,8 +172,8 @@ bool FileReplace::Commit()
 
 bool FileReplace::Rename()
 {
-    if (ShouldFail(Fault::FileRename))
-        return Fail(ReplaceStep::Rename, kInjectedError);
+    if (const int error = InjectedError(Fault::FileRename))
+        return Fail(ReplaceStep::Rename, error);
     if (m_options.existing == ExistingTarget::Replace) {
         if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
             return Fail(ReplaceStep::Rename, errno);
@@ -214,9 +189,9 @@ bool FileReplace::Rename()
 
 void FileReplace::SyncFolder()
 {
-    if (ShouldFail(Fault::FileSync)) {
+    if (const int error = InjectedError(Fault::FileSync)) {
         m_step = ReplaceStep::SyncFolder;
-        m_errno = kInjectedError;
+        m_errno = error;
         return;
     }
     const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

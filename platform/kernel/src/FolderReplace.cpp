@@ -3,6 +3,7 @@
 
 #include "FileErrors.h"
 #include "ReplaceProblem.h"
+#include "ReplaceSteps.h"
 #include "Temporaries.h"
 
 #include <pravane/kernel/Faults.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -20,15 +22,29 @@ namespace kernel {
 
 namespace {
 
-// An injected fault fails as a device error would.
-constexpr int kInjectedError = EIO;
-
 // Syncs waiting at once: enough for the file system to commit many together.
 constexpr size_t kSyncThreads = 8;
 
-std::string DescriptorLink(int fd)
+// From this many new files on one file system, one sync of the file system costs far less
+// than a sync of each (2,000 new files: 0.2-0.4 s wall and 0.1-0.2 s CPU against 1.1-1.3 s and
+// 0.6-0.7 s), and it puts every file's contents on disk before its rename just the same. Below
+// it, waiting for what other programs wrote there too is not worth it.
+constexpr size_t kFilesForFileSystemSync = 64;
+
+// Syncs the descriptors from several threads at once; answers each one's error, or 0.
+std::vector<int> SyncEach(const std::vector<int>& descriptors)
 {
-    return "/proc/self/fd/" + std::to_string(fd);
+    std::vector<int> errors(descriptors.size());
+    std::atomic<size_t> next { 0 };
+    std::vector<std::jthread> workers;
+    for (size_t i = 0; i < std::min(kSyncThreads, descriptors.size()); ++i) {
+        workers.emplace_back([&] {
+            for (size_t at = next++; at < descriptors.size(); at = next++)
+                errors[at] = fsync(descriptors[at]) == 0 ? 0 : errno;
+        });
+    }
+    workers.clear(); // joins them
+    return errors;
 }
 
 } // namespace
@@ -39,6 +55,9 @@ ReplaceFolder::ReplaceFolder(std::string folder, std::string_view owner)
     , m_fd(open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_errno(m_fd < 0 ? errno : 0)
 {
+    struct stat status;
+    if (m_fd >= 0 && fstat(m_fd, &status) == 0)
+        m_device = status.st_dev;
     // An unnamed temporary is named through /proc; without it a named one serves.
     if (m_fd >= 0 && access(DescriptorLink(m_fd).c_str(), F_OK) != 0)
         m_unnamedTemporaries = false;
@@ -54,14 +73,11 @@ bool ReplaceFolder::Sync()
 {
     if (m_fd < 0)
         return false;
-    if (ShouldFail(Fault::FileSync)) {
-        m_errno = kInjectedError;
+    if (const int error = SyncContents(m_fd)) {
+        m_errno = error;
         return false;
     }
-    if (fsync(m_fd) == 0)
-        return true;
-    m_errno = errno;
-    return false;
+    return true;
 }
 
 FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
@@ -78,13 +94,13 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         m_throughLink = std::make_unique<FileReplace>(Target(), ReplaceOptions { .owner = folder.m_owner });
         return;
     }
-    if (ShouldFail(Fault::FileOpen)) {
-        Fail(ReplaceStep::Create, kInjectedError);
+    if (const int error = InjectedError(Fault::FileOpen)) {
+        Fail(ReplaceStep::Create, error);
         return;
     }
     if (folder.m_unnamedTemporaries) {
         m_fd = openat(folder.m_fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-        if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL))
+        if (m_fd < 0 && UnnamedUnsupported(errno))
             folder.m_unnamedTemporaries = false;
     }
     if (!folder.m_unnamedTemporaries)
@@ -93,6 +109,7 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         Fail(ReplaceStep::Create, errno);
         return;
     }
+    m_nameWasFree = !exists;
     // A replaced file keeps its mode; a new one takes the mode the umask gives.
     if (exists && S_ISREG(existing.st_mode) && fchmod(m_fd, existing.st_mode & 07777) != 0)
         Fail(ReplaceStep::Create, errno);
@@ -137,16 +154,8 @@ bool FolderFileReplace::Write(std::span<const uint8_t> bytes)
         return m_throughLink->Write(bytes);
     if (!IsReady())
         return false;
-    while (!bytes.empty()) {
-        if (ShouldFail(Fault::FileWrite))
-            return Fail(ReplaceStep::Write, kInjectedError);
-        const ssize_t written = write(m_fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return Fail(ReplaceStep::Write, written < 0 ? errno : EIO);
-        bytes = bytes.subspan(static_cast<size_t>(written));
-    }
+    if (const int error = WriteWhole(m_fd, bytes))
+        return Fail(ReplaceStep::Write, error);
     return true;
 }
 
@@ -180,18 +189,31 @@ bool FolderFileReplace::Commit()
     if (!IsReady())
         return false;
     if (!m_synced) {
-        if (ShouldFail(Fault::FileSync))
-            return Fail(ReplaceStep::Sync, kInjectedError);
-        if (fsync(m_fd) != 0)
-            return Fail(ReplaceStep::Sync, errno);
+        if (const int error = SyncContents(m_fd))
+            return Fail(ReplaceStep::Sync, error);
     }
-    if (!NameTemporary())
-        return false;
-    if (ShouldFail(Fault::FileRename))
-        return Fail(ReplaceStep::Rename, kInjectedError);
-    // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
-    if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
-        return Fail(ReplaceStep::Rename, errno);
+    bool linked = false;
+    if (m_temporary.empty() && m_nameWasFree) {
+        // A name that was free takes the unnamed file in one link, as a new build's files
+        // mostly do. Should a file have been made there since, the link fails and the new
+        // contents replace it as they would any file.
+        if (const int error = InjectedError(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, error);
+        linked
+            = linkat(AT_FDCWD, DescriptorLink(m_fd).c_str(), m_folder.m_fd, m_name.c_str(), AT_SYMLINK_FOLLOW)
+            == 0;
+        if (!linked && errno != EEXIST)
+            return Fail(ReplaceStep::Rename, errno);
+    }
+    if (!linked) {
+        if (!NameTemporary())
+            return false;
+        if (const int error = InjectedError(Fault::FileRename))
+            return Fail(ReplaceStep::Rename, error);
+        // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
+        if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
+            return Fail(ReplaceStep::Rename, errno);
+    }
     m_committed = true;
     close(m_fd);
     m_fd = -1;
@@ -207,28 +229,41 @@ void FolderFileReplace::SyncTogether(std::span<FolderFileReplace* const> replace
     for (FolderFileReplace* replace : replacements) {
         if (replace->m_throughLink || !replace->IsReady() || replace->m_synced)
             continue;
-        if (ShouldFail(Fault::FileSync))
-            replace->Fail(ReplaceStep::Sync, kInjectedError);
+        if (const int error = InjectedError(Fault::FileSync))
+            replace->Fail(ReplaceStep::Sync, error);
         else
             toSync.push_back(replace);
     }
-    std::vector<int> errors(toSync.size());
-    std::atomic<size_t> next { 0 };
-    {
-        std::vector<std::jthread> workers;
-        for (size_t i = 0; i < std::min(kSyncThreads, toSync.size()); ++i) {
-            workers.emplace_back([&] {
-                for (size_t at = next++; at < toSync.size(); at = next++)
-                    errors[at] = fsync(toSync[at]->m_fd) == 0 ? 0 : errno;
-            });
+    std::map<dev_t, std::vector<FolderFileReplace*>> byFileSystem;
+    for (FolderFileReplace* replace : toSync)
+        byFileSystem[replace->m_folder.m_device].push_back(replace);
+    std::vector<FolderFileReplace*> oneByOne;
+    std::vector<int> descriptors;
+    for (const auto& [device, group] : byFileSystem) {
+        if (group.size() < kFilesForFileSystemSync) {
+            for (FolderFileReplace* replace : group) {
+                oneByOne.push_back(replace);
+                descriptors.push_back(replace->m_fd);
+            }
+            continue;
         }
+        // Reports the write errors of the file system since the folder was opened, which
+        // includes those of every new file in it.
+        const int error = syncfs(group.front()->m_folder.m_fd) == 0 ? 0 : errno;
+        for (FolderFileReplace* replace : group)
+            replace->SyncedWith(error);
     }
-    for (size_t at = 0; at < toSync.size(); ++at) {
-        if (errors[at] != 0)
-            toSync[at]->Fail(ReplaceStep::Sync, errors[at]);
-        else
-            toSync[at]->m_synced = true;
-    }
+    const std::vector<int> errors = SyncEach(descriptors);
+    for (size_t at = 0; at < oneByOne.size(); ++at)
+        oneByOne[at]->SyncedWith(errors[at]);
+}
+
+void FolderFileReplace::SyncedWith(int error)
+{
+    if (error != 0)
+        Fail(ReplaceStep::Sync, error);
+    else
+        m_synced = true;
 }
 
 ReplaceStep FolderFileReplace::FailedStep() const

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -111,6 +112,66 @@ TEST_F(FileReplaceTest, AFaultAtEachStepInAnOpenFolderLeavesTheOldFile)
         EXPECT_EQ(ReadText("out/target.txt"), "old contents");
         EXPECT_EQ(ReadText("out/made.txt"), "made");
         EXPECT_TRUE(folder.Sync());
+    }
+}
+
+// A name that is free takes the new file in one link: a fault at any step leaves no file and
+// no temporary, and a file made at the name in the meantime is replaced whole.
+TEST_F(FileReplaceTest, AFreeNameInAnOpenFolderTakesTheNewFileWhole)
+{
+    kernel::ReplaceFolder folder(Posix("out"), "test");
+    for (const FaultCase& c : kFaults) {
+        SCOPED_TRACE(c.words);
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(c.fault);
+        kernel::FolderFileReplace replace(folder, "new.txt");
+        EXPECT_FALSE(replace.Write(std::string_view("new")) && replace.Commit());
+        EXPECT_EQ(replace.FailedStep(), c.step);
+        EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+    }
+    kernel::FolderFileReplace replace(folder, "new.txt");
+    ASSERT_TRUE(replace.Write(std::string_view("new")));
+    WriteText("out/new.txt", "made in the meantime");
+    EXPECT_TRUE(replace.Commit()) << replace.Problem();
+    EXPECT_EQ(ReadText("out/new.txt"), "new");
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "new.txt", "target.txt" }));
+}
+
+// Syncing the new contents together, a few files a sync each and many by one sync of their
+// file system: a sync fault fails the file it falls on alone, and every other file is put in
+// place with its own contents.
+TEST_F(FileReplaceTest, SyncingTogetherFailsOnlyTheFileAFaultFallsOn)
+{
+    for (const int count : { 3, 100 }) {
+        SCOPED_TRACE(count);
+        kernel::ReplaceFolder folder(Posix("out"), "test");
+        std::vector<std::unique_ptr<kernel::FolderFileReplace>> replacements;
+        std::vector<kernel::FolderFileReplace*> pending;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "file" + std::to_string(i) + ".txt";
+            replacements.push_back(std::make_unique<kernel::FolderFileReplace>(folder, name));
+            ASSERT_TRUE(replacements.back()->Write(name)) << replacements.back()->Problem();
+            pending.push_back(replacements.back().get());
+        }
+        {
+            kernel::ScopedFaults faults;
+            kernel::InjectFault(kernel::Fault::FileSync, 2);
+            kernel::FolderFileReplace::SyncTogether(pending);
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "file" + std::to_string(i) + ".txt";
+            EXPECT_EQ(replacements[i]->Commit(), i != 1) << name;
+            if (i == 1) {
+                EXPECT_EQ(replacements[i]->FailedStep(), ReplaceStep::Sync);
+                EXPECT_FALSE(fs::exists(Posix("out/" + name)));
+            } else {
+                EXPECT_EQ(ReadText("out/" + name), name);
+            }
+        }
+        EXPECT_TRUE(folder.Sync());
+        EXPECT_EQ(Entries().size(), static_cast<size_t>(count)) << "the files but one, and target.txt";
+        for (int i = 0; i < count; ++i)
+            fs::remove(Posix("out/file" + std::to_string(i) + ".txt"));
     }
 }
 

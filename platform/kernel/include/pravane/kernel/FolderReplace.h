@@ -1,6 +1,6 @@
 // Whole-file replacement of many files in one folder: the folder is opened once and every file
 // is replaced by its name in it, each as FileReplace replaces one (new contents in an unnamed
-// temporary, synced, given the name in one rename), and the folder is synced once for them all.
+// temporary, synced, given the name in one step), and the folder is synced once for them all.
 #pragma once
 
 #include <pravane/kernel/FileReplace.h>
@@ -35,11 +35,13 @@ private:
     std::string m_owner;
     int m_fd = -1;
     int m_errno = 0;
+    dev_t m_device = 0; // of the file system the folder is on
     bool m_unnamedTemporaries = true; // false once the file system or /proc refused them
 };
 
 // The replacement of one file of a ReplaceFolder, by its name there. Commit syncs the new
-// contents and renames them over the file, but leaves the folder to ReplaceFolder::Sync. A
+// contents and renames them over the file (or links them at the name, when it was free), but
+// leaves the folder to ReplaceFolder::Sync. A
 // name that is a link is replaced as FileReplace replaces it: the file it names is.
 class PLATFORM_API FolderFileReplace {
 public:
@@ -59,9 +61,10 @@ public:
     // True once the new file has the name; false with the file as it was and the temporary
     // removed when a step failed.
     bool Commit();
-    // Syncs the new contents of many replacements at once, from several threads, so that the
-    // file system commits them together rather than one at a time; each then commits without
-    // syncing again. One whose sync failed is failed, as its Commit would have been.
+    // Syncs the new contents of many replacements at once, so that the file system commits
+    // them together rather than one at a time: many on one file system by one sync of it, a
+    // few each from one of several threads. Each then commits without syncing again. One whose
+    // sync failed is failed, as its Commit would have been.
     static void SyncTogether(std::span<FolderFileReplace* const> replacements);
 
     ReplaceStep FailedStep() const;
@@ -71,6 +74,8 @@ public:
 
 private:
     bool Fail(ReplaceStep step, int error);
+    // Records the outcome of a sync of the new contents.
+    void SyncedWith(int error);
     bool NameTemporary();
     void Discard();
 
@@ -83,6 +88,7 @@ private:
     int m_errno = 0;
     bool m_committed = false;
     bool m_synced = false;
+    bool m_nameWasFree = false; // no file had the name when the replacement began
 };
 
 } // namespace kernel

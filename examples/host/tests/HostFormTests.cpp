@@ -1,0 +1,74 @@
+// The sample form in the host: the Forms menu names every field, choosing one opens that field's
+// dialog or the form's Remote CGI dialog, and what the dialogs change reaches the form's page.
+#include "FormIds.h"
+#include "HostIds.h"
+#include "HostWindow.h"
+#include "SampleForm.h"
+
+#include <testkit/Menus.h>
+#include <testkit/ModalScript.h>
+#include <testkit/Pump.h>
+#include <win32/Modules.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
+{
+    host::SampleForm& form = host::TheSampleForm();
+    const HWND host = host::CreateHostWindow(GetModuleHandleA(nullptr));
+    ASSERT_NE(host, nullptr);
+    testkit::PumpMessages();
+
+    const HMENU forms = GetSubMenu(GetMenu(host), 1);
+    ASSERT_NE(forms, nullptr);
+    // The fields, a separator and the form's action.
+    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 2);
+    EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 1), static_cast<UINT>(IDM_FORM_ACTION));
+    for (int i = 0; i < form.FieldCount(); ++i) {
+        char text[64] = {};
+        GetMenuStringA(forms, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        EXPECT_EQ(std::string(text), static_cast<LPCSTR>(form.Field(i).GetName())) << i;
+        EXPECT_EQ(GetMenuItemID(forms, i), IDM_FORM_FIELD + static_cast<UINT>(i));
+    }
+
+    // The first field is the customer's text line.
+    ASSERT_EQ(form.Field(0).GetFieldType(), R_FF_TEXTLINE);
+    std::string shownName;
+    testkit::ModalScript script;
+    script.ChooseMenuItem(IDM_FORM_FIELD)
+        .Then([&](user::ModalLoop& loop) {
+            char text[64] = {};
+            GetDlgItemTextA(loop.Window(), IDC_TEXTLINE_NAME, text, sizeof text);
+            shownName = text;
+        })
+        .SetControlText(IDC_TEXTLINE_VALUE, "Ann & Bob")
+        .Click(IDOK);
+    EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 1));
+    testkit::PumpMessages();
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(shownName, "customer");
+    EXPECT_EQ(std::string(form.Field(0).GetValue(0)), "Ann & Bob");
+    EXPECT_NE(form.Html().find("name=\"customer\" value=\"Ann &amp; Bob\""), std::string::npos)
+        << form.Html();
+
+    // The form's action comes from its Remote CGI dialog.
+    testkit::ModalScript action;
+    action.ChooseMenuItem(IDM_FORM_ACTION)
+        .SetControlText(IDC_REMOTECGI_URL, "http://example.com/cgi-bin/go?a=1&b=2")
+        .Click(IDOK);
+    EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 1));
+    testkit::PumpMessages();
+    EXPECT_EQ(action.PendingSteps(), 0u);
+    EXPECT_TRUE(action.Errors().empty());
+    EXPECT_NE(form.Html().find("action=\"http://example.com/cgi-bin/go?a=1&amp;b=2\""), std::string::npos)
+        << form.Html();
+    DestroyWindow(host);
+    testkit::PumpMessages();
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+// The descriptor-level steps of a whole-file replacement.
+#include "ReplaceSteps.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace kernel {
+
+int WriteWhole(int fd, std::span<const uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        if (ShouldFail(Fault::FileWrite))
+            return kInjectedError;
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? errno : EIO;
+        bytes = bytes.subspan(static_cast<size_t>(written));
+    }
+    return 0;
+}
+
+int SyncContents(int fd)
+{
+    if (ShouldFail(Fault::FileSync))
+        return kInjectedError;
+    return fsync(fd) == 0 ? 0 : errno;
+}
+
+std::string DescriptorLink(int fd)
+{
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace kernel

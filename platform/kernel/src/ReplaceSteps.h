@@ -1,0 +1,40 @@
+// The steps a whole-file replacement takes on its temporary's descriptor, shared by the
+// single-file and folder forms. Each asks its fault point first, and answers 0 or the error
+// that stopped it, for the caller's own failure bookkeeping.
+#pragma once
+
+#include <pravane/kernel/Faults.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kernel {
+
+// An injected fault fails as a device error would.
+constexpr int kInjectedError = EIO;
+
+// kInjectedError when the fault point fires for this call, else 0: for the steps a caller
+// takes itself (making the temporary, the rename).
+inline int InjectedError(Fault fault)
+{
+    return ShouldFail(fault) ? kInjectedError : 0;
+}
+
+// Writes every byte (Fault::FileWrite before each write).
+int WriteWhole(int fd, std::span<const uint8_t> bytes);
+
+// Syncs the new contents to disk (Fault::FileSync).
+int SyncContents(int fd);
+
+// Where an unnamed file can be named from: its descriptor's entry under /proc.
+std::string DescriptorLink(int fd);
+
+// The errors by which a file system says it makes no unnamed files; a named temporary serves.
+inline bool UnnamedUnsupported(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+} // namespace kernel
