@@ -4,6 +4,7 @@
 #include <pravane/ole/StorageIds.h>
 
 #include <win32/OleObjects.h>
+#include <win32/OleView.h>
 
 namespace ole {
 
@@ -22,6 +23,23 @@ struct InterfaceId<IOleClientSite> {
 template <>
 struct InterfaceId<IOleObject> {
     static constexpr const IID& value = IID_IOleObject;
+};
+
+template <>
+struct InterfaceId<IAdviseSink> {
+    static constexpr const IID& value = IID_IAdviseSink;
+};
+template <>
+struct InterfaceId<IViewObject> {
+    static constexpr const IID& value = IID_IViewObject;
+};
+template <>
+struct InterfaceId<IViewObject2> {
+    static constexpr const IID& value = IID_IViewObject2;
+};
+template <>
+struct InterfaceId<IDataObject> {
+    static constexpr const IID& value = IID_IDataObject;
 };
 
 } // namespace ole
