@@ -1,132 +1,21 @@
 // The legend of a bar chart: a colour box and the name of every series, in two rows.
 #include <jvchart/BarChart.h>
 
-#include "BarFonts.h"
 #include "BarFrame.h"
+#include "SeriesLegend.h"
 
-#include <jv32/Services.h>
-#include <pravane/gdi/Guards.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace jvchart {
-
-namespace {
-
-std::vector<std::string> SeriesNames(const BarFrame& frame)
-{
-    std::vector<std::string> names;
-    for (int series = 1; series <= frame.SeriesCount(); ++series)
-        names.push_back(frame.SeriesLabel(series));
-    return names;
-}
-
-int WidestName(HDC hdc, const std::vector<std::string>& names)
-{
-    int widest = 0;
-    for (const std::string& name : names)
-        widest = std::max(widest, TextWidth(hdc, name));
-    return widest;
-}
-
-struct LegendFont {
-    gdi::GdiObject<HFONT> font;
-    int shrink = 0; // how many units lower or narrower than its first try
-};
-
-// The largest font in which the names fit their room, made lower (or narrower) a unit at a time.
-// None when even a height or width of 1 unit does not fit, or when no name has a width to fit.
-std::optional<LegendFont> FitLegendFont(
-    HDC hdc, const std::vector<std::string>& names, int boxHeight, int room, bool fitByHeight)
-{
-    size_t longest = 0;
-    for (const std::string& name : names)
-        longest = std::max(longest, name.size());
-    if (!fitByHeight && longest == 0)
-        return std::nullopt;
-    const std::string face = ChartFaceName();
-    const int firstWidth = fitByHeight ? 0 : room / static_cast<int>(longest);
-    for (int k = 0;; ++k) {
-        const int height = fitByHeight ? boxHeight - k : boxHeight;
-        const int width = fitByHeight ? 0 : firstWidth - k;
-        // Below 1 unit a font would take its default size and could grow again.
-        if (height < 1 || (!fitByHeight && width < 1))
-            return std::nullopt;
-        LegendFont fitted { gdi::GdiObject<HFONT>(CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                FALSE, static_cast<DWORD>(GetDefaultCharset()), 0, 0, 0, 0, face.c_str())),
-            k };
-        gdi::ScopedSelect selected(hdc, fitted.font);
-        const int widest = WidestName(hdc, names);
-        if (widest <= room + 2)
-            return fitted;
-    }
-}
-
-void DrawLegendBoxes(const BarChart& chart, HDC hdc, int x, int top, int width, int height, int series)
-{
-    const COLORREF color = chart.GetColor(series);
-    gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(color));
-    gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, color));
-    gdi::ScopedSelect brushSelected(hdc, brush);
-    gdi::ScopedSelect penSelected(hdc, pen);
-    Rectangle(hdc, x, top, x + width, top + height);
-}
-
-} // namespace
-
-} // namespace jvchart
-
 void BarChart::DrawLegend(HDC hdc, int left, int top, int right, int bottom, int fitByHeight)
 {
-    using namespace jvchart;
     kernel::ExportBoundary([&] {
-        const WaitCursor wait;
-        Rectangle(hdc, left, top, right, bottom);
-        const std::vector<std::string> names = SeriesNames(BarFrame(*this, hdc));
-        const int count = static_cast<int>(names.size());
-        const int columns = (count + 1) / 2;
-        if (columns > 0) {
-            const int gap = (bottom - top) * 7 / 100;
-            const int boxHeight = (bottom - top) * 40 / 100;
-            const int cellWidth = (right - left) / columns;
-            const int boxWidth = cellWidth * 15 / 100;
-            const int margin = cellWidth * 7 / 100;
-            const int room = cellWidth - 3 * margin - boxWidth;
-            const auto font = FitLegendFont(hdc, names, boxHeight, room, fitByHeight != 0);
-            const int y0 = top + gap;
-            for (int column = 1; column <= columns; ++column) {
-                const int x = left + margin + (column - 1) * cellWidth;
-                DrawLegendBoxes(*this, hdc, x, y0, boxWidth, boxHeight, column);
-                if (column + columns <= count)
-                    DrawLegendBoxes(
-                        *this, hdc, x, y0 + gap + boxHeight, boxWidth, boxHeight, column + columns);
-            }
-            if (font) {
-                gdi::ScopedSelect selected(hdc, font->font);
-                // Names that measure below 2 units are not written.
-                if (WidestName(hdc, names) >= 2) {
-                    const int centring = fitByHeight ? boxHeight / 2 - (boxHeight - font->shrink) / 2 : 0;
-                    for (int column = 1; column <= columns; ++column) {
-                        const int x = left + margin + (column - 1) * cellWidth + boxWidth + gap;
-                        const int previousMode = SetBkMode(hdc, TRANSPARENT);
-                        SetTextAlign(hdc, TA_LEFT | TA_TOP);
-                        const std::string& first = names[column - 1];
-                        TextOutA(hdc, x, y0 + centring, first.c_str(), static_cast<int>(first.size()));
-                        if (column + columns <= count) {
-                            const std::string& second = names[column + columns - 1];
-                            TextOutA(hdc, x, y0 + boxHeight + gap + centring, second.c_str(),
-                                static_cast<int>(second.size()));
-                        }
-                        SetBkMode(hdc, previousMode);
-                    }
-                }
-            }
-        }
+        const jvchart::WaitCursor wait;
+        jvchart::DrawSeriesLegend(*this, hdc, RECT { left, top, right, bottom }, fitByHeight != 0);
     });
 }
 
@@ -135,7 +24,7 @@ RECT BarChart::ClacDrawRectLegendChart(HDC hdc)
     return kernel::ExportBoundary(RECT {}, [&] {
         int widest = 0;
         int tallest = 0;
-        const std::vector<std::string> names = jvchart::SeriesNames(jvchart::BarFrame(*this, hdc));
+        const std::vector<std::string> names = jvchart::SeriesNames(*this);
         for (const std::string& name : names) {
             SIZE extent {};
             GetTextExtentPoint32A(hdc, name.c_str(), static_cast<int>(name.size()), &extent);

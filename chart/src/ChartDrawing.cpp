@@ -1,6 +1,7 @@
 // The chart object's drawing: the chart and its legend on a device context, and the chart as a
 // bitmap on white.
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 
 #include <classlib/Dc.h>
 #include <classlib/Wnd.h>
@@ -11,7 +12,13 @@
 
 void DChart::DrawG(CDC* pDC, CRect rect)
 {
-    if (!pDC || m_Type != CT_BAR || !m_pBar)
+    if (!pDC)
+        return;
+    if (m_Type == CT_LINE && m_pLine) {
+        m_pLine->m_hAttribDC = pDC->m_hAttribDC;
+        m_pLine->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
+    }
+    if (m_Type != CT_BAR || !m_pBar)
         return;
     m_pBar->m_hAttribDC = pDC->m_hAttribDC;
     m_pBar->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
@@ -19,7 +26,11 @@ void DChart::DrawG(CDC* pDC, CRect rect)
 
 void DChart::DrawL(CDC* pDC, CRect rect, int fitByHeight)
 {
-    if (!pDC || m_Type != CT_BAR || !m_pBar)
+    if (!pDC)
+        return;
+    if (m_Type == CT_LINE && m_pLine)
+        m_pLine->DrawLegend(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom, fitByHeight);
+    if (m_Type != CT_BAR || !m_pBar)
         return;
     m_pBar->DrawLegend(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom, fitByHeight);
 }

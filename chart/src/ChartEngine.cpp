@@ -83,6 +83,7 @@ ChartEngine::ChartEngine()
     , m_bMetafile(0)
     , m_hDC(nullptr)
     , m_hAttribDC(nullptr)
+    , m_bDataFaultShown(0)
 {
     m_pSize->nCols = kSampleCount;
     m_pSize->nRows = kSampleCount;
@@ -131,12 +132,14 @@ ChartEngine& ChartEngine::operator=(const ChartEngine& other)
     m_bMetafile = other.m_bMetafile;
     m_hDC = other.m_hDC;
     m_hAttribDC = other.m_hAttribDC;
+    m_bDataFaultShown = 0;
     return *this;
 }
 
 int ChartEngine::AllocBlocks()
 {
     FreeBlocks(); // blocks of earlier counts are never left behind
+    m_bDataFaultShown = 0;
     const int cols = m_pSize->nCols;
     const int rows = m_pSize->nRows;
     bool allocated = false;
@@ -186,6 +189,7 @@ void ChartEngine::SetValue(int series, int category, double value)
     const CHARTSIZE& size = *m_pSize;
     if (series < 1 || series > size.nCols || category < 1 || category > size.nRows)
         return;
+    m_bDataFaultShown = 0;
     kernel::GlobalLockGuard lock(size.hValues);
     if (lock)
         lock.As<double>()[static_cast<size_t>(series - 1) * static_cast<size_t>(size.nRows) + (category - 1)]

@@ -1,6 +1,7 @@
 // The chart object's drawing: the chart and its legend through the device-context wrapper for
 // every type, and the chart as a bitmap of the size asked for.
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 
 #include <classlib/Dc.h>
 #include <testkit/PixelCanvas.h>
@@ -22,13 +23,13 @@ bool Inside(const RECT& inner, const RECT& outer)
         && inner.bottom <= outer.bottom;
 }
 
-TEST(ChartDrawing, BarChartsDrawChartAndLegendOtherTypesNothing)
+TEST(ChartDrawing, BarAndLineChartsDrawChartAndLegendOtherTypesNothing)
 {
     struct Case {
         DCHARTTYPE type;
         bool draws;
     };
-    constexpr Case kCases[] = { { CT_BAR, true }, { CT_LINE, false }, { CT_PIE, false }, { CT_HILO, false } };
+    constexpr Case kCases[] = { { CT_BAR, true }, { CT_LINE, true }, { CT_PIE, false }, { CT_HILO, false } };
     for (const Case& t : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << t.type);
         DChart chart(t.type);
@@ -52,7 +53,9 @@ TEST(ChartDrawing, BarChartsDrawChartAndLegendOtherTypesNothing)
         }
         EXPECT_TRUE(Inside(chartInk, chartArea));
         EXPECT_GT(gdi::Width(chartInk), 200);
-        EXPECT_EQ(chart.m_pBar->m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
+        const ChartEngine& engine
+            = t.type == CT_BAR ? static_cast<const ChartEngine&>(*chart.m_pBar) : *chart.m_pLine;
+        EXPECT_EQ(engine.m_hAttribDC, canvas.dc()) << "the attribute context is handed over";
         EXPECT_TRUE(Inside(legendInk, legendArea));
         EXPECT_GT(gdi::Width(legendInk), 100);
     }

@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
 // form holds the chart, and as an archive. A chart that opens is saved and must open again
-// with the same counts.
+// with the same counts; a line chart that opens is drawn into a small bitmap and a Windows
+// metafile.
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
@@ -9,6 +11,7 @@
 #include <classlib/MemFile.h>
 
 #include <FuzzInput.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +59,25 @@ void LoadArchive(const uint8_t* data, size_t size)
     }
 }
 
+// Draws line charts, whose drawing reads every stored series record and setting, where a
+// person would see them: on a bitmap and into a metafile.
+void DrawLineChart(DChart& chart)
+{
+    if (chart.m_Type != CT_LINE || !chart.m_pLine)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 48, 36);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    chart.m_pLine->DrawGraph(memory, 0, 0, 47, 35);
+    chart.m_pLine->DrawLegend(memory, 0, 0, 47, 35, 1);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pLine->DrawGraph(recorder, 0, 0, 200, 150);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -69,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DChart chart;
     if (!OpenDocument(input, chart))
         return 0;
+    DrawLineChart(chart);
     const std::string output = folder.Path() + "/out.riff";
     if (!SaveDocument(output, chart))
         std::abort();

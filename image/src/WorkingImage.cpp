@@ -1,7 +1,8 @@
 // A working image made into the caller's packed DIB.
 #include "WorkingImage.h"
 
-#include <cstring>
+#include <imagingkit/ImageRoles.h>
+#include <pravane/kernel/Guards.h>
 
 namespace jvimage32 {
 
@@ -27,36 +28,50 @@ HGLOBAL ImageToHandle(imagingkit::ImageDescriptor& image, int& error)
     return imagingkit::DetachPackedDib(result.Get());
 }
 
-int ReduceTo8Bits(imagingkit::ImageDescriptor& image)
+int ReduceTo8Bits(imagingkit::ImageDescriptor& image, int colors)
 {
     if (!image.header)
         return imagingkit::kBadImageBuffer;
     const BITMAPINFOHEADER header = *image.header;
     if (header.biBitCount == 8)
         return imagingkit::kOk;
-    // FIXME: 24-bit pictures need the kit's quantiser (reduce and dither to 256 colours).
-    if (header.biBitCount > 8)
-        return imagingkit::kBitsNotSupported;
-    // Fewer than 256 colours: widening keeps every one, as a quantiser would.
-    const int colors = image.colorCount;
-    WorkingImage wide;
-    if (const int code = imagingkit::AllocateImage(wide.Get(), header.biWidth, header.biHeight, 8))
+    WorkingImage reduced;
+    if (const int code = imagingkit::AllocateImage(reduced.Get(), header.biWidth, header.biHeight, 8))
         return code;
-    const size_t fromStride = imagingkit::RowBytes(header.biWidth, header.biBitCount);
-    const size_t toStride = imagingkit::RowBytes(header.biWidth, 8);
-    for (LONG y = 0; y < header.biHeight; ++y) {
-        const BYTE* from = image.pixels + fromStride * static_cast<size_t>(y);
-        BYTE* to = wide->pixels + toStride * static_cast<size_t>(y);
-        for (LONG x = 0; x < header.biWidth; ++x)
-            to[x] = header.biBitCount == 1 ? (from[x / 8] >> (7 - x % 8)) & 1
-                                           : (x % 2 ? from[x / 2] & 15 : from[x / 2] >> 4);
-    }
-    const int entries = 1 << header.biBitCount;
-    std::memset(wide->palette, 0, 256 * sizeof(RGBQUAD));
-    std::memcpy(wide->palette, image.palette, static_cast<size_t>(entries) * sizeof(RGBQUAD));
-    wide->colorCount = colors > 0 && colors < entries ? colors : entries;
+    const int code = header.biBitCount == 1
+        ? imagingkit::ExpandToEightBits(&image, reduced.Get())
+        : imagingkit::ReduceAndDither(colors, &image, reduced.Get(), kFloydSteinberg);
+    if (code)
+        return code;
+    return ReplaceImage(image, *reduced.Get());
+}
+
+int CopyOfDib(HGLOBAL dib, imagingkit::ImageDescriptor& image)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    if (!lock)
+        return imagingkit::kCannotLock;
+    return imagingkit::CopyDibImage(lock.Get(), &image);
+}
+
+int WriteBackToDib(const imagingkit::ImageDescriptor& image, HGLOBAL dib)
+{
+    const size_t bytes = imagingkit::PackedDibBytes(&image);
+    if (!bytes)
+        return imagingkit::kBadImageBuffer;
+    if (bytes > GlobalSize(dib) && !GlobalReAlloc(dib, bytes, 0))
+        return imagingkit::kNoMemory;
+    const kernel::GlobalLockGuard lock(dib);
+    if (!lock)
+        return imagingkit::kCannotLock;
+    void* address = lock.Get();
+    return imagingkit::WriteBackImage(&image, &address);
+}
+
+int ReplaceImage(imagingkit::ImageDescriptor& image, imagingkit::ImageDescriptor& replacement)
+{
     imagingkit::FreeImage(&image);
-    return imagingkit::MoveImage(wide.Get(), &image);
+    return imagingkit::MoveImage(&replacement, &image);
 }
 
 } // namespace jvimage32

@@ -17,6 +17,9 @@ namespace {
 
 using imagingkit::ImageFormat;
 
+// Writers reduce deeper pictures to a full 8-bit palette.
+constexpr int kWriterColors = 256;
+
 // What each format does to the working copy and its options before the kit saves it.
 struct Prepared {
     int code = imagingkit::kOk;
@@ -33,15 +36,15 @@ Prepared Prepare(ImageFormat format, imagingkit::ImageDescriptor& image, int opt
     case ImageFormat::Png:
         return { imagingkit::kOk, options >= 0 && options <= 10 ? options : 0, 0 };
     case ImageFormat::Gif:
-        return { bits == 8 ? imagingkit::kOk : ReduceTo8Bits(image), options, value };
+        return { bits == 8 ? imagingkit::kOk : ReduceTo8Bits(image, kWriterColors), options, value };
     case ImageFormat::Jpeg:
-        return { bits <= 4 ? ReduceTo8Bits(image) : imagingkit::kOk,
+        return { bits <= 4 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk,
             options >= 0 && options <= 2 ? options : 0, std::clamp(value, 1, 100) };
     case ImageFormat::Pcx:
-        return { bits == 24 ? ReduceTo8Bits(image) : imagingkit::kOk, 0, 0 };
+        return { bits == 24 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk, 0, 0 };
     case ImageFormat::Targa:
         // FIXME: a 4-bit picture is also to be sharpened by the kit's sharpen filter once it exists.
-        return { bits == 4 ? ReduceTo8Bits(image) : imagingkit::kOk, options == 1 ? 1 : 0, 0 };
+        return { bits == 4 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk, options == 1 ? 1 : 0, 0 };
     case ImageFormat::Tiff:
         if (bits <= 8)
             return { imagingkit::kOk, 2, 0 };
@@ -54,13 +57,8 @@ int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, in
 {
     const imagingkit::ImageCodec& codec = imagingkit::CodecFor(format);
     WorkingImage copy;
-    {
-        const kernel::GlobalLockGuard lock(dib);
-        if (!lock)
-            return imagingkit::kCannotLock;
-        if (const int code = imagingkit::CopyDibImage(lock.Get(), copy.Get()))
-            return code;
-    }
+    if (const int code = CopyOfDib(dib, *copy.Get()))
+        return code;
     if (toMemory && !codec.MemoryForms())
         return imagingkit::kNotSupported;
     const Prepared prepared = Prepare(format, *copy.Get(), options, value);

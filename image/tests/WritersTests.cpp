@@ -65,10 +65,7 @@ TEST_F(Writers, EveryWriterLeavesTheDibAsItWasAndUnlocked)
             const std::string name
                 = Windows(std::string("out.") + std::string(CodecFor(w.format).Extensions()[0]));
             const int code = w.write(dib.Get(), const_cast<char*>(name.c_str()), 0, 90, 0);
-            // FIXME: 24-bit pictures need the quantiser for GIF and PCX.
-            const bool needsQuantiser
-                = bits == 24 && (w.format == ImageFormat::Gif || w.format == ImageFormat::Pcx);
-            EXPECT_EQ(code, needsQuantiser ? kBitsNotSupported : kOk);
+            EXPECT_EQ(code, kOk);
             EXPECT_EQ(BytesOf(dib.Get()), before);
             EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
             if (code != kOk)
@@ -129,10 +126,60 @@ TEST_F(Writers, OptionsOutOfRangeAndTheDepthRulesFollowTheTable)
     }
 }
 
+// The colours of every pixel of a packed DIB, through the kit's copy.
+std::vector<uint32_t> ColorsOf(HGLOBAL dib)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    ImageDescriptor image;
+    EXPECT_EQ(CopyDibImage(lock.Get(), &image), kOk);
+    std::vector<uint32_t> colors;
+    const BITMAPINFOHEADER& header = *image.header;
+    for (LONG y = 0; y < header.biHeight; ++y) {
+        const BYTE* row = image.pixels + RowBytes(header.biWidth, header.biBitCount) * static_cast<size_t>(y);
+        for (LONG x = 0; x < header.biWidth; ++x) {
+            const RGBQUAD q = header.biBitCount == 8
+                ? image.palette[row[x]]
+                : RGBQUAD { row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 0 };
+            colors.push_back(uint32_t { q.rgbRed } << 16 | uint32_t { q.rgbGreen } << 8 | q.rgbBlue);
+        }
+    }
+    FreeImage(&image);
+    return colors;
+}
+
+TEST_F(Writers, TrueColourPicturesAreQuantisedForTheIndexedFormats)
+{
+    // Fewer than 256 colours: the 8-bit file holds every one exactly.
+    const kernel::GlobalMemory dib = Dib(24);
+    const std::vector<uint32_t> colors = ColorsOf(dib.Get());
+    struct Case {
+        Writer write;
+        HGLOBAL (*read)(LPCSTR, int*);
+        const char* extension;
+    };
+    const Case kCases[] = {
+        { WriteGIF, [](LPCSTR name, int* error) { return ReadGIF(name, error, nullptr, 0); }, "gif" },
+        { WritePCX, [](LPCSTR name, int* error) { return ReadPCX(name, error, 0); }, "pcx" },
+    };
+    for (const auto& [write, read, extension] : kCases) {
+        SCOPED_TRACE(extension);
+        const std::string name = Windows(std::string("deep.") + extension);
+        ASSERT_EQ(write(dib.Get(), const_cast<char*>(name.c_str()), 0, 0, 0), kOk);
+        int error = 1;
+        const kernel::GlobalMemory back(read(name.c_str(), &error));
+        ASSERT_EQ(error, kOk);
+        {
+            const kernel::GlobalLockGuard lock(back.Get());
+            EXPECT_EQ(lock.As<BITMAPINFOHEADER>()->biBitCount, 8);
+        }
+        EXPECT_EQ(ColorsOf(back.Get()), colors);
+    }
+}
+
 TEST_F(Writers, EachAllocationFailingInTurnGivesACodeAndLeavesTheDib)
 {
-    for (const auto& [write, bits] :
-        { std::pair<Writer, int> { WriteGIF, 4 }, std::pair<Writer, int> { WriteBMP, 24 } }) {
+    for (const auto& [write, bits] : { std::pair<Writer, int> { WriteGIF, 4 },
+             std::pair<Writer, int> { WriteBMP, 24 }, std::pair<Writer, int> { WriteGIF, 24 } }) {
         const kernel::GlobalMemory dib = Dib(bits);
         const std::vector<std::byte> before = BytesOf(dib.Get());
         for (int nth = 1;; ++nth) {

@@ -72,6 +72,11 @@ bool ParseValue(const std::string& cell, double& value)
         value = 0.0;
         return true;
     }
+    const size_t last = cell.find_last_not_of(' ');
+    if (cell.compare(start, last + 1 - start, "NA") == 0) {
+        value = jvchart::kMissingValue;
+        return true;
+    }
     const char* begin = cell.c_str() + start;
     char* end = nullptr;
     errno = 0;

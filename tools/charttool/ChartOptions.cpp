@@ -37,6 +37,23 @@ std::optional<DCHARTTYPE> ParseType(const std::string& text)
     return std::nullopt;
 }
 
+std::optional<std::array<int, 3>> ParseView(const std::string& text)
+{
+    std::array<int, 3> view {};
+    size_t start = 0;
+    for (size_t i = 0; i < view.size(); ++i) {
+        const size_t comma = text.find(',', start);
+        if ((comma == std::string::npos) != (i + 1 == view.size()))
+            return std::nullopt;
+        const std::optional<long> value = ParseInteger(text.substr(start, comma - start));
+        if (!value || *value < 0 || *value > 100)
+            return std::nullopt;
+        view[i] = static_cast<int>(*value);
+        start = comma + 1;
+    }
+    return view;
+}
+
 } // namespace
 
 const char* TypeName(int type)
@@ -56,7 +73,7 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
             options.settingsOnly = true;
             continue;
         }
-        if (arg != "--type" && arg != "--subtype" && arg != "--data")
+        if (arg != "--type" && arg != "--subtype" && arg != "--data" && arg != "--view" && arg != "--curve")
             return "unknown option " + arg;
         if (i + 1 >= argc)
             return arg + " needs a value";
@@ -70,6 +87,15 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
             if (!subtype)
                 return "the subtype must be a number, not \"" + value + "\"";
             options.subtype = static_cast<int>(*subtype);
+        } else if (arg == "--view") {
+            options.view = ParseView(value);
+            if (!options.view)
+                return "--view takes SHFX,SHFY,BWDT, each 0 to 100, not \"" + value + "\"";
+        } else if (arg == "--curve") {
+            const std::optional<long> curve = ParseInteger(value);
+            if (!curve || *curve < 0 || *curve > 6)
+                return "--curve takes 0 to 6, not \"" + value + "\"";
+            options.curve = static_cast<int>(*curve);
         } else {
             options.dataPath = value;
         }
@@ -93,6 +119,15 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
     data.grtp = options.subtype.value_or(jvchart::DefaultSubtype(data.type));
     if (!jvchart::SubtypeBelongs(data.type, data.grtp))
         return "subtype " + std::to_string(data.grtp) + " is not one of a " + TypeName(data.type) + " chart";
+    if (options.view) {
+        data.shfx = (*options.view)[0];
+        data.shfy = (*options.view)[1];
+        data.bwdt = (*options.view)[2];
+    }
+    if (options.curve) {
+        for (DATASERIES& series : data.m_Series)
+            series.nCurve = *options.curve;
+    }
     chart.m_Data = data;
     chart.UpdateChartData();
     return {};

@@ -3,6 +3,7 @@
 
 #include <jvchart/ChartTypes.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,17 +17,21 @@ struct ChartOptions {
     std::optional<int> subtype;
     std::optional<std::string> dataPath; // a comma-separated table
     bool settingsOnly = false;
+    std::optional<std::array<int, 3>> view; // shfx, shfy, bwdt
+    std::optional<int> curve; // every series' curve style
     std::vector<std::string> operands; // what is not an option, in order
 };
 
-// Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE" and, with
-// `allowSettingsOnly`, "--settings-only"; any other argument starting with "--" is refused.
+// Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE",
+// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6) and, with `allowSettingsOnly`,
+// "--settings-only"; any other argument starting with "--" is refused.
 // Returns an empty text, or what is wrong.
 std::string ParseChartOptions(
     int argc, char** argv, int first, bool allowSettingsOnly, ChartOptions& options);
 
 // Makes the chart the options describe: the default chart of the type, the subtype given or
-// the type's first, the table read from the data file. Returns an empty text, or why not.
+// the type's first, the table read from the data file, the view and curve style given. Returns an empty text,
+// or why not.
 std::string MakeChart(const ChartOptions& options, DChart& chart);
 
 // The name of a chart type: "bar", "line", "pie" or "hilo".

@@ -3,6 +3,7 @@
 
 #include <dib/BmpFile.h>
 #include <jvchart/Chart.h>
+#include <jvchart/LineChart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Png.h>
@@ -53,9 +54,13 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
 }
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps. Only the bar engine draws so far.
+// bitmaps. The bar and line engines draw so far.
 bool DrawChart(DChart& chart, HDC hdc, SIZE size)
 {
+    if (chart.m_Type == CT_LINE && chart.m_pLine) {
+        chart.m_pLine->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+        return true;
+    }
     if (chart.m_Type != CT_BAR || !chart.m_pBar)
         return false;
     chart.m_pBar->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
@@ -163,8 +168,8 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR)
-        return "only bar charts can be drawn so far";
+    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE)
+        return "only bar and line charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);
@@ -237,6 +242,55 @@ void DrawContactSheet(HDC hdc)
         chart.m_Data.SetData(1, 1, -4); // both signs: category B of series Z2
         chart.UpdateChartData();
         chart.m_pBar->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+    }
+}
+
+void DrawLineContactSheet(HDC hdc)
+{
+    struct Cell {
+        const char* name;
+        int kind;
+        int shfx; // 80 turns the box by 0 steps, 50 by 6, 20 by 12
+        int shfy;
+        int curve;
+    };
+    static constexpr Cell kCells[] = {
+        { "Lines, signs", jvchart::kLine, 50, 0, 0 },
+        { "Area", jvchart::kArea, 50, 0, 0 },
+        { "Curve 1", jvchart::kLine, 50, 0, 1 },
+        { "Curve 2", jvchart::kLine, 50, 0, 2 },
+        { "Curve 6", jvchart::kLine, 50, 0, 6 },
+        { "3D line, turn 0", jvchart::kLine, 80, 40, 0 },
+        { "3D line, turn 6", jvchart::kLine, 50, 40, 0 },
+        { "3D line, turn 12", jvchart::kLine, 20, 40, 0 },
+        { "3D curve 2, turn 6", jvchart::kLine, 50, 40, 2 },
+        { "3D curve 6, turn 12", jvchart::kLine, 20, 70, 6 },
+        { "3D area, turn 0", jvchart::kArea, 80, 40, 0 },
+        { "3D area, turn 6", jvchart::kArea, 50, 40, 0 },
+        { "3D area, turn 12", jvchart::kArea, 20, 40, 0 },
+    };
+    constexpr int kColumns = 5;
+    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
+    constexpr int kCellHeight = kContactSheetSize.cy / 3;
+    constexpr int kCaption = 18;
+    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
+    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
+        const Cell& cell = kCells[i];
+        const int left = i % kColumns * kCellWidth;
+        const int top = i / kColumns * kCellHeight;
+        DrawCaption(hdc, left + kCellWidth / 2, top + 2, cell.name);
+        DChart chart(CT_LINE);
+        chart.m_Data.grtp = cell.kind;
+        chart.m_Data.shfx = cell.shfx;
+        chart.m_Data.shfy = cell.shfy;
+        chart.m_Data.bwdt = 50;
+        for (size_t s = 0; s < chart.m_Data.m_Series.size(); ++s) {
+            chart.m_Data.m_Series[s].nCurve = cell.curve;
+            chart.m_Data.m_Series[s].nSign = static_cast<int>(s) + 1;
+        }
+        chart.UpdateChartData();
+        chart.m_pLine->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
     }
 }
 

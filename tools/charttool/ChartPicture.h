@@ -31,5 +31,8 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
 // name: the four 2D kinds standing and lying, and the 3D kind with each of its twelve solids.
 constexpr SIZE kContactSheetSize { 1000, 700 };
 void DrawContactSheet(HDC hdc);
+// The line charts' contact sheet, of the same size: flat lines with signs and areas, curves of
+// models 1, 2 and 6, and 3D lines, curves and areas turned by 0, 6 and 12 steps.
+void DrawLineContactSheet(HDC hdc);
 
 } // namespace charttool

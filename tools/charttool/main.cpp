@@ -2,9 +2,11 @@
 //   charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT
 //   charttool dump FILE
 //   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
-//   charttool sheet OUT.png
+//   charttool sheet [--type bar|line] OUT.png
+//   charttool fit --curve N --data FILE.csv
 #include "ChartDocument.h"
 #include "ChartDump.h"
+#include "ChartFit.h"
 #include "ChartOptions.h"
 #include "ChartPicture.h"
 
@@ -28,7 +30,8 @@ constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
       "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
-      "sheet OUT.png\n"
+      "sheet [--type bar|line] OUT.png\n"
+      "       | charttool fit --curve N --data FILE.csv\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
@@ -37,8 +40,13 @@ constexpr char kUsage[]
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
-      "metafile of W x H units. Only bar charts draw so far.\n"
-      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png.\n"
+      "metafile of W x H units. Bar and line charts draw so far. --view SHFX,SHFY,BWDT sets the\n"
+      "turn, tilt and depth (0..100 each) and --curve N every series' curve style (0 line, 2\n"
+      "interpolated curve, 1 and 3 to 6 least-squares models). A table cell NA is a missing value.\n"
+      "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
+      "with --type line, flat and 3D lines, curves and areas of the sample chart.\n"
+      "fit: fits every series of the table as a line chart with curve style N and prints per\n"
+      "series whether it has a curve, its coefficients, the curve's extremes and its steepness.\n"
       "A table larger than 64 MiB is refused.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
@@ -133,18 +141,44 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)
 {
-    if (argc != 3 || std::strncmp(argv[2], "--", 2) == 0)
-        return cli.WrongUsage("sheet takes one output file");
-    const std::string path = argv[2];
+    charttool::ChartOptions options;
+    if (const std::string problem = charttool::ParseChartOptions(argc, argv, 2, false, options);
+        !problem.empty())
+        return cli.WrongUsage(problem);
+    if (options.operands.size() != 1 || options.subtype || options.dataPath || options.view || options.curve)
+        return cli.WrongUsage("sheet takes [--type bar|line] and one output file");
+    const DCHARTTYPE type = options.type.value_or(CT_BAR);
+    if (type != CT_BAR && type != CT_LINE)
+        return cli.WrongUsage("sheets are drawn of bar and line charts");
+    const std::string& path = options.operands[0];
     if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
         return cli.WrongUsage(path + ": the sheet is written as .png");
     const SIZE size = charttool::kContactSheetSize;
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return cli.Fail("no bitmap for the sheet could be made");
-    charttool::DrawContactSheet(canvas.Dc());
+    if (type == CT_LINE)
+        charttool::DrawLineContactSheet(canvas.Dc());
+    else
+        charttool::DrawContactSheet(canvas.Dc());
     if (const std::string why = canvas.WritePng(path, "charttool"); !why.empty())
         return cli.Fail(why);
+    return cli.Finish(0);
+}
+
+int Fit(tools::CommandLine& cli, int argc, char** argv)
+{
+    charttool::ChartOptions options;
+    if (const std::string problem = charttool::ParseChartOptions(argc, argv, 2, false, options);
+        !problem.empty())
+        return cli.WrongUsage(problem);
+    if (!options.curve || !options.dataPath || !options.operands.empty() || options.type)
+        return cli.WrongUsage("fit takes --curve N and --data FILE.csv");
+    options.type = CT_LINE;
+    DChart chart;
+    if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty())
+        return cli.Fail(problem);
+    charttool::PrintFits(cli, chart);
     return cli.Finish(0);
 }
 
@@ -166,5 +200,7 @@ int main(int argc, char** argv)
         return Render(cli, argc, argv);
     if (command == "sheet")
         return Sheet(cli, argc, argv);
+    if (command == "fit")
+        return Fit(cli, argc, argv);
     return cli.WrongUsage("unknown command \"" + command + "\"");
 }

@@ -42,10 +42,10 @@ public:
     // 1 when the model holds no values.
     int IsEmpty() const;
 
-    // Draws the chart into the rectangle of the device context. Only bar charts draw so far;
-    // the other engines have no drawing yet and draw nothing.
+    // Draws the chart into the rectangle of the device context. Bar and line charts draw; the
+    // other engines have no drawing yet and draw nothing.
     void DrawG(CDC* pDC, CRect rect);
-    // Draws the legend of a bar chart into the rectangle, its font fitted by the rectangle's
+    // Draws the legend of a bar or line chart into the rectangle, its font fitted by the rectangle's
     // height when `fitByHeight` is non-zero, else by a column's width; other types draw none.
     void DrawL(CDC* pDC, CRect rect, int fitByHeight);
     // A new bitmap of cx x cy pixels, compatible with the window's client area (the screen's for

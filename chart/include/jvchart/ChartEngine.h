@@ -9,6 +9,7 @@
 
 #include <win32/WinTypes.h>
 
+#include <limits>
 #include <memory>
 
 // The sizes of the table and the blocks that hold it and its labels.
@@ -115,6 +116,9 @@ public:
     int m_bMetafile; // the current drawing records a metafile
     HDC m_hDC; // device context of the current drawing
     HDC m_hAttribDC; // attribute context handed over before a bar or line chart draws
+    // A drawing has told the user its data cannot be drawn; cleared by every change of the data,
+    // so the message comes once per change and not at every repaint.
+    int m_bDataFaultShown;
 };
 
 namespace jvchart {
@@ -123,6 +127,8 @@ namespace jvchart {
 // block size stays far inside 32 bits.
 inline constexpr int kMaxChartCount = 10000;
 inline constexpr long long kMaxChartValues = 1000000;
+// A missing cell of a line or high-low chart's table: the largest finite double.
+inline constexpr double kMissingValue = std::numeric_limits<double>::max();
 
 constexpr bool ChartCountsFit(long long rows, long long cols)
 {

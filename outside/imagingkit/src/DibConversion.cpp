@@ -142,16 +142,35 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
     return kOk;
 }
 
+namespace {
+
+// The table entries a packed DIB of the image carries: a colour count of 0, or past the depth's
+// table, stands for the whole table.
+size_t PackedEntries(const ImageDescriptor& image, const ImageShape& shape)
+{
+    const size_t table = TableEntries(shape.bits);
+    return image.colorCount > 0 && static_cast<size_t>(image.colorCount) < table
+        ? static_cast<size_t>(image.colorCount)
+        : table;
+}
+
+} // namespace
+
+size_t PackedDibBytes(const ImageDescriptor* image)
+{
+    const ImageShape shape = image ? ShapeOf(*image) : ImageShape {};
+    if (!shape.width)
+        return 0;
+    return sizeof(BITMAPINFOHEADER) + PackedEntries(*image, shape) * sizeof(RGBQUAD)
+        + shape.stride * static_cast<size_t>(shape.height);
+}
+
 std::vector<std::byte> PackedDibOf(const ImageDescriptor& image)
 {
     const ImageShape shape = ShapeOf(image);
-    // A colour count of 0, or past the depth's table, stands for the whole table.
-    const size_t table = TableEntries(shape.bits);
-    const size_t entries = image.colorCount > 0 && static_cast<size_t>(image.colorCount) < table
-        ? static_cast<size_t>(image.colorCount)
-        : table;
+    const size_t entries = PackedEntries(image, shape);
     const size_t pixelBytes = shape.stride * static_cast<size_t>(shape.height);
-    std::vector<std::byte> packed(sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD) + pixelBytes);
+    std::vector<std::byte> packed(PackedDibBytes(&image));
     kernel::ByteWriter header;
     header.WriteU32LE(sizeof(BITMAPINFOHEADER));
     header.WriteU32LE(static_cast<uint32_t>(shape.width));

@@ -26,6 +26,11 @@ public:
         const auto it = m_blocks.find(header);
         return it == m_blocks.end() ? nullptr : it->second;
     }
+    size_t Count() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_blocks.size();
+    }
     HGLOBAL Remove(const void* header)
     {
         std::lock_guard lock(m_mutex);
@@ -109,6 +114,11 @@ int NewImage(ImageDescriptor& image, LONG width, LONG height, int bits)
         static_cast<int>(entries), header };
     Blocks().Add(header, block.Detach());
     return kOk;
+}
+
+size_t KitImagesHeld()
+{
+    return Blocks().Count();
 }
 
 bool IsKitImage(const ImageDescriptor& image)

@@ -6,6 +6,8 @@
 
 #include <pravane/kernel/Guards.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +128,39 @@ inline imagingkit::ImageDescriptor Pattern(LONG width, LONG height, int bits)
             } else if (value & 1) {
                 row[x / 8] = static_cast<BYTE>(row[x / 8] | 0x80 >> (x % 8));
             }
+        }
+    }
+    return image;
+}
+
+// Sets pixel (x, y from the top) of a 24-bit kit image to 0x00RRGGBB.
+inline void PutColor(imagingkit::ImageDescriptor& image, LONG x, LONG y, uint32_t color)
+{
+    const BITMAPINFOHEADER& header = *image.header;
+    BYTE* row = image.pixels
+        + imagingkit::RowBytes(header.biWidth, 24) * static_cast<size_t>(header.biHeight - 1 - y);
+    row[x * 3] = static_cast<BYTE>(color);
+    row[x * 3 + 1] = static_cast<BYTE>(color >> 8);
+    row[x * 3 + 2] = static_cast<BYTE>(color >> 16);
+}
+
+// A smooth 24-bit picture with a little noise, like a photograph; empty when it cannot be made.
+inline imagingkit::ImageDescriptor Photo(LONG width, LONG height)
+{
+    imagingkit::ImageDescriptor image;
+    if (imagingkit::AllocateImage(&image, width, height, 24) != 0)
+        return image;
+    uint32_t noise = 12345;
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            noise = noise * 1103515245 + 12345;
+            const int jitter = static_cast<int>(noise >> 28) - 8;
+            auto level = [&](double v) {
+                return static_cast<uint32_t>(std::clamp(static_cast<int>(v) + jitter, 0, 255));
+            };
+            PutColor(image, x, y,
+                level(255.0 * x / width) << 16 | level(128 + 120 * std::sin(y * 0.2)) << 8
+                    | level(255.0 * (x + y) / (width + height)));
         }
     }
     return image;

@@ -6,6 +6,8 @@
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <imagingkit/ImageFiles.h>
+#include <imagingkit/ImageRoles.h>
 
 #include <testkit/TempFolderTest.h>
 
@@ -171,6 +173,38 @@ TEST_F(KitWrittenFiles, TheFormatsToolsSeeTheTransparencyAndCompressionWritten)
         if (c.unwanted) {
             EXPECT_EQ(printed.find(c.unwanted), std::string::npos) << printed;
         }
+    }
+}
+
+TEST_F(KitWrittenFiles, TheQuantisersErrorIsWithinATenthOfImageMagicks)
+{
+    // The one check here that skips: the quantiser's only outside measure. ImageMagick takes about
+    // half a second to start, hence two colour counts only.
+    if (!std::filesystem::exists("/usr/bin/convert-im6.q16"))
+        GTEST_SKIP() << "convert-im6.q16 is not installed";
+    KitImage photo(kittest::Photo(128, 96));
+    const std::vector<uint32_t> original = kittest::Colors(*photo);
+    const std::string photoPath = Posix("photo.bmp");
+    ASSERT_EQ(SaveImage(ImageFormat::Bmp, ImageTarget::File(photoPath.c_str()), &*photo, 0, 0), kOk);
+    for (const int colors : { 16, 256 }) {
+        SCOPED_TRACE(testing::Message() << colors << " colours");
+        KitImage ours;
+        ASSERT_EQ(AllocateImage(&*ours, 128, 96, 8), kOk);
+        ASSERT_EQ(ReduceAndDither(colors, &*photo, &*ours, 2), kOk);
+        const std::string theirs = Posix("theirs.bmp");
+        ASSERT_FALSE(CommandOutput("OMP_NUM_THREADS=1 /usr/bin/convert-im6.q16 '" + Posix("photo.bmp")
+            + "' -dither FloydSteinberg -colors " + std::to_string(colors)
+            + " -type TrueColor 'BMP3:" + theirs + "' && echo done")
+                         .empty());
+        HGLOBAL dib = nullptr;
+        ASSERT_EQ(DecodePicture(ReadFile(theirs), &dib), kOk);
+        const kernel::GlobalMemory owned(dib);
+        const kernel::GlobalLockGuard lock(dib);
+        KitImage decoded;
+        ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
+        const double ourError = kittest::MeanError(kittest::Colors(*ours), original);
+        const double theirError = kittest::MeanError(kittest::Colors(*decoded), original);
+        EXPECT_LE(ourError, theirError * 1.1) << "theirs " << theirError;
     }
 }
 

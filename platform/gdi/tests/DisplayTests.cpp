@@ -3,6 +3,7 @@
 
 #include <platform/GdiRegion.h>
 #include <platform/GdiSurface.h>
+#include <platform/ScreenDepth.h>
 #include <win32/GdiEnhMetafiles.h>
 
 #include <climits>
@@ -85,6 +86,30 @@ TEST(Display, DeviceAndRecordingKinds)
         }
     }
     DeleteDC(plotter);
+}
+
+TEST(Display, TheScreensReportedDepthIsSettableAndDrawingStaysTrueColour)
+{
+    EXPECT_EQ(gdi::ScreenBitsPerPixel(), 32);
+    for (const int bits : { 8, 4 }) {
+        gdi::SetScreenBitsPerPixel(bits);
+        HDC screen = gdi::CreateDisplayDC({ 0, 0 }, nullptr);
+        HDC memory = CreateCompatibleDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(screen, BITSPIXEL), bits);
+        EXPECT_EQ(GetDeviceCaps(memory, BITSPIXEL), bits);
+        EXPECT_EQ(GetDeviceCaps(memory, NUMCOLORS), 1 << bits);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SetPixel(memory, 1, 1, RGB(12, 34, 56));
+        EXPECT_EQ(GetPixel(memory, 1, 1), RGB(12, 34, 56));
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        DeleteDC(screen);
+    }
+    gdi::SetScreenBitsPerPixel(0); // ignored
+    EXPECT_EQ(gdi::ScreenBitsPerPixel(), 4);
+    gdi::SetScreenBitsPerPixel(32);
 }
 
 // Coordinates far outside any surface cost no more than the visible part.

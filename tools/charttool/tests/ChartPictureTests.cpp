@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,16 @@ TEST_F(ChartPictureTest, RendersAChartOfATable)
     EXPECT_GT(ReadWhole(m_folder / "table.png").size(), 100u);
 }
 
+TEST_F(ChartPictureTest, FitsPrintEverySeries)
+{
+    std::ofstream(m_folder / "line.csv") << ",Up,Two\n1,2,7\n2,4,NA\n3,6,9\n";
+    const auto run = RunTool("charttool", { "fit", "--curve", "1", "--data", "line.csv" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : { "series 1: curve 1 fit 1 nCoef 2\n", "  c0 1\n", "  c1 -2\n", "  yMinCurve 2\n",
+             "  yMaxCurve 6\n", "  dSlope 2\n", "series 2: curve 1 fit 0 nCoef 0\n" })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
 {
     struct Refusal {
@@ -84,7 +95,12 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
             "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
         { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
         { { "render", "--type", "pie", "--size", "10x10", "out.png" }, 1,
-            "only bar charts can be drawn so far" },
+            "only bar and line charts can be drawn so far" },
+        { { "render", "--view", "50,120,3", "--size", "10x10", "out.png" }, 2,
+            "--view takes SHFX,SHFY,BWDT, each 0 to 100, not \"50,120,3\"" },
+        { { "render", "--view", "50,12", "--size", "10x10", "out.png" }, 2, "not \"50,12\"" },
+        { { "render", "--curve", "7", "--size", "10x10", "out.png" }, 2, "--curve takes 0 to 6, not \"7\"" },
+        { { "fit", "--curve", "2" }, 2, "fit takes --curve N and --data FILE.csv" },
         { { "sheet", "out.bmp" }, 2, "the sheet is written as .png" },
     };
     for (const auto& t : kRefusals) {
@@ -125,19 +141,26 @@ TEST(ContactSheet, MatchesTheGoldenPicture)
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "CharttoolContactSheet";
     RegisterClassA(&wc);
-    const SIZE size = charttool::kContactSheetSize;
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy,
-        nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(window);
-    HDC dc = GetDC(window);
-    charttool::DrawContactSheet(dc);
-    ReleaseDC(window, dc);
-    // Text is drawn with the machine's fonts: a few pixels may differ a little.
-    const testkit::PictureComparison result = testkit::CompareWithGolden(
-        window, std::string(CHARTTOOL_GOLDEN_DIR) + "/sheet.png", CHARTTOOL_OUTPUT_DIR, 24, 400);
-    EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
-                                << " pixels differ; actual at " << result.actualPath;
-    DestroyWindow(window);
+    const std::pair<void (*)(HDC), const char*> sheets[] = {
+        { charttool::DrawContactSheet, "sheet.png" },
+        { charttool::DrawLineContactSheet, "line-sheet.png" },
+    };
+    for (const auto& [draw, golden] : sheets) {
+        SCOPED_TRACE(golden);
+        const SIZE size = charttool::kContactSheetSize;
+        HWND window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy,
+            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(window);
+        HDC dc = GetDC(window);
+        draw(dc);
+        ReleaseDC(window, dc);
+        // Text is drawn with the machine's fonts: a few pixels may differ a little.
+        const testkit::PictureComparison result = testkit::CompareWithGolden(
+            window, std::string(CHARTTOOL_GOLDEN_DIR) + "/" + golden, CHARTTOOL_OUTPUT_DIR, 24, 400);
+        EXPECT_TRUE(result.matches) << result.problem << " " << result.differingPixels
+                                    << " pixels differ; actual at " << result.actualPath;
+        DestroyWindow(window);
+    }
 }
 
 } // namespace

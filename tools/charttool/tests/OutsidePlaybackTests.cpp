@@ -2,6 +2,10 @@
 // draw them.
 #include "OutsidePlayback.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using tooltest::RunTool;
@@ -10,17 +14,30 @@ class ChartOutsidePlaybackTest : public tooltest::ToolFolderTest { };
 
 TEST_F(ChartOutsidePlaybackTest, OutsideProgramsDrawOurCharts)
 {
-    // Flat clustered bars and solid bars, in both kinds of metafile.
-    const std::pair<const char*, const char*> charts[] = {
-        { "1102", "bars.emf" },
-        { "1102", "bars-wmf.wmf" },
-        { "1105", "solid.emf" },
-        { "1105", "solid-wmf.wmf" },
+    // Flat clustered bars and solid bars, a flat line chart with signs and a curve and a 3D area
+    // chart, in both kinds of metafile.
+    std::ofstream(m_folder / "lines.csv") << ",North,South\nJan,5,12\nFeb,22,7\nMar,6,3\nApr,14,12\n";
+    const std::vector<std::string> bars { "--subtype", "1102" };
+    const std::vector<std::string> solids { "--subtype", "1105" };
+    const std::vector<std::string> lines { "--type", "line", "--data", "lines.csv", "--view", "50,0,0",
+        "--curve", "2" };
+    const std::vector<std::string> areas { "--type", "line", "--subtype", "2", "--data", "lines.csv",
+        "--view", "30,40,50" };
+    const std::pair<const std::vector<std::string>*, const char*> charts[] = {
+        { &bars, "bars.emf" },
+        { &bars, "bars-wmf.wmf" },
+        { &solids, "solid.emf" },
+        { &solids, "solid-wmf.wmf" },
+        { &lines, "lines.emf" },
+        { &lines, "lines-wmf.wmf" },
+        { &areas, "areas.emf" },
+        { &areas, "areas-wmf.wmf" },
     };
     std::vector<std::string> files;
-    for (const auto& [subtype, file] : charts) {
-        const auto run
-            = RunTool("charttool", { "render", "--subtype", subtype, "--size", "400x300", file }, m_folder);
+    for (const auto& [options, file] : charts) {
+        std::vector<std::string> args { "render", "--size", "400x300", file };
+        args.insert(args.begin() + 1, options->begin(), options->end());
+        const auto run = RunTool("charttool", args, m_folder);
         ASSERT_EQ(run.status, 0) << file << ": " << run.err;
         files.push_back(file);
     }

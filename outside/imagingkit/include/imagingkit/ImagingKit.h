@@ -44,6 +44,9 @@ IMAGINGKIT_API int AllocateImage(ImageDescriptor* image, LONG width, LONG height
 // Frees the kit's storage of the image and empties the descriptor. A view or an empty
 // descriptor frees nothing; a descriptor the kit did not fill gives -42.
 IMAGINGKIT_API int FreeImage(ImageDescriptor* image);
+// How many images the kit holds storage for: what a caller that frees everything it made can
+// check for leaks.
+IMAGINGKIT_API size_t KitImagesHeld();
 // An independent copy of the packed DIB at `dib`, which must start a global block (-42 when
 // not): every form the platform reads (1 to 32 bits, bit fields, run lengths, top-down), kept
 // indexed at 1, 4 and 8 bits and made 24-bit above.
@@ -63,6 +66,8 @@ IMAGINGKIT_API int CopyImagePixels(const ImageDescriptor* source, ImageDescripto
 // image's colour count in biClrUsed. A result larger than the DIB's block gives -14 and leaves
 // the DIB unchanged.
 IMAGINGKIT_API int WriteBackImage(const ImageDescriptor* image, void** dib);
+// The bytes of the packed DIB that write-back makes of the image; 0 for an empty descriptor.
+IMAGINGKIT_API size_t PackedDibBytes(const ImageDescriptor* image);
 // Hands the block of a kit image to the caller, unlocked, and empties the descriptor; null for
 // a view or an empty descriptor.
 IMAGINGKIT_API HGLOBAL DetachPackedDib(ImageDescriptor* image);

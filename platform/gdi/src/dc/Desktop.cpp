@@ -1,6 +1,7 @@
 // The virtual desktop: its size and resolution, its surface, display DCs, scrolling, and the
 // device and recording DC kinds.
 #include <platform/GdiSurface.h>
+#include <platform/ScreenDepth.h>
 
 #include "Bitmap.h"
 #include "DeviceContext.h"
@@ -13,6 +14,7 @@
 
 #include <pravane/kernel/ExportBoundary.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +39,8 @@ ScreenMetrics ReadScreenMetrics()
     return m;
 }
 
+std::atomic<int> g_screenBits { 32 };
+
 // A display DC's visible region: a copy of the one given, or none for the whole desktop.
 std::optional<Region> VisibleCopy(const Region* visible)
 {
@@ -58,9 +62,20 @@ Surface& Desktop()
     return *desktop;
 }
 
+void SetScreenBitsPerPixel(int bits)
+{
+    if (bits >= 1 && bits <= 32)
+        g_screenBits = bits;
+}
+
+int ScreenBitsPerPixel()
+{
+    return g_screenBits;
+}
+
 DeviceCaps ScreenCaps()
 {
-    return { DT_RASDISPLAY, Screen().width, Screen().height, Screen().dpi, Screen().dpi, 32 };
+    return { DT_RASDISPLAY, Screen().width, Screen().height, Screen().dpi, Screen().dpi, g_screenBits };
 }
 
 HDC CreateDisplayDC(POINT origin, const Region* visible)
