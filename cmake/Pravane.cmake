@@ -115,6 +115,9 @@ endfunction()
 function(pravane_batch_sources target)
   if(PRAVANE_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # In a batch every file is an included one, where GCC warns of a class defined outside the
+    # file's unnamed namespace holding or deriving from a type inside it.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -128,11 +131,6 @@ function(pravane_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   pravane_batch_sources(${name})
-  if(PRAVANE_UNITY)
-    # In a batch every test file is an included one, where GCC warns of a test class defined
-    # outside the file's unnamed namespace deriving from a fixture inside it.
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
-  endif()
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
 

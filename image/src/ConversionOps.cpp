@@ -197,7 +197,7 @@ HGLOBAL Outline1Bpp(LPCSTR lpFileName, int* error)
         if (const int code
             = imagingkit::AllocateImage(loaded.Get(), info.width, info.height, info.bitsPerPixel))
             return code;
-        if (const int code = imagingkit::LoadImage(ImageFormat::Tiff, source, loaded.Get()))
+        if (const int code = imagingkit::ReadImage(ImageFormat::Tiff, source, loaded.Get()))
             return code;
         WorkingImage eight;
         if (const int code = imagingkit::AllocateImage(eight.Get(), info.width, info.height, 8))

@@ -15,17 +15,6 @@ namespace {
 
 using imagingkit::ImageDescriptor;
 
-// Copies the DIB into `copy`; -40 when it is missing or cannot be locked.
-int CopyOfDib(HGLOBAL dib, WorkingImage& copy)
-{
-    if (!dib)
-        return imagingkit::kCannotLock;
-    const kernel::GlobalLockGuard lock(dib);
-    if (!lock)
-        return imagingkit::kCannotLock;
-    return imagingkit::CopyDibImage(lock.Get(), copy.Get());
-}
-
 struct FilterResult {
     HGLOBAL dib = nullptr;
     int code = imagingkit::kNotSupported;
@@ -47,7 +36,7 @@ HGLOBAL Filter(HGLOBAL dib, int* error, Effect effect)
                       [&] {
                           FilterResult result;
                           WorkingImage copy;
-                          if ((result.code = CopyOfDib(dib, copy)))
+                          if ((result.code = CopyOfDib(dib, *copy.Get())))
                               return result;
                           if ((result.code = effect(copy.Get())))
                               return result;
@@ -62,23 +51,23 @@ template <typename Effect>
 HGLOBAL FilterTwo(HGLOBAL dib, HGLOBAL cover, int* error, Effect effect)
 {
     const WaitCursor wait;
-    return Finish(
-        kernel::ExportBoundary(FilterResult { nullptr, imagingkit::kNoMemory },
-            [&] {
-                FilterResult result;
-                WorkingImage copy;
-                WorkingImage coverCopy;
-                if (!dib || !cover) {
-                    result.code = imagingkit::kCannotLock;
-                    return result;
-                }
-                if ((result.code = CopyOfDib(dib, copy)) || (result.code = CopyOfDib(cover, coverCopy)))
-                    return result;
-                if ((result.code = effect(copy.Get(), coverCopy.Get())))
-                    return result;
-                result.dib = ImageToHandle(*copy.Get(), result.code);
-                return result;
-            }),
+    return Finish(kernel::ExportBoundary(FilterResult { nullptr, imagingkit::kNoMemory },
+                      [&] {
+                          FilterResult result;
+                          WorkingImage copy;
+                          WorkingImage coverCopy;
+                          if (!dib || !cover) {
+                              result.code = imagingkit::kCannotLock;
+                              return result;
+                          }
+                          if ((result.code = CopyOfDib(dib, *copy.Get()))
+                              || (result.code = CopyOfDib(cover, *coverCopy.Get())))
+                              return result;
+                          if ((result.code = effect(copy.Get(), coverCopy.Get())))
+                              return result;
+                          result.dib = ImageToHandle(*copy.Get(), result.code);
+                          return result;
+                      }),
         error);
 }
 

@@ -40,7 +40,7 @@ ReadResult ReadPicture(ImageFormat format, LPCSTR source, int fromMemory, int* t
         return result;
     if (transparent)
         *transparent = info.transparentIndex >= 0 ? 0x01000000 | info.transparentIndex : -1;
-    if ((result.code = imagingkit::LoadImage(format, from, image.Get())))
+    if ((result.code = imagingkit::ReadImage(format, from, image.Get())))
         return result;
     result.dib = ImageToHandle(*image.Get(), result.code);
     return result;

@@ -3,6 +3,8 @@
 // -40 and show nothing; the outline chain gives dark lines on white.
 #include <jvimage32/ImageFilters.h>
 
+#include "DibTestBytes.h"
+
 #include <imagingkit/ImagingKit.h>
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
@@ -26,13 +28,6 @@ kernel::GlobalMemory PatternDib(int bits, LONG width = 12, LONG height = 6)
     for (size_t i = 0; i < stride * static_cast<size_t>(height); ++i)
         image.pixels[i] = static_cast<BYTE>(i * 29 + i / stride * 7);
     return kernel::GlobalMemory(DetachPackedDib(&image));
-}
-
-std::vector<std::byte> DibBytes(HGLOBAL block)
-{
-    const kernel::GlobalLockGuard lock(block);
-    const auto* first = static_cast<const std::byte*>(lock.Get());
-    return { first, first + GlobalSize(block) };
 }
 
 using Run = std::function<HGLOBAL(HGLOBAL, int*)>;

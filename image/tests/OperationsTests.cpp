@@ -3,6 +3,8 @@
 // block, palettes shared by MatchUp, drawing, outlines, and each kit allocation failing in turn.
 #include <jvimage32/ImageOps.h>
 
+#include "DibTestBytes.h"
+
 #include <imagingkit/ImageFiles.h>
 #include <imagingkit/ImageRoles.h>
 #include <pravane/gdi/Guards.h>
@@ -38,13 +40,6 @@ kernel::GlobalMemory OpDib(LONG width, LONG height, int bits)
         image.palette[i]
             = RGBQUAD { static_cast<BYTE>(i * 5), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3), 0 };
     return kernel::GlobalMemory(DetachPackedDib(&image));
-}
-
-std::vector<std::byte> DibBytes(HGLOBAL dib)
-{
-    const kernel::GlobalLockGuard lock(dib);
-    const auto* first = static_cast<const std::byte*>(lock.Get());
-    return { first, first + GlobalSize(dib) };
 }
 
 BITMAPINFOHEADER DibHeader(HGLOBAL dib)

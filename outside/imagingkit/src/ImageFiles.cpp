@@ -81,7 +81,7 @@ int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformatio
     });
 }
 
-int LoadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
+int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
 {
     return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
         if (!image || !image->header)

@@ -45,7 +45,7 @@ TEST_F(KitFiles, AMemoryTargetIsABlockSizedToTheFileAndReadsBackAsASource)
         ASSERT_EQ(ReadImageInformation(codec->Format(), ImageSource::Memory(written), &info), kOk);
         KitImage loaded;
         ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
-        ASSERT_EQ(LoadImage(codec->Format(), ImageSource::Memory(written), &*loaded), kOk);
+        ASSERT_EQ(ReadImage(codec->Format(), ImageSource::Memory(written), &*loaded), kOk);
         if (codec->Lossless()) { // a lossy codec's colours are checked with the codecs
             EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
         }
@@ -63,7 +63,7 @@ TEST_F(KitFiles, AMemorySourceIsReadOnlyWithinItsBlock)
     const kernel::GlobalLockGuard lock(block.Get());
     KitImage loaded;
     ASSERT_EQ(AllocateImage(&*loaded, 11, 7, 24), kOk);
-    EXPECT_EQ(LoadImage(ImageFormat::Bmp, ImageSource::Memory(lock.Get()), &*loaded), kUnreadableBmp);
+    EXPECT_EQ(ReadImage(ImageFormat::Bmp, ImageSource::Memory(lock.Get()), &*loaded), kUnreadableBmp);
     // A pointer that starts no block has no length.
     ImageInformation info;
     EXPECT_EQ(ReadImageInformation(
@@ -84,7 +84,7 @@ TEST_F(KitFiles, FilesAreWrittenWholeAndReadBackInEveryFormat)
         ASSERT_EQ(ReadImageInformation(codec->Format(), ImageSource::File(name.c_str()), &info), kOk);
         KitImage loaded;
         ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
-        ASSERT_EQ(LoadImage(codec->Format(), ImageSource::File(name.c_str()), &*loaded), kOk);
+        ASSERT_EQ(ReadImage(codec->Format(), ImageSource::File(name.c_str()), &*loaded), kOk);
         if (codec->Lossless()) {
             EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
         }
@@ -97,7 +97,7 @@ TEST_F(KitFiles, FilesAreWrittenWholeAndReadBackInEveryFormat)
     EXPECT_EQ(info.compression, "deflate, interlaced");
     KitImage loaded;
     ASSERT_EQ(AllocateImage(&*loaded, info.width, info.height, info.bitsPerPixel), kOk);
-    ASSERT_EQ(LoadImage(ImageFormat::Png, ImageSource::File(name.c_str()), &*loaded), kOk);
+    ASSERT_EQ(ReadImage(ImageFormat::Png, ImageSource::File(name.c_str()), &*loaded), kOk);
     EXPECT_EQ(kittest::Colors(*loaded), kittest::Colors(*source));
 
     EXPECT_EQ(

@@ -30,7 +30,7 @@ struct ImageTarget {
 // that has none. A file that cannot be read gives -4, one that cannot be written -10.
 IMAGINGKIT_API int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformation* info);
 // Loads into `image`, allocated by the caller at the information's size and depth.
-IMAGINGKIT_API int LoadImage(ImageFormat format, ImageSource source, ImageDescriptor* image);
+IMAGINGKIT_API int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image);
 IMAGINGKIT_API int SaveImage(
     ImageFormat format, ImageTarget target, const ImageDescriptor* image, int options, int value);
 
