@@ -83,8 +83,6 @@ public:
 
 private:
     bool Fail(ReplaceStep step, int error);
-    bool CreateUnnamed(mode_t mode);
-    bool CreateNamed(mode_t mode);
     bool LinkUnnamed(const std::string& name);
     bool Rename();
     void SyncFolder();
