@@ -1,4 +1,4 @@
-// Reading one help page with libxml2's HTML parser.
+// Reading one help page with libxml2's HTML parser, as the stream of what it meets.
 #include "HtmlPage.h"
 
 #include "PageText.h"
@@ -6,11 +6,14 @@
 #include "HelpWords.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/SAX2.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace helpbuild {
@@ -20,21 +23,6 @@ namespace {
 struct XmlFree {
     void operator()(xmlChar* p) const { xmlFree(p); }
 };
-struct DocFree {
-    void operator()(xmlDoc* p) const { xmlFreeDoc(p); }
-};
-
-std::string Attribute(xmlNode* node, const char* name)
-{
-    std::unique_ptr<xmlChar, XmlFree> value(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name)));
-    return value ? std::string(reinterpret_cast<const char*>(value.get())) : std::string();
-}
-
-bool IsElement(xmlNode* node, const char* name)
-{
-    return node->type == XML_ELEMENT_NODE
-        && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
@@ -77,8 +65,8 @@ void AddKeywords(const std::string& content, std::vector<std::string>& keywords)
     }
 }
 
-// The tree is only read for its words and a few elements: blank text, which holds no word, is
-// left out, and no document type is made up.
+// What the page's parts are read for: blank text, which holds no word, is left out, and no
+// document type is made up.
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
     | HTML_PARSE_NONET | HTML_PARSE_NOBLANKS | HTML_PARSE_NODEFDTD;
 
@@ -87,12 +75,270 @@ constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PAR
 void Silent(void*, const char*, ...) { }
 void SilentStructured(void*, xmlErrorPtr) { }
 
-std::unique_ptr<xmlDoc, DocFree> Read(std::string_view bytes, const char* encoding)
+// Whether an element is the one named, its prefix left out as the parser's tree leaves it out
+// ("x:title" is a title).
+bool IsName(const xmlChar* name, const char* expected)
 {
+    const xmlChar* colon = name[0] == ':' ? nullptr : xmlStrchr(name, ':');
+    const xmlChar* local = colon && colon[1] ? colon + 1 : name;
+    return xmlStrcasecmp(local, reinterpret_cast<const xmlChar*>(expected)) == 0;
+}
+
+// The value of a start tag's attribute from its name-value list; empty when the tag has no
+// such attribute or gives it no value.
+std::string AttributeOf(const xmlChar** attributes, const char* name)
+{
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        if (xmlStrEqual(at[0], reinterpret_cast<const xmlChar*>(name)))
+            return at[1] ? std::string(reinterpret_cast<const char*>(at[1])) : std::string();
+    }
+    return std::string();
+}
+
+struct ParserFree {
+    void operator()(xmlParserCtxt* parser) const
+    {
+        if (parser->myDoc)
+            xmlFreeDoc(parser->myDoc);
+        parser->myDoc = nullptr;
+        xmlFreeParserCtxt(parser);
+    }
+};
+
+using WordSink = std::function<void(std::string_view word)>;
+
+// One page read as the parser's stream of events, without a tree: text that the parser hands
+// out between two other events is one run (as it would be one text node), and its words are
+// kept for after the parse, since a page may be read a second time in another character set.
+// Only the first title is built as a tree, so that its text, blanks included, is what the
+// parser's own tree would hold.
+class PageReader {
+public:
+    PageReader(const std::string& relativePath, HtmlPage& page)
+        : m_relativePath(relativePath)
+        , m_page(page)
+    {
+    }
+
+    // Reads the bytes in `encoding`, or as they declare when it is null. False when they make
+    // no document; `declared` says whether the parser followed a character set the page names.
+    bool Read(std::string_view bytes, const char* encoding, bool& declared);
+
+    // Each word of the page's text, in page order.
+    void ForEachWord(const WordSink& onWord) const
+    {
+        size_t start = 0;
+        for (const size_t end : m_runEnds) {
+            help::ForEachHelpWord(std::string_view(m_text).substr(start, end - start), onWord);
+            start = end;
+        }
+    }
+
+private:
+    static PageReader& Of(void* context)
+    {
+        return *static_cast<PageReader*>(static_cast<xmlParserCtxt*>(context)->_private);
+    }
+    static void StartElement(void* context, const xmlChar* name, const xmlChar** attributes);
+    static void EndElement(void* context, const xmlChar* name);
+    static void Characters(void* context, const xmlChar* text, int length);
+    static void CdataBlock(void* context, const xmlChar* text, int length);
+    static void Comment(void* context, const xmlChar* text);
+    static void Instruction(void* context, const xmlChar* target, const xmlChar* data);
+
+    void Clear();
+    // Ends the run of text being gathered, in the ANSI code page from there on.
+    void EndRun();
+    void TakeTitle();
+    void AddSeeAlso(const std::string& href, const std::string& title);
+
+    const std::string& m_relativePath;
+    HtmlPage& m_page;
+    std::string m_text; // the runs of text one after another, in the ANSI code page
+    std::vector<size_t> m_runEnds; // where each run ends in m_text
+    size_t m_runStart = 0; // of the run being gathered, in m_text
+    std::vector<bool> m_open; // each open element, true for a script or style
+    size_t m_hidden = 0; // open scripts and styles: their text holds no words
+    bool m_titleSeen = false;
+    xmlNode* m_title = nullptr; // the first title while it is open, built as a tree
+    size_t m_titleDepth = 0; // elements open in it, itself included
+};
+
+void PageReader::Clear()
+{
+    m_page = HtmlPage();
+    m_text.clear();
+    m_runEnds.clear();
+    m_runStart = 0;
+    m_open.clear();
+    m_hidden = 0;
+    m_titleSeen = false;
+    m_title = nullptr;
+    m_titleDepth = 0;
+}
+
+bool PageReader::Read(std::string_view bytes, const char* encoding, bool& declared)
+{
+    Clear();
+    declared = false;
     xmlSetGenericErrorFunc(nullptr, Silent);
     xmlSetStructuredErrorFunc(nullptr, SilentStructured);
-    return std::unique_ptr<xmlDoc, DocFree>(htmlReadMemory(bytes.data(), static_cast<int>(bytes.size()),
-        nullptr, encoding, kParseOptions | (encoding ? HTML_PARSE_IGNORE_ENC : 0)));
+    const std::unique_ptr<xmlParserCtxt, ParserFree> parser(
+        xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size())));
+    if (!parser)
+        return false;
+    // The parser's own handlers, which make the document and the title's tree, and ours for
+    // the rest, in the form the HTML parser calls.
+    xmlSAXHandler handlers {};
+    xmlSAX2InitHtmlDefaultSAXHandler(&handlers);
+    handlers.startElement = StartElement;
+    handlers.endElement = EndElement;
+    handlers.characters = Characters;
+    handlers.cdataBlock = CdataBlock;
+    handlers.comment = Comment;
+    handlers.processingInstruction = Instruction;
+    std::memcpy(parser->sax, &handlers, sizeof(xmlSAXHandlerV1));
+    parser->_private = this;
+    htmlCtxtUseOptions(parser.get(), kParseOptions | (encoding ? HTML_PARSE_IGNORE_ENC : 0));
+    parser->html = 1;
+    if (encoding) {
+        if (xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding)) {
+            xmlSwitchToEncoding(parser.get(), handler);
+            xmlFree(const_cast<xmlChar*>(parser->input->encoding));
+            parser->input->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(encoding));
+        }
+    }
+    htmlParseDocument(parser.get());
+    EndRun();
+    if (m_title)
+        TakeTitle(); // one the parse left open
+    if (!parser->myDoc)
+        return false;
+    declared = parser->myDoc->encoding != nullptr;
+    return true;
+}
+
+void PageReader::StartElement(void* context, const xmlChar* name, const xmlChar** attributes)
+{
+    PageReader& reader = Of(context);
+    reader.EndRun();
+    // The parser's tree stops the parse at this depth; deeper pages would make its searches
+    // of the open elements slow.
+    if (reader.m_open.size() > xmlParserMaxDepth) {
+        xmlStopParser(static_cast<xmlParserCtxt*>(context));
+        return;
+    }
+    if (reader.m_titleDepth > 0) {
+        xmlSAX2StartElement(context, name, attributes);
+        ++reader.m_titleDepth;
+    } else if (!reader.m_titleSeen && IsName(name, "title")) {
+        reader.m_titleSeen = true;
+        xmlSAX2StartElement(context, name, attributes);
+        reader.m_title = static_cast<xmlParserCtxt*>(context)->node;
+        reader.m_titleDepth = 1;
+    }
+    const bool hides = IsName(name, "script") || IsName(name, "style");
+    reader.m_open.push_back(hides);
+    reader.m_hidden += hides ? 1 : 0;
+    if (reader.m_hidden > 0)
+        return;
+    if (IsName(name, "link") && EqualsNoCase(AttributeOf(attributes, "rel"), "see-also"))
+        reader.AddSeeAlso(AttributeOf(attributes, "href"), AttributeOf(attributes, "title"));
+    else if (IsName(name, "meta") && EqualsNoCase(AttributeOf(attributes, "name"), "keywords"))
+        AddKeywords(Utf8ToAnsi(AttributeOf(attributes, "content")), reader.m_page.keywords);
+}
+
+void PageReader::EndElement(void* context, const xmlChar* name)
+{
+    PageReader& reader = Of(context);
+    reader.EndRun();
+    if (reader.m_titleDepth > 0) {
+        xmlSAX2EndElement(context, name);
+        if (--reader.m_titleDepth == 0)
+            reader.TakeTitle();
+    }
+    if (reader.m_open.empty())
+        return;
+    reader.m_hidden -= reader.m_open.back() ? 1 : 0;
+    reader.m_open.pop_back();
+}
+
+void PageReader::Characters(void* context, const xmlChar* text, int length)
+{
+    PageReader& reader = Of(context);
+    if (reader.m_titleDepth > 0)
+        xmlSAX2Characters(context, text, length);
+    // Text outside every element has no node to go to.
+    if (reader.m_hidden == 0 && !reader.m_open.empty())
+        reader.m_text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+}
+
+void PageReader::CdataBlock(void* context, const xmlChar* text, int length)
+{
+    PageReader& reader = Of(context);
+    reader.EndRun();
+    if (reader.m_titleDepth > 0)
+        xmlSAX2CDataBlock(context, text, length);
+    if (reader.m_hidden == 0 && !reader.m_open.empty()) {
+        reader.m_text.append(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+        reader.EndRun();
+    }
+}
+
+void PageReader::Comment(void* context, const xmlChar* text)
+{
+    PageReader& reader = Of(context);
+    reader.EndRun();
+    if (reader.m_titleDepth > 0)
+        xmlSAX2Comment(context, text);
+}
+
+void PageReader::Instruction(void* context, const xmlChar* target, const xmlChar* data)
+{
+    PageReader& reader = Of(context);
+    reader.EndRun();
+    if (reader.m_titleDepth > 0)
+        xmlSAX2ProcessingInstruction(context, target, data);
+}
+
+void PageReader::EndRun()
+{
+    if (m_text.size() == m_runStart)
+        return;
+    const std::string_view run = std::string_view(m_text).substr(m_runStart);
+    if (!IsAscii(run)) {
+        const std::string ansi = Utf8ToAnsi(run);
+        m_text.replace(m_runStart, std::string::npos, ansi);
+    }
+    m_runEnds.push_back(m_text.size());
+    m_runStart = m_text.size();
+}
+
+void PageReader::TakeTitle()
+{
+    std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(m_title));
+    if (text)
+        m_page.title = CollapseSpace(Utf8ToAnsi(reinterpret_cast<const char*>(text.get())));
+    xmlUnlinkNode(m_title);
+    xmlFreeNode(m_title);
+    m_title = nullptr;
+    m_titleDepth = 0;
+}
+
+void PageReader::AddSeeAlso(const std::string& href, const std::string& title)
+{
+    const std::string topic = ResolveHelpLink(m_relativePath, href);
+    if (topic.empty()) {
+        m_page.warnings.push_back("see-also link \"" + href + "\" does not name a page of the help folder");
+        return;
+    }
+    // The viewer keeps topic and caption in one line split at the first blank.
+    if (topic.find_first_of(" \t") != std::string::npos) {
+        m_page.warnings.push_back("see-also link \"" + href + "\" holds a blank");
+        return;
+    }
+    std::string caption = CollapseSpace(Utf8ToAnsi(title));
+    m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption, topic });
 }
 
 bool StartsWithByteOrderMark(std::string_view bytes)
@@ -110,106 +356,21 @@ bool MentionsCharset(std::string_view bytes)
         != bytes.end();
 }
 
-// Without a declared character set libxml2 would take the bytes as Latin-1.
-std::unique_ptr<xmlDoc, DocFree> ReadUndeclared(std::string_view bytes)
+// A page that declares no character set is UTF-8 when it is well-formed UTF-8, and in the
+// ANSI code page otherwise; libxml2 would take it as Latin-1.
+bool ReadPage(PageReader& reader, std::string_view bytes)
 {
-    if (IsUtf8(bytes))
-        return Read(bytes, "UTF-8");
-    const std::string utf8 = AnsiToUtf8(bytes);
-    return utf8.size() > INT_MAX ? nullptr : Read(utf8, "UTF-8");
-}
-
-std::unique_ptr<xmlDoc, DocFree> ReadDocument(std::string_view bytes)
-{
+    bool declared = false;
     if (StartsWithByteOrderMark(bytes))
-        return Read(bytes, nullptr);
-    if (MentionsCharset(bytes)) {
-        // Only libxml2 knows whether the word was a declaration it followed.
-        std::unique_ptr<xmlDoc, DocFree> doc = Read(bytes, nullptr);
-        if (!doc || doc->encoding)
-            return doc;
-    }
-    return ReadUndeclared(bytes);
+        return reader.Read(bytes, nullptr, declared);
+    // Only libxml2 knows whether the word was a declaration it followed.
+    if (MentionsCharset(bytes) && (!reader.Read(bytes, nullptr, declared) || declared))
+        return declared;
+    if (IsUtf8(bytes))
+        return reader.Read(bytes, "UTF-8", declared);
+    const std::string utf8 = AnsiToUtf8(bytes);
+    return utf8.size() <= INT_MAX && reader.Read(utf8, "UTF-8", declared);
 }
-
-using WordSink = std::function<void(std::string_view word)>;
-
-class PageWalker {
-public:
-    PageWalker(const std::string& relativePath, HtmlPage& page, const WordSink& onWord)
-        : m_relativePath(relativePath)
-        , m_page(page)
-        , m_onWord(onWord)
-    {
-    }
-
-    // In document order, without recursion, however deep the page nests.
-    void Walk(xmlDoc* doc)
-    {
-        for (xmlNode* node = doc->children; node;) {
-            if (Visit(node) && node->children) {
-                node = node->children;
-                continue;
-            }
-            while (!node->next) {
-                node = node->parent;
-                if (!node || node == reinterpret_cast<xmlNode*>(doc))
-                    return;
-            }
-            node = node->next;
-        }
-    }
-
-private:
-    // Takes what the node gives; true when its children are to be visited.
-    bool Visit(xmlNode* node)
-    {
-        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
-            const std::string_view text = node->content ? reinterpret_cast<const char*>(node->content) : "";
-            if (IsAscii(text))
-                help::ForEachHelpWord(text, m_onWord);
-            else
-                help::ForEachHelpWord(Utf8ToAnsi(text), m_onWord);
-            return false;
-        }
-        if (node->type != XML_ELEMENT_NODE || IsElement(node, "script") || IsElement(node, "style"))
-            return false;
-        if (IsElement(node, "title") && !m_titleSeen) {
-            m_titleSeen = true;
-            std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(node));
-            if (text)
-                m_page.title = CollapseSpace(Utf8ToAnsi(reinterpret_cast<const char*>(text.get())));
-        } else if (IsElement(node, "link") && EqualsNoCase(Attribute(node, "rel"), "see-also")) {
-            AddSeeAlso(Attribute(node, "href"), Attribute(node, "title"));
-        } else if (IsElement(node, "meta") && EqualsNoCase(Attribute(node, "name"), "keywords")) {
-            AddKeywords(Utf8ToAnsi(Attribute(node, "content")), m_page.keywords);
-        }
-        return true;
-    }
-
-private:
-    void AddSeeAlso(const std::string& href, const std::string& title)
-    {
-        const std::string topic = ResolveHelpLink(m_relativePath, href);
-        if (topic.empty()) {
-            m_page.warnings.push_back(
-                "see-also link \"" + href + "\" does not name a page of the help folder");
-            return;
-        }
-        // The viewer keeps topic and caption in one line split at the first blank.
-        if (topic.find_first_of(" \t") != std::string::npos) {
-            m_page.warnings.push_back("see-also link \"" + href + "\" holds a blank");
-            return;
-        }
-        std::string caption = CollapseSpace(Utf8ToAnsi(title));
-        m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption, topic });
-    }
-
-    const std::string& m_relativePath;
-    HtmlPage& m_page;
-    const WordSink& m_onWord;
-    bool m_titleSeen = false;
-};
 
 } // namespace
 
@@ -246,10 +407,12 @@ bool ParseHtmlPage(
     page = HtmlPage();
     if (bytes.size() > INT_MAX)
         return false;
-    const std::unique_ptr<xmlDoc, DocFree> doc = ReadDocument(bytes);
-    if (!doc)
+    PageReader reader(relativePath, page);
+    if (!ReadPage(reader, bytes)) {
+        page = HtmlPage();
         return false;
-    PageWalker(relativePath, page, onWord).Walk(doc.get());
+    }
+    reader.ForEachWord(onWord);
     return true;
 }
 

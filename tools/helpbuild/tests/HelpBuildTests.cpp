@@ -387,6 +387,41 @@ TEST_F(HelpBuildTest, MissingFolderFails)
     EXPECT_FALSE(log.str().empty());
 }
 
+// Text between two pieces of markup is read as one run, as the parser's tree would hold it:
+// references stay inside a word, comments and instructions end one. Elements nested past the
+// parser's depth limit end the page's text.
+TEST(ParseHtmlPage, WordsAndTitlesFromTheMarkup)
+{
+    struct Case {
+        const char* name;
+        std::string html;
+        const char* title;
+        const char* words;
+    };
+    std::string deep = "<p>before</p>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<div>";
+    deep += "deep";
+    const Case kCases[] = {
+        { "references", "<p>don&#39;t e&#45;mail a&amp;b x&#65;y</p>", "", "don't e-mail a b xay" },
+        { "comments", "<p>ab<!-- c -->cd<?x y?>ef</p>", "", "ab cd ef" },
+        { "nested title", "<title>Two<b> Parts</b></title><title>Other</title>", "Two Parts",
+            "two parts other" },
+        { "prefixed title", "<x:title>Name spaced</x:title>", "Name spaced", "name spaced" },
+        { "hidden", "<script>var a;</script><style>p{}</style><p>shown</p>", "", "shown" },
+        { "too deep", deep, "", "before" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        helpbuild::HtmlPage page;
+        std::string words;
+        ASSERT_TRUE(helpbuild::ParseHtmlPage(c.html, "a.htm", page,
+            [&](std::string_view word) { words += (words.empty() ? "" : " ") + std::string(word); }));
+        EXPECT_EQ(page.title, c.title);
+        EXPECT_EQ(words, c.words);
+    }
+}
+
 TEST(ResolveHelpLink, Table)
 {
     struct Case {
