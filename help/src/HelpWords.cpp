@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -74,31 +73,48 @@ size_t HelpWordReader::LetterAt(size_t at) const
 
 bool HelpWordReader::Next(std::string_view& word)
 {
+    // Most bytes are single-byte letters or separators: those are stepped over by table, and
+    // whether lowering changes the word is learnt on the way.
+    const auto* const text = reinterpret_cast<const BYTE*>(m_text.data());
+    const size_t size = m_text.size();
+    const std::array<ByteKind, 256>& kinds = m_tables.kinds;
+    const std::array<char, 256>& lower = m_tables.lower;
+    size_t at = m_at;
+    while (at < size && kinds[text[at]] == ByteKind::Other)
+        ++at;
     size_t length = 0;
-    while (m_at < m_text.size() && (length = LetterAt(m_at)) == 0)
-        ++m_at;
-    if (m_at >= m_text.size())
+    while (at < size && (length = LetterAt(at)) == 0)
+        ++at;
+    if (at >= size) {
+        m_at = at;
         return false;
-    const size_t start = m_at;
+    }
+    const size_t start = at;
     bool doubleByte = false;
     bool typographicApostrophe = false;
+    bool lowers = false; // lowering changes a byte of the word
     for (;;) {
         doubleByte |= length == 2;
-        m_at += length;
-        length = LetterAt(m_at);
+        for (const size_t end = at + length; at < end; ++at)
+            lowers |= static_cast<BYTE>(lower[text[at]]) != text[at];
+        while (at < size && kinds[text[at]] == ByteKind::Letter) {
+            lowers |= static_cast<BYTE>(lower[text[at]]) != text[at];
+            ++at;
+        }
+        length = LetterAt(at);
         if (length > 0)
             continue;
-        if (m_at < m_text.size() && m_tables.kinds[static_cast<BYTE>(m_text[m_at])] == ByteKind::Joiner
-            && (length = LetterAt(m_at + 1)) > 0) {
-            typographicApostrophe |= m_text[m_at] != '-' && m_text[m_at] != '\'';
-            ++m_at;
+        if (at < size && kinds[text[at]] == ByteKind::Joiner && (length = LetterAt(at + 1)) > 0) {
+            typographicApostrophe |= text[at] != '-' && text[at] != '\'';
+            lowers |= static_cast<BYTE>(lower[text[at]]) != text[at];
+            ++at;
             continue;
         }
         break;
     }
-    word = m_text.substr(start, m_at - start);
-    const auto isLower = [&](char c) { return m_tables.lower[static_cast<BYTE>(c)] == c; };
-    if (!doubleByte && !typographicApostrophe && std::all_of(word.begin(), word.end(), isLower))
+    m_at = at;
+    word = m_text.substr(start, at - start);
+    if (!doubleByte && !typographicApostrophe && !lowers)
         return true;
     m_changed.assign(word);
     if (typographicApostrophe) {

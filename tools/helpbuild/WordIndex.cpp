@@ -101,7 +101,7 @@ WordIndex::Slot& WordIndex::SlotOf(std::string_view word, uint64_t hash)
 
 void WordIndex::Grow()
 {
-    std::vector<Slot> slots(m_slots.size() * 2, Slot { 0, kEmpty, 0, 0, {} });
+    Slots slots(m_slots.size() * 2, Slot { 0, kEmpty, 0, 0, {} });
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : m_slots) {
         if (slot.word == kEmpty)
@@ -122,7 +122,7 @@ void WordIndex::Write(CArchive& ar) const
         listed[o.word] |= m_pages[o.page].count > 0 ? 1 : 0;
 
     // Those words in byte order, mostly decided by their first eight bytes.
-    std::vector<std::pair<uint64_t, uint32_t>> order;
+    std::vector<std::pair<uint64_t, uint32_t>, LargeTableAllocator<std::pair<uint64_t, uint32_t>>> order;
     for (uint32_t word = 0; word < m_words.size(); ++word) {
         if (listed[word])
             order.emplace_back(SortKey(m_words[word]), word);
@@ -142,7 +142,7 @@ void WordIndex::Write(CArchive& ar) const
             ++start[place[o.word] + 1];
     }
     std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<uint32_t> pages(start.back());
+    std::vector<uint32_t, LargeTableAllocator<uint32_t>> pages(start.back());
     std::vector<uint32_t> next(start.begin(), start.end() - 1);
     for (const Occurrence& o : m_occurrences) {
         if (place[o.word] != kEmpty)

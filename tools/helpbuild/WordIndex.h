@@ -2,6 +2,7 @@
 // text holds it.
 #pragma once
 
+#include "LargeTables.h"
 #include "WordListFile.h"
 
 #include <cstdint>
@@ -79,8 +80,9 @@ private:
     // Lists that only grow, kept in blocks: a list copied whole each time it doubles would cost
     // more than filling it.
     std::deque<std::string> m_words;
-    std::deque<Occurrence> m_occurrences; // in page order
-    std::vector<Slot> m_slots = std::vector<Slot>(1024, Slot { 0, kEmpty, 0, 0, {} }); // a power of two
+    std::vector<Occurrence, LargeTableAllocator<Occurrence>> m_occurrences; // in page order
+    using Slots = std::vector<Slot, LargeTableAllocator<Slot>>;
+    Slots m_slots = Slots(1024, Slot { 0, kEmpty, 0, 0, {} }); // a power of two
 };
 
 } // namespace helpbuild
