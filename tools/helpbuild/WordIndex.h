@@ -77,9 +77,11 @@ private:
     void Grow();
 
     std::vector<PageEntries> m_pages;
-    // Lists that only grow, kept in blocks: a list copied whole each time it doubles would cost
-    // more than filling it.
+    // The words only grow, kept in blocks: strings copied whole each time the list doubles
+    // would cost more than filling it.
     std::deque<std::string> m_words;
+    // Plain numbers in huge pages, where copying the list as it doubles costs less than the
+    // faults of small blocks.
     std::vector<Occurrence, LargeTableAllocator<Occurrence>> m_occurrences; // in page order
     using Slots = std::vector<Slot, LargeTableAllocator<Slot>>;
     Slots m_slots = Slots(1024, Slot { 0, kEmpty, 0, 0, {} }); // a power of two
