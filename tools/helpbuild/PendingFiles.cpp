@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace helpbuild {
@@ -115,7 +116,25 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path)
     return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
 }
 
+// How many files the batches may hold open: the process's limit less a margin for the page
+// being read and what the libraries open.
+size_t OpenFileBudget()
+{
+    constexpr rlim_t kMargin = 64;
+    constexpr rlim_t kMost = 1 << 16; // the pending files' memory stays small
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < 2 * kMargin)
+        return kMargin;
+    return static_cast<size_t>(std::min(limit.rlim_cur, kMost) - kMargin);
+}
+
 } // namespace
+
+PendingFiles::PendingFiles()
+    : m_mostPending(OpenFileBudget() * 3 / 4)
+    , m_mostFolders(OpenFileBudget() / 4)
+{
+}
 
 kernel::ReplaceFolder& PendingFiles::FolderAt(const std::string& path, std::string& reason)
 {
@@ -130,8 +149,8 @@ kernel::ReplaceFolder& PendingFiles::FolderAt(const std::string& path, std::stri
 bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
 {
     const auto [folderPath, name] = FolderAndName(path);
-    if (m_pending.size() >= kMostPending
-        || (m_folders.size() >= kMostFolders && !m_folders.contains(folderPath))) {
+    if (m_pending.size() >= m_mostPending
+        || (m_folders.size() >= m_mostFolders && !m_folders.contains(folderPath))) {
         std::string failedPath;
         if (!PutInPlace(failedPath, reason))
             return false;

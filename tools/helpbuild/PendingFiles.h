@@ -19,7 +19,7 @@ namespace helpbuild {
 // files as they were. What is not put in place is discarded.
 class PendingFiles {
 public:
-    PendingFiles() = default;
+    PendingFiles();
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
@@ -34,10 +34,12 @@ private:
     bool CommitPending(std::string& failedPath, std::string& reason);
 
     // Each replacement holds its new contents open, and each folder itself: past this many of
-    // either, those written are put in place before more are written, so a large folder never
-    // runs out of file descriptors.
-    static constexpr size_t kMostPending = 256;
-    static constexpr size_t kMostFolders = 256;
+    // either (a share of the files the process may open), those written are put in place
+    // before more are written, so a large folder never runs out of file descriptors. Each
+    // batch costs a sync of the file system, which waits for every program's pending writes,
+    // so the batches are as large as the limit allows.
+    size_t m_mostPending;
+    size_t m_mostFolders;
 
     std::map<std::string, std::unique_ptr<kernel::ReplaceFolder>> m_folders;
     std::vector<std::unique_ptr<kernel::FolderFileReplace>> m_pending;
