@@ -55,11 +55,11 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "help-search.png", "main-window-forms-menu.png", "form-text-line.png",
         "form-extra-html-attributes.png", "form-text-box.png", "form-radio-button.png",
         "form-push-button.png", "form-list-box.png", "form-combo-box.png", "form-item-properties.png",
-        "form-check-box.png", "form-remote-cgi.png", "palette-window.png", "choose-colour-dialog.png",
-        "colour-library-editor.png", "controls-gallery.png", "controls-gallery-calendar.png",
-        "image-filters.png", "unreadable-file-box.png", "open-dialog.png", "property-sheet.png",
-        "text-line-properties-text.png", "text-line-properties-font.png", "text-line-properties-colors.png",
-        "text-line-properties-effect.png" };
+        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "palette-window.png",
+        "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
+        "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
+        "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
+        "text-line-properties-colors.png", "text-line-properties-effect.png" };
     ASSERT_EQ(tour.pictures.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), expected[i]);

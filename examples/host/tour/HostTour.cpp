@@ -30,7 +30,6 @@
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
-#include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
 #include <win32/CommDlg.h>
 
@@ -379,19 +378,23 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
     openFormsMenu();
 
     // The check box takes the text line's name: OK brings the message and the dialog stays. The
-    // desktop's message boxes have no window to picture, so the tour checks the message shown.
+    // desktop's message boxes have no window, so the box is pictured as recorded.
     const std::string taken = Str(form.Field(0).GetName());
     script.ChooseMenuItem(fieldOf(R_FF_CHECKBOX))
         .Then(picture("form-check-box.png"))
-        .Then([](user::ModalLoop&) { testkit::ClearUiLog(); })
         .SetControlText(IDC_CHECKBOX_NAME, taken)
         .Click(IDOK)
-        .AnswerMessageBox(IDOK)
-        .Then([this](user::ModalLoop&) {
-            const auto shown = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
-            Check(shown.size() == 1 && shown[0].text == "Field Name in Form is not unique",
+        .Then([this](user::ModalLoop& loop) {
+            Check(loop.Kind() == user::ModalKind::MessageBox
+                    && loop.Text() == "Field Name in Form is not unique",
                 "a check box named like the text line brought no \"not unique\" message");
+            if (HWND box = ShowRecordedBox(loop.Window(), loop.Caption(), loop.Text(), loop.Style())) {
+                testkit::PumpMessages();
+                Picture(box, "form-name-not-unique.png");
+                DestroyWindow(box);
+            }
         })
+        .AnswerMessageBox(IDOK)
         .Click(IDCANCEL);
     openFormsMenu();
 
