@@ -16,6 +16,7 @@
 #include "HelpIds.h"
 #include "TextPropIds.h"
 
+#include <FormInBrowser.h>
 #include <zqcolor/ChooseColorDlg.h>
 #include <zqcolor/ColorApp.h>
 #include <zqhelp/HelpButton.h>
@@ -150,6 +151,7 @@ private:
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
     void TakeRichTextPane();
+    void TakeFormInBrowser();
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -188,6 +190,7 @@ TourResult Tour::Take()
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
+    TakeFormInBrowser();
 
     // The main window ends the program as it goes; the tour's caller goes on.
     DestroyWindow(m_host);
@@ -400,6 +403,26 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+}
+
+// The sample form's page as a browser shows it, when the headless browser is installed.
+void Tour::TakeFormInBrowser()
+{
+    if (!formhtml::BrowserInstalled())
+        return;
+    std::error_code error;
+    const std::filesystem::path scratch = m_folder / "form-page";
+    std::filesystem::create_directories(scratch, error);
+    std::ofstream(scratch / "form.html", std::ios::binary) << TheSampleForm().Html();
+    const std::filesystem::path picture = m_folder / "form-in-browser.png";
+    const std::string problem = formhtml::ShowInBrowser(
+        scratch / "form.html", picture, scratch / "form-dom.html", 640, 480, scratch);
+    Check(problem.empty(), "the browser did not show the form's page: " + problem);
+    if (problem.empty())
+        m_result.pictures.push_back(picture);
+    else
+        std::filesystem::rename(scratch / "browser.log", m_folder / "form-in-browser.log", error);
+    std::filesystem::remove_all(scratch, error);
 }
 
 // The palette window, the choose-colour dialog with a pick in it, and the colour-library editor,
