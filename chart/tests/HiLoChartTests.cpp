@@ -26,6 +26,8 @@
 
 namespace {
 
+using jvchart::HiLoPoint;
+
 constexpr COLORREF kHiLoRed = RGB(200, 0, 0);
 constexpr COLORREF kHiLoBlue = RGB(0, 0, 200);
 constexpr COLORREF kHiLoWhite = RGB(255, 255, 255);
@@ -208,6 +210,44 @@ TEST(HiLoChart, LayoutOfFiveBarsInTheSampleRectangle)
     EXPECT_FALSE(chart.m_brFace1 || chart.m_brBack || chart.m_penBar1);
     EXPECT_EQ(r.hFontX | r.hFontY | r.hFontZ, 0u);
     EXPECT_EQ(chart.m_pRows[0], nullptr);
+}
+
+TEST(HiLoChart, ProjectionsOfTheThreeViews)
+{
+    // After a drawing into (10, 20, 410, 320) the engine keeps its view: depth 15 over 18 units.
+    struct Case {
+        const char* what;
+        int shfx, shfy, rotated;
+        HiLoPoint in;
+        POINT want;
+    };
+    const float sinTurn = std::sin(0.312f), sinTilt = std::sin(0.468f), cosTurn = std::cos(0.312f),
+                cosTilt = std::cos(0.468f);
+    const float scale = 15.0f / 18;
+    // The rotated view turns about the box's middle depth and the rectangle's centre (210, 170).
+    const float x1 = -50 * cosTurn - (-9 * 3 * scale) * sinTurn;
+    const float z1 = x1 * sinTurn + (-9 * 3 * scale) * cosTurn;
+    const float y2 = (z1 * 0.00005f + 1) * (-40 * cosTilt + z1 * sinTilt);
+    const Case kCases[] = {
+        { "both angles 0: as it is", 50, 50, 0, { 100, 50, 18 }, { 110, 70 } },
+        { "oblique, back wall", 30, 80, 0, { 100, 50, 0 }, { 110, 70 } },
+        { "oblique, front", 30, 80, 0, { 100, 50, 18 },
+            { 10 + static_cast<int>(100 - 15 * sinTurn), 20 + static_cast<int>(50 + 15 * sinTilt) } },
+        { "rotated, the centre at middle depth", 30, 80, 1, { 200, 150, 9 }, { 210, 170 } },
+        { "rotated, the back wall", 30, 80, 1, { 150, 110, 0 },
+            { 10 + static_cast<int>(x1 + 200), 20 + static_cast<int>(y2 + 150) } },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        HiLoChart chart;
+        FillBars(chart, kFiveBars, c.shfx, c.shfy);
+        chart.m_pRecord->bFullRotation = c.rotated;
+        testkit::PixelCanvas canvas(420, 330);
+        chart.DrawGraph(canvas.dc(), 10, 20, 410, 320);
+        const POINT p = chart.TransformPoint(c.in.x, c.in.y, c.in.z);
+        EXPECT_EQ(p.x, c.want.x);
+        EXPECT_EQ(p.y, c.want.y);
+    }
 }
 
 TEST(HiLoChart, SlotsShrinkWithManyBars)
