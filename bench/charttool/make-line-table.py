@@ -52,7 +52,7 @@ def main():
             "set terminal png size 1024,768\n"
             "set output '%s'\n"
             "set key outside\n"
-            "plot for [i=2:%d] '%s' using 1:i with lines title columnhead\n"
+            "plot for [i=2:%d] '%s' using 1:i with linespoints pointsize 0.5 title columnhead\n"
             % (os.path.join(folder, "gnuplot.png"), SERIES + 1, os.path.join(folder, "lines.dat")))
     with open(os.path.join(folder, "square.dat"), "w") as out:
         for s in range(SERIES):

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kAllFaults = HiLoChart::kValueOutOfRange | HiLoChart::kNegativeValue | HiLoChart::kHighBelowLow
     | HiLoChart::kCloseOutside;
-constexpr double kLargestValue = 1000000;
+constexpr double kLargestHiLoValue = 1000000;
 constexpr float kDepthRangeHidden = 18;
 constexpr int kLargestSide = 1 << 28;
 
@@ -266,11 +266,6 @@ float HiLoChart::DepthOf(int index) const
     return std::trunc(m_pRecord->fDepthRange);
 }
 
-int HiLoChart::CloseY(int index) const
-{
-    return GtoLY(static_cast<float>(m_pRows[2][index]));
-}
-
 int HiLoChart::GtoLY(float value) const
 {
     const HILOSTRUCT& record = *m_pRecord;
@@ -308,7 +303,7 @@ int HiLoChart::FindMaxAndMin(float* max, float* min, float* depth)
     for (int k = 0; k < 4 && !bits; ++k)
         for (int i = 0; i < m_nBars; ++i) {
             const double v = m_pRows[k][i];
-            if (!(v >= 0 && v <= kLargestValue)) { // NaN too
+            if (!(v >= 0 && v <= kLargestHiLoValue)) { // NaN too
                 bits |= kValueOutOfRange;
                 break;
             }

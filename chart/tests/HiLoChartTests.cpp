@@ -88,7 +88,7 @@ struct Recorded {
     }
 };
 
-Recorded Record(HiLoChart& chart, RECT rect)
+Recorded RecordDrawing(HiLoChart& chart, RECT rect)
 {
     HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
     chart.DrawGraph(recorder, rect.left, rect.top, rect.right, rect.bottom);
@@ -143,14 +143,14 @@ Recorded Record(HiLoChart& chart, RECT rect)
     return recorded;
 }
 
-COLORREF Darker(COLORREF c, int times)
+COLORREF DarkerBy(COLORREF c, int times)
 {
     const int less = 40 * times;
     return RGB(
         std::max(GetRValue(c) - less, 0), std::max(GetGValue(c) - less, 0), std::max(GetBValue(c) - less, 0));
 }
 
-bool Inside(const RECT& inner, const RECT& outer)
+bool HiLoInkInside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right
         && inner.bottom <= outer.bottom;
@@ -164,7 +164,7 @@ TEST(HiLoChart, LayoutOfFiveBarsInTheSampleRectangle)
 {
     HiLoChart chart;
     FillBars(chart, kFiveBars, 30, 80, 2);
-    const Recorded recorded = Record(chart, { 0, 0, 400, 300 });
+    const Recorded recorded = RecordDrawing(chart, { 0, 0, 400, 300 });
     const HILOSTRUCT& r = *chart.m_pRecord;
     EXPECT_EQ(r.nBars, 5);
     EXPECT_FLOAT_EQ(r.fBarStep, 50);
@@ -365,7 +365,7 @@ TEST(HiLoChart, EveryKindAndViewDrawsInsideItsRectangle)
             const RECT frame { 20, 20, 420, 320 };
             chart.DrawGraph(canvas.dc(), frame.left, frame.top, frame.right, frame.bottom);
             const RECT ink = canvas.InkBox();
-            EXPECT_TRUE(Inside(ink, frame))
+            EXPECT_TRUE(HiLoInkInside(ink, frame))
                 << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
             EXPECT_GT(ink.right - ink.left, 150);
             int red = 0;
@@ -408,8 +408,8 @@ TEST(HiLoChart, RibbonsShowTheEdgeFacingTheViewer)
         HiLoChart chart;
         FillBars(chart, { { 90, 5, 40, 1 }, { 95, 5, c.secondClose, 1 } });
         chart.m_pSettings->grtp = 3;
-        const Recorded recorded = Record(chart, { 0, 0, 400, 300 });
-        const auto edges = recorded.FilledWith(Darker(kHiLoBlue, 2));
+        const Recorded recorded = RecordDrawing(chart, { 0, 0, 400, 300 });
+        const auto edges = recorded.FilledWith(DarkerBy(kHiLoBlue, 2));
         const auto fronts = recorded.FilledWith(kHiLoBlue);
         ASSERT_EQ(edges.size(), 1u);
         ASSERT_EQ(fronts.size(), 1u);
@@ -441,7 +441,7 @@ TEST(HiLoChart, DepthsWithoutAnyDepthDrawAsHidden)
     HiLoChart chart;
     FillBars(chart, { { 9, 1, 5, 4 }, { 8, 2, 4, 10 } }, 30, 80, 2);
     chart.m_pRecord->bShowDepth = 1;
-    const Recorded recorded = Record(chart, { 0, 0, 400, 300 });
+    const Recorded recorded = RecordDrawing(chart, { 0, 0, 400, 300 });
     EXPECT_FLOAT_EQ(chart.m_pRecord->fDepthRange, 10);
     for (const char* text : { "0", "5", "10" })
         EXPECT_NE(std::find(recorded.texts.begin(), recorded.texts.end(), text), recorded.texts.end())
@@ -520,7 +520,7 @@ TEST(HiLoChart, HostileInputDrawsOrNothing)
     many.m_pSettings->grtp = 3;
     testkit::PixelCanvas canvas(200, 150);
     many.DrawGraph(canvas.dc(), 0, 0, 199, 149);
-    EXPECT_TRUE(Inside(canvas.InkBox(), RECT { 0, 0, 200, 150 }));
+    EXPECT_TRUE(HiLoInkInside(canvas.InkBox(), RECT { 0, 0, 200, 150 }));
     // Parts called outside a drawing find no bar and draw nothing.
     many.DrawBar(canvas.dc(), 10, 0);
     many.DrawBarLine(canvas.dc(), 10, 5);

@@ -104,5 +104,4 @@ private:
     void MakeObjects();
     void ReleaseObjects();
     void DrawBars(HDC hdc);
-    int CloseY(int index) const;
 };
