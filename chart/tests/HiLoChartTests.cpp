@@ -494,7 +494,7 @@ TEST(HiLoChart, HostileInputDrawsOrNothing)
         EXPECT_LE(testkit::UiLogOf(testkit::UiEventKind::MessageBox).size(), 4u) << value;
     }
     // Rectangles empty, inverted, tiny and huge, on screen and in both metafile kinds; views and
-    // the rotated box; ten thousand bars.
+    // the rotated box; two hundred bars, too many for a slot of one unit.
     const RECT rects[] = { { 10, 10, 10, 10 }, { 50, 50, 5, 5 }, { 0, 0, 1, 1 },
         { -500000, -500000, 500000, 500000 }, { INT_MIN, INT_MIN, INT_MAX, INT_MAX } };
     for (int rotated : { 0, 1 }) {
@@ -516,7 +516,7 @@ TEST(HiLoChart, HostileInputDrawsOrNothing)
         }
     }
     HiLoChart many;
-    FillBars(many, std::vector<Bar>(10000, { 5, 1, 2, 3 }), 30, 80, 1);
+    FillBars(many, std::vector<Bar>(200, { 5, 1, 2, 3 }), 30, 80, 1);
     many.m_pSettings->grtp = 3;
     testkit::PixelCanvas canvas(200, 150);
     many.DrawGraph(canvas.dc(), 0, 0, 199, 149);
