@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Writes a table of 20 series over 500 categories as charttool reads it (CSV), and for gnuplot:
-the same numbers as a data file with a script that draws them with lines into a 1024 x 768 PNG,
-and each series' points in the logical square that `charttool fit` works in (x at category + 1
-and both ranges taken to -2 .. 2) with a script that fits model 6 (a e^x + b e^-x + c x^2 + d x
-+ e) to each series, so that both programs solve the same problems.
+the same numbers as a data file with a script that draws them with lines and points into a
+1024 x 768 PNG, and each series' points in the logical square that `charttool fit` works in (x
+at category + 1 and both ranges taken to -2 .. 2) with a script that fits model 6 (a e^x +
+b e^-x + c x^2 + d x + e) to each series, so that both programs solve the same problems.
 Usage: make-line-table.py FOLDER [SERIES CATEGORIES] (20 and 500 when not given)"""
 import math
 import os
