@@ -14,10 +14,10 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQChartSample";
+constexpr char kChartSampleClass[] = "ZQChartSample";
 constexpr int kChartWidth = 420;
 constexpr int kChartHeight = 300;
-constexpr int kLegendHeight = 40;
+constexpr int kChartLegendHeight = 40;
 constexpr int kHiLoCellWidth = 300;
 constexpr int kHiLoCellHeight = 220;
 constexpr int kCaptionHeight = 20;
@@ -79,10 +79,10 @@ std::unique_ptr<ChartSample> MakeSample(SampleChart which)
     return sample;
 }
 
-void Paint(HDC hdc, ChartSample& sample)
+void PaintCharts(HDC hdc, ChartSample& sample)
 {
     CDC* dc = CDC::FromHandle(hdc);
-    const int legend = sample.legend ? kLegendHeight : 0;
+    const int legend = sample.legend ? kChartLegendHeight : 0;
     for (size_t i = 0; i < sample.charts.size(); ++i) {
         const int left = static_cast<int>(i) % sample.columns * sample.cellWidth;
         int top = static_cast<int>(i) / sample.columns * sample.cellHeight;
@@ -108,7 +108,7 @@ LRESULT CALLBACK ChartSampleProc(HWND window, UINT msg, WPARAM wParam, LPARAM lP
             if (ChartSample* sample = SampleOf(window)) {
                 const user::PaintDC paint(window);
                 if (paint)
-                    Paint(paint.Get(), *sample);
+                    PaintCharts(paint.Get(), *sample);
                 return 0;
             }
             break;
@@ -144,7 +144,7 @@ HWND OpenChartSampleWindow(HWND owner, SampleChart which)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kChartSampleClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
@@ -153,7 +153,7 @@ HWND OpenChartSampleWindow(HWND owner, SampleChart which)
     RECT frame { 0, 0, sample->columns * sample->cellWidth, rows * sample->cellHeight };
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_TOOLWINDOW);
-    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, TitleOf(which), kStyle, 60, 40,
+    HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kChartSampleClass, TitleOf(which), kStyle, 60, 40,
         frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, wc.hInstance, nullptr);
     if (!window)
         return nullptr;
