@@ -1,6 +1,7 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ChartSampleWindows.h"
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -150,6 +152,7 @@ private:
     void TakeOpenDialog(testkit::ModalScript& script);
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
+    void TakeChartWindows();
     void TakeRichTextPane();
     void TakeFormInBrowser();
 
@@ -190,6 +193,7 @@ TourResult Tour::Take()
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
+    TakeChartWindows();
     TakeFormInBrowser();
 
     // The main window ends the program as it goes; the tour's caller goes on.
@@ -592,6 +596,28 @@ void Tour::TakeTextLineDialog(testkit::ModalScript& script)
             })
             .Click(IDCANCEL);
         Check(RunTextLineProperties(m_host, page) == IDCANCEL, "the text line dialog did not end on Cancel");
+    }
+}
+
+// Line, area and high-low charts of the sample data in windows of their own, each drawn by the
+// chart object with its legend.
+void Tour::TakeChartWindows()
+{
+    constexpr std::pair<SampleChart, const char*> kCharts[] = {
+        { SampleChart::Line2D, "chart-line-2d.png" },
+        { SampleChart::Area3D, "chart-area-3d.png" },
+        { SampleChart::Line3DTurned, "chart-line-3d-turned.png" },
+        { SampleChart::HiLoKinds, "chart-hilo.png" },
+    };
+    for (const auto& [chart, name] : kCharts) {
+        HWND window = OpenChartSampleWindow(m_host, chart);
+        Check(window != nullptr, std::string("no window for ") + name);
+        if (!window)
+            continue;
+        testkit::PumpMessages();
+        Picture(window, name);
+        DestroyWindow(window);
+        testkit::PumpMessages();
     }
 }
 
