@@ -226,6 +226,7 @@ INT_PTR CALLBACK InsertObjectProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         switch (LOWORD(wParam)) {
         case IDC_IO_CREATENEW:
         case IDC_IO_CREATEFROMFILE:
+            CheckRadioButton(dialog, IDC_IO_CREATENEW, IDC_IO_CREATEFROMFILE, LOWORD(wParam));
             ShowChoice(dialog);
             return TRUE;
         case IDC_IO_OBJECTTYPELIST:
