@@ -124,8 +124,7 @@ std::optional<Bytes> ReadStreamAt(IStorage* root, const std::string& path, std::
     return data;
 }
 
-std::optional<Bytes> PackStream(
-    const std::string& path, const Bytes& data, std::string& problem, const CLSID* storageClass)
+std::optional<Bytes> PackStream(const std::string& path, const Bytes& data, std::string& problem)
 {
     const std::vector<std::string> parts = Split(path);
     ole::ComPtr<ILockBytes> lockBytes;
@@ -145,8 +144,6 @@ std::optional<Bytes> PackStream(
             }
             storages.push_back(child);
         }
-        if (storageClass)
-            WriteClassStg(storages.back().Get(), *storageClass);
         ole::ComPtr<IStream> stream;
         ULONG written = 0;
         if (FAILED(storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream))

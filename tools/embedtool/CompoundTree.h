@@ -24,10 +24,8 @@ ole::ComPtr<IStorage> OpenCompoundFile(const Bytes& bytes, std::string& problem)
 std::vector<std::string> ListTree(IStorage* root);
 // The stream at `path` (names joined by '/'); nothing, with `problem` set, when it is missing.
 std::optional<Bytes> ReadStreamAt(IStorage* root, const std::string& path, std::string& problem);
-// A new compound file holding `data` as the stream at `path`, its storages made on the way;
-// the storage holding the stream takes `storageClass` when given.
-std::optional<Bytes> PackStream(
-    const std::string& path, const Bytes& data, std::string& problem, const CLSID* storageClass = nullptr);
+// A new compound file holding `data` as the stream at `path`, its storages made on the way.
+std::optional<Bytes> PackStream(const std::string& path, const Bytes& data, std::string& problem);
 // The class id's braced text.
 std::string ClassText(const CLSID& clsid);
 

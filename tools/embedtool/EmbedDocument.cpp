@@ -3,13 +3,12 @@
 // OpenCLSID and OpenRIFF.
 #include "EmbedDocument.h"
 
+#include <jvembed32/StoredObjectFile.h>
 #include <jvembed32/jvembed32.h>
 #include <tools/FileReplacement.h>
 #include <tools/PictureCanvas.h>
 
 #include <classlib/MemFile.h>
-
-#include <pravane/kernel/ByteOrder.h>
 
 #include <algorithm>
 
@@ -19,19 +18,6 @@ namespace {
 
 constexpr char kHostName[] = "embedtool";
 constexpr char kDocumentType[] = "OLEO";
-
-// The archive form: the class id (16 bytes), the compound file's size (u32) and the file.
-Bytes ArchiveForm(const CLSID& clsid, const Bytes& file)
-{
-    Bytes archive(20);
-    kernel::StoreLE<uint32_t>(archive.data(), clsid.Data1);
-    kernel::StoreLE<uint16_t>(archive.data() + 4, clsid.Data2);
-    kernel::StoreLE<uint16_t>(archive.data() + 6, clsid.Data3);
-    std::copy(std::begin(clsid.Data4), std::end(clsid.Data4), archive.begin() + 8);
-    kernel::StoreLE<uint32_t>(archive.data() + 16, static_cast<uint32_t>(file.size()));
-    archive.insert(archive.end(), file.begin(), file.end());
-    return archive;
-}
 
 // A document restored by the library from the archive form; null when it refuses it.
 void* RestoreFromArchive(Bytes archive)
@@ -58,11 +44,10 @@ bool WriteBlocks(void* doc, const std::string& path)
 
 std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents)
 {
-    std::string problem;
-    const std::optional<Bytes> file = PackStream("Pravane_01/CONTENTS", contents, problem, &clsid);
+    const std::optional<Bytes> file = jvembed::StoredObjectFile(clsid, contents);
     if (!file)
-        return problem;
-    void* doc = RestoreFromArchive(ArchiveForm(clsid, *file));
+        return "not enough memory";
+    void* doc = RestoreFromArchive(jvembed::ArchiveForm(clsid, *file));
     if (!doc)
         return "the object cannot be made of these contents";
     tools::FileReplacement output(path, "embedtool");
