@@ -33,18 +33,16 @@ constexpr char kUsage[]
       "pack: writes a compound file holding IN as the stream NAME (storages separated by '/').\n"
       "cat: writes the stream at PATH of a compound file, or of a document's object, to standard output.\n";
 
-std::optional<Bytes> ReadInput(tools::CommandLine& cli, const std::string& path, int& status)
+std::optional<std::string> ReadInput(tools::CommandLine& cli, const std::string& path, int& status)
 {
     std::string problem;
-    const std::optional<std::string> text = tools::ReadInputFile(path, problem);
-    if (!text) {
+    std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    if (!bytes)
         status = cli.Fail(problem);
-        return std::nullopt;
-    }
-    return Bytes(text->begin(), text->end());
+    return bytes;
 }
 
-int WriteOutput(tools::CommandLine& cli, const std::string& path, const Bytes& bytes)
+int WriteOutput(tools::CommandLine& cli, const std::string& path, std::span<const uint8_t> bytes)
 {
     tools::FileReplacement output(path, "embedtool");
     if (!output.IsReady() || !output.Write(bytes) || !output.Commit())
@@ -52,19 +50,28 @@ int WriteOutput(tools::CommandLine& cli, const std::string& path, const Bytes& b
     return cli.Finish(0);
 }
 
-// The compound file a path names: the file itself, or the object a block document holds.
-std::optional<Bytes> CompoundFileOf(tools::CommandLine& cli, const std::string& path, int& status)
+// The root of the compound file a path names: the file itself, or the object a block document
+// holds.
+ole::ComPtr<IStorage> CompoundFileOf(tools::CommandLine& cli, const std::string& path, int& status)
 {
-    std::optional<Bytes> bytes = ReadInput(cli, path, status);
-    if (!bytes || embedtool::IsCompoundFile(*bytes))
-        return bytes;
     std::string problem;
-    std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
-    if (!object) {
+    ole::ComPtr<ILockBytes> bytes = embedtool::LockBytesOfFile(path, problem);
+    if (!bytes) {
         status = cli.Fail(problem);
-        return std::nullopt;
+        return nullptr;
     }
-    return std::move(object->file);
+    if (!embedtool::IsCompoundFile(embedtool::LockedBytes(bytes.Get()).Get())) {
+        const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
+        bytes = object ? embedtool::LockBytesOf(object->file) : nullptr;
+        if (!bytes) {
+            status = cli.Fail(object ? "not enough memory" : problem);
+            return nullptr;
+        }
+    }
+    ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(bytes.Get(), problem);
+    if (!root)
+        status = cli.Fail(path + ": " + problem);
+    return root;
 }
 
 int New(tools::CommandLine& cli, int argc, char** argv)
@@ -75,10 +82,10 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     CLSID clsid {};
     if (std::strcmp(argv[2], "--picture") == 0) {
         int status = 0;
-        std::optional<Bytes> metafile = ReadInput(cli, argv[3], status);
+        const std::optional<std::string> metafile = ReadInput(cli, argv[3], status);
         if (!metafile)
             return status;
-        contents = std::move(*metafile);
+        contents.assign(metafile->begin(), metafile->end());
         clsid = oleclasses::kPictureClass;
     } else if (std::strcmp(argv[2], "--note") == 0) {
         contents.assign(argv[3], argv[3] + std::strlen(argv[3]));
@@ -94,13 +101,9 @@ int New(tools::CommandLine& cli, int argc, char** argv)
 int List(tools::CommandLine& cli, const std::string& path)
 {
     int status = 0;
-    const std::optional<Bytes> file = CompoundFileOf(cli, path, status);
-    if (!file)
-        return status;
-    std::string problem;
-    const ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(*file, problem);
+    const ole::ComPtr<IStorage> root = CompoundFileOf(cli, path, status);
     if (!root)
-        return cli.Fail(path + ": " + problem);
+        return status;
     for (const std::string& line : embedtool::ListTree(root.Get()))
         cli.PrintLine(line);
     return cli.Finish(0);
@@ -117,33 +120,24 @@ int Extract(tools::CommandLine& cli, const std::string& path, const std::string&
 
 int Pack(tools::CommandLine& cli, const std::string& name, const std::string& in, const std::string& out)
 {
-    int status = 0;
-    const std::optional<Bytes> data = ReadInput(cli, in, status);
-    if (!data)
-        return status;
     std::string problem;
-    const std::optional<Bytes> file = embedtool::PackStream(name, *data, problem);
+    const ole::ComPtr<ILockBytes> file = embedtool::PackStream(name, in, problem);
     if (!file)
         return cli.Fail(problem);
-    return WriteOutput(cli, out, *file);
+    const embedtool::LockedBytes bytes(file.Get());
+    return WriteOutput(cli, out, bytes.Get());
 }
 
 int Cat(tools::CommandLine& cli, const std::string& path, const std::string& streamPath)
 {
     int status = 0;
-    const std::optional<Bytes> file = CompoundFileOf(cli, path, status);
-    if (!file)
-        return status;
-    std::string problem;
-    const ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(*file, problem);
+    const ole::ComPtr<IStorage> root = CompoundFileOf(cli, path, status);
     if (!root)
-        return cli.Fail(path + ": " + problem);
-    const std::optional<Bytes> data = embedtool::ReadStreamAt(root.Get(), streamPath, problem);
-    if (!data)
-        return cli.Fail(path + ": " + problem);
+        return status;
     // Finish reports a failed write, which leaves the error flag on standard output.
-    if (!data->empty())
-        std::fwrite(data->data(), 1, data->size(), stdout);
+    std::string problem;
+    if (!embedtool::CopyStreamAt(root.Get(), streamPath, stdout, problem))
+        return cli.Fail(path + ": " + problem);
     return cli.Finish(0);
 }
 
