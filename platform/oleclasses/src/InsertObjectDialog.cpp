@@ -22,12 +22,12 @@ namespace oleclasses {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using FileBytes = std::vector<uint8_t>;
 
 // Files past this size are not read into an object.
 constexpr DWORD kLargestFile = 64u << 20;
 constexpr CLSID kOfferedClasses[] = { kPictureClass, kNoteClass };
-constexpr DWORD kStreamMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+constexpr DWORD kContentsStreamMode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 
 struct InsertDialog {
     LPOLEUIINSERTOBJECTA io;
@@ -58,17 +58,17 @@ bool Excluded(const OLEUIINSERTOBJECTA& io, REFCLSID clsid)
 }
 
 // The whole file, or nothing when it cannot be read or is larger than an object may be.
-std::optional<Bytes> ReadWholeFile(const std::string& path)
+std::optional<FileBytes> ReadWholeFile(const std::string& path)
 {
     const HANDLE file
         = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
-    std::optional<Bytes> bytes;
+    std::optional<FileBytes> bytes;
     DWORD high = 0;
     const DWORD size = GetFileSize(file, &high);
     if (size != INVALID_FILE_SIZE && high == 0 && size <= kLargestFile) {
-        Bytes data(size);
+        FileBytes data(size);
         DWORD read = 0;
         if (size == 0 || (ReadFile(file, data.data(), size, &read, nullptr) && read == size))
             bytes = std::move(data);
@@ -78,7 +78,7 @@ std::optional<Bytes> ReadWholeFile(const std::string& path)
 }
 
 // Text a note takes: no zero bytes and no control characters but tabs, line and page breaks.
-bool IsText(const Bytes& bytes)
+bool IsText(const FileBytes& bytes)
 {
     for (const uint8_t b : bytes) {
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f')
@@ -88,13 +88,13 @@ bool IsText(const Bytes& bytes)
 }
 
 // An object of the class from the file's bytes, loaded from the storage as a stored one would be.
-HRESULT LoadFromBytes(const OLEUIINSERTOBJECTA& io, REFCLSID clsid, const Bytes& bytes)
+HRESULT LoadFromBytes(const OLEUIINSERTOBJECTA& io, REFCLSID clsid, const FileBytes& bytes)
 {
     IStorage* storage = io.lpIStorage;
     if (const HRESULT hr = WriteClassStg(storage, clsid); FAILED(hr))
         return hr;
     ole::ComPtr<IStream> stream;
-    if (const HRESULT hr = storage->CreateStream(u"CONTENTS", kStreamMode | STGM_CREATE, 0, 0, &stream);
+    if (const HRESULT hr = storage->CreateStream(u"CONTENTS", kContentsStreamMode | STGM_CREATE, 0, 0, &stream);
         FAILED(hr))
         return hr;
     ULONG written = 0;
@@ -110,7 +110,7 @@ HRESULT LoadFromBytes(const OLEUIINSERTOBJECTA& io, REFCLSID clsid, const Bytes&
 bool CreateFromFile(HWND dialog, InsertDialog& state, const std::string& path)
 {
     OLEUIINSERTOBJECTA& io = *state.io;
-    const std::optional<Bytes> bytes = ReadWholeFile(path);
+    const std::optional<FileBytes> bytes = ReadWholeFile(path);
     if (!bytes) {
         MessageBoxA(
             dialog, LoadText(IDS_IO_FILE_UNREADABLE).c_str(), io.lpszCaption, MB_OK | MB_ICONEXCLAMATION);
