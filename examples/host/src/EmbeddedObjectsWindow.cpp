@@ -20,11 +20,11 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQEmbeddedObjects";
+constexpr char kObjectsClassName[] = "ZQEmbeddedObjects";
 constexpr char kHostName[] = "zq";
 constexpr int kSlotWidth = 200;
 constexpr int kSlotHeight = 150;
-constexpr int kMargin = 16;
+constexpr int kSlotMargin = 16;
 constexpr int kLabelHeight = 20;
 constexpr const char* kSlotLabels[] = { "Picture", "Note", "Inserted" };
 enum Slot { PictureSlot, NoteSlot, InsertedSlot, SlotCount };
@@ -45,12 +45,12 @@ struct ObjectsWindow {
     }
 };
 
-std::unique_ptr<ObjectsWindow> g_open;
+std::unique_ptr<ObjectsWindow> g_objects;
 
 void OnObjectChanged(DWORD)
 {
-    if (g_open)
-        InvalidateRect(g_open->hwnd, nullptr, TRUE);
+    if (g_objects)
+        InvalidateRect(g_objects->hwnd, nullptr, TRUE);
 }
 
 void OnEditEnded(UINT, LONG) { }
@@ -95,8 +95,8 @@ void* MakeObject(CWnd& wnd, const CLSID& clsid, const std::vector<uint8_t>& cont
 
 RECT SlotRect(int slot)
 {
-    const int left = kMargin + slot * (kSlotWidth + kMargin);
-    return { left, kMargin, left + kSlotWidth, kMargin + kSlotHeight };
+    const int left = kSlotMargin + slot * (kSlotWidth + kSlotMargin);
+    return { left, kSlotMargin, left + kSlotWidth, kSlotMargin + kSlotHeight };
 }
 
 // Draws the object fitted into the slot at its own proportions, centred.
@@ -119,7 +119,7 @@ void DrawObject(HDC dc, void* doc, const RECT& slot)
     RestoreDC(dc, saved);
 }
 
-void OnPaint(ObjectsWindow& window)
+void PaintObjects(ObjectsWindow& window)
 {
     const user::PaintDC paint(window.hwnd);
     if (!paint)
@@ -151,11 +151,11 @@ void Insert(ObjectsWindow& window)
 
 LRESULT CALLBACK ObjectsWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    ObjectsWindow* window = g_open && g_open->hwnd == hwnd ? g_open.get() : nullptr;
+    ObjectsWindow* window = g_objects && g_objects->hwnd == hwnd ? g_objects.get() : nullptr;
     switch (msg) {
     case WM_PAINT:
         if (window) {
-            OnPaint(*window);
+            PaintObjects(*window);
             return 0;
         }
         break;
@@ -171,13 +171,13 @@ LRESULT CALLBACK ObjectsWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         break;
     case WM_NCDESTROY:
         if (window)
-            g_open.reset();
+            g_objects.reset();
         break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-HMENU MakeMenu(void* note)
+HMENU MakeObjectMenu(void* note)
 {
     const HMENU bar = CreateMenu();
     const HMENU object = CreatePopupMenu();
@@ -192,24 +192,24 @@ HMENU MakeMenu(void* note)
 
 HWND OpenEmbeddedObjectsWindow(HWND owner)
 {
-    if (g_open) {
-        BringWindowToTop(g_open->hwnd);
-        return g_open->hwnd;
+    if (g_objects) {
+        BringWindowToTop(g_objects->hwnd);
+        return g_objects->hwnd;
     }
     WNDCLASSA wc {};
     wc.lpfnWndProc = ObjectsWindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kObjectsClassName;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
     auto window = std::make_unique<ObjectsWindow>();
-    const int width = SlotCount * (kSlotWidth + kMargin) + kMargin + 16;
-    const int height = kMargin + kSlotHeight + kLabelHeight + 2 * kMargin + 48;
-    window->hwnd = CreateWindowExA(0, kClassName, "Embedded objects", WS_OVERLAPPEDWINDOW, 60, 60, width,
-        height, owner, nullptr, wc.hInstance, nullptr);
+    const int width = SlotCount * (kSlotWidth + kSlotMargin) + kSlotMargin + 16;
+    const int height = kSlotMargin + kSlotHeight + kLabelHeight + 2 * kSlotMargin + 48;
+    window->hwnd = CreateWindowExA(0, kObjectsClassName, "Embedded objects", WS_OVERLAPPEDWINDOW, 60, 60,
+        width, height, owner, nullptr, wc.hInstance, nullptr);
     if (!window->hwnd)
         return nullptr;
     window->wnd.Attach(window->hwnd);
@@ -222,8 +222,8 @@ HWND OpenEmbeddedObjectsWindow(HWND owner)
         DestroyWindow(hwnd);
         return nullptr;
     }
-    SetMenu(hwnd, MakeMenu(window->docs[NoteSlot]));
-    g_open = std::move(window);
+    SetMenu(hwnd, MakeObjectMenu(window->docs[NoteSlot]));
+    g_objects = std::move(window);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     return hwnd;
@@ -231,12 +231,12 @@ HWND OpenEmbeddedObjectsWindow(HWND owner)
 
 HWND FindEmbeddedObjectsWindow()
 {
-    return g_open ? g_open->hwnd : nullptr;
+    return g_objects ? g_objects->hwnd : nullptr;
 }
 
 bool IsSampleNoteOpen()
 {
-    return g_open && GetObjectStatus(g_open->docs[NoteSlot]) == 1;
+    return g_objects && GetObjectStatus(g_objects->docs[NoteSlot]) == 1;
 }
 
 } // namespace host
