@@ -94,7 +94,8 @@ HRESULT LoadFromBytes(const OLEUIINSERTOBJECTA& io, REFCLSID clsid, const FileBy
     if (const HRESULT hr = WriteClassStg(storage, clsid); FAILED(hr))
         return hr;
     ole::ComPtr<IStream> stream;
-    if (const HRESULT hr = storage->CreateStream(u"CONTENTS", kContentsStreamMode | STGM_CREATE, 0, 0, &stream);
+    if (const HRESULT hr
+        = storage->CreateStream(u"CONTENTS", kContentsStreamMode | STGM_CREATE, 0, 0, &stream);
         FAILED(hr))
         return hr;
     ULONG written = 0;
