@@ -2,6 +2,7 @@
 // the working copy of the database definitions and the undo steps of its edits.
 #include <jvcgi32/DR_SQL.h>
 #include <jvcgi32/QueryDialogs.h>
+#include <jvcgi32/ScriptGenerator.h>
 
 #include "LibraryModule.h"
 #include "QueryIds.h"
@@ -246,6 +247,15 @@ int DR_SQL::Open(DRIFF& riff)
     m_pQuery = query;
     m_pDatabase = m_pCurrentDB = query->m_pDatabase;
     return 1;
+}
+
+void DR_SQL::Generate(CFile* file, CString& pageURL, CString&)
+{
+    if (!m_pQuery || !file)
+        return;
+    DPerlGenerator generator(file, pageURL);
+    generator.m_pSQL = this;
+    generator.Generate();
 }
 
 int DR_SQL::Save(DRIFF& riff, int flag)

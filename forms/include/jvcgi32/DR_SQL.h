@@ -6,6 +6,7 @@
 #include <jvcgi32/DDB.h>
 #include <jvcgi32/DQuery.h>
 
+#include <classlib/File.h>
 #include <jvword32/Types.h>
 
 class JVCGI32_API DR_SQL : public DQueryOwner {
@@ -30,6 +31,9 @@ public:
     // Writes the query; 1 without one, else the query's result.
     int Save(DRIFF& riff, int flag);
     static void ValidateAfterCopy(DDBList* list) { DDB::ValidateAfterCopy(list); }
+    // Writes the query's Perl CGI script into `file`, for the form on the page at `pageURL`;
+    // nothing without a query.
+    void Generate(CFile* file, CString& pageURL, CString& unused);
 
     // Drops the columns and conditions fed by the deleted form control `id`, as one action.
     int OnDeleteControl(unsigned long id, UNDO_MODE mode, void** out);
