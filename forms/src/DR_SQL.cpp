@@ -183,13 +183,16 @@ DQuery* DR_SQL::MakeQuery(DBObject* database)
 void DR_SQL::DropQuery()
 {
     DQuery* query = m_pQuery;
+    DBObject* recorded = m_pDatabase;
     m_pQuery = nullptr;
     m_pDatabase = nullptr;
     if (!query)
         return;
-    if (query->m_pDatabase)
-        if (POSITION pos = query->m_pDatabase->m_Queries.Find(query))
-            query->m_pDatabase->m_Queries.RemoveAt(pos);
+    // Whichever list holds the query lets go of it before it is deleted.
+    for (DBObject* database : { query->m_pDatabase, recorded })
+        if (database)
+            if (POSITION pos = database->m_Queries.Find(query))
+                database->m_Queries.RemoveAt(pos);
     delete query;
 }
 

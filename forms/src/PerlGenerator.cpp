@@ -14,8 +14,8 @@ using jvcgi32::escape::PerlSingleQuoted;
 using jvcgi32::perl::Banner;
 using jvcgi32::perl::Crlf;
 
-const char* const kGenerationErrors[]
-    = { "", "No table/fields/values in Command", "No table/values  in Insert Command", "No table/values in Update" };
+const char* const kGenerationErrors[] = { "", "No table/fields/values in Command",
+    "No table/values  in Insert Command", "No table/values in Update" };
 
 // "@name = ( 'a','b');" with the items in single quotes.
 std::string QuotedList(const char* name, const CStringArray& items)
@@ -34,7 +34,10 @@ std::string QuotedList(const char* name, const std::vector<std::string>& items)
     return QuotedList(name, array);
 }
 
-const char* AlignWord(int align) { return align == 1 ? "center" : align == 2 ? "right" : "left"; }
+const char* AlignWord(int align)
+{
+    return align == 1 ? "center" : align == 2 ? "right" : "left";
+}
 
 } // namespace
 
@@ -56,7 +59,10 @@ std::string DPerlGenerator::StatementSql(const std::string& sql)
     return PerlDoubleQuoted(DScriptGenerator::StatementSql(sql));
 }
 
-std::string DPerlGenerator::EntryText(const std::string& text) { return PerlDoubleQuoted(text); }
+std::string DPerlGenerator::EntryText(const std::string& text)
+{
+    return PerlDoubleQuoted(text);
+}
 
 std::string DPerlGenerator::ErrorScript(const std::string& text)
 {
@@ -81,8 +87,8 @@ int DPerlGenerator::WriteScriptPrefix(CString& script)
     prefix += Banner({ "            2.Section of datasource properies" }, 63);
     if (!query->m_pDatabase)
         Refuse("The query's database " + std::string(query->m_strDatabase) + " is not in the document.");
-    prefix += "$dbname = \"" + PerlDoubleQuoted(std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : ""))
-        + "\";\n";
+    prefix += "$dbname = \""
+        + PerlDoubleQuoted(std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : "")) + "\";\n";
     script += Crlf("$template = \"Template1\";\n").c_str();
     if (CollectColumns() != 0)
         return 0;
@@ -126,9 +132,11 @@ int DPerlGenerator::WriteScriptPrefix(CString& script)
             for (POSITION pos = query->m_Order.GetHeadPosition(); pos;) {
                 const DQueryOrder* order = query->m_Order.GetNext(pos);
                 if (!order->m_pField)
-                    Refuse("The sort field " + std::string(order->m_strField) + " is not in the database definitions.");
+                    Refuse("The sort field " + std::string(order->m_strField)
+                        + " is not in the database definitions.");
                 statement += first ? " " : ",";
-                statement += StatementSql(SqlName(order->m_strField) + (order->m_bDescending ? " DESC" : " ASC")).c_str();
+                const CString& name = order->m_pField ? order->m_pField->m_strName : order->m_strField;
+                statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC")).c_str();
                 first = false;
             }
             statement += closing;
@@ -159,7 +167,9 @@ int DPerlGenerator::WriteScriptPrefix(CString& script)
             const size_t rest = heading.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
             head2 = heading.substr(rest);
         }
-        const int quota = query->m_nResultPortion < 1 ? 1 : query->m_nResultPortion > 50 ? 50 : query->m_nResultPortion;
+        const int quota = query->m_nResultPortion < 1 ? 1
+            : query->m_nResultPortion > 50            ? 50
+                                                      : query->m_nResultPortion;
         settings = Banner({ "            6.Section of feedback properies" }, 63, "   ");
         settings += "@colors = (\"d3d3d3\",\"ffffff\");\n";
         settings += "$quota = " + std::to_string(quota) + ";\n";
@@ -186,8 +196,8 @@ std::string DPerlGenerator::BuildScript()
     std::string head = "$cginame = \"" + PerlDoubleQuoted(std::string(m_strName)) + "\";\n";
     head += "$cgifolder = \"" + PerlDoubleQuoted(std::string(m_strFolder)) + "\";\n";
     head += "$pageURL = \"" + PerlDoubleQuoted(std::string(m_strPageURL)) + "\";\n";
-    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"." + PerlDoubleQuoted(std::string(m_strExtension))
-        + "\".\"\\\"\";\n";
+    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"."
+        + PerlDoubleQuoted(std::string(m_strExtension)) + "\".\"\\\"\";\n";
     CString prefix;
     DQuery* query = Query();
     if (!query) {

@@ -90,9 +90,10 @@ $stmtcount =~ s/\$controlvalues\[([0-9]+)\]/$controlquoted[$1]/g;
 
 std::string SelectHead()
 {
-    std::string text = Banner({ "11.Section of script body", "responsible  for making connection to DBASE and",
-                                  "getting count of rows" },
-        65);
+    std::string text
+        = Banner({ "11.Section of script body", "responsible  for making connection to DBASE and",
+                     "getting count of rows" },
+            65);
     text += R"($db = new Win32::ODBC($dbname);
 if (!$db) {
     &print_db_error;
@@ -214,10 +215,11 @@ $db->Close();
 
 std::string PagingForms()
 {
-    std::string text = Banner({ "17.Section of script body   (NEXT)", "responsible  for generation and placing in",
-                                  "output stream the form tags as invisible",
-                                  "fields for getting query information from feedback page" },
-        65);
+    std::string text
+        = Banner({ "17.Section of script body   (NEXT)", "responsible  for generation and placing in",
+                     "output stream the form tags as invisible",
+                     "fields for getting query information from feedback page" },
+            65);
     text += R"(if ($cursornext > 0) {
     &print_form_start;
     for ($i = 0; $i <= $#controls; $i++) {
@@ -496,17 +498,17 @@ sub get_control_values {
             $controlvalues[$i] = $value;
         }
         my $quoted = $controlvalues[$i];
-        if ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
+        $quoted =~ s/\|//g;
+        if ($kind =~ / where/ && $quoted eq '') {
+            $valueerror = "The value of $names[$i] is needed to choose the records.";
+        } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
             $valueerror = "The value of $names[$i] is not a number.";
         } elsif ($kind =~ /^date/ && $quoted =~ /#/) {
             $valueerror = "The value of $names[$i] is not a date or time.";
-        } elsif ($kind =~ / where/ && $quoted eq '') {
-            $valueerror = "The value of $names[$i] is needed to choose the records.";
         } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
             $valueerror = "The value of $names[$i] may not hold % or _.";
         }
         $quoted =~ s/'/''/g;
-        $quoted =~ s/\|//g;
         $controlquoted[$i] = $quoted;
     }
 }

@@ -15,7 +15,10 @@ bool IsTextType(int type)
         || type == DB_TYPE_CHAR;
 }
 
-bool IsDateType(int type) { return type == DB_TYPE_DATE || type == DB_TYPE_TIME; }
+bool IsDateType(int type)
+{
+    return type == DB_TYPE_DATE || type == DB_TYPE_TIME;
+}
 
 bool IsNumber(const std::string& text)
 {
@@ -38,7 +41,9 @@ bool IsKnownOperator(const CString& op)
 // The strictest check of two uses of one control: a number is also a sound date and text.
 std::string StricterKind(const std::string& a, const std::string& b)
 {
-    auto rank = [](const std::string& kind) { return kind == "check" ? 3 : kind == "number" ? 2 : kind == "date" ? 1 : 0; };
+    auto rank = [](const std::string& kind) {
+        return kind == "check" ? 3 : kind == "number" ? 2 : kind == "date" ? 1 : 0;
+    };
     return rank(a) >= rank(b) ? a : b;
 }
 
@@ -61,7 +66,10 @@ DScriptGenerator::DScriptGenerator(CFile* file, CString pageURL)
     m_strDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str();
 }
 
-int DScriptGenerator::Generate() { return PrepareOutputFile(); }
+int DScriptGenerator::Generate()
+{
+    return PrepareOutputFile();
+}
 
 void DScriptGenerator::WriteErrorScript(int) { }
 
@@ -123,7 +131,9 @@ std::string DScriptGenerator::SqlName(const CString& name)
 
 std::string DScriptGenerator::QualifiedName(const DQueryElement& element)
 {
-    return SqlName(element.m_strTable) + "." + SqlName(element.m_strField);
+    // The nodes' names as they are now; the element's texts only for an element not linked.
+    return SqlName(element.m_pTable ? element.m_pTable->m_strName : element.m_strTable) + "."
+        + SqlName(element.m_pField ? element.m_pField->m_strName : element.m_strField);
 }
 
 int DScriptGenerator::CollectColumns()
@@ -139,7 +149,8 @@ int DScriptGenerator::CollectColumns()
             continue;
         }
         m_Columns.Add(column->m_pField->m_strName);
-        m_ColumnTypes.Add(GetColumnTypeKeyword(column->m_pField->m_nDataType, column->m_pField->m_nDateFormat));
+        m_ColumnTypes.Add(
+            GetColumnTypeKeyword(column->m_pField->m_nDataType, column->m_pField->m_nDateFormat));
         m_QualifiedColumns.Add(CString(QualifiedName(*column).c_str()));
         m_Captions.Add(column->m_pField->m_strLocation);
     }
@@ -162,7 +173,8 @@ int DScriptGenerator::CollectColumns()
     if (query->m_strCommand != "INSERT")
         for (POSITION pos = query->m_Where.GetHeadPosition(); pos;) {
             const DQueryCondition* condition = query->m_Where.GetNext(pos);
-            if (!condition->IsCondition() || condition->m_nOperandKind != DQ_OPERAND_CONTROL || !condition->m_pField)
+            if (!condition->IsCondition() || condition->m_nOperandKind != DQ_OPERAND_CONTROL
+                || !condition->m_pField)
                 continue;
             const int type = condition->m_pField->m_nDataType;
             const bool like = IsTextType(type)
@@ -186,7 +198,9 @@ int DScriptGenerator::CollectColumns()
             if (use.id != wrapper->GetObjectID())
                 continue;
             if (!checkBox) {
-                const std::string fed = IsTextType(use.dataType) ? "text" : IsDateType(use.dataType) ? "date" : "number";
+                const std::string fed = IsTextType(use.dataType) ? "text"
+                    : IsDateType(use.dataType)                   ? "date"
+                                                                 : "number";
                 kind = StricterKind(kind, fed);
             }
             selects |= use.selectsRows;
@@ -219,7 +233,8 @@ std::string DScriptGenerator::LiteralValue(const CString& value, int dataType)
     if (!IsTextType(dataType) && !IsDateType(dataType)) {
         if (IsNumber(text))
             return text;
-        if (dataType == DB_TYPE_BOOLEAN && (value.CompareNoCase("YES") == 0 || value.CompareNoCase("NO") == 0)) {
+        if (dataType == DB_TYPE_BOOLEAN
+            && (value.CompareNoCase("YES") == 0 || value.CompareNoCase("NO") == 0)) {
             CString upper = value;
             upper.MakeUpper();
             return std::string(upper);
@@ -233,8 +248,8 @@ std::string DScriptGenerator::ControlValue(int index, int dataType)
 {
     const std::string quote = IsTextType(dataType) ? "'" : IsDateType(dataType) ? "#" : "";
     char reference[64];
-    std::snprintf(reference, sizeof reference, "%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strEscapedSigil),
-        m_chIndexOpen, index < 0 ? 0 : index, m_chIndexClose);
+    std::snprintf(reference, sizeof reference, "%scontrolvalues%c%d%c",
+        static_cast<LPCTSTR>(m_strEscapedSigil), m_chIndexOpen, index < 0 ? 0 : index, m_chIndexClose);
     return quote + std::string(m_strValueOpen) + reference + std::string(m_strValueClose) + quote;
 }
 
@@ -256,7 +271,7 @@ std::string DScriptGenerator::FirstTableName()
     const DQueryTable* table = query->m_From.GetHead();
     if (!table->m_pTable)
         Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
-    return SqlName(table->m_strTable);
+    return SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
 }
 
 int DScriptGenerator::AppendSelectStatement(CString& statement)
@@ -270,7 +285,8 @@ int DScriptGenerator::AppendSelectStatement(CString& statement)
         const DQueryTable* table = query->m_From.GetNext(pos);
         if (!table->m_pTable)
             Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
-        tables += (tables.empty() ? "" : ",") + SqlName(table->m_strTable);
+        tables += (tables.empty() ? "" : ",")
+            + SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
     }
     if (tables.empty())
         Refuse("The query names no table.");
@@ -291,14 +307,14 @@ bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& 
         if (index < 0)
             Refuse("A form control the query uses is no longer on the form.");
         value = ControlValue(index, type);
-        entry.Format("%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strSigil), m_chIndexOpen, index < 0 ? 0 : index,
-            m_chIndexClose);
+        entry.Format("%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strSigil), m_chIndexOpen,
+            index < 0 ? 0 : index, m_chIndexClose);
     } else {
         value = StatementSql(LiteralValue(column.m_strValue, type));
         entry = CString("\"") + EntryText(std::string(column.m_strValue)).c_str() + "\"";
     }
     m_valueCaptions.emplace_back(column.m_pField->m_strLocation.IsEmpty() ? column.m_pField->m_strName
-                                                                           : column.m_pField->m_strLocation);
+                                                                          : column.m_pField->m_strLocation);
     return true;
 }
 
@@ -342,8 +358,8 @@ int DScriptGenerator::AppendUpdateStatement(CString& statement)
         if (!ColumnValueText(*column, value, entry))
             continue;
         m_ColumnValues.Add(entry);
-        assignments += (assignments.empty() ? "" : ",") + StatementSql(SqlName(column->m_pField->m_strName) + "=")
-            + value;
+        assignments += (assignments.empty() ? "" : ",")
+            + StatementSql(SqlName(column->m_pField->m_strName) + "=") + value;
     }
     if (assignments.empty())
         Refuse("No table/values in Update");
@@ -365,8 +381,8 @@ int DScriptGenerator::AppendDeleteStatement(CString& statement)
 CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
 {
     if (!condition.m_pField || !condition.m_pTable) {
-        Refuse("The condition on " + std::string(condition.m_strTable) + "." + std::string(condition.m_strField)
-            + " names a field that is not in the database definitions.");
+        Refuse("The condition on " + std::string(condition.m_strTable) + "."
+            + std::string(condition.m_strField) + " names a field that is not in the database definitions.");
         return "x";
     }
     if (!IsKnownOperator(condition.m_strOperator)) {
@@ -392,7 +408,8 @@ CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
             if (before.empty() && after.empty())
                 return quoted;
             // The wildcards stand inside the quotes, around the value.
-            return quoted.substr(0, 1) + before + quoted.substr(1, quoted.size() - 2) + after + quoted.substr(quoted.size() - 1);
+            return quoted.substr(0, 1) + before + quoted.substr(1, quoted.size() - 2) + after
+                + quoted.substr(quoted.size() - 1);
         }
         case DQ_OPERAND_FIELD:
             if (!field || !field->m_pParent) {
@@ -402,7 +419,8 @@ CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
             return StatementSql(SqlName(field->m_pParent->m_strName) + "." + SqlName(field->m_strName));
         default:
             if (!before.empty() || !after.empty())
-                return StatementSql("'" + before + jvcgi32::escape::SqlLiteral(std::string(text)) + after + "'");
+                return StatementSql(
+                    "'" + before + jvcgi32::escape::SqlLiteral(std::string(text)) + after + "'");
             return StatementSql(LiteralValue(text, type));
         }
     };

@@ -44,8 +44,9 @@ std::string SaveQueries(QueryDocument& document, const std::string& path)
     if (!file)
         return "cannot create " + path;
     DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock("QDOC", MMIO_CREATERIFF) == 0 && riff.OpenNewBlock("DBAS", MMIO_CREATELIST) == 0
-        && document.ddb.Save(riff, 0) && riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
+    bool ok = riff.OpenNewBlock("QDOC", MMIO_CREATERIFF) == 0
+        && riff.OpenNewBlock("DBAS", MMIO_CREATELIST) == 0 && document.ddb.Save(riff, 0)
+        && riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
     for (size_t i = 0; ok && i < document.fields.size(); ++i)
         ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0 && document.fields[i]->Save(riff, 0)
             && riff.CloseBlock() == 0;
@@ -144,22 +145,25 @@ std::string DumpQueries(QueryDocument& document)
         text += std::string(static_cast<size_t>(level) * 2, ' ') + kLevels[level] + " "
             + std::string(node->m_strName);
         if (level == DB_LEVEL_FIELD)
-            text += " " + std::string(DScriptGenerator::GetColumnTypeKeyword(node->m_nDataType, node->m_nDateFormat))
+            text += " "
+                + std::string(DScriptGenerator::GetColumnTypeKeyword(node->m_nDataType, node->m_nDateFormat))
                 + " type " + std::to_string(node->m_nDataType);
         text += "\n";
     }
     for (const auto& field : document.fields)
-        text += "control " + std::string(field->GetName()) + " kind " + std::to_string(field->GetFieldType()) + "\n";
+        text += "control " + std::string(field->GetName()) + " kind " + std::to_string(field->GetFieldType())
+            + "\n";
     for (const auto& action : document.actions) {
         DQuery* query = action->m_pQuery;
         if (!query) {
             text += "query (none)\n";
             continue;
         }
-        text += "query " + std::string(query->m_strQueryName) + " " + std::string(query->m_strCommand) + " on "
-            + std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : "(missing)") + ": "
-            + std::to_string(query->m_From.GetCount()) + " tables, " + std::to_string(query->m_Select.GetCount())
-            + " columns, " + std::to_string(query->m_Order.GetCount()) + " orders, "
+        text += "query " + std::string(query->m_strQueryName) + " " + std::string(query->m_strCommand)
+            + " on " + std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : "(missing)") + ": "
+            + std::to_string(query->m_From.GetCount()) + " tables, "
+            + std::to_string(query->m_Select.GetCount()) + " columns, "
+            + std::to_string(query->m_Order.GetCount()) + " orders, "
             + std::to_string(query->m_Where.GetCount()) + " conditions\n";
         text += "  where " + std::string(query->BuildWhereText()) + "\n";
         text += "  statement " + Statement(*action) + "\n";

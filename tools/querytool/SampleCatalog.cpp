@@ -10,7 +10,8 @@ namespace querytool {
 
 namespace {
 
-DBObject* AddNode(int level, const char* name, DBObject* parent, int type = DB_TYPE_INTEGER, int dateFormat = 0)
+DBObject* AddNode(
+    int level, const char* name, DBObject* parent, int type = DB_TYPE_INTEGER, int dateFormat = 0)
 {
     auto* node = new DBObject;
     node->m_nLevel = level;
@@ -123,8 +124,8 @@ void MakeSample(QueryDocument& document)
     catalog.db = AddNode(DB_LEVEL_DATABASE, "Catalog", nullptr);
     catalog.items = AddNode(DB_LEVEL_TABLE, "Items", catalog.db);
     for (int i = 0; i < kColumnCount; ++i) {
-        catalog.field[i] = AddNode(DB_LEVEL_FIELD, kColumns[i].name, catalog.items, kColumns[i].type,
-            kColumns[i].dateFormat);
+        catalog.field[i] = AddNode(
+            DB_LEVEL_FIELD, kColumns[i].name, catalog.items, kColumns[i].type, kColumns[i].dateFormat);
         catalog.field[i]->m_strLocation = kColumns[i].caption;
     }
     DBObject** f = catalog.field;
@@ -212,7 +213,8 @@ std::string WriteSampleDatabase(const std::string& folder)
             std::snprintf(name, sizeof name, "Item %02d", i);
         char row[512];
         std::snprintf(row, sizeof row,
-            "INSERT INTO Items VALUES ('%s', 'C%02d', %d.5, %d, %d.25, %d, '2002-03-%02d', '2002-03-05 10:00:00', "
+            "INSERT INTO Items VALUES ('%s', 'C%02d', %d.5, %d, %d.25, %d, '2002-03-%02d', '2002-03-05 "
+            "10:00:00', "
             "'1899-12-30 %02d:30:00', 'http://example.com/%d', 'item%d@example.com', 'pictures/item%d.png');",
             name, i, i * 10, i % 8, i, i % 2, i % 28 + 1, i % 24, i, i, i);
         sql += row;
@@ -220,7 +222,8 @@ std::string WriteSampleDatabase(const std::string& folder)
     sql += "COMMIT;";
     char* error = nullptr;
     const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    std::string problem = result == SQLITE_OK ? std::string() : std::string("cannot fill ") + path + ": " + error;
+    std::string problem
+        = result == SQLITE_OK ? std::string() : std::string("cannot fill ") + path + ": " + error;
     sqlite3_free(error);
     sqlite3_close(db);
     return problem;

@@ -15,7 +15,8 @@
 namespace {
 
 constexpr char kUsage[]
-    = "usage: querytool sample OUT [--sqlite DIR] | querytool dump FILE | querytool generate FILE QUERY OUT.pl "
+    = "usage: querytool sample OUT [--sqlite DIR] | querytool dump FILE | querytool generate FILE QUERY "
+      "OUT.pl "
       "[--page-url URL]\n"
       "sample: writes a block document OUT holding the database Catalog (a table Items with a column\n"
       "of every kind), a form of text lines, a check box and a button, and five query actions; with\n"

@@ -46,9 +46,9 @@ sub _to_sqlite {
     my ($sql) = @_;
     my $out = '';
     while (length $sql) {
-        if ($sql =~ s/^('(?:[^']|'')*'?)//) {          # a text literal stays as it is
+        if ($sql =~ s/^('[^']*(?:''[^']*)*'?)//) {     # a text literal stays as it is
             $out .= $1;
-        } elsif ($sql =~ s/^(\[[^\]]*\]?|"(?:[^"]|"")*"?)//) {   # a quoted name
+        } elsif ($sql =~ s/^(\[[^\]]*\]?|"[^"]*(?:""[^"]*)*"?)//) {   # a quoted name
             $out .= $1;
         } elsif ($sql =~ s/^#([^#']*)#//) {
             $out .= _date_text($1);
