@@ -6,6 +6,7 @@ namespace jvcgi32 {
 namespace {
 
 DBNameIndex* g_activeIndex = nullptr;
+uint64_t g_nodeGeneration = 0;
 
 bool IsIndexedLevel(int level)
 {
@@ -14,21 +15,60 @@ bool IsIndexedLevel(int level)
 
 } // namespace
 
-DBNameIndex::DBNameIndex()
+DBNameIndex::DBNameIndex(const DDBList* list, Use use)
 {
-    if (g_activeIndex)
+    if (use == Use::Searches && g_activeIndex)
         return;
-    for (POSITION pos = DDB::pDDBList ? DDB::pDDBList->GetHeadPosition() : nullptr; pos;)
-        if (DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetNext(pos)))
+    m_list = list;
+    m_generation = g_nodeGeneration;
+    if (list) {
+        m_count = list->GetCount();
+        m_head = list->IsEmpty() ? nullptr : list->GetHead();
+        m_tail = list->IsEmpty() ? nullptr : list->GetTail();
+    }
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
+        if (DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos)))
             Add(node);
-    g_activeIndex = this;
-    m_active = true;
+    if (use == Use::Searches) {
+        g_activeIndex = this;
+        m_active = true;
+    }
+}
+
+DBNameIndex& DBNameIndex::Cached()
+{
+    static DBNameIndex cached(nullptr, Use::Private);
+    const DDBList* list = DDB::pDDBList;
+    const bool same = cached.m_list == list && list && cached.m_generation == g_nodeGeneration
+        && cached.m_count == list->GetCount()
+        && cached.m_head == (list->IsEmpty() ? nullptr : list->GetHead())
+        && cached.m_tail == (list->IsEmpty() ? nullptr : list->GetTail());
+    if (!same) {
+        for (auto& map : cached.m_byName)
+            map.clear();
+        for (auto& map : cached.m_byPath)
+            map.clear();
+        DBNameIndex fresh(list, Use::Private);
+        std::swap(cached.m_byName, fresh.m_byName);
+        std::swap(cached.m_byPath, fresh.m_byPath);
+        cached.m_list = fresh.m_list;
+        cached.m_count = fresh.m_count;
+        cached.m_head = fresh.m_head;
+        cached.m_tail = fresh.m_tail;
+        cached.m_generation = fresh.m_generation;
+    }
+    return cached;
 }
 
 DBNameIndex::~DBNameIndex()
 {
     if (m_active)
         g_activeIndex = nullptr;
+}
+
+void DBNameIndex::NodesChanged()
+{
+    ++g_nodeGeneration;
 }
 
 DBNameIndex* DBNameIndex::Active()

@@ -52,10 +52,14 @@ void ReadText(DRIFF& riff, const char* name, CString& text)
 
 } // namespace
 
-DBObject::DBObject() = default;
+DBObject::DBObject()
+{
+    jvcgi32::DBNameIndex::NodesChanged();
+}
 
 DBObject::~DBObject()
 {
+    jvcgi32::DBNameIndex::NodesChanged();
     if (m_nLevel == DB_LEVEL_DATABASE)
         DDB::ClearList(&m_Queries);
     if (s_pBuilding == this)
@@ -69,9 +73,9 @@ CString DBObject::GetParentPath() const
     return PathOf(m_pParent);
 }
 
-DBObject* DBObject::GetDatabase()
+DBObject* DBObject::GetDatabase() const
 {
-    DBObject* node = this;
+    DBObject* node = const_cast<DBObject*>(this);
     for (int hops = 0; node && node->m_nLevel != DB_LEVEL_DATABASE && hops < 2; ++hops)
         node = node->m_pParent;
     return node && node->m_nLevel == DB_LEVEL_DATABASE ? node : nullptr;
@@ -98,7 +102,9 @@ void DBObject::CopyFrom(const DBObject& src)
     s_pBuilding = this;
     if (src.m_nLevel == DB_LEVEL_DATABASE)
         m_Queries.Copy(src.m_Queries);
-    LinkQueries();
+    // A list being copied links its queries once, when every node is there.
+    if (!DDBList::IsCopying())
+        LinkQueries();
 }
 
 int DBObject::Save(DRIFF& riff, int)
@@ -275,18 +281,40 @@ void DBObject::UnlinkQueries(DBObject* node)
         database->m_Queries.DropNode(node);
 }
 
+namespace {
+
+// Walks DDB::pDDBList from the tail for the last node that `matches`.
+template <class Matches>
+DBObject* SearchFromTail(Matches matches)
+{
+    for (POSITION pos = DDB::pDDBList->GetTailPosition(); pos;) {
+        DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetPrev(pos));
+        if (node && matches(*node))
+            return node;
+    }
+    return nullptr;
+}
+
+bool HasPath(const DBObject& node, int level, const char* path)
+{
+    return node.m_nLevel == level && node.GetDatabase() && PathOf(&node) == path;
+}
+
+} // namespace
+
 DBObject* FindDBObject(const char* name, int level)
 {
     if (!name || !DDB::pDDBList)
         return nullptr;
     if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
         return index->FindNode(name, level);
-    for (POSITION pos = DDB::pDDBList->GetTailPosition(); pos;) {
-        DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetPrev(pos));
-        if (node && node->m_nLevel == level && node->m_strName == name)
-            return node;
-    }
-    return nullptr;
+    // The cached index answers when its node still fits; names changed in place are found by
+    // walking the list.
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindNode(name, level);
+    if (found && found->m_nLevel == level && found->m_strName == name)
+        return found;
+    return SearchFromTail(
+        [&](const DBObject& node) { return node.m_nLevel == level && node.m_strName == name; });
 }
 
 DBObject* FindTable(const char* qualified)
@@ -295,12 +323,10 @@ DBObject* FindTable(const char* qualified)
         return nullptr;
     if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
         return index->FindPath(qualified, DB_LEVEL_TABLE);
-    for (POSITION pos = DDB::pDDBList->GetTailPosition(); pos;) {
-        DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetPrev(pos));
-        if (node && node->m_nLevel == DB_LEVEL_TABLE && PathOf(node) == qualified)
-            return node;
-    }
-    return nullptr;
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_TABLE);
+    if (found && HasPath(*found, DB_LEVEL_TABLE, qualified))
+        return found;
+    return SearchFromTail([&](const DBObject& node) { return HasPath(node, DB_LEVEL_TABLE, qualified); });
 }
 
 DBObject* FindField(const char* qualified)
@@ -309,10 +335,8 @@ DBObject* FindField(const char* qualified)
         return nullptr;
     if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
         return index->FindPath(qualified, DB_LEVEL_FIELD);
-    for (POSITION pos = DDB::pDDBList->GetTailPosition(); pos;) {
-        DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetPrev(pos));
-        if (node && node->m_nLevel == DB_LEVEL_FIELD && PathOf(node) == qualified)
-            return node;
-    }
-    return nullptr;
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_FIELD);
+    if (found && HasPath(*found, DB_LEVEL_FIELD, qualified))
+        return found;
+    return SearchFromTail([&](const DBObject& node) { return HasPath(node, DB_LEVEL_FIELD, qualified); });
 }

@@ -148,6 +148,7 @@ DDBList& DDBList::Copy(const DDBList& src)
     std::unordered_map<const DBObject*, DBObject*> copies;
     auto* outer = g_copiesInProgress;
     g_copiesInProgress = &copies;
+    const POSITION before = GetTailPosition();
     for (POSITION pos = src.GetHeadPosition(); pos;) {
         CObject* object = src.GetNext(pos);
         if (const DBObject* node = AsNode(object)) {
@@ -164,7 +165,27 @@ DDBList& DDBList::Copy(const DDBList& src)
         }
     }
     g_copiesInProgress = outer;
+    if (!outer && !copies.empty()) {
+        // The copied databases' queries follow the copied tables and fields, found by name in
+        // one index of this list (the last node of a name wins, as linking node by node did).
+        const jvcgi32::DBNameIndex index(this, jvcgi32::DBNameIndex::Use::Private);
+        auto find
+            = [&index](const std::string& path, int level) { return index.FindPath(path.c_str(), level); };
+        POSITION pos = before;
+        if (pos)
+            GetNext(pos);
+        else
+            pos = GetHeadPosition();
+        while (pos)
+            if (DBObject* node = AsNode(GetNext(pos)); node && node->m_nLevel == DB_LEVEL_DATABASE)
+                ForEachQuery(node->m_Queries, [&](DQuery& query) { query.RelinkAll(find); });
+    }
     return *this;
+}
+
+bool DDBList::IsCopying()
+{
+    return g_copiesInProgress != nullptr;
 }
 
 DBObject* DDBList::FindCopy(DBObject* srcParent, int level)

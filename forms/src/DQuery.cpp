@@ -326,6 +326,45 @@ void DQuery::RelinkField(DBObject* field)
     }
 }
 
+void DQuery::RelinkAll(const std::function<DBObject*(const std::string& path, int level)>& find)
+{
+    for (POSITION pos = m_From.GetHeadPosition(); pos;) {
+        DQueryTable* element = m_From.GetNext(pos);
+        if (DBObject* table = find(
+                std::string(element->m_strDatabase) + "." + std::string(element->m_strTable), DB_LEVEL_TABLE))
+            element->m_pField = element->m_pTable = table;
+    }
+    auto relink = [&](auto& list) {
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            DQueryElement* element = list.GetNext(pos);
+            DBObject* field = find(std::string(element->m_strDatabase) + "."
+                    + std::string(element->m_strTable) + "." + std::string(element->m_strField),
+                DB_LEVEL_FIELD);
+            if (!field)
+                continue;
+            element->m_pField = field;
+            element->m_pTable = field->m_pParent;
+            element->m_pTableElement = FindTableElementByName(element->m_strTable, element->m_strDatabase);
+        }
+    };
+    relink(m_Select);
+    relink(m_Order);
+    relink(m_Where);
+    for (POSITION pos = m_Where.GetHeadPosition(); pos;) {
+        DQueryCondition* condition = m_Where.GetNext(pos);
+        if (condition->m_nOperandKind != DQ_OPERAND_FIELD)
+            continue;
+        if (DBObject* field = find(std::string(condition->m_strOperand1), DB_LEVEL_FIELD)) {
+            condition->m_pOperandField1 = field;
+            condition->m_strOperand1 = TableFieldName(field);
+        }
+        if (DBObject* field = find(std::string(condition->m_strOperand2), DB_LEVEL_FIELD)) {
+            condition->m_pOperandField2 = field;
+            condition->m_strOperand2 = TableFieldName(field);
+        }
+    }
+}
+
 void DQuery::DropNode(DBObject* node)
 {
     if (!node)

@@ -37,7 +37,8 @@ std::string Describe(const DR_SQL& action)
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const DQueryElement* element = list.GetNext(pos);
             s += std::string(element->m_strField) + "." + std::string(element->m_strTable) + "."
-                + std::string(element->m_strDatabase) + "|" + std::to_string(element->m_pField != nullptr) + "\n";
+                + std::string(element->m_strDatabase) + "|" + std::to_string(element->m_pField != nullptr)
+                + "\n";
         }
     };
     describe(query->m_From);

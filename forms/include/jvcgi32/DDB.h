@@ -95,6 +95,9 @@ public:
     // Marks an object whose archive form is being read: a list read inside it must not take it.
     static void MarkBeingRead(const CObject* object, bool reading);
 
+    // Whether a Copy of nodes is under way (its nodes link their queries when it ends).
+    static bool IsCopying();
+
     // The node of this list copied from `srcParent` (a database, or a table of level 1).
     DBObject* FindCopy(DBObject* srcParent, int level);
 
@@ -128,7 +131,7 @@ public:
     // "database" or "database.table" for a table and field; empty for a database.
     CString GetParentPath() const;
     // The database a node belongs to: itself, its parent or its grandparent; null when unlinked.
-    DBObject* GetDatabase();
+    DBObject* GetDatabase() const;
 
     // Copies everything but the parent; a database's queries are deep-copied into this node.
     void CopyFrom(const DBObject& src);

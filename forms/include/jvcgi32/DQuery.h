@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CArchive;
 class DQuery;
@@ -149,6 +150,9 @@ public:
 
     void RelinkTable(DBObject* table);
     void RelinkField(DBObject* field);
+    // RelinkTable and RelinkField for every node at once: `find` answers a table by
+    // "database.table" or a field by "database.table.field" (level 1 or 2), or null.
+    void RelinkAll(const std::function<DBObject*(const std::string& path, int level)>& find);
     // Removes the elements that use `node`, a table or field about to be deleted.
     void DropNode(DBObject* node);
     int IsNodeUsed(DBObject* node);
