@@ -4,7 +4,7 @@
 #include <jvcgi32/DQuery.h>
 
 #include "DBNameIndex.h"
-#include "FieldBlocks.h"
+#include "SingleBlocks.h"
 
 #include <classlib/Archive.h>
 #include <pravane/kernel/ByteOrder.h>
@@ -36,18 +36,6 @@ DBObject* FindParent(const CString& path, const CString& name, int level)
             return byPath;
     }
     return name.IsEmpty() ? nullptr : FindDBObject(name, level);
-}
-
-void ReadNumber(DRIFF& riff, const char* name, int& value)
-{
-    int32_t number = value;
-    jvcgi32::BlockReader(riff).I32(name, number);
-    value = number;
-}
-
-void ReadText(DRIFF& riff, const char* name, CString& text)
-{
-    jvcgi32::BlockReader(riff).Text(name, text);
 }
 
 } // namespace
@@ -139,15 +127,15 @@ int DBObject::Open(DRIFF& riff)
     CString parentName;
     int parentLevel = 0;
     CString parentPath;
-    ReadText(riff, "Parn", parentName);
-    ReadNumber(riff, "Part", parentLevel);
-    ReadText(riff, "Ppth", parentPath);
+    jvcgi32::ReadSingleText(riff, "Parn", parentName);
+    jvcgi32::ReadSingleInt(riff, "Part", parentLevel);
+    jvcgi32::ReadSingleText(riff, "Ppth", parentPath);
     m_pParent = FindParent(parentPath, parentName, parentLevel);
-    ReadNumber(riff, "Ownt", m_nLevel);
-    ReadText(riff, "Ownn", m_strName);
-    ReadNumber(riff, "Datt", m_nDataType);
-    ReadNumber(riff, "Datf", m_nDateFormat);
-    ReadNumber(riff, "Dstp", m_nDSNType);
+    jvcgi32::ReadSingleInt(riff, "Ownt", m_nLevel);
+    jvcgi32::ReadSingleText(riff, "Ownn", m_strName);
+    jvcgi32::ReadSingleInt(riff, "Datt", m_nDataType);
+    jvcgi32::ReadSingleInt(riff, "Datf", m_nDateFormat);
+    jvcgi32::ReadSingleInt(riff, "Dstp", m_nDSNType);
     DWORD size = 0;
     if (riff.FindBlock("Stru", &size) == BIO_DATA) {
         uint8_t tree[sizeof(DBTreeItem)] = {};
@@ -163,9 +151,9 @@ int DBObject::Open(DRIFF& riff)
         }
     }
     riff.ExitFromBlock();
-    ReadText(riff, "Locn", m_strLocation);
-    ReadText(riff, "Usrn", m_strUser);
-    ReadText(riff, "Pswd", m_strPassword);
+    jvcgi32::ReadSingleText(riff, "Locn", m_strLocation);
+    jvcgi32::ReadSingleText(riff, "Usrn", m_strUser);
+    jvcgi32::ReadSingleText(riff, "Pswd", m_strPassword);
     if (m_nLevel < DB_LEVEL_DATABASE || m_nLevel > DB_LEVEL_FIELD)
         m_nLevel = DB_LEVEL_FIELD;
     return 1;

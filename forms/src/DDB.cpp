@@ -59,7 +59,7 @@ void DestroyList(DDBList* list)
 
 } // namespace
 
-std::unordered_set<const CObject*>& ObjectsBeingRead()
+static std::unordered_set<const CObject*>& ObjectsBeingRead()
 {
     static std::unordered_set<const CObject*> objects;
     return objects;
@@ -115,7 +115,7 @@ void DDBList::Serialize(CArchive& ar)
     }
 }
 
-std::unordered_set<const DQueryOwner*>& LiveOwners()
+static std::unordered_set<const DQueryOwner*>& LiveOwners()
 {
     static std::unordered_set<const DQueryOwner*> owners;
     return owners;

@@ -3,7 +3,7 @@
 #include <jvcgi32/DQuery.h>
 #include <jvcgi32/DR_Entity.h>
 
-#include "FieldBlocks.h"
+#include "SingleBlocks.h"
 
 #include <classlib/Archive.h>
 
@@ -16,19 +16,6 @@ constexpr INT_PTR kMaxArchivedElements = 0xFFFF;
 
 using jvcgi32::BlockReader;
 using jvcgi32::BlockWriter;
-
-// Blocks are read one by one: a missing block leaves its member as it was.
-void ReadInt(DRIFF& riff, const char* name, int& value)
-{
-    int32_t number = value;
-    BlockReader(riff).I32(name, number);
-    value = number;
-}
-
-void ReadText(DRIFF& riff, const char* name, CString& text)
-{
-    BlockReader(riff).Text(name, text);
-}
 
 // A stored control id, as the object that stored it is known in this process.
 void ReadControlID(DRIFF& riff, const char* name, unsigned long& id)
@@ -71,9 +58,9 @@ void WriteBase(BlockWriter& writer, const DQueryElement& element)
 
 void ReadBase(DRIFF& riff, DQueryElement& element)
 {
-    ReadText(riff, "fd00", element.m_strField);
-    ReadText(riff, "tn00", element.m_strTable);
-    ReadText(riff, "db00", element.m_strDatabase);
+    jvcgi32::ReadSingleText(riff, "fd00", element.m_strField);
+    jvcgi32::ReadSingleText(riff, "tn00", element.m_strTable);
+    jvcgi32::ReadSingleText(riff, "db00", element.m_strDatabase);
     const CString table = element.m_strDatabase + "." + element.m_strTable;
     element.m_pTable = FindTable(table);
     element.m_pField = FindField(table + "." + element.m_strField);
@@ -136,51 +123,51 @@ void WriteElement(BlockWriter& writer, const DQueryCondition& condition)
 
 void ReadElement(DRIFF& riff, DQueryTable& table)
 {
-    ReadText(riff, "tname", table.m_strTable);
+    jvcgi32::ReadSingleText(riff, "tname", table.m_strTable);
     DWORD size = 0;
     const bool hasDatabase = riff.FindBlock("dname", &size) == BIO_DATA;
     riff.ExitFromBlock();
-    ReadText(riff, "dname", table.m_strDatabase);
+    jvcgi32::ReadSingleText(riff, "dname", table.m_strDatabase);
     if (hasDatabase)
         table.m_pField = table.m_pTable = FindTable(table.m_strDatabase + "." + table.m_strTable);
-    ReadInt(riff, "fcnt", table.m_nUseCount);
+    jvcgi32::ReadSingleInt(riff, "fcnt", table.m_nUseCount);
 }
 
 void ReadElement(DRIFF& riff, DQueryColumn& column)
 {
     ReadBase(riff, column);
-    ReadInt(riff, "bmpd", column.m_bValueSet);
-    ReadText(riff, "vchr", column.m_strValue);
-    ReadInt(riff, "nflg", column.m_nValueKind);
+    jvcgi32::ReadSingleInt(riff, "bmpd", column.m_bValueSet);
+    jvcgi32::ReadSingleText(riff, "vchr", column.m_strValue);
+    jvcgi32::ReadSingleInt(riff, "nflg", column.m_nValueKind);
     ReadControlID(riff, "cid1", column.m_nControlID);
 }
 
 void ReadElement(DRIFF& riff, DQueryOrder& order)
 {
     ReadBase(riff, order);
-    ReadInt(riff, "orcn", order.m_nNumber);
-    ReadInt(riff, "nflg", order.m_bDescending);
+    jvcgi32::ReadSingleInt(riff, "orcn", order.m_nNumber);
+    jvcgi32::ReadSingleInt(riff, "nflg", order.m_bDescending);
 }
 
 void ReadElement(DRIFF& riff, DQueryCondition& condition)
 {
-    ReadInt(riff, "ityp", condition.m_nItemKind);
+    jvcgi32::ReadSingleInt(riff, "ityp", condition.m_nItemKind);
     if (condition.m_nItemKind != DQ_ITEM_LOGIC)
         ReadBase(riff, condition);
-    ReadInt(riff, "cond", condition.m_nOperator);
-    ReadText(riff, "cstr", condition.m_strOperator);
-    ReadInt(riff, "flag", condition.m_nOperandKind);
-    ReadInt(riff, "nlog", condition.m_nLogic);
-    ReadInt(riff, "dtyp", condition.m_nDataTypeNumber);
-    ReadInt(riff, "rang", condition.m_nDepth);
-    ReadText(riff, "var0", condition.m_strVar0);
-    ReadText(riff, "var1", condition.m_strOperand1);
+    jvcgi32::ReadSingleInt(riff, "cond", condition.m_nOperator);
+    jvcgi32::ReadSingleText(riff, "cstr", condition.m_strOperator);
+    jvcgi32::ReadSingleInt(riff, "flag", condition.m_nOperandKind);
+    jvcgi32::ReadSingleInt(riff, "nlog", condition.m_nLogic);
+    jvcgi32::ReadSingleInt(riff, "dtyp", condition.m_nDataTypeNumber);
+    jvcgi32::ReadSingleInt(riff, "rang", condition.m_nDepth);
+    jvcgi32::ReadSingleText(riff, "var0", condition.m_strVar0);
+    jvcgi32::ReadSingleText(riff, "var1", condition.m_strOperand1);
     const bool byField
         = condition.m_nItemKind != DQ_ITEM_LOGIC && condition.m_nOperandKind == DQ_OPERAND_FIELD;
     if (byField)
         condition.m_pOperandField1 = FindField(condition.m_strOperand1);
     ReadControlID(riff, "cid1", condition.m_nControlID1);
-    ReadText(riff, "var2", condition.m_strOperand2);
+    jvcgi32::ReadSingleText(riff, "var2", condition.m_strOperand2);
     if (byField && condition.IsBetween())
         condition.m_pOperandField2 = FindField(condition.m_strOperand2);
     ReadControlID(riff, "cid2", condition.m_nControlID2);
@@ -340,24 +327,24 @@ int DQuery::Save(DRIFF& riff, int)
 
 int DQuery::Open(DRIFF& riff)
 {
-    ReadText(riff, "dnam", m_strDatabase);
+    jvcgi32::ReadSingleText(riff, "dnam", m_strDatabase);
     m_pDatabase = FindDBObject(m_strDatabase, DB_LEVEL_DATABASE);
     if (m_pDatabase && !m_pDatabase->m_Queries.Find(this))
         m_pDatabase->m_Queries.AddTail(this);
-    ReadText(riff, "qnam", m_strQueryName);
-    ReadText(riff, "sqnm", m_strCommand);
-    ReadInt(riff, "slcn", m_nSelectCount);
-    ReadInt(riff, "frcn", m_nFromCount);
-    ReadInt(riff, "orcn", m_nOrderCount);
-    ReadInt(riff, "wrcn", m_nWhereCount);
-    ReadInt(riff, "brdr", m_bBorder);
-    ReadInt(riff, "enum", m_bEnumerate);
-    ReadInt(riff, "fcap", m_bFieldCaptions);
-    ReadInt(riff, "styl", m_nStyle);
-    ReadInt(riff, "algn", m_nAlign);
-    ReadInt(riff, "imex", m_nImageMode);
-    ReadText(riff, "fbhd", m_strHeading);
-    ReadInt(riff, "quot", m_nResultPortion);
+    jvcgi32::ReadSingleText(riff, "qnam", m_strQueryName);
+    jvcgi32::ReadSingleText(riff, "sqnm", m_strCommand);
+    jvcgi32::ReadSingleInt(riff, "slcn", m_nSelectCount);
+    jvcgi32::ReadSingleInt(riff, "frcn", m_nFromCount);
+    jvcgi32::ReadSingleInt(riff, "orcn", m_nOrderCount);
+    jvcgi32::ReadSingleInt(riff, "wrcn", m_nWhereCount);
+    jvcgi32::ReadSingleInt(riff, "brdr", m_bBorder);
+    jvcgi32::ReadSingleInt(riff, "enum", m_bEnumerate);
+    jvcgi32::ReadSingleInt(riff, "fcap", m_bFieldCaptions);
+    jvcgi32::ReadSingleInt(riff, "styl", m_nStyle);
+    jvcgi32::ReadSingleInt(riff, "algn", m_nAlign);
+    jvcgi32::ReadSingleInt(riff, "imex", m_nImageMode);
+    jvcgi32::ReadSingleText(riff, "fbhd", m_strHeading);
+    jvcgi32::ReadSingleInt(riff, "quot", m_nResultPortion);
     auto pointAtTable = [this](DQueryElement& element) {
         element.m_pTableElement = element.m_pTable
             ? FindTableElement(element.m_pTable)
