@@ -82,7 +82,7 @@ TEST_F(DatabaseModelTest, TablesOfOneNameInTwoDatabasesKeepTheirFields)
     EXPECT_EQ(Outline(), before);
 
     // An archive finds them the same way.
-    Bytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
+    ArchiveBytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
     DDB::ClearList(DDB::pDDBList);
     LoadArchive(bytes, [&](CArchive& ar) { list().Serialize(ar); });
     EXPECT_EQ(Outline(), before);
@@ -138,7 +138,7 @@ TEST_F(DatabaseModelTest, ArchivesKeepSettingsAndRelinkQueries)
     query->m_Where.GetTail()->m_pOperandField1 = shop.price;
     query->m_Where.GetTail()->m_pOperandField2 = shop.qty;
 
-    Bytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
+    ArchiveBytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
     DDB::ClearList(DDB::pDDBList);
     LoadArchive(bytes, [&](CArchive& ar) { list().Serialize(ar); });
 
@@ -169,7 +169,7 @@ TEST_F(DatabaseModelTest, AnArchiveNamingOneObjectTwiceGivesItOneOwner)
     // The same node twice in the list, and the database's query at the top level too.
     list().AddTail(shop.items);
     list().AddTail(shop.db->m_Queries.GetHead());
-    Bytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
+    ArchiveBytes bytes = StoreArchive([&](CArchive& ar) { list().Serialize(ar); });
     list().RemoveTail();
     list().RemoveTail();
     DDB::ClearList(DDB::pDDBList);

@@ -143,9 +143,9 @@ private:
     DQueryDialogs* m_previous = nullptr;
 };
 
-using Bytes = std::vector<BYTE>;
+using ArchiveBytes = std::vector<BYTE>;
 
-inline Bytes StoreArchive(const std::function<void(CArchive&)>& body)
+inline ArchiveBytes StoreArchive(const std::function<void(CArchive&)>& body)
 {
     CMemFile file;
     {
@@ -153,15 +153,15 @@ inline Bytes StoreArchive(const std::function<void(CArchive&)>& body)
         body(ar);
         ar.Close();
     }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
+    ArchiveBytes bytes(static_cast<size_t>(file.GetLength()));
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
 }
 
-inline void LoadArchive(const Bytes& bytes, const std::function<void(CArchive&)>& body)
+inline void LoadArchive(const ArchiveBytes& bytes, const std::function<void(CArchive&)>& body)
 {
-    Bytes copy = bytes;
+    ArchiveBytes copy = bytes;
     CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
     CArchive ar(&file, CArchive::load);
     body(ar);
