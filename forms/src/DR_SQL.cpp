@@ -241,7 +241,12 @@ int DR_SQL::Open(DRIFF& riff)
 {
     auto* query = new DQuery;
     query->m_pOwner = this;
-    if (!query->Open(riff)) {
+    // Blocks without a command hold no query: the object stays without one.
+    if (!query->Open(riff) || query->m_strCommand.IsEmpty()) {
+        if (query->m_pDatabase)
+            if (POSITION pos = query->m_pDatabase->m_Queries.Find(query))
+                query->m_pDatabase->m_Queries.RemoveAt(pos);
+        query->m_pOwner = nullptr;
         delete query;
         m_pDatabase = m_pCurrentDB = nullptr;
         return 0;

@@ -13,6 +13,7 @@
 #include <FuzzInput.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -109,8 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DDB reread;
         DR_SQL readAction;
         ReadDocument(again.Path(), reread, readAction);
-        if (Describe(readAction) != before)
+        if (Describe(readAction) != before) {
+            std::fprintf(stderr, "BEFORE\n%s\nAFTER\n%s\n", before.c_str(), Describe(readAction).c_str());
             std::abort();
+        }
     }
     return 0;
 }

@@ -98,7 +98,8 @@ class JVCGI32_API DQueryCondition : public DQueryElement {
 public:
     DQueryCondition* Clone(DQueryElementList<DQueryCondition>& list) const;
     bool IsBetween() const { return m_strOperator == "BETWEEN"; }
-    bool IsCondition() const { return m_nItemKind == DQ_ITEM_CONDITION; }
+    // Any item kind but 0 (a logic node) is a condition.
+    bool IsCondition() const { return m_nItemKind != DQ_ITEM_LOGIC; }
 
     unsigned long m_nControlID2 = 0;
     unsigned long m_nControlID1 = 0;
