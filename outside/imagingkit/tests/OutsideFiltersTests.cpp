@@ -4,6 +4,7 @@
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageFilters.h>
+#include <imagingkit/ImageRoles.h>
 
 #include <testkit/TempFolderTest.h>
 
@@ -123,7 +124,12 @@ TEST_F(OutsideFilters, FiltersAgreeWithImageMagicksOperations)
         { "brightness", [](auto s, auto t) { return ChangeBrightness(40, s, t); }, "-evaluate add 10280", 0 },
         { "darkness", [](auto s, auto t) { return ChangeBrightness(-40, s, t); }, "-evaluate subtract 10280",
             0 },
-        { "contrast", [](auto s, auto t) { return ExpandContrast(20, 240, s, t); }, "-level 5140,61680", 1 },
+        { "contrast",
+            [](auto s, auto t) {
+                const int code = kittest::CopyInto(s, t);
+                return code ? code : StretchContrast(20, 240, t, t);
+            },
+            "-level 5140,61680", 1 },
         { "kodalith", [](auto s, auto t) { return Kodalith(128, s, t); }, "-threshold 32896", 0, true },
         { "dilate", [](auto s, auto t) { return Dilate(1, s, t); }, "-morphology Dilate Square:1", 0 },
         { "erode", [](auto s, auto t) { return Erode(2, s, t); }, "-morphology Erode:2 Square:1", 0 },
