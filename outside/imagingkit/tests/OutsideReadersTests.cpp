@@ -31,7 +31,9 @@ struct Picture {
     std::vector<uint32_t> colors;
 };
 
-// The pictures as the system's Pillow reads them, in one run of it: width 0 for one it cannot read.
+// The pictures as the system's Pillow reads them, in the order named: one Python for them all,
+// since starting it costs more than reading a small picture. A picture Pillow cannot read comes
+// back 0 wide.
 std::vector<Picture> PillowRead(const std::vector<std::string>& paths)
 {
     std::string command = "/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/pillow_pixels.py";
@@ -41,8 +43,9 @@ std::vector<Picture> PillowRead(const std::vector<std::string>& paths)
     std::vector<Picture> pictures(paths.size());
     for (Picture& picture : pictures) {
         in >> picture.width >> picture.height;
+        const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
         std::string hex;
-        for (LONG i = 0; i < picture.width * picture.height && in >> hex; ++i)
+        while (picture.colors.size() < pixels && in >> hex)
             picture.colors.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
     }
     return pictures;
@@ -76,7 +79,6 @@ TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
     std::vector<std::string> paths;
     for (const auto& entry : std::filesystem::directory_iterator(PRAVANE_KIT_FIXTURES))
         paths.push_back(entry.path().string());
-    ASSERT_GE(paths.size(), 10u);
     const std::vector<Picture> pillow = PillowRead(paths);
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
@@ -91,6 +93,7 @@ TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
         // Alpha is composited with one rounding here and another in Pillow.
         EXPECT_TRUE(Near(kittest::Colors(*image), pillow[i].colors, 1));
     }
+    EXPECT_GE(paths.size(), 10u);
 }
 
 class KitWrittenFiles : public testkit::TempFolderTest { };
@@ -98,18 +101,17 @@ class KitWrittenFiles : public testkit::TempFolderTest { };
 TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
 {
     struct Written {
-        std::string path;
         std::string what;
-        std::vector<uint32_t> decoded; // the kit's colours of the file
+        std::string path;
+        std::vector<std::byte> file;
         bool lossless;
     };
     std::vector<Written> written;
     for (const ImageCodec* codec : ImageCodecs()) {
         for (int bits : { 1, 4, 8, 24 }) {
             for (int options : { 0, 1, 10 }) {
-                const std::string what = std::string(codec->Name()) + " " + std::to_string(bits)
+                const std::string what = std::string(codec->Name()) + ' ' + std::to_string(bits)
                     + " bits, options " + std::to_string(options);
-                SCOPED_TRACE(what);
                 // 31 wide: Pillow reads four-plane PCX lines at their unpadded width, which is
                 // even here (planes are padded to an even length, as ImageMagick reads them).
                 KitImage source(kittest::Pattern(31, 11, bits));
@@ -117,20 +119,13 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
                 const int code = codec->Encode(*source, options, 90, file);
                 if (code == kBitsNotSupported)
                     continue;
-                ASSERT_EQ(code, kOk);
+                ASSERT_EQ(code, kOk) << what;
                 const std::string path = Posix(
                     "written" + std::to_string(written.size()) + "." + std::string(codec->Extensions()[0]));
                 std::ofstream(path, std::ios::binary)
                     .write(reinterpret_cast<const char*>(file.data()),
                         static_cast<std::streamsize>(file.size()));
-                // JPEG: Pillow's decoder against the kit's, on the same lossy file.
-                HGLOBAL dib = nullptr;
-                ASSERT_EQ(DecodePicture(file, &dib), kOk);
-                const kernel::GlobalMemory owned(dib);
-                const kernel::GlobalLockGuard lock(dib);
-                KitImage decoded;
-                ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
-                written.push_back({ path, what, kittest::Colors(*decoded), codec->Lossless() });
+                written.push_back({ what, path, std::move(file), codec->Lossless() });
             }
         }
     }
@@ -140,7 +135,14 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
     const std::vector<Picture> pillow = PillowRead(paths);
     for (size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(written[i].what);
-        EXPECT_TRUE(Near(pillow[i].colors, written[i].decoded, written[i].lossless ? 0 : 1));
+        // JPEG: Pillow's decoder against the kit's, on the same lossy file.
+        HGLOBAL dib = nullptr;
+        ASSERT_EQ(DecodePicture(written[i].file, &dib), kOk);
+        const kernel::GlobalMemory owned(dib);
+        const kernel::GlobalLockGuard lock(dib);
+        KitImage decoded;
+        ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
+        EXPECT_TRUE(Near(pillow[i].colors, kittest::Colors(*decoded), written[i].lossless ? 0 : 1));
     }
 }
 
