@@ -3,19 +3,24 @@
 
 #include <imagingkit/ImageCodec.h>
 #include <jvimage32/ImageFiles.h>
-#include <tools/InputFile.h>
+#include <tools/FileReasons.h>
 
 #include <win32/Modules.h>
 #include <win32/Resources.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 
 namespace imagetool {
 
 namespace {
 
 using imagingkit::ImageFormat;
+
+// Enough of a file for every codec's sniff: a TARGA header with its identification field.
+constexpr size_t kHeadBytes = 4096;
 
 using Reader = HGLOBAL (*)(LPCSTR, int*, int);
 using Writer = int (*)(HGLOBAL, LPVOID, int, int, int);
@@ -83,14 +88,17 @@ std::optional<int> Integer(std::string_view text)
 // The picture in the file as a packed DIB, through the reader of the format its bytes show.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
 {
-    std::string problem;
-    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
-    if (!bytes) {
-        status = cli.Fail(problem);
+    // Only the head is read here, to choose the reader: the kit reads the file itself, within its
+    // own limit, which is past the tools' 64 MiB.
+    if (const std::string problem = tools::WhyUnreadable(path); !problem.empty()) {
+        status = cli.Fail("cannot read " + path + ": " + problem);
         return {};
     }
-    const imagingkit::ImageCodec* codec
-        = imagingkit::SniffCodec({ reinterpret_cast<const std::byte*>(bytes->data()), bytes->size() });
+    std::array<char, kHeadBytes> head {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(head.data(), head.size());
+    const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(
+        { reinterpret_cast<const std::byte*>(head.data()), static_cast<size_t>(file.gcount()) });
     if (!codec) {
         status
             = cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
