@@ -1,6 +1,7 @@
 // The kit's decoders and encoders against the raw library calls that do the same work on the same
 // bytes, in one run: PNG (libpng's simplified interface, to BGR rows), JPEG (libjpeg-turbo from
-// memory, to BGR rows) and GIF (giflib's whole read); PNG and JPEG encoding likewise. Then the
+// memory, to BGR rows), GIF (giflib's whole read) and TIFF (libtiff's RGBA reader over memory);
+// PNG and JPEG encoding likewise. Then the
 // quantiser: a 6-megapixel picture reduced to 256 colours with error diffusion. Each pair is
 // reported side by side; the goal is the kit within 1.5 times the raw call.
 #include <imagingkit/ImageCodec.h>
@@ -10,6 +11,7 @@
 
 #include <gif_lib.h>
 #include <png.h>
+#include <tiffio.h>
 
 #include <cstdio>
 #include <cstring>
@@ -47,7 +49,7 @@ void PaintPhoto(ImageDescriptor& image, LONG width, LONG height)
 struct Corpus {
     ImageDescriptor photo;
     ImageDescriptor eightBit;
-    std::vector<std::byte> png, jpeg, gif;
+    std::vector<std::byte> png, jpeg, gif, tiff;
 
     Corpus()
     {
@@ -58,6 +60,7 @@ struct Corpus {
         CodecFor(ImageFormat::Png).Encode(photo, 6, 0, png);
         CodecFor(ImageFormat::Jpeg).Encode(photo, 0, 90, jpeg);
         CodecFor(ImageFormat::Gif).Encode(eightBit, 0, 0, gif);
+        CodecFor(ImageFormat::Tiff).Encode(photo, 3, 0, tiff); // LZW
     }
 };
 
@@ -159,6 +162,72 @@ void BM_RawDecodeGif(benchmark::State& state)
             state.SkipWithError("giflib could not decode the file");
         benchmark::DoNotOptimize(gif);
         DGifCloseFile(gif, &error);
+    }
+}
+
+void BM_KitDecodeTiff(benchmark::State& state)
+{
+    KitDecode(state, ImageFormat::Tiff, TheCorpus().tiff);
+}
+
+// libtiff reading from memory, as the kit's codec does.
+struct TiffBytes {
+    const std::vector<std::byte>* file;
+    toff_t at;
+};
+
+tmsize_t ReadTiffBytes(thandle_t handle, void* out, tmsize_t count)
+{
+    auto* source = static_cast<TiffBytes*>(handle);
+    const auto n = std::min<toff_t>(static_cast<toff_t>(count),
+        source->file->size() - std::min<toff_t>(source->at, source->file->size()));
+    std::memcpy(out, source->file->data() + source->at, n);
+    source->at += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteNoTiffBytes(thandle_t, void*, tmsize_t)
+{
+    return 0;
+}
+
+toff_t SeekTiffBytes(thandle_t handle, toff_t offset, int whence)
+{
+    auto* source = static_cast<TiffBytes*>(handle);
+    source->at = whence == SEEK_SET ? offset
+        : whence == SEEK_CUR        ? source->at + offset
+                                    : source->file->size() + offset;
+    return source->at;
+}
+
+int CloseTiffBytes(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeOfTiffBytes(thandle_t handle)
+{
+    return static_cast<TiffBytes*>(handle)->file->size();
+}
+
+// The RGBA reader the kit's codec uses for pictures of more than 8 bits.
+void BM_RawDecodeTiff(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TiffBytes source { &TheCorpus().tiff, 0 };
+        TIFF* tiff = TIFFClientOpen("bench", "rm", &source, ReadTiffBytes, WriteNoTiffBytes, SeekTiffBytes,
+            CloseTiffBytes, SizeOfTiffBytes, nullptr, nullptr);
+        uint32_t width = 0, height = 0;
+        if (tiff) {
+            TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+            TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        if (!tiff || !TIFFReadRGBAImageOriented(tiff, width, height, pixels.data(), ORIENTATION_BOTLEFT, 0))
+            state.SkipWithError("libtiff could not decode the file");
+        benchmark::DoNotOptimize(pixels.data());
+        if (tiff)
+            TIFFClose(tiff);
     }
 }
 
@@ -268,6 +337,8 @@ BENCHMARK(BM_KitDecodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDecodeJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitDecodeGif)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawDecodeGif)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitDecodeTiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawDecodeTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitEncodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawEncodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KitEncodeJpeg)->Unit(benchmark::kMillisecond);
