@@ -1,9 +1,9 @@
 // The kit's decoders and encoders against the raw library calls that do the same work on the same
 // bytes, in one run: PNG (libpng's simplified interface, to BGR rows), JPEG (libjpeg-turbo from
 // memory, to BGR rows), GIF (giflib's whole read) and TIFF (libtiff's RGBA reader over memory);
-// PNG and JPEG encoding likewise. Then the
-// quantiser: a 6-megapixel picture reduced to 256 colours with error diffusion. Each pair is
-// reported side by side; the goal is the kit within 1.5 times the raw call.
+// PNG and JPEG encoding likewise. Then the quantiser: a 6-megapixel picture reduced to 256
+// colours with error diffusion. Each pair is reported side by side; the goal is the kit within
+// 1.5 times the raw call.
 #include <imagingkit/ImageCodec.h>
 #include <imagingkit/ImageRoles.h>
 
