@@ -19,11 +19,13 @@ struct ChartOptions {
     bool settingsOnly = false;
     std::optional<std::array<int, 3>> view; // shfx, shfy, bwdt
     std::optional<int> curve; // every series' curve style
+    std::optional<int> cut; // the cut level of a pie chart's first sector
     std::vector<std::string> operands; // what is not an option, in order
 };
 
 // Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE",
-// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6) and, with `allowSettingsOnly`,
+// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6), "--cut N" (2..255) and, with
+// `allowSettingsOnly`,
 // "--settings-only"; any other argument starting with "--" is refused.
 // Returns an empty text, or what is wrong.
 std::string ParseChartOptions(
