@@ -1,6 +1,7 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ChartPictures.h"
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
@@ -189,6 +190,8 @@ TourResult Tour::Take()
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
+    for (std::filesystem::path& chart : DrawChartPictures(m_folder, m_result.problems))
+        m_result.pictures.push_back(std::move(chart));
 
     // The main window ends the program as it goes; the tour's caller goes on.
     DestroyWindow(m_host);
