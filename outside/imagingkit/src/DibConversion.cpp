@@ -89,6 +89,18 @@ void FillDeepRow(const BYTE* source, const gdi::DibInfo& info, BYTE* target)
     }
 }
 
+// The highest colour index an indexed image's pixels use.
+int HighestIndex(const ImageDescriptor& image, const ImageShape& shape)
+{
+    int highest = 0;
+    for (LONG y = 0; y < shape.height; ++y) {
+        const BYTE* row = RowOf(image, shape, y);
+        for (LONG x = 0; x < shape.width; ++x)
+            highest = std::max<int>(highest, IndexAt(row, x, shape.bits));
+    }
+    return highest;
+}
+
 } // namespace
 
 int KitDepthOf(const gdi::DibInfo& info)
@@ -116,7 +128,6 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
     const size_t entries = std::min(dib.info.colorsUsed, TableEntries(shape.bits));
     std::memset(image.palette, 0, TableEntries(shape.bits) * sizeof(RGBQUAD));
     std::memcpy(image.palette, info.colorTable.data(), entries * sizeof(RGBQUAD));
-    image.colorCount = static_cast<int>(entries);
     if (info.IsRle()) {
         const std::vector<BYTE> indices = DecodeRle(dib);
         for (LONG y = 0; y < info.height; ++y) {
@@ -125,20 +136,23 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
             for (LONG x = 0; x < info.width; ++x)
                 SetIndex(row, x, shape.bits, from[x]);
         }
-        return kOk;
-    }
-    for (LONG y = 0; y < info.height; ++y) {
-        const LONG stored = info.topDown ? y : info.height - 1 - y;
-        const BYTE* from
-            = reinterpret_cast<const BYTE*>(dib.bits.data()) + static_cast<size_t>(stored) * info.stride;
-        BYTE* row = RowOf(image, shape, y);
-        if (shape.bits == depth) {
-            std::memcpy(row, from, RowBytes(info.width, depth));
-            continue;
+    } else {
+        for (LONG y = 0; y < info.height; ++y) {
+            const LONG stored = info.topDown ? y : info.height - 1 - y;
+            const BYTE* from
+                = reinterpret_cast<const BYTE*>(dib.bits.data()) + static_cast<size_t>(stored) * info.stride;
+            BYTE* row = RowOf(image, shape, y);
+            if (shape.bits == depth) {
+                std::memcpy(row, from, RowBytes(info.width, depth));
+                continue;
+            }
+            for (LONG x = 0; x < info.width; ++x)
+                row[x] = IndexAt(from, x, depth);
         }
-        for (LONG x = 0; x < info.width; ++x)
-            row[x] = IndexAt(from, x, depth);
     }
+    // The colour count covers every index the pixels use, so that no writer meets an index past
+    // the table; the entries the file's table lacks stay black.
+    image.colorCount = std::max(static_cast<int>(entries), HighestIndex(image, shape) + 1);
     return kOk;
 }
 
