@@ -1,6 +1,7 @@
 // Charts drawn into pictures by charttool: every format, its refusals, a Windows metafile that
 // another program reads, and the contact sheet against its golden picture.
 #include "ChartPicture.h"
+#include "OutsidePlayback.h"
 #include "RunTool.h"
 
 #include <testkit/Pictures.h>
@@ -125,14 +126,17 @@ TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
         std::vector<std::string> options;
         std::vector<std::string> texts; // in the SVG
         std::vector<std::string> fills; // of polygons
+        bool drawnByInkscape; // the SVG drawn by Inkscape is compared with our drawing of the WMF
     };
     // Faces of the series colours and the labels of the sample chart; every sector colour of a
     // Pie-Pie chart, its first sector cut out.
     const Case cases[] = {
-        { { "--subtype", "1102" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {} },
-        { { "--subtype", "1105" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {} },
+        { { "--subtype", "1102" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
+            false },
+        { { "--subtype", "1105" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
+            false },
         { { "--type", "pie", "--subtype", "1", "--cut", "3" }, { ">A</text>" },
-            { "red", "lime", "navy", "yellow", "purple", "aqua", "green" } },
+            { "red", "lime", "navy", "yellow", "purple", "aqua", "green" }, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options[c.options.size() - 1]);
@@ -155,6 +159,21 @@ TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
         }
         for (const std::string& fill : c.fills)
             EXPECT_TRUE(filled.count(fill)) << "a polygon filled " << fill;
+        if (!c.drawnByInkscape)
+            continue;
+        const std::string inkscape = std::string("cd '") + m_folder.string()
+            + "' && env HOME=inkscape-home timeout 300 inkscape chart.svg --export-type=png "
+              "--export-width=400"
+              " --export-background=white --export-background-opacity=1 > inkscape.log 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(inkscape.c_str())), 0) << ReadWhole(m_folder / "inkscape.log");
+        ASSERT_EQ(
+            RunTool("mftool", { "render", "chart.wmf", "ours.png", "--width", "400" }, m_folder).status, 0);
+        const auto ours = testkit::ReadPicture((m_folder / "ours.png").string());
+        const auto theirs = testkit::ReadPicture((m_folder / "chart.png").string());
+        ASSERT_TRUE(ours && theirs) << "Inkscape did not draw the SVG";
+        // wmf2svg writes the small texts larger than they are, which moves the edges of the ink
+        // (the titles lie outermost) but not where it lies.
+        EXPECT_GE(tooltest::CompareInk(*ours, *theirs).overlap, 0.9);
     }
 }
 
