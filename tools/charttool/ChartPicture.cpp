@@ -2,8 +2,8 @@
 #include "ChartPicture.h"
 
 #include <dib/BmpFile.h>
-#include <jvchart/Chart.h>
 #include <classlib/Dc.h>
+#include <jvchart/Chart.h>
 #include <jvchart/LineChart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
@@ -153,8 +153,6 @@ void DrawChart(DChart& chart, HDC hdc, const RECT& rect)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE && chart.m_Type != CT_PIE)
-        return "only bar, line and pie charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);
@@ -185,14 +183,13 @@ void ClearSheet(HDC hdc)
     FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
-RECT SheetCell(HDC hdc, int index, int rows, const char* name)
+RECT SheetCell(HDC hdc, int index, SIZE grid, const char* name)
 {
-    constexpr int kColumns = 5;
     constexpr int kCaption = 18;
-    const int width = kContactSheetSize.cx / kColumns;
-    const int height = kContactSheetSize.cy / rows;
-    const int left = index % kColumns * width;
-    const int top = index / kColumns * height;
+    const int width = kContactSheetSize.cx / grid.cx;
+    const int height = kContactSheetSize.cy / grid.cy;
+    const int left = index % grid.cx * width;
+    const int top = index / grid.cx * height;
     DrawCaption(hdc, left + width / 2, top + 2, name);
     return { left, top + kCaption, left + width - 1, top + height - 1 };
 }
@@ -240,7 +237,7 @@ void DrawContactSheet(HDC hdc)
     ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const RECT area = SheetCell(hdc, i, 4, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 4 }, cell.name);
         DChart chart;
         chart.m_Data.grtp = cell.kind;
         chart.m_Data.horz = cell.horizontal;
@@ -278,7 +275,7 @@ void DrawLineContactSheet(HDC hdc)
     ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const RECT area = SheetCell(hdc, i, 3, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 3 }, cell.name);
         DChart chart(CT_LINE);
         chart.m_Data.grtp = cell.kind;
         chart.m_Data.shfx = cell.shfx;

@@ -69,7 +69,7 @@ void DrawPieContactSheet(HDC hdc)
     ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const RECT area = SheetCell(hdc, i, 3, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 3 }, cell.name);
         DChart chart(CT_PIE);
         chart.m_Data.grtp = cell.subtype;
         if (cell.categories)

@@ -89,18 +89,6 @@ void FillDeepRow(const BYTE* source, const gdi::DibInfo& info, BYTE* target)
     }
 }
 
-// The highest colour index an indexed image's pixels use.
-int HighestIndex(const ImageDescriptor& image, const ImageShape& shape)
-{
-    int highest = 0;
-    for (LONG y = 0; y < shape.height; ++y) {
-        const BYTE* row = RowOf(image, shape, y);
-        for (LONG x = 0; x < shape.width; ++x)
-            highest = std::max<int>(highest, IndexAt(row, x, shape.bits));
-    }
-    return highest;
-}
-
 } // namespace
 
 int KitDepthOf(const gdi::DibInfo& info)
@@ -150,9 +138,8 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
                 row[x] = IndexAt(from, x, depth);
         }
     }
-    // The colour count covers every index the pixels use, so that no writer meets an index past
-    // the table; the entries the file's table lacks stay black.
-    image.colorCount = std::max(static_cast<int>(entries), HighestIndex(image, shape) + 1);
+    image.colorCount = static_cast<int>(entries);
+    CoverUsedIndices(image); // the entries the DIB's table lacks are black
     return kOk;
 }
 

@@ -128,6 +128,15 @@ TEST(KitDamagedFiles, IndicesPastTheColourTableAreBlackAndCountedSoEveryWriterTa
         { "bmp colours used 4", ImageFormat::Bmp, 8, 0, [](auto& file) { PutU16(file, 46, 4); }, kOk },
         { "bmp run-length, colours used 4", ImageFormat::Bmp, 8, 1, [](auto& file) { PutU16(file, 46, 4); },
             kOk },
+        { "targa map cut to 4 entries", ImageFormat::Targa, 8, 0,
+            [](std::vector<std::byte>& file) {
+                const size_t entryBytes = (static_cast<size_t>(file[7]) + 7) / 8;
+                const size_t map = 18 + static_cast<size_t>(file[0]); // after the header and the id
+                PutU16(file, 5, 4);
+                file.erase(file.begin() + static_cast<ptrdiff_t>(map + 4 * entryBytes),
+                    file.begin() + static_cast<ptrdiff_t>(map + 256 * entryBytes));
+            },
+            kOk },
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
