@@ -612,6 +612,8 @@ void Tour::TakeChartWindows()
         { SampleChart::Area3D, "chart-area-3d.png" },
         { SampleChart::Line3DTurned, "chart-line-3d-turned.png" },
         { SampleChart::HiLoKinds, "chart-hilo.png" },
+        { SampleChart::PiePie, "chart-pie.png" },
+        { SampleChart::PiesMultipleComplex, "chart-pies-multiple.png" },
     };
     for (const auto& [chart, name] : kCharts) {
         HWND window = OpenChartSampleWindow(m_host, chart);

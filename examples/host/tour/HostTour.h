@@ -25,7 +25,7 @@ struct TourResult {
 // no picture; the Open dialog over a small sample folder; the sample
 // property sheet; the text line property dialog, opened on each of its pages; the embedded
 // objects window, its Insert Object dialog and its note edited in its own window; windows of
-// line, area and high-low charts; and last the sample form's page in the headless browser, when
+// line, area, high-low and pie charts; and last the sample form's page in the headless browser, when
 // it is installed.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
