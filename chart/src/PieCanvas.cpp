@@ -26,6 +26,10 @@ PieCanvas::PieCanvas(HDC hdc, bool metafile, RECT frame, RECT target)
     , m_frame(frame)
     , m_target(target)
 {
+    if (!metafile) {
+        m_aspectX = std::max(1, GetDeviceCaps(hdc, ASPECTX));
+        m_aspectY = std::max(1, GetDeviceCaps(hdc, ASPECTY));
+    }
 }
 
 POINT PieCanvas::Out(POINT frame) const
@@ -40,19 +44,27 @@ void PieCanvas::SetPieWindow(const RECT& window)
 {
     m_centre
         = { window.left + (window.right - window.left) / 2, window.top + (window.bottom - window.top) / 2 };
-    m_span = std::max(
-        1L, std::min(std::labs(window.right - window.left), std::labs(window.bottom - window.top)));
+    // As the isotropic mode adjusts its extents: the axis of the larger physical size shrinks.
+    const long long cx = std::max(1L, std::labs(window.right - window.left));
+    const long long cy = std::max(1L, std::labs(window.bottom - window.top));
+    if (cx * m_aspectX <= cy * m_aspectY) {
+        m_spanX = static_cast<int>(cx);
+        m_spanY = std::max(1, static_cast<int>((cx * m_aspectX * 2 + m_aspectY) / (2 * m_aspectY)));
+    } else {
+        m_spanY = static_cast<int>(cy);
+        m_spanX = std::max(1, static_cast<int>((cy * m_aspectY * 2 + m_aspectX) / (2 * m_aspectX)));
+    }
 }
 
 POINT PieCanvas::PieToFrame(POINT pie) const
 {
-    return { m_centre.x + ScaleLength(pie.x, m_span, kPieUnits),
-        m_centre.y - ScaleLength(pie.y, m_span, kPieUnits) };
+    return { m_centre.x + ScaleLength(pie.x, m_spanX, kPieUnits),
+        m_centre.y - ScaleLength(pie.y, m_spanY, kPieUnits) };
 }
 
 int PieCanvas::FrameToPie(int frameLength) const
 {
-    return ScaleLength(frameLength, kPieUnits, m_span);
+    return ScaleLength(frameLength, kPieUnits, m_spanX);
 }
 
 void PieCanvas::Polygon(const std::vector<POINT>& piePoints) const
@@ -71,6 +83,11 @@ void PieCanvas::Polyline(const std::vector<POINT>& piePoints) const
     for (const POINT& pt : piePoints)
         out.push_back(PieOut(pt));
     ::Polyline(m_hdc, out.data(), static_cast<int>(out.size()));
+}
+
+RECT Normalised(POINT a, POINT b)
+{
+    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
 }
 
 bool IsDarkColor(COLORREF color)

@@ -1,5 +1,7 @@
 // Drawing a pie chart: the entry, each pie's window, the back-to-front order of its sectors, and
 // the connector lines of the linked subtypes.
+#include "PieDrawing.h"
+
 #include <jvchart/PieChart.h>
 
 #include "PieCanvas.h"
@@ -189,9 +191,6 @@ void PieChart::DrawGraph(HDC hdc, RECT rect)
         return;
     const bool metafile = IsMetafileDC(hdc) != 0;
     m_bMetafile = metafile ? 1 : 0;
-    CHARTSETTINGS& settings = *m_pSettings;
-    if (settings.grtp != settings.nPieLayout)
-        PSwitchSubtype(settings.grtp);
     const gdi::ScopedSaveDC saved(hdc);
     m_bOutput = metafile ? 1 : 0;
     m_Data.reserved516 = 0;
@@ -201,58 +200,101 @@ void PieChart::DrawGraph(HDC hdc, RECT rect)
     RECT frame {};
     RECT target = rect;
     if (!metafile) {
-        POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
-        LPtoDP(hdc, corners, 2);
-        frame = { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
-            std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y) };
-        SetMapMode(hdc, MM_TEXT);
-        SetWindowOrgEx(hdc, 0, 0, nullptr);
-        SetViewportOrgEx(hdc, 0, 0, nullptr);
+        frame = jvchart::ToDevicePixels(hdc, rect);
         target = frame;
-    } else {
-        const long long w = std::llabs(static_cast<long long>(rect.right) - rect.left);
-        const long long h = std::llabs(static_cast<long long>(rect.bottom) - rect.top);
-        if (w == 0 || h == 0)
-            return;
-        frame = h < w ? RECT { 0, 0, kMetafileFrameSide, static_cast<int>(kMetafileFrameSide * h / w) }
-                      : RECT { 0, 0, static_cast<int>(kMetafileFrameSide * w / h), kMetafileFrameSide };
+    } else if (!jvchart::MetafileFrame(rect, frame)) {
+        return;
     }
-    const int width = std::clamp(static_cast<int>(frame.right - frame.left), 0, jvchart::kLargestPieArea);
-    const int height = std::clamp(static_cast<int>(frame.bottom - frame.top), 0, jvchart::kLargestPieArea);
-    const RECT lastScreenArea = m_Data.rcChart;
-    m_Data.rcChart = frame;
-    PDestroyPie();
-    const int built = PInstallListPie(width, height, 0);
-    PDeleteSaveList();
-    if (metafile)
-        m_Data.rcChart = lastScreenArea;
-    m_Data.bReserved100 = 0;
+    jvchart::PieCanvas canvas(hdc, metafile, frame, target);
+    jvchart::DrawPies(*this, canvas, metafile ? jvchart::WindowFrame::None : jvchart::WindowFrame::Screen);
+    m_bOutput = 0;
+}
+
+namespace jvchart {
+
+RECT ToDevicePixels(HDC hdc, const RECT& rect)
+{
+    POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
+    LPtoDP(hdc, corners, 2);
+    SetMapMode(hdc, MM_TEXT);
+    SetWindowOrgEx(hdc, 0, 0, nullptr);
+    SetViewportOrgEx(hdc, 0, 0, nullptr);
+    return { std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
+        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y) };
+}
+
+bool MetafileFrame(const RECT& rect, RECT& frame)
+{
+    const long long w = std::llabs(static_cast<long long>(rect.right) - rect.left);
+    const long long h = std::llabs(static_cast<long long>(rect.bottom) - rect.top);
+    if (w == 0 || h == 0)
+        return false;
+    frame = h < w ? RECT { 0, 0, kMetafileFrameSide, static_cast<int>(kMetafileFrameSide * h / w) }
+                  : RECT { 0, 0, static_cast<int>(kMetafileFrameSide * w / h), kMetafileFrameSide };
+    return true;
+}
+
+void DrawOnePie(PieChart& engine, const PieCanvas& canvas, PIESTRUCT& pie)
+{
+    if (pie.nTiltV != 0 && pie.nTiltH != 0)
+        pie.nTiltV = 0; // tilted about one axis at a time
+    LayOutPieTexts(engine, canvas, pie);
+    if (pie.bFocus && !engine.m_bOutput) {
+        const RECT window = Normalised(
+            canvas.Out({ pie.rcPie.left, pie.rcPie.top }), canvas.Out({ pie.rcPie.right, pie.rcPie.bottom }));
+        DrawFocusRect(canvas.Dc(), &window);
+    }
+    DrawPieTitle(engine, canvas, pie);
+    PieDrawer(engine, canvas, pie).Draw();
+}
+
+void DrawPies(PieChart& engine, PieCanvas& canvas, WindowFrame windowFrame)
+{
+    CHARTSETTINGS& settings = *engine.m_pSettings;
+    if (settings.grtp != settings.nPieLayout)
+        engine.PSwitchSubtype(settings.grtp);
+    const RECT& frame = canvas.Frame();
+    const int width = std::clamp(static_cast<int>(frame.right - frame.left), 0, kLargestPieArea);
+    const int height = std::clamp(static_cast<int>(frame.bottom - frame.top), 0, kLargestPieArea);
+    // Output keeps the area of the last screen drawing, which the host's pages work in.
+    const RECT lastScreenArea = engine.m_Data.rcChart;
+    engine.m_Data.rcChart = frame;
+    engine.PDestroyPie();
+    const int built = engine.PInstallListPie(width, height, 0);
+    engine.PDeleteSaveList();
+    if (engine.m_bOutput)
+        engine.m_Data.rcChart = lastScreenArea;
+    engine.m_Data.bReserved100 = 0;
     settings.nPieLayout = settings.grtp;
     if (!built)
         return;
 
-    jvchart::PieCanvas canvas(hdc, metafile, frame, target);
-    const uint32_t cursor = PGetPieHand();
-    for (uint32_t handle = m_Data.hPieList; PIESTRUCT* pie = Pie(handle); handle = pie->hNextPie) {
-        const gdi::ScopedSaveDC pieState(hdc);
-        if (pie->nTiltV != 0 && pie->nTiltH != 0)
-            pie->nTiltV = 0; // tilted about one axis at a time
-        canvas.SetPieWindow(pie->rcPie);
-        m_nArcStep = std::max(1, MulDiv(1, 200, canvas.PieSpan()));
-        jvchart::LayOutPieTexts(*this, canvas, *pie);
-        jvchart::DrawPieTitle(*this, canvas, *pie);
-        PieDrawer(*this, canvas, *pie).Draw();
-        if (!metafile) {
-            const gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 0, kWindowFrameColor));
-            const gdi::ScopedSelect selectPen(hdc, pen.Get());
-            const gdi::ScopedSelect noFill(hdc, GetStockObject(NULL_BRUSH));
-            const POINT a = canvas.Out({ pie->rcPie.left, pie->rcPie.top });
-            const POINT b = canvas.Out({ pie->rcPie.right, pie->rcPie.bottom });
-            Rectangle(hdc, a.x, a.y, b.x, b.y);
-        }
-    }
-    PSetPieHand(cursor);
-    if (m_Data.bLinked)
-        DrawConnectors(*this, canvas);
-    m_bOutput = 0;
+    DrawLaidOutPies(engine, canvas, windowFrame);
 }
+
+void DrawLaidOutPies(PieChart& engine, PieCanvas& canvas, WindowFrame windowFrame)
+{
+    HDC hdc = canvas.Dc();
+    const uint32_t cursor = engine.PGetPieHand();
+    for (uint32_t handle = engine.m_Data.hPieList; PIESTRUCT* pie = PieChart::Pie(handle);
+         handle = pie->hNextPie) {
+        const gdi::ScopedSaveDC pieState(hdc);
+        canvas.SetPieWindow(pie->rcPie);
+        engine.m_nArcStep = std::max(1, MulDiv(1, 200, canvas.PieSpan()));
+        DrawOnePie(engine, canvas, *pie);
+        if (windowFrame == WindowFrame::None)
+            continue;
+        const gdi::GdiObject<HPEN> pen(
+            CreatePen(PS_SOLID, 0, windowFrame == WindowFrame::Screen ? kWindowFrameColor : 0));
+        const gdi::ScopedSelect selectPen(hdc, pen.Get());
+        const gdi::ScopedSelect noFill(hdc, GetStockObject(NULL_BRUSH));
+        const POINT a = canvas.Out({ pie->rcPie.left, pie->rcPie.top });
+        const POINT b = canvas.Out({ pie->rcPie.right, pie->rcPie.bottom });
+        Rectangle(hdc, a.x, a.y, b.x, b.y);
+    }
+    engine.PSetPieHand(cursor);
+    if (engine.m_Data.bLinked)
+        DrawConnectors(engine, canvas);
+}
+
+} // namespace jvchart

@@ -209,6 +209,15 @@ POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector)
     return { pie.nTiltH > 90 ? -dx : dx, pie.nTiltV > 90 ? -dy : dy };
 }
 
+POINT SelectionMark(const PIESTRUCT& pie, const SECTORSTRUCT& sector)
+{
+    const SectorFrame frame = TurnSector(pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
+    const POINT rim = ArcPoint(pie, sector, (sector.nStartAngle + sector.nEndAngle) / 2, frame.rx, frame.ry);
+    if (pie.bStepped)
+        return { rim.x + frame.offset.x, rim.y + frame.offset.y };
+    return { rim.x / 2 + frame.offset.x, rim.y / 2 + frame.offset.y };
+}
+
 int PieForm(const PIESTRUCT& pie)
 {
     if (pie.nTiltV == 90)
@@ -303,6 +312,16 @@ void LabelAnchors(const PieChart& engine, PIESTRUCT& pie, const SECTORSTRUCT& se
 }
 
 } // namespace jvchart
+
+void PieChart::PieSize(HDC hdc, PIESTRUCT& pie, int width, int height)
+{
+    const long long across = static_cast<long long>(width) * std::max(1, GetDeviceCaps(hdc, ASPECTX));
+    const long long twiceHigh = 2LL * height * std::max(1, GetDeviceCaps(hdc, ASPECTY));
+    if (across <= 0 || across >= twiceHigh)
+        return;
+    pie.nRadius = static_cast<int>(pie.nRadius * across / twiceHigh);
+    pie.nThickness = static_cast<int>(pie.nThickness * across / twiceHigh);
+}
 
 int jvchart::PieSin(int angle)
 {

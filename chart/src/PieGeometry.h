@@ -38,6 +38,10 @@ POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector);
 // by series, the first); null when there is none.
 const SECTORSTRUCT* DetailedSector(const PieChart& engine, const PIESTRUCT& primary, int key);
 
+// Where the selection arrow of a selected sector points, in pie units: its rim at the mid angle
+// for stepped pies, half way to it otherwise, moved out by its cut.
+POINT SelectionMark(const PIESTRUCT& pie, const SECTORSTRUCT& sector);
+
 // 0 a pie, 1 edge-on from the front (a horizontal bar), 2 edge-on from the side.
 int PieForm(const PIESTRUCT& pie);
 // The first corners of a sector's value and label boxes, in pie units, for the box sizes given;

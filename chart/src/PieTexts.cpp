@@ -53,11 +53,6 @@ private:
     gdi::GdiObject<HDC> m_dc;
 };
 
-RECT Normalised(POINT a, POINT b)
-{
-    return { std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y) };
-}
-
 // Draws a text in its box (context units): an optional inset, framed box and fill, then the
 // text in its own colour and a font of 9/10 of the box's height.
 void StretchText(
@@ -132,6 +127,8 @@ void LayOutPieTexts(const PieChart& engine, const PieCanvas& canvas, PIESTRUCT& 
         POINT valuePos {};
         POINT labelPos {};
         LabelAnchors(engine, pie, *sector, value, labelSize, form, index, valuePos, labelPos);
+        if (form == 0 && sector->bSelected)
+            pie.ptMark = canvas.PieOut(SelectionMark(pie, *sector));
         sector->tValue.rcText = { valuePos.x, valuePos.y, valuePos.x + value.cx, valuePos.y - value.cy };
         if (label)
             sector->tLabel.rcText

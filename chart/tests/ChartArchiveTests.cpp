@@ -2,45 +2,16 @@
 // refused or cut-short archives.
 #include <jvchart/Chart.h>
 
-#include <classlib/Archive.h>
-#include <classlib/Exceptions.h>
-#include <classlib/MemFile.h>
+#include "ChartArchiveFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
-std::string Store(DChart& chart)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        chart.Serialize(ar);
-    }
-    const DWORD length = static_cast<DWORD>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::string stored(reinterpret_cast<char*>(bytes), length);
-    std::free(bytes);
-    return stored;
-}
-
-// Loads `bytes` into `chart`; false when the archive threw.
-bool Load(DChart& chart, std::string bytes)
-{
-    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        chart.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
-}
+using charttest::LoadArchive;
+using charttest::StoreArchive;
 
 TEST(ChartArchive, StoresSettingsThenTableColoursLabelsAndSeries)
 {
@@ -52,7 +23,7 @@ TEST(ChartArchive, StoresSettingsThenTableColoursLabelsAndSeries)
     chart.m_Data.m_ColLabels = { "Z1" };
     chart.m_Data.m_Background.m_strLibrary = "Web";
     chart.UpdateChartData();
-    const std::string bytes = Store(chart);
+    const std::string bytes = StoreArchive(chart);
 
     // type, cols, rows, shfx, shfy, bwdt; background colour, name, index.
     const std::string head = std::string("\0\0\0\0\1\0\0\0\1\0\0\0\x1e\0\0\0\x50\0\0\0\x32\0\0\0", 24)
@@ -76,11 +47,11 @@ TEST(ChartArchive, RoundTripKeepsTheTickMarksItDoesNotCarry)
     chart.m_Data.m_Series[2].nCurve = 5;
     chart.m_Data.m_Colors[0].m_strLibrary = "Mine";
     chart.UpdateChartData();
-    const std::string bytes = Store(chart);
+    const std::string bytes = StoreArchive(chart);
 
     DChart back;
     back.m_Data.y1tc = 0;
-    ASSERT_TRUE(Load(back, bytes));
+    ASSERT_TRUE(LoadArchive(back, bytes));
     EXPECT_EQ(back.m_Type, CT_LINE);
     EXPECT_EQ(back.m_Data.grtp, 2);
     EXPECT_EQ(back.m_Data.xtic, 1); // as the loading chart had them
@@ -99,7 +70,7 @@ TEST(ChartArchive, HighLowRecordFollowsTheSeries)
     chart.m_pHiLo->m_pRecord->bFullRotation = 1;
     chart.m_pHiLo->m_pRecord->crColor2 = 0x123456;
     DChart back;
-    ASSERT_TRUE(Load(back, Store(chart)));
+    ASSERT_TRUE(LoadArchive(back, StoreArchive(chart)));
     ASSERT_TRUE(back.m_pHiLo);
     EXPECT_EQ(back.m_pHiLo->m_pRecord->bFullRotation, 1);
     EXPECT_EQ(back.m_Data.m_HiLoSettings.crColor2, 0x123456u);
@@ -108,7 +79,7 @@ TEST(ChartArchive, HighLowRecordFollowsTheSeries)
 TEST(ChartArchive, RefusedOrCutShortArchivesLeaveTheChart)
 {
     DChart source;
-    std::string bytes = Store(source);
+    std::string bytes = StoreArchive(source);
     const struct {
         const char* what;
         std::string bytes;
@@ -121,7 +92,7 @@ TEST(ChartArchive, RefusedOrCutShortArchivesLeaveTheChart)
     for (const auto& c : cases) {
         DChart chart;
         chart.m_Data.shfx = 66;
-        EXPECT_FALSE(Load(chart, c.bytes)) << c.what;
+        EXPECT_FALSE(LoadArchive(chart, c.bytes)) << c.what;
         EXPECT_EQ(chart.m_Data.shfx, 66) << c.what;
         EXPECT_EQ(chart.m_Data.rows, 4) << c.what;
     }

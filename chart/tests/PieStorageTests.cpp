@@ -2,19 +2,16 @@
 // sector setting, match by key against the current data, and hostile records open safely.
 #include <jvchart/Chart.h>
 
+#include "ChartArchiveFixture.h"
 #include "ChartFileFixture.h"
 #include "PieFixture.h"
 
-#include <classlib/Archive.h>
-#include <classlib/Exceptions.h>
-#include <classlib/MemFile.h>
 #include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -22,6 +19,8 @@
 
 namespace {
 
+using charttest::LoadArchive;
+using charttest::StoreArchive;
 using pietest::Pies;
 using pietest::Sectors;
 
@@ -88,33 +87,6 @@ void ExpectSameSettings(const PieChart& stored, const PieChart& read)
             EXPECT_EQ(y[j]->bSelected, 0);
         }
     }
-}
-
-std::string StoreArchive(DChart& chart)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        chart.Serialize(ar);
-    }
-    const DWORD length = static_cast<DWORD>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    std::string stored(reinterpret_cast<char*>(bytes), length);
-    std::free(bytes);
-    return stored;
-}
-
-bool LoadArchive(DChart& chart, std::string bytes)
-{
-    CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-    try {
-        CArchive ar(&file, CArchive::load);
-        chart.Serialize(ar);
-    } catch (CException* e) {
-        e->Delete();
-        return false;
-    }
-    return true;
 }
 
 // Draws the chart on a small screen and into a metafile: neither may fail or read astray.

@@ -79,7 +79,8 @@ void DrawLineChart(DChart& chart)
     DeleteMetaFile(CloseMetaFile(recorder));
 }
 
-// Pie charts likewise, their stored pies and sectors laid over the current data.
+// Pie charts likewise, their stored pies and sectors laid over the current data, also as output
+// and as a preview.
 void DrawPieChart(DChart& chart)
 {
     if (chart.m_Type != CT_PIE || !chart.m_pPie)
@@ -93,7 +94,11 @@ void DrawPieChart(DChart& chart)
     DeleteDC(memory);
     HDC recorder = CreateMetaFileA(nullptr);
     chart.m_pPie->DrawGraph(recorder, 0, 0, 640, 480);
+    chart.m_pPie->PieOutMF(recorder, { 0, 0, 640, 480 });
     DeleteMetaFile(CloseMetaFile(recorder));
+    // The first pie's preview, kept by the pie and freed with it.
+    if (PIESTRUCT* pie = PieChart::Pie(chart.m_pPie->m_Data.hPieList))
+        chart.m_pPie->PieDrawMem(*pie, { 0, 0, 48, 32 });
 }
 
 // High-low charts likewise, with the stored record's view flags and whatever it holds besides.

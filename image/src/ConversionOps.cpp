@@ -5,6 +5,7 @@
 #include "OpSteps.h"
 
 #include <imagingkit/ImageFiles.h>
+#include <imagingkit/ImageFilters.h>
 #include <imagingkit/ImageRoles.h>
 #include <pravane/kernel/Guards.h>
 
@@ -204,7 +205,7 @@ HGLOBAL Outline1Bpp(LPCSTR lpFileName, int* error)
             return code;
         if (const int code = imagingkit::ExpandToEightBits(loaded.Get(), eight.Get()))
             return code;
-        if (const int code = imagingkit::OutlineImage(eight.Get(), eight.Get()))
+        if (const int code = imagingkit::Outline(eight.Get(), eight.Get()))
             return code;
         if (const int code = imagingkit::AllocateImage(&result, info.width, info.height, 1))
             return code;

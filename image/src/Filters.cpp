@@ -6,6 +6,7 @@
 #include "WorkingImage.h"
 
 #include <imagingkit/ImageFilters.h>
+#include <imagingkit/ImageRoles.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 
@@ -71,12 +72,29 @@ HGLOBAL FilterTwo(HGLOBAL dib, HGLOBAL cover, int* error, Effect effect)
         error);
 }
 
+// Gray over the whole image: an 8-bit image in place, any other into a new 8-bit image that
+// replaces it.
+int GrayWhole(ImageDescriptor& image)
+{
+    const BITMAPINFOHEADER& header = *image.header;
+    if (const int code = imagingkit::SetWorkingArea(&image, 0, 0, header.biWidth - 1, header.biHeight - 1))
+        return code;
+    if (header.biBitCount == 8)
+        return imagingkit::ConvertToGray(&image, &image);
+    WorkingImage gray;
+    if (const int code = imagingkit::AllocateImage(gray.Get(), header.biWidth, header.biHeight, 8))
+        return code;
+    if (const int code = imagingkit::ConvertToGray(&image, gray.Get()))
+        return code;
+    return ReplaceImage(image, *gray.Get());
+}
+
 // Contrast 20..240, gray, the kit's outline, negative; the first failure ends the chain.
 int OutlineChain(ImageDescriptor* image)
 {
-    if (const int code = imagingkit::ExpandContrast(20, 240, image, image))
+    if (const int code = imagingkit::StretchContrast(20, 240, image, image))
         return code;
-    if (const int code = imagingkit::Gray(image, image))
+    if (const int code = GrayWhole(*image))
         return code;
     if (const int code = imagingkit::Outline(image, image))
         return code;
@@ -165,7 +183,7 @@ HGLOBAL HistoEqualizeImage(HGLOBAL hDib, int* error)
 HGLOBAL IxpandImageContrast(int low, int high, HGLOBAL hDib, int* error)
 {
     return Filter(hDib, error,
-        [&](ImageDescriptor* image) { return imagingkit::ExpandContrast(low, high, image, image); });
+        [&](ImageDescriptor* image) { return imagingkit::StretchContrast(low, high, image, image); });
 }
 
 HGLOBAL KodalithImage(int threshold, HGLOBAL hDib, int* error)

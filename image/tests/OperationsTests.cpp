@@ -498,7 +498,7 @@ TEST_F(Operations, APaletteScreenGetsTrueColourPicturesDithered)
     }
 }
 
-TEST_F(Operations, OutlineKeepsTheBorderOfABlackShape)
+TEST_F(Operations, OutlineOfABlackShapeIsALightRingOnBlack)
 {
     ImageDescriptor picture;
     ASSERT_EQ(AllocateImage(&picture, 9, 9, 1), kOk); // black and white, all black
@@ -516,9 +516,9 @@ TEST_F(Operations, OutlineKeepsTheBorderOfABlackShape)
     const std::vector<uint32_t> colors = DibColors(outline.Get());
     for (LONG y = 0; y < 9; ++y) {
         for (LONG x = 0; x < 9; ++x) {
-            const bool border
-                = (x == 2 || x == 6 || y == 2 || y == 6) && x >= 2 && x <= 6 && y >= 2 && y <= 6;
-            EXPECT_EQ(colors[static_cast<size_t>(y * 9 + x)], border ? 0u : 0xFFFFFFu) << x << "," << y;
+            // Both sides of the shape's edge are edges; flat white and flat black are not.
+            const bool edge = x >= 1 && x <= 7 && y >= 1 && y <= 7 && !(x >= 3 && x <= 5 && y >= 3 && y <= 5);
+            EXPECT_EQ(colors[static_cast<size_t>(y * 9 + x)], edge ? 0xFFFFFFu : 0u) << x << "," << y;
         }
     }
 }

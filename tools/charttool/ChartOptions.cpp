@@ -54,6 +54,21 @@ std::optional<std::array<int, 3>> ParseView(const std::string& text)
     return view;
 }
 
+// Cuts the first sector of the first pie out to `level`; drawing and storing keep it.
+std::string CutFirstSector(DChart& chart, int level)
+{
+    if (chart.m_Type != CT_PIE || !chart.m_pPie)
+        return "--cut is for pie charts";
+    PieChart& engine = *chart.m_pPie;
+    engine.Rebuild();
+    PIESTRUCT* pie = PieChart::Pie(engine.m_Data.hPieList);
+    SECTORSTRUCT* sector = pie ? PieChart::Sector(pie->hFirstSector) : nullptr;
+    if (!sector)
+        return "the chart has no sector to cut";
+    sector->bCut = static_cast<uint8_t>(level);
+    return {};
+}
+
 } // namespace
 
 const char* TypeName(int type)
@@ -77,7 +92,8 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
             (arg == "--show-depth" ? options.showDepth : options.fullRotation) = true;
             continue;
         }
-        if (arg != "--type" && arg != "--subtype" && arg != "--data" && arg != "--view" && arg != "--curve")
+        if (arg != "--type" && arg != "--subtype" && arg != "--data" && arg != "--view" && arg != "--curve"
+            && arg != "--cut")
             return "unknown option " + arg;
         if (i + 1 >= argc)
             return arg + " needs a value";
@@ -100,6 +116,11 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
             if (!curve || *curve < 0 || *curve > 6)
                 return "--curve takes 0 to 6, not \"" + value + "\"";
             options.curve = static_cast<int>(*curve);
+        } else if (arg == "--cut") {
+            const std::optional<long> cut = ParseInteger(value);
+            if (!cut || *cut < 2 || *cut > 255)
+                return "--cut takes 2 to 255, not \"" + value + "\"";
+            options.cut = static_cast<int>(*cut);
         } else {
             options.dataPath = value;
         }
@@ -138,6 +159,8 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
         data.m_HiLoSettings.bFullRotation = 1;
     chart.m_Data = data;
     chart.UpdateChartData();
+    if (options.cut)
+        return CutFirstSector(chart, *options.cut);
     return {};
 }
 

@@ -21,12 +21,13 @@ struct ChartOptions {
     std::optional<int> curve; // every series' curve style
     bool showDepth = false; // high-low: each bar's depth from its fourth value
     bool fullRotation = false; // high-low: the rotated view instead of the oblique one
+    std::optional<int> cut; // the cut level of a pie chart's first sector
     std::vector<std::string> operands; // what is not an option, in order
 };
 
 // Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE",
-// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6), "--show-depth", "--full-rotation"
-// and, with `allowSettingsOnly`,
+// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6), "--show-depth", "--full-rotation",
+// "--cut N" (2..255) and, with `allowSettingsOnly`,
 // "--settings-only"; any other argument starting with "--" is refused.
 // Returns an empty text, or what is wrong.
 std::string ParseChartOptions(

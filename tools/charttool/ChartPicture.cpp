@@ -2,8 +2,8 @@
 #include "ChartPicture.h"
 
 #include <dib/BmpFile.h>
+#include <classlib/Dc.h>
 #include <jvchart/Chart.h>
-#include <jvchart/HiLoChart.h>
 #include <jvchart/LineChart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
@@ -54,28 +54,6 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
     return dib::FormatBmpFile(packed);
 }
 
-// Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps.
-bool DrawChart(DChart& chart, HDC hdc, SIZE size)
-{
-    if (chart.m_Type == CT_HILO && chart.m_pHiLo) {
-        chart.m_pHiLo->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
-        return true;
-    }
-    if (chart.m_Type == CT_PIE && chart.m_pPie) {
-        chart.m_pPie->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
-        return true;
-    }
-    if (chart.m_Type == CT_LINE && chart.m_pLine) {
-        chart.m_pLine->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
-        return true;
-    }
-    if (chart.m_Type != CT_BAR || !chart.m_pBar)
-        return false;
-    chart.m_pBar->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
-    return true;
-}
-
 // Maps the picture's units onto any size a reader plays it at (the viewport the player's, or the
 // frame's for an enhanced metafile).
 void SetMetafileWindow(HDC hdc, SIZE size)
@@ -91,7 +69,7 @@ std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacemen
     if (!recorder)
         return "no metafile could be made";
     SetMetafileWindow(recorder, size);
-    DrawChart(chart, recorder, size);
+    DrawChart(chart, recorder, { 0, 0, size.cx - 1, size.cy - 1 });
     HMETAFILE metafile = CloseMetaFile(recorder);
     if (!metafile)
         return "the metafile could not be closed";
@@ -119,7 +97,7 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
         return "no enhanced metafile could be made at " + output.TemporaryPath();
     tools::SetViewportOntoFrame(recorder, frame);
     SetMetafileWindow(recorder, size);
-    DrawChart(chart, recorder, size);
+    DrawChart(chart, recorder, { 0, 0, size.cx - 1, size.cy - 1 });
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     if (!metafile)
         return "the enhanced metafile could not be written";
@@ -165,6 +143,14 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
     return SIZE { width, height };
 }
 
+void DrawChart(DChart& chart, HDC hdc, const RECT& rect)
+{
+    CDC dc;
+    dc.Attach(hdc);
+    chart.DrawG(&dc, CRect(rect));
+    dc.Detach();
+}
+
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
     switch (format) {
@@ -179,7 +165,7 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return "no bitmap of that size could be made";
-    DrawChart(chart, canvas.Dc(), size);
+    DrawChart(chart, canvas.Dc(), { 0, 0, size.cx - 1, size.cy - 1 });
     if (format == PictureFormat::Png)
         return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
                                                                     : "the PNG could not be written";
@@ -189,6 +175,23 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     if (!output.Write(std::span(reinterpret_cast<const uint8_t*>(bmp->data()), bmp->size())))
         return output.Problem();
     return {};
+}
+
+void ClearSheet(HDC hdc)
+{
+    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
+    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+RECT SheetCell(HDC hdc, int index, SIZE grid, const char* name)
+{
+    constexpr int kCaption = 18;
+    const int width = kContactSheetSize.cx / grid.cx;
+    const int height = kContactSheetSize.cy / grid.cy;
+    const int left = index % grid.cx * width;
+    const int top = index / grid.cx * height;
+    DrawCaption(hdc, left + width / 2, top + 2, name);
+    return { left, top + kCaption, left + width - 1, top + height - 1 };
 }
 
 void DrawCaption(HDC hdc, int x, int y, const char* text)
@@ -231,24 +234,17 @@ void DrawContactSheet(HDC hdc)
         { "Bar Ribbon", 1105, 0, 10 },
         { "Top", 1105, 0, 11 },
     };
-    constexpr int kColumns = 5;
-    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
-    constexpr int kCellHeight = kContactSheetSize.cy / 4;
-    constexpr int kCaption = 18;
-    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
-    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const int left = i % kColumns * kCellWidth;
-        const int top = i / kColumns * kCellHeight;
-        DrawCaption(hdc, left + kCellWidth / 2, top + 2, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 4 }, cell.name);
         DChart chart;
         chart.m_Data.grtp = cell.kind;
         chart.m_Data.horz = cell.horizontal;
         chart.m_Data.b3dt = cell.solid;
         chart.m_Data.SetData(1, 1, -4); // both signs: category B of series Z2
         chart.UpdateChartData();
-        chart.m_pBar->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+        DrawChart(chart, hdc, area);
     }
 }
 
@@ -276,17 +272,10 @@ void DrawLineContactSheet(HDC hdc)
         { "3D area, turn 6", jvchart::kArea, 50, 40, 0 },
         { "3D area, turn 12", jvchart::kArea, 20, 40, 0 },
     };
-    constexpr int kColumns = 5;
-    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
-    constexpr int kCellHeight = kContactSheetSize.cy / 3;
-    constexpr int kCaption = 18;
-    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
-    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const int left = i % kColumns * kCellWidth;
-        const int top = i / kColumns * kCellHeight;
-        DrawCaption(hdc, left + kCellWidth / 2, top + 2, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 3 }, cell.name);
         DChart chart(CT_LINE);
         chart.m_Data.grtp = cell.kind;
         chart.m_Data.shfx = cell.shfx;
@@ -297,7 +286,7 @@ void DrawLineContactSheet(HDC hdc)
             chart.m_Data.m_Series[s].nSign = static_cast<int>(s) + 1;
         }
         chart.UpdateChartData();
-        chart.m_pLine->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+        DrawChart(chart, hdc, area);
     }
 }
 

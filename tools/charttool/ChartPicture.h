@@ -40,6 +40,12 @@ void DrawPieContactSheet(HDC hdc);
 // The high-low contact sheet, of the same size: the four kinds slanted (the oblique view), turned
 // (the rotated view, depths shown) and flat.
 void DrawHiLoContactSheet(HDC hdc);
+// Draws the chart over `rect` through the chart object, as it draws its bitmaps.
+void DrawChart(DChart& chart, HDC hdc, const RECT& rect);
+// A sheet cleared to white, and cell `index` of its grid of columns x rows, counted along the
+// rows: the cell's name drawn at its top, the area under the name returned.
+void ClearSheet(HDC hdc);
+RECT SheetCell(HDC hdc, int index, SIZE grid, const char* name);
 // A cell's name, centred at x from y down.
 void DrawCaption(HDC hdc, int x, int y, const char* text);
 

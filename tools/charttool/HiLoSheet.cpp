@@ -2,7 +2,6 @@
 #include "ChartPicture.h"
 
 #include <jvchart/Chart.h>
-#include <jvchart/HiLoChart.h>
 #include <windows.h>
 
 #include <iterator>
@@ -25,19 +24,13 @@ void DrawHiLoContactSheet(HDC hdc)
         { "turned", 70, 75, true, false },
         { "flat", 50, 50, false, true },
     };
-    constexpr int kColumns = static_cast<int>(std::size(kKindNames));
-    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
-    constexpr int kCellHeight = kContactSheetSize.cy / static_cast<int>(std::size(kViews));
-    constexpr int kCaption = 18;
-    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
-    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    for (int row = 0; row < static_cast<int>(std::size(kViews)); ++row) {
+    constexpr SIZE kGrid { static_cast<int>(std::size(kKindNames)), static_cast<int>(std::size(kViews)) };
+    ClearSheet(hdc);
+    for (int row = 0; row < kGrid.cy; ++row) {
         const View& view = kViews[row];
-        for (int kind = 0; kind < kColumns; ++kind) {
-            const int left = kind * kCellWidth;
-            const int top = row * kCellHeight;
+        for (int kind = 0; kind < kGrid.cx; ++kind) {
             const std::string name = std::string(kKindNames[kind]) + ", " + view.name;
-            DrawCaption(hdc, left + kCellWidth / 2, top + 2, name.c_str());
+            const RECT area = SheetCell(hdc, row * kGrid.cx + kind, kGrid, name.c_str());
             DChart chart(CT_HILO);
             chart.m_Data.grtp = kind;
             chart.m_Data.shfx = view.shfx;
@@ -46,7 +39,7 @@ void DrawHiLoContactSheet(HDC hdc)
             chart.m_Data.m_HiLoSettings.bShowDepth = view.rotated ? 1 : 0;
             chart.m_Data.m_HiLoSettings.bFlat = view.flat ? 1 : 0;
             chart.UpdateChartData();
-            chart.m_pHiLo->DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+            DrawChart(chart, hdc, area);
         }
     }
 }

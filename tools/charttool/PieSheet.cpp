@@ -66,31 +66,24 @@ void DrawPieContactSheet(HDC hdc)
                 engine.m_bHatch = 1;
             } },
     };
-    constexpr int kColumns = 5;
-    constexpr int kCellWidth = kContactSheetSize.cx / kColumns;
-    constexpr int kCellHeight = kContactSheetSize.cy / 3;
-    constexpr int kCaption = 18;
-    const RECT all { 0, 0, kContactSheetSize.cx, kContactSheetSize.cy };
-    FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ClearSheet(hdc);
     for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
         const Cell& cell = kCells[i];
-        const int left = i % kColumns * kCellWidth;
-        const int top = i / kColumns * kCellHeight;
-        DrawCaption(hdc, left + kCellWidth / 2, top + 2, cell.name);
+        const RECT area = SheetCell(hdc, i, { 5, 3 }, cell.name);
         DChart chart(CT_PIE);
         chart.m_Data.grtp = cell.subtype;
         if (cell.categories)
             SingleCategory(chart, cell.categories);
         chart.UpdateChartData();
         PieChart& engine = *chart.m_pPie;
-        engine.m_Data.rcChart = { 0, 0, kCellWidth, kCellHeight - kCaption };
+        engine.m_Data.rcChart = { 0, 0, area.right - area.left + 1, area.bottom - area.top + 1 };
         engine.Rebuild();
         // What is set on the first pie is taken over by the drawing's rebuild.
         if (PIESTRUCT* pie = PieChart::Pie(engine.m_Data.hPieList)) {
             cell.set(engine, *pie);
             pie->bKept = 1;
         }
-        engine.DrawGraph(hdc, left, top + kCaption, left + kCellWidth - 1, top + kCellHeight - 1);
+        DrawChart(chart, hdc, area);
     }
 }
 

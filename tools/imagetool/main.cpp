@@ -2,82 +2,37 @@
 //   imagetool info FILE                               what the file's header says
 //   imagetool convert IN OUT [--options N] [--value N] a picture written in OUT's format
 //   imagetool filter NAME [PARAM...] IN OUT            one of the nineteen filters
+//   imagetool op NAME [ARG...] IN [OUT]                 one of jvimage32's DIB operations
 //   imagetool sheet OUT.png                            every filter on the sample picture
 #include "FilterGallery.h"
+#include "Operations.h"
+#include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
-#include <jvimage32/ImageFiles.h>
-#include <pravane/kernel/Guards.h>
-#include <tools/CommandLine.h>
 #include <tools/InputFile.h>
 #include <tools/PictureCanvas.h>
 
-#include <win32/Modules.h>
-#include <win32/Resources.h>
-
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using imagingkit::ImageFormat;
+using imagetool::CodeText;
+using imagetool::Integer;
+using imagetool::Number;
+using imagetool::ReadPicture;
+using imagetool::WritePicture;
 
 constexpr const char* kUsage
     = "usage: imagetool info FILE | imagetool convert IN OUT [--options N] [--value N]\n"
-      "       imagetool filter NAME [PARAM...] IN OUT | imagetool sheet OUT.png\n"
+      "       imagetool filter NAME [PARAM...] IN OUT | imagetool op NAME [ARG...] IN [OUT]\n"
+      "       imagetool sheet OUT.png\n"
       "info: the format, size, depth, colours, transparent index and compression of a picture.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (see jvimage32).\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
-
-using Reader = HGLOBAL (*)(LPCSTR, int*, int);
-using Writer = int (*)(HGLOBAL, LPVOID, int, int, int);
-
-HGLOBAL ReadGif(LPCSTR source, int* error, int fromMemory)
-{
-    return ReadGIF(source, error, nullptr, fromMemory);
-}
-
-struct FormatCalls {
-    Reader read;
-    Writer write;
-};
-
-FormatCalls CallsFor(ImageFormat format)
-{
-    switch (format) {
-    case ImageFormat::Bmp:
-        return { ReadBMP, WriteBMP };
-    case ImageFormat::Gif:
-        return { ReadGif, WriteGIF };
-    case ImageFormat::Png:
-        return { ReadPNG, WritePNG };
-    case ImageFormat::Jpeg:
-        return { ReadJPEG, WriteJPEG };
-    case ImageFormat::Pcx:
-        return { ReadPCX, WritePCX };
-    case ImageFormat::Targa:
-        return { ReadTARGA, WriteTARGA };
-    case ImageFormat::Tiff:
-        return { ReadTIFF, WriteTIFF };
-    }
-    return {};
-}
-
-// "TEXT (CODE)" from jvimage32's own table of error texts.
-std::string CodeText(int code)
-{
-    char text[256] = {};
-    const int length
-        = LoadStringA(GetModuleHandleA("jvimage32"), static_cast<UINT>(code) & 0xFFFF, text, sizeof text);
-    return (length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string("error")) + " ("
-        + std::to_string(code) + ")";
-}
 
 std::string UsageWithFilters()
 {
@@ -88,60 +43,10 @@ std::string UsageWithFilters()
             usage += " " + std::string(entry.parameters);
         usage += "\n";
     }
+    usage += "op: one of jvimage32's operations on IN by its name; its numbers come first:\n";
+    usage += imagetool::OperationsUsage();
     usage += "sheet: every filter on a sample picture, labelled, as a PNG file.\n";
     return usage;
-}
-
-std::optional<double> Number(std::string_view text)
-{
-    double value = 0;
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (problem != std::errc {} || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> Integer(std::string_view text)
-{
-    int value = 0;
-    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (problem != std::errc {} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// The picture in the file as a packed DIB, through the reader of the format its bytes show.
-kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
-{
-    std::string problem;
-    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
-    if (!bytes) {
-        status = cli.Fail(problem);
-        return {};
-    }
-    const imagingkit::ImageCodec* codec
-        = imagingkit::SniffCodec({ reinterpret_cast<const std::byte*>(bytes->data()), bytes->size() });
-    if (!codec) {
-        status
-            = cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
-        return {};
-    }
-    int error = 0;
-    kernel::GlobalMemory dib(CallsFor(codec->Format()).read(path.c_str(), &error, 0));
-    if (!dib)
-        status = cli.Fail("cannot read " + path + ": " + CodeText(error));
-    return dib;
-}
-
-int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
-{
-    const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);
-    if (!codec)
-        return cli.Fail(path + " has no extension of a format this tool writes");
-    const int code = CallsFor(codec->Format()).write(dib, const_cast<char*>(path.c_str()), options, value, 0);
-    if (code != 0)
-        return cli.Fail("cannot write " + path + ": " + CodeText(code));
-    return cli.Finish(0);
 }
 
 int Info(tools::CommandLine& cli, const std::string& path)
@@ -269,6 +174,8 @@ int main(int argc, char** argv)
         return Convert(cli, argc, argv);
     if (command == "filter")
         return Filter(cli, argc, argv);
+    if (command == "op")
+        return imagetool::RunOperation(cli, argc, argv);
     if (command == "sheet" && argc == 3)
         return Sheet(cli, argv[2]);
     return cli.WrongUsage("unknown command or wrong operands: " + command);

@@ -82,6 +82,26 @@ public:
     // Drawing into the rectangle (logical units of `hdc`).
     void DrawGraph(HDC hdc, int left, int top, int right, int bottom);
     void DrawGraph(HDC hdc, RECT rect);
+    // Output to a printer or a metafile: no focus or selection marks, each pie's window framed
+    // in black. A printer's rectangle is narrowed or lowered around its centre to twice as wide
+    // as high. The last screen area stays as it was.
+    void PieOutMF(HDC hdc, RECT rect);
+
+    // The cached preview of one pie, kept in its `hBitmap`: drawn anew into a bitmap of
+    // rect.right x rect.bottom (grey, `rect` white under the pie) when the pie is marked for
+    // redraw (`bState` bit 0) or has none, else the one it has. Null when no bitmap can be had.
+    HBITMAP PieDrawMem(PIESTRUCT& pie, const RECT& rect);
+    // Copies the pie's bitmap onto the top left of `hdc`'s device and marks the selected sector.
+    // A bitmap that cannot be used is deleted and the pie drawn into a new one of width x
+    // height; 0 when that fails too.
+    int PMemOut(HDC hdc, PIESTRUCT& pie, HBITMAP bitmap, int width, int height);
+    // The selection arrow at `ptMark` (device units), sized for a width x height preview; only
+    // for a pie with the focus that is not edge-on and, with `needSelection`, has a selected
+    // sector.
+    static void PHighlight(HDC hdc, const PIESTRUCT& pie, int width, int height, int needSelection);
+    // Shrinks the radius and thickness of a pie whose window is less than twice as wide as high,
+    // by the physical sizes of `hdc`'s pixels, to that ratio.
+    static void PieSize(HDC hdc, PIESTRUCT& pie, int width, int height);
 
     // Storage of the pies and sectors: the "PCHT" tree at the current level, and the archive's
     // records. Save returns 0 at the first block that could not be written.

@@ -7,6 +7,7 @@
 #include <pravane/user/WindowProcBoundary.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr int kChartLegendHeight = 40;
 constexpr int kHiLoCellWidth = 300;
 constexpr int kHiLoCellHeight = 220;
 constexpr int kCaptionHeight = 20;
+constexpr int kPieWidth = 640;
+constexpr int kPieHeight = 480;
 
 // The charts of one window, laid out in `columns` cells, with legends or without.
 struct ChartSample {
@@ -37,9 +40,50 @@ ChartSample* SampleOf(HWND window)
     return reinterpret_cast<ChartSample*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+// A pie chart of the sample data; its list is built once so that `adjust` can set what a user
+// sets on pies and sectors, which every drawing keeps.
+std::unique_ptr<DChart> SamplePieChart(int grtp, const std::function<void(PieChart&)>& adjust)
+{
+    auto chart = std::make_unique<DChart>(CT_PIE);
+    chart->m_Data.grtp = grtp;
+    chart->UpdateChartData();
+    PieChart& engine = *chart->m_pPie;
+    engine.m_Data.rcChart = { 0, 0, kPieWidth, kPieHeight };
+    engine.Rebuild();
+    adjust(engine);
+    return chart;
+}
+
+// Pie charts have no legend of the chart object's (the pies carry their labels).
+void AddPieSamples(ChartSample& sample, SampleChart which)
+{
+    sample.legend = false;
+    sample.cellWidth = which == SampleChart::PiePie ? kPieWidth : kPieWidth * 3 / 4;
+    sample.cellHeight = kPieHeight;
+    if (which == SampleChart::PiesMultipleComplex) {
+        sample.columns = 2;
+        sample.charts.push_back(SamplePieChart(3, [](PieChart&) {}));
+        sample.charts.push_back(SamplePieChart(4, [](PieChart&) {}));
+        return;
+    }
+    // Values beside the percentages, the primary pie's second sector cut out.
+    sample.charts.push_back(SamplePieChart(1, [](PieChart& engine) {
+        for (PIESTRUCT* pie = PieChart::Pie(engine.m_Data.hPieList); pie; pie = PieChart::Pie(pie->hNextPie))
+            pie->bShowValue = 1;
+        const PIESTRUCT* primary = PieChart::Pie(engine.m_Data.hPieList);
+        const SECTORSTRUCT* first = primary ? PieChart::Sector(primary->hFirstSector) : nullptr;
+        if (SECTORSTRUCT* second = first ? PieChart::Sector(first->hNextSector) : nullptr)
+            second->bCut = 3;
+    }));
+}
+
 std::unique_ptr<ChartSample> MakeSample(SampleChart which)
 {
     auto sample = std::make_unique<ChartSample>();
+    if (which == SampleChart::PiePie || which == SampleChart::PiesMultipleComplex) {
+        AddPieSamples(*sample, which);
+        return sample;
+    }
     if (which == SampleChart::HiLoKinds) {
         sample->columns = 2;
         sample->cellWidth = kHiLoCellWidth;
@@ -130,6 +174,10 @@ const char* TitleOf(SampleChart which)
         return "3D area chart";
     case SampleChart::Line3DTurned:
         return "3D line chart, turned";
+    case SampleChart::PiePie:
+        return "Pie-Pie chart";
+    case SampleChart::PiesMultipleComplex:
+        return "Multiple and Complex pie charts";
     default:
         return "High-low charts";
     }

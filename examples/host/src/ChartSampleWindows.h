@@ -1,5 +1,5 @@
-// Windows that show the chart object's sample data as line, area and high-low charts, each drawn
-// with DChart::DrawG and its legend with DChart::DrawL.
+// Windows that show the chart object's sample data as line, area, high-low and pie charts, each
+// drawn with DChart::DrawG and its legend with DChart::DrawL.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +11,8 @@ enum class SampleChart {
     Area3D, // areas as solids in a tilted box
     Line3DTurned, // ribbons in a box turned by six steps
     HiLoKinds, // the four high-low kinds side by side
+    PiePie, // a Pie-Pie chart with its connectors, a cut sector and value texts
+    PiesMultipleComplex, // a Multiple and a Complex pie chart side by side
 };
 
 // Opens a window over `owner` showing the chart, with the legend beneath for types that have

@@ -1,4 +1,4 @@
-// The roles that compute pixels from pixels: histogram, convolution, contrast stretch, outline.
+// The roles that compute pixels from pixels: histogram, convolution, contrast stretch.
 #include "PixelRows.h"
 #include "Quantizer.h"
 #include "RoleChecks.h"
@@ -151,46 +151,6 @@ int StretchContrast(int low, int high, const ImageDescriptor* source, ImageDescr
             out[i] = levels[in[i]];
     }
     return kOk;
-}
-
-int OutlineImage(const ImageDescriptor* source, ImageDescriptor* target)
-{
-    return RoleBoundary([&] {
-        const ImageShape from = PresentShape(source);
-        const ImageShape to = PresentShape(target);
-        if (const int code = CheckPair(from, to))
-            return code;
-        if (from.bits != 8 || to.bits != 8)
-            return static_cast<int>(kBitsNotSupported);
-        const std::span<const RGBQUAD> palette = UsedPalette(*target, to);
-        if (palette.empty())
-            return static_cast<int>(kBadImageBuffer);
-        BYTE lightest = 0;
-        for (size_t i = 1; i < palette.size(); ++i) {
-            if (LumaOf(RgbOf(palette[i])) > LumaOf(RgbOf(palette[lightest])))
-                lightest = static_cast<BYTE>(i);
-        }
-        // Read whole first: the target may be the source.
-        const auto width = static_cast<size_t>(from.width);
-        std::vector<BYTE> indices(width * static_cast<size_t>(from.height));
-        for (LONG y = 0; y < from.height; ++y)
-            std::memcpy(indices.data() + static_cast<size_t>(y) * width, RowOf(*source, from, y), width);
-        auto index = [&](LONG x, LONG y) {
-            x = std::clamp<LONG>(x, 0, from.width - 1);
-            y = std::clamp<LONG>(y, 0, from.height - 1);
-            return indices[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
-        };
-        for (LONG y = 0; y < from.height; ++y) {
-            BYTE* out = RowOf(*target, to, y);
-            for (LONG x = 0; x < from.width; ++x) {
-                const BYTE own = index(x, y);
-                const bool inside = index(x - 1, y) == own && index(x + 1, y) == own && index(x, y - 1) == own
-                    && index(x, y + 1) == own;
-                out[x] = inside ? lightest : own;
-            }
-        }
-        return static_cast<int>(kOk);
-    });
 }
 
 } // namespace imagingkit

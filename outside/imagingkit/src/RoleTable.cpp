@@ -25,7 +25,6 @@ constexpr std::array kRoles {
     KitRole { "MatchImagePalette", 57 },
     KitRole { "CopyImagePalette", 22 },
     KitRole { "ConvertToGray", 15 },
-    KitRole { "OutlineImage", 63 },
     KitRole { "QuantizeImage", 19 },
     KitRole { "ReduceAndDither", 168 },
     KitRole { "MatchImagePaletteDithered", 167 },
@@ -51,14 +50,12 @@ constexpr std::array kRoles {
     KitRole { "CorrectGamma", 129 },
     KitRole { "BrightenFromHistogram", 39 },
     KitRole { "EqualizeHistogram", 40 },
-    KitRole { "ExpandContrast", 30 },
     KitRole { "Kodalith", 44 },
     KitRole { "Negative", 61 },
     KitRole { "Pixellize", 66 },
     KitRole { "RemoveNoise", 71 },
     KitRole { "SharpenGently", 88 },
     KitRole { "Sharpen", 87 },
-    KitRole { "Gray", 15 },
     KitRole { "Outline", 63 },
 };
 

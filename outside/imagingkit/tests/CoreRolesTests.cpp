@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using namespace imagingkit;
@@ -244,6 +246,13 @@ TEST(KitCore, TheWorkingAreaMustLieWithinTheImage)
     }
     ImageDescriptor empty;
     EXPECT_EQ(CheckWorkingArea(&empty), kBadImageBuffer);
+}
+
+TEST(KitCore, EachOrdinalNamesOneRole)
+{
+    std::set<int> ordinals;
+    for (const KitRole& role : KitRoles())
+        EXPECT_TRUE(ordinals.insert(role.ordinal).second) << role.name << " " << role.ordinal;
 }
 
 } // namespace

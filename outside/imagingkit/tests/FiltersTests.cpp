@@ -4,6 +4,7 @@
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageFilters.h>
+#include <imagingkit/ImageRoles.h>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,11 @@ TEST(KitFilters, LevelsWorkedOutByHand)
         // 255 (64 / 255)^(1/2) = 127.75
         { "gamma 2", [](auto s, auto t) { return CorrectGamma(2.0, s, t); }, { 0, 62, 128, 181, 181, 252 } },
         // (v - 20) 255 / 220
-        { "contrast 20..240", [](auto s, auto t) { return ExpandContrast(20, 240, s, t); },
+        { "contrast 20..240",
+            [](auto s, auto t) {
+                const int code = kittest::CopyInto(s, t);
+                return code ? code : StretchContrast(20, 240, t, t);
+            },
             { 0, 0, 51, 125, 126, 255 } },
         { "exchange 10..64 to 99", [](auto s, auto t) { return ExchangeLevel(10, 64, 99, s, t); },
             { 0, 99, 99, 128, 129, 250 } },
@@ -229,8 +234,8 @@ TEST(KitFilters, ParametersOutOfRangeChangeNothing)
         { "pixellize 0", [](auto s, auto t) { return Pixellize(0, s, t); } },
         { "pixellize 1025", [](auto s, auto t) { return Pixellize(1025, s, t); } },
         { "brightness 256", [](auto s, auto t) { return ChangeBrightness(256, s, t); } },
-        { "contrast 240..20", [](auto s, auto t) { return ExpandContrast(240, 20, s, t); } },
-        { "contrast 0..256", [](auto s, auto t) { return ExpandContrast(0, 256, s, t); } },
+        { "contrast 240..20", [](auto s, auto t) { return StretchContrast(240, 20, s, t); } },
+        { "contrast 0..256", [](auto s, auto t) { return StretchContrast(0, 256, s, t); } },
         { "exchange to 300", [](auto s, auto t) { return ExchangeLevel(0, 10, 300, s, t); } },
         { "kodalith -1", [](auto s, auto t) { return Kodalith(-1, s, t); } },
         { "thresholded blur 256", [](auto s, auto t) { return BlurBelowThreshold(256, s, t); } },

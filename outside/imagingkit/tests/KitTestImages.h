@@ -98,6 +98,17 @@ inline double MeanError(const std::vector<uint32_t>& a, const std::vector<uint32
     return sum / (3.0 * static_cast<double>(a.size()));
 }
 
+// Fills an empty `target` with a copy of `source` (its size, depth, pixels and palette), for
+// roles that write a target of the source's size.
+inline int CopyInto(const imagingkit::ImageDescriptor* source, imagingkit::ImageDescriptor* target)
+{
+    const BITMAPINFOHEADER& header = *source->header;
+    if (const int code
+        = imagingkit::AllocateImage(target, header.biWidth, header.biHeight, header.biBitCount))
+        return code;
+    return imagingkit::CopyImagePixels(source, target);
+}
+
 // A kit image with a pattern of every index of its table (runs and changes alike), or of
 // colours at 24 bits, and a palette of distinct colours.
 inline imagingkit::ImageDescriptor Pattern(LONG width, LONG height, int bits)

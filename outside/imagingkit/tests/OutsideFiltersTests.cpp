@@ -2,8 +2,10 @@
 // both, every channel of every pixel within the tolerance stated for each. Skipped when
 // ImageMagick is not installed.
 #include "KitTestImages.h"
+#include "OutsideTools.h"
 
 #include <imagingkit/ImageFilters.h>
+#include <imagingkit/ImageRoles.h>
 
 #include <testkit/TempFolderTest.h>
 
@@ -20,6 +22,7 @@ namespace {
 using namespace imagingkit;
 using kittest::Colors;
 using kittest::KitImage;
+using kittest::ReadPnm;
 
 constexpr const char* kConvert = "/usr/bin/convert-im6.q16";
 
@@ -62,30 +65,6 @@ void WritePnm(const ImageDescriptor& image, const std::filesystem::path& path)
     }
 }
 
-// A P5 or P6 file's pixels as 0x00RRGGBB.
-std::vector<uint32_t> ReadPnm(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0;
-    int height = 0;
-    int maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    std::vector<uint32_t> colors;
-    if ((magic != "P5" && magic != "P6") || maximum != 255)
-        return colors;
-    const int channels = magic == "P6" ? 3 : 1;
-    std::vector<unsigned char> bytes(static_cast<size_t>(width * height * channels));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); i += static_cast<size_t>(channels)) {
-        const uint32_t r = bytes[i];
-        colors.push_back(
-            channels == 1 ? r << 16 | r << 8 | r : r << 16 | uint32_t { bytes[i + 1] } << 8 | bytes[i + 2]);
-    }
-    return colors;
-}
-
 // The largest difference of any channel of any pixel; 256 for pictures of other sizes.
 int LargestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
 {
@@ -123,7 +102,12 @@ TEST_F(OutsideFilters, FiltersAgreeWithImageMagicksOperations)
         { "brightness", [](auto s, auto t) { return ChangeBrightness(40, s, t); }, "-evaluate add 10280", 0 },
         { "darkness", [](auto s, auto t) { return ChangeBrightness(-40, s, t); }, "-evaluate subtract 10280",
             0 },
-        { "contrast", [](auto s, auto t) { return ExpandContrast(20, 240, s, t); }, "-level 5140,61680", 1 },
+        { "contrast",
+            [](auto s, auto t) {
+                const int code = kittest::CopyInto(s, t);
+                return code ? code : StretchContrast(20, 240, t, t);
+            },
+            "-level 5140,61680", 1 },
         { "kodalith", [](auto s, auto t) { return Kodalith(128, s, t); }, "-threshold 32896", 0, true },
         { "dilate", [](auto s, auto t) { return Dilate(1, s, t); }, "-morphology Dilate Square:1", 0 },
         { "erode", [](auto s, auto t) { return Erode(2, s, t); }, "-morphology Erode:2 Square:1", 0 },

@@ -4,6 +4,7 @@
 // giftext and tiffinfo show the transparency and compression written. Fails, rather than skips,
 // when the system's Python has no Pillow or a tool is missing.
 #include "KitTestImages.h"
+#include "OutsideTools.h"
 
 #include <imagingkit/ImageCodec.h>
 #include <imagingkit/ImageFiles.h>
@@ -21,6 +22,7 @@
 namespace {
 
 using namespace imagingkit;
+using kittest::CommandOutput;
 using kittest::KitImage;
 
 struct Picture {
@@ -28,20 +30,6 @@ struct Picture {
     LONG height = 0;
     std::vector<uint32_t> colors;
 };
-
-// What a command prints, or empty when it fails.
-std::string CommandOutput(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        if (pclose(pipe) != 0)
-            return {};
-    }
-    return text;
-}
 
 // The pictures as the system's Pillow reads them, in the order named: one Python for them all,
 // since starting it costs more than reading a small picture. A picture Pillow cannot read comes

@@ -355,24 +355,6 @@ TEST(KitPixelRoles, ContrastStretchesLevelsOverTheWholeRange)
     }
 }
 
-TEST(KitPixelRoles, OutlineKeepsTheBorderOfDarkShapes)
-{
-    KitImage image(Allocated(7, 7, 8)); // gray ramp: 0 black, 255 white
-    ASSERT_EQ(FillImage(255, &*image), kOk);
-    ASSERT_EQ(SetWorkingArea(&*image, 1, 1, 5, 5), kOk);
-    ASSERT_EQ(FillImage(0, &*image), kOk);
-    ASSERT_EQ(OutlineImage(&*image, &*image), kOk);
-    for (LONG y = 0; y < 7; ++y) {
-        for (LONG x = 0; x < 7; ++x) {
-            const bool border
-                = (x == 1 || x == 5 || y == 1 || y == 5) && x >= 1 && x <= 5 && y >= 1 && y <= 5;
-            EXPECT_EQ(ColorAt(*image, x, y), border ? 0u : 0xFFFFFFu) << x << "," << y;
-        }
-    }
-    KitImage deep(Allocated(7, 7, 24));
-    EXPECT_EQ(OutlineImage(&*deep, &*deep), kBitsNotSupported);
-}
-
 TEST(KitDisplayRoles, AnImageShownOnABitmapReadsBackFromIt)
 {
     const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));

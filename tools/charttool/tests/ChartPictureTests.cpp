@@ -1,6 +1,7 @@
 // Charts drawn into pictures by charttool: every format, its refusals, a Windows metafile that
 // another program reads, and the contact sheet against its golden picture.
 #include "ChartPicture.h"
+#include "OutsidePlayback.h"
 #include "RunTool.h"
 
 #include <testkit/Pictures.h>
@@ -8,6 +9,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -140,20 +144,58 @@ TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
     // The setup script installs libwmf-bin with the test packages; without it this check fails.
     ASSERT_EQ(access(kReader, X_OK), 0)
         << kReader << " is missing: install libwmf-bin (./make.sh installs it)";
-    for (const char* subtype : { "1102", "1105" }) {
-        SCOPED_TRACE(subtype);
-        ASSERT_EQ(RunTool("charttool", { "render", "--subtype", subtype, "--size", "400x300", "chart.wmf" },
-                      m_folder)
-                      .status,
-            0);
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> texts; // in the SVG
+        std::vector<std::string> fills; // of polygons
+        bool drawnByInkscape; // the SVG drawn by Inkscape is compared with our drawing of the WMF
+    };
+    // Faces of the series colours and the labels of the sample chart; every sector colour of a
+    // Pie-Pie chart, its first sector cut out.
+    const Case cases[] = {
+        { { "--subtype", "1102" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
+            false },
+        { { "--subtype", "1105" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
+            false },
+        { { "--type", "pie", "--subtype", "1", "--cut", "3" }, { ">A</text>" },
+            { "red", "lime", "navy", "yellow", "purple", "aqua", "green" }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options[c.options.size() - 1]);
+        std::vector<std::string> args { "render", "--size", "400x300", "chart.wmf" };
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        ASSERT_EQ(RunTool("charttool", args, m_folder).status, 0);
         const std::string command = std::string("cd '") + m_folder.string() + "' && " + kReader
             + " -o chart.svg chart.wmf > out.log 2>&1";
         EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 0);
         EXPECT_EQ(ReadWhole(m_folder / "out.log"), "");
         const std::string svg = ReadWhole(m_folder / "chart.svg");
-        // Faces of the series colours and the labels of the sample chart.
-        for (const char* part : { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" })
-            EXPECT_NE(svg.find(part), std::string::npos) << part;
+        for (const std::string& text : c.texts)
+            EXPECT_NE(svg.find(text), std::string::npos) << text;
+        std::set<std::string> filled;
+        for (size_t at = svg.find("<polygon "); at != std::string::npos; at = svg.find("<polygon ", at + 1)) {
+            const std::string element = svg.substr(at, svg.find("/>", at) - at);
+            const size_t fill = element.find(" fill:");
+            if (fill != std::string::npos)
+                filled.insert(element.substr(fill + 6, element.find(';', fill) - fill - 6));
+        }
+        for (const std::string& fill : c.fills)
+            EXPECT_TRUE(filled.count(fill)) << "a polygon filled " << fill;
+        if (!c.drawnByInkscape)
+            continue;
+        const std::string inkscape = std::string("cd '") + m_folder.string()
+            + "' && env HOME=inkscape-home timeout 300 inkscape chart.svg --export-type=png "
+              "--export-width=400"
+              " --export-background=white --export-background-opacity=1 > inkscape.log 2>&1";
+        EXPECT_EQ(WEXITSTATUS(std::system(inkscape.c_str())), 0) << ReadWhole(m_folder / "inkscape.log");
+        ASSERT_EQ(
+            RunTool("mftool", { "render", "chart.wmf", "ours.png", "--width", "400" }, m_folder).status, 0);
+        const auto ours = testkit::ReadPicture((m_folder / "ours.png").string());
+        const auto theirs = testkit::ReadPicture((m_folder / "chart.png").string());
+        ASSERT_TRUE(ours && theirs) << "Inkscape did not draw the SVG";
+        // wmf2svg writes the small texts larger than they are, which moves the edges of the ink
+        // (the titles lie outermost) but not where it lies.
+        EXPECT_GE(tooltest::CompareInk(*ours, *theirs).overlap, 0.9);
     }
 }
 

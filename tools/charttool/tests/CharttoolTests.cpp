@@ -63,6 +63,8 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
         { { "dump", "plain.txt" }, 1, "cannot read a chart from plain.txt" },
         { { "dump", "missing.riff" }, 1, "cannot read a chart from missing.riff" },
         { { "draw", "x" }, 2, "unknown command" },
+        { { "create", "--cut", "3", "x.riff" }, 1, "--cut is for pie charts" },
+        { { "create", "--type", "pie", "--cut", "1", "x.riff" }, 2, "--cut takes 2 to 255, not \"1\"" },
     };
     for (const Case& c : cases) {
         const auto run = RunTool("charttool", c.args, m_folder);
@@ -96,10 +98,11 @@ std::vector<std::string> DecodedPieRecords(const std::filesystem::path& folder, 
 
 TEST_F(CharttoolTest, StoredPiesReadTheSameToAnIndependentReader)
 {
+    // Pie-Pie with its first sector cut out, and Complex.
     for (const char* subtype : { "1", "4" }) {
         SCOPED_TRACE(subtype);
-        auto run
-            = RunTool("charttool", { "create", "--type", "pie", "--subtype", subtype, "pie.riff" }, m_folder);
+        auto run = RunTool("charttool",
+            { "create", "--type", "pie", "--subtype", subtype, "--cut", "7", "pie.riff" }, m_folder);
         ASSERT_EQ(run.status, 0) << run.err;
         run = RunTool("charttool", { "dump", "pie.riff" }, m_folder);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -114,6 +117,7 @@ TEST_F(CharttoolTest, StoredPiesReadTheSameToAnIndependentReader)
         EXPECT_EQ(decoded.size(), dumped);
         for (const std::string& line : decoded)
             EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+        EXPECT_NE(decoded[1].find(" cut 7"), std::string::npos) << decoded[1];
     }
 
     auto run = RunTool("charttool", { "create", "--type", "pie", "--settings-only", "bare.riff" }, m_folder);

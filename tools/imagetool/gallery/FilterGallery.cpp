@@ -3,6 +3,7 @@
 
 #include <jvimage32/ImageFiles.h>
 #include <jvimage32/ImageFilters.h>
+#include <pravane/gdi/Guards.h>
 #include <pravane/kernel/Guards.h>
 
 #include <win32/GdiBitmaps.h>
@@ -18,6 +19,9 @@
 namespace imagegallery {
 
 namespace {
+
+// Labels are shrunk to fit their cell down to this character height, then clipped.
+constexpr int kSmallestLabelHeight = 7;
 
 int Int(double value)
 {
@@ -70,9 +74,43 @@ const FilterEntry kFilters[] = {
         [](const double*, HGLOBAL d, HGLOBAL, int* e) { return SharpenImage(d, e); } },
 };
 
-void DrawLabel(HDC dc, int x, int y, const std::string& label)
+int TextWidth(HDC dc, const std::string& text)
 {
-    TextOutA(dc, x, y, label.c_str(), static_cast<int>(label.size()));
+    SIZE extent {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    return extent.cx;
+}
+
+// Draws the label at (x, y) within `width` pixels: a label wider than that is drawn in a
+// smaller size of the DC's font, the largest that fits, so it never runs into the next cell.
+void DrawLabel(HDC dc, int x, int y, int width, const std::string& label)
+{
+    const int natural = TextWidth(dc, label);
+    if (natural <= width) {
+        TextOutA(dc, x, y, label.c_str(), static_cast<int>(label.size()));
+        return;
+    }
+    LOGFONTA font {};
+    TEXTMETRICA metrics {};
+    if (!GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font) || !GetTextMetricsA(dc, &metrics))
+        return;
+    // Character heights, so that widths scale with them.
+    int height = metrics.tmHeight - metrics.tmInternalLeading;
+    for (height = height * width / natural + 1; height >= kSmallestLabelHeight; --height) {
+        font.lfHeight = -height;
+        font.lfWidth = 0;
+        const gdi::GdiObject<HFONT> smaller(CreateFontIndirectA(&font));
+        const gdi::ScopedSelect selected(dc, smaller.Get());
+        if (TextWidth(dc, label) <= width || height == kSmallestLabelHeight) {
+            // Sits on the same baseline as the labels drawn at full size.
+            TEXTMETRICA shrunk {};
+            GetTextMetricsA(dc, &shrunk);
+            const RECT box { x, y, x + width, y + metrics.tmHeight };
+            ExtTextOutA(dc, x, y + metrics.tmAscent - shrunk.tmAscent, ETO_CLIPPED, &box, label.c_str(),
+                static_cast<UINT>(label.size()), nullptr);
+            return;
+        }
+    }
 }
 
 // The DIB scaled to fit the box, keeping its aspect, centred.
@@ -180,11 +218,12 @@ void Gallery::Draw(HDC dc, int columns, int cellWidth, int cellHeight) const
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const int x = static_cast<int>(i % static_cast<size_t>(columns)) * cellWidth;
         const int y = static_cast<int>(i / static_cast<size_t>(columns)) * (cellHeight + kLabelHeight);
-        DrawLabel(dc, x + 4, y + 2, m_cells[i].label);
+        DrawLabel(dc, x + 4, y + 2, cellWidth - 8, m_cells[i].label);
         if (m_cells[i].dib)
             DrawScaled(dc, m_cells[i].dib, x + 4, y + kLabelHeight, cellWidth - 8, cellHeight - 4);
         else
-            DrawLabel(dc, x + 4, y + kLabelHeight + 4, "failed: " + std::to_string(m_cells[i].error));
+            DrawLabel(dc, x + 4, y + kLabelHeight + 4, cellWidth - 8,
+                "failed: " + std::to_string(m_cells[i].error));
     }
 }
 

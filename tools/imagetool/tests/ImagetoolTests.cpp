@@ -2,10 +2,17 @@
 // converted and filtered, and refusals with their reasons and exit statuses.
 #include "RunTool.h"
 
+#include <jvimage32/ImageFiles.h>
+#include <pravane/kernel/Guards.h>
+#include <pravane/kernel/Paths.h>
+
+#include <win32/GdiTypes.h>
+
 #include <testkit/Pictures.h>
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -50,6 +57,64 @@ TEST_F(ImagetoolTest, ConvertsFiltersAndDescribes)
     EXPECT_NE(run.out.find("size: 120 x 90\n"), std::string::npos) << run.out;
 }
 
+// "W x H, D bits" of a picture the tool wrote, read here through jvimage32.
+std::string SizeAndDepth(const std::filesystem::path& path)
+{
+    const std::string name = kernel::ToWindowsPath(path.string());
+    const std::string extension = path.extension().string();
+    int error = 0;
+    const kernel::GlobalMemory dib(extension == ".png" ? ReadPNG(name.c_str(), &error, 0)
+            : extension == ".gif"                      ? ReadGIF(name.c_str(), &error, nullptr, 0)
+                                                       : ReadBMP(name.c_str(), &error, 0));
+    const kernel::GlobalLockGuard lock(dib.Get());
+    if (!lock)
+        return "unreadable: " + std::to_string(error);
+    const auto* header = lock.As<BITMAPINFOHEADER>();
+    return std::to_string(header->biWidth) + " x " + std::to_string(header->biHeight) + ", "
+        + std::to_string(header->biBitCount) + " bits";
+}
+
+// Each operation from the command line, its result read back; a histogram printed.
+TEST_F(ImagetoolTest, OperationsWriteTheirResults)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    struct Case {
+        std::vector<std::string> args; // the result is the last
+        const char* sizeAndDepth;
+    };
+    const Case cases[] = {
+        { { "stretch", "60", "45", sample, "stretched.png" }, "60 x 45, 24 bits" },
+        { { "crop", "10", "10", "20", "30", "0", "0", sample, "cropped.bmp" }, "10 x 20, 24 bits" },
+        { { "crop", "10", "10", "20", "30", "5", "4", sample, "shrunk.bmp" }, "5 x 4, 24 bits" },
+        { { "rotate", "90", sample, "turned.png" }, "90 x 120, 24 bits" },
+        { { "convert", sample, "converted.gif" }, "120 x 90, 8 bits" },
+        { { "convert", "converted.gif", "back.bmp" }, "120 x 90, 24 bits" },
+        { { "reduce", "16", sample, "reduced.bmp" }, "120 x 90, 8 bits" },
+        { { "match", "reduced.bmp", "turned.png", "matched.bmp" }, "90 x 120, 8 bits" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args { "op" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = RunTool("imagetool", args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(SizeAndDepth(m_folder / c.args.back()), c.sizeAndDepth);
+    }
+    // The reduced picture's histogram: at most 16 indices used, counting every pixel.
+    const auto run = RunTool("imagetool", { "op", "histogram", "reduced.bmp" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    int index = 0, used = 0;
+    long count = 0, pixels = 0;
+    while (lines >> index >> count) {
+        EXPECT_TRUE(index >= 0 && index < 256 && count > 0) << index << " " << count;
+        ++used;
+        pixels += count;
+    }
+    EXPECT_LE(used, 16);
+    EXPECT_EQ(pixels, 120 * 90);
+}
+
 TEST_F(ImagetoolTest, RefusesWithReasons)
 {
     const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
@@ -70,6 +135,15 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "info", "notes.txt" }, 1, "is no picture file" },
         { { "convert", sample, "out.bmp", "--options" }, 2, "--options needs a whole number" },
         { { "paint" }, 2, "unknown command" },
+        { { "op", "stretch", "120", "90", sample, "s.png" }, 1,
+            "stretch failed: Value(s) out of range (-1)" },
+        { { "op", "crop", "0", "0", "121", "90", "0", "0", sample, "c.png" }, 1,
+            "crop failed: Value(s) out of range (-1)" },
+        { { "op", "histogram", sample }, 1, "histogram failed: error (-50); it needs an 8-bit picture" },
+        { { "op", "stretch", "1.5", "2", sample, "s.png" }, 2, "1.5 is not a whole number" },
+        { { "op", "rotate", "nan", sample, "r.png" }, 2, "nan is not a number" },
+        { { "op", "rotate", sample, "r.png" }, 2, "rotate takes DEGREES IN OUT" },
+        { { "op", "twist", sample, "t.png" }, 2, "no operation is called twist" },
     };
     std::ofstream(m_folder / "notes.txt") << "not a picture";
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
-// The kit's image filters, and the gray and outline steps the outline chain is made of.
+// The kit's image filters and its outline. Contrast expansion is the contrast stretch role and
+// gray the gray conversion (ImageRoles.h).
 //
 // Every filter reads `source` and gives its result to `target`, which may be the source itself:
 // whatever image `target` held is freed (a view is only let go) and replaced by the result, and
@@ -22,8 +23,6 @@ IMAGINGKIT_API int Negative(const ImageDescriptor* source, ImageDescriptor* targ
 IMAGINGKIT_API int ChangeBrightness(int amount, const ImageDescriptor* source, ImageDescriptor* target);
 // 255 * (v / 255)^(1 / gamma); gamma in (0, 10].
 IMAGINGKIT_API int CorrectGamma(double gamma, const ImageDescriptor* source, ImageDescriptor* target);
-// Levels from `low` to `high` (0 <= low < high <= 255) stretched over 0..255, clamped outside.
-IMAGINGKIT_API int ExpandContrast(int low, int high, const ImageDescriptor* source, ImageDescriptor* target);
 // Samples from `low` to `high` (0 <= low <= high <= 255) become `level` (0..255).
 IMAGINGKIT_API int ExchangeLevel(
     int low, int high, int level, const ImageDescriptor* source, ImageDescriptor* target);
@@ -61,9 +60,7 @@ IMAGINGKIT_API int Cover(
 IMAGINGKIT_API int CoverClear(
     int clear, const ImageDescriptor* source, const ImageDescriptor* cover, ImageDescriptor* target);
 
-// An 8-bit gray picture (the gray ramp) of the source's intensities.
-IMAGINGKIT_API int Gray(const ImageDescriptor* source, ImageDescriptor* target);
-// Edges: each sample becomes |8 x centre - its eight neighbours|, clamped to 255.
+// The kit's outline: edges: each sample becomes |8 x centre - its eight neighbours|, clamped to 255.
 IMAGINGKIT_API int Outline(const ImageDescriptor* source, ImageDescriptor* target);
 
 } // namespace imagingkit

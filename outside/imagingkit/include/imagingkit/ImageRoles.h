@@ -4,8 +4,9 @@
 // Roles that take a source and a target read the source and write the target, which the caller
 // has allocated; unless a role says otherwise the two are of one size. An empty descriptor gives
 // -42, sizes that differ -1, depths a role does not take -26, and memory running out -14. The
-// roles that move pixels (resize, rotate, fill, outline) leave the palettes alone: a caller who
-// wants the source's colours copies its palette (CopyImagePalette).
+// roles that move pixels (resize, rotate, fill) leave the palettes alone: a caller who wants the
+// source's colours copies its palette (CopyImagePalette). The outline is among the filters
+// (ImageFilters.h).
 #pragma once
 
 #include <imagingkit/ImagingKit.h>
@@ -100,10 +101,5 @@ IMAGINGKIT_API int ResizeImage(const ImageDescriptor* source, ImageDescriptor* t
 // source pixel covers keep their value. Nearest pixel, so quarter turns are exact. An angle that
 // is not finite gives -1.
 IMAGINGKIT_API int RotateImage(double degrees, const ImageDescriptor* source, ImageDescriptor* target);
-
-// Outlines an 8-bit image: a pixel whose four neighbours (the image's edge counting as alike)
-// all share its index becomes the palette's lightest colour; others keep theirs, so dark shapes
-// on light keep only their border. Source and target may be one image.
-IMAGINGKIT_API int OutlineImage(const ImageDescriptor* source, ImageDescriptor* target);
 
 } // namespace imagingkit

@@ -15,6 +15,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace bmpfile {
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kExtensions { "bmp", "dib", "rle" };
@@ -121,9 +124,11 @@ public:
 
 } // namespace
 
+} // namespace bmpfile
+
 const ImageCodec& BmpImageCodec()
 {
-    static const BmpCodec codec;
+    static const bmpfile::BmpCodec codec;
     return codec;
 }
 

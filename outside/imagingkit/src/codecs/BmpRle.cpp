@@ -4,6 +4,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace bmprle {
+
 namespace {
 
 constexpr size_t kLongestRun = 255;
@@ -78,16 +81,18 @@ void EncodeRow(const std::vector<BYTE>& row, RleWriter& out)
 
 } // namespace
 
+} // namespace bmprle
+
 std::vector<std::byte> EncodeRle(const ImageDescriptor& image)
 {
     const ImageShape shape = ShapeOf(image);
-    RleWriter out(shape.bits == 4);
+    bmprle::RleWriter out(shape.bits == 4);
     std::vector<BYTE> row(static_cast<size_t>(shape.width));
     for (LONG y = shape.height - 1; y >= 0; --y) {
         const BYTE* stored = RowOf(image, shape, y);
         for (LONG x = 0; x < shape.width; ++x)
             row[static_cast<size_t>(x)] = IndexAt(stored, x, shape.bits);
-        EncodeRow(row, out);
+        bmprle::EncodeRow(row, out);
         out.Mark(y == 0 ? 1 : 0); // end of picture after the top row, else end of line
     }
     return out.Take();

@@ -20,6 +20,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace giffile {
+
 namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions { "gif" };
@@ -279,9 +282,11 @@ public:
 
 } // namespace
 
+} // namespace giffile
+
 const ImageCodec& GifImageCodec()
 {
-    static const GifCodec codec;
+    static const giffile::GifCodec codec;
     return codec;
 }
 

@@ -22,6 +22,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace jpegfile {
+
 namespace {
 
 constexpr std::array<std::string_view, 3> kExtensions { "jpg", "jpeg", "jpe" };
@@ -339,9 +342,11 @@ private:
 
 } // namespace
 
+} // namespace jpegfile
+
 const ImageCodec& JpegImageCodec()
 {
-    static const JpegCodec codec;
+    static const jpegfile::JpegCodec codec;
     return codec;
 }
 

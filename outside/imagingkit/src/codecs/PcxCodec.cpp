@@ -16,6 +16,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace pcxfile {
+
 namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions { "pcx" };
@@ -294,9 +297,11 @@ public:
 
 } // namespace
 
+} // namespace pcxfile
+
 const ImageCodec& PcxImageCodec()
 {
-    static const PcxCodec codec;
+    static const pcxfile::PcxCodec codec;
     return codec;
 }
 

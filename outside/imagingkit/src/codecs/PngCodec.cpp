@@ -17,6 +17,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace pngfile {
+
 namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions { "png" };
@@ -389,9 +392,11 @@ public:
 
 } // namespace
 
+} // namespace pngfile
+
 const ImageCodec& PngImageCodec()
 {
-    static const PngCodec codec;
+    static const pngfile::PngCodec codec;
     return codec;
 }
 

@@ -16,6 +16,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace targafile {
+
 namespace {
 
 constexpr std::array<std::string_view, 4> kExtensions { "tga", "targa", "vda", "icb" };
@@ -296,9 +299,11 @@ public:
 
 } // namespace
 
+} // namespace targafile
+
 const ImageCodec& TargaImageCodec()
 {
-    static const TargaCodec codec;
+    static const targafile::TargaCodec codec;
     return codec;
 }
 

@@ -23,6 +23,9 @@
 
 namespace imagingkit {
 
+// The file's own helpers, apart from the other codecs' when files are compiled together.
+namespace tifffile {
+
 namespace {
 
 constexpr std::array<std::string_view, 2> kExtensions { "tif", "tiff" };
@@ -404,9 +407,11 @@ public:
 
 } // namespace
 
+} // namespace tifffile
+
 const ImageCodec& TiffImageCodec()
 {
-    static const TiffCodec codec;
+    static const tifffile::TiffCodec codec;
     return codec;
 }
 

@@ -139,14 +139,4 @@ int Outline(const ImageDescriptor* source, ImageDescriptor* target)
     });
 }
 
-int Gray(const ImageDescriptor* source, ImageDescriptor* target)
-{
-    return Guarded([&] {
-        ImageShape shape;
-        if (const int code = filters::CheckSource(source, shape))
-            return code;
-        return filters::GiveSamples(filters::SamplesOf(*source, shape, 1), target);
-    });
-}
-
 } // namespace imagingkit

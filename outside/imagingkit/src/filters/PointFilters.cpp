@@ -1,5 +1,5 @@
-// Filters that map each colour on its own: negative, brightness, gamma, contrast, level
-// exchange, kodalith, and the two made from the picture's histogram.
+// Filters that map each colour on its own: negative, brightness, gamma, level exchange,
+// kodalith, and the two made from the picture's histogram.
 #include <imagingkit/ImageFilters.h>
 
 #include "Samples.h"
@@ -45,16 +45,6 @@ int CorrectGamma(double gamma, const ImageDescriptor* source, ImageDescriptor* t
     return Guarded([&] {
         return MapLevels(source, target,
             LevelsOf([&](int v) { return std::lround(255.0 * std::pow(v / 255.0, 1.0 / gamma)); }));
-    });
-}
-
-int ExpandContrast(int low, int high, const ImageDescriptor* source, ImageDescriptor* target)
-{
-    if (low < 0 || high > 255 || low >= high)
-        return kOutOfRange;
-    return Guarded([&] {
-        return MapLevels(
-            source, target, LevelsOf([&](int v) { return std::lround(255.0 * (v - low) / (high - low)); }));
     });
 }
 

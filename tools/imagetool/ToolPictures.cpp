@@ -1,0 +1,125 @@
+// Pictures in and out of imagetool through jvimage32's readers and writers.
+#include "ToolPictures.h"
+
+#include <imagingkit/ImageCodec.h>
+#include <jvimage32/ImageFiles.h>
+#include <tools/FileReasons.h>
+
+#include <win32/Modules.h>
+#include <win32/Resources.h>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+namespace imagetool {
+
+namespace {
+
+using imagingkit::ImageFormat;
+
+// Enough of a file for every codec's sniff: a TARGA header with its identification field.
+constexpr size_t kHeadBytes = 4096;
+
+using Reader = HGLOBAL (*)(LPCSTR, int*, int);
+using Writer = int (*)(HGLOBAL, LPVOID, int, int, int);
+
+HGLOBAL ReadGif(LPCSTR source, int* error, int fromMemory)
+{
+    return ReadGIF(source, error, nullptr, fromMemory);
+}
+
+struct FormatCalls {
+    Reader read;
+    Writer write;
+};
+
+FormatCalls CallsFor(ImageFormat format)
+{
+    switch (format) {
+    case ImageFormat::Bmp:
+        return { ReadBMP, WriteBMP };
+    case ImageFormat::Gif:
+        return { ReadGif, WriteGIF };
+    case ImageFormat::Png:
+        return { ReadPNG, WritePNG };
+    case ImageFormat::Jpeg:
+        return { ReadJPEG, WriteJPEG };
+    case ImageFormat::Pcx:
+        return { ReadPCX, WritePCX };
+    case ImageFormat::Targa:
+        return { ReadTARGA, WriteTARGA };
+    case ImageFormat::Tiff:
+        return { ReadTIFF, WriteTIFF };
+    }
+    return {};
+}
+
+} // namespace
+
+std::string CodeText(int code)
+{
+    char text[256] = {};
+    const int length
+        = LoadStringA(GetModuleHandleA("jvimage32"), static_cast<UINT>(code) & 0xFFFF, text, sizeof text);
+    return (length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string("error")) + " ("
+        + std::to_string(code) + ")";
+}
+
+std::optional<double> Number(std::string_view text)
+{
+    double value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc {} || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> Integer(std::string_view text)
+{
+    int value = 0;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc {} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The picture in the file as a packed DIB, through the reader of the format its bytes show.
+kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
+{
+    // Only the head is read here, to choose the reader: the kit reads the file itself, within its
+    // own limit, which is past the tools' 64 MiB.
+    if (const std::string problem = tools::WhyUnreadable(path); !problem.empty()) {
+        status = cli.Fail("cannot read " + path + ": " + problem);
+        return {};
+    }
+    std::array<char, kHeadBytes> head {};
+    std::ifstream file(path, std::ios::binary);
+    file.read(head.data(), head.size());
+    const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(
+        { reinterpret_cast<const std::byte*>(head.data()), static_cast<size_t>(file.gcount()) });
+    if (!codec) {
+        status
+            = cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
+        return {};
+    }
+    int error = 0;
+    kernel::GlobalMemory dib(CallsFor(codec->Format()).read(path.c_str(), &error, 0));
+    if (!dib)
+        status = cli.Fail("cannot read " + path + ": " + CodeText(error));
+    return dib;
+}
+
+int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
+{
+    const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);
+    if (!codec)
+        return cli.Fail(path + " has no extension of a format this tool writes");
+    const int code = CallsFor(codec->Format()).write(dib, const_cast<char*>(path.c_str()), options, value, 0);
+    if (code != 0)
+        return cli.Fail("cannot write " + path + ": " + CodeText(code));
+    return cli.Finish(0);
+}
+
+} // namespace imagetool

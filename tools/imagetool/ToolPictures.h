@@ -1,0 +1,29 @@
+// What imagetool's commands share: pictures read through the jvimage32 reader of the format
+// their bytes show and written through the writer of the output's extension, error codes with
+// their texts, and numbers from the command line.
+#pragma once
+
+#include <pravane/kernel/Guards.h>
+#include <tools/CommandLine.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace imagetool {
+
+// "TEXT (CODE)" from jvimage32's own table of error texts.
+std::string CodeText(int code);
+
+// A finite number, or a whole number; nothing when the text is not one whole.
+std::optional<double> Number(std::string_view text);
+std::optional<int> Integer(std::string_view text);
+
+// The picture in the file as a packed DIB; empty, with the failure reported and its exit status
+// in `status`, when it cannot be read.
+kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status);
+
+// Writes the DIB in the format of the path's extension; the command's exit status.
+int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value);
+
+} // namespace imagetool
