@@ -59,7 +59,7 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "colour-library-editor.png", "controls-gallery.png", "controls-gallery-calendar.png",
         "image-filters.png", "unreadable-file-box.png", "open-dialog.png", "property-sheet.png",
         "text-line-properties-text.png", "text-line-properties-font.png", "text-line-properties-colors.png",
-        "text-line-properties-effect.png" };
+        "text-line-properties-effect.png", "ruler.png", "splash.png" };
     ASSERT_EQ(tour.pictures.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), expected[i]);

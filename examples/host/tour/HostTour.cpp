@@ -1,6 +1,8 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ControlPictures.h"
+
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
@@ -189,6 +191,10 @@ TourResult Tour::Take()
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
+
+    // Windows apart from the main one, which gets the activation back as each goes.
+    TakeRulerPicture(m_folder, m_result);
+    TakeSplashPicture(m_folder, m_result);
 
     // The main window ends the program as it goes; the tour's caller goes on.
     DestroyWindow(m_host);

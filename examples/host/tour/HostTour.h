@@ -23,7 +23,8 @@ struct TourResult {
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
 // picker's calendar dropped down; the image filters window, and the error box of a file that is
 // no picture; the Open dialog over a small sample folder; the sample
-// property sheet; and last the text line property dialog, opened on each of its pages.
+// property sheet; the text line property dialog, opened on each of its pages; and last, apart
+// from the main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 
