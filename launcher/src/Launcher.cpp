@@ -35,10 +35,16 @@ void CALLBACK WatchHost(HWND hwnd, UINT, UINT_PTR, DWORD)
 {
     if (!g_host || g_hostEndedFirst)
         return;
-    if (std::optional<kernel::ChildEnd> end = g_host->Poll()) {
-        g_hostEndedFirst = end;
-        DestroyWindow(hwnd);
-    }
+    std::optional<kernel::ChildEnd> end = g_host->Poll();
+    if (!end)
+        return;
+    // A host that closed the splash and ended at once may end before the close is read: the
+    // close is queued before the host hears it was taken, so it is there to be seen.
+    MSG close {};
+    if (PeekMessageA(&close, hwnd, WM_SPLASH_CLOSE, WM_SPLASH_CLOSE, PM_NOREMOVE))
+        return;
+    g_hostEndedFirst = end;
+    DestroyWindow(hwnd);
 }
 
 std::string DescribeEnd(const kernel::ChildEnd& end)

@@ -1,10 +1,9 @@
 // A stand-in for zq in the launcher's tests. It writes its arguments, each ended by a zero
 // byte, to the file FAKE_HOST_RECORD names, then does what FAKE_HOST_MODE says: "close" posts
 // WM_SPLASH_CLOSE to the launcher's splash as zq does and ends with 0; "exit" ends with 0
-// without it; "crash" dies by a signal.
+// without it; "crash" aborts (a signal the sanitizers leave to the system).
 #include <win32/User.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +25,7 @@ int main(int argc, char** argv)
     if (mode && std::strcmp(mode, "crash") == 0) {
         const rlimit noCore { 0, 0 };
         setrlimit(RLIMIT_CORE, &noCore);
-        std::raise(SIGSEGV);
+        std::abort();
     }
     if (mode && std::strcmp(mode, "close") == 0) {
         HWND splash = FindWindowA("ZQSPLASHSCREEN", nullptr);
