@@ -25,7 +25,8 @@ packages=(
   libgif-dev libtiff-dev libjpeg62-turbo-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
-  pandoc unrtf giflib-tools libtiff-tools python3-pil python3-olefile libgsf-bin
+  pandoc unrtf giflib-tools libtiff-tools python3-pil python3-olefile libgsf-bin chromium
+  python3-numpy gnuplot-nox
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup

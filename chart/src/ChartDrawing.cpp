@@ -1,6 +1,7 @@
 // The chart object's drawing: the chart and its legend on a device context, and the chart as a
 // bitmap on white.
 #include <jvchart/Chart.h>
+#include <jvchart/HiLoChart.h>
 #include <jvchart/LineChart.h>
 
 #include <classlib/Dc.h>
@@ -22,6 +23,8 @@ void DChart::DrawG(CDC* pDC, CRect rect)
         m_pLine->m_hAttribDC = pDC->m_hAttribDC;
         m_pLine->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
     }
+    if (m_Type == CT_HILO && m_pHiLo)
+        m_pHiLo->DrawGraph(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom);
     if (m_Type != CT_BAR || !m_pBar)
         return;
     m_pBar->m_hAttribDC = pDC->m_hAttribDC;

@@ -373,13 +373,13 @@ void LC_DrawScatters(LineDrawing& drawing, const DATASERIES& series)
 {
     HDC hdc = drawing.Dc();
     const SIZE size = SignSize(drawing.args.width, drawing.args.height, series.bFat != 0, series.bTall != 0);
+    const gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(series.crColor));
     for (int category = std::max(series.nFirst, 1); category <= series.nLast; ++category) {
         const std::optional<double> value = drawing.Value(series.nSeries, category);
         if (!value)
             continue;
         const POINT v = drawing.DataToVirtual(series, category - (drawing.lin.xOffset >> 16), *value);
         const POINT p = drawing.Map(v.x, v.y, 0);
-        gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(series.crColor));
         const RECT rect { p.x - size.cx / 2, p.y - size.cy / 2, p.x + size.cx / 2, p.y + size.cy / 2 };
         LC_DrawSign(hdc, rect, series.nSign, brush.Get(), static_cast<HPEN>(GetStockObject(BLACK_PEN)));
     }

@@ -31,7 +31,7 @@ TEST(ChartDrawing, BarLineAndPieChartsDrawLegendsOfBarsAndLines)
         bool legend;
     };
     constexpr Case kCases[] = { { CT_BAR, true, true }, { CT_LINE, true, true }, { CT_PIE, true, false },
-        { CT_HILO, false, false } };
+        { CT_HILO, true, false } };
     for (const Case& t : kCases) {
         SCOPED_TRACE(testing::Message() << "type " << t.type);
         DChart chart(t.type);
@@ -56,7 +56,7 @@ TEST(ChartDrawing, BarLineAndPieChartsDrawLegendsOfBarsAndLines)
         EXPECT_TRUE(Inside(chartInk, chartArea));
         EXPECT_GT(gdi::Width(chartInk), 200);
         if (!t.legend) {
-            EXPECT_EQ(legendInk.right, 0) << "pie charts have no legend";
+            EXPECT_EQ(legendInk.right, 0) << "pie and high-low charts have no legend";
             continue;
         }
         const ChartEngine& engine

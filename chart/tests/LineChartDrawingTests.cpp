@@ -7,6 +7,7 @@
 
 #include <pravane/kernel/Guards.h>
 #include <testkit/PixelCanvas.h>
+#include <testkit/TwoColourDevice.h>
 #include <testkit/UiLog.h>
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
@@ -304,6 +305,31 @@ TEST(LineChartDrawing, OneCategoryIsReportedOncePerChangeOfTheData)
     chart.DrawGraph(canvas.dc(), 0, 0, 99, 79);
     chart.DrawGraph(canvas.dc(), 0, 0, 99, 79);
     EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::MessageBox).size(), 2u);
+}
+
+TEST(LineChartDrawing, TwoColourScreensDrawLinesAndOutlinesInShade48)
+{
+    // A yellow line or area outline vanishes on a device of two colours (it is bright enough to
+    // land white); on a display of two colours the engine draws them in the 48 % shade, which
+    // lands black. A printer of two colours gets the colour itself.
+    constexpr COLORREF kYellow = RGB(255, 255, 0);
+    for (int grtp : { kLine, kArea }) {
+        SCOPED_TRACE(grtp);
+        LineChart chart;
+        FillLines(chart, { { 5, 22, 6, 14, 9 } }, grtp);
+        chart.SetColor(1, kYellow);
+        chart.m_pSettings->shfy = 0;
+        {
+            kernel::GlobalLockGuard lock(chart.m_hSeries);
+            lock.As<DATASERIES>()[0].nSign = 0;
+        }
+        testkit::TwoColourDevice display(200, 150);
+        testkit::TwoColourDevice printer(200, 150, DT_RASPRINTER);
+        ASSERT_TRUE(display.dc() && printer.dc());
+        chart.DrawGraph(display.dc(), 0, 0, 199, 149);
+        chart.DrawGraph(printer.dc(), 0, 0, 199, 149);
+        EXPECT_GT(display.BlackPixels(), printer.BlackPixels() + 100);
+    }
 }
 
 TEST(LineChartDrawing, SignShapesAndSizes)

@@ -18,7 +18,94 @@ unsigned DR_PushButton::m_uNameIndex = 0;
 unsigned DR_HidVar::m_uNameIndex = 0;
 unsigned DR_FormImage::m_uNameIndex = 0;
 
-// ---- Check box
+// ---- Check box and radio button
+
+DR_CheckableField::DR_CheckableField(unsigned long formId, R_FFType type, CString value)
+    : DR_FormField(formId)
+    , m_value(value)
+{
+    SetType(type);
+}
+
+DR_CheckableField::DR_CheckableField(DR_CheckableField* other)
+    : DR_FormField(other)
+    , m_value(other->m_value)
+    , m_state(other->m_state)
+{
+}
+
+DR_CheckableField& DR_CheckableField::operator=(DR_CheckableField& other)
+{
+    DR_FormField::operator=(other);
+    m_value = other.m_value;
+    m_state = other.m_state;
+    return *this;
+}
+
+DR_CheckableField* DR_CheckableField::SameKind(DR_FormField* other)
+{
+    auto* checkable = dynamic_cast<DR_CheckableField*>(other);
+    return checkable && checkable->GetType() == GetType() ? checkable : nullptr;
+}
+
+int DR_CheckableField::SetValue(CString value, int)
+{
+    m_value = value;
+    return 1;
+}
+
+int DR_CheckableField::SetCheckState(R_ChkStat state)
+{
+    m_state = state;
+    return 1;
+}
+
+int DR_CheckableField::SaveContent(DRIFF& riff, int flag)
+{
+    DR_FormField::SaveContent(riff, flag);
+    BlockWriter out(riff);
+    out.U32("DIND", NameCounter()).Text("VALU", m_value).U32("STAT", static_cast<uint32_t>(m_state));
+    return out.Ok() ? 1 : 0;
+}
+
+int DR_CheckableField::LoadContent(DRIFF& riff)
+{
+    DR_FormField::LoadContent(riff);
+    uint32_t counter = 0;
+    int32_t state = m_state;
+    BlockReader in(riff);
+    in.U32("DIND", counter).Text("VALU", m_value).I32("STAT", state);
+    RaiseCounter(NameCounter(), counter);
+    m_state = static_cast<R_ChkStat>(state);
+    return in.Ok() ? 1 : 0;
+}
+
+void DR_CheckableField::CopyContent(DR_FormField* source)
+{
+    DR_FormField::CopyContent(source);
+    if (auto* same = SameKind(source)) {
+        m_value = same->m_value;
+        m_state = same->m_state;
+    }
+}
+
+void DR_CheckableField::CopyExactContent(DR_FormField* source)
+{
+    DR_FormField::CopyExactContent(source);
+    if (auto* same = SameKind(source)) {
+        m_value = same->m_value;
+        m_state = same->m_state;
+    }
+}
+
+void DR_CheckableField::SwapContents(DR_FormField* other)
+{
+    DR_FormField::SwapContents(other);
+    if (auto* same = SameKind(other)) {
+        std::swap(m_value, same->m_value);
+        std::swap(m_state, same->m_state);
+    }
+}
 
 DR_CheckBox::DR_CheckBox()
     : DR_CheckBox(0ul)
@@ -26,11 +113,9 @@ DR_CheckBox::DR_CheckBox()
 }
 
 DR_CheckBox::DR_CheckBox(unsigned long formId)
-    : DR_FormField(formId)
-    , m_value(g_module.String(IDS_CHECKBOX_DEFAULT_VALUE))
+    : DR_CheckableField(formId, R_FF_CHECKBOX, g_module.String(IDS_CHECKBOX_DEFAULT_VALUE))
 {
     SetName(GetDefaultUniqueName());
-    SetType(R_FF_CHECKBOX);
 }
 
 DR_CheckBox::DR_CheckBox(DR_CheckBox& other)
@@ -39,18 +124,14 @@ DR_CheckBox::DR_CheckBox(DR_CheckBox& other)
 }
 
 DR_CheckBox::DR_CheckBox(DR_CheckBox* other)
-    : DR_FormField(other)
-    , m_value(other->m_value)
-    , m_state(other->m_state)
+    : DR_CheckableField(other)
 {
     SetName(GetDefaultUniqueName());
 }
 
 DR_CheckBox& DR_CheckBox::operator=(DR_CheckBox& other)
 {
-    DR_FormField::operator=(other);
-    m_value = other.m_value;
-    m_state = other.m_state;
+    DR_CheckableField::operator=(other);
     return *this;
 }
 
@@ -64,78 +145,15 @@ void DR_CheckBox::ResetDefaultUniqueName()
     --m_uNameIndex;
 }
 
-int DR_CheckBox::SetValue(CString value, int)
-{
-    m_value = value;
-    return 1;
-}
-
-int DR_CheckBox::SetCheckState(R_ChkStat state)
-{
-    m_state = state;
-    return 1;
-}
-
-int DR_CheckBox::SaveContent(DRIFF& riff, int flag)
-{
-    DR_FormField::SaveContent(riff, flag);
-    BlockWriter out(riff);
-    out.U32("DIND", m_uNameIndex).Text("VALU", m_value).U32("STAT", static_cast<uint32_t>(m_state));
-    return out.Ok() ? 1 : 0;
-}
-
-int DR_CheckBox::LoadContent(DRIFF& riff)
-{
-    DR_FormField::LoadContent(riff);
-    uint32_t counter = 0;
-    int32_t state = m_state;
-    BlockReader in(riff);
-    in.U32("DIND", counter).Text("VALU", m_value).I32("STAT", state);
-    RaiseCounter(m_uNameIndex, counter);
-    m_state = static_cast<R_ChkStat>(state);
-    return in.Ok() ? 1 : 0;
-}
-
-void DR_CheckBox::CopyContent(DR_FormField* source)
-{
-    DR_FormField::CopyContent(source);
-    if (auto* same = dynamic_cast<DR_CheckBox*>(source)) {
-        m_value = same->m_value;
-        m_state = same->m_state;
-    }
-}
-
-void DR_CheckBox::CopyExactContent(DR_FormField* source)
-{
-    DR_FormField::CopyExactContent(source);
-    if (auto* same = dynamic_cast<DR_CheckBox*>(source)) {
-        m_value = same->m_value;
-        m_state = same->m_state;
-    }
-}
-
-void DR_CheckBox::SwapContents(DR_FormField* other)
-{
-    DR_FormField::SwapContents(other);
-    if (auto* same = dynamic_cast<DR_CheckBox*>(other)) {
-        std::swap(m_value, same->m_value);
-        std::swap(m_state, same->m_state);
-    }
-}
-
-// ---- Radio button
-
 DR_RadioButton::DR_RadioButton()
     : DR_RadioButton(0ul)
 {
 }
 
 DR_RadioButton::DR_RadioButton(unsigned long formId)
-    : DR_FormField(formId)
-    , m_value(g_module.String(IDS_RADIO_DEFAULT_VALUE))
+    : DR_CheckableField(formId, R_FF_RADIOBUTTON, g_module.String(IDS_RADIO_DEFAULT_VALUE))
 {
     SetName(GetDefaultUniqueName());
-    SetType(R_FF_RADIOBUTTON);
 }
 
 DR_RadioButton::DR_RadioButton(DR_RadioButton& other)
@@ -144,18 +162,14 @@ DR_RadioButton::DR_RadioButton(DR_RadioButton& other)
 }
 
 DR_RadioButton::DR_RadioButton(DR_RadioButton* other)
-    : DR_FormField(other)
-    , m_value(other->m_value)
-    , m_state(other->m_state)
+    : DR_CheckableField(other)
 {
     SetName(GetDefaultUniqueName());
 }
 
 DR_RadioButton& DR_RadioButton::operator=(DR_RadioButton& other)
 {
-    DR_FormField::operator=(other);
-    m_value = other.m_value;
-    m_state = other.m_state;
+    DR_CheckableField::operator=(other);
     return *this;
 }
 
@@ -167,65 +181,6 @@ CString DR_RadioButton::GetDefaultUniqueName()
 void DR_RadioButton::ResetDefaultUniqueName()
 {
     --m_uNameIndex;
-}
-
-int DR_RadioButton::SetValue(CString value, int)
-{
-    m_value = value;
-    return 1;
-}
-
-int DR_RadioButton::SetCheckState(R_ChkStat state)
-{
-    m_state = state;
-    return 1;
-}
-
-int DR_RadioButton::SaveContent(DRIFF& riff, int flag)
-{
-    DR_FormField::SaveContent(riff, flag);
-    BlockWriter out(riff);
-    out.U32("DIND", m_uNameIndex).Text("VALU", m_value).U32("STAT", static_cast<uint32_t>(m_state));
-    return out.Ok() ? 1 : 0;
-}
-
-int DR_RadioButton::LoadContent(DRIFF& riff)
-{
-    DR_FormField::LoadContent(riff);
-    uint32_t counter = 0;
-    int32_t state = m_state;
-    BlockReader in(riff);
-    in.U32("DIND", counter).Text("VALU", m_value).I32("STAT", state);
-    RaiseCounter(m_uNameIndex, counter);
-    m_state = static_cast<R_ChkStat>(state);
-    return in.Ok() ? 1 : 0;
-}
-
-void DR_RadioButton::CopyContent(DR_FormField* source)
-{
-    DR_FormField::CopyContent(source);
-    if (auto* same = dynamic_cast<DR_RadioButton*>(source)) {
-        m_value = same->m_value;
-        m_state = same->m_state;
-    }
-}
-
-void DR_RadioButton::CopyExactContent(DR_FormField* source)
-{
-    DR_FormField::CopyExactContent(source);
-    if (auto* same = dynamic_cast<DR_RadioButton*>(source)) {
-        m_value = same->m_value;
-        m_state = same->m_state;
-    }
-}
-
-void DR_RadioButton::SwapContents(DR_FormField* other)
-{
-    DR_FormField::SwapContents(other);
-    if (auto* same = dynamic_cast<DR_RadioButton*>(other)) {
-        std::swap(m_value, same->m_value);
-        std::swap(m_state, same->m_state);
-    }
 }
 
 // ---- Push button

@@ -2,10 +2,11 @@
 // the free ids lowest first, and the load maps of the documents being read.
 #include <jvcgi32/DR_Entity.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <map>
-#include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -14,15 +15,19 @@ struct Registry {
     std::vector<void*> objects; // id n at index n - 1
     std::vector<CString> signatures;
     std::unordered_map<void*, unsigned long> idOf;
-    std::set<unsigned long> freeIds; // null slots below objects.size()
-    std::unordered_set<void*> opening;
+    // A min-heap of the ids freed below objects.size(). An id taken again by a stored id stays
+    // in it until it comes to the top, where a held slot is passed over; a heap in one array
+    // costs no allocation per id, where a tree of ids cost one for every object freed.
+    std::vector<unsigned long> freeIds;
+    // The objects whose Open is running, innermost last (a wrapper, then its field).
+    std::vector<void*> opening;
     std::map<BIO_HANDLE, std::unordered_map<unsigned long, unsigned long>> loadMaps;
 
     void Put(void* object, unsigned long id)
     {
         if (id > objects.size()) {
             for (unsigned long n = objects.size() + 1; n < id; ++n)
-                freeIds.insert(n);
+                AddFreeId(n);
             objects.resize(id, nullptr);
         }
         if (void* previous = objects[id - 1]) {
@@ -31,7 +36,6 @@ struct Registry {
                 idOf.erase(held);
         }
         objects[id - 1] = object;
-        freeIds.erase(id);
         idOf[object] = id;
     }
 
@@ -42,7 +46,40 @@ struct Registry {
         if (held != idOf.end() && held->second == id)
             idOf.erase(held);
         objects[id - 1] = nullptr;
-        freeIds.insert(id);
+        AddFreeId(id);
+    }
+
+    // The lowest free id, or the one past the table.
+    unsigned long TakeFreeId()
+    {
+        while (!freeIds.empty()) {
+            std::pop_heap(freeIds.begin(), freeIds.end(), std::greater<>());
+            const unsigned long id = freeIds.back();
+            freeIds.pop_back();
+            if (id <= objects.size() && !objects[id - 1])
+                return id;
+        }
+        return objects.size() + 1;
+    }
+
+    void AddFreeId(unsigned long id)
+    {
+        // Ids taken by stored ids can pile up in the heap: past twice the table, it is made
+        // again from the free slots.
+        if (freeIds.size() > 2 * objects.size() + 64) {
+            freeIds.clear();
+            for (unsigned long n = 1; n <= objects.size(); ++n)
+                if (!objects[n - 1] && n != id)
+                    freeIds.push_back(n);
+            std::make_heap(freeIds.begin(), freeIds.end(), std::greater<>());
+        }
+        freeIds.push_back(id);
+        std::push_heap(freeIds.begin(), freeIds.end(), std::greater<>());
+    }
+
+    bool IsOpening(void* object) const
+    {
+        return std::find(opening.rbegin(), opening.rend(), object) != opening.rend();
     }
 };
 
@@ -58,7 +95,7 @@ Registry& TheRegistry()
 unsigned long DR_ObjReg::RegisterNewObject(void* object)
 {
     Registry& r = TheRegistry();
-    unsigned long id = r.freeIds.empty() ? r.objects.size() + 1 : *r.freeIds.begin();
+    const unsigned long id = r.TakeFreeId();
     r.Put(object, id);
     return id;
 }
@@ -83,7 +120,7 @@ int DR_ObjReg::RestoreRegistration(void* object, unsigned long id)
     if (!object || id == 0 || id > kMaxStoredID)
         return 0;
     void* holder = GetObjectPointer(id);
-    if (holder && holder != object && !r.opening.contains(holder))
+    if (holder && holder != object && !r.IsOpening(holder))
         return 0;
     auto held = r.idOf.find(object);
     if (held != r.idOf.end() && held->second != id)
@@ -139,10 +176,13 @@ void DR_ObjReg::ForgetDocument(BIO_HANDLE document)
 
 void DR_ObjReg::BeginOpen(void* object)
 {
-    TheRegistry().opening.insert(object);
+    TheRegistry().opening.push_back(object);
 }
 
 void DR_ObjReg::EndOpen(void* object)
 {
-    TheRegistry().opening.erase(object);
+    std::vector<void*>& opening = TheRegistry().opening;
+    auto last = std::find(opening.rbegin(), opening.rend(), object);
+    if (last != opening.rend())
+        opening.erase(std::next(last).base());
 }

@@ -37,9 +37,6 @@ void ItemCheckList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
 
 namespace {
 
-constexpr int kMinRows = 1;
-constexpr int kMaxRows = 32767;
-
 int CheckOf(UINT state)
 {
     return state == R_ITEM_SELECTED ? 1 : state == static_cast<UINT>(R_ITEM_NONE) ? 2 : 0;
@@ -48,7 +45,7 @@ int CheckOf(UINT state)
 } // namespace
 
 ListFieldDialog::ListFieldDialog(const ListDialogLayout& layout, FieldNameChecker* checker, CString* extra)
-    : FieldDialog(layout.templateId, layout.positionKey, layout.helpTopic, layout.extraId, checker, extra)
+    : FieldDialog(layout.field, checker, extra)
     , m_layout(layout)
 {
 }
@@ -57,11 +54,8 @@ void ListFieldDialog::DoDataExchange(CDataExchange* pDX)
 {
     FieldDialog::DoDataExchange(pDX);
     DDX_Control(pDX, static_cast<int>(m_layout.itemsId), m_list);
-    DDX_Text(pDX, static_cast<int>(m_layout.nameId), m_strName);
     if (m_layout.isListBox) {
-        DDX_Control(pDX, IDC_LISTBOX_ROWS_SPIN, m_spinRows);
-        DDX_Text(pDX, IDC_LISTBOX_ROWS, m_nRows);
-        DDV_MinMaxInt(pDX, m_nRows, kMinRows, kMaxRows);
+        ExchangeSize(pDX, IDC_LISTBOX_ROWS, IDC_LISTBOX_ROWS_SPIN, m_spinRows, m_nRows);
         DDX_Check(pDX, IDC_LISTBOX_MULTIPLE, m_bMultiple);
     }
 }
@@ -69,10 +63,8 @@ void ListFieldDialog::DoDataExchange(CDataExchange* pDX)
 BOOL ListFieldDialog::OnInitDialog()
 {
     FieldDialog::OnInitDialog();
-    if (m_layout.isListBox) {
-        m_spinRows.SetRange32(kMinRows, kMaxRows);
-        m_spinRows.SetPos(m_nRows);
-    }
+    if (m_layout.isListBox)
+        SetUpSize(m_spinRows, m_nRows);
     m_list.m_items = &m_items;
     m_list.SetCheckStyle(BS_AUTOCHECKBOX);
     for (size_t i = 0; i < m_items.labels.size(); ++i) {
@@ -275,37 +267,35 @@ void ListFieldDialog::OnMultipleClicked()
     UpdateButtons();
 }
 
-void ListFieldDialog::OnOK()
+bool ListFieldDialog::IsAccepted()
 {
-    if (!UpdateData(TRUE) || NameIsBlank())
-        return;
+    if (NameIsBlank())
+        return false;
     if (m_items.values.empty()) {
         Refuse(m_layout.emptyMessageId);
-        return;
+        return false;
     }
     if (m_checker && !m_checker->IsNameUnique(m_strName)) {
         Refuse(IDS_FORM_NAME_NOT_UNIQUE);
-        return;
+        return false;
     }
-    int longest = 0;
-    for (const CString& label : m_items.labels)
-        longest = std::max(longest, label.GetLength());
-    m_nHSize = std::min(longest, 0xFFFF);
-    EndDialog(IDOK);
+    return true;
 }
 
 ComboBoxDialog::ComboBoxDialog(FieldNameChecker* checker, CString* extra)
-    : ListFieldDialog({ IDD_COMBOBOX, "jvcgi32\\ComboBoxDialog", "ComboBoxProperties", IDC_COMBOBOX_NAME,
+    : ListFieldDialog({ { IDD_COMBOBOX, "jvcgi32\\ComboBoxDialog", "ComboBoxProperties", IDC_COMBOBOX_NAME, 0,
+                            IDC_COMBOBOX_EXTRA },
                           IDC_COMBOBOX_ITEMS, IDC_COMBOBOX_ADD, IDC_COMBOBOX_EDIT, IDC_COMBOBOX_REMOVE,
-                          IDC_COMBOBOX_UP, IDC_COMBOBOX_DOWN, IDC_COMBOBOX_EXTRA, IDS_COMBOBOX_EMPTY, false },
+                          IDC_COMBOBOX_UP, IDC_COMBOBOX_DOWN, IDS_COMBOBOX_EMPTY, false },
         checker, extra)
 {
 }
 
 ListBoxDialog::ListBoxDialog(FieldNameChecker* checker, CString* extra)
-    : ListFieldDialog({ IDD_LISTBOX, "jvcgi32\\ListBoxDialog", "ListBoxProperties", IDC_LISTBOX_NAME,
+    : ListFieldDialog({ { IDD_LISTBOX, "jvcgi32\\ListBoxDialog", "ListBoxProperties", IDC_LISTBOX_NAME, 0,
+                            IDC_LISTBOX_EXTRA },
                           IDC_LISTBOX_ITEMS, IDC_LISTBOX_ADD, IDC_LISTBOX_EDIT, IDC_LISTBOX_REMOVE,
-                          IDC_LISTBOX_UP, IDC_LISTBOX_DOWN, IDC_LISTBOX_EXTRA, IDS_LISTBOX_EMPTY, true },
+                          IDC_LISTBOX_UP, IDC_LISTBOX_DOWN, IDS_LISTBOX_EMPTY, true },
         checker, extra)
 {
 }
@@ -405,6 +395,15 @@ void TakeItems(DR_FormField& field, DR_ListItems& items, const DR_ListItems& edi
     }
 }
 
+// A list field is as wide as its longest label.
+unsigned short WidestLabel(const DR_ListItems& items)
+{
+    int longest = 0;
+    for (const CString& label : items.labels)
+        longest = std::max(longest, label.GetLength());
+    return static_cast<unsigned short>(std::min(longest, 0xFFFF));
+}
+
 } // namespace
 
 unsigned short DR_ComboBox::RunPropertiesDialog(
@@ -413,17 +412,11 @@ unsigned short DR_ComboBox::RunPropertiesDialog(
     return jvcgi32::RunPropertyFrame(
         *this, IDS_COMBOBOX_UNDO, wrappers, wrapper, mode, out, [&](FieldNameChecker& checker, DUndoState&) {
             jvcgi32::ComboBoxDialog dialog(&checker, extraAttributes);
-            dialog.m_strName = GetName();
-            dialog.m_nHSize = m_hSize;
             dialog.m_items = m_items;
-            const auto resources = jvcgi32::g_module.UseResources();
-            if (dialog.DoModal() != IDOK)
+            if (!jvcgi32::ShowFieldDialog(dialog, *this, nullptr))
                 return false;
-            CString name = GetName();
-            jvcgi32::TakeChange(*this, name, dialog.m_strName, R_CHG_NAME);
-            SetName(name);
             TakeItems(*this, m_items, dialog.m_items);
-            jvcgi32::TakeChange(*this, m_hSize, static_cast<unsigned short>(dialog.m_nHSize), R_CHG_HSIZE);
+            jvcgi32::TakeChange(*this, m_hSize, WidestLabel(dialog.m_items), R_CHG_HSIZE);
             return true;
         });
 }
@@ -434,19 +427,13 @@ unsigned short DR_ListBox::RunPropertiesDialog(
     return jvcgi32::RunPropertyFrame(
         *this, IDS_LISTBOX_UNDO, wrappers, wrapper, mode, out, [&](FieldNameChecker& checker, DUndoState&) {
             jvcgi32::ListBoxDialog dialog(&checker, extraAttributes);
-            dialog.m_strName = GetName();
-            dialog.m_nHSize = m_hSize;
             dialog.m_nRows = m_vSize;
             dialog.m_bMultiple = m_multiple;
             dialog.m_items = m_items;
-            const auto resources = jvcgi32::g_module.UseResources();
-            if (dialog.DoModal() != IDOK)
+            if (!jvcgi32::ShowFieldDialog(dialog, *this, nullptr))
                 return false;
-            CString name = GetName();
-            jvcgi32::TakeChange(*this, name, dialog.m_strName, R_CHG_NAME);
-            SetName(name);
             TakeItems(*this, m_items, dialog.m_items);
-            jvcgi32::TakeChange(*this, m_hSize, static_cast<unsigned short>(dialog.m_nHSize), R_CHG_HSIZE);
+            jvcgi32::TakeChange(*this, m_hSize, WidestLabel(dialog.m_items), R_CHG_HSIZE);
             jvcgi32::TakeChange(*this, m_vSize, static_cast<unsigned short>(dialog.m_nRows), R_CHG_VSIZE);
             jvcgi32::TakeChange(*this, m_multiple, dialog.m_bMultiple, R_CHG_OTHER);
             return true;

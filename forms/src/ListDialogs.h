@@ -21,10 +21,8 @@ public:
 
 // What differs between the drop-down list's dialog and the list box's.
 struct ListDialogLayout {
-    UINT templateId;
-    const char* positionKey;
-    const char* helpTopic;
-    UINT nameId, itemsId, addId, editId, removeId, upId, downId, extraId;
+    FieldDialogLayout field;
+    UINT itemsId, addId, editId, removeId, upId, downId;
     UINT emptyMessageId;
     bool isListBox;
 };
@@ -34,7 +32,6 @@ public:
     ListFieldDialog(const ListDialogLayout& layout, FieldNameChecker* checker, CString* extra);
 
     DR_ListItems m_items;
-    int m_nHSize = 0;
     // List box only.
     int m_nRows = 1;
     int m_bMultiple = 0;
@@ -43,7 +40,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    void OnOK() override;
+    // The name rules with the rule that a list has items between them.
+    bool IsAccepted() override;
 
 private:
     void OnAddItem();

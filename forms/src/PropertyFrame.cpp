@@ -33,13 +33,11 @@ BEGIN_MESSAGE_MAP(FieldDialog, CDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-FieldDialog::FieldDialog(UINT templateId, const char* positionKey, const char* helpTopic, UINT extraButtonId,
-    FieldNameChecker* checker, CString* extraAttributes)
-    : CDialog(templateId)
+FieldDialog::FieldDialog(const FieldDialogLayout& layout, FieldNameChecker* checker, CString* extraAttributes)
+    : CDialog(layout.templateId)
     , m_checker(checker)
-    , m_positionKey(positionKey)
-    , m_btnHelp(helpTopic)
-    , m_extraButtonId(extraButtonId)
+    , m_layout(layout)
+    , m_btnHelp(layout.helpTopic)
     , m_extraAttributes(extraAttributes)
 {
 }
@@ -48,18 +46,21 @@ void FieldDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_HELP_BUTTON, m_btnHelp);
+    DDX_Text(pDX, static_cast<int>(m_layout.nameId), m_strName);
+    if (m_layout.valueId)
+        DDX_Text(pDX, static_cast<int>(m_layout.valueId), m_strValue);
 }
 
 BOOL FieldDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    RestoreDialogPosition(m_positionKey, m_hWnd);
+    RestoreDialogPosition(m_layout.positionKey, m_hWnd);
     return TRUE;
 }
 
 BOOL FieldDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) == m_extraButtonId && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == m_layout.extraId && HIWORD(wParam) == BN_CLICKED) {
         if (m_extraAttributes) {
             ExtraHtmlDialog extra(this, m_extraAttributes);
             extra.DoModal();
@@ -69,9 +70,15 @@ BOOL FieldDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return CDialog::OnCommand(wParam, lParam);
 }
 
+void FieldDialog::OnOK()
+{
+    if (UpdateData(TRUE) && IsAccepted())
+        EndDialog(IDOK);
+}
+
 void FieldDialog::OnDestroy()
 {
-    SaveDialogPosition(m_positionKey, m_hWnd);
+    SaveDialogPosition(m_layout.positionKey, m_hWnd);
     CDialog::OnDestroy();
 }
 
@@ -110,6 +117,43 @@ bool FieldDialog::GroupMemberIsAccepted(const CString& value)
 void FieldDialog::Refuse(UINT messageId)
 {
     MessageBox(g_module.String(messageId), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+constexpr int kMinFieldSize = 1;
+constexpr int kMaxFieldSize = 32767;
+}
+
+void FieldDialog::ExchangeSize(
+    CDataExchange* pDX, UINT editId, UINT spinId, CSpinButtonCtrl& spin, int& value)
+{
+    DDX_Control(pDX, static_cast<int>(spinId), spin);
+    DDX_Text(pDX, static_cast<int>(editId), value);
+    DDV_MinMaxInt(pDX, value, kMinFieldSize, kMaxFieldSize);
+}
+
+void FieldDialog::SetUpSize(CSpinButtonCtrl& spin, int value)
+{
+    spin.SetRange32(kMinFieldSize, kMaxFieldSize);
+    spin.SetPos(value);
+}
+
+bool ShowFieldDialog(FieldDialog& dialog, DR_FormField& field, CString* value, unsigned short valueChange)
+{
+    dialog.m_strName = field.GetName();
+    if (value)
+        dialog.m_strValue = *value;
+    {
+        const auto resources = g_module.UseResources();
+        if (dialog.DoModal() != IDOK)
+            return false;
+    }
+    CString name = field.GetName();
+    TakeChange(field, name, dialog.m_strName, R_CHG_NAME);
+    field.SetName(name);
+    if (value)
+        TakeChange(field, *value, dialog.m_strValue, valueChange);
+    return true;
 }
 
 ExtraHtmlDialog::ExtraHtmlDialog(CWnd* parent, CString* attributes)

@@ -5,6 +5,7 @@
 
 #include <jvcgi32/DR_FrmFldPrp.h>
 
+#include <classlib/Controls.h>
 #include <classlib/DataExchange.h>
 #include <classlib/Dialog.h>
 #include <zqhelp/HelpButton.h>
@@ -30,19 +31,34 @@ void TakeChange(DR_FormField& field, T& fieldValue, const T& dialogValue, unsign
     field.AddChanges(flag);
 }
 
-// The base of the field dialogs.
+// Where a field dialog comes from and the controls every one of them has.
+struct FieldDialogLayout {
+    UINT templateId;
+    const char* positionKey;
+    const char* helpTopic;
+    UINT nameId;
+    UINT valueId; // 0 for a dialog without a value box
+    UINT extraId; // the "Extra HTML..." button
+};
+
+// The base of the field dialogs: name and value boxes, position, Help and "Extra HTML...", and
+// OK once the data is exchanged and the name rules pass.
 class FieldDialog : public CDialog {
 public:
-    FieldDialog(UINT templateId, const char* positionKey, const char* helpTopic, UINT extraButtonId,
-        FieldNameChecker* checker, CString* extraAttributes);
+    FieldDialog(const FieldDialogLayout& layout, FieldNameChecker* checker, CString* extraAttributes);
 
     CString m_strName;
+    CString m_strValue;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
     void OnDestroy();
+
+    // The checks OK runs after the exchange; showing the message of the first broken.
+    virtual bool IsAccepted() { return NameIsAccepted(); }
 
     // The name rules in their order: not blank once trailing white space is set aside, then
     // not used by another field (a radio group member: not with the same value). Shows the
@@ -52,16 +68,25 @@ protected:
     bool GroupMemberIsAccepted(const CString& value);
     void Refuse(UINT messageId);
 
+    // A size box with its spin buttons, held to 1..32767: exchanged, and set up at init.
+    static void ExchangeSize(CDataExchange* pDX, UINT editId, UINT spinId, CSpinButtonCtrl& spin, int& value);
+    static void SetUpSize(CSpinButtonCtrl& spin, int value);
+
     FieldNameChecker* m_checker;
 
 private:
-    const char* m_positionKey;
+    FieldDialogLayout m_layout;
     DHelpButton m_btnHelp;
-    UINT m_extraButtonId;
     CString* m_extraAttributes;
 
     DECLARE_MESSAGE_MAP()
 };
+
+// Shows `dialog` over the library's resources with the field's name and `*value`; on OK takes
+// both back into the field with their change bits (`valueChange` for the value) and answers
+// true. `value` is null for a dialog without a value box.
+bool ShowFieldDialog(
+    FieldDialog& dialog, DR_FormField& field, CString* value, unsigned short valueChange = R_CHG_VALUE);
 
 // Edits the host's string of extra HTML tag attributes; OK writes it at once.
 class ExtraHtmlDialog : public CDialog {

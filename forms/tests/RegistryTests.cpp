@@ -43,6 +43,28 @@ TEST(Registry, IdsAreReusedLowestFirst)
     EXPECT_EQ(c->GetObjectID(), 3u);
 }
 
+// Ids a stored id takes straight from the free ones are never handed out while held, however
+// many such moves pile up, and the lowest free id still comes first.
+TEST(Registry, FreeIdsTakenByStoredIdsStayTaken)
+{
+    int objects[8] = {};
+    for (int& object : objects)
+        DR_ObjReg::RegisterNewObject(&object);
+    for (int round = 0; round < 100; ++round)
+        for (unsigned long id = 1; id <= 8; ++id) {
+            DR_ObjReg::KillRegistration(id);
+            ASSERT_EQ(DR_ObjReg::RestoreRegistration(&objects[id - 1], id), 1);
+        }
+    int later[3] = {};
+    EXPECT_EQ(DR_ObjReg::RegisterNewObject(&later[0]), 9u);
+    DR_ObjReg::KillRegistration(5);
+    DR_ObjReg::KillRegistration(3);
+    EXPECT_EQ(DR_ObjReg::RegisterNewObject(&later[1]), 3u);
+    EXPECT_EQ(DR_ObjReg::RegisterNewObject(&later[2]), 5u);
+    for (unsigned long id = 1; id <= 9; ++id)
+        EXPECT_EQ(DR_ObjReg::KillRegistration(id), 1) << id;
+}
+
 TEST_F(RegistryTest, ReopenedObjectTakesItsStoredIdBack)
 {
     std::vector<std::unique_ptr<DR_HidVar>> padding;

@@ -1,8 +1,9 @@
 // Reads arbitrary bytes as a stored chart, in both forms: as a block document whose first RIFF
 // form holds the chart, and as an archive. A chart that opens is saved and must open again
-// with the same counts (and a pie chart with the same pies); a line or pie chart that opens is
-// drawn into a small bitmap and a Windows metafile.
+// with the same counts (and a pie chart with the same pies); a line, pie or high-low chart that
+// opens is drawn into a small bitmap and a Windows metafile.
 #include <jvchart/Chart.h>
+#include <jvchart/HiLoChart.h>
 #include <jvchart/LineChart.h>
 
 #include <chunkio32/DRIFF.h>
@@ -95,6 +96,23 @@ void DrawPieChart(DChart& chart)
     DeleteMetaFile(CloseMetaFile(recorder));
 }
 
+// High-low charts likewise, with the stored record's view flags and whatever it holds besides.
+void DrawHighLowChart(DChart& chart)
+{
+    if (chart.m_Type != CT_HILO || !chart.m_pHiLo)
+        return;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 64, 48);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    chart.m_pHiLo->DrawGraph(memory, 0, 0, 63, 47);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    HDC recorder = CreateMetaFileA(nullptr);
+    chart.m_pHiLo->DrawGraph(recorder, 0, 0, 400, 300);
+    DeleteMetaFile(CloseMetaFile(recorder));
+}
+
 int PieCount(const DChart& chart)
 {
     int count = 0;
@@ -120,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     DrawLineChart(chart);
     DrawPieChart(chart);
+    DrawHighLowChart(chart);
     const std::string output = folder.Path() + "/out.riff";
     if (!SaveDocument(output, chart))
         std::abort();

@@ -73,6 +73,10 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
             options.settingsOnly = true;
             continue;
         }
+        if (arg == "--show-depth" || arg == "--full-rotation") {
+            (arg == "--show-depth" ? options.showDepth : options.fullRotation) = true;
+            continue;
+        }
         if (arg != "--type" && arg != "--subtype" && arg != "--data" && arg != "--view" && arg != "--curve")
             return "unknown option " + arg;
         if (i + 1 >= argc)
@@ -128,6 +132,10 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
         for (DATASERIES& series : data.m_Series)
             series.nCurve = *options.curve;
     }
+    if (options.showDepth)
+        data.m_HiLoSettings.bShowDepth = 1;
+    if (options.fullRotation)
+        data.m_HiLoSettings.bFullRotation = 1;
     chart.m_Data = data;
     chart.UpdateChartData();
     return {};

@@ -19,18 +19,22 @@ struct ChartOptions {
     bool settingsOnly = false;
     std::optional<std::array<int, 3>> view; // shfx, shfy, bwdt
     std::optional<int> curve; // every series' curve style
+    bool showDepth = false; // high-low: each bar's depth from its fourth value
+    bool fullRotation = false; // high-low: the rotated view instead of the oblique one
     std::vector<std::string> operands; // what is not an option, in order
 };
 
 // Reads "--type T" (bar, line, pie, hilo or 0..3), "--subtype N", "--data FILE",
-// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6) and, with `allowSettingsOnly`,
+// "--view SHFX,SHFY,BWDT" (each 0..100), "--curve N" (0..6), "--show-depth", "--full-rotation"
+// and, with `allowSettingsOnly`,
 // "--settings-only"; any other argument starting with "--" is refused.
 // Returns an empty text, or what is wrong.
 std::string ParseChartOptions(
     int argc, char** argv, int first, bool allowSettingsOnly, ChartOptions& options);
 
 // Makes the chart the options describe: the default chart of the type, the subtype given or
-// the type's first, the table read from the data file, the view and curve style given. Returns an empty text,
+// the type's first, the table read from the data file, the view, curve style and high-low view
+// flags given. Returns an empty text,
 // or why not.
 std::string MakeChart(const ChartOptions& options, DChart& chart);
 

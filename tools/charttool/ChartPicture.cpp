@@ -3,6 +3,7 @@
 
 #include <dib/BmpFile.h>
 #include <jvchart/Chart.h>
+#include <jvchart/HiLoChart.h>
 #include <jvchart/LineChart.h>
 #include <metagfx32/MetafileBytes.h>
 #include <pravane/gdi/Guards.h>
@@ -54,9 +55,13 @@ std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canv
 }
 
 // Draws the chart over the rectangle (0, 0) to (cx − 1, cy − 1), as the chart object draws its
-// bitmaps. The bar, line and pie engines draw so far.
+// bitmaps.
 bool DrawChart(DChart& chart, HDC hdc, SIZE size)
 {
+    if (chart.m_Type == CT_HILO && chart.m_pHiLo) {
+        chart.m_pHiLo->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
+        return true;
+    }
     if (chart.m_Type == CT_PIE && chart.m_pPie) {
         chart.m_pPie->DrawGraph(hdc, 0, 0, size.cx - 1, size.cy - 1);
         return true;
@@ -162,8 +167,6 @@ std::optional<SIZE> ParsePictureSize(const std::string& text)
 
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
-    if (chart.m_Type != CT_BAR && chart.m_Type != CT_LINE && chart.m_Type != CT_PIE)
-        return "only bar, line and pie charts can be drawn so far";
     switch (format) {
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);

@@ -37,6 +37,9 @@ void DrawLineContactSheet(HDC hdc);
 // The pie contact sheet, of the same size: the four subtypes, flat and tilted pies, a cut
 // sector, the step modes, a pie edge-on, percentages with values and a hatched pie.
 void DrawPieContactSheet(HDC hdc);
+// The high-low contact sheet, of the same size: the four kinds slanted (the oblique view), turned
+// (the rotated view, depths shown) and flat.
+void DrawHiLoContactSheet(HDC hdc);
 // A cell's name, centred at x from y down.
 void DrawCaption(HDC hdc, int x, int y, const char* text);
 

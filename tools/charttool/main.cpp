@@ -2,7 +2,7 @@
 //   charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT
 //   charttool dump FILE
 //   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
-//   charttool sheet [--type bar|line|pie] OUT.png
+//   charttool sheet [--type bar|line|pie|hilo] OUT.png
 //   charttool fit --curve N --data FILE.csv
 #include "ChartDocument.h"
 #include "ChartDump.h"
@@ -30,7 +30,7 @@ constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
       "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
-      "sheet [--type bar|line|pie] OUT.png\n"
+      "sheet [--type bar|line|pie|hilo] OUT.png\n"
       "       | charttool fit --curve N --data FILE.csv\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
@@ -40,12 +40,15 @@ constexpr char kUsage[]
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
-      "metafile of W x H units. Bar, line and pie charts draw so far. --view SHFX,SHFY,BWDT sets the\n"
-      "turn, tilt and depth (0..100 each) and --curve N every series' curve style (0 line, 2\n"
-      "interpolated curve, 1 and 3 to 6 least-squares models). A table cell NA is a missing value.\n"
+      "metafile of W x H units. --view SHFX,SHFY,BWDT sets the turn, tilt and depth (0..100 each)\n"
+      "and --curve N every series' curve style (0 line, 2 interpolated curve, 1 and 3 to 6\n"
+      "least-squares models). A table cell NA is a missing value. A high-low chart takes each\n"
+      "series' first four values as its High, Low, Close and Depth; --show-depth gives each bar\n"
+      "its Depth and --full-rotation turns the box instead of slanting it.\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
       "with --type line, flat and 3D lines, curves and areas of the sample chart; with --type pie,\n"
-      "each pie subtype and the settings that change how a pie looks.\n"
+      "each pie subtype and the settings that change how a pie looks; with --type hilo, the four\n"
+      "high-low kinds slanted, turned and flat.\n"
       "fit: fits every series of the table as a line chart with curve style N and prints per\n"
       "series whether it has a curve, its coefficients, the curve's extremes and its steepness.\n"
       "A table larger than 64 MiB is refused.\n";
@@ -146,11 +149,10 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
     if (const std::string problem = charttool::ParseChartOptions(argc, argv, 2, false, options);
         !problem.empty())
         return cli.WrongUsage(problem);
-    if (options.operands.size() != 1 || options.subtype || options.dataPath || options.view || options.curve)
-        return cli.WrongUsage("sheet takes [--type bar|line|pie] and one output file");
+    if (options.operands.size() != 1 || options.subtype || options.dataPath || options.view || options.curve
+        || options.showDepth || options.fullRotation)
+        return cli.WrongUsage("sheet takes [--type bar|line|pie|hilo] and one output file");
     const DCHARTTYPE type = options.type.value_or(CT_BAR);
-    if (type != CT_BAR && type != CT_LINE && type != CT_PIE)
-        return cli.WrongUsage("sheets are drawn of bar, line and pie charts");
     const std::string& path = options.operands[0];
     if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
         return cli.WrongUsage(path + ": the sheet is written as .png");
@@ -162,6 +164,8 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
         charttool::DrawLineContactSheet(canvas.Dc());
     else if (type == CT_PIE)
         charttool::DrawPieContactSheet(canvas.Dc());
+    else if (type == CT_HILO)
+        charttool::DrawHiLoContactSheet(canvas.Dc());
     else
         charttool::DrawContactSheet(canvas.Dc());
     if (const std::string why = canvas.WritePng(path, "charttool"); !why.empty())

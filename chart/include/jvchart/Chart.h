@@ -42,8 +42,7 @@ public:
     // 1 when the model holds no values.
     int IsEmpty() const;
 
-    // Draws the chart into the rectangle of the device context. Bar, line and pie charts draw;
-    // the other engines have no drawing yet and draw nothing.
+    // Draws the chart into the rectangle of the device context with the engine of its type.
     void DrawG(CDC* pDC, CRect rect);
     // Draws the legend of a bar or line chart into the rectangle, its font fitted by the rectangle's
     // height when `fitByHeight` is non-zero, else by a column's width; other types draw none.

@@ -72,8 +72,10 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             SendMessageA(hwnd, WM_CLOSE, 0, 0);
             return 0;
         }
-        if (TheSampleForm().RunFieldCommand(LOWORD(wParam)))
+        if (TheSampleForm().RunFieldCommand(LOWORD(wParam))) {
+            TheSampleForm().NameMenuItems(GetSubMenu(GetMenu(hwnd), kFormsMenuPosition));
             return 0;
+        }
         break;
     case WM_DESTROY:
         PostQuitMessage(0);

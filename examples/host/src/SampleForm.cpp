@@ -52,13 +52,28 @@ DR_FrmFldPrp& SampleForm::Add(R_FFType type, const char* name)
 HMENU SampleForm::MakeMenu() const
 {
     HMENU menu = CreatePopupMenu();
-    for (int i = 0; i < FieldCount(); ++i) {
-        const CString name = m_owned[static_cast<size_t>(i)]->GetName();
-        AppendMenuA(menu, MF_STRING, IDM_FORM_FIELD + static_cast<UINT>(i), static_cast<LPCSTR>(name));
-    }
+    for (int i = 0; i < FieldCount(); ++i)
+        AppendMenuA(menu, MF_STRING, IDM_FORM_FIELD + static_cast<UINT>(i), static_cast<LPCSTR>(MenuText(i)));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, IDM_FORM_ACTION, "Form &Action...");
     return menu;
+}
+
+void SampleForm::NameMenuItems(HMENU menu) const
+{
+    for (int i = 0; i < FieldCount(); ++i) {
+        const UINT command = IDM_FORM_FIELD + static_cast<UINT>(i);
+        ModifyMenuA(menu, command, MF_BYCOMMAND | MF_STRING, command, static_cast<LPCSTR>(MenuText(i)));
+    }
+}
+
+CString SampleForm::MenuText(int index) const
+{
+    DR_FrmFldPrp& field = *m_owned[static_cast<size_t>(index)];
+    CString text = field.GetName();
+    if (field.GetFieldType() == R_FF_RADIOBUTTON)
+        text += " (" + field.GetValue(0) + ")";
+    return text;
 }
 
 bool SampleForm::RunFieldCommand(UINT command)

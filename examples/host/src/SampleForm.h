@@ -27,6 +27,11 @@ public:
     // A popup menu with one item per field, named after it, with command ids from IDM_FORM_FIELD,
     // and below them the form's action (IDM_FORM_ACTION).
     HMENU MakeMenu() const;
+    // Names the field items of such a menu again, after a dialog may have renamed a field.
+    void NameMenuItems(HMENU menu) const;
+    // A field's menu item: its name, and for a radio group member, whose name is the group's,
+    // its value too, so the members can be told apart.
+    CString MenuText(int index) const;
     // Runs the property dialog of the field a Forms menu command names; false for another command.
     bool RunFieldCommand(UINT command);
     // Runs the Remote CGI Properties dialog over the form's action; true when it was changed.

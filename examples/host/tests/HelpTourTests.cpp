@@ -6,6 +6,8 @@
 #include "Bookmarks.h"
 #include "HelpPaths.h"
 
+#include <FormInBrowser.h>
+
 #include <pravane/kernel/Modules.h>
 #include <win32/Modules.h>
 #include <testkit/TempFolderTest.h>
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -55,14 +58,20 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "help-search.png", "main-window-forms-menu.png", "form-text-line.png",
         "form-extra-html-attributes.png", "form-text-box.png", "form-radio-button.png",
         "form-push-button.png", "form-list-box.png", "form-combo-box.png", "form-item-properties.png",
-        "form-check-box.png", "form-remote-cgi.png", "palette-window.png", "choose-colour-dialog.png",
-        "colour-library-editor.png", "controls-gallery.png", "controls-gallery-calendar.png",
-        "image-filters.png", "unreadable-file-box.png", "open-dialog.png", "property-sheet.png",
-        "text-line-properties-text.png", "text-line-properties-font.png", "text-line-properties-colors.png",
-        "text-line-properties-effect.png", "ruler.png", "splash.png" };
-    ASSERT_EQ(tour.pictures.size(), std::size(expected));
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        EXPECT_EQ(tour.pictures[i].filename(), expected[i]);
+        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "palette-window.png",
+        "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
+        "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
+        "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
+        "text-line-properties-colors.png", "text-line-properties-effect.png", "chart-line-2d.png",
+        "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png" };
+    // The form's page in the browser comes last, where the browser is installed (make.sh installs it).
+    std::vector<std::string> names(std::begin(expected), std::end(expected));
+    if (formhtml::BrowserInstalled())
+        names.push_back("form-in-browser.png");
+    names.insert(names.end(), { "ruler.png", "splash.png" });
+    ASSERT_EQ(tour.pictures.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(tour.pictures[i].filename(), names[i]);
         EXPECT_TRUE(std::filesystem::is_regular_file(tour.pictures[i])) << tour.pictures[i];
     }
 

@@ -12,9 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
+
+std::string MenuItemText(HMENU menu, int position)
+{
+    char text[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(position), text, sizeof text, MF_BYPOSITION);
+    return text;
+}
 
 TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
 {
@@ -28,10 +36,12 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
     // The fields, a separator and the form's action.
     ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 2);
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 1), static_cast<UINT>(IDM_FORM_ACTION));
+    // The radio group's members share the group's name; their values tell them apart.
+    const char* const itemTexts[] = { "customer", "comments", "newsletter", "size (small)", "size (large)",
+        "colour", "extras", "order" };
+    ASSERT_EQ(form.FieldCount(), static_cast<int>(std::size(itemTexts)));
     for (int i = 0; i < form.FieldCount(); ++i) {
-        char text[64] = {};
-        GetMenuStringA(forms, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-        EXPECT_EQ(std::string(text), static_cast<LPCSTR>(form.Field(i).GetName())) << i;
+        EXPECT_EQ(MenuItemText(forms, i), itemTexts[i]) << i;
         EXPECT_EQ(GetMenuItemID(forms, i), IDM_FORM_FIELD + static_cast<UINT>(i));
     }
 
@@ -45,6 +55,7 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
             GetDlgItemTextA(loop.Window(), IDC_TEXTLINE_NAME, text, sizeof text);
             shownName = text;
         })
+        .SetControlText(IDC_TEXTLINE_NAME, "client")
         .SetControlText(IDC_TEXTLINE_VALUE, "Ann & Bob")
         .Click(IDOK);
     EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 1));
@@ -53,8 +64,9 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
     EXPECT_TRUE(script.Errors().empty());
     EXPECT_EQ(shownName, "customer");
     EXPECT_EQ(std::string(form.Field(0).GetValue(0)), "Ann & Bob");
-    EXPECT_NE(form.Html().find("name=\"customer\" value=\"Ann &amp; Bob\""), std::string::npos)
-        << form.Html();
+    EXPECT_NE(form.Html().find("name=\"client\" value=\"Ann &amp; Bob\""), std::string::npos) << form.Html();
+    // The menu follows the rename.
+    EXPECT_EQ(MenuItemText(forms, 0), "client");
 
     // The form's action comes from its Remote CGI dialog.
     testkit::ModalScript action;

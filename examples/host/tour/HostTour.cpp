@@ -1,8 +1,8 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ChartSampleWindows.h"
 #include "ControlPictures.h"
-
 #include "ColorWindows.h"
 #include "HostIds.h"
 #include "HostWindow.h"
@@ -18,6 +18,7 @@
 #include "HelpIds.h"
 #include "TextPropIds.h"
 
+#include <FormInBrowser.h>
 #include <zqcolor/ChooseColorDlg.h>
 #include <zqcolor/ColorApp.h>
 #include <zqhelp/HelpButton.h>
@@ -32,13 +33,13 @@
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
-#include <testkit/UiLog.h>
 #include <win32/CommCtrl.h>
 #include <win32/CommDlg.h>
 
 #include <fstream>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -152,7 +153,9 @@ private:
     void TakeOpenDialog(testkit::ModalScript& script);
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
+    void TakeChartWindows();
     void TakeRichTextPane();
+    void TakeFormInBrowser();
 
     std::filesystem::path m_folder;
     TourResult m_result;
@@ -191,6 +194,8 @@ TourResult Tour::Take()
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
+    TakeChartWindows();
+    TakeFormInBrowser();
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);
@@ -385,24 +390,48 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
     openFormsMenu();
 
     // The check box takes the text line's name: OK brings the message and the dialog stays. The
-    // desktop's message boxes have no window to picture, so the tour checks the message shown.
+    // desktop's message boxes have no window, so the box is pictured as recorded.
     const std::string taken = Str(form.Field(0).GetName());
     script.ChooseMenuItem(fieldOf(R_FF_CHECKBOX))
         .Then(picture("form-check-box.png"))
-        .Then([](user::ModalLoop&) { testkit::ClearUiLog(); })
         .SetControlText(IDC_CHECKBOX_NAME, taken)
         .Click(IDOK)
-        .AnswerMessageBox(IDOK)
-        .Then([this](user::ModalLoop&) {
-            const auto shown = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
-            Check(shown.size() == 1 && shown[0].text == "Field Name in Form is not unique",
+        .Then([this](user::ModalLoop& loop) {
+            Check(loop.Kind() == user::ModalKind::MessageBox
+                    && loop.Text() == "Field Name in Form is not unique",
                 "a check box named like the text line brought no \"not unique\" message");
+            if (HWND box = ShowRecordedBox(loop.Window(), loop.Caption(), loop.Text(), loop.Style())) {
+                testkit::PumpMessages();
+                Picture(box, "form-name-not-unique.png");
+                DestroyWindow(box);
+            }
         })
+        .AnswerMessageBox(IDOK)
         .Click(IDCANCEL);
     openFormsMenu();
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+}
+
+// The sample form's page as a browser shows it, when the headless browser is installed.
+void Tour::TakeFormInBrowser()
+{
+    if (!formhtml::BrowserInstalled())
+        return;
+    std::error_code error;
+    const std::filesystem::path scratch = m_folder / "form-page";
+    std::filesystem::create_directories(scratch, error);
+    std::ofstream(scratch / "form.html", std::ios::binary) << TheSampleForm().Html();
+    const std::filesystem::path picture = m_folder / "form-in-browser.png";
+    const std::string problem = formhtml::ShowInBrowser(
+        scratch / "form.html", picture, scratch / "form-dom.html", 640, 480, scratch);
+    Check(problem.empty(), "the browser did not show the form's page: " + problem);
+    if (problem.empty())
+        m_result.pictures.push_back(picture);
+    else
+        std::filesystem::rename(scratch / "browser.log", m_folder / "form-in-browser.log", error);
+    std::filesystem::remove_all(scratch, error);
 }
 
 // The palette window, the choose-colour dialog with a pick in it, and the colour-library editor,
@@ -572,6 +601,28 @@ void Tour::TakeTextLineDialog(testkit::ModalScript& script)
             })
             .Click(IDCANCEL);
         Check(RunTextLineProperties(m_host, page) == IDCANCEL, "the text line dialog did not end on Cancel");
+    }
+}
+
+// Line, area and high-low charts of the sample data in windows of their own, each drawn by the
+// chart object with its legend.
+void Tour::TakeChartWindows()
+{
+    constexpr std::pair<SampleChart, const char*> kCharts[] = {
+        { SampleChart::Line2D, "chart-line-2d.png" },
+        { SampleChart::Area3D, "chart-area-3d.png" },
+        { SampleChart::Line3DTurned, "chart-line-3d-turned.png" },
+        { SampleChart::HiLoKinds, "chart-hilo.png" },
+    };
+    for (const auto& [chart, name] : kCharts) {
+        HWND window = OpenChartSampleWindow(m_host, chart);
+        Check(window != nullptr, std::string("no window for ") + name);
+        if (!window)
+            continue;
+        testkit::PumpMessages();
+        Picture(window, name);
+        DestroyWindow(window);
+        testkit::PumpMessages();
     }
 }
 

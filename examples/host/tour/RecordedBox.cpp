@@ -34,13 +34,45 @@ void PaintErrorIcon(HDC dc)
     DeleteObject(red);
 }
 
+// ... and the warning icon as a yellow triangle with a black exclamation mark.
+void PaintWarningIcon(HDC dc)
+{
+    const HBRUSH yellow = CreateSolidBrush(RGB(250, 200, 20));
+    const HPEN edge = CreatePen(PS_SOLID, 1, RGB(150, 110, 0));
+    const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    const HGDIOBJ oldBrush = SelectObject(dc, yellow);
+    const HGDIOBJ oldPen = SelectObject(dc, edge);
+    const POINT triangle[] = { { kMargin + kIconSide / 2, kMargin + 1 },
+        { kMargin + kIconSide - 1, kMargin + kIconSide - 2 }, { kMargin, kMargin + kIconSide - 2 } };
+    Polygon(dc, triangle, 3);
+    const int middle = kMargin + kIconSide / 2;
+    const RECT bar { middle - 2, kMargin + 10, middle + 2, kMargin + 22 };
+    const RECT dot { middle - 2, kMargin + 24, middle + 2, kMargin + 28 };
+    FillRect(dc, &bar, black);
+    FillRect(dc, &dot, black);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(black);
+    DeleteObject(edge);
+    DeleteObject(yellow);
+}
+
+bool HasIcon(UINT style)
+{
+    const UINT icon = style & MB_ICONMASK;
+    return icon == MB_ICONHAND || icon == MB_ICONEXCLAMATION;
+}
+
 LRESULT CALLBACK RecordedBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_PAINT) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(hwnd, &paint);
-        if ((GetWindowLongPtrA(hwnd, GWLP_USERDATA) & MB_ICONMASK) == MB_ICONHAND)
+        const UINT icon = static_cast<UINT>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) & MB_ICONMASK;
+        if (icon == MB_ICONHAND)
             PaintErrorIcon(dc);
+        else if (icon == MB_ICONEXCLAMATION)
+            PaintWarningIcon(dc);
         EndPaint(hwnd, &paint);
         return 0;
     }
@@ -70,7 +102,7 @@ HWND ShowRecordedBox(HWND owner, const std::string& caption, const std::string& 
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
     }
-    const bool hasIcon = (style & MB_ICONMASK) == MB_ICONHAND;
+    const bool hasIcon = HasIcon(style);
     const int textLeft = kMargin + (hasIcon ? kIconSide + kMargin : 0);
     const int textHeight = std::max<int>(textRect.bottom, hasIcon ? kIconSide : 0);
     const int clientWidth = std::max(textLeft + textRect.right + kMargin, kButtonWidth + 2 * kMargin);

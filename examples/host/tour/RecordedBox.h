@@ -1,6 +1,6 @@
 // The layer records message boxes without showing a window. To picture one, the tour lays the
 // recorded caption, text and icon out as a window of its own, as a box is drawn: the icon at the
-// top left (the error icon only), the text beside it, an OK button centred below.
+// top left (the error and warning icons), the text beside it, an OK button centred below.
 #pragma once
 
 #include <windows.h>

@@ -4,7 +4,8 @@
 
 #include <jvcgi32/DR_FormField.h>
 
-#define JVCGI32_FIELD_CLASS_COMMON(Class)                                                                    \
+// What every field class declares: its constructors and copies, its default names, its dialog.
+#define JVCGI32_FIELD_CLASS_IDENTITY(Class)                                                                  \
 public:                                                                                                      \
     Class();                                                                                                 \
     explicit Class(unsigned long formId);                                                                    \
@@ -12,8 +13,6 @@ public:                                                                         
     explicit Class(Class* other);                                                                            \
     Class& operator=(Class& other);                                                                          \
     void ProcessNotification(r_message*) override { }                                                        \
-    int SaveContent(DRIFF& riff, int flag) override;                                                         \
-    int LoadContent(DRIFF& riff) override;                                                                   \
     CString GetDefaultUniqueName() override;                                                                 \
     void ResetDefaultUniqueName() override;                                                                  \
     unsigned short RunPropertiesDialog(                                                                      \
@@ -22,33 +21,59 @@ public:                                                                         
     {                                                                                                        \
         return new Class(this);                                                                              \
     }                                                                                                        \
-    void CopyContent(DR_FormField* source) override;                                                         \
-    void CopyExactContent(DR_FormField* source) override;                                                    \
-    void SwapContents(DR_FormField* other) override;                                                         \
     static unsigned m_uNameIndex
 
-class JVCGI32_API DR_CheckBox : public DR_FormField {
-    JVCGI32_FIELD_CLASS_COMMON(DR_CheckBox);
+// ... and, for a class that keeps content of its own, its blocks and its content copies.
+#define JVCGI32_FIELD_CLASS_COMMON(Class)                                                                    \
+    JVCGI32_FIELD_CLASS_IDENTITY(Class);                                                                     \
+    int SaveContent(DRIFF& riff, int flag) override;                                                         \
+    int LoadContent(DRIFF& riff) override;                                                                   \
+    void CopyContent(DR_FormField* source) override;                                                         \
+    void CopyExactContent(DR_FormField* source) override;                                                    \
+    void SwapContents(DR_FormField* other) override
+
+// A check box and a radio group member: the value sent when checked and the check state,
+// stored after the class counter as "VALU" and "STAT". Content is copied and swapped only
+// between fields of one kind.
+class JVCGI32_API DR_CheckableField : public DR_FormField {
+public:
     CString GetValue(int) override { return m_value; }
     R_ChkStat GetCheckState() override { return m_state; }
     int SetValue(CString value, int) override;
     int SetCheckState(R_ChkStat state) override;
 
-private:
+    int SaveContent(DRIFF& riff, int flag) override;
+    int LoadContent(DRIFF& riff) override;
+    void CopyContent(DR_FormField* source) override;
+    void CopyExactContent(DR_FormField* source) override;
+    void SwapContents(DR_FormField* other) override;
+
+protected:
+    DR_CheckableField(unsigned long formId, R_FFType type, CString value);
+    explicit DR_CheckableField(DR_CheckableField* other);
+    DR_CheckableField& operator=(DR_CheckableField& other);
+    // The class counter of the kind's default names, stored in "DIND".
+    virtual unsigned& NameCounter() = 0;
+
     CString m_value;
     R_ChkStat m_state = R_UNCHECKED;
+
+private:
+    DR_CheckableField* SameKind(DR_FormField* other);
 };
 
-class JVCGI32_API DR_RadioButton : public DR_FormField {
-    JVCGI32_FIELD_CLASS_COMMON(DR_RadioButton);
-    CString GetValue(int) override { return m_value; }
-    R_ChkStat GetCheckState() override { return m_state; }
-    int SetValue(CString value, int) override;
-    int SetCheckState(R_ChkStat state) override;
+class JVCGI32_API DR_CheckBox : public DR_CheckableField {
+    JVCGI32_FIELD_CLASS_IDENTITY(DR_CheckBox);
 
-private:
-    CString m_value;
-    R_ChkStat m_state = R_UNCHECKED;
+protected:
+    unsigned& NameCounter() override { return m_uNameIndex; }
+};
+
+class JVCGI32_API DR_RadioButton : public DR_CheckableField {
+    JVCGI32_FIELD_CLASS_IDENTITY(DR_RadioButton);
+
+protected:
+    unsigned& NameCounter() override { return m_uNameIndex; }
 };
 
 class JVCGI32_API DR_PushButton : public DR_FormField {

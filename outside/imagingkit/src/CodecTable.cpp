@@ -1,5 +1,6 @@
 // The one table of the kit's codecs.
 #include "codecs/Codecs.h"
+#include "ImageStore.h"
 
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
@@ -26,7 +27,12 @@ int ImageCodec::ReadInformation(std::span<const std::byte> file, ImageInformatio
 
 int ImageCodec::Decode(std::span<const std::byte> file, ImageDescriptor& image) const
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] { return DoDecode(file, image); });
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] {
+        const int code = DoDecode(file, image);
+        if (code == kOk)
+            CoverUsedIndices(image); // a file's table may be shorter than the indices its pixels use
+        return code;
+    });
 }
 
 int ImageCodec::Encode(

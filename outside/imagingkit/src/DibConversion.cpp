@@ -116,7 +116,6 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
     const size_t entries = std::min(dib.info.colorsUsed, TableEntries(shape.bits));
     std::memset(image.palette, 0, TableEntries(shape.bits) * sizeof(RGBQUAD));
     std::memcpy(image.palette, info.colorTable.data(), entries * sizeof(RGBQUAD));
-    image.colorCount = static_cast<int>(entries);
     if (info.IsRle()) {
         const std::vector<BYTE> indices = DecodeRle(dib);
         for (LONG y = 0; y < info.height; ++y) {
@@ -125,20 +124,22 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image)
             for (LONG x = 0; x < info.width; ++x)
                 SetIndex(row, x, shape.bits, from[x]);
         }
-        return kOk;
-    }
-    for (LONG y = 0; y < info.height; ++y) {
-        const LONG stored = info.topDown ? y : info.height - 1 - y;
-        const BYTE* from
-            = reinterpret_cast<const BYTE*>(dib.bits.data()) + static_cast<size_t>(stored) * info.stride;
-        BYTE* row = RowOf(image, shape, y);
-        if (shape.bits == depth) {
-            std::memcpy(row, from, RowBytes(info.width, depth));
-            continue;
+    } else {
+        for (LONG y = 0; y < info.height; ++y) {
+            const LONG stored = info.topDown ? y : info.height - 1 - y;
+            const BYTE* from
+                = reinterpret_cast<const BYTE*>(dib.bits.data()) + static_cast<size_t>(stored) * info.stride;
+            BYTE* row = RowOf(image, shape, y);
+            if (shape.bits == depth) {
+                std::memcpy(row, from, RowBytes(info.width, depth));
+                continue;
+            }
+            for (LONG x = 0; x < info.width; ++x)
+                row[x] = IndexAt(from, x, depth);
         }
-        for (LONG x = 0; x < info.width; ++x)
-            row[x] = IndexAt(from, x, depth);
     }
+    image.colorCount = static_cast<int>(entries);
+    CoverUsedIndices(image); // the entries the DIB's table lacks are black
     return kOk;
 }
 

@@ -145,4 +145,18 @@ ImageShape ShapeOf(const ImageDescriptor& image)
         RowBytes(header.biWidth, header.biBitCount) };
 }
 
+void CoverUsedIndices(ImageDescriptor& image)
+{
+    const ImageShape shape = ShapeOf(image);
+    if (shape.bits > 8 || image.colorCount <= 0) // no table, or the whole of it
+        return;
+    int highest = 0;
+    for (LONG y = 0; y < shape.height; ++y) {
+        const BYTE* row = RowOf(image, shape, y);
+        for (LONG x = 0; x < shape.width; ++x)
+            highest = std::max<int>(highest, IndexAt(row, x, shape.bits));
+    }
+    image.colorCount = std::max(image.colorCount, highest + 1);
+}
+
 } // namespace imagingkit

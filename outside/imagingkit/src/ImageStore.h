@@ -71,4 +71,8 @@ inline void SetIndex(BYTE* row, LONG x, int bits, BYTE index)
     }
 }
 
+// Widens an indexed image's colour count to cover every index its pixels use, so that no writer
+// meets an index past the table; the entries taken in keep the colours they already show.
+void CoverUsedIndices(ImageDescriptor& image);
+
 } // namespace imagingkit

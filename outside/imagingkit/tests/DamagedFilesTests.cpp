@@ -114,34 +114,57 @@ TEST(KitDamagedFiles, AGifImageOffTheScreenLeavesTheBackground)
     }
 }
 
-TEST(KitDamagedFiles, GifIndicesPastItsMapAreBlackAndCountedSoEveryWriterTakesThem)
+// Files whose colour table is shorter than the indices their pixels use.
+TEST(KitDamagedFiles, IndicesPastTheColourTableAreBlackAndCountedSoEveryWriterTakesThem)
 {
-    const ImageCodec& gif = CodecFor(ImageFormat::Gif);
-    KitImage source(kittest::Pattern(12, 6, 8));
-    std::vector<std::byte> file;
-    ASSERT_EQ(gif.Encode(*source, 0, 0, file), kOk);
-    // The screen's map cut to its first 4 entries; the pixels still use indices up to 71.
-    file[10] = (file[10] & std::byte(0xF8)) | std::byte(1);
-    file.erase(file.begin() + 6 + 7 + 4 * 3, file.begin() + 6 + 7 + 768);
-    KitImage image;
-    ASSERT_EQ(Decode(gif, file, image), kOk);
-    const std::vector<uint32_t> written = kittest::Colors(*source);
-    const std::vector<uint32_t> shown = kittest::Colors(*image);
-    int highest = 0;
-    for (LONG y = 0; y < 6; ++y) {
-        for (LONG x = 0; x < 12; ++x) {
-            const int index
-                = image->pixels[RowBytes(12, 8) * static_cast<size_t>(5 - y) + static_cast<size_t>(x)];
-            const size_t at = static_cast<size_t>(y * 12 + x);
-            highest = std::max(highest, index);
-            EXPECT_EQ(shown[at], index < 4 ? written[at] : 0u) << x << ',' << y;
+    const DamageCase cases[] = {
+        { "gif map cut to 4 entries", ImageFormat::Gif, 8, 0,
+            [](std::vector<std::byte>& file) {
+                file[10] = (file[10] & std::byte(0xF8)) | std::byte(1);
+                file.erase(file.begin() + 6 + 7 + 4 * 3, file.begin() + 6 + 7 + 768);
+            },
+            kOk },
+        // The table stays in the file; the header says only its first 4 entries are used.
+        { "bmp colours used 4", ImageFormat::Bmp, 8, 0, [](auto& file) { PutU16(file, 46, 4); }, kOk },
+        { "bmp run-length, colours used 4", ImageFormat::Bmp, 8, 1, [](auto& file) { PutU16(file, 46, 4); },
+            kOk },
+        { "targa map cut to 4 entries", ImageFormat::Targa, 8, 0,
+            [](std::vector<std::byte>& file) {
+                const size_t entryBytes = (static_cast<size_t>(file[7]) + 7) / 8;
+                const size_t map = 18 + static_cast<size_t>(file[0]); // after the header and the id
+                PutU16(file, 5, 4);
+                file.erase(file.begin() + static_cast<ptrdiff_t>(map + 4 * entryBytes),
+                    file.begin() + static_cast<ptrdiff_t>(map + 256 * entryBytes));
+            },
+            kOk },
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageCodec& codec = CodecFor(c.format);
+        KitImage source(kittest::Pattern(12, 6, c.bits));
+        std::vector<std::byte> file;
+        ASSERT_EQ(codec.Encode(*source, c.options, 0, file), kOk);
+        c.damage(file);
+        KitImage image;
+        ASSERT_EQ(Decode(codec, file, image), c.want);
+        const std::vector<uint32_t> written = kittest::Colors(*source);
+        const std::vector<uint32_t> shown = kittest::Colors(*image);
+        int highest = 0;
+        for (LONG y = 0; y < 6; ++y) {
+            for (LONG x = 0; x < 12; ++x) {
+                const int index
+                    = image->pixels[RowBytes(12, 8) * static_cast<size_t>(5 - y) + static_cast<size_t>(x)];
+                const size_t at = static_cast<size_t>(y * 12 + x);
+                highest = std::max(highest, index);
+                EXPECT_EQ(shown[at], index < 4 ? written[at] : 0u) << x << ',' << y;
+            }
         }
-    }
-    ASSERT_GE(highest, 4);
-    EXPECT_EQ(image->colorCount, highest + 1);
-    for (const ImageCodec* codec : ImageCodecs()) {
-        std::vector<std::byte> again;
-        EXPECT_EQ(codec->Encode(*image, 0, 0, again), kOk) << static_cast<int>(codec->Format());
+        ASSERT_GE(highest, 4);
+        EXPECT_EQ(image->colorCount, highest + 1);
+        for (const ImageCodec* writer : ImageCodecs()) {
+            std::vector<std::byte> again;
+            EXPECT_EQ(writer->Encode(*image, 0, 0, again), kOk) << static_cast<int>(writer->Format());
+        }
     }
 }
 

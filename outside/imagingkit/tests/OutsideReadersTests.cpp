@@ -43,17 +43,24 @@ std::string CommandOutput(const std::string& command)
     return text;
 }
 
-// The picture as the system's Pillow reads it.
-Picture PillowRead(const std::string& path)
+// The pictures as the system's Pillow reads them, in the order named: one Python for them all,
+// since starting it costs more than reading a small picture. A picture Pillow cannot read comes
+// back 0 wide.
+std::vector<Picture> PillowRead(const std::vector<std::string>& paths)
 {
-    const std::string command = "/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/pillow_pixels.py '" + path + "'";
-    Picture picture;
+    std::string command = "/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/pillow_pixels.py";
+    for (const std::string& path : paths)
+        command += " '" + path + "'";
     std::istringstream in(CommandOutput(command));
-    in >> picture.width >> picture.height;
-    std::string hex;
-    while (in >> hex)
-        picture.colors.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
-    return picture;
+    std::vector<Picture> pictures(paths.size());
+    for (Picture& picture : pictures) {
+        in >> picture.width >> picture.height;
+        const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+        std::string hex;
+        while (picture.colors.size() < pixels && in >> hex)
+            picture.colors.push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
+    }
+    return pictures;
 }
 
 std::vector<std::byte> ReadFile(const std::filesystem::path& path)
@@ -81,35 +88,42 @@ bool Near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int to
 
 TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
 {
-    int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(PRAVANE_KIT_FIXTURES)) {
-        const std::string path = entry.path().string();
-        SCOPED_TRACE(path);
-        const std::vector<std::byte> file = ReadFile(entry.path());
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(PRAVANE_KIT_FIXTURES))
+        paths.push_back(entry.path().string());
+    const std::vector<Picture> pillow = PillowRead(paths);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const std::vector<std::byte> file = ReadFile(paths[i]);
         HGLOBAL dib = nullptr;
         ASSERT_EQ(DecodePicture(file, &dib), kOk);
         const kernel::GlobalMemory owned(dib);
         const kernel::GlobalLockGuard lock(dib);
         KitImage image;
         ASSERT_EQ(CopyDibImage(lock.Get(), &*image), kOk);
-        const Picture pillow = PillowRead(path);
-        ASSERT_EQ(pillow.width, image->header->biWidth) << "Pillow could not read it";
+        ASSERT_EQ(pillow[i].width, image->header->biWidth) << "Pillow could not read it";
         // Alpha is composited with one rounding here and another in Pillow.
-        EXPECT_TRUE(Near(kittest::Colors(*image), pillow.colors, 1));
-        ++checked;
+        EXPECT_TRUE(Near(kittest::Colors(*image), pillow[i].colors, 1));
     }
-    EXPECT_GE(checked, 10);
+    EXPECT_GE(paths.size(), 10u);
 }
 
 class KitWrittenFiles : public testkit::TempFolderTest { };
 
 TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
 {
+    struct Written {
+        std::string what;
+        std::string path;
+        std::vector<std::byte> file;
+        bool lossless;
+    };
+    std::vector<Written> written;
     for (const ImageCodec* codec : ImageCodecs()) {
         for (int bits : { 1, 4, 8, 24 }) {
             for (int options : { 0, 1, 10 }) {
-                SCOPED_TRACE(
-                    testing::Message() << codec->Name() << ' ' << bits << " bits, options " << options);
+                const std::string what = std::string(codec->Name()) + ' ' + std::to_string(bits)
+                    + " bits, options " + std::to_string(options);
                 // 31 wide: Pillow reads four-plane PCX lines at their unpadded width, which is
                 // even here (planes are padded to an even length, as ImageMagick reads them).
                 KitImage source(kittest::Pattern(31, 11, bits));
@@ -117,22 +131,30 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
                 const int code = codec->Encode(*source, options, 90, file);
                 if (code == kBitsNotSupported)
                     continue;
-                ASSERT_EQ(code, kOk);
-                const std::string path = Posix("written." + std::string(codec->Extensions()[0]));
+                ASSERT_EQ(code, kOk) << what;
+                const std::string path = Posix(
+                    "written" + std::to_string(written.size()) + "." + std::string(codec->Extensions()[0]));
                 std::ofstream(path, std::ios::binary)
                     .write(reinterpret_cast<const char*>(file.data()),
                         static_cast<std::streamsize>(file.size()));
-                const Picture pillow = PillowRead(path);
-                // JPEG: Pillow's decoder against the kit's, on the same lossy file.
-                HGLOBAL dib = nullptr;
-                ASSERT_EQ(DecodePicture(file, &dib), kOk);
-                const kernel::GlobalMemory owned(dib);
-                const kernel::GlobalLockGuard lock(dib);
-                KitImage decoded;
-                ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
-                EXPECT_TRUE(Near(pillow.colors, kittest::Colors(*decoded), codec->Lossless() ? 0 : 1));
+                written.push_back({ what, path, std::move(file), codec->Lossless() });
             }
         }
+    }
+    std::vector<std::string> paths;
+    for (const Written& w : written)
+        paths.push_back(w.path);
+    const std::vector<Picture> pillow = PillowRead(paths);
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(written[i].what);
+        // JPEG: Pillow's decoder against the kit's, on the same lossy file.
+        HGLOBAL dib = nullptr;
+        ASSERT_EQ(DecodePicture(written[i].file, &dib), kOk);
+        const kernel::GlobalMemory owned(dib);
+        const kernel::GlobalLockGuard lock(dib);
+        KitImage decoded;
+        ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
+        EXPECT_TRUE(Near(pillow[i].colors, kittest::Colors(*decoded), written[i].lossless ? 0 : 1));
     }
 }
 

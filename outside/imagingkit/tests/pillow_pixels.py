@@ -1,12 +1,19 @@
-"""Prints a picture's size and pixels as Pillow reads them: "W H" on the first line, then one
-line of RRGGBB values a row, top row first, transparency composited over white."""
+"""Prints each named picture's size and pixels as Pillow reads them: "W H" on a line, then one
+line of RRGGBB values a row, top row first, transparency composited over white. A picture Pillow
+cannot read prints "0 0"."""
 import sys
 
 from PIL import Image
 
-with Image.open(sys.argv[1]) as picture:
-    picture.seek(0)
-    rgba = picture.convert("RGBA")
+
+def show(path):
+    try:
+        picture = Image.open(path)
+        picture.seek(0)
+        rgba = picture.convert("RGBA")
+    except (OSError, ValueError, EOFError):
+        print(0, 0)
+        return
     white = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
     # Palette pictures show their table's colours; the kit reports a transparent index apart.
     flat = picture.convert("RGB") if picture.mode == "P" else Image.alpha_composite(white, rgba).convert("RGB")
@@ -15,3 +22,7 @@ with Image.open(sys.argv[1]) as picture:
     pixels = flat.load()
     for y in range(height):
         print(" ".join("%02X%02X%02X" % pixels[x, y] for x in range(width)))
+
+
+for name in sys.argv[1:]:
+    show(name)

@@ -232,7 +232,7 @@ void ListView::UpdateScrollBars()
     // Showing a bar resizes the client area, which comes back here through WM_SIZE.
     if ((GetStyle() & LVS_NOSCROLL) || m_updatingScrollBars)
         return;
-    const auto restore = [this](bool* flag) { *flag = false; };
+    const auto restore = [](bool* flag) { *flag = false; };
     m_updatingScrollBars = true;
     const std::unique_ptr<bool, decltype(restore)> guard(&m_updatingScrollBars, restore);
     const ListViewLayout layout = Layout();

@@ -69,6 +69,30 @@ TEST_F(ChartPictureTest, RendersAChartOfATable)
     EXPECT_GT(ReadWhole(m_folder / "table.png").size(), 100u);
 }
 
+TEST_F(ChartPictureTest, RendersHighLowViews)
+{
+    // Each flag changes the picture; a table with a Low above its High draws an empty one.
+    std::ofstream(m_folder / "faulty.csv") << ",A,B\nHigh,5,9\nLow,7,1\nClose,6,4\nDepth,2,3\n";
+    const std::vector<std::vector<std::string>> runs = {
+        { "--type", "hilo", "--subtype", "3" },
+        { "--type", "hilo", "--subtype", "3", "--show-depth" },
+        { "--type", "hilo", "--subtype", "3", "--full-rotation" },
+        { "--type", "hilo", "--data", "faulty.csv" },
+    };
+    std::vector<std::string> pictures;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string name = "hilo" + std::to_string(i) + ".png";
+        std::vector<std::string> args { "render", "--size", "200x150", name };
+        args.insert(args.begin() + 1, runs[i].begin(), runs[i].end());
+        const auto run = RunTool("charttool", args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        pictures.push_back(ReadWhole(m_folder / name));
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[0], pictures[2]);
+    EXPECT_LT(pictures[3].size() * 3, pictures[0].size());
+}
+
 TEST_F(ChartPictureTest, FitsPrintEverySeries)
 {
     std::ofstream(m_folder / "line.csv") << ",Up,Two\n1,2,7\n2,4,NA\n3,6,9\n";
@@ -94,8 +118,6 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--size", "10x10", "out.gif" }, 2,
             "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
         { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
-        { { "render", "--type", "hilo", "--size", "10x10", "out.png" }, 1,
-            "only bar, line and pie charts can be drawn so far" },
         { { "render", "--view", "50,120,3", "--size", "10x10", "out.png" }, 2,
             "--view takes SHFX,SHFY,BWDT, each 0 to 100, not \"50,120,3\"" },
         { { "render", "--view", "50,12", "--size", "10x10", "out.png" }, 2, "not \"50,12\"" },
@@ -145,6 +167,7 @@ TEST(ContactSheet, MatchesTheGoldenPicture)
         { charttool::DrawContactSheet, "sheet.png" },
         { charttool::DrawLineContactSheet, "line-sheet.png" },
         { charttool::DrawPieContactSheet, "sheet-pie.png" },
+        { charttool::DrawHiLoContactSheet, "hilo-sheet.png" },
     };
     for (const auto& [draw, golden] : sheets) {
         SCOPED_TRACE(golden);

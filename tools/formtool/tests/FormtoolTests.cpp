@@ -1,9 +1,14 @@
 // formtool through its command line: the sample form dumped, copied and written as a page; the
-// page checked by xmllint and read back by Python's html.parser into the dump's controls; the
-// stored blocks listed by a small RIFF walker.
+// page checked by xmllint, read back by Python's html.parser into the dump's controls and shown
+// in the headless browser; the stored blocks listed by a small RIFF walker.
 #include "FormDocument.h"
 #include "RunTool.h"
 
+#include <FormInBrowser.h>
+#include <testkit/Pictures.h>
+
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -40,6 +45,22 @@ protected:
         ASSERT_EQ(parsed.status, 0) << parsed.err;
         EXPECT_EQ(parsed.out, LinesStarting(dump.out, "form\t") + LinesStarting(dump.out, "control\t"));
     }
+
+    // A form whose names, values, labels and extra attributes hold markup characters and
+    // non-ASCII letters, one field of each kind.
+    void WriteMarkupForm(const char* file)
+    {
+        formtool::FormDocument form;
+        form.action = { "go.cgi?a=1&b=\"2\"", "GET", "application/x-www-form-urlencoded" };
+        const char* tricky = "a\"b'c<d&e \xE9t\xE9";
+        for (int kind = 0; kind < 9; ++kind) {
+            DR_FrmFldPrp& w = form.Add(static_cast<R_FFType>(kind), kind == 0 ? "class=\"wide\"" : "");
+            w.SetName(CString(tricky) + char('0' + kind));
+            w.SetValue(tricky, 0);
+            w.SetLabel(tricky, 0);
+        }
+        ASSERT_EQ(formtool::SaveForm(form, (m_folder / file).string()), "");
+    }
 };
 
 TEST_F(FormtoolTest, SampleDumpsCopiesAndMakesAValidPage)
@@ -73,19 +94,9 @@ TEST_F(FormtoolTest, SampleDumpsCopiesAndMakesAValidPage)
         << manyDump.out;
 }
 
-// Names, values, labels and extra attributes with markup characters and non-ASCII letters.
 TEST_F(FormtoolTest, MarkupInTextsStaysText)
 {
-    formtool::FormDocument form;
-    form.action = { "go.cgi?a=1&b=\"2\"", "GET", "application/x-www-form-urlencoded" };
-    const char* tricky = "a\"b'c<d&e \xE9t\xE9";
-    for (int kind = 0; kind < 9; ++kind) {
-        DR_FrmFldPrp& w = form.Add(static_cast<R_FFType>(kind), kind == 0 ? "class=\"wide\"" : "");
-        w.SetName(CString(tricky) + char('0' + kind));
-        w.SetValue(tricky, 0);
-        w.SetLabel(tricky, 0);
-    }
-    ASSERT_EQ(formtool::SaveForm(form, (m_folder / "tricky.riff").string()), "");
+    WriteMarkupForm("tricky.riff");
     CheckPage("tricky.riff");
 }
 
@@ -123,6 +134,122 @@ TEST_F(FormtoolTest, BlocksHaveTheirStoredWidths)
                         "        }\n";
     EXPECT_NE(walk.out.find(items), std::string::npos) << walk.out;
     EXPECT_NE(walk.out.find("        LIST ISTA {\n          0000 4\n          0001 4\n"), std::string::npos);
+}
+
+// The page in the headless browser: a script added at its end lists each control's box as the
+// browser laid it out once the page has loaded (an image field without a picture takes the size
+// of its text only then), and the picture must show something in every box of a shown control and
+// nothing outside them (the page holds only its controls).
+class FormInBrowserTest : public FormtoolTest {
+protected:
+    struct Box {
+        std::string tag;
+        double left, top, width, height;
+    };
+
+    void SetUp() override
+    {
+        FormtoolTest::SetUp();
+        if (!formhtml::BrowserInstalled())
+            GTEST_SKIP()
+                << "chromium is not installed here (make.sh installs it): the page is not shown in a browser";
+    }
+
+    static std::vector<Box> BoxesOf(const std::string& dom)
+    {
+        std::vector<Box> boxes;
+        const std::string mark = "data-control-boxes=\"";
+        const size_t start = dom.find(mark);
+        if (start == std::string::npos)
+            return boxes;
+        std::istringstream in(
+            dom.substr(start + mark.size(), dom.find('"', start + mark.size()) - start - mark.size()));
+        std::string entry;
+        while (std::getline(in, entry, ';')) {
+            Box box;
+            std::istringstream fields(entry);
+            if (fields >> box.tag >> box.left >> box.top >> box.width >> box.height)
+                boxes.push_back(box);
+        }
+        return boxes;
+    }
+
+    void CheckShownPage(const std::string& file, const std::string& picture)
+    {
+        ASSERT_EQ(RunTool("formtool", { "html", file, "page.html" }, m_folder).status, 0);
+        std::string page = tooltest::ReadWhole(m_folder / "page.html");
+        const size_t end = page.rfind("</body>");
+        ASSERT_NE(end, std::string::npos);
+        page.insert(end,
+            "<script>addEventListener('load', () => document.body.setAttribute('data-control-boxes', "
+            "Array.from(document.querySelectorAll('input, select, textarea')).map(e => { "
+            "const r = e.getBoundingClientRect(); return [e.tagName, r.left, r.top, r.width, "
+            "r.height].join(' '); "
+            "}).join(';')));</script>\n");
+        std::ofstream(m_folder / "probe.html", std::ios::binary) << page;
+        constexpr int kWidth = 800, kHeight = 900;
+        ASSERT_EQ(formhtml::ShowInBrowser(m_folder / "probe.html", m_folder / picture, m_folder / "dom.html",
+                      kWidth, kHeight, m_root),
+            "");
+
+        // Every control has its box; a hidden one has an empty box.
+        const std::vector<Box> boxes = BoxesOf(tooltest::ReadWhole(m_folder / "dom.html"));
+        const auto dump = RunTool("formtool", { "dump", file }, m_folder);
+        const std::string controls = LinesStarting(dump.out, "control\t");
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(std::count(controls.begin(), controls.end(), '\n')));
+        const size_t hidden = static_cast<size_t>(std::count_if(
+            boxes.begin(), boxes.end(), [](const Box& box) { return box.width <= 0 || box.height <= 0; }));
+        EXPECT_EQ(hidden, LinesStarting(dump.out, "control\tinput\thidden\t").empty() ? 0u : 1u);
+
+        const auto shot = testkit::ReadPicture((m_folder / picture).string());
+        ASSERT_TRUE(shot);
+        ASSERT_EQ(shot->Width(), kWidth);
+        ASSERT_EQ(shot->Height(), kHeight);
+        const uint32_t paper = shot->At(kWidth - 1, kHeight - 1);
+        std::vector<char> nearControl(static_cast<size_t>(kWidth) * kHeight, 0);
+        double lastTop = -1;
+        for (const Box& box : boxes) {
+            if (box.width <= 0 || box.height <= 0)
+                continue;
+            // One control to a paragraph: each under the one before, all on the picture.
+            EXPECT_GT(box.top, lastTop) << box.tag;
+            lastTop = box.top;
+            const LONG left = std::max<LONG>(0, static_cast<LONG>(box.left));
+            const LONG top = std::max<LONG>(0, static_cast<LONG>(box.top));
+            const LONG right = static_cast<LONG>(box.left + box.width + 0.999);
+            const LONG bottom = static_cast<LONG>(box.top + box.height + 0.999);
+            ASSERT_LE(right, kWidth) << box.tag;
+            ASSERT_LE(bottom, kHeight) << box.tag;
+            long inked = 0;
+            for (LONG y = top; y < bottom; ++y)
+                for (LONG x = left; x < right; ++x)
+                    inked += shot->At(x, y) != paper;
+            EXPECT_GE(inked, 20) << box.tag << " at " << box.left << "," << box.top << " is not drawn";
+            // Edges drawn with anti-aliasing may reach a pixel or two past the box.
+            for (LONG y = std::max<LONG>(0, top - 3); y < std::min<LONG>(kHeight, bottom + 3); ++y)
+                for (LONG x = std::max<LONG>(0, left - 3); x < std::min<LONG>(kWidth, right + 3); ++x)
+                    nearControl[static_cast<size_t>(y) * kWidth + x] = 1;
+        }
+        long stray = 0;
+        std::string firstStray;
+        for (LONG y = 0; y < kHeight; ++y)
+            for (LONG x = 0; x < kWidth; ++x)
+                if (!nearControl[static_cast<size_t>(y) * kWidth + x] && shot->At(x, y) != paper && !stray++)
+                    firstStray = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(stray, 0) << "pixels drawn away from every control, the first at " << firstStray;
+    }
+};
+
+TEST_F(FormInBrowserTest, SampleFormShowsItsControls)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "form.riff" }, m_folder).status, 0);
+    CheckShownPage("form.riff", "sample.png");
+}
+
+TEST_F(FormInBrowserTest, MarkupFormShowsItsControls)
+{
+    WriteMarkupForm("tricky.riff");
+    CheckShownPage("tricky.riff", "tricky.png");
 }
 
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)

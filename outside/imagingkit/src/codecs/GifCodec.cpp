@@ -139,11 +139,6 @@ int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
 
     const GifImageDesc& desc = gif->Image;
     std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
-    // The colour count covers every index the picture uses, so that no writer meets an index past
-    // the table; the entries the file's map lacks stay black.
-    const bool screenShowsBackground = desc.Left > 0 || desc.Top > 0 || desc.Left + desc.Width < shape.width
-        || desc.Top + desc.Height < shape.height;
-    int highest = screenShowsBackground ? background : 0;
     auto readRow = [&](int row) {
         if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
             return false;
@@ -152,7 +147,6 @@ int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
             return true; // off the screen: read and dropped
         const LONG count = std::min<LONG>(desc.Width, shape.width - desc.Left);
         std::memcpy(RowOf(image, shape, y) + desc.Left, line.data(), static_cast<size_t>(count));
-        highest = std::max<int>(highest, *std::max_element(line.begin(), line.begin() + count));
         return true;
     };
     if (desc.Interlace) {
@@ -168,7 +162,7 @@ int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
                 return kUnreadableGif;
         }
     }
-    image.colorCount = std::max(entries, highest + 1);
+    image.colorCount = std::max(entries, 1); // widened to the indices used as every decode is
     return kOk;
 }
 
