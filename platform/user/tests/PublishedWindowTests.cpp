@@ -238,13 +238,15 @@ TEST_F(PublishedWindows, AnotherUserIsRefused)
         chmod(path.c_str(), 0711);
     chmod(SocketPath().c_str(), 0777);
     const auto frame = user::EncodeWireMessage({ user::WireKind::Post, WM_CLOSE, 0, 0 });
-    sockaddr_un address { AF_UNIX, {} };
-    SocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    // The socket is named from its folder, so that folders above it the other user may not
+    // enter (a private temporary folder) do not stand in the way.
+    sockaddr_un address { AF_UNIX, "PVPUBLISHEDTEST" };
+    const std::string folder = m_runtime + "/pravane/wnd";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Only system calls here: the parent has other threads.
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (chdir(folder.c_str()) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
             _exit(10);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
