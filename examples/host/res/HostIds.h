@@ -11,6 +11,8 @@
 #define IDM_FORM_ACTION 107 // the sample form's Remote CGI properties
 #define IDM_FORM_FIELD 300 // the Forms menu: one command per field of the sample form, upwards
 #define IDM_IMAGEFILTERS 108 // the image filters window
+#define IDM_EMBEDDED_OBJECTS 109 // the embedded objects window
+#define IDM_OBJ_INSERT 110 // its Object menu: Insert Object
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
 #define IDD_GALLERY 201

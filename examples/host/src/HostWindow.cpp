@@ -1,11 +1,12 @@
-// The host's main window procedure: paints the sample page, opens the colour windows and the image
-// filters from the File menu, the sample form's field dialogs from the Forms menu and the About
-// dialog from the Help menu, closes from File > Exit and ends the program when closed.
+// The host's main window procedure: paints the sample page, opens the colour windows, the image
+// filters and the embedded objects from the File menu, the sample form's field dialogs from the Forms menu
+// and the About dialog from the Help menu, closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
 #include "ColorWindows.h"
 #include "ControlsGallery.h"
+#include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
@@ -67,6 +68,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);
+            return 0;
+        case IDM_EMBEDDED_OBJECTS:
+            OpenEmbeddedObjectsWindow(hwnd);
             return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);

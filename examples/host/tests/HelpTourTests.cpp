@@ -62,8 +62,9 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
         "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
         "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
-        "text-line-properties-colors.png", "text-line-properties-effect.png", "chart-line-2d.png",
-        "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png" };
+        "text-line-properties-colors.png", "text-line-properties-effect.png", "embedded-objects.png",
+        "insert-object.png", "note-editing.png", "chart-line-2d.png", "chart-area-3d.png",
+        "chart-line-3d-turned.png", "chart-hilo.png" };
     // The form's page in the browser comes last, where the browser is installed (make.sh installs it).
     std::vector<std::string> names(std::begin(expected), std::end(expected));
     if (formhtml::BrowserInstalled())

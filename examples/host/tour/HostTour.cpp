@@ -4,6 +4,7 @@
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
 #include "ColorWindows.h"
+#include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
@@ -21,6 +22,7 @@
 #include <FormInBrowser.h>
 #include <zqcolor/ChooseColorDlg.h>
 #include <zqcolor/ColorApp.h>
+#include <jvembed32/jvembed32.h>
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
 #include <jvimage32/ImageFiles.h>
@@ -154,6 +156,7 @@ private:
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
     void TakeChartWindows();
+    void TakeEmbeddedObjects(testkit::ModalScript& script);
     void TakeRichTextPane();
     void TakeFormInBrowser();
 
@@ -191,6 +194,7 @@ TourResult Tour::Take()
     TakeOpenDialog(script);
     TakePropertySheet(script);
     TakeTextLineDialog(script);
+    TakeEmbeddedObjects(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
@@ -624,6 +628,42 @@ void Tour::TakeChartWindows()
         DestroyWindow(window);
         testkit::PumpMessages();
     }
+}
+
+// The embedded objects window from the File menu, with its picture and note; the Insert Object
+// dialog from its Object menu, cancelled; and the note opened through its verb in that menu,
+// edited in its own window and closed, which stores the edit.
+void Tour::TakeEmbeddedObjects(testkit::ModalScript& script)
+{
+    script.ChooseMenuItem(IDM_EMBEDDED_OBJECTS);
+    Check(testkit::OpenMenuBarMenu(m_host, kFileMenu), "the menu bar has no File menu");
+    testkit::PumpMessages();
+    const HWND objects = FindEmbeddedObjectsWindow();
+    Check(objects != nullptr, "File > Embedded Objects opened no window");
+    if (!objects)
+        return;
+    Picture(objects, "embedded-objects.png");
+
+    script.ChooseMenuItem(IDM_OBJ_INSERT)
+        .Then([this](user::ModalLoop& loop) { Picture(loop.Window(), "insert-object.png"); })
+        .Click(IDCANCEL);
+    Check(testkit::OpenMenuBarMenu(objects, 0), "the embedded objects window has no Object menu");
+
+    script.ChooseMenuItem(ID_OLE_VERB_FIRST);
+    Check(testkit::OpenMenuBarMenu(objects, 0), "the embedded objects window has no Object menu");
+    testkit::PumpMessages();
+    const HWND note = FindWindowA("PravaneEmbeddedObject", nullptr);
+    Check(note != nullptr && IsSampleNoteOpen(), "the note's verb opened no window");
+    if (note) {
+        SetWindowTextA(GetWindow(note, GW_CHILD), "A note edited in its own window.");
+        testkit::PumpMessages();
+        Picture(note, "note-editing.png");
+        SendMessageA(note, WM_CLOSE, 0, 0);
+        testkit::PumpMessages();
+    }
+    Check(!IsSampleNoteOpen(), "the note's window stayed open");
+    DestroyWindow(objects);
+    testkit::PumpMessages();
 }
 
 } // namespace

@@ -23,8 +23,9 @@ struct TourResult {
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
 // picker's calendar dropped down; the image filters window, and the error box of a file that is
 // no picture; the Open dialog over a small sample folder; the sample
-// property sheet; the text line property dialog, opened on each of its pages; windows of line,
-// area and high-low charts; the sample form's page in the headless browser, when it is
+// property sheet; the text line property dialog, opened on each of its pages; the embedded
+// objects window, its Insert Object dialog and its note edited in its own window; windows of
+// line, area and high-low charts; the sample form's page in the headless browser, when it is
 // installed; and last, apart from the main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);

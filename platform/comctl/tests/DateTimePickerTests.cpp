@@ -400,6 +400,7 @@ TEST_F(DateTimePickerTest, Picture)
     HWND longDate = MakePicker(DTS_LONGDATEFORMAT | DTS_RIGHTALIGN, { 10, 240, 230, 261 }, 92);
     HWND time = MakePicker(DTS_TIMEFORMAT, { 240, 240, 380, 261 }, 93);
     Set(shortDate, Time(2026, 12, 24));
+    Set(none, today); // cleared, it shows the date it holds: today's would change the picture daily
     EXPECT_TRUE(DateTime_SetSystemtime(none, GDT_NONE, nullptr));
     Set(longDate, Time(2026, 12, 15));
     Set(time, Time(2026, 12, 15, 14, 5, 9));

@@ -1,0 +1,42 @@
+// The dialogs that edit database definitions and queries, reached through one seam: the host
+// installs the real dialogs, tests install a double that answers as scripted. Until dialogs
+// are installed every dialog answers Cancel and messages go to a message box.
+#pragma once
+
+#include <jvcgi32/Export.h>
+
+#include <classlib/String.h>
+
+class DBObject;
+class DDBList;
+class DQuery;
+
+// What the data-source dialog answers: OK or Cancel, the database chosen (null for none) and
+// the command chosen.
+struct DQueryDataSource {
+    bool ok = false;
+    DBObject* database = nullptr;
+    CString command;
+};
+
+class JVCGI32_API DQueryDialogs {
+public:
+    DQueryDialogs() = default;
+    DQueryDialogs(const DQueryDialogs&) = delete;
+    DQueryDialogs& operator=(const DQueryDialogs&) = delete;
+    virtual ~DQueryDialogs() = default;
+
+    // The Database Wizard over a working copy of the definitions; true on OK.
+    virtual bool RunDatabaseWizard(DDBList& working);
+    // "Choose Data Source for New Query": the list offered, the database and command preselected.
+    virtual DQueryDataSource ChooseDataSource(DDBList& list, DBObject* database, const CString& command);
+    // The query property sheet on `query` of `database`; true on OK.
+    virtual bool RunQuerySheet(const CString& caption, DQuery& query, DDBList& list, DBObject* database);
+    // A message box with an OK button showing the library's string `id`.
+    virtual void ShowMessage(UINT id, const CString& text);
+
+    // The dialogs in use; never null.
+    static DQueryDialogs& Current();
+    // Installs `dialogs` (not owned) and answers the previous ones; null restores the defaults.
+    static DQueryDialogs* Install(DQueryDialogs* dialogs);
+};

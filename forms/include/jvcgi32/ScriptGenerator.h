@@ -1,0 +1,131 @@
+// The generators of the scripts that carry out a form's query on a web server: the language-
+// neutral base, which collects columns and controls and builds the SQL statement, and the Perl
+// CGI generator. A query the script could not carry out faithfully (a control the form no
+// longer has, an element whose node is missing, a name SQL cannot hold) gives a short script
+// that reports why instead.
+#pragma once
+
+#include <jvcgi32/DR_SQL.h>
+
+#include <classlib/Array.h>
+#include <classlib/File.h>
+#include <classlib/String.h>
+
+#include <string>
+#include <vector>
+
+class DR_FrmFldPrp;
+
+class JVCGI32_API DScriptGenerator {
+public:
+    DScriptGenerator(CFile* file, CString pageURL);
+    virtual ~DScriptGenerator() = default;
+    DScriptGenerator(const DScriptGenerator&) = delete;
+    DScriptGenerator& operator=(const DScriptGenerator&) = delete;
+
+    // The base prepares the output file only; a language's generator writes the whole script.
+    virtual int Generate();
+    virtual void WriteErrorScript(int code);
+    virtual int AppendSelectStatement(CString& statement);
+
+    // Empties the output file and leaves it open for writing from its start.
+    int PrepareOutputFile();
+    void WriteText(const CString& text);
+    // Fills the column and control arrays: 0 on success, 1 when the query has no columns.
+    int CollectColumns();
+    static CString GetColumnTypeKeyword(int dataType, int dateFormat);
+
+    int AppendInsertStatement(CString& statement);
+    int AppendUpdateStatement(CString& statement);
+    int AppendDeleteStatement(CString& statement);
+    // " WHERE " and the query's WHERE text, or nothing when it renders empty.
+    CString GetWhereClause();
+    CString GetConditionText(const DQueryCondition& condition);
+    // The index in m_Controls of the form control with that id, or -1.
+    int FindControlIndex(unsigned long controlID) const;
+
+    // Why the query cannot be written as a script; empty while nothing was refused. The first
+    // refusal is kept.
+    const std::string& GetRefusal() const { return m_refusal; }
+
+    CString GetPageURL() const { return m_strPageURL; }
+    CString GetFolder() const { return m_strFolder; }
+    int GetPageSize() const { return m_nPageSize; }
+
+    DR_SQL* m_pSQL = nullptr;
+    CString m_strPageURL;
+    CString m_strName;
+    CString m_strFolder;
+    int m_nPageSize = 7;
+    CFile* m_pFile = nullptr;
+    CStringArray m_Columns;
+    CStringArray m_ColumnTypes;
+    CStringArray m_QualifiedColumns;
+    CStringArray m_Captions;
+    CStringArray m_ColumnValues;
+    CStringArray m_Controls;
+    CStringArray m_ControlValues;
+    CString m_strDirectory;
+    CString m_strFileName;
+    CString m_strExtension;
+
+    CString m_strLineBreak;
+    CString m_strResume;
+    char m_chIndexOpen = '[';
+    char m_chIndexClose = ']';
+    CString m_strSigil;
+    CString m_strEscapedSigil;
+    CString m_strValueOpen;
+    CString m_strValueClose;
+
+protected:
+    // How the script checks each control's value before it reaches the statement: "text",
+    // "number", "check" or "date", then " where" when an UPDATE or DELETE selects rows by it and
+    // " like" when it stands in a LIKE pattern there. One entry per m_Controls entry.
+    std::vector<std::string> m_controlKinds;
+    // The caption (or field name) of each column that has a value, as m_ColumnValues.
+    std::vector<std::string> m_valueCaptions;
+    // The control ids the query uses, with the form's wrappers in their order.
+    std::vector<unsigned long> m_controlIDs;
+
+    void Refuse(const std::string& why);
+    // SQL text as it stands inside the statement literal of the script's language.
+    virtual std::string StatementSql(const std::string& sql);
+    // A literal entry of the column-value list, in the language's double quotes' content.
+    virtual std::string EntryText(const std::string& text) { return text; }
+    // The first table of the query's FROM list as SQL names it.
+    std::string FirstTableName();
+    // The value a column writes (INSERT, UPDATE) and its column-value entry; false without one.
+    bool ColumnValueText(const DQueryColumn& column, std::string& value, CString& entry);
+    DQuery* Query() const { return m_pSQL ? m_pSQL->m_pQuery : nullptr; }
+    // The statement text of a literal value (operand or column value) of a field of `dataType`.
+    std::string LiteralValue(const CString& value, int dataType);
+    // The statement text referring to control `index`, between the field type's quotes.
+    std::string ControlValue(int index, int dataType);
+    // A name as SQL takes it: as it is when plain, else in brackets; refused when SQL cannot.
+    std::string SqlName(const CString& name);
+    std::string QualifiedName(const DQueryElement& element);
+
+private:
+    std::string m_refusal;
+};
+
+class JVCGI32_API DPerlGenerator : public DScriptGenerator {
+public:
+    DPerlGenerator(CFile* file, CString pageURL);
+
+    int Generate() override;
+    // The script of a query without columns, or of one refused at generation.
+    void WriteErrorScript(int code) override;
+    int WriteScriptPrefix(CString& script);
+
+    // The whole script for the query, built in memory; its refusal, if any, is GetRefusal().
+    std::string BuildScript();
+
+protected:
+    std::string StatementSql(const std::string& sql) override;
+    std::string EntryText(const std::string& text) override;
+
+private:
+    std::string ErrorScript(const std::string& text);
+};

@@ -1,0 +1,144 @@
+# Win32::ODBC for Linux web servers: the calls the published query scripts make, over DBI and
+# SQLite. A data source name DSN stands for the file DIR/DSN.sqlite, DIR being the folder the
+# server names in PRAVANE_DSN_DIR; that folder must lie outside the server's DOCUMENT_ROOT.
+package Win32::ODBC;
+
+use strict;
+use warnings;
+
+use Cwd qw(realpath);
+use DBI;
+
+our $VERSION = '1.00';
+
+# The folder of the data files, or undef when it is unset, missing or inside the web root.
+sub _data_folder {
+    my $dir = $ENV{PRAVANE_DSN_DIR};
+    return undef unless defined $dir && length $dir;
+    my $real = realpath($dir);
+    return undef unless defined $real && -d $real;
+    my $root = $ENV{DOCUMENT_ROOT};
+    if (defined $root && length $root) {
+        my $realroot = realpath($root);
+        $realroot = $root unless defined $realroot;
+        $realroot =~ s{/+$}{};
+        return undef if $real eq $realroot || index("$real/", "$realroot/") == 0;
+    }
+    return $real;
+}
+
+sub new {
+    my ($class, $dsn) = @_;
+    return undef unless defined $dsn && length $dsn;
+    return undef if $dsn =~ m{[/\\\0]} || index($dsn, '..') >= 0;
+    my $dir = _data_folder();
+    return undef unless defined $dir;
+    my $file = "$dir/$dsn.sqlite";
+    return undef unless -f $file;
+    my $dbh = DBI->connect("dbi:SQLite:dbname=$file", '', '',
+        { RaiseError => 0, PrintError => 0, AutoCommit => 1 });
+    return undef unless $dbh;
+    return bless { dbh => $dbh, sth => undef, row => [], names => [], error => '' }, $class;
+}
+
+# Jet forms outside quoted texts: #date# literals become SQLite date texts, YES and NO 1 and 0.
+sub _to_sqlite {
+    my ($sql) = @_;
+    my $out = '';
+    while (length $sql) {
+        if ($sql =~ s/^('[^']*(?:''[^']*)*'?)//) {     # a text literal stays as it is
+            $out .= $1;
+        } elsif ($sql =~ s/^(\[[^\]]*\]?|"[^"]*(?:""[^"]*)*"?)//) {   # a quoted name
+            $out .= $1;
+        } elsif ($sql =~ s/^#([^#']*)#//) {
+            $out .= _date_text($1);
+        } elsif ($sql =~ s/^([A-Za-z_][A-Za-z0-9_\$]*)//) {
+            my $word = $1;
+            $out .= uc($word) eq 'YES' ? '1' : uc($word) eq 'NO' ? '0' : $word;
+        } else {
+            $sql =~ s/^(.)//s;
+            $out .= $1;
+        }
+    }
+    return $out;
+}
+
+# A Jet date or time literal as SQLite keeps it: 'YYYY-MM-DD', 'HH:MM:SS' or both.
+sub _date_text {
+    my ($text) = @_;
+    my ($date, $time) = ('', '');
+    $text =~ s/^\s+|\s+$//g;
+    if ($text =~ s{^(\d{1,2})/(\d{1,2})/(\d{4})}{}) {
+        $date = sprintf('%04d-%02d-%02d', $3, $1, $2);
+    } elsif ($text =~ s{^(\d{4})-(\d{1,2})-(\d{1,2})}{}) {
+        $date = sprintf('%04d-%02d-%02d', $1, $2, $3);
+    }
+    $text =~ s/^\s+//;
+    if ($text =~ s{^(\d{1,2}):(\d{2})(?::(\d{2}))?}{}) {
+        $time = sprintf('%02d:%02d:%02d', $1, $2, $3 // 0);
+    }
+    my $value = join(' ', grep { length } $date, $time);
+    $value = $text unless length $value;
+    $value =~ s/'/''/g;
+    return "'$value'";
+}
+
+sub _finish {
+    my ($self) = @_;
+    $self->{sth}->finish if $self->{sth};
+    $self->{sth} = undef;
+    $self->{row} = [];
+    $self->{names} = [];
+}
+
+# Runs a statement: 0 when it ran, non-zero on an error that Error then describes.
+sub Sql {
+    my ($self, $sql) = @_;
+    $self->_finish;
+    my $sth = $self->{dbh}->prepare(_to_sqlite($sql));
+    unless ($sth && $sth->execute) {
+        $self->{error} = $self->{dbh}->errstr // 'unknown error';
+        return 1;
+    }
+    $self->{error} = '';
+    $self->{sth} = $sth;
+    $self->{names} = [ @{ $sth->{NAME} || [] } ] if $sth->{NUM_OF_FIELDS};
+    return 0;
+}
+
+sub FetchRow {
+    my ($self) = @_;
+    return 0 unless $self->{sth} && $self->{sth}{NUM_OF_FIELDS};
+    my $row = $self->{sth}->fetchrow_arrayref;
+    unless ($row) {
+        $self->{error} = $self->{sth}->errstr // '';
+        return 0;
+    }
+    $self->{row} = [ @$row ];
+    return 1;
+}
+
+# The current row by field name: all fields, or those named.
+sub DataHash {
+    my ($self, @fields) = @_;
+    my %row;
+    my @names = @{ $self->{names} };
+    for my $i (0 .. $#names) {
+        $row{ $names[$i] } = $self->{row}[$i];
+    }
+    return %row unless @fields;
+    return map { ($_ => $row{$_}) } @fields;
+}
+
+sub FieldNames { return @{ $_[0]{names} }; }
+
+sub Error { return $_[0]{error}; }
+
+sub Close {
+    my ($self) = @_;
+    $self->_finish;
+    $self->{dbh}->disconnect if $self->{dbh};
+    $self->{dbh} = undef;
+}
+
+1;

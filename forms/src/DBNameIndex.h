@@ -1,0 +1,53 @@
+// While a document's database nodes are read, parents are looked up by name once per node:
+// an index of the nodes answers those lookups as the search from the tail would, without
+// walking the list each time. It lives for one read and follows the nodes appended meanwhile.
+#pragma once
+
+#include <jvcgi32/DDB.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace jvcgi32 {
+
+class DBNameIndex {
+public:
+    enum class Use { Searches, Private };
+    // Indexes `list`. With Use::Searches (DDB::pDDBList) it answers FindDBObject, FindTable and
+    // FindField until destroyed; an index already active stays the one in use.
+    explicit DBNameIndex(const DDBList* list = DDB::pDDBList, Use use = Use::Searches);
+    ~DBNameIndex();
+    DBNameIndex(const DBNameIndex&) = delete;
+    DBNameIndex& operator=(const DBNameIndex&) = delete;
+
+    static DBNameIndex* Active();
+    // Outside a read: an index of DDB::pDDBList kept between searches and built again when the
+    // list is another or has gained or lost nodes at its ends. Its answers are checked by the
+    // searches, which fall back on walking the list.
+    static DBNameIndex& Cached();
+    // Every node made or deleted calls this: the cached index is then built again.
+    static void NodesChanged();
+    // A node just appended to DDB::pDDBList: it wins over earlier nodes of its name.
+    static void Added(DBObject* node);
+
+    DBObject* FindNode(const char* name, int level) const;
+    // A table by "database.table" or a field by "database.table.field".
+    DBObject* FindPath(const char* path, int level) const;
+
+    void Add(DBObject* node);
+
+private:
+    // What Cached() compares to see whether the list is still the one indexed.
+    const DDBList* m_list = nullptr;
+    INT_PTR m_count = 0;
+    const CObject* m_head = nullptr;
+    const CObject* m_tail = nullptr;
+    uint64_t m_generation = 0;
+
+    std::unordered_map<std::string, DBObject*> m_byName[3];
+    std::unordered_map<std::string, DBObject*> m_byPath[3];
+    bool m_active = false;
+};
+
+} // namespace jvcgi32

@@ -1,0 +1,330 @@
+// Database nodes: their children, their links to the queries of their database, their blocks
+// and archive form, and the name searches over the document's nodes.
+#include <jvcgi32/DDB.h>
+#include <jvcgi32/DQuery.h>
+
+#include "DBNameIndex.h"
+#include "SingleBlocks.h"
+
+#include <classlib/Archive.h>
+#include <pravane/kernel/ByteOrder.h>
+
+IMPLEMENT_SERIAL(DBObject, CObject, VERSIONABLE_SCHEMA | 2)
+
+DBObject* DBObject::s_pBuilding = nullptr;
+
+namespace {
+
+// Archives of schema 1 lack the date format, the DSN type and the parent's path.
+constexpr UINT kFirstSchemaWithSettings = 2;
+
+// The path written beside a node's parent name: enough to tell two tables of one name apart.
+CString PathOf(const DBObject* node)
+{
+    if (!node)
+        return CString();
+    CString parentPath = node->GetParentPath();
+    return parentPath.IsEmpty() ? node->m_strName : parentPath + "." + node->m_strName;
+}
+
+// A node's parent, by its stored path when there is one, else by name and level.
+DBObject* FindParent(const CString& path, const CString& name, int level)
+{
+    if (!path.IsEmpty()) {
+        DBObject* byPath = level == DB_LEVEL_TABLE ? FindTable(path) : FindDBObject(path, level);
+        if (byPath)
+            return byPath;
+    }
+    return name.IsEmpty() ? nullptr : FindDBObject(name, level);
+}
+
+} // namespace
+
+DBObject::DBObject()
+{
+    jvcgi32::DBNameIndex::NodesChanged();
+}
+
+DBObject::~DBObject()
+{
+    jvcgi32::DBNameIndex::NodesChanged();
+    if (m_nLevel == DB_LEVEL_DATABASE)
+        DDB::ClearList(&m_Queries);
+    if (s_pBuilding == this)
+        s_pBuilding = nullptr;
+}
+
+CString DBObject::GetParentPath() const
+{
+    if (!m_pParent)
+        return CString();
+    return PathOf(m_pParent);
+}
+
+DBObject* DBObject::GetDatabase() const
+{
+    DBObject* node = const_cast<DBObject*>(this);
+    for (int hops = 0; node && node->m_nLevel != DB_LEVEL_DATABASE && hops < 2; ++hops)
+        node = node->m_pParent;
+    return node && node->m_nLevel == DB_LEVEL_DATABASE ? node : nullptr;
+}
+
+void DBObject::CopyFrom(const DBObject& src)
+{
+    const DBTreeItem& from = src.m_TreeItem;
+    m_TreeItem.mask = from.mask;
+    m_TreeItem.state = from.state;
+    m_TreeItem.stateMask = from.stateMask;
+    m_TreeItem.cchTextMax = from.cchTextMax;
+    m_TreeItem.iImage = from.iImage;
+    m_TreeItem.iSelectedImage = from.iSelectedImage;
+    m_TreeItem.cChildren = from.cChildren;
+    m_nLevel = src.m_nLevel;
+    m_strName = src.m_strName;
+    m_nDataType = src.m_nDataType;
+    m_nDSNType = src.m_nDSNType;
+    m_nDateFormat = src.m_nDateFormat;
+    m_strLocation = src.m_strLocation;
+    m_strUser = src.m_strUser;
+    m_strPassword = src.m_strPassword;
+    s_pBuilding = this;
+    if (src.m_nLevel == DB_LEVEL_DATABASE)
+        m_Queries.Copy(src.m_Queries);
+    // A list being copied links its queries once, when every node is there.
+    if (!DDBList::IsCopying())
+        LinkQueries();
+}
+
+int DBObject::Save(DRIFF& riff, int)
+{
+    uint8_t tree[sizeof(DBTreeItem)];
+    const uint32_t words[] = { m_TreeItem.hParent, m_TreeItem.hInsertAfter, m_TreeItem.mask, m_TreeItem.hItem,
+        m_TreeItem.state, m_TreeItem.stateMask, 0, m_TreeItem.cchTextMax, m_TreeItem.iImage,
+        m_TreeItem.iSelectedImage, m_TreeItem.cChildren, 0, m_TreeItem.iIntegral };
+    // The text pointer and the parameter mean nothing outside this process: they are stored as 0.
+    for (size_t i = 0; i < std::size(words); ++i)
+        kernel::StoreLE(tree + 4 * i, words[i]);
+    jvcgi32::BlockWriter writer(riff);
+    writer.Text("Parn", m_pParent ? m_pParent->m_strName : CString())
+        .U32("Part", m_pParent ? static_cast<uint32_t>(m_pParent->m_nLevel) : 0)
+        .U32("Ownt", static_cast<uint32_t>(m_nLevel))
+        .Text("Ownn", m_strName)
+        .U32("Datt", static_cast<uint32_t>(m_nDataType))
+        .U32("Datf", static_cast<uint32_t>(m_nDateFormat))
+        .U32("Dstp", static_cast<uint32_t>(m_nDSNType));
+    if (writer.Ok() && riff.MakeBlock("Stru", tree, sizeof tree) != 0)
+        writer.Fail();
+    // The password is never written: a document is no place for it.
+    writer.Text("Locn", m_strLocation)
+        .Text("Usrn", m_strUser)
+        .Text("Pswd", CString())
+        .Text("Ppth", GetParentPath());
+    return writer.Ok() ? 1 : 0;
+}
+
+int DBObject::Open(DRIFF& riff)
+{
+    CString parentName;
+    int parentLevel = 0;
+    CString parentPath;
+    jvcgi32::ReadSingleText(riff, "Parn", parentName);
+    jvcgi32::ReadSingleInt(riff, "Part", parentLevel);
+    jvcgi32::ReadSingleText(riff, "Ppth", parentPath);
+    m_pParent = FindParent(parentPath, parentName, parentLevel);
+    jvcgi32::ReadSingleInt(riff, "Ownt", m_nLevel);
+    jvcgi32::ReadSingleText(riff, "Ownn", m_strName);
+    jvcgi32::ReadSingleInt(riff, "Datt", m_nDataType);
+    jvcgi32::ReadSingleInt(riff, "Datf", m_nDateFormat);
+    jvcgi32::ReadSingleInt(riff, "Dstp", m_nDSNType);
+    DWORD size = 0;
+    if (riff.FindBlock("Stru", &size) == BIO_DATA) {
+        uint8_t tree[sizeof(DBTreeItem)] = {};
+        DWORD read = riff.ReadBlock(tree, sizeof tree);
+        if (read == 0 || read == BIO_ERR_SHORTREAD) {
+            uint32_t* words[] = { &m_TreeItem.hParent, &m_TreeItem.hInsertAfter, &m_TreeItem.mask,
+                &m_TreeItem.hItem, &m_TreeItem.state, &m_TreeItem.stateMask, &m_TreeItem.pszText,
+                &m_TreeItem.cchTextMax, &m_TreeItem.iImage, &m_TreeItem.iSelectedImage, &m_TreeItem.cChildren,
+                &m_TreeItem.lParam, &m_TreeItem.iIntegral };
+            const size_t filled = std::min<size_t>(size, sizeof tree) / 4;
+            for (size_t i = 0; i < filled; ++i)
+                *words[i] = kernel::LoadLE<uint32_t>(tree + 4 * i);
+        }
+    }
+    riff.ExitFromBlock();
+    jvcgi32::ReadSingleText(riff, "Locn", m_strLocation);
+    jvcgi32::ReadSingleText(riff, "Usrn", m_strUser);
+    jvcgi32::ReadSingleText(riff, "Pswd", m_strPassword);
+    if (m_nLevel < DB_LEVEL_DATABASE || m_nLevel > DB_LEVEL_FIELD)
+        m_nLevel = DB_LEVEL_FIELD;
+    return 1;
+}
+
+void DBObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << (m_pParent ? m_pParent->m_strName : CString()) << (m_pParent ? m_pParent->m_nLevel : 0);
+        ar << m_nLevel << m_strName << m_nDataType;
+        ar << m_TreeItem.mask << m_TreeItem.state << m_TreeItem.stateMask << m_TreeItem.cchTextMax
+           << m_TreeItem.iImage << m_TreeItem.iSelectedImage << m_TreeItem.cChildren;
+        ar << m_strLocation << m_strUser << CString();
+        ar << m_nDateFormat << m_nDSNType << GetParentPath();
+        m_Queries.Serialize(ar);
+        return;
+    }
+    UINT schema = ar.GetObjectSchema();
+    if (schema == static_cast<UINT>(-1))
+        schema = kFirstSchemaWithSettings; // read directly, not as an object: this version's form
+    CString parentName;
+    int parentLevel = 0;
+    ar >> parentName >> parentLevel;
+    ar >> m_nLevel >> m_strName >> m_nDataType;
+    ar >> m_TreeItem.mask >> m_TreeItem.state >> m_TreeItem.stateMask >> m_TreeItem.cchTextMax
+        >> m_TreeItem.iImage >> m_TreeItem.iSelectedImage >> m_TreeItem.cChildren;
+    ar >> m_strLocation >> m_strUser >> m_strPassword;
+    CString parentPath;
+    if (schema >= kFirstSchemaWithSettings)
+        ar >> m_nDateFormat >> m_nDSNType >> parentPath;
+    if (m_nLevel < DB_LEVEL_DATABASE || m_nLevel > DB_LEVEL_FIELD)
+        m_nLevel = DB_LEVEL_FIELD;
+    m_pParent = m_nLevel == DB_LEVEL_DATABASE ? nullptr : FindParent(parentPath, parentName, parentLevel);
+    struct BeingRead {
+        DBObject* node;
+        explicit BeingRead(DBObject* n)
+            : node(n)
+        {
+            DDBList::MarkBeingRead(node, true);
+            s_pBuilding = node;
+        }
+        ~BeingRead()
+        {
+            DDBList::MarkBeingRead(node, false);
+            s_pBuilding = nullptr;
+        }
+    } beingRead(this);
+    m_Queries.Serialize(ar);
+    if (m_nLevel != DB_LEVEL_DATABASE)
+        DDB::ClearList(&m_Queries);
+    LinkQueries();
+}
+
+int DBObject::CountChildren(DDBList* list)
+{
+    int count = 0;
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;) {
+        const DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos));
+        if (node && node->m_nLevel == m_nLevel + 1 && node->m_pParent == this)
+            ++count;
+    }
+    return count;
+}
+
+DBObject* DBObject::GetFirstChild(DDBList* list)
+{
+    POSITION pos = list ? list->GetHeadPosition() : nullptr;
+    return GetNextChild(pos, list);
+}
+
+DBObject* DBObject::GetNextChild(POSITION& pos, DDBList* list)
+{
+    auto isChild = [this](const CObject* object) {
+        const DBObject* node = dynamic_cast<const DBObject*>(object);
+        return node && node->m_nLevel == m_nLevel + 1 && node->m_pParent == this;
+    };
+    DBObject* found = nullptr;
+    while (pos && list && !found) {
+        CObject* object = list->GetNext(pos);
+        if (isChild(object))
+            found = static_cast<DBObject*>(object);
+    }
+    // Leave pos on the child after the one found, or null.
+    while (pos && found) {
+        POSITION at = pos;
+        if (isChild(list->GetNext(pos))) {
+            pos = at;
+            return found;
+        }
+    }
+    pos = nullptr;
+    return found;
+}
+
+void DBObject::LinkQueries()
+{
+    if (m_nLevel == DB_LEVEL_DATABASE)
+        return;
+    DBObject* database = GetDatabase();
+    if (!database || !m_pParent)
+        return;
+    if (m_nLevel == DB_LEVEL_TABLE)
+        database->m_Queries.RelinkTable(this);
+    else
+        database->m_Queries.RelinkField(this);
+}
+
+void DBObject::UnlinkQueries(DBObject* node)
+{
+    if (!node || node->m_nLevel == DB_LEVEL_DATABASE)
+        return;
+    if (DBObject* database = node->GetDatabase())
+        database->m_Queries.DropNode(node);
+}
+
+namespace {
+
+// Walks DDB::pDDBList from the tail for the last node that `matches`.
+template <class Matches>
+DBObject* SearchFromTail(Matches matches)
+{
+    for (POSITION pos = DDB::pDDBList->GetTailPosition(); pos;) {
+        DBObject* node = dynamic_cast<DBObject*>(DDB::pDDBList->GetPrev(pos));
+        if (node && matches(*node))
+            return node;
+    }
+    return nullptr;
+}
+
+bool HasPath(const DBObject& node, int level, const char* path)
+{
+    return node.m_nLevel == level && node.GetDatabase() && PathOf(&node) == path;
+}
+
+} // namespace
+
+DBObject* FindDBObject(const char* name, int level)
+{
+    if (!name || !DDB::pDDBList)
+        return nullptr;
+    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
+        return index->FindNode(name, level);
+    // The cached index answers when its node still fits; names changed in place are found by
+    // walking the list.
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindNode(name, level);
+    if (found && found->m_nLevel == level && found->m_strName == name)
+        return found;
+    return SearchFromTail(
+        [&](const DBObject& node) { return node.m_nLevel == level && node.m_strName == name; });
+}
+
+DBObject* FindTable(const char* qualified)
+{
+    if (!qualified || !DDB::pDDBList)
+        return nullptr;
+    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
+        return index->FindPath(qualified, DB_LEVEL_TABLE);
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_TABLE);
+    if (found && HasPath(*found, DB_LEVEL_TABLE, qualified))
+        return found;
+    return SearchFromTail([&](const DBObject& node) { return HasPath(node, DB_LEVEL_TABLE, qualified); });
+}
+
+DBObject* FindField(const char* qualified)
+{
+    if (!qualified || !DDB::pDDBList)
+        return nullptr;
+    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
+        return index->FindPath(qualified, DB_LEVEL_FIELD);
+    DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_FIELD);
+    if (found && HasPath(*found, DB_LEVEL_FIELD, qualified))
+        return found;
+    return SearchFromTail([&](const DBObject& node) { return HasPath(node, DB_LEVEL_FIELD, qualified); });
+}

@@ -1,0 +1,446 @@
+// The document's database definitions: the list of nodes, its deep copy, its blocks, the
+// queries of the current database, and the Database Wizard and query test path over the
+// dialog seam.
+#include <jvcgi32/DDB.h>
+#include <jvcgi32/DQuery.h>
+#include <jvcgi32/QueryDialogs.h>
+
+#include "DBNameIndex.h"
+#include "LibraryModule.h"
+#include "QueryIds.h"
+
+#include <classlib/Archive.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+IMPLEMENT_DYNCREATE(DDB, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(DDB, CCmdTarget)
+END_MESSAGE_MAP()
+
+DDBList* DDB::pDDBList = nullptr;
+
+namespace {
+
+// Objects of the archive being read that a list holds already. An archive may name one object
+// twice; a second owner would delete it twice.
+std::unordered_set<const CObject*>* g_claimedObjects = nullptr;
+
+// The copies a DDBList::Copy has made so far, by source node, for FindCopy.
+std::unordered_map<const DBObject*, DBObject*>* g_copiesInProgress = nullptr;
+
+DBObject* AsNode(CObject* object)
+{
+    return dynamic_cast<DBObject*>(object);
+}
+DQuery* AsQuery(CObject* object)
+{
+    return dynamic_cast<DQuery*>(object);
+}
+
+template <class Visit>
+void ForEachQuery(DDBList& list, Visit visit)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos;)
+        if (DQuery* query = AsQuery(list.GetNext(pos)))
+            visit(*query);
+}
+
+// Deletes every node of the list (and so their queries) and the list itself.
+void DestroyList(DDBList* list)
+{
+    if (!list)
+        return;
+    while (!list->IsEmpty())
+        delete list->RemoveHead();
+    delete list;
+}
+
+} // namespace
+
+static std::unordered_set<const CObject*>& ObjectsBeingRead()
+{
+    static std::unordered_set<const CObject*> objects;
+    return objects;
+}
+
+void DDBList::MarkBeingRead(const CObject* object, bool reading)
+{
+    if (reading)
+        ObjectsBeingRead().insert(object);
+    else
+        ObjectsBeingRead().erase(object);
+}
+
+void DDBList::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        CObList::Serialize(ar);
+        return;
+    }
+    std::unordered_set<const CObject*> claimed;
+    const bool outermost = !g_claimedObjects;
+    if (outermost)
+        g_claimedObjects = &claimed;
+    struct Release {
+        bool outermost;
+        ~Release()
+        {
+            if (outermost)
+                g_claimedObjects = nullptr;
+        }
+    } release { outermost };
+    // Objects already in the list stay as they are; only those read now are checked.
+    const INT_PTR before = GetCount();
+    CObList::Serialize(ar);
+    POSITION pos = GetHeadPosition();
+    for (INT_PTR i = 0; i < before && pos; ++i)
+        GetNext(pos);
+    while (pos) {
+        POSITION at = pos;
+        CObject* object = GetNext(pos);
+        // An object whose own reading is under way belongs to the list that reads it.
+        if (ObjectsBeingRead().count(object)) {
+            RemoveAt(at);
+            continue;
+        }
+        const bool isNodeOrQuery = AsNode(object) || AsQuery(object);
+        if (object && isNodeOrQuery && g_claimedObjects->insert(object).second)
+            continue;
+        RemoveAt(at);
+        // Something of another class read only for this list is ours to delete.
+        if (object && !isNodeOrQuery && g_claimedObjects->insert(object).second)
+            delete object;
+    }
+}
+
+static std::unordered_set<const DQueryOwner*>& LiveOwners()
+{
+    static std::unordered_set<const DQueryOwner*> owners;
+    return owners;
+}
+
+DQueryOwner::DQueryOwner()
+{
+    LiveOwners().insert(this);
+}
+
+DQueryOwner::DQueryOwner(const DQueryOwner& other)
+    : m_pDatabase(other.m_pDatabase)
+    , m_pQuery(other.m_pQuery)
+{
+    LiveOwners().insert(this);
+}
+
+DQueryOwner::~DQueryOwner()
+{
+    LiveOwners().erase(this);
+}
+
+bool DQueryOwner::IsLive(const DQueryOwner* owner)
+{
+    return owner && LiveOwners().count(owner);
+}
+
+DDBList& DDBList::Copy(const DDBList& src)
+{
+    std::unordered_map<const DBObject*, DBObject*> copies;
+    auto* outer = g_copiesInProgress;
+    g_copiesInProgress = &copies;
+    const POSITION before = GetTailPosition();
+    for (POSITION pos = src.GetHeadPosition(); pos;) {
+        CObject* object = src.GetNext(pos);
+        if (const DBObject* node = AsNode(object)) {
+            auto* copy = new DBObject;
+            if (node->m_nLevel != DB_LEVEL_DATABASE && node->m_pParent)
+                copy->m_pParent = FindCopy(node->m_pParent, node->m_pParent->m_nLevel);
+            copy->CopyFrom(*node);
+            AddTail(copy);
+            copies[node] = copy;
+        } else if (const DQuery* query = AsQuery(object)) {
+            auto* copy = new DQuery;
+            copy->CopyFrom(*query);
+            AddTail(copy);
+        }
+    }
+    g_copiesInProgress = outer;
+    if (!outer && !copies.empty()) {
+        // The copied databases' queries follow the copied tables and fields, found by name in
+        // one index of this list (the last node of a name wins, as linking node by node did).
+        const jvcgi32::DBNameIndex index(this, jvcgi32::DBNameIndex::Use::Private);
+        auto find
+            = [&index](const std::string& path, int level) { return index.FindPath(path.c_str(), level); };
+        POSITION pos = before;
+        if (pos)
+            GetNext(pos);
+        else
+            pos = GetHeadPosition();
+        while (pos)
+            if (DBObject* node = AsNode(GetNext(pos)); node && node->m_nLevel == DB_LEVEL_DATABASE)
+                ForEachQuery(node->m_Queries, [&](DQuery& query) { query.RelinkAll(find); });
+    }
+    return *this;
+}
+
+bool DDBList::IsCopying()
+{
+    return g_copiesInProgress != nullptr;
+}
+
+DBObject* DDBList::FindCopy(DBObject* srcParent, int level)
+{
+    if (!srcParent)
+        return nullptr;
+    if (g_copiesInProgress) {
+        auto found = g_copiesInProgress->find(srcParent);
+        return found == g_copiesInProgress->end() ? nullptr : found->second;
+    }
+    // Outside a copy, a copy is known by the name it shares with its source.
+    DBObject* database
+        = level == DB_LEVEL_TABLE ? FindCopy(srcParent->m_pParent, DB_LEVEL_DATABASE) : nullptr;
+    for (POSITION pos = GetHeadPosition(); pos;) {
+        DBObject* node = AsNode(GetNext(pos));
+        if (node && node->m_nLevel == level && node->m_strName == srcParent->m_strName
+            && (level == DB_LEVEL_DATABASE || node->m_pParent == database))
+            return node;
+    }
+    return nullptr;
+}
+
+void DDBList::RelinkTable(DBObject* table)
+{
+    ForEachQuery(*this, [&](DQuery& query) { query.RelinkTable(table); });
+}
+
+void DDBList::RelinkField(DBObject* field)
+{
+    ForEachQuery(*this, [&](DQuery& query) { query.RelinkField(field); });
+}
+
+void DDBList::DropNode(DBObject* node)
+{
+    ForEachQuery(*this, [&](DQuery& query) { query.DropNode(node); });
+}
+
+int DDBList::IsNodeUsed(DBObject* node)
+{
+    // Every attached query counts: a node the second query uses is as much in use.
+    int used = 0;
+    ForEachQuery(*this, [&](DQuery& query) {
+        if (!used && query.m_pOwner && query.m_pOwner->IsAttached())
+            used = query.IsNodeUsed(node);
+    });
+    return used;
+}
+
+DBObject* DDBList::FindByName(const char* name, int level)
+{
+    for (POSITION pos = GetHeadPosition(); name && pos;) {
+        DBObject* node = AsNode(GetNext(pos));
+        if (node && node->m_nLevel == level && node->m_strName == name)
+            return node;
+    }
+    return nullptr;
+}
+
+DDB::DDB()
+{
+    // One DDB serves the process: the definitions of an earlier one are released.
+    DestroyList(pDDBList);
+    pDDBList = new DDBList;
+}
+
+DDB::~DDB()
+{
+    if (pDDBList) {
+        OnDestroy();
+        delete pDDBList;
+        pDDBList = nullptr;
+    }
+}
+
+int DDB::Save(DRIFF& riff, int flag)
+{
+    int result = 1;
+    for (POSITION pos = pDDBList ? pDDBList->GetHeadPosition() : nullptr; pos;) {
+        DBObject* node = AsNode(pDDBList->GetNext(pos));
+        if (!node)
+            continue;
+        if (riff.OpenNewBlock("DBOb", MMIO_CREATELIST) != 0) {
+            result = 0;
+            continue;
+        }
+        result = node->Save(riff, flag);
+        if (riff.CloseBlock() != 0)
+            result = 0;
+    }
+    return result;
+}
+
+int DDB::Open(DRIFF& riff)
+{
+    if (!pDDBList)
+        pDDBList = new DDBList;
+    DWORD size = 0;
+    DWORD found = riff.FindBlock("DBOb", &size);
+    if (found == BIO_LIST) {
+        jvcgi32::DBNameIndex index;
+        const DWORD nodeID = riff.GetBlockID("DBOb");
+        DWORD id = nodeID;
+        // Plain blocks between the containers are stepped over; other containers are not nodes.
+        while (found == BIO_LIST || found == BIO_DATA) {
+            if (found == BIO_LIST && id == nodeID) {
+                auto* node = new DBObject;
+                node->Open(riff);
+                pDDBList->AddTail(node);
+                jvcgi32::DBNameIndex::Added(node);
+            }
+            found = riff.NextBlock(&id, &size);
+        }
+    }
+    riff.ExitFromBlock();
+    return 1;
+}
+
+int DDB::EditDB()
+{
+    auto resources = jvcgi32::g_module.UseResources();
+    DDBList working;
+    working.Copy(*pDDBList);
+    const bool confirmed = DQueryDialogs::Current().RunDatabaseWizard(working);
+    if (confirmed) {
+        auto* edited = new DDBList;
+        edited->Copy(working);
+        DestroyList(pDDBList);
+        pDDBList = edited;
+    }
+    ClearList(&working);
+    ValidateAfterCopy(pDDBList);
+    return confirmed ? 1 : 0;
+}
+
+void DDB::MainWnd()
+{
+    if (!DQueryOwner::IsLive(m_pQueryLink) || !pDDBList)
+        return;
+    DQueryOwner& link = *m_pQueryLink;
+    DQueryDialogs& dialogs = DQueryDialogs::Current();
+    const bool hadQuery = link.m_pQuery != nullptr;
+    DQueryDataSource choice = dialogs.ChooseDataSource(
+        *pDDBList, link.m_pDatabase, hadQuery ? link.m_pQuery->m_strCommand : "SELECT");
+    if (!choice.ok)
+        return;
+    if (!choice.database) {
+        dialogs.ShowMessage(IDS_DDB_NO_SOURCE, jvcgi32::g_module.String(IDS_DDB_NO_SOURCE));
+        return;
+    }
+    auto makeQuery = [&] {
+        m_pCurrentDB = choice.database;
+        CString name;
+        GetNewName(&name);
+        DQuery* query = InitQObject(name);
+        link.m_pDatabase = m_pCurrentDB;
+        link.m_pQuery = query;
+        query->m_pOwner = &link;
+    };
+    if (!hadQuery) {
+        makeQuery();
+    } else if (link.m_pQuery->m_pDatabase == choice.database
+        && link.m_pQuery->m_strCommand == choice.command) {
+        m_pCurrentDB = link.m_pQuery->m_pDatabase;
+    } else {
+        DelQObject(link.m_pQuery);
+        link.m_pQuery = nullptr;
+        dialogs.ShowMessage(IDS_DDB_QUERY_REPLACED, jvcgi32::g_module.String(IDS_DDB_QUERY_REPLACED));
+        makeQuery();
+    }
+    DQuery& query = *link.m_pQuery;
+    query.m_strCommand = choice.command;
+    CString caption = "Property sheet for query - " + query.m_strQueryName + "datasource" + "["
+        + choice.database->m_strName + "]";
+    if (dialogs.RunQuerySheet(caption, query, *pDDBList, choice.database)) {
+        dialogs.ShowMessage(0, query.BuildWhereText());
+    } else if (!hadQuery) {
+        DelQObject(&query);
+        link.m_pDatabase = nullptr;
+        link.m_pQuery = nullptr;
+    }
+}
+
+DQuery* DDB::InitQObject(CString name)
+{
+    if (!m_pCurrentDB)
+        return nullptr;
+    auto* query = new DQuery;
+    query->SetName(name);
+    query->m_pDatabase = m_pCurrentDB;
+    query->m_strDatabase = m_pCurrentDB->m_strName;
+    m_pCurrentDB->m_Queries.AddTail(query);
+    return query;
+}
+
+void DDB::DelQObject(DQuery* query)
+{
+    if (!query)
+        return;
+    if (query->m_pDatabase)
+        if (POSITION pos = query->m_pDatabase->m_Queries.Find(query))
+            query->m_pDatabase->m_Queries.RemoveAt(pos);
+    delete query; // lets go of its owner
+}
+
+void DDB::RemDBQueries(DBObject* node)
+{
+    // Owners let go of the queries too: a form must not keep a pointer to a deleted query.
+    if (node && node->m_nLevel == DB_LEVEL_DATABASE)
+        ClearList(&node->m_Queries);
+}
+
+void DDB::GetNewName(CString* out)
+{
+    if (!out || !m_pCurrentDB)
+        return;
+    const INT_PTR count = m_pCurrentDB->m_Queries.GetCount();
+    for (INT_PTR n = 1; n <= count + 1; ++n) {
+        out->Format("NewQuery_%d", static_cast<int>(n));
+        if (!AlreadyInUse(*out, 0))
+            return;
+    }
+}
+
+int DDB::AlreadyInUse(CString& name, int)
+{
+    int used = 0;
+    if (m_pCurrentDB)
+        ForEachQuery(m_pCurrentDB->m_Queries, [&](DQuery& query) { used |= query.m_strQueryName == name; });
+    return used;
+}
+
+void DDB::ValidateAfterCopy(DDBList* list)
+{
+    for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
+        if (DBObject* node = AsNode(list->GetNext(pos)))
+            ForEachQuery(node->m_Queries, [&](DQuery& query) {
+                if (DQueryOwner::IsLive(query.m_pOwner))
+                    query.m_pOwner->Relink(node, &query);
+            });
+}
+
+void DDB::ClearList(DDBList* list)
+{
+    while (list && !list->IsEmpty()) {
+        CObject* object = list->RemoveTail();
+        delete object; // a query lets go of an owner that still names it
+    }
+}
+
+void DDB::OnDestroy()
+{
+    while (pDDBList && !pDDBList->IsEmpty()) {
+        CObject* object = pDDBList->RemoveHead();
+        if (DBObject* node = AsNode(object))
+            RemDBQueries(node);
+        delete object;
+    }
+}

@@ -1,0 +1,111 @@
+// Escaping of author and schema text for the generated scripts.
+#include "ScriptEscaping.h"
+
+#include <cstdio>
+
+namespace jvcgi32::escape {
+
+std::string PerlDoubleQuoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\':
+        case '"':
+        case '$':
+        case '@':
+            out += '\\';
+            out += c;
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x{%02x}", byte);
+                out += code;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+std::string PerlSingleQuoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string SqlLiteral(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+bool SqlIdentifier(std::string_view name, std::string& out)
+{
+    if (name.empty())
+        return false;
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    bool plain = isLetter(name.front());
+    for (char c : name) {
+        if (c == ']' || c == '\r' || c == '\n' || c == '\0')
+            return false;
+        plain = plain && (isLetter(c) || (c >= '0' && c <= '9'));
+    }
+    out = plain ? std::string(name) : "[" + std::string(name) + "]";
+    return true;
+}
+
+std::string Html(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace jvcgi32::escape

@@ -1,0 +1,23 @@
+// How author and schema text is written into generated scripts, one function per target, so
+// that text always arrives as typed and never as code. The script generators share them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jvcgi32::escape {
+
+// Inside "...": backslash, double quote, "$" and "@" escaped; CR, LF and tab as \r, \n, \t;
+// other control characters as \x{..}.
+std::string PerlDoubleQuoted(std::string_view text);
+// Inside '...': backslash and single quote escaped.
+std::string PerlSingleQuoted(std::string_view text);
+// The content of an SQL text literal: single quotes doubled.
+std::string SqlLiteral(std::string_view text);
+// A name as SQL takes it: as it is when it is a plain identifier, else in brackets. False (and
+// nothing written) for a name SQL cannot hold: empty, or holding "]", a line break or NUL.
+bool SqlIdentifier(std::string_view name, std::string& out);
+// Text in an HTML page: & < > " and ' as character references.
+std::string Html(std::string_view text);
+
+} // namespace jvcgi32::escape

@@ -1,0 +1,449 @@
+// The language-neutral part of the script generators: the output file, the columns and
+// controls of the query, and the SQL statement with references to the visitor's values.
+#include <jvcgi32/DR_FrmFldPrp.h>
+#include <jvcgi32/ScriptGenerator.h>
+
+#include "ScriptEscaping.h"
+
+#include <regex>
+
+namespace {
+
+bool IsTextType(int type)
+{
+    return type == DB_TYPE_VARCHAR || type == DB_TYPE_URL || type == DB_TYPE_MAIL || type == DB_TYPE_IMAGE
+        || type == DB_TYPE_CHAR;
+}
+
+bool IsDateType(int type)
+{
+    return type == DB_TYPE_DATE || type == DB_TYPE_TIME;
+}
+
+bool IsNumber(const std::string& text)
+{
+    static const std::regex number(R"([+-]?[0-9]+(\.[0-9]+)?)");
+    return std::regex_match(text, number);
+}
+
+// The operators a condition may hold; any other stored text is refused, not written as SQL.
+const char* const kOperators[]
+    = { "BETWEEN", "=", "<>", "CONTAINS", ">", "<", "<=", ">=", "BEGINS WITH", "ENDS WITH" };
+
+bool IsKnownOperator(const CString& op)
+{
+    for (const char* known : kOperators)
+        if (op == known)
+            return true;
+    return false;
+}
+
+// The strictest check of two uses of one control: a number is also a sound date and text.
+std::string StricterKind(const std::string& a, const std::string& b)
+{
+    auto rank = [](const std::string& kind) {
+        return kind == "check" ? 3 : kind == "number" ? 2 : kind == "date" ? 1 : 0;
+    };
+    return rank(a) >= rank(b) ? a : b;
+}
+
+using Wrappers = CArray<DR_FrmFldPrp*, DR_FrmFldPrp*>;
+
+} // namespace
+
+DScriptGenerator::DScriptGenerator(CFile* file, CString pageURL)
+    : m_strPageURL(pageURL)
+    , m_pFile(file)
+{
+    if (!file)
+        return;
+    std::string name(file->GetFileName());
+    const size_t dot = name.find('.');
+    m_strName = name.substr(0, dot == std::string::npos ? name.size() : dot).c_str();
+    m_strExtension = dot == std::string::npos ? name.c_str() : name.substr(dot + 1).c_str();
+    std::string path(file->GetFilePath());
+    const size_t slash = path.find_last_of("\\/");
+    m_strDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str();
+}
+
+int DScriptGenerator::Generate()
+{
+    return PrepareOutputFile();
+}
+
+void DScriptGenerator::WriteErrorScript(int) { }
+
+int DScriptGenerator::PrepareOutputFile()
+{
+    if (!m_pFile)
+        return 0;
+    m_strFileName = m_pFile->GetFileName();
+    // The file is emptied: a shorter script must not leave an older one's tail behind.
+    m_pFile->SetLength(0);
+    m_pFile->SeekToBegin();
+    return 1;
+}
+
+void DScriptGenerator::WriteText(const CString& text)
+{
+    if (m_pFile && text.GetLength())
+        m_pFile->Write(static_cast<LPCTSTR>(text), static_cast<UINT>(text.GetLength()));
+}
+
+void DScriptGenerator::Refuse(const std::string& why)
+{
+    if (m_refusal.empty())
+        m_refusal = why;
+}
+
+CString DScriptGenerator::GetColumnTypeKeyword(int dataType, int dateFormat)
+{
+    switch (dataType) {
+    case DB_TYPE_BOOLEAN:
+        return "BOOL";
+    case DB_TYPE_DATE: {
+        CString keyword;
+        keyword.Format("DATE_%d", dateFormat >= 0 && dateFormat <= 3 ? dateFormat : 0);
+        return keyword;
+    }
+    case DB_TYPE_IMAGE:
+        return "IMAGE";
+    case DB_TYPE_MAIL:
+        return "MAIL";
+    case DB_TYPE_TIME:
+        return "TIME";
+    case DB_TYPE_URL:
+        return "URL";
+    default:
+        return "NONE";
+    }
+}
+
+std::string DScriptGenerator::SqlName(const CString& name)
+{
+    std::string out;
+    if (!jvcgi32::escape::SqlIdentifier(std::string(name), out)) {
+        Refuse("The name \"" + std::string(name) + "\" cannot be used in SQL.");
+        return "x";
+    }
+    return out;
+}
+
+std::string DScriptGenerator::QualifiedName(const DQueryElement& element)
+{
+    // The nodes' names as they are now; the element's texts only for an element not linked.
+    return SqlName(element.m_pTable ? element.m_pTable->m_strName : element.m_strTable) + "."
+        + SqlName(element.m_pField ? element.m_pField->m_strName : element.m_strField);
+}
+
+int DScriptGenerator::CollectColumns()
+{
+    DQuery* query = Query();
+    if (!query || query->m_Select.IsEmpty())
+        return 1;
+    for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
+        const DQueryColumn* column = query->m_Select.GetNext(pos);
+        if (!column->m_pField) {
+            Refuse("The column " + std::string(column->m_strTable) + "." + std::string(column->m_strField)
+                + " is not in the database definitions.");
+            continue;
+        }
+        m_Columns.Add(column->m_pField->m_strName);
+        m_ColumnTypes.Add(
+            GetColumnTypeKeyword(column->m_pField->m_nDataType, column->m_pField->m_nDateFormat));
+        m_QualifiedColumns.Add(CString(QualifiedName(*column).c_str()));
+        m_Captions.Add(column->m_pField->m_strLocation);
+    }
+
+    // Every control the query uses, with what it feeds, in the query's order.
+    struct Use {
+        unsigned long id;
+        int dataType;
+        bool selectsRows;
+        bool inLikePattern;
+    };
+    std::vector<Use> uses;
+    const bool changes = query->m_strCommand == "UPDATE" || query->m_strCommand == "DELETE";
+    if (query->m_strCommand == "INSERT" || query->m_strCommand == "UPDATE")
+        for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
+            const DQueryColumn* column = query->m_Select.GetNext(pos);
+            if (column->m_nValueKind == DQ_OPERAND_CONTROL && column->m_pField)
+                uses.push_back({ column->m_nControlID, column->m_pField->m_nDataType, false, false });
+        }
+    if (query->m_strCommand != "INSERT")
+        for (POSITION pos = query->m_Where.GetHeadPosition(); pos;) {
+            const DQueryCondition* condition = query->m_Where.GetNext(pos);
+            if (!condition->IsCondition() || condition->m_nOperandKind != DQ_OPERAND_CONTROL
+                || !condition->m_pField)
+                continue;
+            const int type = condition->m_pField->m_nDataType;
+            const bool like = IsTextType(type)
+                && (condition->m_strOperator == "CONTAINS" || condition->m_strOperator == "BEGINS WITH"
+                    || condition->m_strOperator == "ENDS WITH");
+            uses.push_back({ condition->m_nControlID1, type, changes, changes && like });
+            if (condition->IsBetween())
+                uses.push_back({ condition->m_nControlID2, type, changes, changes && like });
+        }
+
+    auto* wrappers = static_cast<Wrappers*>(m_pSQL->m_pFormFields);
+    for (INT_PTR i = 0; wrappers && i < wrappers->GetSize(); ++i) {
+        DR_FrmFldPrp* wrapper = wrappers->GetAt(i);
+        if (!wrapper || !query->UsesControl(wrapper->GetObjectID()))
+            continue;
+        const bool checkBox = wrapper->GetFieldType() == R_FF_CHECKBOX;
+        std::string kind = checkBox ? "check" : "text";
+        bool selects = false;
+        bool like = false;
+        for (const Use& use : uses) {
+            if (use.id != wrapper->GetObjectID())
+                continue;
+            if (!checkBox) {
+                const std::string fed = IsTextType(use.dataType) ? "text"
+                    : IsDateType(use.dataType)                   ? "date"
+                                                                 : "number";
+                kind = StricterKind(kind, fed);
+            }
+            selects |= use.selectsRows;
+            like |= use.inLikePattern;
+        }
+        m_Controls.Add(wrapper->GetName());
+        m_ControlValues.Add(checkBox ? "NO" : "");
+        m_controlKinds.push_back(kind + (selects ? " where" : "") + (like ? " like" : ""));
+        m_controlIDs.push_back(wrapper->GetObjectID());
+    }
+    for (const Use& use : uses)
+        if (FindControlIndex(use.id) < 0)
+            Refuse("A form control the query uses is no longer on the form.");
+    return 0;
+}
+
+int DScriptGenerator::FindControlIndex(unsigned long controlID) const
+{
+    for (size_t i = 0; i < m_controlIDs.size(); ++i)
+        if (m_controlIDs[i] == controlID)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string DScriptGenerator::LiteralValue(const CString& value, int dataType)
+{
+    const std::string text(value);
+    if (IsDateType(dataType) && text.find_first_of("#'") == std::string::npos)
+        return "#" + text + "#";
+    if (!IsTextType(dataType) && !IsDateType(dataType)) {
+        if (IsNumber(text))
+            return text;
+        if (dataType == DB_TYPE_BOOLEAN
+            && (value.CompareNoCase("YES") == 0 || value.CompareNoCase("NO") == 0)) {
+            CString upper = value;
+            upper.MakeUpper();
+            return std::string(upper);
+        }
+    }
+    // Anything else is a text literal: never SQL of its own.
+    return "'" + jvcgi32::escape::SqlLiteral(text) + "'";
+}
+
+std::string DScriptGenerator::ControlValue(int index, int dataType)
+{
+    const std::string quote = IsTextType(dataType) ? "'" : IsDateType(dataType) ? "#" : "";
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "%scontrolvalues%c%d%c",
+        static_cast<LPCTSTR>(m_strEscapedSigil), m_chIndexOpen, index < 0 ? 0 : index, m_chIndexClose);
+    return quote + std::string(m_strValueOpen) + reference + std::string(m_strValueClose) + quote;
+}
+
+std::string DScriptGenerator::StatementSql(const std::string& sql)
+{
+    // Control references are the only "$controlvalues[" the script may find in a statement.
+    if (sql.find("$controlvalues[") != std::string::npos)
+        Refuse("The text \"$controlvalues[\" cannot stand in a query.");
+    return sql;
+}
+
+std::string DScriptGenerator::FirstTableName()
+{
+    DQuery* query = Query();
+    if (!query || query->m_From.IsEmpty()) {
+        Refuse("The query names no table.");
+        return "x";
+    }
+    const DQueryTable* table = query->m_From.GetHead();
+    if (!table->m_pTable)
+        Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
+    return SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
+}
+
+int DScriptGenerator::AppendSelectStatement(CString& statement)
+{
+    DQuery* query = Query();
+    std::string columns;
+    for (INT_PTR i = 0; i < m_QualifiedColumns.GetSize(); ++i)
+        columns += (i ? "," : "") + std::string(m_QualifiedColumns[i]);
+    std::string tables;
+    for (POSITION pos = query ? query->m_From.GetHeadPosition() : nullptr; pos;) {
+        const DQueryTable* table = query->m_From.GetNext(pos);
+        if (!table->m_pTable)
+            Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
+        tables += (tables.empty() ? "" : ",")
+            + SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
+    }
+    if (tables.empty())
+        Refuse("The query names no table.");
+    statement += "\"";
+    statement += StatementSql("SELECT " + columns).c_str();
+    statement += m_strLineBreak + m_strResume;
+    statement += StatementSql(" FROM " + tables).c_str();
+    return 1;
+}
+
+bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& value, CString& entry)
+{
+    if (!column.m_bValueSet || !column.m_pField)
+        return false;
+    const int type = column.m_pField->m_nDataType;
+    if (column.m_nValueKind == DQ_OPERAND_CONTROL) {
+        const int index = FindControlIndex(column.m_nControlID);
+        if (index < 0)
+            Refuse("A form control the query uses is no longer on the form.");
+        value = ControlValue(index, type);
+        entry.Format("%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strSigil), m_chIndexOpen,
+            index < 0 ? 0 : index, m_chIndexClose);
+    } else {
+        value = StatementSql(LiteralValue(column.m_strValue, type));
+        entry = CString("\"") + EntryText(std::string(column.m_strValue)).c_str() + "\"";
+    }
+    m_valueCaptions.emplace_back(column.m_pField->m_strLocation.IsEmpty() ? column.m_pField->m_strName
+                                                                          : column.m_pField->m_strLocation);
+    return true;
+}
+
+int DScriptGenerator::AppendInsertStatement(CString& statement)
+{
+    DQuery* query = Query();
+    std::string columns;
+    std::string values;
+    for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
+        const DQueryColumn* column = query->m_Select.GetNext(pos);
+        std::string value;
+        CString entry;
+        if (!ColumnValueText(*column, value, entry))
+            continue;
+        m_ColumnValues.Add(entry);
+        // Only the columns that get a value are listed: the lists must pair up.
+        columns += (columns.empty() ? "" : ",") + StatementSql(SqlName(column->m_pField->m_strName));
+        values += (values.empty() ? "" : ",") + value;
+    }
+    if (values.empty())
+        Refuse("No table/values  in Insert Command");
+    statement += "\"";
+    statement += StatementSql("INSERT INTO " + FirstTableName() + "(").c_str();
+    statement += columns.c_str();
+    statement += ")";
+    statement += m_strLineBreak + m_strResume;
+    statement += " VALUES (";
+    statement += values.c_str();
+    statement += ")";
+    return 1;
+}
+
+int DScriptGenerator::AppendUpdateStatement(CString& statement)
+{
+    DQuery* query = Query();
+    std::string assignments;
+    for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
+        const DQueryColumn* column = query->m_Select.GetNext(pos);
+        std::string value;
+        CString entry;
+        if (!ColumnValueText(*column, value, entry))
+            continue;
+        m_ColumnValues.Add(entry);
+        assignments += (assignments.empty() ? "" : ",")
+            + StatementSql(SqlName(column->m_pField->m_strName) + "=") + value;
+    }
+    if (assignments.empty())
+        Refuse("No table/values in Update");
+    statement += "\"";
+    statement += StatementSql("UPDATE " + FirstTableName()).c_str();
+    statement += m_strLineBreak + m_strResume;
+    statement += " SET ";
+    statement += assignments.c_str();
+    return 1;
+}
+
+int DScriptGenerator::AppendDeleteStatement(CString& statement)
+{
+    statement += "\"";
+    statement += StatementSql("DELETE FROM " + FirstTableName()).c_str();
+    return 1;
+}
+
+CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
+{
+    if (!condition.m_pField || !condition.m_pTable) {
+        Refuse("The condition on " + std::string(condition.m_strTable) + "."
+            + std::string(condition.m_strField) + " names a field that is not in the database definitions.");
+        return "x";
+    }
+    if (!IsKnownOperator(condition.m_strOperator)) {
+        Refuse("The operator \"" + std::string(condition.m_strOperator) + "\" is not one a query can use.");
+        return "x";
+    }
+    const int type = condition.m_pField->m_nDataType;
+    std::string op(condition.m_strOperator);
+    std::string before;
+    std::string after;
+    if (IsTextType(type) && (op == "CONTAINS" || op == "BEGINS WITH" || op == "ENDS WITH")) {
+        before = op != "BEGINS WITH" ? "%" : "";
+        after = op != "ENDS WITH" ? "%" : "";
+        op = "LIKE";
+    }
+    auto operand = [&](const CString& text, unsigned long controlID, const DBObject* field) -> std::string {
+        switch (condition.m_nOperandKind) {
+        case DQ_OPERAND_CONTROL: {
+            const int index = FindControlIndex(controlID);
+            if (index < 0)
+                Refuse("A form control the query uses is no longer on the form.");
+            const std::string quoted = ControlValue(index, type);
+            if (before.empty() && after.empty())
+                return quoted;
+            // The wildcards stand inside the quotes, around the value.
+            return quoted.substr(0, 1) + before + quoted.substr(1, quoted.size() - 2) + after
+                + quoted.substr(quoted.size() - 1);
+        }
+        case DQ_OPERAND_FIELD:
+            if (!field || !field->m_pParent) {
+                Refuse("A condition compares with a field that is not in the database definitions.");
+                return "x";
+            }
+            return StatementSql(SqlName(field->m_pParent->m_strName) + "." + SqlName(field->m_strName));
+        default:
+            if (!before.empty() || !after.empty())
+                return StatementSql(
+                    "'" + before + jvcgi32::escape::SqlLiteral(std::string(text)) + after + "'");
+            return StatementSql(LiteralValue(text, type));
+        }
+    };
+    std::string text = StatementSql(QualifiedName(condition) + " " + op + " ")
+        + operand(condition.m_strOperand1, condition.m_nControlID1, condition.m_pOperandField1);
+    if (condition.IsBetween())
+        text += StatementSql(" AND ")
+            + operand(condition.m_strOperand2, condition.m_nControlID2, condition.m_pOperandField2);
+    return text.c_str();
+}
+
+CString DScriptGenerator::GetWhereClause()
+{
+    DQuery* query = Query();
+    if (!query || query->m_Where.IsEmpty())
+        return CString();
+    CString text = WhereTreeText(
+        query->m_Where, [this](const DQueryCondition& condition) { return GetConditionText(condition); });
+    if (text.IsEmpty()) {
+        if (query->m_strCommand == "UPDATE" || query->m_strCommand == "DELETE")
+            Refuse("The conditions of this " + std::string(query->m_strCommand)
+                + " select no rows: it would change every row.");
+        return CString();
+    }
+    return "WHERE " + text;
+}

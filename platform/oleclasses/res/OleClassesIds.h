@@ -1,0 +1,16 @@
+// Ids of the OLE dialogs' template, controls and strings.
+#pragma once
+
+#define IDD_INSERTOBJECT 100
+
+#define IDC_IO_CREATENEW 2100
+#define IDC_IO_CREATEFROMFILE 2101
+#define IDC_IO_TYPELABEL 2102
+#define IDC_IO_OBJECTTYPELIST 2103
+#define IDC_IO_FILELABEL 2104
+#define IDC_IO_FILE 2105
+
+#define IDS_IO_CAPTION 100
+#define IDS_IO_FILE_REFUSED 101
+#define IDS_IO_FILE_UNREADABLE 102
+#define IDS_IO_CREATE_FAILED 103

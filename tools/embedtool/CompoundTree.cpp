@@ -1,0 +1,300 @@
+// Walking, reading and writing compound files through the platform's storages.
+#include "CompoundTree.h"
+
+#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
+
+#include <win32/Memory.h>
+#include <win32/OleAuto.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace embedtool {
+
+namespace {
+
+constexpr DWORD kOpenMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
+constexpr DWORD kCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr size_t kCopyBlock = 1u << 20;
+constexpr uint8_t kSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+
+std::string Narrow(const OLECHAR* name)
+{
+    std::string text;
+    for (; name && *name; ++name)
+        text += *name < 0x80 ? static_cast<char>(*name) : '?';
+    return text;
+}
+
+std::u16string Wide(const std::string& name)
+{
+    return std::u16string(name.begin(), name.end());
+}
+
+std::vector<std::string> Split(const std::string& path)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (from <= path.size()) {
+        const size_t slash = std::min(path.find('/', from), path.size());
+        if (slash > from)
+            parts.push_back(path.substr(from, slash - from));
+        from = slash + 1;
+    }
+    return parts;
+}
+
+// An input file opened for reading, closed at the end of the scope.
+class InputDescriptor {
+public:
+    InputDescriptor(const std::string& path, std::string& problem)
+    {
+        if (std::string why = tools::WhyNotAnInput(path); !why.empty()) {
+            problem = "cannot read " + path + ": " + why;
+            return;
+        }
+        m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st { };
+        if (m_fd < 0 || fstat(m_fd, &st) != 0)
+            problem = "cannot read " + path + ": " + tools::Reason(errno);
+        else
+            m_size = static_cast<uint64_t>(st.st_size);
+    }
+    ~InputDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    InputDescriptor(const InputDescriptor&) = delete;
+    InputDescriptor& operator=(const InputDescriptor&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0 && m_size <= tools::kLargestInput; }
+    uint64_t Size() const { return m_size; }
+    // Up to `count` bytes; 0 at the end, -1 on an error.
+    ssize_t Read(void* into, size_t count)
+    {
+        ssize_t got;
+        do
+            got = read(m_fd, into, count);
+        while (got < 0 && errno == EINTR);
+        return got;
+    }
+
+private:
+    int m_fd = -1;
+    uint64_t m_size = 0;
+};
+
+void ListStorage(IStorage* storage, const std::string& prefix, std::vector<std::string>& lines)
+{
+    ole::ComPtr<IEnumSTATSTG> elements;
+    if (FAILED(storage->EnumElements(0, nullptr, 0, &elements)))
+        return;
+    STATSTG stat {};
+    while (elements->Next(1, &stat, nullptr) == S_OK) {
+        const std::string path = prefix + Narrow(stat.pwcsName);
+        if (stat.type == STGTY_STORAGE) {
+            lines.push_back(path + "\tstorage\t" + ClassText(stat.clsid));
+            ole::ComPtr<IStorage> child;
+            if (SUCCEEDED(storage->OpenStorage(stat.pwcsName, nullptr, kOpenMode, nullptr, 0, &child)))
+                ListStorage(child.Get(), path + "/", lines);
+        } else {
+            lines.push_back(path + "\tstream\t" + std::to_string(stat.cbSize.QuadPart));
+        }
+        CoTaskMemFree(stat.pwcsName);
+    }
+}
+
+} // namespace
+
+bool IsCompoundFile(std::span<const uint8_t> bytes)
+{
+    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+ole::ComPtr<ILockBytes> LockBytesOf(std::span<const uint8_t> bytes)
+{
+    ole::ComPtr<ILockBytes> lockBytes;
+    ULONG written = 0;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &lockBytes))
+        || FAILED(lockBytes->WriteAt({}, bytes.data(), static_cast<ULONG>(bytes.size()), &written))
+        || written != bytes.size())
+        return nullptr;
+    return lockBytes;
+}
+
+ole::ComPtr<ILockBytes> LockBytesOfFile(const std::string& path, std::string& problem)
+{
+    InputDescriptor file(path, problem);
+    if (!file.IsOpen()) {
+        if (problem.empty())
+            problem = "cannot read " + path + ": larger than 64 MiB, the most the tools read";
+        return nullptr;
+    }
+    const size_t size = static_cast<size_t>(file.Size());
+    kernel::GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
+    if (!memory) {
+        problem = "not enough memory";
+        return nullptr;
+    }
+    {
+        const kernel::GlobalLockGuard lock(memory.Get());
+        auto* data = lock.As<uint8_t>();
+        size_t done = 0;
+        while (data && done < size) {
+            const ssize_t got = file.Read(data + done, size - done);
+            if (got <= 0) {
+                problem = "cannot read " + path + ": "
+                    + (got < 0 ? tools::Reason(errno) : "it shrank while read");
+                return nullptr;
+            }
+            done += static_cast<size_t>(got);
+        }
+    }
+    ole::ComPtr<ILockBytes> lockBytes;
+    if (FAILED(CreateILockBytesOnHGlobal(memory.Get(), TRUE, &lockBytes))) {
+        problem = "not enough memory";
+        return nullptr;
+    }
+    memory.Detach(); // the byte array frees it from now on
+    return lockBytes;
+}
+
+ole::ComPtr<IStorage> OpenCompoundFile(ILockBytes* bytes, std::string& problem)
+{
+    ole::ComPtr<IStorage> root;
+    if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenMode, nullptr, 0, &root)))
+        problem = "not a sound compound file";
+    return root;
+}
+
+std::vector<std::string> ListTree(IStorage* root)
+{
+    STATSTG stat {};
+    std::vector<std::string> lines;
+    if (SUCCEEDED(root->Stat(&stat, STATFLAG_NONAME)))
+        lines.push_back("/\tstorage\t" + ClassText(stat.clsid));
+    ListStorage(root, "", lines);
+    return lines;
+}
+
+bool CopyStreamAt(IStorage* root, const std::string& path, std::FILE* out, std::string& problem)
+{
+    const std::vector<std::string> parts = Split(path);
+    if (parts.empty()) {
+        problem = "no stream named";
+        return false;
+    }
+    ole::ComPtr<IStorage> storage(root);
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        ole::ComPtr<IStorage> child;
+        if (FAILED(storage->OpenStorage(Wide(parts[i]).c_str(), nullptr, kOpenMode, nullptr, 0, &child))) {
+            problem = "no storage " + parts[i];
+            return false;
+        }
+        storage = child;
+    }
+    ole::ComPtr<IStream> stream;
+    if (FAILED(storage->OpenStream(Wide(parts.back()).c_str(), nullptr, kOpenMode, 0, &stream))) {
+        problem = "no stream " + path;
+        return false;
+    }
+    std::vector<uint8_t> block(kCopyBlock);
+    for (;;) {
+        ULONG read = 0;
+        if (FAILED(stream->Read(block.data(), static_cast<ULONG>(block.size()), &read))) {
+            problem = "cannot read " + path;
+            return false;
+        }
+        if (read == 0)
+            return true;
+        if (std::fwrite(block.data(), 1, read, out) != read)
+            return true; // the caller reports the failed write
+    }
+}
+
+ole::ComPtr<ILockBytes> PackStream(const std::string& path, const std::string& input, std::string& problem)
+{
+    const std::vector<std::string> parts = Split(path);
+    if (parts.empty()) {
+        problem = "no stream named";
+        return nullptr;
+    }
+    InputDescriptor file(input, problem);
+    if (!file.IsOpen()) {
+        if (problem.empty())
+            problem = "cannot read " + input + ": larger than 64 MiB, the most the tools read";
+        return nullptr;
+    }
+    ole::ComPtr<ILockBytes> lockBytes;
+    ole::ComPtr<IStorage> root;
+    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &lockBytes))
+        || FAILED(StgCreateDocfileOnILockBytes(lockBytes.Get(), kCreateMode, 0, &root))) {
+        problem = "not enough memory";
+        return nullptr;
+    }
+    {
+        std::vector<ole::ComPtr<IStorage>> storages { root };
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            ole::ComPtr<IStorage> child;
+            if (FAILED(storages.back()->CreateStorage(Wide(parts[i]).c_str(), kCreateMode, 0, 0, &child))) {
+                problem
+                    = "cannot make storage " + parts[i] + " (names are 1 to 31 characters without / \\ : !)";
+                return nullptr;
+            }
+            storages.push_back(child);
+        }
+        ole::ComPtr<IStream> stream;
+        ULARGE_INTEGER size {};
+        size.QuadPart = file.Size();
+        if (FAILED(storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream))
+            || FAILED(stream->SetSize(size))) {
+            problem = "cannot write stream " + path + " (names are 1 to 31 characters without / \\ : !)";
+            return nullptr;
+        }
+        std::vector<uint8_t> block(kCopyBlock);
+        for (;;) {
+            const ssize_t got = file.Read(block.data(), block.size());
+            if (got < 0) {
+                problem = "cannot read " + input + ": " + tools::Reason(errno);
+                return nullptr;
+            }
+            if (got == 0)
+                break;
+            ULONG written = 0;
+            if (FAILED(stream->Write(block.data(), static_cast<ULONG>(got), &written))
+                || written != ULONG(got)) {
+                problem = "cannot write stream " + path;
+                return nullptr;
+            }
+        }
+    }
+    if (FAILED(root->Commit(STGC_DEFAULT))) {
+        problem = "cannot write the compound file";
+        return nullptr;
+    }
+    return lockBytes;
+}
+
+LockedBytes::LockedBytes(ILockBytes* bytes)
+{
+    HGLOBAL memory = nullptr;
+    if (FAILED(GetHGlobalFromILockBytes(bytes, &memory)) || GlobalSize(memory) == 0)
+        return;
+    m_lock.emplace(memory);
+    if (*m_lock)
+        m_bytes = { m_lock->As<const uint8_t>(), GlobalSize(memory) };
+}
+
+std::string ClassText(const CLSID& clsid)
+{
+    OLECHAR text[40] = {};
+    StringFromGUID2(clsid, text, 40);
+    return Narrow(text);
+}
+
+} // namespace embedtool

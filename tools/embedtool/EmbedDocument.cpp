@@ -1,0 +1,121 @@
+// Embedded-object documents through the library's exports: the object is restored from an
+// archive form made in memory, stored through SaveCLSID and SaveRIFF, and read back through
+// OpenCLSID and OpenRIFF.
+#include "EmbedDocument.h"
+
+#include <jvembed32/StoredObjectFile.h>
+#include <jvembed32/jvembed32.h>
+#include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
+
+#include <classlib/MemFile.h>
+
+#include <algorithm>
+
+namespace embedtool {
+
+namespace {
+
+constexpr char kHostName[] = "embedtool";
+constexpr char kDocumentType[] = "OLEO";
+
+// A document restored by the library from the archive form; null when it refuses it.
+void* RestoreFromArchive(Bytes archive)
+{
+    CMemFile memory(archive.data(), static_cast<UINT>(archive.size()));
+    CArchive ar(&memory, CArchive::load);
+    return OleDataSerialize(nullptr, ar, 0, nullptr, kHostName, nullptr, nullptr, 0);
+}
+
+// Writes the document's blocks into a new block file at `path`.
+bool WriteBlocks(void* doc, const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
+    if (!file)
+        return false;
+    DRIFF riff { 0, file };
+    bool ok = riff.OpenNewBlock(kDocumentType, MMIO_CREATERIFF) == 0 && SaveCLSID(doc, riff)
+        && SaveRIFF(doc, riff) && riff.CloseBlock() == 0;
+    ok = BIO_CloseFile(file) == 0 && ok;
+    return ok;
+}
+
+} // namespace
+
+std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents)
+{
+    const std::optional<Bytes> file = jvembed::StoredObjectFile(clsid, contents);
+    if (!file)
+        return "not enough memory";
+    void* doc = RestoreFromArchive(jvembed::ArchiveForm(clsid, *file));
+    if (!doc)
+        return "the object cannot be made of these contents";
+    tools::FileReplacement output(path, "embedtool");
+    bool written = output.IsReady() && WriteBlocks(doc, output.TemporaryPath());
+    UnInitOle2(doc);
+    if (!output.IsReady())
+        return path + ": " + output.Problem();
+    if (!written)
+        return path + ": cannot write the document";
+    if (!output.Commit())
+        return path + ": " + output.Problem();
+    return "";
+}
+
+std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::string& problem)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file) {
+        problem = "cannot open " + path;
+        return std::nullopt;
+    }
+    DRIFF riff { 0, file };
+    StoredObject object;
+    DWORD size = 0;
+    bool found = riff.FindBlock(kDocumentType, &size) == BIO_RIFF && OpenCLSID(riff, object.clsid);
+    if (found && riff.FindBlock("OLED", &size) == BIO_DATA) {
+        object.file.resize(size);
+        found = size != 0 && riff.ReadBlock(object.file.data(), size) == 0;
+    } else {
+        found = false;
+    }
+    BIO_CloseFile(file);
+    if (!found) {
+        problem = path + " holds no embedded object (blocks OLEC and OLED in RIFF OLEO)";
+        return std::nullopt;
+    }
+    return object;
+}
+
+std::string RenderObjectDocument(const std::string& path, const std::string& png)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        return "cannot open " + path;
+    DRIFF riff { 0, file };
+    DWORD size = 0;
+    CLSID clsid {};
+    void* doc = nullptr;
+    if (riff.FindBlock(kDocumentType, &size) == BIO_RIFF && OpenCLSID(riff, clsid))
+        OpenRIFF(riff, kHostName, doc, clsid, nullptr, nullptr, 0);
+    BIO_CloseFile(file);
+    if (!doc)
+        return path + ": no embedded object the library restores";
+    RECT rc {};
+    GetObjectRect(doc, &rc);
+    const int width = std::clamp<int>(rc.right, 1, 4096);
+    const int height = std::clamp<int>(rc.bottom, 1, 4096);
+    tools::PictureCanvas canvas(width, height);
+    if (!canvas.Dc()) {
+        UnInitOle2(doc);
+        return "not enough memory for the picture";
+    }
+    // The object fills the picture: its window of HIMETRIC units onto the picture's pixels.
+    SetMapMode(canvas.Dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.Dc(), width, height, nullptr);
+    GetObjectMetaFile(doc, canvas.Dc(), nullptr);
+    UnInitOle2(doc);
+    return canvas.WritePng(png, "embedtool");
+}
+
+} // namespace embedtool

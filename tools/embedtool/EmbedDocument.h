@@ -1,0 +1,27 @@
+// Block documents holding one embedded object, as a host stores it: block "OLEC" (the class)
+// and block "OLED" (the compound file) in a RIFF "OLEO", written and read through jvembed32.
+#pragma once
+
+#include "CompoundTree.h"
+
+#include <win32/OleTypes.h>
+
+#include <string>
+
+namespace embedtool {
+
+struct StoredObject {
+    CLSID clsid {};
+    Bytes file; // the "OLED" compound file
+};
+
+// Writes a document at `path` holding a new object of the class with these contents, made
+// and stored by the library; empty on success, else why it failed.
+std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents);
+// The object stored in the document at `path`; nothing, with `problem` set, when the file holds
+// no "OLEC" and "OLED" blocks.
+std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::string& problem);
+// Draws the document's object, restored by the library, into a PNG of its pixel size.
+std::string RenderObjectDocument(const std::string& path, const std::string& png);
+
+} // namespace embedtool

@@ -1,0 +1,153 @@
+// embedtool run as a user runs it, with what it writes read by outside programs: olefile (the
+// system's Python), gsf and file read the compound file of a stored object, and embedtool reads
+// files gsf made and streams olefile rewrote.
+#include "EmbeddedTestKit.h"
+#include "RunTool.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+using embedtest::Bytes;
+using tooltest::RunTool;
+using tooltest::ToolRun;
+
+class EmbedToolTest : public tooltest::ToolFolderTest {
+protected:
+    ToolRun Run(const std::vector<std::string>& args) { return RunTool("embedtool", args, m_folder); }
+
+    // What a shell command run in the test's folder prints, or "failed".
+    std::string OutputOf(const std::string& command) const
+    {
+        std::string text;
+        const std::string inFolder = "cd '" + m_folder.string() + "' && " + command;
+        FILE* pipe = popen(inFolder.c_str(), "r");
+        if (!pipe)
+            return "failed";
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, n);
+        return pclose(pipe) == 0 ? text : "failed";
+    }
+
+    void WriteFile(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream(m_folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes ReadFile(const std::string& name) const
+    {
+        const std::string text = tooltest::ReadWhole(m_folder / name);
+        return Bytes(text.begin(), text.end());
+    }
+};
+
+std::string Hex(const Bytes& bytes)
+{
+    std::string text;
+    char digits[3];
+    for (const uint8_t b : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", b);
+        text += digits;
+    }
+    return text;
+}
+
+Bytes AsBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+constexpr char kOlefileTree[] = "/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py";
+
+// A stored picture's compound file, taken out of its document, reads in olefile, gsf and file
+// as the library wrote it: Pravane_01 with the picture's class, its CONTENTS the metafile.
+TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
+{
+    const Bytes metafile = embedtest::HalfFilledMetaFile(120, RGB(200, 0, 0));
+    WriteFile("in.wmf", metafile);
+    ASSERT_EQ(Run({ "new", "--picture", "in.wmf", "doc.riff" }).status, 0);
+    const ToolRun listed = Run({ "list", "doc.riff" });
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+        "/\tstorage\t{00000000-0000-0000-0000-000000000000}\n"
+        "Pravane_01\tstorage\t{5A2C0101-7E1D-4B61-9A10-505241560001}\n"
+        "Pravane_01/CONTENTS\tstream\t"
+            + std::to_string(metafile.size()) + "\n");
+    ASSERT_EQ(Run({ "extract", "doc.riff", "object.cfb" }).status, 0);
+
+    EXPECT_EQ(OutputOf(std::string(kOlefileTree) + " list object.cfb"),
+        "\troot\t\t\n"
+        "Pravane_01\tstorage\t5A2C0101-7E1D-4B61-9A10-505241560001\t\n"
+        "Pravane_01/CONTENTS\tstream\t\t"
+            + Hex(metafile) + "\n");
+    const std::string gsfListing = OutputOf("gsf list object.cfb");
+    EXPECT_NE(gsfListing.find("Pravane_01/CONTENTS"), std::string::npos) << gsfListing;
+    EXPECT_EQ(AsBytes(OutputOf("gsf cat object.cfb Pravane_01/CONTENTS")), metafile);
+    EXPECT_NE(OutputOf("file -b object.cfb").find("Composite Document File"), std::string::npos);
+
+    const ToolRun cat = Run({ "cat", "doc.riff", "Pravane_01/CONTENTS" });
+    EXPECT_EQ(cat.status, 0);
+    EXPECT_EQ(AsBytes(cat.out), metafile);
+    ASSERT_EQ(Run({ "render", "doc.riff", "doc.png" }).status, 0);
+    const auto [width, height] = tooltest::PngSize(m_folder / "doc.png");
+    EXPECT_NEAR(width, 120, 1);
+    EXPECT_NEAR(height, 120, 1);
+}
+
+// Files gsf made list and read through embedtool; a stream olefile rewrote in our file reads
+// back changed.
+TEST_F(EmbedToolTest, ReadsWhatOutsideWritersMade)
+{
+    std::filesystem::create_directories(m_folder / "in" / "sub");
+    WriteFile("in/a.txt", AsBytes("hello"));
+    WriteFile("in/sub/n.txt", AsBytes("nested"));
+    ASSERT_EQ(OutputOf("cd in && gsf createole ../theirs.cfb a.txt sub 2>/dev/null && echo done"), "done\n");
+    const ToolRun listed = Run({ "list", "theirs.cfb" });
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("a.txt\tstream\t5\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("sub/n.txt\tstream\t6\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(Run({ "cat", "theirs.cfb", "sub/n.txt" }).out, "nested");
+
+    ASSERT_EQ(Run({ "new", "--note", "first text", "doc.riff" }).status, 0);
+    ASSERT_EQ(Run({ "extract", "doc.riff", "note.cfb" }).status, 0);
+    ASSERT_EQ(OutputOf(std::string(kOlefileTree) + " write note.cfb Pravane_01/CONTENTS "
+                  + Hex(AsBytes("other text")) + " && echo done"),
+        "done\n");
+    EXPECT_EQ(Run({ "cat", "note.cfb", "Pravane_01/CONTENTS" }).out, "other text");
+
+    ASSERT_EQ(Run({ "pack", "Top/Inner/data", "in/a.txt", "packed.cfb" }).status, 0);
+    EXPECT_EQ(OutputOf("gsf cat packed.cfb Top/Inner/data"), "hello");
+}
+
+// Input that makes no object, or no compound file, fails with a message and writes nothing.
+TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
+{
+    WriteFile("text.txt", AsBytes("no metafile here"));
+    struct RefusalCase {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+    };
+    const RefusalCase cases[] = {
+        { "picture of no metafile", { "new", "--picture", "text.txt", "out.riff" }, 1 },
+        { "list of neither", { "list", "text.txt" }, 1 },
+        { "extract of no document", { "extract", "text.txt", "out.cfb" }, 1 },
+        { "render of no document", { "render", "text.txt", "out.png" }, 1 },
+        { "missing stream", { "cat", "text.txt", "Pravane_01/CONTENTS" }, 1 },
+        { "name too long", { "pack", std::string(32, 'n'), "text.txt", "out.cfb" }, 1 },
+        { "unknown command", { "frobnicate" }, 2 },
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind("embedtool: ", 0), 0u) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// querytool: database definitions, forms and their queries from the command line.
+//   querytool sample OUT [--sqlite DIR]
+//   querytool dump FILE
+//   querytool generate FILE QUERY OUT.pl [--page-url URL]
+#include "QueryDocument.h"
+
+#include <jvcgi32/ScriptGenerator.h>
+
+#include <tools/CommandLine.h>
+#include <tools/FileReplacement.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kUsage[]
+    = "usage: querytool sample OUT [--sqlite DIR] | querytool dump FILE | querytool generate FILE QUERY "
+      "OUT.pl "
+      "[--page-url URL]\n"
+      "sample: writes a block document OUT holding the database Catalog (a table Items with a column\n"
+      "of every kind), a form of text lines, a check box and a button, and five query actions; with\n"
+      "--sqlite, also DIR/Catalog.sqlite with the Items table and 23 rows.\n"
+      "dump: lists the nodes, controls and queries of FILE with each query's statement.\n"
+      "generate: writes the Perl CGI script of the query named QUERY; a query that cannot be\n"
+      "published as it is gives a script that says why, and the status 1.\n";
+
+int Sample(tools::CommandLine& cli, int argc, char** argv)
+{
+    std::string out;
+    std::string sqliteFolder;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sqlite") == 0 && i + 1 < argc)
+            sqliteFolder = argv[++i];
+        else if (argv[i][0] == '-')
+            return cli.WrongUsage(std::string("unknown option ") + argv[i]);
+        else if (out.empty())
+            out = argv[i];
+        else
+            return cli.WrongUsage("sample takes one output file");
+    }
+    if (out.empty())
+        return cli.WrongUsage("sample takes one output file");
+    querytool::QueryDocument document;
+    querytool::MakeSample(document);
+    tools::FileReplacement output(out, "querytool");
+    if (!output.IsReady())
+        return cli.Fail(out + ": " + output.Problem());
+    if (std::string problem = querytool::SaveQueries(document, output.TemporaryPath()); !problem.empty())
+        return cli.Fail(problem);
+    if (!output.Commit())
+        return cli.Fail(out + ": " + output.Problem());
+    if (!sqliteFolder.empty())
+        if (std::string problem = querytool::WriteSampleDatabase(sqliteFolder); !problem.empty())
+            return cli.Fail(problem);
+    return cli.Finish(0);
+}
+
+int Generate(tools::CommandLine& cli, int argc, char** argv)
+{
+    std::string pageURL;
+    std::string operands[3];
+    int count = 0;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--page-url") == 0 && i + 1 < argc)
+            pageURL = argv[++i];
+        else if (argv[i][0] == '-')
+            return cli.WrongUsage(std::string("unknown option ") + argv[i]);
+        else if (count < 3)
+            operands[count++] = argv[i];
+        else
+            return cli.WrongUsage("generate takes a file, a query name and an output file");
+    }
+    if (count != 3)
+        return cli.WrongUsage("generate takes a file, a query name and an output file");
+    querytool::QueryDocument document;
+    if (std::string problem = querytool::LoadQueries(document, operands[0]); !problem.empty())
+        return cli.Fail(problem);
+    DR_SQL* action = document.FindAction(operands[1]);
+    if (!action)
+        return cli.Fail("no query named " + operands[1] + " in " + operands[0]);
+    CFile file;
+    if (!file.Open(operands[2].c_str(), CFile::modeCreate | CFile::modeWrite))
+        return cli.Fail("cannot create " + operands[2]);
+    DPerlGenerator generator(&file, pageURL.c_str());
+    generator.m_pSQL = action;
+    generator.Generate();
+    file.Close();
+    if (!generator.GetRefusal().empty())
+        return cli.Fail(operands[1] + ": " + generator.GetRefusal());
+    return cli.Finish(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("querytool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 2)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    if (command == "sample")
+        return Sample(cli, argc, argv);
+    if (command == "generate")
+        return Generate(cli, argc, argv);
+    if (command != "dump")
+        return cli.WrongUsage("unknown command " + command);
+    if (argc != 3)
+        return cli.WrongUsage("dump takes one file");
+    querytool::QueryDocument document;
+    if (std::string problem = querytool::LoadQueries(document, argv[2]); !problem.empty())
+        return cli.Fail(problem);
+    cli.Print("%s", querytool::DumpQueries(document).c_str());
+    return cli.Finish(0);
+}

@@ -1,0 +1,292 @@
+// querytool and the scripts it publishes: golden scripts, perl -wc, and the sample's scripts run
+// under Perl with CGI.pm and DBI over SQLite as a web server runs them: paging, values, dates,
+// the error pages, changes checked in the database file, and every page through xmllint.
+#include "CgiRun.h"
+#include "QueryDocument.h"
+
+#include <algorithm>
+#include <sstream>
+#include <regex>
+#include <set>
+
+namespace {
+
+using cgitest::CgiRequest;
+using cgitest::Contains;
+using cgitest::FormEncode;
+using tooltest::ReadWhole;
+using tooltest::RunProgram;
+using tooltest::RunTool;
+
+const char* const kSampleQueries[] = { "FindItems", "ListItems", "AddItem", "Reprice", "RemoveItem" };
+const char kPageURL[] = "http://example.com/form.html";
+
+// The names perl -w reports as used only once: variables the scripts set for the record and
+// never read.
+std::set<std::string> UsedOnce(const std::string& diagnostics)
+{
+    std::set<std::string> names;
+    static const std::regex once(R"re(Name "main::(\w+)" used only once: possible typo)re");
+    for (auto it = std::sregex_iterator(diagnostics.begin(), diagnostics.end(), once);
+         it != std::sregex_iterator(); ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// What perl -wc says besides the used-once notes and "syntax OK".
+std::string OtherDiagnostics(const std::string& diagnostics)
+{
+    std::string rest;
+    std::istringstream in(diagnostics);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("used only once: possible typo") == std::string::npos
+            && line.find(" syntax OK") == std::string::npos)
+            rest += line + "\n";
+    return rest;
+}
+
+class QueryScriptTest : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        ToolFolderTest::SetUp();
+        auto sample = RunTool("querytool", { "sample", "catalog.qdoc", "--sqlite", "." }, m_folder);
+        ASSERT_EQ(sample.status, 0) << sample.err;
+        for (const char* query : kSampleQueries) {
+            auto run = RunTool("querytool",
+                { "generate", "catalog.qdoc", query, std::string(query) + ".pl", "--page-url", kPageURL },
+                m_folder);
+            ASSERT_EQ(run.status, 0) << query << run.err;
+        }
+    }
+
+    std::filesystem::path Database() const { return m_folder / "Catalog.sqlite"; }
+
+    // The page a script gives for the request; the run must succeed and the page must pass
+    // xmllint's HTML check.
+    std::string Page(const std::string& script, const CgiRequest& request)
+    {
+        auto run = cgitest::RunCgi(m_folder, script, request, m_folder.string());
+        EXPECT_EQ(run.status, 0) << script << "\n" << run.err;
+        EXPECT_EQ(run.err, "") << script;
+        ExpectValidPage(run.out);
+        return run.out;
+    }
+
+    // The response is a header and a page that xmllint's HTML check passes.
+    void ExpectValidPage(const std::string& response)
+    {
+        const size_t body = response.find("\r\n\r\n");
+        ASSERT_NE(body, std::string::npos);
+        std::ofstream(m_root / "page.html", std::ios::binary) << response.substr(body + 4);
+        auto lint = RunProgram("/usr/bin/xmllint",
+            { "xmllint", "--html", "--noout", (m_root / "page.html").string() }, m_folder);
+        EXPECT_EQ(lint.status, 0) << lint.err;
+        EXPECT_EQ(lint.err, "");
+    }
+
+    std::string Post(
+        const std::string& script, const std::vector<std::pair<std::string, std::string>>& fields)
+    {
+        CgiRequest request;
+        request.body = FormEncode(fields);
+        return Page(script, request);
+    }
+};
+
+TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)
+{
+    // The query without columns and a refused query give the short error script.
+    querytool::QueryDocument document;
+    ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+    document.FindAction("ListItems")->m_pQuery->m_Select.DeleteAll();
+    ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "changed.qdoc").string()), "");
+    auto none = RunTool("querytool", { "generate", "changed.qdoc", "ListItems", "NoColumns.pl" }, m_folder);
+    EXPECT_EQ(none.status, 0) << none.err;
+
+    const std::map<std::string, std::set<std::string>> usedOnce = {
+        { "FindItems", { "command", "dbplat", "osplat", "template" } },
+        { "ListItems", { "command", "dbplat", "fcaption", "osplat", "template" } },
+        { "AddItem", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
+        { "Reprice", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
+        { "RemoveItem", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
+        { "NoColumns", { "cgiurl", "pageURL", "template" } },
+    };
+    for (const auto& [name, expected] : usedOnce) {
+        const std::string script = ReadWhole(m_folder / (name + ".pl"));
+        const std::string golden = ReadWhole(std::filesystem::path(QUERYTOOL_GOLDEN_DIR) / (name + ".pl"));
+        EXPECT_EQ(script, golden) << name << ": the script differs from its golden copy";
+        auto check = RunProgram(
+            "/usr/bin/perl", { "perl", "-wc", std::string("-I") + PERL_MODULE_DIR, name + ".pl" }, m_folder);
+        EXPECT_EQ(check.status, 0) << check.err;
+        EXPECT_NE(check.err.find(name + ".pl syntax OK"), std::string::npos) << check.err;
+        EXPECT_EQ(UsedOnce(check.err), expected) << name << "\n" << check.err;
+        EXPECT_EQ(OtherDiagnostics(check.err), "") << name;
+    }
+}
+
+TEST_F(QueryScriptTest, ResultPagesAreCutIntoPortionsWithNextAndPrevious)
+{
+    struct Case {
+        const char* cursor;
+        const char* range;
+        const char* next; // the Cursor the Next form posts, or null
+        const char* previous;
+    };
+    const Case cases[] = {
+        { nullptr, "From 1 to 10", "10", nullptr },
+        { "0", "From 1 to 10", "10", nullptr },
+        { "10", "From 11 to 20", "20", "0" },
+        { "20", "From 21 to 23", nullptr, "10" },
+        { "x; 1", "From 1 to 10", "10", nullptr },
+    };
+    std::vector<cgitest::CgiCall> calls;
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::string>> fields
+            = { { "NameBox", "" }, { "MinPrice", "0" }, { "MaxPrice", "1000" } };
+        if (c.cursor)
+            fields.push_back({ "Cursor", c.cursor });
+        calls.push_back({ "FindItems.pl", { "POST", FormEncode(fields), {} }, m_folder.string() });
+    }
+    const auto runs = cgitest::RunCgiBatch(m_folder, calls);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string page = runs[i].out;
+        SCOPED_TRACE(c.cursor ? c.cursor : "none");
+        ExpectValidPage(page);
+        EXPECT_TRUE(Contains(page, "QUERY RESULTS - 23 matches"));
+        EXPECT_TRUE(Contains(page, c.range));
+        EXPECT_EQ(Contains(page, "VALUE=\"Next\""), c.next != nullptr);
+        EXPECT_EQ(Contains(page, "VALUE=\"Previous\""), c.previous != nullptr);
+        if (c.next) {
+            EXPECT_TRUE(Contains(page,
+                "<INPUT TYPE=\"hidden\" NAME=\"Cursor\" VALUE=\"" + std::string(c.next)
+                    + "\">\n"
+                      "<INPUT TYPE=\"Submit\" NAME=\"\" VALUE=\"Next\">"));
+        }
+        if (c.previous) {
+            EXPECT_TRUE(Contains(page,
+                "<INPUT TYPE=\"hidden\" NAME=\"Cursor\" VALUE=\"" + std::string(c.previous)
+                    + "\">\n<INPUT TYPE=\"Submit\" NAME=\"Submit\" VALUE=\"Previous\">"));
+        }
+        // The visitor's values go back as they were typed, once escaped.
+        EXPECT_TRUE(Contains(page, "<INPUT TYPE=\"hidden\" NAME=\"MaxPrice\" VALUE=\"1000\">"));
+        EXPECT_TRUE(Contains(page, "HREF=\"http://example.com/form.html\" TARGET=\"_top\">Go Back</A>"));
+    }
+}
+
+TEST_F(QueryScriptTest, VisitorValuesReachTheQueryAsTyped)
+{
+    struct Case {
+        const char* name;
+        const char* matches;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "O'Brien", "1 matches", "O&#39;Brien" },
+        { "a|b", "1 matches", ">ab<" },
+        { "Item 1", "10 matches", "Item 19" },
+        { "0", "0 matches", "" },
+    };
+    for (const Case& c : cases) {
+        const std::string page
+            = Post("FindItems.pl", { { "NameBox", c.name }, { "MinPrice", "0" }, { "MaxPrice", "1000" } });
+        EXPECT_TRUE(Contains(page, std::string("QUERY RESULTS - ") + c.matches)) << c.name;
+        EXPECT_TRUE(Contains(page, c.shown)) << c.name;
+    }
+    // A number that is not one is refused before anything runs.
+    const std::string refused
+        = Post("FindItems.pl", { { "NameBox", "" }, { "MinPrice", "1 OR 1=1" }, { "MaxPrice", "9" } });
+    EXPECT_TRUE(Contains(refused, "QUERY EXECUTION ERROR:"));
+    EXPECT_TRUE(Contains(refused, "The value of MinPrice is not a number."));
+    EXPECT_FALSE(Contains(refused, "QUERY STATEMENT"));
+}
+
+TEST_F(QueryScriptTest, ListPagesNumberRecordsAndFormatDates)
+{
+    const std::string first = Post("ListItems.pl", {});
+    EXPECT_TRUE(Contains(first, "Record 1<"));
+    EXPECT_TRUE(Contains(first, "Record 10<"));
+    EXPECT_FALSE(Contains(first, "Record 11<"));
+    // Added is DATE_1, Shipped DATE_2, Opens a time.
+    EXPECT_TRUE(Contains(first, ">05-Mar-2002<"));
+    EXPECT_TRUE(Contains(first, ">03/05/2002<"));
+    EXPECT_TRUE(Contains(first, ">04:30:00<"));
+    const std::string second = Post("ListItems.pl", { { "Cursor", "10" } });
+    EXPECT_TRUE(Contains(second, "Record 11<"));
+    EXPECT_TRUE(Contains(second, "Record 20<"));
+    EXPECT_FALSE(Contains(second, "Record 10<"));
+}
+
+TEST_F(QueryScriptTest, ChangeCommandsChangeWhatTheyShould)
+{
+    const std::string before = cgitest::DumpTable(Database(), "Items");
+    std::string page = Post("Reprice.pl", { { "MaxPrice", "99" }, { "QtyBox", "3" } });
+    EXPECT_TRUE(Contains(page, "QUERY RESULTS - UPDATE command"));
+    EXPECT_TRUE(Contains(page, "Updated 3 records"));
+    auto count = RunProgram("/usr/bin/sqlite3",
+        { "sqlite3", "Catalog.sqlite", "SELECT count(*) FROM Items WHERE Price = 99;" }, m_folder);
+    EXPECT_EQ(count.out, "3\n");
+
+    page = Post("AddItem.pl", { { "NameBox", "New one" }, { "MinPrice", "12.5" }, { "InStockBox", "on" } });
+    EXPECT_TRUE(Contains(page, "QUERY RESULTS - INSERT command"));
+    EXPECT_TRUE(Contains(page, "<B>Item name = New one</B>"));
+    EXPECT_FALSE(Contains(page, "records"));
+    page = Post("AddItem.pl", { { "NameBox", "Unticked" }, { "MinPrice", "1" } });
+    auto added = RunProgram("/usr/bin/sqlite3",
+        { "sqlite3", "Catalog.sqlite", "SELECT Name, Price, Qty, InStock FROM Items WHERE rowid > 23;" },
+        m_folder);
+    EXPECT_EQ(added.out, "New one|12.5|1|1\nUnticked|1.0|1|0\n");
+
+    page = Post("RemoveItem.pl", { { "NameBox", "Unticked" } });
+    EXPECT_TRUE(Contains(page, "Deleted 1 records"));
+
+    // A GET changes nothing, and neither does an UPDATE without the value that picks the rows.
+    const std::string afterPosts = cgitest::DumpTable(Database(), "Items");
+    CgiRequest get;
+    get.method = "GET";
+    get.body = FormEncode({ { "NameBox", "New one" } });
+    page = Page("RemoveItem.pl", get);
+    EXPECT_TRUE(Contains(page, "QUERY EXECUTION ERROR:"));
+    page = Post("Reprice.pl", { { "MaxPrice", "1" }, { "QtyBox", "" } });
+    EXPECT_TRUE(Contains(page, "QtyBox is needed to choose the records"));
+    EXPECT_EQ(cgitest::DumpTable(Database(), "Items"), afterPosts);
+    EXPECT_NE(afterPosts, before);
+}
+
+TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
+{
+    std::filesystem::create_directories(m_folder / "web" / "data");
+    std::filesystem::copy_file(Database(), m_folder / "web" / "data" / "Catalog.sqlite");
+    struct Case {
+        const char* folder; // PRAVANE_DSN_DIR, relative to the work folder; empty: unset
+        const char* documentRoot;
+        bool opens;
+    };
+    const Case cases[] = {
+        { ".", "", true },
+        { "", "", false },
+        { "missing", "", false },
+        { "web/data", "web", false },
+        { "web/data", "web/", false },
+        { "web/data/", "other", true },
+    };
+    std::vector<cgitest::CgiCall> calls;
+    for (const Case& c : cases) {
+        CgiRequest request;
+        request.body = FormEncode({ { "NameBox", "" }, { "MinPrice", "0" }, { "MaxPrice", "1" } });
+        request.env["DOCUMENT_ROOT"] = *c.documentRoot ? (m_folder / c.documentRoot).string() : "";
+        calls.push_back({ "FindItems.pl", request, *c.folder ? (m_folder / c.folder).string() : "" });
+    }
+    const auto runs = cgitest::RunCgiBatch(m_folder, calls);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(Contains(runs[i].out, "DATASOURCE OPEN ERROR:"), !c.opens)
+            << c.folder << " " << c.documentRoot;
+        EXPECT_EQ(Contains(runs[i].out, "QUERY RESULTS"), c.opens) << c.folder << " " << c.documentRoot;
+        ExpectValidPage(runs[i].out);
+    }
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+$cginame = "NoColumns";
+$cgifolder = "";
+$pageURL = "";
+$cgiurl = "\""."$cgifolder"."$cginame".".pl"."\"";
+$template = "Template1";
+use CGI ':standard';
+print header;
+print '<B>No table/fields/values in Command</B>';
+print end_html;
+exit;

@@ -1,0 +1,238 @@
+$cginame = "RemoveItem";
+$cgifolder = "";
+$pageURL = "http://example.com/form.html";
+$cgiurl = "\""."$cgifolder"."$cginame".".pl"."\"";
+$template = "Template1";
+###############################################################
+#                 1.Environmental prefix                      #
+###############################################################
+#                  *-OS platform -*                           #
+$osplat = "Win32";
+#             *-DB connectivity platform-*                    #
+$dbplat = "ODBC";
+###############################################################
+#            2.Section of datasource properies                #
+###############################################################
+$dbname = "Catalog";
+###############################################################
+#                 3.Section of columns                        #
+###############################################################
+$command = "DELETE";
+@columns = ( 'Name');
+@captions = ( 'Item name');
+@columntype = ( 'NONE');
+###############################################################
+#                 4.Section of controls                       #
+###############################################################
+@controls = ( 'NameBox');
+@controlvalues = ( '');
+@controlkinds = ( 'text where');
+&get_control_values(@controls);
+###############################################################
+#5.Section of script body where    generated SQL              #
+#statement template is to be placed with appropriate          #
+#insertions                                                   #
+###############################################################
+$stmt0 = "DELETE FROM Items\n
+WHERE Items.Name = '\$controlvalues[0]'";
+$stmtcount0 = "SELECT COUNT(*) AS RowCount FROM Items\n
+WHERE Items.Name = '\$controlvalues[0]'";
+##################### End of prefix ###########################
+
+#$test = FALSE;
+#####################Standard remainder of the script##########
+use Win32::ODBC;
+use CGI ':standard';
+$header = "Header";
+#################################################################
+#7.Section of script body responsible                           #
+#for input from stdio                                           #
+#and output to stdio footer's lines                             #
+#################################################################
+print header(-charset => 'windows-1252');
+print start_html(-title => 'Query results');
+#print h1('Test');
+if (param()) {
+}
+#################################################################
+#8.Section of script body responsible                           #
+#for placing controls' values                                   #
+#in appropriate places in "controlvalues" array                 #
+#and placing received cursor in $cursor variable                #
+#################################################################
+$cursor = param('Cursor');
+$cursor = 0 unless defined $cursor && $cursor =~ /^[0-9]{1,9}$/;
+#################################################################
+#9.Section of script body responsible                           #
+#for placing controls' values                                   #
+#in appropriate places in "controlvalues" array                 #
+#and placing received cursor in $cursor variable                #
+#################################################################
+if ($test) {
+    &print_form_start;
+    for ($i = 0; $i <= $#controls; $i++) {
+        print &get_converted_string($controls[$i]), " ";
+        &print_field("text", $controls[$i], $controlvalues[$i]);
+        print "<BR>\n";
+    }
+    &print_field("Submit", "", "Submit");
+    print "</FORM>\n";
+}
+#################################################################
+#10.Section of script body where    generated SQL               #
+#statement template is to be placed with appropriate insertions #
+#and   responsible  for getting  final sight  of SQL            #
+#################################################################
+$stmt = $stmt0;
+$stmt =~ s/\$controlvalues\[([0-9]+)\]/$controlquoted[$1]/g;
+$stmtcount = $stmtcount0;
+$stmtcount =~ s/\$controlvalues\[([0-9]+)\]/$controlquoted[$1]/g;
+if ($valueerror ne '') {
+    &print_sql_error;
+    exit;
+}
+if ((request_method() || '') ne 'POST') {
+    $valueerror = "This form changes the database: it has to be posted.";
+    &print_sql_error;
+    exit;
+}
+$db = new Win32::ODBC($dbname);
+if (!$db) {
+    &print_db_error;
+    exit;
+}
+$rowtotal = &get_updated_records;
+if ($db->Sql($stmt)) {
+    &print_sql_error;
+    $db->Close();
+    exit;
+}
+#################################################################
+#11.Section of script body                                      #
+#responsible  for output "Query results" line                   #
+#along with total count of rows                                 #
+#################################################################
+if ($test) {
+    print "<HR>", &get_converted_string($stmt), "<HR>\n";
+}
+print "<BR><BR>\n";
+print "<CENTER><B><U>QUERY RESULTS - $command command</U></B></CENTER>\n";
+print "<BR><BR>\n";
+#################################################################
+#14.Section of script body                                      #
+#responsible  for output of table captions                      #
+#for query columns on feedback page                             #
+#################################################################
+print "Deleted $rowtotal records<BR>\n";
+&print_back_link;
+print end_html;
+$db->Close();
+
+sub get_updated_records {
+    my $count = 0;
+    if ($db->Sql($stmtcount) == 0 && $db->FetchRow()) {
+        my %counted = $db->DataHash();
+        $count = $counted{RowCount} || 0;
+    }
+    return $count;
+}
+
+sub print_field {
+    my ($type, $name, $value) = @_;
+    print "<INPUT TYPE=\"", &get_attribute_text($type), "\" NAME=\"", &get_attribute_text($name),
+        "\" VALUE=\"", &get_attribute_text($value), "\">\n";
+}
+
+sub print_form_start {
+    my $action = $cgiurl;
+    $action =~ s/^"|"$//g;
+    print "<FORM METHOD=POST ACTION=\"", &get_attribute_text($action), "\">\n";
+}
+
+sub print_back_link {
+    if ($pageURL ne '' && &is_safe_url($pageURL)) {
+        print "<BR><A HREF=\"", &get_attribute_text($pageURL), "\" TARGET=\"_top\">Go Back</A>\n";
+    }
+}
+
+sub is_safe_url {
+    my ($url) = @_;
+    return 0 unless defined $url;
+    return 1 if $url =~ /^(https?|mailto):/i;
+    return 0 if $url =~ /^[^\/?#]*:/;
+    return 1;
+}
+
+sub get_converted_string {
+    my ($name) = @_;
+    $name = '' unless defined $name;
+    $name =~ s/&/&amp;/g;
+    $name =~ s/</&lt;/g;
+    $name =~ s/>/&gt;/g;
+    $name =~ s/\xA9/&copy;/g;
+    $name =~ s/\xAE/&reg;/g;
+    $name =~ s/"/&quot;/g;
+    $name =~ s/'/&#39;/g;
+    $name =~ s/\r?\n/<BR>/g;
+    return $name;
+}
+
+sub get_attribute_text {
+    my ($name) = @_;
+    $name = '' unless defined $name;
+    $name =~ s/&/&amp;/g;
+    $name =~ s/</&lt;/g;
+    $name =~ s/>/&gt;/g;
+    $name =~ s/"/&quot;/g;
+    $name =~ s/'/&#39;/g;
+    $name =~ s/\r/&#13;/g;
+    $name =~ s/\n/&#10;/g;
+    return $name;
+}
+
+sub get_control_values {
+    my @names = @_;
+    $valueerror = '';
+    for (my $i = 0; $i <= $#names; $i++) {
+        my $value = param($names[$i]);
+        my $kind = $controlkinds[$i];
+        if ($kind =~ /^check/) {
+            $controlvalues[$i] = defined $value && uc($value) ne 'NO' ? 'YES' : 'NO';
+        } elsif (defined $value) {
+            $controlvalues[$i] = $value;
+        }
+        my $quoted = $controlvalues[$i];
+        $quoted =~ s/\|//g;
+        if ($kind =~ / where/ && $quoted eq '') {
+            $valueerror = "The value of $names[$i] is needed to choose the records.";
+        } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
+            $valueerror = "The value of $names[$i] is not a number.";
+        } elsif ($kind =~ /^date/ && $quoted =~ /#/) {
+            $valueerror = "The value of $names[$i] is not a date or time.";
+        } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
+            $valueerror = "The value of $names[$i] may not hold % or _.";
+        }
+        $quoted =~ s/'/''/g;
+        $controlquoted[$i] = $quoted;
+    }
+}
+
+sub print_db_error {
+    print h1("DATASOURCE OPEN ERROR:");
+    print "No such DSN: <U>", &get_converted_string($dbname), "</U>\n";
+    print end_html;
+}
+
+sub print_sql_error {
+    print h1("QUERY EXECUTION ERROR:");
+    if ($valueerror ne '') {
+        print "<P>", &get_converted_string($valueerror), "</P>\n";
+    } else {
+        print "<P>The database could not carry out the query.</P>\n";
+    }
+    if ($test) {
+        print "QUERY STATEMENT: <U>", &get_converted_string($stmt), "</U><BR>\n";
+        print "DIAGNOSTICS: <U>", &get_converted_string($db ? $db->Error() : ''), "</U>\n";
+    }
+    print end_html;
+}
