@@ -130,6 +130,9 @@ function(pravane_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The code under test is in the libraries, built as released; the checks themselves compile in
+  # half the time at -O1, which comes after the release flags and so wins.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   pravane_batch_sources(${name})
   gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -148,6 +151,7 @@ function(pravane_fuzz name)
     endif()
     add_executable(${name} ${F_SOURCES})
     target_link_libraries(${name} PRIVATE pravane_corpus_driver)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>) # as test programs
   endif()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz) # FuzzInput.h

@@ -11,6 +11,8 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <zqsplash/Launcher.h>
+#include <zqsplash/Splash.h>
 
 #include <stdlib.h>
 
@@ -25,12 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR | --form-html FILE.html\n"
+constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR | --form-html FILE.html [-02]\n"
                           "Opens the sample host's main window on the virtual desktop and writes a\n"
                           "picture of it to FILE.png; or takes the tour of every window, menu and\n"
                           "dialog the host shows and writes a picture of each into DIR, named by what\n"
                           "it shows; or writes the sample page's form as a page of HTML to FILE.html.\n"
-                          "Pictures and pages replace only regular files.\n";
+                          "Pictures and pages replace only regular files. -02, which the launcher\n"
+                          "zqsplash passes last, tells the launcher's splash screen to close.\n";
 
 int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
 {
@@ -134,6 +137,11 @@ int main(int argc, char** argv)
     tools::CommandLine cli("zq", kUsage);
     if (tools::CommandLine::AsksForHelp(argc, argv))
         return cli.ShowHelp();
+    // Started by the launcher: zq is up, so its splash may go.
+    if (argc >= 2 && std::strcmp(argv[argc - 1], zqsplash::kHostSwitch) == 0) {
+        zqsplash::CloseLauncherSplash();
+        --argc;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
         return TakeScreenshot(cli, argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--tour") == 0)

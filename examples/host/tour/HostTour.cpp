@@ -2,6 +2,7 @@
 #include "HostTour.h"
 
 #include "ChartSampleWindows.h"
+#include "ControlPictures.h"
 #include "ColorWindows.h"
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
@@ -199,6 +200,10 @@ TourResult Tour::Take()
         m_result.problems.push_back(error);
     TakeChartWindows();
     TakeFormInBrowser();
+
+    // Windows apart from the main one, which gets the activation back as each goes.
+    TakeRulerPicture(m_folder, m_result);
+    TakeSplashPicture(m_folder, m_result);
 
     // The main window ends the program as it goes; the tour's caller goes on.
     DestroyWindow(m_host);

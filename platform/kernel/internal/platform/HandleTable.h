@@ -26,6 +26,7 @@ enum class HandleKind : uint8_t {
     Accelerator,
     ImageList,
     Resource,
+    RemoteWindow, // a window another program published
     DeviceContext = 0x20,
     Pen,
     Brush,

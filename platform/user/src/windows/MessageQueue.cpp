@@ -72,6 +72,24 @@ void MessageQueue::PopInput()
         m_input.pop_front();
 }
 
+void MessageQueue::PostIncomingSend(IncomingSend send)
+{
+    std::lock_guard lock(m_mutex);
+    m_incomingSends.push_back(std::move(send));
+    ++m_wakeCount;
+    m_changed.notify_all();
+}
+
+std::optional<IncomingSend> MessageQueue::TakeIncomingSend()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_incomingSends.empty())
+        return std::nullopt;
+    IncomingSend send = std::move(m_incomingSends.front());
+    m_incomingSends.pop_front();
+    return send;
+}
+
 void MessageQueue::PostQuit(int exitCode)
 {
     std::lock_guard lock(m_mutex);

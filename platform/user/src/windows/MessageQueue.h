@@ -7,12 +7,20 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 namespace user {
+
+// A message another program sent: the owning thread calls the window's procedure when it next
+// reads its queue, and the result goes back through the promise.
+struct IncomingSend {
+    MSG msg {};
+    std::shared_ptr<std::promise<LRESULT>> reply;
+};
 
 class MessageQueue {
 public:
@@ -36,6 +44,9 @@ public:
     std::optional<MSG> PeekInput();
     void PopInput();
 
+    void PostIncomingSend(IncomingSend send);
+    std::optional<IncomingSend> TakeIncomingSend();
+
     // Removes every posted message for a window (it is being destroyed).
     void Forget(HWND hwnd);
 
@@ -53,6 +64,7 @@ private:
     std::condition_variable m_changed;
     std::deque<MSG> m_posted;
     std::deque<MSG> m_input;
+    std::deque<IncomingSend> m_incomingSends;
     std::optional<int> m_quitCode;
     unsigned m_wakeCount = 0;
 };

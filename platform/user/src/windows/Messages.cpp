@@ -5,6 +5,7 @@
 #include "windows/MessageQueue.h"
 #include "windows/MessageSources.h"
 #include "windows/ProcTokens.h"
+#include "windows/RemoteWindows.h"
 #include "windows/Timers.h"
 #include "windows/WindowObject.h"
 
@@ -74,6 +75,8 @@ bool FetchMessage(MSG& out, HWND hwnd, UINT filterMin, UINT filterMax, bool remo
 {
     const auto passes = MakeFilter(hwnd, filterMin, filterMax);
     auto queue = user::MessageQueue::Current();
+    // Sends from other programs are answered as the queue is read, whatever the filter.
+    user::AnswerIncomingSends(*queue);
     if (auto msg = queue->TakePosted(passes, remove)) {
         out = *msg;
         if (remove)
@@ -112,6 +115,8 @@ LRESULT WINAPI SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
                     user::CallProc(*w, Msg, wParam, lParam);
             return 0;
         }
+        if (user::IsRemoteWindow(hWnd))
+            return user::DeliverToRemoteWindow(hWnd, user::WireKind::Send, Msg, wParam, lParam).value_or(0);
         Window* w = user::FindWindowObject(hWnd);
         if (!w)
             return 0;
@@ -137,6 +142,8 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             queue = user::MessageQueue::Current();
         } else if (Window* w = user::FindWindowObject(hWnd)) {
             queue = w->queue;
+        } else if (user::IsRemoteWindow(hWnd)) {
+            return user::DeliverToRemoteWindow(hWnd, user::WireKind::Post, Msg, wParam, lParam).has_value();
         } else {
             return FALSE;
         }

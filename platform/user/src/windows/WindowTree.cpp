@@ -6,6 +6,7 @@
 #include <win32/Window.h>
 
 #include "windows/Atoms.h"
+#include "windows/RemoteWindows.h"
 #include "windows/WindowObject.h"
 
 #include <algorithm>
@@ -245,7 +246,9 @@ HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
                 continue;
             return h;
         }
-        return nullptr;
+        // A window of another program is found by its class alone.
+        const bool byName = lpClassName && (reinterpret_cast<uintptr_t>(lpClassName) >> 16) != 0;
+        return byName && !lpWindowName ? user::FindPublishedWindow(lpClassName) : nullptr;
     });
 }
 

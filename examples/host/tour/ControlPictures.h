@@ -1,0 +1,16 @@
+// Pictures of what the host shows apart from its menus and dialogs: the rulers along a page and
+// the launcher's splash screen.
+#pragma once
+
+#include "HostTour.h"
+
+namespace host {
+
+// Two ruler sets side by side: one along the top and left with a mark shown, one along the
+// bottom and right with upright labels ("ruler.png").
+void TakeRulerPicture(const std::filesystem::path& folder, TourResult& result);
+
+// The launcher's splash window as it shows on start ("splash.png").
+void TakeSplashPicture(const std::filesystem::path& folder, TourResult& result);
+
+} // namespace host
