@@ -1,13 +1,15 @@
 // The form's HTML, written from the field wrappers' accessors.
 #include "FormHtml.h"
 
+#include <jvcgi32/HtmlEscape.h>
+
 namespace formhtml {
 
 namespace {
 
 std::string Attribute(const char* name, std::string_view value)
 {
-    return std::string(" ") + name + "=\"" + Escape(value) + "\"";
+    return std::string(" ") + name + "=\"" + jvcgi32::HtmlEscape(value) + "\"";
 }
 
 std::string Number(const char* name, unsigned value)
@@ -21,34 +23,6 @@ std::string Extra(const FormControl& control)
 }
 
 } // namespace
-
-std::string Escape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string ControlHtml(const FormControl& control)
 {
@@ -76,7 +50,7 @@ std::string ControlHtml(const FormControl& control)
             + ">";
     case R_FF_TEXTBOX:
         return "<textarea" + name + Number("cols", w.GetHSize()) + Number("rows", w.GetVSize())
-            + Extra(control) + ">" + Escape(std::string(w.GetValue(0))) + "</textarea>";
+            + Extra(control) + ">" + jvcgi32::HtmlEscape(std::string(w.GetValue(0))) + "</textarea>";
     case R_FF_LISTBOX:
     case R_FF_COMBOBOX: {
         const bool listBox = w.GetFieldType() == R_FF_LISTBOX;
@@ -85,7 +59,7 @@ std::string ControlHtml(const FormControl& control)
         for (int i = 0; i < w.GetNumberOfItems(); ++i)
             html += "\n<option" + Attribute("value", std::string(w.GetValue(i)))
                 + (w.GetItemState(i) == R_ITEM_SELECTED ? " selected" : "") + ">"
-                + Escape(std::string(w.GetLabel(i))) + "</option>";
+                + jvcgi32::HtmlEscape(std::string(w.GetLabel(i))) + "</option>";
         return html + "\n</select>";
     }
     default:
@@ -97,7 +71,7 @@ std::string FormPage(
     std::string_view title, const FormAction& action, const std::vector<FormControl>& controls)
 {
     std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"windows-1252\">\n<title>"
-        + Escape(title) + "</title>\n</head>\n<body>\n<form" + Attribute("action", action.url)
+        + jvcgi32::HtmlEscape(title) + "</title>\n</head>\n<body>\n<form" + Attribute("action", action.url)
         + Attribute("method", action.method) + Attribute("enctype", action.encoding) + ">\n";
     for (const FormControl& control : controls) {
         const std::string html = ControlHtml(control);

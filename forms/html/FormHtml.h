@@ -22,9 +22,6 @@ struct FormControl {
     std::string extraAttributes;
 };
 
-// Text with &, <, >, " and ' written as character references.
-std::string Escape(std::string_view text);
-
 // One control's tag(s); empty for a wrapper without a field.
 std::string ControlHtml(const FormControl& control);
 

@@ -2,6 +2,7 @@
 // the fixed remainder for a SELECT result page or a change command. The script is built in
 // memory and written in one piece; a query that cannot be carried out faithfully gives the
 // error script naming the cause.
+#include <jvcgi32/HtmlEscape.h>
 #include <jvcgi32/ScriptGenerator.h>
 
 #include "PerlScriptTexts.h"
@@ -67,7 +68,7 @@ std::string DPerlGenerator::EntryText(const std::string& text)
 std::string DPerlGenerator::ErrorScript(const std::string& text)
 {
     return Crlf("use CGI ':standard';\nprint header;\nprint '<B>"
-        + PerlSingleQuoted(jvcgi32::escape::Html(text)) + "</B>';\nprint end_html;\nexit;\n");
+        + PerlSingleQuoted(jvcgi32::HtmlEscape(text)) + "</B>';\nprint end_html;\nexit;\n");
 }
 
 void DPerlGenerator::WriteErrorScript(int code)

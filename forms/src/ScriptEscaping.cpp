@@ -1,6 +1,8 @@
 // Escaping of author and schema text for the generated scripts.
 #include "ScriptEscaping.h"
 
+#include <jvcgi32/HtmlEscape.h>
+
 #include <cstdio>
 
 namespace jvcgi32::escape {
@@ -80,7 +82,11 @@ bool SqlIdentifier(std::string_view name, std::string& out)
     return true;
 }
 
-std::string Html(std::string_view text)
+} // namespace jvcgi32::escape
+
+namespace jvcgi32 {
+
+std::string HtmlEscape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -108,4 +114,4 @@ std::string Html(std::string_view text)
     return out;
 }
 
-} // namespace jvcgi32::escape
+} // namespace jvcgi32

@@ -1,5 +1,6 @@
 // How author and schema text is written into generated scripts, one function per target, so
-// that text always arrives as typed and never as code. The script generators share them.
+// that text always arrives as typed and never as code. The script generators share them; text
+// in a page goes through `jvcgi32::HtmlEscape`.
 #pragma once
 
 #include <string>
@@ -17,7 +18,5 @@ std::string SqlLiteral(std::string_view text);
 // A name as SQL takes it: as it is when it is a plain identifier, else in brackets. False (and
 // nothing written) for a name SQL cannot hold: empty, or holding "]", a line break or NUL.
 bool SqlIdentifier(std::string_view name, std::string& out);
-// Text in an HTML page: & < > " and ' as character references.
-std::string Html(std::string_view text);
 
 } // namespace jvcgi32::escape
