@@ -7,6 +7,7 @@
 
 #include "DBNameIndex.h"
 #include "LibraryModule.h"
+#include "NewQuery.h"
 #include "QueryIds.h"
 
 #include <classlib/Archive.h>
@@ -370,14 +371,7 @@ void DDB::MainWnd()
 
 DQuery* DDB::InitQObject(CString name)
 {
-    if (!m_pCurrentDB)
-        return nullptr;
-    auto* query = new DQuery;
-    query->SetName(name);
-    query->m_pDatabase = m_pCurrentDB;
-    query->m_strDatabase = m_pCurrentDB->m_strName;
-    m_pCurrentDB->m_Queries.AddTail(query);
-    return query;
+    return NewQueryOf(m_pCurrentDB, name);
 }
 
 void DDB::DelQObject(DQuery* query)

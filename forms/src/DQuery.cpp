@@ -2,6 +2,8 @@
 // reloaded or deleted, the controls a query uses, and the condition and WHERE texts.
 #include <jvcgi32/DQuery.h>
 
+#include "NewQuery.h"
+
 #include <classlib/Archive.h>
 
 IMPLEMENT_SERIAL(DQuery, CObject, VERSIONABLE_SCHEMA | 2)
@@ -511,4 +513,16 @@ CString GetConditionText(const DQueryCondition* condition)
     if (condition->IsBetween())
         text += " AND " + second;
     return text;
+}
+
+DQuery* NewQueryOf(DBObject* database, CString name)
+{
+    if (!database)
+        return nullptr;
+    auto* query = new DQuery;
+    query->SetName(name);
+    query->m_pDatabase = database;
+    query->m_strDatabase = database->m_strName;
+    database->m_Queries.AddTail(query);
+    return query;
 }

@@ -5,6 +5,7 @@
 #include <jvcgi32/ScriptGenerator.h>
 
 #include "LibraryModule.h"
+#include "NewQuery.h"
 #include "QueryIds.h"
 
 #include <jvword32/DUndo.h>
@@ -205,14 +206,7 @@ void DR_SQL::Relink(DBObject* database, DQuery* query)
 
 DQuery* DR_SQL::InitQObject(CString name)
 {
-    if (!m_pCurrentDB)
-        return nullptr;
-    auto* query = new DQuery;
-    query->SetName(name);
-    query->m_pDatabase = m_pCurrentDB;
-    query->m_strDatabase = m_pCurrentDB->m_strName;
-    m_pCurrentDB->m_Queries.AddTail(query);
-    return query;
+    return NewQueryOf(m_pCurrentDB, name);
 }
 
 int DR_SQL::AlreadyInUse(CString& name, int)
