@@ -81,6 +81,9 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
         << form.Html();
     DestroyWindow(host);
     testkit::PumpMessages();
+    // Closing the main window asks the program to quit; the next test must not meet that request.
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }
 
 } // namespace
