@@ -37,7 +37,7 @@ void MessageQueue::WakeAll()
     }
     for (const auto& queue : queues) {
         std::lock_guard lock(queue->m_mutex);
-        ++queue->m_wakeCount;
+        ++queue->m_arrivals;
         queue->m_changed.notify_all();
     }
 }
@@ -46,6 +46,7 @@ void MessageQueue::Post(const MSG& msg)
 {
     std::lock_guard lock(m_mutex);
     m_posted.push_back(msg);
+    ++m_arrivals;
     m_changed.notify_all();
 }
 
@@ -53,7 +54,7 @@ void MessageQueue::PostInput(const MSG& raw)
 {
     std::lock_guard lock(m_mutex);
     m_input.push_back(raw);
-    ++m_wakeCount;
+    ++m_arrivals;
     m_changed.notify_all();
 }
 
@@ -76,7 +77,7 @@ void MessageQueue::PostIncomingSend(IncomingSend send)
 {
     std::lock_guard lock(m_mutex);
     m_incomingSends.push_back(std::move(send));
-    ++m_wakeCount;
+    ++m_arrivals;
     m_changed.notify_all();
 }
 
@@ -94,6 +95,7 @@ void MessageQueue::PostQuit(int exitCode)
 {
     std::lock_guard lock(m_mutex);
     m_quitCode = exitCode;
+    ++m_arrivals;
     m_changed.notify_all();
 }
 
@@ -124,14 +126,16 @@ void MessageQueue::Forget(HWND hwnd)
     std::erase_if(m_posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
 }
 
-void MessageQueue::Wait(std::optional<DWORD> timeoutMs)
+unsigned MessageQueue::Arrivals()
+{
+    std::lock_guard lock(m_mutex);
+    return m_arrivals;
+}
+
+void MessageQueue::Wait(std::optional<DWORD> timeoutMs, unsigned seen)
 {
     std::unique_lock lock(m_mutex);
-    const size_t postedBefore = m_posted.size();
-    const unsigned wakeBefore = m_wakeCount;
-    auto changed = [&] {
-        return m_posted.size() != postedBefore || m_wakeCount != wakeBefore || m_quitCode.has_value();
-    };
+    auto changed = [&] { return m_arrivals != seen || m_quitCode.has_value(); };
     if (timeoutMs)
         m_changed.wait_for(lock, std::chrono::milliseconds(*timeoutMs), changed);
     else

@@ -50,8 +50,13 @@ public:
     // Removes every posted message for a window (it is being destroyed).
     void Forget(HWND hwnd);
 
-    // Sleeps until something is posted, WakeAll is called, or the timeout passes (none: forever).
-    void Wait(std::optional<DWORD> timeoutMs);
+    // Counts every arrival (a post, input, a send from another program, a quit, WakeAll). A reader
+    // takes it before looking at the queue and waits on it, so an arrival between the look and
+    // the wait is not slept through.
+    unsigned Arrivals();
+    // Sleeps until the arrivals count differs from `seen`, a quit is pending, or the timeout
+    // passes (none: forever).
+    void Wait(std::optional<DWORD> timeoutMs, unsigned seen);
 
     explicit MessageQueue(std::thread::id thread)
         : m_thread(thread)
@@ -66,7 +71,7 @@ private:
     std::deque<MSG> m_input;
     std::deque<IncomingSend> m_incomingSends;
     std::optional<int> m_quitCode;
-    unsigned m_wakeCount = 0;
+    unsigned m_arrivals = 0;
 };
 
 } // namespace user

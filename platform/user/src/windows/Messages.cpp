@@ -171,7 +171,9 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     return kernel::ExportBoundary(-1, [&]() -> BOOL {
         if (!lpMsg || !IsValidFilterWindow(hWnd))
             return -1;
+        const std::shared_ptr<user::MessageQueue> queue = user::MessageQueue::Current();
         for (;;) {
+            const unsigned seen = queue->Arrivals();
             if (FetchMessage(*lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, true))
                 return lpMsg->message != WM_QUIT;
             if (user::RunIdleHook())
@@ -182,7 +184,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
                 user::AdvanceVirtualClock(*untilTimer);
                 continue;
             }
-            user::MessageQueue::Current()->Wait(untilTimer);
+            queue->Wait(untilTimer, seen);
         }
     });
 }
@@ -190,9 +192,11 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
 BOOL WINAPI WaitMessage()
 {
     return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        const std::shared_ptr<user::MessageQueue> queue = user::MessageQueue::Current();
+        const unsigned seen = queue->Arrivals();
         MSG msg;
         if (!FetchMessage(msg, nullptr, 0, 0, false))
-            user::MessageQueue::Current()->Wait(user::MsUntilNextTimer());
+            queue->Wait(user::MsUntilNextTimer(), seen);
         return TRUE;
     });
 }
