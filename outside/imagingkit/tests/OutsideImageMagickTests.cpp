@@ -8,6 +8,7 @@
 #include <imagingkit/ImageCodec.h>
 #include <imagingkit/ImageFiles.h>
 
+#include <testkit/CommandOutput.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@
 namespace {
 
 using namespace imagingkit;
-using kittest::CommandOutput;
 using kittest::KitImage;
+using testkit::CommandOutput;
 
 constexpr const char* kMagickConvert = "/usr/bin/convert-im6.q16";
 constexpr const char* kMagickIdentify = "/usr/bin/identify-im6.q16";

@@ -10,6 +10,7 @@
 #include <imagingkit/ImageFiles.h>
 #include <imagingkit/ImageRoles.h>
 
+#include <testkit/CommandOutput.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@
 namespace {
 
 using namespace imagingkit;
-using kittest::CommandOutput;
 using kittest::KitImage;
+using testkit::CommandOutput;
 
 struct Picture {
     LONG width = 0;

@@ -1,28 +1,13 @@
-// What the kit's outside checks share: the outside programs' output and the pictures they write.
+// What the kit's outside checks share: the pictures the outside programs write.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 namespace kittest {
-
-// What a command prints, or empty when it fails.
-inline std::string CommandOutput(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        if (pclose(pipe) != 0)
-            return {};
-    }
-    return text;
-}
 
 // A P5 or P6 file's pixels as 0x00RRGGBB.
 inline std::vector<uint32_t> ReadPnm(const std::filesystem::path& path)

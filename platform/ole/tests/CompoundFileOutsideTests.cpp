@@ -2,12 +2,12 @@
 // file), and their files as we read them: both ways, element by element.
 #include "StorageTestFiles.h"
 
+#include <testkit/CommandOutput.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,20 +20,6 @@ using namespace stgtest;
 
 constexpr CLSID kRootClass = { 0x7E570010, 0x1234, 0x5678, { 0x9A, 0xBC, 0xDE, 0xF0, 1, 2, 3, 4 } };
 constexpr CLSID kSiteClass = { 0x00000315, 0, 0, { 0xC0, 0, 0, 0, 0, 0, 0, 0x46 } };
-
-// What a command prints, or empty when it fails.
-std::string OutputOf(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        if (pclose(pipe) != 0)
-            return {};
-    }
-    return text;
-}
 
 std::vector<std::string> SortedLines(const std::string& text)
 {
@@ -102,13 +88,13 @@ TEST_F(CompoundFileOutside, OlefileGsfAndFileReadOurs)
         + "Pravane_01\tstorage\t" + ClsidText(kSiteClass) + "\t\n" + "Pravane_01/CONTENTS\tstream\t\t"
         + Hex(Pattern(5000)) + "\n" + "Pravane_01/Small\tstream\t\t" + Hex(Pattern(10, 2)) + "\n"
         + "Top\tstream\t\t" + Hex(Pattern(700, 3)) + "\n");
-    EXPECT_EQ(
-        SortedLines(OutputOf("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list ours.cfb")),
+    EXPECT_EQ(SortedLines(testkit::CommandOutput(
+                  "/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list ours.cfb")),
         expected);
 
     // gsf: a kind, a size and the path last on each line.
     std::vector<std::string> listed;
-    for (const std::string& line : SortedLines(OutputOf("gsf list ours.cfb"))) {
+    for (const std::string& line : SortedLines(testkit::CommandOutput("gsf list ours.cfb"))) {
         std::istringstream fields(line);
         std::vector<std::string> words { std::istream_iterator<std::string>(fields), {} };
         if (words.size() >= 3)
@@ -118,17 +104,17 @@ TEST_F(CompoundFileOutside, OlefileGsfAndFileReadOurs)
     const std::vector<std::string> expectedListing = { "d 0 *root*", "d 0 Pravane_01",
         "f 10 Pravane_01/Small", "f 5000 Pravane_01/CONTENTS", "f 700 Top" };
     EXPECT_EQ(listed, expectedListing);
-    const std::string contents = OutputOf("gsf cat ours.cfb Pravane_01/CONTENTS");
+    const std::string contents = testkit::CommandOutput("gsf cat ours.cfb Pravane_01/CONTENTS");
     EXPECT_EQ(Bytes(contents.begin(), contents.end()), Pattern(5000));
 
-    EXPECT_NE(OutputOf("file -b ours.cfb").find("Composite Document File"), std::string::npos);
+    EXPECT_NE(testkit::CommandOutput("file -b ours.cfb").find("Composite Document File"), std::string::npos);
 }
 
 TEST_F(CompoundFileOutside, StreamsOlefileRewroteReadBackChanged)
 {
     WriteFileBytes(Posix("ours.cfb"), OurFile());
-    ASSERT_EQ(OutputOf("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR
-                       "/olefile_tree.py write ours.cfb Pravane_01/CONTENTS "
+    ASSERT_EQ(testkit::CommandOutput("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR
+                                     "/olefile_tree.py write ours.cfb Pravane_01/CONTENTS "
                   + Hex(Pattern(5000, 9))
                   + " && /usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py write ours.cfb Top "
                   + Hex(Pattern(700, 8)) + " && echo done"),
@@ -147,7 +133,8 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     WriteText("in/a.txt", "hello");
     WriteFileBytes(Posix("in/big.bin"), Pattern(5000));
     WriteText("in/sub/n.txt", "nested");
-    ASSERT_EQ(OutputOf("cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"),
+    ASSERT_EQ(testkit::CommandOutput(
+                  "cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"),
         "done\n");
     ole::ComPtr<IStorage> root = OpenFile(ReadFileBytes(Posix("theirs.cfb")));
     ASSERT_TRUE(root);
@@ -159,7 +146,7 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
 
     // Stored again by us, it lists alike through olefile.
     const std::string before
-        = OutputOf("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list theirs.cfb");
+        = testkit::CommandOutput("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list theirs.cfb");
     ole::ComPtr<ILockBytes> bytes = LockBytesWith(ReadFileBytes(Posix("theirs.cfb")));
     {
         ole::ComPtr<IStorage> again;
@@ -168,7 +155,9 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     }
     WriteFileBytes(Posix("again.cfb"), BytesOf(bytes.Get()));
     EXPECT_NE(before, "");
-    EXPECT_EQ(OutputOf("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list again.cfb"), before);
+    EXPECT_EQ(
+        testkit::CommandOutput("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list again.cfb"),
+        before);
 }
 
 } // namespace
