@@ -27,7 +27,7 @@ packages=(
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
   pandoc unrtf giflib-tools libtiff-tools python3-pil python3-olefile libgsf-bin chromium
   python3-numpy gnuplot-nox
-  libcgi-pm-perl libdbi-perl libdbd-sqlite3-perl sqlite3 lighttpd curl
+  libcgi-pm-perl libdbi-perl libdbd-sqlite3-perl sqlite3 lighttpd curl file
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup
