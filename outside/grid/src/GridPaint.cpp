@@ -66,10 +66,12 @@ void PaintGrid(HDC hdc, const GridModel& model, SIZE client, GridFocus focus)
     paintRow(0, v.firstCol, v.lastCol);
     for (int row = v.firstRow; row <= v.lastRow; ++row)
         paintRow(row, 0, 0);
-    IntersectClipRect(hdc, v.fixedWidth, v.fixedHeight, client.cx, client.cy);
-    for (int row = v.firstRow; row <= v.lastRow; ++row)
-        paintRow(row, v.firstCol, v.lastCol);
-    SelectClipRgn(hdc, nullptr);
+    {
+        const gdi::ScopedSaveDC scrolled(hdc);
+        IntersectClipRect(hdc, v.fixedWidth, v.fixedHeight, client.cx, client.cy);
+        for (int row = v.firstRow; row <= v.lastRow; ++row)
+            paintRow(row, v.firstCol, v.lastCol);
+    }
 
     // Grid lines, one stroke per row and column shown.
     const int right = v.lastCol >= v.firstCol ? model.CellRect({ 0, v.lastCol }).right : v.fixedWidth;
