@@ -5,6 +5,7 @@
 #include "ChartHiLoStylePage.h"
 #include "ChartTypePage.h"
 
+#include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
 
 namespace jvchart {
@@ -16,9 +17,11 @@ std::unique_ptr<CDialog> MakeSheetPage(int nPage, DChartPropDlg* pSheet)
         return std::make_unique<DChartTypePage>(pSheet);
     case DChartPropDlg::PageBarStyle:
         return std::make_unique<DChartBarStylePage>(pSheet);
+    case DChartPropDlg::PageData:
+        return std::make_unique<DChartDataPage>(pSheet);
     case DChartPropDlg::PageHiLoStyle:
         return std::make_unique<DChartHiLoStylePage>(pSheet);
-    // FIXME: the axes, data and pie pages join here as they are built.
+    // FIXME: the axes and pie pages join here as they are built.
     default:
         return nullptr;
     }
