@@ -13,21 +13,13 @@ namespace {
 
 constexpr int kTextMargin = 2;
 
-void PaintCell(HDC hdc, const RECT& rc, const std::string& text, COLORREF back, COLORREF fore)
+// One opaque output fills the cell and draws its text, clipped to the cell, after a margin.
+void PaintCell(HDC hdc, const RECT& rc, int textHeight, const std::string& text, COLORREF back, COLORREF fore)
 {
     SetBkColor(hdc, back);
     SetTextColor(hdc, fore);
-    const RECT textRect { rc.left + kTextMargin, rc.top, rc.right, rc.bottom };
-    // Opaque output fills the cell and draws its text in one call; the margin is filled apart.
-    const RECT margin { rc.left, rc.top, std::min(rc.right, textRect.left), rc.bottom };
-    ExtTextOutA(hdc, margin.left, margin.top, ETO_OPAQUE, &margin, "", 0, nullptr);
-    if (textRect.left >= textRect.right)
-        return;
-    TEXTMETRICA tm {};
-    GetTextMetricsA(hdc, &tm);
-    const int y
-        = rc.top + std::max(0, (static_cast<int>(rc.bottom - rc.top) - static_cast<int>(tm.tmHeight)) / 2);
-    ExtTextOutA(hdc, textRect.left, y, ETO_OPAQUE | ETO_CLIPPED, &textRect, text.data(),
+    const int y = rc.top + std::max(0, (static_cast<int>(rc.bottom - rc.top) - textHeight) / 2);
+    ExtTextOutA(hdc, rc.left + kTextMargin, y, ETO_OPAQUE | ETO_CLIPPED, &rc, text.data(),
         static_cast<UINT>(std::min<size_t>(text.size(), 0x7FFF)), nullptr);
 }
 
@@ -43,6 +35,8 @@ void PaintGrid(HDC hdc, const GridModel& model, SIZE client, GridFocus focus)
     const GridCell current = model.Current();
     const gdi::ScopedSaveDC saved(hdc);
     SetBkMode(hdc, OPAQUE);
+    TEXTMETRICA tm {};
+    GetTextMetricsA(hdc, &tm);
 
     // Fixed cells first, then the scrolled ones clipped to their own part of the client area.
     const auto paintRow = [&](int row, int firstCol, int lastCol) {
@@ -53,7 +47,7 @@ void PaintGrid(HDC hdc, const GridModel& model, SIZE client, GridFocus focus)
                 std::max(rc.top, rc.bottom - 1) };
             const bool fixed = row == 0 || col == 0;
             const bool selected = !fixed && selection.Contains(cell) && !(cell == current);
-            PaintCell(hdc, inner, model.Text(cell),
+            PaintCell(hdc, inner, tm.tmHeight, model.Text(cell),
                 fixed          ? face
                     : selected ? highlight
                                : window,
