@@ -80,7 +80,8 @@ DChartPropDlg::DChartPropDlg(const ChartData* pData, CWnd* pParent)
 {
     if (pData)
         *m_pData = *pData;
-    if (m_pData->m_Values.empty())
+    // The copy is sized to the counts: only the given model tells whether it holds values.
+    if (!pData || pData->m_Values.empty())
         FillEmptyTableSample(*m_pData);
     m_pPreview = std::make_unique<DChart>(m_pData.get());
     for (int page = 0; page < PageCount; ++page)
@@ -180,7 +181,10 @@ BOOL DChartPropDlg::OnInitDialog()
     }
 
     RestoreDialogPosition(kPositionName, m_hWnd);
-    return TRUE;
+    // The shown page has the focus, as it takes it when it is shown.
+    if (CDialog* page = GetPage(PageOfTab(m_nStartTab)))
+        page->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+    return FALSE;
 }
 
 CRect DChartPropDlg::PageArea()
@@ -213,8 +217,8 @@ void DChartPropDlg::ShowTabPage(int nTab, int nCmdShow)
     }
     // Pages made after the tab control lie below it, which would paint over them.
     const CRect area = PageArea();
-    ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(),
-        SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+    page->ShowWindow(SW_SHOW);
     page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
