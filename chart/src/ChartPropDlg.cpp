@@ -242,10 +242,17 @@ void DChartPropDlg::Refresh()
     const bool hadPie = preview.m_pPie != nullptr;
     if (hadPie && m_pData->type != CT_PIE)
         DChart::PietoCD(m_pData.get(), preview.m_pPie.get());
+    // A fault of the data is told once per change of the data, not again after every change
+    // of a style or a trackbar, which also pushes the model into the engine anew.
+    const bool sameData = preview.m_Type == m_pData->type && preview.m_Data.rows == m_pData->rows
+        && preview.m_Data.cols == m_pData->cols && preview.m_Data.m_Values == m_pData->m_Values;
+    const int faultShown = preview.Engine().m_bDataFaultShown;
     preview.m_Data = *m_pData;
     preview.UpdateChartData();
     if (!hadPie && preview.m_pPie)
         DChart::CDtoPie(&preview.m_Data, preview.m_pPie.get());
+    if (sameData)
+        preview.Engine().m_bDataFaultShown = faultShown;
 
     if (m_hWnd) {
         const CRect area = PreviewArea();

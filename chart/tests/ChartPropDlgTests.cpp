@@ -362,6 +362,41 @@ TEST_F(ChartSheet, HiLoStylePageSetsStylesAndTheViewChecks)
     EXPECT_EQ(chart.m_pHiLo->m_pRecord->bShowDepth, 1);
 }
 
+// A Low above its High is told once: not again as styles and trackbars change the preview.
+// The dialog runs modeless here, so that the boxes take their unscripted answer as they come.
+TEST_F(ChartSheet, ADataFaultIsToldOncePerChangeOfTheData)
+{
+    ChartData model;
+    model.type = CT_HILO;
+    model.grtp = 0;
+    model.SetData(1, 0, model.GetData(0, 0) + 5); // series 1: Low above High
+    DChartPropDlg sheet(&model);
+    sheet.m_nStartTab = DChartPropDlg::TabStyle;
+    ASSERT_TRUE(sheet.Create(DChartPropDlg::IDD));
+    sheet.ShowWindow(SW_SHOW);
+    const auto boxes = [] { return testkit::UiLogOf(testkit::UiEventKind::MessageBox).size(); };
+    const auto repaint = [&] {
+        sheet.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        testkit::PumpMessages();
+    };
+    repaint();
+    const size_t told = boxes(); // the Close now lies outside too: one box per fault
+    EXPECT_GT(told, 0u);
+
+    Press(sheet, DChartPropDlg::PageHiLoStyle, IDC_HILO_GRID_X_FIRST + 1);
+    DragShiftY(sheet, 40);
+    Press(sheet, DChartPropDlg::PageType, IDC_CHART_TYPE_FIRST + 15); // HL Lines
+    repaint();
+    EXPECT_EQ(boxes(), told);
+
+    // A change of the data is told again.
+    sheet.GetWorkingModel().SetData(1, 1, sheet.GetWorkingModel().GetData(0, 1) + 5);
+    sheet.Refresh();
+    repaint();
+    EXPECT_GT(boxes(), told);
+    sheet.DestroyWindow();
+}
+
 // Edits on every page and on the dialog's own controls; then OK or Cancel.
 void EditEverything(testkit::ModalScript& s)
 {
