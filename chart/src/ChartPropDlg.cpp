@@ -80,7 +80,8 @@ DChartPropDlg::DChartPropDlg(const ChartData* pData, CWnd* pParent)
 {
     if (pData)
         *m_pData = *pData;
-    if (m_pData->m_Values.empty())
+    // The copy is sized to the counts: only the given model tells whether it holds values.
+    if (!pData || pData->m_Values.empty())
         FillEmptyTableSample(*m_pData);
     m_pPreview = std::make_unique<DChart>(m_pData.get());
     for (int page = 0; page < PageCount; ++page)
@@ -180,7 +181,10 @@ BOOL DChartPropDlg::OnInitDialog()
     }
 
     RestoreDialogPosition(kPositionName, m_hWnd);
-    return TRUE;
+    // The shown page has the focus, as it takes it when it is shown.
+    if (CDialog* page = GetPage(PageOfTab(m_nStartTab)))
+        page->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+    return FALSE;
 }
 
 CRect DChartPropDlg::PageArea()
@@ -239,10 +243,17 @@ void DChartPropDlg::Refresh()
     const bool hadPie = preview.m_pPie != nullptr;
     if (hadPie && m_pData->type != CT_PIE)
         DChart::PietoCD(m_pData.get(), preview.m_pPie.get());
+    // A fault of the data is told once per change of the data, not again after every change
+    // of a style or a trackbar, which also pushes the model into the engine anew.
+    const bool sameData = preview.m_Type == m_pData->type && preview.m_Data.rows == m_pData->rows
+        && preview.m_Data.cols == m_pData->cols && preview.m_Data.m_Values == m_pData->m_Values;
+    const int faultShown = preview.Engine().m_bDataFaultShown;
     preview.m_Data = *m_pData;
     preview.UpdateChartData();
     if (!hadPie && preview.m_pPie)
         DChart::CDtoPie(&preview.m_Data, preview.m_pPie.get());
+    if (sameData)
+        preview.Engine().m_bDataFaultShown = faultShown;
 
     if (m_hWnd) {
         const CRect area = PreviewArea();
