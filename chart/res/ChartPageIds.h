@@ -1,23 +1,12 @@
-// Resource ids of the chart library's axes and pie pages and of the series and colours dialogs.
+// Resource ids of the chart library's axes and pie pages and of the series and colours dialogs;
+// the pages' templates, the pie page's pictures and the Help button's id are in ChartDialogIds.h.
 #pragma once
 
-// Templates.
-#define IDD_CHART_AXES 132
-#define IDD_CHART_PIE 133
+#include "ChartDialogIds.h"
+
+// Templates of the dialogs.
 #define IDD_CHART_COLORS 10144
 #define IDD_CHART_SERIES 10145
-
-// Bitmaps of the pie page's buttons and tree.
-#define IDB_PIE_ROTATE_RIGHT 148
-#define IDB_PIE_ROTATE_LEFT 149
-#define IDB_PIE_LARGER 150
-#define IDB_PIE_SMALLER 151
-#define IDB_PIE_CUT_MORE 152
-#define IDB_PIE_CUT_LESS 153
-#define IDB_PIE_TREE 1378
-
-// The Help button every chart dialog has.
-#define IDC_CHART_HELP 9
 
 // Axes page: one id per axis (X, Y1, Y2) and row.
 #define IDC_AXES_LABEL_X 1046

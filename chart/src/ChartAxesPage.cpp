@@ -108,12 +108,12 @@ BEGIN_MESSAGE_MAP(DChartAxesPage, CDialog)
 END_MESSAGE_MAP()
 
 DChartAxesPage::DChartAxesPage(DChartPageHost* pHost)
-    : CDialog(IDD_CHART_AXES, nullptr)
+    : CDialog(IDD_CHART_AXES_PAGE, nullptr)
     , m_pHost(pHost)
 {
     std::fill(std::begin(m_nLists), std::end(m_nLists), -1);
     const auto resources = jvchart::g_module.UseResources();
-    m_strDefault.LoadString(IDS_CHART_DEFAULT);
+    m_strDefault.LoadString(IDS_CHART_DEFAULT_LIBRARY);
 }
 
 DChartAxesPage::~DChartAxesPage() = default;
@@ -121,7 +121,7 @@ DChartAxesPage::~DChartAxesPage() = default;
 BOOL DChartAxesPage::Create(CWnd* pParentWnd)
 {
     const auto resources = jvchart::g_module.UseResources();
-    return CDialog::Create(IDD_CHART_AXES, pParentWnd);
+    return CDialog::Create(IDD_CHART_AXES_PAGE, pParentWnd);
 }
 
 void DChartAxesPage::DoDataExchange(CDataExchange* pDX)
@@ -137,6 +137,14 @@ void DChartAxesPage::DoDataExchange(CDataExchange* pDX)
     }
     for (int box = 0; box < kBoxCount; ++box)
         DDX_CBString(pDX, kAxisBoxes[box].id, m_strBoxes[box]);
+    // Read back, every control holds a sound value: the model takes what the boxes say, as
+    // the dialog's OK needs when the focus is still in a box.
+    if (pDX->m_bSaveAndValidate && m_bAttached) {
+        for (int axis = 0; axis < kAxisCount; ++axis)
+            WriteBoth(kAxisMinors[axis].setting, m_nMinor[axis]);
+        for (int box = kFirstShownBox; box < kBoxCount; ++box)
+            ApplyBoxText(box, m_strBoxes[box]);
+    }
 }
 
 BOOL DChartAxesPage::OnInitDialog()
@@ -154,7 +162,8 @@ BOOL DChartAxesPage::OnInitDialog()
             }
         }
         for (int box = kFirstShownBox; box < kBoxCount; ++box)
-            static_cast<CComboBox*>(GetDlgItem(kAxisBoxes[box].id))->AddString(m_strDefault);
+            static_cast<CComboBox*>(GetDlgItem(kAxisBoxes[box].id))
+                ->AddString(jvchart::g_module.String(IDS_CHART_AXIS_DEFAULT));
     }
     SetFocus();
     for (CSpinButtonCtrl& spin : m_Spins)
@@ -294,9 +303,6 @@ BOOL DChartAxesPage::SaveControls()
         return TRUE;
     if (!UpdateData(TRUE))
         return FALSE;
-    ApplyMinorTicks();
-    for (int box = kFirstShownBox; box < kBoxCount; ++box)
-        ApplyBoxText(box, m_strBoxes[box]);
     m_pHost->Refresh();
     return TRUE;
 }

@@ -39,7 +39,7 @@ BEGIN_MESSAGE_MAP(DChartPiePage, CDialog)
 END_MESSAGE_MAP()
 
 DChartPiePage::DChartPiePage(DChartPageHost* pHost)
-    : CDialog(IDD_CHART_PIE, nullptr)
+    : CDialog(IDD_CHART_PIE_PAGE, nullptr)
     , m_pHost(pHost)
 {
 }
@@ -49,7 +49,7 @@ DChartPiePage::~DChartPiePage() = default;
 BOOL DChartPiePage::Create(CWnd* pParentWnd)
 {
     const auto resources = jvchart::g_module.UseResources();
-    return CDialog::Create(IDD_CHART_PIE, pParentWnd);
+    return CDialog::Create(IDD_CHART_PIE_PAGE, pParentWnd);
 }
 
 PieChart* DChartPiePage::Engine() const

@@ -254,3 +254,38 @@ TEST_F(SeriesDialogTest, CancelLeavesEverySeriesAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The page of the properties dialog that holds control `id`.
+HWND SheetPageWith(HWND sheet, int id)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, id))
+            return child;
+    return nullptr;
+}
+
+class AxesInSheetTest : public pagetest::PageTest { };
+
+TEST_F(AxesInSheetTest, OkTakesWhatTheBoxesHoldAndCancelNothing)
+{
+    for (const int button : { IDOK, IDCANCEL }) {
+        DChart chart(CT_LINE);
+        const double before = chart.m_Data.y2fx;
+        testkit::ModalScript script;
+        script.Then([](user::ModalLoop& loop) {
+            const HWND page = SheetPageWith(loop.Window(), IDC_AXES_MAX_Y2);
+            ASSERT_NE(page, nullptr);
+            EXPECT_TRUE(IsWindowVisible(page));
+            SetDlgItemTextA(page, IDC_AXES_MAX_Y2, "10"); // typed, the focus still in the box
+        });
+        script.Click(button);
+        EXPECT_EQ(chart.EditProp(1), button == IDOK ? 1 : 0);
+        EXPECT_TRUE(script.Errors().empty());
+        EXPECT_EQ(chart.m_Data.y2bx, button == IDOK ? 1 : 0);
+        EXPECT_EQ(chart.m_Data.y2fx, button == IDOK ? 10.0 : before);
+    }
+}
+
+} // namespace

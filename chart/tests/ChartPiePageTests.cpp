@@ -10,6 +10,7 @@
 
 #include <testkit/Clock.h>
 #include <testkit/Input.h>
+#include <testkit/ModalScript.h>
 
 namespace {
 
@@ -252,6 +253,38 @@ TEST_F(PiePageTest, ThePreviewShowsTheCurrentPieAndTheKeysReachTheSheet)
     m_page->SendMessage(WM_COMMAND, IDCANCEL);
     testkit::PumpMessages();
     EXPECT_EQ(m_host->m_commands, (std::vector<int> { IDOK, IDCANCEL }));
+}
+
+} // namespace
+
+namespace {
+
+class PieInSheetTest : public pagetest::PageTest { };
+
+TEST_F(PieInSheetTest, TheStyleTabOfAPieChartIsThePiePageAndOkKeepsItsEdits)
+{
+    DChart chart(CT_PIE);
+    testkit::ModalScript script;
+    script.Then([](user::ModalLoop& loop) {
+        HWND page = nullptr;
+        for (HWND child = GetWindow(loop.Window(), GW_CHILD); child && !page;
+             child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, IDC_PIE_TREE))
+                page = child;
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(IsWindowVisible(page));
+        EXPECT_GT(SendDlgItemMessageA(page, IDC_PIE_TREE, TVM_GETCOUNT, 0, 0), 0);
+        // The first pie grows by one step.
+        SendMessageA(page, DChartPiePage::kRepeatMessage, IDC_PIE_LARGER, 0);
+        UpdateWindow(loop.Window());
+    });
+    script.Click(IDOK);
+    ASSERT_EQ(chart.EditProp(1), 1);
+    EXPECT_TRUE(script.Errors().empty());
+    ASSERT_NE(chart.m_pPie, nullptr);
+    chart.m_pPie->Rebuild();
+    ASSERT_NE(jvchart::PieAt(*chart.m_pPie, 1), nullptr);
+    EXPECT_EQ(jvchart::PieAt(*chart.m_pPie, 1)->nRadius, 2700);
 }
 
 } // namespace

@@ -24,8 +24,9 @@ public:
     // Made as a child of the host's window on the library's own template.
     BOOL Create(CWnd* pParentWnd);
 
-    // Reads every control into the working model, as Enter and the dialog's OK need: FALSE,
-    // with the user told, when a minor-tick number does not read.
+    // UpdateData(TRUE) reads every control into the working model, as the dialog's OK needs;
+    // this does it and refreshes the preview. FALSE, with the user told, when a minor-tick
+    // number does not read.
     BOOL SaveControls();
 
 protected:

@@ -1,0 +1,32 @@
+// The properties dialog's page slots and the pages that fill them.
+#include "ChartSheetPages.h"
+
+#include "ChartBarStylePage.h"
+#include "ChartHiLoStylePage.h"
+#include "ChartTypePage.h"
+#include "SheetStylePages.h"
+
+#include <jvchart/ChartPropDlg.h>
+
+namespace jvchart {
+
+std::unique_ptr<CDialog> MakeSheetPage(int nPage, DChartPropDlg* pSheet)
+{
+    switch (nPage) {
+    case DChartPropDlg::PageType:
+        return std::make_unique<DChartTypePage>(pSheet);
+    case DChartPropDlg::PageBarStyle:
+        return std::make_unique<DChartBarStylePage>(pSheet);
+    case DChartPropDlg::PageHiLoStyle:
+        return std::make_unique<DChartHiLoStylePage>(pSheet);
+    case DChartPropDlg::PageAxes:
+        return MakeAxesSheetPage(pSheet);
+    case DChartPropDlg::PagePie:
+        return MakePieSheetPage(pSheet);
+    // FIXME: the data page joins here as it is built.
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace jvchart
