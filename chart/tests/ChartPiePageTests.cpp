@@ -11,6 +11,7 @@
 #include <testkit/Clock.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
+#include <win32/CommDlg.h>
 
 namespace {
 
@@ -241,6 +242,42 @@ TEST_F(PiePageTest, FormatAndStyleChangeTheCurrentPie)
     EXPECT_EQ(IsDlgButtonChecked(m_page->m_hWnd, IDC_PIE_PLANE), BST_CHECKED);
     EXPECT_EQ(jvchart::PieAt(*m_page->Engine(), 1)->bShowPercent, percent);
     EXPECT_EQ(IsDlgButtonChecked(m_page->m_hWnd, IDC_PIE_PERCENT), percent ? BST_UNCHECKED : BST_CHECKED);
+}
+
+TEST_F(PiePageTest, ChangeColorRecoloursTheChosenSectorAndApplyKeepsTheChoice)
+{
+    Open(jvchart::kMultiplePie, 3, 2);
+    ASSERT_TRUE(Choose({ 2, 2 }));
+    testkit::ModalScript script;
+    script
+        .Then([](user::ModalLoop& loop) {
+            // The choose-colour dialog's "More..." opens the colour dialog.
+            for (HWND child = GetWindow(loop.Window(), GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT)) {
+                char caption[32] {};
+                GetWindowTextA(child, caption, sizeof caption);
+                if (std::string(caption) == "&More...")
+                    SendMessageA(loop.Window(), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(child)),
+                        reinterpret_cast<LPARAM>(child));
+            }
+        })
+        .SetControlText(COLOR_RED, "10")
+        .SetControlText(COLOR_GREEN, "20")
+        .SetControlText(COLOR_BLUE, "30")
+        .Click(IDOK);
+    m_page->SendMessage(WM_COMMAND, IDC_PIE_COLOR);
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_EQ(script.PendingSteps(), 0u);
+    ASSERT_NE(m_page->CurrentSector(), nullptr);
+    EXPECT_EQ(m_page->CurrentSector()->crColor, RGB(10, 20, 30));
+    EXPECT_NE(jvchart::SectorAt(*jvchart::PieAt(*m_page->Engine(), 1), 2)->crColor, RGB(10, 20, 30));
+
+    const int refreshes = m_host->m_refreshes;
+    m_page->SendMessage(WM_COMMAND, IDC_PIE_APPLY);
+    EXPECT_EQ(m_host->m_refreshes, refreshes + 1);
+    ASSERT_NE(m_page->CurrentSector(), nullptr);
+    EXPECT_EQ(m_page->CurrentSector(), jvchart::SectorAt(*jvchart::PieAt(*m_page->Engine(), 2), 2));
+    EXPECT_TRUE(m_page->CurrentSector()->bSelected);
 }
 
 TEST_F(PiePageTest, ThePreviewShowsTheCurrentPieAndTheKeysReachTheSheet)
