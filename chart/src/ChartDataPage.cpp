@@ -10,6 +10,7 @@
 #include "ChartTableEdits.h"
 #include "LibraryModule.h"
 
+#include <jvchart/ChartColorsDlg.h>
 #include <jvchart/ChartCountDlgs.h>
 #include <jvchart/ChartPropDlg.h>
 #include <pravane/grid/Grid.h>
@@ -558,6 +559,9 @@ void DChartDataPage::OnDeleteRow()
 
 void DChartDataPage::OnColors()
 {
-    // FIXME: opens the colours dialog once it is built; its result goes through
-    // jvchart::WriteBackColors and then Refresh.
+    DChartColorsDlg dialog(Model(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.ApplyTo(Model());
+    m_pSheet->Refresh();
 }

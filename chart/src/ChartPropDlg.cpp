@@ -219,6 +219,10 @@ void DChartPropDlg::ShowTabPage(int nTab, int nCmdShow)
     // ShowWindow, so that the page gets WM_SHOWWINDOW (SetWindowPos does not send it).
     const CRect area = PageArea();
     ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+<<<<<<< HEAD
+=======
+    // Shown, not just placed: pages that fill themselves when shown hear of it (WM_SHOWWINDOW).
+>>>>>>> chart-pages
     page->ShowWindow(SW_SHOW);
     page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

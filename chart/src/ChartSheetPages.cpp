@@ -4,6 +4,7 @@
 #include "ChartBarStylePage.h"
 #include "ChartHiLoStylePage.h"
 #include "ChartTypePage.h"
+#include "SheetStylePages.h"
 
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -21,7 +22,10 @@ std::unique_ptr<CDialog> MakeSheetPage(int nPage, DChartPropDlg* pSheet)
         return std::make_unique<DChartDataPage>(pSheet);
     case DChartPropDlg::PageHiLoStyle:
         return std::make_unique<DChartHiLoStylePage>(pSheet);
-    // FIXME: the axes and pie pages join here as they are built.
+    case DChartPropDlg::PageAxes:
+        return MakeAxesSheetPage(pSheet);
+    case DChartPropDlg::PagePie:
+        return MakePieSheetPage(pSheet);
     default:
         return nullptr;
     }

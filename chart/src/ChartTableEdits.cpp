@@ -2,12 +2,9 @@
 // category i, series j is at i x cols + j.
 #include "ChartTableEdits.h"
 
+#include "NumberText.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
-#include <locale.h>
 #include <string>
 
 namespace jvchart {
@@ -209,38 +206,13 @@ std::optional<double> ReadCellValue(std::string_view text)
 {
     if (text.empty())
         return 0.0;
-    // The host may have set a locale whose decimal mark is a comma; cells use the point.
-    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-    if (!cLocale)
-        return std::nullopt;
-    const std::string copy(text); // strtod needs the terminator
-    char* end = nullptr;
-    errno = 0;
-    const double value = strtod_l(copy.c_str(), &end, cLocale);
-    if (end != copy.c_str() + copy.size() || end == copy.c_str())
-        return std::nullopt;
-    if (!std::isfinite(value) || std::fabs(value) > kMaxCellValue)
-        return std::nullopt;
-    return value;
+    return ReadTypedNumber(text);
 }
 
 CString CutLabel(std::string_view text)
 {
     const std::string cut(text.substr(0, kMaxLabelLength));
     return CString(cut.c_str());
-}
-
-void WriteBackColors(
-    ChartData& data, const DColorItem* series, int count, const DColorItem& background, bool transparent)
-{
-    for (int i = 0; series && i < count && static_cast<size_t>(i) < data.m_Colors.size(); ++i)
-        data.m_Colors[static_cast<size_t>(i)] = series[i];
-    if (transparent) {
-        data.m_Background.m_crColor = (static_cast<COLORREF>(background) & 0x00FFFFFF) | 0xFF000000;
-    } else {
-        data.m_Background = background;
-        data.m_Background.m_crColor &= 0x00FFFFFF;
-    }
 }
 
 } // namespace jvchart

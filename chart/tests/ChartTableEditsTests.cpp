@@ -1,5 +1,5 @@
-// The data page's table edits on the model: one table of operations, the cell texts read as
-// numbers and labels, and the colours write-back.
+// The data page's table edits on the model: one table of operations, and the cell texts read
+// as numbers and labels.
 #include "ChartTableEdits.h"
 
 #include <gtest/gtest.h>
@@ -207,24 +207,6 @@ TEST(ChartTableEdits, CellTextsReadAsFiniteNumbersInTheCLocale)
 
     EXPECT_EQ(CutLabel(std::string(10000, 'x')), CString(std::string(25, 'x').c_str()));
     EXPECT_EQ(CutLabel("Short"), "Short");
-}
-
-TEST(ChartTableEdits, ColoursWriteBackSetsTheTransparencyInTheTopByte)
-{
-    ChartData data = Table(2, 2);
-    const DColorItem series[] = { DColorItem(RGB(0, 0, 255), 1), DColorItem(RGB(0, 255, 0), 1),
-        DColorItem(RGB(1, 1, 1), 1) }; // one more than the model has
-    DColorItem background(RGB(255, 255, 0), 1);
-    background.m_crColor |= 0xFF000000;
-    WriteBackColors(data, series, 3, background, false);
-    EXPECT_EQ(data.m_Colors.size(), 2u);
-    EXPECT_EQ(static_cast<COLORREF>(data.m_Colors[1]), RGB(0, 255, 0));
-    EXPECT_EQ(static_cast<COLORREF>(data.m_Background), RGB(255, 255, 0));
-
-    data.m_Background.m_strLibrary = "Mine";
-    WriteBackColors(data, series, 2, DColorItem(RGB(0, 0, 128), 1), true);
-    EXPECT_EQ(static_cast<COLORREF>(data.m_Background), 0xFF000000 | RGB(0, 0, 128));
-    EXPECT_EQ(data.m_Background.m_strLibrary, "Mine"); // only the colour value changes
 }
 
 } // namespace
