@@ -2,6 +2,7 @@
 // placing and commits (the cell it commits to, Escape, Enter, hostile texts), the buttons
 // through their count dialogs, and the high-low headings. Each test scripts the modal dialog.
 #include "ChartDataIds.h"
+#include "ChartPageIds.h"
 
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -304,6 +305,23 @@ TEST_F(DataPageTest, TheCountDialogRefusesCountsOutsideOneToAHundred)
             });
         EXPECT_EQ(refusals, 1);
         EXPECT_EQ(after.cols, 3);
+    }
+}
+
+TEST_F(DataPageTest, ColorsWritesTheDialogsChoiceBackOnOkOnly)
+{
+    for (const int button : { IDOK, IDCANCEL }) {
+        SCOPED_TRACE(button);
+        ChartData model = Table(2, 2);
+        model.m_Background = DColorItem(RGB(0, 128, 255), 1);
+        const ChartData after = Run(model,
+            {
+                [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_COLORS, 0); },
+                [](user::ModalLoop& loop) { ::CheckDlgButton(loop.Window(), IDC_COLORS_TRANSPARENT, BST_CHECKED); },
+                [button](user::ModalLoop& loop) { ::SendMessageA(loop.Window(), WM_COMMAND, button, 0); },
+            });
+        const COLORREF expected = RGB(0, 128, 255) | (button == IDOK ? 0xFF000000 : 0);
+        EXPECT_EQ(static_cast<COLORREF>(after.m_Background), expected);
     }
 }
 
