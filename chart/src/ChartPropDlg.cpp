@@ -215,7 +215,8 @@ void DChartPropDlg::ShowTabPage(int nTab, int nCmdShow)
         page->ShowWindow(SW_HIDE);
         return;
     }
-    // Pages made after the tab control lie below it, which would paint over them.
+    // Pages made after the tab control lie below it, which would paint over them. Shown by
+    // ShowWindow, so that the page gets WM_SHOWWINDOW (SetWindowPos does not send it).
     const CRect area = PageArea();
     ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
     page->ShowWindow(SW_SHOW);

@@ -4,7 +4,9 @@
 #include "ChartBarStylePage.h"
 #include "ChartHiLoStylePage.h"
 #include "ChartTypePage.h"
+#include "SheetStylePages.h"
 
+#include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
 
 namespace jvchart {
@@ -16,9 +18,14 @@ std::unique_ptr<CDialog> MakeSheetPage(int nPage, DChartPropDlg* pSheet)
         return std::make_unique<DChartTypePage>(pSheet);
     case DChartPropDlg::PageBarStyle:
         return std::make_unique<DChartBarStylePage>(pSheet);
+    case DChartPropDlg::PageData:
+        return std::make_unique<DChartDataPage>(pSheet);
     case DChartPropDlg::PageHiLoStyle:
         return std::make_unique<DChartHiLoStylePage>(pSheet);
-    // FIXME: the axes, data and pie pages join here as they are built.
+    case DChartPropDlg::PageAxes:
+        return MakeAxesSheetPage(pSheet);
+    case DChartPropDlg::PagePie:
+        return MakePieSheetPage(pSheet);
     default:
         return nullptr;
     }

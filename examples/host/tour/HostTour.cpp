@@ -1,6 +1,7 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ChartDialogPictures.h"
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
 #include "ColorWindows.h"
@@ -203,6 +204,7 @@ TourResult Tour::Take()
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
     TakeChartWindows();
+    TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
 
     // Windows apart from the main one, which gets the activation back as each goes.
