@@ -1,8 +1,9 @@
-// Runs a program of edits decoded from the input on the chart properties dialog, open modeless
-// over the default chart: type, style and trackbar choices, cell commits with arbitrary text,
-// added, inserted and deleted series and categories, new tables and axis-box texts. Each edit
-// ends with the dialog's Refresh and the preview drawn into a small bitmap. The count and
-// new-table dialogs are answered by a script with counts from the input.
+// Runs a program of edits decoded from the input through the chart properties dialog's windows,
+// the dialog open modeless over the default chart of a type: radios of the type and style pages,
+// trackbars, cell commits through the data page's editor and grid, the data page's buttons and
+// axis-box texts. Each edit ends with the dialog's Refresh and the preview drawn into a small
+// bitmap. The count and new-table dialogs are answered by a script with counts from the input.
+// (fuzz_chart_edits runs the same edits on the model and a grid model, without windows.)
 #include <jvchart/Chart.h>
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
