@@ -213,10 +213,10 @@ void DChartPropDlg::ShowTabPage(int nTab, int nCmdShow)
         page->ShowWindow(SW_HIDE);
         return;
     }
-    // Pages made after the tab control lie below it, which would paint over them. Shown by
-    // ShowWindow, so that the page gets WM_SHOWWINDOW (SetWindowPos does not send it).
+    // Pages made after the tab control lie below it, which would paint over them.
     const CRect area = PageArea();
     ::SetWindowPos(page->m_hWnd, HWND_TOP, area.left, area.top, area.Width(), area.Height(), SWP_NOACTIVATE);
+    // Shown, not just placed: pages that fill themselves when shown hear of it (WM_SHOWWINDOW).
     page->ShowWindow(SW_SHOW);
     page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

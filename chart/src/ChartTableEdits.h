@@ -1,6 +1,6 @@
 // The data page's edits of a chart model's table, apart from any window: new tables, adding,
-// inserting and deleting series and categories, and cell texts read as numbers or labels. Each keeps the counts, the value table, the labels, the colours and the
-// series records in step.
+// inserting and deleting series and categories, and cell texts read as numbers or labels. Each keeps the
+// counts, the value table, the labels, the colours and the series records in step.
 #pragma once
 
 #include <jvchart/ChartData.h>

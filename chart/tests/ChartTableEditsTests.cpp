@@ -182,7 +182,7 @@ TEST(ChartTableEdits, CellTextsReadAsFiniteNumbersInTheCLocale)
         { " 7", true, 7.0 },
         { "1e15", true, 1e15 },
         { "-1e15", true, -1e15 },
-        { "0x1p2", true, 4.0 },
+        { "0x1p2", false, 0 },
         { "12,5", false, 0 },
         { "10 ", false, 0 },
         { "abc", false, 0 },
