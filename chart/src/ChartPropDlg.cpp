@@ -72,8 +72,6 @@ DChartPropDlg::DChartPropDlg(const ChartData* pData, CWnd* pParent)
     : CDialog(IDD, pParent)
     , m_nStartTab(TabType)
     , m_pData(std::make_unique<ChartData>())
-    , m_nPreviewWidth(0)
-    , m_nPreviewHeight(0)
     , m_btnHelp(kHelpTopic)
 {
     if (pData)
@@ -162,10 +160,6 @@ BOOL DChartPropDlg::OnInitDialog()
     m_btnHorizontal.SetBitmap(m_bmpHorizontal);
     m_btnSymmetric.SetBitmap(m_bmpSymmetric);
     ShowBarButtons();
-
-    const CRect preview = PreviewArea();
-    m_nPreviewWidth = preview.Width();
-    m_nPreviewHeight = preview.Height();
 
     const std::pair<CSliderCtrl*, int> sliders[] = {
         { &m_sliderShiftX, m_pData->shfx },
