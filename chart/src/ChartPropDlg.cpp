@@ -23,8 +23,6 @@ constexpr UINT kTabTexts[DChartPropDlg::TabCount]
 constexpr UINT kPageTemplates[DChartPropDlg::PageCount] = { IDD_CHART_TYPE_PAGE, IDD_CHART_BAR_STYLE_PAGE,
     IDD_CHART_AXES_PAGE, IDD_CHART_DATA_PAGE, IDD_CHART_PIE_PAGE, IDD_CHART_HILO_STYLE_PAGE };
 constexpr int kSliderTicks = 5;
-// A line chart whose vertical shift is this or less is drawn flat.
-constexpr int kFlatShift = 12;
 
 // The table a chart without values opens with: two series over four categories.
 void FillEmptyTableSample(ChartData& model)
@@ -74,8 +72,6 @@ DChartPropDlg::DChartPropDlg(const ChartData* pData, CWnd* pParent)
     : CDialog(IDD, pParent)
     , m_nStartTab(TabType)
     , m_pData(std::make_unique<ChartData>())
-    , m_nPreviewWidth(0)
-    , m_nPreviewHeight(0)
     , m_btnHelp(kHelpTopic)
 {
     if (pData)
@@ -164,10 +160,6 @@ BOOL DChartPropDlg::OnInitDialog()
     m_btnHorizontal.SetBitmap(m_bmpHorizontal);
     m_btnSymmetric.SetBitmap(m_bmpSymmetric);
     ShowBarButtons();
-
-    const CRect preview = PreviewArea();
-    m_nPreviewWidth = preview.Width();
-    m_nPreviewHeight = preview.Height();
 
     const std::pair<CSliderCtrl*, int> sliders[] = {
         { &m_sliderShiftX, m_pData->shfx },
@@ -301,7 +293,7 @@ void DChartPropDlg::OnVScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* pScro
         return;
     int shift = m_sliderShiftY.GetPos();
     // A line chart this flat is a 2D one: it loses its depth and its trackbars.
-    const bool flattened = m_pPreview->m_Type == CT_LINE && shift <= kFlatShift;
+    const bool flattened = m_pPreview->m_Type == CT_LINE && shift <= jvchart::kFlatLineShift;
     if (flattened)
         shift = 0;
     m_pData->shfy = m_pPreview->m_Data.shfy = shift;
