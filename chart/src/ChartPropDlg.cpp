@@ -23,8 +23,6 @@ constexpr UINT kTabTexts[DChartPropDlg::TabCount]
 constexpr UINT kPageTemplates[DChartPropDlg::PageCount] = { IDD_CHART_TYPE_PAGE, IDD_CHART_BAR_STYLE_PAGE,
     IDD_CHART_AXES_PAGE, IDD_CHART_DATA_PAGE, IDD_CHART_PIE_PAGE, IDD_CHART_HILO_STYLE_PAGE };
 constexpr int kSliderTicks = 5;
-// A line chart whose vertical shift is this or less is drawn flat.
-constexpr int kFlatShift = 12;
 
 // The table a chart without values opens with: two series over four categories.
 void FillEmptyTableSample(ChartData& model)
@@ -74,13 +72,12 @@ DChartPropDlg::DChartPropDlg(const ChartData* pData, CWnd* pParent)
     : CDialog(IDD, pParent)
     , m_nStartTab(TabType)
     , m_pData(std::make_unique<ChartData>())
-    , m_nPreviewWidth(0)
-    , m_nPreviewHeight(0)
     , m_btnHelp(kHelpTopic)
 {
     if (pData)
         *m_pData = *pData;
-    if (m_pData->m_Values.empty())
+    // The copy is sized to the counts: only the given model tells whether it holds values.
+    if (!pData || pData->m_Values.empty())
         FillEmptyTableSample(*m_pData);
     m_pPreview = std::make_unique<DChart>(m_pData.get());
     for (int page = 0; page < PageCount; ++page)
@@ -164,10 +161,6 @@ BOOL DChartPropDlg::OnInitDialog()
     m_btnSymmetric.SetBitmap(m_bmpSymmetric);
     ShowBarButtons();
 
-    const CRect preview = PreviewArea();
-    m_nPreviewWidth = preview.Width();
-    m_nPreviewHeight = preview.Height();
-
     const std::pair<CSliderCtrl*, int> sliders[] = {
         { &m_sliderShiftX, m_pData->shfx },
         { &m_sliderShiftY, m_pData->shfy },
@@ -180,7 +173,10 @@ BOOL DChartPropDlg::OnInitDialog()
     }
 
     RestoreDialogPosition(kPositionName, m_hWnd);
-    return TRUE;
+    // The shown page has the focus, as it takes it when it is shown.
+    if (CDialog* page = GetPage(PageOfTab(m_nStartTab)))
+        page->SendMessage(WM_SHOWWINDOW, TRUE, 0);
+    return FALSE;
 }
 
 CRect DChartPropDlg::PageArea()
@@ -239,10 +235,17 @@ void DChartPropDlg::Refresh()
     const bool hadPie = preview.m_pPie != nullptr;
     if (hadPie && m_pData->type != CT_PIE)
         DChart::PietoCD(m_pData.get(), preview.m_pPie.get());
+    // A fault of the data is told once per change of the data, not again after every change
+    // of a style or a trackbar, which also pushes the model into the engine anew.
+    const bool sameData = preview.m_Type == m_pData->type && preview.m_Data.rows == m_pData->rows
+        && preview.m_Data.cols == m_pData->cols && preview.m_Data.m_Values == m_pData->m_Values;
+    const int faultShown = preview.Engine().m_bDataFaultShown;
     preview.m_Data = *m_pData;
     preview.UpdateChartData();
     if (!hadPie && preview.m_pPie)
         DChart::CDtoPie(&preview.m_Data, preview.m_pPie.get());
+    if (sameData)
+        preview.Engine().m_bDataFaultShown = faultShown;
 
     if (m_hWnd) {
         const CRect area = PreviewArea();
@@ -290,7 +293,7 @@ void DChartPropDlg::OnVScroll(UINT /*nSBCode*/, UINT /*nPos*/, CScrollBar* pScro
         return;
     int shift = m_sliderShiftY.GetPos();
     // A line chart this flat is a 2D one: it loses its depth and its trackbars.
-    const bool flattened = m_pPreview->m_Type == CT_LINE && shift <= kFlatShift;
+    const bool flattened = m_pPreview->m_Type == CT_LINE && shift <= jvchart::kFlatLineShift;
     if (flattened)
         shift = 0;
     m_pData->shfy = m_pPreview->m_Data.shfy = shift;

@@ -6,6 +6,7 @@
 #include "ChartTypePage.h"
 #include "SheetStylePages.h"
 
+#include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
 
 namespace jvchart {
@@ -17,13 +18,14 @@ std::unique_ptr<CDialog> MakeSheetPage(int nPage, DChartPropDlg* pSheet)
         return std::make_unique<DChartTypePage>(pSheet);
     case DChartPropDlg::PageBarStyle:
         return std::make_unique<DChartBarStylePage>(pSheet);
+    case DChartPropDlg::PageData:
+        return std::make_unique<DChartDataPage>(pSheet);
     case DChartPropDlg::PageHiLoStyle:
         return std::make_unique<DChartHiLoStylePage>(pSheet);
     case DChartPropDlg::PageAxes:
         return MakeAxesSheetPage(pSheet);
     case DChartPropDlg::PagePie:
         return MakePieSheetPage(pSheet);
-    // FIXME: the data page joins here as it is built.
     default:
         return nullptr;
     }

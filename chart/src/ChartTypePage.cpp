@@ -70,8 +70,6 @@ constexpr int kHiLoFirst = IDC_CHART_TYPE_FIRST + 12;
 constexpr int kPieFirst = IDC_CHART_TYPE_FIRST + 4;
 constexpr int k3DBarFirst = IDC_CHART_TYPE_FIRST + 16;
 
-// A line chart whose vertical shift is this or less is drawn flat.
-constexpr int kFlatShift = 12;
 constexpr int kRaisedShift = 80;
 
 struct Checked {
@@ -82,7 +80,7 @@ struct Checked {
 // The radio of the model's type and subtype, and whether the trackbars go with it.
 Checked RadioOfModel(const ChartData& model)
 {
-    const bool raised = model.shfy > kFlatShift;
+    const bool raised = model.shfy > kFlatLineShift;
     switch (model.type) {
     case CT_BAR:
         switch (model.grtp) {
@@ -156,7 +154,7 @@ void DChartTypePage::OnTypeClicked(UINT nID)
     if (choice.depth == Depth::Flat) {
         model.shfy = 0;
         m_pSheet->SetShiftYPosition(0);
-    } else if (choice.depth == Depth::Raised && model.shfy <= kFlatShift) {
+    } else if (choice.depth == Depth::Raised && model.shfy <= kFlatLineShift) {
         model.shfy = kRaisedShift;
         m_pSheet->SetShiftYPosition(kRaisedShift);
     }

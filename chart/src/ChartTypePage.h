@@ -11,6 +11,9 @@ class DChartPropDlg;
 
 namespace jvchart {
 
+// A line chart whose vertical shift is this or less is drawn flat.
+inline constexpr int kFlatLineShift = 12;
+
 class DChartTypePage : public CDialog {
 public:
     explicit DChartTypePage(DChartPropDlg* pSheet);

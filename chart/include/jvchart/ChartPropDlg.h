@@ -78,8 +78,6 @@ private:
     std::array<std::unique_ptr<CDialog>, PageCount> m_pages;
     std::unique_ptr<ChartData> m_pData; // the working model
     std::unique_ptr<DChart> m_pPreview;
-    int m_nPreviewWidth;
-    int m_nPreviewHeight;
 
     DHelpButton m_btnHelp;
     CTabCtrl m_tab;
