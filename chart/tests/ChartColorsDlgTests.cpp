@@ -14,7 +14,7 @@ namespace {
 
 std::vector<std::string> ListedNames(HWND dialog)
 {
-    CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dialog, IDC_COLORS_LIST)));
+    pagetest::Borrowed<CListCtrl> list(GetDlgItem(dialog, IDC_COLORS_LIST));
     std::vector<std::string> names;
     for (int i = 0; i < list->GetItemCount(); ++i)
         names.emplace_back(static_cast<LPCTSTR>(list->GetItemText(i, 0)));
@@ -105,8 +105,7 @@ TEST_F(ChartColorsTest, ChangingLineColorRecoloursTheSecondSeriesOnlyAfterOk)
     testkit::ModalScript script;
     script
         .Then([](user::ModalLoop& loop) {
-            CListCtrl* list
-                = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(loop.Window(), IDC_COLORS_LIST)));
+            pagetest::Borrowed<CListCtrl> list(GetDlgItem(loop.Window(), IDC_COLORS_LIST));
             list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         })
         .Click(IDC_COLORS_CHANGE)
@@ -140,7 +139,7 @@ TEST_F(ChartColorsTest, ChangeWithNothingSelectedOpensNoChooser)
     script
         .Then([&](user::ModalLoop& loop) {
             colours = loop.Window();
-            CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(colours, IDC_COLORS_LIST)));
+            pagetest::Borrowed<CListCtrl> list(GetDlgItem(colours, IDC_COLORS_LIST));
             list->SetItemState(-1, 0, LVIS_SELECTED);
         })
         .Click(IDC_COLORS_CHANGE)
