@@ -317,12 +317,31 @@ TEST_F(DataPageTest, ColorsWritesTheDialogsChoiceBackOnOkOnly)
         const ChartData after = Run(model,
             {
                 [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_COLORS, 0); },
-                [](user::ModalLoop& loop) { ::CheckDlgButton(loop.Window(), IDC_COLORS_TRANSPARENT, BST_CHECKED); },
+                [](user::ModalLoop& loop) {
+                    ::CheckDlgButton(loop.Window(), IDC_COLORS_TRANSPARENT, BST_CHECKED);
+                },
                 [button](user::ModalLoop& loop) { ::SendMessageA(loop.Window(), WM_COMMAND, button, 0); },
             });
         const COLORREF expected = RGB(0, 128, 255) | (button == IDOK ? 0xFF000000 : 0);
         EXPECT_EQ(static_cast<COLORREF>(after.m_Background), expected);
     }
+}
+
+TEST_F(DataPageTest, AFullTableOffersNoCountToAdd)
+{
+    bool okEnabled = true, editEnabled = true;
+    const ChartData after = Run(PageTable(100, 2),
+        {
+            [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_ADD_ROWS, 0); },
+            [&](user::ModalLoop& loop) {
+                okEnabled = ::IsWindowEnabled(::GetDlgItem(loop.Window(), IDOK));
+                editEnabled = ::IsWindowEnabled(::GetDlgItem(loop.Window(), IDC_COUNT_EDIT));
+                ::SendMessageA(loop.Window(), WM_COMMAND, IDCANCEL, 0);
+            },
+        });
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(editEnabled);
+    EXPECT_EQ(after.cols, 100);
 }
 
 TEST_F(DataPageTest, AHighLowChartShowsFourHeadedCategories)
