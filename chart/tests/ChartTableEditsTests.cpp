@@ -90,7 +90,8 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.GetData(3, 2), 12);
                 EXPECT_EQ(d.GetData(1, 2), 0.0);
             } },
-        { "Add categories up to 100", EditTable(2, 99), [](ChartData& d) { EXPECT_EQ(AddCategories(d, 5), 1); },
+        { "Add categories up to 100", EditTable(2, 99),
+            [](ChartData& d) { EXPECT_EQ(AddCategories(d, 5), 1); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.rows, 100);
                 EXPECT_EQ(d.GetData(98, 1), 981);
