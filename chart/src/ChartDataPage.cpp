@@ -128,7 +128,8 @@ END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(DChartDataPage, CDialog)
     ON_EVENT(DChartDataPage, IDC_DATA_GRID, outside::GridEventRowColChange, OnRowColChange, VTS_NONE)
-    ON_EVENT(DChartDataPage, IDC_DATA_GRID, outside::GridEventMouseDown, OnMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+    ON_EVENT(
+        DChartDataPage, IDC_DATA_GRID, outside::GridEventMouseDown, OnMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
     ON_EVENT(DChartDataPage, IDC_DATA_GRID, outside::GridEventDblClick, OnDblClick, VTS_NONE)
 END_EVENTSINK_MAP()
 
