@@ -5,10 +5,13 @@
 #include "ChartPageIds.h"
 
 #include <jvchart/ChartColorsDlg.h>
+#include <jvchart/ChartSeriesDlg.h>
 
 #include <classlib/CommonControls.h>
 #include <testkit/ModalScript.h>
 #include <win32/CommDlg.h>
+
+#include <optional>
 
 namespace {
 
@@ -149,6 +152,37 @@ TEST_F(ChartColorsTest, ChangeWithNothingSelectedOpensNoChooser)
         });
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(afterChange, colours);
+}
+
+TEST_F(ChartColorsTest, TheColoursAndSeriesDialogsReopenWhereTheyWereClosed)
+{
+    const ChartData model = pagetest::ModelOf(CT_LINE, jvchart::kLine, 2, 2);
+    const auto runAt = [](CDialog& dialog, std::optional<POINT> moveTo) {
+        POINT shownAt {};
+        testkit::ModalScript script;
+        script.Then([&](user::ModalLoop& loop) {
+            RECT rc {};
+            GetWindowRect(loop.Window(), &rc);
+            shownAt = { rc.left, rc.top };
+            if (moveTo)
+                SetWindowPos(loop.Window(), nullptr, moveTo->x, moveTo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            loop.End(IDCANCEL);
+        });
+        dialog.DoModal();
+        return shownAt;
+    };
+    DChartColorsDlg colours(model, nullptr);
+    DChartSeriesDlg series(model, nullptr);
+    runAt(colours, POINT { 123, 77 });
+    runAt(series, POINT { 211, 99 });
+    DChartColorsDlg coloursAgain(model, nullptr);
+    DChartSeriesDlg seriesAgain(model, nullptr);
+    const POINT coloursAt = runAt(coloursAgain, std::nullopt);
+    const POINT seriesAt = runAt(seriesAgain, std::nullopt);
+    EXPECT_EQ(coloursAt.x, 123);
+    EXPECT_EQ(coloursAt.y, 77);
+    EXPECT_EQ(seriesAt.x, 211);
+    EXPECT_EQ(seriesAt.y, 99);
 }
 
 } // namespace
