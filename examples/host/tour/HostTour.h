@@ -27,8 +27,8 @@ struct TourResult {
 // objects window, its Insert Object dialog and its note edited in its own window; windows of
 // line, area, high-low and pie charts; the chart properties dialog on the Style tab of a line
 // and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
-// headless browser, when it is installed; and last, apart from the main window, the rulers and the launcher's splash screen.
-// Pictures are written to `folder`, which is made when missing.
+// headless browser, when it is installed; and last, apart from the main window, the rulers and the launcher's
+// splash screen. Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 
 } // namespace host
