@@ -110,7 +110,6 @@ TW_UINT16 SourceManager::ManagerTriplet(
             return Fail(TWCC_BADPROTOCOL);
         static_cast<TW_STATUS*>(data)->ConditionCode = m_condition;
         static_cast<TW_STATUS*>(data)->Reserved = 0;
-        m_condition = TWCC_SUCCESS;
         return TWRC_SUCCESS;
     default:
         return Fail(TWCC_BADPROTOCOL);
@@ -173,6 +172,14 @@ TW_UINT32 SourceManager::IdFor(const ListedSource& source)
     return static_cast<TW_UINT32>(m_idKeys.size() + 1);
 }
 
+std::optional<size_t> SourceManager::FindById(TW_UINT32 id)
+{
+    for (size_t i = 0; id != 0 && i < m_sources.size(); ++i)
+        if (m_sources[i].identity.Id == id)
+            return i;
+    return std::nullopt;
+}
+
 std::optional<size_t> SourceManager::FindByName(const std::string& name)
 {
     for (size_t i = 0; i < m_sources.size(); ++i)
@@ -214,7 +221,9 @@ TW_UINT16 SourceManager::OpenSource(pTW_IDENTITY origin, pTW_IDENTITY identity)
         Relist();
     // An empty ProductName asks for the default source.
     const std::string name = ProductNameOf(*identity);
-    const std::optional<size_t> index = name.empty() ? DefaultIndex() : FindByName(name);
+    std::optional<size_t> index = FindById(identity->Id);
+    if (!index)
+        index = name.empty() ? DefaultIndex() : FindByName(name);
     if (!index)
         return Fail(TWCC_NODS);
     ListedSource source = m_sources[*index];

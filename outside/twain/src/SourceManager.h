@@ -34,6 +34,7 @@ private:
     TW_UINT16 UserSelect(pTW_IDENTITY identity);
     void Relist();
     std::optional<size_t> DefaultIndex();
+    std::optional<size_t> FindById(TW_UINT32 id);
     std::optional<size_t> FindByName(const std::string& name);
     TW_UINT32 IdFor(const ListedSource& source);
     TW_UINT16 Fail(TW_UINT16 condition);

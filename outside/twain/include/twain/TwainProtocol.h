@@ -220,6 +220,11 @@ constexpr TW_UINT16 TWPT_BW = 0;
 constexpr TW_UINT16 TWPT_GRAY = 1;
 constexpr TW_UINT16 TWPT_RGB = 2;
 constexpr TW_UINT16 TWUN_INCHES = 0;
+constexpr TW_UINT16 TWUN_CENTIMETERS = 1;
+constexpr TW_UINT16 TWUN_PICAS = 2;
+constexpr TW_UINT16 TWUN_POINTS = 3;
+constexpr TW_UINT16 TWUN_TWIPS = 4;
+constexpr TW_UINT16 TWUN_PIXELS = 5;
 
 // Languages, countries, supported groups.
 constexpr TW_UINT16 TWLG_USA = 13;

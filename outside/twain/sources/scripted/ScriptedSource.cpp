@@ -10,6 +10,7 @@
 #include <win32/Messages.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <dlfcn.h>
 #include <fstream>
@@ -36,6 +37,10 @@ struct OpenDevice {
 };
 
 OpenDevice g_device;
+// Each enabling is a run; events posted in an earlier run are claimed and ignored, since they
+// may wait in the queue after the application closed the source. The count starts from the
+// clock, since the module may be loaded again while such events still wait.
+LPARAM g_run = static_cast<LPARAM>(std::chrono::steady_clock::now().time_since_epoch().count());
 
 std::string ModuleFolder()
 {
@@ -105,7 +110,7 @@ TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY* identity)
 void PostEvent(TW_UINT16 message)
 {
     static const UINT eventMessage = RegisterWindowMessageA(kTwainSourceEventMessage);
-    PostMessageA(g_device.parent, eventMessage, message, 0);
+    PostMessageA(g_device.parent, eventMessage, message, g_run);
 }
 
 TW_UINT16 Fail(TW_UINT16 condition)
@@ -199,6 +204,7 @@ TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY* cap)
 
 TW_UINT16 Enable(const TW_USERINTERFACE* ui)
 {
+    ++g_run;
     g_device.parent = static_cast<HWND>(ULongToHandle(ui->hParent));
     g_device.next = 0;
     g_device.failedOnce = false;
@@ -269,7 +275,7 @@ TW_UINT16 ProcessEvent(TW_EVENT* event)
         event->TWMessage = MSG_NULL;
         return TWRC_NOTDSEVENT;
     }
-    event->TWMessage = static_cast<TW_UINT16>(msg->wParam);
+    event->TWMessage = msg->lParam == g_run ? static_cast<TW_UINT16>(msg->wParam) : MSG_NULL;
     return TWRC_DSEVENT;
 }
 
@@ -286,6 +292,7 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
             return TWRC_SUCCESS;
         }
         if (msg == MSG_CLOSEDS) {
+            ++g_run;
             g_device.open = false;
             return TWRC_SUCCESS;
         }
@@ -301,7 +308,6 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
     case DAT_STATUS:
         static_cast<TW_STATUS*>(data)->ConditionCode = g_device.condition;
         static_cast<TW_STATUS*>(data)->Reserved = 0;
-        g_device.condition = TWCC_SUCCESS;
         return TWRC_SUCCESS;
     }
     return Fail(TWCC_BADPROTOCOL);
