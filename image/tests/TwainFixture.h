@@ -5,7 +5,7 @@
 #include <jvimage32/Twain.h>
 
 #include <testkit/TempFolderTest.h>
-#include <twain/SourceModule.h>
+#include <twaintesting/TwainTestFolder.h>
 
 #include <classlib/Wnd.h>
 
@@ -55,10 +55,7 @@ protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
-        std::filesystem::create_directories(Posix("windows/twain_32"));
-        std::filesystem::create_symlink(PRAVANE_TWAIN_MANAGER, Posix("windows/libTWAIN_32.so"));
-        std::filesystem::create_symlink(PRAVANE_TWAIN_SCRIPTED, Posix("windows/twain_32/scripted.ds"));
-        setenv("PRAVANE_TWAIN_TRACE", Posix("trace.txt").c_str(), 1);
+        twaintesting::LayOutTwainFolder(Posix("windows"), "", Posix("trace.txt"));
         CTwain::SelectedSource() = {};
         CTwain::SetBusyMarker(1);
         WNDCLASSA wc {};
@@ -72,10 +69,7 @@ protected:
 
     void TearDown() override
     {
-        // Events the source posted for a run that has ended go with the window.
-        const UINT event = RegisterWindowMessageA(kTwainSourceEventMessage);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, event, event, PM_REMOVE)) { }
+        twaintesting::DropSourceEvents();
         DestroyWindow(m_window.Detach());
         unsetenv("PRAVANE_TWAIN_TRACE");
         TempFolderTest::TearDown();
@@ -83,15 +77,7 @@ protected:
 
     void WriteScript(std::string_view text) const { WriteText("windows/twain_32/scripted.txt", text); }
 
-    // The triplets the manager refused as out of sequence.
-    int SequenceErrors() const
-    {
-        const std::string trace = ReadText("trace.txt");
-        int count = 0;
-        for (size_t at = 0; (at = trace.find(" 1 11\n", at)) != std::string::npos; ++at)
-            ++count;
-        return count;
-    }
+    int SequenceErrors() const { return twaintesting::SequenceErrors(Posix("trace.txt")); }
 
     CWnd m_window;
 };
