@@ -3,6 +3,7 @@
 // enabled, and hands each image, a packed DIB in a global block, to DibReceived.
 #pragma once
 
+#include <jvimage32/ImageFiles.h>
 #include <twain/TwainProtocol.h>
 
 #include <win32/GdiTypes.h>
@@ -121,3 +122,15 @@ private:
     CWnd* m_defWnd = nullptr;
     int m_acquiringMode = 0;
 };
+
+// Source selection and acquisition. Errors go to `error` when given (0, or a negative code) and
+// have been shown with VicMessageBox, except a cancelled acquisition through the imaging kit
+// (-60). With a CTwain, -61 while an acquisition runs.
+// The select dialog: non-zero when the user confirmed. The CTwain is left at state 1.
+JVIMAGE32_API int TWSelectSource(CTwain* twain, int* error);
+// The acquire dialog, then TWAcquireImages (twain, error, 1) when the user confirmed.
+JVIMAGE32_API HGLOBAL TWAcquireImagesEx(CTwain* twain, int* error);
+// Acquires through the CTwain (images arrive through DibReceived, the result is 0) or, without
+// one, one image through the kit's add-on, returned as a packed DIB the caller frees. With
+// `modal` 0 a CTwain is left enabled for the caller to pass its messages to TwainMessageHook.
+JVIMAGE32_API HGLOBAL TWAcquireImages(CTwain* twain, int* error, int modal);
