@@ -86,8 +86,9 @@ CTwain& CTwain::operator=(const CTwain& other)
 
 CTwain::~CTwain()
 {
-    CloseSourceManager(nullptr);
-    UnloadSourceManager();
+    // All the way down, also from a transfer: closing the manager alone fails at states 6 and 7
+    // and would leave it loaded with a source open, refusing the next object's session.
+    DropToState(1, nullptr);
 }
 
 void CTwain::RegisterApp(int major, int minor, int language, int country, const char* info,

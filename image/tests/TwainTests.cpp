@@ -231,4 +231,26 @@ TEST_F(TwainTest, OutOfSequenceTripletsAreRefused)
     twain.DropToState(1);
 }
 
+TEST_F(TwainTest, AnObjectGoneMidTransferLeavesTheManagerFree)
+{
+    // Takes no image when the transfer is ready, and goes at state 6.
+    struct Walkaway : RecordingTwain {
+        void XferReady(MSG*) override { }
+    };
+    WriteScript(kTwoDevicesThreeImages);
+    {
+        Walkaway twain;
+        ASSERT_EQ(twain.BeginAcquire(&m_window), 1);
+        MSG msg {};
+        while (twain.State() == 5 && GetMessageA(&msg, nullptr, 0, 0) > 0)
+            twain.TwainMessageHook(&msg);
+        ASSERT_EQ(twain.State(), 6);
+    }
+    RecordingTwain next;
+    next.SetAcquringMode(1);
+    next.ModalAcquire(&m_window);
+    EXPECT_EQ(next.images.size(), 3u);
+    EXPECT_EQ(SequenceErrors(), 0);
+}
+
 } // namespace
