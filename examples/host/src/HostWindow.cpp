@@ -11,6 +11,7 @@
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
+#include "PublishedScriptWindow.h"
 #include "SampleForm.h"
 #include "SamplePage.h"
 
@@ -67,6 +68,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_FORM_ACTION:
             TheSampleForm().RunActionDialog();
+            return 0;
+        case IDM_PUBLISH_QUERY:
+            PublishSampleQueryScript(hwnd);
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);
