@@ -5,6 +5,8 @@
 #include <testkit/ModalScript.h>
 #include <testkit/UiLog.h>
 
+#include <win32/Controls.h>
+#include <win32/Dialogs.h>
 #include <win32/MessageBox.h>
 
 #include <cstring>
@@ -214,6 +216,27 @@ TEST_F(TwainTest, SelectSourceRunsTheManagersDialogAndReturnsToItsState)
         EXPECT_TRUE(script.Errors().empty());
     }
     EXPECT_STREQ(CTwain::SelectedSource().ProductName, "Flatbed One");
+}
+
+// The manager keeps the source chosen in its dialog as the default: an empty identity opens it.
+TEST_F(TwainTest, TheManagersChoiceBecomesTheDefaultSource)
+{
+    WriteScript(kTwoDevicesThreeImages);
+    testkit::ModalScript script;
+    script
+        .Then([](user::ModalLoop& loop) {
+            constexpr int kSourceList = 101;
+            SendDlgItemMessageA(loop.Window(), kSourceList, LB_SETCURSEL, 1, 0);
+        })
+        .Click(IDOK);
+    RecordingTwain chooser;
+    ASSERT_EQ(chooser.SelectSource(&m_window), 1);
+    EXPECT_STREQ(CTwain::SelectedSource().ProductName, "Feeder Two");
+    RecordingTwain later;
+    later.SetSelectedSource(nullptr);
+    ASSERT_EQ(later.OpenSelectedSource(), 1);
+    EXPECT_STREQ(CTwain::SelectedSource().ProductName, "Feeder Two");
+    later.DropToState(1);
 }
 
 TEST_F(TwainTest, OutOfSequenceTripletsAreRefused)
