@@ -33,9 +33,10 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
 
     const HMENU forms = GetSubMenu(GetMenu(host), 1);
     ASSERT_NE(forms, nullptr);
-    // The fields, a separator and the form's action.
-    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 2);
+    // The fields, a separator, the form's action and the page's databases.
+    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 3);
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 1), static_cast<UINT>(IDM_FORM_ACTION));
+    EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 2), static_cast<UINT>(IDM_EDIT_DATABASES));
     // The radio group's members share the group's name; their values tell them apart.
     const char* const itemTexts[] = { "customer", "comments", "newsletter", "size (small)", "size (large)",
         "colour", "extras", "order" };
