@@ -148,9 +148,8 @@ void DDBWizard::FillTree()
     // Children are in place only now, so an item can open.
     for (const auto& [node, hItem] : expanded)
         m_Tree.Expand(hItem, TVE_EXPAND);
-    m_hCurrent = m_Tree.GetRootItem();
-    if (m_hCurrent)
-        m_Tree.SelectItem(m_hCurrent);
+    if (HTREEITEM hFirst = m_Tree.GetRootItem())
+        m_Tree.SelectItem(hFirst);
     EnableButtons();
 }
 
@@ -203,7 +202,6 @@ HTREEITEM DDBWizard::AddNode(const CString& text, int image, int selectedImage, 
     else
         m_DBList.AddTail(node);
     HTREEITEM hItem = InsertNodeItem(node, hParent ? hParent : TVI_ROOT, TVI_LAST, image, selectedImage);
-    m_hCurrent = hItem;
     m_Tree.SelectItem(hItem);
     return hItem;
 }
@@ -290,7 +288,6 @@ void DDBWizard::OnDelete()
             return;
     }
     DeleteSubtree(hSelected);
-    m_hCurrent = m_Tree.GetSelectedItem();
     EnableButtons();
 }
 
@@ -319,8 +316,6 @@ void DDBWizard::DeleteItemWithNode(HTREEITEM hItem)
             m_DBList.RemoveAt(at);
         delete node;
     }
-    if (m_hCurrent == hItem)
-        m_hCurrent = nullptr;
     m_Tree.DeleteItem(hItem);
 }
 
@@ -419,9 +414,8 @@ void DDBWizard::OnOpenLibrary()
             items[node] = InsertNodeItem(node, hParent, TVI_LAST);
         }
     }
-    m_hCurrent = m_Tree.GetRootItem();
-    if (m_hCurrent)
-        m_Tree.SelectItem(m_hCurrent);
+    if (HTREEITEM hFirst = m_Tree.GetRootItem())
+        m_Tree.SelectItem(hFirst);
     EnableButtons();
 }
 
@@ -447,7 +441,6 @@ bool DDBWizard::SiblingHasText(HTREEITEM hItem, HTREEITEM hParent, const CString
 
 void DDBWizard::OnSelChanged(NMHDR*, LRESULT* pResult)
 {
-    m_hCurrent = m_Tree.GetSelectedItem();
     EnableButtons();
     *pResult = 0;
 }
@@ -518,9 +511,7 @@ void DDBWizard::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
             return;
         CPoint at(rc.left, rc.bottom);
         m_Tree.ClientToScreen(&at);
-        m_nMouseMenu = 0;
-        ShowContextMenu(at);
-        m_nMouseMenu = 1;
+        ShowContextMenu(at); // at the selected item, not at the mouse
     }
 }
 

@@ -136,9 +136,6 @@ private:
     CImageList m_Images;
     BOOL m_bNewItem = FALSE;
     BOOL m_bEditing = FALSE;
-    HTREEITEM m_hCurrent = nullptr;
-    // 1: the context menu opens at the mouse; 0: at the selected item (keyboard).
-    int m_nMouseMenu = 1;
 
     DECLARE_MESSAGE_MAP()
 };
