@@ -491,4 +491,25 @@ TEST_F(DatabaseWizardTest, KeysAndTheContextMenuReachTheCommands)
     EXPECT_EQ(m_list.FindByName("Total", DB_LEVEL_FIELD), nullptr) << "added by Insert, gone with Delete";
 }
 
+TEST_F(DatabaseWizardTest, OkDuringALabelEditEndsTheEditAndNotTheDialog)
+{
+    bool editing = false;
+    testkit::ModalScript script;
+    script.Click(IDC_DBW_ADD)
+        .Then([](user::ModalLoop& loop) {
+            HWND edit = reinterpret_cast<HWND>(SendMessage(TreeOf(loop), TVM_GETEDITCONTROL, 0, 0));
+            SetWindowTextA(edit, "Shop");
+        })
+        .Click(IDOK)
+        .Then([&](user::ModalLoop& loop) {
+            editing = SendMessage(TreeOf(loop), TVM_GETEDITCONTROL, 0, 0) != 0;
+            EXPECT_EQ(GetFocus(), TreeOf(loop));
+        })
+        .Click(IDOK);
+    ASSERT_TRUE(Run());
+    EXPECT_TRUE(script.Errors().empty());
+    EXPECT_FALSE(editing);
+    EXPECT_EQ(Describe(m_list), "0:Shop");
+}
+
 } // namespace
