@@ -64,11 +64,17 @@ void Select(user::ModalLoop& loop, const std::string& path)
     tree.SelectItem(item);
 }
 
-// Ends the label edit under way with `text`, as the user types it and presses Enter.
-void EndEdit(user::ModalLoop& loop, const std::string& text)
+// Ends the label edit under way with `text`, as the user types it and presses Enter; the text
+// the edit offered goes to `offered`.
+void EndEdit(user::ModalLoop& loop, const std::string& text, std::vector<std::string>* offered = nullptr)
 {
     const HWND edit = reinterpret_cast<HWND>(SendMessage(TreeOf(loop), TVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(edit, nullptr) << "no label edit under way";
+    if (offered) {
+        char shown[128] {};
+        GetWindowTextA(edit, shown, sizeof shown);
+        offered->emplace_back(shown);
+    }
     SetWindowTextA(edit, text.c_str());
     SendMessage(TreeOf(loop), TVM_ENDEDITLABELNOW, FALSE, 0);
 }
@@ -121,6 +127,10 @@ TEST_F(DatabaseWizardTest, ScriptedRunAddsInsertsAndRenamesByTheNameRules)
     bool emptyButtons = true;
     bool databaseButtons = false;
     bool fieldButtons = false;
+    std::vector<std::string> offered;
+    const auto end = [&offered](const std::string& text) {
+        return [&offered, text](user::ModalLoop& loop) { EndEdit(loop, text, &offered); };
+    };
     testkit::ModalScript script;
     script
         .Then([&](user::ModalLoop& loop) {
@@ -128,29 +138,29 @@ TEST_F(DatabaseWizardTest, ScriptedRunAddsInsertsAndRenamesByTheNameRules)
                 && !Enabled(loop, IDC_DBW_RENAME) && !Enabled(loop, IDC_DBW_PROPERTIES);
         })
         .Click(IDC_DBW_ADD)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "DBase_1"); }) // the offered name is taken as is
+        .Then(end("DBase_1")) // the offered name is taken as is
         .Then([&](user::ModalLoop& loop) {
             databaseButtons = Enabled(loop, IDC_DBW_INSERT) && !Enabled(loop, IDC_DBW_PROPERTIES);
         })
         .Click(IDC_DBW_INSERT)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "  Orders  "); })
+        .Then(end("  Orders  "))
         .Click(IDC_DBW_INSERT)
-        .Then([&](user::ModalLoop& loop) { EndEdit(loop, sixty); })
+        .Then(end(sixty))
         .Then([&](user::ModalLoop& loop) {
             fieldButtons = !Enabled(loop, IDC_DBW_INSERT) && Enabled(loop, IDC_DBW_PROPERTIES);
             Select(loop, "DBase_1");
         })
         .Click(IDC_DBW_ADD)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "DBase_2"); })
+        .Then(end("DBase_2"))
         .Then([](user::ModalLoop& loop) { Select(loop, "DBase_1/Orders"); })
         .Click(IDC_DBW_ADD) // a second table, Table_1 offered
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Orders "); })
+        .Then(end("Orders "))
         .AnswerMessageBox(IDOK) // "Name already exists": the new item's edit starts again
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, " "); })
+        .Then(end(" "))
         .AnswerMessageBox(IDOK) // "Enter Name", again
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Items"); })
+        .Then(end("Items"))
         .Click(IDC_DBW_RENAME)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Orders"); })
+        .Then(end("Orders"))
         .AnswerMessageBox(IDOK) // an old item keeps its name and the edit ends
         .Then(
             [](user::ModalLoop& loop) { EXPECT_EQ(SendMessage(TreeOf(loop), TVM_GETEDITCONTROL, 0, 0), 0); })
@@ -161,6 +171,10 @@ TEST_F(DatabaseWizardTest, ScriptedRunAddsInsertsAndRenamesByTheNameRules)
     EXPECT_TRUE(emptyButtons);
     EXPECT_TRUE(databaseButtons);
     EXPECT_TRUE(fieldButtons);
+    // The offered names; a refused new item's edit starts again on the text it had.
+    EXPECT_EQ(offered,
+        (std::vector<std::string> {
+            "DBase_1", "Table_1", "Field_1", "DBase_2", "Table_1", "Table_1", "Table_1", "Items" }));
     // Nodes come right after their parents; 60 characters are cut to 50.
     EXPECT_EQ(Describe(m_list),
         "0:DBase_1 1:Items<DBase_1 1:Orders<DBase_1 2:" + std::string(50, 'x') + "<Orders 0:DBase_2");
