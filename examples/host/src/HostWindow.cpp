@@ -10,6 +10,7 @@
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
+#include "PublishedScriptWindow.h"
 #include "SampleDatabases.h"
 #include "SampleForm.h"
 #include "SamplePage.h"
@@ -66,6 +67,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_FORM_ACTION:
             TheSampleForm().RunActionDialog();
+            return 0;
+        case IDM_PUBLISH_QUERY:
+            PublishSampleQueryScript(hwnd);
             return 0;
         case IDM_EDIT_DATABASES:
             TheSampleDatabases().Edit();

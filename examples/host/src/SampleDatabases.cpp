@@ -1,5 +1,5 @@
-// The sample definitions: Shop (Items, Orders) and Depot (Stock), the databases and the tables
-// with fields shown open, so the wizard opens on them as it was last left.
+// The sample definitions: the catalog and a depot (Stock: Count, Shelf), the databases and the
+// depot's table shown open, so the wizard opens on them as it was last left.
 #include "SampleDatabases.h"
 
 #include <win32/CommCtrl.h>
@@ -29,35 +29,28 @@ void ShowOpen(DBObject* node)
 
 SampleDatabases::SampleDatabases()
 {
-    DBObject* shop = AddNode(DB_LEVEL_DATABASE, "Shop", nullptr);
-    shop->m_strLocation = "C:\\Data\\shop.mdb";
-    shop->m_nDSNType = 1;
-    DBObject* items = AddNode(DB_LEVEL_TABLE, "Items", shop);
-    AddNode(DB_LEVEL_FIELD, "Name", items, DB_TYPE_VARCHAR)->m_strLocation = "Item";
-    AddNode(DB_LEVEL_FIELD, "Price", items, DB_TYPE_DOUBLE);
-    DBObject* added = AddNode(DB_LEVEL_FIELD, "Added", items, DB_TYPE_DATE);
-    added->m_strLocation = "Date added";
-    added->m_nDateFormat = 2; // MM/dd/yyyy
-    DBObject* orders = AddNode(DB_LEVEL_TABLE, "Orders", shop);
-    AddNode(DB_LEVEL_FIELD, "Qty", orders);
-    AddNode(DB_LEVEL_FIELD, "Shipped", orders, DB_TYPE_DATE);
+    querytool::MakeSample(m_document);
+    if (DBObject* catalog = List().FindByName("Catalog", DB_LEVEL_DATABASE))
+        ShowOpen(catalog);
     DBObject* depot = AddNode(DB_LEVEL_DATABASE, "Depot", nullptr);
+    depot->m_strLocation = "C:\\Data\\depot.mdb";
+    depot->m_nDSNType = 1;
     DBObject* stock = AddNode(DB_LEVEL_TABLE, "Stock", depot);
     AddNode(DB_LEVEL_FIELD, "Count", stock);
-    AddNode(DB_LEVEL_FIELD, "Shelf", stock, DB_TYPE_CHAR);
-    for (DBObject* node : { shop, items, depot, stock })
-        ShowOpen(node);
+    AddNode(DB_LEVEL_FIELD, "Shelf", stock, DB_TYPE_CHAR)->m_strLocation = "Shelf";
+    ShowOpen(depot);
+    ShowOpen(stock);
 }
 
 bool SampleDatabases::Edit()
 {
-    return m_ddb.EditDB() != 0;
+    return m_document.ddb.EditDB() != 0;
 }
 
 SampleDatabases& TheSampleDatabases()
 {
-    static SampleDatabases databases;
-    return databases;
+    static SampleDatabases* databases = new SampleDatabases;
+    return *databases;
 }
 
 } // namespace host

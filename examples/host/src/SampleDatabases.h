@@ -1,8 +1,9 @@
-// The sample page's database definitions: a shop and a depot with their tables and fields,
-// edited in the Database Wizard from the Forms menu.
+// The sample page's database definitions, the process's one list: querytool's sample catalog
+// (its form and query actions with it) and a depot beside it, edited in the Database Wizard from
+// the Forms menu.
 #pragma once
 
-#include <jvcgi32/DDB.h>
+#include <QueryDocument.h>
 
 namespace host {
 
@@ -15,12 +16,15 @@ public:
     // Runs the Database Wizard over the definitions; true when OK kept its edits.
     bool Edit();
     DDBList& List() { return *DDB::pDDBList; }
+    // The catalog's document: its form fields and query actions over the definitions.
+    querytool::QueryDocument& Document() { return m_document; }
 
 private:
-    DDB m_ddb;
+    querytool::QueryDocument m_document;
 };
 
-// The definitions the host's page carries.
+// The definitions the host's page carries, made on first use and kept to the end of the
+// process, since the query actions live in them.
 SampleDatabases& TheSampleDatabases();
 
 } // namespace host

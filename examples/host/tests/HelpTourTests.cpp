@@ -58,15 +58,15 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "help-search.png", "main-window-forms-menu.png", "form-text-line.png",
         "form-extra-html-attributes.png", "form-text-box.png", "form-radio-button.png",
         "form-push-button.png", "form-list-box.png", "form-combo-box.png", "form-item-properties.png",
-        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "database-wizard.png",
-        "database-property.png", "field-properties.png", "edit-description.png", "add-dbase-to-library.png",
-        "choose-data-source.png", "palette-window.png", "choose-colour-dialog.png",
-        "colour-library-editor.png", "controls-gallery.png", "controls-gallery-calendar.png",
-        "image-filters.png", "unreadable-file-box.png", "open-dialog.png", "property-sheet.png",
-        "text-line-properties-text.png", "text-line-properties-font.png", "text-line-properties-colors.png",
-        "text-line-properties-effect.png", "embedded-objects.png", "insert-object.png", "note-editing.png",
-        "chart-line-2d.png", "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png",
-        "chart-pie.png", "chart-pies-multiple.png" };
+        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "form-published-script.png",
+        "database-wizard.png", "database-property.png", "field-properties.png", "edit-description.png",
+        "add-dbase-to-library.png", "choose-data-source.png", "palette-window.png",
+        "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
+        "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
+        "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
+        "text-line-properties-colors.png", "text-line-properties-effect.png", "embedded-objects.png",
+        "insert-object.png", "note-editing.png", "chart-line-2d.png", "chart-area-3d.png",
+        "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png", "chart-pies-multiple.png" };
     // Then the form's page in the browser where it is installed (make.sh installs it), then the
     // rulers and the splash, taken apart from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));

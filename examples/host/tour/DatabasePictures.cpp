@@ -67,16 +67,16 @@ void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const Database
     script.ChooseMenuItem(IDM_EDIT_DATABASES)
         .Then([&tour](user::ModalLoop& loop) {
             CTreeCtrl* tree = TreeOf(loop);
-            tour.check(IsExpanded(tree, FindTreeItem(tree, { "Shop" }))
+            tour.check(IsExpanded(tree, FindTreeItem(tree, { "Catalog" }))
                     && IsExpanded(tree, FindTreeItem(tree, { "Depot" })),
-                "the Database Wizard did not open on Shop and Depot expanded");
+                "the Database Wizard did not open on Catalog and Depot expanded");
             tour.picture(loop.Window(), "database-wizard.png");
         })
-        .Then(SelectInTree({ "Shop" }, tour))
+        .Then(SelectInTree({ "Depot" }, tour))
         .Then([](user::ModalLoop& loop) { SendMessageA(loop.Window(), WM_COMMAND, ID_DBW_PROPERTIES, 0); });
     script.Then(picture("database-property.png"))
         .Click(IDCANCEL)
-        .Then(SelectInTree({ "Shop", "Items", "Added" }, tour))
+        .Then(SelectInTree({ "Catalog", "Items", "Shipped" }, tour))
         .Click(IDC_DBW_PROPERTIES)
         .Then([&tour](user::ModalLoop& loop) {
             tour.check(IsWindowVisible(GetDlgItem(loop.Window(), IDC_FIELD_DATE_FORMAT)) != FALSE,
@@ -91,7 +91,7 @@ void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const Database
     CWnd* parent = CWnd::FromHandle(host);
     script.Then(picture("edit-description.png")).Click(IDCANCEL);
     DEditDescriptionDlg description(parent);
-    description.m_strDescription = "Orders and stock of the sample shop";
+    description.m_strDescription = "Items of the sample catalog";
     tour.check(description.DoModal() == IDCANCEL, "Edit Description did not end on Cancel");
 
     script
@@ -107,7 +107,7 @@ void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const Database
     script.Then(picture("choose-data-source.png")).Click(IDCANCEL);
     DBaseDlg source(parent);
     source.m_pDBList = &databases.List();
-    source.m_strDataSource = "Shop";
+    source.m_strDataSource = "Catalog";
     source.m_strQueryType = "SELECT";
     tour.check(source.DoModal() == IDCANCEL, "Choose Data Source did not end on Cancel");
 }

@@ -20,8 +20,8 @@ struct DatabaseTourSteps {
     std::function<void()> openFormsMenu;
 };
 
-// The wizard with Shop and Depot open ("database-wizard.png"), its Database property dialog on
-// Shop ("database-property.png") and Field Properties on a date field with its format
+// The wizard with Catalog and Depot open ("database-wizard.png"), its Database property dialog
+// on Depot ("database-property.png") and Field Properties on a date field with its format
 // ("field-properties.png"); then Edit Description ("edit-description.png"), Add Dbase to Library
 // ("add-dbase-to-library.png") and Choose Data Source for New Query ("choose-data-source.png").
 void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const DatabaseTourSteps& tour);
