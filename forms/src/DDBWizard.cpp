@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr char kPositionKey[] = "DBCON\\DBWDialog";
+constexpr char kWizardPositionKey[] = "DBCON\\DBWDialog";
 constexpr int kNameLimit = 50;
 // The record's mask: text, image, selected image and parameter.
 constexpr uint32_t kRecordMask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
@@ -118,7 +118,7 @@ void DDBWizard::DoDataExchange(CDataExchange* pDX)
 BOOL DDBWizard::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    RestoreDialogPosition(kPositionKey, m_hWnd);
+    RestoreDialogPosition(kWizardPositionKey, m_hWnd);
     m_Images.Create(IDB_DB_TREE, 16, 2, RGB(255, 255, 255));
     m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);
     FillTree();
@@ -570,7 +570,7 @@ void DDBWizard::StoreExpandedStates(HTREEITEM hFirst)
 
 void DDBWizard::OnDestroy()
 {
-    SaveDialogPosition(kPositionKey, m_hWnd);
+    SaveDialogPosition(kWizardPositionKey, m_hWnd);
     StoreExpandedStates(m_Tree.GetRootItem());
     m_Tree.DeleteAllItems();
     CDialog::OnDestroy();

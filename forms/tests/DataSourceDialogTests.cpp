@@ -56,7 +56,7 @@ testkit::ModalStep Choose(int id, const char* text)
     };
 }
 
-void EndEdit(user::ModalLoop& loop, const char* text)
+void EndLabelEdit(user::ModalLoop& loop, const char* text)
 {
     HWND tree = GetDlgItem(loop.Window(), IDC_DBW_TREE);
     HWND edit = reinterpret_cast<HWND>(SendMessage(tree, TVM_GETEDITCONTROL, 0, 0));
@@ -160,15 +160,15 @@ TEST_F(DataSourceDialogTest, TheWizardButtonEditsTheListAndOwnersFollowTheirQuer
     testkit::ModalScript script;
     script.Click(IDC_SOURCE_WIZARD)
         .Click(IDC_DBW_ADD) // a second database with a table and a field
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Depot"); })
+        .Then([](user::ModalLoop& loop) { EndLabelEdit(loop, "Depot"); })
         .Click(IDC_DBW_INSERT)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Stock"); })
+        .Then([](user::ModalLoop& loop) { EndLabelEdit(loop, "Stock"); })
         .Click(IDC_DBW_INSERT)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Count"); })
+        .Then([](user::ModalLoop& loop) { EndLabelEdit(loop, "Count"); })
         .Click(IDOK)
         .Click(IDC_SOURCE_WIZARD) // a run that is cancelled changes nothing
         .Click(IDC_DBW_ADD)
-        .Then([](user::ModalLoop& loop) { EndEdit(loop, "Scrap"); })
+        .Then([](user::ModalLoop& loop) { EndLabelEdit(loop, "Scrap"); })
         .Click(IDCANCEL)
         .Then(Choose(IDC_SOURCE_DATABASES, "Depot"))
         .Then(Choose(IDC_SOURCE_COMMAND, "SELECT"))

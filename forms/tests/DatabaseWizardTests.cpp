@@ -99,7 +99,7 @@ std::string Describe(DDBList& list)
     return s;
 }
 
-std::vector<std::string> MessagesShown(std::vector<std::string>* captions = nullptr)
+std::vector<std::string> ShownMessages(std::vector<std::string>* captions = nullptr)
 {
     std::vector<std::string> texts;
     for (const auto& e : testkit::UiLogOf(testkit::UiEventKind::MessageBox)) {
@@ -179,7 +179,7 @@ TEST_F(DatabaseWizardTest, ScriptedRunAddsInsertsAndRenamesByTheNameRules)
     EXPECT_EQ(Describe(m_list),
         "0:DBase_1 1:Items<DBase_1 1:Orders<DBase_1 2:" + std::string(50, 'x') + "<Orders 0:DBase_2");
     std::vector<std::string> captions;
-    EXPECT_EQ(MessagesShown(&captions),
+    EXPECT_EQ(ShownMessages(&captions),
         (std::vector<std::string> { "Name already exists", "Enter Name", "Name already exists" }));
     EXPECT_EQ(captions, (std::vector<std::string> { "Rename", "Rename", "Rename" }));
 }
@@ -263,7 +263,7 @@ TEST_F(DatabaseWizardTest, DeletingAUsedTableAsksThenStripsItsQueryElements)
     ASSERT_TRUE(Run());
     EXPECT_EQ(Describe(m_list), "0:Shop 1:Orders<Shop");
     std::vector<std::string> captions;
-    EXPECT_EQ(MessagesShown(&captions).size(), 3u);
+    EXPECT_EQ(ShownMessages(&captions).size(), 3u);
     EXPECT_EQ(captions, (std::vector<std::string>(3, "Delete Items")));
     EXPECT_EQ(query->m_Select.GetCount(), 0);
     EXPECT_EQ(query->m_Order.GetCount(), 0);
@@ -366,7 +366,7 @@ TEST_F(DatabaseWizardTest, OpenLibraryRefusesADatabaseByTheNameItWouldHave)
     testkit::ModalScript script;
     script.Click(IDC_DBW_LIBRARY).AnswerMessageBox(IDOK).Click(IDOK);
     ASSERT_TRUE(Run());
-    EXPECT_EQ(MessagesShown(), (std::vector<std::string> { "Shop  already used" }));
+    EXPECT_EQ(ShownMessages(), (std::vector<std::string> { "Shop  already used" }));
     EXPECT_EQ(Describe(m_list),
         "0:Shop 1:Items<Shop 2:Name<Items 2:Price<Items 2:InStock<Items 1:Orders<Shop 2:Qty<Orders "
         "0:Depot 1:Stock<Depot 2:Count<Stock");
@@ -463,7 +463,7 @@ TEST_F(DatabaseWizardTest, DragsMoveTablesAndFieldsOneLevelDownOnly)
     ASSERT_TRUE(Run());
     EXPECT_TRUE(script.Errors().empty());
     std::vector<std::string> captions;
-    EXPECT_EQ(MessagesShown(&captions),
+    EXPECT_EQ(ShownMessages(&captions),
         (std::vector<std::string>(2, "Are you sure to transfer items participating in query?")));
     EXPECT_EQ(captions, (std::vector<std::string>(2, "Drag & Drop")));
     EXPECT_EQ(Describe(m_list),
