@@ -44,14 +44,12 @@ const char* DefaultWord(int level)
     }
 }
 
+DDBLibraryLink g_defaultLibraryLink;
+DDBLibraryLink* g_installedLibraryLink = nullptr;
+
 } // namespace
 
 // The library link's defaults: nothing is chosen and nothing read.
-
-namespace {
-DDBLibraryLink g_defaultLibraryLink;
-DDBLibraryLink* g_installedLibraryLink = nullptr;
-} // namespace
 
 bool DDBLibraryLink::ChooseDescriptors(CWnd*, DDBList&, std::vector<CString>&)
 {
