@@ -57,24 +57,24 @@ int Fail(const std::string& why)
     return 2;
 }
 
-mdb::SchemaTable ReadTable(MdbCatalogEntry* entry)
+// The table's columns; false when its definition cannot be read, which fails the whole read
+// rather than import a table without its fields.
+bool ReadTable(MdbCatalogEntry* entry, mdb::SchemaTable& table)
 {
-    mdb::SchemaTable table;
     table.name = entry->object_name;
     table.attributes = static_cast<uint32_t>(entry->flags);
     MdbTableDef* def = mdb_read_table(entry);
     if (!def)
-        return table;
-    if (mdb_read_columns(def) && def->columns) {
-        for (guint i = 0; i < def->columns->len; ++i) {
-            const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
-            // Jet's column type codes are DAO's field type codes.
-            table.fields.push_back({ column->name, static_cast<uint16_t>(column->col_type),
-                static_cast<uint32_t>(column->col_size) });
-        }
+        return false;
+    const bool read = mdb_read_columns(def) && def->columns;
+    for (guint i = 0; read && i < def->columns->len; ++i) {
+        const auto* column = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, i));
+        // Jet's column type codes are DAO's field type codes.
+        table.fields.push_back({ column->name, static_cast<uint16_t>(column->col_type),
+            static_cast<uint32_t>(column->col_size) });
     }
     mdb_free_tabledef(def);
-    return table;
+    return read;
 }
 
 int ReadSchema(const char* path)
@@ -92,10 +92,18 @@ int ReadSchema(const char* path)
     mdb::Schema schema;
     for (unsigned i = 0; i < handle->num_catalog; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(handle->catalog, i));
-        if (entry->object_type == MDB_TABLE)
-            schema.tables.push_back(ReadTable(entry));
+        if (entry->object_type != MDB_TABLE)
+            continue;
+        if (!ReadTable(entry, schema.tables.emplace_back())) {
+            const std::string name = entry->object_name;
+            mdb_close(handle);
+            return Fail("the definition of the table " + name + " cannot be read");
+        }
     }
     mdb_close(handle);
+    // A sound catalogue lists at least itself; none means its rows could not be read.
+    if (schema.tables.empty())
+        return Fail("the database's catalogue lists no tables");
     return WriteAll(mdb::WriteSchemaStream(schema)) ? 0 : 3;
 }
 

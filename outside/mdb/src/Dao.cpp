@@ -176,8 +176,9 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL, BOOL, LPCTSTR)
     const std::string path = kernel::ResolvePath(lpszName);
     auto result = mdb::ReadSchemaWithHelper(path);
     if (const std::string* problem = std::get_if<std::string>(&result)) {
-        const std::string text = "Cannot read the database " + std::string(lpszName) + ": " + *problem + ".";
-        AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, text.c_str());
+        const CString text
+            = CString("Cannot read the database ") + lpszName + ": " + AnsiFromUtf8(*problem) + ".";
+        AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, text);
     }
     m_schema = Convert(std::get<mdb::Schema>(result));
     m_strName = lpszName;
