@@ -16,7 +16,7 @@
 #define IDS_DBLIB_EXISTS 61245
 #define IDS_DBLIB_NONE_CHOSEN 61246 // the small dialogs' IDS_DB_NO_DATABASE_SELECTED
 #define IDS_DBLIB_IMPORT_EXISTS 61247
-// Ours: the refusals of the mended checks.
-#define IDS_DBLIB_BAD_NAME 61290
-#define IDS_DBLIB_NOT_WRITTEN 61291
-#define IDS_DBLIB_IMPORT_FAILED 61292
+// Ours: the refusals of the mended checks, in a string block of their own (61296-61311).
+#define IDS_DBLIB_BAD_NAME 61296
+#define IDS_DBLIB_NOT_WRITTEN 61297
+#define IDS_DBLIB_IMPORT_FAILED 61298

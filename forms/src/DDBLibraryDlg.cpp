@@ -9,6 +9,7 @@
 #include <jvcgi32/DBDescriptor.h>
 #include <jvcgi32/DBImport.h>
 #include <jvcgi32/DDB.h>
+#include <jvcgi32/DatabaseDialogs.h>
 
 #include <classlib/DataExchange.h>
 #include <classlib/FileDialog.h>
@@ -232,15 +233,20 @@ bool DDBLibraryDlg::ImportFile(const CString& path)
 
 INT_PTR DDBLibraryDlg::RunAddDatabase(DBObject*& chosen)
 {
-    // FIXME: opens the wizard's Add Dbase to Library dialog once it is built.
-    chosen = nullptr;
-    return IDCANCEL;
+    DAddDBToLibDlg dialog(m_pDBList, this);
+    const INT_PTR result = dialog.DoModal();
+    chosen = dialog.m_pSelected;
+    return result;
 }
 
-INT_PTR DDBLibraryDlg::RunEditDescription(CString&)
+INT_PTR DDBLibraryDlg::RunEditDescription(CString& text)
 {
-    // FIXME: opens the wizard's Edit Description dialog once it is built.
-    return IDCANCEL;
+    DEditDescriptionDlg dialog(this);
+    dialog.m_strDescription = text;
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK)
+        text = dialog.m_strDescription;
+    return result;
 }
 
 bool DDBLibraryDlg::ChooseAccessFile(CString& path)

@@ -257,6 +257,75 @@ TEST_F(DBLibraryTest, AddSaysWhatStopsIt)
     }
 }
 
+// The library's own small dialogs behind Add and Description, and the wizard's way back in.
+TEST_F(DBLibraryTest, AddAndDescriptionGoThroughTheSmallDialogs)
+{
+    const querytest::Shop shop = querytest::BuildShop(list);
+    DDBLibraryDlg real;
+    real.m_strFolder = Windows("lib").c_str();
+    real.m_pDBList = &list;
+    testkit::ModalScript script;
+    script.Click(IDC_DBLIB_ADD)
+        .Then([](user::ModalLoop& loop) { SendDlgItemMessageA(loop.Window(), 1210, CB_SETCURSEL, 0, 0); })
+        .Click(IDOK)
+        .Then([&](user::ModalLoop& loop) {
+            SendDlgItemMessageA(loop.Window(), IDC_DBLIB_LIST, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), 0);
+            LVITEMA state {};
+            state.stateMask = state.state = LVIS_SELECTED;
+            SendDlgItemMessageA(
+                loop.Window(), IDC_DBLIB_LIST, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        })
+        .Click(IDC_DBLIB_DESCRIPTION)
+        .SetControlText(1207, "Shop's parts")
+        .Click(IDOK)
+        .Click(IDC_DBLIB_GET);
+    ASSERT_EQ(real.DoModal(), IDOK);
+    ASSERT_EQ(real.m_arrNames.GetSize(), 1);
+    EXPECT_EQ(std::string(real.m_arrNames[0]), "Shop");
+    const std::optional<DBDescriptor> written = LoadDescriptor(Windows("lib/Shop").c_str());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(written->description), "Shop's parts");
+
+    DDBList read;
+    ASSERT_TRUE(ReadDescriptorNodes(Windows("lib/Shop").c_str(), read));
+    std::vector<std::string> nodes;
+    for (POSITION pos = read.GetHeadPosition(); pos;) {
+        const auto* node = dynamic_cast<DBObject*>(read.GetNext(pos));
+        nodes.push_back(std::to_string(node->m_nLevel) + " " + std::string(node->GetParentPath()) + "/"
+            + std::string(node->m_strName) + " " + std::to_string(node->m_nDataType));
+    }
+    EXPECT_EQ(nodes,
+        (std::vector<std::string> { "0 /Shop 6", "1 Shop/Items 6", "2 Shop.Items/Name 10",
+            "2 Shop.Items/Price 6", "2 Shop.Items/InStock 0", "1 Shop/Orders 6", "2 Shop.Orders/Qty 6" }));
+    DDB::ClearList(&read);
+    (void)shop;
+}
+
+TEST_F(DBLibraryTest, ADescriptorsNodesTakeItsHeadersNameAndKeepAnOldPassword)
+{
+    DBDescriptor descriptor;
+    descriptor.name = "Sales";
+    descriptor.description = "not read into the node";
+    descriptor.location = "C:\\sales.mdb";
+    descriptor.tables.push_back({ "Orders", { { "Placed", DB_TYPE_DATE, 2, "When" } } });
+    std::vector<uint8_t> bytes = WriteDescriptor(descriptor);
+    const std::string password = "old";
+    std::copy(password.begin(), password.end(), bytes.begin() + 642);
+    WriteText("lib/renamed", std::string(bytes.begin(), bytes.end()));
+    DDBList read;
+    ASSERT_TRUE(ReadDescriptorNodes(Windows("lib/renamed").c_str(), read));
+    ASSERT_EQ(read.GetCount(), 3);
+    const auto* db = dynamic_cast<DBObject*>(read.GetHead());
+    EXPECT_EQ(std::string(db->m_strName), "Sales");
+    EXPECT_EQ(std::string(db->m_strLocation), "C:\\sales.mdb");
+    EXPECT_EQ(std::string(db->m_strPassword), "old"); // in memory only
+    const auto* field = dynamic_cast<DBObject*>(read.GetTail());
+    EXPECT_EQ(field->m_nDateFormat, 2);
+    EXPECT_EQ(std::string(field->m_strLocation), "When");
+    DDB::ClearList(&read);
+    EXPECT_FALSE(ReadDescriptorNodes(Windows("lib/missing").c_str(), read));
+}
+
 // A descriptor whose counts claim more than it holds reads as far as its data goes.
 TEST(DBDescriptorReading, DamagedDescriptorsReadAsFarAsTheDataGoes)
 {

@@ -55,6 +55,11 @@ JVCGI32_API DBDescriptor ReadDescriptor(std::span<const uint8_t> bytes);
 // order with its fields.
 JVCGI32_API DBDescriptor DescribeDatabase(DBObject* database, DDBList* list);
 
+// Appends the nodes of the descriptor at `path` to `into`: its database (name, location, user
+// name and password from the header), then each table followed by its fields. False when the
+// file cannot be opened.
+JVCGI32_API bool ReadDescriptorNodes(const CString& path, DDBList& into);
+
 // The descriptor library folder (POSIX): the library base followed by "DBase Library".
 JVCGI32_API CString GetDescriptorFolder();
 // Whether a file of the folder is a descriptor: any whose name does not end in ".bak" (exactly
