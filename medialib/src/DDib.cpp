@@ -1,6 +1,8 @@
 // DDib: a raster picture and its mask, read from picture files, drawn, copied and stored.
 #include <zqlib/Pictures.h>
 
+#include "GifTransparency.h"
+
 #include <dib/Dib.h>
 #include <jv32/Drawing.h>
 #include <jvimage32/ImageFiles.h>
@@ -177,9 +179,14 @@ int DDib::WriteDib(CFile& file)
 
 int DDib::WriteGif(CFile& file)
 {
+    // The GIF's transparent pixels are those at one index, so the masked pixels are moved to it;
+    // a picture that cannot be so prepared goes as it is.
+    const kernel::GlobalMemory prepared(
+        m_hMask ? zqlib::ImageWithTransparentIndex(m_hImage, m_hMask) : nullptr);
     BYTE* bytes = nullptr;
     const int options = m_hMask ? 10 : 8; // GIF89a, and the value names the transparent index
-    if (WriteGIF(m_hImage, &bytes, options, 255, 1) != 0 || !bytes)
+    if (WriteGIF(prepared ? prepared.Get() : m_hImage, &bytes, options, zqlib::kGifTransparentIndex, 1) != 0
+        || !bytes)
         return 0;
     // The block goes whatever the write does; a failed write throws on to the caller.
     const kernel::GlobalMemory block(GlobalHandle(bytes));

@@ -9,7 +9,7 @@
 #include <metagfx32/Metafiles.h>
 #include <pravane/kernel/Guards.h>
 #include <pravane/kernel/Modules.h>
-#include <testkit/TempFolderTest.h>
+#include <chunkio32/TestDocument.h>
 
 #include <win32/Files.h>
 #include <win32/GdiMetafiles.h>
@@ -90,11 +90,11 @@ inline uint32_t U32At(const Bytes& bytes, size_t offset)
 }
 
 // A scratch folder that is also the program's folder, so that the library base lies inside it.
-class MediaLibTest : public testkit::TempFolderTest {
+class MediaLibTest : public chunkio32::testing::BlockDocumentTest {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        BlockDocumentTest::SetUp();
         m_realProgram = kernel::ModulePath(GetModuleHandleA(nullptr));
         std::filesystem::create_directories(Posix("program"));
         kernel::SetProgramPathForTests(Posix("program/zq"));
@@ -103,7 +103,7 @@ protected:
     void TearDown() override
     {
         kernel::SetProgramPathForTests(m_realProgram);
-        TempFolderTest::TearDown();
+        BlockDocumentTest::TearDown();
     }
 
     // Writes the 8-bit DIB as a BMP file, or as a GIF whose colour `transparent` is transparent
