@@ -57,16 +57,21 @@ inline HGLOBAL MakeFramedDib(int cx, int cy)
     });
 }
 
-// A Windows metafile of a window 200 x 100 holding a filled rectangle over its left half.
+// A Windows metafile of a window 200 x 100 holding a red rectangle over its left half. Nothing
+// in it is black, the colour thumbnails make transparent.
 inline HMETAFILE MakeMetafile()
 {
     HDC dc = CreateMetaFileA(nullptr);
     SetWindowOrgEx(dc, 0, 0, nullptr);
     SetWindowExtEx(dc, 200, 100, nullptr);
     HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
-    HGDIOBJ old = SelectObject(dc, brush);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
     Rectangle(dc, 0, 0, 100, 100);
-    SelectObject(dc, old);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
     DeleteObject(brush);
     return CloseMetaFile(dc);
 }
