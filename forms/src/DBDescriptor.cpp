@@ -4,13 +4,13 @@
 #include <jvcgi32/DBDescriptor.h>
 
 #include <jvcgi32/DDB.h>
+#include <zqlib/LibItems.h>
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
-#include <pravane/kernel/ProgramFolder.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -102,12 +102,6 @@ bool TakeTable(kernel::ByteReader& in, DBDescriptorTable& table, int32_t& fieldC
     return TakeCount(record, fieldCount);
 }
 
-CString LibraryBase()
-{
-    // FIXME: the media libraries' DLibrary::GetLibraryBase answers this once it is built.
-    return CString((kernel::ProgramFolder() + "Library\\").c_str());
-}
-
 std::string PosixOf(const CString& path)
 {
     return kernel::ResolvePath(static_cast<LPCSTR>(path));
@@ -185,7 +179,7 @@ DBDescriptor DescribeDatabase(DBObject* database, DDBList* list)
 
 CString GetDescriptorFolder()
 {
-    return LibraryBase() + "DBase Library";
+    return DLibrary::GetLibraryBase() + "DBase Library";
 }
 
 bool IsDescriptorFileName(const CString& fileName)
