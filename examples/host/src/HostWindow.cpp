@@ -10,6 +10,7 @@
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
+#include "PublishedScriptWindow.h"
 #include "SampleForm.h"
 #include "SamplePage.h"
 
@@ -65,6 +66,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_FORM_ACTION:
             TheSampleForm().RunActionDialog();
+            return 0;
+        case IDM_PUBLISH_QUERY:
+            PublishSampleQueryScript(hwnd);
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);

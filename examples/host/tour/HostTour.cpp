@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
+#include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
 #include "SampleForm.h"
@@ -416,6 +417,17 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+
+    script.ChooseMenuItem(IDM_PUBLISH_QUERY);
+    openFormsMenu();
+    testkit::PumpMessages();
+    HWND published = FindPublishedScriptWindow();
+    Check(published != nullptr, "Forms > Publish Query Script opened no window");
+    if (published) {
+        Picture(published, "form-published-script.png");
+        DestroyWindow(published);
+        testkit::PumpMessages();
+    }
 }
 
 // The sample form's page as a browser shows it, when the headless browser is installed.
