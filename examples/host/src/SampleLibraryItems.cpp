@@ -15,9 +15,9 @@ namespace host {
 
 namespace {
 
-constexpr int kSquare = 44;
-constexpr int kGap = 28;
-constexpr int kCaptionHeight = 18;
+constexpr int kItemSquare = 44;
+constexpr int kItemGap = 28;
+constexpr int kItemCaptionHeight = 18;
 // Cube entries of the DIB library's standard 8-bit table (index = 36 red + 6 green + blue).
 constexpr BYTE kSky = 36 * 2 + 6 * 4 + 5;
 constexpr BYTE kSun = 36 * 5 + 6 * 4 + 0;
@@ -26,7 +26,7 @@ constexpr BYTE kWhite = 215;
 
 // A 40 x 40 picture of the standard table: `pixel(x, y)` gives each index, y from the top.
 template <class Pixel>
-HGLOBAL MakePicture(Pixel pixel)
+HGLOBAL MakeItemPicture(Pixel pixel)
 {
     constexpr int kSize = 40;
     BITMAPINFOHEADER header {};
@@ -49,7 +49,7 @@ HGLOBAL MakePicture(Pixel pixel)
 // A landscape: a sun over grass under the sky.
 HGLOBAL MakeLandscape()
 {
-    return MakePicture([](int x, int y) -> BYTE {
+    return MakeItemPicture([](int x, int y) -> BYTE {
         if (std::hypot(x - 27, y - 12) < 7)
             return kSun;
         return y > 26 + (x % 16 < 8 ? x % 8 : 8 - x % 8) / 2 ? kGrass : kSky;
@@ -59,7 +59,7 @@ HGLOBAL MakeLandscape()
 // A sun on white, written as a GIF whose white is transparent and read back as an item does.
 std::unique_ptr<DLibDib> MaskedGifItem()
 {
-    const kernel::GlobalMemory sun(MakePicture([](int x, int y) -> BYTE {
+    const kernel::GlobalMemory sun(MakeItemPicture([](int x, int y) -> BYTE {
         const double r = std::hypot(x - 20, y - 20);
         const bool ray = r < 19
             && (std::abs(x - 20) < 2 || std::abs(y - 20) < 2 || std::abs(x - y) < 2
@@ -107,22 +107,22 @@ void DrawSampleLibraryItems(HDC hdc, const RECT& rc)
     static_cast<DLibDib&>(*items[2]).GetDIB().m_hImage = MakeLandscape();
     const char* captions[3] = { "Clip art", "Masked GIF", "Raster" };
     CDC* dc = CDC::FromHandle(hdc);
-    const int width = 3 * kSquare + 2 * kGap;
+    const int width = 3 * kItemSquare + 2 * kItemGap;
     int left = (rc.left + rc.right - width) / 2;
-    const int top = rc.top + (rc.bottom - rc.top - kSquare - kCaptionHeight) / 2;
-    for (int i = 0; i < 3; ++i, left += kSquare + kGap) {
+    const int top = rc.top + (rc.bottom - rc.top - kItemSquare - kItemCaptionHeight) / 2;
+    for (int i = 0; i < 3; ++i, left += kItemSquare + kItemGap) {
         // A checked ground shows where the masked picture is transparent.
-        for (int y = 0; y < kSquare; y += 11)
-            for (int x = 0; x < kSquare; x += 11) {
+        for (int y = 0; y < kItemSquare; y += 11)
+            for (int x = 0; x < kItemSquare; x += 11) {
                 const RECT cell { left + x, top + y, left + x + 11, top + y + 11 };
                 FillRect(hdc, &cell,
                     static_cast<HBRUSH>(GetStockObject((x + y) / 11 % 2 ? LTGRAY_BRUSH : WHITE_BRUSH)));
             }
-        items[i]->DrawSelfPreview(dc, CRect(left, top, left + kSquare, top + kSquare), -1);
-        RECT frame { left - 1, top - 1, left + kSquare + 1, top + kSquare + 1 };
+        items[i]->DrawSelfPreview(dc, CRect(left, top, left + kItemSquare, top + kItemSquare), -1);
+        RECT frame { left - 1, top - 1, left + kItemSquare + 1, top + kItemSquare + 1 };
         FrameRect(hdc, &frame, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-        RECT caption { left - kGap, top + kSquare + 2, left + kSquare + kGap,
-            top + kSquare + 2 + kCaptionHeight };
+        RECT caption { left - kItemGap, top + kItemSquare + 2, left + kItemSquare + kItemGap,
+            top + kItemSquare + 2 + kItemCaptionHeight };
         DrawTextA(hdc, captions[i], -1, &caption, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
