@@ -36,6 +36,13 @@ Bytes MetafileBits(HMETAFILE wmf)
 
 class ItemForms : public MediaLibTest {
 protected:
+    void TearDown() override
+    {
+        medialibtest::OutsideThumbnailCheck::Collect(Posix());
+        MediaLibTest::TearDown();
+    }
+    static void TearDownTestSuite() { medialibtest::OutsideThumbnailCheck::Verify(); }
+
     // A raster item read from a BMP (masked: from a GIF whose frame colour is transparent).
     std::unique_ptr<DLibDib> RasterItem(bool masked)
     {

@@ -14,6 +14,13 @@ constexpr uint32_t kBackground = 0xFF00FF; // in no picture of these tests
 
 class Thumbnails : public MediaLibTest {
 protected:
+    void TearDown() override
+    {
+        medialibtest::OutsideThumbnailCheck::Collect(Posix());
+        MediaLibTest::TearDown();
+    }
+    static void TearDownTestSuite() { medialibtest::OutsideThumbnailCheck::Verify(); }
+
     // The thumbnail of the item's file, drawn through its mask over kBackground.
     std::vector<uint32_t> ThumbnailOf(DLibItem& item, CSize size)
     {
