@@ -2,6 +2,8 @@
 // per entry, so the script reads and scrolls as in an editor.
 #include "PublishedScriptWindow.h"
 
+#include "SampleDatabases.h"
+
 #include <QueryDocument.h>
 #include <jvcgi32/ScriptGenerator.h>
 
@@ -18,15 +20,10 @@ constexpr char kScriptWindowClass[] = "ZQPublishedScript";
 constexpr char kQueryName[] = "FindItems";
 constexpr int kListId = 1;
 
-// The sample catalog, made on first use; its databases are the process's list of definitions.
+// The sample catalog, whose databases are the page's definitions.
 querytool::QueryDocument& SampleQueries()
 {
-    static querytool::QueryDocument* document = [] {
-        auto* made = new querytool::QueryDocument;
-        querytool::MakeSample(*made);
-        return made;
-    }();
-    return *document;
+    return TheSampleDatabases().Document();
 }
 
 // The script's text, or an empty text with `problem` set.
