@@ -15,7 +15,8 @@
 namespace {
 
 constexpr char kUsage[]
-    = "usage: dbtool list [--library DIR] | dbtool show DESCRIPTOR | dbtool import FILE.mdb [--library DIR] | "
+    = "usage: dbtool list [--library DIR] | dbtool show DESCRIPTOR | dbtool import FILE.mdb [--library DIR] "
+      "| "
       "dbtool schema FILE.mdb\n"
       "list: the descriptors of the library folder (DIR, or the program's), each with its description.\n"
       "show: a descriptor's header (without any password), its tables and their fields.\n"
@@ -37,8 +38,8 @@ struct Arguments {
     std::string library;
 };
 
-std::optional<int> Parse(tools::CommandLine& cli, int argc, char** argv, bool takesFile, bool takesLibrary,
-    Arguments& out)
+std::optional<int> Parse(
+    tools::CommandLine& cli, int argc, char** argv, bool takesFile, bool takesLibrary, Arguments& out)
 {
     for (int i = 2; i < argc; ++i) {
         if (takesLibrary && std::strcmp(argv[i], "--library") == 0 && i + 1 < argc)
@@ -65,7 +66,8 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
     const CString folder = LibraryOf(arguments);
     for (const CString& name : ListDescriptors(folder)) {
         const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
-        cli.Print("%s\t%s\n", static_cast<LPCSTR>(name), descriptor ? static_cast<LPCSTR>(descriptor->description) : "");
+        cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
+            descriptor ? static_cast<LPCSTR>(descriptor->description) : "");
     }
     return cli.Finish(0);
 }
@@ -82,8 +84,9 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
     for (const DBDescriptorTable& table : descriptor->tables) {
         cli.Print("table %s: %zu fields\n", static_cast<LPCSTR>(table.name), table.fields.size());
         for (const DBDescriptorField& field : table.fields)
-            cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", static_cast<LPCSTR>(field.name), field.dataType,
-                TypeName(field.dataType), field.dateFormat, static_cast<LPCSTR>(field.caption));
+            cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", static_cast<LPCSTR>(field.name),
+                field.dataType, TypeName(field.dataType), field.dateFormat,
+                static_cast<LPCSTR>(field.caption));
     }
     return cli.Finish(0);
 }
@@ -122,7 +125,8 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
             for (short f = 0; f < table.GetFieldCount(); ++f) {
                 CDaoFieldInfo field;
                 table.GetFieldInfo(f, field);
-                cli.Print("  %s\ttype %d\tsize %ld\n", static_cast<LPCSTR>(field.m_strName), field.m_nType, field.m_lSize);
+                cli.Print("  %s\ttype %d\tsize %ld\n", static_cast<LPCSTR>(field.m_strName), field.m_nType,
+                    field.m_lSize);
             }
         }
     } catch (CDaoException* e) {

@@ -34,9 +34,10 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_EQ(Status("import Shop.mdb --library lib"), 1); // the name is taken now
     EXPECT_EQ(Run("list --library lib"), "Shop\t\n");
     const std::string shown = Run("show lib/Shop");
-    EXPECT_EQ(shown.substr(0, shown.find("table ")),
-        "name: Shop\ndescription: \nlocation: \nuser: \ntables: 3\n");
-    EXPECT_NE(shown.find("table Orders: 7 fields\n  Order Id\t3 Double\tdate format 0\tcaption \n"), std::string::npos)
+    EXPECT_EQ(
+        shown.substr(0, shown.find("table ")), "name: Shop\ndescription: \nlocation: \nuser: \ntables: 3\n");
+    EXPECT_NE(shown.find("table Orders: 7 fields\n  Order Id\t3 Double\tdate format 0\tcaption \n"),
+        std::string::npos)
         << shown;
     EXPECT_NE(shown.find("table Customer \"Ledger\": 3 fields\n"), std::string::npos) << shown;
 }
@@ -54,7 +55,8 @@ TEST_F(DbtoolTest, SchemaShowsWhatTheHelperRead)
 {
     const std::string schema = Run("schema " + std::string(JET_FIXTURE_DIR) + "/sample.mdb");
     EXPECT_NE(schema.find("table MSysObjects\tattributes 0x80000002\n"), std::string::npos) << schema;
-    EXPECT_NE(schema.find("table Orders\tattributes 0x00000000\n  Order Id\ttype 4\tsize 4\n"), std::string::npos);
+    EXPECT_NE(
+        schema.find("table Orders\tattributes 0x00000000\n  Order Id\ttype 4\tsize 4\n"), std::string::npos);
     EXPECT_NE(schema.find("  Row Guid\ttype 15\tsize 16\n"), std::string::npos);
     WriteText("bad.mdb", "not a database");
     EXPECT_EQ(Status("schema bad.mdb"), 1);
