@@ -2,6 +2,8 @@
 // per entry, so the script reads and scrolls as in an editor.
 #include "PublishedScriptWindow.h"
 
+#include "SampleDatabases.h"
+
 #include <QueryDocument.h>
 #include <jvcgi32/ScriptGenerator.h>
 
@@ -14,19 +16,14 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQPublishedScript";
+constexpr char kScriptWindowClass[] = "ZQPublishedScript";
 constexpr char kQueryName[] = "FindItems";
 constexpr int kListId = 1;
 
-// The sample catalog, made on first use; its databases are the process's list of definitions.
+// The sample catalog, whose databases are the page's definitions.
 querytool::QueryDocument& SampleQueries()
 {
-    static querytool::QueryDocument* document = [] {
-        auto* made = new querytool::QueryDocument;
-        querytool::MakeSample(*made);
-        return made;
-    }();
-    return *document;
+    return TheSampleDatabases().Document();
 }
 
 // The script's text, or an empty text with `problem` set.
@@ -91,12 +88,12 @@ HWND CreateScriptWindow(HWND owner)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kScriptWindowClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
     const std::string title = "Published script - " + PublishedScriptPath();
-    return CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 640, 480, owner,
+    return CreateWindowExA(0, kScriptWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 640, 480, owner,
         nullptr, wc.hInstance, nullptr);
 }
 
@@ -131,7 +128,7 @@ HWND PublishSampleQueryScript(HWND owner)
 
 HWND FindPublishedScriptWindow()
 {
-    return FindWindowA(kClassName, nullptr);
+    return FindWindowA(kScriptWindowClass, nullptr);
 }
 
 } // namespace host

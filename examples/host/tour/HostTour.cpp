@@ -4,6 +4,7 @@
 #include "ChartDialogPictures.h"
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
+#include "DatabasePictures.h"
 #include "ColorWindows.h"
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
@@ -14,6 +15,7 @@
 #include "RichTextPane.h"
 #include "SampleForm.h"
 #include "SampleSheet.h"
+#include "ScanningTour.h"
 #include "TextLineDialog.h"
 
 #include "ColorIds.h"
@@ -193,6 +195,12 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, kHelpMenu), "the menu bar has no Help menu");
     TakeFormDialogs(script);
+    TakeDatabaseDialogs(m_host, script,
+        { [this](HWND hwnd, const char* name) { Picture(hwnd, name); },
+            [this](bool holds, std::string problem) { Check(holds, std::move(problem)); },
+            [this] {
+                Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
+            } });
     TakeColorWindows(script);
     TakeGallery(script);
     TakeImageFilters(script);
@@ -207,6 +215,7 @@ TourResult Tour::Take()
     TakeChartWindows();
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
+    TakeScanningPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);
