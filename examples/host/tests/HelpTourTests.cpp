@@ -58,7 +58,9 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "help-search.png", "main-window-forms-menu.png", "form-text-line.png",
         "form-extra-html-attributes.png", "form-text-box.png", "form-radio-button.png",
         "form-push-button.png", "form-list-box.png", "form-combo-box.png", "form-item-properties.png",
-        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "palette-window.png",
+        "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "form-published-script.png",
+        "database-wizard.png", "database-property.png", "field-properties.png", "edit-description.png",
+        "add-dbase-to-library.png", "choose-data-source.png", "palette-window.png",
         "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
         "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
         "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
@@ -68,12 +70,14 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png",
         "chart-pies-multiple.png", "chart-properties-axes.png", "chart-series.png",
         "chart-properties-pie.png", "chart-colors.png" };
-    // Then the form's page in the browser where it is installed (make.sh installs it), then the
-    // rulers and the splash, taken apart from the main window.
+    // Then the form's page in the browser where it is installed (make.sh installs it), the
+    // scanning dialogs and boxes, then the rulers and the splash, taken apart from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));
     if (formhtml::BrowserInstalled())
         names.push_back("form-in-browser.png");
-    names.insert(names.end(), { "ruler.png", "splash.png" });
+    names.insert(names.end(),
+        { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
+            "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "splash.png" });
     ASSERT_EQ(tour.pictures.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), names[i]);

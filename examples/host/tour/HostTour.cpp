@@ -4,15 +4,18 @@
 #include "ChartDialogPictures.h"
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
+#include "DatabasePictures.h"
 #include "ColorWindows.h"
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
+#include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
 #include "SampleForm.h"
 #include "SampleSheet.h"
+#include "ScanningTour.h"
 #include "TextLineDialog.h"
 
 #include "ColorIds.h"
@@ -192,6 +195,12 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, kHelpMenu), "the menu bar has no Help menu");
     TakeFormDialogs(script);
+    TakeDatabaseDialogs(m_host, script,
+        { [this](HWND hwnd, const char* name) { Picture(hwnd, name); },
+            [this](bool holds, std::string problem) { Check(holds, std::move(problem)); },
+            [this] {
+                Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
+            } });
     TakeColorWindows(script);
     TakeGallery(script);
     TakeImageFilters(script);
@@ -206,6 +215,7 @@ TourResult Tour::Take()
     TakeChartWindows();
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
+    TakeScanningPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);
@@ -422,6 +432,17 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+
+    script.ChooseMenuItem(IDM_PUBLISH_QUERY);
+    openFormsMenu();
+    testkit::PumpMessages();
+    HWND published = FindPublishedScriptWindow();
+    Check(published != nullptr, "Forms > Publish Query Script opened no window");
+    if (published) {
+        Picture(published, "form-published-script.png");
+        DestroyWindow(published);
+        testkit::PumpMessages();
+    }
 }
 
 // The sample form's page as a browser shows it, when the headless browser is installed.

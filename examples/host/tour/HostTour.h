@@ -19,15 +19,17 @@ struct TourResult {
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
-// search dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
+// search dialogs; the sample form's dialogs and the Database Wizard from the Forms menu, with
+// the other database dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
 // picker's calendar dropped down; the image filters window, and the error box of a file that is
 // no picture; the Open dialog over a small sample folder; the sample
 // property sheet; the text line property dialog, opened on each of its pages; the embedded
 // objects window, its Insert Object dialog and its note edited in its own window; windows of
 // line, area, high-low and pie charts; the chart properties dialog on the Style tab of a line
-// and of a pie chart, the series dialog and the colours dialog; the sample form's page in the headless browser, when it is
-// installed; and last, apart from the main window, the rulers and the launcher's splash screen.
+// and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
+// headless browser, when it is installed; the scanning dialogs and boxes over the scripted
+// source; and last, apart from the main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

@@ -1,6 +1,7 @@
-// The dialogs that edit database definitions and queries, reached through one seam: the host
-// installs the real dialogs, tests install a double that answers as scripted. Until dialogs
-// are installed every dialog answers Cancel and messages go to a message box.
+// The dialogs that edit database definitions and queries, reached through one seam: by default
+// the Database Wizard and the data-source dialog run, the query sheet answers Cancel until its
+// dialogs are installed, and messages go to a message box; tests may install a double that
+// answers as scripted.
 #pragma once
 
 #include <jvcgi32/Export.h>
