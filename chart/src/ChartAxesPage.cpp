@@ -130,6 +130,10 @@ void DChartAxesPage::DoDataExchange(CDataExchange* pDX)
     for (int axis = 0; axis < kAxisCount; ++axis)
         DDX_Control(pDX, kAxisMinors[axis].spinId, m_Spins[axis]);
     for (int list = 0; list < kListCount; ++list)
+        DDX_Control(pDX, kAxisLists[list].id, m_cbLists[list]);
+    for (int box = 0; box < kBoxCount; ++box)
+        DDX_Control(pDX, kAxisBoxes[box].id, m_cbBoxes[box]);
+    for (int list = 0; list < kListCount; ++list)
         DDX_CBIndex(pDX, kAxisLists[list].id, m_nLists[list]);
     for (int axis = 0; axis < kAxisCount; ++axis) {
         DDX_Text(pDX, kAxisMinors[axis].editId, m_nMinor[axis]);
@@ -153,17 +157,15 @@ BOOL DChartAxesPage::OnInitDialog()
     const ChartData& model = m_pHost->WorkingModel();
     {
         const auto resources = jvchart::g_module.UseResources();
-        for (const AxisList& list : kAxisLists) {
-            auto* combo = static_cast<CComboBox*>(GetDlgItem(list.id));
-            for (int item = 0; item < list.itemCount; ++item) {
+        for (int list = 0; list < kListCount; ++list) {
+            for (int item = 0; item < kAxisLists[list].itemCount; ++item) {
                 CString text;
-                text.LoadString(list.firstString + static_cast<UINT>(item));
-                combo->AddString(text);
+                text.LoadString(kAxisLists[list].firstString + static_cast<UINT>(item));
+                m_cbLists[list].AddString(text);
             }
         }
         for (int box = kFirstShownBox; box < kBoxCount; ++box)
-            static_cast<CComboBox*>(GetDlgItem(kAxisBoxes[box].id))
-                ->AddString(jvchart::g_module.String(IDS_CHART_AXIS_DEFAULT));
+            m_cbBoxes[box].AddString(jvchart::g_module.String(IDS_CHART_AXIS_DEFAULT));
     }
     SetFocus();
     for (CSpinButtonCtrl& spin : m_Spins)
@@ -210,7 +212,7 @@ void DChartAxesPage::OnListChange(UINT nID)
     for (int list = 0; list < kListCount; ++list) {
         if (kAxisLists[list].id != static_cast<int>(nID))
             continue;
-        WriteList(list, static_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)))->GetCurSel());
+        WriteList(list, m_cbLists[list].GetCurSel());
         m_pHost->Refresh();
     }
 }
@@ -242,12 +244,12 @@ void DChartAxesPage::OnBoxSelChange(UINT nID)
     if (box < 0)
         return;
     // The list's choice: the edit part shows it only after this notification.
-    const auto* combo = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(nID)));
+    const CComboBox& combo = m_cbBoxes[box];
     CString text;
-    if (combo->GetCurSel() >= 0)
-        combo->GetLBText(combo->GetCurSel(), text);
+    if (combo.GetCurSel() >= 0)
+        combo.GetLBText(combo.GetCurSel(), text);
     else
-        combo->GetWindowText(text);
+        combo.GetWindowText(text);
     if (kAxisBoxes[box].kind == BoxKind::Limit && text != m_strDefault)
         return;
     if (ApplyBoxText(box, text))
@@ -260,7 +262,7 @@ void DChartAxesPage::OnBoxKillFocus(UINT nID)
     if (box < 0)
         return;
     CString text;
-    GetDlgItem(static_cast<int>(nID))->GetWindowText(text);
+    m_cbBoxes[box].GetWindowText(text);
     if (ApplyBoxText(box, text))
         m_pHost->Refresh();
 }

@@ -153,9 +153,11 @@ void DChartPiePage::EnableButtons()
     GetDlgItem(IDC_PIE_COLOR)->EnableWindow(sector != nullptr);
 }
 
+// The scroll handlers tell the bars and the slider apart by the wrappers the page keeps: the
+// framework's pointer is typed a scroll bar even for the slider.
 void DChartPiePage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    if (pScrollBar && pScrollBar->GetDlgCtrlID() == IDC_PIE_TILT_V)
+    if (static_cast<const void*>(pScrollBar) == &m_TiltV)
         Tilt(true, nSBCode, nPos);
     else
         CDialog::OnVScroll(nSBCode, nPos, pScrollBar);
@@ -163,10 +165,10 @@ void DChartPiePage::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 
 void DChartPiePage::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
 {
-    const int id = pScrollBar ? pScrollBar->GetDlgCtrlID() : 0;
-    if (id == IDC_PIE_TILT_H) {
+    const void* sender = pScrollBar;
+    if (sender == &m_TiltH) {
         Tilt(false, nSBCode, nPos);
-    } else if (id == IDC_PIE_THICKNESS) {
+    } else if (sender == &m_Slider) {
         if (PIESTRUCT* pie = CurrentPie()) {
             pie->nThickness = std::max(m_Slider.GetPos(), 1);
             UpdatePreview();
@@ -181,8 +183,8 @@ void DChartPiePage::Tilt(bool vertical, UINT nSBCode, UINT nPos)
     PIESTRUCT* pie = CurrentPie();
     if (!pie)
         return;
-    auto* own = static_cast<CScrollBar*>(GetDlgItem(vertical ? IDC_PIE_TILT_V : IDC_PIE_TILT_H));
-    auto* other = static_cast<CScrollBar*>(GetDlgItem(vertical ? IDC_PIE_TILT_H : IDC_PIE_TILT_V));
+    CScrollBar* own = vertical ? &m_TiltV : &m_TiltH;
+    CScrollBar* other = vertical ? &m_TiltH : &m_TiltV;
     int32_t& tilt = vertical ? pie->nTiltV : pie->nTiltH;
     int32_t& otherTilt = vertical ? pie->nTiltH : pie->nTiltV;
     if (!vertical && nSBCode == SB_ENDSCROLL)
@@ -240,8 +242,8 @@ void DChartPiePage::OnFlat()
         pie->nTiltV = pie->nSavedTiltV;
         pie->nTiltH = pie->nSavedTiltH;
     }
-    static_cast<CScrollBar*>(GetDlgItem(IDC_PIE_TILT_V))->SetScrollPos(pie->nTiltV);
-    static_cast<CScrollBar*>(GetDlgItem(IDC_PIE_TILT_H))->SetScrollPos(pie->nTiltH);
+    m_TiltV.SetScrollPos(pie->nTiltV);
+    m_TiltH.SetScrollPos(pie->nTiltH);
     pie->bState |= 1;
     EnableButtons();
     UpdatePreview();

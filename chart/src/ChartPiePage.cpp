@@ -86,6 +86,8 @@ void DChartPiePage::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PIE_THICKNESS, m_Slider);
+    DDX_Control(pDX, IDC_PIE_TILT_H, m_TiltH);
+    DDX_Control(pDX, IDC_PIE_TILT_V, m_TiltV);
     DDX_Control(pDX, IDC_PIE_PERCENT, m_chkPercent);
     DDX_Control(pDX, IDC_PIE_VALUE, m_chkValue);
     DDX_Control(pDX, IDC_PIE_PREVIEW, m_stcPreview);
@@ -110,7 +112,6 @@ BOOL DChartPiePage::OnInitDialog()
     m_nSector = 0;
     MakeImageList();
     ShowPieControls();
-    m_hInitialPie = engine->PGetPieHand();
     m_pHost->Refresh();
     UpdatePreview();
     return TRUE;
@@ -145,7 +146,7 @@ void DChartPiePage::BuildTree()
     m_bTreeReady = false;
     m_Tree.DeleteAllItems();
     m_bTreeReady = true;
-    m_bPieChosen = m_bSectorChosen = false;
+    m_bSectorChosen = false;
     if (!m_nPie)
         return;
     MakeImageList();
@@ -187,12 +188,10 @@ void DChartPiePage::ShowPieControls()
         const int mode = pie->bStepped ? std::clamp<int>(pie->bStepMode, 1, 3) : 0;
         CheckRadioButton(IDC_PIE_PLANE, IDC_PIE_BLOCK_DOWN, IDC_PIE_PLANE + mode);
     }
-    auto* tiltH = static_cast<CScrollBar*>(GetDlgItem(IDC_PIE_TILT_H));
-    auto* tiltV = static_cast<CScrollBar*>(GetDlgItem(IDC_PIE_TILT_V));
-    tiltH->SetScrollRange(0, 180);
-    tiltV->SetScrollRange(0, 180);
-    tiltH->SetScrollPos(pie->nTiltH);
-    tiltV->SetScrollPos(pie->nTiltV);
+    m_TiltH.SetScrollRange(0, 180);
+    m_TiltV.SetScrollRange(0, 180);
+    m_TiltH.SetScrollPos(pie->nTiltH);
+    m_TiltV.SetScrollPos(pie->nTiltV);
     m_Slider.SetRange(1, std::max(pie->nRadius, 1), TRUE);
     m_Slider.SetPos(pie->nThickness);
 }
@@ -227,7 +226,6 @@ void DChartPiePage::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
         return;
     m_nPie = ref.pie;
     m_nSector = ref.sector;
-    m_bPieChosen = ref.sector == 0;
     m_bSectorChosen = ref.sector != 0;
     if (SECTORSTRUCT* sector = CurrentSector())
         sector->bSelected = 1;
@@ -269,7 +267,7 @@ void DChartPiePage::OnStyle(UINT nID)
         pie->bStepped = 0;
     else
         engine->P_MakeStepBlock(*pie, static_cast<int>(nID) - IDC_PIE_PLANE);
-    static_cast<CScrollBar*>(GetDlgItem(IDC_PIE_TILT_V))->SetScrollPos(pie->nTiltV);
+    m_TiltV.SetScrollPos(pie->nTiltV);
     EnableButtons();
     UpdatePreview();
 }

@@ -115,7 +115,6 @@ void DChartSeriesDlg::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult)
 {
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
     if (change->uNewState != 0) {
-        m_nLastState = change->uNewState;
         m_nCurrent = change->iItem;
         ShowCurrent();
     }

@@ -44,7 +44,10 @@ protected:
         m_page->GetDlgItemText(id, text);
         return text;
     }
-    CComboBox* Combo(int id) { return static_cast<CComboBox*>(m_page->GetDlgItem(id)); }
+    pagetest::Borrowed<CComboBox> Combo(int id)
+    {
+        return pagetest::Borrowed<CComboBox>(::GetDlgItem(m_page->m_hWnd, id));
+    }
     void Notify(int id, WORD code)
     {
         m_page->SendMessage(
@@ -201,7 +204,7 @@ protected:
     }
     static void ChooseSeries(user::ModalLoop& loop, int index)
     {
-        auto* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(loop.Window(), IDC_SERIES_LIST)));
+        pagetest::Borrowed<CListCtrl> list(GetDlgItem(loop.Window(), IDC_SERIES_LIST));
         list->SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
 };

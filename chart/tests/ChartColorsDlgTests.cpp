@@ -5,16 +5,19 @@
 #include "ChartPageIds.h"
 
 #include <jvchart/ChartColorsDlg.h>
+#include <jvchart/ChartSeriesDlg.h>
 
 #include <classlib/CommonControls.h>
 #include <testkit/ModalScript.h>
 #include <win32/CommDlg.h>
 
+#include <optional>
+
 namespace {
 
 std::vector<std::string> ListedNames(HWND dialog)
 {
-    CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(dialog, IDC_COLORS_LIST)));
+    pagetest::Borrowed<CListCtrl> list(GetDlgItem(dialog, IDC_COLORS_LIST));
     std::vector<std::string> names;
     for (int i = 0; i < list->GetItemCount(); ++i)
         names.emplace_back(static_cast<LPCTSTR>(list->GetItemText(i, 0)));
@@ -105,8 +108,7 @@ TEST_F(ChartColorsTest, ChangingLineColorRecoloursTheSecondSeriesOnlyAfterOk)
     testkit::ModalScript script;
     script
         .Then([](user::ModalLoop& loop) {
-            CListCtrl* list
-                = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(loop.Window(), IDC_COLORS_LIST)));
+            pagetest::Borrowed<CListCtrl> list(GetDlgItem(loop.Window(), IDC_COLORS_LIST));
             list->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         })
         .Click(IDC_COLORS_CHANGE)
@@ -140,7 +142,7 @@ TEST_F(ChartColorsTest, ChangeWithNothingSelectedOpensNoChooser)
     script
         .Then([&](user::ModalLoop& loop) {
             colours = loop.Window();
-            CListCtrl* list = static_cast<CListCtrl*>(CWnd::FromHandle(GetDlgItem(colours, IDC_COLORS_LIST)));
+            pagetest::Borrowed<CListCtrl> list(GetDlgItem(colours, IDC_COLORS_LIST));
             list->SetItemState(-1, 0, LVIS_SELECTED);
         })
         .Click(IDC_COLORS_CHANGE)
@@ -150,6 +152,37 @@ TEST_F(ChartColorsTest, ChangeWithNothingSelectedOpensNoChooser)
         });
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(afterChange, colours);
+}
+
+TEST_F(ChartColorsTest, TheColoursAndSeriesDialogsReopenWhereTheyWereClosed)
+{
+    const ChartData model = pagetest::ModelOf(CT_LINE, jvchart::kLine, 2, 2);
+    const auto runAt = [](CDialog& dialog, std::optional<POINT> moveTo) {
+        POINT shownAt {};
+        testkit::ModalScript script;
+        script.Then([&](user::ModalLoop& loop) {
+            RECT rc {};
+            GetWindowRect(loop.Window(), &rc);
+            shownAt = { rc.left, rc.top };
+            if (moveTo)
+                SetWindowPos(loop.Window(), nullptr, moveTo->x, moveTo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            loop.End(IDCANCEL);
+        });
+        dialog.DoModal();
+        return shownAt;
+    };
+    DChartColorsDlg colours(model, nullptr);
+    DChartSeriesDlg series(model, nullptr);
+    runAt(colours, POINT { 123, 77 });
+    runAt(series, POINT { 211, 99 });
+    DChartColorsDlg coloursAgain(model, nullptr);
+    DChartSeriesDlg seriesAgain(model, nullptr);
+    const POINT coloursAt = runAt(coloursAgain, std::nullopt);
+    const POINT seriesAt = runAt(seriesAgain, std::nullopt);
+    EXPECT_EQ(coloursAt.x, 123);
+    EXPECT_EQ(coloursAt.y, 77);
+    EXPECT_EQ(seriesAt.x, 211);
+    EXPECT_EQ(seriesAt.y, 99);
 }
 
 } // namespace

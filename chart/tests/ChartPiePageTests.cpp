@@ -76,21 +76,24 @@ protected:
         testkit::PumpMessages();
         ASSERT_NE(m_page->CurrentPie(), nullptr);
     }
-    CTreeCtrl& Tree() { return *static_cast<CTreeCtrl*>(m_page->GetDlgItem(IDC_PIE_TREE)); }
+    pagetest::Borrowed<CTreeCtrl> Tree()
+    {
+        return pagetest::Borrowed<CTreeCtrl>(::GetDlgItem(m_page->m_hWnd, IDC_PIE_TREE));
+    }
     // Chooses the tree item that stands for `ref`; false when there is none.
     bool Choose(PieItemRef ref)
     {
-        for (HTREEITEM item = Tree().GetRootItem(); item; item = Next(item))
-            if (jvchart::DecodePieItem(Tree().GetItemData(item)) == ref)
-                return Tree().SelectItem(item);
+        for (HTREEITEM item = Tree()->GetRootItem(); item; item = Next(item))
+            if (jvchart::DecodePieItem(Tree()->GetItemData(item)) == ref)
+                return Tree()->SelectItem(item);
         return false;
     }
     HTREEITEM Next(HTREEITEM item)
     {
-        if (HTREEITEM child = Tree().GetChildItem(item))
+        if (HTREEITEM child = Tree()->GetChildItem(item))
             return child;
-        for (; item; item = Tree().GetParentItem(item))
-            if (HTREEITEM sibling = Tree().GetNextSiblingItem(item))
+        for (; item; item = Tree()->GetParentItem(item))
+            if (HTREEITEM sibling = Tree()->GetNextSiblingItem(item))
                 return sibling;
         return nullptr;
     }
@@ -121,8 +124,8 @@ protected:
 TEST_F(PiePageTest, TheTreeHoldsEveryPieWithItsSectorsAndChoosingSelects)
 {
     Open(jvchart::kMultiplePie, 3, 2);
-    EXPECT_EQ(Tree().GetCount(), 2u + 2u * 3u);
-    EXPECT_STREQ(Tree().GetItemText(Tree().GetRootItem()), "C1");
+    EXPECT_EQ(Tree()->GetCount(), 2u + 2u * 3u);
+    EXPECT_STREQ(Tree()->GetItemText(Tree()->GetRootItem()), "C1");
     EXPECT_FALSE(Enabled(IDC_PIE_COLOR)); // a pie is chosen
 
     ASSERT_TRUE(Choose({ 2, 3 }));

@@ -6,6 +6,8 @@
 #include <jvchart/Chart.h>
 #include <jvchart/ChartPageHost.h>
 
+#include <classlib/CommonControls.h>
+#include <classlib/Controls.h>
 #include <classlib/Wnd.h>
 #include <testkit/Pump.h>
 #include <testkit/Recorder.h>
@@ -60,6 +62,31 @@ protected:
         }
         return CWnd::OnCommand(wParam, lParam);
     }
+};
+
+// The class library's wrapper of a control the test reaches by handle: the dialog's own when it
+// keeps one, else one attached for as long as this object lives.
+template <class Control>
+class Borrowed {
+public:
+    explicit Borrowed(HWND hwnd)
+        : m_owned(dynamic_cast<Control*>(CWnd::FromHandlePermanent(hwnd)))
+    {
+        if (!m_owned)
+            m_control.Attach(hwnd);
+    }
+    ~Borrowed()
+    {
+        if (!m_owned)
+            m_control.Detach();
+    }
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    Control* operator->() { return m_owned ? m_owned : &m_control; }
+
+private:
+    Control* m_owned; // the dialog's wrapper, or null
+    Control m_control;
 };
 
 // A scratch folder for the positions the dialogs keep, and no windows left behind.

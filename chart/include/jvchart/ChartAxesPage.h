@@ -44,6 +44,8 @@ protected:
 
     DChartPageHost* m_pHost;
     CSpinButtonCtrl m_Spins[kAxisCount];
+    CComboBox m_cbLists[kListCount];
+    CComboBox m_cbBoxes[kBoxCount];
     int m_nLists[kListCount];
     int m_nMinor[kAxisCount] = {};
     CString m_strBoxes[kBoxCount];

@@ -65,10 +65,10 @@ protected:
 
     DChartPageHost* m_pHost;
     bool m_bTreeReady = true;
-    bool m_bPieChosen = false;
     bool m_bSectorChosen = false;
-    uint32_t m_hInitialPie = 0;
     CSliderCtrl m_Slider;
+    CScrollBar m_TiltH;
+    CScrollBar m_TiltV;
     CButton m_chkPercent;
     CButton m_chkValue;
     CStatic m_stcPreview;

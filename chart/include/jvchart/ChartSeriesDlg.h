@@ -38,7 +38,6 @@ protected:
 
     const ChartData& m_model;
     CImageList m_Swatches;
-    UINT m_nLastState = 0;
     int m_nCurrent = 0;
     CButton m_chkTall;
     CButton m_chkFat;
