@@ -27,9 +27,6 @@ constexpr CountTexts kCountTexts[] = {
 
 } // namespace
 
-using jvchart::g_module;
-using jvchart::kMaxTableCount;
-
 DChartCountDlg::DChartCountDlg(int nMode, int nCurrentCount, CWnd* pParent)
     : CDialog(IDD_CHART_COUNT, pParent)
     , m_nCount(1)
@@ -37,8 +34,8 @@ DChartCountDlg::DChartCountDlg(int nMode, int nCurrentCount, CWnd* pParent)
     , m_nCurrentCount(nCurrentCount)
 {
     const CountTexts& texts = kCountTexts[m_nMode];
-    m_strLabel = g_module.String(texts.label);
-    m_strAction = g_module.String(texts.action);
+    m_strLabel = jvchart::g_module.String(texts.label);
+    m_strAction = jvchart::g_module.String(texts.action);
 }
 
 void DChartCountDlg::DoDataExchange(CDataExchange* pDX)
@@ -48,15 +45,15 @@ void DChartCountDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_COUNT_LABEL, m_strLabel);
     DDX_Text(pDX, IDC_COUNT_ACTION, m_strAction);
     DDX_Text(pDX, IDC_COUNT_EDIT, m_nCount);
-    DDV_MinMaxInt(pDX, m_nCount, 1, kMaxTableCount);
+    DDV_MinMaxInt(pDX, m_nCount, 1, jvchart::kMaxTableCount);
 }
 
 BOOL DChartCountDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(g_module.String(kCountTexts[m_nMode].caption));
-    m_spin.SetRange(1, kMaxTableCount);
-    if (m_nCurrentCount >= kMaxTableCount) {
+    SetWindowText(jvchart::g_module.String(kCountTexts[m_nMode].caption));
+    m_spin.SetRange(1, jvchart::kMaxTableCount);
+    if (m_nCurrentCount >= jvchart::kMaxTableCount) {
         // Nothing more fits.
         m_spin.EnableWindow(FALSE);
         if (CWnd* edit = GetDlgItem(IDC_COUNT_EDIT))
@@ -83,16 +80,16 @@ void DChartNewTableDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_NEW_TABLE_ROWS_SPIN, m_spinRows);
     DDX_Control(pDX, IDC_NEW_TABLE_COLUMNS_SPIN, m_spinColumns);
     DDX_Text(pDX, IDC_NEW_TABLE_COLUMNS, m_nColumns);
-    DDV_MinMaxInt(pDX, m_nColumns, 1, kMaxTableCount);
+    DDV_MinMaxInt(pDX, m_nColumns, 1, jvchart::kMaxTableCount);
     DDX_Text(pDX, IDC_NEW_TABLE_ROWS, m_nRows);
-    DDV_MinMaxInt(pDX, m_nRows, 1, kMaxTableCount);
+    DDV_MinMaxInt(pDX, m_nRows, 1, jvchart::kMaxTableCount);
 }
 
 BOOL DChartNewTableDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_spinRows.SetRange(1, kMaxTableCount);
-    m_spinColumns.SetRange(1, kMaxTableCount);
+    m_spinRows.SetRange(1, jvchart::kMaxTableCount);
+    m_spinColumns.SetRange(1, jvchart::kMaxTableCount);
     if (m_bHiLo) {
         // A high-low chart's categories are its four readings.
         m_editColumns.EnableWindow(FALSE);

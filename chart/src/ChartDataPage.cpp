@@ -20,8 +20,6 @@
 
 namespace {
 
-using namespace outside;
-
 // Posted when the page is shown: the editor takes the focus once the dialog has placed its own.
 constexpr UINT WM_FOCUS_EDITOR = WM_APP + 1;
 
@@ -45,11 +43,11 @@ int ColumnWidthFor(const ChartData& data)
 // A row or column of the grid, and a count of them.
 short GridIndex(int n)
 {
-    return static_cast<short>(std::clamp(n, 0, kGridMaxCount - 1));
+    return static_cast<short>(std::clamp(n, 0, outside::kGridMaxCount - 1));
 }
 short GridCount(int n)
 {
-    return static_cast<short>(std::clamp(n, 1, kGridMaxCount));
+    return static_cast<short>(std::clamp(n, 1, outside::kGridMaxCount));
 }
 
 } // namespace
@@ -73,45 +71,45 @@ void DChartCellEdit::OnKillFocus(CWnd* pNewWnd)
 short DChartDataPage::Grid::GetShort(DISPID dispid) const
 {
     SHORT value = 0;
-    m_pWnd->GetProperty(dispid, VT_I2, &value);
+    Wnd()->GetProperty(dispid, VT_I2, &value);
     return value;
 }
 
 void DChartDataPage::Grid::SetShort(DISPID dispid, short value) const
 {
-    m_pWnd->SetProperty(dispid, VT_I2, value);
+    Wnd()->SetProperty(dispid, VT_I2, value);
 }
 
 LONG DChartDataPage::Grid::GetIndexed(DISPID dispid, short index) const
 {
     LONG value = 0;
-    m_pWnd->InvokeHelper(
+    Wnd()->InvokeHelper(
         dispid, DISPATCH_PROPERTYGET, VT_I4, &value, reinterpret_cast<const BYTE*>(VTS_I2), index);
     return value;
 }
 
 void DChartDataPage::Grid::SetIndexed(DISPID dispid, short index, LONG value) const
 {
-    m_pWnd->InvokeHelper(dispid, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
+    Wnd()->InvokeHelper(dispid, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr,
         reinterpret_cast<const BYTE*>(VTS_I2 VTS_I4), index, value);
 }
 
 CString DChartDataPage::Grid::GetText() const
 {
     CString text;
-    m_pWnd->GetProperty(GridDispText, VT_BSTR, &text);
+    Wnd()->GetProperty(outside::GridDispText, VT_BSTR, &text);
     return text;
 }
 
 void DChartDataPage::Grid::SetText(LPCTSTR text) const
 {
-    m_pWnd->SetProperty(GridDispText, VT_BSTR, text);
+    Wnd()->SetProperty(outside::GridDispText, VT_BSTR, text);
 }
 
 void DChartDataPage::Grid::SetCellText(short row, short col, LPCTSTR text) const
 {
-    SetShort(GridDispRow, row);
-    SetShort(GridDispCol, col);
+    SetShort(outside::GridDispRow, row);
+    SetShort(outside::GridDispCol, col);
     SetText(text);
 }
 
@@ -129,9 +127,10 @@ BEGIN_MESSAGE_MAP(DChartDataPage, CDialog)
 END_MESSAGE_MAP()
 
 BEGIN_EVENTSINK_MAP(DChartDataPage, CDialog)
-    ON_EVENT(DChartDataPage, IDC_DATA_GRID, GridEventRowColChange, OnRowColChange, VTS_NONE)
-    ON_EVENT(DChartDataPage, IDC_DATA_GRID, GridEventMouseDown, OnMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
-    ON_EVENT(DChartDataPage, IDC_DATA_GRID, GridEventDblClick, OnDblClick, VTS_NONE)
+    ON_EVENT(DChartDataPage, IDC_DATA_GRID, outside::GridEventRowColChange, OnRowColChange, VTS_NONE)
+    ON_EVENT(
+        DChartDataPage, IDC_DATA_GRID, outside::GridEventMouseDown, OnMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+    ON_EVENT(DChartDataPage, IDC_DATA_GRID, outside::GridEventDblClick, OnDblClick, VTS_NONE)
 END_EVENTSINK_MAP()
 
 DChartDataPage::DChartDataPage(DChartPropDlg* pSheet)
@@ -148,18 +147,18 @@ ChartData& DChartDataPage::Model() const
 BOOL DChartDataPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_grid = Grid(GetDlgItem(IDC_DATA_GRID));
+    m_grid = Grid(::GetDlgItem(m_hWnd, IDC_DATA_GRID));
     if (!m_grid.Wnd())
         return TRUE; // without its grid the page offers nothing to edit
     const bool grew = jvchart::ApplyHiLoMinimum(Model());
     m_nColWidth = ColumnWidthFor(Model());
     SetGridSize();
-    m_grid.SetIndexed(GridDispColWidth, 0, m_nColWidth);
+    m_grid.SetIndexed(outside::GridDispColWidth, 0, m_nColWidth);
     Refill();
-    m_grid.Wnd()->SetProperty(GridDispFlag, VT_BOOL, TRUE);
+    m_grid.Wnd()->SetProperty(outside::GridDispFlag, VT_BOOL, TRUE);
     m_bFilling = true;
-    m_grid.SetShort(GridDispRow, 1);
-    m_grid.SetShort(GridDispCol, 1);
+    m_grid.SetShort(outside::GridDispRow, 1);
+    m_grid.SetShort(outside::GridDispCol, 1);
     m_bFilling = false;
     m_nEditRow = 1;
     m_nEditCol = 1;
@@ -177,45 +176,45 @@ BOOL DChartDataPage::OnInitDialog()
 void DChartDataPage::SetGridSize()
 {
     const ChartData& data = Model();
-    m_grid.SetShort(GridDispRows, GridCount(data.cols + 1));
-    m_grid.SetShort(GridDispCols, GridCount(data.rows + 1));
+    m_grid.SetShort(outside::GridDispRows, GridCount(data.cols + 1));
+    m_grid.SetShort(outside::GridDispCols, GridCount(data.rows + 1));
 }
 
 void DChartDataPage::Refill()
 {
     const ChartData& data = Model();
-    const short currentRow = m_grid.GetShort(GridDispRow);
-    const short currentCol = m_grid.GetShort(GridDispCol);
+    const short currentRow = m_grid.GetShort(outside::GridDispRow);
+    const short currentCol = m_grid.GetShort(outside::GridDispCol);
     m_bFilling = true;
-    m_grid.Wnd()->SetProperty(GridDispScrollBars, VT_I4, data.rows <= 4 ? 2L : 3L);
+    m_grid.Wnd()->SetProperty(outside::GridDispScrollBars, VT_I4, data.rows <= 4 ? 2L : 3L);
     m_nColWidth = ColumnWidthFor(data);
-    const int lastCol = std::min(data.rows, kGridMaxCount - 1);
-    const int lastRow = std::min(data.cols, kGridMaxCount - 1);
+    const int lastCol = std::min(data.rows, outside::kGridMaxCount - 1);
+    const int lastRow = std::min(data.cols, outside::kGridMaxCount - 1);
     if (data.type != CT_HILO) {
-        m_grid.SetShort(GridDispRow, 0);
+        m_grid.SetShort(outside::GridDispRow, 0);
         for (int col = 1; col <= lastCol; ++col) {
-            m_grid.SetShort(GridDispCol, GridIndex(col));
+            m_grid.SetShort(outside::GridDispCol, GridIndex(col));
             m_grid.SetText(
                 data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
-            m_grid.SetIndexed(GridDispColWidth, GridIndex(col), m_nColWidth);
+            m_grid.SetIndexed(outside::GridDispColWidth, GridIndex(col), m_nColWidth);
         }
     }
-    m_grid.SetShort(GridDispCol, 0);
+    m_grid.SetShort(outside::GridDispCol, 0);
     for (int row = 1; row <= lastRow; ++row) {
-        m_grid.SetShort(GridDispRow, GridIndex(row));
+        m_grid.SetShort(outside::GridDispRow, GridIndex(row));
         m_grid.SetText(
             data.m_ColLabels.size() > static_cast<size_t>(row - 1) ? data.m_ColLabels[row - 1] : "");
     }
     // Row by row: the current row is set once per series.
     for (int row = 1; row <= lastRow; ++row) {
-        m_grid.SetShort(GridDispRow, GridIndex(row));
+        m_grid.SetShort(outside::GridDispRow, GridIndex(row));
         for (int col = 1; col <= lastCol; ++col) {
-            m_grid.SetShort(GridDispCol, GridIndex(col));
+            m_grid.SetShort(outside::GridDispCol, GridIndex(col));
             m_grid.SetText(FormatValue(data.GetData(col - 1, row - 1)));
         }
     }
-    m_grid.SetShort(GridDispRow, std::min<short>(currentRow, GridIndex(lastRow)));
-    m_grid.SetShort(GridDispCol, std::min<short>(currentCol, GridIndex(lastCol)));
+    m_grid.SetShort(outside::GridDispRow, std::min<short>(currentRow, GridIndex(lastRow)));
+    m_grid.SetShort(outside::GridDispCol, std::min<short>(currentCol, GridIndex(lastCol)));
     m_bFilling = false;
     PlaceEditor();
 }
@@ -232,26 +231,26 @@ void DChartDataPage::ApplyHiLoMinimum()
 void DChartDataPage::ShowHeadings()
 {
     const ChartData& data = Model();
-    const short currentRow = m_grid.GetShort(GridDispRow);
-    const short currentCol = m_grid.GetShort(GridDispCol);
+    const short currentRow = m_grid.GetShort(outside::GridDispRow);
+    const short currentCol = m_grid.GetShort(outside::GridDispCol);
     m_bFilling = true;
     const bool hilo = data.type == CT_HILO;
-    m_grid.Wnd()->SetProperty(GridDispScrollBars, VT_I4, hilo ? 2L : 3L);
-    m_grid.SetShort(GridDispRow, 0);
-    const int lastCol = std::min(data.rows, kGridMaxCount - 1);
+    m_grid.Wnd()->SetProperty(outside::GridDispScrollBars, VT_I4, hilo ? 2L : 3L);
+    m_grid.SetShort(outside::GridDispRow, 0);
+    const int lastCol = std::min(data.rows, outside::kGridMaxCount - 1);
     for (int col = 1; col <= (hilo ? std::min(lastCol, 4) : lastCol); ++col) {
-        m_grid.SetShort(GridDispCol, GridIndex(col));
+        m_grid.SetShort(outside::GridDispCol, GridIndex(col));
         if (hilo) {
             m_grid.SetText(jvchart::g_module.String(kHiLoHeadings[col - 1]));
         } else {
             m_grid.SetText(
                 data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
-            m_grid.SetIndexed(GridDispColWidth, GridIndex(col), m_nColWidth);
+            m_grid.SetIndexed(outside::GridDispColWidth, GridIndex(col), m_nColWidth);
         }
     }
-    m_grid.SetShort(GridDispHighLow, hilo ? 1 : 0);
-    m_grid.SetShort(GridDispRow, currentRow);
-    m_grid.SetShort(GridDispCol, currentCol);
+    m_grid.SetShort(outside::GridDispHighLow, hilo ? 1 : 0);
+    m_grid.SetShort(outside::GridDispRow, currentRow);
+    m_grid.SetShort(outside::GridDispCol, currentCol);
     m_bFilling = false;
 }
 
@@ -270,8 +269,8 @@ void DChartDataPage::OnShowWindow(BOOL bShow, UINT nStatus)
             button->EnableWindow(!hilo);
     if (CWnd* colors = GetDlgItem(IDC_DATA_COLORS))
         colors->ShowWindow(m_pSheet->GetPreview().m_Type == CT_PIE ? SW_HIDE : SW_SHOW);
-    m_grid.SetShort(GridDispCol, m_grid.GetShort(GridDispSelStartCol));
-    m_grid.SetShort(GridDispRow, m_grid.GetShort(GridDispSelStartRow));
+    m_grid.SetShort(outside::GridDispCol, m_grid.GetShort(outside::GridDispSelStartCol));
+    m_grid.SetShort(outside::GridDispRow, m_grid.GetShort(outside::GridDispSelStartRow));
     PlaceEditor();
     PostMessage(WM_FOCUS_EDITOR);
 }
@@ -285,15 +284,15 @@ LRESULT DChartDataPage::OnFocusEditor(WPARAM, LPARAM)
 
 bool DChartDataPage::CurrentIsCorner() const
 {
-    return m_grid.GetShort(GridDispRow) == 0 && m_grid.GetShort(GridDispCol) == 0;
+    return m_grid.GetShort(outside::GridDispRow) == 0 && m_grid.GetShort(outside::GridDispCol) == 0;
 }
 
 CRect DChartDataPage::CellRectOnPage(short row, short col) const
 {
-    const LONG left = m_grid.GetIndexed(GridDispColPos, col) / m_nTwipsPerPixel;
-    const LONG top = m_grid.GetIndexed(GridDispRowPos, row) / m_nTwipsPerPixel;
-    CRect rc(left, top, left + m_grid.GetIndexed(GridDispColWidth, col) / m_nTwipsPerPixel,
-        top + m_grid.GetIndexed(GridDispRowHeight, row) / m_nTwipsPerPixel);
+    const LONG left = m_grid.GetIndexed(outside::GridDispColPos, col) / m_nTwipsPerPixel;
+    const LONG top = m_grid.GetIndexed(outside::GridDispRowPos, row) / m_nTwipsPerPixel;
+    CRect rc(left, top, left + m_grid.GetIndexed(outside::GridDispColWidth, col) / m_nTwipsPerPixel,
+        top + m_grid.GetIndexed(outside::GridDispRowHeight, row) / m_nTwipsPerPixel);
     m_grid.Wnd()->MapWindowPoints(const_cast<DChartDataPage*>(this), &rc);
     return rc;
 }
@@ -306,16 +305,16 @@ void DChartDataPage::PlaceEditor()
     // follows still names the old cell.
     if (m_edit.m_hWnd && m_edit.IsWindowVisible())
         m_edit.ShowWindow(SW_HIDE);
-    const short row = m_grid.GetShort(GridDispRow);
-    const short col = m_grid.GetShort(GridDispCol);
+    const short row = m_grid.GetShort(outside::GridDispRow);
+    const short col = m_grid.GetShort(outside::GridDispCol);
     m_rcEdit = CellRectOnPage(row, col);
     m_nEditRow = row;
     m_nEditCol = col;
     // A cell scrolled out of the grid's view, or under its fixed row or column, gets no editor.
     CRect view;
     m_grid.Wnd()->GetClientRect(&view);
-    view.left = col == 0 ? 0 : m_grid.GetIndexed(GridDispColWidth, 0) / m_nTwipsPerPixel;
-    view.top = row == 0 ? 0 : m_grid.GetIndexed(GridDispRowHeight, 0) / m_nTwipsPerPixel;
+    view.left = col == 0 ? 0 : m_grid.GetIndexed(outside::GridDispColWidth, 0) / m_nTwipsPerPixel;
+    view.top = row == 0 ? 0 : m_grid.GetIndexed(outside::GridDispRowHeight, 0) / m_nTwipsPerPixel;
     m_grid.Wnd()->MapWindowPoints(this, &view);
     CRect visible;
     m_bEditorFits = visible.IntersectRect(view, m_rcEdit) && visible == m_rcEdit;
@@ -346,22 +345,22 @@ void DChartDataPage::CommitEdit()
     CString text;
     m_edit.GetWindowText(text);
 
-    const short currentRow = m_grid.GetShort(GridDispRow);
-    const short currentCol = m_grid.GetShort(GridDispCol);
+    const short currentRow = m_grid.GetShort(outside::GridDispRow);
+    const short currentCol = m_grid.GetShort(outside::GridDispCol);
     const auto writeCell = [&](LPCTSTR cellText) {
         m_bFilling = true;
         m_grid.SetCellText(row, col, cellText);
-        m_grid.SetShort(GridDispRow, currentRow);
-        m_grid.SetShort(GridDispCol, currentCol);
+        m_grid.SetShort(outside::GridDispRow, currentRow);
+        m_grid.SetShort(outside::GridDispCol, currentCol);
         m_bFilling = false;
     };
     const auto cellText = [&] {
         m_bFilling = true;
-        m_grid.SetShort(GridDispRow, row);
-        m_grid.SetShort(GridDispCol, col);
+        m_grid.SetShort(outside::GridDispRow, row);
+        m_grid.SetShort(outside::GridDispCol, col);
         const CString old = m_grid.GetText();
-        m_grid.SetShort(GridDispRow, currentRow);
-        m_grid.SetShort(GridDispCol, currentCol);
+        m_grid.SetShort(outside::GridDispRow, currentRow);
+        m_grid.SetShort(outside::GridDispCol, currentCol);
         m_bFilling = false;
         return old;
     };
@@ -505,7 +504,7 @@ void DChartDataPage::OnInsertColumns()
 {
     if (!m_grid.Wnd() || Model().type == CT_HILO)
         return;
-    const short col = m_grid.GetShort(GridDispCol);
+    const short col = m_grid.GetShort(outside::GridDispCol);
     if (col == 0)
         return;
     if (const int n = AskCount(DChartCountDlg::InsertColumns, Model().rows); n > 0) {
@@ -520,7 +519,7 @@ void DChartDataPage::OnInsertRows()
 {
     if (!m_grid.Wnd())
         return;
-    const short row = m_grid.GetShort(GridDispRow);
+    const short row = m_grid.GetShort(outside::GridDispRow);
     if (row == 0)
         return;
     if (const int n = AskCount(DChartCountDlg::InsertRows, Model().cols); n > 0) {
@@ -535,10 +534,10 @@ void DChartDataPage::OnDeleteColumn()
 {
     if (!m_grid.Wnd() || Model().type == CT_HILO)
         return;
-    const short first = m_grid.GetShort(GridDispSelStartCol);
+    const short first = m_grid.GetShort(outside::GridDispSelStartCol);
     if (first == 0)
         return;
-    jvchart::DeleteCategories(Model(), first - 1, m_grid.GetShort(GridDispSelEndCol) - 1);
+    jvchart::DeleteCategories(Model(), first - 1, m_grid.GetShort(outside::GridDispSelEndCol) - 1);
     SetGridSize();
     Refill();
     m_pSheet->Refresh();
@@ -548,10 +547,10 @@ void DChartDataPage::OnDeleteRow()
 {
     if (!m_grid.Wnd())
         return;
-    const short first = m_grid.GetShort(GridDispSelStartRow);
+    const short first = m_grid.GetShort(outside::GridDispSelStartRow);
     if (first == 0)
         return;
-    jvchart::DeleteSeries(Model(), first - 1, m_grid.GetShort(GridDispSelEndRow) - 1);
+    jvchart::DeleteSeries(Model(), first - 1, m_grid.GetShort(outside::GridDispSelEndRow) - 1);
     SetGridSize();
     Refill();
     m_pSheet->Refresh();

@@ -2,6 +2,7 @@
 // placing and commits (the cell it commits to, Escape, Enter, hostile texts), the buttons
 // through their count dialogs, and the high-low headings. Each test scripts the modal dialog.
 #include "ChartDataIds.h"
+#include "ChartPageIds.h"
 
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -22,7 +23,7 @@ using namespace outside;
 using testkit::ModalStep;
 
 // A table of `series` x `categories` whose value at category i, series j is 10 i + j.
-ChartData Table(int series, int categories, DCHARTTYPE type = CT_BAR)
+ChartData PageTable(int series, int categories, DCHARTTYPE type = CT_BAR)
 {
     ChartData data;
     data.type = type;
@@ -124,7 +125,7 @@ TEST_F(DataPageTest, OpensWithTheTableAndTheEditorOnTheFirstCell)
     for (const Opening o :
         { Opening { 4, 4, 780 }, Opening { 15, 4, 735 }, Opening { 14, 5, 735 }, Opening { 14, 4, 780 } }) {
         SCOPED_TRACE(testing::Message() << o.series << " x " << o.categories);
-        Run(Table(o.series, o.categories), { [&](user::ModalLoop&) {
+        Run(PageTable(o.series, o.categories), { [&](user::ModalLoop&) {
             EXPECT_EQ(Grid().GetShort(GridDispRows), o.series + 1);
             EXPECT_EQ(Grid().GetShort(GridDispCols), o.categories + 1);
             EXPECT_EQ(Grid().GetIndexed(GridDispColWidth, 1), o.width);
@@ -167,7 +168,7 @@ TEST_F(DataPageTest, CommitsReadNumbersAndRefuseTheRest)
     };
     for (const Commit& c : commits) {
         SCOPED_TRACE(c.text);
-        const ChartData after = Run(Table(2, 3), { [&](user::ModalLoop&) {
+        const ChartData after = Run(PageTable(2, 3), { [&](user::ModalLoop&) {
             MakeCurrent(1, 2);
             TypeAndLeave(c.text);
             EXPECT_EQ(EditorText(), c.editor);
@@ -179,7 +180,7 @@ TEST_F(DataPageTest, CommitsReadNumbersAndRefuseTheRest)
 
     // Labels keep 25 characters, in the model and in the grid.
     const std::string paste(10000, 'L');
-    const ChartData labelled = Run(Table(2, 3), { [&](user::ModalLoop&) {
+    const ChartData labelled = Run(PageTable(2, 3), { [&](user::ModalLoop&) {
         MakeCurrent(0, 3);
         TypeAndLeave(paste.c_str());
         EXPECT_EQ(CellText(0, 3), CString(paste.substr(0, 25).c_str()));
@@ -189,7 +190,7 @@ TEST_F(DataPageTest, CommitsReadNumbersAndRefuseTheRest)
 
 TEST_F(DataPageTest, TheCommitReachesTheEditorsOwnCell)
 {
-    const ChartData after = Run(Table(3, 3),
+    const ChartData after = Run(PageTable(3, 3),
         {
             // A click on another cell: the old cell gets the text before the editor moves.
             [&](user::ModalLoop&) {
@@ -219,7 +220,7 @@ TEST_F(DataPageTest, TheCommitReachesTheEditorsOwnCell)
 
 TEST_F(DataPageTest, EscapeDropsTheEditAndEnterCommitsWithoutClosing)
 {
-    const ChartData after = Run(Table(2, 2),
+    const ChartData after = Run(PageTable(2, 2),
         {
             [&](user::ModalLoop&) {
                 MakeCurrent(1, 1);
@@ -256,7 +257,7 @@ TEST_F(DataPageTest, ButtonsAddInsertAndDelete)
 {
     // Add 5 series at 98: 100.
     std::vector<ModalStep> steps = Press(this, IDC_DATA_ADD_ROWS, "5");
-    ChartData after = Run(Table(98, 2), steps);
+    ChartData after = Run(PageTable(98, 2), steps);
     EXPECT_EQ(after.cols, 100);
 
     // Insert 3 before series 2 of 4 x 4: the values move on and the new cells read 0.00.
@@ -268,12 +269,12 @@ TEST_F(DataPageTest, ButtonsAddInsertAndDelete)
         EXPECT_EQ(CellText(2, 2), "0.00");
         EXPECT_EQ(CellText(5, 2), "11.00");
     });
-    after = Run(Table(4, 4), steps);
+    after = Run(PageTable(4, 4), steps);
     EXPECT_EQ(after.cols, 7);
     EXPECT_EQ(after.GetData(3, 6), 33);
 
     // Deleting every category (the corner selects all) leaves 1 x 1 holding 0.
-    after = Run(Table(4, 4), { [&](user::ModalLoop&) {
+    after = Run(PageTable(4, 4), { [&](user::ModalLoop&) {
         testkit::Click(testkit::MouseButton::Left, CellPoint(0, 0));
         testkit::PumpMessages();
         m_page->SendMessage(WM_COMMAND, IDC_DATA_DELETE_COLUMN, 0);
@@ -291,7 +292,7 @@ TEST_F(DataPageTest, TheCountDialogRefusesCountsOutsideOneToAHundred)
     for (const char* text : { "0", "101", "abc" }) {
         SCOPED_TRACE(text);
         int refusals = 0;
-        const ChartData after = Run(Table(3, 3),
+        const ChartData after = Run(PageTable(3, 3),
             {
                 [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_ADD_ROWS, 0); },
                 [&](user::ModalLoop& loop) { ::SetDlgItemTextA(loop.Window(), IDC_COUNT_EDIT, text); },
@@ -307,9 +308,45 @@ TEST_F(DataPageTest, TheCountDialogRefusesCountsOutsideOneToAHundred)
     }
 }
 
+TEST_F(DataPageTest, ColorsWritesTheDialogsChoiceBackOnOkOnly)
+{
+    for (const int button : { IDOK, IDCANCEL }) {
+        SCOPED_TRACE(button);
+        ChartData model = PageTable(2, 2);
+        model.m_Background = DColorItem(RGB(0, 128, 255), 1);
+        const ChartData after = Run(model,
+            {
+                [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_COLORS, 0); },
+                [](user::ModalLoop& loop) {
+                    ::CheckDlgButton(loop.Window(), IDC_COLORS_TRANSPARENT, BST_CHECKED);
+                },
+                [button](user::ModalLoop& loop) { ::SendMessageA(loop.Window(), WM_COMMAND, button, 0); },
+            });
+        const COLORREF expected = RGB(0, 128, 255) | (button == IDOK ? 0xFF000000 : 0);
+        EXPECT_EQ(static_cast<COLORREF>(after.m_Background), expected);
+    }
+}
+
+TEST_F(DataPageTest, AFullTableOffersNoCountToAdd)
+{
+    bool okEnabled = true, editEnabled = true;
+    const ChartData after = Run(PageTable(100, 2),
+        {
+            [&](user::ModalLoop&) { m_page->PostMessage(WM_COMMAND, IDC_DATA_ADD_ROWS, 0); },
+            [&](user::ModalLoop& loop) {
+                okEnabled = ::IsWindowEnabled(::GetDlgItem(loop.Window(), IDOK));
+                editEnabled = ::IsWindowEnabled(::GetDlgItem(loop.Window(), IDC_COUNT_EDIT));
+                ::SendMessageA(loop.Window(), WM_COMMAND, IDCANCEL, 0);
+            },
+        });
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(editEnabled);
+    EXPECT_EQ(after.cols, 100);
+}
+
 TEST_F(DataPageTest, AHighLowChartShowsFourHeadedCategories)
 {
-    const ChartData after = Run(Table(2, 2, CT_HILO), { [&](user::ModalLoop&) {
+    const ChartData after = Run(PageTable(2, 2, CT_HILO), { [&](user::ModalLoop&) {
         EXPECT_EQ(Grid().GetShort(GridDispCols), 5);
         EXPECT_EQ(Grid().GetShort(GridDispHighLow), 1);
         const char* headings[] = { "High", "Low", "Close", "Depth" };
@@ -328,14 +365,14 @@ TEST_F(DataPageTest, TheLargestTablesOpen)
     // a million cells, which the preview alone takes seconds to draw.)
     // Reading a far cell moves the current cell away from the focused editor: the editor's
     // text stays in its own cell and reaches no other.
-    const ChartData wide = Run(Table(2, 10000), { [&](user::ModalLoop&) {
+    const ChartData wide = Run(PageTable(2, 10000), { [&](user::ModalLoop&) {
         EXPECT_EQ(Grid().GetShort(GridDispRows), 3);
         EXPECT_EQ(Grid().GetShort(GridDispCols), 10001);
         EXPECT_EQ(CellText(2, 10000), "99991.00"); // category 9999, series 1
     } });
     EXPECT_EQ(wide.GetData(9999, 1), 99991);
     EXPECT_EQ(wide.GetData(0, 0), 0.0);
-    Run(Table(100, 10), { [&](user::ModalLoop&) {
+    Run(PageTable(100, 10), { [&](user::ModalLoop&) {
         EXPECT_EQ(Grid().GetShort(GridDispRows), 101);
         EXPECT_EQ(CellText(100, 10), "189.00");
         EXPECT_EQ(Grid().GetIndexed(GridDispColWidth, 3), 735);

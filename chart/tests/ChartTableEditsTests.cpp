@@ -14,7 +14,7 @@ using namespace jvchart;
 
 // A table of `series` x `categories` whose value at category i, series j is 10 i + j, with
 // labels "Ci" and names "Sj".
-ChartData Table(int series, int categories, DCHARTTYPE type = CT_BAR)
+ChartData EditTable(int series, int categories, DCHARTTYPE type = CT_BAR)
 {
     ChartData data;
     data.type = type;
@@ -57,7 +57,7 @@ struct EditCase {
 TEST(ChartTableEdits, Operations)
 {
     const EditCase cases[] = {
-        { "Add 5 series at 98 adds 2", Table(98, 3), [](ChartData& d) { EXPECT_EQ(AddSeries(d, 5), 2); },
+        { "Add 5 series at 98 adds 2", EditTable(98, 3), [](ChartData& d) { EXPECT_EQ(AddSeries(d, 5), 2); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.cols, 100);
                 EXPECT_EQ(d.GetData(2, 97), 20 + 97); // old values stay with their series
@@ -65,10 +65,10 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.m_Series[99].nLineWidth, 2);
                 EXPECT_EQ(d.m_Series[99].nFitResult, 0);
             } },
-        { "Insert 199 series at 98 is cut as Add is", Table(98, 2),
+        { "Insert 199 series at 98 is cut as Add is", EditTable(98, 2),
             [](ChartData& d) { EXPECT_EQ(InsertSeries(d, 1, 199), 2); },
             [](const ChartData& d) { EXPECT_EQ(d.cols, 100); } },
-        { "Insert 3 before series 2 of 4 x 4 moves the values on", Table(4, 4),
+        { "Insert 3 before series 2 of 4 x 4 moves the values on", EditTable(4, 4),
             [](ChartData& d) { InsertSeries(d, 1, 3); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.cols, 7);
@@ -82,7 +82,7 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.m_ColLabels[4], "S1");
                 EXPECT_EQ(d.m_Colors[1], DColorItem());
             } },
-        { "Insert 2 categories before the second", Table(3, 3),
+        { "Insert 2 categories before the second", EditTable(3, 3),
             [](ChartData& d) { InsertCategories(d, 1, 2); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.rows, 5);
@@ -90,12 +90,13 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.GetData(3, 2), 12);
                 EXPECT_EQ(d.GetData(1, 2), 0.0);
             } },
-        { "Add categories up to 100", Table(2, 99), [](ChartData& d) { EXPECT_EQ(AddCategories(d, 5), 1); },
+        { "Add categories up to 100", EditTable(2, 99),
+            [](ChartData& d) { EXPECT_EQ(AddCategories(d, 5), 1); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.rows, 100);
                 EXPECT_EQ(d.GetData(98, 1), 981);
             } },
-        { "Deleting every category leaves 1 x 1 holding 0", Table(4, 4),
+        { "Deleting every category leaves 1 x 1 holding 0", EditTable(4, 4),
             [](ChartData& d) { EXPECT_TRUE(DeleteCategories(d, 0, 3)); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.rows, 1);
@@ -104,7 +105,7 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.m_ColLabels[0], "S0");
                 EXPECT_EQ(d.m_Series[0].nFitResult, 1); // kept from the first record
             } },
-        { "Deleting every series leaves 1 x 1 with a fitted record", Table(3, 2),
+        { "Deleting every series leaves 1 x 1 with a fitted record", EditTable(3, 2),
             [](ChartData& d) {
                 d.m_Series[0].nFitResult = 0;
                 EXPECT_TRUE(DeleteSeries(d, 0, 2));
@@ -114,27 +115,27 @@ TEST(ChartTableEdits, Operations)
                 EXPECT_EQ(d.m_RowLabels[0], "C0");
                 EXPECT_EQ(d.m_Series[0].nFitResult, 1);
             } },
-        { "Deleting series 2 to 3 of 4", Table(4, 2), [](ChartData& d) { DeleteSeries(d, 1, 2); },
+        { "Deleting series 2 to 3 of 4", EditTable(4, 2), [](ChartData& d) { DeleteSeries(d, 1, 2); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.cols, 2);
                 EXPECT_EQ(d.GetData(1, 1), 13);
                 EXPECT_EQ(d.m_ColLabels[1], "S3");
             } },
-        { "Deleting every high-low series keeps the first", Table(3, 4, CT_HILO),
+        { "Deleting every high-low series keeps the first", EditTable(3, 4, CT_HILO),
             [](ChartData& d) { EXPECT_FALSE(DeleteSeries(d, 0, 2)); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.cols, 1);
                 EXPECT_EQ(d.GetData(3, 0), 30);
                 EXPECT_EQ(d.m_Colors.size(), 3u); // high-low colours are left as they are
             } },
-        { "A high-low chart with 2 categories gets 4 of 0", Table(2, 2, CT_HILO),
+        { "A high-low chart with 2 categories gets 4 of 0", EditTable(2, 2, CT_HILO),
             [](ChartData& d) { EXPECT_TRUE(ApplyHiLoMinimum(d)); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.rows, 4);
                 for (const double v : d.m_Values)
                     EXPECT_EQ(v, 0.0);
             } },
-        { "A new table of 3 series by 2 categories", Table(4, 4),
+        { "A new table of 3 series by 2 categories", EditTable(4, 4),
             [](ChartData& d) { MakeNewTable(d, 3, 2, "Default"); },
             [](const ChartData& d) {
                 EXPECT_EQ(d.cols, 3);
@@ -156,7 +157,7 @@ TEST(ChartTableEdits, Operations)
 
 TEST(ChartTableEdits, ATableOutOfStepWithItsCountsIsSquaredFirst)
 {
-    ChartData data = Table(3, 3);
+    ChartData data = EditTable(3, 3);
     data.m_Values.resize(2); // a model a host left short
     data.m_ColLabels.clear();
     InsertSeries(data, 1, 1);

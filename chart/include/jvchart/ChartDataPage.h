@@ -36,11 +36,12 @@ public:
     // The grid's calls by dispatch id, as the page uses them.
     class Grid {
     public:
-        explicit Grid(CWnd* pWnd = nullptr)
-            : m_pWnd(pWnd)
+        explicit Grid(HWND hwnd = nullptr)
+            : m_hwnd(hwnd)
         {
         }
-        CWnd* Wnd() const { return m_pWnd; }
+        // The grid's window object; null once the window is gone (it deletes itself with it).
+        CWnd* Wnd() const { return m_hwnd ? CWnd::FromHandlePermanent(m_hwnd) : nullptr; }
         short GetShort(DISPID dispid) const;
         void SetShort(DISPID dispid, short value) const;
         LONG GetIndexed(DISPID dispid, short index) const;
@@ -51,7 +52,7 @@ public:
         void SetCellText(short row, short col, LPCTSTR text) const;
 
     private:
-        CWnd* m_pWnd;
+        HWND m_hwnd;
     };
 
     // The editor lost the focus: its text goes into the model at the cell it was placed on.

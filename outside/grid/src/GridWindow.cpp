@@ -115,9 +115,10 @@ HWND CreateGridWindow(HWND parent, const RECT& rc, UINT id)
 {
     if (!RegisterGridClass())
         return nullptr;
-    return CreateWindowExA(WS_EX_CLIENTEDGE, kGridWindowClass, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-        rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, parent,
-        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    // Containers lay editors over the grid's cells: the grid paints around its siblings.
+    return CreateWindowExA(WS_EX_CLIENTEDGE, kGridWindowClass, "",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, rc.left, rc.top, rc.right - rc.left,
+        rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
 }
 
 GridControl* GridFromWindow(HWND hwnd)
