@@ -1,6 +1,7 @@
 // The dialogs that edit database definitions and queries, reached through one seam: the host
-// installs the real dialogs, tests install a double that answers as scripted. Until dialogs
-// are installed every dialog answers Cancel and messages go to a message box.
+// installs the real dialogs, tests install a double that answers as scripted. The query sheet
+// is the real one unless a double replaces it; the other dialogs answer Cancel until installed,
+// and messages go to a message box.
 #pragma once
 
 #include <jvcgi32/Export.h>
@@ -10,6 +11,7 @@
 class DBObject;
 class DDBList;
 class DQuery;
+class DR_SQL;
 
 // What the data-source dialog answers: OK or Cancel, the database chosen (null for none) and
 // the command chosen.
@@ -30,8 +32,10 @@ public:
     virtual bool RunDatabaseWizard(DDBList& working);
     // "Choose Data Source for New Query": the list offered, the database and command preselected.
     virtual DQueryDataSource ChooseDataSource(DDBList& list, DBObject* database, const CString& command);
-    // The query property sheet on `query` of `database`; true on OK.
-    virtual bool RunQuerySheet(const CString& caption, DQuery& query, DDBList& list, DBObject* database);
+    // The query property sheet on `query` of `database`, opened by the form action `action`
+    // (null when none: the form's fields are then not offered); true on OK.
+    virtual bool RunQuerySheet(
+        const CString& caption, DQuery& query, DDBList& list, DBObject* database, DR_SQL* action);
     // A message box with an OK button showing the library's string `id`.
     virtual void ShowMessage(UINT id, const CString& text);
 
