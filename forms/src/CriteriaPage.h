@@ -24,8 +24,8 @@ public:
     // Builds the tree from a list in pre-order with depths (1 at the roots); the list gives up
     // its elements to the tree.
     void BuildFrom(DQueryElementList<DQueryCondition>& list);
-    // Writes the tree back into `list` (emptied first) in pre-order with depths, and empties
-    // the tree; the list owns the elements again.
+    // Appends the tree's elements to `list` in pre-order with depths and empties the tree; the
+    // list owns the elements again.
     void WriteBack(DQueryElementList<DQueryCondition>& list);
     // The WHERE text as the generated script forms it, or empty for an empty tree.
     CString GetWhereText() const;
@@ -41,8 +41,6 @@ public:
     // Deletes a node and its element (its children must have gone).
     void DeleteNode(HTREEITEM item);
     bool IsInSubtree(HTREEITEM item, HTREEITEM root) const;
-
-    void DeleteEverything();
 
 protected:
     DECLARE_MESSAGE_MAP()

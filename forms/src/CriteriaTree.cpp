@@ -94,8 +94,8 @@ void DCriteriaTree::CollectFlat(HTREEITEM item, int depth, DQueryElementList<DQu
 
 void DCriteriaTree::WriteBack(DQueryElementList<DQueryCondition>& list)
 {
-    // The tree holds the elements while it is shown; what the list still holds is stale.
-    list.DeleteAll();
+    // While the tree is shown it holds the elements and the list is empty; an empty tree has
+    // given them back already (or never had them) and leaves the list as it is.
     for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
         CollectFlat(root, 1, list);
     DeleteAllItems();
@@ -141,13 +141,6 @@ bool DCriteriaTree::IsInSubtree(HTREEITEM item, HTREEITEM root) const
         if (node == root)
             return true;
     return false;
-}
-
-void DCriteriaTree::DeleteEverything()
-{
-    DQueryElementList<DQueryCondition> flat;
-    WriteBack(flat);
-    flat.DeleteAll();
 }
 
 void DCriteriaTree::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)

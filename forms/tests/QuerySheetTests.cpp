@@ -1,41 +1,18 @@
 // The query property sheet run as a user runs it: its pages per command, OK committing the
 // working copy and Cancel dropping it, the Select and Order pages, the Feedback page's checks,
 // and the Criteria page's tree, its WHERE text and the Add Condition dialog.
-#include "QueryFixtures.h"
 #include "SheetDriver.h"
 
 #include "QuerySheetIds.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 namespace {
 
 using namespace querytest;
 using namespace sheetdriver;
 
-class QuerySheetTest : public ::testing::Test {
-protected:
-    DDB ddb;
-    Shop shop = BuildShop(*DDB::pDDBList);
-
-    DQuery* NewQuery(const char* command)
-    {
-        ddb.m_pCurrentDB = shop.db;
-        DQuery* query = ddb.InitQObject("Q");
-        query->m_strCommand = command;
-        return query;
-    }
-    // Runs the real sheet on `query` with `script` acting inside it; true on OK.
-    bool Run(DQuery& query, testkit::ModalScript& script)
-    {
-        const bool ok = DQueryDialogs::Current().RunQuerySheet(
-            "Query Properties", query, *DDB::pDDBList, shop.db, nullptr);
-        EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
-        return ok;
-    }
-};
+using QuerySheetTest = SheetTest;
 
 TEST_F(QuerySheetTest, EachCommandHasItsPages)
 {

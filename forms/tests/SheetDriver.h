@@ -2,6 +2,8 @@
 // modal loop, its pages, lists, combo boxes, tree and buttons, as a user reaches them.
 #pragma once
 
+#include "QueryFixtures.h"
+
 #include <testkit/ModalScript.h>
 #include <win32/CommCtrl.h>
 #include <win32/Controls.h>
@@ -11,6 +13,8 @@
 #include <win32/MessageBox.h>
 #include <win32/PropSheet.h>
 #include <win32/TreeView.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -142,5 +146,37 @@ inline std::string TreeOutline(HWND tree)
     walk(TreeNext(tree, nullptr, TVGN_ROOT), 0);
     return outline;
 }
+
+// Clicks a tab of a dialog's tab control as a user does: the selection, then TCN_SELCHANGE.
+inline void ChooseTab(HWND dialog, int id, int index)
+{
+    const HWND tabs = GetDlgItem(dialog, id);
+    SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    NMHDR hdr { tabs, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE) };
+    SendMessageA(dialog, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&hdr));
+}
+
+// Database Shop in the document's definitions, and the real sheet run on a query of it.
+class SheetTest : public ::testing::Test {
+protected:
+    DDB ddb;
+    querytest::Shop shop = querytest::BuildShop(*DDB::pDDBList);
+
+    DQuery* NewQuery(const char* command)
+    {
+        ddb.m_pCurrentDB = shop.db;
+        DQuery* query = ddb.InitQObject("Q");
+        query->m_strCommand = command;
+        return query;
+    }
+    // Runs the real sheet on `query` with `script` acting inside it; true on OK.
+    bool Run(DQuery& query, testkit::ModalScript& script)
+    {
+        const bool ok = DQueryDialogs::Current().RunQuerySheet(
+            "Query Properties", query, *DDB::pDDBList, shop.db, nullptr);
+        EXPECT_TRUE(script.Errors().empty()) << script.Errors().front();
+        return ok;
+    }
+};
 
 } // namespace sheetdriver
