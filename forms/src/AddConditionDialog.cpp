@@ -104,7 +104,10 @@ BOOL DAddFilt::OnInitDialog()
         m_pSheet->FillQueryFields(&m_cmbFields);
     for (const char* op : kOperatorTexts)
         m_cmbOperators.AddString(op);
-    m_cmbOperators.SetCurSel(m_nOperator);
+    // The text carries the operator's meaning; a stored position is the fallback.
+    const int op
+        = m_strOperatorPreset.IsEmpty() ? -1 : m_cmbOperators.FindStringExact(-1, m_strOperatorPreset);
+    m_cmbOperators.SetCurSel(op >= 0 ? op : m_nOperator);
     // The first entry that begins with the preset, else the first.
     const int field = m_strFieldPreset.IsEmpty() ? -1 : m_cmbFields.FindString(-1, m_strFieldPreset);
     m_cmbFields.SetCurSel(field >= 0 ? field : 0);
@@ -272,6 +275,7 @@ void DAddFilt::OnDestroy()
 void DAddFilt::PresetFrom(const DQueryCondition& element)
 {
     m_nOperator = element.m_nOperator;
+    m_strOperatorPreset = element.m_strOperator;
     m_strFieldPreset = TableFieldName(element.m_pField);
     m_nOperandKind = element.m_nOperandKind;
     const CString operands[2] = { element.m_strOperand1, element.m_strOperand2 };

@@ -30,6 +30,7 @@ public:
     // In.
     DQueryPropertySheet* m_pSheet = nullptr;
     int m_nOperator = 0; // position in the sorted list
+    CString m_strOperatorPreset; // the operator's text, which wins over a stale position
     int m_nOperandKind = DQ_OPERAND_LITERAL; // the tab: value, control, join
     CString m_strFieldPreset; // "table.field"
     jvcgi32::OperandValues m_values[2];

@@ -48,7 +48,7 @@ DQueryPropertySheet::DQueryPropertySheet(LPCTSTR caption, const CString& command
         AddPage(&m_pageCriteria);
     if (select)
         AddPage(&m_pageFeedback);
-    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
 }
 
 INT_PTR DQueryPropertySheet::DoModal()

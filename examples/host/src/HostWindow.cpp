@@ -1,6 +1,6 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters and the embedded objects from the File menu, the sample form's field dialogs from the Forms menu
-// and the About dialog from the Help menu, closes from File > Exit and ends the program when closed.
+// filters and the embedded objects from the File menu, the sample form's field dialogs and its
+// Query Wizard from the Forms menu and the About dialog from the Help menu, closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -11,6 +11,7 @@
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
 #include "SampleForm.h"
+#include "SampleQuery.h"
 #include "SamplePage.h"
 
 #include <pravane/user/Guards.h>
@@ -65,6 +66,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_FORM_ACTION:
             TheSampleForm().RunActionDialog();
+            return 0;
+        case IDM_FORM_QUERY:
+            TheSampleQuery().RunWizard();
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);

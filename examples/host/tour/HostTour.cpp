@@ -10,7 +10,9 @@
 #include "ImageFiltersWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
+#include "QueryTour.h"
 #include "SampleForm.h"
+#include "SampleQuery.h"
 #include "SampleSheet.h"
 #include "TextLineDialog.h"
 
@@ -149,6 +151,7 @@ private:
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
     void TakeFormDialogs(testkit::ModalScript& script);
+    void TakeQueryWizard(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
     void TakeImageFilters(testkit::ModalScript& script);
@@ -188,6 +191,7 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, kHelpMenu), "the menu bar has no Help menu");
     TakeFormDialogs(script);
+    TakeQueryWizard(script);
     TakeColorWindows(script);
     TakeGallery(script);
     TakeImageFilters(script);
@@ -416,6 +420,24 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+}
+
+// The Query Wizard from the Forms menu, run twice: on the sample SELECT, through each page of
+// its sheet and the dialogs they open, and as an UPDATE, through the Value page and Set Value.
+// The data-source step answers as the tour chooses.
+void Tour::TakeQueryWizard(testkit::ModalScript& script)
+{
+    const TourPicture picture = [this](HWND window, const char* name) { Picture(window, name); };
+    struct Run {
+        const char* command;
+        void (*steps)(testkit::ModalScript&, const TourPicture&);
+    };
+    for (const Run& run : { Run { "SELECT", AddSelectSheetSteps }, Run { "UPDATE", AddUpdateSheetSteps } }) {
+        const TourDataSource source(TheSampleQuery().Database(), run.command);
+        script.ChooseMenuItem(IDM_FORM_QUERY);
+        run.steps(script, picture);
+        Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
+    }
 }
 
 // The sample form's page as a browser shows it, when the headless browser is installed.
