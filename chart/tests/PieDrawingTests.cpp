@@ -176,6 +176,49 @@ TEST(PieDrawing, EdgeOnPiesAreBarsAndUntiltedCutSectorsTheirTopOnly)
     EXPECT_FALSE(colours.count(PixelOf(jvchart::ShadeColor(1, 0x0000FF)))) << "no cut face";
 }
 
+// Each drawing places every value and label box at its sector's anchor for the pie's present
+// form and tilt, so a pie turned, tilted or set edge-on since its last drawing shows its texts
+// where a pie drawn that way from the start shows them.
+TEST(PieDrawing, TextsFollowTheirSectorsWhenThePieTurnsOrStandsEdgeOn)
+{
+    struct Case {
+        int rotation;
+        int tiltV;
+    };
+    constexpr Case kCases[] = { { 90, 30 }, { 200, 60 }, { 0, 90 } };
+    const auto turned = [](PieChart& engine, const Case& t) {
+        PIESTRUCT& pie = *Pies(engine)[0];
+        pie.nRotation = t.rotation;
+        pie.nTiltV = t.tiltV;
+        pie.nTiltH = 0;
+    };
+    const auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    for (const Case& t : kCases) {
+        auto moved = EngineOver(5, 1, [](int s, int) { return s; });
+        testkit::PixelCanvas canvas(400, 300);
+        moved->DrawGraph(canvas.dc(), 0, 0, 400, 300);
+        const RECT firstValue = Sectors(*Pies(*moved)[0])[1]->tValue.rcText;
+        turned(*moved, t);
+        moved->DrawGraph(canvas.dc(), 0, 0, 400, 300);
+
+        auto fresh = EngineOver(5, 1, [](int s, int) { return s; });
+        turned(*fresh, t);
+        fresh->DrawGraph(canvas.dc(), 0, 0, 400, 300);
+        const auto movedSectors = Sectors(*Pies(*moved)[0]);
+        const auto freshSectors = Sectors(*Pies(*fresh)[0]);
+        ASSERT_EQ(movedSectors.size(), freshSectors.size());
+        EXPECT_FALSE(same(movedSectors[1]->tValue.rcText, firstValue)) << t.rotation << ": the text stayed";
+        for (size_t i = 0; i < movedSectors.size(); ++i) {
+            EXPECT_TRUE(same(movedSectors[i]->tValue.rcText, freshSectors[i]->tValue.rcText))
+                << t.rotation << " sector " << i;
+            EXPECT_TRUE(same(movedSectors[i]->tLabel.rcText, freshSectors[i]->tLabel.rcText))
+                << t.rotation << " sector " << i;
+        }
+    }
+}
+
 TEST(PieDrawing, ConnectorsJoinTheSectorWithoutCrossing)
 {
     auto engine = EngineOver(

@@ -7,6 +7,8 @@
 #include "QuerySheet.h"
 #include "QuerySheetIds.h"
 
+#include <jvcgi32/DR_FrmFldPrp.h>
+
 #include <classlib/DataExchange.h>
 #include <classlib/Dc.h>
 #include <classlib/Menu.h>
@@ -169,12 +171,26 @@ void DQueryPropertyPage3::Refresh(HTREEITEM first)
             m_tree.SelectItem(item);
             OnDelete();
         } else {
-            if (element && element->IsCondition())
+            if (element && element->IsCondition()) {
+                TakeControlNames(*element);
                 m_tree.SetItemText(item, GetConditionText(element));
+            }
             Refresh(m_tree.GetChildItem(item));
         }
         item = next;
     }
+}
+
+void DQueryPropertyPage3::TakeControlNames(DQueryCondition& element) const
+{
+    // A form field shows under the name it has now, which a rename may have changed.
+    if (element.m_nOperandKind != DQ_OPERAND_CONTROL)
+        return;
+    if (DR_FrmFldPrp* first = m_pSheet->FindFormControl(element.m_nControlID1))
+        element.m_strOperand1 = first->GetName();
+    if (element.IsBetween())
+        if (DR_FrmFldPrp* second = m_pSheet->FindFormControl(element.m_nControlID2))
+            element.m_strOperand2 = second->GetName();
 }
 
 int DQueryPropertyPage3::AskLogic(int preset)

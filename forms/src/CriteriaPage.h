@@ -125,6 +125,8 @@ private:
     void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     // The tree's menu at `point` (screen) for the selected node.
     void ShowContextMenu(CPoint point);
+    // The names of the form fields a condition reads, as they are now, into its operand texts.
+    void TakeControlNames(DQueryCondition& element) const;
     // The logic of a new or edited node from the logic dialog; -1 when cancelled.
     int AskLogic(int preset);
     // Runs the condition dialog on `element` (a new one when null); the element written, or

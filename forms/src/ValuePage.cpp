@@ -289,6 +289,7 @@ void DQueryPropertyPageValue::EditRow(int row)
         = dialog.m_pControl && dialog.m_nTab == DAddValue::kControlTab ? dialog.m_pControl->GetObjectID() : 0;
     column->m_bValueSet = 1;
     m_lstValues.SetItemText(row, 1, ValueShown(column));
+    m_lstValues.EnsureVisible(row, FALSE);
 }
 
 void DQueryPropertyPageValue::OnEdit()

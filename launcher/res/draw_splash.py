@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the launcher's splash picture splash.bmp (bitmap 101): a rounded card with the suite's
 name in block letters on a blue gradient. White marks what the splash leaves transparent, so
-white appears only outside the card.
+white appears only outside the card. Also draws the program icon zqsplash.ico (icon 1, 32x32 and
+16x16): the card's blue with the suite's initial, written by the help viewer's icon writer.
 
 Run it from anywhere: it writes beside itself. The build does not run it; its output is
 committed.
@@ -9,6 +10,10 @@ committed.
 
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'help', 'res'))
+import draw_images as icons  # noqa: E402  (the 16-colour canvas and the .ico writer)
 
 WIDTH, HEIGHT = 360, 200
 RADIUS = 26
@@ -109,5 +114,28 @@ def write_bmp(path, pixels):
         out.write(header + table + rows)
 
 
+def draw_icon(size):
+    """A navy-edged blue tile, transparent at its rounded corners, with a white block P."""
+    canvas = icons.Canvas(size, size, None)
+    corner = size // 6
+
+    def inside(x, y):
+        cx = min(max(x, corner), size - corner)
+        cy = min(max(y, corner), size - corner)
+        return (x - cx) ** 2 + (y - cy) ** 2 <= corner ** 2
+
+    canvas.shape(inside, icons.BLUE, icons.NAVY)
+    scale = size // 10
+    left, top = (size - 5 * scale) // 2, (size - 7 * scale) // 2
+    for gy, row in enumerate(GLYPHS['P']):
+        for gx, bit in enumerate(row):
+            if bit == '1':
+                canvas.rect(left + gx * scale, top + gy * scale, left + (gx + 1) * scale, top + (gy + 1) * scale,
+                            icons.WHITE)
+    return canvas
+
+
 if __name__ == '__main__':
-    write_bmp(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'splash.bmp'), draw())
+    here = os.path.dirname(os.path.abspath(__file__))
+    write_bmp(os.path.join(here, 'splash.bmp'), draw())
+    icons.write_ico(os.path.join(here, 'zqsplash.ico'), [draw_icon(32), draw_icon(16)])

@@ -61,6 +61,23 @@ TEST_F(SplashWindow, IsACentredBorderlessTopmostWindowAtThePicturesSize)
     EXPECT_EQ(rc.top, (GetSystemMetrics(SM_CYSCREEN) - (200 + 2 * frameY)) / 2);
 }
 
+TEST_F(SplashWindow, TheProgramCarriesItsIconAtBothSizes)
+{
+    for (const int size : { 32, 16 }) {
+        HICON icon = static_cast<HICON>(LoadImageA(
+            GetModuleHandleA(nullptr), MAKEINTRESOURCE(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO info {};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        BITMAP bm {};
+        GetObjectA(info.hbmColor, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, size);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        DestroyIcon(icon);
+    }
+}
+
 TEST_F(SplashWindow, OnlyTheClosingMessageEndsIt)
 {
     HWND hwnd = CreateSplashWindow(GetModuleHandleA(nullptr));

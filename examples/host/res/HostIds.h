@@ -13,7 +13,8 @@
 #define IDM_IMAGEFILTERS 108 // the image filters window
 #define IDM_EMBEDDED_OBJECTS 109 // the embedded objects window
 #define IDM_OBJ_INSERT 110 // its Object menu: Insert Object
-#define IDM_FORM_QUERY 111 // the sample form's query action: the Query Wizard
+#define IDM_PUBLISH_QUERY 111 // the Forms menu: the sample query's script, written and shown
+#define IDM_FORM_QUERY 112 // the Forms menu: the Query Wizard on the sample query
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
 #define IDD_GALLERY 201

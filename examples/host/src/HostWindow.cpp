@@ -1,6 +1,7 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
 // filters and the embedded objects from the File menu, the sample form's field dialogs and its
-// Query Wizard from the Forms menu and the About dialog from the Help menu, closes from File > Exit and ends the program when closed.
+// Query Wizard from the Forms menu and the About dialog from the Help menu, closes from File > Exit and ends
+// the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -10,6 +11,7 @@
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
+#include "PublishedScriptWindow.h"
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SamplePage.h"
@@ -21,6 +23,8 @@ namespace host {
 namespace {
 
 constexpr char kMainWindowClass[] = "ZQMainWindow";
+// The query the Forms menu's Query Wizard edits.
+constexpr char kWizardQuery[] = "FindItems";
 // The Forms menu sits between File and Help.
 constexpr UINT kFormsMenuPosition = 1;
 
@@ -68,7 +72,10 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             TheSampleForm().RunActionDialog();
             return 0;
         case IDM_FORM_QUERY:
-            TheSampleQuery().RunWizard();
+            RunQueryWizard(kWizardQuery);
+            return 0;
+        case IDM_PUBLISH_QUERY:
+            PublishSampleQueryScript(hwnd);
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);

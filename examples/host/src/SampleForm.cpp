@@ -56,6 +56,7 @@ HMENU SampleForm::MakeMenu() const
         AppendMenuA(menu, MF_STRING, IDM_FORM_FIELD + static_cast<UINT>(i), static_cast<LPCSTR>(MenuText(i)));
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, IDM_FORM_ACTION, "Form &Action...");
+    AppendMenuA(menu, MF_STRING, IDM_PUBLISH_QUERY, "&Publish Query Script...");
     AppendMenuA(menu, MF_STRING, IDM_FORM_QUERY, "&Query Wizard...");
     return menu;
 }

@@ -25,7 +25,8 @@ public:
     DR_FrmFldPrp& Field(int index) { return *m_owned[static_cast<size_t>(index)]; }
 
     // A popup menu with one item per field, named after it, with command ids from IDM_FORM_FIELD,
-    // and below them the form's action (IDM_FORM_ACTION) and its query (IDM_FORM_QUERY).
+    // and below them the form's action (IDM_FORM_ACTION), the sample query's script
+    // (IDM_PUBLISH_QUERY) and the Query Wizard on it (IDM_FORM_QUERY).
     HMENU MakeMenu() const;
     // Names the field items of such a menu again, after a dialog may have renamed a field.
     void NameMenuItems(HMENU menu) const;
@@ -36,9 +37,6 @@ public:
     bool RunFieldCommand(UINT command);
     // Runs the Remote CGI Properties dialog over the form's action; true when it was changed.
     bool RunActionDialog();
-
-    // The wrappers as the query action reads them.
-    DR_FrmFldPrpArray* Wrappers() { return &m_wrappers; }
 
     // The form as a page of HTML.
     std::string Html() const;

@@ -1,32 +1,17 @@
-// The sample form's query action: database Shop described in the document's definitions and a
-// SELECT on it over the form's fields, edited in the Query Wizard from the Forms menu.
+// The sample catalog's queries, which the host's Forms menu publishes and edits: the Query
+// Wizard runs on one of their query actions.
 #pragma once
 
-#include <jvcgi32/DDB.h>
-#include <jvcgi32/DR_FrmFldPrp.h>
-#include <jvcgi32/DR_SQL.h>
+#include <QueryDocument.h>
 
 namespace host {
 
-class SampleQuery {
-public:
-    explicit SampleQuery(DR_FrmFldPrpArray* formFields);
-    SampleQuery(const SampleQuery&) = delete;
-    SampleQuery& operator=(const SampleQuery&) = delete;
-
-    DBObject* Database() const { return m_database; }
-    DR_SQL& Action() { return m_action; }
-    // The data source and command, then the query's property sheet.
-    void RunWizard() { m_action.QueryWizard(); }
-
-private:
-    // Declared first: the action's query lives in the definitions and goes before them.
-    DDB m_ddb;
-    DR_SQL m_action;
-    DBObject* m_database = nullptr;
-};
-
-// The query action of the form the host's page carries.
-SampleQuery& TheSampleQuery();
+// The sample catalog, made on first use; its databases are the process's list of definitions.
+querytool::QueryDocument& SampleQueries();
+// The catalog's database node.
+DBObject* SampleDatabase();
+// The data source and command, then the property sheet of the query named `queryName`; nothing
+// when the catalog has no such query.
+void RunQueryWizard(const char* queryName);
 
 } // namespace host

@@ -3,8 +3,10 @@
 #include "FormIds.h"
 #include "HostIds.h"
 #include "HostWindow.h"
+#include "PublishedScriptWindow.h"
 #include "SampleForm.h"
 
+#include <pravane/kernel/Paths.h>
 #include <testkit/Menus.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pump.h>
@@ -12,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -33,9 +38,11 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
 
     const HMENU forms = GetSubMenu(GetMenu(host), 1);
     ASSERT_NE(forms, nullptr);
-    // The fields, a separator and the form's action.
-    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 2);
+    // The fields, a separator, the form's action, the sample query's script and its wizard.
+    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 4);
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 1), static_cast<UINT>(IDM_FORM_ACTION));
+    EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 2), static_cast<UINT>(IDM_PUBLISH_QUERY));
+    EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 3), static_cast<UINT>(IDM_FORM_QUERY));
     // The radio group's members share the group's name; their values tell them apart.
     const char* const itemTexts[] = { "customer", "comments", "newsletter", "size (small)", "size (large)",
         "colour", "extras", "order" };
@@ -79,8 +86,23 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
     EXPECT_TRUE(action.Errors().empty());
     EXPECT_NE(form.Html().find("action=\"http://example.com/cgi-bin/go?a=1&amp;b=2\""), std::string::npos)
         << form.Html();
+
+    // Publishing writes the sample search's script and shows it line by line.
+    std::remove(kernel::ResolvePath(host::PublishedScriptPath()).c_str());
+    PostMessageA(host, WM_COMMAND, IDM_PUBLISH_QUERY, 0);
+    testkit::PumpMessages();
+    const HWND published = host::FindPublishedScriptWindow();
+    ASSERT_NE(published, nullptr);
+    const HWND lines = GetWindow(published, GW_CHILD);
+    std::ifstream written(kernel::ResolvePath(host::PublishedScriptPath()), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("$cginame = ", 0), 0u) << text.substr(0, 80);
+    EXPECT_NE(text.find("SELECT"), std::string::npos);
+    EXPECT_EQ(SendMessageA(lines, LB_GETCOUNT, 0, 0),
+        static_cast<LRESULT>(std::count(text.begin(), text.end(), '\n')));
     DestroyWindow(host);
     testkit::PumpMessages();
+    EXPECT_FALSE(IsWindow(published)); // an owned window goes with its owner
     // Closing the main window asks the program to quit; the next test must not meet that request.
     MSG quit;
     PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

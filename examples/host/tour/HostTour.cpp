@@ -8,6 +8,7 @@
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
+#include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
 #include "QueryTour.h"
@@ -420,24 +421,34 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
 
     script.ChooseMenuItem(IDM_FORM_ACTION).Then(picture("form-remote-cgi.png")).Click(IDCANCEL);
     openFormsMenu();
+
+    script.ChooseMenuItem(IDM_PUBLISH_QUERY);
+    openFormsMenu();
+    testkit::PumpMessages();
+    HWND published = FindPublishedScriptWindow();
+    Check(published != nullptr, "Forms > Publish Query Script opened no window");
+    if (published) {
+        Picture(published, "form-published-script.png");
+        DestroyWindow(published);
+        testkit::PumpMessages();
+    }
 }
 
-// The Query Wizard from the Forms menu, run twice: on the sample SELECT, through each page of
-// its sheet and the dialogs they open, and as an UPDATE, through the Value page and Set Value.
-// The data-source step answers as the tour chooses.
+// The Query Wizard from the Forms menu on the sample SELECT, through each page of its sheet and
+// the dialogs they open, and on the sample UPDATE, through the Value page and Set Value; both
+// are cancelled. The data-source step answers as the tour chooses.
 void Tour::TakeQueryWizard(testkit::ModalScript& script)
 {
     const TourPicture picture = [this](HWND window, const char* name) { Picture(window, name); };
-    struct Run {
-        const char* command;
-        void (*steps)(testkit::ModalScript&, const TourPicture&);
-    };
-    for (const Run& run : { Run { "SELECT", AddSelectSheetSteps }, Run { "UPDATE", AddUpdateSheetSteps } }) {
-        const TourDataSource source(TheSampleQuery().Database(), run.command);
+    {
+        const TourDataSource source(SampleDatabase(), "SELECT");
         script.ChooseMenuItem(IDM_FORM_QUERY);
-        run.steps(script, picture);
+        AddSelectSheetSteps(script, picture);
         Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
     }
+    const TourDataSource source(SampleDatabase(), "UPDATE");
+    AddUpdateSheetSteps(script, picture);
+    RunQueryWizard("Reprice");
 }
 
 // The sample form's page as a browser shows it, when the headless browser is installed.

@@ -125,27 +125,42 @@ void AddSelectSheetSteps(testkit::ModalScript& script, const TourPicture& pictur
 {
     script.Then(Shoot(picture, "query-select.png"));
     script.Then(Act([](HWND sheet) { ShowPage(sheet, kOrderPage); })).Then(Shoot(picture, "query-order.png"));
+    // An OR around the price range, then a quantity range added under it.
     script.Then(Act([](HWND sheet) {
         ShowPage(sheet, kCriteriaPage);
-        SelectNode(Page(sheet), "Items.InStock");
-    }));
-    script.Then(Shoot(picture, "query-criteria.png"));
-    script.Then(Act([](HWND sheet) { Press(Page(sheet), IDC_CRITERIA_SHOW_SQL); }))
-        .Then(Shoot(picture, "query-sql-text.png"))
-        .Click(IDOK);
-    script.Then(Act([](HWND sheet) { Press(Page(sheet), IDC_CRITERIA_ADD_LOGIC); }))
-        .Then(Shoot(picture, "query-logic.png"))
-        .Click(IDCANCEL);
-    script.Then(Act([](HWND sheet) {
         SelectNode(Page(sheet), "Items.Price");
-        Press(Page(sheet), IDC_CRITERIA_EDIT);
+        Press(Page(sheet), IDC_CRITERIA_INSERT_LOGIC);
+    }));
+    script.Then(Shoot(picture, "query-logic.png"));
+    script.Then(Act([](HWND dialog) { SendDlgItemMessageA(dialog, IDC_LOGIC_TYPE, CB_SETCURSEL, 1, 0); }))
+        .Click(IDOK);
+    script.Then(Act([](HWND sheet) { Press(Page(sheet), IDC_CRITERIA_ADD_CONDITION); }));
+    script.Then(Act([](HWND dialog) {
+        SendDlgItemMessageA(dialog, IDC_CONDITION_FIELDS, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>("Items.Qty"));
+        SendDlgItemMessageA(dialog, IDC_CONDITION_OPERATORS, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>("BETWEEN"));
+        // The boxes follow the new field and operator.
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_CONDITION_OPERATORS, CBN_SELCHANGE),
+            reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_CONDITION_OPERATORS)));
+        SetDlgItemTextA(dialog, IDC_OPERAND_INTEGER1, "1");
+        SetDlgItemTextA(dialog, IDC_OPERAND_INTEGER2, "10");
     }));
     script.Then(Shoot(picture, "query-condition-value.png"));
     script.Then(Act([](HWND dialog) { ChooseTab(dialog, 1); }))
         .Then(Shoot(picture, "query-condition-control.png"));
     script.Then(Act([](HWND dialog) { ChooseTab(dialog, 2); }))
         .Then(Shoot(picture, "query-condition-join.png"));
-    script.Click(IDCANCEL);
+    script.Then(Act([](HWND dialog) {
+        ChooseTab(dialog, 0);
+        SetDlgItemTextA(dialog, IDC_OPERAND_INTEGER1, "1");
+        SetDlgItemTextA(dialog, IDC_OPERAND_INTEGER2, "10");
+    }));
+    script.Click(IDOK);
+    script.Then(Shoot(picture, "query-criteria.png"));
+    script.Then(Act([](HWND sheet) { Press(Page(sheet), IDC_CRITERIA_SHOW_SQL); }))
+        .Then(Shoot(picture, "query-sql-text.png"))
+        .Click(IDOK);
     script.Then(Act([](HWND sheet) { ShowPage(sheet, kFeedbackPage); }))
         .Then(Shoot(picture, "query-feedback.png"));
     script.Click(IDCANCEL);
@@ -153,16 +168,16 @@ void AddSelectSheetSteps(testkit::ModalScript& script, const TourPicture& pictur
 
 void AddUpdateSheetSteps(testkit::ModalScript& script, const TourPicture& picture)
 {
-    script.AnswerMessageBox(IDOK);
+    // The price is bound to a form field: Set Value opens on its Control tab.
     script.Then(Act([](HWND sheet) { EditValueOf(sheet, "Price"); }));
-    script.Then(Act([](HWND dialog) { SetDlgItemTextA(dialog, IDC_OPERAND_DOUBLE1, "12.5"); }))
-        .Then(Shoot(picture, "query-set-value.png"))
-        .Click(IDOK);
+    script.Then(Shoot(picture, "query-set-value-control.png"));
+    script.Then(Act([](HWND dialog) {
+        ChooseTab(dialog, 0);
+        SetDlgItemTextA(dialog, IDC_OPERAND_DOUBLE1, "12.5");
+    }));
+    script.Then(Shoot(picture, "query-set-value.png")).Click(IDOK);
     script.Then(Shoot(picture, "query-value-update.png"));
-    script.Then(Act([](HWND sheet) { EditValueOf(sheet, "Name"); }));
-    script.Then(Act([](HWND dialog) { ChooseTab(dialog, 1); }))
-        .Then(Shoot(picture, "query-set-value-control.png"));
-    script.Click(IDCANCEL).Click(IDCANCEL);
+    script.Click(IDCANCEL);
 }
 
 } // namespace host

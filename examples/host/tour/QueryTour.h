@@ -28,11 +28,12 @@ private:
 // Pictures the innermost modal window under `name`.
 using TourPicture = std::function<void(HWND window, const char* name)>;
 
-// Steps over the sheet of the sample SELECT: its Select, Order, Criteria and Feedback pages,
-// Show SQL, the logic dialog and Add Condition on each of its tabs with a BETWEEN.
+// Steps over the sheet of the sample SELECT: its Select and Order pages, an OR inserted in the
+// Criteria page's tree and a BETWEEN added under it (the logic dialog and Add Condition on each
+// of its tabs), Show SQL and the Feedback page. The sheet is cancelled.
 void AddSelectSheetSteps(testkit::ModalScript& script, const TourPicture& picture);
-// Steps over the sheet of an UPDATE that replaces it: the message that says so, the Value page
-// and Set Value on both of its tabs.
+// Steps over the sheet of the sample UPDATE: Set Value on both of its tabs and the Value page
+// with the value set. The sheet is cancelled.
 void AddUpdateSheetSteps(testkit::ModalScript& script, const TourPicture& picture);
 
 } // namespace host

@@ -17,8 +17,10 @@ namespace {
 // Files past this are not pictures the kit can hold anyway.
 constexpr uint64_t kMaxFileBytes = uint64_t { 1 } << 30;
 
-// The source's bytes: a memory source within its block, a file read into `storage`.
-int ReadSource(const ImageCodec& codec, ImageSource source, std::vector<std::byte>& storage,
+// The source's bytes: a memory source within its block, a file read into `storage`. A global
+// block rather than a vector: a picture-sized block comes zeroed from the system's pages, with
+// no pass over it before the read fills it. The block stays locked until it is freed.
+int ReadSource(const ImageCodec& codec, ImageSource source, kernel::GlobalMemory& storage,
     std::span<const std::byte>& bytes)
 {
     if (!source.fileName) {
@@ -36,11 +38,14 @@ int ReadSource(const ImageCodec& codec, ImageSource source, std::vector<std::byt
     const std::streamoff size = in.tellg();
     if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
         return kCannotOpenFile;
-    storage.resize(static_cast<size_t>(size));
+    storage = kernel::GlobalMemory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)));
+    auto* data = storage ? static_cast<char*>(GlobalLock(storage.Get())) : nullptr;
+    if (!data)
+        return kNoMemory;
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(storage.data()), size))
+    if (!in.read(data, size))
         return kCannotOpenFile;
-    bytes = storage;
+    bytes = { reinterpret_cast<const std::byte*>(data), static_cast<size_t>(size) };
     return kOk;
 }
 
@@ -73,7 +78,7 @@ int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformatio
         if (!info)
             return kOutOfRange;
         const ImageCodec& codec = CodecFor(format);
-        std::vector<std::byte> storage;
+        kernel::GlobalMemory storage;
         std::span<const std::byte> bytes;
         if (const int code = ReadSource(codec, source, storage, bytes))
             return code;
@@ -87,7 +92,7 @@ int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
         if (!image || !image->header)
             return kBadImageBuffer;
         const ImageCodec& codec = CodecFor(format);
-        std::vector<std::byte> storage;
+        kernel::GlobalMemory storage;
         std::span<const std::byte> bytes;
         if (const int code = ReadSource(codec, source, storage, bytes))
             return code;

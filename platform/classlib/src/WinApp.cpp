@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,10 +135,24 @@ CWnd* AFXAPI AfxGetMainWnd()
     return thread ? thread->GetMainWnd() : nullptr;
 }
 
+// A program that names no application (or has no application object, as a plain window
+// program using the class library's dialogs) is known by its file name without the extension,
+// so its message boxes never carry an empty caption.
 LPCTSTR AFXAPI AfxGetAppName()
 {
     CWinApp* app = AfxGetApp();
-    return app && app->m_pszAppName ? app->m_pszAppName : "";
+    if (app && app->m_pszAppName)
+        return app->m_pszAppName;
+    static const std::string programName = [] {
+        char path[MAX_PATH] {};
+        const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
+        std::string name(path, length < sizeof path ? length : 0);
+        name.erase(0, name.find_last_of("\\/") + 1);
+        if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+            name.erase(dot);
+        return name;
+    }();
+    return programName.c_str();
 }
 
 HINSTANCE AFXAPI AfxGetInstanceHandle()

@@ -238,6 +238,16 @@ TEST(ComponentModule, AnswersItsOwnModuleStringsAndResources)
     ::FreeLibrary(library);
 }
 
+TEST(Application, AProgramWithoutANameIsKnownByItsFileName)
+{
+    EXPECT_EQ(AfxGetApp(), nullptr);
+    EXPECT_STREQ(AfxGetAppName(), "platform_classlib_tests");
+    CWinApp unnamed;
+    EXPECT_STREQ(AfxGetAppName(), "platform_classlib_tests");
+    CWinApp named("Pravane Test");
+    EXPECT_STREQ(AfxGetAppName(), "Pravane Test");
+}
+
 TEST(Application, MessageBoxesAndTheWaitCursor)
 {
     CWinApp app("Pravane Test");

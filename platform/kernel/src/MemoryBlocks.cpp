@@ -15,12 +15,6 @@ namespace {
 // The platform's user address space is 2 GiB; no block can be larger.
 constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
 
-std::unique_ptr<std::byte[]> NewBuffer(size_t bytes)
-{
-    // One byte at least, so that even an empty block has an address of its own.
-    return std::unique_ptr<std::byte[]>(new (std::nothrow) std::byte[std::max<size_t>(bytes, 1)]);
-}
-
 } // namespace
 
 MemoryBlocks::MemoryBlocks(HandleKind kind, Fault fault, UINT discardableFlag)
@@ -59,13 +53,12 @@ HANDLE MemoryBlocks::Alloc(UINT flags, SIZE_T bytes)
     }
     try {
         auto block = std::make_unique<Block>();
-        block->data = NewBuffer(bytes);
+        // Fresh blocks are zero whether or not GMEM_ZEROINIT asks.
+        block->data = AllocateZeroedPages(bytes);
         if (!block->data) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        if (flags & GMEM_ZEROINIT)
-            std::memset(block->data.get(), 0, std::max<size_t>(bytes, 1));
         block->size = block->capacity = bytes;
         block->moveable = (flags & GMEM_MOVEABLE) != 0;
         block->discardable = (flags & m_discardableFlag) != 0;
@@ -110,7 +103,7 @@ HANDLE MemoryBlocks::ReAlloc(HANDLE h, SIZE_T bytes, UINT flags)
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        std::unique_ptr<std::byte[]> data = NewBuffer(bytes);
+        PageBytes data = AllocateZeroedPages(bytes);
         if (!data) {
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;

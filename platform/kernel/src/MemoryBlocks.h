@@ -4,6 +4,7 @@
 
 #include <pravane/kernel/Faults.h>
 #include <platform/HandleTable.h>
+#include <platform/PageMemory.h>
 
 #include <cstddef>
 #include <memory>
@@ -31,7 +32,7 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<std::byte[]> data;
+        PageBytes data;
         size_t size = 0; // what the caller asked for, answered by Size
         size_t capacity = 0; // what data holds; shrinking keeps the bytes in place
         bool moveable = false;

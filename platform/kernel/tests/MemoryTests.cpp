@@ -101,6 +101,34 @@ TEST(GlobalMemory, ReAllocKeepsContentAndHandle)
     GlobalFree(h);
 }
 
+// Blocks of whole pictures and files come from the system's pages rather than the heap: they
+// are zero, writable to their last byte, and keep their bytes when they grow across the size
+// where that starts or shrink below it.
+TEST(GlobalMemory, LargeBlocksAreZeroAndKeepTheirBytesWhenResized)
+{
+    constexpr SIZE_T kSizes[] = { (2u << 20) - 1, 2u << 20, (2u << 20) + 1, 5u << 20 };
+    for (const SIZE_T size : kSizes) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_NE(h, nullptr) << size;
+        auto* p = static_cast<unsigned char*>(GlobalLock(h));
+        EXPECT_TRUE(AllBytesAre(p, size, 0)) << size;
+        p[0] = 'a';
+        p[size - 1] = 'z';
+        GlobalUnlock(h);
+
+        ASSERT_EQ(GlobalReAlloc(h, size * 2, GMEM_MOVEABLE | GMEM_ZEROINIT), h) << size;
+        p = static_cast<unsigned char*>(GlobalLock(h));
+        EXPECT_EQ(p[0], 'a');
+        EXPECT_EQ(p[size - 1], 'z');
+        EXPECT_TRUE(AllBytesAre(p + size, size, 0)) << size;
+        GlobalUnlock(h);
+        ASSERT_EQ(GlobalReAlloc(h, 1000, 0), h);
+        EXPECT_EQ(static_cast<const unsigned char*>(GlobalLock(h))[0], 'a');
+        GlobalUnlock(h);
+        EXPECT_EQ(GlobalFree(h), nullptr);
+    }
+}
+
 TEST(GlobalMemory, LockedOrFixedBlocksMoveOnlyWhenAllowed)
 {
     for (UINT flags : { UINT { GMEM_FIXED }, UINT { GMEM_MOVEABLE } }) {

@@ -47,13 +47,20 @@ public:
     // Builds a region row by row, top to bottom; equal neighbouring rows share a band.
     class Builder {
     public:
-        // Spans may arrive unsorted and overlapping; rows must come in increasing y.
-        void AddRow(LONG y, std::vector<Span> spans);
+        // Spans may arrive unsorted and overlapping; rows must come in increasing y. The spans
+        // are sorted and merged in place and copied only when the row starts a band of its own,
+        // so a caller building row after row reuses one vector.
+        void AddRow(LONG y, std::vector<Span>& spans);
+        // A row of one span.
+        void AddRow(LONG y, Span span);
         // The same spans on rows [top, bottom); bands must come in increasing y, apart.
         void AddBand(LONG top, LONG bottom, std::vector<Span> spans);
         Region Finish();
 
     private:
+        // Whether row y continues the last band with the same spans, which then grows by it.
+        bool ExtendLastBand(LONG y, std::span<const Span> spans);
+
         std::vector<Band> m_bands;
     };
 

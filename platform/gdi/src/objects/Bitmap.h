@@ -6,6 +6,7 @@
 #include "ObjectBase.h"
 
 #include <platform/GdiSurface.h>
+#include <platform/PageMemory.h>
 #include <pravane/gdi/PackedDib.h>
 
 #include <memory>
@@ -47,11 +48,12 @@ private:
         : ObjectBase(kernel::HandleKind::Bitmap)
     {
     }
+    uint8_t* Bits() const { return reinterpret_cast<uint8_t*>(m_bits.get()); }
 
     Surface m_surface;
     int m_bitsPixel = 32;
     std::optional<DibFormat> m_dib;
-    std::unique_ptr<uint8_t[]> m_bits; // DIB section bits
+    kernel::PageBytes m_bits; // DIB section bits, zero when made
     bool m_mirrored = false;
     DeviceContext* m_selectedIn = nullptr;
 };

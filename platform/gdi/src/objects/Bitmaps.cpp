@@ -35,12 +35,14 @@ std::unique_ptr<Bitmap> Bitmap::CreateDibSection(const DibFormat& format)
     std::unique_ptr<Bitmap> bitmap(new Bitmap());
     bitmap->m_dib = format;
     bitmap->m_bitsPixel = format.bitCount;
-    bitmap->m_bits.reset(new uint8_t[format.imageSize]());
+    bitmap->m_bits = kernel::AllocateZeroedPages(format.imageSize);
+    if (!bitmap->m_bits)
+        return nullptr;
     const bool direct = format.bitCount == 32 && format.masks[0] == 0xFF0000 && format.masks[1] == 0x00FF00
         && format.masks[2] == 0x0000FF;
     if (direct) {
         // Standard 32-bit pixels are surface pixels: draw straight into the caller's bits.
-        auto* first = reinterpret_cast<Pixel*>(bitmap->m_bits.get() + format.RowOffset(0));
+        auto* first = reinterpret_cast<Pixel*>(bitmap->Bits() + format.RowOffset(0));
         const ptrdiff_t stride = format.topDown ? ptrdiff_t(format.stride) : -ptrdiff_t(format.stride);
         bitmap->m_surface = Surface(format.width, format.height, first, stride);
     } else {
@@ -56,7 +58,7 @@ void Bitmap::SyncIn()
     if (!m_mirrored)
         return;
     for (LONG y = 0; y < m_dib->height; ++y)
-        DecodeDibRow(*m_dib, m_bits.get() + m_dib->RowOffset(y), m_surface.Row(y), m_dib->width);
+        DecodeDibRow(*m_dib, Bits() + m_dib->RowOffset(y), m_surface.Row(y), m_dib->width);
 }
 
 void Bitmap::SyncOut()
@@ -65,7 +67,7 @@ void Bitmap::SyncOut()
         return;
     ColorIndexer indexer(*m_dib);
     for (LONG y = 0; y < m_dib->height; ++y)
-        EncodeDibRow(*m_dib, m_surface.Row(y), m_bits.get() + m_dib->RowOffset(y), m_dib->width, indexer);
+        EncodeDibRow(*m_dib, m_surface.Row(y), Bits() + m_dib->RowOffset(y), m_dib->width, indexer);
 }
 
 int Bitmap::GetObjectData(int cb, void* buffer) const

@@ -37,6 +37,7 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& windo
         int direction;
     };
     std::vector<Crossing> crossings;
+    std::vector<Span> spans;
     const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
     const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
     for (LONG y = first; y < last; ++y) {
@@ -50,7 +51,7 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& windo
         }
         std::sort(crossings.begin(), crossings.end(),
             [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
-        std::vector<Span> spans;
+        spans.clear();
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             winding += crossings[i].direction;
@@ -58,7 +59,7 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& windo
             if (inside)
                 spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
         }
-        builder.AddRow(y, std::move(spans));
+        builder.AddRow(y, spans);
     }
     return builder.Finish();
 }
@@ -122,7 +123,7 @@ Region EllipseRegion(RECT box, const RECT& window)
     for (LONG y = std::max(box.top, window.top); y < std::min(box.bottom, window.bottom); ++y) {
         const Span row = EllipseRow(box, y);
         if (row.left < row.right)
-            builder.AddRow(y, { row });
+            builder.AddRow(y, row);
     }
     return builder.Finish();
 }
@@ -147,7 +148,7 @@ Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT
         if (dy >= 1.0)
             continue;
         inset = rx - rx * std::sqrt(1.0 - dy * dy);
-        builder.AddRow(y, { { FirstPixelFrom(box.left + inset), FirstPixelFrom(box.right - inset) } });
+        builder.AddRow(y, Span { FirstPixelFrom(box.left + inset), FirstPixelFrom(box.right - inset) });
     }
     return builder.Finish();
 }

@@ -197,9 +197,26 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
     return out;
 }
 
-void Region::Builder::AddRow(LONG y, std::vector<Span> spans)
+bool Region::Builder::ExtendLastBand(LONG y, std::span<const Span> spans)
 {
-    AddBand(y, y + 1, std::move(spans));
+    if (m_bands.empty() || m_bands.back().bottom != y
+        || !std::equal(spans.begin(), spans.end(), m_bands.back().spans.begin(), m_bands.back().spans.end()))
+        return false;
+    ++m_bands.back().bottom;
+    return true;
+}
+
+void Region::Builder::AddRow(LONG y, std::vector<Span>& spans)
+{
+    NormalizeSpans(spans);
+    if (!spans.empty() && !ExtendLastBand(y, spans))
+        m_bands.push_back({ y, y + 1, spans });
+}
+
+void Region::Builder::AddRow(LONG y, Span span)
+{
+    if (span.left < span.right && !ExtendLastBand(y, { &span, 1 }))
+        m_bands.push_back({ y, y + 1, { span } });
 }
 
 void Region::Builder::AddBand(LONG top, LONG bottom, std::vector<Span> spans)

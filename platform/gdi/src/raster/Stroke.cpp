@@ -58,6 +58,36 @@ Region Disk(POINT centre, LONG width, const RECT& window)
         { centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width }, window);
 }
 
+// The union of many small regions at once, row by row: a wide polyline is a band per segment
+// and a disk per point, and folding them in one at a time would sweep the growing outline
+// again for every piece.
+Region UnionOf(const std::vector<Region>& parts)
+{
+    LONG top = 0;
+    LONG bottom = 0;
+    bool any = false;
+    for (const Region& part : parts) {
+        if (part.IsEmpty())
+            continue;
+        top = any ? std::min(top, part.Bands().front().top) : part.Bands().front().top;
+        bottom = any ? std::max(bottom, part.Bands().back().bottom) : part.Bands().back().bottom;
+        any = true;
+    }
+    if (!any)
+        return Region();
+    std::vector<std::vector<Span>> rows(static_cast<size_t>(int64_t(bottom) - top));
+    for (const Region& part : parts)
+        for (const Band& band : part.Bands())
+            for (LONG y = band.top; y < band.bottom; ++y) {
+                std::vector<Span>& row = rows[static_cast<size_t>(int64_t(y) - top)];
+                row.insert(row.end(), band.spans.begin(), band.spans.end());
+            }
+    Region::Builder builder;
+    for (size_t i = 0; i < rows.size(); ++i)
+        builder.AddRow(top + static_cast<LONG>(i), rows[i]);
+    return builder.Finish();
+}
+
 // Cuts a segment to a window (Liang–Barsky). Returns false when nothing is left; `skipped` is
 // the number of Bresenham steps cut from its start, which keeps dash patterns in phase.
 bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
@@ -171,20 +201,21 @@ Region PixelRegion(std::vector<POINT> pixels)
     }
     Region::Builder builder;
     std::vector<LONG> xs;
+    std::vector<Span> spans;
     for (size_t i = 0; i < pixels.size();) {
         const LONG y = pixels[i].y;
         xs.clear();
         for (; i < pixels.size() && pixels[i].y == y; ++i)
             xs.push_back(pixels[i].x);
         std::sort(xs.begin(), xs.end());
-        std::vector<Span> spans;
+        spans.clear();
         for (const LONG x : xs) {
             if (!spans.empty() && x <= spans.back().right)
                 spans.back().right = std::max(spans.back().right, x + 1);
             else
                 spans.push_back({ x, x + 1 });
         }
-        builder.AddRow(y, std::move(spans));
+        builder.AddRow(y, spans);
     }
     return builder.Finish();
 }
@@ -200,10 +231,13 @@ StrokeRegions StrokePolyline(
         path.push_back(path.front());
     if (width > 1) {
         // Geometric pens draw solid with round ends and joins.
+        std::vector<Region> parts;
+        parts.reserve(2 * path.size());
         for (size_t i = 0; i + 1 < path.size(); ++i)
-            out.on = Region::Combine(out.on, WideSegment(path[i], path[i + 1], width, window), RGN_OR);
+            parts.push_back(WideSegment(path[i], path[i + 1], width, window));
         for (const POINT& p : path)
-            out.on = Region::Combine(out.on, Disk(p, width, window), RGN_OR);
+            parts.push_back(Disk(p, width, window));
+        out.on = UnionOf(parts);
         return out;
     }
     const RECT margin = StrokeMargin(window);
