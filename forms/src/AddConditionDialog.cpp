@@ -1,6 +1,7 @@
 // The Add Condition dialog: its tabs and operand boxes, and the checks OK makes in order.
 #include "AddConditionDialog.h"
 
+#include "DateTimePresets.h"
 #include "LibraryModule.h"
 #include "QuerySheet.h"
 #include "QuerySheetIds.h"
@@ -32,7 +33,7 @@ CString LabelOf(int type)
     case DB_TYPE_BOOLEAN:
         return "Boolean";
     case DB_TYPE_DATE:
-        return "Date (mm/dd/yyyy)"; // as the date is stored, "%m/%d/%Y"
+        return CString("Date (") + jvcgi32::kDateValueLabel + ")";
     case DB_TYPE_DOUBLE:
         return "Double";
     case DB_TYPE_FLOAT:
@@ -44,7 +45,7 @@ CString LabelOf(int type)
     case DB_TYPE_MAIL:
         return "Mail";
     case DB_TYPE_TIME:
-        return "Time (hh:mm:ss AM/PM)";
+        return CString("Time (") + jvcgi32::kTimeValueLabel + ")";
     case DB_TYPE_URL:
         return "URL";
     case DB_TYPE_VARCHAR:

@@ -1,6 +1,8 @@
 // The shared value boxes of the Set Value and Add Condition dialogs.
 #include "OperandBoxes.h"
 
+#include "DateTimePresets.h"
+
 #include <jvcgi32/DDB.h>
 
 #include <classlib/DataExchange.h>
@@ -64,8 +66,8 @@ OperandValues::OperandValues()
     : dateValue(COleDateTime::GetCurrentTime())
     , timeValue(COleDateTime::GetCurrentTime())
 {
-    date = dateValue.Format(kDateFormat);
-    time = timeValue.Format(kTimeFormat);
+    date = DateValueText(dateValue);
+    time = TimeValueText(timeValue);
 }
 
 void OperandValues::Preset(OperandKind kind, const CString& value)
@@ -84,21 +86,14 @@ void OperandValues::Preset(OperandKind kind, const CString& value)
         single = value;
         break;
     case OperandKind::Date:
-    case OperandKind::Time: {
-        // A stored text the parse refuses ("02/30/2024", "25:00:00 PM", "") leaves the preset.
-        COleDateTime parsed;
-        const DWORD flags = kind == OperandKind::Date ? VAR_DATEVALUEONLY : VAR_TIMEVALUEONLY;
-        if (!parsed.ParseDateTime(value, flags))
-            break;
-        if (kind == OperandKind::Date) {
-            dateValue = parsed;
-            date = parsed.Format(kDateFormat);
-        } else {
-            timeValue = parsed;
-            time = parsed.Format(kTimeFormat);
-        }
+        // A stored text the parse refuses ("02/30/2024", "") opens on the present.
+        dateValue = OpeningDate(value);
+        date = DateValueText(dateValue);
         break;
-    }
+    case OperandKind::Time:
+        timeValue = OpeningTime(value);
+        time = TimeValueText(timeValue);
+        break;
     }
 }
 
@@ -165,10 +160,10 @@ CString ExchangeOperand(CDataExchange* pDX, OperandKind kind, bool second, Opera
     }
     case OperandKind::Date:
         DDX_DateTimeCtrl(pDX, id, values.dateValue);
-        return values.dateValue.Format(kDateFormat);
+        return DateValueText(values.dateValue);
     case OperandKind::Time:
         DDX_DateTimeCtrl(pDX, id, values.timeValue);
-        return values.timeValue.Format(kTimeFormat);
+        return TimeValueText(values.timeValue);
     case OperandKind::Text:
         break;
     }

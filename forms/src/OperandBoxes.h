@@ -14,9 +14,6 @@ namespace jvcgi32 {
 
 enum class OperandKind { Text, Integer, Double, Float, Date, Time };
 
-// The stored forms of dates and times.
-inline constexpr const char* kDateFormat = "%m/%d/%Y";
-inline constexpr const char* kTimeFormat = "%I:%M:%S %p";
 // Both double operands accept one range, as typed values of the generated SQL.
 inline constexpr double kMinDouble = -1e9;
 inline constexpr double kMaxDouble = 1e9;

@@ -1,5 +1,9 @@
-// The dialog seam's defaults and the one installed.
+// The dialog seam's defaults and the one installed: the Database Wizard and the data-source
+// dialog are the real ones; the query sheet answers Cancel until it is installed.
 #include <jvcgi32/QueryDialogs.h>
+
+#include <jvcgi32/DatabaseDialogs.h>
+#include <jvcgi32/DatabaseWizard.h>
 
 #include "LibraryModule.h"
 #include "QuerySheet.h"
@@ -11,16 +15,39 @@ namespace {
 DQueryDialogs g_defaultDialogs;
 DQueryDialogs* g_installedDialogs = nullptr;
 
-} // namespace
-
-bool DQueryDialogs::RunDatabaseWizard(DDBList&)
+// Moves the nodes and queries of `from` to the end of `to`; their links stay as they are.
+void MoveObjects(DDBList& from, DDBList& to)
 {
-    return false;
+    while (!from.IsEmpty())
+        to.AddTail(from.RemoveHead());
 }
 
-DQueryDataSource DQueryDialogs::ChooseDataSource(DDBList&, DBObject*, const CString&)
+} // namespace
+
+bool DQueryDialogs::RunDatabaseWizard(DDBList& working)
 {
-    return {};
+    const auto resources = jvcgi32::g_module.UseResources();
+    DDBWizard wizard;
+    MoveObjects(working, wizard.m_DBList);
+    const bool ok = wizard.DoModal() == IDOK;
+    MoveObjects(wizard.m_DBList, working);
+    return ok;
+}
+
+DQueryDataSource DQueryDialogs::ChooseDataSource(DDBList& list, DBObject* database, const CString& command)
+{
+    const auto resources = jvcgi32::g_module.UseResources();
+    DBaseDlg dialog;
+    dialog.m_pDBList = &list;
+    dialog.m_strDataSource = database ? database->m_strName : CString();
+    dialog.m_strQueryType = command;
+    DQueryDataSource choice;
+    choice.ok = dialog.DoModal() == IDOK;
+    if (choice.ok) {
+        choice.database = dialog.m_pSelectedDB;
+        choice.command = dialog.m_strQueryType;
+    }
+    return choice;
 }
 
 bool DQueryDialogs::RunQuerySheet(

@@ -1,6 +1,7 @@
 // The Value page of the query sheet and the Set Value dialog.
 #include "ValuePage.h"
 
+#include "DateTimePresets.h"
 #include "LibraryModule.h"
 #include "QuerySheet.h"
 #include "QuerySheetIds.h"
@@ -72,9 +73,9 @@ void DAddValue::ShowTab()
             m_values.text = m_strValue;
         jvcgi32::ShowOperandBox(*this, Kind(), false, m_values);
         SetDlgItemText(IDC_OPERAND_LABEL1,
-            Kind() == OperandKind::Date       ? "Value/mm/dd/yyyy"
-                : Kind() == OperandKind::Time ? "Value hh:mm:ss AM/PM"
-                                              : "Value");
+            Kind() == OperandKind::Date       ? CString("Value/") + jvcgi32::kDateValueLabel
+                : Kind() == OperandKind::Time ? CString("Value ") + jvcgi32::kTimeValueLabel
+                                              : CString("Value"));
         return;
     }
     controls->ResetContent();

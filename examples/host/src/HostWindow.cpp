@@ -12,6 +12,7 @@
 #include "ImageFiltersWindow.h"
 #include "RichTextPane.h"
 #include "PublishedScriptWindow.h"
+#include "SampleDatabases.h"
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SamplePage.h"
@@ -76,6 +77,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_PUBLISH_QUERY:
             PublishSampleQueryScript(hwnd);
+            return 0;
+        case IDM_EDIT_DATABASES:
+            TheSampleDatabases().Edit();
             return 0;
         case IDM_IMAGEFILTERS:
             OpenImageFiltersWindow(hwnd);

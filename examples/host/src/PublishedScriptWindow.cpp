@@ -2,7 +2,7 @@
 // per entry, so the script reads and scrolls as in an editor.
 #include "PublishedScriptWindow.h"
 
-#include "SampleQuery.h"
+#include "SampleDatabases.h"
 
 #include <QueryDocument.h>
 #include <jvcgi32/ScriptGenerator.h>
@@ -19,6 +19,12 @@ namespace {
 constexpr char kClassName[] = "ZQPublishedScript";
 constexpr char kQueryName[] = "FindItems";
 constexpr int kListId = 1;
+
+// The sample catalog, whose databases are the page's definitions.
+querytool::QueryDocument& SampleQueries()
+{
+    return TheSampleDatabases().Document();
+}
 
 // The script's text, or an empty text with `problem` set.
 std::string WriteScript(const std::string& path, std::string& problem)

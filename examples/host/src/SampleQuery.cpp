@@ -1,27 +1,18 @@
-// The sample catalog's queries and the Query Wizard over them.
+// The Query Wizard over the sample catalog's queries.
 #include "SampleQuery.h"
+
+#include "SampleDatabases.h"
 
 namespace host {
 
-querytool::QueryDocument& SampleQueries()
-{
-    static querytool::QueryDocument* document = [] {
-        auto* made = new querytool::QueryDocument;
-        querytool::MakeSample(*made);
-        return made;
-    }();
-    return *document;
-}
-
 DBObject* SampleDatabase()
 {
-    SampleQueries();
-    return DDB::pDDBList ? DDB::pDDBList->FindByName("Catalog", DB_LEVEL_DATABASE) : nullptr;
+    return TheSampleDatabases().List().FindByName("Catalog", DB_LEVEL_DATABASE);
 }
 
 void RunQueryWizard(const char* queryName)
 {
-    if (DR_SQL* action = SampleQueries().FindAction(queryName))
+    if (DR_SQL* action = TheSampleDatabases().Document().FindAction(queryName))
         action->QueryWizard();
 }
 

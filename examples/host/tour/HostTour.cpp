@@ -3,6 +3,7 @@
 
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
+#include "DatabasePictures.h"
 #include "ColorWindows.h"
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
@@ -192,6 +193,12 @@ TourResult Tour::Take()
     AddHelpSteps(script);
     Check(testkit::OpenMenuBarMenu(m_host, kHelpMenu), "the menu bar has no Help menu");
     TakeFormDialogs(script);
+    TakeDatabaseDialogs(m_host, script,
+        { [this](HWND hwnd, const char* name) { Picture(hwnd, name); },
+            [this](bool holds, std::string problem) { Check(holds, std::move(problem)); },
+            [this] {
+                Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
+            } });
     TakeQueryWizard(script);
     TakeColorWindows(script);
     TakeGallery(script);

@@ -1,7 +1,6 @@
-// The dialogs that edit database definitions and queries, reached through one seam: the host
-// installs the real dialogs, tests install a double that answers as scripted. The query sheet
-// is the real one unless a double replaces it; the other dialogs answer Cancel until installed,
-// and messages go to a message box.
+// The dialogs that edit database definitions and queries, reached through one seam: by default
+// the Database Wizard, the data-source dialog and the query sheet run, and messages go to a
+// message box; tests may install a double that answers as scripted.
 #pragma once
 
 #include <jvcgi32/Export.h>
