@@ -3,6 +3,9 @@
 // and the Criteria page's tree, its WHERE text and the Add Condition dialog.
 #include "SheetDriver.h"
 
+#include <jvcgi32/DR_SQL.h>
+#include <jvcgi32/ScriptGenerator.h>
+
 #include "QuerySheetIds.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +195,34 @@ TEST_F(QuerySheetTest, ARefusedFeedbackValueKeepsTheSheetOnFeedback)
     EXPECT_EQ(messages[1], "Please enter no more than 255 characters.");
     EXPECT_EQ(query->m_nResultPortion, 50);
     EXPECT_EQ(std::string(query->m_strHeading), "one\r\ntwo\r\nthree");
+}
+
+TEST_F(QuerySheetTest, AHeadingsLinesAfterTheFirstGoToTheScriptsSecondHeading)
+{
+    DR_SQL action;
+    action.m_pCurrentDB = shop.db;
+    DQuery* query = action.InitQObject("Heading");
+    action.m_pDatabase = shop.db;
+    action.m_pQuery = query;
+    query->m_pOwner = &action;
+    query->m_strCommand = "SELECT";
+    AddColumns(*query, { shop.name });
+    testkit::ModalScript script;
+    script.Then(Do([](HWND sheet) {
+        PropSheet_SetCurSel(sheet, 3);
+        SetDlgItemTextA(CurrentPage(sheet), IDC_FEEDBACK_HEADING, "one\r\ntwo\r\nthree");
+    }));
+    script.Click(IDOK);
+    EXPECT_TRUE(
+        DQueryDialogs::Current().RunQuerySheet("Query Properties", *query, *DDB::pDDBList, shop.db, &action));
+    CMemFile file;
+    DPerlGenerator generator(&file, "");
+    generator.m_pSQL = &action;
+    const std::string text = generator.BuildScript();
+    EXPECT_NE(text.find("$head1 = \"one\";"), std::string::npos);
+    const size_t head2 = text.find("$head2 = \"two");
+    ASSERT_NE(head2, std::string::npos) << text;
+    EXPECT_NE(text.substr(head2, text.find('\n', head2) - head2).find("three\";"), std::string::npos);
 }
 
 TEST_F(QuerySheetTest, TableStyleDisablesTheListOptionsButKeepsThem)

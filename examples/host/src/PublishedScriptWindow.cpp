@@ -16,7 +16,7 @@ namespace host {
 
 namespace {
 
-constexpr char kClassName[] = "ZQPublishedScript";
+constexpr char kScriptWindowClass[] = "ZQPublishedScript";
 constexpr char kQueryName[] = "FindItems";
 constexpr int kListId = 1;
 
@@ -88,12 +88,12 @@ HWND CreateScriptWindow(HWND owner)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kScriptWindowClass;
     static const ATOM registered = RegisterClassA(&wc);
     if (!registered)
         return nullptr;
     const std::string title = "Published script - " + PublishedScriptPath();
-    return CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 640, 480, owner,
+    return CreateWindowExA(0, kScriptWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 640, 480, owner,
         nullptr, wc.hInstance, nullptr);
 }
 
@@ -128,7 +128,7 @@ HWND PublishSampleQueryScript(HWND owner)
 
 HWND FindPublishedScriptWindow()
 {
-    return FindWindowA(kClassName, nullptr);
+    return FindWindowA(kScriptWindowClass, nullptr);
 }
 
 } // namespace host
