@@ -88,6 +88,10 @@ void DAddFilt::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_CONDITION_FIELDS, m_cmbFields);
     DDX_Control(pDX, IDC_CONDITION_OPERATORS, m_cmbOperators);
     DDX_Control(pDX, IDC_OPERAND_TABS, m_tabs);
+    DDX_Control(pDX, IDC_OPERAND_CONTROL1, m_cmbControls[0]);
+    DDX_Control(pDX, IDC_OPERAND_CONTROL2, m_cmbControls[1]);
+    DDX_Control(pDX, IDC_OPERAND_JOIN1, m_cmbJoins[0]);
+    DDX_Control(pDX, IDC_OPERAND_JOIN2, m_cmbJoins[1]);
     DDX_Control(pDX, IDHELP, m_btnHelp);
 }
 
@@ -150,11 +154,10 @@ void DAddFilt::ShowTab()
     } else if (field) {
         const bool join = m_nOperandKind == DQ_OPERAND_FIELD;
         label = join ? "Field to join by" : "Form controls";
-        const int ids[2] = { join ? IDC_OPERAND_JOIN1 : IDC_OPERAND_CONTROL1,
-            join ? IDC_OPERAND_JOIN2 : IDC_OPERAND_CONTROL2 };
+        CComboBox* combos = join ? m_cmbJoins : m_cmbControls;
         const CString* presets = join ? m_strJoinPreset : m_strControlPreset;
         for (int n = 0; n < (between ? 2 : 1); ++n) {
-            auto* combo = static_cast<CComboBox*>(GetDlgItem(ids[n]));
+            CComboBox* combo = &combos[n];
             combo->ResetContent();
             if (join)
                 m_pSheet->FillQueryFields(combo);
@@ -211,15 +214,14 @@ bool DAddFilt::Checked()
     }
     if (m_nOperandKind == DQ_OPERAND_FIELD) {
         for (int n = 0; n < (op == "BETWEEN" ? 2 : 1); ++n) {
-            auto* combo = static_cast<CComboBox*>(GetDlgItem(n ? IDC_OPERAND_JOIN2 : IDC_OPERAND_JOIN1));
-            const int index = combo->GetCurSel();
-            const auto* join = index < 0 ? nullptr : reinterpret_cast<DBObject*>(combo->GetItemData(index));
+            const CComboBox& combo = m_cmbJoins[n];
+            const int index = combo.GetCurSel();
+            const auto* join = index < 0 ? nullptr : reinterpret_cast<DBObject*>(combo.GetItemData(index));
             if (!join || join->m_nDataType != type)
                 return Refuse(IDS_CONDITION_TYPE_MISMATCH);
         }
     }
-    if (m_nOperandKind == DQ_OPERAND_CONTROL
-        && static_cast<CComboBox*>(GetDlgItem(IDC_OPERAND_CONTROL1))->GetCount() == 0)
+    if (m_nOperandKind == DQ_OPERAND_CONTROL && m_cmbControls[0].GetCount() == 0)
         return Refuse(IDS_CONDITION_NO_CONTROLS);
     return true;
 }
@@ -241,9 +243,7 @@ void DAddFilt::OnOK()
                 continue;
             }
             const bool join = m_nOperandKind == DQ_OPERAND_FIELD;
-            auto* combo = static_cast<CComboBox*>(
-                GetDlgItem(join ? (n ? IDC_OPERAND_JOIN2 : IDC_OPERAND_JOIN1)
-                                : (n ? IDC_OPERAND_CONTROL2 : IDC_OPERAND_CONTROL1)));
+            CComboBox* combo = join ? &m_cmbJoins[n] : &m_cmbControls[n];
             const int index = combo->GetCurSel();
             if (index >= 0) {
                 combo->GetLBText(index, m_strOperand[n]);

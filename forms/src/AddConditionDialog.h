@@ -61,6 +61,8 @@ private:
 
     CComboBox m_cmbFields;
     CComboBox m_cmbOperators;
+    CComboBox m_cmbControls[2];
+    CComboBox m_cmbJoins[2];
     CTabCtrl m_tabs;
     DHelpButton m_btnHelp;
 };

@@ -51,10 +51,8 @@ INT_PTR DLogicDlg::DoModal()
 BOOL DLogicDlg::OnInitDialog()
 {
     // The sorted list stores positions: "AND" is 0, "OR" 1.
-    if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_LOGIC_TYPE))) {
-        types->AddString("AND");
-        types->AddString("OR");
-    }
+    for (const char* logic : { "AND", "OR" })
+        SendDlgItemMessage(IDC_LOGIC_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(logic));
     CDialog::OnInitDialog();
     RestoreDialogPosition(kLogicPositionKey, m_hWnd);
     return TRUE;

@@ -58,10 +58,8 @@ void DQueryPropertyPage4::DoDataExchange(CDataExchange* pDX)
 BOOL DQueryPropertyPage4::OnInitDialog()
 {
     // The sorted list stores positions: "Embedded" is 0, "Linked" 1.
-    if (auto* images = static_cast<CComboBox*>(GetDlgItem(IDC_FEEDBACK_IMAGE))) {
-        images->AddString("Embedded");
-        images->AddString("Linked");
-    }
+    for (const char* mode : { "Embedded", "Linked" })
+        SendDlgItemMessage(IDC_FEEDBACK_IMAGE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(mode));
     const BOOL result = CPropertyPage::OnInitDialog();
     // The spin offers what the data exchange accepts.
     m_spin.SetRange(kMinPortion, kMaxPortion);

@@ -52,6 +52,7 @@ BOOL DAddValue::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_tabs.SubclassDlgItem(IDC_OPERAND_TABS, this);
+    m_cmbControls.SubclassDlgItem(IDC_OPERAND_CONTROL1, this);
     m_btnHelp.SubclassDlgItem(IDHELP, this);
     RestoreDialogPosition(kSetValuePositionKey, m_hWnd);
     m_tabs.InsertItem(kValueTab, "Value");
@@ -64,7 +65,7 @@ BOOL DAddValue::OnInitDialog()
 void DAddValue::ShowTab()
 {
     jvcgi32::HideOperandBoxes(*this);
-    auto* controls = static_cast<CComboBox*>(GetDlgItem(IDC_OPERAND_CONTROL1));
+    CComboBox* controls = &m_cmbControls;
     if (m_nTab == kValueTab) {
         controls->ShowWindow(SW_HIDE);
         // Char and unknown types show the out value text, empty until OK.
@@ -117,7 +118,7 @@ void DAddValue::OnOK()
             return;
         }
     } else {
-        const auto* controls = static_cast<CComboBox*>(GetDlgItem(IDC_OPERAND_CONTROL1));
+        const CComboBox* controls = &m_cmbControls;
         const int index = controls->GetCurSel();
         m_strValue.Empty();
         if (index >= 0) {

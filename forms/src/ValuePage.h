@@ -45,6 +45,7 @@ private:
     jvcgi32::OperandKind Kind() const;
 
     CTabCtrl m_tabs;
+    CComboBox m_cmbControls;
     DHelpButton m_btnHelp;
 };
 
