@@ -28,6 +28,7 @@ packages=(
   pandoc unrtf giflib-tools libtiff-tools python3-pil python3-olefile libgsf-bin chromium
   python3-numpy gnuplot-nox
   libcgi-pm-perl libdbi-perl libdbd-sqlite3-perl sqlite3 lighttpd curl file
+  mdbtools mdbtools-dev
 )
 
 # Outside readers the tests run, installed without their recommended packages to keep the setup

@@ -81,6 +81,11 @@ function(pravane_component name)
     endforeach()
     if(C_TEST_DEPENDS)
       add_dependencies(${name}_tests ${C_TEST_DEPENDS})
+      if(PRAVANE_SANITIZE)
+        # Tests that start other programs are the longest under the sanitizers: they go first,
+        # so that no long one starts last while the other processors sit idle.
+        set_tests_properties(${name}_tests PROPERTIES COST 1000)
+      endif()
     endif()
   endif()
 
@@ -134,7 +139,14 @@ function(pravane_test name)
   # half the time at -O1, which comes after the release flags and so wins.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   pravane_batch_sources(${name})
-  gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
+  if(PRAVANE_SANITIZE)
+    # A sanitized program takes far longer to start than most of its tests take to run, so there
+    # each program runs all its tests in one process; the release run keeps a process per test.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 1800)
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # pravane_fuzz(NAME SOURCES ... LIBS ... CORPUS dir)

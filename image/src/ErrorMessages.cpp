@@ -1,6 +1,8 @@
 // VicMessageBox: an error code's text from jvimage32's string table in an error box.
 #include <jvimage32/ImageFilters.h>
 
+#include "ErrorText.h"
+
 #include <imagingkit/KitCodes.h>
 
 #include <win32/MessageBox.h>
@@ -34,6 +36,20 @@ std::string Formatted(const std::string& text, int detail)
 }
 
 } // namespace
+
+namespace jvimage32 {
+
+std::string ErrorCaption()
+{
+    return CodeText(GetModuleHandleA("jvimage32"), kCaptionId);
+}
+
+std::string ErrorText(int code, int detail)
+{
+    return Formatted(CodeText(GetModuleHandleA("jvimage32"), code), detail);
+}
+
+} // namespace jvimage32
 
 int VicMessageBox(HWND owner, int code, int detail)
 {

@@ -4,8 +4,11 @@
 //   imagetool filter NAME [PARAM...] IN OUT            one of the nineteen filters
 //   imagetool op NAME [ARG...] IN [OUT]                 one of jvimage32's DIB operations
 //   imagetool sheet OUT.png                            every filter on the sample picture
+//   imagetool sources                                  the scanner sources the manager lists
+//   imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp
 #include "FilterGallery.h"
 #include "Operations.h"
+#include "Scanning.h"
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
@@ -27,7 +30,8 @@ using imagetool::WritePicture;
 constexpr const char* kUsage
     = "usage: imagetool info FILE | imagetool convert IN OUT [--options N] [--value N]\n"
       "       imagetool filter NAME [PARAM...] IN OUT | imagetool op NAME [ARG...] IN [OUT]\n"
-      "       imagetool sheet OUT.png\n"
+      "       imagetool sheet OUT.png | imagetool sources\n"
+      "       imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp\n"
       "info: the format, size, depth, colours, transparent index and compression of a picture.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (see jvimage32).\n"
@@ -46,6 +50,9 @@ std::string UsageWithFilters()
     usage += "op: one of jvimage32's operations on IN by its name; its numbers come first:\n";
     usage += imagetool::OperationsUsage();
     usage += "sheet: every filter on a sample picture, labelled, as a PNG file.\n";
+    usage += "sources: the scanner sources of the Windows folder's source manager, one a line.\n";
+    usage += "scan: one page from the source (the default one unless named) as a BMP file, with no\n"
+             "  dialogs; --all takes every page the source has, OUT then holding %d for the page number.\n";
     return usage;
 }
 
@@ -178,5 +185,9 @@ int main(int argc, char** argv)
         return imagetool::RunOperation(cli, argc, argv);
     if (command == "sheet" && argc == 3)
         return Sheet(cli, argv[2]);
+    if (command == "sources" && argc == 2)
+        return imagetool::ListSources(cli);
+    if (command == "scan")
+        return imagetool::Scan(cli, argc, argv);
     return cli.WrongUsage("unknown command or wrong operands: " + command);
 }

@@ -1,7 +1,7 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters and the embedded objects from the File menu, the sample form's field dialogs and its
-// Query Wizard from the Forms menu and the About dialog from the Help menu, closes from File > Exit and ends
-// the program when closed.
+// filters, the embedded objects and the acquisition dialog from the File menu, the sample form's
+// field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
+// closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -17,6 +17,7 @@
 #include "SampleQuery.h"
 #include "SamplePage.h"
 
+#include <jvimage32/Twain.h>
 #include <pravane/user/Guards.h>
 
 namespace host {
@@ -86,6 +87,10 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_EMBEDDED_OBJECTS:
             OpenEmbeddedObjectsWindow(hwnd);
+            return 0;
+        case IDM_ACQUIRE:
+            // The page has no place for a scanned picture yet: it is taken and let go.
+            GlobalFree(TWAcquireImagesEx(nullptr, nullptr));
             return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);

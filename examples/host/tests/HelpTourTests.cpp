@@ -70,12 +70,14 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "text-line-properties-colors.png", "text-line-properties-effect.png", "embedded-objects.png",
         "insert-object.png", "note-editing.png", "chart-line-2d.png", "chart-area-3d.png",
         "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png", "chart-pies-multiple.png" };
-    // Then the form's page in the browser where it is installed (make.sh installs it), then the
-    // rulers and the splash, taken apart from the main window.
+    // Then the form's page in the browser where it is installed (make.sh installs it), the
+    // scanning dialogs and boxes, then the rulers and the splash, taken apart from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));
     if (formhtml::BrowserInstalled())
         names.push_back("form-in-browser.png");
-    names.insert(names.end(), { "ruler.png", "splash.png" });
+    names.insert(names.end(),
+        { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
+            "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "splash.png" });
     ASSERT_EQ(tour.pictures.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), names[i]);

@@ -16,6 +16,7 @@
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SampleSheet.h"
+#include "ScanningTour.h"
 #include "TextLineDialog.h"
 
 #include "ColorIds.h"
@@ -212,6 +213,7 @@ TourResult Tour::Take()
         m_result.problems.push_back(error);
     TakeChartWindows();
     TakeFormInBrowser();
+    TakeScanningPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);

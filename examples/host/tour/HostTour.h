@@ -28,7 +28,8 @@ struct TourResult {
 // property sheet; the text line property dialog, opened on each of its pages; the embedded
 // objects window, its Insert Object dialog and its note edited in its own window; windows of
 // line, area, high-low and pie charts; the sample form's page in the headless browser, when it is
-// installed; and last, apart from the main window, the rulers and the launcher's splash screen.
+// installed; the scanning dialogs and boxes over the scripted source; and last, apart from the
+// main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

@@ -10,6 +10,7 @@
 
 #include "ControlSite.h"
 #include "TempMap.h"
+#include "TempWindows.h"
 
 #include <win32/CommCtrl.h>
 #include <win32/SystemMetrics.h>
@@ -29,6 +30,8 @@ thread_local std::unordered_map<HWND, CWnd*> g_permanent;
 thread_local classlib::TempMap<HWND, CWnd> g_temporary;
 // Scroll messages name their control as a CScrollBar, whatever object wraps it otherwise.
 thread_local classlib::TempMap<HWND, CScrollBar> g_temporaryScrollBars;
+// Label edits of list and tree views are handed out as CEdit, so their temporaries are edits.
+thread_local classlib::TempMap<HWND, CEdit> g_temporaryEdits;
 // The object whose window CreateEx is creating, until the window's first message attaches it.
 thread_local CWnd* g_pWndInit = nullptr;
 thread_local MSG g_lastMsg {};
@@ -214,6 +217,19 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
     return it == g_permanent.end() ? nullptr : it->second;
 }
 
+CEdit* classlib::EditFromHandle(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    if (auto* pEdit = dynamic_cast<CEdit*>(CWnd::FromHandlePermanent(hWnd)))
+        return pEdit;
+    return g_temporaryEdits.Get(hWnd, [](HWND h) {
+        auto wrapper = std::make_unique<CEdit>();
+        wrapper->m_hWnd = h;
+        return wrapper;
+    });
+}
+
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
 {
     if (!hWnd)
@@ -227,6 +243,7 @@ void PASCAL CWnd::DeleteTempMap()
 {
     g_temporary.Clear([](CWnd& wnd) { wnd.m_hWnd = nullptr; });
     g_temporaryScrollBars.Clear([](CScrollBar& wnd) { wnd.m_hWnd = nullptr; });
+    g_temporaryEdits.Clear([](CEdit& wnd) { wnd.m_hWnd = nullptr; });
 }
 
 BOOL CWnd::Attach(HWND hWndNew)

@@ -91,6 +91,32 @@ TEST_F(CommonControlWrappers, TreeCtrlItemsAndDragImage)
     EXPECT_EQ(tree.GetCount(), 0u);
 }
 
+TEST_F(CommonControlWrappers, LabelEditsAreHandedOutAsEdits)
+{
+    // The edit is no object's window; the wrapper handed out must still be a real CEdit.
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, CRect(0, 0, 200, 150), &m_parent, 7));
+    HTREEITEM item = tree.InsertItem("Orders");
+    CEdit* treeEdit = tree.EditLabel(item);
+    ASSERT_NE(treeEdit, nullptr);
+    EXPECT_NE(dynamic_cast<CEdit*>(static_cast<CWnd*>(treeEdit)), nullptr);
+    CString text;
+    treeEdit->GetWindowText(text);
+    EXPECT_EQ(text, CString("Orders"));
+    tree.SendMessage(TVM_ENDEDITLABELNOW, TRUE);
+
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(
+        WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 200, 100), &m_parent, 8));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+    list.InsertItem(0, "first");
+    CEdit* listEdit = list.EditLabel(0);
+    ASSERT_NE(listEdit, nullptr);
+    EXPECT_NE(dynamic_cast<CEdit*>(static_cast<CWnd*>(listEdit)), nullptr);
+    listEdit->GetWindowText(text);
+    EXPECT_EQ(text, CString("first"));
+}
+
 TEST_F(CommonControlWrappers, SliderRangeAndPosition)
 {
     CSliderCtrl slider;

@@ -2,6 +2,7 @@
 #include <pravane/kernel/ChildProcess.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstring>
 #include <utility>
@@ -66,6 +67,12 @@ StartProblem CheckProgram(const std::string& path, int& error)
 
 ChildProcess ChildProcess::Start(const std::string& path, const std::vector<std::string>& arguments)
 {
+    return Start(path, arguments, -1);
+}
+
+ChildProcess ChildProcess::Start(
+    const std::string& path, const std::vector<std::string>& arguments, int standardOutput)
+{
     int error = 0;
     if (const StartProblem problem = CheckProgram(path, error); problem != StartProblem::None)
         return ChildProcess(path, problem, error);
@@ -77,8 +84,15 @@ ChildProcess ChildProcess::Start(const std::string& path, const std::vector<std:
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    if ((error = posix_spawn_file_actions_init(&actions)) != 0)
+        return ChildProcess(path, ProblemOfErrno(error), error);
+    if (standardOutput >= 0 && standardOutput != STDOUT_FILENO)
+        error = posix_spawn_file_actions_adddup2(&actions, standardOutput, STDOUT_FILENO);
     pid_t pid = 0;
-    error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error == 0)
+        error = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return ChildProcess(path, ProblemOfErrno(error), error);
     ChildProcess child(path, StartProblem::None, 0);
@@ -152,6 +166,13 @@ std::optional<ChildEnd> ChildProcess::Poll()
 ChildEnd ChildProcess::Wait()
 {
     return *Reap(true);
+}
+
+bool ChildProcess::Kill()
+{
+    if (m_pid <= 0 || m_end)
+        return false;
+    return kill(m_pid, SIGKILL) == 0;
 }
 
 } // namespace kernel

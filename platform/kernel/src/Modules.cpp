@@ -254,6 +254,20 @@ bool IsProgramName(std::string_view fileName)
     return kernel::EqualsNoCase(programName, fileName) || kernel::EqualsNoCase(programName, StemOf(fileName));
 }
 
+// The existing files a module name with a folder may stand for, most likely first.
+std::vector<std::string> CandidateFiles(std::string_view name)
+{
+    std::string_view folder = kernel::FolderOf(name);
+    const std::string posixFolder = folder.empty() ? std::string("/") : kernel::ResolvePath(folder);
+    std::vector<std::string> files;
+    for (const std::string& fileName : LibraryFileNames(kernel::FileNameOf(name))) {
+        std::string path = kernel::ResolvePath(posixFolder + "/" + fileName);
+        if (IsFile(path))
+            files.push_back(std::move(path));
+    }
+    return files;
+}
+
 void* OpenLibrary(const std::string& path)
 {
     return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -262,14 +276,9 @@ void* OpenLibrary(const std::string& path)
 // Loads a module named with a folder: the folder is resolved as the layer resolves paths.
 void* LoadFromFolder(std::string_view name)
 {
-    std::string_view folder = kernel::FolderOf(name);
-    const std::string posixFolder = folder.empty() ? std::string("/") : kernel::ResolvePath(folder);
-    for (const std::string& fileName : LibraryFileNames(kernel::FileNameOf(name))) {
-        const std::string path = kernel::ResolvePath(posixFolder + "/" + fileName);
-        if (IsFile(path))
-            if (void* handle = OpenLibrary(path))
-                return handle;
-    }
+    for (const std::string& path : CandidateFiles(name))
+        if (void* handle = OpenLibrary(path))
+            return handle;
     return nullptr;
 }
 
@@ -308,6 +317,12 @@ std::string ModulePath(HMODULE module)
     std::string path;
     ModuleRegistry::Instance().With(module, [&](const Module& m) { path = m.path; });
     return path;
+}
+
+std::string LibraryFileFor(std::string_view windowsPath)
+{
+    std::vector<std::string> files = CandidateFiles(windowsPath);
+    return files.empty() ? std::string() : std::move(files.front());
 }
 
 void SetProgramPathForTests(std::string posixPath)

@@ -116,4 +116,22 @@ TEST_F(ChildProcessTest, ACrashIsReportedAsItsSignal)
     EXPECT_FALSE(end.Succeeded());
 }
 
+TEST_F(ChildProcessTest, OutputGoesToTheGivenDescriptorAndKillEndsAHang)
+{
+    WriteText("talker", "#!/bin/sh\nprintf 'out:%s' \"$1\"\nexec sleep 60\n");
+    chmod(Posix("talker").c_str(), 0755);
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    ChildProcess child = ChildProcess::Start(Posix("talker"), { "a b" }, ends[1]);
+    close(ends[1]);
+    ASSERT_TRUE(child.Started()) << child.ProblemText();
+    char text[16] = {};
+    EXPECT_EQ(read(ends[0], text, 7), 7);
+    EXPECT_STREQ(text, "out:a b");
+    EXPECT_TRUE(child.Kill());
+    EXPECT_EQ(child.Wait().signal, SIGKILL);
+    EXPECT_FALSE(child.Kill()); // reaped: the pid may be another process's now
+    close(ends[0]);
+}
+
 } // namespace

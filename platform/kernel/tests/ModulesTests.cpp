@@ -119,6 +119,11 @@ TEST(Modules, LoadsLibrariesAndFindsExportsByName)
     EXPECT_EQ(GetProcAddress(byDllName, "FixtureAnswer"), nullptr);
     EXPECT_EQ(GetModuleFileNameA(byDllName, nullptr, 0), 0u);
 
+    // The file the loader takes for a name with a folder, found without loading it.
+    const std::string fixture = kernel::LibraryFileFor(windowsPath);
+    EXPECT_TRUE(fixture.ends_with("/libkernelfixture.so")) << fixture;
+    EXPECT_EQ(kernel::LibraryFileFor(windowsPath.substr(0, slash) + "\\NoSuchModule.dll"), "");
+
     for (const char* missing : { "no_such_library.dll", "C:\\no\\such\\folder\\kernelfixture.dll", "" }) {
         SetLastError(0);
         EXPECT_EQ(LoadLibraryA(missing), nullptr) << missing;

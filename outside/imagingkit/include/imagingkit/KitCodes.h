@@ -7,6 +7,7 @@ namespace imagingkit {
 enum KitCode : int {
     kOk = 0,
     kOutOfRange = -1, // "Value(s) out of range"
+    kReceivingImage = -2, // a transferred image that is not a sound DIB
     kDiskFull = -3,
     kCannotOpenFile = -4,
     kInvalidData = -5,
@@ -26,6 +27,11 @@ enum KitCode : int {
     kBadImageBuffer = -42,
     kUnreadableJpeg = -43,
     kNotSupported = -50, // also a memory source that starts no global block
+    kNoSourceManager = -55, // the acquisition source manager is missing or did not open
+    kNoDataSource = -56,
+    kAcquisitionError = -57,
+    kScanCancelled = -60,
+    kAcquisitionBusy = -61,
     kUnreadablePng = -63,
 };
 

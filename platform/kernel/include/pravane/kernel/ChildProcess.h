@@ -35,6 +35,10 @@ public:
     // Starts `path` with `arguments` after its own name (argv[0] is the path), in the caller's
     // environment and current folder. Problem() says why nothing started.
     static ChildProcess Start(const std::string& path, const std::vector<std::string>& arguments);
+    // The same with the child's standard output on `standardOutput`, a descriptor of the
+    // caller's (the write end of a pipe, which the caller closes after the start).
+    static ChildProcess Start(
+        const std::string& path, const std::vector<std::string>& arguments, int standardOutput);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -53,6 +57,9 @@ public:
     std::optional<ChildEnd> Poll();
     // Waits for the end. A child that never started ends at once with exit code 127.
     ChildEnd Wait();
+    // Kills a child that has not been reaped yet (its pid cannot belong to another process);
+    // false when there is none.
+    bool Kill();
 
 private:
     ChildProcess(std::string path, StartProblem problem, int error)

@@ -4,6 +4,7 @@
 #include <win32/WinTypes.h>
 
 #include <string>
+#include <string_view>
 
 namespace kernel {
 
@@ -13,6 +14,10 @@ PLATFORM_API HMODULE ModuleFromAddress(const void* address);
 
 // The POSIX path of a module's file; empty for a stale handle.
 PLATFORM_API std::string ModulePath(HMODULE module);
+
+// The POSIX path of the file LoadLibraryA would load for a module named with its folder
+// ("C:\win\TWAIN_32.DLL" -> ".../libTWAIN_32.so"); empty when there is none.
+PLATFORM_API std::string LibraryFileFor(std::string_view windowsPath);
 
 // Makes the program's file name answer `posixPath`, so that tests can give the files a program
 // keeps beside itself (help pages, bookmarks) a folder of their own. Loading is not affected.

@@ -1,0 +1,128 @@
+// The scanning dialogs and boxes, pictured with the Windows folder the build lays out beside the
+// program (bin/../windows), which holds the source manager and the scripted source.
+#include "ScanningTour.h"
+
+#include "RecordedBox.h"
+
+#include <jvimage32/Twain.h>
+
+#include <classlib/Wnd.h>
+#include <testkit/ModalScript.h>
+#include <testkit/Pictures.h>
+#include <testkit/Pump.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace host {
+
+namespace {
+
+// Points PRAVANE_WINDIR at the build's Windows folder for its lifetime.
+class BuildWindowsFolder {
+public:
+    BuildWindowsFolder()
+    {
+        if (const char* saved = std::getenv("PRAVANE_WINDIR"))
+            m_saved = saved;
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path windows = program.parent_path().parent_path() / "windows";
+        setenv("PRAVANE_WINDIR", windows.string().c_str(), 1);
+    }
+    BuildWindowsFolder(const BuildWindowsFolder&) = delete;
+    BuildWindowsFolder& operator=(const BuildWindowsFolder&) = delete;
+    ~BuildWindowsFolder()
+    {
+        if (m_saved)
+            setenv("PRAVANE_WINDIR", m_saved->c_str(), 1);
+        else
+            unsetenv("PRAVANE_WINDIR");
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+class ScanningTour {
+public:
+    ScanningTour(const std::filesystem::path& folder, TourResult& result, HWND host)
+        : m_folder(folder)
+        , m_result(result)
+        , m_host(host)
+    {
+    }
+
+    void Take()
+    {
+        BuildWindowsFolder windows;
+        CTwain twain;
+        SetActiveWindow(m_host);
+        Dialog("twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); });
+        Dialog("twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); });
+        Dialog("twain-manager-select.png", [&] { twain.SelectSource(CWnd::FromHandle(m_host)); });
+        CTwain::SetBusyMarker(5);
+        Box("twain-busy-box.png", IDOK, [&] { TWAcquireImagesEx(&twain, nullptr); });
+        CTwain::SetBusyMarker(1);
+        twain.SetDefWindow(CWnd::FromHandle(m_host));
+        Box("twain-transfer-error-box.png", IDCANCEL, [&] { twain.TwainError(TWERR_XFER); });
+    }
+
+private:
+    template <typename Run>
+    void Dialog(const char* picture, Run run)
+    {
+        testkit::ModalScript script;
+        script.Then([this, picture](user::ModalLoop& loop) { Picture(loop.Window(), picture); })
+            .Click(IDCANCEL);
+        run();
+        Check(script.PendingSteps() == 0, std::string(picture) + ": the dialog did not come");
+    }
+
+    template <typename Run>
+    void Box(const char* picture, int answer, Run run)
+    {
+        testkit::ModalScript script;
+        script
+            .Then([this, picture](user::ModalLoop& loop) {
+                Check(loop.Kind() == user::ModalKind::MessageBox, std::string(picture) + ": no message box");
+                if (HWND box = ShowRecordedBox(loop.Window(), loop.Caption(), loop.Text(), loop.Style())) {
+                    testkit::PumpMessages();
+                    Picture(box, picture);
+                    DestroyWindow(box);
+                }
+            })
+            .AnswerMessageBox(answer);
+        run();
+        Check(script.PendingSteps() == 0, std::string(picture) + ": the box did not come");
+    }
+
+    void Picture(HWND hwnd, const char* name)
+    {
+        const std::filesystem::path path = m_folder / name;
+        const bool saved = testkit::SaveScreenshot(hwnd, path.string());
+        Check(saved, "cannot write " + path.string());
+        if (saved)
+            m_result.pictures.push_back(path);
+    }
+
+    void Check(bool holds, std::string problem)
+    {
+        if (!holds)
+            m_result.problems.push_back(std::move(problem));
+    }
+
+    const std::filesystem::path& m_folder;
+    TourResult& m_result;
+    HWND m_host;
+};
+
+} // namespace
+
+void TakeScanningPictures(const std::filesystem::path& folder, TourResult& result, HWND host)
+{
+    ScanningTour(folder, result, host).Take();
+}
+
+} // namespace host

@@ -1,0 +1,27 @@
+// Importing an Access database's tables and fields into the database library as a descriptor,
+// as the Database Library's Import button does.
+#pragma once
+
+#include <jvcgi32/DBDescriptor.h>
+
+enum class DBImportResult {
+    Imported,
+    BadName, // the file's title cannot be a descriptor's name
+    Exists, // a descriptor of that name is in the folder
+    ReadFailed, // the database could not be read: the problem says why
+    WriteFailed, // the descriptor could not be written
+};
+
+struct DBImportOutcome {
+    DBImportResult result = DBImportResult::ReadFailed;
+    CString name; // the descriptor's name: the file's title
+    CString problem; // for ReadFailed and WriteFailed
+};
+
+// DAO field type to data type code; -1 for types without one.
+JVCGI32_API int DataTypeOfDaoType(int daoType);
+// The descriptor an Access file's schema makes: its user tables (not system objects) in DAO
+// order, each with its fields other than Long Binary and GUID ones. Throws the DAO's exception.
+JVCGI32_API DBDescriptor DescribeAccessDatabase(const CString& mdbPath, const CString& name);
+// Imports `mdbPath` into `folder` (made when missing); nothing is written unless it succeeds.
+JVCGI32_API DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& folder);

@@ -1,0 +1,22 @@
+// Ids of the Database Library dialog and its strings.
+#pragma once
+
+#define IDD_DB_LIBRARY 2010
+#define IDC_DBLIB_LIST 1204
+#define IDC_DBLIB_DELETE 1205
+#define IDC_DBLIB_DESCRIPTION 1206
+#define IDC_DBLIB_ADD 1208
+#define IDC_DBLIB_GET 1209
+#define IDC_DBLIB_IMPORT 1288
+
+#define IDS_DBLIB_DELETE_QUESTION 61232
+#define IDS_DBLIB_DELETE_CAPTION 61242
+#define IDS_DBLIB_NO_DATABASES 61243
+#define IDS_DBLIB_CAPTION 61244
+#define IDS_DBLIB_EXISTS 61245
+#define IDS_DBLIB_NONE_CHOSEN 61246 // the small dialogs' IDS_DB_NO_DATABASE_SELECTED
+#define IDS_DBLIB_IMPORT_EXISTS 61247
+// Ours: the refusals of the mended checks, in a string block of their own (61296-61311).
+#define IDS_DBLIB_BAD_NAME 61296
+#define IDS_DBLIB_NOT_WRITTEN 61297
+#define IDS_DBLIB_IMPORT_FAILED 61298

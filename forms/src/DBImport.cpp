@@ -1,0 +1,125 @@
+// The Import of an Access database into the database library: its schema through the DAO
+// classes, one descriptor written whole.
+#include <jvcgi32/DBImport.h>
+
+#include <jv32/FileNames.h>
+#include <mdb/Dao.h>
+
+#include <pravane/kernel/Paths.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr long kSystemObject = dbSystemObject;
+
+bool IsImportedField(short type)
+{
+    return type != dbLongBinary && type != dbGUID;
+}
+
+CString DaoProblem(CDaoException* e)
+{
+    char text[1024] = {};
+    if (!e->GetErrorMessage(text, sizeof text))
+        return "The database could not be read.";
+    return text;
+}
+
+} // namespace
+
+int DataTypeOfDaoType(int daoType)
+{
+    switch (daoType) {
+    case dbBoolean:
+        return 0;
+    case dbByte:
+    case dbInteger:
+    case dbLongBinary:
+    case dbGUID:
+        return 6;
+    case dbLong:
+    case dbCurrency:
+    case dbDouble:
+        return 3;
+    case dbSingle:
+        return 4;
+    case dbDate:
+        return 2;
+    case dbText:
+    case dbMemo:
+        return 10;
+    default:
+        return -1;
+    }
+}
+
+DBDescriptor DescribeAccessDatabase(const CString& mdbPath, const CString& name)
+{
+    CDaoWorkspace workspace;
+    workspace.Open();
+    CDaoDatabase database(&workspace);
+    database.Open(mdbPath, FALSE, TRUE, ""); // only read
+    DBDescriptor descriptor;
+    descriptor.name = name;
+    const short tableCount = database.GetTableDefCount();
+    for (short t = 0; t < tableCount; ++t) {
+        CDaoTableDefInfo info;
+        database.GetTableDefInfo(t, info);
+        if (info.m_lAttributes & kSystemObject)
+            continue;
+        CDaoTableDef tableDef(&database);
+        tableDef.Open(info.m_strName);
+        DBDescriptorTable& table = descriptor.tables.emplace_back();
+        table.name = info.m_strName;
+        const short fieldCount = tableDef.GetFieldCount();
+        for (short f = 0; f < fieldCount; ++f) {
+            CDaoFieldInfo field;
+            tableDef.GetFieldInfo(f, field);
+            if (IsImportedField(field.m_nType))
+                table.fields.push_back({ field.m_strName, DataTypeOfDaoType(field.m_nType), 0, CString() });
+        }
+        tableDef.Close();
+    }
+    database.Close();
+    return descriptor;
+}
+
+DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& folder)
+{
+    DBImportOutcome outcome;
+    const std::string_view file = kernel::FileNameOf(static_cast<LPCSTR>(mdbPath));
+    const std::string_view extension = kernel::ExtensionOf(file);
+    outcome.name = CString(std::string(file.substr(0, file.size() - extension.size())).c_str());
+    if (!IsSafeFileName(static_cast<LPCSTR>(outcome.name))) {
+        outcome.result = DBImportResult::BadName;
+        return outcome;
+    }
+    DBDescriptor descriptor;
+    try {
+        descriptor = DescribeAccessDatabase(mdbPath, outcome.name);
+    } catch (CDaoException* e) {
+        outcome.result = DBImportResult::ReadFailed;
+        outcome.problem = DaoProblem(e);
+        e->Delete();
+        return outcome;
+    }
+    std::error_code error;
+    const std::string posixFolder = kernel::ResolvePath(static_cast<LPCSTR>(folder));
+    std::filesystem::create_directories(posixFolder, error);
+    const CString path = folder + "\\" + outcome.name;
+    if (std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)) {
+        outcome.result = DBImportResult::Exists;
+        return outcome;
+    }
+    if (!CreateDescriptorFile(path, descriptor)) {
+        // Another import may have taken the name in between: the rename refuses to replace.
+        outcome.result = std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)
+            ? DBImportResult::Exists
+            : DBImportResult::WriteFailed;
+        outcome.problem = "The descriptor could not be written.";
+        return outcome;
+    }
+    outcome.result = DBImportResult::Imported;
+    return outcome;
+}

@@ -1,0 +1,143 @@
+// What the media library's tests share: a scratch folder that is also the program's folder, and
+// small pictures made on the spot (raster DIBs, metafiles, their files).
+#pragma once
+
+#include <zqlib/LibItems.h>
+
+#include <dib/Dib.h>
+#include <jvimage32/ImageFiles.h>
+#include <metagfx32/Metafiles.h>
+#include <pravane/kernel/Guards.h>
+#include <pravane/kernel/Modules.h>
+#include <chunkio32/TestDocument.h>
+
+#include <win32/Files.h>
+#include <win32/GdiMetafiles.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace medialibtest {
+
+using Bytes = std::vector<uint8_t>;
+
+// An 8-bit DIB of the standard table whose pixel (x, y), counted from the top row, is
+// index(x, y).
+inline HGLOBAL MakeDib(int cx, int cy, const std::function<BYTE(int, int)>& index)
+{
+    BITMAPINFOHEADER header {};
+    header.biSize = sizeof header;
+    header.biWidth = cx;
+    header.biHeight = cy;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    HGLOBAL dib = CreateDIB(&header, nullptr);
+    const kernel::GlobalLockGuard lock(dib);
+    BYTE* pixels = lock.As<BYTE>() + sizeof header + 256 * sizeof(RGBQUAD);
+    const int stride = (cx + 3) & ~3;
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            pixels[(cy - 1 - y) * stride + x] = index(x, y);
+    return dib;
+}
+
+// A bordered picture: index 215 (white in the cube) with a frame of index 5 and a centre of 30.
+inline HGLOBAL MakeFramedDib(int cx, int cy)
+{
+    return MakeDib(cx, cy, [cx, cy](int x, int y) -> BYTE {
+        if (x == 0 || y == 0 || x == cx - 1 || y == cy - 1)
+            return 5;
+        return x >= cx / 4 && x < cx * 3 / 4 && y >= cy / 4 && y < cy * 3 / 4 ? 30 : 215;
+    });
+}
+
+// A Windows metafile of a window 200 x 100 holding a red rectangle over its left half. Nothing
+// in it is black, the colour thumbnails make transparent.
+inline HMETAFILE MakeMetafile()
+{
+    HDC dc = CreateMetaFileA(nullptr);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 200, 100, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    Rectangle(dc, 0, 0, 100, 100);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return CloseMetaFile(dc);
+}
+
+inline Bytes FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+inline uint32_t U32At(const Bytes& bytes, size_t offset)
+{
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16
+        | uint32_t(bytes[offset + 3]) << 24;
+}
+
+// A scratch folder that is also the program's folder, so that the library base lies inside it.
+class MediaLibTest : public chunkio32::testing::BlockDocumentTest {
+protected:
+    void SetUp() override
+    {
+        BlockDocumentTest::SetUp();
+        m_realProgram = kernel::ModulePath(GetModuleHandleA(nullptr));
+        std::filesystem::create_directories(Posix("program"));
+        kernel::SetProgramPathForTests(Posix("program/zq"));
+    }
+
+    void TearDown() override
+    {
+        kernel::SetProgramPathForTests(m_realProgram);
+        BlockDocumentTest::TearDown();
+    }
+
+    // Writes the 8-bit DIB as a BMP file, or as a GIF whose colour `transparent` is transparent
+    // (-1: none); the DIB stays the caller's.
+    std::string WritePicture(const std::string& name, HGLOBAL dib, bool gif, int transparent = -1)
+    {
+        const std::string path = Posix(name);
+        int result = 0;
+        if (!gif)
+            result = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0);
+        else
+            result
+                = WriteGIF(dib, const_cast<char*>(path.c_str()), transparent >= 0 ? 10 : 8, transparent, 0);
+        EXPECT_EQ(result, 0) << name;
+        return path;
+    }
+
+    // The metafile as a placeable metafile file; the metafile stays the caller's.
+    std::string WriteWmfFile(const std::string& name, HMETAFILE wmf)
+    {
+        const std::string path = Posix(name);
+        HFILE file = _lcreat(path.c_str(), 0);
+        RECT box { 0, 0, 2000, 1000 };
+        EXPECT_TRUE(WriteWMF(file, wmf, &box));
+        _lclose(file);
+        return path;
+    }
+
+    std::string m_realProgram;
+};
+
+} // namespace medialibtest

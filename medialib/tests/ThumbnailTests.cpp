@@ -1,0 +1,92 @@
+// Thumbnails in item files: pictures smaller than the thumbnail centred at their size, larger
+// ones fitted to their proportions, the background transparent.
+#include "MediaTestSupport.h"
+
+#include <testkit/PixelCanvas.h>
+
+#include <memory>
+
+namespace {
+
+using medialibtest::MediaLibTest;
+
+constexpr uint32_t kBackground = 0xFF00FF; // in no picture of these tests
+
+class Thumbnails : public MediaLibTest {
+protected:
+    // The thumbnail of the item's file, drawn through its mask over kBackground.
+    std::vector<uint32_t> ThumbnailOf(DLibItem& item, CSize size)
+    {
+        EXPECT_TRUE(item.WriteItem(size, Windows("item").c_str()));
+        CFile file;
+        EXPECT_TRUE(file.Open(Posix("item").c_str(), CFile::modeRead));
+        file.Seek(4, CFile::begin);
+        DDib icon;
+        EXPECT_EQ(DLibItem::OpenIcon(file, icon), 1);
+        EXPECT_EQ(icon.GetSize(), size);
+        EXPECT_NE(icon.m_hMask, nullptr);
+        testkit::PixelCanvas canvas(size.cx, size.cy, kBackground);
+        EXPECT_TRUE(icon.Draw(CDC::FromHandle(canvas.dc()), 0, 0, size.cx, size.cy, -1, 3));
+        return canvas.Pixels();
+    }
+
+    std::unique_ptr<DLibDib> RasterItem(int cx, int cy)
+    {
+        const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(cx, cy));
+        auto item = std::make_unique<DLibDib>();
+        EXPECT_TRUE(item->GetData(WritePicture("pic.bmp", dib.Get(), false).c_str()));
+        return item;
+    }
+};
+
+// Where the picture lies within the thumbnail, every pixel checked: inside, the picture's own
+// pixels; outside, the background through the mask.
+void ExpectPictureAt(const std::vector<uint32_t>& pixels, int width, RECT box)
+{
+    const int height = static_cast<int>(pixels.size()) / width;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            ASSERT_EQ(pixels[y * width + x] != kBackground, inside) << x << "," << y;
+        }
+}
+
+TEST_F(Thumbnails, SmallerPicturesAreCentredAtTheirSize)
+{
+    std::unique_ptr<DLibDib> item = RasterItem(10, 6);
+    const std::vector<uint32_t> pixels = ThumbnailOf(*item, CSize(32, 32));
+    ExpectPictureAt(pixels, 32, RECT { 11, 13, 21, 19 });
+    EXPECT_EQ(pixels[16 * 32 + 16], 0x00FF00u); // the picture's centre, index 30 of the cube
+}
+
+TEST_F(Thumbnails, LargerPicturesAreFittedToTheirProportions)
+{
+    struct Case {
+        int cx, cy;
+        int thumbWidth, thumbHeight;
+        RECT box;
+    };
+    const Case kCases[] = {
+        { 80, 40, 64, 64, { 0, 16, 64, 48 } }, // wide: narrowed in height
+        { 40, 80, 64, 64, { 16, 0, 48, 64 } }, // tall: narrowed in width
+        { 256, 32, 128, 32, { 0, 8, 128, 24 } }, // the rule's shape, wider still
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.cx << "x" << c.cy);
+        std::unique_ptr<DLibDib> item = RasterItem(c.cx, c.cy);
+        ExpectPictureAt(ThumbnailOf(*item, CSize(c.thumbWidth, c.thumbHeight)), c.thumbWidth, c.box);
+    }
+}
+
+// The metafile fills the width at its aspect of 2, centred in height; its right half is empty.
+TEST_F(Thumbnails, MetafilesAreDrawnAtTheirAspect)
+{
+    HMETAFILE wmf = medialibtest::MakeMetafile();
+    const std::string path = WriteWmfFile("pic.wmf", wmf);
+    DeleteMetaFile(wmf);
+    DLibMetafile item;
+    ASSERT_TRUE(item.GetData(path.c_str()));
+    ExpectPictureAt(ThumbnailOf(item, CSize(64, 64)), 64, RECT { 0, 16, 32, 48 });
+}
+
+} // namespace

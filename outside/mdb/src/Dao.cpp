@@ -1,0 +1,256 @@
+// The DAO classes over the schema helper: Open reads every table definition and field at once,
+// and the other calls answer from what was read. Names arrive in UTF-8 and are kept in the
+// ANSI code page, where characters the page lacks become "?".
+#include <mdb/Dao.h>
+
+#include "SchemaHelper.h"
+
+#include <pravane/kernel/Paths.h>
+#include <win32/CodePages.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace mdb {
+
+struct OpenSchema {
+    struct Field {
+        CString name;
+        short type = 0;
+        long size = 0;
+    };
+    struct Table {
+        CString name;
+        long attributes = 0;
+        std::vector<Field> fields;
+    };
+    std::vector<Table> tables;
+};
+
+} // namespace mdb
+
+namespace {
+
+// Decodes UTF-8; a byte that starts no well-formed sequence becomes U+FFFD.
+std::u16string Utf16FromUtf8(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80    ? 1
+            : lead >= 0xF0 && lead < 0xF5 ? 4
+            : lead >= 0xE0                ? 3
+            : lead >= 0xC2                ? 2
+                                          : 0;
+        char32_t code = length == 1 ? lead
+            : length == 2           ? lead & 0x1F
+            : length == 3           ? lead & 0x0F
+                                    : lead & 0x07;
+        bool formed = length > 0 && i + length <= text.size();
+        for (int k = 1; formed && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            formed = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
+        formed = formed && code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!formed) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return out;
+}
+
+CString AnsiFromUtf8(std::string_view text)
+{
+    const std::u16string wide = Utf16FromUtf8(text);
+    if (wide.empty())
+        return CString();
+    const auto* units = reinterpret_cast<LPCWSTR>(wide.data());
+    const int count = static_cast<int>(wide.size());
+    const int needed = WideCharToMultiByte(CP_ACP, 0, units, count, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0)
+        return CString();
+    std::string ansi(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(CP_ACP, 0, units, count, ansi.data(), needed, nullptr, nullptr);
+    return CString(ansi.c_str());
+}
+
+std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema)
+{
+    auto open = std::make_unique<mdb::OpenSchema>();
+    open->tables.reserve(schema.tables.size());
+    for (const mdb::SchemaTable& table : schema.tables) {
+        mdb::OpenSchema::Table& into = open->tables.emplace_back();
+        into.name = AnsiFromUtf8(table.name);
+        into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
+        into.fields.reserve(table.fields.size());
+        for (const mdb::SchemaField& field : table.fields)
+            into.fields.push_back(
+                { AnsiFromUtf8(field.name), static_cast<short>(field.type), static_cast<long>(field.size) });
+    }
+    return open;
+}
+
+void ThrowNotOpen()
+{
+    AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN, 0, "the object is not open");
+}
+
+void ThrowBadIndex()
+{
+    AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, "item not found in this collection");
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CDaoException, CException)
+
+CDaoException::CDaoException() = default;
+
+CDaoException::~CDaoException()
+{
+    delete m_pErrorInfo;
+}
+
+BOOL CDaoException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
+{
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    if (!lpszError || nMaxError == 0 || !m_pErrorInfo)
+        return FALSE;
+    const CString& text = m_pErrorInfo->m_strDescription;
+    const size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), nMaxError - 1);
+    std::memcpy(lpszError, static_cast<LPCTSTR>(text), length);
+    lpszError[length] = '\0';
+    return TRUE;
+}
+
+void AfxThrowDaoException(int nAfxDaoError, LONG scode, LPCTSTR description)
+{
+    auto* exception = new CDaoException;
+    exception->m_nAfxDaoError = nAfxDaoError;
+    exception->m_scode = scode;
+    exception->m_pErrorInfo = new CDaoErrorInfo;
+    exception->m_pErrorInfo->m_strSource = "DAO.Database";
+    exception->m_pErrorInfo->m_strDescription = description ? description : "";
+    throw exception;
+}
+
+CDaoWorkspace::CDaoWorkspace() = default;
+CDaoWorkspace::~CDaoWorkspace() = default;
+
+void CDaoWorkspace::Open(LPCTSTR)
+{
+    m_bOpen = TRUE;
+}
+
+void CDaoWorkspace::Close()
+{
+    m_bOpen = FALSE;
+}
+
+CDaoDatabase::CDaoDatabase(CDaoWorkspace* pWorkspace)
+    : m_pWorkspace(pWorkspace)
+{
+}
+
+CDaoDatabase::~CDaoDatabase() = default;
+
+void CDaoDatabase::Open(LPCTSTR lpszName, BOOL, BOOL, LPCTSTR)
+{
+    Close();
+    if (!lpszName || !*lpszName)
+        AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, "no database file was named");
+    const std::string path = kernel::ResolvePath(lpszName);
+    auto result = mdb::ReadSchemaWithHelper(path);
+    if (const std::string* problem = std::get_if<std::string>(&result)) {
+        const CString text
+            = CString("Cannot read the database ") + lpszName + ": " + AnsiFromUtf8(*problem) + ".";
+        AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, text);
+    }
+    m_schema = Convert(std::get<mdb::Schema>(result));
+    m_strName = lpszName;
+}
+
+void CDaoDatabase::Close()
+{
+    m_schema.reset();
+    m_strName.Empty();
+}
+
+short CDaoDatabase::GetTableDefCount() const
+{
+    if (!m_schema)
+        ThrowNotOpen();
+    return static_cast<short>(std::min<size_t>(m_schema->tables.size(), 0x7FFF));
+}
+
+void CDaoDatabase::GetTableDefInfo(int nIndex, CDaoTableDefInfo& tabledefinfo, DWORD) const
+{
+    if (nIndex < 0 || nIndex >= GetTableDefCount())
+        ThrowBadIndex();
+    const mdb::OpenSchema::Table& table = m_schema->tables[static_cast<size_t>(nIndex)];
+    tabledefinfo = CDaoTableDefInfo();
+    tabledefinfo.m_strName = table.name;
+    tabledefinfo.m_lAttributes = table.attributes;
+}
+
+CDaoTableDef::CDaoTableDef(CDaoDatabase* pDatabase)
+    : m_pDatabase(pDatabase)
+{
+}
+
+CDaoTableDef::~CDaoTableDef() = default;
+
+void CDaoTableDef::Open(LPCTSTR lpszName)
+{
+    Close();
+    if (!m_pDatabase || !m_pDatabase->m_schema)
+        ThrowNotOpen();
+    const auto& tables = m_pDatabase->m_schema->tables;
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (lpszName && kernel::EqualsNoCase(static_cast<LPCTSTR>(tables[i].name), lpszName)) {
+            m_nTable = static_cast<int>(i);
+            return;
+        }
+    }
+    ThrowBadIndex();
+}
+
+void CDaoTableDef::Close()
+{
+    m_nTable = -1;
+}
+
+short CDaoTableDef::GetFieldCount() const
+{
+    if (m_nTable < 0 || !m_pDatabase || !m_pDatabase->m_schema)
+        ThrowNotOpen();
+    const auto& fields = m_pDatabase->m_schema->tables[static_cast<size_t>(m_nTable)].fields;
+    return static_cast<short>(std::min<size_t>(fields.size(), 0x7FFF));
+}
+
+void CDaoTableDef::GetFieldInfo(int nIndex, CDaoFieldInfo& fieldinfo, DWORD) const
+{
+    if (nIndex < 0 || nIndex >= GetFieldCount())
+        ThrowBadIndex();
+    const auto& field
+        = m_pDatabase->m_schema->tables[static_cast<size_t>(m_nTable)].fields[static_cast<size_t>(nIndex)];
+    fieldinfo = CDaoFieldInfo();
+    fieldinfo.m_strName = field.name;
+    fieldinfo.m_nType = field.type;
+    fieldinfo.m_lSize = field.size;
+    fieldinfo.m_nOrdinalPosition = static_cast<short>(nIndex);
+}

@@ -1,0 +1,105 @@
+// Opening a database through the helper: whatever goes wrong in the helper (a crash, a hang, a
+// garbled stream, an error exit, no helper at all) fails only that Open, with a CDaoException
+// that says why, and leaves no helper process behind.
+#include <mdb/Dao.h>
+
+#include "SchemaHelper.h"
+
+#include <testkit/TempFolderTest.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+class HelperFaultTest : public testkit::TempFolderTest {
+protected:
+    void TearDown() override
+    {
+        mdb::SetHelperFaultForTesting({});
+        mdb::SetHelperPathForTesting({});
+        mdb::SetHelperDeadlineForTesting({});
+        TempFolderTest::TearDown();
+    }
+};
+
+// The message of the exception Open throws for `path`; empty when it did not throw.
+std::string OpenFailure(const std::string& path)
+{
+    CDaoWorkspace workspace;
+    CDaoDatabase database(&workspace);
+    try {
+        database.Open(path.c_str(), FALSE, TRUE, "");
+    } catch (CDaoException* e) {
+        char text[512] = {};
+        e->GetErrorMessage(text, sizeof text);
+        e->Delete();
+        EXPECT_FALSE(database.IsOpen());
+        return text;
+    }
+    return {};
+}
+
+TEST_F(HelperFaultTest, EachFaultFailsOnlyThatOpenWithItsReason)
+{
+    WriteText("any.mdb", "not read: the helper fakes its fault first");
+    struct Case {
+        const char* fault;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "crash", "crashed (signal 11" },
+        { "hang", "did not finish within 200 milliseconds" },
+        { "garbage", "output is damaged" },
+        { "exit", "ended with code 9" },
+    };
+    mdb::SetHelperDeadlineForTesting(std::chrono::milliseconds(200));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        mdb::SetHelperFaultForTesting(c.fault);
+        const std::string failure = OpenFailure(Windows("any.mdb"));
+        EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
+        EXPECT_NE(failure.find("any.mdb"), std::string::npos) << failure;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1); // every helper was reaped
+    }
+}
+
+TEST_F(HelperFaultTest, FilesThatAreNoDatabaseFailWithTheHelpersReason)
+{
+    WriteText("empty.mdb", "");
+    WriteText("picture.mdb", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(4096, '\0'));
+    std::filesystem::create_directories(Posix("folder.mdb"));
+    for (const char* name : { "empty.mdb", "picture.mdb", "missing.mdb", "folder.mdb" }) {
+        SCOPED_TRACE(name);
+        const std::string failure = OpenFailure(Windows(name));
+        EXPECT_FALSE(failure.empty());
+        EXPECT_NE(failure.find(name), std::string::npos) << failure;
+    }
+}
+
+TEST_F(HelperFaultTest, AMissingHelperIsSaidToBeMissing)
+{
+    mdb::SetHelperPathForTesting(Posix("no-such-helper"));
+    WriteText("any.mdb", "");
+    const std::string failure = OpenFailure(Windows("any.mdb"));
+    EXPECT_NE(failure.find("cannot be started"), std::string::npos) << failure;
+}
+
+TEST(DaoObjects, CallsOnWhatIsNotOpenThrow)
+{
+    CDaoDatabase database;
+    CDaoTableDef table(&database);
+    const auto throws = [](auto call) {
+        try {
+            call();
+        } catch (CDaoException* e) {
+            e->Delete();
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(throws([&] { database.GetTableDefCount(); }));
+    EXPECT_TRUE(throws([&] { table.Open("Orders"); }));
+    EXPECT_TRUE(throws([&] { table.GetFieldCount(); }));
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// dbtool: the database library from the command line.
+//   dbtool list [--library DIR]
+//   dbtool show DESCRIPTOR
+//   dbtool import FILE.mdb [--library DIR]
+//   dbtool schema FILE.mdb
+#include <jvcgi32/DBDescriptor.h>
+#include <jvcgi32/DBImport.h>
+#include <mdb/Dao.h>
+
+#include <tools/CommandLine.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kUsage[]
+    = "usage: dbtool list [--library DIR] | dbtool show DESCRIPTOR | dbtool import FILE.mdb [--library DIR] "
+      "| "
+      "dbtool schema FILE.mdb\n"
+      "list: the descriptors of the library folder (DIR, or the program's), each with its description.\n"
+      "show: a descriptor's header (without any password), its tables and their fields.\n"
+      "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
+      "Database Library's Import does, and prints its name.\n"
+      "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
+      "schema helper reads from an Access file.\n";
+
+const char* TypeName(int code)
+{
+    static const char* const kNames[] = { "Boolean", "Char", "Date", "Double", "Float", "Image", "Integer",
+        "Mail", "Time", "URL", "VarChar" };
+    return code >= 0 && code < 11 ? kNames[code] : "none";
+}
+
+// The one operand and the --library option of a command.
+struct Arguments {
+    std::string operand;
+    std::string library;
+};
+
+std::optional<int> Parse(
+    tools::CommandLine& cli, int argc, char** argv, bool takesFile, bool takesLibrary, Arguments& out)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (takesLibrary && std::strcmp(argv[i], "--library") == 0 && i + 1 < argc)
+            out.library = argv[++i];
+        else if (argv[i][0] == '-')
+            return cli.WrongUsage(std::string("unknown option ") + argv[i]);
+        else if (takesFile && out.operand.empty())
+            out.operand = argv[i];
+        else
+            return cli.WrongUsage(std::string("unexpected ") + argv[i]);
+    }
+    if (takesFile && out.operand.empty())
+        return cli.WrongUsage(std::string(argv[1]) + " takes a file");
+    return std::nullopt;
+}
+
+CString LibraryOf(const Arguments& arguments)
+{
+    return arguments.library.empty() ? GetDescriptorFolder() : CString(arguments.library.c_str());
+}
+
+int List(tools::CommandLine& cli, const Arguments& arguments)
+{
+    const CString folder = LibraryOf(arguments);
+    for (const CString& name : ListDescriptors(folder)) {
+        const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
+        cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
+            descriptor ? static_cast<LPCSTR>(descriptor->description) : "");
+    }
+    return cli.Finish(0);
+}
+
+int Show(tools::CommandLine& cli, const Arguments& arguments)
+{
+    const std::optional<DBDescriptor> descriptor = LoadDescriptor(arguments.operand.c_str());
+    if (!descriptor)
+        return cli.Fail("cannot open " + arguments.operand);
+    cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
+        static_cast<LPCSTR>(descriptor->name), static_cast<LPCSTR>(descriptor->description),
+        static_cast<LPCSTR>(descriptor->location), static_cast<LPCSTR>(descriptor->userName),
+        descriptor->tables.size());
+    for (const DBDescriptorTable& table : descriptor->tables) {
+        cli.Print("table %s: %zu fields\n", static_cast<LPCSTR>(table.name), table.fields.size());
+        for (const DBDescriptorField& field : table.fields)
+            cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", static_cast<LPCSTR>(field.name),
+                field.dataType, TypeName(field.dataType), field.dateFormat,
+                static_cast<LPCSTR>(field.caption));
+    }
+    return cli.Finish(0);
+}
+
+int Import(tools::CommandLine& cli, const Arguments& arguments)
+{
+    const DBImportOutcome outcome = ImportAccessDatabase(arguments.operand.c_str(), LibraryOf(arguments));
+    switch (outcome.result) {
+    case DBImportResult::Imported:
+        cli.Print("%s\n", static_cast<LPCSTR>(outcome.name));
+        return cli.Finish(0);
+    case DBImportResult::BadName:
+        return cli.Fail(std::string(outcome.name) + ": the file's title cannot be a descriptor's name");
+    case DBImportResult::Exists:
+        return cli.Fail(std::string(outcome.name) + ": the library holds a descriptor of that name");
+    case DBImportResult::ReadFailed:
+    case DBImportResult::WriteFailed:
+        break;
+    }
+    return cli.Fail(std::string(outcome.problem));
+}
+
+int Schema(tools::CommandLine& cli, const Arguments& arguments)
+{
+    try {
+        CDaoWorkspace workspace;
+        CDaoDatabase database(&workspace);
+        database.Open(arguments.operand.c_str(), FALSE, TRUE, "");
+        for (short t = 0; t < database.GetTableDefCount(); ++t) {
+            CDaoTableDefInfo info;
+            database.GetTableDefInfo(t, info);
+            CDaoTableDef table(&database);
+            table.Open(info.m_strName);
+            cli.Print("table %s\tattributes 0x%08lX\n", static_cast<LPCSTR>(info.m_strName),
+                static_cast<unsigned long>(info.m_lAttributes) & 0xFFFFFFFFul);
+            for (short f = 0; f < table.GetFieldCount(); ++f) {
+                CDaoFieldInfo field;
+                table.GetFieldInfo(f, field);
+                cli.Print("  %s\ttype %d\tsize %ld\n", static_cast<LPCSTR>(field.m_strName), field.m_nType,
+                    field.m_lSize);
+            }
+        }
+    } catch (CDaoException* e) {
+        char text[1024] = {};
+        e->GetErrorMessage(text, sizeof text);
+        e->Delete();
+        return cli.Fail(text);
+    }
+    return cli.Finish(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("dbtool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 2)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    const bool takesFile = command != "list";
+    const bool takesLibrary = command == "list" || command == "import";
+    if (command != "list" && command != "show" && command != "import" && command != "schema")
+        return cli.WrongUsage("unknown command " + command);
+    Arguments arguments;
+    if (const std::optional<int> status = Parse(cli, argc, argv, takesFile, takesLibrary, arguments))
+        return *status;
+    if (command == "list")
+        return List(cli, arguments);
+    if (command == "show")
+        return Show(cli, arguments);
+    if (command == "import")
+        return Import(cli, arguments);
+    return Schema(cli, arguments);
+}

@@ -1,0 +1,192 @@
+// Scanning from the command line: CTwain with the source's interface hidden, each image written
+// as a BMP file.
+#include "Scanning.h"
+
+#include "ToolPictures.h"
+
+#include <jvimage32/ImageFiles.h>
+#include <jvimage32/Twain.h>
+
+#include <classlib/Wnd.h>
+
+#include <win32/Memory.h>
+#include <win32/Window.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace imagetool {
+
+namespace {
+
+struct ScanOptions {
+    std::string source;
+    std::optional<int> pixelType;
+    std::optional<double> resolution;
+    bool all = false;
+    std::string out;
+};
+
+// The file name of page `page`: OUT with %d replaced by the page number when it has one.
+std::string PagePath(const std::string& pattern, int page)
+{
+    const size_t at = pattern.find("%d");
+    if (at == std::string::npos)
+        return pattern;
+    return pattern.substr(0, at) + std::to_string(page) + pattern.substr(at + 2);
+}
+
+class ToolTwain : public CTwain {
+public:
+    ToolTwain(tools::CommandLine& cli, const ScanOptions& options)
+        : m_cli(cli)
+        , m_options(options)
+    {
+        SetShowUI(0);
+        SetAcquringMode(options.all ? 1 : 0);
+    }
+
+    int NegotiateCapabilities() override
+    {
+        if (m_options.pixelType && !SetCurrentPixelType(*m_options.pixelType))
+            return Refused("pixel type");
+        if (m_options.resolution && !SetCurrentResolution(*m_options.resolution))
+            return Refused("resolution");
+        if (!SetXferCount(m_options.all ? -1 : 1))
+            return Refused("transfer count");
+        return 1;
+    }
+
+    void DibReceived(void* dib, TW_IMAGEINFO*) override
+    {
+        std::string path = PagePath(m_options.out, ++m_pages);
+        if (const int code = WriteBMP(static_cast<HGLOBAL>(dib), path.data(), 0, 0, 0)) {
+            m_cli.Fail("cannot write " + path + ": " + CodeText(code));
+            m_failed = true;
+        }
+        GlobalFree(dib);
+    }
+
+    // No boxes: the reason goes to standard error and a failed transfer is not retried.
+    int TwainError(TW_ERR kind) override
+    {
+        static const char* const kWhat[] = { "the source manager did not open", "the source did not open",
+            "the source could not be enabled", "a capability call came too early", "",
+            "an image transfer failed" };
+        m_cli.Fail(std::string(kWhat[kind]) + " (condition " + std::to_string(ConditionCode()) + ")");
+        m_failed = true;
+        return 0;
+    }
+
+    int Pages() const { return m_pages; }
+    bool Failed() const { return m_failed; }
+
+private:
+    int Refused(const char* what)
+    {
+        m_cli.Fail(std::string("the source refused the ") + what);
+        return 0;
+    }
+
+    tools::CommandLine& m_cli;
+    const ScanOptions& m_options;
+    int m_pages = 0;
+    bool m_failed = false;
+};
+
+std::optional<int> PixelTypeNamed(const std::string& name)
+{
+    if (name == "bw")
+        return TWPT_BW;
+    if (name == "gray")
+        return TWPT_GRAY;
+    if (name == "rgb")
+        return TWPT_RGB;
+    return std::nullopt;
+}
+
+// The hidden window the source's events come to.
+class EventWindow {
+public:
+    EventWindow()
+    {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "ImagetoolScan";
+        RegisterClassA(&wc);
+        m_wnd.Attach(CreateWindowExA(0, wc.lpszClassName, "imagetool", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+            nullptr, nullptr, nullptr));
+    }
+    EventWindow(const EventWindow&) = delete;
+    EventWindow& operator=(const EventWindow&) = delete;
+    ~EventWindow() { DestroyWindow(m_wnd.Detach()); }
+    CWnd* Get() { return &m_wnd; }
+
+private:
+    CWnd m_wnd;
+};
+
+} // namespace
+
+int ListSources(tools::CommandLine& cli)
+{
+    CTwain twain;
+    if (!twain.TwainAvailable())
+        return cli.Fail("no source manager in the Windows folder");
+    int count = 0;
+    HGLOBAL list = twain.GetSourceIdList(&count, nullptr);
+    const auto* ids = list ? static_cast<const TW_IDENTITY*>(GlobalLock(list)) : nullptr;
+    for (int i = 0; ids && i < count; ++i)
+        cli.PrintLine(std::string(ids[i].ProductName, strnlen(ids[i].ProductName, sizeof(TW_STR32) - 1)));
+    if (list) {
+        GlobalUnlock(list);
+        GlobalFree(list);
+    }
+    return cli.Finish(0);
+}
+
+int Scan(tools::CommandLine& cli, int argc, char** argv)
+{
+    ScanOptions options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--all") {
+            options.all = true;
+        } else if (argument == "--source" && hasValue) {
+            options.source = argv[++i];
+        } else if (argument == "--pixel-type" && hasValue) {
+            options.pixelType = PixelTypeNamed(argv[++i]);
+            if (!options.pixelType)
+                return cli.WrongUsage("--pixel-type is bw, gray or rgb");
+        } else if (argument == "--resolution" && hasValue) {
+            options.resolution = Number(argv[++i]);
+            if (!options.resolution || *options.resolution <= 0)
+                return cli.WrongUsage("--resolution needs a positive number");
+        } else if (argument.starts_with("--") || !options.out.empty()) {
+            return cli.WrongUsage("unknown option or second output " + argument);
+        } else {
+            options.out = argument;
+        }
+    }
+    if (options.out.empty())
+        return cli.WrongUsage("scan takes OUT.bmp");
+    EventWindow window;
+    ToolTwain twain(cli, options);
+    if (!twain.TwainAvailable())
+        return cli.Fail("no source manager in the Windows folder");
+    if (!options.source.empty() && !twain.SetSelectedSource(options.source.c_str(), window.Get())) {
+        twain.DropToState(1);
+        return cli.Fail("no source is called " + options.source);
+    }
+    twain.ModalAcquire(window.Get());
+    if (twain.Failed())
+        return 1;
+    if (twain.Pages() == 0)
+        return cli.Fail("the source gave no image");
+    return cli.Finish(0);
+}
+
+} // namespace imagetool

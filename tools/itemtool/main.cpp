@@ -1,0 +1,265 @@
+// itemtool: media library items for people and tests.
+//   itemtool import --type N PICTURE ITEM            an item file of library type N
+//   itemtool info ITEM                               its thumbnail, type, content and fingerprint
+//   itemtool draw ITEM OUT.png [--size WxH] [--thumbnail]
+//   itemtool export ITEM OUT                         the content as EMF, BMP or GIF
+//   itemtool thumb --type N PICTURE... --out DIR     the thumbnails an import makes, as BMP files
+#include "ItemFiles.h"
+
+#include <tools/CommandLine.h>
+#include <tools/FileReplacement.h>
+#include <tools/PictureCanvas.h>
+
+#include <dib/Dib.h>
+
+#include <win32/GdiMetafiles.h>
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using itemtool::DescribeDib;
+
+constexpr const char* kUsage
+    = "usage: itemtool import --type N PICTURE ITEM | itemtool info ITEM\n"
+      "       itemtool draw ITEM OUT.png [--size WxH] [--thumbnail] | itemtool export ITEM OUT\n"
+      "       itemtool thumb --type N PICTURE... --out DIR\n"
+      "import: makes the item file ITEM of library type N (0-9) from a picture file.\n"
+      "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
+      "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
+      "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
+      "export: the content as the item holds it: an EMF file, a BMP file, or a GIF file for a\n"
+      "  masked picture.\n"
+      "thumb: the thumbnail of each picture as a BMP file named after it in DIR.\n";
+
+constexpr int kMetafileDrawSize = 256;
+
+std::optional<int> Whole(const std::string& text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> TypeNumber(const std::string& text)
+{
+    const std::optional<int> type = Whole(text);
+    if (!type || *type < 0 || *type >= DLibrary::GetLibTypeCount())
+        return std::nullopt;
+    return type;
+}
+
+// Writes OUT in one replacement through a class-library file opened on the temporary.
+std::string WriteOutput(const std::string& path, const std::function<bool(CFile&)>& write)
+{
+    tools::FileReplacement output(path, "itemtool");
+    if (!output.IsReady())
+        return path + ": " + output.Problem();
+    {
+        CFile file;
+        if (!file.Open(output.TemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite))
+            return path + ": the new file cannot be made; nothing was replaced";
+        bool written = false;
+        try {
+            written = write(file);
+            file.Close();
+        } catch (CException* e) {
+            e->Delete();
+            written = false;
+        }
+        if (!written)
+            return path + ": it could not be written; nothing was replaced";
+    }
+    if (!output.Commit())
+        return path + ": " + output.Problem();
+    return {};
+}
+
+int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, int type)
+{
+    if (operands.size() != 2)
+        return cli.WrongUsage("import takes PICTURE and ITEM");
+    std::string problem;
+    std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, operands[0], problem);
+    if (!item)
+        return cli.Fail(problem);
+    const DLibType& row = DLibrary::GetLibType(type);
+    if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
+        return cli.Fail(operands[1] + ": the item could not be written; nothing was replaced");
+    return cli.Finish(0);
+}
+
+int Info(tools::CommandLine& cli, const std::string& path)
+{
+    std::string problem;
+    std::unique_ptr<itemtool::ItemFile> file = itemtool::ReadItemFile(path, problem);
+    if (!file)
+        return cli.Fail(problem);
+    DLibItem& item = *file->item;
+    cli.Print("thumbnail: %s, mask: %s\n", DescribeDib(file->thumbnail.m_hImage).c_str(),
+        file->thumbnail.m_hMask ? "yes" : "no");
+    cli.Print("type id: %u\n", item.GetTypeID());
+    if (auto* metafile = dynamic_cast<DLibMetafile*>(&item)) {
+        const UINT bytes = GetMetaFileBitsEx(metafile->GetMetaFileA().m_hMF, 0, nullptr);
+        cli.Print("content: metafile, %u bytes, aspect %g\n", bytes, metafile->GetAspect());
+    } else if (auto* raster = dynamic_cast<DLibDib*>(&item)) {
+        cli.Print("content: raster, %s, mask: %s\n", DescribeDib(raster->GetDIB().m_hImage).c_str(),
+            raster->GetDIB().m_hMask ? "yes" : "no");
+    }
+    cli.Print("fingerprint: 0x%08lx\n", item.GetCRC());
+    return cli.Finish(0);
+}
+
+std::optional<CSize> ParseSize(const std::string& text)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return std::nullopt;
+    const std::optional<int> width = Whole(text.substr(0, x));
+    const std::optional<int> height = Whole(text.substr(x + 1));
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > 8192 || *height > 8192)
+        return std::nullopt;
+    return CSize(*width, *height);
+}
+
+int Draw(tools::CommandLine& cli, int argc, char** argv)
+{
+    std::vector<std::string> operands;
+    std::optional<CSize> size;
+    bool thumbnail = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--thumbnail") {
+            thumbnail = true;
+        } else if (argument == "--size") {
+            if (i + 1 >= argc || !(size = ParseSize(argv[i + 1])))
+                return cli.WrongUsage("--size takes WxH, each 1 to 8192");
+            ++i;
+        } else if (argument.starts_with("--")) {
+            return cli.WrongUsage("unknown option " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    if (operands.size() != 2)
+        return cli.WrongUsage("draw takes ITEM and OUT.png");
+    std::string problem;
+    std::unique_ptr<itemtool::ItemFile> file = itemtool::ReadItemFile(operands[0], problem);
+    if (!file)
+        return cli.Fail(problem);
+    DDib& icon = file->thumbnail;
+    if (thumbnail && !icon.m_hImage)
+        return cli.Fail(operands[0] + " holds no thumbnail");
+    CSize natural = thumbnail ? icon.GetSize() : file->item->GetSize();
+    if (natural.cx <= 0 || natural.cy <= 0)
+        natural = CSize(kMetafileDrawSize, kMetafileDrawSize);
+    const CSize drawn = size.value_or(natural);
+    const tools::PictureCanvas canvas(drawn.cx, drawn.cy);
+    if (!canvas.Dc())
+        return cli.Fail("not enough memory for the picture");
+    CDC* dc = CDC::FromHandle(canvas.Dc());
+    if (thumbnail)
+        icon.Draw(dc, 0, 0, drawn.cx, drawn.cy, -1, 3);
+    else
+        file->item->DrawSelfPreview(dc, CRect(0, 0, drawn.cx, drawn.cy), -1);
+    if (problem = canvas.WritePng(operands[1], "itemtool"); !problem.empty())
+        return cli.Fail(problem);
+    return cli.Finish(0);
+}
+
+int Export(tools::CommandLine& cli, const std::string& path, const std::string& out)
+{
+    std::string problem;
+    std::unique_ptr<itemtool::ItemFile> file = itemtool::ReadItemFile(path, problem);
+    if (!file)
+        return cli.Fail(problem);
+    std::function<bool(CFile&)> write;
+    if (auto* metafile = dynamic_cast<DLibMetafile*>(file->item.get()))
+        write = [metafile](
+                    CFile& f) { return metafile->GetMetaFileA().Write(f, DMF_KIND_ENHANCED, nullptr) != 0; };
+    else if (auto* raster = dynamic_cast<DLibDib*>(file->item.get())) {
+        DDib& dib = raster->GetDIB();
+        write = [&dib](CFile& f) { return (dib.m_hMask ? dib.WriteGif(f) : dib.WriteDib(f)) != 0; };
+    }
+    if (problem = WriteOutput(out, write); !problem.empty())
+        return cli.Fail(problem);
+    return cli.Finish(0);
+}
+
+int Thumb(
+    tools::CommandLine& cli, const std::vector<std::string>& pictures, int type, const std::string& folder)
+{
+    if (pictures.empty() || folder.empty())
+        return cli.WrongUsage("thumb takes pictures and --out DIR");
+    for (const std::string& picture : pictures) {
+        std::string problem;
+        std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, picture, problem);
+        if (!item)
+            return cli.Fail(problem);
+        const std::unique_ptr<DDib> icon = itemtool::ThumbnailOf(*item, type);
+        if (!icon || !icon->m_hImage)
+            return cli.Fail(picture + ": no thumbnail could be made");
+        const std::string out
+            = (std::filesystem::path(folder) / std::filesystem::path(picture).stem()).string() + ".bmp";
+        if (problem = WriteOutput(out, [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
+            !problem.empty())
+            return cli.Fail(problem);
+    }
+    return cli.Finish(0);
+}
+
+// The commands that take --type N: import and thumb (with --out DIR).
+int Typed(tools::CommandLine& cli, int argc, char** argv)
+{
+    const std::string command = argv[1];
+    std::vector<std::string> operands;
+    std::optional<int> type;
+    std::string folder;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--type") {
+            if (i + 1 >= argc || !(type = TypeNumber(argv[i + 1])))
+                return cli.WrongUsage("--type takes a library type, 0 to 9");
+            ++i;
+        } else if (argument == "--out" && command == "thumb") {
+            if (i + 1 >= argc)
+                return cli.WrongUsage("--out takes a folder");
+            folder = argv[++i];
+        } else if (argument.starts_with("--")) {
+            return cli.WrongUsage("unknown option " + argument);
+        } else {
+            operands.push_back(argument);
+        }
+    }
+    if (!type)
+        return cli.WrongUsage(command + " needs --type N");
+    return command == "import" ? Import(cli, operands, *type) : Thumb(cli, operands, *type, folder);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("itemtool", kUsage);
+    if (tools::CommandLine::AsksForHelp(argc, argv))
+        return cli.ShowHelp();
+    if (argc < 2)
+        return cli.WrongUsage();
+    const std::string command = argv[1];
+    if (command == "import" || command == "thumb")
+        return Typed(cli, argc, argv);
+    if (command == "info" && argc == 3)
+        return Info(cli, argv[2]);
+    if (command == "draw")
+        return Draw(cli, argc, argv);
+    if (command == "export" && argc == 4)
+        return Export(cli, argv[2], argv[3]);
+    return cli.WrongUsage("unknown command or wrong operands: " + command);
+}

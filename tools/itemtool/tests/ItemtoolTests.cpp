@@ -1,0 +1,172 @@
+// itemtool through its command line, with the files it writes read by outside programs: the
+// thumbnails by ImageMagick's identify, GIF contents by giftext, metafile contents by Inkscape.
+#include "MediaTestSupport.h"
+#include "RunTool.h"
+
+#include <testkit/CommandOutput.h>
+#include <testkit/Pictures.h>
+
+#include <filesystem>
+
+namespace {
+
+using tooltest::RunTool;
+
+class ItemtoolTest : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        ToolFolderTest::SetUp();
+        const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(40, 20));
+        ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>(Path("pic.bmp").c_str()), 0, 0, 0), 0);
+        ASSERT_EQ(WriteGIF(dib.Get(), const_cast<char*>(Path("pic.gif").c_str()), 10, 5, 0), 0);
+        HMETAFILE wmf = medialibtest::MakeMetafile();
+        HFILE file = _lcreat(Path("pic.wmf").c_str(), 0);
+        RECT box { 0, 0, 2000, 1000 };
+        ASSERT_TRUE(WriteWMF(file, wmf, &box));
+        _lclose(file);
+        DeleteMetaFile(wmf);
+    }
+
+    std::string Path(const std::string& name) const { return (m_folder / name).string(); }
+
+    // What identify says of a file: "FORMAT WIDTH HEIGHT DEPTH".
+    std::string Identify(const std::string& name) const
+    {
+        return testkit::CommandOutput("identify -format '%m %w %h %z' '" + Path(name) + "' 2>/dev/null");
+    }
+
+    void Import(int type, const std::string& picture, const std::string& item)
+    {
+        const auto run
+            = RunTool("itemtool", { "import", "--type", std::to_string(type), picture, item }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+};
+
+// Every type's thumbnail, at offset 8 of its item file, is a bitmap file of the type's size and
+// 8 bits that an outside reader takes.
+TEST_F(ItemtoolTest, ThumbnailsAreBitmapFilesOfTheTypesSize)
+{
+    std::string files;
+    std::string expected;
+    for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
+        SCOPED_TRACE(type);
+        const DLibType& row = DLibrary::GetLibType(type);
+        const std::string picture
+            = row.nTypeID == LIBTYPE_METAFILE ? "pic.wmf" : (type % 2 ? "pic.gif" : "pic.bmp");
+        const std::string item = "item" + std::to_string(type);
+        Import(type, picture, item);
+        const medialibtest::Bytes bytes = medialibtest::FileBytes(Path(item));
+        ASSERT_GT(bytes.size(), 14u);
+        const uint32_t length = medialibtest::U32At(bytes, 10);
+        ASSERT_LE(8 + length, bytes.size());
+        medialibtest::WriteBytes(
+            Path(item + ".bmp"), medialibtest::Bytes(bytes.begin() + 8, bytes.begin() + 8 + length));
+        files += " '" + Path(item + ".bmp") + "'";
+        expected += "BMP3 " + std::to_string(row.cxIcon) + " " + std::to_string(row.cyIcon) + " 8\n";
+    }
+    // One run of identify over them all.
+    EXPECT_EQ(testkit::CommandOutput("identify -format '%m %w %h %z\\n'" + files + " 2>/dev/null"), expected);
+}
+
+TEST_F(ItemtoolTest, InfoDescribesTheItem)
+{
+    Import(2, "pic.gif", "masked");
+    auto run = RunTool("itemtool", { "info", "masked" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("fingerprint")),
+        "thumbnail: 64 x 64, 8 bits, mask: yes\ntype id: 2\ncontent: raster, 40 x 20, 8 bits, mask: yes\n");
+    Import(1, "pic.wmf", "vector");
+    run = RunTool("itemtool", { "info", "vector" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("type id: 1\ncontent: metafile, "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(", aspect 2\n"), std::string::npos) << run.out;
+}
+
+// The content as the item holds it: a GIF whose index 255 is transparent for a masked picture, a
+// bitmap file for a plain one, an enhanced metafile for a vector one.
+TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
+{
+    Import(2, "pic.gif", "masked");
+    Import(2, "pic.bmp", "plain");
+    Import(1, "pic.wmf", "vector");
+    for (const auto& [item, out] :
+        { std::pair { "masked", "masked.gif" }, { "plain", "plain.bmp" }, { "vector", "vector.emf" } }) {
+        const auto run = RunTool("itemtool", { "export", item, out }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string gif = testkit::CommandOutput("giftext '" + Path("masked.gif") + "'");
+    EXPECT_NE(gif.find("Transparency on: yes"), std::string::npos) << gif;
+    EXPECT_NE(gif.find("Transparent Index: 255"), std::string::npos) << gif;
+    EXPECT_EQ(Identify("plain.bmp"), "BMP3 40 20 8");
+    EXPECT_EQ(Identify("masked.gif"), "GIF 40 20 8");
+
+    // Inkscape takes a second or two to start; it runs once.
+    const std::string command = "cd '" + m_folder.string()
+        + "' && env HOME=inkscape-home timeout 300 inkscape vector.emf --export-type=png --export-width=200"
+          " --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    const std::optional<testkit::Picture> read = testkit::ReadPicture(Path("vector.png"));
+    ASSERT_TRUE(read);
+    const testkit::Picture& drawn = *read;
+    // The picture's frame is what it draws: the red square.
+    EXPECT_EQ(drawn.Width(), 200);
+    EXPECT_NEAR(drawn.Height(), 200, 2);
+    const uint32_t centre = drawn.At(drawn.Width() / 2, drawn.Height() / 2);
+    EXPECT_GT(centre >> 16 & 0xFF, 150u) << std::hex << centre;
+    EXPECT_LT(centre & 0xFFFF, 0x3C3Cu) << std::hex << centre;
+}
+
+TEST_F(ItemtoolTest, DrawsContentAndThumbnailsAndWritesThumbnails)
+{
+    Import(9, "pic.bmp", "rule");
+    auto run = RunTool("itemtool", { "draw", "rule", "rule.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tooltest::PngSize(m_folder / "rule.png"), std::pair(40, 20));
+    run = RunTool("itemtool", { "draw", "rule", "thumb.png", "--thumbnail" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tooltest::PngSize(m_folder / "thumb.png"), std::pair(128, 32));
+    run = RunTool("itemtool", { "draw", "rule", "big.png", "--size", "90x30" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tooltest::PngSize(m_folder / "big.png"), std::pair(90, 30));
+
+    std::filesystem::copy_file(m_folder / "pic.bmp", m_folder / "other.bmp");
+    run = RunTool(
+        "itemtool", { "thumb", "--type", "6", "pic.gif", "other.bmp", "--out", "thumbs" }, m_folder);
+    ASSERT_NE(run.status, 0); // the folder must exist
+    std::filesystem::create_directory(m_folder / "thumbs");
+    run = RunTool(
+        "itemtool", { "thumb", "--type", "6", "pic.gif", "other.bmp", "--out", "thumbs" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Identify("thumbs/pic.bmp"), "BMP3 32 32 8");
+    EXPECT_EQ(Identify("thumbs/other.bmp"), "BMP3 32 32 8");
+}
+
+TEST_F(ItemtoolTest, RefusalsSayWhy)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    const Case kCases[] = {
+        { { "import", "--type", "10", "pic.bmp", "x" }, 2, "--type takes a library type" },
+        { { "import", "pic.bmp", "x" }, 2, "needs --type" },
+        { { "import", "--type", "2", "pic.wmf", "x" }, 1, "is no picture the Raster Image library takes" },
+        { { "info", "pic.bmp" }, 1, "is not a sound library item file" },
+        { { "info", "missing" }, 1, "missing" },
+        { { "draw", "pic.bmp", "x.png", "--size", "0x5" }, 2, "--size takes WxH" },
+        { { "frobnicate" }, 2, "unknown command" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.args[0]);
+        std::vector<std::string> args = c.args;
+        const auto run = RunTool("itemtool", args, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "x"));
+}
+
+} // namespace
