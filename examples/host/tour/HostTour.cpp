@@ -699,7 +699,7 @@ void Tour::TakeEmbeddedObjects(testkit::ModalScript& script)
     const HWND note = FindWindowA("PravaneEmbeddedObject", nullptr);
     Check(note != nullptr && IsSampleNoteOpen(), "the note's verb opened no window");
     if (note) {
-        SetWindowTextA(GetWindow(note, GW_CHILD), "A note edited in its own window.");
+        SetWindowTextA(GetWindow(note, GW_CHILD), "A note edited\r\nin its own window,\r\nline by line.");
         testkit::PumpMessages();
         Picture(note, "note-editing.png");
         SendMessageA(note, WM_CLOSE, 0, 0);
