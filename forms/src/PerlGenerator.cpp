@@ -15,9 +15,6 @@ using jvcgi32::escape::PerlSingleQuoted;
 using jvcgi32::perl::Banner;
 using jvcgi32::perl::Crlf;
 
-const char* const kGenerationErrors[] = { "", "No table/fields/values in Command",
-    "No table/values  in Insert Command", "No table/values in Update" };
-
 // "@name = ( 'a','b');" with the items in single quotes.
 std::string QuotedList(const char* name, const CStringArray& items)
 {
@@ -73,8 +70,7 @@ std::string DPerlGenerator::ErrorScript(const std::string& text)
 
 void DPerlGenerator::WriteErrorScript(int code)
 {
-    const int count = static_cast<int>(std::size(kGenerationErrors));
-    WriteText(ErrorScript(kGenerationErrors[code >= 0 && code < count ? code : 0]).c_str());
+    WriteText(ErrorScript(GenerationErrorText(code)).c_str());
 }
 
 int DPerlGenerator::WriteScriptPrefix(CString& script)
@@ -206,7 +202,7 @@ std::string DPerlGenerator::BuildScript()
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
     }
     if (!WriteScriptPrefix(prefix))
-        return Crlf(head) + std::string(prefix) + ErrorScript(kGenerationErrors[1]);
+        return Crlf(head) + std::string(prefix) + ErrorScript(GenerationErrorText(1));
     if (!GetRefusal().empty())
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
 

@@ -55,6 +55,25 @@ std::string PerlSingleQuoted(std::string_view text)
     return out;
 }
 
+std::string VbsLiteral(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '%' && i + 1 < text.size() && text[i + 1] == '>')
+            out += "%\"&\"";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += "\"&Chr(" + std::to_string(byte) + ")&\"";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string SqlLiteral(std::string_view text)
 {
     std::string out;

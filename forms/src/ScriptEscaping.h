@@ -13,6 +13,9 @@ namespace jvcgi32::escape {
 std::string PerlDoubleQuoted(std::string_view text);
 // Inside '...': backslash and single quote escaped.
 std::string PerlSingleQuoted(std::string_view text);
+// Inside a VBScript "..." literal on a server page: double quotes doubled, control characters
+// as "&Chr(n)&" and "%>" split as %"&"> so that no literal can end the script block.
+std::string VbsLiteral(std::string_view text);
 // The content of an SQL text literal: single quotes doubled.
 std::string SqlLiteral(std::string_view text);
 // A name as SQL takes it: as it is when it is a plain identifier, else in brackets. False (and

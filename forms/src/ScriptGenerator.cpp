@@ -73,6 +73,13 @@ int DScriptGenerator::Generate()
 
 void DScriptGenerator::WriteErrorScript(int) { }
 
+const char* DScriptGenerator::GenerationErrorText(int code)
+{
+    static const char* const kTexts[] = { "", "No table/fields/values in Command",
+        "No table/values  in Insert Command", "No table/values in Update" };
+    return code >= 0 && code < static_cast<int>(std::size(kTexts)) ? kTexts[code] : "";
+}
+
 int DScriptGenerator::PrepareOutputFile()
 {
     if (!m_pFile)

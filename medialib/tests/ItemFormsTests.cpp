@@ -36,6 +36,13 @@ Bytes MetafileBits(HMETAFILE wmf)
 
 class ItemForms : public MediaLibTest {
 protected:
+    void TearDown() override
+    {
+        medialibtest::OutsideThumbnailCheck::Collect(Posix());
+        MediaLibTest::TearDown();
+    }
+    static void TearDownTestSuite() { medialibtest::OutsideThumbnailCheck::Verify(); }
+
     // A raster item read from a BMP (masked: from a GIF whose frame colour is transparent).
     std::unique_ptr<DLibDib> RasterItem(bool masked)
     {
@@ -274,6 +281,32 @@ TEST_F(ItemForms, EqualityNeedsTheSamePicture)
     std::unique_ptr<DLibItem> renamed(raster->Copy());
     renamed->m_strPath = "c:\\lib\\pic"; // paths compare with case
     EXPECT_FALSE(*renamed == *raster);
+}
+
+// Item files byte for byte as they were made and looked at: see tests/data/README.md. On a
+// mismatch the file written is left beside the build output.
+TEST_F(ItemForms, ItemFilesMatchTheirGoldenBytes)
+{
+    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(6, 4));
+    DLibDib raster;
+    ASSERT_TRUE(raster.GetData(WritePicture("pic.bmp", dib.Get(), false).c_str()));
+    std::unique_ptr<DLibMetafile> metafile = MetafileItem();
+    struct Case {
+        DLibItem* item;
+        int type;
+        const char* golden;
+    };
+    const Case kCases[] = { { &raster, 6, "bullet-item" }, { metafile.get(), 0, "clipart-item" } };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.golden);
+        const DLibType& row = DLibrary::GetLibType(c.type);
+        ASSERT_TRUE(c.item->WriteItem(CSize(row.cxIcon, row.cyIcon), Windows(c.golden).c_str()));
+        const Bytes written = FileBytes(Posix(c.golden));
+        const Bytes golden = FileBytes(std::string(MEDIALIB_DATA_DIR) + "/" + c.golden);
+        EXPECT_EQ(written, golden);
+        if (written != golden)
+            medialibtest::WriteBytes(std::string(MEDIALIB_ACTUAL_DIR) + "/actual-" + c.golden, written);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <metagfx32/Metafiles.h>
 #include <pravane/kernel/Guards.h>
 #include <pravane/kernel/Modules.h>
+#include <testkit/CommandOutput.h>
 #include <chunkio32/TestDocument.h>
 
 #include <win32/Files.h>
@@ -93,6 +94,70 @@ inline uint32_t U32At(const Bytes& bytes, size_t offset)
     return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16
         | uint32_t(bytes[offset + 3]) << 24;
 }
+
+// Every item file a test suite writes has a thumbnail that ImageMagick's identify reads as an
+// 8-bit bitmap of one of the library types' sizes. Each test hands its folder over before it is
+// removed; the suite's end runs identify once over them all.
+class OutsideThumbnailCheck {
+public:
+    static void Collect(const std::string& folder)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const Bytes bytes = FileBytes(entry.path().string());
+            if (bytes.size() < 8 + 26 || U32At(bytes, 0) != LIBITEM_MAGIC || U32At(bytes, 4) == 0)
+                continue;
+            const uint32_t length = U32At(bytes, 10);
+            ASSERT_LE(8 + uint64_t(length), bytes.size()) << entry.path();
+            const int width = static_cast<int>(U32At(bytes, 8 + 18));
+            const int height = static_cast<int>(U32At(bytes, 8 + 22));
+            bool typeSize = false;
+            for (int i = 0; i < DLibrary::GetLibTypeCount(); ++i) {
+                const DLibType& type = DLibrary::GetLibType(i);
+                typeSize = typeSize || (type.cxIcon == width && type.cyIcon == height);
+            }
+            EXPECT_TRUE(typeSize) << entry.path() << ": " << width << " x " << height;
+            State& state = Suite();
+            if (state.folder.empty()) {
+                state.folder
+                    = (std::filesystem::temp_directory_path() / "medialib-thumbnails-XXXXXX").string();
+                ASSERT_NE(mkdtemp(state.folder.data()), nullptr);
+            }
+            const std::string thumbnail = state.folder + "/" + std::to_string(state.files.size()) + ".bmp";
+            WriteBytes(thumbnail, Bytes(bytes.begin() + 8, bytes.begin() + 8 + length));
+            state.files.push_back(thumbnail);
+            state.expected += "BMP3 " + std::to_string(width) + " " + std::to_string(height) + " 8\n";
+        }
+    }
+
+    static void Verify()
+    {
+        State& state = Suite();
+        if (!state.files.empty()) {
+            std::string command = "identify -format '%m %w %h %z\\n'";
+            for (const std::string& file : state.files)
+                command += " '" + file + "'";
+            EXPECT_EQ(testkit::CommandOutput(command + " 2>/dev/null"), state.expected);
+        }
+        std::error_code ignored;
+        if (!state.folder.empty())
+            std::filesystem::remove_all(state.folder, ignored);
+        state = State {};
+    }
+
+private:
+    struct State {
+        std::string folder;
+        std::vector<std::string> files;
+        std::string expected;
+    };
+    static State& Suite()
+    {
+        static State state;
+        return state;
+    }
+};
 
 // A scratch folder that is also the program's folder, so that the library base lies inside it.
 class MediaLibTest : public chunkio32::testing::BlockDocumentTest {

@@ -14,6 +14,13 @@ constexpr uint32_t kBackground = 0xFF00FF; // in no picture of these tests
 
 class Thumbnails : public MediaLibTest {
 protected:
+    void TearDown() override
+    {
+        medialibtest::OutsideThumbnailCheck::Collect(Posix());
+        MediaLibTest::TearDown();
+    }
+    static void TearDownTestSuite() { medialibtest::OutsideThumbnailCheck::Verify(); }
+
     // The thumbnail of the item's file, drawn through its mask over kBackground.
     std::vector<uint32_t> ThumbnailOf(DLibItem& item, CSize size)
     {
@@ -87,6 +94,35 @@ TEST_F(Thumbnails, MetafilesAreDrawnAtTheirAspect)
     DLibMetafile item;
     ASSERT_TRUE(item.GetData(path.c_str()));
     ExpectPictureAt(ThumbnailOf(item, CSize(64, 64)), 64, RECT { 0, 16, 32, 48 });
+}
+
+} // namespace
+
+namespace {
+
+// A picture file that cannot be shown stands as a white box with both diagonals, for either
+// class; one that can is drawn fitted.
+TEST_F(Thumbnails, PreviewsOfPictureFiles)
+{
+    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(10, 10));
+    const std::string bmp = WritePicture("pic.bmp", dib.Get(), false);
+    DLibDib raster;
+    DLibMetafile metafile;
+    for (DLibItem* item : { static_cast<DLibItem*>(&raster), static_cast<DLibItem*>(&metafile) }) {
+        SCOPED_TRACE(item->GetRuntimeClass()->m_lpszClassName);
+        testkit::PixelCanvas canvas(21, 21, kBackground);
+        EXPECT_EQ(
+            item->DrawPreview(Posix("missing").c_str(), CDC::FromHandle(canvas.dc()), CRect(0, 0, 21, 21)),
+            0);
+        EXPECT_EQ(canvas.Pixel(0, 0), 0x000000u);
+        EXPECT_EQ(canvas.Pixel(10, 10), 0x000000u);
+        EXPECT_EQ(canvas.Pixel(6, 15), 0x000000u); // on the rising diagonal
+        EXPECT_EQ(canvas.Pixel(10, 4), 0xFFFFFFu);
+        EXPECT_EQ(canvas.Pixel(1, 10), 0xFFFFFFu);
+    }
+    testkit::PixelCanvas canvas(20, 20, kBackground);
+    EXPECT_EQ(raster.DrawPreview(bmp.c_str(), CDC::FromHandle(canvas.dc()), CRect(0, 0, 20, 20)), 1);
+    ExpectPictureAt(canvas.Pixels(), 20, RECT { 5, 5, 15, 15 });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 //   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
 //   charttool sheet [--type bar|line|pie|hilo] OUT.png
 //   charttool fit --curve N --data FILE.csv
+//   charttool dialog [--tab 0|1|2] [FILE] OUT.png
+#include "ChartDialog.h"
 #include "ChartDocument.h"
 #include "ChartDump.h"
 #include "ChartFit.h"
@@ -31,7 +33,7 @@ constexpr char kUsage[]
       "dump FILE\n"
       "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
       "sheet [--type bar|line|pie|hilo] OUT.png\n"
-      "       | charttool fit --curve N --data FILE.csv\n"
+      "       | charttool fit --curve N --data FILE.csv | charttool dialog [--tab 0|1|2] [FILE] OUT.png\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
@@ -52,6 +54,9 @@ constexpr char kUsage[]
       "high-low kinds slanted, turned and flat.\n"
       "fit: fits every series of the table as a line chart with curve style N and prints per\n"
       "series whether it has a curve, its coefficients, the curve's extremes and its steepness.\n"
+      "dialog: pictures the properties dialog of the chart stored in FILE (the default chart\n"
+      "without one) as it opens on tab 0 Type (the default), 1 Style or 2 Colors && Data, into\n"
+      "OUT.png; the dialog is then cancelled.\n"
       "A table larger than 64 MiB is refused.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
@@ -190,6 +195,46 @@ int Fit(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+int Dialog(tools::CommandLine& cli, int argc, char** argv)
+{
+    int tab = 0;
+    std::vector<std::string> operands;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--tab") {
+            if (i + 1 == argc)
+                return cli.WrongUsage("--tab needs 0, 1 or 2");
+            const std::string value = argv[++i];
+            if (value != "0" && value != "1" && value != "2")
+                return cli.WrongUsage("--tab takes 0, 1 or 2, not \"" + value + "\"");
+            tab = value[0] - '0';
+        } else if (arg.starts_with("--")) {
+            return cli.WrongUsage("dialog takes no option " + arg);
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.empty() || operands.size() > 2)
+        return cli.WrongUsage("dialog takes an optional chart document and one output file");
+    const std::string& path = operands.back();
+    if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
+        return cli.WrongUsage(path + ": the dialog is written as .png");
+    DChart chart;
+    if (operands.size() == 2) {
+        if (const std::string problem = charttool::ReadChartDocument(operands[0], chart); !problem.empty())
+            return cli.Fail("cannot read a chart from " + operands[0] + ": " + problem);
+    }
+    tools::FileReplacement output(path, "charttool");
+    if (!output.IsReady())
+        return cli.Fail(path + ": " + output.Problem());
+    if (const std::string problem = charttool::WriteDialogPicture(chart, tab, output.TemporaryPath());
+        !problem.empty())
+        return cli.Fail(path + ": " + problem + "; nothing was replaced");
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    return cli.Finish(0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,5 +255,7 @@ int main(int argc, char** argv)
         return Sheet(cli, argc, argv);
     if (command == "fit")
         return Fit(cli, argc, argv);
+    if (command == "dialog")
+        return Dialog(cli, argc, argv);
     return cli.WrongUsage("unknown command \"" + command + "\"");
 }

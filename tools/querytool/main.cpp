@@ -2,6 +2,7 @@
 //   querytool sample OUT [--sqlite DIR]
 //   querytool dump FILE
 //   querytool generate FILE QUERY OUT.pl [--page-url URL]
+//   querytool generate --asp FILE QUERY OUT.asp
 #include "QueryDocument.h"
 
 #include <jvcgi32/ScriptGenerator.h>
@@ -10,6 +11,7 @@
 #include <tools/FileReplacement.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,13 +19,14 @@ namespace {
 constexpr char kUsage[]
     = "usage: querytool sample OUT [--sqlite DIR] | querytool dump FILE | querytool generate FILE QUERY "
       "OUT.pl "
-      "[--page-url URL]\n"
+      "[--page-url URL] | querytool generate --asp FILE QUERY OUT.asp\n"
       "sample: writes a block document OUT holding the database Catalog (a table Items with a column\n"
       "of every kind), a form of text lines, a check box and a button, and five query actions; with\n"
       "--sqlite, also DIR/Catalog.sqlite with the Items table and 23 rows.\n"
       "dump: lists the nodes, controls and queries of FILE with each query's statement.\n"
-      "generate: writes the Perl CGI script of the query named QUERY; a query that cannot be\n"
-      "published as it is gives a script that says why, and the status 1.\n";
+      "generate: writes the Perl CGI script of the query named QUERY (with --asp, its Active Server\n"
+      "Pages page); a query that cannot be published as it is gives a script that says why, and the\n"
+      "status 1.\n";
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -61,9 +64,12 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     std::string pageURL;
     std::string operands[3];
     int count = 0;
+    bool asp = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--page-url") == 0 && i + 1 < argc)
             pageURL = argv[++i];
+        else if (std::strcmp(argv[i], "--asp") == 0)
+            asp = true;
         else if (argv[i][0] == '-')
             return cli.WrongUsage(std::string("unknown option ") + argv[i]);
         else if (count < 3)
@@ -82,12 +88,16 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     CFile file;
     if (!file.Open(operands[2].c_str(), CFile::modeCreate | CFile::modeWrite))
         return cli.Fail("cannot create " + operands[2]);
-    DPerlGenerator generator(&file, pageURL.c_str());
-    generator.m_pSQL = action;
-    generator.Generate();
+    std::unique_ptr<DScriptGenerator> generator;
+    if (asp)
+        generator = std::make_unique<DASPGenerator>(&file, pageURL.c_str());
+    else
+        generator = std::make_unique<DPerlGenerator>(&file, pageURL.c_str());
+    generator->m_pSQL = action;
+    generator->Generate();
     file.Close();
-    if (!generator.GetRefusal().empty())
-        return cli.Fail(operands[1] + ": " + generator.GetRefusal());
+    if (!generator->GetRefusal().empty())
+        return cli.Fail(operands[1] + ": " + generator->GetRefusal());
     return cli.Finish(0);
 }
 

@@ -65,6 +65,11 @@ public:
     // The engine of the current type.
     ChartEngine& Engine();
 
+    // Lets the user edit the chart in its properties dialog, opened on tab 0 Type, 1 Style or
+    // 2 Colors && Data. 1 when the user pressed OK and the chart took the edits with its pie
+    // and high-low settings; 0 after Cancel, the chart untouched.
+    int EditProp(int nStartTab);
+
     // Pie records between the model and a pie engine, and from engine to engine. The model's
     // copies carry no handles; an engine rebuilds its list from its own data and lays the
     // model's records over it in list order.

@@ -4,6 +4,7 @@
 #include "SamplePage.h"
 
 #include "SampleFigures.h"
+#include "SampleLibraryItems.h"
 
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
@@ -176,11 +177,14 @@ void DrawSamplePage(HDC hdc, const RECT& rc)
     const int figuresBottom = rc.top + kRichTextTop - margin;
     const int figuresTop = swatches.bottom + 16;
     DrawSampleChart(hdc, RECT { heading.left, figuresTop, shapes.right, figuresBottom });
-    // The bent strip keeps about the strip's own proportions inside the arch.
+    // The bent strip keeps about the strip's own proportions inside the arch; the library items
+    // go below it.
     const int archHeight = (heading.right - shapes.right - 16) * 2 / 5;
-    const int archTop = (figuresTop + figuresBottom - archHeight) / 2;
+    const int archTop = figuresTop;
     DrawThroughArch(hdc, RECT { shapes.right + 16, archTop, heading.right, archTop + archHeight },
         kShapeStripSize, DrawShapes);
+    DrawSampleLibraryItems(
+        hdc, RECT { shapes.right + 16, archTop + archHeight, heading.right, figuresBottom });
 }
 
 } // namespace host

@@ -68,8 +68,11 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "controls-gallery-calendar.png", "image-filters.png", "unreadable-file-box.png", "open-dialog.png",
         "property-sheet.png", "text-line-properties-text.png", "text-line-properties-font.png",
         "text-line-properties-colors.png", "text-line-properties-effect.png", "embedded-objects.png",
-        "insert-object.png", "note-editing.png", "chart-line-2d.png", "chart-area-3d.png",
-        "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png", "chart-pies-multiple.png" };
+        "insert-object.png", "note-editing.png", "chart-properties-type.png",
+        "chart-properties-bar-style.png", "chart-properties-hilo-style.png", "chart-line-2d.png",
+        "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png",
+        "chart-pies-multiple.png", "chart-properties-axes.png", "chart-series.png",
+        "chart-properties-pie.png", "chart-colors.png" };
     // Then the form's page in the browser where it is installed (make.sh installs it), the
     // scanning dialogs and boxes, then the rulers and the splash, taken apart from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));

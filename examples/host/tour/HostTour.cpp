@@ -1,6 +1,7 @@
 // The sample host's tour, as a script of the modal loops a user passes through.
 #include "HostTour.h"
 
+#include "ChartDialogPictures.h"
 #include "ChartSampleWindows.h"
 #include "ControlPictures.h"
 #include "DatabasePictures.h"
@@ -27,6 +28,8 @@
 #include <FormInBrowser.h>
 #include <zqcolor/ChooseColorDlg.h>
 #include <zqcolor/ColorApp.h>
+#include <jvchart/Chart.h>
+#include <jvchart/ChartPropDlg.h>
 #include <jvembed32/jvembed32.h>
 #include <zqhelp/HelpButton.h>
 #include <zqhelp/HelpViewerModal.h>
@@ -162,6 +165,7 @@ private:
     void TakePropertySheet(testkit::ModalScript& script);
     void TakeTextLineDialog(testkit::ModalScript& script);
     void TakeChartWindows();
+    void TakeChartProperties(testkit::ModalScript& script);
     void TakeEmbeddedObjects(testkit::ModalScript& script);
     void TakeRichTextPane();
     void TakeFormInBrowser();
@@ -208,10 +212,12 @@ TourResult Tour::Take()
     TakePropertySheet(script);
     TakeTextLineDialog(script);
     TakeEmbeddedObjects(script);
+    TakeChartProperties(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
     for (const std::string& error : script.Errors())
         m_result.problems.push_back(error);
     TakeChartWindows();
+    TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
     TakeScanningPictures(m_folder, m_result, m_host);
 
@@ -671,6 +677,29 @@ void Tour::TakeChartWindows()
         Picture(window, name);
         DestroyWindow(window);
         testkit::PumpMessages();
+    }
+}
+
+// The chart properties dialog on the pages of a chart's type and style: a bar chart on the Type
+// and Style tabs, and a high-low chart on its Style tab.
+void Tour::TakeChartProperties(testkit::ModalScript& script)
+{
+    constexpr struct {
+        DCHARTTYPE type;
+        int tab;
+        const char* picture;
+    } kShots[] = {
+        { CT_BAR, DChartPropDlg::TabType, "chart-properties-type.png" },
+        { CT_BAR, DChartPropDlg::TabStyle, "chart-properties-bar-style.png" },
+        { CT_HILO, DChartPropDlg::TabStyle, "chart-properties-hilo-style.png" },
+    };
+    for (const auto& shot : kShots) {
+        script
+            .Then([this, picture = shot.picture](user::ModalLoop& loop) { Picture(loop.Window(), picture); })
+            .Click(IDCANCEL);
+        DChart chart(shot.type);
+        Check(chart.EditProp(shot.tab) == 0,
+            std::string("the chart dialog for ") + shot.picture + " took edits");
     }
 }
 

@@ -27,9 +27,10 @@ struct TourResult {
 // no picture; the Open dialog over a small sample folder; the sample
 // property sheet; the text line property dialog, opened on each of its pages; the embedded
 // objects window, its Insert Object dialog and its note edited in its own window; windows of
-// line, area, high-low and pie charts; the sample form's page in the headless browser, when it is
-// installed; the scanning dialogs and boxes over the scripted source; and last, apart from the
-// main window, the rulers and the launcher's splash screen.
+// line, area, high-low and pie charts; the chart properties dialog on the Style tab of a line
+// and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
+// headless browser, when it is installed; the scanning dialogs and boxes over the scripted
+// source; and last, apart from the main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

@@ -89,6 +89,9 @@ protected:
     std::vector<unsigned long> m_controlIDs;
 
     void Refuse(const std::string& why);
+    // The error text of a generation failure code (1: no columns, 2: no insert values, 3: no
+    // update values); empty for any other code.
+    static const char* GenerationErrorText(int code);
     // SQL text as it stands inside the statement literal of the script's language.
     virtual std::string StatementSql(const std::string& sql);
     // A literal entry of the column-value list, in the language's double quotes' content.
@@ -128,4 +131,34 @@ protected:
 
 private:
     std::string ErrorScript(const std::string& text);
+};
+
+// The Active Server Pages page of a query: VBScript that sets up the data source, columns,
+// controls and statement, then includes the server's file that runs it ("Results",
+// "InsertCommand", "UpdateCommand" or "DeleteCommand" with ".inc" in the script folder). The
+// statement is never taken from the request; control values are checked by kind before they
+// reach it; the data folder of file data sources is the application setting "DataFolder".
+class JVCGI32_API DASPGenerator : public DScriptGenerator {
+public:
+    DASPGenerator(CFile* file, CString pageURL);
+
+    int Generate() override;
+    // The error page of a query without columns, or of one refused at generation.
+    void WriteErrorScript(int code) override;
+    // The lines that set DataSource for the DSN type of the query's database.
+    CString GetDataSourceLine();
+    // The WHERE text of the statement (what Show SQL shows), as the page's statement holds it.
+    CString GetFlatWhereText();
+
+    // The whole page for the query, built in memory; its refusal, if any, is GetRefusal().
+    std::string BuildPage();
+
+    CString m_strErrorFile; // "ErrorFile" once the error page was written
+
+protected:
+    std::string StatementSql(const std::string& sql) override;
+    std::string EntryText(const std::string& text) override;
+
+private:
+    std::string ErrorPage(const std::string& text);
 };

@@ -10,6 +10,7 @@
 #include <mdbtools.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -110,7 +111,7 @@ int ReadSchema(const char* path)
 int RunFault(std::string_view fault)
 {
     if (fault == "--fault=crash")
-        raise(SIGSEGV);
+        std::abort(); // a signal in every build: the address sanitizer takes SIGSEGV itself
     else if (fault == "--fault=hang")
         for (;;)
             pause();

@@ -47,15 +47,16 @@ TEST_F(HelperFaultTest, EachFaultFailsOnlyThatOpenWithItsReason)
         const char* says;
     };
     const Case cases[] = {
-        { "crash", "crashed (signal 11" },
+        { "crash", "crashed (signal 6" },
         { "hang", "did not finish within 200 milliseconds" },
         { "garbage", "output is damaged" },
         { "exit", "ended with code 9" },
     };
-    mdb::SetHelperDeadlineForTesting(std::chrono::milliseconds(200));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         mdb::SetHelperFaultForTesting(c.fault);
+        // Only the hang waits for the deadline; the others end well before the usual one.
+        mdb::SetHelperDeadlineForTesting(std::chrono::milliseconds(c.fault == std::string("hang") ? 200 : 0));
         const std::string failure = OpenFailure(Windows("any.mdb"));
         EXPECT_NE(failure.find(c.says), std::string::npos) << failure;
         EXPECT_NE(failure.find("any.mdb"), std::string::npos) << failure;

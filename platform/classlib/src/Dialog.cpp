@@ -7,6 +7,7 @@
 
 #include "ModalFilter.h"
 
+#include <platform/HostedDialogItems.h>
 #include <win32/Input.h>
 #include <win32/Keyboard.h>
 
@@ -30,6 +31,35 @@ public:
 private:
     CDialog* m_outer;
 };
+
+// A hosted control made for a template item; it lives as long as its window.
+class CHostedDialogItem final : public CWnd {
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+// Makes the template's hosted controls through the control host, in their template place in
+// the tab order and with the dialog's font. A class that is not registered makes nothing, as a
+// control that cannot be made does not stop the dialog.
+void CreateHostedItems(CDialog* pDialog)
+{
+    const HWND hDlg = pDialog->GetSafeHwnd();
+    const HFONT font = reinterpret_cast<HFONT>(::SendMessageA(hDlg, WM_GETFONT, 0, 0));
+    for (const user::HostedDialogItem& item : user::TakeHostedDialogItems(hDlg)) {
+        auto* pControl = new CHostedDialogItem;
+        if (!pControl->CreateControl(
+                item.classId.c_str(), item.title.c_str(), item.style, item.rect, pDialog, item.id)) {
+            delete pControl;
+            continue;
+        }
+        if (item.exStyle)
+            pControl->ModifyStyleEx(0, item.exStyle);
+        ::SetWindowPos(pControl->m_hWnd, item.previous ? item.previous : HWND_TOP, 0, 0, 0, 0,
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (font)
+            pControl->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+}
 
 // The template of that name from the current resource module or the resource chain, with the
 // module it came from; null when no module has one.
@@ -88,6 +118,7 @@ INT_PTR CALLBACK CDialog::AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM)
         if (!pDialog)
             return TRUE;
         try {
+            CreateHostedItems(pDialog);
             CRect rectBefore;
             pDialog->GetWindowRect(&rectBefore);
             const BOOL result = pDialog->OnInitDialog();

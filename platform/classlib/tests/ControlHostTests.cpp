@@ -1,5 +1,6 @@
 // The control host: an allow-list of control classes, calls by dispatch id with their
 // arguments, results and errors, and events reaching the parent's event sink map.
+#include "DialogTemplate.h"
 #include "WindowFixtures.h"
 
 #include <pravane/gdi/Rects.h>
@@ -131,6 +132,21 @@ public:
 BEGIN_EVENTSINK_MAP(CHostWnd, CWnd)
     ON_EVENT(CHostWnd, kControlId, EventChanged, OnChanged, VTS_I4 VTS_BSTR)
     ON_EVENT(CHostWnd, kControlId, EventAsk, OnAsk, VTS_PBOOL)
+END_EVENTSINK_MAP()
+
+// A dialog whose template names the counter by class id.
+class CCounterDialog : public CDialog {
+public:
+    CallLog log;
+    void OnChanged(LONG count, LPCTSTR what) { log.push_back(Describe(what, count)); }
+    void OnAsk(BOOL*) { }
+
+    DECLARE_EVENTSINK_MAP()
+};
+
+BEGIN_EVENTSINK_MAP(CCounterDialog, CDialog)
+    ON_EVENT(CCounterDialog, kControlId, EventChanged, OnChanged, VTS_I4 VTS_BSTR)
+    ON_EVENT(CCounterDialog, kControlId, EventAsk, OnAsk, VTS_PBOOL)
 END_EVENTSINK_MAP()
 
 class ControlHostTest : public WindowTest {
@@ -275,4 +291,42 @@ TEST_F(ControlHostTest, AHandlerMayDestroyTheControlThatIsCalling)
     EXPECT_EQ(counter.m_hWnd, nullptr);
     EXPECT_EQ(CounterControl::s_alive, 0); // the call kept it alive to its end, no longer
     EXPECT_FALSE(processed); // the sink no longer reached the parent for the second event
+}
+
+TEST_F(ControlHostTest, ATemplateItemNamingAClassIdIsMadeThroughTheHost)
+{
+    constexpr WORD kEditId = 2, kUnknownId = 7;
+    TestTemplate t(WS_CHILD | DS_CONTROL, 120, 80, "");
+    t.Item(0x80, BS_PUSHBUTTON | WS_TABSTOP, 4, 4, 40, 14, IDOK)
+        .Item(kCounterClsid, WS_TABSTOP, 4, 22, 60, 30, kControlId)
+        .Item("{00000000-0000-0000-0000-000000000001}", WS_TABSTOP, 4, 54, 20, 10, kUnknownId)
+        .Item(0x81, WS_BORDER | WS_TABSTOP, 70, 22, 40, 14, kEditId);
+    auto* pDialog = new CCounterDialog;
+    ASSERT_TRUE(pDialog->CreateIndirect(t.Get(), &m_host));
+
+    CWnd* pCounter = pDialog->GetDlgItem(kControlId);
+    ASSERT_NE(pCounter, nullptr);
+    EXPECT_EQ(CounterControl::s_alive, 1);
+    // Placed by the template in dialog units, in template order for the tab order.
+    CRect rc(4, 22, 64, 52);
+    ::MapDialogRect(pDialog->m_hWnd, &rc);
+    CRect placed;
+    pCounter->GetWindowRect(&placed);
+    pDialog->ScreenToClient(&placed);
+    EXPECT_EQ(placed, rc);
+    EXPECT_EQ(pDialog->GetDlgItem(IDOK)->GetWindow(GW_HWNDNEXT), pCounter);
+    EXPECT_EQ(pCounter->GetWindow(GW_HWNDNEXT), pDialog->GetDlgItem(kEditId));
+    // A class that is not registered leaves its item out and the dialog standing.
+    EXPECT_EQ(pDialog->GetDlgItem(kUnknownId), nullptr);
+
+    // Called by dispatch id; its events reach the dialog's sink map.
+    pCounter->SetProperty(DispCount, VT_I4, 3);
+    BOOL processed = FALSE;
+    pCounter->InvokeHelper(
+        DispFire, DISPATCH_METHOD, VT_BOOL, &processed, reinterpret_cast<const BYTE*>(VTS_NONE));
+    EXPECT_EQ(pDialog->log, CallLog { Describe("changed", 3) });
+
+    pDialog->DestroyWindow();
+    delete pDialog;
+    EXPECT_EQ(CounterControl::s_alive, 0);
 }

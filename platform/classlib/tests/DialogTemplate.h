@@ -21,6 +21,14 @@ public:
         return *this;
     }
 
+    // An item of a named class, or a hosted control named by its class id.
+    TestTemplate& Item(
+        const std::string& className, DWORD style, short x, short y, short cx, short cy, WORD id)
+    {
+        m_builder.Item(className, style, { x, y, x + cx, y + cy }, id, {});
+        return *this;
+    }
+
     const DLGTEMPLATE* Get() { return m_builder.Get(); }
 
 private:

@@ -4,6 +4,8 @@
 
 #include <testkit/Input.h>
 
+#include <pravane/user/Guards.h>
+
 namespace {
 
 using dialogtest::ControlTest;
@@ -164,6 +166,31 @@ TEST_F(Button, OwnerDrawnButtonsAskTheParentWithTheirState)
     SendMessageA(button, BM_SETSTATE, TRUE, 0);
     UpdateWindow(button);
     EXPECT_EQ(g_drawState, static_cast<UINT>(ODS_SELECTED | ODS_FOCUS));
+}
+
+TEST_F(Button, AMultilineCheckBoxWrapsItsLabel)
+{
+    // The rows of the label's side that hold ink: one line's worth, or several.
+    const auto inkHeight = [&](DWORD style) {
+        const HWND box = dialogtest::CreateControl(m_parent, WC_BUTTONA, BS_AUTOCHECKBOX | style,
+            { 5, 5, 95, 65 }, 9, "Transparent background for every page");
+        UpdateWindow(box);
+        const user::WindowDC dc(box);
+        const COLORREF paper = GetPixel(dc.Get(), 89, 1);
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 20; x < 90; ++x)
+                if (GetPixel(dc.Get(), x, y) != paper) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        DestroyWindow(box);
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int single = inkHeight(0), multiline = inkHeight(BS_MULTILINE);
+    EXPECT_GT(single, 0);
+    EXPECT_GT(multiline, 2 * single); // three lines in 70 pixels, centred as a block
 }
 
 } // namespace

@@ -107,6 +107,19 @@ TEST_F(ChartPictureTest, FitsPrintEverySeries)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// The properties dialog of a stored chart, on its Style tab: a picture of the whole dialog.
+TEST_F(ChartPictureTest, PicturesThePropertiesDialog)
+{
+    ASSERT_EQ(RunTool("charttool", { "create", "--type", "hilo", "chart.riff" }, m_folder).status, 0);
+    const auto run = RunTool("charttool", { "dialog", "--tab", "1", "chart.riff", "dialog.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string png = ReadWhole(m_folder / "dialog.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const uint32_t width = static_cast<uint8_t>(png[18]) << 8 | static_cast<uint8_t>(png[19]);
+    EXPECT_GT(width, 600u) << "the dialog, not its preview alone";
+}
+
 TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
 {
     struct Refusal {
@@ -128,6 +141,9 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--curve", "7", "--size", "10x10", "out.png" }, 2, "--curve takes 0 to 6, not \"7\"" },
         { { "fit", "--curve", "2" }, 2, "fit takes --curve N and --data FILE.csv" },
         { { "sheet", "out.bmp" }, 2, "the sheet is written as .png" },
+        { { "dialog", "--tab", "3", "out.png" }, 2, "--tab takes 0, 1 or 2, not \"3\"" },
+        { { "dialog", "out.bmp" }, 2, "the dialog is written as .png" },
+        { { "dialog", "missing.riff", "out.png" }, 1, "cannot read a chart from missing.riff" },
     };
     for (const auto& t : kRefusals) {
         SCOPED_TRACE(t.says);

@@ -11,6 +11,8 @@
 #include <win32/Painting.h>
 #include <win32/SystemMetrics.h>
 
+#include <algorithm>
+
 namespace user {
 
 namespace {
@@ -382,15 +384,18 @@ void Button::DrawCheckOrRadio(HDC hdc, const RECT& rc)
     else
         text.left = box.right + 4;
     const std::string label = WindowText(m_hwnd);
-    DrawControlText(hdc, label, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE, enabled);
-    if (m_focused && !label.empty()) {
-        RECT extent = text;
-        DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &extent, DT_CALCRECT | DT_SINGLELINE);
-        const int height = gdi::Height(extent);
-        extent.top = rc.top + (gdi::Height(rc) - height) / 2;
-        extent.bottom = extent.top + height;
+    // A multiline label wraps at word breaks; either kind is centred as a block beside the box.
+    const UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
+    RECT extent = text;
+    DrawTextA(hdc, label.c_str(), static_cast<int>(label.size()), &extent, DT_CALCRECT | lines);
+    const int height = std::min(gdi::Height(extent), gdi::Height(rc));
+    extent.top = rc.top + (gdi::Height(rc) - height) / 2;
+    extent.bottom = extent.top + height;
+    extent.right = std::min(extent.right, text.right);
+    DrawControlText(
+        hdc, label, { text.left, extent.top, text.right, extent.bottom }, DT_LEFT | lines, enabled);
+    if (m_focused && !label.empty())
         DrawFocus(hdc, Inflate(extent, 1, 0));
-    }
 }
 
 void Button::DrawGroupBox(HDC hdc, const RECT& rc)

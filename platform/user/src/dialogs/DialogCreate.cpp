@@ -64,6 +64,7 @@ void LoadStaticPicture(HWND control, HINSTANCE instance, const TemplateName& tit
 
 bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE units, HFONT font)
 {
+    HWND previous = nullptr;
     for (const DialogItemTemplate& item : t.items) {
         std::string className = item.className.text;
         if (item.className.IsOrdinal()) {
@@ -73,6 +74,13 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
             className = standard;
         }
         const RECT rc = ToPixels(units, item.x, item.y, item.cx, item.cy);
+        if (IsHostedControlClass(className)) {
+            if (DialogState* state = DialogStateOf(hDlg))
+                state->hostedItems.push_back(
+                    { className, item.title.IsOrdinal() ? std::string() : item.title.text, item.id,
+                        static_cast<DWORD>(item.style | WS_CHILD), item.exStyle, rc, previous });
+            continue;
+        }
         DWORD style = item.style | WS_CHILD;
         DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
         if ((style & WS_BORDER)
@@ -96,6 +104,7 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
             LoadStaticPicture(control, instance, item.title, style);
         // Controls keep template order in the z-order, which is also the tab order.
         SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
         if (font)
             SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         DialogState* state = DialogStateOf(hDlg);
@@ -104,6 +113,21 @@ bool CreateControls(HWND hDlg, HINSTANCE instance, const DialogTemplate& t, SIZE
     }
     return true;
 }
+
+} // namespace
+
+bool IsHostedControlClass(const std::string& className)
+{
+    return className.size() == 38 && className.front() == '{' && className.back() == '}';
+}
+
+std::vector<HostedDialogItem> TakeHostedDialogItems(HWND hDlg)
+{
+    DialogState* state = DialogStateOf(hDlg);
+    return state ? std::exchange(state->hostedItems, {}) : std::vector<HostedDialogItem> {};
+}
+
+namespace {
 
 enum class Modality { Modeless, Modal };
 

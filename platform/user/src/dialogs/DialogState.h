@@ -2,8 +2,11 @@
 #pragma once
 
 #include <platform/ControlKit.h>
+#include <platform/HostedDialogItems.h>
 #include <pravane/gdi/Guards.h>
 #include <win32/Dialogs.h>
+
+#include <vector>
 
 namespace user {
 
@@ -21,6 +24,8 @@ struct DialogState {
     // EndDialog before the loop runs (from WM_INITDIALOG) leaves its result here.
     bool endedEarly = false;
     INT_PTR earlyResult = 0;
+    // Template items the class library's control host makes (HostedDialogItems.h).
+    std::vector<HostedDialogItem> hostedItems;
 };
 
 // The state of a dialog window, made on first use; null for a window that is gone.

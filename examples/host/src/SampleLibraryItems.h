@@ -1,0 +1,12 @@
+// The sample page's media library items: a metafile, a masked GIF and a plain raster picture,
+// each drawn by its item into a thumbnail's square.
+#pragma once
+
+#include <windows.h>
+
+namespace host {
+
+// The three items side by side in `rc`, each in a framed square with its kind below it.
+void DrawSampleLibraryItems(HDC hdc, const RECT& rc);
+
+} // namespace host

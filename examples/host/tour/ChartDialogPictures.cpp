@@ -1,0 +1,122 @@
+// The chart dialogs of the tour, run as a user runs them and cancelled.
+#include "ChartDialogPictures.h"
+
+#include "ChartPageIds.h"
+
+#include <jvchart/Chart.h>
+#include <jvchart/ChartColorsDlg.h>
+
+#include <testkit/ModalScript.h>
+#include <testkit/Pictures.h>
+#include <testkit/Pump.h>
+
+namespace host {
+
+namespace {
+
+class ChartDialogTour {
+public:
+    ChartDialogTour(const std::filesystem::path& folder, TourResult& result)
+        : m_folder(folder)
+        , m_result(result)
+    {
+    }
+
+    void Picture(HWND hwnd, const char* name)
+    {
+        const std::filesystem::path path = m_folder / name;
+        if (testkit::SaveScreenshot(hwnd, path.string()))
+            m_result.pictures.push_back(path);
+        else
+            m_result.problems.push_back("cannot write " + path.string());
+    }
+    void Check(bool holds, std::string problem)
+    {
+        if (!holds)
+            m_result.problems.push_back(std::move(problem));
+    }
+    void Finish(const testkit::ModalScript& script)
+    {
+        for (const std::string& error : script.Errors())
+            m_result.problems.push_back(error);
+    }
+
+private:
+    const std::filesystem::path& m_folder;
+    TourResult& m_result;
+};
+
+// The page of the properties dialog that holds control `id`.
+HWND SheetPageHolding(HWND sheet, int id)
+{
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, id))
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, TourResult& result)
+{
+    ChartDialogTour tour(folder, result);
+
+    // A line chart's Style tab is the axes page; its "Data Series ..." button opens the series
+    // dialog over it.
+    {
+        DChart line(CT_LINE);
+        testkit::ModalScript script;
+        script
+            .Then([&](user::ModalLoop& loop) {
+                tour.Picture(loop.Window(), "chart-properties-axes.png");
+                const HWND page = SheetPageHolding(loop.Window(), IDC_AXES_SERIES);
+                tour.Check(page != nullptr, "the line chart's Style tab shows no axes page");
+                if (page)
+                    PostMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_AXES_SERIES, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_AXES_SERIES)));
+            })
+            .Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-series.png"); })
+            .Click(IDCANCEL)
+            .Click(IDCANCEL);
+        tour.Check(line.EditProp(1) == 0, "the line chart's properties dialog did not end on Cancel");
+        tour.Finish(script);
+    }
+
+    // A pie chart's Style tab is the pie page, a sector of the first pie chosen.
+    {
+        DChart pie(CT_PIE);
+        testkit::ModalScript script;
+        script
+            .Then([&](user::ModalLoop& loop) {
+                const HWND page = SheetPageHolding(loop.Window(), IDC_PIE_TREE);
+                tour.Check(page != nullptr, "the pie chart's Style tab shows no pie page");
+                if (!page)
+                    return;
+                const HWND tree = GetDlgItem(page, IDC_PIE_TREE);
+                const auto first
+                    = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+                const auto sector = reinterpret_cast<HTREEITEM>(
+                    SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(first)));
+                if (sector)
+                    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(sector));
+            })
+            .Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-properties-pie.png"); })
+            .Click(IDCANCEL);
+        tour.Check(pie.EditProp(1) == 0, "the pie chart's properties dialog did not end on Cancel");
+        tour.Finish(script);
+    }
+
+    // The colours of a bar chart of four series.
+    {
+        const DChart bar;
+        DChartColorsDlg colours(bar.m_Data, CWnd::FromHandle(owner));
+        testkit::ModalScript script;
+        script.Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-colors.png"); })
+            .Click(IDCANCEL);
+        tour.Check(colours.DoModal() == IDCANCEL, "the colours dialog did not end on Cancel");
+        tour.Finish(script);
+    }
+    testkit::PumpMessages();
+}
+
+} // namespace host

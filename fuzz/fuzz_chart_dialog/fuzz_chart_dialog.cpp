@@ -1,0 +1,179 @@
+// Runs a program of edits decoded from the input through the chart properties dialog's windows,
+// the dialog open modeless over the default chart of a type: radios of the type and style pages,
+// trackbars, cell commits through the data page's editor and grid, the data page's buttons and
+// axis-box texts. Each edit ends with the dialog's Refresh and the preview drawn into a small
+// bitmap. The count and new-table dialogs are answered by a script with counts from the input.
+// (fuzz_chart_edits runs the same edits on the model and a grid model, without windows.)
+#include <jvchart/Chart.h>
+#include <jvchart/ChartDataPage.h>
+#include <jvchart/ChartPropDlg.h>
+
+#include "ChartDataIds.h"
+#include "ChartDialogIds.h"
+#include "ChartPageIds.h"
+
+#include <FuzzInput.h>
+#include <pravane/grid/Grid.h>
+#include <testkit/ModalScript.h>
+#include <testkit/Pump.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int kMaxEdits = 48;
+constexpr size_t kMaxText = 64;
+constexpr int kAxisBoxes[] = { IDC_AXES_STEP_X, IDC_AXES_STEP_Y1, IDC_AXES_STEP_Y2, IDC_AXES_MAX_Y1,
+    IDC_AXES_MAX_Y2, IDC_AXES_MIN_Y1, IDC_AXES_MIN_Y2, IDC_AXES_MINOR_X, IDC_AXES_MINOR_Y1 };
+constexpr int kStyleRadios[]
+    = { IDC_BAR_LABEL_X_FIRST, IDC_BAR_GRID_Y_FIRST + 3, IDC_HILO_LABEL_Z_FIRST, IDC_HILO_GRID_Z_FIRST + 3,
+          IDC_HILO_LABEL_X_FIRST, IDC_HILO_GRID_Y_FIRST + 3, IDC_HILO_SHOW_DEPTH, IDC_HILO_FULL_ROTATION };
+
+HWND Item(DChartPropDlg& sheet, int page, int id)
+{
+    CDialog* dialog = sheet.GetPage(page);
+    return dialog ? ::GetDlgItem(dialog->m_hWnd, id) : nullptr;
+}
+
+void Notify(HWND control, WORD code)
+{
+    if (control)
+        SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+            reinterpret_cast<LPARAM>(control));
+}
+
+std::string TakeText(fuzz::FuzzInput& in)
+{
+    const auto bytes = in.TakeBytes(in.TakeByte() % kMaxText);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A control of the dialog's style pages: radios by a byte, the bar page's or the high-low page's.
+void PressStyle(DChartPropDlg& sheet, uint8_t which)
+{
+    const int id = kStyleRadios[which % std::size(kStyleRadios)] + (which >> 4) % 4;
+    for (int page : { DChartPropDlg::PageBarStyle, DChartPropDlg::PageHiLoStyle })
+        if (HWND button = Item(sheet, page, id))
+            SendMessageA(button, BM_CLICK, 0, 0);
+}
+
+void MoveTrackbar(DChartPropDlg& sheet, uint8_t which, uint8_t pos)
+{
+    constexpr int kSliders[] = { IDC_CHART_SHIFT_X, IDC_CHART_SHIFT_Y, IDC_CHART_BAR_WIDTH };
+    const int id = kSliders[which % 3];
+    const HWND slider = ::GetDlgItem(sheet.m_hWnd, id);
+    SendMessageA(slider, TBM_SETPOS, TRUE, pos % 101);
+    SendMessageA(sheet.m_hWnd, id == IDC_CHART_SHIFT_Y ? WM_VSCROLL : WM_HSCROLL,
+        MAKEWPARAM(TB_THUMBPOSITION, pos % 101), reinterpret_cast<LPARAM>(slider));
+}
+
+// The editor over a cell of the grid, given a text and committed.
+void CommitCell(DChartPropDlg& sheet, uint8_t row, uint8_t col, const std::string& text)
+{
+    auto* page = dynamic_cast<DChartDataPage*>(sheet.GetPage(DChartPropDlg::PageData));
+    if (!page || !page->GetGrid().Wnd())
+        return;
+    const DChartDataPage::Grid& grid = page->GetGrid();
+    grid.SetShort(outside::GridDispRow, static_cast<short>(row % (grid.GetShort(outside::GridDispRows) + 1)));
+    grid.SetShort(outside::GridDispCol, static_cast<short>(col % (grid.GetShort(outside::GridDispCols) + 1)));
+    if (page->GetEditor().m_hWnd)
+        page->GetEditor().SetWindowText(text.c_str());
+    page->CommitEdit();
+}
+
+// A button of the data page; the count or new-table dialog it opens is given `count`.
+void PressDataButton(DChartPropDlg& sheet, uint8_t which, uint8_t count)
+{
+    constexpr int kButtons[] = { IDC_DATA_ADD_ROWS, IDC_DATA_ADD_COLUMNS, IDC_DATA_INSERT_ROWS,
+        IDC_DATA_INSERT_COLUMNS, IDC_DATA_DELETE_ROW, IDC_DATA_DELETE_COLUMN, IDC_DATA_NEW };
+    const int id = kButtons[which % std::size(kButtons)];
+    const HWND button = Item(sheet, DChartPropDlg::PageData, id);
+    if (!button || !IsWindowEnabled(button))
+        return;
+    const std::string n = std::to_string(count % 100 + 1);
+    testkit::ModalScript script;
+    if (id == IDC_DATA_NEW) {
+        script.SetControlText(IDC_NEW_TABLE_ROWS, n).SetControlText(IDC_NEW_TABLE_COLUMNS, n);
+    } else if (id != IDC_DATA_DELETE_ROW && id != IDC_DATA_DELETE_COLUMN) {
+        script.SetControlText(IDC_COUNT_EDIT, n);
+    }
+    if (id != IDC_DATA_DELETE_ROW && id != IDC_DATA_DELETE_COLUMN)
+        script.Click(IDOK);
+    Notify(button, BN_CLICKED);
+    testkit::PumpMessages();
+}
+
+void TypeAxisBox(DChartPropDlg& sheet, uint8_t which, const std::string& text)
+{
+    const HWND box = Item(sheet, DChartPropDlg::PageAxes, kAxisBoxes[which % std::size(kAxisBoxes)]);
+    if (!box)
+        return;
+    SetWindowTextA(box, text.c_str());
+    Notify(box, CBN_KILLFOCUS);
+    Notify(box, EN_KILLFOCUS);
+}
+
+void DrawPreview(DChartPropDlg& sheet)
+{
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(memory, 64, 48);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    CDC dc;
+    dc.Attach(memory);
+    sheet.GetPreview().DrawG(&dc, CRect(0, 0, 63, 47));
+    dc.Detach();
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::FuzzInput in(data, size);
+    ChartData model;
+    model.type = static_cast<DCHARTTYPE>(in.TakeByte() % 4);
+    model.grtp = jvchart::DefaultSubtype(model.type);
+    DChartPropDlg sheet(&model);
+    sheet.m_nStartTab = DChartPropDlg::TabData;
+    if (!sheet.Create(DChartPropDlg::IDD))
+        return 0;
+    sheet.ShowWindow(SW_SHOW);
+    testkit::PumpMessages();
+
+    for (int edit = 0; edit < kMaxEdits && !in.Rest().empty(); ++edit) {
+        const uint8_t op = in.TakeByte();
+        const uint8_t a = in.TakeByte();
+        const uint8_t b = in.TakeByte();
+        switch (op % 6) {
+        case 0:
+            if (HWND radio = Item(sheet, DChartPropDlg::PageType, IDC_CHART_TYPE_FIRST + a % 28))
+                SendMessageA(radio, BM_CLICK, 0, 0);
+            break;
+        case 1:
+            PressStyle(sheet, a);
+            break;
+        case 2:
+            MoveTrackbar(sheet, a, b);
+            break;
+        case 3:
+            CommitCell(sheet, a, b, TakeText(in));
+            break;
+        case 4:
+            PressDataButton(sheet, a, b);
+            break;
+        case 5:
+            TypeAxisBox(sheet, a, TakeText(in));
+            break;
+        }
+        sheet.Refresh();
+        DrawPreview(sheet);
+    }
+    testkit::PumpMessages();
+    sheet.DestroyWindow();
+    testkit::PumpMessages();
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Reads arbitrary bytes as the blocks of a media library item in a document ("LIID", "LPAT" and
+// the content list "LDAT"). An item read is stored again and read back: the second read must
+// give an item whenever the first held its picture.
+#include <zqlib/LibItems.h>
+
+#include <chunkio32/DRIFF.h>
+#include <pravane/kernel/ByteOrder.h>
+
+#include <FuzzInput.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void AppendHeader(std::vector<uint8_t>& file, const char* id, uint32_t size, const char* type)
+{
+    uint8_t header[12];
+    std::copy(id, id + 4, header);
+    kernel::StoreLE<uint32_t>(header + 4, size);
+    std::copy(type, type + 4, header + 8);
+    file.insert(file.end(), header, header + sizeof header);
+}
+
+// The blocks as the children of a document "TEST".
+bool WriteItemDocument(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> file;
+    AppendHeader(file, "RIFF", static_cast<uint32_t>(4 + size + (size & 1)), "TEST");
+    file.insert(file.end(), data, data + size);
+    if (size & 1)
+        file.push_back(0);
+    return fuzz::WriteWholeFile(path, file);
+}
+
+std::unique_ptr<DLibItem> LoadDocument(const std::string& path)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        return nullptr;
+    DRIFF riff { 0, file };
+    DWORD size = 0;
+    std::unique_ptr<DLibItem> item;
+    if (riff.FindBlock("TEST", &size) == BIO_RIFF)
+        item.reset(DLibItem::LoadItem(riff));
+    riff.ExitFromBlock();
+    BIO_CloseFile(file);
+    return item;
+}
+
+bool SaveDocument(const std::string& path, DLibItem& item)
+{
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_WRITE);
+    if (!file)
+        return false;
+    DRIFF riff { 0, file };
+    bool ok = riff.OpenNewBlock("TEST", MMIO_CREATERIFF) == 0;
+    if (ok) {
+        ok = item.SaveItem(riff) != 0;
+        ok = riff.CloseBlock() == 0 && ok;
+    }
+    return BIO_CloseFile(file) == 0 && ok;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    fuzz::ScratchFolder folder("library-item-blocks");
+    const std::string input = folder.File("in.riff");
+    if (!WriteItemDocument(input, data, size))
+        return 0;
+    std::unique_ptr<DLibItem> item = LoadDocument(input);
+    if (!item)
+        return 0;
+    item->GetCRC();
+    // A raster item without an image stores an empty content list, which reads as no item.
+    auto* raster = dynamic_cast<DLibDib*>(item.get());
+    const bool whole = !raster || raster->GetDIB().m_hImage;
+    const std::string output = folder.File("out.riff");
+    if (!SaveDocument(output, *item))
+        return 0;
+    if (whole && !LoadDocument(output))
+        std::abort();
+    return 0;
+}

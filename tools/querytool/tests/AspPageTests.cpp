@@ -1,0 +1,168 @@
+// The server pages `querytool generate --asp` writes: golden pages for the sample's queries and
+// the edge cases (a file data source, a query without controls or columns, sort order without
+// conditions, author text holding a quote and "%>"), each page's HTML through xmllint with its
+// script blocks left out, and every page through a small lexical check of its VBScript.
+#include "QueryDocument.h"
+
+#include <RunTool.h>
+
+#include <jvcgi32/DDB.h>
+#include <jvcgi32/DQuery.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <array>
+#include <functional>
+
+namespace {
+
+using tooltest::ReadWhole;
+using tooltest::RunProgram;
+using tooltest::RunTool;
+
+// The page with its <% %> blocks left out: the HTML the server sends around them.
+std::string WithoutScriptBlocks(const std::string& page)
+{
+    std::string html;
+    size_t at = 0;
+    for (size_t start; (start = page.find("<%", at)) != std::string::npos;) {
+        html += page.substr(at, start - at);
+        const size_t end = page.find("%>", start + 2);
+        at = end == std::string::npos ? page.size() : end + 2;
+    }
+    return html + page.substr(std::min(at, page.size()));
+}
+
+class AspPageTest : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        ToolFolderTest::SetUp();
+        auto sample = RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder);
+        ASSERT_EQ(sample.status, 0) << sample.err;
+    }
+
+    // Writes a copy of the sample changed by `change` as `name`.qdoc.
+    void Change(const std::string& name, const std::function<void(querytool::QueryDocument&)>& change)
+    {
+        querytool::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        change(document);
+        ASSERT_EQ(querytool::SaveQueries(document, (m_folder / (name + ".qdoc")).string()), "");
+    }
+
+    std::string Generate(const std::string& document, const std::string& query, const std::string& page)
+    {
+        auto run = RunTool("querytool", { "generate", "--asp", document, query, page }, m_folder);
+        EXPECT_EQ(run.status, 0) << page << run.err;
+        return ReadWhole(m_folder / page);
+    }
+};
+
+TEST_F(AspPageTest, PagesMatchTheirGoldenCopiesAndPassTheChecks)
+{
+    Change("access", [](querytool::QueryDocument& document) {
+        document.FindAction("FindItems")->m_pQuery->m_pDatabase->m_nDSNType = 1; // Microsoft Access
+    });
+    Change("nocolumns", [](querytool::QueryDocument& document) {
+        document.FindAction("ListItems")->m_pQuery->m_Select.DeleteAll();
+    });
+    Change("ordered", [](querytool::QueryDocument& document) {
+        DQuery* query = document.FindAction("ListItems")->m_pQuery;
+        auto* order = new DQueryOrder;
+        order->m_pField = FindField("Catalog.Items.Price");
+        order->m_pTable = order->m_pField->m_pParent;
+        order->TakeNamesFromNodes();
+        query->m_Order.AddTail(order);
+    });
+    Change("hostile", [](querytool::QueryDocument& document) {
+        FindField("Catalog.Items.Name")->m_strLocation = "Say \"hi\" %> now";
+        document.FindAction("AddItem")->m_pQuery->m_pDatabase->m_nDSNType = 5; // Paradox
+    });
+    const std::vector<std::array<std::string, 3>> pages = {
+        { "catalog.qdoc", "FindItems", "FindItems.asp" },
+        { "catalog.qdoc", "ListItems", "ListItems.asp" },
+        { "catalog.qdoc", "AddItem", "AddItem.asp" },
+        { "catalog.qdoc", "Reprice", "Reprice.asp" },
+        { "catalog.qdoc", "RemoveItem", "RemoveItem.asp" },
+        { "access.qdoc", "FindItems", "AccessSelect.asp" },
+        { "nocolumns.qdoc", "ListItems", "NoColumns.asp" },
+        { "ordered.qdoc", "ListItems", "OrderedOnly.asp" },
+        { "hostile.qdoc", "AddItem", "HostileText.asp" },
+    };
+    for (const auto& [document, query, name] : pages) {
+        SCOPED_TRACE(name);
+        const std::string page = Generate(document, query, name);
+        if (page != ReadWhole(std::filesystem::path(QUERYTOOL_GOLDEN_DIR) / name)) {
+            const auto actual = std::filesystem::temp_directory_path() / "querytool-asp-actual";
+            std::filesystem::create_directories(actual);
+            std::ofstream(actual / name, std::ios::binary) << page;
+            ADD_FAILURE() << "the page differs from its golden copy; it is in " << (actual / name);
+        }
+        std::ofstream(m_folder / (name + ".html"), std::ios::binary) << WithoutScriptBlocks(page);
+        auto lint
+            = RunProgram("/usr/bin/xmllint", { "xmllint", "--html", "--noout", name + ".html" }, m_folder);
+        EXPECT_EQ(lint.status, 0) << lint.err;
+        EXPECT_EQ(lint.err, "");
+    }
+    std::vector<std::string> check = { "python3", ASP_LEXICAL_CHECK };
+    for (const auto& page : pages)
+        check.push_back(page[2]);
+    auto lexical = RunProgram("/usr/bin/python3", check, m_folder);
+    EXPECT_EQ(lexical.status, 0) << lexical.out;
+}
+
+TEST_F(AspPageTest, TheEdgeCasesReadAsWritten)
+{
+    Change("access", [](querytool::QueryDocument& document) {
+        document.FindAction("FindItems")->m_pQuery->m_pDatabase->m_nDSNType = 1;
+    });
+    const std::string access = Generate("access.qdoc", "FindItems", "a.asp");
+    // The data file lies in the folder the site's administrator sets, never in the web folder.
+    EXPECT_NE(access.find("DataSource = \"Driver={Microsoft Access Driver (*.mdb)}; DBQ=\" & "
+                          "Application(\"DataFolder\") & \"/Catalog.mdb;\"\r\n"),
+        std::string::npos);
+    EXPECT_EQ(access.find("Server.MapPath"), std::string::npos);
+    EXPECT_NE(access.find("<!--#include virtual=\"Results.inc\"-->"), std::string::npos);
+    EXPECT_EQ(access.find("Request(\"sql\")"), std::string::npos);
+
+    const std::string list = Generate("catalog.qdoc", "ListItems", "l.asp");
+    EXPECT_NE(
+        list.find("Dim controls(0)\r\ncontrolsnumber = 0\r\nDim controlvalues(0)\r\n"), std::string::npos);
+    EXPECT_NE(list.find("Dim columns(5)\r\ncolumnsnumber = 6\r\n"), std::string::npos);
+}
+
+using AspLexicalCheck = tooltest::ToolFolderTest;
+
+TEST_F(AspLexicalCheck, FindsWhatWouldBreakAPage)
+{
+    struct Case {
+        const char* page;
+        bool passes;
+    };
+    const Case cases[] = {
+        { "<%\r\nx = \"a\"\"b\" & f(1)\r\n%>", true },
+        { "<%\r\ns = \"a\"_\r\n&\"b\"\r\n%>", true },
+        { "<%\r\nx = \"a%>b\"\r\n%>", false }, // the literal ended the block
+        { "<%\r\nx = \"open\r\n%>", false },
+        { "<%\r\nx = f(1\r\n%>", false },
+        { "<%\r\nx = a _ b\r\n%>", false },
+        { "<%\r\nx = 1\r\n", false },
+        { "x %> y", false },
+    };
+    // One run over every case: the checker names each page it finds a problem in.
+    std::vector<std::string> check = { "python3", ASP_LEXICAL_CHECK };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        check.push_back("case" + std::to_string(i) + ".asp");
+        std::ofstream(m_folder / check.back(), std::ios::binary) << cases[i].page;
+    }
+    const std::string found = RunProgram("/usr/bin/python3", check, m_folder).out;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].page);
+        EXPECT_EQ(found.find("case" + std::to_string(i) + ".asp:") == std::string::npos, cases[i].passes)
+            << found;
+    }
+}
+
+} // namespace

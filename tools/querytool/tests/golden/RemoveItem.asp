@@ -1,0 +1,68 @@
+<%
+ScriptPath = ""
+message = ""
+PageSize =  7
+'----------Columns section------------
+Dim columns(0)
+columnsnumber = 1
+Dim columntype(0)
+Dim columnswithtables(0)
+Dim captions(0)
+Dim controls(0)
+controlsnumber = 1
+Dim controlvalues(1)
+Dim controlkinds(1)
+columns(0) = "Name"
+columnswithtables(0) = "Items.Name"
+captions(0) = "Item name"
+columntype(0) = "NONE"
+controls(0) = "NameBox"
+controlvalues(0) = ""
+controlkinds(0) = "text where"
+%>
+<%
+'----------section for getting Control Values------------
+Sub GetControls
+    Dim i, value
+    For i = 0 To controlsnumber - 1
+        value = Request(controls(i)) & ""
+        If Left(controlkinds(i), 5) = "check" Then
+            If value <> "" And UCase(value) <> "NO" Then
+                value = "YES"
+            Else
+                value = "NO"
+            End If
+        End If
+        value = Replace(value, "|", "")
+        If InStr(controlkinds(i), " where") > 0 And value = "" Then
+            message = "The value of " & controls(i) & " is needed to choose the records."
+        ElseIf Left(controlkinds(i), 6) = "number" And Not IsPlainNumber(value) Then
+            message = "The value of " & controls(i) & " is not a number."
+        ElseIf Left(controlkinds(i), 4) = "date" And InStr(value, "#") > 0 Then
+            message = "The value of " & controls(i) & " is not a date or time."
+        ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
+            message = "The value of " & controls(i) & " may not hold % or _."
+        End If
+        controlvalues(i) = Replace(value, "'", "''")
+    Next
+End Sub
+
+Function IsPlainNumber(text)
+    Dim pattern
+    Set pattern = New RegExp
+    pattern.Pattern = "^[+-]?[0-9]+(\.[0-9]+)?$"
+    IsPlainNumber = pattern.Test(text)
+End Function
+'----------SQL statement section------------
+%>
+<%
+DataSource = "Catalog"
+Dim columnvalues(0)
+call GetControls
+GeneratedSQL = ""
+If message = "" Then
+GeneratedSQL= "DELETE FROM Items"_
+&" WHERE Items.Name = '"&controlvalues(0)&"'"
+End If
+%>
+<!--#include virtual="DeleteCommand.inc"-->
