@@ -8,8 +8,7 @@
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/AnsiText.h>
 #include <pravane/ole/ClassRegistry.h>
-#include <pravane/ole/Dispatch.h>
-#include <pravane/ole/HostedControl.h>
+#include <pravane/ole/WindowedControl.h>
 
 #include <win32/OleAuto.h>
 
@@ -41,45 +40,16 @@ std::optional<LONG> NumberArg(const VARIANT& arg)
     }
 }
 
-class HostedGrid final : public ole::DispatchObject<ole::IControlWindow>, private GridEvents {
+class HostedGrid final
+    : public ole::WindowedControl<GridEvents, GridControl, CreateGridWindow, GridFromWindow> {
 public:
-    ~HostedGrid() override
-    {
-        if (GridControl* grid = GridFromWindow(m_hwnd))
-            grid->SetEventSink(nullptr);
-    }
-
-    HRESULT CreateControlWindow(HWND hWndParent, const RECT& rect, UINT nID, HWND* phWnd) override
-    {
-        if (!phWnd)
-            return E_POINTER;
-        *phWnd = nullptr;
-        if (m_hwnd)
-            return E_UNEXPECTED;
-        m_hwnd = CreateGridWindow(hWndParent, rect, nID);
-        if (!m_hwnd)
-            return E_FAIL;
-        if (GridControl* grid = GridFromWindow(m_hwnd); grid && m_site)
-            grid->SetEventSink(this);
-        *phWnd = m_hwnd;
-        return S_OK;
-    }
-
-    HRESULT SetEventSink(ole::IControlEventSink* pSink) override
-    {
-        m_site = ole::ComPtr<ole::IControlEventSink>(pSink);
-        if (GridControl* grid = GridFromWindow(m_hwnd))
-            grid->SetEventSink(pSink ? this : nullptr);
-        return S_OK;
-    }
-
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
         VARIANT* pVarResult, EXCEPINFO*, UINT*) override
     {
         return kernel::ExportBoundary(E_OUTOFMEMORY, [&]() -> HRESULT {
             if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
                 return hr;
-            GridControl* grid = GridFromWindow(m_hwnd);
+            GridControl* grid = ControlOfWindow();
             if (!grid)
                 return E_FAIL; // the window went away before its object
             // A handler of an event the call raises may drop the container's reference.
@@ -259,18 +229,6 @@ private:
         args[1].vt = VT_I2, args[1].iVal = shift;
         Fire(GridEventKeyDown, args, 2);
     }
-
-    // The sink may drop the control, and the site may disconnect the sink, while the event is
-    // out: both stay alive until it returns.
-    void Fire(DISPID dispid, VARIANT* args, UINT argCount)
-    {
-        const ole::ComPtr<IDispatch> self(this);
-        if (const ole::ComPtr<ole::IControlEventSink> site = m_site)
-            site->OnEvent(dispid, args, argCount);
-    }
-
-    HWND m_hwnd = nullptr;
-    ole::ComPtr<ole::IControlEventSink> m_site;
 };
 
 // Linking the library is enough for containers to find the control by its class id.

@@ -3,117 +3,85 @@
 #include "GridWindow.h"
 
 #include <pravane/grid/Grid.h>
-#include <pravane/user/WindowProcBoundary.h>
+#include <pravane/user/OwningWindowClass.h>
 
 namespace outside {
 namespace {
-
-GridControl* ControlOf(HWND hwnd)
-{
-    return reinterpret_cast<GridControl*>(GetWindowLongPtrA(hwnd, 0));
-}
 
 POINT PointOf(LPARAM lParam)
 {
     return { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
 }
 
-LRESULT CALLBACK GridWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT GridMessage(GridControl& self, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    return user::WindowProcBoundary(msg, [&]() -> LRESULT {
-        if (msg == WM_NCCREATE) {
-            SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new GridControl(hwnd)));
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
-        }
-        GridControl* self = ControlOf(hwnd);
-        if (!self)
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
-        const UINT keys = static_cast<UINT>(wParam);
-        switch (msg) {
-        case WM_NCDESTROY:
-            SetWindowLongPtrA(hwnd, 0, 0);
-            delete self;
-            return DefWindowProcA(hwnd, msg, wParam, lParam);
-        case WM_ERASEBKGND:
-            return 1; // every pixel is painted
-        case WM_PAINT:
-            self->OnPaint();
-            return 0;
-        case WM_SIZE:
-            self->OnSize();
-            return 0;
-        case WM_VSCROLL:
-            self->OnScroll(SB_VERT, LOWORD(wParam));
-            return 0;
-        case WM_HSCROLL:
-            self->OnScroll(SB_HORZ, LOWORD(wParam));
-            return 0;
-        case WM_MOUSEWHEEL:
-            self->OnMouseWheel(static_cast<short>(HIWORD(wParam)));
-            return 0;
-        case WM_NCLBUTTONDOWN:
-            // A click on a scroll bar takes the focus too, so an editor over a cell finishes
-            // before its cell scrolls away.
-            if (GetFocus() != hwnd)
-                SetFocus(hwnd);
-            return IsWindow(hwnd) ? DefWindowProcA(hwnd, msg, wParam, lParam) : 0;
-        case WM_LBUTTONDOWN:
-            self->OnButtonDown(keys, PointOf(lParam), 1);
-            return 0;
-        case WM_RBUTTONDOWN:
-            self->OnButtonDown(keys, PointOf(lParam), 2);
-            return 0;
-        case WM_MBUTTONDOWN:
-            self->OnButtonDown(keys, PointOf(lParam), 4);
-            return 0;
-        case WM_LBUTTONDBLCLK:
-            self->OnLButtonDblClk(keys, PointOf(lParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            self->OnMouseMove(keys, PointOf(lParam));
-            return 0;
-        case WM_LBUTTONUP:
-        case WM_CAPTURECHANGED:
-            self->OnLButtonUp();
-            return 0;
-        case WM_KEYDOWN:
-            self->OnKeyDown(static_cast<int>(wParam));
-            return 0;
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            self->OnFocusChange();
-            return 0;
-        case WM_GETDLGCODE:
-            return DLGC_WANTARROWS;
-        case WM_SETFONT:
-            self->SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
-            return 0;
-        case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(self->Font());
-        }
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    });
-}
-
-bool RegisterGridClass()
-{
-    static const bool registered = [] {
-        WNDCLASSA wc {};
-        wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-        wc.lpfnWndProc = GridWndProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = kGridWindowClass;
-        return RegisterClassA(&wc) != 0;
-    }();
-    return registered;
+    const UINT keys = static_cast<UINT>(wParam);
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1; // every pixel is painted
+    case WM_PAINT:
+        self.OnPaint();
+        return 0;
+    case WM_SIZE:
+        self.OnSize();
+        return 0;
+    case WM_VSCROLL:
+        self.OnScroll(SB_VERT, LOWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        self.OnScroll(SB_HORZ, LOWORD(wParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+        self.OnMouseWheel(static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        // A click on a scroll bar takes the focus too, so an editor over a cell finishes
+        // before its cell scrolls away.
+        if (GetFocus() != hwnd)
+            SetFocus(hwnd);
+        return IsWindow(hwnd) ? DefWindowProcA(hwnd, msg, wParam, lParam) : 0;
+    case WM_LBUTTONDOWN:
+        self.OnButtonDown(keys, PointOf(lParam), 1);
+        return 0;
+    case WM_RBUTTONDOWN:
+        self.OnButtonDown(keys, PointOf(lParam), 2);
+        return 0;
+    case WM_MBUTTONDOWN:
+        self.OnButtonDown(keys, PointOf(lParam), 4);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        self.OnLButtonDblClk(keys, PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        self.OnMouseMove(keys, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        self.OnLButtonUp();
+        return 0;
+    case WM_KEYDOWN:
+        self.OnKeyDown(static_cast<int>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        self.OnFocusChange();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_SETFONT:
+        self.SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(self.Font());
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
 } // namespace
 
 HWND CreateGridWindow(HWND parent, const RECT& rc, UINT id)
 {
-    if (!RegisterGridClass())
+    if (!user::RegisterOwningWindowClass<GridControl, GridMessage>(kGridWindowClass))
         return nullptr;
     // Containers lay editors over the grid's cells: the grid paints around its siblings.
     return CreateWindowExA(WS_EX_CLIENTEDGE, kGridWindowClass, "",
@@ -123,10 +91,7 @@ HWND CreateGridWindow(HWND parent, const RECT& rc, UINT id)
 
 GridControl* GridFromWindow(HWND hwnd)
 {
-    char name[32] = {};
-    if (!hwnd || !GetClassNameA(hwnd, name, sizeof(name)) || std::string_view(name) != kGridWindowClass)
-        return nullptr;
-    return ControlOf(hwnd);
+    return user::OwnedObject<GridControl>(hwnd, kGridWindowClass);
 }
 
 } // namespace outside

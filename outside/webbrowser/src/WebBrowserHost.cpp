@@ -12,8 +12,7 @@
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/AnsiText.h>
 #include <pravane/ole/ClassRegistry.h>
-#include <pravane/ole/Dispatch.h>
-#include <pravane/ole/HostedControl.h>
+#include <pravane/ole/WindowedControl.h>
 
 #include <optional>
 #include <string>
@@ -48,38 +47,9 @@ bool IntArg(const VARIANT& v, LONG& out)
     }
 }
 
-class HostedWebBrowser final : public ole::DispatchObject<ole::IControlWindow>, private WebBrowserEvents {
+class HostedWebBrowser final : public ole::WindowedControl<WebBrowserEvents, WebBrowser,
+                                   CreateWebBrowserWindow, WebBrowserFromWindow> {
 public:
-    ~HostedWebBrowser() override
-    {
-        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
-            browser->SetEventSink(nullptr);
-    }
-
-    HRESULT CreateControlWindow(HWND hWndParent, const RECT& rect, UINT nID, HWND* phWnd) override
-    {
-        if (!phWnd)
-            return E_POINTER;
-        *phWnd = nullptr;
-        if (m_hwnd)
-            return E_UNEXPECTED;
-        m_hwnd = CreateWebBrowserWindow(hWndParent, rect, nID);
-        if (!m_hwnd)
-            return E_FAIL;
-        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd); browser && m_site)
-            browser->SetEventSink(this);
-        *phWnd = m_hwnd;
-        return S_OK;
-    }
-
-    HRESULT SetEventSink(ole::IControlEventSink* pSink) override
-    {
-        m_site = ole::ComPtr<ole::IControlEventSink>(pSink);
-        if (WebBrowser* browser = WebBrowserFromWindow(m_hwnd))
-            browser->SetEventSink(pSink ? this : nullptr);
-        return S_OK;
-    }
-
     HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT*) override
     {
@@ -87,7 +57,7 @@ public:
         return kernel::ExportBoundary(E_OUTOFMEMORY, [&]() -> HRESULT {
             if (const HRESULT hr = CheckCall(riid, wFlags, pDispParams); FAILED(hr))
                 return hr;
-            WebBrowser* browser = WebBrowserFromWindow(m_hwnd);
+            WebBrowser* browser = ControlOfWindow();
             if (!browser)
                 return E_FAIL; // the window went away before its object
             if (wFlags & DISPATCH_METHOD)
@@ -215,7 +185,7 @@ private:
             rc.bottom = rc.top + value;
             break;
         }
-        MoveWindow(m_hwnd, rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), TRUE);
+        MoveWindow(Window(), rc.left, rc.top, gdi::Width(rc), gdi::Height(rc), TRUE);
         return S_OK;
     }
 
@@ -232,8 +202,8 @@ private:
     RECT RectInParent() const
     {
         RECT rc {};
-        GetWindowRect(m_hwnd, &rc);
-        MapWindowPoints(nullptr, GetParent(m_hwnd), reinterpret_cast<POINT*>(&rc), 2);
+        GetWindowRect(Window(), &rc);
+        MapWindowPoints(nullptr, GetParent(Window()), reinterpret_cast<POINT*>(&rc), 2);
         return rc;
     }
 
@@ -281,18 +251,6 @@ private:
         Fire(dispid, &arg, 1);
         VariantClear(&arg);
     }
-
-    // The sink may drop the control (a handler destroying its window), and the site may
-    // disconnect the sink, while the event is out: both stay alive until it returns.
-    void Fire(DISPID dispid, VARIANT* args, UINT argCount)
-    {
-        const ole::ComPtr<IDispatch> self(this);
-        if (const ole::ComPtr<ole::IControlEventSink> site = m_site)
-            site->OnEvent(dispid, args, argCount);
-    }
-
-    HWND m_hwnd = nullptr;
-    ole::ComPtr<ole::IControlEventSink> m_site;
 };
 
 // Linking the library is enough for hosts to find the control by its class id.
