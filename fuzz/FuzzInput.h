@@ -1,5 +1,6 @@
 // What the fuzz targets share: taking an input apart into a file image and a program of steps,
-// and scratch files and folders in memory where there is a tmpfs.
+// wrapping bytes in block headers, and scratch files and folders in memory where there is a
+// tmpfs.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -49,6 +51,16 @@ private:
     const uint8_t* m_data;
     size_t m_size;
 };
+
+// Appends the header of a block that holds others: its four-character id ("RIFF", "LIST"), its
+// size, little-endian, and the four-character type of what it holds.
+inline void AppendBlockHeader(std::vector<uint8_t>& file, const char* id, uint32_t size, const char* type)
+{
+    file.insert(file.end(), id, id + 4);
+    for (int shift = 0; shift < 32; shift += 8)
+        file.push_back(static_cast<uint8_t>(size >> shift));
+    file.insert(file.end(), type, type + 4);
+}
 
 inline bool WriteWholeFile(const std::string& path, std::span<const uint8_t> bytes)
 {

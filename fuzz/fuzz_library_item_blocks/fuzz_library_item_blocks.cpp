@@ -4,7 +4,6 @@
 #include <zqlib/LibItems.h>
 
 #include <chunkio32/DRIFF.h>
-#include <pravane/kernel/ByteOrder.h>
 
 #include <FuzzInput.h>
 
@@ -15,20 +14,11 @@
 
 namespace {
 
-void AppendHeader(std::vector<uint8_t>& file, const char* id, uint32_t size, const char* type)
-{
-    uint8_t header[12];
-    std::copy(id, id + 4, header);
-    kernel::StoreLE<uint32_t>(header + 4, size);
-    std::copy(type, type + 4, header + 8);
-    file.insert(file.end(), header, header + sizeof header);
-}
-
 // The blocks as the children of a document "TEST".
 bool WriteItemDocument(const std::string& path, const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> file;
-    AppendHeader(file, "RIFF", static_cast<uint32_t>(4 + size + (size & 1)), "TEST");
+    fuzz::AppendBlockHeader(file, "RIFF", static_cast<uint32_t>(4 + size + (size & 1)), "TEST");
     file.insert(file.end(), data, data + size);
     if (size & 1)
         file.push_back(0);

@@ -4,7 +4,6 @@
 #include <wordhost/WordHost.h>
 
 #include <chunkio32/DRIFF.h>
-#include <pravane/kernel/ByteOrder.h>
 
 #include <FuzzInput.h>
 
@@ -14,22 +13,13 @@
 
 namespace {
 
-void AppendHeader(std::vector<uint8_t>& file, const char* id, uint32_t size, const char* type)
-{
-    uint8_t header[12];
-    std::copy(id, id + 4, header);
-    kernel::StoreLE<uint32_t>(header + 4, size);
-    std::copy(type, type + 4, header + 8);
-    file.insert(file.end(), header, header + sizeof header);
-}
-
 // The blocks as the children of "TLST" in a document "TEST".
 bool WriteTableFile(const std::string& path, const uint8_t* data, size_t size)
 {
     std::vector<uint8_t> file;
     const auto listSize = static_cast<uint32_t>(4 + size);
-    AppendHeader(file, "RIFF", 4 + 8 + listSize + (listSize & 1), "TEST");
-    AppendHeader(file, "LIST", listSize, "TLST");
+    fuzz::AppendBlockHeader(file, "RIFF", 4 + 8 + listSize + (listSize & 1), "TEST");
+    fuzz::AppendBlockHeader(file, "LIST", listSize, "TLST");
     file.insert(file.end(), data, data + size);
     if (listSize & 1)
         file.push_back(0);
