@@ -16,6 +16,20 @@ constexpr LONG kMaxCellTwips = 15 * 4096;
 
 const std::string kNoText;
 
+// The first scrolled row or column from which the rest of the axis still fills the room the
+// client leaves after the fixed one: where scrolling stops.
+int LastScrollStart(const GridAxis& axis, int clientPixels)
+{
+    const long long room = clientPixels - axis.Pixels(0);
+    int first = axis.Count() - 1;
+    long long used = axis.Pixels(first);
+    while (first > 1 && used + axis.Pixels(first - 1) <= room) {
+        --first;
+        used += axis.Pixels(first);
+    }
+    return std::max(1, first);
+}
+
 } // namespace
 
 GridAxis::GridAxis(LONG defaultTwips)
@@ -149,27 +163,12 @@ void GridModel::Select(GridCell anchor, GridCell extent)
 
 int GridModel::MaxTopRow(int clientHeight) const
 {
-    // The first row from which the rest still fills the room below the fixed row.
-    const long long room = clientHeight - m_rows.Pixels(0);
-    int top = Rows() - 1;
-    long long used = m_rows.Pixels(top);
-    while (top > 1 && used + m_rows.Pixels(top - 1) <= room) {
-        --top;
-        used += m_rows.Pixels(top);
-    }
-    return std::max(1, top);
+    return LastScrollStart(m_rows, clientHeight);
 }
 
 int GridModel::MaxLeftCol(int clientWidth) const
 {
-    const long long room = clientWidth - m_cols.Pixels(0);
-    int left = Cols() - 1;
-    long long used = m_cols.Pixels(left);
-    while (left > 1 && used + m_cols.Pixels(left - 1) <= room) {
-        --left;
-        used += m_cols.Pixels(left);
-    }
-    return std::max(1, left);
+    return LastScrollStart(m_cols, clientWidth);
 }
 
 void GridModel::ScrollTo(int topRow, int leftCol, SIZE client)
