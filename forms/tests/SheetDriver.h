@@ -4,6 +4,7 @@
 
 #include "QueryFixtures.h"
 
+#include <testkit/ControlItems.h>
 #include <testkit/ModalScript.h>
 #include <win32/CommCtrl.h>
 #include <win32/Controls.h>
@@ -108,23 +109,8 @@ inline void SelectInList(HWND window, int id, std::vector<int> indexes)
         SendDlgItemMessageA(window, id, LB_SETSEL, TRUE, index);
 }
 
-inline HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code)
-{
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-}
-
-inline std::string TreeText(HWND tree, HTREEITEM item)
-{
-    char text[256] {};
-    TVITEMA tvi {};
-    tvi.mask = TVIF_TEXT;
-    tvi.hItem = item;
-    tvi.pszText = text;
-    tvi.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-    return text;
-}
+using testkit::TreeNext;
+using testkit::TreeText;
 
 inline void TreeSelect(HWND tree, HTREEITEM item)
 {

@@ -27,32 +27,15 @@ std::vector<std::string> Rows(HWND page)
 {
     const HWND list = ValueList(page);
     std::vector<std::string> rows;
-    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-        std::string cells;
-        for (int column = 0; column < 2; ++column) {
-            char text[128] {};
-            LVITEMA item {};
-            item.iSubItem = column;
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            cells += (column ? "=" : "") + std::string(text);
-        }
-        rows.push_back(cells);
-    }
+    for (int row = 0; row < ListView_GetItemCount(list); ++row)
+        rows.push_back(testkit::ListViewText(list, row, 0) + "=" + testkit::ListViewText(list, row, 1));
     return rows;
 }
 
 // Focuses and selects the row of `field` alone.
 void PickRow(HWND page, const std::string& field)
 {
-    const HWND list = ValueList(page);
-    const std::vector<std::string> rows = Rows(page);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        const bool mine = rows[static_cast<size_t>(row)].rfind(field + "=", 0) == 0;
-        ListView_SetItemState(
-            list, row, mine ? LVIS_FOCUSED | LVIS_SELECTED : 0, LVIS_FOCUSED | LVIS_SELECTED);
-    }
+    testkit::PickListViewRow(ValueList(page), field);
 }
 
 // The steps of one Set Value on the value box `box`.

@@ -3,6 +3,7 @@
 
 #include "QuerySheetIds.h"
 
+#include <testkit/ControlItems.h>
 #include <testkit/Pump.h>
 #include <win32/Controls.h>
 #include <win32/Dialogs.h>
@@ -60,20 +61,11 @@ void ChooseTab(HWND dialog, int index)
 // empty), searched depth first.
 HTREEITEM FindNode(HWND tree, HTREEITEM first, const std::string& start)
 {
-    for (HTREEITEM item = first; item; item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM,
-                                           TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        char text[128] {};
-        TVITEMA tvi {};
-        tvi.mask = TVIF_TEXT;
-        tvi.hItem = item;
-        tvi.pszText = text;
-        tvi.cchTextMax = sizeof text;
-        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-        if (std::string(text).rfind(start, 0) == 0 && !(start.empty() && text[0]))
+    for (HTREEITEM item = first; item; item = testkit::TreeNext(tree, item, TVGN_NEXT)) {
+        const std::string text = testkit::TreeText(tree, item);
+        if (text.rfind(start, 0) == 0 && !(start.empty() && !text.empty()))
             return item;
-        const auto child = reinterpret_cast<HTREEITEM>(
-            SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
-        if (HTREEITEM found = FindNode(tree, child, start))
+        if (HTREEITEM found = FindNode(tree, testkit::TreeNext(tree, item, TVGN_CHILD), start))
             return found;
     }
     return nullptr;
@@ -82,7 +74,7 @@ HTREEITEM FindNode(HWND tree, HTREEITEM first, const std::string& start)
 void SelectNode(HWND page, const std::string& start)
 {
     const HWND tree = GetDlgItem(page, IDC_CRITERIA_TREE);
-    const auto root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    const HTREEITEM root = testkit::TreeNext(tree, nullptr, TVGN_ROOT);
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FindNode(tree, root, start)));
 }
 
@@ -90,16 +82,7 @@ void SelectNode(HWND page, const std::string& start)
 void EditValueOf(HWND sheet, const char* field)
 {
     const HWND page = Page(sheet);
-    const HWND list = GetDlgItem(page, IDC_VALUE_LIST);
-    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-        char text[64] {};
-        LVITEMA item {};
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-        const UINT state = std::string(text) == field ? LVIS_FOCUSED | LVIS_SELECTED : 0;
-        ListView_SetItemState(list, row, state, LVIS_FOCUSED | LVIS_SELECTED);
-    }
+    testkit::PickListViewRow(GetDlgItem(page, IDC_VALUE_LIST), field);
     Press(page, IDC_VALUE_EDIT);
 }
 

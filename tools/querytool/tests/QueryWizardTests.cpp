@@ -36,17 +36,7 @@ testkit::ModalStep EditRow(const char* field)
 {
     return sheetdriver::Do([field](HWND sheet) {
         const HWND page = sheetdriver::CurrentPage(sheet);
-        const HWND list = GetDlgItem(page, IDC_VALUE_LIST);
-        for (int row = 0; row < ListView_GetItemCount(list); ++row) {
-            char text[64] {};
-            LVITEMA item {};
-            item.pszText = text;
-            item.cchTextMax = sizeof text;
-            SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            const bool mine = std::string(text) == field;
-            ListView_SetItemState(
-                list, row, mine ? LVIS_FOCUSED | LVIS_SELECTED : 0, LVIS_FOCUSED | LVIS_SELECTED);
-        }
+        testkit::PickListViewRow(GetDlgItem(page, IDC_VALUE_LIST), field);
         sheetdriver::Command(page, IDC_VALUE_EDIT);
     });
 }
