@@ -360,7 +360,7 @@ void DDB::MainWnd()
     query.m_strCommand = choice.command;
     CString caption = "Property sheet for query - " + query.m_strQueryName + "datasource" + "["
         + choice.database->m_strName + "]";
-    if (dialogs.RunQuerySheet(caption, query, *pDDBList, choice.database)) {
+    if (dialogs.RunQuerySheet(caption, query, *pDDBList, choice.database, nullptr)) {
         dialogs.ShowMessage(0, query.BuildWhereText());
     } else if (!hadQuery) {
         DelQObject(&query);

@@ -294,7 +294,7 @@ void DR_SQL::QueryWizard()
     if (!m_pQuery)
         return;
     m_pQuery->m_strCommand = choice.command;
-    if (!dialogs.RunQuerySheet("Query Properties", *m_pQuery, list, choice.database) && isNew)
+    if (!dialogs.RunQuerySheet("Query Properties", *m_pQuery, list, choice.database, this) && isNew)
         DropQuery();
 }
 

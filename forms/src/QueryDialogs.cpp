@@ -6,6 +6,7 @@
 #include <jvcgi32/DatabaseWizard.h>
 
 #include "LibraryModule.h"
+#include "QuerySheet.h"
 
 #include <win32/MessageBox.h>
 
@@ -49,9 +50,15 @@ DQueryDataSource DQueryDialogs::ChooseDataSource(DDBList& list, DBObject* databa
     return choice;
 }
 
-bool DQueryDialogs::RunQuerySheet(const CString&, DQuery&, DDBList&, DBObject*)
+bool DQueryDialogs::RunQuerySheet(
+    const CString& caption, DQuery& query, DDBList& list, DBObject* database, DR_SQL* action)
 {
-    return false;
+    DQueryPropertySheet sheet(caption, query.m_strCommand);
+    sheet.m_pQuery = &query;
+    sheet.m_pDatabase = database;
+    sheet.m_pDBList = &list;
+    sheet.m_pSQL = action;
+    return sheet.DoModal() == IDOK;
 }
 
 void DQueryDialogs::ShowMessage(UINT, const CString& text)

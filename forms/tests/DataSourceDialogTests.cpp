@@ -196,7 +196,7 @@ class SheetOnly : public DQueryDialogs {
 public:
     SheetOnly() { m_previous = Install(this); }
     ~SheetOnly() override { Install(m_previous); }
-    bool RunQuerySheet(const CString&, DQuery& query, DDBList&, DBObject* database) override
+    bool RunQuerySheet(const CString&, DQuery& query, DDBList&, DBObject* database, DR_SQL*) override
     {
         sheetDatabase = std::string(database->m_strName);
         sheetCommand = std::string(query.m_strCommand);

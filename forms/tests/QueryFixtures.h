@@ -114,7 +114,7 @@ public:
         offeredCommand = std::string(command);
         return source;
     }
-    bool RunQuerySheet(const CString& caption, DQuery& query, DDBList&, DBObject*) override
+    bool RunQuerySheet(const CString& caption, DQuery& query, DDBList&, DBObject*, DR_SQL*) override
     {
         sheetCaption = std::string(caption);
         if (editQuery)

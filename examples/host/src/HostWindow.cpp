@@ -1,7 +1,7 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters, the embedded objects and the acquisition dialog from the File menu, the sample form's field
-// dialogs from the Forms menu and the About dialog from the Help menu, closes from File > Exit and ends the
-// program when closed.
+// filters, the embedded objects and the acquisition dialog from the File menu, the sample form's
+// field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
+// closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -14,6 +14,7 @@
 #include "PublishedScriptWindow.h"
 #include "SampleDatabases.h"
 #include "SampleForm.h"
+#include "SampleQuery.h"
 #include "SamplePage.h"
 
 #include <jvimage32/Twain.h>
@@ -24,6 +25,8 @@ namespace host {
 namespace {
 
 constexpr char kMainWindowClass[] = "ZQMainWindow";
+// The query the Forms menu's Query Wizard edits.
+constexpr char kWizardQuery[] = "FindItems";
 // The Forms menu sits between File and Help.
 constexpr UINT kFormsMenuPosition = 1;
 
@@ -69,6 +72,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             return 0;
         case IDM_FORM_ACTION:
             TheSampleForm().RunActionDialog();
+            return 0;
+        case IDM_FORM_QUERY:
+            RunQueryWizard(kWizardQuery);
             return 0;
         case IDM_PUBLISH_QUERY:
             PublishSampleQueryScript(hwnd);

@@ -58,6 +58,7 @@ HMENU SampleForm::MakeMenu() const
     AppendMenuA(menu, MF_STRING, IDM_FORM_ACTION, "Form &Action...");
     AppendMenuA(menu, MF_STRING, IDM_PUBLISH_QUERY, "&Publish Query Script...");
     AppendMenuA(menu, MF_STRING, IDM_EDIT_DATABASES, "Edit &Databases...");
+    AppendMenuA(menu, MF_STRING, IDM_FORM_QUERY, "&Query Wizard...");
     return menu;
 }
 

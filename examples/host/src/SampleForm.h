@@ -26,7 +26,8 @@ public:
 
     // A popup menu with one item per field, named after it, with command ids from IDM_FORM_FIELD,
     // and below them the form's action (IDM_FORM_ACTION), the sample query's script
-    // (IDM_PUBLISH_QUERY) and the page's database definitions (IDM_EDIT_DATABASES).
+    // (IDM_PUBLISH_QUERY), the page's database definitions (IDM_EDIT_DATABASES) and the Query
+    // Wizard on the sample query (IDM_FORM_QUERY).
     HMENU MakeMenu() const;
     // Names the field items of such a menu again, after a dialog may have renamed a field.
     void NameMenuItems(HMENU menu) const;

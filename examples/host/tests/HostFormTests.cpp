@@ -38,11 +38,13 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
 
     const HMENU forms = GetSubMenu(GetMenu(host), 1);
     ASSERT_NE(forms, nullptr);
-    // The fields, a separator, the form's action, the sample query's script and the databases.
-    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 4);
+    // The fields, a separator, the form's action, the sample query's script, the databases and
+    // the Query Wizard.
+    ASSERT_EQ(GetMenuItemCount(forms), form.FieldCount() + 5);
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 1), static_cast<UINT>(IDM_FORM_ACTION));
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 2), static_cast<UINT>(IDM_PUBLISH_QUERY));
     EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 3), static_cast<UINT>(IDM_EDIT_DATABASES));
+    EXPECT_EQ(GetMenuItemID(forms, form.FieldCount() + 4), static_cast<UINT>(IDM_FORM_QUERY));
     // The radio group's members share the group's name; their values tell them apart.
     const char* const itemTexts[] = { "customer", "comments", "newsletter", "size (small)", "size (large)",
         "colour", "extras", "order" };

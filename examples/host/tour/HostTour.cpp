@@ -13,7 +13,9 @@
 #include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
+#include "QueryTour.h"
 #include "SampleForm.h"
+#include "SampleQuery.h"
 #include "SampleSheet.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
@@ -155,6 +157,7 @@ private:
     void AddMenuSteps(testkit::ModalScript& script, const char* picture, UINT choice);
     void AddHelpSteps(testkit::ModalScript& script);
     void TakeFormDialogs(testkit::ModalScript& script);
+    void TakeQueryWizard(testkit::ModalScript& script);
     void TakeColorWindows(testkit::ModalScript& script);
     void TakeGallery(testkit::ModalScript& script);
     void TakeImageFilters(testkit::ModalScript& script);
@@ -201,6 +204,7 @@ TourResult Tour::Take()
             [this] {
                 Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
             } });
+    TakeQueryWizard(script);
     TakeColorWindows(script);
     TakeGallery(script);
     TakeImageFilters(script);
@@ -443,6 +447,23 @@ void Tour::TakeFormDialogs(testkit::ModalScript& script)
         DestroyWindow(published);
         testkit::PumpMessages();
     }
+}
+
+// The Query Wizard from the Forms menu on the sample SELECT, through each page of its sheet and
+// the dialogs they open, and on the sample UPDATE, through the Value page and Set Value; both
+// are cancelled. The data-source step answers as the tour chooses.
+void Tour::TakeQueryWizard(testkit::ModalScript& script)
+{
+    const TourPicture picture = [this](HWND window, const char* name) { Picture(window, name); };
+    {
+        const TourDataSource source(SampleDatabase(), "SELECT");
+        script.ChooseMenuItem(IDM_FORM_QUERY);
+        AddSelectSheetSteps(script, picture);
+        Check(testkit::OpenMenuBarMenu(m_host, kFormsMenu), "the menu bar has no Forms menu");
+    }
+    const TourDataSource source(SampleDatabase(), "UPDATE");
+    AddUpdateSheetSteps(script, picture);
+    RunQueryWizard("Reprice");
 }
 
 // The sample form's page as a browser shows it, when the headless browser is installed.
@@ -707,7 +728,7 @@ void Tour::TakeEmbeddedObjects(testkit::ModalScript& script)
     const HWND note = FindWindowA("PravaneEmbeddedObject", nullptr);
     Check(note != nullptr && IsSampleNoteOpen(), "the note's verb opened no window");
     if (note) {
-        SetWindowTextA(GetWindow(note, GW_CHILD), "A note edited in its own window.");
+        SetWindowTextA(GetWindow(note, GW_CHILD), "A note edited\r\nin its own window,\r\nline by line.");
         testkit::PumpMessages();
         Picture(note, "note-editing.png");
         SendMessageA(note, WM_CLOSE, 0, 0);

@@ -19,8 +19,9 @@ struct TourResult {
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
-// search dialogs; the sample form's dialogs and the Database Wizard from the Forms menu, with
-// the other database dialogs; then, from the File menu, the palette window, the choose-colour dialog with a
+// search dialogs; the sample form's dialogs, the Database Wizard from the Forms menu with the
+// other database dialogs, and the Query Wizard through each page of the query sheet and the
+// dialogs they open; then, from the File menu, the palette window, the choose-colour dialog with a
 // pick in it, the colour-library editor and the controls gallery, closed and with its date
 // picker's calendar dropped down; the image filters window, and the error box of a file that is
 // no picture; the Open dialog over a small sample folder; the sample

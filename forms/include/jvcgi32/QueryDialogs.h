@@ -1,7 +1,6 @@
 // The dialogs that edit database definitions and queries, reached through one seam: by default
-// the Database Wizard and the data-source dialog run, the query sheet answers Cancel until its
-// dialogs are installed, and messages go to a message box; tests may install a double that
-// answers as scripted.
+// the Database Wizard, the data-source dialog and the query sheet run, and messages go to a
+// message box; tests may install a double that answers as scripted.
 #pragma once
 
 #include <jvcgi32/Export.h>
@@ -11,6 +10,7 @@
 class DBObject;
 class DDBList;
 class DQuery;
+class DR_SQL;
 
 // What the data-source dialog answers: OK or Cancel, the database chosen (null for none) and
 // the command chosen.
@@ -31,8 +31,10 @@ public:
     virtual bool RunDatabaseWizard(DDBList& working);
     // "Choose Data Source for New Query": the list offered, the database and command preselected.
     virtual DQueryDataSource ChooseDataSource(DDBList& list, DBObject* database, const CString& command);
-    // The query property sheet on `query` of `database`; true on OK.
-    virtual bool RunQuerySheet(const CString& caption, DQuery& query, DDBList& list, DBObject* database);
+    // The query property sheet on `query` of `database`, opened by the form action `action`
+    // (null when none: the form's fields are then not offered); true on OK.
+    virtual bool RunQuerySheet(
+        const CString& caption, DQuery& query, DDBList& list, DBObject* database, DR_SQL* action);
     // A message box with an OK button showing the library's string `id`.
     virtual void ShowMessage(UINT id, const CString& text);
 

@@ -1,5 +1,5 @@
-// Single-line edits: typing with limits and filters, selection messages, replacing, undo,
-// read-only and password styles, and the EN_* notifications.
+// Edits: typing with limits and filters, selection messages, replacing, undo, read-only and
+// password styles, the EN_* notifications, and multi-line edits with their line messages.
 #include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
@@ -141,6 +141,129 @@ TEST_F(Edit, PasswordsShowTheirMaskButKeepTheText)
     EXPECT_EQ(SendMessageA(m_edit, WM_GETDLGCODE, 0, 0), DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS);
 }
 
+class MultiLineEdit : public Edit {
+protected:
+    // Room for three lines of the system font.
+    HWND MakeLines(DWORD style, const char* text = "")
+    {
+        m_edit = dialogtest::CreateControl(
+            m_parent, WC_EDITA, style | ES_MULTILINE | WS_BORDER, { 5, 5, 200, 5 + 3 * 16 + 6 }, 40, text);
+        SetFocus(m_edit);
+        dialogtest::Parent().notes.clear();
+        return m_edit;
+    }
+    std::string Line(int line, WORD capacity = 64) const
+    {
+        char buffer[80] {};
+        std::memcpy(buffer, &capacity, sizeof capacity);
+        const auto n
+            = SendMessageA(m_edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
+        return std::string(buffer, static_cast<size_t>(n));
+    }
+    LRESULT Caret() const { return LOWORD(SendMessageA(m_edit, EM_GETSEL, 0, 0)); }
+};
+
+TEST_F(MultiLineEdit, EnterBreaksTheLineOnlyWithWantReturn)
+{
+    MakeLines(ES_AUTOVSCROLL | ES_WANTRETURN);
+    Type("ab\rcd\re");
+    EXPECT_EQ(Text(), "ab\r\ncd\r\ne");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETLINECOUNT, 0, 0), 3);
+    MSG enter { m_edit, WM_KEYDOWN, VK_RETURN, 0, 0, {} };
+    EXPECT_TRUE(
+        SendMessageA(m_edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+
+    // Without it Enter is the dialog's; Ctrl+Enter ('\n') still breaks the line.
+    DestroyWindow(m_edit);
+    MakeLines(ES_AUTOVSCROLL);
+    Type("ab\rcd\ne");
+    EXPECT_EQ(Text(), "abcd\r\ne");
+    EXPECT_FALSE(
+        SendMessageA(m_edit, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE);
+}
+
+TEST_F(MultiLineEdit, LineMessagesDescribeTheText)
+{
+    MakeLines(ES_AUTOVSCROLL, "first\r\n\r\nthird line\nlast");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETLINECOUNT, 0, 0), 4);
+    struct Case {
+        int line;
+        LRESULT index, length;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0, 0, 5, "first" },
+        { 1, 7, 0, "" },
+        { 2, 9, 10, "third line" }, // a lone '\n' breaks too
+        { 3, 20, 4, "last" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(SendMessageA(m_edit, EM_LINEINDEX, static_cast<WPARAM>(c.line), 0), c.index);
+        EXPECT_EQ(SendMessageA(m_edit, EM_LINELENGTH, static_cast<WPARAM>(c.index), 0), c.length);
+        EXPECT_EQ(SendMessageA(m_edit, EM_LINEFROMCHAR, static_cast<WPARAM>(c.index), 0), c.line);
+        EXPECT_EQ(Line(c.line), c.text);
+    }
+    EXPECT_EQ(SendMessageA(m_edit, EM_LINEINDEX, 4, 0), -1);
+    EXPECT_EQ(Line(4), "");
+    EXPECT_EQ(Line(2, 5), "third"); // the buffer's first word caps the copy
+    // -1 means the caret's line.
+    SendMessageA(m_edit, EM_SETSEL, 12, 12);
+    EXPECT_EQ(SendMessageA(m_edit, EM_LINEINDEX, static_cast<WPARAM>(-1), 0), 9);
+    EXPECT_EQ(SendMessageA(m_edit, EM_LINELENGTH, static_cast<WPARAM>(-1), 0), 10);
+}
+
+TEST_F(MultiLineEdit, CaretAndDeletionStepOverLineBreaks)
+{
+    MakeLines(ES_AUTOVSCROLL | ES_WANTRETURN, "abcd\r\nxy\r\nlonger");
+    SendMessageA(m_edit, EM_SETSEL, 3, 3);
+    testkit::PressKey(VK_DOWN); // column 3 of "xy" is its end
+    testkit::PumpMessages();
+    EXPECT_EQ(Caret(), 8);
+    testkit::PressKey(VK_RIGHT); // over the break, to the next line's start
+    testkit::PumpMessages();
+    EXPECT_EQ(Caret(), 10);
+    testkit::PressKey(VK_END);
+    testkit::PressKey(VK_UP);
+    testkit::PumpMessages();
+    EXPECT_EQ(SendMessageA(m_edit, EM_LINEFROMCHAR, static_cast<WPARAM>(Caret()), 0), 1);
+    testkit::PressKey(VK_HOME);
+    testkit::PumpMessages();
+    EXPECT_EQ(Caret(), 6);
+    Type("\b"); // joins the lines: both characters of the break go
+    EXPECT_EQ(Text(), "abcdxy\r\nlonger");
+    SendMessageA(m_edit, EM_SETSEL, 6, 6);
+    testkit::PressKey(VK_DELETE);
+    testkit::PumpMessages();
+    EXPECT_EQ(Text(), "abcdxylonger");
+}
+
+TEST_F(MultiLineEdit, LimitsHoldAcrossLines)
+{
+    // The text limit counts a break as its two characters.
+    MakeLines(ES_AUTOVSCROLL | ES_WANTRETURN);
+    SendMessageA(m_edit, EM_LIMITTEXT, 5, 0);
+    Type("ab\rcd");
+    EXPECT_EQ(Text(), "ab\r\nc");
+
+    // Without ES_AUTOVSCROLL the text may not grow past the lines that fit.
+    DestroyWindow(m_edit);
+    MakeLines(ES_WANTRETURN);
+    Type("1\r2\r3\r4\r5");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(Text(), "1\r\n2\r\n345"); // the refused breaks, not the digits
+    EXPECT_NE(std::find(dialogtest::Parent().notes.begin(), dialogtest::Parent().notes.end(),
+                  Note { WM_COMMAND, 40, EN_MAXTEXT, 0 }),
+        dialogtest::Parent().notes.end());
+
+    // With it the view follows the caret down.
+    DestroyWindow(m_edit);
+    MakeLines(ES_AUTOVSCROLL | ES_WANTRETURN);
+    Type("1\r2\r3\r4\r5");
+    EXPECT_EQ(SendMessageA(m_edit, EM_GETLINECOUNT, 0, 0), 5);
+    EXPECT_GT(SendMessageA(m_edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
 } // namespace
 
 namespace {
@@ -188,6 +311,11 @@ TEST_F(EditClipboard, CutCopyAndPasteTheFirstLine)
     SendMessageA(target, EM_SETSEL, 0, -1);
     SendMessageA(target, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(target), "one");
+
+    // A multi-line edit takes every line, up to the NUL.
+    const HWND lines = Make(ES_MULTILINE | ES_AUTOVSCROLL, "");
+    SendMessageA(lines, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(lines), "one\r\ntwo");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The edit class (single line): typing, caret and selection, limits, read-only, password and
-// number styles, and the EN_* notifications.
+// The edit class: typing, caret and selection, limits, read-only, password and number styles,
+// multi-line edits drawn line by line, and the EN_* notifications.
 #include "controls/ControlClasses.h"
 #include "controls/EditClipboard.h"
 #include "controls/EditModel.h"
@@ -34,9 +34,10 @@ public:
 
 private:
     bool IsReadOnly() const { return (GetStyle() & ES_READONLY) != 0; }
+    bool IsMultiLine() const { return (GetStyle() & ES_MULTILINE) != 0; }
 
     BOOL OnNcCreate(LPCREATESTRUCTA cs);
-    UINT OnGetDlgCode() const { return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; }
+    UINT OnGetDlgCode(WPARAM vk, LPMSG msg) const;
     BOOL OnSetText(LPCSTR text);
     LRESULT OnGetText(size_t capacity, LPSTR buffer) const;
     LRESULT OnGetTextLength() const { return static_cast<LRESULT>(m_model.Text().size()); }
@@ -57,7 +58,12 @@ private:
     void OnCut() { CopySelection(ClipboardAction::Cut); }
     void OnPaste();
     void OnClear();
-    int OnGetLineCount() const { return 1; }
+    int OnGetLineCount() const { return static_cast<int>(m_model.LineCount()); }
+    LRESULT OnLineIndex(int line) const;
+    LRESULT OnLineLength(int position) const;
+    LRESULT OnLineFromChar(int position) const;
+    LRESULT OnGetLine(int line, LPSTR buffer) const;
+    LRESULT OnGetFirstVisibleLine() const;
     void OnChar(UINT ch, UINT, UINT);
     void OnKeyDown(UINT vk, UINT, UINT);
     void OnLButtonDown(UINT nFlags, POINT pt);
@@ -93,6 +99,11 @@ public:
         On<WM_PASTE,            &Edit::OnPaste>,
         On<WM_CLEAR,            &Edit::OnClear>,
         On<EM_GETLINECOUNT,     &Edit::OnGetLineCount>,
+        On<EM_LINEINDEX,        &Edit::OnLineIndex>,
+        On<EM_LINELENGTH,       &Edit::OnLineLength>,
+        On<EM_LINEFROMCHAR,     &Edit::OnLineFromChar>,
+        On<EM_GETLINE,          &Edit::OnGetLine>,
+        On<EM_GETFIRSTVISIBLELINE, &Edit::OnGetFirstVisibleLine>,
         On<WM_CHAR,             &Edit::OnChar>,
         On<WM_KEYDOWN,          &Edit::OnKeyDown>,
         On<WM_LBUTTONDOWN,      &Edit::OnLButtonDown>,
@@ -111,13 +122,23 @@ private:
     enum class ClipboardAction { Copy, Cut };
 
     std::string Shown() const;
-    // Pixel offsets of every character boundary of the shown text, from its first character:
-    // the layout that painting and hit testing share.
-    std::vector<int> Boundaries() const;
+    // Pixel offsets of every character boundary of a shown text, from its first character: the
+    // layout that painting and hit testing share.
+    std::vector<int> Boundaries(std::string_view shown) const;
+    std::vector<int> Boundaries() const { return Boundaries(Shown()); }
     int TextAreaWidth() const;
-    // Keeps the caret in view by moving the first visible character.
+    int LineHeight() const;
+    // Whole lines that fit the client area of a multi-line edit (at least one).
+    size_t VisibleLines() const;
+    // Keeps the caret in view by moving the first visible character (or line and pixel column).
     void ScrollToCaret();
-    size_t PositionAt(int clientX) const;
+    size_t PositionAt(POINT pt) const;
+    // The position in `line` nearest to pixel x of the text (scrolling aside).
+    size_t PositionInLine(size_t line, int textX) const;
+    int CaretX() const;
+    void DrawLines(HDC hdc, const RECT& client, int lineHeight);
+    void DrawOneLine(HDC hdc, const RECT& client);
+    void MoveLines(long delta, bool extend);
     void SyncWindowText();
     // After the model changed through the user or EM_REPLACESEL: redraw and tell the parent.
     void Changed();
@@ -127,6 +148,8 @@ private:
     EditModel m_model;
     char m_passwordChar = 0;
     size_t m_firstVisible = 0; // the first character shown (horizontal scrolling)
+    size_t m_firstLine = 0; // multi-line: the first line shown
+    int m_scrollX = 0; // multi-line: pixels scrolled off to the left
     bool m_modified = false;
 };
 
@@ -139,6 +162,7 @@ BOOL Edit::OnNcCreate(LPCREATESTRUCTA cs)
             : style & ES_UPPERCASE      ? EditFilter::Upper
             : style & ES_LOWERCASE      ? EditFilter::Lower
                                         : EditFilter::None);
+    m_model.SetMultiLine((style & ES_MULTILINE) != 0);
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
         m_model.SetText(cs->lpszName);
     const auto result = static_cast<BOOL>(Default());
@@ -151,9 +175,9 @@ std::string Edit::Shown() const
     return m_passwordChar ? std::string(m_model.Text().size(), m_passwordChar) : m_model.Text();
 }
 
-std::vector<int> Edit::Boundaries() const
+std::vector<int> Edit::Boundaries(std::string_view shown) const
 {
-    const std::string text = Shown();
+    const std::string text(shown);
     std::vector<int> x(text.size() + 1, 0);
     if (text.empty())
         return x;
@@ -176,8 +200,43 @@ int Edit::TextAreaWidth() const
     return std::max<int>(0, gdi::Width(rc) - 2 * kMargin);
 }
 
+int Edit::LineHeight() const
+{
+    const WindowDC dc(m_hwnd);
+    const gdi::ScopedSelect font(dc.Get(), FontOrSystem(m_font));
+    TEXTMETRICA tm {};
+    GetTextMetricsA(dc.Get(), &tm);
+    return std::max<int>(1, tm.tmHeight);
+}
+
+size_t Edit::VisibleLines() const
+{
+    const RECT rc = ClientRect();
+    return static_cast<size_t>(std::max(1, (gdi::Height(rc) - kMargin) / LineHeight()));
+}
+
+int Edit::CaretX() const
+{
+    const EditLine line = m_model.Line(m_model.LineFromChar(m_model.Caret()));
+    const std::string shown = Shown();
+    // EM_SETSEL may put the caret inside a line break: it shows at the line's end.
+    const size_t column = std::min(m_model.Caret(), line.End()) - line.start;
+    return Boundaries(std::string_view(shown).substr(line.start, line.length))[column];
+}
+
 void Edit::ScrollToCaret()
 {
+    if (IsMultiLine()) {
+        const size_t line = m_model.LineFromChar(m_model.Caret());
+        const size_t visible = VisibleLines();
+        m_firstLine = std::min(m_firstLine, line);
+        if (line >= m_firstLine + visible)
+            m_firstLine = line + 1 - visible;
+        const int x = CaretX();
+        m_scrollX = std::min(m_scrollX, x);
+        m_scrollX = std::max(m_scrollX, x - TextAreaWidth());
+        return;
+    }
     const std::vector<int> x = Boundaries();
     const size_t caret = m_model.Caret();
     m_firstVisible = std::min(m_firstVisible, caret);
@@ -186,10 +245,26 @@ void Edit::ScrollToCaret()
         ++m_firstVisible;
 }
 
-size_t Edit::PositionAt(int clientX) const
+size_t Edit::PositionInLine(size_t line, int textX) const
 {
+    const EditLine span = m_model.Line(line);
+    const std::string shown = Shown();
+    const std::vector<int> x = Boundaries(std::string_view(shown).substr(span.start, span.length));
+    for (size_t i = 0; i + 1 < x.size(); ++i)
+        if (textX < (x[i] + x[i + 1]) / 2)
+            return span.start + i;
+    return span.End();
+}
+
+size_t Edit::PositionAt(POINT pt) const
+{
+    if (IsMultiLine()) {
+        const long row = std::max(0L, static_cast<long>(pt.y - kMargin)) / LineHeight();
+        const size_t line = std::min(m_firstLine + static_cast<size_t>(row), m_model.LineCount() - 1);
+        return PositionInLine(line, pt.x - kMargin + m_scrollX);
+    }
     const std::vector<int> x = Boundaries();
-    const int target = clientX - kMargin + x[m_firstVisible];
+    const int target = pt.x - kMargin + x[m_firstVisible];
     for (size_t i = m_firstVisible; i + 1 < x.size(); ++i)
         if (target < (x[i] + x[i + 1]) / 2)
             return i;
@@ -220,8 +295,13 @@ void Edit::Replace(std::string_view text)
         MessageBeep(static_cast<UINT>(-1));
         return;
     }
-    // Without ES_AUTOHSCROLL the text may not grow past the visible width.
-    if (result.changed && !(GetStyle() & ES_AUTOHSCROLL) && Boundaries().back() > TextAreaWidth()) {
+    // Without ES_AUTOHSCROLL a single line may not grow past the visible width, and without
+    // ES_AUTOVSCROLL a multi-line edit may not grow past its visible lines.
+    const DWORD style = GetStyle();
+    const bool overflows = style & ES_MULTILINE
+        ? !(style & ES_AUTOVSCROLL) && m_model.LineCount() > VisibleLines()
+        : !(style & ES_AUTOHSCROLL) && Boundaries().back() > TextAreaWidth();
+    if (result.changed && overflows) {
         m_model = before;
         NotifyParent(EN_MAXTEXT);
         return;
@@ -249,6 +329,12 @@ void Edit::OnChar(UINT ch, UINT, UINT)
     }
     if (IsReadOnly())
         return;
+    // Enter breaks the line where the edit wants it (else the dialog pressed its default
+    // button); Ctrl+Enter, which arrives as '\n', always does.
+    if (IsMultiLine() && (typed == '\n' || (typed == '\r' && (GetStyle() & ES_WANTRETURN)))) {
+        Replace("\r\n");
+        return;
+    }
     if (typed == '\b') {
         if (m_model.DeleteBack())
             Changed();
@@ -259,33 +345,65 @@ void Edit::OnChar(UINT ch, UINT, UINT)
     Replace(std::string_view(&typed, 1));
 }
 
+UINT Edit::OnGetDlgCode(WPARAM vk, LPMSG msg) const
+{
+    UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    // A multi-line edit with ES_WANTRETURN keeps Enter from the dialog.
+    if (msg && vk == VK_RETURN && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR)
+        && (GetStyle() & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN))
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+void Edit::MoveLines(long delta, bool extend)
+{
+    const size_t line = m_model.LineFromChar(m_model.Caret());
+    const long last = static_cast<long>(m_model.LineCount()) - 1;
+    const long target = std::clamp(static_cast<long>(line) + delta, 0L, last);
+    m_model.MoveTo(PositionInLine(static_cast<size_t>(target), CaretX()), extend);
+}
+
 void Edit::OnKeyDown(UINT vk, UINT, UINT)
 {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    const bool multiLine = IsMultiLine();
     const size_t caret = m_model.Caret();
+    const EditLine line = m_model.Line(m_model.LineFromChar(caret));
     switch (vk) {
     case VK_LEFT:
         m_model.MoveTo(
-            !shift && m_model.HasSelection() ? m_model.SelStart() : (caret ? caret - 1 : 0), shift);
+            !shift && m_model.HasSelection() ? m_model.SelStart() : m_model.PreviousPosition(caret), shift);
         break;
     case VK_RIGHT:
-        m_model.MoveTo(!shift && m_model.HasSelection() ? m_model.SelEnd() : caret + 1, shift);
+        m_model.MoveTo(
+            !shift && m_model.HasSelection() ? m_model.SelEnd() : m_model.NextPosition(caret), shift);
         break;
     case VK_HOME:
-        m_model.MoveTo(0, shift);
+        m_model.MoveTo(multiLine && !control ? line.start : 0, shift);
         break;
     case VK_END:
-        m_model.MoveTo(m_model.Text().size(), shift);
+        m_model.MoveTo(multiLine && !control ? line.End() : m_model.Text().size(), shift);
         break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (multiLine) {
+            const long page = static_cast<long>(VisibleLines());
+            const long delta = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -page : page;
+            MoveLines(delta, shift);
+            break;
+        }
+        // The edit of a combo box leaves the list keys to the combo.
+        if (IsComboBoxPart(m_hwnd))
+            SendMessageA(GetParent(m_hwnd), WM_KEYDOWN, vk, 0);
+        return;
     case VK_DELETE:
         if (!IsReadOnly() && m_model.DeleteForward())
             Changed();
         return;
-    case VK_UP:
-    case VK_DOWN:
     case VK_F4:
-    case VK_PRIOR:
-    case VK_NEXT:
         // The edit of a combo box leaves the list keys to the combo.
         if (IsComboBoxPart(m_hwnd))
             SendMessageA(GetParent(m_hwnd), WM_KEYDOWN, vk, 0);
@@ -308,15 +426,56 @@ void Edit::OnDraw(HDC hdc, const RECT& client)
     FillRect(hdc, &client, background);
     if (!enabled)
         SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(hdc, TRANSPARENT);
+    if (style & ES_MULTILINE) {
+        TEXTMETRICA tm {};
+        GetTextMetricsA(hdc, &tm);
+        DrawLines(hdc, client, std::max<int>(1, tm.tmHeight));
+    } else {
+        DrawOneLine(hdc, client);
+    }
+}
+
+void Edit::DrawLines(HDC hdc, const RECT& client, int lineHeight)
+{
+    const std::string text = Shown();
+    const bool showSelection = m_focused || (GetStyle() & ES_NOHIDESEL);
+    const COLORREF textColor = GetTextColor(hdc);
+    const size_t caretLine = m_model.LineFromChar(m_model.Caret());
+    const int origin = kMargin - m_scrollX;
+    int top = kMargin;
+    for (size_t n = m_firstLine; n < m_model.LineCount() && top < client.bottom; ++n, top += lineHeight) {
+        const EditLine line = m_model.Line(n);
+        const std::string_view shown = std::string_view(text).substr(line.start, line.length);
+        const std::vector<int> x = Boundaries(shown);
+        SetTextColor(hdc, textColor);
+        TextOutA(hdc, origin, top, shown.data(), static_cast<int>(shown.size()));
+        const size_t from = std::clamp(m_model.SelStart(), line.start, line.End());
+        const size_t to = std::clamp(m_model.SelEnd(), line.start, line.End());
+        if (showSelection && from < to) {
+            RECT sel { origin + x[from - line.start], top, origin + x[to - line.start], top + lineHeight };
+            FillSysColor(hdc, sel, COLOR_HIGHLIGHT);
+            SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            TextOutA(hdc, sel.left, top, shown.data() + (from - line.start), static_cast<int>(to - from));
+        }
+        if (m_focused && n == caretLine) {
+            const int cx = origin + x[std::min(m_model.Caret(), line.End()) - line.start];
+            RECT caret { cx, top, cx + 1, top + lineHeight };
+            InvertRect(hdc, &caret);
+        }
+    }
+}
+
+void Edit::DrawOneLine(HDC hdc, const RECT& client)
+{
     const std::string text = Shown();
     const std::vector<int> x = Boundaries();
     const int origin = kMargin - x[m_firstVisible];
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
     const int top = (gdi::Height(client) - tm.tmHeight) / 2;
-    SetBkMode(hdc, TRANSPARENT);
     TextOutA(hdc, origin, top, text.c_str(), static_cast<int>(text.size()));
-    const bool showSelection = m_focused || (style & ES_NOHIDESEL);
+    const bool showSelection = m_focused || (GetStyle() & ES_NOHIDESEL);
     if (showSelection && m_model.HasSelection()) {
         const size_t from = m_model.SelStart();
         const size_t to = m_model.SelEnd();
@@ -337,6 +496,8 @@ BOOL Edit::OnSetText(LPCSTR text)
 {
     m_model.SetText(text ? text : "");
     m_firstVisible = 0;
+    m_firstLine = 0;
+    m_scrollX = 0;
     m_modified = false;
     SyncWindowText();
     Invalidate();
@@ -414,7 +575,7 @@ void Edit::OnPaste()
 {
     if (IsReadOnly())
         return;
-    const auto text = ClipboardTextLine(m_hwnd);
+    const auto text = ClipboardText(m_hwnd, IsMultiLine() ? PasteLines::All : PasteLines::First);
     if (text && !IsDestroyed())
         Replace(*text);
 }
@@ -430,7 +591,7 @@ void Edit::OnLButtonDown(UINT nFlags, POINT pt)
     SetFocus(m_hwnd);
     if (IsDestroyed())
         return;
-    m_model.MoveTo(PositionAt(pt.x), (nFlags & MK_SHIFT) != 0);
+    m_model.MoveTo(PositionAt(pt), (nFlags & MK_SHIFT) != 0);
     SetCapture(m_hwnd);
     Invalidate();
 }
@@ -439,7 +600,7 @@ void Edit::OnMouseMove(UINT, POINT pt)
 {
     if (GetCapture() != m_hwnd)
         return;
-    m_model.MoveTo(PositionAt(pt.x), true);
+    m_model.MoveTo(PositionAt(pt), true);
     ScrollToCaret();
     Invalidate();
 }
@@ -448,6 +609,45 @@ void Edit::OnLButtonUp(UINT, POINT)
 {
     if (GetCapture() == m_hwnd)
         ReleaseCapture();
+}
+
+LRESULT Edit::OnLineIndex(int line) const
+{
+    if (line < 0)
+        return static_cast<LRESULT>(m_model.Line(m_model.LineFromChar(m_model.Caret())).start);
+    if (static_cast<size_t>(line) >= m_model.LineCount())
+        return -1;
+    return static_cast<LRESULT>(m_model.Line(static_cast<size_t>(line)).start);
+}
+
+LRESULT Edit::OnLineLength(int position) const
+{
+    const size_t at = position < 0 ? m_model.Caret() : static_cast<size_t>(position);
+    return static_cast<LRESULT>(m_model.Line(m_model.LineFromChar(at)).length);
+}
+
+LRESULT Edit::OnLineFromChar(int position) const
+{
+    const size_t at = position < 0 ? m_model.SelStart() : static_cast<size_t>(position);
+    return static_cast<LRESULT>(m_model.LineFromChar(at));
+}
+
+LRESULT Edit::OnGetLine(int line, LPSTR buffer) const
+{
+    // The buffer's first word says how many characters it takes; the copy has no terminator.
+    if (!buffer || line < 0 || static_cast<size_t>(line) >= m_model.LineCount())
+        return 0;
+    WORD capacity = 0;
+    std::memcpy(&capacity, buffer, sizeof capacity);
+    const EditLine span = m_model.Line(static_cast<size_t>(line));
+    const size_t n = std::min<size_t>(span.length, capacity);
+    std::memcpy(buffer, m_model.Text().data() + span.start, n);
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT Edit::OnGetFirstVisibleLine() const
+{
+    return static_cast<LRESULT>(IsMultiLine() ? m_firstLine : m_firstVisible);
 }
 
 void Edit::OnSetFocus(HWND hwndOld)

@@ -32,17 +32,19 @@ bool PutClipboardText(HWND owner, std::string_view text)
     return placed;
 }
 
-std::optional<std::string> ClipboardTextLine(HWND owner)
+std::optional<std::string> ClipboardText(HWND owner, PasteLines lines)
 {
     if (!OpenClipboard(owner))
         return std::nullopt;
     std::optional<std::string> text;
     if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        // The block is outside input: read within its size, up to a NUL or the first line break.
+        // The block is outside input: read within its size, up to a NUL (or the first line break).
         const SIZE_T size = GlobalSize(block);
         if (const kernel::GlobalLockGuard lock(block); lock) {
             const std::string_view all(lock.As<const char>(), size);
-            text = std::string(all.substr(0, all.find_first_of(std::string_view("\0\r\n", 3))));
+            const std::string_view ends
+                = lines == PasteLines::First ? std::string_view("\0\r\n", 3) : std::string_view("\0", 1);
+            text = std::string(all.substr(0, all.find_first_of(ends)));
         }
     }
     CloseClipboard();

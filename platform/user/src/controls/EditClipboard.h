@@ -11,7 +11,9 @@ namespace user {
 
 // Puts text on the clipboard as CF_TEXT, owned by the window; false when the clipboard is busy.
 bool PutClipboardText(HWND owner, std::string_view text);
-// The first line of the clipboard's CF_TEXT, read within its block; nullopt when there is none.
-std::optional<std::string> ClipboardTextLine(HWND owner);
+enum class PasteLines { First, All };
+// The clipboard's CF_TEXT (its first line, or all of it), read within its block up to a NUL;
+// nullopt when there is none.
+std::optional<std::string> ClipboardText(HWND owner, PasteLines lines);
 
 } // namespace user

@@ -1,4 +1,4 @@
-// The single-line edit model: selection rules, limits, filters and one level of undo.
+// The edit model: selection rules, limits, filters, lines and one level of undo.
 #include "controls/EditModel.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ bool EditModel::DeleteBack()
     if (!HasSelection()) {
         if (m_caret == 0)
             return false;
-        m_anchor = m_caret - 1;
+        m_anchor = PreviousPosition(m_caret);
     }
     Remember();
     const size_t start = SelStart();
@@ -89,7 +89,7 @@ bool EditModel::DeleteForward()
     if (!HasSelection()) {
         if (m_caret >= m_text.size())
             return false;
-        m_anchor = m_caret + 1;
+        m_anchor = NextPosition(m_caret);
     }
     return DeleteBack();
 }
@@ -99,6 +99,57 @@ void EditModel::MoveTo(size_t position, bool extend)
     m_caret = std::min(position, m_text.size());
     if (!extend)
         m_anchor = m_caret;
+}
+
+size_t EditModel::LineCount() const
+{
+    if (!m_multiLine)
+        return 1;
+    return 1 + static_cast<size_t>(std::count(m_text.begin(), m_text.end(), '\n'));
+}
+
+EditLine EditModel::Line(size_t line) const
+{
+    if (!m_multiLine)
+        return { 0, m_text.size() };
+    size_t start = 0;
+    for (size_t n = 0; n < line; ++n) {
+        const size_t lf = m_text.find('\n', start);
+        if (lf == std::string::npos)
+            break;
+        start = lf + 1;
+    }
+    size_t end = std::min(m_text.find('\n', start), m_text.size());
+    if (end > start && end < m_text.size() && m_text[end - 1] == '\r')
+        --end;
+    return { start, end - start };
+}
+
+size_t EditModel::LineFromChar(size_t position) const
+{
+    if (!m_multiLine)
+        return 0;
+    const auto last = m_text.begin() + static_cast<std::ptrdiff_t>(std::min(position, m_text.size()));
+    return static_cast<size_t>(std::count(m_text.begin(), last, '\n'));
+}
+
+size_t EditModel::PreviousPosition(size_t position) const
+{
+    if (position == 0)
+        return 0;
+    position = std::min(position, m_text.size());
+    if (m_multiLine && position >= 2 && m_text.compare(position - 2, 2, "\r\n") == 0)
+        return position - 2;
+    return position - 1;
+}
+
+size_t EditModel::NextPosition(size_t position) const
+{
+    if (position >= m_text.size())
+        return m_text.size();
+    if (m_multiLine && m_text.compare(position, 2, "\r\n") == 0)
+        return position + 2;
+    return position + 1;
 }
 
 bool EditModel::Undo()

@@ -1,4 +1,5 @@
-// The text, selection and rules of a single-line edit control, apart from its window.
+// The text, selection and rules of an edit control, apart from its window: one line, or lines
+// ended by "\r\n" in a multi-line edit.
 #pragma once
 
 #include <string>
@@ -7,6 +8,13 @@
 namespace user {
 
 enum class EditFilter { None, Digits, Upper, Lower };
+
+// One line of the text: where it starts and how many characters it holds before its break.
+struct EditLine {
+    size_t start = 0;
+    size_t length = 0;
+    size_t End() const { return start + length; }
+};
 
 class EditModel {
 public:
@@ -20,6 +28,18 @@ public:
     void SetLimit(size_t limit) { m_limit = limit; }
     void SetFilter(EditFilter filter) { m_filter = filter; }
     bool CanUndo() const { return m_canUndo; }
+    // In a multi-line model a "\r\n" pair is one step for the caret and for deleting.
+    void SetMultiLine(bool multiLine) { m_multiLine = multiLine; }
+
+    // Lines end at '\n'; a '\r' just before it belongs to the break. A single-line model's
+    // text is one line whatever it holds.
+    size_t LineCount() const;
+    // The line's span; the last line for a number past the end.
+    EditLine Line(size_t line) const;
+    size_t LineFromChar(size_t position) const;
+    // The caret positions beside `position`, stepping over a line break as a whole.
+    size_t PreviousPosition(size_t position) const;
+    size_t NextPosition(size_t position) const;
 
     // Replaces the whole text (WM_SETTEXT): the limit does not apply; the caret goes to the start.
     void SetText(std::string_view text);
@@ -54,6 +74,7 @@ private:
     size_t m_undoAnchor = 0;
     size_t m_undoCaret = 0;
     bool m_canUndo = false;
+    bool m_multiLine = false;
 };
 
 } // namespace user
