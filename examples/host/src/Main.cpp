@@ -4,6 +4,7 @@
 #include "HostTour.h"
 #include "HostWindow.h"
 #include "SampleForm.h"
+#include "ScratchFolder.h"
 
 #include <pravane/kernel/Modules.h>
 #include <testkit/Pictures.h>
@@ -14,10 +15,7 @@
 #include <zqsplash/Launcher.h>
 #include <zqsplash/Splash.h>
 
-#include <stdlib.h>
-
 #include <cerrno>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -68,29 +66,6 @@ int WriteFormHtml(tools::CommandLine& cli, const std::string& path)
     return cli.Finish(0);
 }
 
-// A scratch folder that goes with the object.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "zq-tour-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
 // Takes the tour as a program in a scratch folder beside a copy of the real one's help, so
 // that the bookmark the tour adds leaves the real folder alone; then moves each picture into
 // `dir` as one replacement.
@@ -101,7 +76,7 @@ int TakeTour(tools::CommandLine& cli, const std::string& dir)
     if (!fs::is_directory(dir))
         return cli.Fail(dir + ": "
             + (error && error.value() != ENOTDIR ? tools::Reason(error.value()) : "is not a folder"));
-    const ScratchFolder scratch;
+    const host::ScratchFolder scratch("zq-tour-");
     if (scratch.Path().empty())
         return cli.Fail("cannot make a scratch folder");
     const std::string program = kernel::ModulePath(GetModuleHandleA(nullptr));

@@ -59,9 +59,9 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "form-extra-html-attributes.png", "form-text-box.png", "form-radio-button.png",
         "form-push-button.png", "form-list-box.png", "form-combo-box.png", "form-item-properties.png",
         "form-check-box.png", "form-name-not-unique.png", "form-remote-cgi.png", "form-published-script.png",
-        "database-wizard.png", "database-property.png", "field-properties.png", "edit-description.png",
-        "add-dbase-to-library.png", "choose-data-source.png", "query-select.png", "query-order.png",
-        "query-logic.png", "query-condition-value.png", "query-condition-control.png",
+        "database-wizard.png", "database-property.png", "field-properties.png", "database-library.png",
+        "edit-description.png", "add-dbase-to-library.png", "choose-data-source.png", "query-select.png",
+        "query-order.png", "query-logic.png", "query-condition-value.png", "query-condition-control.png",
         "query-condition-join.png", "query-criteria.png", "query-sql-text.png", "query-feedback.png",
         "query-set-value-control.png", "query-set-value.png", "query-value-update.png", "palette-window.png",
         "choose-colour-dialog.png", "colour-library-editor.png", "controls-gallery.png",
@@ -72,7 +72,8 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "chart-properties-bar-style.png", "chart-properties-hilo-style.png", "chart-line-2d.png",
         "chart-area-3d.png", "chart-line-3d-turned.png", "chart-hilo.png", "chart-pie.png",
         "chart-pies-multiple.png", "chart-properties-axes.png", "chart-series.png",
-        "chart-properties-pie.png", "chart-colors.png" };
+        "chart-properties-pie.png", "chart-colors.png", "chart-properties-data.png", "chart-count.png",
+        "chart-new-table.png", "chart-properties-data-hilo.png" };
     // Then the form's page in the browser where it is installed (make.sh installs it), the
     // scanning dialogs and boxes, then the rulers and the splash, taken apart from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));

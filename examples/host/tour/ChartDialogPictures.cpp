@@ -1,11 +1,16 @@
 // The chart dialogs of the tour, run as a user runs them and cancelled.
 #include "ChartDialogPictures.h"
 
+#include "ChartDataIds.h"
 #include "ChartPageIds.h"
 
 #include <jvchart/Chart.h>
 #include <jvchart/ChartColorsDlg.h>
+#include <jvchart/ChartDataPage.h>
+#include <jvchart/ChartPropDlg.h>
+#include <pravane/grid/Grid.h>
 
+#include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
@@ -53,6 +58,21 @@ HWND SheetPageHolding(HWND sheet, int id)
         if (GetDlgItem(child, id))
             return child;
     return nullptr;
+}
+
+// Clicks cell (row, col) of the data page's grid, as a user does to edit it: the editor comes
+// over that cell with its text.
+void ClickDataCell(HWND page, short row, short col)
+{
+    const auto* dataPage = dynamic_cast<DChartDataPage*>(CWnd::FromHandlePermanent(page));
+    if (!dataPage || !dataPage->GetGrid().Wnd())
+        return;
+    const DChartDataPage::Grid& grid = dataPage->GetGrid();
+    const auto pixels = [](LONG twips) { return static_cast<int>(twips / outside::kGridTwipsPerPixel) + 3; };
+    testkit::Click(testkit::MouseButton::Left,
+        testkit::ClientPoint(grid.Wnd()->m_hWnd, pixels(grid.GetIndexed(outside::GridDispColPos, col)),
+            pixels(grid.GetIndexed(outside::GridDispRowPos, row))));
+    testkit::PumpMessages();
 }
 
 } // namespace
@@ -114,6 +134,60 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
         script.Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-colors.png"); })
             .Click(IDCANCEL);
         tour.Check(colours.DoModal() == IDCANCEL, "the colours dialog did not end on Cancel");
+        tour.Finish(script);
+    }
+
+    // A bar chart's data tab with the editor on a cell; its Add Rows button asks for a count and
+    // its New button for the size of a new table.
+    {
+        DChart bar;
+        HWND page = nullptr;
+        const auto press = [&page](int button) {
+            return [&page, button](user::ModalLoop&) {
+                if (page)
+                    PostMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(page, button)));
+            };
+        };
+        testkit::ModalScript script;
+        script
+            .Then([&](user::ModalLoop& loop) {
+                page = SheetPageHolding(loop.Window(), IDC_DATA_GRID);
+                tour.Check(page != nullptr, "the bar chart's data tab shows no grid");
+                if (!page)
+                    return;
+                ClickDataCell(page, 2, 3);
+                tour.Check(IsWindowVisible(GetDlgItem(page, IDC_DATA_CELL_EDIT)) != FALSE,
+                    "a click on a cell of the data page shows no editor");
+                tour.Picture(loop.Window(), "chart-properties-data.png");
+            })
+            .Then(press(IDC_DATA_ADD_ROWS))
+            .Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-count.png"); })
+            .Click(IDCANCEL)
+            .Then(press(IDC_DATA_NEW))
+            .Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-new-table.png"); })
+            .Click(IDCANCEL)
+            .Click(IDCANCEL);
+        tour.Check(bar.EditProp(DChartPropDlg::TabData) == 0,
+            "the bar chart's properties dialog did not end on Cancel");
+        tour.Finish(script);
+    }
+
+    // A high-low chart's data tab: its categories are headed High, Low, Close and Depth.
+    {
+        DChart hilo(CT_HILO);
+        testkit::ModalScript script;
+        script
+            .Then([&](user::ModalLoop& loop) {
+                const HWND page = SheetPageHolding(loop.Window(), IDC_DATA_GRID);
+                tour.Check(page != nullptr, "the high-low chart's data tab shows no grid");
+                if (page)
+                    ClickDataCell(page, 1, 2);
+                tour.Picture(loop.Window(), "chart-properties-data-hilo.png");
+            })
+            .Click(IDCANCEL);
+        tour.Check(hilo.EditProp(DChartPropDlg::TabData) == 0,
+            "the high-low chart's properties dialog did not end on Cancel");
         tour.Finish(script);
     }
     testkit::PumpMessages();

@@ -3,11 +3,15 @@
 
 #include "HostIds.h"
 #include "SampleDatabases.h"
+#include "ScratchFolder.h"
 
 #include "DBDialogIds.h"
 
+#include <jvcgi32/DBDescriptor.h>
+#include <jvcgi32/DDBLibraryDlg.h>
 #include <jvcgi32/DatabaseDialogs.h>
 #include <jvcgi32/DatabaseWizard.h>
+#include <pravane/kernel/Paths.h>
 #include <testkit/Pump.h>
 #include <win32/CommCtrl.h>
 
@@ -56,6 +60,23 @@ testkit::ModalStep SelectInTree(std::vector<std::string> path, const DatabaseTou
     };
 }
 
+// Writes a descriptor of each named database of `list` into the library folder `folder`, with its
+// description; false when one is missing or cannot be written.
+bool WriteLibrary(
+    const CString& folder, DDBList& list, const std::vector<std::pair<const char*, const char*>>& databases)
+{
+    for (const auto& [name, description] : databases) {
+        DBObject* database = list.FindByName(name, DB_LEVEL_DATABASE);
+        if (!database)
+            return false;
+        DBDescriptor descriptor = DescribeDatabase(database, &list);
+        descriptor.description = description;
+        if (!CreateDescriptorFile(folder + "\\" + name, descriptor))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const DatabaseTourSteps& tour)
@@ -87,8 +108,25 @@ void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const Database
         .Click(IDCANCEL);
     tour.openFormsMenu();
 
-    // The database library and a form's query open these; the sample page has neither yet.
+    // The database library over a scratch folder holding the sample's two databases, so that the
+    // user's own library is left alone.
     CWnd* parent = CWnd::FromHandle(host);
+    {
+        const ScratchFolder folder("zq-tour-library-");
+        const CString library = kernel::ToWindowsPath(folder.Path().string()).c_str();
+        const bool written = !folder.Path().empty()
+            && WriteLibrary(library, databases.List(),
+                { { "Catalog", "Items of the sample catalog" }, { "Depot", "Stock held in the depot" } });
+        tour.check(written, "cannot write the sample databases into a scratch library");
+        script.Then(picture("database-library.png")).Click(IDOK); // Close
+        DDBLibraryDlg libraryDialog(parent);
+        libraryDialog.m_strFolder = library;
+        libraryDialog.m_pDBList = &databases.List();
+        tour.check(libraryDialog.DoModal() == IDOK, "the Database Library did not end on Close");
+    }
+
+    // Edit Description and Add Dbase to Library, which the library opens, and Choose Data Source,
+    // which a new query opens, each on its own.
     script.Then(picture("edit-description.png")).Click(IDCANCEL);
     DEditDescriptionDlg description(parent);
     description.m_strDescription = "Items of the sample catalog";

@@ -1,5 +1,5 @@
 // The tour's database dialogs: the Database Wizard from the Forms menu with its property
-// dialogs, and the database dialogs that the library and a new query open.
+// dialogs, the Database Library, and the dialogs that the library and a new query open.
 #pragma once
 
 #include "HostTour.h"
@@ -22,7 +22,8 @@ struct DatabaseTourSteps {
 
 // The wizard with Catalog and Depot open ("database-wizard.png"), its Database property dialog
 // on Depot ("database-property.png") and Field Properties on a date field with its format
-// ("field-properties.png"); then Edit Description ("edit-description.png"), Add Dbase to Library
+// ("field-properties.png"); then the Database Library over a scratch folder holding the sample's
+// two databases ("database-library.png"), Edit Description ("edit-description.png"), Add Dbase to Library
 // ("add-dbase-to-library.png") and Choose Data Source for New Query ("choose-data-source.png").
 void TakeDatabaseDialogs(HWND host, testkit::ModalScript& script, const DatabaseTourSteps& tour);
 
