@@ -3,9 +3,8 @@
 // give an item whenever the first held its picture.
 #include <zqlib/LibItems.h>
 
-#include <chunkio32/DRIFF.h>
-
 #include <FuzzInput.h>
+#include <TestBlockDocument.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,31 +26,14 @@ bool WriteItemDocument(const std::string& path, const uint8_t* data, size_t size
 
 std::unique_ptr<DLibItem> LoadDocument(const std::string& path)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
-    if (!file)
-        return nullptr;
-    DRIFF riff { 0, file };
-    DWORD size = 0;
     std::unique_ptr<DLibItem> item;
-    if (riff.FindBlock("TEST", &size) == BIO_RIFF)
-        item.reset(DLibItem::LoadItem(riff));
-    riff.ExitFromBlock();
-    BIO_CloseFile(file);
+    blockfuzz::ReadTestDocument(path, [&](DRIFF& riff) { item.reset(DLibItem::LoadItem(riff)); });
     return item;
 }
 
 bool SaveDocument(const std::string& path, DLibItem& item)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_WRITE);
-    if (!file)
-        return false;
-    DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock("TEST", MMIO_CREATERIFF) == 0;
-    if (ok) {
-        ok = item.SaveItem(riff) != 0;
-        ok = riff.CloseBlock() == 0 && ok;
-    }
-    return BIO_CloseFile(file) == 0 && ok;
+    return blockfuzz::WriteTestDocument(path, [&](DRIFF& riff) { return item.SaveItem(riff) != 0; });
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 // saved again: both saves must be the same bytes, since what was read is a whole table.
 #include <wordhost/WordHost.h>
 
-#include <chunkio32/DRIFF.h>
-
 #include <FuzzInput.h>
+#include <TestBlockDocument.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,33 +25,14 @@ bool WriteTableFile(const std::string& path, const uint8_t* data, size_t size)
     return fuzz::WriteWholeFile(path, file);
 }
 
-int OpenTable(const std::string& path, DTable& table)
+void OpenTable(const std::string& path, DTable& table)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
-    if (!file)
-        return 0;
-    DRIFF riff { 0, file };
-    DWORD size = 0;
-    int result = 0;
-    if (riff.FindBlock("TEST", &size) == BIO_RIFF)
-        result = table.Open(riff);
-    riff.ExitFromBlock();
-    BIO_CloseFile(file);
-    return result;
+    blockfuzz::ReadTestDocument(path, [&](DRIFF& riff) { table.Open(riff); });
 }
 
 bool SaveTable(const std::string& path, DTable& table)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_WRITE);
-    if (!file)
-        return false;
-    DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock("TEST", MMIO_CREATERIFF) == 0;
-    if (ok) {
-        ok = table.Save(riff, 0) != 0;
-        ok = riff.CloseBlock() == 0 && ok;
-    }
-    return BIO_CloseFile(file) == 0 && ok;
+    return blockfuzz::WriteTestDocument(path, [&](DRIFF& riff) { return table.Save(riff, 0) != 0; });
 }
 
 } // namespace
