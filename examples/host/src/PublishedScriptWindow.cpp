@@ -4,12 +4,11 @@
 
 #include "SampleDatabases.h"
 
-#include <QueryDocument.h>
 #include <jvcgi32/ScriptGenerator.h>
 
 #include <classlib/File.h>
 
-#include <memory>
+#include <string>
 #include <string_view>
 
 namespace host {
@@ -20,12 +19,6 @@ constexpr char kScriptWindowClass[] = "ZQPublishedScript";
 constexpr char kQueryName[] = "FindItems";
 constexpr int kListId = 1;
 
-// The sample catalog, whose databases are the page's definitions.
-querytool::QueryDocument& SampleQueries()
-{
-    return TheSampleDatabases().Document();
-}
-
 // The script's text, or an empty text with `problem` set.
 std::string WriteScript(const std::string& path, std::string& problem)
 {
@@ -35,7 +28,7 @@ std::string WriteScript(const std::string& path, std::string& problem)
         return {};
     }
     DPerlGenerator generator(&file, "");
-    generator.m_pSQL = SampleQueries().FindAction(kQueryName);
+    generator.m_pSQL = TheSampleDatabases().Document().FindAction(kQueryName);
     const std::string script = generator.BuildScript();
     file.Write(script.data(), static_cast<UINT>(script.size()));
     file.Close();
