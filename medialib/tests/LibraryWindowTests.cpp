@@ -177,7 +177,9 @@ TEST_F(LibraryWindow, AChangedFileIsReadAfresh)
     DLibrary& library = Open(CSize(300, 200));
     EXPECT_EQ(Thumbs().size(), 2u);
     WriteItem("Lib", "two", Bytes { 'x' });
-    library.SetSlideMode(0); // a layout shows the library again
+    // Choosing the library again lists it afresh.
+    library.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIBRARY_COMBO, CBN_SELCHANGE),
+        reinterpret_cast<LPARAM>(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
     EXPECT_EQ(Thumbs(), (std::vector<std::string> { "one" }));
 }
 
