@@ -3,6 +3,8 @@
 // arrows).
 #include <zqlib/Library.h>
 
+#include "ThumbCache.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -166,13 +168,21 @@ void DLibrary::RebuildThumbList(ListShape shape, const CRect& rect)
     int top = 0;
     if (m_listThumbs.m_hWnd) {
         entries.reserve(static_cast<size_t>(m_listThumbs.GetCount()));
+        const int wasSelected = m_listThumbs.GetCurSel();
         for (int i = 0; i < m_listThumbs.GetCount(); ++i) {
+            const DWORD_PTR data = m_listThumbs.GetItemData(i);
+            m_listThumbs.SetItemData(i, 0);
+            // An entry whose thumbnail failed goes now; the old list would have dropped it.
+            if (data && reinterpret_cast<const zqlib::ThumbEntry*>(data)->unreadable) {
+                DLibThumbList::DeleteEntry(data);
+                continue;
+            }
+            if (i == wasSelected)
+                selected = static_cast<int>(entries.size());
             CString text;
             m_listThumbs.GetText(i, text);
-            entries.emplace_back(text, m_listThumbs.GetItemData(i));
-            m_listThumbs.SetItemData(i, 0);
+            entries.emplace_back(text, data);
         }
-        selected = m_listThumbs.GetCurSel();
         top = m_listThumbs.GetTopIndex();
         m_listThumbs.DestroyWindow();
     }

@@ -150,24 +150,33 @@ TEST_F(LibraryWindow, ALargeFolderListsOnlySoundItemsAndDecodesOnlyVisibleCells)
 
 TEST_F(LibraryWindow, AThumbnailThatFailsWhenShownDropsItsEntry)
 {
-    // The header is sound and fits the file, but the mask it announces is cut short.
+    // The header is sound and fits the file, but the mask it announces is cut short. It comes
+    // last, out of sight until the list scrolls to it.
     Bytes damaged = PrototypeItem();
     const size_t length = medialibtest::U32At(damaged, 10);
     damaged.resize(8 + length);
     damaged.insert(damaged.end(), { 1, 0, 0, 0, 'B', 'M' });
-    WriteItem("Lib", "a-sound");
-    WriteItem("Lib", "b-damaged", damaged);
-    WriteItem("Lib", "c-sound");
+    std::vector<std::string> sound;
+    for (int i = 0; i < 20; ++i) {
+        sound.push_back("item" + std::to_string(10 + i));
+        WriteItem("Lib", sound.back());
+    }
+    WriteItem("Lib", "z-damaged", damaged);
 
-    DLibrary& library = Open(CSize(300, 200));
-    library.GetThumbList().UpdateWindow();
-    testkit::PumpMessages();
-    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a-sound", "c-sound" }));
-    // Listed at first: the header passed, the decode failed.
-    const std::string path = std::string(DLibrary::GetLibraryBase())
-        + DLibrary::GetLibType(kRasterType).lpszFolder + "\\Lib\\b-damaged";
-    EXPECT_TRUE(zqlib::ThumbCache::Instance().IsListable(zqlib::ItemFileStamp {
-        path, std::filesystem::file_size(Posix(LibraryFolder("Lib") + "/b-damaged")), 0 }));
+    // Dropped after the drawing, also when a layout into a strip moves the entries first.
+    for (const bool relayoutFirst : { false, true }) {
+        zqlib::ThumbCache::Instance().Clear(); // a failure is remembered: start afresh
+        DLibrary& library = Open(CSize(300, 200));
+        ASSERT_EQ(Thumbs().size(), 21u); // listed: its header passed
+        DLibThumbList& list = library.GetThumbList();
+        list.SetTopIndex(20);
+        list.UpdateWindow();
+        EXPECT_EQ(Thumbs().size(), 21u); // drawn, not yet dropped
+        if (relayoutFirst)
+            library.MoveWindow(0, 0, 80, 300);
+        testkit::PumpMessages();
+        EXPECT_EQ(Thumbs(), sound) << relayoutFirst;
+    }
 }
 
 TEST_F(LibraryWindow, AChangedFileIsReadAfresh)
