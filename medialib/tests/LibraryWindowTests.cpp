@@ -296,4 +296,32 @@ TEST_F(LibraryWindow, TheParentHearsOfSelectionAndDoubleClick)
     EXPECT_EQ(m_host->messages.back().wParam, 0u);
 }
 
+// The strip's arrows scroll the thumbnails, focus and enabling pass to the children.
+TEST_F(LibraryWindow, ArrowsFocusAndEnablingReachTheChildren)
+{
+    for (int i = 0; i < 6; ++i)
+        WriteItem("Lib", "item" + std::to_string(i));
+    DLibrary& library = Open(CSize(80, 300)); // a vertical strip showing about three
+    DLibThumbList& list = library.GetThumbList();
+    HWND arrows = ::GetDlgItem(library.m_hWnd, IDC_LIBRARY_SCROLL);
+    ASSERT_EQ(list.GetTopIndex(), 0);
+    library.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(arrows));
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    EXPECT_EQ(::GetFocus(), list.m_hWnd);
+
+    library.MoveWindow(0, 0, 300, 80); // a horizontal strip
+    HWND horizontalArrows = ::GetDlgItem(library.m_hWnd, IDC_LIBRARY_SCROLL);
+    EXPECT_FALSE(::GetWindowLongA(horizontalArrows, GWL_STYLE) & SBS_VERT);
+    EXPECT_EQ(library.GetThumbList().GetTopIndex(), 1); // kept across the layout
+
+    ::SetFocus(m_host->Handle());
+    library.SetFocus();
+    EXPECT_EQ(::GetFocus(), library.GetThumbList().m_hWnd);
+    library.EnableWindow(FALSE);
+    EXPECT_FALSE(library.GetThumbList().IsWindowEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
+    library.EnableWindow(TRUE);
+    EXPECT_TRUE(library.GetThumbList().IsWindowEnabled());
+}
+
 } // namespace
