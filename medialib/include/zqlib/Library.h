@@ -35,8 +35,8 @@
 
 class DLibrary;
 
-// The thumbnail list. Each entry's text is an item file name; its item data a DDib* thumbnail
-// the list owns, read when the entry's cell is first drawn (null until then).
+// The thumbnail list. Each entry's text is an item file name; its item data an entry the list
+// owns: the file's size and time, and its thumbnail once the entry's cell has been drawn.
 class ZQLIB_API DLibThumbList : public CListBox {
     DECLARE_DYNAMIC(DLibThumbList)
 public:
