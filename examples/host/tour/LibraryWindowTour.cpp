@@ -18,7 +18,7 @@ namespace host {
 
 namespace {
 
-constexpr int kRasterType = 2;
+constexpr int kWindowTourType = 2;
 
 struct Shape {
     const char* name;
@@ -51,10 +51,10 @@ bool ImportSample(const std::filesystem::path& scratch, const std::string& libra
         return false;
     file.Close();
     DLibDib item;
-    const CString folder = DLibrary::GetLibraryBase() + DLibrary::GetLibType(kRasterType).lpszFolder + "\\"
+    const CString folder = DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder + "\\"
         + library.c_str() + "\\";
     ::CreateDirectoryA(DLibrary::GetLibraryBase(), nullptr);
-    ::CreateDirectoryA(DLibrary::GetLibraryBase() + DLibrary::GetLibType(kRasterType).lpszFolder, nullptr);
+    ::CreateDirectoryA(DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder, nullptr);
     ::CreateDirectoryA(folder, nullptr);
     return item.GetData(picture.c_str()) && item.WriteItem(CSize(64, 64), folder + shape.name);
 }
@@ -91,7 +91,7 @@ public:
             main.top + 80, 310, 230, m_host, nullptr, nullptr, nullptr);
         {
             DLibrary library(1);
-            library.Create(DLibrary::GetLibType(kRasterType), CRect(0, 0, 300, 200), CWnd::FromHandle(frame),
+            library.Create(DLibrary::GetLibType(kWindowTourType), CRect(0, 0, 300, 200), CWnd::FromHandle(frame),
                 1, nullptr, 0, "Nature");
             library.GetThumbList().SetCurSel(1);
             Shot(frame, library, CSize(300, 200), "library-window.png");
