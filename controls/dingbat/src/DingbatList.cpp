@@ -46,6 +46,8 @@ bool DDingbatList::SetUp()
 {
     if (!m_icons.Create(kIconSize, kIconSize, ILC_COLOR, dingbat::kIconCount, dingbat::kIconCount))
         return false;
+    // The names in the lighter font list views show icon titles in, not the bold system font.
+    SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))), FALSE);
     m_icons.SetBkColor(kBackground);
     if (!FillList())
         return false;
