@@ -67,19 +67,17 @@ bool DDingbatList::FillList()
 {
     // Picture i is icon 553 + i, so that it stays beside its name even when some other module
     // on the resource chain has icons just outside that range. The list has no masks: each icon
-    // is laid on the list's white background.
+    // is laid on the list's white background, and a missing one leaves a blank picture.
     CWindowDC screen(nullptr);
     CDC canvas;
     CBitmap picture;
     if (!canvas.CreateCompatibleDC(&screen) || !picture.CreateCompatibleBitmap(&screen, kIconSize, kIconSize))
         return false;
     for (int i = 0; i < dingbat::kIconCount; ++i) {
-        HICON icon = dingbat::LoadDingbatIcon(i);
-        if (!icon)
-            continue;
         CBitmap* previous = canvas.SelectObject(&picture);
         canvas.FillSolidRect(0, 0, kIconSize, kIconSize, kBackground);
-        DrawIcon(canvas.GetSafeHdc(), 0, 0, icon);
+        if (HICON icon = dingbat::LoadDingbatIcon(i))
+            DrawIcon(canvas.GetSafeHdc(), 0, 0, icon);
         canvas.SelectObject(previous);
         m_icons.Add(&picture, static_cast<CBitmap*>(nullptr));
     }
