@@ -51,10 +51,11 @@ bool ImportSample(const std::filesystem::path& scratch, const std::string& libra
         return false;
     file.Close();
     DLibDib item;
-    const CString folder = DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder + "\\"
-        + library.c_str() + "\\";
+    const CString folder = DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder
+        + "\\" + library.c_str() + "\\";
     ::CreateDirectoryA(DLibrary::GetLibraryBase(), nullptr);
-    ::CreateDirectoryA(DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder, nullptr);
+    ::CreateDirectoryA(
+        DLibrary::GetLibraryBase() + DLibrary::GetLibType(kWindowTourType).lpszFolder, nullptr);
     ::CreateDirectoryA(folder, nullptr);
     return item.GetData(picture.c_str()) && item.WriteItem(CSize(64, 64), folder + shape.name);
 }
@@ -91,8 +92,8 @@ public:
             main.top + 80, 310, 230, m_host, nullptr, nullptr, nullptr);
         {
             DLibrary library(1);
-            library.Create(DLibrary::GetLibType(kWindowTourType), CRect(0, 0, 300, 200), CWnd::FromHandle(frame),
-                1, nullptr, 0, "Nature");
+            library.Create(DLibrary::GetLibType(kWindowTourType), CRect(0, 0, 300, 200),
+                CWnd::FromHandle(frame), 1, nullptr, 0, "Nature");
             library.GetThumbList().SetCurSel(1);
             Shot(frame, library, CSize(300, 200), "library-window.png");
             Shot(frame, library, CSize(80, 260), "library-window-vertical-strip.png");
