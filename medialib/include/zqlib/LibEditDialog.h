@@ -1,0 +1,106 @@
+// DLibEditDialog: the library manager the host opens modally. It is the Explorer-style open
+// dialog with a child template of its own: files are browsed in the standard part and added to
+// the chosen library as items; libraries are created, deleted and renamed; images are scanned
+// in through the CTwain part (they arrive in DibReceived). The items of the chosen library are
+// shown and handled by the item list (DLibItemList).
+#pragma once
+
+#include <zqlib/Export.h>
+#include <zqlib/LibItems.h>
+
+#include <classlib/Controls.h>
+#include <classlib/FileDialog.h>
+#include <classlib/Geometry.h>
+#include <classlib/List.h>
+#include <classlib/String.h>
+#include <jvimage32/Twain.h>
+
+#include <memory>
+#include <vector>
+
+class CBitmap;
+class DHelpButton;
+class DLibItemList;
+
+// Ids of the child template's controls.
+#define IDC_LIBEDIT_ITEMLIST 1026
+#define IDC_LIBEDIT_NEWLIB 1028
+#define IDC_LIBEDIT_DELETELIB 1029
+#define IDC_LIBEDIT_RENAMELIB 1030
+#define IDC_LIBEDIT_ACQUIRE 1001
+#define IDC_LIBEDIT_TYPE 1031
+#define IDC_LIBEDIT_LIBRARY 1005
+#define IDC_LIBEDIT_FILTER 1058
+#define IDC_LIBEDIT_PREVIEW 1032
+#define IDC_LIBEDIT_ITEMPREVIEW 1033
+#define IDC_LIBEDIT_SHOWPREVIEW 1059
+#define IDC_LIBEDIT_SHOWITEMPREVIEW 1060
+
+class ZQLIB_API DLibEditDialog : public CFileDialog, public CTwain {
+    DECLARE_DYNAMIC(DLibEditDialog)
+public:
+    explicit DLibEditDialog(CWnd* parent = nullptr);
+    ~DLibEditDialog() override;
+    DLibEditDialog(const DLibEditDialog&) = delete;
+    DLibEditDialog& operator=(const DLibEditDialog&) = delete;
+
+    // Runs the dialog; always 0.
+    INT_PTR DoModal() override;
+
+    // Library base + type folder + "\" + the selected library, no trailing backslash; empty
+    // when no type or no library is selected.
+    CString GetCurrentLibPath();
+    // The type shown (an index into the type table), -1 before the first choice.
+    int GetCurrentType() const { return m_nCurType; }
+    // The row of the type shown; null before the first choice.
+    DLibType* GetCurrentLibType() const;
+
+    // The standard part's selection: one path, or the folder followed by the quoted names.
+    CString GetPathName() const;
+    // The files GetPathName names, split; a name cut short (no closing quote) is dropped.
+    std::vector<CString> GetSelectedFiles() const;
+
+    // Disables "Close" and "Acquire..." while an acquisition runs.
+    void TwainExclusive(BOOL on);
+    // Takes over a scanned image (a packed DIB in a global block) and asks for its item name.
+    void DibReceived(void* dib, TW_IMAGEINFO* info) override;
+
+    DLibItemList& GetItemList() { return *m_listItems; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnInitDone() override;
+    void OnFileNameChange() override;
+    BOOL OnFileNameOK() override;
+    void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override;
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnDestroy();
+
+    CComboBox m_comboType;
+    CComboBox m_comboLib;
+    CComboBox m_comboFilter;
+    std::unique_ptr<DHelpButton> m_btnHelp;
+    std::unique_ptr<DLibItemList> m_listItems;
+    CStatic m_stPreview;
+    CStatic m_stItemPreview;
+    CButton m_chkPreview;
+    CButton m_chkItemPreview;
+    std::unique_ptr<CBitmap> m_bmpPreview;
+    std::unique_ptr<CBitmap> m_bmpItemPreview;
+    std::unique_ptr<CBitmap> m_bmpBlank;
+    CRect m_rcPreview;
+    std::vector<char> m_pszFile; // the dialog's file buffer, sized for many selected names
+    CStringList m_aFilterNames[10];
+    int m_nCurType = -1;
+    HINSTANCE m_hOldResource = nullptr;
+    static int m_bTwainExclusive;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// 1 when `name` may be used as one file or folder name (not empty, not "." or "..", none of
+// \ / : * ? " < > |); otherwise "Invalid Library Name" is shown over `parent` and 0.
+ZQLIB_API int IsValidFileName(CString name, CWnd* parent);
