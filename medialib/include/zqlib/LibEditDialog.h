@@ -15,26 +15,14 @@
 #include <classlib/String.h>
 #include <jvimage32/Twain.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CBitmap;
+class CImageList;
 class DHelpButton;
 class DLibItemList;
-
-// Ids of the child template's controls.
-#define IDC_LIBEDIT_ITEMLIST 1026
-#define IDC_LIBEDIT_NEWLIB 1028
-#define IDC_LIBEDIT_DELETELIB 1029
-#define IDC_LIBEDIT_RENAMELIB 1030
-#define IDC_LIBEDIT_ACQUIRE 1001
-#define IDC_LIBEDIT_TYPE 1031
-#define IDC_LIBEDIT_LIBRARY 1005
-#define IDC_LIBEDIT_FILTER 1058
-#define IDC_LIBEDIT_PREVIEW 1032
-#define IDC_LIBEDIT_ITEMPREVIEW 1033
-#define IDC_LIBEDIT_SHOWPREVIEW 1059
-#define IDC_LIBEDIT_SHOWITEMPREVIEW 1060
 
 class ZQLIB_API DLibEditDialog : public CFileDialog, public CTwain {
     DECLARE_DYNAMIC(DLibEditDialog)
@@ -75,9 +63,18 @@ protected:
     void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override;
     void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnDestroy();
+
+    void OnTypeChange();
+    void OnLibraryChange();
+    void OnFilterChange();
+    void OnShowPreview();
+    void OnShowItemPreview();
+    void OnItemChanged(NMHDR* header, LRESULT* result);
+    void OnNewLibrary();
+    void OnDeleteLibrary();
+    void OnRenameLibrary();
+    void OnAcquire();
 
     CComboBox m_comboType;
     CComboBox m_comboLib;
@@ -95,8 +92,26 @@ protected:
     std::vector<char> m_pszFile; // the dialog's file buffer, sized for many selected names
     CStringList m_aFilterNames[10];
     int m_nCurType = -1;
-    HINSTANCE m_hOldResource = nullptr;
     static int m_bTwainExclusive;
+
+private:
+    // The library control's text of the selection; empty without one.
+    CString SelectedLibrary();
+    // Picks the library the user names, or makes one when none is selected; the new path.
+    CString EnsureLibrary();
+    // A bitmap of the preview size filled with the button face, which `draw` paints into.
+    std::unique_ptr<CBitmap> MakePreview(const std::function<void(CDC&)>& draw);
+    void ShowFilePreview(CBitmap* bitmap);
+    void ShowItemPreview(CBitmap* bitmap);
+    void RenewFilePreview();
+    void RenewItemPreview();
+    void FillLibraries(const CString& select);
+    // Asks for a scanned image's name until one is stored or the user gives up.
+    void StoreScannedImage(DLibItem& item);
+
+    std::vector<char> m_filter; // every type's filter entries, in the dialog's zero-parted form
+    CString m_strTitle;
+    std::unique_ptr<CImageList> m_imageList;
 
     DECLARE_MESSAGE_MAP()
 };
