@@ -17,6 +17,7 @@
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SampleSheet.h"
+#include "LibraryEditorTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
 
@@ -220,6 +221,7 @@ TourResult Tour::Take()
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
     TakeScanningPictures(m_folder, m_result, m_host);
+    TakeLibraryEditorPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);
