@@ -2,7 +2,6 @@
 #include "ItemImport.h"
 
 #include "ItemListIds.h"
-#include "ItemNames.h"
 #include "LibraryModule.h"
 
 #include <classlib/WinApp.h>

@@ -2,6 +2,8 @@
 // item list's file drop share.
 #pragma once
 
+#include "ItemNames.h"
+
 #include <zqlib/LibItems.h>
 
 #include <classlib/String.h>

@@ -17,6 +17,7 @@
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SampleSheet.h"
+#include "ItemListTour.h"
 #include "LibraryEditorTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
@@ -222,6 +223,7 @@ TourResult Tour::Take()
     TakeFormInBrowser();
     TakeScanningPictures(m_folder, m_result, m_host);
     TakeLibraryEditorPictures(m_folder, m_result, m_host);
+    TakeItemListPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);

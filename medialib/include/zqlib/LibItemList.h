@@ -4,6 +4,7 @@
 #pragma once
 
 #include <zqlib/Export.h>
+#include <zqlib/LibEditDialog.h>
 #include <zqlib/LibItems.h>
 
 #include <classlib/CommonControls.h>
@@ -12,8 +13,6 @@
 
 #include <functional>
 #include <memory>
-
-class DLibEditDialog;
 
 namespace zqlib {
 class ItemClipboard;
@@ -28,7 +27,12 @@ public:
         std::function<const DLibType*()> type;
     };
 
-    explicit DLibItemList(DLibEditDialog* dialog);
+    // The list of the editor, which answers for the library shown and its type.
+    explicit DLibItemList(DLibEditDialog* dialog)
+        : DLibItemList(Library { [dialog] { return dialog->GetCurrentLibPath(); },
+            [dialog]() -> const DLibType* { return dialog->GetCurrentLibType(); } })
+    {
+    }
     explicit DLibItemList(Library library);
     ~DLibItemList() override;
     DLibItemList(const DLibItemList&) = delete;
