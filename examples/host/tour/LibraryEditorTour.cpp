@@ -84,12 +84,12 @@ HWND EditorPart(HWND frame)
     return nullptr;
 }
 
-void Notify(HWND part, int id, int code)
+void NotifyEditorPart(HWND part, int id, int code)
 {
     SendMessageA(part, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(part, id)));
 }
 
-void Select(HWND list, int index)
+void SelectListRow(HWND list, int index)
 {
     LVITEMA item {};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -133,8 +133,8 @@ public:
             .Then([](user::ModalLoop& loop) {
                 HWND part = EditorPart(loop.Window());
                 SendDlgItemMessageA(part, IDC_LIBEDIT_TYPE, CB_SETCURSEL, 2, 0); // raster images
-                Notify(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
-                Notify(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED);
+                NotifyEditorPart(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
+                NotifyEditorPart(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED);
             })
             .SetControlText(1057, "Flowers")
             .Click(IDOK)
@@ -149,13 +149,13 @@ public:
                 HWND part = EditorPart(loop.Window());
                 for (int box : { IDC_LIBEDIT_SHOWPREVIEW, IDC_LIBEDIT_SHOWITEMPREVIEW }) {
                     CheckDlgButton(part, box, BST_CHECKED);
-                    Notify(part, box, BN_CLICKED);
+                    NotifyEditorPart(part, box, BN_CLICKED);
                 }
                 HWND items = GetDlgItem(part, IDC_LIBEDIT_ITEMLIST);
                 const auto count = SendMessageA(items, LVM_GETITEMCOUNT, 0, 0);
                 Check(count == 3, "the library lists " + std::to_string(count) + " items, not 3");
-                Select(items, 2); // tulip
-                Select(GetDlgItem(loop.Window(), lst1), 1); // rose.bmp
+                SelectListRow(items, 2); // tulip
+                SelectListRow(GetDlgItem(loop.Window(), lst1), 1); // rose.bmp
                 testkit::PumpMessages();
                 for (int preview : { IDC_LIBEDIT_PREVIEW, IDC_LIBEDIT_ITEMPREVIEW })
                     Check(SendDlgItemMessageA(part, preview, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0,
