@@ -156,6 +156,7 @@ public:
                 Check(count == 3, "the library lists " + std::to_string(count) + " items, not 3");
                 SelectListRow(items, 2); // tulip
                 SelectListRow(GetDlgItem(loop.Window(), lst1), 1); // rose.bmp
+                SetFocus(items); // the previewed item shows as chosen
                 testkit::PumpMessages();
                 for (int preview : { IDC_LIBEDIT_PREVIEW, IDC_LIBEDIT_ITEMPREVIEW })
                     Check(SendDlgItemMessageA(part, preview, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0,
