@@ -390,13 +390,6 @@ void DLibEditDialog::OnItemChanged(NMHDR* header, LRESULT* result)
     *result = 0;
 }
 
-void DLibEditDialog::OnLBSelChangedNotify(UINT, UINT, UINT) { }
-
-void DLibEditDialog::OnCancel()
-{
-    CFileDialog::OnCancel();
-}
-
 void DLibEditDialog::TwainExclusive(BOOL on)
 {
     m_bTwainExclusive = on;

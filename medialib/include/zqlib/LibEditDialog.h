@@ -60,8 +60,6 @@ protected:
     void OnInitDone() override;
     void OnFileNameChange() override;
     BOOL OnFileNameOK() override;
-    void OnLBSelChangedNotify(UINT nIDBox, UINT iCurSel, UINT nCode) override;
-    void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnDestroy();
 
