@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace libedittest {
 namespace {
@@ -397,12 +398,28 @@ protected:
                  Choose(dialog, IDC_LIBEDIT_TYPE, kRasterType);
                  ChooseLibrary(dialog, "Scans");
                  ClickOwn(dialog, IDC_LIBEDIT_ACQUIRE);
-             }).Click(IDOK); // the acquire dialog
+             })
+                .Click(IDOK) // the acquire dialog
+                .Then([&](user::ModalLoop&) { enabledWhileScanning = CloseAndAcquireEnabled(dialog); });
             naming(s);
-            s.Then([&](user::ModalLoop&) { listed = ListedItems(dialog); });
+            s.Then([&](user::ModalLoop&) {
+                listed = ListedItems(dialog);
+                enabledAfter = CloseAndAcquireEnabled(dialog);
+            });
         });
+        EXPECT_EQ(enabledWhileScanning, (std::pair { false, false }));
+        EXPECT_EQ(enabledAfter, (std::pair { true, true }));
         return listed;
     }
+
+    static std::pair<bool, bool> CloseAndAcquireEnabled(DLibEditDialog& dialog)
+    {
+        return { ::IsWindowEnabled(Own(dialog, IDCANCEL)) != FALSE,
+            ::IsWindowEnabled(Own(dialog, IDC_LIBEDIT_ACQUIRE)) != FALSE };
+    }
+
+    std::pair<bool, bool> enabledWhileScanning { true, true };
+    std::pair<bool, bool> enabledAfter { false, false };
 };
 
 // The image is named into an item; a name that would leave the library is asked for again.
