@@ -9,7 +9,6 @@
 #include <twaintesting/TwainTestFolder.h>
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace libedittest {
