@@ -3,6 +3,7 @@
 #include "CriteriaPage.h"
 
 #include "QuerySheetIds.h"
+#include "WhereSql.h"
 
 #include <win32/Input.h>
 #include <win32/MessageBox.h>
@@ -107,7 +108,7 @@ CString DCriteriaTree::GetWhereText() const
     DQueryElementList<DQueryCondition> flat;
     for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
         CollectFlat(root, 1, flat);
-    const CString text = WhereTreeText(flat, [](const DQueryCondition& c) { return GetConditionText(&c); });
+    const CString text = jvcgi32::sql::WhereText(flat, jvcgi32::sql::PlainSpelling());
     flat.RemoveAll(); // the tree keeps its elements
     return text.IsEmpty() ? CString() : "WHERE " + text;
 }

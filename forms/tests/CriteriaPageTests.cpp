@@ -55,7 +55,8 @@ TEST_F(CriteriaPageTest, ConditionsGoUnderAnAndRootAndShowTheWhereTextTheScriptR
     script.Click(IDOK).Click(IDOK);
     EXPECT_TRUE(Run(*query, script));
     EXPECT_EQ(outline, "-\n  Orders.Qty > 5\n  Items.Name = \"abc\"\n");
-    EXPECT_EQ(shown, "WHERE Orders.Qty > 5 AND Items.Name = \"abc\"");
+    // Each condition as SQL runs it, in brackets beside another; the label keeps its own form.
+    EXPECT_EQ(shown, "WHERE (Orders.Qty > 5) AND (Items.Name = 'abc')");
     EXPECT_EQ(shown, "WHERE " + std::string(query->BuildWhereText()));
     ASSERT_EQ(query->m_Where.GetCount(), 3);
     EXPECT_EQ(query->m_nWhereCount, 3);
@@ -125,7 +126,8 @@ TEST_F(CriteriaPageTest, DeletingLiftsChildrenButNotFromTheRoot)
         "-\n  Items.Price = 1\n  Items.Price = 2\n  Items.Price = 3\n  -\n    " + nameLabel.substr(0, 48)
             + "\n");
     EXPECT_EQ(std::string(query->BuildWhereText()),
-        "Items.Price = 1 AND Items.Price = 2 AND Items.Price = 3 AND (" + nameLabel + ")");
+        "(Items.Price = 1) AND (Items.Price = 2) AND (Items.Price = 3) AND (Items.Name = '" + longValue
+            + "')");
 }
 
 TEST_F(CriteriaPageTest, AddConditionChecksInOrder)
