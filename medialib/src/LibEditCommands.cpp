@@ -1,6 +1,7 @@
 // The library editor's commands: adding the selected files, making, removing and renaming
 // libraries, and scanning images in as items.
 #include "ItemImport.h"
+#include "ItemNames.h"
 #include "ItemListIds.h"
 #include "LibEditorIds.h"
 #include "LibraryFolders.h"

@@ -44,7 +44,7 @@ int DLibEditDialog::m_bTwainExclusive = 0;
 
 BEGIN_MESSAGE_MAP(DLibEditDialog, CFileDialog)
     ON_WM_DESTROY()
-    ON_CBN_CLOSEUP(IDC_LIBEDIT_TYPE, OnTypeChange)
+    ON_CBN_CLOSEUP(IDC_LIBEDIT_TYPE, OnLibTypeChange)
     ON_CBN_CLOSEUP(IDC_LIBEDIT_LIBRARY, OnLibraryChange)
     ON_CBN_CLOSEUP(IDC_LIBEDIT_FILTER, OnFilterChange)
     ON_BN_CLICKED(IDC_LIBEDIT_SHOWPREVIEW, OnShowPreview)
@@ -155,7 +155,7 @@ BOOL DLibEditDialog::OnInitDialog()
 
     m_comboType.SetCurSel(0);
     m_nCurType = 0;
-    OnTypeChange();
+    OnLibTypeChange();
 
     m_stPreview.GetClientRect(&m_rcPreview);
     m_bmpBlank = MakePreview([](CDC&) {});
@@ -233,7 +233,7 @@ CString DLibEditDialog::GetCurrentLibPath()
     return DLibrary::GetLibraryBase() + GetCurrentLibType()->lpszFolder + "\\" + library;
 }
 
-void DLibEditDialog::OnTypeChange()
+void DLibEditDialog::OnLibTypeChange()
 {
     const int type = m_comboType.GetCurSel();
     if (type < 0 || type >= DLibrary::GetLibTypeCount())

@@ -5,6 +5,7 @@
 #include "HostIds.h"
 #include "ItemListIds.h"
 #include "LibEditorIds.h"
+#include "LibraryEditorParts.h"
 
 #include <testkit/Input.h>
 #include <testkit/Menus.h>
@@ -23,29 +24,6 @@ namespace {
 // The library the editor's part of the tour made, with its three pictures.
 constexpr char kLibrary[] = "Flowers";
 constexpr int kRasterType = 2;
-
-// The editor's own part of the running file dialog: the child holding the type combo.
-HWND EditorChild(HWND frame)
-{
-    for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, IDC_LIBEDIT_TYPE))
-            return child;
-    return nullptr;
-}
-
-void SendCommand(HWND part, int id, int code)
-{
-    SendMessageA(part, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(part, id)));
-}
-
-void SelectOnly(HWND list, int index)
-{
-    LVITEMA item {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-}
 
 // Right-clicks the middle of an item's label, as a user opens its menu.
 void RightClickItem(HWND list, int index)
@@ -76,24 +54,24 @@ public:
         testkit::ModalScript script;
         script.ChooseMenuItem(IDM_LIBRARY_EDITOR)
             .Then([&](user::ModalLoop& loop) {
-                part = EditorChild(loop.Window());
+                part = FindEditorPart(loop.Window());
                 list = GetDlgItem(part, IDC_LIBEDIT_ITEMLIST);
                 SendDlgItemMessageA(part, IDC_LIBEDIT_TYPE, CB_SETCURSEL, kRasterType, 0);
-                SendCommand(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
+                SendEditorCommand(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
                 const LRESULT library = SendDlgItemMessageA(
                     part, IDC_LIBEDIT_LIBRARY, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), LPARAM(kLibrary));
                 Check(library >= 0, std::string("the editor lists no library ") + kLibrary);
                 SendDlgItemMessageA(part, IDC_LIBEDIT_LIBRARY, CB_SETCURSEL, static_cast<WPARAM>(library), 0);
-                SendCommand(part, IDC_LIBEDIT_LIBRARY, CBN_CLOSEUP);
+                SendEditorCommand(part, IDC_LIBEDIT_LIBRARY, CBN_CLOSEUP);
                 const auto count = SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
                 Check(count >= 2, "the library lists " + std::to_string(count) + " items, not 2 or more");
                 // The first item copied, so that the menu offers Paste too.
-                SelectOnly(list, 0);
+                SelectOnlyRow(list, 0);
                 RightClickItem(list, 0);
             })
             .ChooseMenuItem(ID_ITEM_COPY)
             .Then([&](user::ModalLoop&) {
-                SelectOnly(list, 1);
+                SelectOnlyRow(list, 1);
                 RightClickItem(list, 1);
             })
             .Then([&](user::ModalLoop& loop) {
@@ -101,11 +79,11 @@ public:
                 Picture(GetAncestor(list, GA_ROOT), "library-item-menu.png", true);
             })
             .ChooseMenuItem(0)
-            .Then([&](user::ModalLoop&) { SendCommand(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED); })
+            .Then([&](user::ModalLoop&) { SendEditorCommand(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED); })
             .SetControlText(IDC_LIBRARY_NAME, "Garden roses")
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-name-dialog.png"); })
             .Click(IDCANCEL)
-            .Then([&](user::ModalLoop&) { SendCommand(part, IDC_LIBEDIT_ACQUIRE, BN_CLICKED); })
+            .Then([&](user::ModalLoop&) { SendEditorCommand(part, IDC_LIBEDIT_ACQUIRE, BN_CLICKED); })
             .Click(IDOK) // the acquisition dialog, over the scripted source
             .SetControlText(IDC_ITEM_NAME, "Sunset")
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-item-name-dialog.png"); })

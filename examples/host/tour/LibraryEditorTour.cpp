@@ -4,6 +4,7 @@
 
 #include "HostIds.h"
 #include "LibEditorIds.h"
+#include "LibraryEditorParts.h"
 #include "RecordedBox.h"
 
 #include <zqlib/Pictures.h>
@@ -75,28 +76,6 @@ HGLOBAL MakeFlower(const Flower& flower)
     return dib;
 }
 
-// The hook's child dialog of the running editor: the child of the frame holding the type combo.
-HWND EditorPart(HWND frame)
-{
-    for (HWND child = GetWindow(frame, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        if (GetDlgItem(child, IDC_LIBEDIT_TYPE))
-            return child;
-    return nullptr;
-}
-
-void Notify(HWND part, int id, int code)
-{
-    SendMessageA(part, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(part, id)));
-}
-
-void Select(HWND list, int index)
-{
-    LVITEMA item {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-}
-
 class LibraryEditorTour {
 public:
     LibraryEditorTour(const std::filesystem::path& folder, TourResult& result, HWND host)
@@ -131,10 +110,10 @@ public:
             })
             .AnswerMessageBox(IDOK)
             .Then([](user::ModalLoop& loop) {
-                HWND part = EditorPart(loop.Window());
+                HWND part = FindEditorPart(loop.Window());
                 SendDlgItemMessageA(part, IDC_LIBEDIT_TYPE, CB_SETCURSEL, 2, 0); // raster images
-                Notify(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
-                Notify(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED);
+                SendEditorCommand(part, IDC_LIBEDIT_TYPE, CBN_CLOSEUP);
+                SendEditorCommand(part, IDC_LIBEDIT_NEWLIB, BN_CLICKED);
             })
             .SetControlText(1057, "Flowers")
             .Click(IDOK)
@@ -146,16 +125,17 @@ public:
                 SendMessageA(loop.Window(), WM_COMMAND, IDOK, 0);
             })
             .Then([this](user::ModalLoop& loop) {
-                HWND part = EditorPart(loop.Window());
+                HWND part = FindEditorPart(loop.Window());
                 for (int box : { IDC_LIBEDIT_SHOWPREVIEW, IDC_LIBEDIT_SHOWITEMPREVIEW }) {
                     CheckDlgButton(part, box, BST_CHECKED);
-                    Notify(part, box, BN_CLICKED);
+                    SendEditorCommand(part, box, BN_CLICKED);
                 }
                 HWND items = GetDlgItem(part, IDC_LIBEDIT_ITEMLIST);
                 const auto count = SendMessageA(items, LVM_GETITEMCOUNT, 0, 0);
                 Check(count == 3, "the library lists " + std::to_string(count) + " items, not 3");
-                Select(items, 2); // tulip
-                Select(GetDlgItem(loop.Window(), lst1), 1); // rose.bmp
+                SelectOnlyRow(items, 2); // tulip
+                SelectOnlyRow(GetDlgItem(loop.Window(), lst1), 1); // rose.bmp
+                SetFocus(items); // the previewed item shows as chosen
                 testkit::PumpMessages();
                 for (int preview : { IDC_LIBEDIT_PREVIEW, IDC_LIBEDIT_ITEMPREVIEW })
                     Check(SendDlgItemMessageA(part, preview, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0,

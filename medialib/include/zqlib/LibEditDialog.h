@@ -65,7 +65,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnDestroy();
 
-    void OnTypeChange();
+    void OnLibTypeChange();
     void OnLibraryChange();
     void OnFilterChange();
     void OnShowPreview();

@@ -253,6 +253,9 @@ int ListView::OnInsertItem(WPARAM, const LVITEMA* item)
     const int index = m_model.Insert(item->iItem, std::move(added), InsertOrder());
     if (m_anchor >= index)
         ++m_anchor;
+    // An open label edit stays with its item, wherever the new one went.
+    if (m_editing >= index)
+        ++m_editing;
     UpdateScrollBars();
     Invalidate();
     NotifyItem(LVN_INSERTITEM, index);
@@ -275,6 +278,8 @@ BOOL ListView::OnDeleteItem(int index)
         m_anchor = -1;
     else if (m_anchor > index)
         --m_anchor;
+    if (m_editing > index)
+        --m_editing;
     ScrollTo(m_scroll);
     UpdateScrollBars();
     Invalidate();

@@ -419,6 +419,27 @@ TEST_F(ListViewTest, LabelEditingAcceptedRefusedAndCancelled)
     EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), 0);
 }
 
+// Items inserted or deleted around an open label edit leave the edit on its own item: the
+// new text goes to the item that was being edited.
+TEST_F(ListViewTest, LabelEditFollowsItsItemThroughInsertsAndDeletes)
+{
+    HWND list = MakeList(LVS_LIST | LVS_EDITLABELS | LVS_SORTASCENDING);
+    for (const char* name : { "b", "d", "f" })
+        Add(list, 0, name);
+    ListListener().acceptEndEdit = true;
+    ASSERT_NE(SendMessageA(list, LVM_EDITLABELA, 1, 0), 0); // "d"
+    Add(list, 0, "a"); // sorted in above it
+    Add(list, 0, "z"); // and below it
+    SendMessageA(list, LVM_DELETEITEM, 1, 0); // "b", above it
+    testkit::TypeText("renamed");
+    testkit::PressKey(VK_RETURN);
+    testkit::PumpMessages();
+    std::vector<std::string> labels;
+    for (int i = 0; i < 4; ++i)
+        labels.push_back(TextOf(list, i));
+    EXPECT_EQ(labels, (std::vector<std::string> { "a", "renamed", "f", "z" }));
+}
+
 TEST_F(ListViewTest, CallbacksAskTheParent)
 {
     HWND list = MakeList(LVS_REPORT);
