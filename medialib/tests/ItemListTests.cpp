@@ -387,6 +387,8 @@ TEST_F(ItemList, RenameRefusesNamesThatAreNoPlainItemName)
         { "C:x", "Invalid Library Name" },
         { ".", "Invalid Library Name" },
         { "..", "Invalid Library Name" },
+        { "", "Invalid Library Name" },
+        { "a*b", "Invalid Library Name" },
         { "Lily", "Cannot rename item. New name is already existing or corrupted" },
     };
     for (const Case& c : kCases) {
