@@ -20,6 +20,24 @@ void ItemClipboard::Fill(const std::vector<CString>& paths, bool cut)
         m_entries.AddTail(cut ? CString(kCutMark) + path : path);
 }
 
+bool ItemClipboard::HoldsCut() const
+{
+    for (POSITION pos = m_entries.GetHeadPosition(); pos;) {
+        const CString& entry = m_entries.GetNext(pos);
+        if (!entry.IsEmpty() && entry[0] == kCutMark)
+            return true;
+    }
+    return false;
+}
+
+std::vector<CString> ItemClipboard::Entries() const
+{
+    std::vector<CString> entries;
+    for (POSITION pos = m_entries.GetHeadPosition(); pos;)
+        entries.push_back(m_entries.GetNext(pos));
+    return entries;
+}
+
 bool ItemClipboard::IsCut(const CString& path) const
 {
     return m_entries.Find(CString(kCutMark) + path) != nullptr;

@@ -15,6 +15,8 @@ public:
     void Fill(const std::vector<CString>& paths, bool cut);
     void Empty() { m_entries.RemoveAll(); }
     bool IsEmpty() const { return m_entries.IsEmpty(); }
+    // Whether any entry was put there by a cut.
+    bool HoldsCut() const;
     // Whether `path` is held as cut.
     bool IsCut(const CString& path) const;
     // The entry for `oldPath`, plain or cut, names `newPath` from now on and keeps its mark.
@@ -22,7 +24,8 @@ public:
     // Forgets `path`: its plain entry, or else its cut one.
     void Remove(const CString& path);
 
-    const CStringList& Entries() const { return m_entries; }
+    // The entries in order, each with its cut mark.
+    std::vector<CString> Entries() const;
 
 private:
     CStringList m_entries { 10 };

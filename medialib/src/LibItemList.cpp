@@ -190,11 +190,8 @@ void DLibItemList::OnPaste()
         return;
     const CString folder = library + "\\";
     const CString copyOf = zqlib::g_module.String(IDS_COPY_OF);
-    bool anyCut = false;
-    const CStringList& entries = m_listClip->Entries();
-    for (POSITION pos = entries.GetHeadPosition(); pos;) {
-        const CString& entry = entries.GetNext(pos);
-        anyCut = anyCut || (!entry.IsEmpty() && entry[0] == '*');
+    const bool anyCut = m_listClip->HoldsCut();
+    for (const CString& entry : m_listClip->Entries()) {
         const zqlib::PastedEntry pasted = zqlib::PasteEntry(entry, folder, copyOf);
         if (pasted.result == zqlib::PastedEntry::Result::Pasted)
             InsertName(pasted.name);

@@ -257,6 +257,39 @@ TEST_F(ItemList, MenuGreysWhatCannotBeDone)
     }
 }
 
+// From the keyboard the menu opens just inside the first selected item, or at the list's corner
+// without a selection.
+TEST_F(ItemList, KeyboardMenuOpensAtTheFirstSelectedItem)
+{
+    AddItem("Flowers", "Iris");
+    AddItem("Flowers", "Lily");
+    AddItem("Flowers", "Rose");
+    for (const Names& selection : { Names { "Lily", "Rose" }, Names {} }) {
+        SCOPED_TRACE(selection.size());
+        Select(selection);
+        CPoint expected(0, 0);
+        CRect item;
+        if (!selection.empty() && m_list->GetItemRect(IndexOf(selection.front()), &item, LVIR_BOUNDS))
+            expected = item.TopLeft() + CSize(4, 4);
+        m_list->ClientToScreen(&expected);
+        RECT menu {};
+        testkit::ModalScript script;
+        script
+            .Then([&](user::ModalLoop&) {
+                for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top;
+                     top = GetWindow(top, GW_HWNDNEXT)) {
+                    char name[16] = {};
+                    GetClassNameA(top, name, sizeof name);
+                    if (IsWindowVisible(top) && std::string_view(name) == "#32768") // the popup menu class
+                        GetWindowRect(top, &menu);
+                }
+            })
+            .ChooseMenuItem(0);
+        m_list->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_list->m_hWnd), MAKELPARAM(-1, -1));
+        EXPECT_EQ(CPoint(menu.left, menu.top), expected);
+    }
+}
+
 // Pasting a copy into its own library finds free names; the clipboard stays for more pastes.
 TEST_F(ItemList, CopiesPastedBesideTheirSourceAreNumbered)
 {
@@ -354,6 +387,8 @@ TEST_F(ItemList, RenameRefusesNamesThatAreNoPlainItemName)
         { "C:x", "Invalid Library Name" },
         { ".", "Invalid Library Name" },
         { "..", "Invalid Library Name" },
+        { "", "Invalid Library Name" },
+        { "a*b", "Invalid Library Name" },
         { "Lily", "Cannot rename item. New name is already existing or corrupted" },
     };
     for (const Case& c : kCases) {
