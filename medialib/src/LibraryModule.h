@@ -1,4 +1,4 @@
-// The media library's own module, whose strings its windows load.
+// The media library's own module, whose strings, templates, menus and icons its windows load.
 #pragma once
 
 #include <pravane/classlib/ComponentModule.h>

@@ -2,6 +2,7 @@
 // program (bin/../windows), which holds the source manager and the scripted source.
 #include "ScanningTour.h"
 
+#include "BuildWindowsFolder.h"
 #include "RecordedBox.h"
 
 #include <jvimage32/Twain.h>
@@ -11,39 +12,11 @@
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace host {
 
 namespace {
-
-// Points PRAVANE_WINDIR at the build's Windows folder for its lifetime.
-class BuildWindowsFolder {
-public:
-    BuildWindowsFolder()
-    {
-        if (const char* saved = std::getenv("PRAVANE_WINDIR"))
-            m_saved = saved;
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path windows = program.parent_path().parent_path() / "windows";
-        setenv("PRAVANE_WINDIR", windows.string().c_str(), 1);
-    }
-    BuildWindowsFolder(const BuildWindowsFolder&) = delete;
-    BuildWindowsFolder& operator=(const BuildWindowsFolder&) = delete;
-    ~BuildWindowsFolder()
-    {
-        if (m_saved)
-            setenv("PRAVANE_WINDIR", m_saved->c_str(), 1);
-        else
-            unsetenv("PRAVANE_WINDIR");
-    }
-
-private:
-    std::optional<std::string> m_saved;
-};
 
 class ScanningTour {
 public:
