@@ -63,9 +63,10 @@ BOOL DLibDragWnd::Start(CPoint topLeft, CPoint cursor, const DDib& thumb, DLibIt
     LPCTSTR windowClass = AfxRegisterWndClass(
         0, LoadCursor(nullptr, IDC_ARROW), static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH)));
     const CSize size = m_dib.GetSize();
+    // An unowned top-level window: the desktop is its parent.
     if (!CreateEx(kDragExStyle, windowClass, "", WS_POPUP | WS_VISIBLE, topLeft.x, topLeft.y, size.cx,
-            size.cy, ::GetDesktopWindow(), nullptr))
-        return FALSE;
+            size.cy, nullptr, nullptr))
+        return FALSE; // the object has deleted itself, and the item with it
     m_previousFocus = ::GetFocus();
     SetFocus(); // Escape reaches the drag window
     SetCapture();

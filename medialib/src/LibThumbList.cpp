@@ -166,7 +166,7 @@ void DLibThumbList::OnMouseMove(UINT nFlags, CPoint point)
     ClientToScreen(&cell);
     CPoint cursor = point;
     ClientToScreen(&cursor);
-    auto drag = std::make_unique<DLibDragWnd>();
-    if (drag->Start(cell.TopLeft(), cursor, *thumb, item))
-        drag.release(); // the window deletes itself at the drop or the cancel
+    // The window deletes itself, and the item, at the drop or the cancel, or at once when it
+    // cannot be made.
+    (new DLibDragWnd)->Start(cell.TopLeft(), cursor, *thumb, item);
 }

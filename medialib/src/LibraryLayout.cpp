@@ -98,6 +98,14 @@ void DLibrary::Layout(int cx, int cy)
     if (m_bSlideMode)
         m_nOrientation = low ? 1 : 0;
     const CString lib = GetCurrentLib();
+    // The rebuilt list keeps the selected thumbnail and the scroll position.
+    CString selected;
+    int top = 0;
+    if (m_listThumbs.m_hWnd) {
+        if (const int index = m_listThumbs.GetCurSel(); index >= 0)
+            m_listThumbs.GetText(index, selected);
+        top = m_listThumbs.GetTopIndex();
+    }
 
     const CSize icon(m_pLibType->cxIcon, m_pLibType->cyIcon);
     if (m_listThumbs.m_hWnd)
@@ -143,6 +151,16 @@ void DLibrary::Layout(int cx, int cy)
             kThumbStyleNormal, icon, CRect(0, field + kListGap, cx, cy), this, IDC_LIBRARY_THUMBS);
     }
     ShowLibrary();
+    if (!selected.IsEmpty())
+        for (int i = 0; i < m_listThumbs.GetCount(); ++i) {
+            CString text;
+            m_listThumbs.GetText(i, text);
+            if (text == selected) {
+                m_listThumbs.SetCurSel(i);
+                break;
+            }
+        }
+    m_listThumbs.SetTopIndex(std::min(top, std::max(0, m_listThumbs.GetCount() - 1)));
 
     m_bInLayout = 1;
     SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);

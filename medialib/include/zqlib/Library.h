@@ -80,7 +80,8 @@ public:
     ~DLibDragWnd() override;
 
     // Takes the item; `topLeft` the dragged entry's top-left and `cursor` the pointer, both
-    // on the screen. FALSE (item deleted) when the window cannot be made.
+    // on the screen. Use on an object made with new: FALSE when the window cannot be made, the
+    // object and the item then already deleted.
     BOOL Start(CPoint topLeft, CPoint cursor, const DDib& thumb, DLibItem* item);
 
     DDib m_dib; // a copy of the dragged thumbnail
