@@ -173,6 +173,38 @@ TEST_F(LibraryBarTest, AFirstBarDocksWithTheTypesThickness)
     EXPECT_EQ(std::string(title), "Cliparts");
 }
 
+TEST_F(LibraryBarTest, TheBrowserSitsWithinTheBarsInset)
+{
+    WriteItem("Flowers", "rose.zqi");
+    DLibraryBar& bar = CreateBar();
+    struct InsetCase {
+        const char* what;
+        std::function<void()> place;
+        CPoint topLeft;
+    };
+    const InsetCase cases[] = {
+        { "docked at the top", [&] { m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP, nullptr); },
+            { 5, 3 } },
+        { "docked on the left", [&] { m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT, nullptr); },
+            { 3, 5 } },
+        { "floating", [&] { m_frame->FloatControlBar(&bar, CPoint(200, 150), CBRS_ALIGN_TOP); }, { 5, 5 } },
+    };
+    for (const InsetCase& t : cases) {
+        SCOPED_TRACE(t.what);
+        t.place();
+        testkit::PumpMessages();
+        CRect client, browser;
+        bar.GetClientRect(&client);
+        bar.m_library.GetWindowRect(&browser);
+        bar.ScreenToClient(&browser);
+        EXPECT_EQ(browser.TopLeft(), t.topLeft);
+        // Docked, a strip may keep its own least thickness; floating, the bar took the
+        // browser's adjusted size.
+        if (bar.IsFloating())
+            EXPECT_EQ(browser.Size(), client.Size() - CSize(10, 10));
+    }
+}
+
 TEST_F(LibraryBarTest, ABarNeverCreatedWritesNothing)
 {
     {
