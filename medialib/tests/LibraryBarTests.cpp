@@ -1,6 +1,6 @@
 // The library bar: its size rules, and its place, sizes and library kept in the registry per
 // bar id, also when the stored values are hostile.
-#include "MediaTestSupport.h"
+#include "LibraryWindowSupport.h"
 
 #include <zqlib/LibraryBar.h>
 
@@ -22,7 +22,6 @@ namespace medialibtest {
 namespace {
 
 constexpr const char* kProductKey = "Software\\Quendrel\\Pravane\\98";
-constexpr int kRasterType = 2; // 64 x 64 thumbnails
 constexpr int kBulletType = 6; // 32 x 32 thumbnails
 
 std::string BarKey(UINT barID)
@@ -60,11 +59,11 @@ LONG FieldOf(const StoredValue& value, size_t index)
     return field;
 }
 
-class LibraryBarTest : public MediaLibTest {
+class LibraryBarTest : public LibraryWindowTest {
 protected:
     void SetUp() override
     {
-        MediaLibTest::SetUp();
+        LibraryWindowTest::SetUp();
         m_frame = new CFrameWnd; // deletes itself with its window
         ASSERT_TRUE(
             m_frame->Create(nullptr, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 640, 480)));
@@ -77,27 +76,7 @@ protected:
         m_bar.reset();
         if (m_frame)
             m_frame->DestroyWindow();
-        testkit::PumpMessages();
-        MediaLibTest::TearDown();
-    }
-
-    // The folder of a raster library, relative to the scratch folder.
-    static std::string LibraryFolder(const std::string& lib)
-    {
-        return std::string("program/Library/") + DLibrary::GetLibType(kRasterType).lpszFolder + "/" + lib;
-    }
-
-    // A sound raster item file in the library, from a small framed picture.
-    void WriteItem(const std::string& lib, const std::string& name)
-    {
-        if (m_prototype.empty()) {
-            const kernel::GlobalMemory dib(MakeFramedDib(20, 12));
-            DLibDib item;
-            EXPECT_TRUE(item.GetData(WritePicture("proto.bmp", dib.Get(), false).c_str()));
-            EXPECT_TRUE(item.WriteItem(CSize(64, 64), Windows("proto.zqi").c_str()));
-            m_prototype = FileBytes(Posix("proto.zqi"));
-        }
-        WriteBytes(Posix(LibraryFolder(lib) + "/" + name), m_prototype);
+        LibraryWindowTest::TearDown();
     }
 
     DLibraryBar& CreateBar(int type = kRasterType, DLibItem* selItem = nullptr, UINT barID = kBarID)
@@ -121,7 +100,6 @@ protected:
     static constexpr UINT kBarID = 0xE900 + 40;
     CFrameWnd* m_frame = nullptr;
     std::unique_ptr<DLibraryBar> m_bar;
-    Bytes m_prototype;
 };
 
 TEST_F(LibraryBarTest, DynamicLayoutFollowsTheDockedAndFloatingSizes)
@@ -200,8 +178,9 @@ TEST_F(LibraryBarTest, TheBrowserSitsWithinTheBarsInset)
         EXPECT_EQ(browser.TopLeft(), t.topLeft);
         // Docked, a strip may keep its own least thickness; floating, the bar took the
         // browser's adjusted size.
-        if (bar.IsFloating())
+        if (bar.IsFloating()) {
             EXPECT_EQ(browser.Size(), client.Size() - CSize(10, 10));
+        }
     }
 }
 
