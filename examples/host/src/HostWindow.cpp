@@ -1,8 +1,8 @@
-// The host's main window procedure: paints the sample page (beside the library bar, with the
-// items dropped on it), opens the colour windows, the image
-// filters, the embedded objects and the acquisition dialog from the File menu, the sample form's
-// field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
-// closes from File > Exit and ends the program when closed.
+// The host's main window procedure: paints the sample page beside the library bar, with the
+// items dropped on it; opens the colour windows, the image filters, the embedded objects and the
+// acquisition dialog from the File menu, the sample form's field dialogs and its Query Wizard
+// from the Forms menu and the About dialog from the Help menu; closes from File > Exit and ends
+// the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
