@@ -51,6 +51,11 @@ BOOL DLibThumbList::Create(DWORD style, CSize sizeIcon, const RECT& rect, CWnd* 
     return TRUE;
 }
 
+void DLibThumbList::DeleteEntry(DWORD_PTR data)
+{
+    delete reinterpret_cast<zqlib::ThumbEntry*>(data);
+}
+
 void DLibThumbList::DeleteThumbs()
 {
     for (int i = 0; i < GetCount(); ++i) {

@@ -3,6 +3,7 @@
 // and the layout are in LibraryLayout.cpp.
 #include <zqlib/Library.h>
 
+#include "ItemSupport.h"
 #include "LibraryModule.h"
 #include "LibraryWindowIds.h"
 #include "ThumbCache.h"
@@ -276,11 +277,8 @@ DLibItem* DLibrary::GetSelectedItem()
 DDib* DLibrary::GetItemIcon(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return nullptr;
-    uint8_t magic[4] = {};
-    if (file.Read(magic, 4) != 4
-        || (magic[0] | magic[1] << 8 | magic[2] << 16 | uint32_t(magic[3]) << 24) != LIBITEM_MAGIC)
+    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)
+        || zqlib::ReadU32(file) != LIBITEM_MAGIC)
         return nullptr;
     auto icon = std::make_unique<DDib>();
     return DLibItem::OpenIcon(file, *icon) ? icon.release() : nullptr;

@@ -3,7 +3,11 @@
 // arrows).
 #include <zqlib/Library.h>
 
+#include "ThumbCache.h"
+
 #include <algorithm>
+#include <utility>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -97,26 +101,18 @@ void DLibrary::Layout(int cx, int cy)
     m_bSlideMode = narrow || low;
     if (m_bSlideMode)
         m_nOrientation = low ? 1 : 0;
-    const CString lib = GetCurrentLib();
-    // The rebuilt list keeps the selected thumbnail and the scroll position.
-    CString selected;
-    int top = 0;
-    if (m_listThumbs.m_hWnd) {
-        if (const int index = m_listThumbs.GetCurSel(); index >= 0)
-            m_listThumbs.GetText(index, selected);
-        top = m_listThumbs.GetTopIndex();
-    }
+    const ListShape shape = !m_bSlideMode ? ListShape::Normal
+        : m_nOrientation == 1             ? ListShape::HorizontalStrip
+                                          : ListShape::VerticalStrip;
+    const bool rebuild = shape != m_listShape || !m_listThumbs.m_hWnd;
+    m_listShape = shape;
 
-    const CSize icon(m_pLibType->cxIcon, m_pLibType->cyIcon);
-    if (m_listThumbs.m_hWnd)
-        m_listThumbs.DestroyWindow();
+    CRect list;
     if (m_bSlideMode) {
-        const bool horizontal = m_nOrientation == 1;
-        if (m_scrollBar.m_hWnd)
-            m_scrollBar.DestroyWindow();
+        const bool horizontal = shape == ListShape::HorizontalStrip;
         const int arrows
             = horizontal ? 2 * GetSystemMetrics(SM_CXHSCROLL) : 2 * GetSystemMetrics(SM_CYVSCROLL);
-        CRect button, list, scroll;
+        CRect button, scroll;
         if (horizontal) {
             button = CRect(0, 0, kButtonSize, cy);
             list = CRect(kButtonSize, 0, cx - arrows, cy);
@@ -126,8 +122,14 @@ void DLibrary::Layout(int cx, int cy)
             list = CRect(0, kButtonSize, cx, cy - arrows);
             scroll = CRect(0, cy - arrows, cx, cy);
         }
-        m_scrollBar.Create(
-            WS_CHILD | WS_TABSTOP | (horizontal ? SBS_HORZ : SBS_VERT), scroll, this, IDC_LIBRARY_SCROLL);
+        if (rebuild) {
+            if (m_scrollBar.m_hWnd)
+                m_scrollBar.DestroyWindow();
+            m_scrollBar.Create(
+                WS_CHILD | WS_TABSTOP | (horizontal ? SBS_HORZ : SBS_VERT), scroll, this, IDC_LIBRARY_SCROLL);
+        } else {
+            m_scrollBar.MoveWindow(&scroll);
+        }
         m_scrollBar.ShowWindow(SW_SHOW);
         m_scrollBar.EnableWindow(TRUE);
         m_comboLib.ShowWindow(SW_HIDE);
@@ -135,9 +137,7 @@ void DLibrary::Layout(int cx, int cy)
         m_btnSelect.MoveWindow(&button);
         m_btnSelect.ShowWindow(SW_SHOW);
         m_btnSelect.EnableWindow(TRUE);
-        m_listThumbs.Create(horizontal ? kThumbStyleHorizontalStrip : kThumbStyleVerticalStrip, icon, list,
-            this, IDC_LIBRARY_THUMBS);
-        RenewToolTip(lib);
+        RenewToolTip(GetCurrentLib());
     } else {
         m_scrollBar.ShowWindow(SW_HIDE);
         m_scrollBar.EnableWindow(FALSE);
@@ -146,23 +146,61 @@ void DLibrary::Layout(int cx, int cy)
         m_comboLib.MoveWindow(0, 0, cx, cy);
         m_btnSelect.ShowWindow(SW_HIDE);
         m_btnSelect.EnableWindow(FALSE);
-        const int field = SelectionFieldHeight();
-        m_listThumbs.Create(
-            kThumbStyleNormal, icon, CRect(0, field + kListGap, cx, cy), this, IDC_LIBRARY_THUMBS);
+        list = CRect(0, SelectionFieldHeight() + kListGap, cx, cy);
     }
-    ShowLibrary();
-    if (!selected.IsEmpty())
-        for (int i = 0; i < m_listThumbs.GetCount(); ++i) {
-            CString text;
-            m_listThumbs.GetText(i, text);
-            if (text == selected) {
-                m_listThumbs.SetCurSel(i);
-                break;
-            }
-        }
-    m_listThumbs.SetTopIndex(std::min(top, std::max(0, m_listThumbs.GetCount() - 1)));
+    if (rebuild)
+        RebuildThumbList(shape, list);
+    else
+        m_listThumbs.MoveWindow(&list);
 
     m_bInLayout = 1;
     SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER);
     m_bInLayout = 0;
+}
+
+void DLibrary::RebuildThumbList(ListShape shape, const CRect& rect)
+{
+    // The entries move to the new list as they are, thumbnails read so far included, with the
+    // selection and the scroll position: the files are listed again only when a library is
+    // shown.
+    std::vector<std::pair<CString, DWORD_PTR>> entries;
+    int selected = LB_ERR;
+    int top = 0;
+    if (m_listThumbs.m_hWnd) {
+        entries.reserve(static_cast<size_t>(m_listThumbs.GetCount()));
+        const int wasSelected = m_listThumbs.GetCurSel();
+        for (int i = 0; i < m_listThumbs.GetCount(); ++i) {
+            const DWORD_PTR data = m_listThumbs.GetItemData(i);
+            m_listThumbs.SetItemData(i, 0);
+            // An entry whose thumbnail failed goes now; the old list would have dropped it.
+            if (data && reinterpret_cast<const zqlib::ThumbEntry*>(data)->unreadable) {
+                DLibThumbList::DeleteEntry(data);
+                continue;
+            }
+            if (i == wasSelected)
+                selected = static_cast<int>(entries.size());
+            CString text;
+            m_listThumbs.GetText(i, text);
+            entries.emplace_back(text, data);
+        }
+        top = m_listThumbs.GetTopIndex();
+        m_listThumbs.DestroyWindow();
+    }
+    const DWORD style = shape == ListShape::Normal ? kThumbStyleNormal
+        : shape == ListShape::HorizontalStrip      ? kThumbStyleHorizontalStrip
+                                                   : kThumbStyleVerticalStrip;
+    m_listThumbs.Create(style, CSize(m_pLibType->cxIcon, m_pLibType->cyIcon), rect, this, IDC_LIBRARY_THUMBS);
+    m_listThumbs.SendMessage(WM_SETREDRAW, FALSE);
+    for (const auto& [text, data] : entries) {
+        const int index = m_listThumbs.AddString(text);
+        if (index >= 0)
+            m_listThumbs.SetItemData(index, data);
+        else
+            m_listThumbs.DeleteEntry(data);
+    }
+    m_listThumbs.SendMessage(WM_SETREDRAW, TRUE);
+    if (selected >= 0)
+        m_listThumbs.SetCurSel(selected);
+    m_listThumbs.SetTopIndex(top);
+    m_listThumbs.Invalidate();
 }

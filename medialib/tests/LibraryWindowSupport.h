@@ -128,14 +128,16 @@ protected:
     }
     void WriteItem(const std::string& lib, const std::string& name) { WriteItem(lib, name, PrototypeItem()); }
 
+    // Pumps the queue afterwards unless `pump` is false (nothing drawn yet then).
     DLibrary& Open(CSize size, DLibItem* selItem = nullptr, const char* libName = nullptr, int allowDrag = 0,
-        int type = kRasterType)
+        int type = kRasterType, bool pump = true)
     {
         m_library = std::make_unique<DLibrary>(allowDrag);
         EXPECT_EQ(m_library->Create(DLibrary::GetLibType(type), CRect(CPoint(0, 0), size), m_host->Wnd(), 7,
                       selItem, 0, libName),
             1);
-        testkit::PumpMessages();
+        if (pump)
+            testkit::PumpMessages();
         return *m_library;
     }
 

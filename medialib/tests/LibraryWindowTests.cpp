@@ -150,24 +150,33 @@ TEST_F(LibraryWindow, ALargeFolderListsOnlySoundItemsAndDecodesOnlyVisibleCells)
 
 TEST_F(LibraryWindow, AThumbnailThatFailsWhenShownDropsItsEntry)
 {
-    // The header is sound and fits the file, but the mask it announces is cut short.
+    // The header is sound and fits the file, but the mask it announces is cut short. It comes
+    // last, out of sight until the list scrolls to it.
     Bytes damaged = PrototypeItem();
     const size_t length = medialibtest::U32At(damaged, 10);
     damaged.resize(8 + length);
     damaged.insert(damaged.end(), { 1, 0, 0, 0, 'B', 'M' });
-    WriteItem("Lib", "a-sound");
-    WriteItem("Lib", "b-damaged", damaged);
-    WriteItem("Lib", "c-sound");
+    std::vector<std::string> sound;
+    for (int i = 0; i < 20; ++i) {
+        sound.push_back("item" + std::to_string(10 + i));
+        WriteItem("Lib", sound.back());
+    }
+    WriteItem("Lib", "z-damaged", damaged);
 
-    DLibrary& library = Open(CSize(300, 200));
-    library.GetThumbList().UpdateWindow();
-    testkit::PumpMessages();
-    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a-sound", "c-sound" }));
-    // Listed at first: the header passed, the decode failed.
-    const std::string path = std::string(DLibrary::GetLibraryBase())
-        + DLibrary::GetLibType(kRasterType).lpszFolder + "\\Lib\\b-damaged";
-    EXPECT_TRUE(zqlib::ThumbCache::Instance().IsListable(zqlib::ItemFileStamp {
-        path, std::filesystem::file_size(Posix(LibraryFolder("Lib") + "/b-damaged")), 0 }));
+    // Dropped after the drawing, also when a layout into a strip moves the entries first.
+    for (const bool relayoutFirst : { false, true }) {
+        zqlib::ThumbCache::Instance().Clear(); // a failure is remembered: start afresh
+        DLibrary& library = Open(CSize(300, 200));
+        ASSERT_EQ(Thumbs().size(), 21u); // listed: its header passed
+        DLibThumbList& list = library.GetThumbList();
+        list.SetTopIndex(20);
+        list.UpdateWindow();
+        EXPECT_EQ(Thumbs().size(), 21u); // drawn, not yet dropped
+        if (relayoutFirst)
+            library.MoveWindow(0, 0, 80, 300);
+        testkit::PumpMessages();
+        EXPECT_EQ(Thumbs(), sound) << relayoutFirst;
+    }
 }
 
 TEST_F(LibraryWindow, AChangedFileIsReadAfresh)
@@ -177,7 +186,9 @@ TEST_F(LibraryWindow, AChangedFileIsReadAfresh)
     DLibrary& library = Open(CSize(300, 200));
     EXPECT_EQ(Thumbs().size(), 2u);
     WriteItem("Lib", "two", Bytes { 'x' });
-    library.SetSlideMode(0); // a layout shows the library again
+    // Choosing the library again lists it afresh.
+    library.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIBRARY_COMBO, CBN_SELCHANGE),
+        reinterpret_cast<LPARAM>(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
     EXPECT_EQ(Thumbs(), (std::vector<std::string> { "one" }));
 }
 
@@ -283,6 +294,34 @@ TEST_F(LibraryWindow, TheParentHearsOfSelectionAndDoubleClick)
     ASSERT_FALSE(m_host->messages.empty());
     EXPECT_EQ(m_host->messages.back().message, UINT(WM_LIBRARY_DBLCLK));
     EXPECT_EQ(m_host->messages.back().wParam, 0u);
+}
+
+// The strip's arrows scroll the thumbnails, focus and enabling pass to the children.
+TEST_F(LibraryWindow, ArrowsFocusAndEnablingReachTheChildren)
+{
+    for (int i = 0; i < 6; ++i)
+        WriteItem("Lib", "item" + std::to_string(i));
+    DLibrary& library = Open(CSize(80, 300)); // a vertical strip showing about three
+    DLibThumbList& list = library.GetThumbList();
+    HWND arrows = ::GetDlgItem(library.m_hWnd, IDC_LIBRARY_SCROLL);
+    ASSERT_EQ(list.GetTopIndex(), 0);
+    library.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), reinterpret_cast<LPARAM>(arrows));
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    EXPECT_EQ(::GetFocus(), list.m_hWnd);
+
+    library.MoveWindow(0, 0, 300, 80); // a horizontal strip
+    HWND horizontalArrows = ::GetDlgItem(library.m_hWnd, IDC_LIBRARY_SCROLL);
+    EXPECT_FALSE(::GetWindowLongA(horizontalArrows, GWL_STYLE) & SBS_VERT);
+    EXPECT_EQ(library.GetThumbList().GetTopIndex(), 1); // kept across the layout
+
+    ::SetFocus(m_host->Handle());
+    library.SetFocus();
+    EXPECT_EQ(::GetFocus(), library.GetThumbList().m_hWnd);
+    library.EnableWindow(FALSE);
+    EXPECT_FALSE(library.GetThumbList().IsWindowEnabled());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
+    library.EnableWindow(TRUE);
+    EXPECT_TRUE(library.GetThumbList().IsWindowEnabled());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SampleSheet.h"
+#include "LibraryWindowTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
 
@@ -223,6 +224,7 @@ TourResult Tour::Take()
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
     TakeScanningPictures(m_folder, m_result, m_host);
+    TakeLibraryWindowPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);

@@ -31,8 +31,9 @@ struct TourResult {
 // line, area, high-low and pie charts; the chart properties dialog on the Style tab of a line
 // and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
 // headless browser, when it is installed; the scanning dialogs and boxes over the scripted
-// source; and last, apart from the main window, the rulers and the launcher's splash screen.
-// Pictures are written to `folder`, which is made when missing.
+// source; a raster library window in normal mode and both strips, its library menu open, and
+// an item dragged over the page; and last, apart from the main window, the rulers and the
+// launcher's splash screen. Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 
 } // namespace host

@@ -35,8 +35,8 @@
 
 class DLibrary;
 
-// The thumbnail list. Each entry's text is an item file name; its item data a DDib* thumbnail
-// the list owns, read when the entry's cell is first drawn (null until then).
+// The thumbnail list. Each entry's text is an item file name; its item data an entry the list
+// owns: the file's size and time, and its thumbnail once the entry's cell has been drawn.
 class ZQLIB_API DLibThumbList : public CListBox {
     DECLARE_DYNAMIC(DLibThumbList)
 public:
@@ -50,6 +50,8 @@ public:
 
     // Empties the list and deletes its thumbnails.
     void ResetThumbs();
+    // Deletes an entry's item data that no list holds.
+    static void DeleteEntry(DWORD_PTR data);
 
     int m_bAllowDrag = 0;
     CPoint m_ptDown; // where the left button went down
@@ -187,9 +189,13 @@ private:
     void ShowLibrary();
     void PassScroll(UINT message, UINT code, UINT position, CScrollBar* scrollBar);
     void RenewToolTip(const CString& libName);
+    // The thumbnail list's form: the normal list, or the list of a strip.
+    enum class ListShape { None, Normal, VerticalStrip, HorizontalStrip };
     void RelayoutAtClientSize();
     void Layout(int cx, int cy);
+    void RebuildThumbList(ListShape shape, const CRect& rect);
     void DrawLoadingNotice();
     void RemoveLoadingNotice();
     int SelectionFieldHeight();
+    ListShape m_listShape = ListShape::None;
 };
