@@ -18,7 +18,7 @@ namespace host {
 
 namespace {
 
-constexpr int kRasterType = 2;
+constexpr int kBarLibraryType = 2;
 constexpr int kDroppedSquare = 64;
 constexpr int kPaneMargin = 16;
 
@@ -106,8 +106,8 @@ void AttachLibraryBar(HWND mainWindow)
     HostFrame::Frames()[mainWindow] = frame;
     frame->EnableDocking(CBRS_ALIGN_RIGHT);
     frame->m_bar = std::make_unique<DLibraryBar>();
-    frame->m_bar->Create(DLibrary::GetLibType(kRasterType), frame, WS_CHILD | WS_VISIBLE | CBRS_SIZE_DYNAMIC,
-        kLibraryBarId, nullptr);
+    frame->m_bar->Create(DLibrary::GetLibType(kBarLibraryType), frame,
+        WS_CHILD | WS_VISIBLE | CBRS_SIZE_DYNAMIC, kLibraryBarId, nullptr);
     frame->RecalcLayout();
 }
 

@@ -18,9 +18,9 @@ namespace host {
 
 namespace {
 
-constexpr int kRasterType = 2;
+constexpr int kSampleLibraryType = 2;
 
-void Picture(HWND hwnd, const std::filesystem::path& folder, const char* name, TourResult& result)
+void SaveBarPicture(HWND hwnd, const std::filesystem::path& folder, const char* name, TourResult& result)
 {
     const std::filesystem::path path = folder / name;
     if (testkit::SaveScreenshot(hwnd, path.string()))
@@ -57,7 +57,7 @@ bool DragFirstItem(HWND host, DLibraryBar& bar, POINT pagePoint)
 
 void WriteSampleLibrary()
 {
-    const DLibType& type = DLibrary::GetLibType(kRasterType);
+    const DLibType& type = DLibrary::GetLibType(kSampleLibraryType);
     const std::filesystem::path base
         = std::filesystem::path(kernel::ResolvePath(std::string(DLibrary::GetLibraryBase())))
         / type.lpszFolder;
@@ -87,12 +87,12 @@ void TakeLibraryBarPictures(HWND host, const std::filesystem::path& folder, Tour
         return;
     }
     testkit::PumpMessages();
-    Picture(host, folder, "library-bar-docked.png", result);
+    SaveBarPicture(host, folder, "library-bar-docked.png", result);
 
     if (!DragFirstItem(host, *bar, POINT { 460, 300 }))
         result.problems.push_back("an item dragged from the library bar did not reach the page");
     testkit::PumpMessages();
-    Picture(host, folder, "library-item-dropped.png", result);
+    SaveBarPicture(host, folder, "library-item-dropped.png", result);
 
     RECT hostRect;
     GetWindowRect(host, &hostRect);
@@ -102,7 +102,7 @@ void TakeLibraryBarPictures(HWND host, const std::filesystem::path& folder, Tour
         result.problems.push_back("the library bar does not float");
         return;
     }
-    Picture(bar->m_pDockBar->GetParent()->m_hWnd, folder, "library-bar-floating.png", result);
+    SaveBarPicture(bar->m_pDockBar->GetParent()->m_hWnd, folder, "library-bar-floating.png", result);
     frame->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT, nullptr);
     testkit::PumpMessages();
 }
