@@ -10,6 +10,7 @@
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
+#include "LibraryBarTour.h"
 #include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
@@ -184,6 +185,7 @@ TourResult Tour::Take()
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
+    WriteSampleLibrary();
     m_host = CreateHostWindow(GetModuleHandleA(nullptr));
     if (!m_host) {
         m_result.problems.push_back("cannot create the main window");
@@ -192,6 +194,7 @@ TourResult Tour::Take()
     testkit::PumpMessages();
     Picture(m_host, "main-window.png");
     TakeRichTextPane();
+    TakeLibraryBarPictures(m_host, m_folder, m_result);
 
     testkit::ModalScript script;
     AddMenuSteps(script, "main-window-file-menu.png", 0);

@@ -15,7 +15,8 @@ struct TourResult {
 };
 
 // Opens a main window and takes the tour in it: the main window; its rich-text pane, clicked
-// into; its File and Help menus open;
+// into; its library bar docked (over a sample library written beside the program), an item
+// dragged from it onto the page and the bar floating; its File and Help menus open;
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
