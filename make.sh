@@ -199,7 +199,7 @@ case "${1:-run}" in
     run_tests build
     build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON \
       -DPRAVANE_UNITY=ON
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    ASAN_OPTIONS=detect_leaks=1:handle_sigill=1 run_tests build-asan
     ;;
   bench)
     build build -DCMAKE_BUILD_TYPE=Release
