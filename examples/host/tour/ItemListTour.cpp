@@ -2,6 +2,7 @@
 #include "ItemListTour.h"
 
 #include "BuildWindowsFolder.h"
+#include "FlowerPictures.h"
 #include "HostIds.h"
 #include "ItemListIds.h"
 #include "LibEditorIds.h"
@@ -14,6 +15,7 @@
 #include <testkit/Pump.h>
 
 #include <win32/CommCtrl.h>
+#include <win32/CommDlg.h>
 
 #include <string>
 
@@ -49,11 +51,16 @@ public:
     {
         // Acquiring scans from the scripted source of the build's Windows folder.
         BuildWindowsFolder windows;
+        const FlowerPictures pictures(m_folder / "item-list-sample");
+        const std::string folder = pictures.WindowsFolder();
         HWND part = nullptr;
         HWND list = nullptr;
         testkit::ModalScript script;
         script.ChooseMenuItem(IDM_LIBRARY_EDITOR)
             .Then([&](user::ModalLoop& loop) {
+                // The file part shows pictures to import, as a user's own folder would.
+                SetDlgItemTextA(loop.Window(), edt1, folder.c_str());
+                SendMessageA(loop.Window(), WM_COMMAND, IDOK, 0);
                 part = FindEditorPart(loop.Window());
                 list = GetDlgItem(part, IDC_LIBEDIT_ITEMLIST);
                 SendDlgItemMessageA(part, IDC_LIBEDIT_TYPE, CB_SETCURSEL, kRasterType, 0);

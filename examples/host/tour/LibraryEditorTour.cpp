@@ -3,16 +3,11 @@
 #include "LibraryEditorTour.h"
 
 #include "HostIds.h"
+#include "FlowerPictures.h"
 #include "LibEditorIds.h"
 #include "LibraryEditorParts.h"
 #include "RecordedBox.h"
 
-#include <zqlib/Pictures.h>
-
-#include <dib/Dib.h>
-#include <jvimage32/ImageFiles.h>
-#include <pravane/kernel/Guards.h>
-#include <pravane/kernel/Paths.h>
 #include <testkit/Menus.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
@@ -27,55 +22,6 @@ namespace host {
 
 namespace {
 
-struct Flower {
-    const char* file;
-    COLORREF petals;
-    COLORREF heart;
-    COLORREF ground;
-};
-
-constexpr Flower kFlowers[] = {
-    { "daisy.bmp", RGB(250, 250, 250), RGB(240, 200, 40), RGB(90, 160, 70) },
-    { "rose.bmp", RGB(200, 30, 50), RGB(120, 10, 30), RGB(60, 120, 60) },
-    { "tulip.bmp", RGB(250, 170, 40), RGB(220, 90, 20), RGB(110, 170, 220) },
-};
-
-// A 24-bit picture of a flower of five petals on its ground, 120 x 90.
-HGLOBAL MakeFlower(const Flower& flower)
-{
-    BITMAPINFOHEADER header {};
-    header.biSize = sizeof header;
-    header.biWidth = 120;
-    header.biHeight = 90;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    HGLOBAL dib = CreateDIB(&header, nullptr);
-    if (!dib)
-        return nullptr;
-    DDibDC dc(dib);
-    if (!dc.m_hDC)
-        return dib;
-    dc.FillSolidRect(0, 0, 120, 90, flower.ground);
-    HPEN pen = CreatePen(PS_SOLID, 3, RGB(40, 110, 40));
-    HGDIOBJ oldPen = SelectObject(dc.m_hDC, pen);
-    MoveToEx(dc.m_hDC, 60, 45, nullptr);
-    LineTo(dc.m_hDC, 60, 90);
-    SelectObject(dc.m_hDC, oldPen);
-    DeleteObject(pen);
-    HBRUSH petals = CreateSolidBrush(flower.petals);
-    HGDIOBJ oldBrush = SelectObject(dc.m_hDC, petals);
-    const POINT centres[] = { { 60, 24 }, { 80, 38 }, { 72, 60 }, { 48, 60 }, { 40, 38 } };
-    for (const POINT& c : centres)
-        Ellipse(dc.m_hDC, c.x - 14, c.y - 14, c.x + 14, c.y + 14);
-    HBRUSH heart = CreateSolidBrush(flower.heart);
-    SelectObject(dc.m_hDC, heart);
-    Ellipse(dc.m_hDC, 50, 32, 70, 52);
-    SelectObject(dc.m_hDC, oldBrush);
-    DeleteObject(heart);
-    DeleteObject(petals);
-    return dib;
-}
-
 class LibraryEditorTour {
 public:
     LibraryEditorTour(const std::filesystem::path& folder, TourResult& result, HWND host)
@@ -87,16 +33,9 @@ public:
 
     void Take()
     {
-        std::error_code error;
-        const std::filesystem::path pictures = m_folder / "library-editor-sample";
-        std::filesystem::create_directories(pictures, error);
-        for (const Flower& flower : kFlowers) {
-            const kernel::GlobalMemory dib(MakeFlower(flower));
-            const std::string path = (pictures / flower.file).string();
-            Check(dib.Get() && WriteBMP(dib.Get(), const_cast<char*>(path.c_str()), 0, 0, 0) == 0,
-                std::string("cannot write ") + flower.file);
-        }
-        const std::string folder = kernel::ToWindowsPath(std::filesystem::absolute(pictures).string());
+        const FlowerPictures pictures(m_folder / "library-editor-sample");
+        Check(pictures.Written(), "cannot write the flower pictures");
+        const std::string folder = pictures.WindowsFolder();
 
         testkit::ModalScript script;
         script.ChooseMenuItem(IDM_LIBRARY_EDITOR)
@@ -148,7 +87,6 @@ public:
             std::to_string(script.PendingSteps()) + " editor steps were not taken");
         for (const std::string& problem : script.Errors())
             m_result.problems.push_back(problem);
-        std::filesystem::remove_all(pictures, error);
     }
 
 private:
