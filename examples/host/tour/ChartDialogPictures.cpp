@@ -3,6 +3,7 @@
 
 #include "ChartDataIds.h"
 #include "ChartPageIds.h"
+#include "TourPart.h"
 
 #include <jvchart/Chart.h>
 #include <jvchart/ChartColorsDlg.h>
@@ -18,38 +19,6 @@
 namespace host {
 
 namespace {
-
-class ChartDialogTour {
-public:
-    ChartDialogTour(const std::filesystem::path& folder, TourResult& result)
-        : m_folder(folder)
-        , m_result(result)
-    {
-    }
-
-    void Picture(HWND hwnd, const char* name)
-    {
-        const std::filesystem::path path = m_folder / name;
-        if (testkit::SaveScreenshot(hwnd, path.string()))
-            m_result.pictures.push_back(path);
-        else
-            m_result.problems.push_back("cannot write " + path.string());
-    }
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-    void Finish(const testkit::ModalScript& script)
-    {
-        for (const std::string& error : script.Errors())
-            m_result.problems.push_back(error);
-    }
-
-private:
-    const std::filesystem::path& m_folder;
-    TourResult& m_result;
-};
 
 // The page of the properties dialog that holds control `id`.
 HWND SheetPageHolding(HWND sheet, int id)
@@ -79,7 +48,7 @@ void ClickDataCell(HWND page, short row, short col)
 
 void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, TourResult& result)
 {
-    ChartDialogTour tour(folder, result);
+    TourPart tour(folder, result);
 
     // A line chart's Style tab is the axes page; its "Data Series ..." button opens the series
     // dialog over it.
@@ -99,7 +68,7 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
             .Click(IDCANCEL)
             .Click(IDCANCEL);
         tour.Check(line.EditProp(1) == 0, "the line chart's properties dialog did not end on Cancel");
-        tour.Finish(script);
+        tour.NoteErrorsOf(script);
     }
 
     // A pie chart's Style tab is the pie page, a sector of the first pie chosen.
@@ -123,7 +92,7 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
             .Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-properties-pie.png"); })
             .Click(IDCANCEL);
         tour.Check(pie.EditProp(1) == 0, "the pie chart's properties dialog did not end on Cancel");
-        tour.Finish(script);
+        tour.NoteErrorsOf(script);
     }
 
     // The colours of a bar chart of four series.
@@ -134,7 +103,7 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
         script.Then([&](user::ModalLoop& loop) { tour.Picture(loop.Window(), "chart-colors.png"); })
             .Click(IDCANCEL);
         tour.Check(colours.DoModal() == IDCANCEL, "the colours dialog did not end on Cancel");
-        tour.Finish(script);
+        tour.NoteErrorsOf(script);
     }
 
     // A bar chart's data tab with the editor on a cell; its Add Rows button asks for a count and
@@ -170,7 +139,7 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
             .Click(IDCANCEL);
         tour.Check(bar.EditProp(DChartPropDlg::TabData) == 0,
             "the bar chart's properties dialog did not end on Cancel");
-        tour.Finish(script);
+        tour.NoteErrorsOf(script);
     }
 
     // A high-low chart's data tab: its categories are headed High, Low, Close and Depth.
@@ -188,7 +157,7 @@ void TakeChartDialogPictures(HWND owner, const std::filesystem::path& folder, To
             .Click(IDCANCEL);
         tour.Check(hilo.EditProp(DChartPropDlg::TabData) == 0,
             "the high-low chart's properties dialog did not end on Cancel");
-        tour.Finish(script);
+        tour.NoteErrorsOf(script);
     }
     testkit::PumpMessages();
 }

@@ -2,6 +2,7 @@
 #include "ControlPictures.h"
 
 #include "DingbatsWindow.h"
+#include "TourPart.h"
 
 #include <rulebar32/rulebar32.h>
 #include <dingbat/DingbatWin.h>
@@ -11,18 +12,6 @@
 #include <zqsplash/Splash.h>
 
 namespace host {
-
-namespace {
-
-void Save(HWND hwnd, const std::filesystem::path& path, TourResult& result)
-{
-    if (testkit::SaveScreenshot(hwnd, path.string()))
-        result.pictures.push_back(path);
-    else
-        result.problems.push_back("cannot write " + path.string());
-}
-
-} // namespace
 
 void TakeRulerPicture(const std::filesystem::path& folder, TourResult& result)
 {
@@ -52,7 +41,7 @@ void TakeRulerPicture(const std::filesystem::path& folder, TourResult& result)
         ClientToScreen(left, &mark);
         VX_ShowRulerMark(topLeft, &mark);
         testkit::PumpMessages();
-        Save(host, folder / "ruler.png", result);
+        TourPart(folder, result).Picture(host, "ruler.png");
     }
     for (HWND ruler : { topLeft, bottomRight })
         if (ruler)
@@ -83,7 +72,7 @@ void TakeDingbatsPicture(const std::filesystem::path& folder, TourResult& result
     testkit::PumpMessages();
     if (ChosenDingbat() != kClicked)
         result.problems.push_back("a click in the dingbat picker chose " + std::to_string(ChosenDingbat()));
-    Save(window, folder / "dingbats.png", result);
+    TourPart(folder, result).Picture(window, "dingbats.png");
     DestroyWindow(window);
     testkit::PumpMessages();
 }
@@ -98,7 +87,7 @@ void TakeSplashPicture(const std::filesystem::path& folder, TourResult& result)
     ShowWindow(splash, SW_SHOW);
     UpdateWindow(splash);
     testkit::PumpMessages();
-    Save(splash, folder / "splash.png", result);
+    TourPart(folder, result).Picture(splash, "splash.png");
     // The splash ends its program as it goes; the tour goes on.
     SendMessageA(splash, zqsplash::WM_SPLASH_CLOSE, 0, 0);
     testkit::PumpMessages();

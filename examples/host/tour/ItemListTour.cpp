@@ -4,6 +4,7 @@
 #include "BuildWindowsFolder.h"
 #include "FlowerPictures.h"
 #include "HostIds.h"
+#include "TourPart.h"
 #include "ItemListIds.h"
 #include "LibEditorIds.h"
 #include "LibraryEditorParts.h"
@@ -38,11 +39,10 @@ void RightClickItem(HWND list, int index)
     testkit::Click(testkit::MouseButton::Right, pt);
 }
 
-class ItemListTour {
+class ItemListTour : TourPart {
 public:
     ItemListTour(const std::filesystem::path& folder, TourResult& result, HWND host)
-        : m_folder(folder)
-        , m_result(result)
+        : TourPart(folder, result)
         , m_host(host)
     {
     }
@@ -99,29 +99,10 @@ public:
         Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
         Check(script.PendingSteps() == 0,
             std::to_string(script.PendingSteps()) + " item list steps were not taken");
-        for (const std::string& problem : script.Errors())
-            m_result.problems.push_back(problem);
+        NoteErrorsOf(script);
     }
 
 private:
-    void Picture(HWND hwnd, const char* name, bool withMenus = false)
-    {
-        const std::filesystem::path path = m_folder / name;
-        const bool saved = withMenus ? testkit::SaveScreenshotWithMenus(hwnd, path.string())
-                                     : testkit::SaveScreenshot(hwnd, path.string());
-        Check(saved, "cannot write " + path.string());
-        if (saved)
-            m_result.pictures.push_back(path);
-    }
-
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-
-    const std::filesystem::path& m_folder;
-    TourResult& m_result;
     HWND m_host;
 };
 

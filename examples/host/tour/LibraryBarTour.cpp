@@ -4,6 +4,7 @@
 
 #include "LibraryBarFrame.h"
 #include "SampleLibraryItems.h"
+#include "TourPart.h"
 
 #include <zqlib/LibraryBar.h>
 
@@ -19,15 +20,6 @@ namespace host {
 namespace {
 
 constexpr int kSampleLibraryType = 2;
-
-void SaveBarPicture(HWND hwnd, const std::filesystem::path& folder, const char* name, TourResult& result)
-{
-    const std::filesystem::path path = folder / name;
-    if (testkit::SaveScreenshot(hwnd, path.string()))
-        result.pictures.push_back(path);
-    else
-        result.problems.push_back("cannot write " + path.string());
-}
 
 // Drags the bar's first thumbnail onto the page at `pagePoint` (client coordinates of the host).
 bool DragFirstItem(HWND host, DLibraryBar& bar, POINT pagePoint)
@@ -80,6 +72,7 @@ void WriteSampleLibrary()
 
 void TakeLibraryBarPictures(HWND host, const std::filesystem::path& folder, TourResult& result)
 {
+    TourPart tour(folder, result);
     DLibraryBar* bar = LibraryBarOf(host);
     auto* frame = bar ? bar->GetDockingFrame() : nullptr;
     if (!bar || !frame) {
@@ -87,12 +80,12 @@ void TakeLibraryBarPictures(HWND host, const std::filesystem::path& folder, Tour
         return;
     }
     testkit::PumpMessages();
-    SaveBarPicture(host, folder, "library-bar-docked.png", result);
+    tour.Picture(host, "library-bar-docked.png");
 
     if (!DragFirstItem(host, *bar, POINT { 460, 300 }))
         result.problems.push_back("an item dragged from the library bar did not reach the page");
     testkit::PumpMessages();
-    SaveBarPicture(host, folder, "library-item-dropped.png", result);
+    tour.Picture(host, "library-item-dropped.png");
 
     RECT hostRect;
     GetWindowRect(host, &hostRect);
@@ -102,7 +95,7 @@ void TakeLibraryBarPictures(HWND host, const std::filesystem::path& folder, Tour
         result.problems.push_back("the library bar does not float");
         return;
     }
-    SaveBarPicture(bar->m_pDockBar->GetParent()->m_hWnd, folder, "library-bar-floating.png", result);
+    tour.Picture(bar->m_pDockBar->GetParent()->m_hWnd, "library-bar-floating.png");
     frame->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT, nullptr);
     testkit::PumpMessages();
 }

@@ -3,6 +3,7 @@
 #include "LibraryEditorTour.h"
 
 #include "HostIds.h"
+#include "TourPart.h"
 #include "FlowerPictures.h"
 #include "LibEditorIds.h"
 #include "LibraryEditorParts.h"
@@ -22,11 +23,10 @@ namespace host {
 
 namespace {
 
-class LibraryEditorTour {
+class LibraryEditorTour : TourPart {
 public:
     LibraryEditorTour(const std::filesystem::path& folder, TourResult& result, HWND host)
-        : m_folder(folder)
-        , m_result(result)
+        : TourPart(folder, result)
         , m_host(host)
     {
     }
@@ -85,28 +85,10 @@ public:
         Check(testkit::OpenMenuBarMenu(m_host, 0), "the menu bar has no File menu");
         Check(script.PendingSteps() == 0,
             std::to_string(script.PendingSteps()) + " editor steps were not taken");
-        for (const std::string& problem : script.Errors())
-            m_result.problems.push_back(problem);
+        NoteErrorsOf(script);
     }
 
 private:
-    void Picture(HWND hwnd, const char* name)
-    {
-        const std::filesystem::path path = m_folder / name;
-        const bool saved = testkit::SaveScreenshot(hwnd, path.string());
-        Check(saved, "cannot write " + path.string());
-        if (saved)
-            m_result.pictures.push_back(path);
-    }
-
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-
-    const std::filesystem::path& m_folder;
-    TourResult& m_result;
     HWND m_host;
 };
 

@@ -3,6 +3,8 @@
 // over the main window and let go with Escape.
 #include "LibraryWindowTour.h"
 
+#include "TourPart.h"
+
 #include <zqlib/Library.h>
 
 #include <classlib/Wnd.h>
@@ -60,11 +62,10 @@ bool ImportSample(const std::filesystem::path& scratch, const std::string& libra
     return item.GetData(picture.c_str()) && item.WriteItem(CSize(64, 64), folder + shape.name);
 }
 
-class LibraryWindowTour {
+class LibraryWindowTour : TourPart {
 public:
     LibraryWindowTour(const std::filesystem::path& folder, TourResult& result, HWND host)
-        : m_folder(folder)
-        , m_result(result)
+        : TourPart(folder, result)
         , m_host(host)
     {
     }
@@ -154,24 +155,6 @@ private:
         testkit::PumpMessages();
     }
 
-    void Picture(HWND hwnd, const char* name, bool withMenus = false)
-    {
-        const std::filesystem::path path = m_folder / name;
-        const bool saved = withMenus ? testkit::SaveScreenshotWithMenus(hwnd, path.string())
-                                     : testkit::SaveScreenshot(hwnd, path.string());
-        Check(saved, "cannot write " + path.string());
-        if (saved)
-            m_result.pictures.push_back(path);
-    }
-
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-
-    const std::filesystem::path& m_folder;
-    TourResult& m_result;
     HWND m_host;
 };
 

@@ -4,6 +4,7 @@
 
 #include "BuildWindowsFolder.h"
 #include "RecordedBox.h"
+#include "TourPart.h"
 
 #include <jvimage32/Twain.h>
 
@@ -18,11 +19,10 @@ namespace host {
 
 namespace {
 
-class ScanningTour {
+class ScanningTour : TourPart {
 public:
     ScanningTour(const std::filesystem::path& folder, TourResult& result, HWND host)
-        : m_folder(folder)
-        , m_result(result)
+        : TourPart(folder, result)
         , m_host(host)
     {
     }
@@ -71,23 +71,6 @@ private:
         Check(script.PendingSteps() == 0, std::string(picture) + ": the box did not come");
     }
 
-    void Picture(HWND hwnd, const char* name)
-    {
-        const std::filesystem::path path = m_folder / name;
-        const bool saved = testkit::SaveScreenshot(hwnd, path.string());
-        Check(saved, "cannot write " + path.string());
-        if (saved)
-            m_result.pictures.push_back(path);
-    }
-
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-
-    const std::filesystem::path& m_folder;
-    TourResult& m_result;
     HWND m_host;
 };
 
