@@ -81,6 +81,7 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         names.push_back("form-in-browser.png");
     names.insert(names.end(),
         { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
+            "twain-acquire-dialog-sane.png", "twain-select-dialog-sane.png", "twain-sane-dialog.png",
             "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "splash.png" });
     ASSERT_EQ(tour.pictures.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {

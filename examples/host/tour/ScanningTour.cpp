@@ -1,5 +1,7 @@
 // The scanning dialogs and boxes, pictured with the Windows folder the build lays out beside the
-// program (bin/../windows), which holds the source manager and the scripted source.
+// program (bin/../windows), which holds the source manager, the scripted source and the SANE
+// source; SANE loads its test backend alone, from the configuration the build lays out
+// (bin/../sane.d).
 #include "ScanningTour.h"
 
 #include "RecordedBox.h"
@@ -11,7 +13,10 @@
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 
+#include <win32/TreeView.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -19,31 +24,62 @@ namespace host {
 
 namespace {
 
-// Points PRAVANE_WINDIR at the build's Windows folder for its lifetime.
-class BuildWindowsFolder {
+constexpr const char* kSaneTestSource = "test:0 frontend-tester";
+
+// Sets an environment variable for its lifetime.
+class ScopedVariable {
 public:
-    BuildWindowsFolder()
+    ScopedVariable(const char* name, const std::string& value)
+        : m_name(name)
     {
-        if (const char* saved = std::getenv("PRAVANE_WINDIR"))
+        if (const char* saved = std::getenv(name))
             m_saved = saved;
-        std::error_code error;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-        const std::filesystem::path windows = program.parent_path().parent_path() / "windows";
-        setenv("PRAVANE_WINDIR", windows.string().c_str(), 1);
+        setenv(name, value.c_str(), 1);
     }
-    BuildWindowsFolder(const BuildWindowsFolder&) = delete;
-    BuildWindowsFolder& operator=(const BuildWindowsFolder&) = delete;
-    ~BuildWindowsFolder()
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+    ~ScopedVariable()
     {
         if (m_saved)
-            setenv("PRAVANE_WINDIR", m_saved->c_str(), 1);
+            setenv(m_name, m_saved->c_str(), 1);
         else
-            unsetenv("PRAVANE_WINDIR");
+            unsetenv(m_name);
     }
 
 private:
+    const char* m_name;
     std::optional<std::string> m_saved;
 };
+
+// The build's folder above bin/.
+std::filesystem::path BuildFolder()
+{
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+}
+
+// Selects the item of the dialog's source tree whose label starts with `label`.
+BOOL CALLBACK SelectTreeItemNamed(HWND child, LPARAM label)
+{
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (std::string(className) != WC_TREEVIEWA)
+        return TRUE;
+    const std::string wanted = reinterpret_cast<const char*>(label);
+    for (HTREEITEM item = TreeView_GetNextItem(child, nullptr, TVGN_ROOT); item;
+         item = TreeView_GetNextItem(child, item, TVGN_NEXT)) {
+        char text[64] = {};
+        TVITEMA data {};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = text;
+        data.cchTextMax = sizeof text;
+        if (SendMessageA(child, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data))
+            && std::string(text).starts_with(wanted))
+            TreeView_Select(child, item, TVGN_CARET);
+    }
+    return FALSE;
+}
 
 class ScanningTour {
 public:
@@ -56,12 +92,18 @@ public:
 
     void Take()
     {
-        BuildWindowsFolder windows;
+        const ScopedVariable windows("PRAVANE_WINDIR", (BuildFolder() / "windows").string());
+        const ScopedVariable sane("SANE_CONFIG_DIR", (BuildFolder() / "sane.d").string());
         CTwain twain;
         SetActiveWindow(m_host);
         Dialog("twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); });
         Dialog("twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); });
         Dialog("twain-manager-select.png", [&] { twain.SelectSource(CWnd::FromHandle(m_host)); });
+        Dialog(
+            "twain-acquire-dialog-sane.png", [&] { TWAcquireImagesEx(&twain, nullptr); }, kSaneTestSource);
+        Dialog(
+            "twain-select-dialog-sane.png", [&] { TWSelectSource(&twain, nullptr); }, kSaneTestSource);
+        TakeSaneSourceDialog();
         CTwain::SetBusyMarker(5);
         Box("twain-busy-box.png", IDOK, [&] { TWAcquireImagesEx(&twain, nullptr); });
         CTwain::SetBusyMarker(1);
@@ -70,11 +112,31 @@ public:
     }
 
 private:
+    // The SANE source's own dialog, as an acquisition with the source's interface shows it.
+    void TakeSaneSourceDialog()
+    {
+        CTwain twain;
+        twain.SetShowUI(1);
+        if (!twain.SetSelectedSource(kSaneTestSource, CWnd::FromHandle(m_host))) {
+            Check(false, std::string("no source ") + kSaneTestSource);
+            return;
+        }
+        Dialog("twain-sane-dialog.png", [&] { twain.ModalAcquire(CWnd::FromHandle(m_host)); });
+    }
+
+    // Pictures the dialog `run` shows, with the source named `source` chosen when one is given.
     template <typename Run>
-    void Dialog(const char* picture, Run run)
+    void Dialog(const char* picture, Run run, const char* source = nullptr)
     {
         testkit::ModalScript script;
-        script.Then([this, picture](user::ModalLoop& loop) { Picture(loop.Window(), picture); })
+        script
+            .Then([this, picture, source](user::ModalLoop& loop) {
+                if (source) {
+                    EnumChildWindows(loop.Window(), SelectTreeItemNamed, reinterpret_cast<LPARAM>(source));
+                    testkit::PumpMessages();
+                }
+                Picture(loop.Window(), picture);
+            })
             .Click(IDCANCEL);
         run();
         Check(script.PendingSteps() == 0, std::string(picture) + ": the dialog did not come");
