@@ -205,8 +205,8 @@ TEST_F(SaneScanTest, PagesEqualScanimagesInEveryMode)
         for (const auto& m : modes) {
             SCOPED_TRACE(std::string(picture) + ", " + m.what);
             // The depth of gray and colour comes from the settings; lineart sets its own.
-            WriteSettings({ std::string("test-picture=") + picture,
-                std::string("depth=") + (m.depth[0] == '1' ? "8" : m.depth), "br-x=22", "br-y=13" });
+            const std::string depth = std::string(m.depth) == "1" ? "8" : m.depth;
+            WriteSettings({ std::string("test-picture=") + picture, "depth=" + depth, "br-x=22", "br-y=13" });
             const auto ours = RunTool("imagetool",
                 { "scan", "--source", kTestSource, "--pixel-type", m.pixelType, "--resolution", "100",
                     "ours.bmp" },
@@ -227,12 +227,12 @@ TEST_F(SaneScanTest, PagesEqualScanimagesInEveryMode)
 
 TEST_F(SaneScanTest, TheFeederGivesEveryPageScanimageCounts)
 {
-    WriteSettings({ "source=Automatic Document Feeder", "test-picture=Grid", "br-x=5", "br-y=5" });
+    WriteSettings({ "source=Automatic Document Feeder", "test-picture=Grid", "br-x=25", "br-y=25" });
     const auto ours = RunTool("imagetool",
         { "scan", "--source", kTestSource, "--resolution", "50", "--all", "page%d.bmp" }, m_folder);
     ASSERT_EQ(ours.status, 0) << ours.err;
-    const auto theirs = Scanimage({ "--source", "Automatic Document Feeder", "--resolution", "50", "-x", "5",
-        "-y", "5", "--format=pnm", "--batch=theirs%d.pnm" });
+    const auto theirs = Scanimage({ "--source", "Automatic Document Feeder", "--test-picture", "Grid",
+        "--resolution", "50", "-x", "25", "-y", "25", "--format=pnm", "--batch=theirs%d.pnm" });
     ASSERT_EQ(theirs.status, 0) << theirs.err;
     int ourPages = 0;
     int theirPages = 0;
@@ -243,7 +243,12 @@ TEST_F(SaneScanTest, TheFeederGivesEveryPageScanimageCounts)
     }
     EXPECT_EQ(ourPages, 10);
     EXPECT_EQ(ourPages, theirPages);
-    EXPECT_TRUE(ReadBmpPixels(m_folder / "page10.bmp") == ReadPnm(m_folder / "theirs10.pnm"));
+    const std::optional<Pixels> got = ReadBmpPixels(m_folder / "page10.bmp");
+    const std::optional<Pixels> expected = ReadPnm(m_folder / "theirs10.pnm");
+    ASSERT_TRUE(got && expected);
+    EXPECT_EQ(got->width, expected->width);
+    EXPECT_EQ(got->height, expected->height);
+    EXPECT_TRUE(*got == *expected);
 }
 
 TEST_F(SaneScanTest, BadSettingsAreNamedAndTheScanGoesOn)

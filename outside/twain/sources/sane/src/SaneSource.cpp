@@ -43,6 +43,7 @@ struct OpenSource {
     int wanted = 0; // transfers left in this run; below 0 as many as come
     TW_UINT16 pending = 0;
     std::optional<SANE_Status> sheet; // the started sheet's status; none before a start
+    std::optional<TW_IMAGEINFO> transferred; // the picture handed over, until its page ends
     TW_UINT16 condition = TWCC_SUCCESS;
 };
 
@@ -277,6 +278,7 @@ void EndRun()
 {
     g_source.pending = 0;
     g_source.sheet.reset();
+    g_source.transferred.reset();
     g_source.device->Cancel();
     PostEvent(MSG_CLOSEDSREQ);
 }
@@ -337,10 +339,35 @@ std::optional<TW_UINT16> SheetProblem()
     return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
 }
 
+// What a DIB of the frame holds: one bit or eight per sample.
+TW_IMAGEINFO DescribeImage(const FrameParameters& frame, int32_t width, int32_t length)
+{
+    const bool colour = frame.kind == FrameKind::Rgb;
+    const TW_INT16 bits = frame.depth == 1 ? 1 : 8;
+    TW_IMAGEINFO info {};
+    const TW_UINT32 resolution = twain::Fix32Item(DotsPerInch(*g_source.device).value_or(0));
+    std::memcpy(&info.XResolution, &resolution, sizeof resolution);
+    info.YResolution = info.XResolution;
+    info.ImageWidth = width;
+    info.ImageLength = length;
+    info.SamplesPerPixel = colour ? 3 : 1;
+    for (int i = 0; i < info.SamplesPerPixel; ++i)
+        info.BitsPerSample[i] = bits;
+    info.BitsPerPixel = static_cast<TW_INT16>(bits * info.SamplesPerPixel);
+    info.PixelType = static_cast<TW_INT16>(colour ? TWPT_RGB : bits == 1 ? TWPT_BW : TWPT_GRAY);
+    return info;
+}
+
+// Before the transfer the started sheet's parameters (the length -1 when the device does not
+// know it); after it, the picture handed over.
 TW_UINT16 ImageInfo(TW_IMAGEINFO& info)
 {
     if (g_source.pending == 0)
         return Fail(TWCC_SEQERROR);
+    if (g_source.transferred) {
+        info = *g_source.transferred;
+        return TWRC_SUCCESS;
+    }
     if (const std::optional<TW_UINT16> problem = SheetProblem())
         return *problem;
     FrameParameters frame;
@@ -349,20 +376,7 @@ TW_UINT16 ImageInfo(TW_IMAGEINFO& info)
         Report(g_source.device->Name() + ": " + sane_strstatus(status));
         return Fail(TWCC_OPERATIONERROR);
     }
-    // What the DIB will hold: one bit or eight per sample.
-    const bool colour = frame.kind == FrameKind::Rgb;
-    const TW_INT16 bits = frame.depth == 1 ? 1 : 8;
-    info = {};
-    const TW_UINT32 resolution = twain::Fix32Item(DotsPerInch(*g_source.device).value_or(0));
-    std::memcpy(&info.XResolution, &resolution, sizeof resolution);
-    info.YResolution = info.XResolution;
-    info.ImageWidth = frame.pixelsPerLine;
-    info.ImageLength = frame.lines;
-    info.SamplesPerPixel = colour ? 3 : 1;
-    for (int i = 0; i < info.SamplesPerPixel; ++i)
-        info.BitsPerSample[i] = bits;
-    info.BitsPerPixel = static_cast<TW_INT16>(bits * info.SamplesPerPixel);
-    info.PixelType = static_cast<TW_INT16>(colour ? TWPT_RGB : bits == 1 ? TWPT_BW : TWPT_GRAY);
+    info = DescribeImage(frame, frame.pixelsPerLine, frame.lines);
     return TWRC_SUCCESS;
 }
 
@@ -397,6 +411,7 @@ TW_UINT16 NativeTransfer(TW_UINT32& handle)
         std::span<uint8_t>(bytes, layout->size));
     GlobalUnlock(dib);
     handle = HandleToULong(dib);
+    g_source.transferred = DescribeImage(frame.parameters, layout->width, layout->height);
     return TWRC_XFERDONE;
 }
 
@@ -407,6 +422,7 @@ TW_UINT16 PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS& pending)
         if (g_source.wanted > 0)
             --g_source.wanted;
         g_source.sheet.reset();
+        g_source.transferred.reset();
         if (g_source.wanted != 0 && ReadsFromFeeder(*g_source.device))
             StartSheet();
         else
@@ -446,6 +462,7 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
             return Enable(*static_cast<const TW_USERINTERFACE*>(data));
         g_source.pending = 0;
         g_source.sheet.reset();
+        g_source.transferred.reset();
         g_source.device->Cancel();
         return TWRC_SUCCESS;
     case DAT_EVENT:
