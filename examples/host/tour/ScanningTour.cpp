@@ -24,6 +24,7 @@ namespace host {
 
 namespace {
 
+constexpr const char* kScriptedSource = "Scripted Flatbed";
 constexpr const char* kSaneTestSource = "test:0 frontend-tester";
 
 // Sets an environment variable for its lifetime.
@@ -76,7 +77,7 @@ BOOL CALLBACK SelectTreeItemNamed(HWND child, LPARAM label)
         data.cchTextMax = sizeof text;
         if (SendMessageA(child, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data))
             && std::string(text).starts_with(wanted))
-            TreeView_Select(child, item, TVGN_CARET);
+            SendMessageA(child, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     }
     return FALSE;
 }
@@ -96,8 +97,10 @@ public:
         const ScopedVariable sane("SANE_CONFIG_DIR", (BuildFolder() / "sane.d").string());
         CTwain twain;
         SetActiveWindow(m_host);
-        Dialog("twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); });
-        Dialog("twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); });
+        Dialog(
+            "twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); }, kScriptedSource);
+        Dialog(
+            "twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); }, kScriptedSource);
         Dialog("twain-manager-select.png", [&] { twain.SelectSource(CWnd::FromHandle(m_host)); });
         Dialog(
             "twain-acquire-dialog-sane.png", [&] { TWAcquireImagesEx(&twain, nullptr); }, kSaneTestSource);

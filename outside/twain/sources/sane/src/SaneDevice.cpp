@@ -234,6 +234,33 @@ bool SaneDevice::SetNumberOption(const std::string& option, double value)
     return SetValue(found->first, &word);
 }
 
+std::optional<std::pair<double, double>> SaneDevice::NumberRange(const std::string& option) const
+{
+    const auto found = Find(option);
+    if (!found)
+        return std::nullopt;
+    const SANE_Option_Descriptor& descriptor = *found->second;
+    const auto number = [&descriptor](SANE_Word word) {
+        return descriptor.type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : static_cast<double>(word);
+    };
+    if (descriptor.constraint_type == SANE_CONSTRAINT_RANGE && descriptor.constraint.range)
+        return std::make_pair(
+            number(descriptor.constraint.range->min), number(descriptor.constraint.range->max));
+    if (descriptor.constraint_type == SANE_CONSTRAINT_WORD_LIST && descriptor.constraint.word_list
+        && descriptor.constraint.word_list[0] > 0) {
+        // The list's first word is its length.
+        const SANE_Word* list = descriptor.constraint.word_list;
+        double least = number(list[1]);
+        double greatest = least;
+        for (SANE_Word i = 2; i <= list[0]; ++i) {
+            least = std::min(least, number(list[i]));
+            greatest = std::max(greatest, number(list[i]));
+        }
+        return std::make_pair(least, greatest);
+    }
+    return std::nullopt;
+}
+
 SANE_Status SaneDevice::Start()
 {
     const SANE_Status status = sane_start(m_handle);

@@ -41,6 +41,8 @@ public:
     // Numbers of integer and fixed-point options alike.
     std::optional<double> NumberOption(const std::string& option) const;
     bool SetNumberOption(const std::string& option, double value);
+    // The least and greatest value a number option's constraint allows, when it has one.
+    std::optional<std::pair<double, double>> NumberRange(const std::string& option) const;
 
     // Starts the next sheet (or the first).
     SANE_Status Start();

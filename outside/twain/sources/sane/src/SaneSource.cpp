@@ -32,6 +32,7 @@ namespace {
 constexpr double kCentimetersPerInch = 2.54;
 constexpr TW_UINT16 kUnknownCount = 0xFFFF; // the protocol's -1: more pages, how many unknown
 constexpr int kDefaultDepth = 8;
+constexpr double kDefaultDotsPerInch = 100;
 
 struct OpenSource {
     std::unique_ptr<SaneDevice> device;
@@ -246,6 +247,17 @@ void ApplySettings(SaneDevice& device)
     }
 }
 
+// A device may open at a resolution outside its own range (SANE's test device opens at 50/65536
+// dpi); it then starts at 100 dpi, or the nearest its range allows.
+void MendResolution(SaneDevice& device)
+{
+    const std::optional<double> dpi = device.NumberOption("resolution");
+    const std::optional<std::pair<double, double>> range = device.NumberRange("resolution");
+    if (!dpi || !range || (*dpi >= range->first && *dpi <= range->second))
+        return;
+    device.SetNumberOption("resolution", std::clamp(kDefaultDotsPerInch, range->first, range->second));
+}
+
 TW_UINT16 OpenSource(const TW_IDENTITY& identity)
 {
     const std::string wanted(identity.ProductName, strnlen(identity.ProductName, kMaxProductName));
@@ -263,6 +275,7 @@ TW_UINT16 OpenSource(const TW_IDENTITY& identity)
         return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
     }
     g_source.productName = wanted;
+    MendResolution(*g_source.device);
     ApplySettings(*g_source.device);
     return TWRC_SUCCESS;
 }
