@@ -4,6 +4,7 @@
 #include <sane/saneopts.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,11 +14,11 @@ namespace sanesource {
 
 namespace {
 
-// A read's chunk: large enough that a page takes few calls.
-constexpr size_t kReadChunk = 1 << 20;
+// A read's chunk, as much as the backends hand over at once.
+constexpr size_t kReadChunk = 32 * 1024;
 // A frame's bytes are reserved from its parameters up to this much; past it they grow as read.
 constexpr size_t kMaxReserve = size_t { 1 } << 30;
-constexpr size_t kSpillChunk = 64 * 1024;
+constexpr size_t kSpillChunk = 4096;
 
 class SaneLibrary {
 public:
@@ -290,29 +291,45 @@ SANE_Status SaneDevice::Read(ReadFrame& frame)
     if (status != SANE_STATUS_GOOD)
         return status;
     const FrameParameters& parameters = frame.parameters;
-    frame.data.clear();
+    frame.Clear();
+    // The promised size first, so a page comes with one allocation; more as it comes.
+    size_t expected = kReadChunk;
     if (parameters.lines > 0 && parameters.bytesPerLine > 0) {
-        const double expected = static_cast<double>(parameters.lines) * parameters.bytesPerLine;
-        frame.data.reserve(static_cast<size_t>(std::min(expected, static_cast<double>(kMaxReserve))));
+        const double promised = static_cast<double>(parameters.lines) * parameters.bytesPerLine;
+        expected = static_cast<size_t>(
+            std::clamp(promised, static_cast<double>(kReadChunk), static_cast<double>(kMaxReserve)));
     }
-    // Reads go straight into the reserved bytes; past them (no lines known, or a device sending
-    // more than it said) through a small buffer, so the frame grows without zero-filling.
-    std::vector<uint8_t> spill(kSpillChunk);
+    frame.Room(expected);
+    // Past the reserved bytes (a device sending more than it promised, or the end of file read
+    // after a full page) reads go through a small buffer, so the page is not copied for nothing.
+    std::array<uint8_t, kSpillChunk> spill;
     do {
-        const size_t filled = frame.data.size();
-        const size_t room = std::min(frame.data.capacity() - filled, kReadChunk);
+        std::span<uint8_t> room = frame.Room(0);
+        const bool spilling = room.empty();
+        if (spilling)
+            room = spill;
+        const size_t wanted = std::min(room.size(), kReadChunk);
         SANE_Int length = 0;
-        if (room > 0) {
-            frame.data.resize(filled + room);
-            status = sane_read(m_handle, frame.data.data() + filled, static_cast<SANE_Int>(room), &length);
-            frame.data.resize(filled + std::min(static_cast<size_t>(std::max(length, 0)), room));
-        } else {
-            status = sane_read(m_handle, spill.data(), static_cast<SANE_Int>(spill.size()), &length);
-            const size_t got = std::min(static_cast<size_t>(std::max(length, 0)), spill.size());
-            frame.data.insert(frame.data.end(), spill.begin(), spill.begin() + static_cast<ptrdiff_t>(got));
-        }
+        status = sane_read(m_handle, room.data(), static_cast<SANE_Int>(wanted), &length);
+        const size_t got = std::min(static_cast<size_t>(std::max(length, 0)), wanted);
+        if (spilling && got)
+            std::memcpy(frame.Room(got).data(), spill.data(), got);
+        frame.Grow(got);
     } while (status == SANE_STATUS_GOOD);
     return status == SANE_STATUS_EOF ? SANE_STATUS_GOOD : status;
+}
+
+std::span<uint8_t> ReadFrame::Room(size_t count)
+{
+    if (m_capacity - m_size < count) {
+        const size_t capacity = std::max(m_size + count, m_capacity * 2);
+        auto bytes = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+        if (m_size)
+            std::memcpy(bytes.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(bytes);
+        m_capacity = capacity;
+    }
+    return { m_bytes.get() + m_size, m_capacity - m_size };
 }
 
 void SaneDevice::Cancel()

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,22 @@ namespace sanesource {
 // when the module unloads.
 std::vector<DeviceLabel> ListDevices();
 
-// A frame read to its end: its parameters and the bytes that came.
-struct ReadFrame {
+// A frame read to its end: its parameters and the bytes that came. The bytes are kept
+// uninitialised until read, since a page is large.
+class ReadFrame {
+public:
     FrameParameters parameters;
-    std::vector<uint8_t> data;
+
+    std::span<const uint8_t> Data() const { return { m_bytes.get(), m_size }; }
+    // Room for at least `count` more bytes after the data; false when it cannot be had.
+    std::span<uint8_t> Room(size_t count);
+    void Grow(size_t count) { m_size += count; }
+    void Clear() { m_size = 0; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
 };
 
 class SaneDevice {

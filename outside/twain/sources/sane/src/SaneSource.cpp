@@ -409,7 +409,7 @@ TW_UINT16 NativeTransfer(TW_UINT32& handle)
         Report(g_source.device->Name() + ": " + sane_strstatus(status));
         return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
     }
-    const std::optional<DibLayout> layout = PlanDib(frame.parameters, frame.data.size());
+    const std::optional<DibLayout> layout = PlanDib(frame.parameters, frame.Data().size());
     if (!layout) {
         Report(g_source.device->Name() + ": the frame's data make no picture");
         return Fail(TWCC_OPERATIONERROR);
@@ -420,7 +420,7 @@ TW_UINT16 NativeTransfer(TW_UINT32& handle)
         GlobalFree(dib);
         return Fail(TWCC_LOWMEMORY);
     }
-    WriteDib(*layout, frame.parameters, frame.data, DotsPerInch(*g_source.device).value_or(0),
+    WriteDib(*layout, frame.parameters, frame.Data(), DotsPerInch(*g_source.device).value_or(0),
         std::span<uint8_t>(bytes, layout->size));
     GlobalUnlock(dib);
     handle = HandleToULong(dib);
