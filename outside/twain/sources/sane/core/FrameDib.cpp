@@ -106,8 +106,9 @@ std::optional<DibLayout> PlanDib(const FrameParameters& frame, size_t bytesRead)
         return std::nullopt;
     // A line holds no more pixels than its bytes carry, whatever the device says.
     const int64_t bitsPerPixel = static_cast<int64_t>(Channels(frame.kind)) * frame.depth;
-    const int64_t width = std::min(
-        { static_cast<int64_t>(frame.pixelsPerLine), frame.bytesPerLine * 8 / bitsPerPixel, kMaxSide });
+    const int64_t lineBits = static_cast<int64_t>(frame.bytesPerLine) * 8;
+    const int64_t width
+        = std::min({ static_cast<int64_t>(frame.pixelsPerLine), lineBits / bitsPerPixel, kMaxSide });
     int64_t height = static_cast<int64_t>(bytesRead / static_cast<size_t>(frame.bytesPerLine));
     if (frame.lines >= 0)
         height = std::min<int64_t>(height, frame.lines);

@@ -32,7 +32,8 @@ std::optional<Dib> Convert(const FrameParameters& frame, const std::vector<uint8
     Dib dib;
     std::memcpy(&dib.header, out.data(), sizeof dib.header);
     dib.colours.resize(layout->colours);
-    std::memcpy(dib.colours.data(), out.data() + sizeof dib.header, layout->colours * sizeof(RGBQUAD));
+    if (layout->colours)
+        std::memcpy(dib.colours.data(), out.data() + sizeof dib.header, layout->colours * sizeof(RGBQUAD));
     const size_t used = (static_cast<size_t>(layout->width) * layout->bitCount + 7) / 8;
     for (int32_t y = layout->height - 1; y >= 0; --y) {
         const uint8_t* row = out.data() + layout->bitsOffset + static_cast<size_t>(y) * layout->stride;
@@ -120,6 +121,12 @@ TEST(FrameDib, TheDataBoundWhatTheParametersClaim)
         EXPECT_EQ(layout->height, c.height);
         EXPECT_TRUE(Convert(c.frame, twoLinesAndAHalf));
     }
+    // A line whose length in bits passes an int still holds only the pixels it names.
+    const std::optional<DibLayout> longLine
+        = sanesource::PlanDib({ FrameKind::Gray, 8, 387455244, 4, -1 }, 387455244);
+    ASSERT_TRUE(longLine);
+    EXPECT_EQ(longLine->width, 4);
+    EXPECT_EQ(longLine->height, 1);
 }
 
 TEST(FrameDib, FramesThatMakeNoPictureAreRefused)
