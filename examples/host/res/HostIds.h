@@ -17,6 +17,7 @@
 #define IDM_ACQUIRE 112 // scans a picture through the acquisition dialog
 #define IDM_FORM_QUERY 113 // the Forms menu: the Query Wizard on the sample query
 #define IDM_EDIT_DATABASES 140 // the Forms menu: the page's database definitions in the Database Wizard
+#define IDM_DINGBATS 150 // the dingbat picker with the chosen icon
 #define IDD_ABOUT 200
 #define IDC_ABOUT_HELP 9 // the Help button every dialog of the suite carries
 #define IDD_GALLERY 201

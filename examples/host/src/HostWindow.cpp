@@ -1,12 +1,13 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters, the embedded objects and the acquisition dialog from the File menu, the sample form's
-// field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
+// filters, the embedded objects, the acquisition dialog and the dingbat picker from the File menu, the sample
+// form's field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
 // closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
 #include "ColorWindows.h"
 #include "ControlsGallery.h"
+#include "DingbatsWindow.h"
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
@@ -91,6 +92,9 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case IDM_ACQUIRE:
             // The page has no place for a scanned picture yet: it is taken and let go.
             GlobalFree(TWAcquireImagesEx(nullptr, nullptr));
+            return 0;
+        case IDM_DINGBATS:
+            OpenDingbatsWindow(hwnd);
             return 0;
         case IDM_EXIT:
             SendMessageA(hwnd, WM_CLOSE, 0, 0);

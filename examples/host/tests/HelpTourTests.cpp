@@ -75,14 +75,16 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         "chart-properties-pie.png", "chart-colors.png", "chart-properties-data.png", "chart-count.png",
         "chart-new-table.png", "chart-properties-data-hilo.png" };
     // Then the form's page in the browser where it is installed (make.sh installs it), the
-    // scanning dialogs and boxes, then the rulers and the splash, taken apart from the main window.
+    // scanning dialogs and boxes, then the rulers, the dingbat picker and the splash, taken apart
+    // from the main window.
     std::vector<std::string> names(std::begin(expected), std::end(expected));
     if (formhtml::BrowserInstalled())
         names.push_back("form-in-browser.png");
     names.insert(names.end(),
         { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
             "twain-acquire-dialog-sane.png", "twain-select-dialog-sane.png", "twain-sane-dialog.png",
-            "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "splash.png" });
+            "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "dingbats.png",
+            "splash.png" });
     ASSERT_EQ(tour.pictures.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), names[i]);

@@ -1,9 +1,11 @@
 // The host's menu bar: About reached from the keyboard, File > Exit closing the program, File >
-// Image Filters opening its one window.
+// Image Filters and File > Dingbats opening their one window.
+#include "DingbatsWindow.h"
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
 
+#include <dingbat/DingbatWin.h>
 #include <testkit/Input.h>
 #include <testkit/Menus.h>
 #include <testkit/ModalScript.h>
@@ -63,6 +65,44 @@ TEST(HostMenu, ImageFiltersOpensOneWindowOverTheSample)
     EXPECT_TRUE(testkit::UiLogOf(testkit::UiEventKind::MessageBox).empty()); // the sample was read
     DestroyWindow(filters);
     EXPECT_EQ(host::FindImageFiltersWindow(), nullptr);
+    DestroyWindow(host);
+    testkit::PumpMessages();
+    MSG quit;
+    PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+TEST(HostMenu, DingbatsShowsTheChoiceAndStartsFromItNextTime)
+{
+    const HWND host = host::CreateHostWindow(GetModuleHandleA(nullptr));
+    ASSERT_NE(host, nullptr);
+    testkit::PumpMessages();
+    testkit::ModalScript script;
+    script.ChooseMenuItem(IDM_DINGBATS);
+    EXPECT_TRUE(testkit::OpenMenuBarMenu(host, 0));
+    HWND window = host::FindDingbatsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host::OpenDingbatsWindow(host), window); // brought forward, not opened again
+    const int first = host::ChosenDingbat();
+    EXPECT_GE(first, 0); // the picker opens on a choice
+    const int clicked = first == 2 ? 3 : 2;
+
+    HWND list = GetDlgItem(GetDlgItem(window, 0), DDingbatList::kControlId);
+    RECT icon { LVIR_ICON, 0, 0, 0 };
+    SendMessageA(list, LVM_ENSUREVISIBLE, clicked, FALSE);
+    ASSERT_TRUE(SendMessageA(list, LVM_GETITEMRECT, clicked, reinterpret_cast<LPARAM>(&icon)));
+    POINT centre { (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2 };
+    ClientToScreen(list, &centre);
+    testkit::Click(testkit::MouseButton::Left, centre);
+    testkit::PumpMessages();
+    EXPECT_EQ(host::ChosenDingbat(), clicked);
+
+    // Closing tells the window -1, which is not taken as the user's choice.
+    DestroyWindow(window);
+    EXPECT_EQ(host::FindDingbatsWindow(), nullptr);
+    window = host::OpenDingbatsWindow(host);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(host::ChosenDingbat(), clicked);
+    DestroyWindow(window);
     DestroyWindow(host);
     testkit::PumpMessages();
     MSG quit;

@@ -1,7 +1,11 @@
-// The ruler and splash pictures of the tour.
+// The ruler, dingbat and splash pictures of the tour.
 #include "ControlPictures.h"
 
+#include "DingbatsWindow.h"
+
 #include <rulebar32/rulebar32.h>
+#include <dingbat/DingbatWin.h>
+#include <testkit/Input.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 #include <zqsplash/Splash.h>
@@ -54,6 +58,33 @@ void TakeRulerPicture(const std::filesystem::path& folder, TourResult& result)
         if (ruler)
             VX_DestroyRuler(ruler);
     DestroyWindow(host);
+    testkit::PumpMessages();
+}
+
+void TakeDingbatsPicture(const std::filesystem::path& folder, TourResult& result, HWND owner)
+{
+    constexpr int kClicked = 24; // "mail"
+    HWND window = OpenDingbatsWindow(owner);
+    HWND picker = window ? GetDlgItem(window, 0) : nullptr;
+    HWND list = picker ? GetDlgItem(picker, DDingbatList::kControlId) : nullptr;
+    if (!list) {
+        result.problems.push_back("the Dingbats window could not be made");
+        if (window)
+            DestroyWindow(window);
+        return;
+    }
+    testkit::PumpMessages();
+    SendMessageA(list, LVM_ENSUREVISIBLE, kClicked, FALSE);
+    RECT icon { LVIR_ICON, 0, 0, 0 };
+    SendMessageA(list, LVM_GETITEMRECT, kClicked, reinterpret_cast<LPARAM>(&icon));
+    POINT centre { (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2 };
+    ClientToScreen(list, &centre);
+    testkit::Click(testkit::MouseButton::Left, centre);
+    testkit::PumpMessages();
+    if (ChosenDingbat() != kClicked)
+        result.problems.push_back("a click in the dingbat picker chose " + std::to_string(ChosenDingbat()));
+    Save(window, folder / "dingbats.png", result);
+    DestroyWindow(window);
     testkit::PumpMessages();
 }
 

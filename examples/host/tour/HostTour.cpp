@@ -223,6 +223,7 @@ TourResult Tour::Take()
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);
+    TakeDingbatsPicture(m_folder, m_result, m_host);
     TakeSplashPicture(m_folder, m_result);
 
     // The main window ends the program as it goes; the tour's caller goes on.
