@@ -258,7 +258,7 @@ void MendResolution(SaneDevice& device)
     device.SetNumberOption("resolution", std::clamp(kDefaultDotsPerInch, range->first, range->second));
 }
 
-TW_UINT16 OpenSource(const TW_IDENTITY& identity)
+TW_UINT16 OpenDevice(const TW_IDENTITY& identity)
 {
     const std::string wanted(identity.ProductName, strnlen(identity.ProductName, kMaxProductName));
     const std::vector<DeviceLabel> devices = sanesource::ListDevices();
@@ -454,7 +454,7 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
         if (!origin && (msg == MSG_GETFIRST || msg == MSG_GETNEXT))
             return ListDevices(msg, *static_cast<TW_IDENTITY*>(data));
         if (msg == MSG_OPENDS)
-            return OpenSource(*static_cast<TW_IDENTITY*>(data));
+            return OpenDevice(*static_cast<TW_IDENTITY*>(data));
         if (msg == MSG_CLOSEDS) {
             ++g_run;
             g_source = {};
