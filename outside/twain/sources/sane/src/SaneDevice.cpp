@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <strings.h>
 
 namespace sanesource {
@@ -20,22 +21,27 @@ constexpr size_t kReadChunk = 32 * 1024;
 constexpr size_t kMaxReserve = size_t { 1 } << 30;
 constexpr size_t kSpillChunk = 4096;
 
+// libsane is started once per process and never ended: the manager loads this module afresh
+// for each session, and a second start after an end would load the backends again, while
+// ending it unloads backends whose state outlives their end (SANE's test backend keeps a
+// string it never frees). The module stays loaded so that the started library stays with it.
 class SaneLibrary {
 public:
     static bool Ready()
     {
-        static SaneLibrary library;
-        return library.m_ready;
+        static const auto* library = new SaneLibrary();
+        return library->m_ready;
     }
     SaneLibrary(const SaneLibrary&) = delete;
     SaneLibrary& operator=(const SaneLibrary&) = delete;
 
 private:
-    SaneLibrary() { m_ready = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD; }
-    ~SaneLibrary()
+    SaneLibrary()
     {
-        if (m_ready)
-            sane_exit();
+        Dl_info info {};
+        if (dladdr(reinterpret_cast<void*>(&SaneLibrary::Ready), &info) != 0 && info.dli_fname)
+            dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        m_ready = sane_init(nullptr, nullptr) == SANE_STATUS_GOOD;
     }
     bool m_ready = false;
 };

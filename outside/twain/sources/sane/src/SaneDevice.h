@@ -14,8 +14,8 @@
 
 namespace sanesource {
 
-// The devices the backends find, in their order; libsane is started on first use and ended
-// when the module unloads.
+// The devices the backends find, in their order; libsane is started on first use and stays
+// started for the process.
 std::vector<DeviceLabel> ListDevices();
 
 // A frame read to its end: its parameters and the bytes that came. The bytes are kept
