@@ -14,6 +14,7 @@
 #include <classlib/Menu.h>
 #include <classlib/WinApp.h>
 #include <jv32/Settings.h>
+#include <win32/Input.h>
 #include <win32/Menus.h>
 #include <win32/Resources.h>
 
@@ -117,6 +118,8 @@ BEGIN_MESSAGE_MAP(DQueryPropertyPage3, CPropertyPage)
     ON_NOTIFY(TVN_SELCHANGED, IDC_CRITERIA_TREE, OnSelChanged)
     ON_NOTIFY(NM_DBLCLK, IDC_CRITERIA_TREE, OnDblClk)
     ON_NOTIFY(NM_RCLICK, IDC_CRITERIA_TREE, OnRightClick)
+    ON_NOTIFY(TVN_KEYDOWN, IDC_CRITERIA_TREE, OnTreeKeyDown)
+    ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 DQueryPropertyPage3::DQueryPropertyPage3()
@@ -337,6 +340,36 @@ void DQueryPropertyPage3::OnRightClick(NMHDR*, LRESULT* pResult)
         return;
     m_tree.SelectItem(item);
     ShowContextMenu(point);
+}
+
+void DQueryPropertyPage3::OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    // Shift+F10 as a plain key; as a system key, and the menu key, it comes as WM_CONTEXTMENU.
+    const auto* key = reinterpret_cast<NMTVKEYDOWN*>(pNMHDR);
+    if (key->wVKey == VK_F10 && GetKeyState(VK_SHIFT) < 0)
+        ShowContextMenuAtSelection();
+}
+
+void DQueryPropertyPage3::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    // Right clicks open the menu through NM_RCLICK; only the keyboard's request is left here.
+    if (pWnd && pWnd->m_hWnd == m_tree.m_hWnd && point.x == -1 && point.y == -1)
+        ShowContextMenuAtSelection();
+}
+
+void DQueryPropertyPage3::ShowContextMenuAtSelection()
+{
+    HTREEITEM selected = m_tree.GetSelectedItem();
+    if (!selected)
+        return;
+    m_tree.EnsureVisible(selected);
+    RECT rc {};
+    if (!m_tree.GetItemRect(selected, &rc, TRUE))
+        return;
+    CPoint at(rc.left, rc.bottom);
+    m_tree.ClientToScreen(&at);
+    ShowContextMenu(at);
 }
 
 void DQueryPropertyPage3::ShowContextMenu(CPoint point)

@@ -9,6 +9,8 @@
 #include <classlib/Dialog.h>
 #include <classlib/PropertySheet.h>
 
+#include <memory>
+
 class DQueryPropertySheet;
 
 // Tree nodes hold their condition elements as item data. Logic nodes have no label and the
@@ -52,12 +54,23 @@ private:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    // -1 within a row of the top edge, 1 within a row of the bottom edge, else 0.
+    int EdgeDirection(CPoint point) const;
+    // Makes the node under the last drag point the drop target.
+    void TrackDropTarget();
+    // Scrolls a row towards the edge the drag rests at.
+    void ScrollDuringDrag();
     void EndDrag();
 
     CImageList m_images;
     bool m_bDragging = false;
     HTREEITEM m_hDragItem = nullptr;
     HTREEITEM m_hDropTarget = nullptr;
+    std::unique_ptr<CImageList> m_pDragImage;
+    CPoint m_ptDrag;
+    int m_nScrollDirection = 0; // while a drag rests at an edge: -1 up, 1 down
 };
 
 // "Choose Logic Operation": AND (0) or OR (1).
@@ -123,6 +136,10 @@ private:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRightClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeKeyDown(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    // The tree's menu under the selected node, as the keyboard asks for it.
+    void ShowContextMenuAtSelection();
     // The tree's menu at `point` (screen) for the selected node.
     void ShowContextMenu(CPoint point);
     // The names of the form fields a condition reads, as they are now, into its operand texts.

@@ -1,11 +1,13 @@
 // The criteria tree: building it from a flat condition list and writing it back, the WHERE
-// text, moving nodes with their subtrees, and drag and drop.
+// text, moving nodes with their subtrees, and drag and drop with its image and edge scrolling.
 #include "CriteriaPage.h"
 
 #include "QuerySheetIds.h"
+#include "WhereSql.h"
 
 #include <win32/Input.h>
 #include <win32/MessageBox.h>
+#include <win32/ScrollBars.h>
 
 #include <vector>
 
@@ -14,6 +16,10 @@ namespace {
 constexpr int kImageSize = 16;
 constexpr int kConditionImage = 4;
 constexpr COLORREF kImageMask = RGB(255, 0, 255);
+// While a drag rests within a row of the top or bottom edge, the tree scrolls a row this often.
+constexpr UINT_PTR kDragScrollTimer = 1;
+constexpr UINT kDragScrollMs = 100;
+constexpr int kDefaultRowHeight = 16;
 
 } // namespace
 
@@ -23,6 +29,8 @@ BEGIN_MESSAGE_MAP(DCriteriaTree, CTreeCtrl)
     ON_WM_LBUTTONUP()
     ON_WM_RBUTTONUP()
     ON_WM_KEYDOWN()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 DCriteriaTree::DCriteriaTree() = default;
@@ -107,7 +115,7 @@ CString DCriteriaTree::GetWhereText() const
     DQueryElementList<DQueryCondition> flat;
     for (HTREEITEM root = GetRootItem(); root; root = GetNextSiblingItem(root))
         CollectFlat(root, 1, flat);
-    const CString text = WhereTreeText(flat, [](const DQueryCondition& c) { return GetConditionText(&c); });
+    const CString text = jvcgi32::sql::WhereText(flat, jvcgi32::sql::PlainSpelling());
     flat.RemoveAll(); // the tree keeps its elements
     return text.IsEmpty() ? CString() : "WHERE " + text;
 }
@@ -147,32 +155,112 @@ void DCriteriaTree::OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     const auto* info = reinterpret_cast<NMTREEVIEWA*>(pNMHDR);
-    m_hDragItem = info->itemNew.hItem;
-    if (!m_hDragItem)
+    if (m_bDragging || !info->itemNew.hItem)
         return;
+    m_hDragItem = info->itemNew.hItem;
     m_bDragging = true;
     m_hDropTarget = nullptr;
+    m_nScrollDirection = 0;
+    m_pDragImage.reset(CreateDragImage(m_hDragItem));
+    if (m_pDragImage) {
+        m_pDragImage->BeginDrag(0, CPoint(0, 0));
+        CImageList::DragEnter(this, info->ptDrag);
+    }
     SetCapture();
 }
 
 void DCriteriaTree::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bDragging) {
-        UINT flags = 0;
-        HTREEITEM target = HitTest(point, &flags);
-        if (target != m_hDropTarget) {
-            SelectDropTarget(target);
-            m_hDropTarget = target;
+        if (m_pDragImage)
+            CImageList::DragMove(point);
+        m_ptDrag = point;
+        TrackDropTarget();
+        const int direction = EdgeDirection(point);
+        if (direction != m_nScrollDirection) {
+            m_nScrollDirection = direction;
+            if (direction) {
+                ScrollDuringDrag();
+                SetTimer(kDragScrollTimer, kDragScrollMs, nullptr);
+            } else {
+                KillTimer(kDragScrollTimer);
+            }
         }
     }
     CTreeCtrl::OnMouseMove(nFlags, point);
 }
 
+int DCriteriaTree::EdgeDirection(CPoint point) const
+{
+    RECT rcClient {};
+    GetClientRect(&rcClient);
+    RECT rcRow {};
+    HTREEITEM first = GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+    const int row = first && GetItemRect(first, &rcRow, FALSE) && rcRow.bottom > rcRow.top
+        ? rcRow.bottom - rcRow.top
+        : kDefaultRowHeight;
+    if (point.y < rcClient.top + row)
+        return -1;
+    if (point.y >= rcClient.bottom - row)
+        return 1;
+    return 0;
+}
+
+void DCriteriaTree::TrackDropTarget()
+{
+    UINT flags = 0;
+    HTREEITEM target = HitTest(m_ptDrag, &flags);
+    if (target == m_hDropTarget)
+        return;
+    // The image is hidden while the tree repaints the highlight, so no trace of it stays behind.
+    CImageList::DragShowNolock(FALSE);
+    SelectDropTarget(target);
+    m_hDropTarget = target;
+    CImageList::DragShowNolock(TRUE);
+}
+
+void DCriteriaTree::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kDragScrollTimer) {
+        CTreeCtrl::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_bDragging || !m_nScrollDirection) {
+        KillTimer(kDragScrollTimer);
+        return;
+    }
+    ScrollDuringDrag();
+}
+
+void DCriteriaTree::ScrollDuringDrag()
+{
+    CImageList::DragShowNolock(FALSE);
+    SendMessage(WM_VSCROLL, m_nScrollDirection < 0 ? SB_LINEUP : SB_LINEDOWN);
+    CImageList::DragShowNolock(TRUE);
+    // The row under the resting cursor changed with the scroll.
+    TrackDropTarget();
+}
+
 void DCriteriaTree::EndDrag()
 {
     m_bDragging = false;
-    ReleaseCapture();
+    m_nScrollDirection = 0;
+    KillTimer(kDragScrollTimer);
+    if (m_pDragImage) {
+        CImageList::DragLeave(this);
+        CImageList::EndDrag();
+        m_pDragImage.reset();
+    }
+    if (GetCapture() == this)
+        ReleaseCapture();
     SelectDropTarget(nullptr);
+}
+
+void DCriteriaTree::OnDestroy()
+{
+    if (m_bDragging)
+        EndDrag();
+    CTreeCtrl::OnDestroy();
 }
 
 void DCriteriaTree::OnLButtonUp(UINT nFlags, CPoint point)

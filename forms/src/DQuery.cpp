@@ -3,6 +3,7 @@
 #include <jvcgi32/DQuery.h>
 
 #include "NewQuery.h"
+#include "WhereSql.h"
 
 #include <classlib/Archive.h>
 
@@ -18,70 +19,6 @@ CString NameOf(const DBObject* node)
 bool IsQuotedTextType(int type)
 {
     return type == DB_TYPE_VARCHAR || type == DB_TYPE_URL || type == DB_TYPE_MAIL || type == DB_TYPE_IMAGE;
-}
-
-// Deeper trees than this are not built by the Criteria page; their deeper levels are left out
-// rather than walked by a recursion a damaged document could make arbitrarily deep.
-constexpr int kMaxWhereNesting = 64;
-
-using WhereList = DQueryElementList<DQueryCondition>;
-
-// The element after `pos` (a position in the list) when it is one level deeper, else null.
-POSITION FirstChild(const WhereList& list, POSITION pos)
-{
-    const int depth = list.GetAt(pos)->m_nDepth;
-    list.GetNext(pos);
-    return pos && list.GetAt(pos)->m_nDepth == depth + 1 ? pos : nullptr;
-}
-
-// The next element of the same depth before any shallower one, else null.
-POSITION NextSibling(const WhereList& list, POSITION pos)
-{
-    const int depth = list.GetAt(pos)->m_nDepth;
-    list.GetNext(pos);
-    while (pos) {
-        const int next = list.GetAt(pos)->m_nDepth;
-        if (next == depth)
-            return pos;
-        if (next < depth)
-            return nullptr;
-        list.GetNext(pos);
-    }
-    return nullptr;
-}
-
-CString JoinSiblings(const WhereList& list, POSITION first, const char* separator,
-    const std::function<CString(const DQueryCondition&)>& conditionText, int nesting);
-
-CString ElementText(const WhereList& list, POSITION pos,
-    const std::function<CString(const DQueryCondition&)>& conditionText, int nesting)
-{
-    const DQueryCondition* element = list.GetAt(pos);
-    if (element->IsCondition())
-        return conditionText(*element);
-    if (nesting >= kMaxWhereNesting)
-        return CString();
-    POSITION child = FirstChild(list, pos);
-    return child ? JoinSiblings(
-               list, child, element->m_nLogic == DQ_LOGIC_OR ? " OR " : " AND ", conditionText, nesting + 1)
-                 : CString();
-}
-
-CString JoinSiblings(const WhereList& list, POSITION first, const char* separator,
-    const std::function<CString(const DQueryCondition&)>& conditionText, int nesting)
-{
-    CString text;
-    for (POSITION pos = first; pos; pos = NextSibling(list, pos)) {
-        const bool isGroup = !list.GetAt(pos)->IsCondition();
-        CString part = ElementText(list, pos, conditionText, nesting);
-        // A logic node without conditions below it adds nothing, not an empty pair of brackets.
-        if (part.IsEmpty())
-            continue;
-        if (!text.IsEmpty())
-            text += separator;
-        text += isGroup ? "(" + part + ")" : part;
-    }
-    return text;
 }
 
 } // namespace
@@ -100,28 +37,6 @@ CString TableFieldName(const DBObject* field)
     if (!field)
         return CString();
     return NameOf(field->m_pParent) + "." + field->m_strName;
-}
-
-CString WhereTreeText(const DQueryElementList<DQueryCondition>& where,
-    const std::function<CString(const DQueryCondition&)>& conditionText)
-{
-    POSITION head = where.GetHeadPosition();
-    if (!head)
-        return CString();
-    // Every root joins with AND; a logic node at the root joins its children by its own
-    // operator, and a root that is itself a condition stands as it is.
-    CString text;
-    int roots = 0;
-    CString single;
-    for (POSITION pos = head; pos; pos = NextSibling(where, pos)) {
-        CString part = ElementText(where, pos, conditionText, 1);
-        if (part.IsEmpty())
-            continue;
-        ++roots;
-        single = part;
-        text += CString(text.IsEmpty() ? "(" : " AND (") + part + ")";
-    }
-    return roots == 1 ? single : text;
 }
 
 void DQueryElement::TakeNamesFromNodes()
@@ -474,8 +389,7 @@ int DQuery::UsesControl(unsigned long id)
 
 CString DQuery::BuildWhereText() const
 {
-    return WhereTreeText(
-        m_Where, [](const DQueryCondition& condition) { return GetConditionText(&condition); });
+    return jvcgi32::sql::WhereText(m_Where, jvcgi32::sql::PlainSpelling());
 }
 
 CString GetConditionText(const DQueryCondition* condition)

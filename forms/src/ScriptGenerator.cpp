@@ -4,39 +4,12 @@
 #include <jvcgi32/ScriptGenerator.h>
 
 #include "ScriptEscaping.h"
-
-#include <regex>
+#include "WhereSql.h"
 
 namespace {
 
-bool IsTextType(int type)
-{
-    return type == DB_TYPE_VARCHAR || type == DB_TYPE_URL || type == DB_TYPE_MAIL || type == DB_TYPE_IMAGE
-        || type == DB_TYPE_CHAR;
-}
-
-bool IsDateType(int type)
-{
-    return type == DB_TYPE_DATE || type == DB_TYPE_TIME;
-}
-
-bool IsNumber(const std::string& text)
-{
-    static const std::regex number(R"([+-]?[0-9]+(\.[0-9]+)?)");
-    return std::regex_match(text, number);
-}
-
-// The operators a condition may hold; any other stored text is refused, not written as SQL.
-const char* const kOperators[]
-    = { "BETWEEN", "=", "<>", "CONTAINS", ">", "<", "<=", ">=", "BEGINS WITH", "ENDS WITH" };
-
-bool IsKnownOperator(const CString& op)
-{
-    for (const char* known : kOperators)
-        if (op == known)
-            return true;
-    return false;
-}
+using jvcgi32::sql::IsDateType;
+using jvcgi32::sql::IsTextType;
 
 // The strictest check of two uses of one control: a number is also a sound date and text.
 std::string StricterKind(const std::string& a, const std::string& b)
@@ -126,21 +99,28 @@ CString DScriptGenerator::GetColumnTypeKeyword(int dataType, int dateFormat)
     }
 }
 
+jvcgi32::sql::WhereSpelling DScriptGenerator::Spelling()
+{
+    jvcgi32::sql::WhereSpelling spelling;
+    spelling.text = [this](const std::string& sql) { return StatementSql(sql); };
+    spelling.control = [this](unsigned long controlID, const CString&, int dataType) {
+        const int index = FindControlIndex(controlID);
+        if (index < 0)
+            Refuse("A form control the query uses is no longer on the form.");
+        return ControlValue(index, dataType);
+    };
+    spelling.refuse = [this](const std::string& why) { Refuse(why); };
+    return spelling;
+}
+
 std::string DScriptGenerator::SqlName(const CString& name)
 {
-    std::string out;
-    if (!jvcgi32::escape::SqlIdentifier(std::string(name), out)) {
-        Refuse("The name \"" + std::string(name) + "\" cannot be used in SQL.");
-        return "x";
-    }
-    return out;
+    return jvcgi32::sql::Name(name, Spelling());
 }
 
 std::string DScriptGenerator::QualifiedName(const DQueryElement& element)
 {
-    // The nodes' names as they are now; the element's texts only for an element not linked.
-    return SqlName(element.m_pTable ? element.m_pTable->m_strName : element.m_strTable) + "."
-        + SqlName(element.m_pField ? element.m_pField->m_strName : element.m_strField);
+    return jvcgi32::sql::QualifiedName(element, Spelling());
 }
 
 int DScriptGenerator::CollectColumns()
@@ -232,25 +212,6 @@ int DScriptGenerator::FindControlIndex(unsigned long controlID) const
     return -1;
 }
 
-std::string DScriptGenerator::LiteralValue(const CString& value, int dataType)
-{
-    const std::string text(value);
-    if (IsDateType(dataType) && text.find_first_of("#'") == std::string::npos)
-        return "#" + text + "#";
-    if (!IsTextType(dataType) && !IsDateType(dataType)) {
-        if (IsNumber(text))
-            return text;
-        if (dataType == DB_TYPE_BOOLEAN
-            && (value.CompareNoCase("YES") == 0 || value.CompareNoCase("NO") == 0)) {
-            CString upper = value;
-            upper.MakeUpper();
-            return std::string(upper);
-        }
-    }
-    // Anything else is a text literal: never SQL of its own.
-    return "'" + jvcgi32::escape::SqlLiteral(text) + "'";
-}
-
 std::string DScriptGenerator::ControlValue(int index, int dataType)
 {
     const std::string quote = IsTextType(dataType) ? "'" : IsDateType(dataType) ? "#" : "";
@@ -317,7 +278,7 @@ bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& 
         entry.Format("%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strSigil), m_chIndexOpen,
             index < 0 ? 0 : index, m_chIndexClose);
     } else {
-        value = StatementSql(LiteralValue(column.m_strValue, type));
+        value = StatementSql(jvcgi32::sql::LiteralValue(column.m_strValue, type));
         entry = CString("\"") + EntryText(std::string(column.m_strValue)).c_str() + "\"";
     }
     m_valueCaptions.emplace_back(column.m_pField->m_strLocation.IsEmpty() ? column.m_pField->m_strName
@@ -387,56 +348,7 @@ int DScriptGenerator::AppendDeleteStatement(CString& statement)
 
 CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
 {
-    if (!condition.m_pField || !condition.m_pTable) {
-        Refuse("The condition on " + std::string(condition.m_strTable) + "."
-            + std::string(condition.m_strField) + " names a field that is not in the database definitions.");
-        return "x";
-    }
-    if (!IsKnownOperator(condition.m_strOperator)) {
-        Refuse("The operator \"" + std::string(condition.m_strOperator) + "\" is not one a query can use.");
-        return "x";
-    }
-    const int type = condition.m_pField->m_nDataType;
-    std::string op(condition.m_strOperator);
-    std::string before;
-    std::string after;
-    if (IsTextType(type) && (op == "CONTAINS" || op == "BEGINS WITH" || op == "ENDS WITH")) {
-        before = op != "BEGINS WITH" ? "%" : "";
-        after = op != "ENDS WITH" ? "%" : "";
-        op = "LIKE";
-    }
-    auto operand = [&](const CString& text, unsigned long controlID, const DBObject* field) -> std::string {
-        switch (condition.m_nOperandKind) {
-        case DQ_OPERAND_CONTROL: {
-            const int index = FindControlIndex(controlID);
-            if (index < 0)
-                Refuse("A form control the query uses is no longer on the form.");
-            const std::string quoted = ControlValue(index, type);
-            if (before.empty() && after.empty())
-                return quoted;
-            // The wildcards stand inside the quotes, around the value.
-            return quoted.substr(0, 1) + before + quoted.substr(1, quoted.size() - 2) + after
-                + quoted.substr(quoted.size() - 1);
-        }
-        case DQ_OPERAND_FIELD:
-            if (!field || !field->m_pParent) {
-                Refuse("A condition compares with a field that is not in the database definitions.");
-                return "x";
-            }
-            return StatementSql(SqlName(field->m_pParent->m_strName) + "." + SqlName(field->m_strName));
-        default:
-            if (!before.empty() || !after.empty())
-                return StatementSql(
-                    "'" + before + jvcgi32::escape::SqlLiteral(std::string(text)) + after + "'");
-            return StatementSql(LiteralValue(text, type));
-        }
-    };
-    std::string text = StatementSql(QualifiedName(condition) + " " + op + " ")
-        + operand(condition.m_strOperand1, condition.m_nControlID1, condition.m_pOperandField1);
-    if (condition.IsBetween())
-        text += StatementSql(" AND ")
-            + operand(condition.m_strOperand2, condition.m_nControlID2, condition.m_pOperandField2);
-    return text.c_str();
+    return jvcgi32::sql::ConditionText(condition, Spelling());
 }
 
 CString DScriptGenerator::GetWhereClause()
@@ -444,8 +356,7 @@ CString DScriptGenerator::GetWhereClause()
     DQuery* query = Query();
     if (!query || query->m_Where.IsEmpty())
         return CString();
-    CString text = WhereTreeText(
-        query->m_Where, [this](const DQueryCondition& condition) { return GetConditionText(condition); });
+    const CString text = jvcgi32::sql::WhereText(query->m_Where, Spelling());
     if (text.IsEmpty()) {
         if (query->m_strCommand == "UPDATE" || query->m_strCommand == "DELETE")
             Refuse("The conditions of this " + std::string(query->m_strCommand)

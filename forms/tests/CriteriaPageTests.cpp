@@ -1,9 +1,15 @@
 // The Criteria page: conditions added through Add Condition under an AND root, the WHERE text
 // it shows against the one the script runs, deleting and moving nodes, the Add Condition
-// checks in their order, and the tree giving back the list it was built from.
+// checks in their order, the tree giving back the list it was built from, the menu from the
+// keyboard, and a drag's image and scrolling at the edges.
 #include "SheetDriver.h"
 
 #include "QuerySheetIds.h"
+
+#include <testkit/UiLog.h>
+#include <win32/ImageList.h>
+#include <win32/ScrollBars.h>
+#include <win32/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +61,8 @@ TEST_F(CriteriaPageTest, ConditionsGoUnderAnAndRootAndShowTheWhereTextTheScriptR
     script.Click(IDOK).Click(IDOK);
     EXPECT_TRUE(Run(*query, script));
     EXPECT_EQ(outline, "-\n  Orders.Qty > 5\n  Items.Name = \"abc\"\n");
-    EXPECT_EQ(shown, "WHERE Orders.Qty > 5 AND Items.Name = \"abc\"");
+    // Each condition as SQL runs it, in brackets beside another; the label keeps its own form.
+    EXPECT_EQ(shown, "WHERE (Orders.Qty > 5) AND (Items.Name = 'abc')");
     EXPECT_EQ(shown, "WHERE " + std::string(query->BuildWhereText()));
     ASSERT_EQ(query->m_Where.GetCount(), 3);
     EXPECT_EQ(query->m_nWhereCount, 3);
@@ -125,7 +132,8 @@ TEST_F(CriteriaPageTest, DeletingLiftsChildrenButNotFromTheRoot)
         "-\n  Items.Price = 1\n  Items.Price = 2\n  Items.Price = 3\n  -\n    " + nameLabel.substr(0, 48)
             + "\n");
     EXPECT_EQ(std::string(query->BuildWhereText()),
-        "Items.Price = 1 AND Items.Price = 2 AND Items.Price = 3 AND (" + nameLabel + ")");
+        "(Items.Price = 1) AND (Items.Price = 2) AND (Items.Price = 3) AND (Items.Name = '" + longValue
+            + "')");
 }
 
 TEST_F(CriteriaPageTest, AddConditionChecksInOrder)
@@ -242,6 +250,141 @@ TEST_F(CriteriaPageTest, TheTreeGivesBackTheListItWasBuiltFrom)
         EXPECT_EQ(query->BuildWhereText(), whereBefore);
         query->ClearLists();
     }
+}
+
+TEST_F(CriteriaPageTest, TheKeyboardOpensTheMenuUnderTheSelectedNode)
+{
+    DQuery* query = NewQuery("SELECT");
+    AddColumns(*query, { shop.price });
+    AddLogic(*query, DQ_LOGIC_AND, 1);
+    querytest::AddCondition(*query, shop.price, "=", DQ_OPERAND_LITERAL, "1", "", 2);
+    querytest::AddCondition(*query, shop.price, "=", DQ_OPERAND_LITERAL, "2", "", 2);
+
+    // Where each menu should stand (under the selected label) and where it stood.
+    std::vector<POINT> expected, shown;
+    auto selectAndPost = [&](HWND sheet, int child, std::vector<std::pair<UINT, WPARAM>> keys) {
+        const HWND tree = Tree(CurrentPage(sheet));
+        HTREEITEM item = TreeNext(tree, TreeNext(tree, nullptr, TVGN_ROOT), TVGN_CHILD);
+        for (int i = 0; i < child; ++i)
+            item = TreeNext(tree, item, TVGN_NEXT);
+        TreeSelect(tree, item);
+        SetFocus(tree);
+        RECT rc {};
+        *reinterpret_cast<HTREEITEM*>(&rc) = item;
+        SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
+        POINT at { rc.left, rc.bottom };
+        ClientToScreen(tree, &at);
+        expected.push_back(at);
+        // Posted, so the keys pass the queue and the key state follows them.
+        for (const auto& [message, key] : keys)
+            PostMessageA(tree, message, key, 0);
+    };
+    const auto notePopup = [&](user::ModalLoop& loop) {
+        EXPECT_EQ(loop.Kind(), user::ModalKind::Menu);
+        RECT rc {};
+        GetWindowRect(FindWindowA("#32768", nullptr), &rc);
+        shown.push_back({ rc.left, rc.top });
+    };
+    testkit::ClearUiLog();
+    testkit::ModalScript script;
+    script.Then(Do([&](HWND sheet) {
+        PropSheet_SetCurSel(sheet, kCriteria);
+        selectAndPost(sheet, 0, { { WM_KEYDOWN, VK_SHIFT }, { WM_KEYDOWN, VK_F10 } });
+    }));
+    script.Then(notePopup).ChooseMenuItem(0);
+    script.Then(Do([&](HWND sheet) { selectAndPost(sheet, 1, { { WM_SYSKEYDOWN, VK_F10 } }); }));
+    script.Then(notePopup).ChooseMenuItem(ID_CRITERIA_DELETE);
+    script.Then(Do([&](HWND sheet) {
+        selectAndPost(sheet, 0, { { WM_KEYUP, VK_SHIFT }, { WM_KEYDOWN, VK_APPS }, { WM_KEYUP, VK_APPS } });
+    }));
+    script.Then(notePopup).ChooseMenuItem(0);
+    // A request with the mouse's position is the right click's, which opens its menu itself.
+    script.Then(Do([](HWND sheet) {
+        const HWND tree = Tree(CurrentPage(sheet));
+        SendMessageA(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(10, 10));
+    }));
+    script.Click(IDOK);
+    EXPECT_TRUE(Run(*query, script));
+    std::vector<ULONG_PTR> commands;
+    for (const auto& e : testkit::UiLogOf(testkit::UiEventKind::Menu))
+        commands.push_back(e.value);
+    EXPECT_EQ(commands, (std::vector<ULONG_PTR> { 0, ID_CRITERIA_DELETE, 0 }));
+    ASSERT_EQ(shown.size(), 3u);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].x, expected[i].x);
+        EXPECT_EQ(shown[i].y, expected[i].y);
+    }
+    EXPECT_EQ(std::string(query->BuildWhereText()), "Items.Price = 1");
+}
+
+TEST_F(CriteriaPageTest, ADragShowsItsImageAndScrollsAtTheEdges)
+{
+    DQuery* query = NewQuery("SELECT");
+    AddColumns(*query, { shop.price });
+    AddLogic(*query, DQ_LOGIC_AND, 1);
+    for (int i = 0; i < 40; ++i)
+        querytest::AddCondition(
+            *query, shop.price, "=", DQ_OPERAND_LITERAL, std::to_string(i).c_str(), "", 2);
+
+    testkit::ModalScript script;
+    script.Then(Do([&](HWND sheet) {
+        PropSheet_SetCurSel(sheet, kCriteria);
+        const HWND page = CurrentPage(sheet);
+        const HWND tree = Tree(page);
+        SendMessageA(tree, WM_VSCROLL, SB_TOP, 0);
+        auto firstVisible = [tree] { return TreeNext(tree, nullptr, TVGN_FIRSTVISIBLE); };
+        const HTREEITEM top = firstVisible();
+        const HTREEITEM dragged = TreeNext(tree, top, TVGN_CHILD);
+        RECT rcClient {};
+        GetClientRect(tree, &rcClient);
+        const int middle = (rcClient.top + rcClient.bottom) / 2;
+        auto move = [tree](int x, int y) { SendMessageA(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); };
+        auto tick = [tree] { SendMessageA(tree, WM_TIMER, 1, 0); };
+
+        NMTREEVIEWA begin {};
+        begin.hdr.hwndFrom = tree;
+        begin.hdr.idFrom = IDC_CRITERIA_TREE;
+        begin.hdr.code = TVN_BEGINDRAGA;
+        begin.itemNew.hItem = dragged;
+        begin.itemNew.mask = TVIF_HANDLE | TVIF_PARAM;
+        begin.ptDrag = { 30, 20 };
+        SendMessageA(page, WM_NOTIFY, IDC_CRITERIA_TREE, reinterpret_cast<LPARAM>(&begin));
+        POINT at {};
+        EXPECT_NE(ImageList_GetDragImage(&at, nullptr), nullptr) << "a drag shows its image";
+        move(30, middle);
+        ImageList_GetDragImage(&at, nullptr);
+        EXPECT_EQ(at.y, middle) << "the image follows the mouse";
+        EXPECT_EQ(firstVisible(), top) << "away from the edges nothing scrolls";
+
+        // At the bottom edge a row at once, then a row per tick while the drag rests there.
+        move(30, rcClient.bottom - 2);
+        const HTREEITEM once = firstVisible();
+        EXPECT_EQ(once, TreeNext(tree, top, TVGN_NEXTVISIBLE));
+        tick();
+        EXPECT_EQ(firstVisible(), TreeNext(tree, once, TVGN_NEXTVISIBLE));
+        const HTREEITEM target = TreeNext(tree, nullptr, TVGN_DROPHILITE);
+        TVHITTESTINFO hit {};
+        hit.pt = { 30, rcClient.bottom - 2 };
+        SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        EXPECT_EQ(target, hit.hItem) << "the row under the resting cursor is the drop target";
+
+        // Leaving the edge stops the ticks; the top edge scrolls back.
+        move(30, middle);
+        const HTREEITEM rested = firstVisible();
+        tick();
+        EXPECT_EQ(firstVisible(), rested);
+        move(30, rcClient.top + 1);
+        EXPECT_EQ(TreeNext(tree, firstVisible(), TVGN_NEXTVISIBLE), rested);
+
+        move(30, middle);
+        SendMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(30, middle));
+        EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drop releases the image";
+        EXPECT_EQ(TreeNext(tree, nullptr, TVGN_DROPHILITE), nullptr);
+    }));
+    script.Click(IDOK);
+    EXPECT_TRUE(Run(*query, script));
+    EXPECT_EQ(query->m_Where.GetCount(), 41);
 }
 
 } // namespace

@@ -200,16 +200,20 @@ TEST_F(QueryModelTest, WhereTextsFollowTheTreeAndEachNodesOperator)
     const Case cases[] = {
         { {}, "" },
         { { { 1, -1, "1" } }, "Items.Price = 1" },
-        { { { 1, DQ_LOGIC_OR, "" }, { 2, -1, "1" }, { 2, -1, "2" } }, "Items.Price = 1 OR Items.Price = 2" },
+        { { { 1, DQ_LOGIC_OR, "" }, { 2, -1, "1" }, { 2, -1, "2" } },
+            "(Items.Price = 1) OR (Items.Price = 2)" },
         { { { 1, DQ_LOGIC_AND, "" }, { 2, -1, "1" }, { 2, DQ_LOGIC_OR, "" }, { 3, -1, "2" }, { 3, -1, "3" },
               { 2, -1, "4" } },
-            "Items.Price = 1 AND (Items.Price = 2 OR Items.Price = 3) AND Items.Price = 4" },
+            "(Items.Price = 1) AND ((Items.Price = 2) OR (Items.Price = 3)) AND (Items.Price = 4)" },
         // Every root counts, joined with AND.
         { { { 1, -1, "1" }, { 1, DQ_LOGIC_OR, "" }, { 2, -1, "2" }, { 2, -1, "3" } },
-            "(Items.Price = 1) AND (Items.Price = 2 OR Items.Price = 3)" },
+            "(Items.Price = 1) AND ((Items.Price = 2) OR (Items.Price = 3))" },
         // A logic node alone, or one over nothing, gives no text.
         { { { 1, DQ_LOGIC_AND, "" } }, "" },
         { { { 1, DQ_LOGIC_AND, "" }, { 2, DQ_LOGIC_OR, "" }, { 2, -1, "1" } }, "Items.Price = 1" },
+        // A node with one text passes it on as it is; only the outermost brackets go.
+        { { { 1, DQ_LOGIC_AND, "" }, { 2, DQ_LOGIC_OR, "" }, { 3, -1, "1" }, { 3, -1, "2" } },
+            "(Items.Price = 1) OR (Items.Price = 2)" },
     };
     for (const Case& c : cases) {
         DQuery* query = NewQuery("W");

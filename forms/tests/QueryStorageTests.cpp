@@ -118,7 +118,7 @@ TEST_F(QueryStorageTest, EveryElementKindRoundTrips)
     EXPECT_EQ(readBound->m_nControlID1, 21u);
     EXPECT_EQ(readBound->m_nControlID2, 22u);
     EXPECT_EQ(std::string(read->BuildWhereText()),
-        "Items.Price BETWEEN Orders.Qty AND Items.Price OR Items.Name BETWEEN %A% AND %B%");
+        "(Items.Price BETWEEN Orders.Qty AND Items.Price) OR (Items.Name BETWEEN '%A%' AND '%B%')");
 }
 
 TEST_F(QueryStorageTest, EmptyListsAreWrittenAndReadEmpty)

@@ -15,6 +15,7 @@
 #define IDM_OBJ_INSERT 110 // its Object menu: Insert Object
 #define IDM_PUBLISH_QUERY 111 // the Forms menu: the sample query's script, written and shown
 #define IDM_ACQUIRE 112 // scans a picture through the acquisition dialog
+#define IDM_LIBRARY_EDITOR 120 // the media library editor
 #define IDM_FORM_QUERY 113 // the Forms menu: the Query Wizard on the sample query
 #define IDM_EDIT_DATABASES 140 // the Forms menu: the page's database definitions in the Database Wizard
 #define IDM_DINGBATS 150 // the dingbat picker with the chosen icon

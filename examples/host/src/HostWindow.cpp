@@ -1,7 +1,8 @@
 // The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters, the embedded objects, the acquisition dialog and the dingbat picker from the File menu, the sample
-// form's field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help menu,
-// closes from File > Exit and ends the program when closed.
+// filters, the embedded objects, the acquisition dialog, the library editor and the dingbat
+// picker from the File menu, the sample form's field dialogs and its Query Wizard from the
+// Forms menu and the About dialog from the Help menu, closes from File > Exit and ends the
+// program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -18,7 +19,9 @@
 #include "SampleQuery.h"
 #include "SamplePage.h"
 
+#include <classlib/Wnd.h>
 #include <jvimage32/Twain.h>
+#include <zqlib/LibEditDialog.h>
 #include <pravane/user/Guards.h>
 
 namespace host {
@@ -93,6 +96,11 @@ LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             // The page has no place for a scanned picture yet: it is taken and let go.
             GlobalFree(TWAcquireImagesEx(nullptr, nullptr));
             return 0;
+        case IDM_LIBRARY_EDITOR: {
+            DLibEditDialog editor(CWnd::FromHandle(hwnd));
+            editor.DoModal();
+            return 0;
+        }
         case IDM_DINGBATS:
             OpenDingbatsWindow(hwnd);
             return 0;

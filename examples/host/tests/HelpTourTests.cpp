@@ -83,8 +83,9 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
     names.insert(names.end(),
         { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
             "twain-acquire-dialog-sane.png", "twain-select-dialog-sane.png", "twain-sane-dialog.png",
-            "twain-busy-box.png", "twain-transfer-error-box.png", "ruler.png", "dingbats.png",
-            "splash.png" });
+            "twain-busy-box.png", "twain-transfer-error-box.png", "library-editor-absent-types.png",
+            "library-editor.png", "library-item-menu.png", "library-name-dialog.png",
+            "library-item-name-dialog.png", "ruler.png", "dingbats.png", "splash.png" });
     ASSERT_EQ(tour.pictures.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(tour.pictures[i].filename(), names[i]);

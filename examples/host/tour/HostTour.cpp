@@ -17,6 +17,8 @@
 #include "SampleForm.h"
 #include "SampleQuery.h"
 #include "SampleSheet.h"
+#include "ItemListTour.h"
+#include "LibraryEditorTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
 
@@ -220,6 +222,8 @@ TourResult Tour::Take()
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
     TakeScanningPictures(m_folder, m_result, m_host);
+    TakeLibraryEditorPictures(m_folder, m_result, m_host);
+    TakeItemListPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);

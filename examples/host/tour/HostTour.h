@@ -30,7 +30,9 @@ struct TourResult {
 // line, area, high-low and pie charts; the chart properties dialog on the Style tab of a line
 // and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
 // headless browser, when it is installed; the scanning dialogs and boxes over the scripted
-// source; and last, apart from the main window, the rulers and the launcher's splash screen.
+// source; the library editor over a new library base, with a library of three pictures
+// previewed, then its item list's menu and both name dialogs; and last, apart from the main
+// window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

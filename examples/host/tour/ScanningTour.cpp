@@ -4,6 +4,7 @@
 // (bin/../sane.d).
 #include "ScanningTour.h"
 
+#include "BuildWindowsFolder.h"
 #include "RecordedBox.h"
 
 #include <jvimage32/Twain.h>
@@ -15,9 +16,6 @@
 
 #include <win32/TreeView.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 
 namespace host {
@@ -26,38 +24,6 @@ namespace {
 
 constexpr const char* kScriptedSource = "Scripted Flatbed";
 constexpr const char* kSaneTestSource = "test:0 frontend-tester";
-
-// Sets an environment variable for its lifetime.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value)
-        : m_name(name)
-    {
-        if (const char* saved = std::getenv(name))
-            m_saved = saved;
-        setenv(name, value.c_str(), 1);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable()
-    {
-        if (m_saved)
-            setenv(m_name, m_saved->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_saved;
-};
-
-// The build's folder above bin/.
-std::filesystem::path BuildFolder()
-{
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
-}
 
 // Selects the item of the dialog's source tree whose label starts with `label`.
 BOOL CALLBACK SelectTreeItemNamed(HWND child, LPARAM label)
@@ -93,8 +59,7 @@ public:
 
     void Take()
     {
-        const ScopedVariable windows("PRAVANE_WINDIR", (BuildFolder() / "windows").string());
-        const ScopedVariable sane("SANE_CONFIG_DIR", (BuildFolder() / "sane.d").string());
+        BuildWindowsFolder windows;
         CTwain twain;
         SetActiveWindow(m_host);
         Dialog(

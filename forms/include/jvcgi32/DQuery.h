@@ -159,8 +159,9 @@ public:
     int IsNodeUsed(DBObject* node);
     // Whether the form control with this id feeds the query.
     int UsesControl(unsigned long id);
-    // The WHERE text: every root of the criteria tree joined with AND, each logic node joining
-    // its children with its own operator, in stored order.
+    // The WHERE text as the query's scripts run it (after "WHERE "), a form control shown as
+    // %name%: every root of the criteria tree joined with AND, each logic node joining its
+    // children with its own operator, in stored order.
     CString BuildWhereText() const;
     // Sets the owner record's members to this query and its database.
     void UpdateOwner();
@@ -196,11 +197,8 @@ public:
 JVCGI32_API CString QualifiedFieldName(const DBObject* field);
 // table.field of a field node.
 JVCGI32_API CString TableFieldName(const DBObject* field);
-// The WHERE text of a flat criteria tree (pre-order, depth 1 at the roots): the roots joined
-// with AND, each logic node joining the texts below it with its own operator, groups in brackets.
-JVCGI32_API CString WhereTreeText(const DQueryElementList<DQueryCondition>& where,
-    const std::function<CString(const DQueryCondition&)>& conditionText);
-// One condition as the Criteria page and the WHERE text show it.
+// One condition as the Criteria page labels it: text values in double quotes, form fields as
+// %name%.
 JVCGI32_API CString GetConditionText(const DQueryCondition* condition);
 
 // The element lists of a query while the query sheet edits them.

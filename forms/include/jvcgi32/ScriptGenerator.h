@@ -15,6 +15,9 @@
 #include <vector>
 
 class DR_FrmFldPrp;
+namespace jvcgi32::sql {
+struct WhereSpelling;
+}
 
 class JVCGI32_API DScriptGenerator {
 public:
@@ -101,13 +104,13 @@ protected:
     // The value a column writes (INSERT, UPDATE) and its column-value entry; false without one.
     bool ColumnValueText(const DQueryColumn& column, std::string& value, CString& entry);
     DQuery* Query() const { return m_pSQL ? m_pSQL->m_pQuery : nullptr; }
-    // The statement text of a literal value (operand or column value) of a field of `dataType`.
-    std::string LiteralValue(const CString& value, int dataType);
     // The statement text referring to control `index`, between the field type's quotes.
     std::string ControlValue(int index, int dataType);
     // A name as SQL takes it: as it is when plain, else in brackets; refused when SQL cannot.
     std::string SqlName(const CString& name);
     std::string QualifiedName(const DQueryElement& element);
+    // How the WHERE text and names are written in this script's statement literal.
+    jvcgi32::sql::WhereSpelling Spelling();
 
 private:
     std::string m_refusal;

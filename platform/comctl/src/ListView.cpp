@@ -74,7 +74,7 @@ int ListView::TextWidth(const std::string& text) const
     return size.cx;
 }
 
-ListView::Shown ListView::ShownItem(int index, int subItem)
+ListView::Shown ListView::ShownItem(int index, int subItem, UINT wanted)
 {
     const ListViewItem& item = m_model.Item(index);
     const size_t at = static_cast<size_t>(subItem);
@@ -84,11 +84,11 @@ ListView::Shown ListView::ShownItem(int index, int subItem)
     info.item.iItem = index;
     info.item.iSubItem = subItem;
     info.item.lParam = item.param;
-    if (at < item.callbacks.size() && item.callbacks[at])
+    if ((wanted & LVIF_TEXT) && at < item.callbacks.size() && item.callbacks[at])
         info.item.mask |= LVIF_TEXT;
-    if (subItem == 0 && item.image == I_IMAGECALLBACK)
+    if ((wanted & LVIF_IMAGE) && subItem == 0 && item.image == I_IMAGECALLBACK)
         info.item.mask |= LVIF_IMAGE;
-    if (subItem == 0 && m_callbackMask) {
+    if ((wanted & LVIF_STATE) && subItem == 0 && m_callbackMask) {
         info.item.mask |= LVIF_STATE;
         info.item.stateMask = m_callbackMask;
     }
@@ -202,7 +202,7 @@ BOOL ListView::OnGetItem(WPARAM, LVITEMA* item)
 {
     if (!item || !m_model.Valid(item->iItem) || item->iSubItem < 0)
         return FALSE;
-    const Shown shown = ShownItem(item->iItem, item->iSubItem);
+    const Shown shown = ShownItem(item->iItem, item->iSubItem, item->mask);
     if (IsDestroyed() || !m_model.Valid(item->iItem))
         return FALSE;
     const ListViewItem& kept = m_model.Item(item->iItem);
@@ -253,6 +253,9 @@ int ListView::OnInsertItem(WPARAM, const LVITEMA* item)
     const int index = m_model.Insert(item->iItem, std::move(added), InsertOrder());
     if (m_anchor >= index)
         ++m_anchor;
+    // An open label edit stays with its item, wherever the new one went.
+    if (m_editing >= index)
+        ++m_editing;
     UpdateScrollBars();
     Invalidate();
     NotifyItem(LVN_INSERTITEM, index);
@@ -275,6 +278,8 @@ BOOL ListView::OnDeleteItem(int index)
         m_anchor = -1;
     else if (m_anchor > index)
         --m_anchor;
+    if (m_editing > index)
+        --m_editing;
     ScrollTo(m_scroll);
     UpdateScrollBars();
     Invalidate();

@@ -162,9 +162,11 @@ private:
     SortOrder InsertOrder() const;
     HIMAGELIST ImagesOfView() const { return View() == LVS_ICON ? m_normal : m_small; }
 
-    // The item as shown: callback text, image and state bits asked of the parent.
-    Shown ShownItem(int index, int subItem);
-    std::string ShownText(int index, int subItem) { return ShownItem(index, subItem).text; }
+    // The item as shown: callback text, image and state bits asked of the parent, only those
+    // of `wanted` (LVIF_ bits), so a parent may read the item's text while it answers for its
+    // state.
+    Shown ShownItem(int index, int subItem, UINT wanted = LVIF_TEXT | LVIF_IMAGE | LVIF_STATE);
+    std::string ShownText(int index, int subItem) { return ShownItem(index, subItem, LVIF_TEXT).text; }
     int TextWidth(const std::string& text) const;
 
     // Changes an item's state bits, asking the parent first (LVN_ITEMCHANGING) and telling it

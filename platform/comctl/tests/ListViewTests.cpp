@@ -37,6 +37,7 @@ struct ListParent {
     bool acceptEndEdit = true;
     bool endTextWasNull = false;
     std::string endText;
+    std::vector<UINT> askedMasks; // LVN_GETDISPINFO's mask, per request
     WNDPROC original = nullptr;
 };
 
@@ -61,6 +62,7 @@ LRESULT CALLBACK ListParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     }
     case LVN_GETDISPINFOA: {
         auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+        p.askedMasks.push_back(info->item.mask);
         if (info->item.mask & LVIF_TEXT)
             std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "asked %d.%d",
                 info->item.iItem, info->item.iSubItem);
@@ -417,6 +419,27 @@ TEST_F(ListViewTest, LabelEditingAcceptedRefusedAndCancelled)
     EXPECT_EQ(SendMessageA(list, LVM_GETEDITCONTROL, 0, 0), 0);
 }
 
+// Items inserted or deleted around an open label edit leave the edit on its own item: the
+// new text goes to the item that was being edited.
+TEST_F(ListViewTest, LabelEditFollowsItsItemThroughInsertsAndDeletes)
+{
+    HWND list = MakeList(LVS_LIST | LVS_EDITLABELS | LVS_SORTASCENDING);
+    for (const char* name : { "b", "d", "f" })
+        Add(list, 0, name);
+    ListListener().acceptEndEdit = true;
+    ASSERT_NE(SendMessageA(list, LVM_EDITLABELA, 1, 0), 0); // "d"
+    Add(list, 0, "a"); // sorted in above it
+    Add(list, 0, "z"); // and below it
+    SendMessageA(list, LVM_DELETEITEM, 1, 0); // "b", above it
+    testkit::TypeText("renamed");
+    testkit::PressKey(VK_RETURN);
+    testkit::PumpMessages();
+    std::vector<std::string> labels;
+    for (int i = 0; i < 4; ++i)
+        labels.push_back(TextOf(list, i));
+    EXPECT_EQ(labels, (std::vector<std::string> { "a", "renamed", "f", "z" }));
+}
+
 TEST_F(ListViewTest, CallbacksAskTheParent)
 {
     HWND list = MakeList(LVS_REPORT);
@@ -445,6 +468,24 @@ TEST_F(ListViewTest, CallbacksAskTheParent)
     ASSERT_FALSE(ListListener().heard.empty());
     EXPECT_EQ(ListListener().heard.back(), (Heard { LVN_DELETEITEM, -1, 0, 0 }));
     EXPECT_EQ(ListView_GetItemCount(list), 0);
+}
+
+// Reading an item asks the parent only for what the read wants, so a parent answering for the
+// state may read the item's own text without being asked again.
+TEST_F(ListViewTest, CallbacksAskOnlyForWhatIsRead)
+{
+    HWND list = MakeList(LVS_LIST);
+    EXPECT_EQ(Add(list, 0, "plain"), 0);
+    SendMessageA(list, LVM_SETCALLBACKMASK, LVIS_CUT, 0);
+    ListListener().askedMasks.clear();
+    EXPECT_EQ(TextOf(list, 0), "plain");
+    EXPECT_TRUE(ListListener().askedMasks.empty());
+    LVITEMA got {};
+    got.mask = LVIF_STATE;
+    got.stateMask = LVIS_CUT;
+    ASSERT_TRUE(SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&got)));
+    EXPECT_EQ(got.state, static_cast<UINT>(LVIS_CUT));
+    EXPECT_EQ(ListListener().askedMasks, std::vector<UINT>({ LVIF_STATE }));
 }
 
 // The four views side by side, as the host's gallery shows them.

@@ -27,13 +27,6 @@ std::string FolderOf(std::string_view path)
     return kernel::ToWindowsPath(kernel::LexicalPath(path.empty() ? std::string_view(".") : path));
 }
 
-std::string NameField(HWND dialog)
-{
-    char text[4096] = {};
-    GetDlgItemTextA(dialog, edt1, text, sizeof text);
-    return text;
-}
-
 void SetNameField(HWND dialog, FileDialogState& state, const std::string& text)
 {
     state.fillingName = true;
@@ -187,7 +180,7 @@ void OnOk(HWND dialog, FileDialogState& state)
         ChangeFolder(dialog, state, JoinPath(state.folder, folders.front()));
         return;
     }
-    const std::vector<std::string> names = ParseNameList(NameField(dialog));
+    const std::vector<std::string> names = ParseNameList(NameFieldText(dialog));
     if (names.empty())
         return;
     if (names.size() == 1 && HasWildcard(names.front())) {

@@ -78,14 +78,6 @@ LRESULT AnswerText(const std::string& text, WPARAM size, LPARAM buffer)
     return static_cast<LRESULT>(needed);
 }
 
-std::string NameFieldText(HWND dialog)
-{
-    HWND field = GetDlgItem(dialog, edt1);
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The chosen path: one name joined to the folder, or the folder and the quoted names as they stand.
 std::string FilePath(HWND dialog, const FileDialogState& state)
 {
@@ -97,6 +89,14 @@ std::string FilePath(HWND dialog, const FileDialogState& state)
 }
 
 } // namespace
+
+std::string NameFieldText(HWND dialog)
+{
+    HWND field = GetDlgItem(dialog, edt1);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(field)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(field, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 bool CreateHookChild(HWND dialog, FileDialogState& state)
 {

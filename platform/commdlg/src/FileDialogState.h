@@ -37,6 +37,8 @@ bool IsFile(const std::string& path);
 // The folder view: the look-in box, the list of folders and files the current type lets through.
 void ShowFolder(HWND dialog, FileDialogState& state, const std::string& folder);
 void FillList(HWND dialog, FileDialogState& state);
+// The whole text of the name field, however many names it holds.
+std::string NameFieldText(HWND dialog);
 // The names selected in the list; folders or files.
 std::vector<std::string> SelectedNames(HWND dialog, bool folders);
 // The name field follows the files selected in the list.

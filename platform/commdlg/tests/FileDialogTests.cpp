@@ -183,6 +183,27 @@ TEST_F(FileDialogTest, SeveralFilesComeBackAsTheFolderAndTheirNames)
     EXPECT_EQ(size, needed);
 }
 
+// A choice far longer than a path is read from the name field whole, every name intact.
+TEST_F(FileDialogTest, AChoiceOfManyNamesIsReadWhole)
+{
+    std::vector<char> buffer(32768);
+    OPENFILENAMEA ofn = Record(OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST);
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    std::string field;
+    for (int i = 0; i < 700; ++i)
+        field += "\"a.txt\" \"b.txt\" ";
+    testkit::ModalScript script;
+    script.SetControlText(edt1, field).Click(IDOK);
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    std::vector<std::string> names;
+    for (const char* name = buffer.data() + ofn.nFileOffset; *name; name += std::strlen(name) + 1)
+        names.emplace_back(name);
+    ASSERT_EQ(names.size(), 1400u);
+    EXPECT_EQ(names.front(), "a.txt");
+    EXPECT_EQ(names.back(), "b.txt");
+}
+
 TEST_F(FileDialogTest, AMissingFileIsRefusedWithAMessageAndTheDialogStaysOpen)
 {
     OPENFILENAMEA ofn = Record(OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);

@@ -16,4 +16,8 @@ enum class MouseButton { Left, Right, Middle };
 PLATFORM_API void InjectMouseMove(POINT screenPt);
 PLATFORM_API void InjectMouseButton(MouseButton button, bool down, POINT screenPt);
 
+// The window a file dropped at the screen point goes to: the window under it or its nearest
+// ancestor with WS_EX_ACCEPTFILES; null when none accepts or the taker is disabled.
+PLATFORM_API HWND FileDropTarget(POINT screenPt);
+
 } // namespace user

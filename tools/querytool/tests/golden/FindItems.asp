@@ -93,7 +93,7 @@ GeneratedSQL = ""
 If message = "" Then
 GeneratedSQL= "SELECT Items.Name,Items.Code,Items.Price,Items.InStock,Items.Site,Items.Contact,Items.Picture"_
 &" FROM Items"_
-&" WHERE Items.Name LIKE '"&controlvalues(0)&"%' AND Items.Price BETWEEN "&controlvalues(1)&" AND "&controlvalues(2)&""_
+&" WHERE (Items.Name LIKE '"&controlvalues(0)&"%') AND (Items.Price BETWEEN "&controlvalues(1)&" AND "&controlvalues(2)&")"_
 &" ORDER BY Qty ASC,Name DESC"
 End If
 %>

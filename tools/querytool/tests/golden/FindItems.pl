@@ -35,7 +35,7 @@ $command = "SELECT";
 ###############################################################
 $stmt0 = "SELECT Items.Name,Items.Code,Items.Price,Items.InStock,Items.Site,Items.Contact,Items.Picture\n
  FROM Items\n
-WHERE Items.Name LIKE '\$controlvalues[0]%' AND Items.Price BETWEEN \$controlvalues[1] AND \$controlvalues[2]\n
+WHERE (Items.Name LIKE '\$controlvalues[0]%') AND (Items.Price BETWEEN \$controlvalues[1] AND \$controlvalues[2])\n
 ORDER BY  Qty ASC,Name DESC";
    ###############################################################
    #            6.Section of feedback properies                  #

@@ -1,0 +1,32 @@
+// Resource ids of the library editor dialog.
+#pragma once
+
+// The strings fill a block of sixteen of their own: each resource script of the library
+// registers whole blocks, so scripts must not share one.
+#define IDS_ABSENT_TYPES 80
+#define IDS_CANNOT_CREATE_LIBRARY 81
+#define IDS_CONFIRM_DELETE_LIBRARY 82
+#define IDS_CANNOT_DELETE_LIBRARY 83
+#define IDS_CANNOT_RENAME_LIBRARY 84
+#define IDS_LIBEDIT_TITLE 85
+#define IDS_ADD 86
+#define IDS_INVALID_NAME 87
+#define IDS_INVALID_NAME_CAPTION 88
+#define IDS_LIBRARY_HOLDS_OTHERS 89
+#define IDS_BAD_SCANNED_IMAGE 90
+
+#define IDD_LIBEDIT 206
+
+#define IDC_LIBEDIT_ACQUIRE 1001
+#define IDC_LIBEDIT_LIBRARY 1005
+#define IDC_LIBEDIT_ITEMLIST 1026
+#define IDC_LIBEDIT_NEWLIB 1028
+#define IDC_LIBEDIT_DELETELIB 1029
+#define IDC_LIBEDIT_RENAMELIB 1030
+#define IDC_LIBEDIT_TYPE 1031
+#define IDC_LIBEDIT_PREVIEW 1032
+#define IDC_LIBEDIT_ITEMPREVIEW 1033
+#define IDC_LIBEDIT_FILTER 1058
+#define IDC_LIBEDIT_SHOWPREVIEW 1059
+#define IDC_LIBEDIT_SHOWITEMPREVIEW 1060
+#define IDC_LIBEDIT_HELP 9
