@@ -2,6 +2,7 @@
 #include "ItemListTour.h"
 
 #include "BuildWindowsFolder.h"
+#include "SourceTree.h"
 #include "HostIds.h"
 #include "ItemListIds.h"
 #include "LibEditorIds.h"
@@ -84,6 +85,7 @@ public:
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-name-dialog.png"); })
             .Click(IDCANCEL)
             .Then([&](user::ModalLoop&) { SendEditorCommand(part, IDC_LIBEDIT_ACQUIRE, BN_CLICKED); })
+            .Then([](user::ModalLoop& loop) { SelectSourceNamed(loop.Window(), "Scripted Flatbed"); })
             .Click(IDOK) // the acquisition dialog, over the scripted source
             .SetControlText(IDC_ITEM_NAME, "Sunset")
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-item-name-dialog.png"); })

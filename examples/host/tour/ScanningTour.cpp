@@ -6,6 +6,7 @@
 
 #include "BuildWindowsFolder.h"
 #include "RecordedBox.h"
+#include "SourceTree.h"
 
 #include <jvimage32/Twain.h>
 
@@ -13,8 +14,6 @@
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 #include <testkit/Pump.h>
-
-#include <win32/TreeView.h>
 
 #include <string>
 
@@ -24,29 +23,6 @@ namespace {
 
 constexpr const char* kScriptedSource = "Scripted Flatbed";
 constexpr const char* kSaneTestSource = "test:0 frontend-tester";
-
-// Selects the item of the dialog's source tree whose label starts with `label`.
-BOOL CALLBACK SelectTreeItemNamed(HWND child, LPARAM label)
-{
-    char className[32] = {};
-    GetClassNameA(child, className, sizeof className);
-    if (std::string(className) != WC_TREEVIEWA)
-        return TRUE;
-    const std::string wanted = reinterpret_cast<const char*>(label);
-    for (HTREEITEM item = TreeView_GetNextItem(child, nullptr, TVGN_ROOT); item;
-         item = TreeView_GetNextItem(child, item, TVGN_NEXT)) {
-        char text[64] = {};
-        TVITEMA data {};
-        data.mask = TVIF_TEXT;
-        data.hItem = item;
-        data.pszText = text;
-        data.cchTextMax = sizeof text;
-        if (SendMessageA(child, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&data))
-            && std::string(text).starts_with(wanted))
-            SendMessageA(child, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
-    }
-    return FALSE;
-}
 
 class ScanningTour {
 public:
@@ -100,7 +76,7 @@ private:
         script
             .Then([this, picture, source](user::ModalLoop& loop) {
                 if (source) {
-                    EnumChildWindows(loop.Window(), SelectTreeItemNamed, reinterpret_cast<LPARAM>(source));
+                    SelectSourceNamed(loop.Window(), source);
                     testkit::PumpMessages();
                 }
                 Picture(loop.Window(), picture);
