@@ -4,6 +4,9 @@
 //   itemtool draw ITEM OUT.png [--size WxH] [--thumbnail]
 //   itemtool export ITEM OUT                         the content as EMF, BMP or GIF
 //   itemtool thumb --type N PICTURE... --out DIR     the thumbnails an import makes, as BMP files
+//   itemtool browse --type N [--library NAME] [--size WxH] OUT.png   the library window
+//   itemtool libraries                               each type's libraries and their items
+#include "Browse.h"
 #include "ItemFiles.h"
 
 #include <tools/CommandLine.h>
@@ -29,15 +32,21 @@ constexpr const char* kUsage
     = "usage: itemtool import --type N PICTURE ITEM | itemtool info ITEM\n"
       "       itemtool draw ITEM OUT.png [--size WxH] [--thumbnail] | itemtool export ITEM OUT\n"
       "       itemtool thumb --type N PICTURE... --out DIR\n"
+      "       itemtool browse --type N [--library NAME] [--size WxH] OUT.png | itemtool libraries\n"
       "import: makes the item file ITEM of library type N (0-9) from a picture file.\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
       "export: the content as the item holds it: an EMF file, a BMP file, or a GIF file for a\n"
       "  masked picture.\n"
-      "thumb: the thumbnail of each picture as a BMP file named after it in DIR.\n";
+      "thumb: the thumbnail of each picture as a BMP file named after it in DIR.\n"
+      "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
+      "  window takes the size its rules give) on library NAME or the first, as a PNG file.\n"
+      "libraries: each type's folder, its libraries and the sound items each holds.\n";
 
 constexpr int kMetafileDrawSize = 256;
+constexpr int kBrowseWidth = 300;
+constexpr int kBrowseHeight = 200;
 
 std::optional<int> Whole(const std::string& text)
 {
@@ -215,13 +224,16 @@ int Thumb(
     return cli.Finish(0);
 }
 
-// The commands that take --type N: import and thumb (with --out DIR).
+// The commands that take --type N: import, thumb (with --out DIR) and browse (with --library
+// NAME and --size WxH).
 int Typed(tools::CommandLine& cli, int argc, char** argv)
 {
     const std::string command = argv[1];
     std::vector<std::string> operands;
     std::optional<int> type;
     std::string folder;
+    std::string library;
+    CSize size(kBrowseWidth, kBrowseHeight);
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--type") {
@@ -232,6 +244,16 @@ int Typed(tools::CommandLine& cli, int argc, char** argv)
             if (i + 1 >= argc)
                 return cli.WrongUsage("--out takes a folder");
             folder = argv[++i];
+        } else if (argument == "--library" && command == "browse") {
+            if (i + 1 >= argc)
+                return cli.WrongUsage("--library takes a library name");
+            library = argv[++i];
+        } else if (argument == "--size" && command == "browse") {
+            const std::optional<CSize> parsed = i + 1 < argc ? ParseSize(argv[i + 1]) : std::nullopt;
+            if (!parsed)
+                return cli.WrongUsage("--size takes WxH, each 1 to 8192");
+            size = *parsed;
+            ++i;
         } else if (argument.starts_with("--")) {
             return cli.WrongUsage("unknown option " + argument);
         } else {
@@ -240,6 +262,11 @@ int Typed(tools::CommandLine& cli, int argc, char** argv)
     }
     if (!type)
         return cli.WrongUsage(command + " needs --type N");
+    if (command == "browse") {
+        if (operands.size() != 1)
+            return cli.WrongUsage("browse takes OUT.png");
+        return itemtool::Browse(cli, *type, library, size, operands[0]);
+    }
     return command == "import" ? Import(cli, operands, *type) : Thumb(cli, operands, *type, folder);
 }
 
@@ -253,10 +280,12 @@ int main(int argc, char** argv)
     if (argc < 2)
         return cli.WrongUsage();
     const std::string command = argv[1];
-    if (command == "import" || command == "thumb")
+    if (command == "import" || command == "thumb" || command == "browse")
         return Typed(cli, argc, argv);
     if (command == "info" && argc == 3)
         return Info(cli, argv[2]);
+    if (command == "libraries" && argc == 2)
+        return itemtool::Libraries(cli);
     if (command == "draw")
         return Draw(cli, argc, argv);
     if (command == "export" && argc == 4)

@@ -1,8 +1,8 @@
-// The host's main window procedure: paints the sample page, opens the colour windows, the image
-// filters, the embedded objects, the acquisition dialog, the library editor and the dingbat
-// picker from the File menu, the sample form's field dialogs and its Query Wizard from the
-// Forms menu and the About dialog from the Help menu, closes from File > Exit and ends the
-// program when closed.
+// The host's main window procedure: paints the sample page beside the library bar, with the
+// items dropped on it; opens the colour windows, the image filters, the embedded objects, the
+// acquisition dialog, the library editor and the dingbat picker from the File menu, the sample
+// form's field dialogs and its Query Wizard from the Forms menu and the About dialog from the Help
+// menu; closes from File > Exit and ends the program when closed.
 #include "HostWindow.h"
 
 #include "AboutDialog.h"
@@ -12,6 +12,7 @@
 #include "EmbeddedObjectsWindow.h"
 #include "HostIds.h"
 #include "ImageFiltersWindow.h"
+#include "LibraryBarFrame.h"
 #include "RichTextPane.h"
 #include "PublishedScriptWindow.h"
 #include "SampleDatabases.h"
@@ -33,15 +34,16 @@ constexpr char kMainWindowClass[] = "ZQMainWindow";
 constexpr char kWizardQuery[] = "FindItems";
 // The Forms menu sits between File and Help.
 constexpr UINT kFormsMenuPosition = 1;
+// The page's 800 pixels and the library bar docked on the right.
+constexpr int kMainWindowWidth = 880;
 
 void OnPaint(HWND hwnd)
 {
     const user::PaintDC paint(hwnd);
     if (!paint)
         return;
-    RECT client;
-    GetClientRect(hwnd, &client);
-    DrawSamplePage(paint.Get(), client);
+    DrawSamplePage(paint.Get(), PageArea(hwnd));
+    DrawDroppedItems(hwnd, paint.Get());
 }
 
 LRESULT CALLBACK HostWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -139,12 +141,13 @@ HWND CreateHostWindow(HINSTANCE instance)
         InsertMenuA(menu, kFormsMenuPosition, MF_BYPOSITION | MF_POPUP,
             reinterpret_cast<UINT_PTR>(TheSampleForm().MakeMenu()), "F&orms");
     HWND hwnd = CreateWindowExA(0, kMainWindowClass, "zq - Pravane sample host", WS_OVERLAPPEDWINDOW, 40, 30,
-        800, 700, nullptr, menu, instance, nullptr);
+        kMainWindowWidth, 700, nullptr, menu, instance, nullptr);
     if (!hwnd) {
         if (menu && IsMenu(menu))
             DestroyMenu(menu);
         return nullptr;
     }
+    AttachLibraryBar(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     return hwnd;

@@ -46,26 +46,10 @@ HGLOBAL MakeItemPicture(Pixel pixel)
     return dib;
 }
 
-// A landscape: a sun over grass under the sky.
-HGLOBAL MakeLandscape()
-{
-    return MakeItemPicture([](int x, int y) -> BYTE {
-        if (std::hypot(x - 27, y - 12) < 7)
-            return kSun;
-        return y > 26 + (x % 16 < 8 ? x % 8 : 8 - x % 8) / 2 ? kGrass : kSky;
-    });
-}
-
 // A sun on white, written as a GIF whose white is transparent and read back as an item does.
 std::unique_ptr<DLibDib> MaskedGifItem()
 {
-    const kernel::GlobalMemory sun(MakeItemPicture([](int x, int y) -> BYTE {
-        const double r = std::hypot(x - 20, y - 20);
-        const bool ray = r < 19
-            && (std::abs(x - 20) < 2 || std::abs(y - 20) < 2 || std::abs(x - y) < 2
-                || std::abs(x + y - 40) < 2);
-        return r < 10 || ray ? kSun : kWhite;
-    }));
+    const kernel::GlobalMemory sun(MakeSunPicture());
     auto item = std::make_unique<DLibDib>();
     BYTE* gif = nullptr;
     if (WriteGIF(sun.Get(), &gif, 10, kWhite, 1) != 0 || !gif)
@@ -101,10 +85,30 @@ std::unique_ptr<DLibMetafile> MetafileItem()
 
 } // namespace
 
+HGLOBAL MakeLandscapePicture()
+{
+    return MakeItemPicture([](int x, int y) -> BYTE {
+        if (std::hypot(x - 27, y - 12) < 7)
+            return kSun;
+        return y > 26 + (x % 16 < 8 ? x % 8 : 8 - x % 8) / 2 ? kGrass : kSky;
+    });
+}
+
+HGLOBAL MakeSunPicture()
+{
+    return MakeItemPicture([](int x, int y) -> BYTE {
+        const double r = std::hypot(x - 20, y - 20);
+        const bool ray = r < 19
+            && (std::abs(x - 20) < 2 || std::abs(y - 20) < 2 || std::abs(x - y) < 2
+                || std::abs(x + y - 40) < 2);
+        return r < 10 || ray ? kSun : kWhite;
+    });
+}
+
 void DrawSampleLibraryItems(HDC hdc, const RECT& rc)
 {
     std::unique_ptr<DLibItem> items[3] = { MetafileItem(), MaskedGifItem(), std::make_unique<DLibDib>() };
-    static_cast<DLibDib&>(*items[2]).GetDIB().m_hImage = MakeLandscape();
+    static_cast<DLibDib&>(*items[2]).GetDIB().m_hImage = MakeLandscapePicture();
     const char* captions[3] = { "Clip art", "Masked GIF", "Raster" };
     CDC* dc = CDC::FromHandle(hdc);
     const int width = 3 * kItemSquare + 2 * kItemGap;

@@ -10,6 +10,7 @@
 #include "HostIds.h"
 #include "HostWindow.h"
 #include "ImageFiltersWindow.h"
+#include "LibraryBarTour.h"
 #include "PublishedScriptWindow.h"
 #include "RecordedBox.h"
 #include "RichTextPane.h"
@@ -19,6 +20,7 @@
 #include "SampleSheet.h"
 #include "ItemListTour.h"
 #include "LibraryEditorTour.h"
+#include "LibraryWindowTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
 
@@ -183,6 +185,7 @@ TourResult Tour::Take()
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
+    WriteSampleLibrary();
     m_host = CreateHostWindow(GetModuleHandleA(nullptr));
     if (!m_host) {
         m_result.problems.push_back("cannot create the main window");
@@ -191,6 +194,7 @@ TourResult Tour::Take()
     testkit::PumpMessages();
     Picture(m_host, "main-window.png");
     TakeRichTextPane();
+    TakeLibraryBarPictures(m_host, m_folder, m_result);
 
     testkit::ModalScript script;
     AddMenuSteps(script, "main-window-file-menu.png", 0);
@@ -224,6 +228,7 @@ TourResult Tour::Take()
     TakeScanningPictures(m_folder, m_result, m_host);
     TakeLibraryEditorPictures(m_folder, m_result, m_host);
     TakeItemListPictures(m_folder, m_result, m_host);
+    TakeLibraryWindowPictures(m_folder, m_result, m_host);
 
     // Windows apart from the main one, which gets the activation back as each goes.
     TakeRulerPicture(m_folder, m_result);

@@ -15,7 +15,8 @@ struct TourResult {
 };
 
 // Opens a main window and takes the tour in it: the main window; its rich-text pane, clicked
-// into; its File and Help menus open;
+// into; its library bar docked (over a sample library written beside the program), an item
+// dragged from it onto the page and the bar floating; its File and Help menus open;
 // the About dialog, reached from the Help menu; and the help viewer that the dialog's Help
 // button opens over the help folder beside the running program, followed through See Also, a
 // link, Back, a bookmark (saved beside the program) and a word search, with its bookmarks and
@@ -31,8 +32,9 @@ struct TourResult {
 // and of a pie chart, the series dialog and the colours dialog; the sample form's page in the
 // headless browser, when it is installed; the scanning dialogs and boxes over the scripted
 // source; the library editor over a new library base, with a library of three pictures
-// previewed, then its item list's menu and both name dialogs; and last, apart from the main
-// window, the rulers and the launcher's splash screen.
+// previewed, then its item list's menu and both name dialogs; a raster library window in normal
+// mode and both strips, its library menu open, and an item dragged over the page; and last,
+// apart from the main window, the rulers and the launcher's splash screen.
 // Pictures are written to `folder`, which is made when missing.
 TourResult TakeTour(const std::filesystem::path& folder);
 

@@ -144,12 +144,6 @@ protected:
     DDib m_dib;
 };
 
-// The library's shared members; the browser window itself is built over this class.
-class ZQLIB_API DLibrary {
-public:
-    // The program's folder followed by "Library\".
-    static CString GetLibraryBase();
-    static int GetLibTypeCount();
-    // Row `index` (0..9) of the type table; not checked.
-    static DLibType& GetLibType(int index);
-};
+// DLibrary, the browser window of one library type, also serves the whole library through its
+// static members (GetLibraryBase, GetLibTypeCount, GetLibType).
+#include <zqlib/Library.h>

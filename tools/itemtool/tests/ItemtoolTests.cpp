@@ -158,6 +158,11 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         { { "info", "missing" }, 1, "missing" },
         { { "draw", "pic.bmp", "x.png", "--size", "0x5" }, 2, "--size takes WxH" },
         { { "frobnicate" }, 2, "unknown command" },
+        { { "browse", "--type", "2", "--library", "No Such Library", "x" }, 1,
+            "no library \"No Such Library\"" },
+        { { "browse", "--type", "2", "--size", "300", "x" }, 2, "--size takes WxH" },
+        { { "browse", "x" }, 2, "needs --type" },
+        { { "libraries", "extra" }, 2, "unknown command" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.args[0]);
@@ -167,6 +172,19 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "x"));
+}
+
+// The libraries beside the tool are the build's own (usually none): every type is named in order.
+TEST_F(ItemtoolTest, LibrariesNamesEveryType)
+{
+    const auto run = RunTool("itemtool", { "libraries" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    size_t at = 0;
+    for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
+        const std::string line = std::to_string(type) + " " + DLibrary::GetLibType(type).lpszFolder + "\n";
+        at = run.out.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+// itemtool browse and itemtool libraries.
+#include "Browse.h"
+
+#include "ItemFiles.h"
+
+#include <zqlib/Library.h>
+
+#include <pravane/kernel/Paths.h>
+#include <testkit/Pictures.h>
+#include <testkit/Pump.h>
+#include <tools/FileReplacement.h>
+
+#include <win32/Files.h>
+
+#include <memory>
+#include <vector>
+
+namespace itemtool {
+
+namespace {
+
+// The entries of the folder search `pattern` that are folders (`folders`) or files, in the
+// order found.
+std::vector<std::string> Found(const std::string& pattern, bool folders)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found {};
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::string name = found.cFileName;
+        const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder == folders && name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+} // namespace
+
+int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize size, const std::string& out)
+{
+    HWND host = CreateWindowExA(
+        0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
+    if (!host)
+        return cli.Fail("the window could not be made");
+    std::string problem;
+    {
+        DLibrary window(0);
+        if (!window.Create(DLibrary::GetLibType(type), CRect(CPoint(0, 0), size), CWnd::FromHandle(host), 1,
+                nullptr, 0, library.empty() ? nullptr : library.c_str()))
+            problem = "the library window could not be made";
+        else if (!library.empty() && std::string(window.GetCurrentLib()) != library)
+            problem = "no library \"" + library + "\" of the " + DLibrary::GetLibType(type).lpszFolder;
+        if (problem.empty()) {
+            CRect taken;
+            window.GetWindowRect(&taken);
+            ::SetWindowPos(host, nullptr, 0, 0, taken.Width(), taken.Height(), SWP_NOMOVE | SWP_NOZORDER);
+            testkit::PumpMessages();
+            tools::FileReplacement output(out, "itemtool");
+            if (!output.IsReady())
+                problem = out + ": " + output.Problem();
+            else if (!testkit::SaveScreenshot(host, output.TemporaryPath()))
+                problem = out + ": the picture could not be written; nothing was replaced";
+            else if (!output.Commit())
+                problem = out + ": " + output.Problem();
+        }
+    }
+    DestroyWindow(host);
+    return problem.empty() ? cli.Finish(0) : cli.Fail(problem);
+}
+
+int Libraries(tools::CommandLine& cli)
+{
+    const std::string base(DLibrary::GetLibraryBase());
+    for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
+        const std::string folder = base + DLibrary::GetLibType(type).lpszFolder;
+        cli.Print("%d %s\n", type, DLibrary::GetLibType(type).lpszFolder);
+        for (const std::string& library : Found(folder + "\\*", true)) {
+            // Counted as sound items: their thumbnail and content read.
+            int items = 0;
+            for (const std::string& file : Found(folder + "\\" + library + "\\*", false)) {
+                std::string problem;
+                if (ReadItemFile(kernel::ResolvePath(folder + "\\" + library + "\\" + file), problem))
+                    ++items;
+            }
+            cli.Print("  %s: %d item%s\n", library.c_str(), items, items == 1 ? "" : "s");
+        }
+    }
+    return cli.Finish(0);
+}
+
+} // namespace itemtool
