@@ -34,8 +34,9 @@ packages=(
 # Outside readers the tests run, installed without their recommended packages to keep the setup
 # short: inkscape and LibreOffice Draw (headless, for `soffice --convert-to png`) draw our
 # metafiles for comparison; ImageMagick reads and writes the pictures the imaging kit's outside
-# checks compare.
-lean_packages=(inkscape libreoffice-draw-nogui imagemagick)
+# checks compare. SANE's library, its headers and scanimage stand under the SANE source, whose
+# outside checks scan the test backend.
+lean_packages=(inkscape libreoffice-draw-nogui imagemagick libsane1 libsane-dev sane-utils)
 
 # missing_of PACKAGE...: those not installed
 missing_of() {

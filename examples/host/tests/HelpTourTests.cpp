@@ -83,6 +83,7 @@ TEST_F(HelpTour, ShowsEveryWindowAndDialogOfTheHost)
         names.push_back("form-in-browser.png");
     names.insert(names.end(),
         { "twain-acquire-dialog.png", "twain-select-dialog.png", "twain-manager-select.png",
+            "twain-acquire-dialog-sane.png", "twain-select-dialog-sane.png", "twain-sane-dialog.png",
             "twain-busy-box.png", "twain-transfer-error-box.png", "library-editor-absent-types.png",
             "library-editor.png", "library-item-menu.png", "library-name-dialog.png",
             "library-item-name-dialog.png", "library-window.png", "library-window-vertical-strip.png",

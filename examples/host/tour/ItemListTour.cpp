@@ -3,6 +3,7 @@
 
 #include "BuildWindowsFolder.h"
 #include "FlowerPictures.h"
+#include "SourceTree.h"
 #include "HostIds.h"
 #include "TourPart.h"
 #include "ItemListIds.h"
@@ -91,6 +92,7 @@ public:
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-name-dialog.png"); })
             .Click(IDCANCEL)
             .Then([&](user::ModalLoop&) { SendEditorCommand(part, IDC_LIBEDIT_ACQUIRE, BN_CLICKED); })
+            .Then([](user::ModalLoop& loop) { SelectSourceNamed(loop.Window(), "Scripted Flatbed"); })
             .Click(IDOK) // the acquisition dialog, over the scripted source
             .SetControlText(IDC_ITEM_NAME, "Sunset")
             .Then([&](user::ModalLoop& loop) { Picture(loop.Window(), "library-item-name-dialog.png"); })

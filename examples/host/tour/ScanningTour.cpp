@@ -1,10 +1,13 @@
 // The scanning dialogs and boxes, pictured with the Windows folder the build lays out beside the
-// program (bin/../windows), which holds the source manager and the scripted source.
+// program (bin/../windows), which holds the source manager, the scripted source and the SANE
+// source; SANE loads its test backend alone, from the configuration the build lays out
+// (bin/../sane.d).
 #include "ScanningTour.h"
 
 #include "BuildWindowsFolder.h"
 #include "RecordedBox.h"
 #include "TourPart.h"
+#include "SourceTree.h"
 
 #include <jvimage32/Twain.h>
 
@@ -19,6 +22,9 @@ namespace host {
 
 namespace {
 
+constexpr const char* kScriptedSource = "Scripted Flatbed";
+constexpr const char* kSaneTestSource = "test:0 frontend-tester";
+
 class ScanningTour : TourPart {
 public:
     ScanningTour(const std::filesystem::path& folder, TourResult& result, HWND host)
@@ -32,9 +38,16 @@ public:
         BuildWindowsFolder windows;
         CTwain twain;
         SetActiveWindow(m_host);
-        Dialog("twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); });
-        Dialog("twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); });
+        Dialog(
+            "twain-acquire-dialog.png", [&] { TWAcquireImagesEx(&twain, nullptr); }, kScriptedSource);
+        Dialog(
+            "twain-select-dialog.png", [&] { TWSelectSource(&twain, nullptr); }, kScriptedSource);
         Dialog("twain-manager-select.png", [&] { twain.SelectSource(CWnd::FromHandle(m_host)); });
+        Dialog(
+            "twain-acquire-dialog-sane.png", [&] { TWAcquireImagesEx(&twain, nullptr); }, kSaneTestSource);
+        Dialog(
+            "twain-select-dialog-sane.png", [&] { TWSelectSource(&twain, nullptr); }, kSaneTestSource);
+        TakeSaneSourceDialog();
         CTwain::SetBusyMarker(5);
         Box("twain-busy-box.png", IDOK, [&] { TWAcquireImagesEx(&twain, nullptr); });
         CTwain::SetBusyMarker(1);
@@ -43,11 +56,31 @@ public:
     }
 
 private:
+    // The SANE source's own dialog, as an acquisition with the source's interface shows it.
+    void TakeSaneSourceDialog()
+    {
+        CTwain twain;
+        twain.SetShowUI(1);
+        if (!twain.SetSelectedSource(kSaneTestSource, CWnd::FromHandle(m_host))) {
+            Check(false, std::string("no source ") + kSaneTestSource);
+            return;
+        }
+        Dialog("twain-sane-dialog.png", [&] { twain.ModalAcquire(CWnd::FromHandle(m_host)); });
+    }
+
+    // Pictures the dialog `run` shows, with the source named `source` chosen when one is given.
     template <typename Run>
-    void Dialog(const char* picture, Run run)
+    void Dialog(const char* picture, Run run, const char* source = nullptr)
     {
         testkit::ModalScript script;
-        script.Then([this, picture](user::ModalLoop& loop) { Picture(loop.Window(), picture); })
+        script
+            .Then([this, picture, source](user::ModalLoop& loop) {
+                if (source) {
+                    SelectSourceNamed(loop.Window(), source);
+                    testkit::PumpMessages();
+                }
+                Picture(loop.Window(), picture);
+            })
             .Click(IDCANCEL);
         run();
         Check(script.PendingSteps() == 0, std::string(picture) + ": the dialog did not come");

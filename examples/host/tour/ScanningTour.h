@@ -1,6 +1,6 @@
-// The tour's scanning part: the acquisition dialogs over the scripted source of the build's
-// Windows folder, the source manager's own selection dialog, the busy message and the box of a
-// failed transfer.
+// The tour's scanning part: the acquisition dialogs over the sources of the build's Windows
+// folder (the scripted one, then SANE's test device chosen), the source manager's own selection
+// dialog, the SANE source's scan dialog, the busy message and the box of a failed transfer.
 #pragma once
 
 #include "HostTour.h"

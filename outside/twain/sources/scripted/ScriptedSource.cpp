@@ -3,7 +3,8 @@
 #include "PatternDib.h"
 #include "Script.h"
 
-#include <twain/SourceModule.h>
+#include <twain/SourceContainers.h>
+#include <twain/SourceEvents.h>
 #include <twain/TwainProtocol.h>
 
 #include <win32/Memory.h>
@@ -15,6 +16,7 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -109,8 +111,7 @@ TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY* identity)
 
 void PostEvent(TW_UINT16 message)
 {
-    static const UINT eventMessage = RegisterWindowMessageA(kTwainSourceEventMessage);
-    PostMessageA(g_device.parent, eventMessage, message, g_run);
+    twain::PostSourceEvent(g_device.parent, message, g_run);
 }
 
 TW_UINT16 Fail(TW_UINT16 condition)
@@ -132,26 +133,17 @@ TW_HANDLE MakeContainer(TW_UINT16 itemType, TW_UINT32 value, bool enumeration, T
         conType = TWON_ENUMERATION;
         return HandleToULong(block);
     }
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TW_ONEVALUE));
-    auto* one = static_cast<TW_ONEVALUE*>(GlobalLock(block));
-    one->ItemType = itemType;
-    one->Item = value;
-    GlobalUnlock(block);
     conType = TWON_ONEVALUE;
-    return HandleToULong(block);
+    return twain::MakeOneValue(itemType, value);
 }
 
 TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY* cap)
 {
     if (msg == MSG_SET) {
-        if (cap->ConType != TWON_ONEVALUE)
+        const std::optional<TW_ONEVALUE> set = twain::ReadOneValue(*cap);
+        if (!set)
             return Fail(TWCC_BADVALUE);
-        HGLOBAL block = ULongToHandle(cap->hContainer);
-        if (GlobalSize(block) < sizeof(TW_ONEVALUE))
-            return Fail(TWCC_BADVALUE);
-        TW_ONEVALUE one;
-        std::memcpy(&one, GlobalLock(block), sizeof one);
-        GlobalUnlock(block);
+        const TW_ONEVALUE& one = *set;
         switch (cap->Cap) {
         case CAP_XFERCOUNT:
             g_device.xferCount = static_cast<TW_INT16>(one.Item);
@@ -267,18 +259,6 @@ TW_UINT16 PendingTransfers(TW_UINT16 msg, TW_PENDINGXFERS* pending)
     return TWRC_SUCCESS;
 }
 
-TW_UINT16 ProcessEvent(TW_EVENT* event)
-{
-    static const UINT eventMessage = RegisterWindowMessageA(kTwainSourceEventMessage);
-    const auto* msg = static_cast<const MSG*>(event->pEvent);
-    if (!msg || msg->message != eventMessage) {
-        event->TWMessage = MSG_NULL;
-        return TWRC_NOTDSEVENT;
-    }
-    event->TWMessage = msg->lParam == g_run ? static_cast<TW_UINT16>(msg->wParam) : MSG_NULL;
-    return TWRC_DSEVENT;
-}
-
 TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data)
 {
     switch (dat) {
@@ -300,7 +280,7 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
     case DAT_USERINTERFACE:
         return msg == MSG_ENABLEDS ? Enable(static_cast<const TW_USERINTERFACE*>(data)) : TWRC_SUCCESS;
     case DAT_EVENT:
-        return ProcessEvent(static_cast<TW_EVENT*>(data));
+        return twain::TakeSourceEvent(*static_cast<TW_EVENT*>(data), g_run);
     case DAT_CAPABILITY:
         return Capability(msg, static_cast<TW_CAPABILITY*>(data));
     case DAT_PENDINGXFERS:

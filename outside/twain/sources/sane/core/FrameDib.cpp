@@ -1,0 +1,154 @@
+// Frames to packed DIBs, bounded by the data read.
+#include "FrameDib.h"
+
+#include <win32/GdiTypes.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sanesource {
+
+namespace {
+
+constexpr double kMetersPerInch = 0.0254;
+// Wider or taller pictures than this are no scan: 200 mm at 4800 dpi is under 38000.
+constexpr int64_t kMaxSide = 1 << 16;
+
+int Channels(FrameKind kind)
+{
+    return kind == FrameKind::Rgb ? 3 : 1;
+}
+
+bool KnownDepth(const FrameParameters& frame)
+{
+    if (frame.kind == FrameKind::Rgb)
+        return frame.depth == 8 || frame.depth == 16;
+    return frame.depth == 1 || frame.depth == 8 || frame.depth == 16;
+}
+
+uint8_t HighByte(const uint8_t* sample)
+{
+    uint16_t value;
+    std::memcpy(&value, sample, sizeof value);
+    return static_cast<uint8_t>(value >> 8);
+}
+
+void WriteHeader(const DibLayout& layout, double dotsPerInch, uint8_t* out)
+{
+    BITMAPINFOHEADER header {};
+    header.biSize = sizeof header;
+    header.biWidth = layout.width;
+    header.biHeight = layout.height;
+    header.biPlanes = 1;
+    header.biBitCount = layout.bitCount;
+    header.biSizeImage = static_cast<DWORD>(layout.size - layout.bitsOffset);
+    const double perMeter = std::isfinite(dotsPerInch) && dotsPerInch > 0 ? dotsPerInch / kMetersPerInch : 0;
+    header.biXPelsPerMeter = header.biYPelsPerMeter = static_cast<LONG>(std::min(perMeter, 1e9) + 0.5);
+    std::memcpy(out, &header, sizeof header);
+}
+
+// Lineart's 0 is white and 1 black, so its bits stand as they are over a table of white, black.
+void WriteColourTable(const DibLayout& layout, uint8_t* out)
+{
+    auto* table = reinterpret_cast<RGBQUAD*>(out + sizeof(BITMAPINFOHEADER));
+    if (layout.bitCount == 1) {
+        table[0] = { 255, 255, 255, 0 };
+        table[1] = { 0, 0, 0, 0 };
+        return;
+    }
+    for (uint32_t i = 0; i < layout.colours; ++i) {
+        const auto level = static_cast<BYTE>(i);
+        table[i] = { level, level, level, 0 };
+    }
+}
+
+void WriteRow(const DibLayout& layout, const FrameParameters& frame, const uint8_t* line, uint8_t* row)
+{
+    const int32_t width = layout.width;
+    if (frame.depth == 1) {
+        const size_t whole = static_cast<size_t>(width) / 8;
+        std::memcpy(row, line, whole);
+        if (const int rest = width % 8)
+            row[whole] = static_cast<uint8_t>(line[whole] & (0xFF00 >> rest));
+        return;
+    }
+    const int step = frame.depth / 8; // bytes per sample
+    if (frame.kind == FrameKind::Gray) {
+        if (step == 1) {
+            std::memcpy(row, line, static_cast<size_t>(width));
+        } else {
+            for (int32_t x = 0; x < width; ++x)
+                row[x] = HighByte(line + static_cast<size_t>(x) * 2);
+        }
+        return;
+    }
+    for (int32_t x = 0; x < width; ++x) {
+        const uint8_t* pixel = line + static_cast<size_t>(x) * 3 * step;
+        uint8_t* bgr = row + static_cast<size_t>(x) * 3;
+        if (step == 1) {
+            bgr[0] = pixel[2];
+            bgr[1] = pixel[1];
+            bgr[2] = pixel[0];
+        } else {
+            bgr[0] = HighByte(pixel + 4);
+            bgr[1] = HighByte(pixel + 2);
+            bgr[2] = HighByte(pixel);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<DibLayout> PlanDib(const FrameParameters& frame, size_t bytesRead)
+{
+    if (!KnownDepth(frame) || frame.bytesPerLine <= 0 || frame.pixelsPerLine <= 0)
+        return std::nullopt;
+    // A line holds no more pixels than its bytes carry, whatever the device says.
+    const int64_t bitsPerPixel = static_cast<int64_t>(Channels(frame.kind)) * frame.depth;
+    const int64_t lineBits = static_cast<int64_t>(frame.bytesPerLine) * 8;
+    const int64_t width
+        = std::min({ static_cast<int64_t>(frame.pixelsPerLine), lineBits / bitsPerPixel, kMaxSide });
+    int64_t height = static_cast<int64_t>(bytesRead / static_cast<size_t>(frame.bytesPerLine));
+    if (frame.lines >= 0)
+        height = std::min<int64_t>(height, frame.lines);
+    height = std::min(height, kMaxSide);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+
+    DibLayout layout;
+    layout.width = static_cast<int32_t>(width);
+    layout.height = static_cast<int32_t>(height);
+    layout.bitCount = frame.kind == FrameKind::Rgb ? 24 : frame.depth == 1 ? 1 : 8;
+    layout.colours = layout.bitCount == 24 ? 0 : 1u << layout.bitCount;
+    layout.stride = static_cast<uint32_t>((width * layout.bitCount + 31) / 32 * 4);
+    layout.bitsOffset = sizeof(BITMAPINFOHEADER) + layout.colours * sizeof(RGBQUAD);
+    const uint64_t size
+        = layout.bitsOffset + static_cast<uint64_t>(layout.stride) * static_cast<uint64_t>(height);
+    if (size > kMaxDibSize)
+        return std::nullopt;
+    layout.size = static_cast<size_t>(size);
+    return layout;
+}
+
+bool WriteDib(const DibLayout& layout, const FrameParameters& frame, std::span<const uint8_t> data,
+    double dotsPerInch, std::span<uint8_t> out)
+{
+    const std::optional<DibLayout> planned = PlanDib(frame, data.size());
+    if (!planned || planned->size != layout.size || planned->width != layout.width
+        || planned->height != layout.height || out.size() < layout.size)
+        return false;
+    WriteHeader(layout, dotsPerInch, out.data());
+    WriteColourTable(layout, out.data());
+    const auto line = static_cast<size_t>(frame.bytesPerLine);
+    const size_t used = (static_cast<size_t>(layout.width) * layout.bitCount + 7) / 8;
+    uint8_t* bits = out.data() + layout.bitsOffset;
+    for (int32_t y = 0; y < layout.height; ++y) {
+        uint8_t* row = bits + static_cast<size_t>(layout.height - 1 - y) * layout.stride;
+        WriteRow(layout, frame, data.data() + static_cast<size_t>(y) * line, row);
+        std::memset(row + used, 0, layout.stride - used);
+    }
+    return true;
+}
+
+} // namespace sanesource
