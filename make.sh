@@ -117,7 +117,7 @@ fuzz_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE
 
 # Leaks of outside libraries that are theirs, not ours, named precisely in the file; every other
 # leak still stops a run.
-fuzz_lsan_options=suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0
+lsan_options=suppressions=$root/fuzz/lsan-suppressions.txt:print_suppressions=0
 
 # fuzz_dictionary TARGET: the -dict option of a target that has a dictionary of its format's
 # keywords (fuzz/make-dictionaries.py writes them)
@@ -136,7 +136,7 @@ fuzz_one() {
   rm -rf "$runs"
   mkdir -p "$corpus" "$runs/registry" "$runs/windows" "$runs/home"
   PRAVANE_REGISTRY_DIR=$runs/registry PRAVANE_WINDIR=$runs/windows HOME=$runs/home \
-    LSAN_OPTIONS=$fuzz_lsan_options \
+    LSAN_OPTIONS=$lsan_options \
     "$root/build-fuzz/bin/$target" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
     $(fuzz_dictionary "$target") -artifact_prefix="$runs/" "$corpus" "$root/fuzz/$target/corpus" \
     >"$runs/log" 2>&1
@@ -200,7 +200,7 @@ case "${1:-run}" in
     run_tests build
     build build-asan -DCMAKE_BUILD_TYPE=Sanitize -DPRAVANE_SANITIZE=ON -DPRAVANE_BENCH=OFF -DPRAVANE_WERROR=ON \
       -DPRAVANE_UNITY=ON
-    ASAN_OPTIONS=detect_leaks=1:handle_sigill=1 run_tests build-asan
+    ASAN_OPTIONS=detect_leaks=1:handle_sigill=1 LSAN_OPTIONS=$lsan_options run_tests build-asan
     ;;
   bench)
     build build -DCMAKE_BUILD_TYPE=Release
@@ -210,7 +210,7 @@ case "${1:-run}" in
     build build-fuzz "${fuzz_options[@]}"
     if [ -n "${2:-}" ]; then
       corpus=$(mktemp -d)
-      LSAN_OPTIONS=$fuzz_lsan_options "build-fuzz/bin/$2" -max_total_time="${3:-600}" \
+      LSAN_OPTIONS=$lsan_options "build-fuzz/bin/$2" -max_total_time="${3:-600}" \
         $(fuzz_dictionary "$2") "$corpus" "$root/fuzz/$2/corpus"
     fi
     ;;

@@ -11,11 +11,12 @@ the quantiser), then times each case with imagetool and with convert-im6.q16 in 
 ours as a ratio of ImageMagick's. Needs ImageMagick and the system's Python with Pillow.
 """
 import os
-import resource
-import statistics
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import pictures  # noqa: E402
+import wholeprocess  # noqa: E402
 
 MAGICK = "/usr/bin/convert-im6.q16"
 
@@ -40,27 +41,18 @@ FORMATS = [
 PALETTE_ONLY = {"gif", "pcx", "bmp-rle8"}
 
 
-def make_photo(path, width, height):
-    from PIL import Image
-    fractal = Image.effect_mandelbrot((width, height), (-2, -1.2, 1, 1.2), 60).convert("L")
-    noise = Image.effect_noise((width, height), 40)
-    red = Image.blend(Image.linear_gradient("L").resize((width, height)), noise, 0.3)
-    blue = Image.blend(Image.radial_gradient("L").resize((width, height)), noise, 0.2)
-    Image.merge("RGB", (red, fractal, blue)).save(path)
-
-
 def make_corpus(folder):
     os.makedirs(folder, exist_ok=True)
     photo = os.path.join(folder, "photo.bmp")
     if not os.path.exists(photo):
-        make_photo(photo, 3000, 2000)
+        pictures.make_photo(photo, 3000, 2000)
     palette = os.path.join(folder, "palette.bmp")
     if not os.path.exists(palette):
         subprocess.run([MAGICK, photo, "-dither", "FloydSteinberg", "-colors", "256", "-type", "Palette",
                         "BMP3:" + palette], check=True)
     large = os.path.join(folder, "large.png")
     if not os.path.exists(large):
-        make_photo(large, 6000, 4000)
+        pictures.make_photo(large, 6000, 4000)
     corpus = []
     for name, extension, options, settings in FORMATS:
         source = palette if name in PALETTE_ONLY else photo
@@ -72,26 +64,9 @@ def make_corpus(folder):
     return photo, palette, large, corpus
 
 
-def measure(command):
-    """The child's CPU seconds and the wall seconds of one run."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
-    start = time.monotonic()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   env=dict(os.environ, MAGICK_THREAD_LIMIT="1"))
-    wall = time.monotonic() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return cpu, wall
-
-
 def compare(label, ours, theirs, runs):
-    samples = {"ours": [], "theirs": []}
-    for _ in range(runs):
-        samples["ours"].append(measure(ours))
-        samples["theirs"].append(measure(theirs))
-    medians = {side: (statistics.median(c for c, _ in s), statistics.median(w for _, w in s))
-               for side, s in samples.items()}
-    (our_cpu, our_wall), (their_cpu, their_wall) = medians["ours"], medians["theirs"]
+    (our_cpu, our_wall), (their_cpu, their_wall) = wholeprocess.medians_in_turn(
+        ours, theirs, runs, dict(os.environ, MAGICK_THREAD_LIMIT="1"))
     print("| %-28s | %6.0f / %6.0f | %6.0f / %6.0f | %5.2f / %5.2f |" % (
         label, our_cpu * 1000, our_wall * 1000, their_cpu * 1000, their_wall * 1000,
         our_cpu / their_cpu, our_wall / their_wall), flush=True)
