@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -49,12 +50,14 @@ FILETIME ToFileTime(const struct timespec& ts)
     return FILETIME { static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32) };
 }
 
-WIN32_FIND_DATAA DescribeEntry(const std::string& folder, const std::string& name)
+// The entry `name` of the open folder `folder`: looked up from the folder itself, so that a large
+// folder does not cost a walk of its whole path per entry.
+WIN32_FIND_DATAA DescribeEntry(int folder, const std::string& name)
 {
     WIN32_FIND_DATAA data {};
-    std::string path = folder == "/" ? "/" + name : folder + "/" + name;
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
+    if (fstatat(folder, name.c_str(), &st, 0) != 0
+        && fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         st = {}; // vanished since the folder was read: listed as an empty file
     if (S_ISDIR(st.st_mode)) {
         data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
@@ -125,15 +128,17 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
         if (MatchesWildcard(pattern, name))
             names.push_back(std::move(name));
     }
-    closedir(dir);
-    if (names.empty())
+    if (names.empty()) {
+        closedir(dir);
         return Fail(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
+    }
 
     std::sort(names.begin(), names.end(), ListsBefore);
     auto search = std::make_unique<FindObject>();
     search->entries.reserve(names.size());
     for (const std::string& name : names)
-        search->entries.push_back(DescribeEntry(folder, name));
+        search->entries.push_back(DescribeEntry(dirfd(dir), name));
+    closedir(dir);
     search->next = 1;
     *lpFindFileData = search->entries.front();
     DWORD value = FindTable().Add(std::move(search));
