@@ -76,23 +76,22 @@ HGLOBAL DIB_CreateMask(HGLOBAL hDib, COLORREF color, int flag)
     });
 }
 
-// Every DC of the layer shows true colour, so the colour count changes nothing.
+// Every DC of the layer shows true colour, so the colour count changes nothing, and a picture
+// without a mask needs no copy at all: null tells the caller to draw the DIB itself. With a mask
+// the copy is black where the mask is white, for drawing over the mask with SRCPAINT.
 HGLOBAL DIB_Dither(HGLOBAL hDib, HDC hdc, HGLOBAL hMask, int /*colors*/)
 {
     return kernel::ExportBoundary(HGLOBAL(nullptr), [&]() -> HGLOBAL {
         const dib::LockedDib dib(hDib);
-        if (!dib || !hdc)
+        if (!dib || !hdc || !hMask)
             return nullptr;
         const gdi::DibInfo& info = dib.Dib().info;
+        const dib::LockedDib mask(hMask);
+        if (!mask || mask.Dib().info.width != info.width || mask.Dib().info.height != info.height)
+            return nullptr;
         const std::optional<std::vector<uint32_t>> pixels = dib::DecodePixels(dib);
-        std::optional<std::vector<uint32_t>> cleared;
-        if (hMask) {
-            const dib::LockedDib mask(hMask);
-            if (!mask || mask.Dib().info.width != info.width || mask.Dib().info.height != info.height)
-                return nullptr;
-            cleared = dib::DecodePixels(mask);
-        }
-        if (!pixels || (hMask && !cleared))
+        const std::optional<std::vector<uint32_t>> cleared = dib::DecodePixels(mask);
+        if (!pixels || !cleared)
             return nullptr;
         kernel::GlobalMemory copy(dib::NewDib(info.width, info.height, 24));
         const dib::LockedDib copyDib(copy.Get());
@@ -105,7 +104,7 @@ HGLOBAL DIB_Dither(HGLOBAL hDib, HDC hdc, HGLOBAL hMask, int /*colors*/)
             const size_t first = static_cast<size_t>(y) * info.width;
             for (LONG x = 0; x < info.width; ++x) {
                 // A white mask pixel is a transparent one: black paints nothing with SRCPAINT.
-                const bool transparent = cleared && (*cleared)[first + x] == 0xFFFFFF;
+                const bool transparent = (*cleared)[first + x] == 0xFFFFFF;
                 const uint32_t color = transparent ? 0 : (*pixels)[first + x];
                 row[3 * x] = std::byte(color);
                 row[3 * x + 1] = std::byte(color >> 8);

@@ -323,6 +323,8 @@ TEST_F(DibCanvas, MaskedDrawsKeepWhatLiesUnderTheTransparentColour)
         }
     }
     EXPECT_EQ(DIB_CreateMask(image.Get(), 0x01000003, DIB_MASK_COLORVALUE), nullptr); // no entry 3
+    // Without a mask a true-colour DC needs no copy: the caller draws the DIB itself.
+    EXPECT_EQ(DIB_Dither(image.Get(), m_dc.Get(), nullptr, 256), nullptr);
 }
 
 } // namespace
