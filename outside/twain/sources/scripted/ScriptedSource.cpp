@@ -5,6 +5,7 @@
 
 #include <twain/SourceContainers.h>
 #include <twain/SourceEvents.h>
+#include <twain/SourceFolder.h>
 #include <twain/TwainProtocol.h>
 
 #include <win32/Memory.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -44,16 +44,6 @@ OpenDevice g_device;
 // clock, since the module may be loaded again while such events still wait.
 LPARAM g_run = static_cast<LPARAM>(std::chrono::steady_clock::now().time_since_epoch().count());
 
-std::string ModuleFolder()
-{
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname)
-        return ".";
-    const std::string path = info.dli_fname;
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -64,14 +54,14 @@ std::string ReadFile(const std::string& path)
 
 Script LoadScript()
 {
-    return ParseScript(ReadFile(ModuleFolder() + "/scripted.txt"));
+    return ParseScript(ReadFile(twain::SourceModuleFolder() + "/scripted.txt"));
 }
 
 // The listings are counted in a file beside the script, since the manager loads the module
 // afresh for each session.
 size_t NextListingIndex()
 {
-    const std::string path = ModuleFolder() + "/scripted.listings";
+    const std::string path = twain::SourceModuleFolder() + "/scripted.listings";
     size_t count = 0;
     std::istringstream(ReadFile(path)) >> count;
     std::ofstream(path, std::ios::trunc) << count + 1;

@@ -11,6 +11,7 @@
 
 #include <twain/SourceContainers.h>
 #include <twain/SourceEvents.h>
+#include <twain/SourceFolder.h>
 #include <twain/TwainProtocol.h>
 
 #include <win32/Memory.h>
@@ -236,7 +237,7 @@ TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY& identity)
 
 void ApplySettings(SaneDevice& device)
 {
-    const std::string path = ModuleFolder() + "/sane.ini";
+    const std::string path = twain::SourceModuleFolder() + "/sane.ini";
     for (const auto& [option, value] : DeviceSettings(path, device.Name())) {
         std::string why;
         if (!device.SetOptionText(option, value, why))

@@ -5,7 +5,6 @@
 
 #include <win32/Profiles.h>
 
-#include <dlfcn.h>
 #include <vector>
 
 namespace sanesource {
@@ -37,16 +36,6 @@ std::vector<OptionSetting> DeviceSettings(const std::string& posixPath, const st
         settings.emplace_back(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
     }
     return settings;
-}
-
-std::string ModuleFolder()
-{
-    Dl_info info {};
-    if (dladdr(reinterpret_cast<void*>(&ModuleFolder), &info) == 0 || !info.dli_fname)
-        return ".";
-    const std::string path = info.dli_fname;
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 } // namespace sanesource

@@ -14,7 +14,4 @@ using OptionSetting = std::pair<std::string, std::string>;
 // The settings of `device` in the file at `posixPath`, in their order; none when either is missing.
 std::vector<OptionSetting> DeviceSettings(const std::string& posixPath, const std::string& device);
 
-// The folder of this module, where sane.ini stands.
-std::string ModuleFolder();
-
 } // namespace sanesource
