@@ -23,6 +23,7 @@
 #include "LibraryWindowTour.h"
 #include "ScanningTour.h"
 #include "TextLineDialog.h"
+#include "TourPart.h"
 
 #include "ColorIds.h"
 #include "FormIds.h"
@@ -123,30 +124,16 @@ constexpr int kFileMenu = 0;
 constexpr int kFormsMenu = 1;
 constexpr int kHelpMenu = 2;
 
-class Tour {
+class Tour : TourPart {
 public:
-    explicit Tour(std::filesystem::path folder)
-        : m_folder(std::move(folder))
+    Tour(const std::filesystem::path& folder, TourResult& result)
+        : TourPart(folder, result)
     {
     }
 
-    TourResult Take();
+    void Take();
 
 private:
-    void Check(bool holds, std::string problem)
-    {
-        if (!holds)
-            m_result.problems.push_back(std::move(problem));
-    }
-    void Picture(HWND hwnd, const char* name, bool withMenus = false)
-    {
-        const std::filesystem::path path = m_folder / name;
-        const bool saved = withMenus ? testkit::SaveScreenshotWithMenus(hwnd, path.string())
-                                     : testkit::SaveScreenshot(hwnd, path.string());
-        Check(saved, "cannot write " + path.string());
-        if (saved)
-            m_result.pictures.push_back(path);
-    }
     void CheckUrl(const char* ending)
     {
         const std::string url = Str(m_viewer->GetContainer().GetLocationURL());
@@ -174,14 +161,12 @@ private:
     void TakeRichTextPane();
     void TakeFormInBrowser();
 
-    std::filesystem::path m_folder;
-    TourResult m_result;
     HWND m_host = nullptr;
     HWND m_about = nullptr;
     DHelpViewerModal* m_viewer = nullptr;
 };
 
-TourResult Tour::Take()
+void Tour::Take()
 {
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
@@ -189,7 +174,7 @@ TourResult Tour::Take()
     m_host = CreateHostWindow(GetModuleHandleA(nullptr));
     if (!m_host) {
         m_result.problems.push_back("cannot create the main window");
-        return m_result;
+        return;
     }
     testkit::PumpMessages();
     Picture(m_host, "main-window.png");
@@ -220,8 +205,7 @@ TourResult Tour::Take()
     TakeEmbeddedObjects(script);
     TakeChartProperties(script);
     Check(script.PendingSteps() == 0, std::to_string(script.PendingSteps()) + " steps were not taken");
-    for (const std::string& error : script.Errors())
-        m_result.problems.push_back(error);
+    NoteErrorsOf(script);
     TakeChartWindows();
     TakeChartDialogPictures(m_host, m_folder, m_result);
     TakeFormInBrowser();
@@ -240,7 +224,6 @@ TourResult Tour::Take()
     testkit::PumpMessages();
     MSG quit;
     PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    return m_result;
 }
 
 // A click in the rich-text pane activates its view: the pane takes the focus and shows the
@@ -753,7 +736,9 @@ void Tour::TakeEmbeddedObjects(testkit::ModalScript& script)
 
 TourResult TakeTour(const std::filesystem::path& folder)
 {
-    return Tour(folder).Take();
+    TourResult result;
+    Tour(folder, result).Take();
+    return result;
 }
 
 } // namespace host
