@@ -8,6 +8,7 @@
 #include <pravane/kernel/Paths.h>
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -89,6 +90,9 @@ std::string TableLookupKey(std::string_view name)
 
 CString AnsiFromUtf8(std::string_view text)
 {
+    // ASCII is the same bytes in UTF-8 and in every ANSI code page: most names need no page.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return CString(std::string(text).c_str());
     const std::u16string wide = Utf16FromUtf8(text);
     if (wide.empty())
         return CString();
