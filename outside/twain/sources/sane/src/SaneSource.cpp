@@ -207,12 +207,34 @@ TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY& cap)
 
 // --- Listing and opening.
 
+// The devices of the latest listing and their product names, in one order. The manager lists
+// its sources as a session starts and opens one of those, so an open finds its device here
+// without asking every backend again, which can take seconds where many are installed.
+struct Listing {
+    std::vector<DeviceLabel> devices;
+    std::vector<std::string> names;
+
+    static Listing Fresh()
+    {
+        Listing listing { sanesource::ListDevices(), {} };
+        listing.names = ProductNames(listing.devices);
+        return listing;
+    }
+    const DeviceLabel* Find(const std::string& productName) const
+    {
+        const auto found = std::find(names.begin(), names.end(), productName);
+        return found == names.end() ? nullptr : &devices[static_cast<size_t>(found - names.begin())];
+    }
+};
+
+Listing g_listing;
+
 TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY& identity)
 {
-    static std::vector<std::string> names;
     static size_t next = 0;
+    const std::vector<std::string>& names = g_listing.names;
     if (msg == MSG_GETFIRST) {
-        names = ProductNames(sanesource::ListDevices());
+        g_listing = Listing::Fresh();
         next = 0;
     }
     if (next >= names.size())
@@ -258,19 +280,23 @@ void MendResolution(SaneDevice& device)
 TW_UINT16 OpenDevice(const TW_IDENTITY& identity)
 {
     const std::string wanted(identity.ProductName, strnlen(identity.ProductName, kMaxProductName));
-    const std::vector<DeviceLabel> devices = sanesource::ListDevices();
-    const std::vector<std::string> names = ProductNames(devices);
-    const auto found = std::find(names.begin(), names.end(), wanted);
-    if (found == names.end())
-        return Fail(TWCC_NODS);
-    const DeviceLabel& label = devices[static_cast<size_t>(found - names.begin())];
     SANE_Status status = SANE_STATUS_GOOD;
-    g_source = {};
-    g_source.device = SaneDevice::Open(label.name, status);
-    if (!g_source.device) {
-        Report(label.name + ": " + sane_strstatus(status));
+    const DeviceLabel* label = g_listing.Find(wanted);
+    std::unique_ptr<SaneDevice> device = label ? SaneDevice::Open(label->name, status) : nullptr;
+    // A device not in the latest listing, or gone since, is looked for afresh.
+    if (!device) {
+        g_listing = Listing::Fresh();
+        label = g_listing.Find(wanted);
+        if (!label)
+            return Fail(TWCC_NODS);
+        device = SaneDevice::Open(label->name, status);
+    }
+    if (!device) {
+        Report(label->name + ": " + sane_strstatus(status));
         return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
     }
+    g_source = {};
+    g_source.device = std::move(device);
     g_source.productName = wanted;
     MendResolution(*g_source.device);
     ApplySettings(*g_source.device);
