@@ -103,10 +103,13 @@ TEST_F(ImagetoolScanTest, PagesAreTheSourcesDibsBehindAFileHeader)
         ASSERT_GE(bytes.size(), sizeof file + sizeof info);
         std::memcpy(&file, bytes.data(), sizeof file);
         std::memcpy(&info, bytes.data() + sizeof file, sizeof info);
+        // Copied out: the file header is packed, and its fields may not be bound unaligned.
+        const uint32_t fileSize = file.bfSize;
+        const uint32_t bitsOffset = file.bfOffBits;
         EXPECT_EQ(file.bfType, 0x4D42);
-        EXPECT_EQ(file.bfSize, bytes.size());
-        EXPECT_EQ(file.bfOffBits, sizeof file + sizeof info + page.colours * sizeof(RGBQUAD));
-        EXPECT_EQ(file.bfOffBits + page.stride * static_cast<uint32_t>(info.biHeight), bytes.size());
+        EXPECT_EQ(fileSize, bytes.size());
+        EXPECT_EQ(bitsOffset, sizeof file + sizeof info + page.colours * sizeof(RGBQUAD));
+        EXPECT_EQ(bitsOffset + page.stride * static_cast<uint32_t>(info.biHeight), bytes.size());
         EXPECT_EQ(info.biXPelsPerMeter, 3937);
     }
 }
