@@ -7,6 +7,7 @@ namespace {
 
 DBNameIndex* g_activeIndex = nullptr;
 uint64_t g_nodeGeneration = 0;
+uint64_t g_nodesDeleted = 0;
 
 bool IsIndexedLevel(int level)
 {
@@ -19,13 +20,10 @@ DBNameIndex::DBNameIndex(const DDBList* list, Use use)
 {
     if (use == Use::Searches && g_activeIndex)
         return;
-    m_list = list;
-    m_generation = g_nodeGeneration;
-    if (list) {
-        m_count = list->GetCount();
-        m_head = list->IsEmpty() ? nullptr : list->GetHead();
-        m_tail = list->IsEmpty() ? nullptr : list->GetTail();
-    }
+    TakeIdentityOf(list);
+    m_deletedBefore = g_nodesDeleted;
+    // Fields make up most of a list: room for them up front spares the tables' regrowth.
+    m_byPath[DB_LEVEL_FIELD].reserve(static_cast<size_t>(m_count));
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
         if (DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos)))
             Add(node);
@@ -35,9 +33,24 @@ DBNameIndex::DBNameIndex(const DDBList* list, Use use)
     }
 }
 
-DBNameIndex& DBNameIndex::Cached()
+void DBNameIndex::TakeIdentityOf(const DDBList* list)
+{
+    m_list = list;
+    m_generation = g_nodeGeneration;
+    m_count = list ? list->GetCount() : 0;
+    m_head = list && !list->IsEmpty() ? list->GetHead() : nullptr;
+    m_tail = list && !list->IsEmpty() ? list->GetTail() : nullptr;
+}
+
+DBNameIndex& DBNameIndex::CachedSlot()
 {
     static DBNameIndex cached(nullptr, Use::Private);
+    return cached;
+}
+
+DBNameIndex& DBNameIndex::Cached()
+{
+    DBNameIndex& cached = CachedSlot();
     const DDBList* list = DDB::pDDBList;
     const bool same = cached.m_list == list && list && cached.m_generation == g_nodeGeneration
         && cached.m_count == list->GetCount()
@@ -66,9 +79,29 @@ DBNameIndex::~DBNameIndex()
         g_activeIndex = nullptr;
 }
 
+void DBNameIndex::KeepAsCached()
+{
+    const DDBList* list = m_list;
+    const bool describesList = m_active && list && list == DDB::pDDBList && g_nodesDeleted == m_deletedBefore
+        && m_count + m_addedCount == list->GetCount()
+        && (!m_lastAdded || (!list->IsEmpty() && list->GetTail() == m_lastAdded));
+    if (!describesList)
+        return;
+    DBNameIndex& cached = CachedSlot();
+    std::swap(cached.m_byName, m_byName);
+    std::swap(cached.m_byPath, m_byPath);
+    cached.TakeIdentityOf(list);
+}
+
 void DBNameIndex::NodesChanged()
 {
     ++g_nodeGeneration;
+}
+
+void DBNameIndex::NodeDeleted()
+{
+    ++g_nodeGeneration;
+    ++g_nodesDeleted;
 }
 
 DBNameIndex* DBNameIndex::Active()
@@ -78,8 +111,11 @@ DBNameIndex* DBNameIndex::Active()
 
 void DBNameIndex::Added(DBObject* node)
 {
-    if (g_activeIndex && node)
-        g_activeIndex->Add(node);
+    if (!g_activeIndex || !node)
+        return;
+    g_activeIndex->Add(node);
+    g_activeIndex->m_lastAdded = node;
+    ++g_activeIndex->m_addedCount;
 }
 
 void DBNameIndex::Add(DBObject* node)

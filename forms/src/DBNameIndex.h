@@ -26,10 +26,16 @@ public:
     // list is another or has gained or lost nodes at its ends. Its answers are checked by the
     // searches, which fall back on walking the list.
     static DBNameIndex& Cached();
-    // Every node made or deleted calls this: the cached index is then built again.
+    // Every node made or deleted calls one of these: the cached index is then built again.
     static void NodesChanged();
+    static void NodeDeleted();
     // A node just appended to DDB::pDDBList: it wins over earlier nodes of its name.
     static void Added(DBObject* node);
+
+    // Makes this read's index the one Cached() gives, when it still describes the list node for
+    // node (every node appended since it was made came through Added, none was deleted), so the
+    // searches after a read need not index the list again.
+    void KeepAsCached();
 
     DBObject* FindNode(const char* name, int level) const;
     // A table by "database.table" or a field by "database.table.field".
@@ -38,6 +44,9 @@ public:
     void Add(DBObject* node);
 
 private:
+    static DBNameIndex& CachedSlot();
+    void TakeIdentityOf(const DDBList* list);
+
     // What Cached() compares to see whether the list is still the one indexed.
     const DDBList* m_list = nullptr;
     INT_PTR m_count = 0;
@@ -48,6 +57,10 @@ private:
     std::unordered_map<std::string, DBObject*> m_byName[3];
     std::unordered_map<std::string, DBObject*> m_byPath[3];
     bool m_active = false;
+    // For KeepAsCached: the nodes deleted before this index was made, the last node Added.
+    uint64_t m_deletedBefore = 0;
+    const CObject* m_lastAdded = nullptr;
+    INT_PTR m_addedCount = 0;
 };
 
 } // namespace jvcgi32
