@@ -1,6 +1,8 @@
 // The name index of one read of database nodes.
 #include "DBNameIndex.h"
 
+#include <functional>
+
 namespace jvcgi32 {
 
 namespace {
@@ -16,6 +18,58 @@ bool IsIndexedLevel(int level)
 
 } // namespace
 
+void NodeTable::Reserve(size_t count)
+{
+    size_t slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    if (slots > m_slots.size())
+        Rehash(slots);
+}
+
+size_t NodeTable::Place(std::string_view key, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (m_slots[at].node && (m_slots[at].hash != hash || KeyOf(m_slots[at]) != key))
+        at = (at + 1) & mask;
+    return at;
+}
+
+void NodeTable::Rehash(size_t slotCount)
+{
+    std::vector<Slot> old(slotCount);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.node) {
+            size_t at = slot.hash & (slotCount - 1);
+            while (m_slots[at].node)
+                at = (at + 1) & (slotCount - 1);
+            m_slots[at] = slot;
+        }
+}
+
+void NodeTable::Set(std::string_view key, DBObject* node)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+    const size_t hash = std::hash<std::string_view>()(key);
+    Slot& slot = m_slots[Place(key, hash)];
+    if (!slot.node) {
+        slot.hash = hash;
+        slot.keyOffset = m_keys.size();
+        slot.keyLength = key.size();
+        m_keys.append(key);
+        ++m_used;
+    }
+    slot.node = node;
+}
+
+DBObject* NodeTable::Find(std::string_view key) const
+{
+    return m_slots.empty() ? nullptr : m_slots[Place(key, std::hash<std::string_view>()(key))].node;
+}
+
 DBNameIndex::DBNameIndex(const DDBList* list, Use use)
 {
     if (use == Use::Searches && g_activeIndex)
@@ -23,7 +77,7 @@ DBNameIndex::DBNameIndex(const DDBList* list, Use use)
     TakeIdentityOf(list);
     m_deletedBefore = g_nodesDeleted;
     // Fields make up most of a list: room for them up front spares the tables' regrowth.
-    m_byPath[DB_LEVEL_FIELD].reserve(static_cast<size_t>(m_count));
+    m_byPath[DB_LEVEL_FIELD].Reserve(static_cast<size_t>(m_count));
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
         if (DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos)))
             Add(node);
@@ -57,10 +111,10 @@ DBNameIndex& DBNameIndex::Cached()
         && cached.m_head == (list->IsEmpty() ? nullptr : list->GetHead())
         && cached.m_tail == (list->IsEmpty() ? nullptr : list->GetTail());
     if (!same) {
-        for (auto& map : cached.m_byName)
-            map.clear();
-        for (auto& map : cached.m_byPath)
-            map.clear();
+        for (auto& table : cached.m_byName)
+            table = NodeTable();
+        for (auto& table : cached.m_byPath)
+            table = NodeTable();
         DBNameIndex fresh(list, Use::Private);
         std::swap(cached.m_byName, fresh.m_byName);
         std::swap(cached.m_byPath, fresh.m_byPath);
@@ -124,27 +178,21 @@ void DBNameIndex::Add(DBObject* node)
     if (!IsIndexedLevel(level))
         return;
     const std::string name(node->m_strName);
-    m_byName[level][name] = node;
+    m_byName[level].Set(name, node);
     // Only nodes whose whole chain of parents is known have a path the searches can match.
     if (level == DB_LEVEL_DATABASE || node->GetDatabase())
-        m_byPath[level][level == DB_LEVEL_DATABASE ? name : std::string(node->GetParentPath()) + "." + name]
-            = node;
+        m_byPath[level].Set(
+            level == DB_LEVEL_DATABASE ? name : std::string(node->GetParentPath()) + "." + name, node);
 }
 
 DBObject* DBNameIndex::FindNode(const char* name, int level) const
 {
-    if (!IsIndexedLevel(level))
-        return nullptr;
-    auto found = m_byName[level].find(name);
-    return found == m_byName[level].end() ? nullptr : found->second;
+    return IsIndexedLevel(level) ? m_byName[level].Find(name) : nullptr;
 }
 
 DBObject* DBNameIndex::FindPath(const char* path, int level) const
 {
-    if (!IsIndexedLevel(level))
-        return nullptr;
-    auto found = m_byPath[level].find(path);
-    return found == m_byPath[level].end() ? nullptr : found->second;
+    return IsIndexedLevel(level) ? m_byPath[level].Find(path) : nullptr;
 }
 
 } // namespace jvcgi32

@@ -7,9 +7,39 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace jvcgi32 {
+
+// Nodes by text key in one open-addressed table, the keys kept end to end in one text: building
+// or dropping a table of many nodes costs a few blocks rather than one per node. A key set again
+// takes the later node.
+class NodeTable {
+public:
+    void Reserve(size_t count);
+    void Set(std::string_view key, DBObject* node);
+    DBObject* Find(std::string_view key) const;
+
+private:
+    struct Slot {
+        size_t hash = 0;
+        size_t keyOffset = 0;
+        size_t keyLength = 0;
+        DBObject* node = nullptr; // null: an empty slot
+    };
+    std::string_view KeyOf(const Slot& slot) const
+    {
+        return std::string_view(m_keys).substr(slot.keyOffset, slot.keyLength);
+    }
+    // Where `key` stands, or the empty slot where it would go.
+    size_t Place(std::string_view key, size_t hash) const;
+    void Rehash(size_t slotCount);
+
+    std::vector<Slot> m_slots; // a power of two long, at most half full
+    std::string m_keys;
+    size_t m_used = 0;
+};
 
 class DBNameIndex {
 public:
@@ -54,8 +84,8 @@ private:
     const CObject* m_tail = nullptr;
     uint64_t m_generation = 0;
 
-    std::unordered_map<std::string, DBObject*> m_byName[3];
-    std::unordered_map<std::string, DBObject*> m_byPath[3];
+    NodeTable m_byName[3];
+    NodeTable m_byPath[3];
     bool m_active = false;
     // For KeepAsCached: the nodes deleted before this index was made, the last node Added.
     uint64_t m_deletedBefore = 0;
