@@ -51,6 +51,8 @@ void NodeTable::Rehash(size_t slotCount)
 
 void NodeTable::Set(std::string_view key, DBObject* node)
 {
+    if (!node)
+        return;
     if ((m_used + 1) * 2 > m_slots.size())
         Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
     const size_t hash = std::hash<std::string_view>()(key);
