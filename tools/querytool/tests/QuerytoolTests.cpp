@@ -106,8 +106,8 @@ TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)
     EXPECT_EQ(none.status, 0) << none.err;
 
     const std::map<std::string, std::set<std::string>> usedOnce = {
-        { "FindItems", { "command", "dbplat", "osplat", "style", "template" } },
-        { "ListItems", { "command", "dbplat", "fcaption", "osplat", "style", "template" } },
+        { "FindItems", { "command", "dbplat", "osplat", "template" } },
+        { "ListItems", { "command", "dbplat", "fcaption", "osplat", "template" } },
         { "AddItem", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
         { "Reprice", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
         { "RemoveItem", { "captions", "columns", "columntype", "dbplat", "osplat", "template" } },
@@ -205,8 +205,8 @@ TEST_F(QueryScriptTest, VisitorValuesReachTheQueryAsTyped)
 
 TEST_F(QueryScriptTest, FormsAreReadHoweverTheyAreSent)
 {
-    // Form-encoded queries and bodies are decoded by the script, multipart bodies by CGI.pm; each
-    // way gives the values a browser typed. The Previous form echoes NameBox as the script read it.
+    // Query strings, form-encoded and multipart bodies each give the values a browser typed. The
+    // Previous form echoes NameBox as the script read it.
     const std::string multipart
         = "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nItem 1\r\n"
           "--XyZ\r\nContent-Disposition: form-data; name=\"MinPrice\"\r\n\r\n0\r\n"

@@ -1,12 +1,12 @@
-# Runs CGI requests as a web server would, many in one go: DBI, SQLite and our module are
+# Runs CGI requests as a web server would, many in one go: the modules the scripts use are
 # loaded once, and each request runs in a child process of its own. Each argument is a folder
 # holding "script" (the script's path), "env" (NAME=VALUE entries separated by NUL) and "body"
 # (standard input); the child's standard output goes to "out", its standard error to "err",
-# and its exit status to "status". CGI.pm is left for the scripts to load when a request
-# needs it, so that a script relying on it without loading it fails here too.
+# and its exit status to "status".
 use strict;
 use warnings;
 
+use CGI ();
 use DBI ();
 use DBD::SQLite ();
 use Win32::ODBC ();

@@ -53,20 +53,25 @@ $align = "center";
 #$test = FALSE;
 #####################Standard remainder of the script##########
 use Win32::ODBC;
+use CGI ':standard';
+$header = "Header";
 #################################################################
 #7.Section of script body responsible                           #
 #for input from stdio                                           #
 #and output to stdio footer's lines                             #
 #################################################################
-&print_page_start;
+print header(-charset => 'windows-1252');
+print start_html(-title => 'Query results');
 #print h1('Test');
+if (param()) {
+}
 #################################################################
 #8.Section of script body responsible                           #
 #for placing controls' values                                   #
 #in appropriate places in "controlvalues" array                 #
 #and placing received cursor in $cursor variable                #
 #################################################################
-$cursor = &form_value('Cursor');
+$cursor = param('Cursor');
 $cursor = 0 unless defined $cursor && $cursor =~ /^[0-9]{1,9}$/;
 #################################################################
 #9.Section of script body responsible                           #
@@ -212,7 +217,7 @@ if ($cursorprev >= 0) {
     print "</FORM>\n";
 }
 &print_back_link;
-&print_page_end;
+print end_html;
 
 sub print_value {
     my ($value, $type) = @_;
@@ -329,63 +334,6 @@ sub get_total_rows {
     return $count;
 }
 
-sub print_page_start {
-    print "Content-Type: text/html; charset=windows-1252\r\n\r\n";
-    print "<!DOCTYPE html\n\tPUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n",
-        "\t \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n";
-    print "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en-US\" xml:lang=\"en-US\">\n<head>\n",
-        "<title>Query results</title>\n",
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\" />\n</head>\n<body>\n";
-}
-
-sub print_page_end {
-    print "\n</body>\n</html>";
-}
-
-# The first value the request gives the field NAME, or undef.
-sub form_value {
-    my ($name) = @_;
-    &read_form unless $formread;
-    return $formvalues{$name};
-}
-
-# A query string or a form-encoded body is decoded here; any other request (a multipart body)
-# is read by CGI.pm, loaded only then: the module takes longer to load than a page to run.
-sub read_form {
-    $formread = 1;
-    my $method = $ENV{'REQUEST_METHOD'} || '';
-    my $type = $ENV{'CONTENT_TYPE'};
-    my $data = '';
-    if ($method =~ /^(GET|HEAD|DELETE)$/) {
-        $data = $ENV{'QUERY_STRING'} if defined $ENV{'QUERY_STRING'};
-    } elsif ($method eq 'POST' && (!defined $type || $type =~ m|^application/x-www-form-urlencoded|)) {
-        my $length = $ENV{'CONTENT_LENGTH'} || 0;
-        $length = 0 unless $length =~ /^[0-9]{1,15}$/;
-        binmode(STDIN);
-        while (length($data) < $length) {
-            last unless read(STDIN, $data, $length - length($data), length($data));
-        }
-    } else {
-        require CGI;
-        my $request = CGI->new;
-        foreach my $field ($request->param) {
-            $formvalues{$field} = scalar $request->param($field);
-        }
-        return;
-    }
-    return unless $data =~ /[&=;]/;
-    foreach my $pair (split(/[&;]/, $data)) {
-        my ($field, $value) = split(/=/, $pair, 2);
-        next unless defined $field;
-        $value = '' unless defined $value;
-        foreach ($field, $value) {
-            tr/+/ /;
-            s/%([0-9A-Fa-f]{2})/chr(hex($1))/ge;
-        }
-        $formvalues{$field} = $value unless exists $formvalues{$field};
-    }
-}
-
 sub print_field {
     my ($type, $name, $value) = @_;
     print "<INPUT TYPE=\"", &get_attribute_text($type), "\" NAME=\"", &get_attribute_text($name),
@@ -443,7 +391,7 @@ sub get_control_values {
     my @names = @_;
     $valueerror = '';
     for (my $i = 0; $i <= $#names; $i++) {
-        my $value = &form_value($names[$i]);
+        my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
         if ($kind =~ /^check/) {
             $controlvalues[$i] = defined $value && uc($value) ne 'NO' ? 'YES' : 'NO';
@@ -467,13 +415,13 @@ sub get_control_values {
 }
 
 sub print_db_error {
-    print "<h1>DATASOURCE OPEN ERROR:</h1>";
+    print h1("DATASOURCE OPEN ERROR:");
     print "No such DSN: <U>", &get_converted_string($dbname), "</U>\n";
-    &print_page_end;
+    print end_html;
 }
 
 sub print_sql_error {
-    print "<h1>QUERY EXECUTION ERROR:</h1>";
+    print h1("QUERY EXECUTION ERROR:");
     if ($valueerror ne '') {
         print "<P>", &get_converted_string($valueerror), "</P>\n";
     } else {
@@ -483,5 +431,5 @@ sub print_sql_error {
         print "QUERY STATEMENT: <U>", &get_converted_string($stmt), "</U><BR>\n";
         print "DIAGNOSTICS: <U>", &get_converted_string($db ? $db->Error() : ''), "</U>\n";
     }
-    &print_page_end;
+    print end_html;
 }
