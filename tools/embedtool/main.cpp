@@ -55,22 +55,20 @@ int WriteOutput(tools::CommandLine& cli, const std::string& path, std::span<cons
 ole::ComPtr<IStorage> CompoundFileOf(tools::CommandLine& cli, const std::string& path, int& status)
 {
     std::string problem;
-    ole::ComPtr<ILockBytes> bytes = embedtool::LockBytesOfFile(path, problem);
-    if (!bytes) {
-        status = cli.Fail(problem);
-        return nullptr;
-    }
-    if (!embedtool::IsCompoundFile(embedtool::LockedBytes(bytes.Get()).Get())) {
+    ole::ComPtr<IStorage> root;
+    if (embedtool::IsCompoundFileOnDisk(path, problem)) {
+        root = embedtool::OpenCompoundFileOnDisk(path, problem);
+    } else if (problem.empty()) {
         const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
-        bytes = object ? embedtool::LockBytesOf(object->file) : nullptr;
+        const ole::ComPtr<ILockBytes> bytes = object ? embedtool::LockBytesOf(object->file) : nullptr;
         if (!bytes) {
             status = cli.Fail(object ? "not enough memory" : problem);
             return nullptr;
         }
+        root = embedtool::OpenCompoundFile(bytes.Get(), problem);
     }
-    ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(bytes.Get(), problem);
     if (!root)
-        status = cli.Fail(path + ": " + problem);
+        status = cli.Fail(problem.starts_with("cannot read") ? problem : path + ": " + problem);
     return root;
 }
 
@@ -121,11 +119,9 @@ int Extract(tools::CommandLine& cli, const std::string& path, const std::string&
 int Pack(tools::CommandLine& cli, const std::string& name, const std::string& in, const std::string& out)
 {
     std::string problem;
-    const ole::ComPtr<ILockBytes> file = embedtool::PackStream(name, in, problem);
-    if (!file)
+    if (!embedtool::PackStream(name, in, out, problem))
         return cli.Fail(problem);
-    const embedtool::LockedBytes bytes(file.Get());
-    return WriteOutput(cli, out, bytes.Get());
+    return cli.Finish(0);
 }
 
 int Cat(tools::CommandLine& cli, const std::string& path, const std::string& streamPath)

@@ -28,6 +28,12 @@ class CompoundFileReader {
 public:
     explicit CompoundFileReader(std::span<const uint8_t> file)
         : m_file(file)
+        , m_fileSize(file.size())
+    {
+    }
+    CompoundFileReader(std::shared_ptr<BackingFile> backing, uint64_t size)
+        : m_backing(std::move(backing))
+        , m_fileSize(size)
     {
     }
 
@@ -39,19 +45,27 @@ private:
     // The sectors of the chain from `start` in order, each claimed for this chain.
     bool FollowChain(uint32_t start, std::vector<uint32_t>& chain);
     // The first `size` bytes of the sectors of `chain`, which must hold them.
-    bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out) const;
+    bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out);
     bool ReadMiniStream(const Header& header, uint32_t start, uint64_t size);
     bool ReadStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
+    // A large stream of a file on disk, left there: its chain as runs of the file.
+    bool ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out);
     bool ReadMiniStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
     bool ReadDirectory(CompoundEntry& root);
 
-    std::span<const uint8_t> SectorBytes(uint32_t sector) const
+    // Up to `count` bytes from `at` (fewer at the end of the file, none when a file on disk
+    // fails to give them); valid until the next call.
+    std::span<const uint8_t> FileBytes(uint64_t at, size_t count);
+    std::span<const uint8_t> SectorBytes(uint32_t sector)
     {
-        const size_t at = kHeaderSize + size_t { sector } * kSectorSize;
-        return m_file.subspan(at, std::min(kSectorSize, m_file.size() - at));
+        return FileBytes(kHeaderSize + uint64_t { sector } * kSectorSize, kSectorSize);
     }
 
-    std::span<const uint8_t> m_file;
+    std::span<const uint8_t> m_file; // the file in memory, or:
+    std::shared_ptr<BackingFile> m_backing; // the file on disk, read a block at a time
+    uint64_t m_fileSize = 0;
+    std::vector<uint8_t> m_block; // the last block read from disk
+    uint64_t m_blockStart = 0;
     uint32_t m_sectorCount = 0;
     std::vector<uint32_t> m_fat;
     std::vector<bool> m_claimed; // by sector: part of a chain or table already
@@ -61,17 +75,39 @@ private:
     std::vector<uint8_t> m_directory;
 };
 
+std::span<const uint8_t> CompoundFileReader::FileBytes(uint64_t at, size_t count)
+{
+    if (at >= m_fileSize)
+        return {};
+    count = static_cast<size_t>(std::min<uint64_t>(count, m_fileSize - at));
+    if (!m_backing)
+        return m_file.subspan(static_cast<size_t>(at), count);
+    if (at < m_blockStart || at + count > m_blockStart + m_block.size()) {
+        // Tables and directories lie in runs of sectors: read ahead a block of them.
+        constexpr size_t kBlockBytes = 64 * kSectorSize;
+        m_block.resize(
+            static_cast<size_t>(std::min<uint64_t>(std::max(count, kBlockBytes), m_fileSize - at)));
+        m_blockStart = at;
+        if (!m_backing->ReadAt(at, m_block)) {
+            m_block.clear();
+            return {};
+        }
+    }
+    return std::span(m_block).subspan(static_cast<size_t>(at - m_blockStart), count);
+}
+
 bool CompoundFileReader::ReadHeader(Header& header)
 {
-    kernel::ByteReader in(m_file);
-    std::span<const std::byte> signature;
-    if (!in.ReadBytes(kSignature.size(), signature) || m_file.size() < kHeaderSize + kSectorSize)
+    if (m_fileSize < kHeaderSize + kSectorSize)
         return kernel::Corrupt("compound file shorter than its header and one sector");
-    if (std::memcmp(signature.data(), kSignature.data(), kSignature.size()) != 0)
+    const std::span<const uint8_t> headerBytes = FileBytes(0, kHeaderSize);
+    if (headerBytes.size() < kHeaderSize)
+        return kernel::Corrupt("compound file header cannot be read");
+    if (std::memcmp(headerBytes.data(), kSignature.data(), kSignature.size()) != 0)
         return kernel::Corrupt("no compound file signature");
     uint16_t major = 0, byteOrder = 0, sectorShift = 0, miniShift = 0;
     uint32_t cutoff = 0;
-    in = kernel::ByteReader(m_file.first(kHeaderSize));
+    kernel::ByteReader in(headerBytes);
     bool read = in.Skip(header::kMajorVersion) && in.ReadU16LE(major) && in.ReadU16LE(byteOrder)
         && in.ReadU16LE(sectorShift) && in.ReadU16LE(miniShift)
         && in.Skip(header::kFatSectorCount - header::kMiniSectorShift - 2)
@@ -91,7 +127,7 @@ bool CompoundFileReader::ReadHeader(Header& header)
     if (miniShift != kMiniSectorShift || cutoff != kMiniStreamCutoff)
         return kernel::Corrupt("compound file mini sector size or cutoff wrong");
 
-    const uint64_t sectors = (m_file.size() - kHeaderSize + kSectorSize - 1) / kSectorSize;
+    const uint64_t sectors = (m_fileSize - kHeaderSize + kSectorSize - 1) / kSectorSize;
     if (sectors > kMaxRegularSector)
         return kernel::Corrupt("compound file past the sector numbers");
     m_sectorCount = static_cast<uint32_t>(sectors);
@@ -168,7 +204,7 @@ bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chai
 }
 
 bool CompoundFileReader::GatherBytes(
-    const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out) const
+    const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out)
 {
     if (size > uint64_t { chain.size() } * kSectorSize)
         return kernel::Corrupt("compound file stream longer than its chain");
@@ -190,6 +226,29 @@ bool CompoundFileReader::ReadStreamData(uint32_t start, uint64_t size, std::vect
 {
     std::vector<uint32_t> chain;
     return FollowChain(start, chain) && GatherBytes(chain, size, out);
+}
+
+bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out)
+{
+    std::vector<uint32_t> chain;
+    if (!FollowChain(start, chain))
+        return false;
+    if (size > uint64_t { chain.size() } * kSectorSize)
+        return kernel::Corrupt("compound file stream longer than its chain");
+    StoredBytes stored { m_backing, {}, size };
+    for (uint64_t done = 0, i = 0; done < size; ++i) {
+        const uint64_t count = std::min<uint64_t>(kSectorSize, size - done);
+        const uint64_t at = kHeaderSize + uint64_t { chain[i] } * kSectorSize;
+        if (at + count > m_fileSize)
+            return kernel::Corrupt("compound file stream runs past the end of the file");
+        if (!stored.runs.empty() && stored.runs.back().offset + stored.runs.back().length == at)
+            stored.runs.back().length += count;
+        else
+            stored.runs.push_back({ at, count });
+        done += count;
+    }
+    out = std::move(stored);
+    return true;
 }
 
 bool CompoundFileReader::ReadMiniStream(const Header& header, uint32_t start, uint64_t size)
@@ -323,7 +382,8 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
         if (element->type == EntryType::Stream && fields.size > 0) {
             const bool read = fields.size < kMiniStreamCutoff
                 ? ReadMiniStreamData(fields.startSector, fields.size, element->data)
-                : ReadStreamData(fields.startSector, fields.size, element->data);
+                : m_backing ? ReadStoredStream(fields.startSector, fields.size, element->stored)
+                            : ReadStreamData(fields.startSector, fields.size, element->data);
             if (!read)
                 return false;
         }
@@ -367,6 +427,12 @@ std::optional<std::shared_ptr<CompoundEntry>> CompoundFileReader::Read()
 std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(std::span<const uint8_t> file)
 {
     return CompoundFileReader(file).Read();
+}
+
+std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(
+    std::shared_ptr<BackingFile> file, uint64_t size)
+{
+    return CompoundFileReader(std::move(file), size).Read();
 }
 
 } // namespace ole
