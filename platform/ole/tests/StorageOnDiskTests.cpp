@@ -4,12 +4,14 @@
 // uncommitted transacted root leaves the file as it was.
 #include "StorageTestFiles.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -171,6 +173,35 @@ TEST_F(StorageOnDisk, AFileThatShrinksAfterOpeningFailsToReadInsteadOfFaulting)
     ULONG read = 0;
     EXPECT_EQ(stream->Read(data.data(), static_cast<ULONG>(data.size()), &read), STG_E_READFAULT);
     EXPECT_EQ(read, 0u);
+}
+
+TEST_F(StorageOnDisk, AFragmentedStreamReadsAlikeInAnyPieces)
+{
+    // The only stream lies in sectors 0 to 292; chain them 0, 2, 1, 3, ... with their bytes
+    // moved to match, so the stream is three runs and more.
+    Bytes file = MakeFile([](IStorage* root) { WriteStream(root, u"Big", Pattern(150'000)); });
+    const auto sectorAt = [](uint32_t sector) { return 512 + size_t { sector } * 512; };
+    const size_t fat = sectorAt(kernel::LoadLE<uint32_t>(file.data() + 76));
+    kernel::StoreLE<uint32_t>(file.data() + fat + 0, 2);
+    kernel::StoreLE<uint32_t>(file.data() + fat + 8, 1);
+    kernel::StoreLE<uint32_t>(file.data() + fat + 4, 3);
+    std::swap_ranges(file.begin() + sectorAt(1), file.begin() + sectorAt(2), file.begin() + sectorAt(2));
+    const std::string path = Posix("fragmented.cfb");
+    PutFile(path, file);
+    ole::ComPtr<IStorage> root;
+    ASSERT_EQ(ole::OpenCompoundFileOnDisk(path, kReadMode, &root), S_OK);
+    for (const ULONG piece : { 7u, 300u, 512u, 1000u, 150'000u }) {
+        ole::ComPtr<IStream> stream;
+        ASSERT_EQ(root->OpenStream(u"Big", nullptr, kReadMode, 0, &stream), S_OK);
+        Bytes data(150'000);
+        for (size_t at = 0; at < data.size();) {
+            ULONG read = 0;
+            ASSERT_EQ(stream->Read(data.data() + at, piece, &read), S_OK);
+            ASSERT_GT(read, 0u);
+            at += read;
+        }
+        EXPECT_EQ(data, Pattern(150'000)) << piece;
+    }
 }
 
 TEST_F(StorageOnDisk, MissingFilesAndBadModesFail)

@@ -42,7 +42,9 @@ public:
 private:
     bool ReadHeader(Header& header);
     bool ReadFat(const Header& header);
-    // The sectors of the chain from `start` in order, each claimed for this chain.
+    // Visits the sectors of the chain from `start` in order, each claimed for this chain.
+    template <class Visit>
+    bool WalkChain(uint32_t start, Visit visit);
     bool FollowChain(uint32_t start, std::vector<uint32_t>& chain);
     // The first `size` bytes of the sectors of `chain`, which must hold them.
     bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out);
@@ -190,7 +192,8 @@ bool CompoundFileReader::ReadFat(const Header& header)
     return true;
 }
 
-bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chain)
+template <class Visit>
+bool CompoundFileReader::WalkChain(uint32_t start, Visit visit)
 {
     for (uint32_t sector = start; sector != kEndOfChain; sector = m_fat[sector]) {
         if (sector >= m_sectorCount || sector >= m_fat.size())
@@ -198,9 +201,14 @@ bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chai
         if (m_claimed[sector])
             return kernel::Corrupt("compound file chain loops or joins another");
         m_claimed[sector] = true;
-        chain.push_back(sector);
+        visit(sector);
     }
     return true;
+}
+
+bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chain)
+{
+    return WalkChain(start, [&](uint32_t sector) { chain.push_back(sector); });
 }
 
 bool CompoundFileReader::GatherBytes(
@@ -230,23 +238,28 @@ bool CompoundFileReader::ReadStreamData(uint32_t start, uint64_t size, std::vect
 
 bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out)
 {
-    std::vector<uint32_t> chain;
-    if (!FollowChain(start, chain))
-        return false;
-    if (size > uint64_t { chain.size() } * kSectorSize)
-        return kernel::Corrupt("compound file stream longer than its chain");
+    // Consecutive sectors make one run; the chain's sectors past the size are claimed too.
     StoredBytes stored { m_backing, {}, size };
-    for (uint64_t done = 0, i = 0; done < size; ++i) {
-        const uint64_t count = std::min<uint64_t>(kSectorSize, size - done);
-        const uint64_t at = kHeaderSize + uint64_t { chain[i] } * kSectorSize;
-        if (at + count > m_fileSize)
-            return kernel::Corrupt("compound file stream runs past the end of the file");
+    uint64_t placed = 0;
+    bool pastFile = false;
+    const bool walked = WalkChain(start, [&](uint32_t sector) {
+        if (placed == size)
+            return;
+        const uint64_t count = std::min<uint64_t>(kSectorSize, size - placed);
+        const uint64_t at = kHeaderSize + uint64_t { sector } * kSectorSize;
+        pastFile = pastFile || at + count > m_fileSize;
         if (!stored.runs.empty() && stored.runs.back().offset + stored.runs.back().length == at)
             stored.runs.back().length += count;
         else
-            stored.runs.push_back({ at, count });
-        done += count;
-    }
+            stored.runs.push_back({ placed, at, count });
+        placed += count;
+    });
+    if (!walked)
+        return false;
+    if (placed < size)
+        return kernel::Corrupt("compound file stream longer than its chain");
+    if (pastFile)
+        return kernel::Corrupt("compound file stream runs past the end of the file");
     out = std::move(stored);
     return true;
 }

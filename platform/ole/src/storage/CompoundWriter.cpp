@@ -2,6 +2,7 @@
 
 #include "storage/CompoundFormat.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteWriter.h>
 
 #include <bit>
@@ -285,7 +286,14 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
         WriteEntry(out, record);
     for (size_t i = records.size(); i < directory.count * kEntriesPerSector; ++i)
         WriteEntry(out, DirectoryRecord {});
-    WriteTable(out, fatTable);
+    if (!sink.Append(std::span(out.Bytes()).subspan(kSectorSize)))
+        return false;
+    // The FAT, the largest table (a 50 MB file's is 400 KB), goes out from where it was built.
+    for (uint32_t& next : fatTable)
+        kernel::StoreLE(reinterpret_cast<uint8_t*>(&next), next);
+    if (!sink.Append(std::span(reinterpret_cast<const uint8_t*>(fatTable.data()), fatTable.size() * 4)))
+        return false;
+    out = kernel::ByteWriter();
     for (uint32_t d = 0; d < difat.count; ++d) {
         for (size_t i = 0; i < kIdsPerDifatSector; ++i) {
             const uint64_t listed = kHeaderDifatCount + d * kIdsPerDifatSector + i;
@@ -293,7 +301,7 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
         }
         out.WriteU32LE(d + 1 < difat.count ? difat.start + d + 1 : kEndOfChain);
     }
-    return sink.Append(std::span(out.Bytes()).subspan(kSectorSize));
+    return sink.Append(out.Bytes());
 }
 
 std::optional<std::vector<uint8_t>> WriteCompoundFile(const CompoundEntry& root)

@@ -134,7 +134,7 @@ try {
     if (!pendingFile->Append(start, e.data) || !pendingFile->Append(start + e.data.size(), bytes))
         return WriteFailure(errno);
     const uint64_t size = e.data.size() + bytes.size();
-    e.stored = StoredBytes { pendingFile, { FileRun { start, size } }, size };
+    e.stored = StoredBytes { pendingFile, { FileRun { 0, start, size } }, size };
     std::vector<uint8_t>().swap(e.data);
     appended = true;
     return S_OK;

@@ -61,19 +61,16 @@ bool StoredBytes::Read(uint64_t at, std::span<uint8_t> into) const
     if (at >= size)
         return into.empty();
     into = into.first(static_cast<size_t>(std::min<uint64_t>(into.size(), size - at)));
-    uint64_t runStart = 0;
-    for (const FileRun& run : runs) {
-        if (into.empty())
-            break;
-        if (at < runStart + run.length) {
-            const uint64_t within = at - runStart;
-            const auto count = static_cast<size_t>(std::min<uint64_t>(into.size(), run.length - within));
-            if (!file->ReadAt(run.offset + within, into.first(count)))
-                return false;
-            into = into.subspan(count);
-            at += count;
-        }
-        runStart += run.length;
+    // A fragmented stream has a run per sector: find the first one by halves.
+    auto run = std::partition_point(
+        runs.begin(), runs.end(), [&](const FileRun& r) { return r.start + r.length <= at; });
+    for (; !into.empty() && run != runs.end(); ++run) {
+        const uint64_t within = at - run->start;
+        const auto count = static_cast<size_t>(std::min<uint64_t>(into.size(), run->length - within));
+        if (!file->ReadAt(run->offset + within, into.first(count)))
+            return false;
+        into = into.subspan(count);
+        at += count;
     }
     return into.empty();
 }

@@ -39,8 +39,10 @@ private:
     uint64_t m_appended = 0;
 };
 
-// Consecutive bytes of a stream in its file.
+// Consecutive bytes of a stream in its file: `length` bytes at `offset` in the file, the
+// stream's from `start` on.
 struct FileRun {
+    uint64_t start = 0;
     uint64_t offset = 0;
     uint64_t length = 0;
 };
