@@ -21,7 +21,8 @@ namespace {
 
 constexpr DWORD kOpenMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 constexpr DWORD kCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
-constexpr size_t kCopyBlock = 1u << 20;
+// Blocks of 256 KiB: fresh memory costs more to touch here than the extra calls of smaller blocks.
+constexpr size_t kCopyBlock = 256u << 10;
 constexpr uint8_t kSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
 
 std::string Narrow(const OLECHAR* name)

@@ -2,6 +2,7 @@
 
 #include "storage/CompoundFormat.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
 
@@ -177,17 +178,16 @@ bool CompoundFileReader::ReadFat(const Header& header)
     if (fatSectors.size() < header.fatSectorCount)
         return kernel::Corrupt("compound file lists fewer FAT sectors than it claims");
 
-    m_fat.reserve(fatSectors.size() * kIdsPerSector);
-    for (uint32_t sector : fatSectors) {
-        if (!claim(sector))
+    // A 50 MB file has 100,000 FAT entries: each sector is read whole, not entry by entry.
+    m_fat.resize(fatSectors.size() * kIdsPerSector);
+    for (size_t i = 0; i < fatSectors.size(); ++i) {
+        if (!claim(fatSectors[i]))
             return false;
-        kernel::ByteReader in(SectorBytes(sector));
-        for (size_t k = 0; k < kIdsPerSector; ++k) {
-            uint32_t next = 0;
-            if (!in.ReadU32LE(next))
-                return kernel::Corrupt("compound file FAT sector cut short");
-            m_fat.push_back(next);
-        }
+        const std::span<const uint8_t> bytes = SectorBytes(fatSectors[i]);
+        if (bytes.size() < kSectorSize)
+            return kernel::Corrupt("compound file FAT sector cut short");
+        for (size_t k = 0; k < kIdsPerSector; ++k)
+            m_fat[i * kIdsPerSector + k] = kernel::LoadLE<uint32_t>(bytes.data() + 4 * k);
     }
     return true;
 }

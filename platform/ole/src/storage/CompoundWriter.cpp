@@ -127,7 +127,7 @@ bool IsLargeStream(const CompoundEntry& e)
 
 bool CompoundFileSink::AppendStored(const StoredBytes& bytes)
 {
-    constexpr size_t kBlockBytes = 1u << 20;
+    constexpr size_t kBlockBytes = 256u << 10;
     std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(kBlockBytes, bytes.size)));
     for (uint64_t done = 0; done < bytes.size;) {
         const auto count = static_cast<size_t>(std::min<uint64_t>(block.size(), bytes.size - done));

@@ -22,7 +22,7 @@ constexpr DWORD kShareModeBits = 0x70;
 
 // A stream that grows to this size while its root is on disk goes on in the new file being
 // built on disk rather than in memory.
-constexpr uint64_t kStreamBytesKeptInMemory = 1u << 20;
+constexpr uint64_t kStreamBytesKeptInMemory = 64u << 10;
 
 // One open compound file: its byte array, or its path on disk, and the tree the file holds.
 // Every storage and stream opened from it shares it.
