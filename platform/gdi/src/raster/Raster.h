@@ -2,6 +2,7 @@
 // applied to the spans of a region or rectangle.
 #pragma once
 
+#include "Geometry.h"
 #include "Rop.h"
 
 #include <platform/GdiRegion.h>
@@ -46,6 +47,27 @@ private:
 // Paints the part of `shape` inside `clip` (both in surface coordinates).
 void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink);
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink);
+
+// Paints device-coordinate rows straight onto a target through a rectangular clip (surface
+// coordinates), for shapes that need no region of their own.
+class SpanPainter final : public RowSink {
+public:
+    SpanPainter(Surface& target, const RECT& clip, POINT origin, const Ink& ink)
+        : m_target(target)
+        , m_clip(clip)
+        , m_origin(origin)
+        , m_ink(ink)
+    {
+    }
+    void Row(LONG y, std::span<const Span> spans) override;
+    void Dot(POINT p);
+
+private:
+    Surface& m_target;
+    RECT m_clip;
+    POINT m_origin;
+    const Ink& m_ink;
+};
 
 // Visits every span of a region row by row: fn(y, left, right).
 template <class Fn>
