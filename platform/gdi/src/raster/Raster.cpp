@@ -79,16 +79,13 @@ void SpanPainter::Row(LONG y, std::span<const Span> spans)
     for (const Span& s : spans) {
         const LONG left = std::max(s.left + m_origin.x, m_clip.left);
         const LONG right = std::min(s.right + m_origin.x, m_clip.right);
-        if (left < right)
+        if (left >= right)
+            continue;
+        if (m_fills)
+            std::fill(m_target.Row(row) + left, m_target.Row(row) + right, m_color);
+        else
             m_ink.Apply(m_target.Row(row), row, left, right);
     }
-}
-
-void SpanPainter::Dot(POINT p)
-{
-    const POINT at { p.x + m_origin.x, p.y + m_origin.y };
-    if (Contains(m_clip, at))
-        m_ink.Apply(m_target.Row(at.y), at.y, at.x, at.x + 1);
 }
 
 void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink)
