@@ -54,7 +54,8 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
     // PatBlt takes only ROPs without a source; those that ignore the destination fill with one
     // value.
     EXPECT_FALSE(PatBlt(m_dc, 0, 0, 4, 4, SRCCOPY));
-    const DWORD patternRops[] = { PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x000F0001, 0x00A000C9 };
+    const DWORD patternRops[]
+        = { PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x000F0001, 0x00A000C9 };
     for (DWORD rop : patternRops) {
         SCOPED_TRACE(testing::Message() << std::hex << "PatBlt ROP " << rop);
         Clear(0xAAAAAA);
@@ -247,8 +248,8 @@ TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
     gdi::GdiObject<HBRUSH> solid(CreateSolidBrush(RGB(0, 150, 60)));
     const POINT triangle[] = { { 10, 10 }, { 35, 14 }, { 12, 26 } };
     const POINT star[] = { { 16, 2 }, { 25, 29 }, { 2, 12 }, { 30, 12 }, { 7, 29 } };
-    const POINT twoSquares[] = { { 3, 3 }, { 9, 3 }, { 9, 9 }, { 3, 9 }, { 6, 6 }, { 12, 6 }, { 12, 12 },
-        { 6, 12 } };
+    const POINT twoSquares[]
+        = { { 3, 3 }, { 9, 3 }, { 9, 9 }, { 3, 9 }, { 6, 6 }, { 12, 6 }, { 12, 12 }, { 6, 12 } };
     const INT squareCounts[] = { 4, 4 };
     const POINT zigzag[] = { { -3, 20 }, { 5, 4 }, { 9, 27 }, { 9, 27 }, { 20, 3 }, { 34, 18 } };
     for (const int rop : { R2_XORPEN, R2_COPYPEN }) {

@@ -38,7 +38,8 @@ void SortByX(std::vector<Crossing>& crossings)
 {
     constexpr size_t kFew = 16;
     if (crossings.size() > kFew) {
-        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         return;
     }
     for (size_t i = 1; i < crossings.size(); ++i) {

@@ -323,11 +323,12 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
 bool PaintsStrokeDirectly(const Painter& dc)
 {
     const Pen& pen = dc.SelectedPen();
-    return !pen.IsNull() && DashPattern(pen.LineStyle()).empty() && dc.State().rop2 == R2_COPYPEN && dc.Target()
-        && dc.SurfaceClip().Complexity() == SIMPLEREGION;
+    return !pen.IsNull() && DashPattern(pen.LineStyle()).empty() && dc.State().rop2 == R2_COPYPEN
+        && dc.Target() && dc.SurfaceClip().Complexity() == SIMPLEREGION;
 }
 
-bool PaintSolidStroke(const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window)
+bool PaintSolidStroke(
+    const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window)
 {
     if (!PaintsStrokeDirectly(dc))
         return false;

@@ -36,7 +36,8 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window);
 bool PaintsStrokeDirectly(const Painter& dc);
 // Paints what StrokePolyline and PaintStroke would, without building the regions, when
 // PaintsStrokeDirectly; false otherwise.
-bool PaintSolidStroke(const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window);
+bool PaintSolidStroke(
+    const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window);
 
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
 void PaintStroke(const Painter& dc, const StrokeRegions& stroke);
