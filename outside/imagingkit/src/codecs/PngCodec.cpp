@@ -357,7 +357,7 @@ public:
         return DecodePng(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -385,7 +385,7 @@ public:
         if (!WritePng(write, shape, palette.data(), static_cast<int>(palette.size()), level, interlaced,
                 rows.data()))
             return kInvalidData;
-        file = std::move(out);
+        file.bytes = std::move(out);
         return kOk;
     }
 };

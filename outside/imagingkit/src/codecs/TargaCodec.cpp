@@ -90,18 +90,20 @@ RGBQUAD ColorOf(const BYTE* p, int bits)
     return RGBQUAD { over(p[0]), over(p[1]), over(p[2]), 0 };
 }
 
-// Every pixel's bytes in stored order, plain or from run-length packets.
-bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes, std::vector<BYTE>& pixels)
+// Every pixel's bytes in stored order: plain pixels where they lie in the file, run-length
+// packets expanded into `storage`.
+bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes, std::vector<BYTE>& storage,
+    const BYTE*& pixels)
 {
     const size_t total = static_cast<size_t>(h.width) * h.height;
-    pixels.resize(total * pixelBytes);
     if (!h.Rle()) {
         std::span<const std::byte> bytes;
-        if (!in.ReadBytes(pixels.size(), bytes))
+        if (!in.ReadBytes(total * pixelBytes, bytes))
             return false;
-        std::memcpy(pixels.data(), bytes.data(), bytes.size());
+        pixels = reinterpret_cast<const BYTE*>(bytes.data());
         return true;
     }
+    storage.resize(total * pixelBytes);
     size_t done = 0;
     while (done < total) {
         uint8_t packet = 0;
@@ -113,12 +115,16 @@ bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes,
         std::span<const std::byte> bytes;
         if (!in.ReadBytes(packet & 0x80 ? pixelBytes : count * pixelBytes, bytes))
             return false;
-        BYTE* out = pixels.data() + done * pixelBytes;
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(
-                out + i * pixelBytes, bytes.data() + (packet & 0x80 ? 0 : i * pixelBytes), pixelBytes);
+        BYTE* out = storage.data() + done * pixelBytes;
+        if (packet & 0x80) {
+            for (size_t i = 0; i < count; ++i)
+                std::memcpy(out + i * pixelBytes, bytes.data(), pixelBytes);
+        } else {
+            std::memcpy(out, bytes.data(), count * pixelBytes);
+        }
         done += count;
     }
+    pixels = storage.data();
     return true;
 }
 
@@ -146,14 +152,21 @@ int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
         }
     }
     const size_t pixelBytes = (h.pixelBits + 7u) / 8;
-    std::vector<BYTE> pixels;
-    if (!ReadPixels(in, h, pixelBytes, pixels))
+    std::vector<BYTE> storage;
+    const BYTE* pixels = nullptr;
+    if (!ReadPixels(in, h, pixelBytes, storage, pixels))
         return kUnreadableTarga;
     const bool topFirst = h.descriptor & kTopOrigin;
     const bool mirrored = h.descriptor & kRightToLeft;
+    // Indices and 24-bit colours left to right are the kit's rows as they are.
+    const bool asStored = !mirrored && (shape.bits == 8 || h.pixelBits == 24);
     for (LONG stored = 0; stored < shape.height; ++stored) {
         BYTE* row = RowOf(image, shape, topFirst ? stored : shape.height - 1 - stored);
-        const BYTE* from = pixels.data() + static_cast<size_t>(stored) * h.width * pixelBytes;
+        const BYTE* from = pixels + static_cast<size_t>(stored) * h.width * pixelBytes;
+        if (asStored) {
+            std::memcpy(row, from, static_cast<size_t>(shape.width) * pixelBytes);
+            continue;
+        }
         for (LONG i = 0; i < shape.width; ++i) {
             const LONG x = mirrored ? shape.width - 1 - i : i;
             const BYTE* pixel = from + static_cast<size_t>(i) * pixelBytes;
@@ -178,21 +191,27 @@ int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
     return kOk;
 }
 
+void Append(std::vector<std::byte>& out, const BYTE* bytes, size_t count)
+{
+    const auto* first = reinterpret_cast<const std::byte*>(bytes);
+    out.insert(out.end(), first, first + count);
+}
+
 // One row of pixels as run-length packets: repeats of two or more as run packets, the rest as
 // raw packets.
-void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, kernel::ByteWriter& out)
+void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, std::vector<std::byte>& out)
 {
     auto same = [&](size_t a, size_t b) {
         return std::memcmp(row + a * pixelBytes, row + b * pixelBytes, pixelBytes) == 0;
     };
-    auto put = [&](size_t first, size_t n) { out.WriteBytes({ row + first * pixelBytes, n * pixelBytes }); };
+    auto put = [&](size_t first, size_t n) { Append(out, row + first * pixelBytes, n * pixelBytes); };
     size_t i = 0;
     while (i < count) {
         size_t run = 1;
         while (i + run < count && run < kLongestPacket && same(i, i + run))
             ++run;
         if (run >= 2) {
-            out.WriteU8(static_cast<uint8_t>(0x80 | (run - 1)));
+            out.push_back(std::byte(0x80 | (run - 1)));
             put(i, 1);
             i += run;
             continue;
@@ -200,13 +219,15 @@ void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, kernel::ByteWri
         size_t end = i + 1;
         while (end < count && end - i < kLongestPacket && !(end + 1 < count && same(end, end + 1)))
             ++end;
-        out.WriteU8(static_cast<uint8_t>(end - i - 1));
+        out.push_back(std::byte(end - i - 1));
         put(i, end - i);
         i = end;
     }
 }
 
-int EncodeTarga(const ImageDescriptor& image, int options, std::vector<std::byte>& file)
+// The header and colour map; then the rows bottom first, as the kit stores them, which plain
+// 8- and 24-bit rows without padding are already.
+int EncodeTarga(const ImageDescriptor& image, int options, EncodedFile& file)
 {
     const ImageShape shape = ShapeOf(image);
     if (shape.width > 0xFFFF || shape.height > 0xFFFF)
@@ -214,46 +235,53 @@ int EncodeTarga(const ImageDescriptor& image, int options, std::vector<std::byte
     const bool rle = options == 1;
     const bool mapped = shape.bits <= 8;
     const size_t pixelBytes = mapped ? 1 : 3;
-    kernel::ByteWriter out;
-    out.WriteU8(0); // no image id
-    out.WriteU8(mapped ? 1 : 0);
-    out.WriteU8(static_cast<uint8_t>((mapped ? kMapped : kTrueColor) | (rle ? kRle : 0)));
-    out.WriteU16LE(0);
-    out.WriteU16LE(mapped ? 256 : 0);
-    out.WriteU8(mapped ? 24 : 0);
-    out.WriteU32LE(0); // origin
-    out.WriteU16LE(static_cast<uint16_t>(shape.width));
-    out.WriteU16LE(static_cast<uint16_t>(shape.height));
-    out.WriteU8(mapped ? 8 : 24);
-    out.WriteU8(0); // bottom-left origin: rows as the kit stores them
+    const size_t lineBytes = static_cast<size_t>(shape.width) * pixelBytes;
+    kernel::ByteWriter header;
+    header.WriteU8(0); // no image id
+    header.WriteU8(mapped ? 1 : 0);
+    header.WriteU8(static_cast<uint8_t>((mapped ? kMapped : kTrueColor) | (rle ? kRle : 0)));
+    header.WriteU16LE(0);
+    header.WriteU16LE(mapped ? 256 : 0);
+    header.WriteU8(mapped ? 24 : 0);
+    header.WriteU32LE(0); // origin
+    header.WriteU16LE(static_cast<uint16_t>(shape.width));
+    header.WriteU16LE(static_cast<uint16_t>(shape.height));
+    header.WriteU8(mapped ? 8 : 24);
+    header.WriteU8(0); // bottom-left origin: rows as the kit stores them
     if (mapped) {
         const size_t table = TableEntries(shape.bits);
         const size_t count
             = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), table) : table;
         for (size_t i = 0; i < 256; ++i) {
             const RGBQUAD q = i < count ? image.palette[i] : RGBQUAD {};
-            out.WriteU8(q.rgbBlue);
-            out.WriteU8(q.rgbGreen);
-            out.WriteU8(q.rgbRed);
+            header.WriteU8(q.rgbBlue);
+            header.WriteU8(q.rgbGreen);
+            header.WriteU8(q.rgbRed);
         }
     }
-    std::vector<BYTE> line(static_cast<size_t>(shape.width) * pixelBytes);
+    std::vector<std::byte>& out = file.bytes;
+    Append(out, header.Bytes().data(), header.Size());
+    if (!rle && (shape.bits == 8 || shape.bits == 24) && shape.stride == lineBytes) {
+        file.rows = { reinterpret_cast<const std::byte*>(image.pixels),
+            lineBytes * static_cast<size_t>(shape.height) };
+        return kOk;
+    }
+    if (!rle)
+        out.reserve(out.size() + lineBytes * static_cast<size_t>(shape.height));
+    // 1- and 4-bit rows are widened to an index a byte.
+    std::vector<BYTE> line(shape.bits < 8 ? lineBytes : 0);
     for (LONG stored = 0; stored < shape.height; ++stored) {
         const BYTE* row = RowOf(image, shape, shape.height - 1 - stored);
-        for (LONG x = 0; x < shape.width; ++x) {
-            if (mapped)
+        if (!line.empty()) {
+            for (LONG x = 0; x < shape.width; ++x)
                 line[static_cast<size_t>(x)] = IndexAt(row, x, shape.bits);
-            else
-                std::memcpy(line.data() + 3 * static_cast<size_t>(x), row + 3 * x, 3);
+            row = line.data();
         }
         if (rle)
-            EncodeRow(line.data(), static_cast<size_t>(shape.width), pixelBytes, out);
+            EncodeRow(row, static_cast<size_t>(shape.width), pixelBytes, out);
         else
-            out.WriteBytes(line);
+            Append(out, row, lineBytes);
     }
-    const std::vector<uint8_t> bytes = out.Take();
-    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-    file.assign(first, first + bytes.size());
     return kOk;
 }
 
@@ -289,7 +317,7 @@ public:
         return DecodeTarga(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;

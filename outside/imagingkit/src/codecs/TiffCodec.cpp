@@ -392,7 +392,7 @@ public:
         return DecodeTiff(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -400,7 +400,7 @@ public:
         std::vector<std::byte> out;
         if (const int code = EncodeTiff(image, shape, options, out))
             return code;
-        file = std::move(out);
+        file.bytes = std::move(out);
         return kOk;
     }
 };
