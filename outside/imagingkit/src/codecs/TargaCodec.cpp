@@ -90,43 +90,76 @@ RGBQUAD ColorOf(const BYTE* p, int bits)
     return RGBQUAD { over(p[0]), over(p[1]), over(p[2]), 0 };
 }
 
-// Every pixel's bytes in stored order: plain pixels where they lie in the file, run-length
-// packets expanded into `storage`.
-bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes, std::vector<BYTE>& storage,
-    const BYTE*& pixels)
-{
-    const size_t total = static_cast<size_t>(h.width) * h.height;
-    if (!h.Rle()) {
-        std::span<const std::byte> bytes;
-        if (!in.ReadBytes(total * pixelBytes, bytes))
+// The pixels' bytes a stored row at a time: plain rows where they lie in the file, run-length
+// packets expanded into a row of their own; a packet may run on into the next row, never past
+// the picture.
+class StoredRows {
+public:
+    StoredRows(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes)
+        : m_in(in)
+        , m_rle(h.Rle())
+        , m_pixelBytes(pixelBytes)
+        , m_rowBytes(h.width * pixelBytes)
+        , m_pixelsLeft(static_cast<size_t>(h.width) * h.height)
+        , m_line(m_rle ? m_rowBytes : 0)
+    {
+    }
+
+    // The next row's bytes; null when the file ends or a packet runs past the picture.
+    const BYTE* Next()
+    {
+        if (!m_rle) {
+            std::span<const std::byte> bytes;
+            return m_in.ReadBytes(m_rowBytes, bytes) ? reinterpret_cast<const BYTE*>(bytes.data()) : nullptr;
+        }
+        for (size_t done = 0; done < m_rowBytes;) {
+            if (!m_packetLeft && !StartPacket())
+                return nullptr;
+            const size_t bytes = std::min(m_packetLeft * m_pixelBytes, m_rowBytes - done);
+            if (m_repeat) {
+                for (size_t at = 0; at < bytes; at += m_pixelBytes)
+                    std::memcpy(m_line.data() + done + at, m_value.data(), m_pixelBytes);
+            } else {
+                std::span<const std::byte> raw;
+                if (!m_in.ReadBytes(bytes, raw))
+                    return nullptr;
+                std::memcpy(m_line.data() + done, raw.data(), bytes);
+            }
+            m_packetLeft -= bytes / m_pixelBytes;
+            done += bytes;
+        }
+        return m_line.data();
+    }
+
+private:
+    bool StartPacket()
+    {
+        uint8_t packet = 0;
+        if (!m_in.ReadU8(packet))
             return false;
-        pixels = reinterpret_cast<const BYTE*>(bytes.data());
+        m_packetLeft = (packet & 0x7F) + 1u;
+        if (m_packetLeft > m_pixelsLeft)
+            return false; // a packet past the picture
+        m_pixelsLeft -= m_packetLeft;
+        m_repeat = packet & 0x80;
+        std::span<const std::byte> value;
+        if (m_repeat && !m_in.ReadBytes(m_pixelBytes, value))
+            return false;
+        if (m_repeat)
+            std::memcpy(m_value.data(), value.data(), m_pixelBytes);
         return true;
     }
-    storage.resize(total * pixelBytes);
-    size_t done = 0;
-    while (done < total) {
-        uint8_t packet = 0;
-        if (!in.ReadU8(packet))
-            return false;
-        const size_t count = (packet & 0x7F) + 1u;
-        if (count > total - done)
-            return false; // a packet past the picture
-        std::span<const std::byte> bytes;
-        if (!in.ReadBytes(packet & 0x80 ? pixelBytes : count * pixelBytes, bytes))
-            return false;
-        BYTE* out = storage.data() + done * pixelBytes;
-        if (packet & 0x80) {
-            for (size_t i = 0; i < count; ++i)
-                std::memcpy(out + i * pixelBytes, bytes.data(), pixelBytes);
-        } else {
-            std::memcpy(out, bytes.data(), count * pixelBytes);
-        }
-        done += count;
-    }
-    pixels = storage.data();
-    return true;
-}
+
+    kernel::ByteReader& m_in;
+    const bool m_rle;
+    const size_t m_pixelBytes;
+    const size_t m_rowBytes;
+    size_t m_pixelsLeft; // of the picture, not yet in a packet
+    size_t m_packetLeft = 0;
+    bool m_repeat = false;
+    std::array<BYTE, 4> m_value {};
+    std::vector<BYTE> m_line;
+};
 
 int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
 {
@@ -152,17 +185,16 @@ int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
         }
     }
     const size_t pixelBytes = (h.pixelBits + 7u) / 8;
-    std::vector<BYTE> storage;
-    const BYTE* pixels = nullptr;
-    if (!ReadPixels(in, h, pixelBytes, storage, pixels))
-        return kUnreadableTarga;
+    StoredRows rows(in, h, pixelBytes);
     const bool topFirst = h.descriptor & kTopOrigin;
     const bool mirrored = h.descriptor & kRightToLeft;
     // Indices and 24-bit colours left to right are the kit's rows as they are.
     const bool asStored = !mirrored && (shape.bits == 8 || h.pixelBits == 24);
     for (LONG stored = 0; stored < shape.height; ++stored) {
         BYTE* row = RowOf(image, shape, topFirst ? stored : shape.height - 1 - stored);
-        const BYTE* from = pixels + static_cast<size_t>(stored) * h.width * pixelBytes;
+        const BYTE* from = rows.Next();
+        if (!from)
+            return kUnreadableTarga;
         if (asStored) {
             std::memcpy(row, from, static_cast<size_t>(shape.width) * pixelBytes);
             continue;
@@ -266,8 +298,11 @@ int EncodeTarga(const ImageDescriptor& image, int options, EncodedFile& file)
             lineBytes * static_cast<size_t>(shape.height) };
         return kOk;
     }
-    if (!rle)
-        out.reserve(out.size() + lineBytes * static_cast<size_t>(shape.height));
+    // Room for every row, as packets at worst one byte longer per 128 pixels, so the file is not
+    // moved as it grows.
+    out.reserve(out.size()
+        + (lineBytes + static_cast<size_t>(shape.width) / kLongestPacket + 1)
+            * static_cast<size_t>(shape.height));
     // 1- and 4-bit rows are widened to an index a byte.
     std::vector<BYTE> line(shape.bits < 8 ? lineBytes : 0);
     for (LONG stored = 0; stored < shape.height; ++stored) {
