@@ -258,8 +258,10 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
     if (PlainRgb(tiff.get(), layout))
         return ReadRgbRows(tiff.get(), image, shape);
     std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
+    // Stopping at the first strip that does not read: a damaged file gives no partial picture.
+    constexpr int kStopOnError = 1;
     if (!TIFFReadRGBAImageOriented(
-            tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+            tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, kStopOnError))
         return kUnreadableTiff;
     for (LONG y = 0; y < shape.height; ++y) {
         BYTE* row = RowOf(image, shape, y);
