@@ -335,8 +335,10 @@ uint16_t CompressionFor(int options, bool bilevel)
 int EncodeTiff(
     const ImageDescriptor& image, const ImageShape& shape, int options, std::vector<std::byte>& out)
 {
-    // Room for the rows uncompressed and the tags, so the file is not moved as it grows.
-    out.reserve(shape.stride * static_cast<size_t>(shape.height) + kTagRoom);
+    // Room for the rows uncompressed, what PackBits adds at worst (a byte in 128) and the tags,
+    // so the file is not moved as it grows.
+    const size_t rows = shape.stride * static_cast<size_t>(shape.height);
+    out.reserve(rows + rows / 128 + kTagRoom);
     MemoryFile file { nullptr, 0, &out };
     const Tiff tiff = OpenTiff(file, "w");
     if (!tiff)
