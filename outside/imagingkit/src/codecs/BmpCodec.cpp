@@ -7,7 +7,6 @@
 #include "codecs/BmpRle.h"
 
 #include <dib/BmpFile.h>
-#include <pravane/kernel/ByteWriter.h>
 
 #include <array>
 #include <cstdlib>
