@@ -51,11 +51,21 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
         EXPECT_EQ(Px(9, 9), want);
         EXPECT_EQ(Px(10, 10), 0xAAAAAAu);
     }
-    // PatBlt takes only ROPs without a source.
+    // PatBlt takes only ROPs without a source; those that ignore the destination fill with one
+    // value.
     EXPECT_FALSE(PatBlt(m_dc, 0, 0, 4, 4, SRCCOPY));
-    Clear(0xAAAAAA);
-    EXPECT_TRUE(PatBlt(m_dc, 0, 0, 4, 4, PATINVERT));
-    EXPECT_EQ(Px(3, 3), 0x5A5A5Au);
+    const DWORD patternRops[]
+        = { PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x000F0001, 0x00A000C9 };
+    for (DWORD rop : patternRops) {
+        SCOPED_TRACE(testing::Message() << std::hex << "PatBlt ROP " << rop);
+        Clear(0xAAAAAA);
+        EXPECT_TRUE(PatBlt(m_dc, 1, 1, 4, 4, rop));
+        const uint32_t want = ((rop >> 16) & 0xFF) * 0x010101u;
+        EXPECT_EQ(Px(1, 1), want);
+        EXPECT_EQ(Px(4, 4), want);
+        EXPECT_EQ(Px(5, 5), 0xAAAAAAu);
+        EXPECT_EQ(Px(0, 0), 0xAAAAAAu);
+    }
 }
 
 TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
@@ -223,8 +233,9 @@ TEST_F(MemoryDCTest, EllipseAndPolygonStayInsideTheirBoxes)
     }
 }
 
-// Figures cut by a rectangular clip take a faster path than under other clips: both must paint
-// the same pixels, whatever the ROP2, pen width and brush.
+// Figures cut by a rectangular clip take a faster path than under other clips (with R2_COPYPEN,
+// pieces painted straight onto the pixels): both must paint the same pixels, whatever the ROP2,
+// pen width, brush and fill mode.
 TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
 {
     const RECT area { 2, 2, 30, 28 };
@@ -234,24 +245,44 @@ TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
     CombineRgn(holed.Get(), holed.Get(), corner.Get(), RGN_DIFF);
     gdi::GdiObject<HBRUSH> brush(CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200)));
     gdi::ScopedSelect selectBrush(m_dc, brush);
+    gdi::GdiObject<HBRUSH> solid(CreateSolidBrush(RGB(0, 150, 60)));
     const POINT triangle[] = { { 10, 10 }, { 35, 14 }, { 12, 26 } };
-    for (const int width : { 1, 3 }) {
-        gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
-        gdi::ScopedSelect selectPen(m_dc, pen);
-        const auto draw = [&](HRGN clip) {
-            Clear(0x808080);
-            SelectClipRgn(m_dc, clip);
-            SetROP2(m_dc, R2_XORPEN);
-            Ellipse(m_dc, -4, 1, 22, 18);
-            Ellipse(m_dc, 14, 0, 24, 9);
-            Polygon(m_dc, triangle, 3);
-            MoveToEx(m_dc, -5, 25, nullptr);
-            LineTo(m_dc, 40, 0);
-            SetROP2(m_dc, R2_COPYPEN);
-            SelectClipRgn(m_dc, nullptr);
-            return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
-        };
-        EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "pen width " << width;
+    const POINT star[] = { { 16, 2 }, { 25, 29 }, { 2, 12 }, { 30, 12 }, { 7, 29 } };
+    const POINT twoSquares[]
+        = { { 3, 3 }, { 9, 3 }, { 9, 9 }, { 3, 9 }, { 6, 6 }, { 12, 6 }, { 12, 12 }, { 6, 12 } };
+    const INT squareCounts[] = { 4, 4 };
+    const POINT zigzag[] = { { -3, 20 }, { 5, 4 }, { 9, 27 }, { 9, 27 }, { 20, 3 }, { 34, 18 } };
+    for (const int rop : { R2_XORPEN, R2_COPYPEN }) {
+        for (const int width : { 0, 1, 3, 4 }) {
+            gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
+            gdi::ScopedSelect selectPen(m_dc, pen);
+            const auto draw = [&](HRGN clip) {
+                Clear(0x808080);
+                SelectClipRgn(m_dc, clip);
+                SetROP2(m_dc, rop);
+                Ellipse(m_dc, -4, 1, 22, 18);
+                Ellipse(m_dc, 14, 0, 24, 9);
+                Polygon(m_dc, triangle, 3);
+                MoveToEx(m_dc, -5, 25, nullptr);
+                LineTo(m_dc, 40, 0);
+                Polyline(m_dc, zigzag, 6);
+                for (const int mode : { ALTERNATE, WINDING }) {
+                    SetPolyFillMode(m_dc, mode);
+                    gdi::ScopedSelect selectSolid(m_dc, solid);
+                    Polygon(m_dc, star, 5);
+                    PolyPolygon(m_dc, twoSquares, squareCounts, 2);
+                }
+                {
+                    gdi::ScopedSelect noBrush(m_dc, GetStockObject(NULL_BRUSH));
+                    Polygon(m_dc, star, 5);
+                }
+                SetROP2(m_dc, R2_COPYPEN);
+                SetPolyFillMode(m_dc, ALTERNATE);
+                SelectClipRgn(m_dc, nullptr);
+                return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
+            };
+            EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "ROP2 " << rop << ", pen width " << width;
+        }
     }
 }
 

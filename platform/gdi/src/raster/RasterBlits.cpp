@@ -181,6 +181,14 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
     const RECT surfaceRect = Offset(deviceRect, origin.x, origin.y);
     const LONG blockWidth = gdi::Width(surfaceRect);
     const Region visible = dst.SurfaceClip().Intersect(surfaceRect);
+    if (!source && !mask && !fore.UsesDest() && (!pattern || pattern->IsSolid())) {
+        // One value for every pixel (a canvas whitened, a solid PatBlt): filled a row at a time.
+        const Pixel value = fore(pattern ? pattern->At(0, 0) : 0, 0, 0);
+        ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
+            std::fill(target->Row(y) + left, target->Row(y) + right, value);
+        });
+        return;
+    }
     const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
     ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
         Pixel* row = target->Row(y);
