@@ -58,6 +58,43 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
     EXPECT_EQ(Px(3, 3), 0x5A5A5Au);
 }
 
+// PatBlt with a solid brush (pattern 0xF0, destination 0xAA in every byte): each of the sixteen
+// ROPs without a source leaves its truth-table byte inside the box and nothing outside, also
+// through a clip of two rectangles.
+TEST_F(MemoryDCTest, PatBltWithASolidBrushFollowsEveryTruthTable)
+{
+    gdi::GdiObject<HBRUSH> pattern(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));
+    gdi::ScopedSelect selectPattern(m_dc, pattern);
+    gdi::GdiObject<HRGN> clip(CreateRectRgn(0, 0, 6, kSize));
+    gdi::GdiObject<HRGN> right(CreateRectRgn(10, 0, kSize, kSize));
+    ASSERT_EQ(CombineRgn(clip.Get(), clip.Get(), right.Get(), RGN_OR), COMPLEXREGION);
+    int tables = 0;
+    for (DWORD table = 0; table < 256; ++table) {
+        if ((table & 0x33) != ((table >> 2) & 0x33))
+            continue; // the source matters
+        ++tables;
+        SCOPED_TRACE(testing::Message() << std::hex << "ROP table " << table);
+        const uint32_t want = table * 0x010101u;
+        Clear(0xAAAAAA);
+        SelectClipRgn(m_dc, nullptr);
+        ASSERT_TRUE(PatBlt(m_dc, 2, 2, 4, 4, table << 16));
+        EXPECT_EQ(Px(2, 2), want);
+        EXPECT_EQ(Px(5, 5), want);
+        EXPECT_EQ(Px(6, 5), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 6), 0xAAAAAAu);
+        Clear(0xAAAAAA);
+        SelectClipRgn(m_dc, clip.Get());
+        ASSERT_TRUE(PatBlt(m_dc, 4, 8, 10, 2, table << 16));
+        EXPECT_EQ(Px(5, 9), want);
+        EXPECT_EQ(Px(7, 9), 0xAAAAAAu); // between the clip's rectangles
+        EXPECT_EQ(Px(13, 8), want);
+        EXPECT_EQ(Px(14, 8), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 10), 0xAAAAAAu);
+    }
+    SelectClipRgn(m_dc, nullptr);
+    EXPECT_EQ(tables, 16);
+}
+
 TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
 {
     gdi::GdiObject<HDC> src(CreateCompatibleDC(m_dc));
