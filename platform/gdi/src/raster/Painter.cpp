@@ -80,6 +80,12 @@ Painter::~Painter()
     m_device.EndDraw(m_dc);
 }
 
+RECT Painter::DeviceClipBounds() const
+{
+    const RECT bounds = SurfaceClip().Bounds();
+    return IsEmpty(bounds) ? bounds : Offset(bounds, -Origin().x, -Origin().y);
+}
+
 void Painter::PaintCoverage(
     RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride, COLORREF color, const RECT* extraClip) const
 {
