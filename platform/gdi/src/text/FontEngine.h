@@ -90,6 +90,8 @@ private:
     FT_Face m_face;
     FaceInfo m_info;
     std::vector<uint16_t> m_advances;
+    // The glyphs of the first 256 characters, which single-byte text draws from, looked up once.
+    std::array<UINT, 256> m_lowGlyphs {};
 };
 
 // A font as the device sees it: a face at a pixel size, with everything in device pixels.
