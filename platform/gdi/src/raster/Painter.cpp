@@ -3,70 +3,11 @@
 #include "Painter.h"
 
 #include "Brush.h"
+#include "CoverageBlend.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace gdi {
-namespace {
-
-// x / 255 for x < 65536, without a division.
-constexpr unsigned Div255(unsigned x)
-{
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// Coverage `a` of the ink over the pixel `d`, each channel rounded as Div255 rounds it; red and
-// blue go through one multiplication in two 16-bit lanes, which cannot carry into each other
-// (255 × 255 + 127 + 256 < 65536).
-Pixel BlendPixel(Pixel d, unsigned a, Pixel inkRedBlue, unsigned inkGreen)
-{
-    const unsigned na = 255 - a;
-    const uint32_t rb = (d & 0xFF00FF) * na + inkRedBlue * a + 0x7F007F;
-    const uint32_t g = ((d >> 8) & 0xFF) * na + inkGreen * a + 127;
-    return (((rb + 0x010001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF) | (Div255(g) << 8);
-}
-
-// Paints one row of coverage: 255 takes `ink`, lower values blend towards it, 0 leaves the pixel
-// as it is (its top byte too); a monochrome target takes the ink where the coverage is at least
-// half. Text is mostly empty space and solid strokes, so eight pixels at a time are passed over
-// when uncovered and filled when fully covered, and only the pixels of an edge are blended.
-void BlendCoverage(Pixel* __restrict row, const uint8_t* __restrict cover, LONG count, Pixel ink, bool mono)
-{
-    if (mono) {
-        for (LONG x = 0; x < count; ++x) {
-            if (cover[x] >= 128)
-                row[x] = ink;
-        }
-        return;
-    }
-    const Pixel inkRedBlue = ink & 0xFF00FF;
-    const unsigned inkGreen = (ink >> 8) & 0xFF;
-    const Pixel solid = ink & 0x00FFFFFF;
-    constexpr size_t kGroup = 8;
-    const auto n = static_cast<size_t>(count);
-    for (size_t x = 0; x < n;) {
-        if (x + kGroup <= n) {
-            uint64_t group;
-            std::memcpy(&group, cover + x, kGroup);
-            if (group == 0 || group == ~uint64_t { 0 }) {
-                if (group != 0)
-                    std::fill_n(row + x, kGroup, solid);
-                x += kGroup;
-                continue;
-            }
-        }
-        for (const size_t end = std::min(n, x + kGroup); x < end; ++x) {
-            const unsigned a = cover[x];
-            if (a == 255)
-                row[x] = solid;
-            else if (a != 0)
-                row[x] = BlendPixel(row[x], a, inkRedBlue, inkGreen);
-        }
-    }
-}
-
-} // namespace
 
 Painter::Painter(RasterDevice& device, DeviceContext& dc)
     : m_device(device)
