@@ -203,6 +203,8 @@ RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared
     , m_file(std::move(file))
 {
     ComputeMetrics();
+    for (size_t ch = 0; ch < m_lowAdvances.size(); ++ch)
+        m_lowAdvances[ch] = ComputeAdvance(static_cast<char16_t>(ch));
     auto lock = LockFontEngine();
     if (FT_New_Size(m_file->Face(), &m_size) != 0) {
         m_size = nullptr;
@@ -338,6 +340,8 @@ int RealizedFont::ComputeAdvance(char16_t ch) const
 
 int RealizedFont::Advance(char16_t ch) const
 {
+    if (ch < m_lowAdvances.size())
+        return m_lowAdvances[ch];
     std::lock_guard lock(m_advanceMutex);
     auto it = m_advances.find(ch);
     if (it == m_advances.end())

@@ -153,8 +153,9 @@ private:
     TEXTMETRICA m_metrics {};
     mutable std::array<int, 256> m_byteAdvances {};
     mutable UINT m_byteAdvancesPage = 0; // the code page they were made for, 0 before the first use
+    std::array<int, 256> m_lowAdvances {}; // characters 0 to 255, worked out once
     mutable std::mutex m_advanceMutex;
-    mutable std::unordered_map<char16_t, int> m_advances;
+    mutable std::unordered_map<char16_t, int> m_advances; // the others, as they come
     double m_underlineOffset = 0;
     double m_underlineThickness = 1;
     double m_strikeoutOffset = 0;
