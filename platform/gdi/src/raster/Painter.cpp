@@ -64,7 +64,12 @@ CoveragePainter::CoveragePainter(
         return;
     if (extraClip)
         deviceBounds = Intersect(deviceBounds, *extraClip);
-    m_clip = painter.SurfaceClip().Intersect(Offset(deviceBounds, m_origin.x, m_origin.y));
+    const RECT bounds = Offset(deviceBounds, m_origin.x, m_origin.y);
+    const Region& surfaceClip = painter.SurfaceClip();
+    if (surfaceClip.Complexity() == SIMPLEREGION)
+        m_box = Intersect(surfaceClip.Bounds(), bounds);
+    else
+        m_clip = surfaceClip.Intersect(bounds);
 }
 
 void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride) const
@@ -73,21 +78,24 @@ void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stri
         return;
     const RECT box = Offset(deviceBox, m_origin.x, m_origin.y);
     const bool mono = m_target->IsMonochrome();
-    for (const Band& band : m_clip.Bands()) {
+    const auto paint = [&](RECT part) {
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            const uint8_t* src = alpha + (y - box.top) * stride + (part.left - box.left);
+            BlendCoverage(m_target->Row(y) + part.left, src, part.right - part.left, m_ink, mono);
+        }
+    };
+    if (!m_clip) {
+        paint(Intersect(m_box, box));
+        return;
+    }
+    for (const Band& band : m_clip->Bands()) {
         if (band.bottom <= box.top)
             continue;
         if (band.top >= box.bottom)
             break;
         const LONG top = std::max(band.top, box.top), bottom = std::min(band.bottom, box.bottom);
-        for (const Span& span : band.spans) {
-            const LONG left = std::max(span.left, box.left), right = std::min(span.right, box.right);
-            if (left >= right)
-                continue;
-            for (LONG y = top; y < bottom; ++y) {
-                const uint8_t* src = alpha + (y - box.top) * stride + (left - box.left);
-                BlendCoverage(m_target->Row(y) + left, src, right - left, m_ink, mono);
-            }
-        }
+        for (const Span& span : band.spans)
+            paint(Intersect({ span.left, top, span.right, bottom }, box));
     }
 }
 

@@ -60,7 +60,9 @@ public:
 private:
     Surface* m_target;
     POINT m_origin;
-    Region m_clip; // surface coordinates
+    // Surface coordinates: a rectangle, or a region when the DC's clip is not one.
+    RECT m_box {};
+    std::optional<Region> m_clip;
     Pixel m_ink;
 };
 
