@@ -2,9 +2,13 @@
 // monochrome/colour conversion, saved DC states and stale handles.
 #include "GdiTestUtil.h"
 
+#include "CoverageBlend.h"
+
 #include <platform/GdiSurface.h>
 
 #include <pravane/gdi/Rects.h>
+
+#include <vector>
 
 namespace {
 
@@ -51,20 +55,90 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
         EXPECT_EQ(Px(9, 9), want);
         EXPECT_EQ(Px(10, 10), 0xAAAAAAu);
     }
-    // PatBlt takes only ROPs without a source; those that ignore the destination fill with one
-    // value.
+}
+
+// PatBlt with a solid brush (pattern 0xF0, destination 0xAA in every byte): each of the sixteen
+// ROPs without a source leaves its truth-table byte inside the box and nothing outside, also
+// through a clip of two rectangles. ROPs that read a source are refused.
+TEST_F(MemoryDCTest, PatBltWithASolidBrushFollowsEveryTruthTable)
+{
     EXPECT_FALSE(PatBlt(m_dc, 0, 0, 4, 4, SRCCOPY));
-    const DWORD patternRops[]
-        = { PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS, 0x000F0001, 0x00A000C9 };
-    for (DWORD rop : patternRops) {
-        SCOPED_TRACE(testing::Message() << std::hex << "PatBlt ROP " << rop);
+    gdi::GdiObject<HBRUSH> pattern(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));
+    gdi::ScopedSelect selectPattern(m_dc, pattern);
+    gdi::GdiObject<HRGN> clip(CreateRectRgn(0, 0, 6, kSize));
+    gdi::GdiObject<HRGN> right(CreateRectRgn(10, 0, kSize, kSize));
+    ASSERT_EQ(CombineRgn(clip.Get(), clip.Get(), right.Get(), RGN_OR), COMPLEXREGION);
+    int tables = 0;
+    for (DWORD table = 0; table < 256; ++table) {
+        if ((table & 0x33) != ((table >> 2) & 0x33))
+            continue; // the source matters
+        ++tables;
+        SCOPED_TRACE(testing::Message() << std::hex << "ROP table " << table);
+        const uint32_t want = table * 0x010101u;
         Clear(0xAAAAAA);
-        EXPECT_TRUE(PatBlt(m_dc, 1, 1, 4, 4, rop));
-        const uint32_t want = ((rop >> 16) & 0xFF) * 0x010101u;
-        EXPECT_EQ(Px(1, 1), want);
-        EXPECT_EQ(Px(4, 4), want);
-        EXPECT_EQ(Px(5, 5), 0xAAAAAAu);
-        EXPECT_EQ(Px(0, 0), 0xAAAAAAu);
+        SelectClipRgn(m_dc, nullptr);
+        ASSERT_TRUE(PatBlt(m_dc, 2, 2, 4, 4, table << 16));
+        EXPECT_EQ(Px(2, 2), want);
+        EXPECT_EQ(Px(5, 5), want);
+        EXPECT_EQ(Px(6, 5), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 6), 0xAAAAAAu);
+        Clear(0xAAAAAA);
+        SelectClipRgn(m_dc, clip.Get());
+        ASSERT_TRUE(PatBlt(m_dc, 4, 8, 10, 2, table << 16));
+        EXPECT_EQ(Px(5, 9), want);
+        EXPECT_EQ(Px(7, 9), 0xAAAAAAu); // between the clip's rectangles
+        EXPECT_EQ(Px(13, 8), want);
+        EXPECT_EQ(Px(14, 8), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 10), 0xAAAAAAu);
+    }
+    SelectClipRgn(m_dc, nullptr);
+    EXPECT_EQ(tables, 16);
+}
+
+// Coverage (text's glyphs) blends each channel to (d × (255 − a) + ink × a) / 255 rounded to
+// the nearest, takes the ink where a is 255 and leaves a pixel whole where a is 0: every level on
+// every channel value, then rows of every length from 1 to 13, with runs of empty and full
+// coverage among the edges, as glyph rows come.
+TEST(CoverageBlend, EveryLevelOnRowsOfEveryLength)
+{
+    constexpr uint32_t kInk = 0x2080F0;
+    const auto blended = [](uint32_t d, unsigned a) {
+        if (a == 0)
+            return d;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const unsigned dc = (d >> shift) & 0xFF, ink = (kInk >> shift) & 0xFF;
+            out |= ((dc * (255 - a) + ink * a + 127) / 255) << shift;
+        }
+        return out;
+    };
+    std::vector<uint8_t> cover(256);
+    for (unsigned a = 0; a < 256; ++a)
+        cover[a] = static_cast<uint8_t>(a);
+    for (uint32_t v = 0; v < 256; ++v) {
+        std::vector<uint32_t> row(256, 0xA5000000u | v * 0x010101u);
+        gdi::BlendCoverage(row.data(), cover.data(), 256, kInk, false);
+        for (unsigned a = 0; a < 256; ++a)
+            ASSERT_EQ(row[a], blended(0xA5000000u | v * 0x010101u, a)) << "value " << v << ", level " << a;
+    }
+    for (LONG length = 1; length <= 13; ++length) {
+        for (int phase = 0; phase < 7; ++phase) {
+            std::vector<uint32_t> row(length + 2);
+            std::vector<uint8_t> levels(length);
+            for (LONG x = 0; x < length + 2; ++x)
+                row[x] = 0x01000000u | static_cast<uint32_t>((x * 0x1F3B7 + phase * 0x2D9E1) & 0xFFFFFF);
+            for (LONG x = 0; x < length; ++x) {
+                const int k = (x + phase) % 7;
+                levels[x] = static_cast<uint8_t>(k < 2 ? k * 255 : (x * 37 + phase * 11) & 0xFF);
+            }
+            const std::vector<uint32_t> before = row;
+            gdi::BlendCoverage(row.data() + 1, levels.data(), length, kInk, false);
+            SCOPED_TRACE(testing::Message() << "length " << length << ", phase " << phase);
+            EXPECT_EQ(row.front(), before.front());
+            EXPECT_EQ(row.back(), before.back());
+            for (LONG x = 0; x < length; ++x)
+                EXPECT_EQ(row[x + 1], blended(before[x + 1], levels[x])) << "at " << x;
+        }
     }
 }
 

@@ -115,7 +115,16 @@ void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink)
 {
     if (IsEmpty(rc))
         return;
-    PaintRegion(surface, clip, Region(rc), ink);
+    if (clip.Complexity() != SIMPLEREGION) {
+        PaintRegion(surface, clip, Region(rc), ink);
+        return;
+    }
+    // A rectangle in a rectangular clip: its rows straight, with no region built for it.
+    const RECT part = Intersect(rc, clip.Bounds());
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        assert(y >= 0 && y < surface.Height() && part.left >= 0 && part.right <= surface.Width());
+        ink.Apply(surface.Row(y), y, part.left, part.right);
+    }
 }
 
 } // namespace gdi

@@ -181,11 +181,19 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
     const RECT surfaceRect = Offset(deviceRect, origin.x, origin.y);
     const LONG blockWidth = gdi::Width(surfaceRect);
     const Region visible = dst.SurfaceClip().Intersect(surfaceRect);
-    if (!source && !mask && !fore.UsesDest() && (!pattern || pattern->IsSolid())) {
-        // One value for every pixel (a canvas whitened, a solid PatBlt): filled a row at a time.
-        const Pixel value = fore(pattern ? pattern->At(0, 0) : 0, 0, 0);
+    if (!source && !mask && (!pattern || pattern->IsSolid())) {
+        // One pattern colour and no source (PatBlt with a solid brush, lines and bars): the
+        // result depends on the destination at most, and often not even on that.
+        const Pixel p = pattern ? pattern->At(0, 0) : 0;
+        const Pixel constant = fore(p, 0, 0);
         ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
-            std::fill(target->Row(y) + left, target->Row(y) + right, value);
+            Pixel* row = target->Row(y);
+            if (!fore.UsesDest()) {
+                std::fill(row + left, row + right, constant);
+                return;
+            }
+            for (LONG x = left; x < right; ++x)
+                row[x] = fore(p, 0, row[x]);
         });
         return;
     }
