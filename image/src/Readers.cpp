@@ -21,7 +21,8 @@ struct ReadResult {
     int code = imagingkit::kNotSupported;
 };
 
-// The format's step; `transparentIndex` receives what a GIF's header says.
+// The format's step; `transparentIndex` receives what a GIF's header says. The source is read
+// once, and the picture decoded straight into the packed DIB that is handed back.
 ReadResult ReadPicture(ImageFormat format, LPCSTR source, int fromMemory, int* transparent)
 {
     ReadResult result;
@@ -30,19 +31,22 @@ ReadResult ReadPicture(ImageFormat format, LPCSTR source, int fromMemory, int* t
         return result;
     const imagingkit::ImageSource from
         = fromMemory ? imagingkit::ImageSource::Memory(source) : imagingkit::ImageSource::File(source);
+    imagingkit::SourceBytes bytes;
+    if ((result.code = bytes.Read(codec, from)))
+        return result;
     imagingkit::ImageInformation info;
-    if ((result.code = imagingkit::ReadImageInformation(format, from, &info)))
+    if ((result.code = codec.ReadInformation(bytes.Bytes(), info)))
         return result;
     // A 4-bit bitmap is worked on at 8 bits.
     const int depth = format == ImageFormat::Bmp && info.bitsPerPixel == 4 ? 8 : info.bitsPerPixel;
     WorkingImage image;
-    if ((result.code = imagingkit::AllocateImage(image.Get(), info.width, info.height, depth)))
+    if ((result.code = imagingkit::AllocatePackedDibImage(image.Get(), info.width, info.height, depth)))
         return result;
     if (transparent)
         *transparent = info.transparentIndex >= 0 ? 0x01000000 | info.transparentIndex : -1;
-    if ((result.code = imagingkit::ReadImage(format, from, image.Get())))
+    if ((result.code = codec.Decode(bytes.Bytes(), *image.Get())))
         return result;
-    result.dib = ImageToHandle(*image.Get(), result.code);
+    result.dib = imagingkit::DetachPackedDib(image.Get());
     return result;
 }
 

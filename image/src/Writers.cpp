@@ -1,5 +1,6 @@
-// The picture writers: the kit's working copy of the caller's DIB (locked only while it is
-// made), the format's clamps and reductions, and the kit's save, under the wait cursor.
+// The picture writers: the caller's DIB seen in place, or the kit's working copy of it where the
+// format changes the picture (locked only while it is read), the format's clamps and
+// reductions, and the kit's save, under the wait cursor.
 #include <jvimage32/ImageFiles.h>
 
 #include "WaitCursor.h"
@@ -21,57 +22,121 @@ using imagingkit::ImageFormat;
 // Writers reduce deeper pictures to a full 8-bit palette.
 constexpr int kWriterColors = 256;
 
-// What each format does to the working copy and its options before the kit saves it.
-struct Prepared {
-    int code = imagingkit::kOk;
+// The options each format's writer is given, values out of its range taken as 0; `bits` is the
+// depth of the caller's picture.
+struct WriterOptions {
     int options = 0;
     int value = 0;
 };
 
-Prepared Prepare(ImageFormat format, imagingkit::ImageDescriptor& image, int options, int value)
+WriterOptions OptionsFor(ImageFormat format, int bits, int options, int value)
 {
-    const int bits = image.header->biBitCount;
     switch (format) {
     case ImageFormat::Bmp:
-        return { imagingkit::kOk, options == 1 ? 1 : 0, 0 };
+        return { options == 1 ? 1 : 0, 0 };
     case ImageFormat::Png:
-        return { imagingkit::kOk, options >= 0 && options <= 10 ? options : 0, 0 };
+        return { options >= 0 && options <= 10 ? options : 0, 0 };
     case ImageFormat::Gif:
-        return { bits == 8 ? imagingkit::kOk : ReduceTo8Bits(image, kWriterColors), options, value };
+        return { options, value };
     case ImageFormat::Jpeg:
-        return { bits <= 4 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk,
-            options >= 0 && options <= 2 ? options : 0, std::clamp(value, 1, 100) };
+        return { options >= 0 && options <= 2 ? options : 0, std::clamp(value, 1, 100) };
     case ImageFormat::Pcx:
-        return { bits == 24 ? ReduceTo8Bits(image, kWriterColors) : imagingkit::kOk, 0, 0 };
-    case ImageFormat::Targa: {
-        // A 4-bit picture is widened, then sharpened as SharpenImage would.
-        int code = imagingkit::kOk;
-        if (bits == 4 && !(code = ReduceTo8Bits(image, kWriterColors)))
-            code = imagingkit::Sharpen(&image, &image);
-        return { code, options == 1 ? 1 : 0, 0 };
-    }
+        return {};
+    case ImageFormat::Targa:
+        return { options == 1 ? 1 : 0, 0 };
     case ImageFormat::Tiff:
         if (bits <= 8)
-            return { imagingkit::kOk, 2, 0 };
-        return { imagingkit::kOk, options == 2 || options == 3 || options == 4 ? options : 0, 0 };
+            return { 2, 0 };
+        return { options == 2 || options == 3 || options == 4 ? options : 0, 0 };
     }
-    return { imagingkit::kNotSupported };
+    return {};
+}
+
+// Whether the format takes a picture of this depth as it is; else ReducePixels changes it first.
+bool KeepsPixels(ImageFormat format, int bits)
+{
+    switch (format) {
+    case ImageFormat::Gif:
+        return bits == 8;
+    case ImageFormat::Jpeg:
+        return bits > 4;
+    case ImageFormat::Pcx:
+        return bits != 24;
+    case ImageFormat::Targa:
+        return bits != 4;
+    default:
+        return true;
+    }
+}
+
+// The format's reduction of the working copy: GIF takes 8 bits, JPEG and PCX 8 bits from 1 and
+// 4 or from 24; a 4-bit TARGA picture is widened, then sharpened as SharpenImage would.
+int ReducePixels(ImageFormat format, imagingkit::ImageDescriptor& image)
+{
+    if (KeepsPixels(format, image.header->biBitCount))
+        return imagingkit::kOk;
+    const int code = ReduceTo8Bits(image, kWriterColors);
+    if (code || format != ImageFormat::Targa)
+        return code;
+    return imagingkit::Sharpen(&image, &image);
+}
+
+// Whether the bytes that pad each 24-bit row to 4 are zero, as in the kit's copies, which take
+// the pixels alone (indexed rows are copied whole).
+bool PaddingAsCopied(const imagingkit::ImageDescriptor& view)
+{
+    const BITMAPINFOHEADER& header = *view.header;
+    if (header.biBitCount != 24)
+        return true;
+    const size_t used = static_cast<size_t>(header.biWidth) * 3;
+    const size_t stride = imagingkit::RowBytes(header.biWidth, 24);
+    for (LONG y = 0; y < header.biHeight; ++y) {
+        const BYTE* row = view.pixels + stride * static_cast<size_t>(y);
+        for (size_t i = used; i < stride; ++i) {
+            if (row[i])
+                return false;
+        }
+    }
+    return true;
+}
+
+// The caller's DIB seen in place, without a copy, when it is already what the kit's copy would
+// be (plain bottom-up rows at 1, 4, 8 or 24 bits, the whole colour table of its depth, zero
+// padding) and the format takes it as it is; false when a copy is needed.
+bool ViewInPlace(ImageFormat format, void* dib, imagingkit::ImageDescriptor& view)
+{
+    if (imagingkit::ViewDibImage(dib, &view))
+        return false;
+    const int bits = view.header->biBitCount;
+    const bool wholeTable = bits > 8 || view.colorCount == 1 << bits;
+    return wholeTable && KeepsPixels(format, bits) && PaddingAsCopied(view);
 }
 
 int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory)
 {
     const imagingkit::ImageCodec& codec = imagingkit::CodecFor(format);
+    const imagingkit::ImageTarget to = toMemory ? imagingkit::ImageTarget::Memory(static_cast<BYTE**>(target))
+                                                : imagingkit::ImageTarget::File(static_cast<LPCSTR>(target));
+    {
+        // Locked only while it is written.
+        const kernel::GlobalLockGuard lock(dib);
+        imagingkit::ImageDescriptor view;
+        if (lock && ViewInPlace(format, lock.Get(), view)) {
+            if (toMemory && !codec.MemoryForms())
+                return imagingkit::kNotSupported;
+            const WriterOptions writer = OptionsFor(format, view.header->biBitCount, options, value);
+            return imagingkit::SaveImage(format, to, &view, writer.options, writer.value);
+        }
+    }
     WorkingImage copy;
     if (const int code = CopyOfDib(dib, *copy.Get()))
         return code;
     if (toMemory && !codec.MemoryForms())
         return imagingkit::kNotSupported;
-    const Prepared prepared = Prepare(format, *copy.Get(), options, value);
-    if (prepared.code)
-        return prepared.code;
-    const imagingkit::ImageTarget to = toMemory ? imagingkit::ImageTarget::Memory(static_cast<BYTE**>(target))
-                                                : imagingkit::ImageTarget::File(static_cast<LPCSTR>(target));
-    return imagingkit::SaveImage(format, to, copy.Get(), prepared.options, prepared.value);
+    const WriterOptions writer = OptionsFor(format, copy->header->biBitCount, options, value);
+    if (const int code = ReducePixels(format, *copy.Get()))
+        return code;
+    return imagingkit::SaveImage(format, to, copy.Get(), writer.options, writer.value);
 }
 
 int Write(ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory)

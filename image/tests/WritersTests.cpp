@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -38,7 +40,54 @@ std::vector<std::byte> BytesOf(HGLOBAL block)
     return { first, first + GlobalSize(block) };
 }
 
-class Writers : public testkit::TempFolderTest { };
+// The same picture as a top-down DIB, which no writer can see in place.
+kernel::GlobalMemory TopDownTwin(HGLOBAL dib)
+{
+    const std::vector<std::byte> bytes = BytesOf(dib);
+    BITMAPINFOHEADER header {};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const size_t stride = RowBytes(header.biWidth, header.biBitCount);
+    const size_t height = static_cast<size_t>(header.biHeight);
+    const size_t front = bytes.size() - stride * height;
+    kernel::GlobalMemory twin(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    const kernel::GlobalLockGuard lock(twin.Get());
+    auto* to = static_cast<std::byte*>(lock.Get());
+    std::memcpy(to, bytes.data(), front);
+    header.biHeight = -header.biHeight;
+    std::memcpy(to, &header, sizeof header);
+    for (size_t y = 0; y < height; ++y)
+        std::memcpy(to + front + y * stride, bytes.data() + front + (height - 1 - y) * stride, stride);
+    return twin;
+}
+
+// A DIB of `bits` whose table holds its first `entries` colours while its pixels use more.
+kernel::GlobalMemory ShortTable(int bits, DWORD entries)
+{
+    const kernel::GlobalMemory whole = Dib(bits);
+    std::vector<std::byte> bytes = BytesOf(whole.Get());
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(sizeof(BITMAPINFOHEADER) + entries * 4);
+    bytes.erase(first, first + static_cast<std::ptrdiff_t>(((DWORD { 1 } << bits) - entries) * 4));
+    reinterpret_cast<BITMAPINFOHEADER*>(bytes.data())->biClrUsed = entries;
+    kernel::GlobalMemory dib(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    const kernel::GlobalLockGuard lock(dib.Get());
+    std::memcpy(lock.Get(), bytes.data(), bytes.size());
+    return dib;
+}
+
+// The DIB with the bytes that pad its 24-bit rows to 4 made zero.
+kernel::GlobalMemory ZeroPadded(kernel::GlobalMemory dib)
+{
+    {
+        const kernel::GlobalLockGuard lock(dib.Get());
+        const auto* header = lock.As<BITMAPINFOHEADER>();
+        const size_t used = static_cast<size_t>(header->biWidth) * 3;
+        const size_t stride = RowBytes(header->biWidth, 24);
+        auto* rows = static_cast<BYTE*>(lock.Get()) + sizeof(BITMAPINFOHEADER);
+        for (LONG y = 0; y < header->biHeight; ++y)
+            std::memset(rows + stride * static_cast<size_t>(y) + used, 0, stride - used);
+    }
+    return dib;
+}
 
 struct WriterCase {
     const char* name;
@@ -54,6 +103,27 @@ const WriterCase kWriters[] = {
     { "PNG", WritePNG, ImageFormat::Png },
     { "TARGA", WriteTARGA, ImageFormat::Targa },
     { "TIFF", WriteTIFF, ImageFormat::Tiff },
+};
+
+class Writers : public testkit::TempFolderTest {
+protected:
+    // The file the writer makes of the DIB: in memory where the format has the form.
+    std::vector<std::byte> Written(const WriterCase& w, HGLOBAL dib, int options)
+    {
+        if (CodecFor(w.format).MemoryForms()) {
+            BYTE* file = nullptr;
+            EXPECT_EQ(w.write(dib, &file, options, 75, 1), kOk);
+            const kernel::GlobalMemory block(file ? GlobalHandle(file) : nullptr);
+            return block ? BytesOf(block.Get()) : std::vector<std::byte> {};
+        }
+        const std::string name = Windows("written." + std::string(CodecFor(w.format).Extensions()[0]));
+        EXPECT_EQ(w.write(dib, const_cast<char*>(name.c_str()), options, 75, 0), kOk);
+        std::ifstream in(name, std::ios::binary);
+        const std::vector<char> bytes { std::istreambuf_iterator<char>(in),
+            std::istreambuf_iterator<char>() };
+        const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
+        return { first, first + bytes.size() };
+    }
 };
 
 TEST_F(Writers, EveryWriterLeavesTheDibAsItWasAndUnlocked)
@@ -86,6 +156,38 @@ TEST_F(Writers, EveryWriterLeavesTheDibAsItWasAndUnlocked)
             const kernel::GlobalMemory block(GlobalHandle(file));
             ASSERT_NE(block.Get(), nullptr);
             EXPECT_EQ(ReadImageInformation(w.format, ImageSource::Memory(file), &info), kOk);
+        }
+    }
+}
+
+// Writers see a DIB in the kit's own form where it lies and copy any other first: both give the
+// same file for the same picture, also when the DIB's table is shorter than the indices used.
+TEST_F(Writers, ADibSeenInPlaceGivesTheFileItsCopyGives)
+{
+    struct Picture {
+        const char* name;
+        kernel::GlobalMemory dib;
+    };
+    std::vector<Picture> pictures;
+    for (int bits : { 1, 4, 8, 24 })
+        pictures.push_back({ "whole table, rows padded with pixels", Dib(bits) });
+    pictures.push_back({ "rows padded with zeros", ZeroPadded(Dib(24)) });
+    pictures.push_back({ "short table", ShortTable(8, 16) });
+    pictures.push_back({ "short table", ShortTable(4, 3) });
+    for (const WriterCase& w : kWriters) {
+        for (const Picture& picture : pictures) {
+            const HGLOBAL dib = picture.dib.Get();
+            BITMAPINFOHEADER header {};
+            std::memcpy(&header, BytesOf(dib).data(), sizeof header);
+            SCOPED_TRACE(
+                testing::Message() << w.name << ' ' << header.biBitCount << " bits, " << picture.name);
+            const kernel::GlobalMemory twin = TopDownTwin(dib);
+            // Run lengths (option 1) are the other path of the formats that store rows as they are.
+            const bool runLengths = w.format == ImageFormat::Bmp || w.format == ImageFormat::Targa;
+            for (int options : { 0, runLengths ? 1 : 0 }) {
+                EXPECT_EQ(Written(w, dib, options), Written(w, twin.Get(), options)) << "options " << options;
+                EXPECT_EQ(GlobalFlags(dib) & GMEM_LOCKCOUNT, 0u);
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <pravane/kernel/Corruption.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace dib {
@@ -61,22 +62,44 @@ std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix)
     return layout->FileLength();
 }
 
-std::optional<std::vector<std::byte>> ParseBmpFile(std::span<const std::byte> file)
+std::optional<gdi::PackedDib> ReadBmpFile(std::span<const std::byte> file)
 {
     const std::optional<FileLayout> layout = ReadFileLayout(file);
     if (!layout)
         return std::nullopt;
     if (layout->bitsOffset > file.size() || layout->info.imageSize > file.size() - layout->bitsOffset)
         return kernel::Corrupt("bitmap file's pixels run past its end");
-    const auto front = file.subspan(kFileHeaderSize, layout->info.bitsOffset);
-    const auto bits = file.subspan(layout->bitsOffset, layout->info.imageSize);
-    std::vector<std::byte> packed;
-    packed.reserve(front.size() + bits.size());
-    packed.insert(packed.end(), front.begin(), front.end());
-    packed.insert(packed.end(), bits.begin(), bits.end());
-    if (!gdi::ReadPackedDib(packed, gdi::DibColors::Rgb))
+    return gdi::PackedDib { layout->info, file.subspan(layout->bitsOffset, layout->info.imageSize), {}, 0 };
+}
+
+std::optional<std::vector<std::byte>> ParseBmpFile(std::span<const std::byte> file)
+{
+    const std::optional<gdi::PackedDib> dib = ReadBmpFile(file);
+    if (!dib)
         return std::nullopt;
+    const auto front = file.subspan(kFileHeaderSize, dib->info.bitsOffset);
+    std::vector<std::byte> packed;
+    packed.reserve(front.size() + dib->bits.size());
+    packed.insert(packed.end(), front.begin(), front.end());
+    packed.insert(packed.end(), dib->bits.begin(), dib->bits.end());
     return packed;
+}
+
+std::optional<std::array<std::byte, kFileHeaderSize>> BmpFileHeader(uint64_t headerSize, uint64_t imageSize)
+{
+    const uint64_t fileSize = kFileHeaderSize + headerSize + imageSize;
+    if (headerSize > std::numeric_limits<uint32_t>::max() || imageSize > std::numeric_limits<uint32_t>::max()
+        || fileSize > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    kernel::ByteWriter out;
+    out.WriteU16LE(kBitmapFileType);
+    out.WriteU32LE(static_cast<uint32_t>(fileSize));
+    out.WriteU32LE(0); // bfReserved1, bfReserved2
+    out.WriteU32LE(static_cast<uint32_t>(kFileHeaderSize + headerSize));
+    const std::vector<uint8_t> bytes = out.Take();
+    std::array<std::byte, kFileHeaderSize> header {};
+    std::memcpy(header.data(), bytes.data(), header.size());
+    return header;
 }
 
 std::optional<std::vector<std::byte>> FormatBmpFile(std::span<const std::byte> packedDib)
@@ -84,18 +107,17 @@ std::optional<std::vector<std::byte>> FormatBmpFile(std::span<const std::byte> p
     const std::optional<gdi::PackedDib> dib = gdi::ReadPackedDib(packedDib, gdi::DibColors::Rgb);
     if (!dib)
         return std::nullopt;
-    const size_t packedSize = dib->info.bitsOffset + dib->bits.size();
-    if (packedSize > std::numeric_limits<uint32_t>::max() - kFileHeaderSize)
+    const std::optional<std::array<std::byte, kFileHeaderSize>> header
+        = BmpFileHeader(dib->info.bitsOffset, dib->bits.size());
+    if (!header)
         return std::nullopt;
-    kernel::ByteWriter out;
-    out.WriteU16LE(kBitmapFileType);
-    out.WriteU32LE(static_cast<uint32_t>(kFileHeaderSize + packedSize));
-    out.WriteU32LE(0); // bfReserved1, bfReserved2
-    out.WriteU32LE(static_cast<uint32_t>(kFileHeaderSize + dib->info.bitsOffset));
-    out.WriteBytes({ reinterpret_cast<const uint8_t*>(packedDib.data()), packedSize });
-    std::vector<uint8_t> bytes = out.Take();
-    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-    return std::vector<std::byte>(first, first + bytes.size());
+    std::vector<std::byte> file;
+    file.reserve(header->size() + dib->info.bitsOffset + dib->bits.size());
+    file.insert(file.end(), header->begin(), header->end());
+    file.insert(
+        file.end(), packedDib.begin(), packedDib.begin() + static_cast<std::ptrdiff_t>(dib->info.bitsOffset));
+    file.insert(file.end(), dib->bits.begin(), dib->bits.end());
+    return file;
 }
 
 std::optional<size_t> PackedDibSize(std::span<const std::byte> bytes)

@@ -69,6 +69,8 @@ public:
 
     LONG RowHeight(int row) const { return m_rows.Twips(row); }
     LONG ColWidth(int col) const { return m_cols.Twips(col); }
+    int RowPixels(int row) const { return m_rows.Pixels(row); }
+    int ColPixels(int col) const { return m_cols.Pixels(col); }
     bool SetRowHeight(int row, LONG twips);
     bool SetColWidth(int col, LONG twips);
 

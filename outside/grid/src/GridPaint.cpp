@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace outside {
 namespace {
@@ -38,33 +39,45 @@ void PaintGrid(HDC hdc, const GridModel& model, SIZE client, GridFocus focus)
     TEXTMETRICA tm {};
     GetTextMetricsA(hdc, &tm);
 
-    // Fixed cells first, then the scrolled ones clipped to their own part of the client area.
-    const auto paintRow = [&](int row, int firstCol, int lastCol) {
-        for (int col = firstCol; col <= lastCol; ++col) {
-            const GridCell cell { row, col };
-            const RECT rc = model.CellRect(cell);
-            const RECT inner { rc.left, rc.top, std::max(rc.left, rc.right - 1),
-                std::max(rc.top, rc.bottom - 1) };
-            const bool fixed = row == 0 || col == 0;
-            const bool selected = !fixed && selection.Contains(cell) && !(cell == current);
-            PaintCell(hdc, inner, tm.tmHeight, model.Text(cell),
-                fixed          ? face
-                    : selected ? highlight
-                               : window,
-                fixed          ? faceText
-                    : selected ? highlightText
-                               : windowText);
-        }
+    // The scrolled rows and columns with a size: rows and columns under a pixel show nothing,
+    // and a view may hold thousands of them.
+    const auto shown = [](int first, int last, auto&& pixels) {
+        std::vector<int> indices;
+        for (int i = first; i <= last; ++i)
+            if (pixels(i) > 0)
+                indices.push_back(i);
+        return indices;
     };
-    paintRow(0, 0, 0);
-    paintRow(0, v.firstCol, v.lastCol);
-    for (int row = v.firstRow; row <= v.lastRow; ++row)
-        paintRow(row, 0, 0);
+    const std::vector<int> rows = shown(v.firstRow, v.lastRow, [&](int row) { return model.RowPixels(row); });
+    const std::vector<int> cols = shown(v.firstCol, v.lastCol, [&](int col) { return model.ColPixels(col); });
+
+    // Fixed cells first, then the scrolled ones clipped to their own part of the client area.
+    const auto paintCell = [&](int row, int col) {
+        const GridCell cell { row, col };
+        const RECT rc = model.CellRect(cell);
+        const RECT inner { rc.left, rc.top, std::max(rc.left, rc.right - 1),
+            std::max(rc.top, rc.bottom - 1) };
+        const bool fixed = row == 0 || col == 0;
+        const bool selected = !fixed && selection.Contains(cell) && !(cell == current);
+        PaintCell(hdc, inner, tm.tmHeight, model.Text(cell),
+            fixed          ? face
+                : selected ? highlight
+                           : window,
+            fixed          ? faceText
+                : selected ? highlightText
+                           : windowText);
+    };
+    paintCell(0, 0);
+    for (int col : cols)
+        paintCell(0, col);
+    for (int row : rows)
+        paintCell(row, 0);
     {
         const gdi::ScopedSaveDC scrolled(hdc);
         IntersectClipRect(hdc, v.fixedWidth, v.fixedHeight, client.cx, client.cy);
-        for (int row = v.firstRow; row <= v.lastRow; ++row)
-            paintRow(row, v.firstCol, v.lastCol);
+        for (int row : rows)
+            for (int col : cols)
+                paintCell(row, col);
     }
 
     // Grid lines, one stroke per row and column shown.
@@ -75,9 +88,9 @@ void PaintGrid(HDC hdc, const GridModel& model, SIZE client, GridFocus focus)
     const auto vline = [&](int x) { PatBlt(hdc, x - 1, 0, 1, std::min<int>(bottom, client.cy), PATCOPY); };
     hline(v.fixedHeight);
     vline(v.fixedWidth);
-    for (int row = v.firstRow; row <= v.lastRow; ++row)
+    for (int row : rows)
         hline(model.CellRect({ row, 0 }).bottom);
-    for (int col = v.firstCol; col <= v.lastCol; ++col)
+    for (int col : cols)
         vline(model.CellRect({ 0, col }).right);
 
     // Beyond the last row and column: the application's background.

@@ -1,5 +1,9 @@
 // The grid as a container drives it: made by class id, its properties by dispatch id, and its
 // events (order included) through an event sink map while an editor sits over a cell.
+#include "GridModel.h"
+#include "GridPaint.h"
+
+#include <pravane/gdi/Guards.h>
 #include <pravane/grid/Grid.h>
 
 #include <classlib/Afx.h>
@@ -344,6 +348,86 @@ TEST_F(GridTest, AClickCommitsTheFocusedEditorBeforeTheCellMoves)
     c.Put(GridDispCol, 1);
     EXPECT_EQ(c.log, (std::vector<std::string> { "change 4,2", "change 4,1" }));
     editor.DestroyWindow();
+}
+
+// The pixels PaintGrid leaves in a client area of this size, with the dialog font.
+std::vector<uint32_t> Painted(const GridModel& model, SIZE client)
+{
+    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    BITMAPINFO info {};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), client.cx, -client.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void* bits = nullptr;
+    const gdi::GdiObject<HBITMAP> surface(
+        CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    EXPECT_TRUE(bits);
+    if (!bits)
+        return {};
+    {
+        const gdi::ScopedSelect selection(dc.Get(), surface.Get());
+        const gdi::ScopedSelect font(dc.Get(), GetStockObject(DEFAULT_GUI_FONT));
+        PaintGrid(dc.Get(), model, client, GridFocus::With);
+    }
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    return { pixels, pixels + static_cast<size_t>(client.cx) * static_cast<size_t>(client.cy) };
+}
+
+// How many records PaintGrid leaves in an enhanced metafile: a handful for every cell it draws.
+UINT RecordsPainted(const GridModel& model, SIZE client)
+{
+    const HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(recorder);
+    if (!recorder)
+        return 0;
+    SelectObject(recorder, GetStockObject(DEFAULT_GUI_FONT));
+    PaintGrid(recorder, model, client, GridFocus::With);
+    const HENHMETAFILE picture = CloseEnhMetaFile(recorder);
+    ENHMETAHEADER header {};
+    EXPECT_NE(GetEnhMetaFileHeader(picture, sizeof header, &header), 0u);
+    DeleteEnhMetaFile(picture);
+    return header.nRecords;
+}
+
+// Rows and columns under a pixel (hidden ones) show nothing, and painting passes over them:
+// 3,000 rows by 300 columns, all but four rows and three columns of no size, draw the pixels and
+// as many drawing calls as the grid of just those.
+TEST(GridPaintTest, RowsAndColumnsOfNoSizePaintAsIfAbsent)
+{
+    constexpr SIZE kClient { 200, 120 };
+    constexpr int kFirst = 150; // the first row and column with a size
+    GridModel hidden;
+    ASSERT_TRUE(hidden.SetRows(3000));
+    ASSERT_TRUE(hidden.SetCols(300));
+    for (int row = 1; row < hidden.Rows(); ++row)
+        ASSERT_TRUE(hidden.SetRowHeight(row, row >= kFirst && row < kFirst + 4 ? 255 : 0));
+    for (int col = 1; col < hidden.Cols(); ++col)
+        ASSERT_TRUE(
+            hidden.SetColWidth(col, col >= kFirst && col < kFirst + 3 ? 960 : kGridTwipsPerPixel - 1));
+    GridModel plain;
+    ASSERT_TRUE(plain.SetRows(5));
+    ASSERT_TRUE(plain.SetCols(4));
+    const auto inHidden = [&](int i) { return i == 0 ? 0 : kFirst + i - 1; };
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const std::string text = std::to_string(row * 10 + col) + ".5";
+            plain.SetText({ row, col }, text);
+            hidden.SetText({ inHidden(row), inHidden(col) }, text);
+        }
+    }
+    ASSERT_TRUE(plain.SetCurrent({ 2, 2 }));
+    ASSERT_TRUE(hidden.SetCurrent({ inHidden(2), inHidden(2) }));
+    plain.Select({ 1, 1 }, { 3, 2 });
+    hidden.Select({ inHidden(1), inHidden(1) }, { inHidden(3), inHidden(2) });
+
+    const std::vector<uint32_t> want = Painted(plain, kClient);
+    EXPECT_TRUE(Painted(hidden, kClient) == want);
+    EXPECT_EQ(RecordsPainted(hidden, kClient), RecordsPainted(plain, kClient));
+    // The selection's highlight is in the picture, so a blank one cannot pass.
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t highlightPixel
+        = (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+    EXPECT_NE(
+        std::count_if(want.begin(), want.end(), [&](uint32_t p) { return (p & 0xFFFFFF) == highlightPixel; }),
+        0);
 }
 
 } // namespace

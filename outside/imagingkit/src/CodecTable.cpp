@@ -35,11 +35,23 @@ int ImageCodec::Decode(std::span<const std::byte> file, ImageDescriptor& image) 
     });
 }
 
-int ImageCodec::Encode(
-    const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const
+int ImageCodec::Encode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const
 {
     return kernel::ExportBoundary(
         static_cast<int>(kNoMemory), [&] { return DoEncode(image, options, value, file); });
+}
+
+int ImageCodec::Encode(
+    const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const
+{
+    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] {
+        EncodedFile encoded;
+        if (const int code = DoEncode(image, options, value, encoded))
+            return code;
+        encoded.bytes.insert(encoded.bytes.end(), encoded.rows.begin(), encoded.rows.end());
+        file = std::move(encoded.bytes);
+        return static_cast<int>(kOk);
+    });
 }
 
 std::span<const ImageCodec* const> ImageCodecs()

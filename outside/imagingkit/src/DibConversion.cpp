@@ -166,12 +166,11 @@ size_t PackedDibBytes(const ImageDescriptor* image)
         + shape.stride * static_cast<size_t>(shape.height);
 }
 
-std::vector<std::byte> PackedDibOf(const ImageDescriptor& image)
+std::vector<std::byte> PackedDibFrontOf(const ImageDescriptor& image, size_t before)
 {
     const ImageShape shape = ShapeOf(image);
     const size_t entries = PackedEntries(image, shape);
     const size_t pixelBytes = shape.stride * static_cast<size_t>(shape.height);
-    std::vector<std::byte> packed(PackedDibBytes(&image));
     kernel::ByteWriter header;
     header.WriteU32LE(sizeof(BITMAPINFOHEADER));
     header.WriteU32LE(static_cast<uint32_t>(shape.width));
@@ -185,11 +184,21 @@ std::vector<std::byte> PackedDibOf(const ImageDescriptor& image)
     header.WriteU32LE(static_cast<uint32_t>(entries));
     header.WriteU32LE(0); // biClrImportant
     const std::vector<uint8_t> headerBytes = header.Take();
-    std::memcpy(packed.data(), headerBytes.data(), headerBytes.size());
+    std::vector<std::byte> front(before + headerBytes.size() + entries * sizeof(RGBQUAD));
+    std::memcpy(front.data() + before, headerBytes.data(), headerBytes.size());
     if (entries)
-        std::memcpy(packed.data() + sizeof(BITMAPINFOHEADER), image.palette, entries * sizeof(RGBQUAD));
-    std::memcpy(
-        packed.data() + sizeof(BITMAPINFOHEADER) + entries * sizeof(RGBQUAD), image.pixels, pixelBytes);
+        std::memcpy(front.data() + before + headerBytes.size(), image.palette, entries * sizeof(RGBQUAD));
+    return front;
+}
+
+std::vector<std::byte> PackedDibOf(const ImageDescriptor& image)
+{
+    const ImageShape shape = ShapeOf(image);
+    const size_t pixelBytes = shape.stride * static_cast<size_t>(shape.height);
+    std::vector<std::byte> packed = PackedDibFrontOf(image);
+    const size_t front = packed.size();
+    packed.resize(front + pixelBytes);
+    std::memcpy(packed.data() + front, image.pixels, pixelBytes);
     return packed;
 }
 

@@ -21,4 +21,7 @@ int FillFromDib(const gdi::PackedDib& dib, ImageDescriptor& image);
 // The image as a plain packed DIB: header, colourCount entries (biClrUsed), rows.
 std::vector<std::byte> PackedDibOf(const ImageDescriptor& image);
 
+// The front of that packed DIB, its header and table, after `before` bytes left for the caller.
+std::vector<std::byte> PackedDibFrontOf(const ImageDescriptor& image, size_t before = 0);
+
 } // namespace imagingkit

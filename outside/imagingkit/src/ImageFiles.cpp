@@ -17,11 +17,43 @@ namespace {
 // Files past this are not pictures the kit can hold anyway.
 constexpr uint64_t kMaxFileBytes = uint64_t { 1 } << 30;
 
-// The source's bytes: a memory source within its block, a file read into `storage`. A global
-// block rather than a vector: a picture-sized block comes zeroed from the system's pages, with
-// no pass over it before the read fills it. The block stays locked until it is freed.
-int ReadSource(const ImageCodec& codec, ImageSource source, kernel::GlobalMemory& storage,
-    std::span<const std::byte>& bytes)
+// Writes the file image whole: a file through the whole-file replacement, the encoder's bytes
+// then the rows it left in place; memory into a new block of exactly the file's size.
+int WriteTarget(const ImageCodec& codec, ImageTarget target, const EncodedFile& file)
+{
+    const auto* rows = reinterpret_cast<const uint8_t*>(file.rows.data());
+    if (!target.fileName) {
+        if (!codec.MemoryForms() || !target.memory)
+            return kNotSupported;
+        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, file.Size()));
+        if (!block)
+            return kNoMemory;
+        // The caller reads the file through the address and frees the block, still locked.
+        auto* start = static_cast<BYTE*>(GlobalLock(block.Get()));
+        if (!start)
+            return kCannotLock;
+        std::memcpy(start, file.bytes.data(), file.bytes.size());
+        if (!file.rows.empty())
+            std::memcpy(start + file.bytes.size(), rows, file.rows.size());
+        block.Detach();
+        *target.memory = start;
+        return kOk;
+    }
+    kernel::FileReplace replace(kernel::ResolvePath(target.fileName));
+    const bool written
+        = replace.Write({ reinterpret_cast<const uint8_t*>(file.bytes.data()), file.bytes.size() })
+        && replace.Write({ rows, file.rows.size() }) && replace.Commit();
+    if (written)
+        return kOk;
+    SetLastError(replace.Win32Error());
+    return kCannotCreateFile;
+}
+
+} // namespace
+
+// A block rather than a vector for a file: a picture-sized block comes zeroed from the system's
+// pages, with no pass over it before the read fills it.
+int SourceBytes::Read(const ImageCodec& codec, ImageSource source)
 {
     if (!source.fileName) {
         if (!codec.MemoryForms() || !source.memory)
@@ -29,7 +61,7 @@ int ReadSource(const ImageCodec& codec, ImageSource source, kernel::GlobalMemory
         const HGLOBAL block = GlobalHandle(source.memory);
         if (!block)
             return kNotSupported;
-        bytes = { static_cast<const std::byte*>(source.memory), GlobalSize(block) };
+        m_bytes = { static_cast<const std::byte*>(source.memory), GlobalSize(block) };
         return kOk;
     }
     std::ifstream in(kernel::ResolvePath(source.fileName), std::ios::binary | std::ios::ate);
@@ -38,39 +70,16 @@ int ReadSource(const ImageCodec& codec, ImageSource source, kernel::GlobalMemory
     const std::streamoff size = in.tellg();
     if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
         return kCannotOpenFile;
-    storage = kernel::GlobalMemory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)));
-    auto* data = storage ? static_cast<char*>(GlobalLock(storage.Get())) : nullptr;
+    m_storage = kernel::GlobalMemory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)));
+    auto* data = m_storage ? static_cast<char*>(GlobalLock(m_storage.Get())) : nullptr;
     if (!data)
         return kNoMemory;
     in.seekg(0);
     if (!in.read(data, size))
         return kCannotOpenFile;
-    bytes = { reinterpret_cast<const std::byte*>(data), static_cast<size_t>(size) };
+    m_bytes = { reinterpret_cast<const std::byte*>(data), static_cast<size_t>(size) };
     return kOk;
 }
-
-int WriteTarget(const ImageCodec& codec, ImageTarget target, std::span<const std::byte> file)
-{
-    if (!target.fileName) {
-        if (!codec.MemoryForms() || !target.memory)
-            return kNotSupported;
-        kernel::GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, file.size()));
-        if (!block)
-            return kNoMemory;
-        // The caller reads the file through the address and frees the block, still locked.
-        auto* start = static_cast<BYTE*>(GlobalLock(block.Get()));
-        if (!start)
-            return kCannotLock;
-        std::memcpy(start, file.data(), file.size());
-        block.Detach();
-        *target.memory = start;
-        return kOk;
-    }
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
-    return kernel::ReplaceFileContents(target.fileName, bytes) ? kOk : kCannotCreateFile;
-}
-
-} // namespace
 
 int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformation* info)
 {
@@ -78,11 +87,10 @@ int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformatio
         if (!info)
             return kOutOfRange;
         const ImageCodec& codec = CodecFor(format);
-        kernel::GlobalMemory storage;
-        std::span<const std::byte> bytes;
-        if (const int code = ReadSource(codec, source, storage, bytes))
+        SourceBytes bytes;
+        if (const int code = bytes.Read(codec, source))
             return code;
-        return codec.ReadInformation(bytes, *info);
+        return codec.ReadInformation(bytes.Bytes(), *info);
     });
 }
 
@@ -92,11 +100,10 @@ int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
         if (!image || !image->header)
             return kBadImageBuffer;
         const ImageCodec& codec = CodecFor(format);
-        kernel::GlobalMemory storage;
-        std::span<const std::byte> bytes;
-        if (const int code = ReadSource(codec, source, storage, bytes))
+        SourceBytes bytes;
+        if (const int code = bytes.Read(codec, source))
             return code;
-        return codec.Decode(bytes, *image);
+        return codec.Decode(bytes.Bytes(), *image);
     });
 }
 
@@ -108,7 +115,7 @@ int SaveImage(ImageFormat format, ImageTarget target, const ImageDescriptor* ima
         const ImageCodec& codec = CodecFor(format);
         if (!target.fileName && (!codec.MemoryForms() || !target.memory))
             return kNotSupported;
-        std::vector<std::byte> file;
+        EncodedFile file;
         if (const int code = codec.Encode(*image, options, value, file))
             return code;
         return WriteTarget(codec, target, file);

@@ -250,6 +250,42 @@ TEST(KitCodecs, AFileCutAnywhereGivesTheFormatsCodeAndNoImage)
     }
 }
 
+// TARGA run-length packets may run on from one row into the next, in either origin and
+// direction.
+TEST(KitCodecs, TargaPacketsRunOnIntoTheNextRow)
+{
+    auto targa = [](uint8_t type, uint8_t bits, uint8_t descriptor, std::vector<uint8_t> packets) {
+        std::vector<uint8_t> bytes { 0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 3, 0, bits, descriptor };
+        bytes.insert(bytes.end(), packets.begin(), packets.end());
+        std::vector<std::byte> file;
+        for (uint8_t b : bytes)
+            file.push_back(std::byte(b));
+        return file;
+    };
+    constexpr uint32_t A = 0x1E140A, C = 0x3264C8;
+    const struct {
+        const char* name;
+        std::vector<std::byte> file;
+        std::vector<uint32_t> colors; // top row first
+    } kCases[] = {
+        { "24-bit, bottom origin",
+            targa(10, 24, 0,
+                { 0x86, 10, 20, 30, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0x82, 200, 100,
+                    50 }),
+            { 0x0B0A09, 0x0E0D0C, C, C, C, A, A, 0x020100, 0x050403, 0x080706, A, A, A, A, A } },
+        { "gray, top origin, right to left", targa(11, 8, 0x30, { 0x86, 9, 4, 1, 2, 3, 4, 5, 0x82, 77 }),
+            { 0x090909, 0x090909, 0x090909, 0x090909, 0x090909, 0x030303, 0x020202, 0x010101, 0x090909,
+                0x090909, 0x4D4D4D, 0x4D4D4D, 0x4D4D4D, 0x050505, 0x040404 } },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        KitImage image;
+        ImageInformation info;
+        ASSERT_EQ(DecodeWith(CodecFor(ImageFormat::Targa), c.file, image, info), kOk);
+        EXPECT_EQ(kittest::Colors(*image), c.colors);
+    }
+}
+
 TEST(KitCodecs, HugeCanvasesAreRefusedBeforeAnythingIsAllocated)
 {
     // A 200-byte file declaring 65535 x 65535 pixels, in each format's header.

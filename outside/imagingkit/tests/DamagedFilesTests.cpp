@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -90,6 +92,50 @@ TEST(KitDamagedFiles, EachDamageGivesTheFormatsCode)
         c.damage(file);
         KitImage image;
         EXPECT_EQ(Decode(codec, file, image), c.want);
+    }
+}
+
+std::vector<std::byte> Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(PRAVANE_KIT_FIXTURES) + "/" + name, std::ios::binary);
+    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
+    return { first, first + bytes.size() };
+}
+
+// Sets a one-value LONG tag of the first directory of a little-endian TIFF file.
+void SetTiffLong(std::vector<std::byte>& file, uint16_t tag, uint32_t value)
+{
+    auto u16
+        = [&](size_t at) { return static_cast<uint16_t>(uint16_t(file[at]) | uint16_t(file[at + 1]) << 8); };
+    const size_t directory
+        = size_t(file[4]) | size_t(file[5]) << 8 | size_t(file[6]) << 16 | size_t(file[7]) << 24;
+    for (size_t i = 0, count = u16(directory); i < count; ++i) {
+        const size_t entry = directory + 2 + 12 * i;
+        if (u16(entry) != tag)
+            continue;
+        for (size_t k = 0; k < 4; ++k)
+            file[entry + 8 + k] = std::byte(value >> (8 * k));
+        return;
+    }
+    ADD_FAILURE() << "no tag " << tag;
+}
+
+// A compressed strip whose bytes end before its rows do: both the rows read straight (8-bit
+// RGB) and those through the RGBA reader (here RGB with alpha) give the format's code, not a
+// partial picture. (libtiff works out an uncompressed strip's true length itself.)
+TEST(KitDamagedFiles, ATiffStripShorterThanItsRowsGivesTheFormatsCode)
+{
+    constexpr uint16_t kStripByteCounts = 279;
+    for (const char* name : { "rgb-lzw.tif", "rgba-lzw.tif" }) {
+        SCOPED_TRACE(name);
+        std::vector<std::byte> file = Fixture(name);
+        const ImageCodec& tiff = CodecFor(ImageFormat::Tiff);
+        KitImage sound;
+        ASSERT_EQ(Decode(tiff, file, sound), kOk);
+        SetTiffLong(file, kStripByteCounts, 10);
+        KitImage image;
+        EXPECT_EQ(Decode(tiff, file, image), kUnreadableTiff);
     }
 }
 

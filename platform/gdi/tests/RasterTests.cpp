@@ -2,9 +2,13 @@
 // monochrome/colour conversion, saved DC states and stale handles.
 #include "GdiTestUtil.h"
 
+#include "CoverageBlend.h"
+
 #include <platform/GdiSurface.h>
 
 #include <pravane/gdi/Rects.h>
+
+#include <vector>
 
 namespace {
 
@@ -51,11 +55,91 @@ TEST_F(MemoryDCTest, TernaryRopsOnPixels)
         EXPECT_EQ(Px(9, 9), want);
         EXPECT_EQ(Px(10, 10), 0xAAAAAAu);
     }
-    // PatBlt takes only ROPs without a source.
+}
+
+// PatBlt with a solid brush (pattern 0xF0, destination 0xAA in every byte): each of the sixteen
+// ROPs without a source leaves its truth-table byte inside the box and nothing outside, also
+// through a clip of two rectangles. ROPs that read a source are refused.
+TEST_F(MemoryDCTest, PatBltWithASolidBrushFollowsEveryTruthTable)
+{
     EXPECT_FALSE(PatBlt(m_dc, 0, 0, 4, 4, SRCCOPY));
-    Clear(0xAAAAAA);
-    EXPECT_TRUE(PatBlt(m_dc, 0, 0, 4, 4, PATINVERT));
-    EXPECT_EQ(Px(3, 3), 0x5A5A5Au);
+    gdi::GdiObject<HBRUSH> pattern(CreateSolidBrush(RGB(0xF0, 0xF0, 0xF0)));
+    gdi::ScopedSelect selectPattern(m_dc, pattern);
+    gdi::GdiObject<HRGN> clip(CreateRectRgn(0, 0, 6, kSize));
+    gdi::GdiObject<HRGN> right(CreateRectRgn(10, 0, kSize, kSize));
+    ASSERT_EQ(CombineRgn(clip.Get(), clip.Get(), right.Get(), RGN_OR), COMPLEXREGION);
+    int tables = 0;
+    for (DWORD table = 0; table < 256; ++table) {
+        if ((table & 0x33) != ((table >> 2) & 0x33))
+            continue; // the source matters
+        ++tables;
+        SCOPED_TRACE(testing::Message() << std::hex << "ROP table " << table);
+        const uint32_t want = table * 0x010101u;
+        Clear(0xAAAAAA);
+        SelectClipRgn(m_dc, nullptr);
+        ASSERT_TRUE(PatBlt(m_dc, 2, 2, 4, 4, table << 16));
+        EXPECT_EQ(Px(2, 2), want);
+        EXPECT_EQ(Px(5, 5), want);
+        EXPECT_EQ(Px(6, 5), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 6), 0xAAAAAAu);
+        Clear(0xAAAAAA);
+        SelectClipRgn(m_dc, clip.Get());
+        ASSERT_TRUE(PatBlt(m_dc, 4, 8, 10, 2, table << 16));
+        EXPECT_EQ(Px(5, 9), want);
+        EXPECT_EQ(Px(7, 9), 0xAAAAAAu); // between the clip's rectangles
+        EXPECT_EQ(Px(13, 8), want);
+        EXPECT_EQ(Px(14, 8), 0xAAAAAAu);
+        EXPECT_EQ(Px(5, 10), 0xAAAAAAu);
+    }
+    SelectClipRgn(m_dc, nullptr);
+    EXPECT_EQ(tables, 16);
+}
+
+// Coverage (text's glyphs) blends each channel to (d × (255 − a) + ink × a) / 255 rounded to
+// the nearest, takes the ink where a is 255 and leaves a pixel whole where a is 0: every level on
+// every channel value, then rows of every length from 1 to 13, with runs of empty and full
+// coverage among the edges, as glyph rows come.
+TEST(CoverageBlend, EveryLevelOnRowsOfEveryLength)
+{
+    constexpr uint32_t kInk = 0x2080F0;
+    const auto blended = [](uint32_t d, unsigned a) {
+        if (a == 0)
+            return d;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const unsigned dc = (d >> shift) & 0xFF, ink = (kInk >> shift) & 0xFF;
+            out |= ((dc * (255 - a) + ink * a + 127) / 255) << shift;
+        }
+        return out;
+    };
+    std::vector<uint8_t> cover(256);
+    for (unsigned a = 0; a < 256; ++a)
+        cover[a] = static_cast<uint8_t>(a);
+    for (uint32_t v = 0; v < 256; ++v) {
+        std::vector<uint32_t> row(256, 0xA5000000u | v * 0x010101u);
+        gdi::BlendCoverage(row.data(), cover.data(), 256, kInk, false);
+        for (unsigned a = 0; a < 256; ++a)
+            ASSERT_EQ(row[a], blended(0xA5000000u | v * 0x010101u, a)) << "value " << v << ", level " << a;
+    }
+    for (LONG length = 1; length <= 13; ++length) {
+        for (int phase = 0; phase < 7; ++phase) {
+            std::vector<uint32_t> row(length + 2);
+            std::vector<uint8_t> levels(length);
+            for (LONG x = 0; x < length + 2; ++x)
+                row[x] = 0x01000000u | static_cast<uint32_t>((x * 0x1F3B7 + phase * 0x2D9E1) & 0xFFFFFF);
+            for (LONG x = 0; x < length; ++x) {
+                const int k = (x + phase) % 7;
+                levels[x] = static_cast<uint8_t>(k < 2 ? k * 255 : (x * 37 + phase * 11) & 0xFF);
+            }
+            const std::vector<uint32_t> before = row;
+            gdi::BlendCoverage(row.data() + 1, levels.data(), length, kInk, false);
+            SCOPED_TRACE(testing::Message() << "length " << length << ", phase " << phase);
+            EXPECT_EQ(row.front(), before.front());
+            EXPECT_EQ(row.back(), before.back());
+            for (LONG x = 0; x < length; ++x)
+                EXPECT_EQ(row[x + 1], blended(before[x + 1], levels[x])) << "at " << x;
+        }
+    }
 }
 
 TEST_F(MemoryDCTest, MaskBltChoosesForegroundOrBackgroundRop)
@@ -223,8 +307,9 @@ TEST_F(MemoryDCTest, EllipseAndPolygonStayInsideTheirBoxes)
     }
 }
 
-// Figures cut by a rectangular clip take a faster path than under other clips: both must paint
-// the same pixels, whatever the ROP2, pen width and brush.
+// Figures cut by a rectangular clip take a faster path than under other clips (with R2_COPYPEN,
+// pieces painted straight onto the pixels): both must paint the same pixels, whatever the ROP2,
+// pen width, brush and fill mode.
 TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
 {
     const RECT area { 2, 2, 30, 28 };
@@ -234,24 +319,44 @@ TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
     CombineRgn(holed.Get(), holed.Get(), corner.Get(), RGN_DIFF);
     gdi::GdiObject<HBRUSH> brush(CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 200)));
     gdi::ScopedSelect selectBrush(m_dc, brush);
+    gdi::GdiObject<HBRUSH> solid(CreateSolidBrush(RGB(0, 150, 60)));
     const POINT triangle[] = { { 10, 10 }, { 35, 14 }, { 12, 26 } };
-    for (const int width : { 1, 3 }) {
-        gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
-        gdi::ScopedSelect selectPen(m_dc, pen);
-        const auto draw = [&](HRGN clip) {
-            Clear(0x808080);
-            SelectClipRgn(m_dc, clip);
-            SetROP2(m_dc, R2_XORPEN);
-            Ellipse(m_dc, -4, 1, 22, 18);
-            Ellipse(m_dc, 14, 0, 24, 9);
-            Polygon(m_dc, triangle, 3);
-            MoveToEx(m_dc, -5, 25, nullptr);
-            LineTo(m_dc, 40, 0);
-            SetROP2(m_dc, R2_COPYPEN);
-            SelectClipRgn(m_dc, nullptr);
-            return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
-        };
-        EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "pen width " << width;
+    const POINT star[] = { { 16, 2 }, { 25, 29 }, { 2, 12 }, { 30, 12 }, { 7, 29 } };
+    const POINT twoSquares[]
+        = { { 3, 3 }, { 9, 3 }, { 9, 9 }, { 3, 9 }, { 6, 6 }, { 12, 6 }, { 12, 12 }, { 6, 12 } };
+    const INT squareCounts[] = { 4, 4 };
+    const POINT zigzag[] = { { -3, 20 }, { 5, 4 }, { 9, 27 }, { 9, 27 }, { 20, 3 }, { 34, 18 } };
+    for (const int rop : { R2_XORPEN, R2_COPYPEN }) {
+        for (const int width : { 0, 1, 3, 4 }) {
+            gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
+            gdi::ScopedSelect selectPen(m_dc, pen);
+            const auto draw = [&](HRGN clip) {
+                Clear(0x808080);
+                SelectClipRgn(m_dc, clip);
+                SetROP2(m_dc, rop);
+                Ellipse(m_dc, -4, 1, 22, 18);
+                Ellipse(m_dc, 14, 0, 24, 9);
+                Polygon(m_dc, triangle, 3);
+                MoveToEx(m_dc, -5, 25, nullptr);
+                LineTo(m_dc, 40, 0);
+                Polyline(m_dc, zigzag, 6);
+                for (const int mode : { ALTERNATE, WINDING }) {
+                    SetPolyFillMode(m_dc, mode);
+                    gdi::ScopedSelect selectSolid(m_dc, solid);
+                    Polygon(m_dc, star, 5);
+                    PolyPolygon(m_dc, twoSquares, squareCounts, 2);
+                }
+                {
+                    gdi::ScopedSelect noBrush(m_dc, GetStockObject(NULL_BRUSH));
+                    Polygon(m_dc, star, 5);
+                }
+                SetROP2(m_dc, R2_COPYPEN);
+                SetPolyFillMode(m_dc, ALTERNATE);
+                SelectClipRgn(m_dc, nullptr);
+                return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
+            };
+            EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "ROP2 " << rop << ", pen width " << width;
+        }
     }
 }
 

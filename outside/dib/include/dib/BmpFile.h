@@ -4,6 +4,9 @@
 
 #include <dib/Dib.h>
 
+#include <pravane/gdi/PackedDib.h>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,9 +40,19 @@ DIB_API std::optional<BmpLayout> ReadBmpLayout(std::span<const std::byte> prefix
 // The length of the bitmap file that starts `prefix`: up to the end of its pixels.
 DIB_API std::optional<uint64_t> BmpFileLength(std::span<const std::byte> prefix);
 
+// The packed DIB of the bitmap file at the start of `file`, read where it lies: its header,
+// masks and table after the file header, its pixels at the file header's offset. Nothing when
+// the file is not sound.
+DIB_API std::optional<gdi::PackedDib> ReadBmpFile(std::span<const std::byte> file);
+
 // The packed DIB of the bitmap file at the start of `file` (header, masks, colour table, then
 // the pixels, any gap before them dropped). Nothing when the file is not sound.
 DIB_API std::optional<std::vector<std::byte>> ParseBmpFile(std::span<const std::byte> file);
+
+// The file header that goes before a packed DIB whose header, masks and table take `headerSize`
+// bytes and its pixels `imageSize`; nothing when the file would not fit its 32-bit size field.
+DIB_API std::optional<std::array<std::byte, kFileHeaderSize>> BmpFileHeader(
+    uint64_t headerSize, uint64_t imageSize);
 
 // A bitmap file of the packed DIB, which must be sound; nothing otherwise.
 DIB_API std::optional<std::vector<std::byte>> FormatBmpFile(std::span<const std::byte> packedDib);

@@ -25,6 +25,16 @@ struct ImageInformation {
     std::string compression; // as the format names it, for people
 };
 
+// A file image as an encoder leaves it: the bytes it made, then, for a format that stores the
+// image's rows as the kit holds them, those rows where they lie, to be written after the bytes
+// without a copy. The rows belong to the encoded image, which must outlive the file's writing.
+struct EncodedFile {
+    std::vector<std::byte> bytes;
+    std::span<const std::byte> rows;
+
+    size_t Size() const { return bytes.size() + rows.size(); }
+};
+
 class IMAGINGKIT_API ImageCodec {
 public:
     virtual ~ImageCodec() = default;
@@ -51,13 +61,14 @@ public:
     // Encodes the image with the format's options (their meanings are the codec's; values out of
     // range are taken as 0) into a whole file image.
     int Encode(const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const;
+    // As Encode, with the image's rows left in place where the file holds them as they are.
+    int Encode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const;
 
 private:
     // What each codec does; the calls above give -14 when memory runs out on the way.
     virtual int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const = 0;
     virtual int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const = 0;
-    virtual int DoEncode(
-        const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const = 0;
+    virtual int DoEncode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const = 0;
 };
 
 // Every codec, in the order of ImageFormat.

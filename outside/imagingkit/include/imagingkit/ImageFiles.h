@@ -4,6 +4,8 @@
 
 #include <imagingkit/ImageCodec.h>
 
+#include <pravane/kernel/Guards.h>
+
 namespace imagingkit {
 
 // Where a picture is read from: a file (a path as components spell them), or the start of a
@@ -33,6 +35,20 @@ IMAGINGKIT_API int ReadImageInformation(ImageFormat format, ImageSource source, 
 IMAGINGKIT_API int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image);
 IMAGINGKIT_API int SaveImage(
     ImageFormat format, ImageTarget target, const ImageDescriptor* image, int options, int value);
+
+// A source's bytes read once, for the information and the load of the same picture: a file
+// into a block held here, a memory source where it lies, bounded by its block.
+class IMAGINGKIT_API SourceBytes {
+public:
+    // 0; -50 for a memory source that starts no block, or of a format without memory forms;
+    // -4 for a file that cannot be read; -14 when memory runs out.
+    int Read(const ImageCodec& codec, ImageSource source);
+    std::span<const std::byte> Bytes() const { return m_bytes; }
+
+private:
+    kernel::GlobalMemory m_storage; // locked while held
+    std::span<const std::byte> m_bytes;
+};
 
 // The ordinals the format roles are known by (0: the form does not exist).
 struct FormatOrdinals {

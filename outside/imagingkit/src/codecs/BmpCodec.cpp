@@ -7,7 +7,6 @@
 #include "codecs/BmpRle.h"
 
 #include <dib/BmpFile.h>
-#include <pravane/kernel/ByteWriter.h>
 
 #include <array>
 #include <cstdlib>
@@ -91,33 +90,42 @@ public:
 
     int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
-        const std::optional<std::vector<std::byte>> packed = dib::ParseBmpFile(file);
-        if (!packed)
-            return kUnreadableBmp;
-        const std::optional<gdi::PackedDib> dib = gdi::ReadPackedDib(*packed, gdi::DibColors::Rgb);
+        const std::optional<gdi::PackedDib> dib = dib::ReadBmpFile(file);
         if (!dib)
             return kUnreadableBmp;
         return FillFromDib(*dib, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    // The file header and the packed DIB's front, then the rows: as the image holds them, or
+    // their run lengths.
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
             return kBadImageBuffer;
-        std::vector<std::byte> packed = PackedDibOf(image);
+        std::vector<std::byte> bytes = PackedDibFrontOf(image, dib::kFileHeaderSize);
+        const size_t front = bytes.size() - dib::kFileHeaderSize;
+        std::span<const std::byte> rows { reinterpret_cast<const std::byte*>(image.pixels),
+            shape.stride * static_cast<size_t>(shape.height) };
+        size_t imageSize = rows.size();
         if (options == 1 && (shape.bits == 4 || shape.bits == 8)) {
             const std::vector<std::byte> runs = EncodeRle(image);
-            const size_t front = packed.size() - shape.stride * static_cast<size_t>(shape.height);
-            packed.resize(front);
-            packed.insert(packed.end(), runs.begin(), runs.end());
-            PatchU32(packed, offsetof(BITMAPINFOHEADER, biCompression), shape.bits == 8 ? BI_RLE8 : BI_RLE4);
-            PatchU32(packed, offsetof(BITMAPINFOHEADER, biSizeImage), static_cast<uint32_t>(runs.size()));
+            const size_t header = dib::kFileHeaderSize;
+            PatchU32(bytes, header + offsetof(BITMAPINFOHEADER, biCompression),
+                shape.bits == 8 ? BI_RLE8 : BI_RLE4);
+            PatchU32(
+                bytes, header + offsetof(BITMAPINFOHEADER, biSizeImage), static_cast<uint32_t>(runs.size()));
+            bytes.insert(bytes.end(), runs.begin(), runs.end());
+            imageSize = runs.size();
+            rows = {};
         }
-        std::optional<std::vector<std::byte>> written = dib::FormatBmpFile(packed);
-        if (!written)
+        const std::optional<std::array<std::byte, dib::kFileHeaderSize>> header
+            = dib::BmpFileHeader(front, imageSize);
+        if (!header)
             return kInvalidData;
-        file = std::move(*written);
+        std::memcpy(bytes.data(), header->data(), header->size());
+        file.bytes = std::move(bytes);
+        file.rows = rows;
         return kOk;
     }
 };

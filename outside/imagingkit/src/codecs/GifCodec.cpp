@@ -259,8 +259,7 @@ public:
         return DecodeGif(file, image);
     }
 
-    int DoEncode(
-        const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -275,7 +274,7 @@ public:
         const bool written = EncodeGif(gif, image, shape, options, value);
         if (EGifCloseFile(gif, &error) == GIF_ERROR || !written)
             return kInvalidData;
-        file = std::move(out);
+        file.bytes = std::move(out);
         return kOk;
     }
 };

@@ -281,8 +281,7 @@ public:
         return DecodeJpeg(file, image);
     }
 
-    int DoEncode(
-        const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -321,7 +320,7 @@ public:
             static_cast<JDIMENSION>(shape.height), gray, std::clamp(value, 1, 100), options };
         if (!WriteRows(write, settings, rows.data()))
             return kInvalidData;
-        file.assign(write.Bytes().begin(), write.Bytes().end());
+        file.bytes.assign(write.Bytes().begin(), write.Bytes().end());
         return kOk;
     }
 

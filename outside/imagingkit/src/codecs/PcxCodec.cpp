@@ -287,11 +287,11 @@ public:
         return DecodePcx(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int, int, EncodedFile& file) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
-        return EncodePcx(image, file);
+        return EncodePcx(image, file.bytes);
     }
 };
 

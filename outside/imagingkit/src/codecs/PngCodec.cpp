@@ -23,6 +23,8 @@ namespace pngfile {
 namespace {
 
 constexpr std::array<std::string_view, 1> kExtensions { "png" };
+// Beyond the rows, what a file the kit writes holds: its signature, chunks and their headers.
+constexpr size_t kChunkRoom = size_t { 64 } << 10;
 constexpr std::array<std::byte, 8> kSignature { std::byte(0x89), std::byte('P'), std::byte('N'),
     std::byte('G'), std::byte('\r'), std::byte('\n'), std::byte(0x1A), std::byte('\n') };
 
@@ -357,7 +359,7 @@ public:
         return DecodePng(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -378,14 +380,17 @@ public:
         std::vector<png_bytep> rows(static_cast<size_t>(shape.height));
         for (LONG y = 0; y < shape.height; ++y)
             rows[static_cast<size_t>(y)] = RowOf(image, shape, y);
+        // Room for the rows uncompressed, so the file is not moved as it grows; pages never
+        // written are never touched.
         std::vector<std::byte> out;
+        out.reserve(shape.stride * static_cast<size_t>(shape.height) + kChunkRoom);
         PngWrite write(out);
         if (!write)
             return kNoMemory;
         if (!WritePng(write, shape, palette.data(), static_cast<int>(palette.size()), level, interlaced,
                 rows.data()))
             return kInvalidData;
-        file = std::move(out);
+        file.bytes = std::move(out);
         return kOk;
     }
 };

@@ -90,37 +90,76 @@ RGBQUAD ColorOf(const BYTE* p, int bits)
     return RGBQUAD { over(p[0]), over(p[1]), over(p[2]), 0 };
 }
 
-// Every pixel's bytes in stored order, plain or from run-length packets.
-bool ReadPixels(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes, std::vector<BYTE>& pixels)
-{
-    const size_t total = static_cast<size_t>(h.width) * h.height;
-    pixels.resize(total * pixelBytes);
-    if (!h.Rle()) {
-        std::span<const std::byte> bytes;
-        if (!in.ReadBytes(pixels.size(), bytes))
+// The pixels' bytes a stored row at a time: plain rows where they lie in the file, run-length
+// packets expanded into a row of their own; a packet may run on into the next row, never past
+// the picture.
+class StoredRows {
+public:
+    StoredRows(kernel::ByteReader& in, const TargaHeader& h, size_t pixelBytes)
+        : m_in(in)
+        , m_rle(h.Rle())
+        , m_pixelBytes(pixelBytes)
+        , m_rowBytes(h.width * pixelBytes)
+        , m_pixelsLeft(static_cast<size_t>(h.width) * h.height)
+        , m_line(m_rle ? m_rowBytes : 0)
+    {
+    }
+
+    // The next row's bytes; null when the file ends or a packet runs past the picture.
+    const BYTE* Next()
+    {
+        if (!m_rle) {
+            std::span<const std::byte> bytes;
+            return m_in.ReadBytes(m_rowBytes, bytes) ? reinterpret_cast<const BYTE*>(bytes.data()) : nullptr;
+        }
+        for (size_t done = 0; done < m_rowBytes;) {
+            if (!m_packetLeft && !StartPacket())
+                return nullptr;
+            const size_t bytes = std::min(m_packetLeft * m_pixelBytes, m_rowBytes - done);
+            if (m_repeat) {
+                for (size_t at = 0; at < bytes; at += m_pixelBytes)
+                    std::memcpy(m_line.data() + done + at, m_value.data(), m_pixelBytes);
+            } else {
+                std::span<const std::byte> raw;
+                if (!m_in.ReadBytes(bytes, raw))
+                    return nullptr;
+                std::memcpy(m_line.data() + done, raw.data(), bytes);
+            }
+            m_packetLeft -= bytes / m_pixelBytes;
+            done += bytes;
+        }
+        return m_line.data();
+    }
+
+private:
+    bool StartPacket()
+    {
+        uint8_t packet = 0;
+        if (!m_in.ReadU8(packet))
             return false;
-        std::memcpy(pixels.data(), bytes.data(), bytes.size());
+        m_packetLeft = (packet & 0x7F) + 1u;
+        if (m_packetLeft > m_pixelsLeft)
+            return false; // a packet past the picture
+        m_pixelsLeft -= m_packetLeft;
+        m_repeat = packet & 0x80;
+        std::span<const std::byte> value;
+        if (m_repeat && !m_in.ReadBytes(m_pixelBytes, value))
+            return false;
+        if (m_repeat)
+            std::memcpy(m_value.data(), value.data(), m_pixelBytes);
         return true;
     }
-    size_t done = 0;
-    while (done < total) {
-        uint8_t packet = 0;
-        if (!in.ReadU8(packet))
-            return false;
-        const size_t count = (packet & 0x7F) + 1u;
-        if (count > total - done)
-            return false; // a packet past the picture
-        std::span<const std::byte> bytes;
-        if (!in.ReadBytes(packet & 0x80 ? pixelBytes : count * pixelBytes, bytes))
-            return false;
-        BYTE* out = pixels.data() + done * pixelBytes;
-        for (size_t i = 0; i < count; ++i)
-            std::memcpy(
-                out + i * pixelBytes, bytes.data() + (packet & 0x80 ? 0 : i * pixelBytes), pixelBytes);
-        done += count;
-    }
-    return true;
-}
+
+    kernel::ByteReader& m_in;
+    const bool m_rle;
+    const size_t m_pixelBytes;
+    const size_t m_rowBytes;
+    size_t m_pixelsLeft; // of the picture, not yet in a packet
+    size_t m_packetLeft = 0;
+    bool m_repeat = false;
+    std::array<BYTE, 4> m_value {};
+    std::vector<BYTE> m_line;
+};
 
 int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
 {
@@ -146,14 +185,20 @@ int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
         }
     }
     const size_t pixelBytes = (h.pixelBits + 7u) / 8;
-    std::vector<BYTE> pixels;
-    if (!ReadPixels(in, h, pixelBytes, pixels))
-        return kUnreadableTarga;
+    StoredRows rows(in, h, pixelBytes);
     const bool topFirst = h.descriptor & kTopOrigin;
     const bool mirrored = h.descriptor & kRightToLeft;
+    // Indices and 24-bit colours left to right are the kit's rows as they are.
+    const bool asStored = !mirrored && (shape.bits == 8 || h.pixelBits == 24);
     for (LONG stored = 0; stored < shape.height; ++stored) {
         BYTE* row = RowOf(image, shape, topFirst ? stored : shape.height - 1 - stored);
-        const BYTE* from = pixels.data() + static_cast<size_t>(stored) * h.width * pixelBytes;
+        const BYTE* from = rows.Next();
+        if (!from)
+            return kUnreadableTarga;
+        if (asStored) {
+            std::memcpy(row, from, static_cast<size_t>(shape.width) * pixelBytes);
+            continue;
+        }
         for (LONG i = 0; i < shape.width; ++i) {
             const LONG x = mirrored ? shape.width - 1 - i : i;
             const BYTE* pixel = from + static_cast<size_t>(i) * pixelBytes;
@@ -178,21 +223,27 @@ int DecodeTarga(std::span<const std::byte> file, ImageDescriptor& image)
     return kOk;
 }
 
+void Append(std::vector<std::byte>& out, const BYTE* bytes, size_t count)
+{
+    const auto* first = reinterpret_cast<const std::byte*>(bytes);
+    out.insert(out.end(), first, first + count);
+}
+
 // One row of pixels as run-length packets: repeats of two or more as run packets, the rest as
 // raw packets.
-void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, kernel::ByteWriter& out)
+void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, std::vector<std::byte>& out)
 {
     auto same = [&](size_t a, size_t b) {
         return std::memcmp(row + a * pixelBytes, row + b * pixelBytes, pixelBytes) == 0;
     };
-    auto put = [&](size_t first, size_t n) { out.WriteBytes({ row + first * pixelBytes, n * pixelBytes }); };
+    auto put = [&](size_t first, size_t n) { Append(out, row + first * pixelBytes, n * pixelBytes); };
     size_t i = 0;
     while (i < count) {
         size_t run = 1;
         while (i + run < count && run < kLongestPacket && same(i, i + run))
             ++run;
         if (run >= 2) {
-            out.WriteU8(static_cast<uint8_t>(0x80 | (run - 1)));
+            out.push_back(std::byte(0x80 | (run - 1)));
             put(i, 1);
             i += run;
             continue;
@@ -200,13 +251,15 @@ void EncodeRow(const BYTE* row, size_t count, size_t pixelBytes, kernel::ByteWri
         size_t end = i + 1;
         while (end < count && end - i < kLongestPacket && !(end + 1 < count && same(end, end + 1)))
             ++end;
-        out.WriteU8(static_cast<uint8_t>(end - i - 1));
+        out.push_back(std::byte(end - i - 1));
         put(i, end - i);
         i = end;
     }
 }
 
-int EncodeTarga(const ImageDescriptor& image, int options, std::vector<std::byte>& file)
+// The header and colour map; then the rows bottom first, as the kit stores them, which plain
+// 8- and 24-bit rows without padding are already.
+int EncodeTarga(const ImageDescriptor& image, int options, EncodedFile& file)
 {
     const ImageShape shape = ShapeOf(image);
     if (shape.width > 0xFFFF || shape.height > 0xFFFF)
@@ -214,46 +267,56 @@ int EncodeTarga(const ImageDescriptor& image, int options, std::vector<std::byte
     const bool rle = options == 1;
     const bool mapped = shape.bits <= 8;
     const size_t pixelBytes = mapped ? 1 : 3;
-    kernel::ByteWriter out;
-    out.WriteU8(0); // no image id
-    out.WriteU8(mapped ? 1 : 0);
-    out.WriteU8(static_cast<uint8_t>((mapped ? kMapped : kTrueColor) | (rle ? kRle : 0)));
-    out.WriteU16LE(0);
-    out.WriteU16LE(mapped ? 256 : 0);
-    out.WriteU8(mapped ? 24 : 0);
-    out.WriteU32LE(0); // origin
-    out.WriteU16LE(static_cast<uint16_t>(shape.width));
-    out.WriteU16LE(static_cast<uint16_t>(shape.height));
-    out.WriteU8(mapped ? 8 : 24);
-    out.WriteU8(0); // bottom-left origin: rows as the kit stores them
+    const size_t lineBytes = static_cast<size_t>(shape.width) * pixelBytes;
+    kernel::ByteWriter header;
+    header.WriteU8(0); // no image id
+    header.WriteU8(mapped ? 1 : 0);
+    header.WriteU8(static_cast<uint8_t>((mapped ? kMapped : kTrueColor) | (rle ? kRle : 0)));
+    header.WriteU16LE(0);
+    header.WriteU16LE(mapped ? 256 : 0);
+    header.WriteU8(mapped ? 24 : 0);
+    header.WriteU32LE(0); // origin
+    header.WriteU16LE(static_cast<uint16_t>(shape.width));
+    header.WriteU16LE(static_cast<uint16_t>(shape.height));
+    header.WriteU8(mapped ? 8 : 24);
+    header.WriteU8(0); // bottom-left origin: rows as the kit stores them
     if (mapped) {
         const size_t table = TableEntries(shape.bits);
         const size_t count
             = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), table) : table;
         for (size_t i = 0; i < 256; ++i) {
             const RGBQUAD q = i < count ? image.palette[i] : RGBQUAD {};
-            out.WriteU8(q.rgbBlue);
-            out.WriteU8(q.rgbGreen);
-            out.WriteU8(q.rgbRed);
+            header.WriteU8(q.rgbBlue);
+            header.WriteU8(q.rgbGreen);
+            header.WriteU8(q.rgbRed);
         }
     }
-    std::vector<BYTE> line(static_cast<size_t>(shape.width) * pixelBytes);
+    std::vector<std::byte>& out = file.bytes;
+    Append(out, header.Bytes().data(), header.Size());
+    if (!rle && (shape.bits == 8 || shape.bits == 24) && shape.stride == lineBytes) {
+        file.rows = { reinterpret_cast<const std::byte*>(image.pixels),
+            lineBytes * static_cast<size_t>(shape.height) };
+        return kOk;
+    }
+    // Room for every row, as packets at worst one byte longer per 128 pixels, so the file is not
+    // moved as it grows.
+    out.reserve(out.size()
+        + (lineBytes + static_cast<size_t>(shape.width) / kLongestPacket + 1)
+            * static_cast<size_t>(shape.height));
+    // 1- and 4-bit rows are widened to an index a byte.
+    std::vector<BYTE> line(shape.bits < 8 ? lineBytes : 0);
     for (LONG stored = 0; stored < shape.height; ++stored) {
         const BYTE* row = RowOf(image, shape, shape.height - 1 - stored);
-        for (LONG x = 0; x < shape.width; ++x) {
-            if (mapped)
+        if (!line.empty()) {
+            for (LONG x = 0; x < shape.width; ++x)
                 line[static_cast<size_t>(x)] = IndexAt(row, x, shape.bits);
-            else
-                std::memcpy(line.data() + 3 * static_cast<size_t>(x), row + 3 * x, 3);
+            row = line.data();
         }
         if (rle)
-            EncodeRow(line.data(), static_cast<size_t>(shape.width), pixelBytes, out);
+            EncodeRow(row, static_cast<size_t>(shape.width), pixelBytes, out);
         else
-            out.WriteBytes(line);
+            Append(out, row, lineBytes);
     }
-    const std::vector<uint8_t> bytes = out.Take();
-    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-    file.assign(first, first + bytes.size());
     return kOk;
 }
 
@@ -289,7 +352,7 @@ public:
         return DecodeTarga(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;

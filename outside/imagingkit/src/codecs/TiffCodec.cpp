@@ -31,6 +31,8 @@ namespace {
 constexpr std::array<std::string_view, 2> kExtensions { "tif", "tiff" };
 // No single allocation libtiff makes for a picture within the kit's limits is larger.
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t { 512 } << 20;
+// Beyond the rows, what a file the kit writes holds: its header, tags, colour map and strip table.
+constexpr size_t kTagRoom = size_t { 64 } << 10;
 
 // A file image in memory that libtiff reads, or grows as it writes.
 struct MemoryFile {
@@ -201,6 +203,33 @@ void FillIndexedPalette(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& i
     image.colorCount = static_cast<int>(entries);
 }
 
+// Whether the page is 8-bit RGB in strips, pixels interleaved, no alpha, top row first: rows the
+// RGBA reader would give as they are stored, which are then read straight into the image.
+bool PlainRgb(TIFF* tiff, const TiffLayout& layout)
+{
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    return layout.photometric == PHOTOMETRIC_RGB && layout.samples == 3 && layout.bitsPerSample == 8
+        && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT && !TIFFIsTiled(tiff);
+}
+
+int ReadRgbRows(TIFF* tiff, ImageDescriptor& image, const ImageShape& shape)
+{
+    const tmsize_t lineBytes = TIFFScanlineSize(tiff);
+    if (lineBytes != static_cast<tmsize_t>(shape.width) * 3)
+        return kUnreadableTiff;
+    for (LONG y = 0; y < shape.height; ++y) {
+        BYTE* row = RowOf(image, shape, y);
+        if (TIFFReadScanline(tiff, row, static_cast<uint32_t>(y), 0) < 0)
+            return kUnreadableTiff;
+        for (LONG x = 0; x < shape.width; ++x)
+            std::swap(row[3 * x], row[3 * x + 2]);
+    }
+    return kOk;
+}
+
 int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
 {
     MemoryFile file { bytes.data(), bytes.size() };
@@ -226,9 +255,13 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         FillIndexedPalette(tiff.get(), layout, image);
         return kOk;
     }
+    if (PlainRgb(tiff.get(), layout))
+        return ReadRgbRows(tiff.get(), image, shape);
     std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
+    // Stopping at the first strip that does not read: a damaged file gives no partial picture.
+    constexpr int kStopOnError = 1;
     if (!TIFFReadRGBAImageOriented(
-            tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+            tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, kStopOnError))
         return kUnreadableTiff;
     for (LONG y = 0; y < shape.height; ++y) {
         BYTE* row = RowOf(image, shape, y);
@@ -302,6 +335,10 @@ uint16_t CompressionFor(int options, bool bilevel)
 int EncodeTiff(
     const ImageDescriptor& image, const ImageShape& shape, int options, std::vector<std::byte>& out)
 {
+    // Room for the rows uncompressed, what PackBits adds at worst (a byte in 128) and the tags,
+    // so the file is not moved as it grows.
+    const size_t rows = shape.stride * static_cast<size_t>(shape.height);
+    out.reserve(rows + rows / 128 + kTagRoom);
     MemoryFile file { nullptr, 0, &out };
     const Tiff tiff = OpenTiff(file, "w");
     if (!tiff)
@@ -392,7 +429,7 @@ public:
         return DecodeTiff(file, image);
     }
 
-    int DoEncode(const ImageDescriptor& image, int options, int, std::vector<std::byte>& file) const override
+    int DoEncode(const ImageDescriptor& image, int options, int, EncodedFile& file) const override
     {
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
@@ -400,7 +437,7 @@ public:
         std::vector<std::byte> out;
         if (const int code = EncodeTiff(image, shape, options, out))
             return code;
-        file = std::move(out);
+        file.bytes = std::move(out);
         return kOk;
     }
 };

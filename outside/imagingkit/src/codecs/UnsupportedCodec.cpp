@@ -24,10 +24,7 @@ public:
         return kNotSupported;
     }
     int DoDecode(std::span<const std::byte>, ImageDescriptor&) const override { return kNotSupported; }
-    int DoEncode(const ImageDescriptor&, int, int, std::vector<std::byte>&) const override
-    {
-        return kNotSupported;
-    }
+    int DoEncode(const ImageDescriptor&, int, int, EncodedFile&) const override { return kNotSupported; }
 
 private:
     ImageFormat m_format;

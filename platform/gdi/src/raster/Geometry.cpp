@@ -11,8 +11,11 @@
 namespace gdi {
 namespace {
 
+// An edge with what every row asks of it worked out once.
 struct Edge {
-    double x0, y0, x1, y1;
+    double x0, y0;
+    double dx, dy; // x1 - x0, y1 - y0
+    double top, bottom;
     int direction; // +1 downwards, -1 upwards
 };
 
@@ -22,21 +25,43 @@ LONG FirstPixelFrom(double x)
     return static_cast<LONG>(std::clamp(std::ceil(x - 0.5), -1073741824.0, 1073741824.0));
 }
 
-Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window)
+// Where a row crosses an edge.
+struct Crossing {
+    double x;
+    int direction;
+};
+
+// Puts a row's crossings in order of x. Most rows cross a few edges, which insertion orders
+// fastest. Crossings at one x may come in any order: that changes only the empty spans between
+// them.
+void SortByX(std::vector<Crossing>& crossings)
+{
+    constexpr size_t kFew = 16;
+    if (crossings.size() > kFew) {
+        std::sort(crossings.begin(), crossings.end(),
+            [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        return;
+    }
+    for (size_t i = 1; i < crossings.size(); ++i) {
+        const Crossing c = crossings[i];
+        size_t at = i;
+        for (; at > 0 && c.x < crossings[at - 1].x; --at)
+            crossings[at] = crossings[at - 1];
+        crossings[at] = c;
+    }
+}
+
+void ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& window, RowSink& sink)
 {
     if (edges.empty())
-        return Region();
-    double minY = edges[0].y0, maxY = edges[0].y0;
+        return;
+    double minY = edges[0].top, maxY = edges[0].bottom;
     for (const Edge& e : edges) {
-        minY = std::min({ minY, e.y0, e.y1 });
-        maxY = std::max({ maxY, e.y0, e.y1 });
+        minY = std::min(minY, e.top);
+        maxY = std::max(maxY, e.bottom);
     }
-    Region::Builder builder;
-    struct Crossing {
-        double x;
-        int direction;
-    };
     std::vector<Crossing> crossings;
+    crossings.reserve(edges.size());
     std::vector<Span> spans;
     const LONG first = static_cast<LONG>(std::max<double>(std::floor(minY), window.top));
     const LONG last = static_cast<LONG>(std::min<double>(std::ceil(maxY), window.bottom));
@@ -44,13 +69,11 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& windo
         const double yc = y + 0.5;
         crossings.clear();
         for (const Edge& e : edges) {
-            const double top = std::min(e.y0, e.y1), bottom = std::max(e.y0, e.y1);
-            if (yc < top || yc >= bottom)
+            if (yc < e.top || yc >= e.bottom)
                 continue;
-            crossings.push_back({ e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.direction });
+            crossings.push_back({ e.x0 + (yc - e.y0) * e.dx / e.dy, e.direction });
         }
-        std::sort(crossings.begin(), crossings.end(),
-            [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        SortByX(crossings);
         spans.clear();
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -59,27 +82,46 @@ Region ScanEdges(const std::vector<Edge>& edges, int fillMode, const RECT& windo
             if (inside)
                 spans.push_back({ FirstPixelFrom(crossings[i].x), FirstPixelFrom(crossings[i + 1].x) });
         }
-        builder.AddRow(y, spans);
+        if (!spans.empty())
+            sink.Row(y, spans);
     }
-    return builder.Finish();
 }
+
+// Collects scanned rows into a region.
+class RegionSink final : public RowSink {
+public:
+    void Row(LONG y, std::span<const Span> spans) override
+    {
+        if (spans.size() == 1) {
+            m_builder.AddRow(y, spans[0]);
+            return;
+        }
+        m_row.assign(spans.begin(), spans.end());
+        m_builder.AddRow(y, m_row);
+    }
+    Region Finish() { return m_builder.Finish(); }
+
+private:
+    Region::Builder m_builder;
+    std::vector<Span> m_row;
+};
 
 void AddEdge(std::vector<Edge>& edges, double x0, double y0, double x1, double y1)
 {
     if (y0 != y1)
-        edges.push_back({ x0, y0, x1, y1, y1 > y0 ? 1 : -1 });
+        edges.push_back({ x0, y0, x1 - x0, y1 - y0, std::min(y0, y1), std::max(y0, y1), y1 > y0 ? 1 : -1 });
 }
 
 } // namespace
 
-Region PolygonRegion(
-    std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window)
+bool ScanPolygon(std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window,
+    RowSink& sink)
 {
     std::vector<Edge> edges;
     size_t first = 0;
     for (INT count : counts) {
         if (count < 0 || static_cast<size_t>(count) > points.size() - first)
-            return Region();
+            return false;
         for (INT i = 0; i < count; ++i) {
             const POINT& a = points[first + i];
             const POINT& b = points[first + (i + 1) % count];
@@ -87,10 +129,18 @@ Region PolygonRegion(
         }
         first += count;
     }
-    return ScanEdges(edges, fillMode, window);
+    ScanEdges(edges, fillMode, window, sink);
+    return true;
 }
 
-Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
+Region PolygonRegion(
+    std::span<const POINT> points, std::span<const INT> counts, int fillMode, const RECT& window)
+{
+    RegionSink region;
+    return ScanPolygon(points, counts, fillMode, window, region) ? region.Finish() : Region();
+}
+
+void ScanPolygonF(std::span<const PointF> points, const RECT& window, RowSink& sink)
 {
     std::vector<Edge> edges;
     for (size_t i = 0; i < points.size(); ++i) {
@@ -98,7 +148,14 @@ Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
         const PointF& b = points[(i + 1) % points.size()];
         AddEdge(edges, a.x, a.y, b.x, b.y);
     }
-    return ScanEdges(edges, ALTERNATE, window);
+    ScanEdges(edges, ALTERNATE, window, sink);
+}
+
+Region PolygonRegionF(std::span<const PointF> points, const RECT& window)
+{
+    RegionSink region;
+    ScanPolygonF(points, window, region);
+    return region.Finish();
 }
 
 Span EllipseRow(const RECT& box, LONG y)
@@ -115,17 +172,22 @@ Span EllipseRow(const RECT& box, LONG y)
     return row.left < row.right ? row : Span {};
 }
 
-Region EllipseRegion(RECT box, const RECT& window)
+void ScanEllipse(RECT box, const RECT& window, RowSink& sink)
 {
     if (IsEmpty(box))
-        return Region();
-    Region::Builder builder;
+        return;
     for (LONG y = std::max(box.top, window.top); y < std::min(box.bottom, window.bottom); ++y) {
         const Span row = EllipseRow(box, y);
         if (row.left < row.right)
-            builder.AddRow(y, row);
+            sink.Row(y, { &row, 1 });
     }
-    return builder.Finish();
+}
+
+Region EllipseRegion(RECT box, const RECT& window)
+{
+    RegionSink region;
+    ScanEllipse(box, window, region);
+    return region.Finish();
 }
 
 Region RoundRectRegion(RECT box, LONG cornerWidth, LONG cornerHeight, const RECT& window)

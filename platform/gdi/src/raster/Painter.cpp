@@ -3,70 +3,11 @@
 #include "Painter.h"
 
 #include "Brush.h"
+#include "CoverageBlend.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace gdi {
-namespace {
-
-// x / 255 for x < 65536, without a division.
-constexpr unsigned Div255(unsigned x)
-{
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// Coverage `a` of the ink over the pixel `d`, each channel rounded as Div255 rounds it; red and
-// blue go through one multiplication in two 16-bit lanes, which cannot carry into each other
-// (255 × 255 + 127 + 256 < 65536).
-Pixel BlendPixel(Pixel d, unsigned a, Pixel inkRedBlue, unsigned inkGreen)
-{
-    const unsigned na = 255 - a;
-    const uint32_t rb = (d & 0xFF00FF) * na + inkRedBlue * a + 0x7F007F;
-    const uint32_t g = ((d >> 8) & 0xFF) * na + inkGreen * a + 127;
-    return (((rb + 0x010001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF) | (Div255(g) << 8);
-}
-
-// Paints one row of coverage: 255 takes `ink`, lower values blend towards it, 0 leaves the pixel
-// as it is (its top byte too); a monochrome target takes the ink where the coverage is at least
-// half. Text is mostly empty space and solid strokes, so eight pixels at a time are passed over
-// when uncovered and filled when fully covered, and only the pixels of an edge are blended.
-void BlendCoverage(Pixel* __restrict row, const uint8_t* __restrict cover, LONG count, Pixel ink, bool mono)
-{
-    if (mono) {
-        for (LONG x = 0; x < count; ++x) {
-            if (cover[x] >= 128)
-                row[x] = ink;
-        }
-        return;
-    }
-    const Pixel inkRedBlue = ink & 0xFF00FF;
-    const unsigned inkGreen = (ink >> 8) & 0xFF;
-    const Pixel solid = ink & 0x00FFFFFF;
-    constexpr size_t kGroup = 8;
-    const auto n = static_cast<size_t>(count);
-    for (size_t x = 0; x < n;) {
-        if (x + kGroup <= n) {
-            uint64_t group;
-            std::memcpy(&group, cover + x, kGroup);
-            if (group == 0 || group == ~uint64_t { 0 }) {
-                if (group != 0)
-                    std::fill_n(row + x, kGroup, solid);
-                x += kGroup;
-                continue;
-            }
-        }
-        for (const size_t end = std::min(n, x + kGroup); x < end; ++x) {
-            const unsigned a = cover[x];
-            if (a == 255)
-                row[x] = solid;
-            else if (a != 0)
-                row[x] = BlendPixel(row[x], a, inkRedBlue, inkGreen);
-        }
-    }
-}
-
-} // namespace
 
 Painter::Painter(RasterDevice& device, DeviceContext& dc)
     : m_device(device)
@@ -78,6 +19,12 @@ Painter::Painter(RasterDevice& device, DeviceContext& dc)
 Painter::~Painter()
 {
     m_device.EndDraw(m_dc);
+}
+
+RECT Painter::DeviceClipBounds() const
+{
+    const RECT bounds = SurfaceClip().Bounds();
+    return IsEmpty(bounds) ? bounds : Offset(bounds, -Origin().x, -Origin().y);
 }
 
 void Painter::PaintCoverage(
@@ -117,7 +64,12 @@ CoveragePainter::CoveragePainter(
         return;
     if (extraClip)
         deviceBounds = Intersect(deviceBounds, *extraClip);
-    m_clip = painter.SurfaceClip().Intersect(Offset(deviceBounds, m_origin.x, m_origin.y));
+    const RECT bounds = Offset(deviceBounds, m_origin.x, m_origin.y);
+    const Region& surfaceClip = painter.SurfaceClip();
+    if (surfaceClip.Complexity() == SIMPLEREGION)
+        m_box = Intersect(surfaceClip.Bounds(), bounds);
+    else
+        m_clip = surfaceClip.Intersect(bounds);
 }
 
 void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stride) const
@@ -126,21 +78,24 @@ void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stri
         return;
     const RECT box = Offset(deviceBox, m_origin.x, m_origin.y);
     const bool mono = m_target->IsMonochrome();
-    for (const Band& band : m_clip.Bands()) {
+    const auto paint = [&](RECT part) {
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            const uint8_t* src = alpha + (y - box.top) * stride + (part.left - box.left);
+            BlendCoverage(m_target->Row(y) + part.left, src, part.right - part.left, m_ink, mono);
+        }
+    };
+    if (!m_clip) {
+        paint(Intersect(m_box, box));
+        return;
+    }
+    for (const Band& band : m_clip->Bands()) {
         if (band.bottom <= box.top)
             continue;
         if (band.top >= box.bottom)
             break;
         const LONG top = std::max(band.top, box.top), bottom = std::min(band.bottom, box.bottom);
-        for (const Span& span : band.spans) {
-            const LONG left = std::max(span.left, box.left), right = std::min(span.right, box.right);
-            if (left >= right)
-                continue;
-            for (LONG y = top; y < bottom; ++y) {
-                const uint8_t* src = alpha + (y - box.top) * stride + (left - box.left);
-                BlendCoverage(m_target->Row(y) + left, src, right - left, m_ink, mono);
-            }
-        }
+        for (const Span& span : band.spans)
+            paint(Intersect({ span.left, top, span.right, bottom }, box));
     }
 }
 

@@ -30,6 +30,8 @@ public:
     POINT Origin() const { return m_device.Origin(); }
     const Region& SurfaceClip() const { return m_device.SurfaceClip(m_dc); }
     Region DeviceClip() const { return m_device.DeviceClip(m_dc); }
+    // The bounds of DeviceClip, from the clip kept for the surface.
+    RECT DeviceClipBounds() const;
     Pixel ResolveColor(COLORREF color) const { return m_device.ResolveColor(m_dc, color); }
 
     // Device coordinates, through the clip.
@@ -58,7 +60,9 @@ public:
 private:
     Surface* m_target;
     POINT m_origin;
-    Region m_clip; // surface coordinates
+    // Surface coordinates: a rectangle, or a region when the DC's clip is not one.
+    RECT m_box {};
+    std::optional<Region> m_clip;
     Pixel m_ink;
 };
 

@@ -71,6 +71,23 @@ void Ink::Apply(Pixel* row, LONG y, LONG x0, LONG x1) const
     }
 }
 
+void SpanPainter::Row(LONG y, std::span<const Span> spans)
+{
+    const LONG row = y + m_origin.y;
+    if (row < m_clip.top || row >= m_clip.bottom)
+        return;
+    for (const Span& s : spans) {
+        const LONG left = std::max(s.left + m_origin.x, m_clip.left);
+        const LONG right = std::min(s.right + m_origin.x, m_clip.right);
+        if (left >= right)
+            continue;
+        if (m_fills)
+            std::fill(m_target.Row(row) + left, m_target.Row(row) + right, m_color);
+        else
+            m_ink.Apply(m_target.Row(row), row, left, right);
+    }
+}
+
 void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink)
 {
     const auto paint = [&](LONG y, LONG left, LONG right) {
@@ -98,7 +115,16 @@ void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink)
 {
     if (IsEmpty(rc))
         return;
-    PaintRegion(surface, clip, Region(rc), ink);
+    if (clip.Complexity() != SIMPLEREGION) {
+        PaintRegion(surface, clip, Region(rc), ink);
+        return;
+    }
+    // A rectangle in a rectangular clip: its rows straight, with no region built for it.
+    const RECT part = Intersect(rc, clip.Bounds());
+    for (LONG y = part.top; y < part.bottom; ++y) {
+        assert(y >= 0 && y < surface.Height() && part.left >= 0 && part.right <= surface.Width());
+        ink.Apply(surface.Row(y), y, part.left, part.right);
+    }
 }
 
 } // namespace gdi

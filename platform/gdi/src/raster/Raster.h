@@ -2,6 +2,7 @@
 // applied to the spans of a region or rectangle.
 #pragma once
 
+#include "Geometry.h"
 #include "Rop.h"
 
 #include <platform/GdiRegion.h>
@@ -32,6 +33,8 @@ public:
     // The pattern pixel at (x, y), or the solid colour.
     Pixel At(LONG x, LONG y) const;
     bool IsSolid() const { return m_pattern.empty(); }
+    // One colour over whatever is there: painting is filling.
+    bool Fills() const { return m_pattern.empty() && m_rop2 == R2_COPYPEN; }
 
 private:
     Pixel m_color = 0;
@@ -46,6 +49,40 @@ private:
 // Paints the part of `shape` inside `clip` (both in surface coordinates).
 void PaintRegion(Surface& surface, const Region& clip, const Region& shape, const Ink& ink);
 void PaintRect(Surface& surface, const Region& clip, RECT rc, const Ink& ink);
+
+// Paints device-coordinate rows straight onto a target through a rectangular clip (surface
+// coordinates), for shapes that need no region of their own.
+class SpanPainter final : public RowSink {
+public:
+    SpanPainter(Surface& target, const RECT& clip, POINT origin, const Ink& ink)
+        : m_target(target)
+        , m_clip(clip)
+        , m_origin(origin)
+        , m_ink(ink)
+        , m_fills(ink.Fills())
+        , m_color(ink.At(0, 0))
+    {
+    }
+    void Row(LONG y, std::span<const Span> spans) override;
+    void Dot(POINT p)
+    {
+        const POINT at { p.x + m_origin.x, p.y + m_origin.y };
+        if (!Contains(m_clip, at))
+            return;
+        if (m_fills)
+            m_target.Row(at.y)[at.x] = m_color;
+        else
+            m_ink.Apply(m_target.Row(at.y), at.y, at.x, at.x + 1);
+    }
+
+private:
+    Surface& m_target;
+    RECT m_clip;
+    POINT m_origin;
+    const Ink& m_ink;
+    bool m_fills; // the ink's colour is written as it is
+    Pixel m_color;
+};
 
 // Visits every span of a region row by row: fn(y, left, right).
 template <class Fn>

@@ -181,6 +181,22 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
     const RECT surfaceRect = Offset(deviceRect, origin.x, origin.y);
     const LONG blockWidth = gdi::Width(surfaceRect);
     const Region visible = dst.SurfaceClip().Intersect(surfaceRect);
+    if (!source && !mask && (!pattern || pattern->IsSolid())) {
+        // One pattern colour and no source (PatBlt with a solid brush, lines and bars): the
+        // result depends on the destination at most, and often not even on that.
+        const Pixel p = pattern ? pattern->At(0, 0) : 0;
+        const Pixel constant = fore(p, 0, 0);
+        ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
+            Pixel* row = target->Row(y);
+            if (!fore.UsesDest()) {
+                std::fill(row + left, row + right, constant);
+                return;
+            }
+            for (LONG x = left; x < right; ++x)
+                row[x] = fore(p, 0, row[x]);
+        });
+        return;
+    }
     const bool copy = !mask && fore.Table() == 0xCC; // SRCCOPY: no need to read the destination
     ForEachSpan(visible, [&](LONG y, LONG left, LONG right) {
         Pixel* row = target->Row(y);

@@ -23,7 +23,9 @@ void StrokeLogical(RasterDevice& device, DeviceContext& context, std::span<const
     const RECT window = dc.DeviceClip().Bounds();
     if (points.size() == 2 && !closed && PaintThinSegment(dc, points[0], points[1], window))
         return;
-    PaintStroke(dc, StrokePolyline(points, closed, pen, PenDeviceWidth(dc, pen), window));
+    const LONG width = PenDeviceWidth(dc, pen);
+    if (!PaintSolidStroke(dc, points, closed, width, window))
+        PaintStroke(dc, StrokePolyline(points, closed, pen, width, window));
 }
 
 // The current position followed by the given points.

@@ -91,6 +91,39 @@ void PaintFigure(Painter& dc, Region interior, const StrokeRegions& outline)
     PaintStroke(dc, outline);
 }
 
+// Polygons whose brush and pen both paint over what is there (R2_COPYPEN) under a rectangular
+// clip, painted straight from their rows: the interior, then the outline over it, which leaves
+// what the interior less the outline and then the outline would. False when the regions are
+// needed.
+bool PaintPolygonsBySpans(
+    Painter& dc, std::span<const POINT> device, std::span<const INT> counts, LONG width, const RECT& window)
+{
+    Surface* target = dc.Target();
+    if (!target || dc.State().rop2 != R2_COPYPEN || dc.SurfaceClip().Complexity() != SIMPLEREGION
+        || (!dc.SelectedPen().IsNull() && !PaintsStrokeDirectly(dc)))
+        return false;
+    size_t total = 0;
+    for (const INT count : counts) {
+        if (count < 0)
+            return false;
+        total += static_cast<size_t>(count);
+    }
+    if (total > device.size())
+        return false;
+    if (const std::optional<Ink> brush = MakeBrushInk(dc, dc.SelectedBrush(), R2_COPYPEN)) {
+        SpanPainter interior(*target, dc.SurfaceClip().Bounds(), dc.Origin(), *brush);
+        ScanPolygon(device, counts, dc.State().polyFillMode, window, interior);
+    }
+    if (dc.SelectedPen().IsNull())
+        return true;
+    size_t first = 0;
+    for (const INT count : counts) {
+        PaintSolidStroke(dc, device.subspan(first, static_cast<size_t>(count)), true, width, window);
+        first += static_cast<size_t>(count);
+    }
+    return true;
+}
+
 // The boxes a box figure is built from, in device coordinates.
 struct FigureBoxes {
     RECT fill; // the interior's box
@@ -270,6 +303,8 @@ bool RasterDevice::PolyPolygon(
     const Pen& pen = dc.SelectedPen();
     const LONG width = PenDeviceWidth(dc, pen);
     const RECT window = dc.DeviceClip().Bounds();
+    if (PaintPolygonsBySpans(dc, device, counts, width, window))
+        return true;
     StrokeRegions outline;
     size_t first = 0;
     for (const INT count : counts) {

@@ -70,10 +70,13 @@ bool RasterDevice::OutputText(
         if ((options & ETO_OPAQUE) && box)
             painter.FillDeviceRect(*box, state.bkColor);
         if (!run.advances.empty()) {
-            RECT limit = painter.DeviceClip().Bounds();
+            RECT limit = painter.DeviceClipBounds();
             if (clip)
                 limit = Intersect(limit, *clip);
-            if (state.bkMode == OPAQUE)
+            // Upright cells clipped to an opaque box lie in what that box has just painted in
+            // the same colour.
+            const bool cellsPainted = clip && (options & ETO_OPAQUE) && font.Escapement() % 3600 == 0;
+            if (state.bkMode == OPAQUE && !cellsPainted)
                 PaintCellBox(painter, font, origin, run.width, state.bkColor, clip, limit);
             GlyphRun glyphs { &font, run.text.chars, run.advances, origin, tm.tmUnderlined != 0,
                 tm.tmStruckOut != 0 };

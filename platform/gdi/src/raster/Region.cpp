@@ -1,6 +1,8 @@
 // Region arithmetic on y-x bands: combining by sweeping band edges, then span edges.
 #include <platform/GdiRegion.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace gdi {
@@ -177,6 +179,9 @@ Region Region::Combine(const Region& a, const Region& b, int mode)
         return mode == RGN_AND ? Region() : a;
     if (a.IsEmpty())
         return mode == RGN_AND || mode == RGN_DIFF ? Region() : b;
+    // Two rectangles meet in a rectangle: the common case of a clip cut by a drawing's box.
+    if (mode == RGN_AND && a.Complexity() == SIMPLEREGION && b.Complexity() == SIMPLEREGION)
+        return Region(gdi::Intersect(a.Bounds(), b.Bounds()));
     std::vector<LONG> edges;
     for (const Region* r : { &a, &b }) {
         for (const Band& band : r->m_bands) {

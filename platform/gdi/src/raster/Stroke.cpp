@@ -38,24 +38,38 @@ std::span<const int> DashPattern(UINT style)
     }
 }
 
-Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
+// The band of a wide segment: the quad half the width either side; pixel centres sit at +0.5.
+// False for a segment of no length, which has none.
+bool WideQuad(POINT a, POINT b, LONG width, PointF (&quad)[4])
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
     if (length == 0)
-        return Region();
-    // Offsets of half the width across the segment; pixel centres sit at +0.5.
+        return false;
     const double nx = -dy / length * width / 2.0, ny = dx / length * width / 2.0;
-    const PointF quad[] = { { a.x + 0.5 + nx, a.y + 0.5 + ny }, { b.x + 0.5 + nx, b.y + 0.5 + ny },
-        { b.x + 0.5 - nx, b.y + 0.5 - ny }, { a.x + 0.5 - nx, a.y + 0.5 - ny } };
-    return PolygonRegionF(quad, window);
+    quad[0] = { a.x + 0.5 + nx, a.y + 0.5 + ny };
+    quad[1] = { b.x + 0.5 + nx, b.y + 0.5 + ny };
+    quad[2] = { b.x + 0.5 - nx, b.y + 0.5 - ny };
+    quad[3] = { a.x + 0.5 - nx, a.y + 0.5 - ny };
+    return true;
+}
+
+Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
+{
+    PointF quad[4];
+    return WideQuad(a, b, width, quad) ? PolygonRegionF(quad, window) : Region();
+}
+
+// The box of the round end or join a wide pen puts at a point.
+RECT DiskBox(POINT centre, LONG width)
+{
+    const LONG lo = width / 2;
+    return { centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width };
 }
 
 Region Disk(POINT centre, LONG width, const RECT& window)
 {
-    const LONG lo = width / 2;
-    return EllipseRegion(
-        { centre.x - lo, centre.y - lo, centre.x - lo + width, centre.y - lo + width }, window);
+    return EllipseRegion(DiskBox(centre, width), window);
 }
 
 // The union of many small regions at once, row by row: a wide polyline is a band per segment
@@ -142,6 +156,15 @@ bool SegmentPixels(POINT a, POINT b, const RECT& margin, std::vector<POINT>& out
     return true;
 }
 
+// The points a pen follows: a closed polyline returns to its start.
+std::vector<POINT> PenPath(std::span<const POINT> points, bool closed)
+{
+    std::vector<POINT> path(points.begin(), points.end());
+    if (closed && path.size() > 1)
+        path.push_back(path.front());
+    return path;
+}
+
 } // namespace
 
 LONG PenDeviceWidth(const Mapping& map, const Pen& pen)
@@ -226,9 +249,7 @@ StrokeRegions StrokePolyline(
     StrokeRegions out;
     if (points.empty() || pen.IsNull())
         return out;
-    std::vector<POINT> path(points.begin(), points.end());
-    if (closed && path.size() > 1)
-        path.push_back(path.front());
+    const std::vector<POINT> path = PenPath(points, closed);
     if (width > 1) {
         // Geometric pens draw solid with round ends and joins.
         std::vector<Region> parts;
@@ -295,6 +316,47 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
         const POINT at { p.x + origin.x, p.y + origin.y };
         if (Contains(clip, at))
             ink.Apply(target->Row(at.y), at.y, at.x, at.x + 1);
+    }
+    return true;
+}
+
+bool PaintsStrokeDirectly(const Painter& dc)
+{
+    const Pen& pen = dc.SelectedPen();
+    return !pen.IsNull() && DashPattern(pen.LineStyle()).empty() && dc.State().rop2 == R2_COPYPEN
+        && dc.Target() && dc.SurfaceClip().Complexity() == SIMPLEREGION;
+}
+
+bool PaintSolidStroke(
+    const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window)
+{
+    if (!PaintsStrokeDirectly(dc))
+        return false;
+    if (points.empty())
+        return true;
+    const Ink ink = Ink::Solid(dc.ResolveColor(dc.SelectedPen().Color()), R2_COPYPEN);
+    SpanPainter paint(*dc.Target(), dc.SurfaceClip().Bounds(), dc.Origin(), ink);
+    const std::vector<POINT> path = PenPath(points, closed);
+    // What StrokePolyline gives, painted piece by piece: where pieces overlap the same colour
+    // lands twice.
+    if (width > 1) {
+        PointF quad[4];
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            if (WideQuad(path[i], path[i + 1], width, quad))
+                ScanPolygonF(quad, window, paint);
+        }
+        for (const POINT& p : path)
+            ScanEllipse(DiskBox(p, width), window, paint);
+        return true;
+    }
+    const RECT margin = StrokeMargin(window);
+    std::vector<POINT> segment;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        LONG skipped = 0;
+        if (SegmentPixels(path[i], path[i + 1], margin, segment, skipped)) {
+            for (const POINT& p : segment)
+                paint.Dot(p);
+        }
     }
     return true;
 }

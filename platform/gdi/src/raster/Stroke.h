@@ -31,6 +31,14 @@ StrokeRegions StrokePolyline(
 // when the clip is a rectangle, as StrokePolyline and PaintStroke would; false when they must.
 bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window);
 
+// Whether the DC's pen strokes straight onto the target: a solid pen painting over what is
+// there (R2_COPYPEN) through a rectangular clip.
+bool PaintsStrokeDirectly(const Painter& dc);
+// Paints what StrokePolyline and PaintStroke would, without building the regions, when
+// PaintsStrokeDirectly; false otherwise.
+bool PaintSolidStroke(
+    const Painter& dc, std::span<const POINT> points, bool closed, LONG width, const RECT& window);
+
 // Paints stroke regions with the DC's pen, ROP2 and background mode.
 void PaintStroke(const Painter& dc, const StrokeRegions& stroke);
 

@@ -112,14 +112,20 @@ BYTE FamilyFromFace(const FaceInfo& info)
     }
 }
 
-// The cache key of a LOGFONTA: its bytes, with whatever follows the face name's terminator
-// cleared so that equal fonts compare equal.
-std::string KeyOf(const LOGFONTA& lf)
+// A LOGFONTA with whatever follows the face name's terminator cleared, so that equal fonts
+// have equal bytes.
+LOGFONTA Cleaned(const LOGFONTA& lf)
 {
     LOGFONTA clean = lf;
     size_t length = strnlen(lf.lfFaceName, LF_FACESIZE);
     std::memset(clean.lfFaceName, 0, LF_FACESIZE);
     std::memcpy(clean.lfFaceName, lf.lfFaceName, length);
+    return clean;
+}
+
+// The cache key of a cleaned LOGFONTA: its bytes.
+std::string KeyOf(const LOGFONTA& clean)
+{
     return std::string(reinterpret_cast<const char*>(&clean), sizeof clean);
 }
 
@@ -156,6 +162,8 @@ FontFile::FontFile(FT_Face face)
         for (FT_Fixed a : advances)
             m_advances.push_back(static_cast<uint16_t>(std::clamp<FT_Fixed>(a, 0, 0xFFFF)));
     }
+    for (size_t ch = 0; ch < m_lowGlyphs.size(); ++ch)
+        m_lowGlyphs[ch] = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
 }
 
 FontFile::~FontFile()
@@ -185,7 +193,7 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
 
 UINT FontFile::GlyphIndex(char32_t ch) const
 {
-    return FT_Get_Char_Index(m_face, ch);
+    return ch < m_lowGlyphs.size() ? m_lowGlyphs[ch] : FT_Get_Char_Index(m_face, ch);
 }
 
 RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared_ptr<FontFile> file)
@@ -195,6 +203,8 @@ RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared
     , m_file(std::move(file))
 {
     ComputeMetrics();
+    for (size_t ch = 0; ch < m_lowAdvances.size(); ++ch)
+        m_lowAdvances[ch] = ComputeAdvance(static_cast<char16_t>(ch));
     auto lock = LockFontEngine();
     if (FT_New_Size(m_file->Face(), &m_size) != 0) {
         m_size = nullptr;
@@ -215,11 +225,21 @@ RealizedFont::~RealizedFont()
 
 std::shared_ptr<RealizedFont> RealizedFont::Get(const LOGFONTA& deviceLogFont)
 {
-    std::string key = KeyOf(deviceLogFont);
+    const LOGFONTA clean = Cleaned(deviceLogFont);
     auto lock = LockFontEngine();
     static std::map<std::string, std::shared_ptr<RealizedFont>> cache;
-    if (auto it = cache.find(key); it != cache.end())
+    // Text calls come in runs with one font (a grid's cells, a list's items): the last font
+    // asked for answers them without building a key.
+    static LOGFONTA lastAsked {};
+    static std::shared_ptr<RealizedFont> lastFound;
+    if (lastFound && std::memcmp(&clean, &lastAsked, sizeof clean) == 0)
+        return lastFound;
+    std::string key = KeyOf(clean);
+    if (auto it = cache.find(key); it != cache.end()) {
+        lastAsked = clean;
+        lastFound = it->second;
         return it->second;
+    }
 
     std::string_view name(deviceLogFont.lfFaceName, strnlen(deviceLogFont.lfFaceName, LF_FACESIZE));
     FaceRequest request { name, deviceLogFont.lfWeight, deviceLogFont.lfItalic != 0, deviceLogFont.lfCharSet,
@@ -240,6 +260,8 @@ std::shared_ptr<RealizedFont> RealizedFont::Get(const LOGFONTA& deviceLogFont)
         std::erase_if(cache, [](const auto& entry) { return entry.second.use_count() == 1; });
     std::shared_ptr<RealizedFont> font(new RealizedFont(deviceLogFont, std::move(choice), std::move(file)));
     cache.emplace(std::move(key), font);
+    lastAsked = clean;
+    lastFound = font;
     return font;
 }
 
@@ -318,6 +340,8 @@ int RealizedFont::ComputeAdvance(char16_t ch) const
 
 int RealizedFont::Advance(char16_t ch) const
 {
+    if (ch < m_lowAdvances.size())
+        return m_lowAdvances[ch];
     std::lock_guard lock(m_advanceMutex);
     auto it = m_advances.find(ch);
     if (it == m_advances.end())

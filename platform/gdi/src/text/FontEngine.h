@@ -90,6 +90,8 @@ private:
     FT_Face m_face;
     FaceInfo m_info;
     std::vector<uint16_t> m_advances;
+    // The glyphs of the first 256 characters, which single-byte text draws from, looked up once.
+    std::array<UINT, 256> m_lowGlyphs {};
 };
 
 // A font as the device sees it: a face at a pixel size, with everything in device pixels.
@@ -151,8 +153,9 @@ private:
     TEXTMETRICA m_metrics {};
     mutable std::array<int, 256> m_byteAdvances {};
     mutable UINT m_byteAdvancesPage = 0; // the code page they were made for, 0 before the first use
+    std::array<int, 256> m_lowAdvances {}; // characters 0 to 255, worked out once
     mutable std::mutex m_advanceMutex;
-    mutable std::unordered_map<char16_t, int> m_advances;
+    mutable std::unordered_map<char16_t, int> m_advances; // the others, as they come
     double m_underlineOffset = 0;
     double m_underlineThickness = 1;
     double m_strikeoutOffset = 0;

@@ -70,6 +70,7 @@ public:
 
     // A glyph rendered before (its box relative to its origin), with its origin at `at`.
     void AddRendered(const CoverageMask& glyph, POINT at) { m_rendered.push_back({ &glyph, at }); }
+    void ReserveRendered(size_t glyphs) { m_rendered.reserve(glyphs); }
 
     // The device pixels everything touches: outlines by their control boxes.
     RECT Bounds() const
@@ -137,6 +138,7 @@ public:
         // Glyphs go left to right; one that reaches back over the glyphs before it joins their
         // group, unless it reaches into an earlier group, which has been drawn by then.
         std::vector<Group> groups;
+        groups.reserve(m_rendered.size());
         LONG reach = std::numeric_limits<LONG>::min(); // the right end of every glyph so far
         LONG groupFrom = reach; // the right end of every glyph before the last group
         for (const Placed& p : m_rendered) {
@@ -403,6 +405,8 @@ void PlaceOutlines(OutlineSet& set, const GlyphRun& run, bool cached = false)
         static_cast<FT_Fixed>(std::lround(std::sin(angle) * 0x10000)),
         static_cast<FT_Fixed>(std::lround(std::cos(angle) * 0x10000)) };
 
+    if (cached)
+        set.ReserveRendered(run.chars.size());
     double pen = 0;
     for (size_t i = 0; i < run.chars.size(); ++i) {
         const DevicePoint at { run.origin.x + u.x * pen, run.origin.y + u.y * pen };
