@@ -58,10 +58,10 @@ void DLibThumbList::DeleteEntry(DWORD_PTR data)
 
 void DLibThumbList::DeleteThumbs()
 {
-    for (int i = 0; i < GetCount(); ++i) {
+    // The callers empty or destroy the list right after: the item data is not cleared one by one.
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i)
         delete EntryOf(*this, i);
-        SetItemData(i, 0);
-    }
 }
 
 void DLibThumbList::ResetThumbs()
@@ -86,8 +86,12 @@ DDib* DLibThumbList::ThumbOf(int index)
     if (!entry || entry->unreadable)
         return nullptr;
     if (!entry->thumb) {
+        // An item of a kept listing may have been rewritten in place since: its stamp decides
+        // whether the thumbnail known for it still holds.
+        if (!entry->stampCurrent)
+            entry->stampCurrent = zqlib::ThumbCache::RefreshStamp(entry->stamp);
         auto thumb = std::make_unique<DDib>();
-        if (!zqlib::ThumbCache::Instance().CopyThumbnail(entry->stamp, *thumb)) {
+        if (!entry->stampCurrent || !zqlib::ThumbCache::Instance().CopyThumbnail(entry->stamp, *thumb)) {
             entry->unreadable = true;
             if (!m_bDropPosted)
                 m_bDropPosted = PostMessage(kDropUnreadable) != FALSE;
