@@ -6,7 +6,9 @@
 
 #include <zqlib/LibItems.h>
 
+#include <classlib/Dc.h>
 #include <classlib/Time.h>
+#include <dib/Dib.h>
 #include <dib/BmpFile.h>
 #include <win32/Files.h>
 
@@ -44,6 +46,29 @@ std::optional<WIN32_FIND_DATAA> FindEntry(const std::string& path)
         matched = std::strcmp(found.cFileName, name) == 0;
     FindClose(search);
     return matched ? std::optional(found) : std::nullopt;
+}
+
+// The thumbnail drawn at `size` over `background`, as the list's paint would draw it over its
+// cell, in a 32-bit DIB; empty when it cannot be made.
+kernel::GlobalMemory DrawCell(DDib& thumb, CSize size, COLORREF background)
+{
+    BITMAPINFOHEADER header {};
+    header.biSize = sizeof header;
+    header.biWidth = size.cx;
+    header.biHeight = size.cy;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    kernel::GlobalMemory cell(CreateDIB(&header, nullptr));
+    HDC drawing = cell ? CreateDibDC(cell.Get()) : nullptr;
+    if (!drawing)
+        return {};
+    CDC dc;
+    dc.Attach(drawing);
+    dc.FillSolidRect(0, 0, size.cx, size.cy, background);
+    thumb.Draw(&dc, 0, 0, size.cx, size.cy, -1, 3);
+    dc.Detach();
+    return DeleteDibDC(cell.Get(), drawing) ? std::move(cell) : kernel::GlobalMemory();
 }
 
 // Seconds since 1970 of a file time.
@@ -102,7 +127,7 @@ bool ThumbCache::IsListable(const ItemFileStamp& stamp)
     return state == State::Listable || state == State::Decoded;
 }
 
-bool ThumbCache::CopyThumbnail(const ItemFileStamp& stamp, DDib& out)
+ThumbCache::Entry* ThumbCache::Decoded(const ItemFileStamp& stamp)
 {
     Entry& entry = Lookup(stamp);
     if (entry.state == State::Listable) {
@@ -113,7 +138,7 @@ bool ThumbCache::CopyThumbnail(const ItemFileStamp& stamp, DDib& out)
             && ReadU32(file) == LIBITEM_MAGIC && DLibItem::OpenIcon(file, *thumb);
         if (!read) {
             entry.state = State::Unreadable;
-            return false;
+            return nullptr;
         }
         if (m_decoded >= kMaxDecoded)
             DropOldestDecoded();
@@ -122,10 +147,29 @@ bool ThumbCache::CopyThumbnail(const ItemFileStamp& stamp, DDib& out)
         entry.decodedAt = ++m_sequence;
         ++m_decoded;
     }
-    if (entry.state != State::Decoded)
+    return entry.state == State::Decoded ? &entry : nullptr;
+}
+
+bool ThumbCache::CopyThumbnail(const ItemFileStamp& stamp, DDib& out)
+{
+    const Entry* entry = Decoded(stamp);
+    if (!entry)
         return false;
-    out.CopyFrom(*entry.thumb);
+    out.CopyFrom(*entry->thumb);
     return out.m_hImage != nullptr;
+}
+
+HGLOBAL ThumbCache::CellImage(const ItemFileStamp& stamp, CSize size, COLORREF background)
+{
+    Entry* entry = Decoded(stamp);
+    if (!entry)
+        return nullptr;
+    if (!entry->cell || entry->cellSize != size || entry->cellBackground != background) {
+        entry->cell = DrawCell(*entry->thumb, size, background);
+        entry->cellSize = size;
+        entry->cellBackground = background;
+    }
+    return entry->cell.Get();
 }
 
 void ThumbCache::DropOldestDecoded()
@@ -143,6 +187,7 @@ void ThumbCache::DropOldestDecoded()
     for (auto& [path, entry] : m_entries)
         if (entry.thumb && entry.decodedAt <= oldestKept) {
             entry.thumb.reset();
+            entry.cell.Reset();
             entry.state = State::Listable;
             --m_decoded;
         }

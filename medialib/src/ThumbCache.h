@@ -8,6 +8,8 @@
 #include <zqlib/Export.h>
 #include <zqlib/Pictures.h>
 
+#include <pravane/kernel/Guards.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,6 +67,10 @@ public:
     // Copies the file's thumbnail into `out` (which holds nothing); false when it cannot be
     // read, which is remembered for this stamp.
     bool CopyThumbnail(const ItemFileStamp& stamp, DDib& out);
+    // The file's thumbnail drawn into a cell of `size` filled with `background`, as a packed
+    // 32-bit DIB that a paint copies as it stands; the cache owns it until the file's entry
+    // next changes. Null when the thumbnail cannot be read (remembered as above).
+    HGLOBAL CellImage(const ItemFileStamp& stamp, CSize size, COLORREF background);
 
     // Forgets everything; for tests and benchmarks that start cold.
     void Clear();
@@ -89,6 +95,9 @@ private:
         State state = State::Rejected;
         std::unique_ptr<DDib> thumb;
         uint64_t decodedAt = 0; // the decode's sequence number, for dropping the oldest
+        kernel::GlobalMemory cell; // the thumbnail drawn into its cell, once a paint asked
+        CSize cellSize;
+        COLORREF cellBackground = 0;
     };
 
     struct KeptListing {
@@ -97,6 +106,8 @@ private:
     };
 
     Entry& Lookup(const ItemFileStamp& stamp);
+    // The file's entry with its thumbnail decoded; null when it cannot be read.
+    Entry* Decoded(const ItemFileStamp& stamp);
     void DropOldestDecoded();
     std::shared_ptr<FolderListing> ReadFolder(const std::string& folder);
 

@@ -247,6 +247,30 @@ TEST_F(LibraryWindow, ASettledFolderIsListedOnceAndItsItemsAskedAgainWhenShown)
     EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a" }));
 }
 
+// A cell shows its thumbnail over the window's colour, through the thumbnail's transparent
+// parts too.
+TEST_F(LibraryWindow, CellsShowTheWindowColourThroughTheirThumbnails)
+{
+    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(20, 12));
+    DLibDib clear; // its centre (index 30) transparent
+    ASSERT_TRUE(clear.GetData(WritePicture("clear.gif", dib.Get(), true, 30).c_str()));
+    ASSERT_TRUE(clear.WriteItem(CSize(64, 64), Windows("clear.zqi").c_str()));
+    WriteItem("Lib", "clear", medialibtest::FileBytes(Posix("clear.zqi")));
+    DLibrary& library = Open(CSize(300, 200));
+    DLibThumbList& list = library.GetThumbList();
+    CRect cell;
+    list.GetItemRect(0, &cell);
+    list.UpdateWindow();
+    CClientDC dc(&list);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(dc.GetPixel(cell.left + 1 + 32, cell.top + 1 + 32), window);
+    int drawn = 0;
+    for (int y = cell.top + 1; y < cell.top + 65; ++y)
+        for (int x = cell.left + 1; x < cell.left + 65; ++x)
+            drawn += dc.GetPixel(x, y) != window;
+    EXPECT_GT(drawn, 0); // the picture's frame
+}
+
 // Which library and thumbnail the window opens on.
 TEST_F(LibraryWindow, OpensOnThePreselectedItemElseTheNamedLibraryElseTheFirst)
 {
