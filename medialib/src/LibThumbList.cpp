@@ -120,14 +120,10 @@ DDib* DLibThumbList::ThumbOf(int index)
 
 HGLOBAL DLibThumbList::CellImageOf(int index)
 {
-    zqlib::ThumbEntry* entry = ReadableEntryOf(index);
-    if (!entry)
-        return nullptr;
-    const HGLOBAL cell
-        = zqlib::ThumbCache::Instance().CellImage(entry->stamp, m_sizeIcon, GetSysColor(COLOR_WINDOW));
-    if (!cell)
-        MarkUnreadable(*entry);
-    return cell;
+    const zqlib::ThumbEntry* entry = ReadableEntryOf(index);
+    return entry
+        ? zqlib::ThumbCache::Instance().CellImage(entry->stamp, m_sizeIcon, GetSysColor(COLOR_WINDOW))
+        : nullptr;
 }
 
 LRESULT DLibThumbList::OnDropUnreadable(WPARAM, LPARAM)
@@ -174,13 +170,16 @@ void DLibThumbList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     // transparent parts.
     const bool frameCrossesPicture
         = selected && (rc.right - 1 < picture.right || rc.bottom - 1 < picture.bottom);
-    if (frameCrossesPicture) {
-        if (DDib* thumb = ThumbOf(index))
-            thumb->Draw(dc, picture.left, picture.top, picture.Width(), picture.Height(), -1, 3);
-    } else if (const HGLOBAL cell = CellImageOf(index)) {
-        DrawDIB(dis.hDC, cell, picture.left, picture.top, picture.Width(), picture.Height(), DIB_DRAW_PLAIN,
-            SRCCOPY);
+    if (!frameCrossesPicture) {
+        if (const HGLOBAL cell = CellImageOf(index)) {
+            DrawDIB(dis.hDC, cell, picture.left, picture.top, picture.Width(), picture.Height(),
+                DIB_DRAW_PLAIN, SRCCOPY);
+            return;
+        }
     }
+    // Also when no cell could be made: the thumbnail itself, or the entry marked unreadable.
+    if (DDib* thumb = ThumbOf(index))
+        thumb->Draw(dc, picture.left, picture.top, picture.Width(), picture.Height(), -1, 3);
 }
 
 void DLibThumbList::OnLButtonDown(UINT nFlags, CPoint point)

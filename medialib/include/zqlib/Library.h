@@ -76,8 +76,8 @@ private:
     // The thumbnail of entry `index`, read on first use; null when it cannot be read (the
     // entry is then marked).
     DDib* ThumbOf(int index);
-    // The thumbnail of entry `index` as its cell shows it; null when it cannot be read (the
-    // entry is then marked).
+    // The thumbnail of entry `index` drawn into its cell, kept by the thumbnail cache; null when
+    // it cannot be read or drawn.
     HGLOBAL CellImageOf(int index);
     void DeleteThumbs();
     bool m_bDropPosted = false;
