@@ -1,19 +1,24 @@
 // A generated SELECT script paging a 10,000-row table by 10 (pages 1, 500 and 1,000), each run
 // as a whole process the way a web server runs it, beside plain_dbi_paging.pl doing the same
-// query the same way. The run ends with the generated script's time over the plain script's.
+// query the same way. The two take turns, so a drift of the shared machine's speed touches both
+// alike; for each page the run prints the medians of the children's CPU time (user and system)
+// and wall time, and the generated script's over the plain script's. `--rounds=N` sets the
+// number of turns (9).
 #include <jvcgi32/DR_FrmFldPrp.h>
 #include <jvcgi32/ScriptGenerator.h>
 
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -88,8 +93,13 @@ void Prepare()
     file.Close();
 }
 
+struct Timing {
+    double cpu = 0; // seconds, user and system
+    double wall = 0;
+};
+
 // Runs `script` as a CGI GET for the page at `cursor` and waits for it.
-void RunScript(const std::string& script, int cursor)
+Timing RunScript(const std::string& script, int cursor)
 {
     const std::string dsn = "PRAVANE_DSN_DIR=" + Folder().string();
     const std::string query = "QUERY_STRING=Cursor=" + std::to_string(cursor);
@@ -100,64 +110,56 @@ void RunScript(const std::string& script, int cursor)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    posix_spawn(&pid, "/usr/bin/perl", &actions, nullptr, const_cast<char**>(argv.data()),
+    const int spawned = posix_spawn(&pid, "/usr/bin/perl", &actions, nullptr, const_cast<char**>(argv.data()),
         const_cast<char**>(env.data()));
     posix_spawn_file_actions_destroy(&actions);
-    waitpid(pid, nullptr, 0);
-}
-
-void BM_GeneratedScript(benchmark::State& state)
-{
-    Prepare();
-    for (auto _ : state)
-        RunScript((Folder() / "Page.pl").string(), static_cast<int>(state.range(0)));
-}
-
-void BM_PlainDbi(benchmark::State& state)
-{
-    Prepare();
-    for (auto _ : state)
-        RunScript(PLAIN_DBI_SCRIPT, static_cast<int>(state.range(0)));
-}
-
-BENCHMARK(BM_GeneratedScript)->Arg(0)->Arg(4990)->Arg(9990)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainDbi)->Arg(0)->Arg(4990)->Arg(9990)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Prints, after the table, the generated script's time over the plain one's for each page.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const size_t slash = name.find('/');
-            m_times[name.substr(slash + 1, name.find('/', slash + 1) - slash - 1)][name.substr(0, slash)]
-                = run.GetAdjustedRealTime();
-        }
+    int status = 0;
+    rusage usage {};
+    if (spawned != 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed for cursor %d\n", script.c_str(), cursor);
+        std::exit(1);
     }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (auto& [page, times] : m_times)
-            if (times["BM_PlainDbi"] > 0)
-                std::printf("cursor %s: the generated script takes %.2f times the plain DBI script's time\n",
-                    page.c_str(), times["BM_GeneratedScript"] / times["BM_PlainDbi"]);
-        std::filesystem::remove_all(Folder());
-    }
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return { seconds(usage.ru_utime) + seconds(usage.ru_stime),
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() };
+}
 
-private:
-    std::map<std::string, std::map<std::string, double>> m_times;
-};
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    int rounds = 9;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+    Prepare();
+    const std::string generated = (Folder() / "Page.pl").string();
+    std::printf("%-7s %14s %14s %14s %14s %8s %8s\n", "cursor", "generated cpu", "plain cpu",
+        "generated wall", "plain wall", "cpu x", "wall x");
+    for (int cursor : { 0, 4990, 9990 }) {
+        std::vector<double> cpu[2], wall[2];
+        for (int round = 0; round < rounds; ++round) {
+            int side = 0;
+            for (const std::string& script : { generated, std::string(PLAIN_DBI_SCRIPT) }) {
+                const Timing timing = RunScript(script, cursor);
+                cpu[side].push_back(timing.cpu * 1000);
+                wall[side].push_back(timing.wall * 1000);
+                ++side;
+            }
+        }
+        std::printf("%-7d %11.1f ms %11.1f ms %11.1f ms %11.1f ms %8.2f %8.2f\n", cursor, Median(cpu[0]),
+            Median(cpu[1]), Median(wall[0]), Median(wall[1]), Median(cpu[0]) / Median(cpu[1]),
+            Median(wall[0]) / Median(wall[1]));
+    }
+    std::filesystem::remove_all(Folder());
     return 0;
 }

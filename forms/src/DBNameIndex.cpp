@@ -1,12 +1,15 @@
 // The name index of one read of database nodes.
 #include "DBNameIndex.h"
 
+#include <functional>
+
 namespace jvcgi32 {
 
 namespace {
 
 DBNameIndex* g_activeIndex = nullptr;
 uint64_t g_nodeGeneration = 0;
+uint64_t g_nodesDeleted = 0;
 
 bool IsIndexedLevel(int level)
 {
@@ -15,17 +18,68 @@ bool IsIndexedLevel(int level)
 
 } // namespace
 
+void NodeTable::Reserve(size_t count)
+{
+    size_t slots = 16;
+    while (slots < count * 2)
+        slots *= 2;
+    if (slots > m_slots.size())
+        Rehash(slots);
+}
+
+size_t NodeTable::Place(std::string_view key, size_t hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t at = hash & mask;
+    while (m_slots[at].node && (m_slots[at].hash != hash || KeyOf(m_slots[at]) != key))
+        at = (at + 1) & mask;
+    return at;
+}
+
+void NodeTable::Rehash(size_t slotCount)
+{
+    std::vector<Slot> old(slotCount);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.node) {
+            size_t at = slot.hash & (slotCount - 1);
+            while (m_slots[at].node)
+                at = (at + 1) & (slotCount - 1);
+            m_slots[at] = slot;
+        }
+}
+
+void NodeTable::Set(std::string_view key, DBObject* node)
+{
+    if (!node)
+        return;
+    if ((m_used + 1) * 2 > m_slots.size())
+        Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
+    const size_t hash = std::hash<std::string_view>()(key);
+    Slot& slot = m_slots[Place(key, hash)];
+    if (!slot.node) {
+        slot.hash = hash;
+        slot.keyOffset = m_keys.size();
+        slot.keyLength = key.size();
+        m_keys.append(key);
+        ++m_used;
+    }
+    slot.node = node;
+}
+
+DBObject* NodeTable::Find(std::string_view key) const
+{
+    return m_slots.empty() ? nullptr : m_slots[Place(key, std::hash<std::string_view>()(key))].node;
+}
+
 DBNameIndex::DBNameIndex(const DDBList* list, Use use)
 {
     if (use == Use::Searches && g_activeIndex)
         return;
-    m_list = list;
-    m_generation = g_nodeGeneration;
-    if (list) {
-        m_count = list->GetCount();
-        m_head = list->IsEmpty() ? nullptr : list->GetHead();
-        m_tail = list->IsEmpty() ? nullptr : list->GetTail();
-    }
+    TakeIdentityOf(list);
+    m_deletedBefore = g_nodesDeleted;
+    // Fields make up most of a list: room for them up front spares the tables' regrowth.
+    m_byPath[DB_LEVEL_FIELD].Reserve(static_cast<size_t>(m_count));
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
         if (DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos)))
             Add(node);
@@ -35,19 +89,34 @@ DBNameIndex::DBNameIndex(const DDBList* list, Use use)
     }
 }
 
-DBNameIndex& DBNameIndex::Cached()
+void DBNameIndex::TakeIdentityOf(const DDBList* list)
+{
+    m_list = list;
+    m_generation = g_nodeGeneration;
+    m_count = list ? list->GetCount() : 0;
+    m_head = list && !list->IsEmpty() ? list->GetHead() : nullptr;
+    m_tail = list && !list->IsEmpty() ? list->GetTail() : nullptr;
+}
+
+DBNameIndex& DBNameIndex::CachedSlot()
 {
     static DBNameIndex cached(nullptr, Use::Private);
+    return cached;
+}
+
+DBNameIndex& DBNameIndex::Cached()
+{
+    DBNameIndex& cached = CachedSlot();
     const DDBList* list = DDB::pDDBList;
     const bool same = cached.m_list == list && list && cached.m_generation == g_nodeGeneration
         && cached.m_count == list->GetCount()
         && cached.m_head == (list->IsEmpty() ? nullptr : list->GetHead())
         && cached.m_tail == (list->IsEmpty() ? nullptr : list->GetTail());
     if (!same) {
-        for (auto& map : cached.m_byName)
-            map.clear();
-        for (auto& map : cached.m_byPath)
-            map.clear();
+        for (auto& table : cached.m_byName)
+            table = NodeTable();
+        for (auto& table : cached.m_byPath)
+            table = NodeTable();
         DBNameIndex fresh(list, Use::Private);
         std::swap(cached.m_byName, fresh.m_byName);
         std::swap(cached.m_byPath, fresh.m_byPath);
@@ -66,9 +135,29 @@ DBNameIndex::~DBNameIndex()
         g_activeIndex = nullptr;
 }
 
+void DBNameIndex::KeepAsCached()
+{
+    const DDBList* list = m_list;
+    const bool describesList = m_active && list && list == DDB::pDDBList && g_nodesDeleted == m_deletedBefore
+        && m_count + m_addedCount == list->GetCount()
+        && (!m_lastAdded || (!list->IsEmpty() && list->GetTail() == m_lastAdded));
+    if (!describesList)
+        return;
+    DBNameIndex& cached = CachedSlot();
+    std::swap(cached.m_byName, m_byName);
+    std::swap(cached.m_byPath, m_byPath);
+    cached.TakeIdentityOf(list);
+}
+
 void DBNameIndex::NodesChanged()
 {
     ++g_nodeGeneration;
+}
+
+void DBNameIndex::NodeDeleted()
+{
+    ++g_nodeGeneration;
+    ++g_nodesDeleted;
 }
 
 DBNameIndex* DBNameIndex::Active()
@@ -78,8 +167,11 @@ DBNameIndex* DBNameIndex::Active()
 
 void DBNameIndex::Added(DBObject* node)
 {
-    if (g_activeIndex && node)
-        g_activeIndex->Add(node);
+    if (!g_activeIndex || !node)
+        return;
+    g_activeIndex->Add(node);
+    g_activeIndex->m_lastAdded = node;
+    ++g_activeIndex->m_addedCount;
 }
 
 void DBNameIndex::Add(DBObject* node)
@@ -88,27 +180,21 @@ void DBNameIndex::Add(DBObject* node)
     if (!IsIndexedLevel(level))
         return;
     const std::string name(node->m_strName);
-    m_byName[level][name] = node;
+    m_byName[level].Set(name, node);
     // Only nodes whose whole chain of parents is known have a path the searches can match.
     if (level == DB_LEVEL_DATABASE || node->GetDatabase())
-        m_byPath[level][level == DB_LEVEL_DATABASE ? name : std::string(node->GetParentPath()) + "." + name]
-            = node;
+        m_byPath[level].Set(
+            level == DB_LEVEL_DATABASE ? name : std::string(node->GetParentPath()) + "." + name, node);
 }
 
 DBObject* DBNameIndex::FindNode(const char* name, int level) const
 {
-    if (!IsIndexedLevel(level))
-        return nullptr;
-    auto found = m_byName[level].find(name);
-    return found == m_byName[level].end() ? nullptr : found->second;
+    return IsIndexedLevel(level) ? m_byName[level].Find(name) : nullptr;
 }
 
 DBObject* DBNameIndex::FindPath(const char* path, int level) const
 {
-    if (!IsIndexedLevel(level))
-        return nullptr;
-    auto found = m_byPath[level].find(path);
-    return found == m_byPath[level].end() ? nullptr : found->second;
+    return IsIndexedLevel(level) ? m_byPath[level].Find(path) : nullptr;
 }
 
 } // namespace jvcgi32

@@ -47,7 +47,7 @@ DBObject::DBObject()
 
 DBObject::~DBObject()
 {
-    jvcgi32::DBNameIndex::NodesChanged();
+    jvcgi32::DBNameIndex::NodeDeleted();
     if (m_nLevel == DB_LEVEL_DATABASE)
         DDB::ClearList(&m_Queries);
     if (s_pBuilding == this)

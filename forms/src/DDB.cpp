@@ -12,6 +12,7 @@
 
 #include <classlib/Archive.h>
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -147,9 +148,16 @@ bool DQueryOwner::IsLive(const DQueryOwner* owner)
 DDBList& DDBList::Copy(const DDBList& src)
 {
     std::unordered_map<const DBObject*, DBObject*> copies;
+    copies.reserve(static_cast<size_t>(src.GetCount()));
     auto* outer = g_copiesInProgress;
     g_copiesInProgress = &copies;
     const POSITION before = GetTailPosition();
+    // The copied databases' queries follow the copied tables and fields, found by name in one
+    // index of this list (the last node of a name wins, as linking node by node did). The copies
+    // join it as they are made, while they are at hand.
+    std::optional<jvcgi32::DBNameIndex> index;
+    if (!outer)
+        index.emplace(this, jvcgi32::DBNameIndex::Use::Private);
     for (POSITION pos = src.GetHeadPosition(); pos;) {
         CObject* object = src.GetNext(pos);
         if (const DBObject* node = AsNode(object)) {
@@ -159,6 +167,8 @@ DDBList& DDBList::Copy(const DDBList& src)
             copy->CopyFrom(*node);
             AddTail(copy);
             copies[node] = copy;
+            if (index)
+                index->Add(copy);
         } else if (const DQuery* query = AsQuery(object)) {
             auto* copy = new DQuery;
             copy->CopyFrom(*query);
@@ -166,12 +176,9 @@ DDBList& DDBList::Copy(const DDBList& src)
         }
     }
     g_copiesInProgress = outer;
-    if (!outer && !copies.empty()) {
-        // The copied databases' queries follow the copied tables and fields, found by name in
-        // one index of this list (the last node of a name wins, as linking node by node did).
-        const jvcgi32::DBNameIndex index(this, jvcgi32::DBNameIndex::Use::Private);
+    if (index && !copies.empty()) {
         auto find
-            = [&index](const std::string& path, int level) { return index.FindPath(path.c_str(), level); };
+            = [&index](const std::string& path, int level) { return index->FindPath(path.c_str(), level); };
         POSITION pos = before;
         if (pos)
             GetNext(pos);
@@ -299,6 +306,7 @@ int DDB::Open(DRIFF& riff)
             }
             found = riff.NextBlock(&id, &size);
         }
+        index.KeepAsCached();
     }
     riff.ExitFromBlock();
     return 1;

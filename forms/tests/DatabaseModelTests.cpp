@@ -115,6 +115,49 @@ TEST_F(DatabaseModelTest, ParentsWithoutAPathFallBackToTheLastNodeOfTheirName)
     EXPECT_EQ(FindField("South.Orders.Qty")->m_nDataType, DB_TYPE_INTEGER);
 }
 
+TEST_F(DatabaseModelTest, EveryNodeOfALargeListIsFoundByItsPath)
+{
+    // Enough nodes for the name index to grow several times, read back so that the searches
+    // after the read use the read's own index, then with a node deleted.
+    auto add = [&](int level, const std::string& name, DBObject* parent) {
+        auto* node = new DBObject;
+        node->m_nLevel = level;
+        node->m_strName = name.c_str();
+        node->m_pParent = parent;
+        list().AddTail(node);
+        return node;
+    };
+    DBObject* db = add(DB_LEVEL_DATABASE, "Big", nullptr);
+    for (int t = 0; t < 40; ++t) {
+        DBObject* table = add(DB_LEVEL_TABLE, "T" + std::to_string(t), db);
+        for (int f = 0; f < 30; ++f)
+            add(DB_LEVEL_FIELD, "F" + std::to_string(f), table);
+    }
+    ReloadFromBlocks();
+
+    for (int t = 0; t < 40; ++t) {
+        const std::string table = "Big.T" + std::to_string(t);
+        ASSERT_NE(FindTable(table.c_str()), nullptr) << table;
+        for (int f = 0; f < 30; ++f) {
+            const std::string path = table + ".F" + std::to_string(f);
+            DBObject* field = FindField(path.c_str());
+            ASSERT_NE(field, nullptr) << path;
+            EXPECT_EQ(std::string(field->GetParentPath()) + "." + std::string(field->m_strName), path);
+        }
+    }
+    EXPECT_EQ(FindField("Big.T5.F30"), nullptr);
+    EXPECT_EQ(FindField("Big.T40.F0"), nullptr);
+    EXPECT_EQ(FindTable("Big.T4"), FindField("Big.T4.F0")->m_pParent);
+    // A name shared by many nodes gives the last of them.
+    EXPECT_EQ(FindDBObject("F7", DB_LEVEL_FIELD)->m_pParent, FindTable("Big.T39"));
+
+    DBObject* gone = FindField("Big.T39.F29");
+    delete list().RemoveTail();
+    ASSERT_EQ(FindField("Big.T39.F29"), nullptr);
+    EXPECT_NE(FindField("Big.T39.F28"), gone);
+    EXPECT_EQ(std::string(FindDBObject("F29", DB_LEVEL_FIELD)->GetParentPath()), "Big.T38");
+}
+
 TEST_F(DatabaseModelTest, ADocumentWithoutNodesAddsNothing)
 {
     BuildShop(list());

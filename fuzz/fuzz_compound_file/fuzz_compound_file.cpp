@@ -1,16 +1,21 @@
 // Compound files opened from arbitrary bytes: every storage walked, every stream read. A file
 // that opens is written whole again (Commit), opens again and holds the same tree; a file that
-// does not open is left as it was.
+// does not open is left as it was. The same bytes as a file on disk, whose large streams stay
+// there, open or fail alike and hold the same tree.
 #include <win32/Memory.h>
 #include <win32/Storage.h>
 
 #include <pravane/ole/StorageIds.h>
+#include <pravane/ole/StorageOnDisk.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +72,26 @@ std::vector<uint8_t> BytesOf(ILockBytes* lockBytes)
     return bytes;
 }
 
+// The tree of the bytes opened as a file on disk, or "" when they do not open.
+std::string DescribeOnDisk(const uint8_t* data, size_t size)
+{
+    const int fd = memfd_create("fuzz_compound_file", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    std::string tree;
+    {
+        ole::ComPtr<IStorage> root;
+        const HRESULT opened
+            = ole::OpenCompoundFileOnDisk("/proc/self/fd/" + std::to_string(fd), kOpenMode, &root);
+        if (opened == S_OK)
+            Describe(root.Get(), tree);
+        else if (opened != STG_E_DOCFILECORRUPT)
+            std::abort();
+    }
+    close(fd);
+    return tree;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -82,12 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (opened != S_OK) {
         const std::vector<uint8_t> after = BytesOf(bytes.Get());
         if (opened != STG_E_DOCFILECORRUPT || after.size() != size
-            || (size && std::memcmp(after.data(), data, size) != 0))
+            || (size && std::memcmp(after.data(), data, size) != 0) || !DescribeOnDisk(data, size).empty())
             std::abort();
         return 0;
     }
     std::string before;
     Describe(root.Get(), before);
+    if (DescribeOnDisk(data, size) != before)
+        std::abort();
     if (root->Commit(STGC_DEFAULT) != S_OK)
         std::abort();
     ole::ComPtr<IStorage> again;

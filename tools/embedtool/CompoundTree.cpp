@@ -2,10 +2,12 @@
 #include "CompoundTree.h"
 
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 
-#include <win32/Memory.h>
 #include <win32/OleAuto.h>
+
+#include <pravane/ole/StorageOnDisk.h>
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +21,8 @@ namespace {
 
 constexpr DWORD kOpenMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 constexpr DWORD kCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
-constexpr size_t kCopyBlock = 1u << 20;
+// Blocks of 256 KiB: fresh memory costs more to touch here than the extra calls of smaller blocks.
+constexpr size_t kCopyBlock = 256u << 10;
 constexpr uint8_t kSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
 
 std::string Narrow(const OLECHAR* name)
@@ -111,9 +114,26 @@ void ListStorage(IStorage* storage, const std::string& prefix, std::vector<std::
 
 } // namespace
 
-bool IsCompoundFile(std::span<const uint8_t> bytes)
+bool IsCompoundFileOnDisk(const std::string& path, std::string& problem)
 {
-    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+    InputDescriptor file(path, problem);
+    if (!file.IsOpen()) {
+        if (problem.empty())
+            problem = "cannot read " + path + ": larger than 64 MiB, the most the tools read";
+        return false;
+    }
+    uint8_t start[sizeof kSignature] = {};
+    size_t done = 0;
+    for (ssize_t got = 1; got > 0 && done < sizeof start; done += static_cast<size_t>(got)) {
+        got = file.Read(start + done, sizeof start - done);
+        if (got < 0) {
+            problem = "cannot read " + path + ": " + tools::Reason(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+    }
+    return done == sizeof start && std::memcmp(start, kSignature, sizeof kSignature) == 0;
 }
 
 ole::ComPtr<ILockBytes> LockBytesOf(std::span<const uint8_t> bytes)
@@ -127,41 +147,15 @@ ole::ComPtr<ILockBytes> LockBytesOf(std::span<const uint8_t> bytes)
     return lockBytes;
 }
 
-ole::ComPtr<ILockBytes> LockBytesOfFile(const std::string& path, std::string& problem)
+ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::string& problem)
 {
-    InputDescriptor file(path, problem);
-    if (!file.IsOpen()) {
-        if (problem.empty())
-            problem = "cannot read " + path + ": larger than 64 MiB, the most the tools read";
-        return nullptr;
-    }
-    const size_t size = static_cast<size_t>(file.Size());
-    kernel::GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, size));
-    if (!memory) {
-        problem = "not enough memory";
-        return nullptr;
-    }
-    {
-        const kernel::GlobalLockGuard lock(memory.Get());
-        auto* data = lock.As<uint8_t>();
-        size_t done = 0;
-        while (data && done < size) {
-            const ssize_t got = file.Read(data + done, size - done);
-            if (got <= 0) {
-                problem = "cannot read " + path + ": "
-                    + (got < 0 ? tools::Reason(errno) : "it shrank while read");
-                return nullptr;
-            }
-            done += static_cast<size_t>(got);
-        }
-    }
-    ole::ComPtr<ILockBytes> lockBytes;
-    if (FAILED(CreateILockBytesOnHGlobal(memory.Get(), TRUE, &lockBytes))) {
-        problem = "not enough memory";
-        return nullptr;
-    }
-    memory.Detach(); // the byte array frees it from now on
-    return lockBytes;
+    ole::ComPtr<IStorage> root;
+    const HRESULT hr = ole::OpenCompoundFileOnDisk(path, kOpenMode, &root);
+    if (hr == STG_E_DOCFILECORRUPT)
+        problem = "not a sound compound file";
+    else if (FAILED(hr))
+        problem = "cannot read " + path;
+    return root;
 }
 
 ole::ComPtr<IStorage> OpenCompoundFile(ILockBytes* bytes, std::string& problem)
@@ -217,25 +211,29 @@ bool CopyStreamAt(IStorage* root, const std::string& path, std::FILE* out, std::
     }
 }
 
-ole::ComPtr<ILockBytes> PackStream(const std::string& path, const std::string& input, std::string& problem)
+bool PackStream(
+    const std::string& path, const std::string& input, const std::string& output, std::string& problem)
 {
     const std::vector<std::string> parts = Split(path);
     if (parts.empty()) {
         problem = "no stream named";
-        return nullptr;
+        return false;
     }
     InputDescriptor file(input, problem);
     if (!file.IsOpen()) {
         if (problem.empty())
             problem = "cannot read " + input + ": larger than 64 MiB, the most the tools read";
-        return nullptr;
+        return false;
     }
-    ole::ComPtr<ILockBytes> lockBytes;
+    if (std::string why = tools::WhyNotReplaceable(output); !why.empty()) {
+        problem = output + ": " + why;
+        return false;
+    }
+    // Transacted: a failure part way leaves the output as it was, since nothing is committed.
     ole::ComPtr<IStorage> root;
-    if (FAILED(CreateILockBytesOnHGlobal(nullptr, TRUE, &lockBytes))
-        || FAILED(StgCreateDocfileOnILockBytes(lockBytes.Get(), kCreateMode, 0, &root))) {
-        problem = "not enough memory";
-        return nullptr;
+    if (FAILED(ole::CreateCompoundFileOnDisk(output, kCreateMode | STGM_TRANSACTED, &root))) {
+        problem = "cannot write " + output;
+        return false;
     }
     {
         std::vector<ole::ComPtr<IStorage>> storages { root };
@@ -244,24 +242,21 @@ ole::ComPtr<ILockBytes> PackStream(const std::string& path, const std::string& i
             if (FAILED(storages.back()->CreateStorage(Wide(parts[i]).c_str(), kCreateMode, 0, 0, &child))) {
                 problem
                     = "cannot make storage " + parts[i] + " (names are 1 to 31 characters without / \\ : !)";
-                return nullptr;
+                return false;
             }
             storages.push_back(child);
         }
         ole::ComPtr<IStream> stream;
-        ULARGE_INTEGER size {};
-        size.QuadPart = file.Size();
-        if (FAILED(storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream))
-            || FAILED(stream->SetSize(size))) {
+        if (FAILED(storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream))) {
             problem = "cannot write stream " + path + " (names are 1 to 31 characters without / \\ : !)";
-            return nullptr;
+            return false;
         }
         std::vector<uint8_t> block(kCopyBlock);
         for (;;) {
             const ssize_t got = file.Read(block.data(), block.size());
             if (got < 0) {
                 problem = "cannot read " + input + ": " + tools::Reason(errno);
-                return nullptr;
+                return false;
             }
             if (got == 0)
                 break;
@@ -269,25 +264,15 @@ ole::ComPtr<ILockBytes> PackStream(const std::string& path, const std::string& i
             if (FAILED(stream->Write(block.data(), static_cast<ULONG>(got), &written))
                 || written != ULONG(got)) {
                 problem = "cannot write stream " + path;
-                return nullptr;
+                return false;
             }
         }
     }
     if (FAILED(root->Commit(STGC_DEFAULT))) {
-        problem = "cannot write the compound file";
-        return nullptr;
+        problem = "cannot write " + output;
+        return false;
     }
-    return lockBytes;
-}
-
-LockedBytes::LockedBytes(ILockBytes* bytes)
-{
-    HGLOBAL memory = nullptr;
-    if (FAILED(GetHGlobalFromILockBytes(bytes, &memory)) || GlobalSize(memory) == 0)
-        return;
-    m_lock.emplace(memory);
-    if (*m_lock)
-        m_bytes = { m_lock->As<const uint8_t>(), GlobalSize(memory) };
+    return true;
 }
 
 std::string ClassText(const CLSID& clsid)

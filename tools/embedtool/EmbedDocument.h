@@ -6,6 +6,7 @@
 
 #include <win32/OleTypes.h>
 
+#include <optional>
 #include <string>
 
 namespace embedtool {

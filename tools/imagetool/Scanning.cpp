@@ -2,9 +2,9 @@
 // as a BMP file.
 #include "Scanning.h"
 
+#include "ScannedPage.h"
 #include "ToolPictures.h"
 
-#include <jvimage32/ImageFiles.h>
 #include <jvimage32/Twain.h>
 
 #include <classlib/Wnd.h>
@@ -61,9 +61,9 @@ public:
 
     void DibReceived(void* dib, TW_IMAGEINFO*) override
     {
-        std::string path = PagePath(m_options.out, ++m_pages);
-        if (const int code = WriteBMP(static_cast<HGLOBAL>(dib), path.data(), 0, 0, 0)) {
-            m_cli.Fail("cannot write " + path + ": " + CodeText(code));
+        const std::string path = PagePath(m_options.out, ++m_pages);
+        if (const std::string problem = WriteScannedPage(static_cast<HGLOBAL>(dib), path); !problem.empty()) {
+            m_cli.Fail("cannot write " + path + ": " + problem);
             m_failed = true;
         }
         GlobalFree(dib);

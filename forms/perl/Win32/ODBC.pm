@@ -38,7 +38,7 @@ sub new {
     my $dbh = DBI->connect("dbi:SQLite:dbname=$file", '', '',
         { RaiseError => 0, PrintError => 0, AutoCommit => 1 });
     return undef unless $dbh;
-    return bless { dbh => $dbh, sth => undef, row => [], names => [], error => '' }, $class;
+    return bless { dbh => $dbh, sth => undef, rows => undef, row => [], names => [], error => '' }, $class;
 }
 
 # Jet forms outside quoted texts: #date# literals become SQLite date texts, YES and NO 1 and 0.
@@ -87,6 +87,7 @@ sub _finish {
     my ($self) = @_;
     $self->{sth}->finish if $self->{sth};
     $self->{sth} = undef;
+    $self->{rows} = undef;
     $self->{row} = [];
     $self->{names} = [];
 }
@@ -102,20 +103,24 @@ sub Sql {
     }
     $self->{error} = '';
     $self->{sth} = $sth;
-    $self->{names} = [ @{ $sth->{NAME} || [] } ] if $sth->{NUM_OF_FIELDS};
+    if ($sth->{NUM_OF_FIELDS}) {
+        $self->{names} = [ @{ $sth->{NAME} || [] } ];
+        $self->{rows} = $sth;
+    }
     return 0;
 }
 
+# Steps to the next row of the results: 1, or 0 past the last row or without results. Called
+# once per row, so it only fetches: the row stays in DBI's own buffer, which holds it until the
+# next fetch, and DataHash reads it from there.
 sub FetchRow {
-    my ($self) = @_;
-    return 0 unless $self->{sth} && $self->{sth}{NUM_OF_FIELDS};
-    my $row = $self->{sth}->fetchrow_arrayref;
-    unless ($row) {
-        $self->{error} = $self->{sth}->errstr // '';
-        return 0;
+    my $rows = $_[0]{rows} or return 0;
+    if (my $row = $rows->fetchrow_arrayref) {
+        $_[0]{row} = $row;
+        return 1;
     }
-    $self->{row} = [ @$row ];
-    return 1;
+    $_[0]{error} = $rows->errstr // '';
+    return 0;
 }
 
 # The current row by field name: all fields, or those named.

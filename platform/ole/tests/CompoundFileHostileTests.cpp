@@ -3,9 +3,13 @@
 #include "StorageTestFiles.h"
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/ole/StorageOnDisk.h>
+
+#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string_view>
 
@@ -75,7 +79,9 @@ uint32_t StartOf(const Bytes& file, std::u16string_view name)
     return U32At(file, EntryAt(file, name) + 116);
 }
 
-TEST(HostileCompoundFile, FailsAsCorruptAndChangesNothing)
+class HostileCompoundFile : public testkit::TempFolderTest { };
+
+TEST_F(HostileCompoundFile, FailsAsCorruptAndChangesNothing)
 {
     struct Case {
         const char* what;
@@ -144,10 +150,16 @@ TEST(HostileCompoundFile, FailsAsCorruptAndChangesNothing)
             STG_E_DOCFILECORRUPT);
         EXPECT_FALSE(root);
         EXPECT_EQ(BytesOf(bytes.Get()), file);
+        // The same from disk, where only the tables are read.
+        const std::string path = Posix("damaged.cfb");
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        EXPECT_EQ(ole::OpenCompoundFileOnDisk(path, kOpenMode, &root), STG_E_DOCFILECORRUPT);
+        EXPECT_FALSE(root);
     }
 }
 
-TEST(HostileCompoundFile, OddButSoundFilesOpen)
+TEST_F(HostileCompoundFile, OddButSoundFilesOpen)
 {
     ASSERT_TRUE(OpenFile(SoundFile()));
     // Older writers leave the high half of a version 3 size unset; it is ignored.

@@ -25,8 +25,8 @@ std::pair<std::string, std::string> SplitFolder(const std::string& path)
     return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
 }
 
-// Why the destination may not be replaced, or an empty text when it may. A link is refused
-// too: the rename would put a file in its place rather than write where it points.
+} // namespace
+
 std::string WhyNotReplaceable(const std::string& destination)
 {
     struct stat st;
@@ -41,8 +41,6 @@ std::string WhyNotReplaceable(const std::string& destination)
         return Reason(errno);
     return {};
 }
-
-} // namespace
 
 FileReplacement::FileReplacement(std::string destination, std::string_view toolName)
     : m_destination(std::move(destination))

@@ -125,6 +125,8 @@ TEST_F(EmbedToolTest, ReadsWhatOutsideWritersMade)
 TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
 {
     WriteFile("text.txt", AsBytes("no metafile here"));
+    WriteFile("cut.cfb", { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0, 0 });
+    std::filesystem::create_directories(m_folder / "folder");
     struct RefusalCase {
         const char* name;
         std::vector<std::string> args;
@@ -136,7 +138,10 @@ TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
         { "extract of no document", { "extract", "text.txt", "out.cfb" }, 1 },
         { "render of no document", { "render", "text.txt", "out.png" }, 1 },
         { "missing stream", { "cat", "text.txt", "Pravane_01/CONTENTS" }, 1 },
+        { "cut compound file", { "cat", "cut.cfb", "Pravane_01/CONTENTS" }, 1 },
         { "name too long", { "pack", std::string(32, 'n'), "text.txt", "out.cfb" }, 1 },
+        { "pack of a missing input", { "pack", "data", "missing.txt", "out.cfb" }, 1 },
+        { "pack over a folder", { "pack", "data", "text.txt", "folder" }, 1 },
         { "unknown command", { "frobnicate" }, 2 },
     };
     for (const RefusalCase& c : cases) {

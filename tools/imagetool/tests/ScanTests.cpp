@@ -9,7 +9,9 @@
 #include <win32/GdiTypes.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -80,6 +82,46 @@ TEST_F(ImagetoolScanTest, ScansOnePageOrEveryPage)
     EXPECT_EQ(Described("page3.bmp"), "9 x 9 x 1");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "page4.bmp"));
     EXPECT_EQ(twaintesting::SequenceErrors((m_root / "trace.txt").string()), 0);
+}
+
+// A page's file is the file header before the source's DIB as it came: the sizes and the
+// offset agree with the file, and the source's resolution (100 dpi) stays in the header.
+TEST_F(ImagetoolScanTest, PagesAreTheSourcesDibsBehindAFileHeader)
+{
+    const auto run = RunTool("imagetool", { "scan", "--all", "page%d.bmp" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct {
+        const char* file;
+        uint32_t stride;
+        uint32_t colours;
+    } pages[] = { { "page1.bmp", 92, 0 }, { "page2.bmp", 16, 256 }, { "page3.bmp", 4, 2 } };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.file);
+        const std::string bytes = tooltest::ReadWhole(m_folder / page.file);
+        BITMAPFILEHEADER file {};
+        BITMAPINFOHEADER info {};
+        ASSERT_GE(bytes.size(), sizeof file + sizeof info);
+        std::memcpy(&file, bytes.data(), sizeof file);
+        std::memcpy(&info, bytes.data() + sizeof file, sizeof info);
+        // Copied out: the file header is packed, and its fields may not be bound unaligned.
+        const uint32_t fileSize = file.bfSize;
+        const uint32_t bitsOffset = file.bfOffBits;
+        EXPECT_EQ(file.bfType, 0x4D42);
+        EXPECT_EQ(fileSize, bytes.size());
+        EXPECT_EQ(bitsOffset, sizeof file + sizeof info + page.colours * sizeof(RGBQUAD));
+        EXPECT_EQ(bitsOffset + page.stride * static_cast<uint32_t>(info.biHeight), bytes.size());
+        EXPECT_EQ(info.biXPelsPerMeter, 3937);
+    }
+}
+
+TEST_F(ImagetoolScanTest, ADibWhoseHeaderLiesIsNotWritten)
+{
+    std::ofstream(m_root / "windows" / "twain_32" / "scripted.txt")
+        << "product Flatbed\nimage 30 20 24 ramp\nlie 1\n";
+    const auto run = RunTool("imagetool", { "scan", "one.bmp" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cannot write one.bmp"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "one.bmp"));
 }
 
 TEST_F(ImagetoolScanTest, RefusalsSayWhy)

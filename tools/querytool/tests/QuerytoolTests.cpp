@@ -203,6 +203,52 @@ TEST_F(QueryScriptTest, VisitorValuesReachTheQueryAsTyped)
     EXPECT_FALSE(Contains(refused, "QUERY STATEMENT"));
 }
 
+TEST_F(QueryScriptTest, FormsAreReadHoweverTheyAreSent)
+{
+    // Query strings, form-encoded and multipart bodies each give the values a browser typed. The
+    // Previous form echoes NameBox as the script read it.
+    const std::string multipart
+        = "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nItem 1\r\n"
+          "--XyZ\r\nContent-Disposition: form-data; name=\"MinPrice\"\r\n\r\n0\r\n"
+          "--XyZ\r\nContent-Disposition: form-data; name=\"MaxPrice\"\r\n\r\n1000\r\n"
+          "--XyZ\r\nContent-Disposition: form-data; name=\"Cursor\"\r\n\r\n10\r\n"
+          "--XyZ--\r\n";
+    struct Case {
+        const char* method;
+        const char* contentType; // empty: as CgiRun sets it
+        std::string body;
+        const char* nameBox; // the value echoed
+        const char* matches;
+    };
+    const Case cases[] = {
+        { "GET", "", "NameBox=Item+1&MinPrice=0&MaxPrice=1000&Cursor=10", "Item 1", "10 matches" },
+        { "POST", "", "NameBox=Item%201;MinPrice=0;MaxPrice=1000;Cursor=10", "Item 1", "10 matches" },
+        { "POST", "application/x-www-form-urlencoded; charset=windows-1252",
+            "Name%42ox=O%27Brien&MinPrice=0&MaxPrice=1000&Cursor=10", "O&#39;Brien", "1 matches" },
+        { "POST", "", "NameBox=Item+1&NameBox=Other&MinPrice=0&&MaxPrice=1000&Cursor=10", "Item 1",
+            "10 matches" },
+        { "POST", "", "NameBox&MinPrice=0&MaxPrice=1000&Cursor=10", "", "23 matches" },
+        { "POST", "", "NameBox=Item%zz%2&MinPrice=0&MaxPrice=1000&Cursor=10", "Item%zz%2", "0 matches" },
+        { "POST", "multipart/form-data; boundary=XyZ", multipart, "Item 1", "10 matches" },
+    };
+    std::vector<cgitest::CgiCall> calls;
+    for (const Case& c : cases) {
+        CgiRequest request { c.method, c.body, {} };
+        if (*c.contentType)
+            request.env["CONTENT_TYPE"] = c.contentType;
+        calls.push_back({ "FindItems.pl", request, m_folder.string() });
+    }
+    const auto runs = cgitest::RunCgiBatch(m_folder, calls);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(runs[i].err, "");
+        ExpectValidPage(runs[i].out);
+        EXPECT_TRUE(Contains(runs[i].out, std::string("QUERY RESULTS - ") + c.matches));
+        EXPECT_TRUE(Contains(runs[i].out, "NAME=\"NameBox\" VALUE=\"" + std::string(c.nameBox) + "\""));
+    }
+}
+
 TEST_F(QueryScriptTest, ListPagesNumberRecordsAndFormatDates)
 {
     const std::string first = Post("ListItems.pl", {});

@@ -48,6 +48,7 @@ std::shared_ptr<CompoundEntry> CompoundEntry::DeepCopy() const
     copy->clsid = clsid;
     copy->stateBits = stateBits;
     copy->data = data;
+    copy->stored = stored; // the runs are shared: their bytes never change
     for (const auto& [childName, child] : children)
         copy->children.emplace(childName, child->DeepCopy());
     return copy;
@@ -58,7 +59,20 @@ void CompoundEntry::TakeContents(CompoundEntry&& other)
     clsid = other.clsid;
     stateBits = other.stateBits;
     data = std::move(other.data);
+    stored = std::move(other.stored);
     children = std::move(other.children);
+}
+
+bool CompoundEntry::Materialize()
+{
+    if (!stored)
+        return true;
+    std::vector<uint8_t> bytes(stored->size);
+    if (!stored->Read(0, bytes))
+        return false;
+    data = std::move(bytes);
+    stored.reset();
+    return true;
 }
 
 std::shared_ptr<CompoundEntry> MakeRootEntry()

@@ -2,11 +2,14 @@
 // holding their bytes. Readers and writers of the file form and the storage objects share it.
 #pragma once
 
+#include "storage/StoredBytes.h"
+
 #include <win32/OleTypes.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +34,18 @@ struct CompoundEntry {
     std::u16string name;
     CLSID clsid {};
     uint32_t stateBits = 0;
-    std::vector<uint8_t> data; // a stream's bytes
+    std::vector<uint8_t> data; // a stream's bytes in memory
+    // A stream's bytes in a file instead, when set (`data` is empty then).
+    std::optional<StoredBytes> stored;
     std::map<std::u16string, std::shared_ptr<CompoundEntry>, EntryNameLess> children; // a storage's
     // Set while a storage or stream object has the element open (sharing is exclusive).
     bool open = false;
 
     bool IsStorage() const { return type != EntryType::Stream; }
+    uint64_t Size() const { return stored ? stored->size : data.size(); }
+    // Brings stored bytes into memory, for changes other than appending; false when the file
+    // fails to give them back.
+    bool Materialize();
     // A copy of the element and everything below it, none of it open.
     std::shared_ptr<CompoundEntry> DeepCopy() const;
     // Takes the class, state bits, bytes and children of `other`, keeping name and open state.

@@ -2,6 +2,7 @@
 
 #include "storage/CompoundFormat.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
 
@@ -28,6 +29,12 @@ class CompoundFileReader {
 public:
     explicit CompoundFileReader(std::span<const uint8_t> file)
         : m_file(file)
+        , m_fileSize(file.size())
+    {
+    }
+    CompoundFileReader(std::shared_ptr<BackingFile> backing, uint64_t size)
+        : m_backing(std::move(backing))
+        , m_fileSize(size)
     {
     }
 
@@ -36,22 +43,32 @@ public:
 private:
     bool ReadHeader(Header& header);
     bool ReadFat(const Header& header);
-    // The sectors of the chain from `start` in order, each claimed for this chain.
+    // Visits the sectors of the chain from `start` in order, each claimed for this chain.
+    template <class Visit>
+    bool WalkChain(uint32_t start, Visit visit);
     bool FollowChain(uint32_t start, std::vector<uint32_t>& chain);
     // The first `size` bytes of the sectors of `chain`, which must hold them.
-    bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out) const;
+    bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out);
     bool ReadMiniStream(const Header& header, uint32_t start, uint64_t size);
     bool ReadStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
+    // A large stream of a file on disk, left there: its chain as runs of the file.
+    bool ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out);
     bool ReadMiniStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
     bool ReadDirectory(CompoundEntry& root);
 
-    std::span<const uint8_t> SectorBytes(uint32_t sector) const
+    // Up to `count` bytes from `at` (fewer at the end of the file, none when a file on disk
+    // fails to give them); valid until the next call.
+    std::span<const uint8_t> FileBytes(uint64_t at, size_t count);
+    std::span<const uint8_t> SectorBytes(uint32_t sector)
     {
-        const size_t at = kHeaderSize + size_t { sector } * kSectorSize;
-        return m_file.subspan(at, std::min(kSectorSize, m_file.size() - at));
+        return FileBytes(kHeaderSize + uint64_t { sector } * kSectorSize, kSectorSize);
     }
 
-    std::span<const uint8_t> m_file;
+    std::span<const uint8_t> m_file; // the file in memory, or:
+    std::shared_ptr<BackingFile> m_backing; // the file on disk, read a block at a time
+    uint64_t m_fileSize = 0;
+    std::vector<uint8_t> m_block; // the last block read from disk
+    uint64_t m_blockStart = 0;
     uint32_t m_sectorCount = 0;
     std::vector<uint32_t> m_fat;
     std::vector<bool> m_claimed; // by sector: part of a chain or table already
@@ -61,17 +78,39 @@ private:
     std::vector<uint8_t> m_directory;
 };
 
+std::span<const uint8_t> CompoundFileReader::FileBytes(uint64_t at, size_t count)
+{
+    if (at >= m_fileSize)
+        return {};
+    count = static_cast<size_t>(std::min<uint64_t>(count, m_fileSize - at));
+    if (!m_backing)
+        return m_file.subspan(static_cast<size_t>(at), count);
+    if (at < m_blockStart || at + count > m_blockStart + m_block.size()) {
+        // Tables and directories lie in runs of sectors: read ahead a block of them.
+        constexpr size_t kBlockBytes = 64 * kSectorSize;
+        m_block.resize(
+            static_cast<size_t>(std::min<uint64_t>(std::max(count, kBlockBytes), m_fileSize - at)));
+        m_blockStart = at;
+        if (!m_backing->ReadAt(at, m_block)) {
+            m_block.clear();
+            return {};
+        }
+    }
+    return std::span(m_block).subspan(static_cast<size_t>(at - m_blockStart), count);
+}
+
 bool CompoundFileReader::ReadHeader(Header& header)
 {
-    kernel::ByteReader in(m_file);
-    std::span<const std::byte> signature;
-    if (!in.ReadBytes(kSignature.size(), signature) || m_file.size() < kHeaderSize + kSectorSize)
+    if (m_fileSize < kHeaderSize + kSectorSize)
         return kernel::Corrupt("compound file shorter than its header and one sector");
-    if (std::memcmp(signature.data(), kSignature.data(), kSignature.size()) != 0)
+    const std::span<const uint8_t> headerBytes = FileBytes(0, kHeaderSize);
+    if (headerBytes.size() < kHeaderSize)
+        return kernel::Corrupt("compound file header cannot be read");
+    if (std::memcmp(headerBytes.data(), kSignature.data(), kSignature.size()) != 0)
         return kernel::Corrupt("no compound file signature");
     uint16_t major = 0, byteOrder = 0, sectorShift = 0, miniShift = 0;
     uint32_t cutoff = 0;
-    in = kernel::ByteReader(m_file.first(kHeaderSize));
+    kernel::ByteReader in(headerBytes);
     bool read = in.Skip(header::kMajorVersion) && in.ReadU16LE(major) && in.ReadU16LE(byteOrder)
         && in.ReadU16LE(sectorShift) && in.ReadU16LE(miniShift)
         && in.Skip(header::kFatSectorCount - header::kMiniSectorShift - 2)
@@ -91,7 +130,7 @@ bool CompoundFileReader::ReadHeader(Header& header)
     if (miniShift != kMiniSectorShift || cutoff != kMiniStreamCutoff)
         return kernel::Corrupt("compound file mini sector size or cutoff wrong");
 
-    const uint64_t sectors = (m_file.size() - kHeaderSize + kSectorSize - 1) / kSectorSize;
+    const uint64_t sectors = (m_fileSize - kHeaderSize + kSectorSize - 1) / kSectorSize;
     if (sectors > kMaxRegularSector)
         return kernel::Corrupt("compound file past the sector numbers");
     m_sectorCount = static_cast<uint32_t>(sectors);
@@ -139,22 +178,22 @@ bool CompoundFileReader::ReadFat(const Header& header)
     if (fatSectors.size() < header.fatSectorCount)
         return kernel::Corrupt("compound file lists fewer FAT sectors than it claims");
 
-    m_fat.reserve(fatSectors.size() * kIdsPerSector);
-    for (uint32_t sector : fatSectors) {
-        if (!claim(sector))
+    // A 50 MB file has 100,000 FAT entries: each sector is read whole, not entry by entry.
+    m_fat.resize(fatSectors.size() * kIdsPerSector);
+    for (size_t i = 0; i < fatSectors.size(); ++i) {
+        if (!claim(fatSectors[i]))
             return false;
-        kernel::ByteReader in(SectorBytes(sector));
-        for (size_t k = 0; k < kIdsPerSector; ++k) {
-            uint32_t next = 0;
-            if (!in.ReadU32LE(next))
-                return kernel::Corrupt("compound file FAT sector cut short");
-            m_fat.push_back(next);
-        }
+        const std::span<const uint8_t> bytes = SectorBytes(fatSectors[i]);
+        if (bytes.size() < kSectorSize)
+            return kernel::Corrupt("compound file FAT sector cut short");
+        for (size_t k = 0; k < kIdsPerSector; ++k)
+            m_fat[i * kIdsPerSector + k] = kernel::LoadLE<uint32_t>(bytes.data() + 4 * k);
     }
     return true;
 }
 
-bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chain)
+template <class Visit>
+bool CompoundFileReader::WalkChain(uint32_t start, Visit visit)
 {
     for (uint32_t sector = start; sector != kEndOfChain; sector = m_fat[sector]) {
         if (sector >= m_sectorCount || sector >= m_fat.size())
@@ -162,13 +201,18 @@ bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chai
         if (m_claimed[sector])
             return kernel::Corrupt("compound file chain loops or joins another");
         m_claimed[sector] = true;
-        chain.push_back(sector);
+        visit(sector);
     }
     return true;
 }
 
+bool CompoundFileReader::FollowChain(uint32_t start, std::vector<uint32_t>& chain)
+{
+    return WalkChain(start, [&](uint32_t sector) { chain.push_back(sector); });
+}
+
 bool CompoundFileReader::GatherBytes(
-    const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out) const
+    const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out)
 {
     if (size > uint64_t { chain.size() } * kSectorSize)
         return kernel::Corrupt("compound file stream longer than its chain");
@@ -190,6 +234,34 @@ bool CompoundFileReader::ReadStreamData(uint32_t start, uint64_t size, std::vect
 {
     std::vector<uint32_t> chain;
     return FollowChain(start, chain) && GatherBytes(chain, size, out);
+}
+
+bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out)
+{
+    // Consecutive sectors make one run; the chain's sectors past the size are claimed too.
+    StoredBytes stored { m_backing, {}, size };
+    uint64_t placed = 0;
+    bool pastFile = false;
+    const bool walked = WalkChain(start, [&](uint32_t sector) {
+        if (placed == size)
+            return;
+        const uint64_t count = std::min<uint64_t>(kSectorSize, size - placed);
+        const uint64_t at = kHeaderSize + uint64_t { sector } * kSectorSize;
+        pastFile = pastFile || at + count > m_fileSize;
+        if (!stored.runs.empty() && stored.runs.back().offset + stored.runs.back().length == at)
+            stored.runs.back().length += count;
+        else
+            stored.runs.push_back({ placed, at, count });
+        placed += count;
+    });
+    if (!walked)
+        return false;
+    if (placed < size)
+        return kernel::Corrupt("compound file stream longer than its chain");
+    if (pastFile)
+        return kernel::Corrupt("compound file stream runs past the end of the file");
+    out = std::move(stored);
+    return true;
 }
 
 bool CompoundFileReader::ReadMiniStream(const Header& header, uint32_t start, uint64_t size)
@@ -323,7 +395,8 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
         if (element->type == EntryType::Stream && fields.size > 0) {
             const bool read = fields.size < kMiniStreamCutoff
                 ? ReadMiniStreamData(fields.startSector, fields.size, element->data)
-                : ReadStreamData(fields.startSector, fields.size, element->data);
+                : m_backing ? ReadStoredStream(fields.startSector, fields.size, element->stored)
+                            : ReadStreamData(fields.startSector, fields.size, element->data);
             if (!read)
                 return false;
         }
@@ -367,6 +440,12 @@ std::optional<std::shared_ptr<CompoundEntry>> CompoundFileReader::Read()
 std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(std::span<const uint8_t> file)
 {
     return CompoundFileReader(file).Read();
+}
+
+std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(
+    std::shared_ptr<BackingFile> file, uint64_t size)
+{
+    return CompoundFileReader(std::move(file), size).Read();
 }
 
 } // namespace ole

@@ -19,5 +19,9 @@ constexpr int kMaxStorageDepth = 256;
 // most (so chains cannot loop), the directory is walked with every entry visited once, and
 // nothing larger than the file is allocated.
 std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(std::span<const uint8_t> file);
+// The same for a file of `size` bytes on disk, read as far as its tables and small streams go:
+// large streams stay in the file as runs of it, read when asked.
+std::optional<std::shared_ptr<CompoundEntry>> ReadCompoundFile(
+    std::shared_ptr<BackingFile> file, uint64_t size);
 
 } // namespace ole

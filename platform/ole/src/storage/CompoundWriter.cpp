@@ -2,6 +2,7 @@
 
 #include "storage/CompoundFormat.h"
 
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteWriter.h>
 
 #include <bit>
@@ -116,7 +117,43 @@ void LinkChain(std::vector<uint32_t>& table, Chain chain)
         table[chain.start + i] = i + 1 < chain.count ? chain.start + i + 1 : kEndOfChain;
 }
 
+// Streams at or past the cutoff go in sectors of their own, the others in the mini stream.
+bool IsLargeStream(const CompoundEntry& e)
+{
+    return e.type == EntryType::Stream && e.Size() >= kMiniStreamCutoff;
+}
+
 } // namespace
+
+bool CompoundFileSink::AppendStored(const StoredBytes& bytes)
+{
+    constexpr size_t kBlockBytes = 256u << 10;
+    std::vector<uint8_t> block(static_cast<size_t>(std::min<uint64_t>(kBlockBytes, bytes.size)));
+    for (uint64_t done = 0; done < bytes.size;) {
+        const auto count = static_cast<size_t>(std::min<uint64_t>(block.size(), bytes.size - done));
+        if (!bytes.Read(done, std::span(block).first(count)) || !Append(std::span(block).first(count)))
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+bool LargeStreamsInPlace(const CompoundEntry& root, const BackingFile& file)
+{
+    uint64_t offset = kHeaderSize;
+    uint64_t total = 0;
+    for (const DirectoryRecord& record : FlattenDirectory(root)) {
+        const CompoundEntry& e = *record.entry;
+        if (!IsLargeStream(e))
+            continue;
+        if (!e.stored || e.stored->file.get() != &file || e.stored->runs.size() != 1
+            || e.stored->runs[0].offset != offset || e.stored->runs[0].length != e.Size())
+            return false;
+        offset += SectorsFor(e.Size(), kSectorSize) * kSectorSize;
+        total += e.Size();
+    }
+    return total > 0 && total == file.AppendedBytes();
+}
 
 bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
 {
@@ -129,11 +166,11 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
     std::vector<Chain> miniChains;
     for (DirectoryRecord& record : records) {
         const CompoundEntry& e = *record.entry;
-        if (e.type != EntryType::Stream || e.data.empty())
+        if (e.type != EntryType::Stream || e.Size() == 0)
             continue;
-        if (e.data.size() > std::numeric_limits<uint32_t>::max())
+        if (e.Size() > std::numeric_limits<uint32_t>::max())
             return false;
-        record.size = static_cast<uint32_t>(e.data.size());
+        record.size = static_cast<uint32_t>(e.Size());
         if (record.size < kMiniStreamCutoff) {
             record.startSector = static_cast<uint32_t>(miniSectors);
             miniChains.push_back(
@@ -219,9 +256,10 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
     static constexpr std::array<uint8_t, kSectorSize> kZeros {};
     for (const DirectoryRecord& record : records) {
         const CompoundEntry& e = *record.entry;
-        if (e.type == EntryType::Stream && e.data.size() >= kMiniStreamCutoff) {
-            const size_t padding = SectorsFor(e.data.size(), kSectorSize) * kSectorSize - e.data.size();
-            if (!sink.Append(e.data) || !sink.Append(std::span(kZeros).first(padding)))
+        if (IsLargeStream(e)) {
+            const size_t padding = SectorsFor(e.Size(), kSectorSize) * kSectorSize - e.Size();
+            if (!(e.stored ? sink.AppendStored(*e.stored) : sink.Append(e.data))
+                || !sink.Append(std::span(kZeros).first(padding)))
                 return false;
         }
     }
@@ -230,8 +268,15 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
     out.WriteBytes(kZeros);
     for (const DirectoryRecord& record : records) {
         const CompoundEntry& e = *record.entry;
-        if (e.type == EntryType::Stream && !e.data.empty() && e.data.size() < kMiniStreamCutoff) {
-            out.WriteBytes(e.data);
+        if (e.type == EntryType::Stream && e.Size() > 0 && !IsLargeStream(e)) {
+            if (e.stored) {
+                std::vector<uint8_t> bytes(e.stored->size);
+                if (!e.stored->Read(0, bytes))
+                    return false;
+                out.WriteBytes(bytes);
+            } else {
+                out.WriteBytes(e.data);
+            }
             out.AlignTo(kMiniSectorSize);
         }
     }
@@ -241,7 +286,14 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
         WriteEntry(out, record);
     for (size_t i = records.size(); i < directory.count * kEntriesPerSector; ++i)
         WriteEntry(out, DirectoryRecord {});
-    WriteTable(out, fatTable);
+    if (!sink.Append(std::span(out.Bytes()).subspan(kSectorSize)))
+        return false;
+    // The FAT, the largest table (a 50 MB file's is 400 KB), goes out from where it was built.
+    for (uint32_t& next : fatTable)
+        kernel::StoreLE(reinterpret_cast<uint8_t*>(&next), next);
+    if (!sink.Append(std::span(reinterpret_cast<const uint8_t*>(fatTable.data()), fatTable.size() * 4)))
+        return false;
+    out = kernel::ByteWriter();
     for (uint32_t d = 0; d < difat.count; ++d) {
         for (size_t i = 0; i < kIdsPerDifatSector; ++i) {
             const uint64_t listed = kHeaderDifatCount + d * kIdsPerDifatSector + i;
@@ -249,7 +301,7 @@ bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink)
         }
         out.WriteU32LE(d + 1 < difat.count ? difat.start + d + 1 : kEndOfChain);
     }
-    return sink.Append(std::span(out.Bytes()).subspan(kSectorSize));
+    return sink.Append(out.Bytes());
 }
 
 std::optional<std::vector<uint8_t>> WriteCompoundFile(const CompoundEntry& root)

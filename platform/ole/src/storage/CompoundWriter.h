@@ -16,6 +16,9 @@ class CompoundFileSink {
 public:
     virtual bool Begin(uint64_t fileSize) = 0;
     virtual bool Append(std::span<const uint8_t> bytes) = 0;
+    // A large stream's bytes that stay in a file: by default read back a block at a time and
+    // appended.
+    virtual bool AppendStored(const StoredBytes& bytes);
 
 protected:
     ~CompoundFileSink() = default;
@@ -26,6 +29,11 @@ protected:
 // balanced red-black tree. False when a stream is past 4 GB, the file past the sector numbers,
 // or the sink fails.
 bool WriteCompoundFile(const CompoundEntry& root, CompoundFileSink& sink);
+
+// Whether every large stream below `root` lies in `file` as one run exactly where
+// WriteCompoundFile places it, and `file` holds no other appended bytes: writing the file over
+// it then leaves those bytes where they are.
+bool LargeStreamsInPlace(const CompoundEntry& root, const BackingFile& file);
 
 // The file's bytes in memory; empty where WriteCompoundFile fails.
 std::optional<std::vector<uint8_t>> WriteCompoundFile(const CompoundEntry& root);

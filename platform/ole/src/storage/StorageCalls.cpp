@@ -16,15 +16,6 @@ const IID IID_ISequentialStream
 
 namespace {
 
-constexpr DWORD kKnownRootBits = ole::kAccessModeBits | ole::kShareModeBits | STGM_CREATE | STGM_TRANSACTED;
-
-HRESULT CheckRootMode(DWORD grfMode)
-{
-    if ((grfMode & ~kKnownRootBits) || (grfMode & ole::kAccessModeBits) == ole::kAccessModeBits)
-        return STG_E_INVALIDFLAG;
-    return S_OK;
-}
-
 std::shared_ptr<ole::CompoundDocument> MakeDocument(ILockBytes* plkbyt, DWORD grfMode)
 {
     auto document = std::make_shared<ole::CompoundDocument>();
@@ -69,7 +60,7 @@ try {
     if (!ppstgOpen || !plkbyt)
         return STG_E_INVALIDPOINTER;
     *ppstgOpen = nullptr;
-    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
+    if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
         return hr;
     if (!(grfMode & ole::kAccessModeBits))
         return STG_E_INVALIDFLAG; // a new file is written
@@ -98,7 +89,7 @@ try {
     *ppstgOpen = nullptr;
     if (pstgPriority || snbExclude)
         return STG_E_INVALIDFUNCTION;
-    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
+    if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
         return hr;
     if (grfMode & STGM_CREATE)
         return STG_E_INVALIDFLAG;

@@ -64,6 +64,8 @@ private:
 
 HRESULT CompoundDocument::Save()
 try {
+    if (!path.empty())
+        return SaveOnDisk();
     // Writes straight into the byte array, sized once.
     class LockBytesSink final : public CompoundFileSink {
     public:
@@ -109,6 +111,14 @@ try {
     return STG_E_INSUFFICIENTMEMORY;
 }
 
+HRESULT CheckRootMode(DWORD grfMode)
+{
+    constexpr DWORD kKnownRootBits = kAccessModeBits | kShareModeBits | STGM_CREATE | STGM_TRANSACTED;
+    if ((grfMode & ~kKnownRootBits) || (grfMode & kAccessModeBits) == kAccessModeBits)
+        return STG_E_INVALIDFLAG;
+    return S_OK;
+}
+
 std::optional<std::u16string_view> ElementName(const OLECHAR* name)
 {
     if (!name)
@@ -136,7 +146,7 @@ HRESULT StatElement(
         pstatstg->pwcsName = name;
     }
     pstatstg->type = type;
-    pstatstg->cbSize.QuadPart = element.data.size();
+    pstatstg->cbSize.QuadPart = element.Size();
     pstatstg->grfMode = grfMode;
     pstatstg->clsid = element.clsid;
     pstatstg->grfStateBits = element.stateBits;

@@ -6,8 +6,12 @@
 #include <pravane/ole/ComObject.h>
 #include <pravane/ole/StorageIds.h>
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace ole {
@@ -16,19 +20,36 @@ namespace ole {
 constexpr DWORD kAccessModeBits = STGM_WRITE | STGM_READWRITE;
 constexpr DWORD kShareModeBits = 0x70;
 
-// One open compound file: its byte array and the tree the file holds. Every storage and stream
-// opened from it shares it.
+// A stream that grows to this size while its root is on disk goes on in the new file being
+// built on disk rather than in memory.
+constexpr uint64_t kStreamBytesKeptInMemory = 64u << 10;
+
+// One open compound file: its byte array, or its path on disk, and the tree the file holds.
+// Every storage and stream opened from it shares it.
 struct CompoundDocument {
     ComPtr<ILockBytes> bytes;
+    std::string path; // of a root on disk, which has no byte array
     std::shared_ptr<CompoundEntry> root;
     bool writable = false;
     bool rootDirect = true;
     // Set by every change, cleared when the file is written.
     bool changed = false;
+    // The new file on disk large streams grow in until a commit completes it (or copies them on).
+    std::optional<kernel::FileReplace> pending;
+    std::shared_ptr<BackingFile> pendingFile;
 
-    // Writes the whole file into the byte array.
+    // Writes the whole file into the byte array, or replaces the file on disk by it.
     HRESULT Save();
+    // Appends `bytes` to the stream `e` in the new file on disk when its root is there and the
+    // stream is or becomes large; `appended` tells whether it did.
+    HRESULT AppendOnDisk(CompoundEntry& e, std::span<const uint8_t> bytes, bool& appended);
+
+private:
+    HRESULT SaveOnDisk();
 };
+
+// S_OK when grfMode is a mode a root storage may be opened or created in.
+HRESULT CheckRootMode(DWORD grfMode);
 
 // The name a caller passes, when it may name an element that is there: 1 to 31 units. New
 // elements are held to IsValidEntryName too; files from elsewhere may use any name.

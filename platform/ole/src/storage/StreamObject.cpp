@@ -25,11 +25,16 @@ HRESULT StreamObject::Read(void* pv, ULONG cb, ULONG* pcbRead)
         *pcbRead = 0;
     if (!pv && cb)
         return STG_E_INVALIDPOINTER;
-    const std::vector<uint8_t>& data = m_element->data;
-    if (m_position >= data.size())
+    const CompoundEntry& e = *m_element;
+    if (m_position >= e.Size())
         return S_OK;
-    const auto count = static_cast<ULONG>(std::min<uint64_t>(cb, data.size() - m_position));
-    std::memcpy(pv, data.data() + m_position, count);
+    const auto count = static_cast<ULONG>(std::min<uint64_t>(cb, e.Size() - m_position));
+    if (e.stored) {
+        if (!e.stored->Read(m_position, std::span(static_cast<uint8_t*>(pv), count)))
+            return STG_E_READFAULT;
+    } else {
+        std::memcpy(pv, e.data.data() + m_position, count);
+    }
     m_position += count;
     if (pcbRead)
         *pcbRead = count;
@@ -47,8 +52,23 @@ try {
     const uint64_t end = m_position + cb;
     if (end > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
-    std::vector<uint8_t>& data = m_element->data;
     const auto* bytes = static_cast<const uint8_t*>(pv);
+    if (m_position == m_element->Size()) {
+        bool appended = false;
+        if (const HRESULT hr = m_document->AppendOnDisk(*m_element, std::span(bytes, cb), appended);
+            FAILED(hr))
+            return hr;
+        if (appended) {
+            m_position = end;
+            m_document->changed = true;
+            if (pcbWritten)
+                *pcbWritten = cb;
+            return S_OK;
+        }
+    }
+    if (!m_element->Materialize())
+        return STG_E_READFAULT;
+    std::vector<uint8_t>& data = m_element->data;
     if (m_position > data.size())
         data.resize(m_position); // a gap reads as zeros
     const size_t overwritten = std::min<uint64_t>(cb, data.size() - m_position);
@@ -74,7 +94,7 @@ HRESULT StreamObject::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGE
         base = static_cast<int64_t>(m_position);
         break;
     case STREAM_SEEK_END:
-        base = static_cast<int64_t>(m_element->data.size());
+        base = static_cast<int64_t>(m_element->Size());
         break;
     default:
         return STG_E_INVALIDFUNCTION;
@@ -94,6 +114,10 @@ try {
         return STG_E_ACCESSDENIED;
     if (libNewSize.QuadPart > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
+    if (libNewSize.QuadPart == m_element->Size())
+        return S_OK;
+    if (!m_element->Materialize())
+        return STG_E_READFAULT;
     m_element->data.resize(libNewSize.QuadPart);
     m_document->changed = true;
     return S_OK;

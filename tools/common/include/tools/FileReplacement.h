@@ -13,6 +13,11 @@
 
 namespace tools {
 
+// Why `destination` may not be replaced, or an empty text when it may: it must be missing or a
+// regular file the user may write. A link is refused too: the rename would put a file in its
+// place rather than write where it points.
+std::string WhyNotReplaceable(const std::string& destination);
+
 class FileReplacement {
 public:
     // Checks that the destination is missing or a regular file the user may write (never a

@@ -4,6 +4,7 @@
 #include <win32/GdiTypes.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -63,39 +64,51 @@ void WriteColourTable(const DibLayout& layout, uint8_t* out)
     }
 }
 
+// 16-bit samples keep their high byte; RGB becomes BGR. One loop per form, since a page has
+// millions of pixels.
 void WriteRow(const DibLayout& layout, const FrameParameters& frame, const uint8_t* line, uint8_t* row)
 {
-    const int32_t width = layout.width;
+    const auto width = static_cast<size_t>(layout.width);
     if (frame.depth == 1) {
-        const size_t whole = static_cast<size_t>(width) / 8;
+        const size_t whole = width / 8;
         std::memcpy(row, line, whole);
-        if (const int rest = width % 8)
+        if (const size_t rest = width % 8)
             row[whole] = static_cast<uint8_t>(line[whole] & (0xFF00 >> rest));
         return;
     }
-    const int step = frame.depth / 8; // bytes per sample
+    const bool wide = frame.depth == 16;
     if (frame.kind == FrameKind::Gray) {
-        if (step == 1) {
-            std::memcpy(row, line, static_cast<size_t>(width));
-        } else {
-            for (int32_t x = 0; x < width; ++x)
-                row[x] = HighByte(line + static_cast<size_t>(x) * 2);
+        if (!wide) {
+            std::memcpy(row, line, width);
+            return;
+        }
+        for (size_t x = 0; x < width; ++x)
+            row[x] = HighByte(line + x * 2);
+        return;
+    }
+    if (!wide) {
+        for (size_t x = 0; x < width; ++x, line += 3, row += 3) {
+            row[0] = line[2];
+            row[1] = line[1];
+            row[2] = line[0];
         }
         return;
     }
-    for (int32_t x = 0; x < width; ++x) {
-        const uint8_t* pixel = line + static_cast<size_t>(x) * 3 * step;
-        uint8_t* bgr = row + static_cast<size_t>(x) * 3;
-        if (step == 1) {
-            bgr[0] = pixel[2];
-            bgr[1] = pixel[1];
-            bgr[2] = pixel[0];
-        } else {
-            bgr[0] = HighByte(pixel + 4);
-            bgr[1] = HighByte(pixel + 2);
-            bgr[2] = HighByte(pixel);
-        }
+    for (size_t x = 0; x < width; ++x, line += 6, row += 3) {
+        row[0] = HighByte(line + 4);
+        row[1] = HighByte(line + 2);
+        row[2] = HighByte(line);
     }
+}
+
+// Row `index` from the top of the picture, with its padding cleared.
+void WriteRowAt(
+    const DibLayout& layout, const FrameParameters& frame, const uint8_t* line, int32_t index, uint8_t* out)
+{
+    const size_t used = (static_cast<size_t>(layout.width) * layout.bitCount + 7) / 8;
+    uint8_t* row = out + layout.bitsOffset + static_cast<size_t>(layout.height - 1 - index) * layout.stride;
+    WriteRow(layout, frame, line, row);
+    std::memset(row + used, 0, layout.stride - used);
 }
 
 } // namespace
@@ -141,14 +154,69 @@ bool WriteDib(const DibLayout& layout, const FrameParameters& frame, std::span<c
     WriteHeader(layout, dotsPerInch, out.data());
     WriteColourTable(layout, out.data());
     const auto line = static_cast<size_t>(frame.bytesPerLine);
-    const size_t used = (static_cast<size_t>(layout.width) * layout.bitCount + 7) / 8;
-    uint8_t* bits = out.data() + layout.bitsOffset;
-    for (int32_t y = 0; y < layout.height; ++y) {
-        uint8_t* row = bits + static_cast<size_t>(layout.height - 1 - y) * layout.stride;
-        WriteRow(layout, frame, data.data() + static_cast<size_t>(y) * line, row);
-        std::memset(row + used, 0, layout.stride - used);
-    }
+    for (int32_t y = 0; y < layout.height; ++y)
+        WriteRowAt(layout, frame, data.data() + static_cast<size_t>(y) * line, y, out.data());
     return true;
+}
+
+std::optional<DibLayout> LineByLineDib::Plan(const FrameParameters& frame)
+{
+    if (frame.lines <= 0 || frame.bytesPerLine <= 0)
+        return std::nullopt;
+    return PlanDib(frame, static_cast<size_t>(frame.lines) * static_cast<size_t>(frame.bytesPerLine));
+}
+
+LineByLineDib::LineByLineDib(const FrameParameters& frame, const DibLayout& planned, std::span<uint8_t> out)
+    : m_frame(frame)
+    , m_planned(planned)
+    , m_out(out)
+{
+    assert(Plan(frame).has_value() && Plan(frame)->size == planned.size && out.size() >= planned.size);
+}
+
+void LineByLineDib::Take(std::span<const uint8_t> bytes)
+{
+    const auto line = static_cast<size_t>(m_frame.bytesPerLine);
+    if (!m_partial.empty()) {
+        const size_t taken = std::min(line - m_partial.size(), bytes.size());
+        m_partial.insert(m_partial.end(), bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(taken));
+        bytes = bytes.subspan(taken);
+        if (m_partial.size() < line)
+            return;
+        TakeLine(m_partial.data());
+        m_partial.clear();
+    }
+    for (; bytes.size() >= line; bytes = bytes.subspan(line))
+        TakeLine(bytes.data());
+    m_partial.assign(bytes.begin(), bytes.end());
+}
+
+void LineByLineDib::TakeLine(const uint8_t* line)
+{
+    // Lines past the promised ones are dropped, as PlanDib bounds the height by them.
+    if (m_lines < m_planned.height)
+        WriteRowAt(m_planned, m_frame, line, m_lines++, m_out.data());
+}
+
+std::optional<DibLayout> LineByLineDib::Finish(double dotsPerInch)
+{
+    if (m_lines == 0)
+        return std::nullopt;
+    // The same frame with fewer lines: the width, depth and stride stay, the height shrinks.
+    const std::optional<DibLayout> layout
+        = PlanDib(m_frame, static_cast<size_t>(m_lines) * static_cast<size_t>(m_frame.bytesPerLine));
+    if (!layout)
+        return std::nullopt;
+    if (layout->height < m_planned.height) {
+        // Rows go bottom-up, so the lines that came stand at the end of the planned rows.
+        uint8_t* bits = m_out.data() + m_planned.bitsOffset;
+        const size_t missing = static_cast<size_t>(m_planned.height - layout->height);
+        std::memmove(
+            bits, bits + missing * m_planned.stride, static_cast<size_t>(layout->height) * m_planned.stride);
+    }
+    WriteHeader(*layout, dotsPerInch, m_out.data());
+    WriteColourTable(*layout, m_out.data());
+    return layout;
 }
 
 } // namespace sanesource

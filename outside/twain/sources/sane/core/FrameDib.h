@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace sanesource {
 
@@ -46,5 +47,35 @@ std::optional<DibLayout> PlanDib(const FrameParameters& frame, size_t bytesRead)
 // PlanDib gives for the frame and data.size() and `out` holds layout.size bytes.
 bool WriteDib(const DibLayout& layout, const FrameParameters& frame, std::span<const uint8_t> data,
     double dotsPerInch, std::span<uint8_t> out);
+
+// A frame made into its DIB as its bytes come, for devices that say how many lines they send:
+// each whole line goes straight to its row of a DIB planned for every promised line, so that no
+// copy of the frame is kept. Finish() leaves in `out` what PlanDib and WriteDib make of the
+// same bytes.
+class LineByLineDib {
+public:
+    // The DIB of every promised line; nothing when the lines are not known or that frame makes
+    // no DIB (it is then read whole).
+    static std::optional<DibLayout> Plan(const FrameParameters& frame);
+
+    // `planned` is what Plan() gave for `frame`, and `out` holds planned.size bytes.
+    LineByLineDib(const FrameParameters& frame, const DibLayout& planned, std::span<uint8_t> out);
+
+    // The frame's next bytes, a read's worth.
+    void Take(std::span<const uint8_t> bytes);
+    // Writes the header and colour table, and moves the rows of a frame that ended short down
+    // to the lines that came; the DIB's layout then (its size at most the planned one), or
+    // nothing when no whole line came.
+    std::optional<DibLayout> Finish(double dotsPerInch);
+
+private:
+    void TakeLine(const uint8_t* line);
+
+    FrameParameters m_frame;
+    DibLayout m_planned;
+    std::span<uint8_t> m_out;
+    std::vector<uint8_t> m_partial; // the start of a line that the next read ends
+    int32_t m_lines = 0; // whole lines written
+};
 
 } // namespace sanesource

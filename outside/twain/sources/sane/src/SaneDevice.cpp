@@ -314,15 +314,23 @@ SANE_Status SaneDevice::Read(ReadFrame& frame)
         const bool spilling = room.empty();
         if (spilling)
             room = spill;
-        const size_t wanted = std::min(room.size(), kReadChunk);
-        SANE_Int length = 0;
-        status = sane_read(m_handle, room.data(), static_cast<SANE_Int>(wanted), &length);
-        const size_t got = std::min(static_cast<size_t>(std::max(length, 0)), wanted);
+        size_t got = 0;
+        status = ReadSome(room, got);
         if (spilling && got)
             std::memcpy(frame.Room(got).data(), spill.data(), got);
         frame.Grow(got);
     } while (status == SANE_STATUS_GOOD);
     return status == SANE_STATUS_EOF ? SANE_STATUS_GOOD : status;
+}
+
+SANE_Status SaneDevice::ReadSome(std::span<uint8_t> room, size_t& got)
+{
+    const size_t wanted = std::min(room.size(), kReadChunk);
+    SANE_Int length = 0;
+    const SANE_Status status = sane_read(m_handle, room.data(), static_cast<SANE_Int>(wanted), &length);
+    // A backend's count is not trusted past what was asked.
+    got = std::min(static_cast<size_t>(std::max(length, 0)), wanted);
+    return status;
 }
 
 std::span<uint8_t> ReadFrame::Room(size_t count)

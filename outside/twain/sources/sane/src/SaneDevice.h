@@ -54,6 +54,8 @@ public:
     // Numbers of integer and fixed-point options alike.
     std::optional<double> NumberOption(const std::string& option) const;
     bool SetNumberOption(const std::string& option, double value);
+    // The "resolution" option. Devices answer no option while a frame is read.
+    std::optional<double> DotsPerInch() const { return NumberOption("resolution"); }
     // The least and greatest value a number option's constraint allows, when it has one.
     std::optional<std::pair<double, double>> NumberRange(const std::string& option) const;
 
@@ -63,6 +65,9 @@ public:
     SANE_Status Parameters(FrameParameters& frame);
     // Reads the started frame to its end.
     SANE_Status Read(ReadFrame& frame);
+    // Reads the next bytes of the started frame into `room` (at most a read's chunk), their
+    // count in `got`; SANE_STATUS_EOF once the frame has ended.
+    SANE_Status ReadSome(std::span<uint8_t> room, size_t& got);
     void Cancel();
 
 private:

@@ -4,6 +4,7 @@
 // at the native transfer and handed over as a packed DIB; the next sheet is tried as the page
 // ends, which is how the pending count is known. The manager keeps the protocol's sequence.
 #include "FrameDib.h"
+#include "FrameTransfer.h"
 #include "ProductNames.h"
 #include "SaneDevice.h"
 #include "ScanDialog.h"
@@ -134,11 +135,6 @@ double UnitsPerInch()
     return g_source.units == TWUN_CENTIMETERS ? kCentimetersPerInch : 1.0;
 }
 
-std::optional<double> DotsPerInch(const SaneDevice& device)
-{
-    return device.NumberOption("resolution");
-}
-
 TW_UINT16 GetCapability(TW_CAPABILITY& cap)
 {
     SaneDevice& device = *g_source.device;
@@ -156,7 +152,7 @@ TW_UINT16 GetCapability(TW_CAPABILITY& cap)
         value = g_source.units;
         break;
     case ICAP_XRESOLUTION: {
-        const std::optional<double> dpi = DotsPerInch(device);
+        const std::optional<double> dpi = device.DotsPerInch();
         if (!dpi)
             return Fail(TWCC_BADCAP);
         itemType = TWTY_FIX32;
@@ -211,12 +207,34 @@ TW_UINT16 Capability(TW_UINT16 msg, TW_CAPABILITY& cap)
 
 // --- Listing and opening.
 
+// The devices of the latest listing and their product names, in one order. The manager lists
+// its sources as a session starts and opens one of those, so an open finds its device here
+// without asking every backend again, which can take seconds where many are installed.
+struct Listing {
+    std::vector<DeviceLabel> devices;
+    std::vector<std::string> names;
+
+    static Listing Fresh()
+    {
+        Listing listing { sanesource::ListDevices(), {} };
+        listing.names = ProductNames(listing.devices);
+        return listing;
+    }
+    const DeviceLabel* Find(const std::string& productName) const
+    {
+        const auto found = std::find(names.begin(), names.end(), productName);
+        return found == names.end() ? nullptr : &devices[static_cast<size_t>(found - names.begin())];
+    }
+};
+
+Listing g_listing;
+
 TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY& identity)
 {
-    static std::vector<std::string> names;
     static size_t next = 0;
+    const std::vector<std::string>& names = g_listing.names;
     if (msg == MSG_GETFIRST) {
-        names = ProductNames(sanesource::ListDevices());
+        g_listing = Listing::Fresh();
         next = 0;
     }
     if (next >= names.size())
@@ -262,19 +280,23 @@ void MendResolution(SaneDevice& device)
 TW_UINT16 OpenDevice(const TW_IDENTITY& identity)
 {
     const std::string wanted(identity.ProductName, strnlen(identity.ProductName, kMaxProductName));
-    const std::vector<DeviceLabel> devices = sanesource::ListDevices();
-    const std::vector<std::string> names = ProductNames(devices);
-    const auto found = std::find(names.begin(), names.end(), wanted);
-    if (found == names.end())
-        return Fail(TWCC_NODS);
-    const DeviceLabel& label = devices[static_cast<size_t>(found - names.begin())];
     SANE_Status status = SANE_STATUS_GOOD;
-    g_source = {};
-    g_source.device = SaneDevice::Open(label.name, status);
-    if (!g_source.device) {
-        Report(label.name + ": " + sane_strstatus(status));
+    const DeviceLabel* label = g_listing.Find(wanted);
+    std::unique_ptr<SaneDevice> device = label ? SaneDevice::Open(label->name, status) : nullptr;
+    // A device not in the latest listing, or gone since, is looked for afresh.
+    if (!device) {
+        g_listing = Listing::Fresh();
+        label = g_listing.Find(wanted);
+        if (!label)
+            return Fail(TWCC_NODS);
+        device = SaneDevice::Open(label->name, status);
+    }
+    if (!device) {
+        Report(label->name + ": " + sane_strstatus(status));
         return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
     }
+    g_source = {};
+    g_source.device = std::move(device);
     g_source.productName = wanted;
     MendResolution(*g_source.device);
     ApplySettings(*g_source.device);
@@ -326,7 +348,7 @@ TW_UINT16 Enable(const TW_USERINTERFACE& ui)
         ScanChoices choices;
         choices.device = g_source.productName;
         choices.pixelType = CurrentPixelType(*g_source.device);
-        choices.dotsPerInch = DotsPerInch(*g_source.device).value_or(choices.dotsPerInch);
+        choices.dotsPerInch = g_source.device->DotsPerInch().value_or(choices.dotsPerInch);
         if (!RunScanDialog(g_source.parent, choices, ApplyDialogChoices)) {
             EndRun();
             return TWRC_SUCCESS;
@@ -359,7 +381,7 @@ TW_IMAGEINFO DescribeImage(const FrameParameters& frame, int32_t width, int32_t 
     const bool colour = frame.kind == FrameKind::Rgb;
     const TW_INT16 bits = frame.depth == 1 ? 1 : 8;
     TW_IMAGEINFO info {};
-    const TW_UINT32 resolution = twain::Fix32Item(DotsPerInch(*g_source.device).value_or(0));
+    const TW_UINT32 resolution = twain::Fix32Item(g_source.device->DotsPerInch().value_or(0));
     std::memcpy(&info.XResolution, &resolution, sizeof resolution);
     info.YResolution = info.XResolution;
     info.ImageWidth = width;
@@ -402,30 +424,19 @@ TW_UINT16 NativeTransfer(TW_UINT32& handle)
     if (const std::optional<TW_UINT16> problem = SheetProblem())
         return *problem;
     g_source.sheet.reset(); // read now, whatever comes
-    ReadFrame frame;
-    const SANE_Status status = g_source.device->Read(frame);
-    if (status == SANE_STATUS_CANCELLED)
+    const FrameTransfer transfer = TransferFrame(*g_source.device);
+    if (transfer.status == SANE_STATUS_CANCELLED)
         return TWRC_CANCEL;
-    if (status != SANE_STATUS_GOOD) {
-        Report(g_source.device->Name() + ": " + sane_strstatus(status));
-        return Fail(status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
+    if (transfer.status != SANE_STATUS_GOOD) {
+        Report(g_source.device->Name() + ": " + sane_strstatus(transfer.status));
+        return Fail(transfer.status == SANE_STATUS_NO_MEM ? TWCC_LOWMEMORY : TWCC_OPERATIONERROR);
     }
-    const std::optional<DibLayout> layout = PlanDib(frame.parameters, frame.Data().size());
-    if (!layout) {
+    if (!transfer.dib) {
         Report(g_source.device->Name() + ": the frame's data make no picture");
         return Fail(TWCC_OPERATIONERROR);
     }
-    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, layout->size);
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(dib));
-    if (!bytes) {
-        GlobalFree(dib);
-        return Fail(TWCC_LOWMEMORY);
-    }
-    WriteDib(*layout, frame.parameters, frame.Data(), DotsPerInch(*g_source.device).value_or(0),
-        std::span<uint8_t>(bytes, layout->size));
-    GlobalUnlock(dib);
-    handle = HandleToULong(dib);
-    g_source.transferred = DescribeImage(frame.parameters, layout->width, layout->height);
+    handle = HandleToULong(transfer.dib);
+    g_source.transferred = DescribeImage(transfer.parameters, transfer.layout.width, transfer.layout.height);
     return TWRC_XFERDONE;
 }
 

@@ -1,12 +1,14 @@
 // Frames to packed DIBs: each depth and kind pixel by pixel, then frames whose parameters
-// disagree with the data they came with.
+// disagree with the data they came with, then frames made line by line as their reads come.
 #include "FrameDib.h"
 
 #include <win32/GdiTypes.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -164,6 +166,63 @@ TEST(FrameDib, WriteRefusesALayoutOfOtherData)
     const std::optional<DibLayout> fits = sanesource::PlanDib(frame, data.size());
     std::vector<uint8_t> small(fits->size - 1);
     EXPECT_FALSE(sanesource::WriteDib(*fits, frame, data, 100, small));
+}
+
+// A frame taken line by line, its bytes in reads of `chunk`, gives the DIB the whole frame gives.
+TEST(FrameDib, LineByLineGivesWhatTheWholeFrameGives)
+{
+    std::vector<uint8_t> bytes(60);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    const struct {
+        const char* what;
+        FrameParameters frame;
+        size_t bytesRead;
+    } cases[] = {
+        { "RGB 8, every line", { FrameKind::Rgb, 8, 9, 3, 4 }, 36 },
+        { "RGB 16 with a padded line", { FrameKind::Rgb, 16, 14, 2, 3 }, 42 },
+        { "gray 8, fewer lines than promised", { FrameKind::Gray, 8, 5, 5, 9 }, 20 },
+        { "gray 16, a part line at the end", { FrameKind::Gray, 16, 6, 3, 4 }, 21 },
+        { "lineart, more lines than promised", { FrameKind::Gray, 1, 2, 11, 3 }, 10 },
+        { "one line of many promised, then a part", { FrameKind::Rgb, 8, 6, 2, 8 }, 9 },
+    };
+    for (const auto& c : cases) {
+        const std::span<const uint8_t> data(bytes.data(), c.bytesRead);
+        const std::optional<DibLayout> whole = sanesource::PlanDib(c.frame, data.size());
+        const std::optional<DibLayout> planned = sanesource::LineByLineDib::Plan(c.frame);
+        ASSERT_TRUE(whole && planned) << c.what;
+        std::vector<uint8_t> expected(whole->size);
+        ASSERT_TRUE(sanesource::WriteDib(*whole, c.frame, data, 300, expected)) << c.what;
+        const size_t line = static_cast<size_t>(c.frame.bytesPerLine);
+        for (const size_t chunk : { size_t { 1 }, size_t { 4 }, line - 1, line, line + 1, data.size() }) {
+            SCOPED_TRACE(testing::Message() << c.what << ", reads of " << chunk);
+            std::vector<uint8_t> out(planned->size, 0xEE);
+            sanesource::LineByLineDib lines(c.frame, *planned, out);
+            for (size_t at = 0; at < data.size(); at += chunk)
+                lines.Take(data.subspan(at, std::min(chunk, data.size() - at)));
+            const std::optional<DibLayout> layout = lines.Finish(300);
+            ASSERT_TRUE(layout);
+            EXPECT_EQ(layout->size, whole->size);
+            EXPECT_EQ(layout->height, whole->height);
+            EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + static_cast<ptrdiff_t>(whole->size)),
+                expected);
+        }
+    }
+}
+
+TEST(FrameDib, LineByLineNeedsKnownLinesAndAWholeOne)
+{
+    EXPECT_FALSE(sanesource::LineByLineDib::Plan({ FrameKind::Gray, 8, 4, 4, -1 }));
+    EXPECT_FALSE(sanesource::LineByLineDib::Plan({ FrameKind::Gray, 8, 4, 4, 0 }));
+    EXPECT_FALSE(sanesource::LineByLineDib::Plan({ FrameKind::Gray, 4, 4, 4, 2 }));
+    const FrameParameters frame { FrameKind::Gray, 8, 4, 4, 2 };
+    const std::optional<DibLayout> planned = sanesource::LineByLineDib::Plan(frame);
+    ASSERT_TRUE(planned);
+    std::vector<uint8_t> out(planned->size);
+    sanesource::LineByLineDib lines(frame, *planned, out);
+    const uint8_t partLine[] = { 1, 2, 3 };
+    lines.Take(partLine);
+    EXPECT_FALSE(lines.Finish(100));
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// Compound files on disk: opened with their large streams left in the file, and written whole
+// through the kernel's file replacement. Large streams written while the root is on disk grow
+// in the replacement's new file; when the commit finds them where the file's layout puts them
+// (a new file with its streams written one after another, as a tool packs one), it writes only
+// the header and the tables around them.
+#include <pravane/ole/StorageOnDisk.h>
+
+#include "storage/CompoundFormat.h"
+#include "storage/CompoundReader.h"
+#include "storage/CompoundWriter.h"
+#include "storage/StorageObjects.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ole {
+namespace {
+
+// Writes the file sequentially into a new replacement's temporary, copying every stream.
+class ReplacementSink final : public CompoundFileSink {
+public:
+    explicit ReplacementSink(kernel::FileReplace& replace)
+        : m_replace(replace)
+    {
+    }
+    bool Begin(uint64_t) override { return true; }
+    bool Append(std::span<const uint8_t> bytes) override { return m_replace.Write(bytes); }
+
+private:
+    kernel::FileReplace& m_replace;
+};
+
+// Writes the file around large streams that are in place already (LargeStreamsInPlace).
+class InPlaceSink final : public CompoundFileSink {
+public:
+    explicit InPlaceSink(BackingFile& file)
+        : m_file(file)
+    {
+    }
+    bool Begin(uint64_t) override { return true; }
+    bool Append(std::span<const uint8_t> bytes) override
+    {
+        if (!m_file.WriteAt(m_at, bytes))
+            return false;
+        m_at += bytes.size();
+        return true;
+    }
+    bool AppendStored(const StoredBytes& bytes) override
+    {
+        m_at += bytes.size;
+        return true;
+    }
+
+private:
+    BackingFile& m_file;
+    uint64_t m_at = 0;
+};
+
+HRESULT WriteFailure(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS ? STG_E_ACCESSDENIED : STG_E_MEDIUMFULL;
+}
+
+std::shared_ptr<CompoundDocument> MakeDiskDocument(const std::string& path, DWORD grfMode)
+{
+    auto document = std::make_shared<CompoundDocument>();
+    document->path = path;
+    document->writable = (grfMode & kAccessModeBits) != 0;
+    document->rootDirect = !(grfMode & STGM_TRANSACTED);
+    return document;
+}
+
+} // namespace
+
+HRESULT CompoundDocument::SaveOnDisk()
+{
+    HRESULT failure = S_OK;
+    if (pendingFile && LargeStreamsInPlace(*root, *pendingFile)) {
+        InPlaceSink sink(*pendingFile);
+        if (!WriteCompoundFile(*root, sink) || !pending->Commit())
+            failure
+                = WriteFailure(pending->FailedStep() != kernel::ReplaceStep::None ? pending->Errno() : errno);
+    } else {
+        kernel::FileReplace replace(path);
+        ReplacementSink sink(replace);
+        if (!replace.IsReady() || !WriteCompoundFile(*root, sink) || !replace.Commit())
+            failure
+                = WriteFailure(replace.FailedStep() != kernel::ReplaceStep::None ? replace.Errno() : errno);
+    }
+    // Streams in the new file keep reading it through their own descriptor; what grows next
+    // starts a new one.
+    pendingFile.reset();
+    pending.reset();
+    if (FAILED(failure))
+        return failure;
+    changed = false;
+    return S_OK;
+}
+
+HRESULT CompoundDocument::AppendOnDisk(CompoundEntry& e, std::span<const uint8_t> bytes, bool& appended)
+try {
+    appended = false;
+    if (path.empty() || !writable)
+        return S_OK;
+    if (e.stored) {
+        // Only a stream whose last run ends the new file grows on disk; others come into memory.
+        FileRun& last = e.stored->runs.back();
+        if (!pendingFile || e.stored->file != pendingFile || last.offset + last.length != pendingFile->End())
+            return S_OK;
+        if (!pendingFile->Append(pendingFile->End(), bytes))
+            return WriteFailure(errno);
+        last.length += bytes.size();
+        e.stored->size += bytes.size();
+        appended = true;
+        return S_OK;
+    }
+    if (e.data.size() + bytes.size() < kStreamBytesKeptInMemory)
+        return S_OK;
+    if (!pendingFile) {
+        pending.emplace(path);
+        const int fd = pending->IsReady() ? dup(pending->Descriptor()) : -1;
+        if (fd < 0) {
+            pending.reset();
+            return S_OK; // the stream stays in memory; the commit tells of a full or closed disk
+        }
+        pendingFile = std::make_shared<BackingFile>(fd);
+    }
+    // A stream's sectors start on a sector boundary after the header.
+    const uint64_t used = std::max<uint64_t>(pendingFile->End(), cfb::kHeaderSize) - cfb::kHeaderSize;
+    const uint64_t start
+        = cfb::kHeaderSize + (used + cfb::kSectorSize - 1) / cfb::kSectorSize * cfb::kSectorSize;
+    if (!pendingFile->Append(start, e.data) || !pendingFile->Append(start + e.data.size(), bytes))
+        return WriteFailure(errno);
+    const uint64_t size = e.data.size() + bytes.size();
+    e.stored = StoredBytes { pendingFile, { FileRun { 0, start, size } }, size };
+    std::vector<uint8_t>().swap(e.data);
+    appended = true;
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return STG_E_INSUFFICIENTMEMORY;
+}
+
+HRESULT OpenCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage** ppstgOpen)
+try {
+    if (!ppstgOpen)
+        return STG_E_INVALIDPOINTER;
+    *ppstgOpen = nullptr;
+    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
+        return hr;
+    if (grfMode & STGM_CREATE)
+        return STG_E_INVALIDFLAG;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
+    auto file = std::make_shared<BackingFile>(fd);
+    struct stat st { };
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return STG_E_ACCESSDENIED;
+    std::optional<std::shared_ptr<CompoundEntry>> root
+        = ReadCompoundFile(file, static_cast<uint64_t>(st.st_size));
+    if (!root)
+        return STG_E_DOCFILECORRUPT;
+    auto document = MakeDiskDocument(path, grfMode);
+    document->root = std::move(*root);
+    *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return STG_E_INSUFFICIENTMEMORY;
+}
+
+HRESULT CreateCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage** ppstgOpen)
+try {
+    if (!ppstgOpen)
+        return STG_E_INVALIDPOINTER;
+    *ppstgOpen = nullptr;
+    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
+        return hr;
+    if (!(grfMode & kAccessModeBits))
+        return STG_E_INVALIDFLAG; // a new file is written
+    struct stat st { };
+    if (!(grfMode & STGM_CREATE) && lstat(path.c_str(), &st) == 0)
+        return STG_E_FILEALREADYEXISTS;
+    auto document = MakeDiskDocument(path, grfMode);
+    document->root = MakeRootEntry();
+    if (document->rootDirect) {
+        if (const HRESULT hr = document->Save(); FAILED(hr))
+            return hr;
+    }
+    *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return STG_E_INSUFFICIENTMEMORY;
+}
+
+} // namespace ole

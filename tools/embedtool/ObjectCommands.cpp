@@ -1,0 +1,110 @@
+// embedtool_objects: the commands of embedtool that make, restore, draw or read embedded
+// objects, which embedtool hands over with its own arguments (see main.cpp); they load the
+// object library, which the compound file commands do without.
+#include "CompoundTree.h"
+#include "EmbedDocument.h"
+#include "TreeCommands.h"
+
+#include <tools/CommandLine.h>
+#include <tools/FileReplacement.h>
+#include <tools/InputFile.h>
+
+#include <pravane/oleclasses/EmbeddedClasses.h>
+
+#include <cstring>
+
+namespace {
+
+using embedtool::Bytes;
+
+std::optional<std::string> ReadInput(tools::CommandLine& cli, const std::string& path, int& status)
+{
+    std::string problem;
+    std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    if (!bytes)
+        status = cli.Fail(problem);
+    return bytes;
+}
+
+int WriteOutput(tools::CommandLine& cli, const std::string& path, std::span<const uint8_t> bytes)
+{
+    tools::FileReplacement output(path, "embedtool");
+    if (!output.IsReady() || !output.Write(bytes) || !output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
+    return cli.Finish(0);
+}
+
+// The root of the compound file the block document `path` holds.
+ole::ComPtr<IStorage> DocumentObjectRoot(tools::CommandLine& cli, const std::string& path, int& status)
+{
+    std::string problem;
+    const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
+    const ole::ComPtr<ILockBytes> bytes = object ? embedtool::LockBytesOf(object->file) : nullptr;
+    if (!bytes) {
+        status = cli.Fail(object ? "not enough memory" : problem);
+        return nullptr;
+    }
+    ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(bytes.Get(), problem);
+    if (!root)
+        status = cli.Fail(path + ": " + problem);
+    return root;
+}
+
+int New(tools::CommandLine& cli, int argc, char** argv)
+{
+    if (argc != 5)
+        return cli.WrongUsage("new takes --picture IN.wmf or --note TEXT, then OUT");
+    Bytes contents;
+    CLSID clsid {};
+    if (std::strcmp(argv[2], "--picture") == 0) {
+        int status = 0;
+        const std::optional<std::string> metafile = ReadInput(cli, argv[3], status);
+        if (!metafile)
+            return status;
+        contents.assign(metafile->begin(), metafile->end());
+        clsid = oleclasses::kPictureClass;
+    } else if (std::strcmp(argv[2], "--note") == 0) {
+        contents.assign(argv[3], argv[3] + std::strlen(argv[3]));
+        clsid = oleclasses::kNoteClass;
+    } else {
+        return cli.WrongUsage(std::string("unknown option ") + argv[2]);
+    }
+    if (std::string problem = embedtool::WriteObjectDocument(argv[4], clsid, contents); !problem.empty())
+        return cli.Fail(problem);
+    return cli.Finish(0);
+}
+
+int Extract(tools::CommandLine& cli, const std::string& path, const std::string& out)
+{
+    std::string problem;
+    const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
+    if (!object)
+        return cli.Fail(problem);
+    return WriteOutput(cli, out, object->file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("embedtool", embedtool::kUsage);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "new")
+        return New(cli, argc, argv);
+    if (command == "extract" && argc == 4)
+        return Extract(cli, argv[2], argv[3]);
+    if (command == "render" && argc == 4) {
+        if (std::string problem = embedtool::RenderObjectDocument(argv[2], argv[3]); !problem.empty())
+            return cli.Fail(problem);
+        return cli.Finish(0);
+    }
+    if ((command == "list" && argc == 3) || (command == "cat" && argc == 4)) {
+        int status = 0;
+        const ole::ComPtr<IStorage> root = DocumentObjectRoot(cli, argv[2], status);
+        if (!root)
+            return status;
+        return argc == 3 ? embedtool::ListCommand(cli, root.Get())
+                         : embedtool::CatCommand(cli, root.Get(), argv[2], argv[3]);
+    }
+    return cli.WrongUsage(command.empty() ? "" : "wrong command or arguments: " + command);
+}

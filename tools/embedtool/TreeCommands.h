@@ -1,0 +1,32 @@
+// What embedtool and embedtool_objects share: the usage, and listing and reading out a compound
+// file's tree once its root is open.
+#pragma once
+
+#include <win32/Storage.h>
+
+#include <tools/CommandLine.h>
+
+#include <string>
+
+namespace embedtool {
+
+inline constexpr char kUsage[]
+    = "usage: embedtool new --picture IN.wmf|--note TEXT OUT | list FILE | extract DOC OUT.cfb |\n"
+      "       render DOC OUT.png | pack NAME IN OUT.cfb | cat FILE PATH\n"
+      "new: writes a block document OUT holding one embedded object, a picture of the metafile IN.wmf\n"
+      "or a note of TEXT, as a host stores it (blocks OLEC and OLED).\n"
+      "list: prints the tree of a compound file, or of the object a document holds: one line per\n"
+      "storage with its class id and per stream with its size.\n"
+      "extract: writes the compound file of the object a document holds (block OLED).\n"
+      "render: draws the object a document holds into a PNG of its size.\n"
+      "pack: writes a compound file holding IN as the stream NAME (storages separated by '/').\n"
+      "cat: writes the stream at PATH of a compound file, or of a document's object, to standard output.\n";
+
+// Prints the tree below `root`; the exit status.
+int ListCommand(tools::CommandLine& cli, IStorage* root);
+// Writes the stream at `streamPath` below `root`, the file `path`'s, to standard output; the
+// exit status.
+int CatCommand(
+    tools::CommandLine& cli, IStorage* root, const std::string& path, const std::string& streamPath);
+
+} // namespace embedtool

@@ -1,0 +1,77 @@
+// Scanned pages to BMP files without a working copy: a page is tens of megabytes, and a BMP
+// file is the file header before the packed DIB, so the source's block is written as it is.
+#include "ScannedPage.h"
+
+#include "ToolPictures.h"
+
+#include <jvimage32/ImageFiles.h>
+
+#include <pravane/gdi/PackedDib.h>
+#include <pravane/kernel/ByteWriter.h>
+#include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/Guards.h>
+#include <pravane/kernel/Paths.h>
+
+#include <win32/Memory.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace imagetool {
+
+namespace {
+
+constexpr uint16_t kBitmapFileType = 0x4D42; // "BM"
+constexpr uint32_t kFileHeaderSize = 14;
+
+// The form WriteBMP keeps apart from its header's resolution and colour count, so writing the
+// block as it stands gives the same picture in the same layout.
+bool IsScannerForm(const gdi::DibInfo& info)
+{
+    const bool knownDepth
+        = info.bitCount == 1 || info.bitCount == 4 || info.bitCount == 8 || info.bitCount == 24;
+    const size_t tableEntries = info.bitCount <= 8 ? size_t { 1 } << info.bitCount : 0;
+    return info.headerSize == sizeof(BITMAPINFOHEADER) && info.compression == BI_RGB && !info.topDown
+        && knownDepth && info.colorTable.size() == tableEntries * sizeof(RGBQUAD);
+}
+
+std::vector<uint8_t> FileHeader(size_t bitsOffset, size_t packedSize)
+{
+    kernel::ByteWriter out;
+    out.WriteU16LE(kBitmapFileType);
+    out.WriteU32LE(static_cast<uint32_t>(kFileHeaderSize + packedSize));
+    out.WriteU32LE(0); // bfReserved1, bfReserved2
+    out.WriteU32LE(static_cast<uint32_t>(kFileHeaderSize + bitsOffset));
+    return out.Take();
+}
+
+} // namespace
+
+std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    std::optional<gdi::PackedDib> packed;
+    if (lock) {
+        const std::span<const std::byte> block(lock.As<const std::byte>(), GlobalSize(dib));
+        packed = gdi::ReadPackedDib(block, gdi::DibColors::Rgb);
+    }
+    // The picture's size is bounded by the layer's limits, far below the file header's 4 GiB.
+    if (!packed || !IsScannerForm(packed->info)) {
+        if (const int code = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0))
+            return CodeText(code);
+        return {};
+    }
+    const size_t packedSize = packed->info.bitsOffset + packed->bits.size();
+    static_assert(gdi::kMaxDibPixels * 4 < std::numeric_limits<uint32_t>::max() - kFileHeaderSize);
+    kernel::FileReplace replace(kernel::ResolvePath(path));
+    if (replace.IsReady() && replace.Write(FileHeader(packed->info.bitsOffset, packedSize))
+        && replace.Write({ lock.As<const uint8_t>(), packedSize }) && replace.Commit())
+        return {};
+    return replace.Problem();
+}
+
+} // namespace imagetool
