@@ -1,7 +1,9 @@
 // A library window of 300 x 200 opened on a raster library, laid out ten times, scrolled to the
 // last thumbnail and back, then closed: on 1,000 items beside 10. Warm: the thumbnail cache
-// already knows the files (a library shown before); cold: it starts empty each time. The large
-// library is to stay within twice the small one's time.
+// already knows the folders and the files (a library shown before); cold: it starts empty each
+// time. The large library is to stay within twice the small one's time. The library folders
+// are dated an hour back, as libraries on disk are: a folder changed in the last seconds is read
+// whole each time it is shown.
 #include <zqlib/Library.h>
 
 #include "ThumbCache.h"
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +72,8 @@ private:
         for (int i = 0; i < count; ++i)
             std::ofstream(folder + "/item" + std::to_string(i), std::ios::binary)
                 .write(item.data(), static_cast<std::streamsize>(item.size()));
+        std::filesystem::last_write_time(
+            folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }
 
     std::string m_root;

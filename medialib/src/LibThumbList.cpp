@@ -4,6 +4,7 @@
 
 #include "ThumbCache.h"
 
+#include <dib/Dib.h>
 #include <pravane/gdi/Guards.h>
 
 #include <cstdlib>
@@ -58,10 +59,10 @@ void DLibThumbList::DeleteEntry(DWORD_PTR data)
 
 void DLibThumbList::DeleteThumbs()
 {
-    for (int i = 0; i < GetCount(); ++i) {
+    // The callers empty or destroy the list right after: the item data is not cleared one by one.
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i)
         delete EntryOf(*this, i);
-        SetItemData(i, 0);
-    }
 }
 
 void DLibThumbList::ResetThumbs()
@@ -80,22 +81,49 @@ void DLibThumbList::OnDestroy()
 
 void DLibThumbList::MeasureItem(LPMEASUREITEMSTRUCT) { }
 
-DDib* DLibThumbList::ThumbOf(int index)
+zqlib::ThumbEntry* DLibThumbList::ReadableEntryOf(int index)
 {
     zqlib::ThumbEntry* entry = EntryOf(*this, index);
     if (!entry || entry->unreadable)
         return nullptr;
+    // An item of a kept listing may have been rewritten in place since: its stamp decides
+    // whether the thumbnail known for it still holds.
+    if (!entry->stampCurrent && !(entry->stampCurrent = zqlib::ThumbCache::RefreshStamp(entry->stamp))) {
+        MarkUnreadable(*entry);
+        return nullptr;
+    }
+    return entry;
+}
+
+void DLibThumbList::MarkUnreadable(zqlib::ThumbEntry& entry)
+{
+    entry.unreadable = true;
+    if (!m_bDropPosted)
+        m_bDropPosted = PostMessage(kDropUnreadable) != FALSE;
+}
+
+DDib* DLibThumbList::ThumbOf(int index)
+{
+    zqlib::ThumbEntry* entry = ReadableEntryOf(index);
+    if (!entry)
+        return nullptr;
     if (!entry->thumb) {
         auto thumb = std::make_unique<DDib>();
         if (!zqlib::ThumbCache::Instance().CopyThumbnail(entry->stamp, *thumb)) {
-            entry->unreadable = true;
-            if (!m_bDropPosted)
-                m_bDropPosted = PostMessage(kDropUnreadable) != FALSE;
+            MarkUnreadable(*entry);
             return nullptr;
         }
         entry->thumb = std::move(thumb);
     }
     return entry->thumb.get();
+}
+
+HGLOBAL DLibThumbList::CellImageOf(int index)
+{
+    const zqlib::ThumbEntry* entry = ReadableEntryOf(index);
+    return entry
+        ? zqlib::ThumbCache::Instance().CellImage(entry->stamp, m_sizeIcon, GetSysColor(COLOR_WINDOW))
+        : nullptr;
 }
 
 LRESULT DLibThumbList::OnDropUnreadable(WPARAM, LPARAM)
@@ -128,14 +156,30 @@ void DLibThumbList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     CDC* dc = CDC::FromHandle(dis.hDC);
     CRect rc(dis.rcItem);
     dc->FillSolidRect(&rc, GetSysColor(COLOR_WINDOW));
-    if (dis.itemState & ODS_SELECTED) {
+    const bool selected = (dis.itemState & ODS_SELECTED) != 0;
+    if (selected) {
         gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 0, GetSysColor(COLOR_HIGHLIGHT)));
         gdi::ScopedSelect selectPen(dis.hDC, pen.Get());
         gdi::ScopedSelect selectBrush(dis.hDC, GetStockObject(HOLLOW_BRUSH));
         Rectangle(dis.hDC, rc.left, rc.top, rc.right, rc.bottom);
     }
+    const CRect picture(CPoint(rc.left + 1, rc.top + 1), m_sizeIcon);
+    // The cache keeps each thumbnail drawn over the window's colour, which a paint copies as it
+    // stands: that is what lies under the picture unless the selection's frame crosses it (a
+    // cell narrower or lower than the picture), where the frame shows through the picture's
+    // transparent parts.
+    const bool frameCrossesPicture
+        = selected && (rc.right - 1 < picture.right || rc.bottom - 1 < picture.bottom);
+    if (!frameCrossesPicture) {
+        if (const HGLOBAL cell = CellImageOf(index)) {
+            DrawDIB(dis.hDC, cell, picture.left, picture.top, picture.Width(), picture.Height(),
+                DIB_DRAW_PLAIN, SRCCOPY);
+            return;
+        }
+    }
+    // Also when no cell could be made: the thumbnail itself, or the entry marked unreadable.
     if (DDib* thumb = ThumbOf(index))
-        thumb->Draw(dc, rc.left + 1, rc.top + 1, m_sizeIcon.cx, m_sizeIcon.cy, -1, 3);
+        thumb->Draw(dc, picture.left, picture.top, picture.Width(), picture.Height(), -1, 3);
 }
 
 void DLibThumbList::OnLButtonDown(UINT nFlags, CPoint point)

@@ -38,11 +38,6 @@ constexpr DWORD kScrollStyleAtCreation = 0x40030001; // child, group, tab stop, 
 constexpr DWORD kThumbStyleAtCreation = 0x50830151;
 constexpr int kNoticeMargin = 20;
 
-uint64_t FileTimeValue(const FILETIME& time)
-{
-    return (uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-}
-
 bool IsDotEntry(const char* name)
 {
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
@@ -217,21 +212,19 @@ void DLibrary::ShowLibrary()
         return;
     const CString lib = GetCurrentLib();
     const CString folder = GetLibraryBase() + m_pLibType->lpszFolder + "\\" + lib + "\\";
-    zqlib::ThumbCache& cache = zqlib::ThumbCache::Instance();
+    bool kept = false;
+    const std::shared_ptr<const zqlib::FolderListing> listing
+        = zqlib::ThumbCache::Instance().ListFolder(std::string(folder), kept);
     m_listThumbs.SendMessage(WM_SETREDRAW, FALSE);
-    ForEachFound(folder + "*", [&](const WIN32_FIND_DATAA& found) {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            return;
+    for (const zqlib::ListedItem& item : *listing) {
+        const int index = m_listThumbs.AddString(item.name.c_str());
+        if (index < 0)
+            continue;
         auto entry = std::make_unique<zqlib::ThumbEntry>();
-        entry->stamp.path = std::string(folder) + found.cFileName;
-        entry->stamp.size = (uint64_t(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-        entry->stamp.modified = FileTimeValue(found.ftLastWriteTime);
-        if (!cache.IsListable(entry->stamp))
-            return;
-        const int index = m_listThumbs.AddString(found.cFileName);
-        if (index >= 0)
-            m_listThumbs.SetItemData(index, reinterpret_cast<DWORD_PTR>(entry.release()));
-    });
+        entry->stamp = item.stamp;
+        entry->stampCurrent = !kept;
+        m_listThumbs.SetItemData(index, reinterpret_cast<DWORD_PTR>(entry.release()));
+    }
     m_listThumbs.SendMessage(WM_SETREDRAW, TRUE);
     m_listThumbs.Invalidate();
     if (m_bSlideMode)

@@ -4,6 +4,9 @@
 
 #include <testkit/ModalScript.h>
 
+#include <chrono>
+#include <filesystem>
+
 namespace {
 
 using medialibtest::Bytes;
@@ -190,6 +193,82 @@ TEST_F(LibraryWindow, AChangedFileIsReadAfresh)
     library.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIBRARY_COMBO, CBN_SELCHANGE),
         reinterpret_cast<LPARAM>(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
     EXPECT_EQ(Thumbs(), (std::vector<std::string> { "one" }));
+}
+
+// A folder whose time has stood a while is listed once and its listing kept while that time
+// stands; an item rewritten in place, which leaves the folder's time alone, is noticed when its
+// cell shows.
+TEST_F(LibraryWindow, ASettledFolderIsListedOnceAndItsItemsAskedAgainWhenShown)
+{
+    namespace fs = std::filesystem;
+    for (const char* name : { "a", "b", "c" })
+        WriteItem("Old", name);
+    WriteItem("New", "a");
+    const fs::path old = Posix(LibraryFolder("Old"));
+    const fs::file_time_type settled = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(old, settled);
+    zqlib::ThumbCache& cache = zqlib::ThumbCache::Instance();
+    DLibrary& library = Open(CSize(300, 200), nullptr, "Old");
+    const auto showAgain = [&](const char* lib) {
+        ::SendDlgItemMessageA(library.m_hWnd, IDC_LIBRARY_COMBO, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(lib));
+        library.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LIBRARY_COMBO, CBN_SELCHANGE),
+            reinterpret_cast<LPARAM>(::GetDlgItem(library.m_hWnd, IDC_LIBRARY_COMBO)));
+        library.GetThumbList().UpdateWindow();
+        testkit::PumpMessages();
+    };
+    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a", "b", "c" }));
+    EXPECT_EQ(cache.FolderReadCount(), 1u);
+    const size_t decoded = cache.DecodeCount();
+    showAgain("Old");
+    EXPECT_EQ(cache.FolderReadCount(), 1u);
+    EXPECT_EQ(cache.DecodeCount(), decoded);
+
+    // Rewritten in place: "b" no longer an item, "c" the same bytes at another time.
+    WriteItem("Old", "b", Bytes { 'x' });
+    WriteItem("Old", "c");
+    fs::last_write_time(Posix(LibraryFolder("Old") + "/c"), settled + std::chrono::minutes(1));
+    fs::last_write_time(old, settled);
+    showAgain("Old");
+    EXPECT_EQ(cache.FolderReadCount(), 1u);
+    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a", "c" }));
+    EXPECT_EQ(cache.DecodeCount(), decoded + 1);
+
+    // An item added moves the folder's time: the folder is read again.
+    WriteItem("Old", "d");
+    showAgain("Old");
+    EXPECT_EQ(cache.FolderReadCount(), 2u);
+    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a", "c", "d" }));
+
+    // A folder changed a moment ago is read each time it is shown.
+    showAgain("New");
+    showAgain("New");
+    EXPECT_EQ(cache.FolderReadCount(), 4u);
+    EXPECT_EQ(Thumbs(), (std::vector<std::string> { "a" }));
+}
+
+// A cell shows its thumbnail over the window's colour, through the thumbnail's transparent
+// parts too.
+TEST_F(LibraryWindow, CellsShowTheWindowColourThroughTheirThumbnails)
+{
+    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(20, 12));
+    DLibDib clear; // its centre (index 30) transparent
+    ASSERT_TRUE(clear.GetData(WritePicture("clear.gif", dib.Get(), true, 30).c_str()));
+    ASSERT_TRUE(clear.WriteItem(CSize(64, 64), Windows("clear.zqi").c_str()));
+    WriteItem("Lib", "clear", medialibtest::FileBytes(Posix("clear.zqi")));
+    DLibrary& library = Open(CSize(300, 200));
+    DLibThumbList& list = library.GetThumbList();
+    CRect cell;
+    list.GetItemRect(0, &cell);
+    list.UpdateWindow();
+    CClientDC dc(&list);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(dc.GetPixel(cell.left + 1 + 32, cell.top + 1 + 32), window);
+    int drawn = 0;
+    for (int y = cell.top + 1; y < cell.top + 65; ++y)
+        for (int x = cell.left + 1; x < cell.left + 65; ++x)
+            drawn += dc.GetPixel(x, y) != window;
+    EXPECT_GT(drawn, 0); // the picture's frame
 }
 
 // Which library and thumbnail the window opens on.

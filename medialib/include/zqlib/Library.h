@@ -34,6 +34,9 @@
 #define ID_LIBRARY_MENU_LAST 1500
 
 class DLibrary;
+namespace zqlib {
+struct ThumbEntry;
+}
 
 // The thumbnail list. Each entry's text is an item file name; its item data an entry the list
 // owns: the file's size and time, and its thumbnail once the entry's cell has been drawn.
@@ -66,9 +69,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Entry `index` unless it is known unreadable or its file has gone (it is then marked).
+    zqlib::ThumbEntry* ReadableEntryOf(int index);
+    // Marks an entry whose thumbnail cannot be read: it is removed once drawing is over.
+    void MarkUnreadable(zqlib::ThumbEntry& entry);
     // The thumbnail of entry `index`, read on first use; null when it cannot be read (the
-    // entry is then marked and removed once drawing is over).
+    // entry is then marked).
     DDib* ThumbOf(int index);
+    // The thumbnail of entry `index` drawn into its cell, kept by the thumbnail cache; null when
+    // it cannot be read or drawn.
+    HGLOBAL CellImageOf(int index);
     void DeleteThumbs();
     bool m_bDropPosted = false;
 };

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -50,15 +52,9 @@ FILETIME ToFileTime(const struct timespec& ts)
     return FILETIME { static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32) };
 }
 
-// The entry `name` of the open folder `folder`: looked up from the folder itself, so that a large
-// folder does not cost a walk of its whole path per entry.
-WIN32_FIND_DATAA DescribeEntry(int folder, const std::string& name)
+WIN32_FIND_DATAA Describe(const struct stat& st, std::string_view name)
 {
     WIN32_FIND_DATAA data {};
-    struct stat st;
-    if (fstatat(folder, name.c_str(), &st, 0) != 0
-        && fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        st = {}; // vanished since the folder was read: listed as an empty file
     if (S_ISDIR(st.st_mode)) {
         data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
     } else {
@@ -75,6 +71,31 @@ WIN32_FIND_DATAA DescribeEntry(int folder, const std::string& name)
     size_t length = std::min(name.size(), sizeof data.cFileName - 1);
     std::memcpy(data.cFileName, name.data(), length);
     return data;
+}
+
+// The entry `name` of the open folder `folder`: looked up from the folder itself, so that a large
+// folder does not cost a walk of its whole path per entry.
+WIN32_FIND_DATAA DescribeEntry(int folder, const std::string& name)
+{
+    struct stat st;
+    if (fstatat(folder, name.c_str(), &st, 0) != 0
+        && fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        st = {}; // vanished since the folder was read: listed as an empty file
+    return Describe(st, name);
+}
+
+// A name without wildcards that exists as spelled is the one entry it can find: looked up alone,
+// so that asking for one file of a large folder does not read the whole folder.
+std::optional<WIN32_FIND_DATAA> DescribeSpelledEntry(const std::string& folder, std::string_view name)
+{
+    if (name.find_first_of("*?") != std::string_view::npos || name == "." || name == "..")
+        return std::nullopt;
+    std::string path = folder == "/" ? folder : folder + "/";
+    path.append(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return Describe(st, name);
 }
 
 char UpperAscii(char c)
@@ -101,6 +122,17 @@ bool ListsBefore(const std::string& a, const std::string& b)
     return a < b;
 }
 
+// Answers the first entry of `search` and hands out the search's handle.
+HANDLE Started(std::unique_ptr<FindObject> search, LPWIN32_FIND_DATAA lpFindFileData)
+{
+    search->next = 1;
+    *lpFindFileData = search->entries.front();
+    DWORD value = FindTable().Add(std::move(search));
+    if (!value)
+        return Fail(INVALID_HANDLE_VALUE, ERROR_TOO_MANY_OPEN_FILES);
+    return MakeHandle<HANDLE>(value);
+}
+
 HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
 {
     if (!lpFileName || !*lpFileName || !lpFindFileData)
@@ -115,6 +147,11 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
     std::string_view folderSpelled = spelled.substr(0, spelled.size() - pattern.size());
     std::string folder = ResolvePath(folderSpelled.empty() ? std::string_view(".") : folderSpelled);
 
+    if (std::optional<WIN32_FIND_DATAA> entry = DescribeSpelledEntry(folder, pattern)) {
+        auto search = std::make_unique<FindObject>();
+        search->entries.push_back(*entry);
+        return Started(std::move(search), lpFindFileData);
+    }
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return Fail(INVALID_HANDLE_VALUE,
@@ -139,12 +176,7 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
     for (const std::string& name : names)
         search->entries.push_back(DescribeEntry(dirfd(dir), name));
     closedir(dir);
-    search->next = 1;
-    *lpFindFileData = search->entries.front();
-    DWORD value = FindTable().Add(std::move(search));
-    if (!value)
-        return Fail(INVALID_HANDLE_VALUE, ERROR_TOO_MANY_OPEN_FILES);
-    return MakeHandle<HANDLE>(value);
+    return Started(std::move(search), lpFindFileData);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -55,6 +56,10 @@ TEST_F(FindTest, PatternsAndSortedOrder)
         { Posix("dicts/?.DCT"), { "A.DCT", "b.dct" } },
         { Windows("dicts\\a*"), { "A.DCT", "ab.dct" } },
         { Windows("dicts\\SUB"), { "Sub" } }, // a name without wildcards finds its own spelling
+        { Windows("dicts\\b.dct"), { "b.dct" } }, // one that exists as spelled is looked up alone
+        { Windows("dicts\\Sub"), { "Sub" } },
+        { Windows("dicts\\."), { "." } },
+        { Windows("dicts\\.."), { ".." } },
         { "dicts\\*.txt", { "c.txt" } }, // relative to the current folder
         { "C:dicts\\*.txt", { "c.txt" } },
     };
@@ -105,6 +110,25 @@ TEST_F(FindTest, EntriesCarryAttributesAndSizes)
     EXPECT_FALSE(FindNextFileA(h, &data));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(FindClose(h));
+}
+
+// A name looked up alone reports what the folder search reports for it.
+TEST_F(FindTest, ANameLookedUpAloneCarriesItsAttributesAndTimes)
+{
+    WIN32_FIND_DATAA listed;
+    HANDLE h = FindFirstFileA(Windows("dicts\\*b.dct").c_str(), &listed);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(FindNextFileA(h, &listed));
+    EXPECT_STREQ(listed.cFileName, "b.dct");
+    FindClose(h);
+
+    WIN32_FIND_DATAA alone;
+    h = FindFirstFileA(Windows("dicts\\b.dct").c_str(), &alone);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(std::memcmp(&alone, &listed, sizeof alone), 0);
+    EXPECT_FALSE(FindNextFileA(h, &alone));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(h));
 }
 
 TEST(Find, TheRootHasNoParentEntries)

@@ -119,6 +119,12 @@ void DecodeDibRow(const DibFormat& f, const uint8_t* row, Pixel* out, LONG count
             out[x] = Pixel(row[3 * x + 2]) << 16 | Pixel(row[3 * x + 1]) << 8 | row[3 * x];
         break;
     default:
+        if (f.masks[0] == 0xFF0000 && f.masks[1] == 0xFF00 && f.masks[2] == 0xFF) {
+            // The usual layout: blue, green, red and a spare byte, a surface pixel as it stands.
+            for (LONG x = 0; x < count; ++x)
+                out[x] = LoadLE<uint32_t>(row + 4 * x) & 0xFFFFFF;
+            break;
+        }
         for (LONG x = 0; x < count; ++x) {
             const DWORD v = LoadLE<uint32_t>(row + 4 * x);
             out[x] = Channel(v, f.masks[0]) << 16 | Channel(v, f.masks[1]) << 8 | Channel(v, f.masks[2]);
