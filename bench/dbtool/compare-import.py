@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """dbtool import against mdb-schema on the same 200-table Jet file, whole process, taken in
-turn; prints the median of each, their ratio, and how much of dbtool's time its start-up alone
-(loading the component libraries, measured as `dbtool --help`) takes.
+turn; prints the medians of each (CPU of the process and its children, and wall time), their
+ratios, and what dbtool's start-up alone (loading its libraries, measured as `dbtool --help`)
+takes.
 
     bench/dbtool/compare-import.py BUILD_DIR [RUNS]
 """
@@ -11,16 +12,15 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WRITER = os.path.join(HERE, "..", "..", "forms", "tests", "jet", "jetwriter.py")
+sys.path.insert(0, os.path.join(HERE, "..", "common"))
+from wholeprocess import measure  # noqa: E402
 
 
-def timed(command):
-    start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+def medians(samples):
+    return (statistics.median(cpu for cpu, _ in samples), statistics.median(wall for _, wall in samples))
 
 
 def main(argv):
@@ -35,14 +35,16 @@ def main(argv):
         ours, theirs, start_up = [], [], []
         for run in range(runs):
             library = os.path.join(scratch, "lib%d" % run)
-            ours.append(timed([dbtool, "import", database, "--library", library]))
-            theirs.append(timed(["mdb-schema", database]))
-            start_up.append(timed([dbtool, "--help"]))
-    ours_median, theirs_median = statistics.median(ours), statistics.median(theirs)
-    print("dbtool import  %.3f s" % ours_median)
-    print("mdb-schema     %.3f s" % theirs_median)
-    print("ratio          %.2f" % (ours_median / theirs_median))
-    print("of which dbtool's start-up alone (--help) %.3f s" % statistics.median(start_up))
+            ours.append(measure([dbtool, "import", database, "--library", library]))
+            theirs.append(measure(["mdb-schema", database]))
+            start_up.append(measure([dbtool, "--help"]))
+    (our_cpu, our_wall), (their_cpu, their_wall) = medians(ours), medians(theirs)
+    start_cpu, start_wall = medians(start_up)
+    print("               CPU        wall")
+    print("dbtool import  %.4f s   %.4f s" % (our_cpu, our_wall))
+    print("mdb-schema     %.4f s   %.4f s" % (their_cpu, their_wall))
+    print("ratio          %.2f       %.2f" % (our_cpu / their_cpu, our_wall / their_wall))
+    print("dbtool --help  %.4f s   %.4f s (start-up alone)" % (start_cpu, start_wall))
     return 0
 
 

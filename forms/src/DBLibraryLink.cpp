@@ -1,5 +1,6 @@
 // The Database Wizard's way to the library: its Open Library button runs the Database Library
-// dialog, and each chosen descriptor becomes a database node with its tables and fields.
+// dialog, each chosen descriptor becomes a database node with its tables and fields, and a
+// database of the document becomes a descriptor.
 #include <jvcgi32/DBDescriptor.h>
 #include <jvcgi32/DDB.h>
 #include <jvcgi32/DDBLibraryDlg.h>
@@ -41,6 +42,27 @@ DBObject* AppendNode(DDBList& into, int level, const CString& name, DBObject* pa
 }
 
 } // namespace
+
+DBDescriptor DescribeDatabase(DBObject* database, DDBList* list)
+{
+    DBDescriptor descriptor;
+    descriptor.name = database->m_strName;
+    descriptor.location = database->m_strLocation;
+    descriptor.userName = database->m_strUser;
+    descriptor.password = database->m_strPassword;
+    POSITION tablePos = list ? list->GetHeadPosition() : nullptr;
+    for (DBObject* table = database->GetNextChild(tablePos, list); table;
+         table = tablePos ? database->GetNextChild(tablePos, list) : nullptr) {
+        DBDescriptorTable& into = descriptor.tables.emplace_back();
+        into.name = table->m_strName;
+        POSITION fieldPos = list->GetHeadPosition();
+        for (DBObject* field = table->GetNextChild(fieldPos, list); field;
+             field = fieldPos ? table->GetNextChild(fieldPos, list) : nullptr)
+            into.fields.push_back({ field->m_strName, field->m_nDataType, field->m_nDateFormat,
+                field->m_strLocation }); // a field keeps its caption there
+    }
+    return descriptor;
+}
 
 bool ReadDescriptorNodes(const CString& path, DDBList& into)
 {

@@ -4,6 +4,7 @@
 // files, which fail with a reason and leave no descriptor.
 #include <jvcgi32/DBImport.h>
 #include <jvcgi32/DDBLibraryDlg.h>
+#include <mdb/Dao.h>
 
 #include "DBLibraryIds.h"
 
@@ -214,6 +215,31 @@ TEST_F(DBImportTest, TitlesThatCannotBeNamesAreRefused)
     std::filesystem::copy_file(kSample, Posix("..mdb")); // title "."
     EXPECT_EQ(ImportAccessDatabase(Windows("..mdb").c_str(), Library()).result, DBImportResult::BadName);
     EXPECT_FALSE(std::filesystem::exists(Posix("lib")));
+}
+
+// A table definition opens by its name in any case of its ASCII letters; a name no table has
+// throws.
+TEST(DaoTableDef, OpensByNameInAnyCase)
+{
+    CDaoWorkspace workspace;
+    CDaoDatabase database(&workspace);
+    database.Open(kSample.c_str(), FALSE, TRUE, "");
+    const struct {
+        const char* name;
+        short fields; // -1: not found
+    } cases[] = { { "Orders", 7 }, { "oRDERS", 7 }, { "CUSTOMER \"LEDGER\"", 5 }, { "Empty Table", 0 },
+        { "Order", -1 }, { "Orders ", -1 }, { "", -1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDaoTableDef table(&database);
+        try {
+            table.Open(c.name);
+            EXPECT_EQ(table.GetFieldCount(), c.fields);
+        } catch (CDaoException* e) {
+            e->Delete();
+            EXPECT_EQ(c.fields, -1);
+        }
+    }
 }
 
 TEST(DaoTypeMap, MapsEachDaoTypeToItsDataType)

@@ -1,7 +1,6 @@
 // The type table and the library's shared members.
 #include <zqlib/LibItems.h>
-
-#include <pravane/kernel/ProgramFolder.h>
+#include <zqlib/LibraryBase.h>
 
 namespace {
 
@@ -56,7 +55,7 @@ DLibType g_types[kTypeCount] = { MakeRow(0), MakeRow(1), MakeRow(2), MakeRow(3),
 
 CString DLibrary::GetLibraryBase()
 {
-    return CString(kernel::ProgramFolder().c_str()) + "Library\\";
+    return LibraryBaseFolder();
 }
 
 int DLibrary::GetLibTypeCount()

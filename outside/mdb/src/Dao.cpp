@@ -8,8 +8,11 @@
 #include <pravane/kernel/Paths.h>
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace mdb {
 
@@ -25,6 +28,9 @@ struct OpenSchema {
         std::vector<Field> fields;
     };
     std::vector<Table> tables;
+    // The first table of each name, by TableLookupKey: Open finds a table without comparing
+    // every name before it.
+    std::unordered_map<std::string, size_t> tableByName;
 };
 
 } // namespace mdb
@@ -72,8 +78,21 @@ std::u16string Utf16FromUtf8(std::string_view text)
     return out;
 }
 
+// A table name as Open looks it up: ASCII letters folded, as kernel::EqualsNoCase compares.
+std::string TableLookupKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 CString AnsiFromUtf8(std::string_view text)
 {
+    // ASCII is the same bytes in UTF-8 and in every ANSI code page: most names need no page.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return CString(std::string(text).c_str());
     const std::u16string wide = Utf16FromUtf8(text);
     if (wide.empty())
         return CString();
@@ -95,6 +114,8 @@ std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema)
         mdb::OpenSchema::Table& into = open->tables.emplace_back();
         into.name = AnsiFromUtf8(table.name);
         into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
+        open->tableByName.try_emplace(
+            TableLookupKey(static_cast<LPCSTR>(into.name)), open->tables.size() - 1);
         into.fields.reserve(table.fields.size());
         for (const mdb::SchemaField& field : table.fields)
             into.fields.push_back(
@@ -219,14 +240,11 @@ void CDaoTableDef::Open(LPCTSTR lpszName)
     Close();
     if (!m_pDatabase || !m_pDatabase->m_schema)
         ThrowNotOpen();
-    const auto& tables = m_pDatabase->m_schema->tables;
-    for (size_t i = 0; i < tables.size(); ++i) {
-        if (lpszName && kernel::EqualsNoCase(static_cast<LPCTSTR>(tables[i].name), lpszName)) {
-            m_nTable = static_cast<int>(i);
-            return;
-        }
-    }
-    ThrowBadIndex();
+    const auto& tableByName = m_pDatabase->m_schema->tableByName;
+    const auto found = lpszName ? tableByName.find(TableLookupKey(lpszName)) : tableByName.end();
+    if (found == tableByName.end())
+        ThrowBadIndex();
+    m_nTable = static_cast<int>(found->second);
 }
 
 void CDaoTableDef::Close()

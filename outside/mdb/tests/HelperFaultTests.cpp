@@ -4,10 +4,13 @@
 #include <mdb/Dao.h>
 
 #include "SchemaHelper.h"
+#include "SchemaStream.h"
 
 #include <testkit/TempFolderTest.h>
 
 #include <sys/wait.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -83,6 +86,36 @@ TEST_F(HelperFaultTest, AMissingHelperIsSaidToBeMissing)
     WriteText("any.mdb", "");
     const std::string failure = OpenFailure(Windows("any.mdb"));
     EXPECT_NE(failure.find("cannot be started"), std::string::npos) << failure;
+}
+
+// Names arrive in UTF-8 and are kept in the ANSI code page (1252 here): ASCII as it is, other
+// characters through the page, those it lacks as "?". A stand-in helper prints a written stream.
+TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
+{
+    mdb::Schema schema;
+    schema.tables.push_back({ "Orders", 0, { { "Qty", 4, 4 } } });
+    schema.tables.push_back({ "Caf\xC3\xA9", 0, { { "\xCE\xA9mega", 10, 50 } } });
+    const std::vector<uint8_t> stream = mdb::WriteSchemaStream(schema);
+    WriteText("schema.bin", std::string(stream.begin(), stream.end()));
+    WriteText("helper.sh", "#!/bin/sh\nexec cat '" + Posix("schema.bin") + "'\n");
+    std::filesystem::permissions(Posix("helper.sh"), std::filesystem::perms::owner_all);
+    mdb::SetHelperPathForTesting(Posix("helper.sh"));
+    WriteText("any.mdb", "");
+
+    CDaoWorkspace workspace;
+    CDaoDatabase database(&workspace);
+    database.Open(Windows("any.mdb").c_str(), FALSE, TRUE, "");
+    ASSERT_EQ(database.GetTableDefCount(), 2);
+    CDaoTableDefInfo info;
+    database.GetTableDefInfo(1, info);
+    EXPECT_EQ(std::string(info.m_strName), "Caf\xE9");
+    CDaoTableDef table(&database);
+    table.Open("CAF\xE9"); // only ASCII letters fold: the accented one is given as stored
+    CDaoFieldInfo field;
+    table.GetFieldInfo(0, field);
+    EXPECT_EQ(std::string(field.m_strName), "?mega");
+    database.GetTableDefInfo(0, info);
+    EXPECT_EQ(std::string(info.m_strName), "Orders");
 }
 
 TEST(DaoObjects, CallsOnWhatIsNotOpenThrow)

@@ -104,21 +104,27 @@ UINT PageFromEnvironment(const char* name, UINT fallback)
     return static_cast<UINT>(number);
 }
 
-// The current pages and their tables, read by every character function without a lock.
+// The current pages and their tables, read by every character function without a lock. Each is
+// built when first asked for: a program that never converts OEM text never builds that page.
 struct CurrentPages {
-    std::atomic<const CodePage*> ansi;
-    std::atomic<const CodePage*> oem;
-    CurrentPages()
-        : ansi(Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi)))
-        , oem(Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem)))
-    {
-    }
+    std::atomic<const CodePage*> ansi { nullptr };
+    std::atomic<const CodePage*> oem { nullptr };
 };
 
 CurrentPages& Current()
 {
     static CurrentPages pages;
     return pages;
+}
+
+const CodePage& CurrentOrDefault(std::atomic<const CodePage*>& current, const char* variable, UINT fallback)
+{
+    const CodePage* page = current.load();
+    if (page)
+        return *page;
+    const CodePage* chosen = Lookup(PageFromEnvironment(variable, fallback));
+    // A page set meanwhile (SetCodePages) wins over the default.
+    return current.compare_exchange_strong(page, chosen) ? *chosen : *page;
 }
 
 } // namespace
@@ -251,11 +257,11 @@ const CodePage* CodePage::For(UINT codePage)
 
 const CodePage& CodePage::Ansi()
 {
-    return *Current().ansi.load();
+    return CurrentOrDefault(Current().ansi, "PRAVANE_ACP", kDefaultAnsi);
 }
 const CodePage& CodePage::Oem()
 {
-    return *Current().oem.load();
+    return CurrentOrDefault(Current().oem, "PRAVANE_OEMCP", kDefaultOem);
 }
 
 UINT CurrentAnsiCodePage()

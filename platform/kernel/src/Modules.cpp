@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -24,11 +25,14 @@
 namespace {
 
 // One module the layer has handed out a handle for. The entry keeps one loader reference for
-// its whole life, so its link map stays valid; LoadLibraryA counts on top of it.
+// its whole life, so its link map stays valid; LoadLibraryA counts on top of it. A module the
+// loader mapped with the program stays mapped until the process ends: it needs no reference
+// until a lookup of an export asks for one, and its path is resolved when first asked for, so
+// that the libraries finding their own handles as they initialise cost no loader calls.
 struct Module {
-    void* loaderHandle = nullptr;
+    void* loaderHandle = nullptr; // null until first needed for a module mapped with the program
     const link_map* map = nullptr;
-    std::string path; // POSIX
+    std::string path; // POSIX; empty until first needed for a module found by address
     unsigned loadCount = 0;
     bool pinned = false; // found, not loaded: lives as long as the process
 };
@@ -54,6 +58,34 @@ const link_map* MapOf(void* loaderHandle)
 {
     link_map* map = nullptr;
     return dlinfo(loaderHandle, RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
+}
+
+// The objects mapped so far, sorted: the program's own set while it starts.
+std::vector<const link_map*> MappedObjects(const link_map* any)
+{
+    std::vector<const link_map*> maps;
+    const link_map* first = any;
+    while (first && first->l_prev)
+        first = first->l_prev;
+    for (const link_map* map = first; map; map = map->l_next)
+        maps.push_back(map);
+    std::sort(maps.begin(), maps.end());
+    return maps;
+}
+
+std::string PathOf(Module& module)
+{
+    if (module.path.empty() && module.map && module.map->l_name && *module.map->l_name)
+        module.path = RealPath(module.map->l_name);
+    return module.path;
+}
+
+// The loader's handle for dlsym; taken on first use for a module mapped with the program.
+void* LoaderHandleOf(Module& module)
+{
+    if (!module.loaderHandle && module.map && module.map->l_name)
+        module.loaderHandle = dlopen(module.map->l_name, RTLD_LAZY | RTLD_NOLOAD);
+    return module.loaderHandle;
 }
 
 bool IsFile(const std::string& path)
@@ -129,10 +161,14 @@ public:
             return ToHandle(it->second);
         if (!map->l_name || !*map->l_name)
             return nullptr; // the vDSO and other unnamed objects are no modules
-        void* loaderHandle = dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD);
-        if (!loaderHandle)
-            return nullptr;
-        return ToHandle(Register(loaderHandle, map, RealPath(map->l_name), true, 0));
+        void* loaderHandle = nullptr;
+        if (!std::binary_search(m_startupMaps.begin(), m_startupMaps.end(), map)) {
+            // Loaded at run time, perhaps not through LoadLibraryA: hold it while the entry lives.
+            loaderHandle = dlopen(map->l_name, RTLD_LAZY | RTLD_NOLOAD);
+            if (!loaderHandle)
+                return nullptr;
+        }
+        return ToHandle(Register(loaderHandle, map, std::string(), true, 0));
     }
 
     // Takes a fresh loader reference from LoadLibraryA.
@@ -145,8 +181,11 @@ public:
             return map ? ToHandle(m_program) : nullptr;
         }
         if (auto it = m_byMap.find(map); it != m_byMap.end()) {
-            dlclose(loaderHandle); // the entry holds its own reference
             Module* module = m_modules.Find(it->second);
+            if (module->loaderHandle)
+                dlclose(loaderHandle); // the entry holds its own reference
+            else
+                module->loaderHandle = loaderHandle;
             ++module->loadCount;
             return ToHandle(it->second);
         }
@@ -193,6 +232,7 @@ private:
     {
         void* self = dlopen(nullptr, RTLD_LAZY);
         m_programMap = MapOf(self);
+        m_startupMaps = MappedObjects(m_programMap);
         m_program = Register(self, m_programMap, ProgramPath(), true, 0);
     }
 
@@ -206,7 +246,8 @@ private:
         module->loadCount = loadCount;
         const DWORD value = m_modules.Add(std::move(module));
         if (value == 0) {
-            dlclose(loaderHandle);
+            if (loaderHandle)
+                dlclose(loaderHandle);
             return 0;
         }
         m_byMap.emplace(map, value);
@@ -219,8 +260,15 @@ private:
     kernel::HandleTable<Module> m_modules { kernel::HandleKind::Module };
     std::map<const link_map*, DWORD> m_byMap;
     const link_map* m_programMap = nullptr;
+    // What the loader mapped with the program, when the registry was made (below, as this
+    // library initialises at the program's start).
+    std::vector<const link_map*> m_startupMaps;
     DWORD m_program = 0;
 };
+
+// Made while the program starts, before anything is loaded at run time, so that its list of the
+// program's own objects holds only those.
+[[maybe_unused]] const bool g_registryMadeAtStart = (ModuleRegistry::Instance(), true);
 
 // The path of a loaded library whose file name a module name stands for; nullopt when none.
 std::optional<std::string> FindLoadedLibrary(std::string_view fileName)
@@ -315,7 +363,7 @@ HMODULE ModuleFromAddress(const void* address)
 std::string ModulePath(HMODULE module)
 {
     std::string path;
-    ModuleRegistry::Instance().With(module, [&](const Module& m) { path = m.path; });
+    ModuleRegistry::Instance().With(module, [&](Module& m) { path = PathOf(m); });
     return path;
 }
 
@@ -361,7 +409,7 @@ DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
         std::string path;
         if (!hModule)
             hModule = GetModuleHandleA(nullptr);
-        if (!ModuleRegistry::Instance().With(hModule, [&](const Module& m) { path = m.path; })) {
+        if (!ModuleRegistry::Instance().With(hModule, [&](Module& m) { path = PathOf(m); })) {
             SetLastError(ERROR_MOD_NOT_FOUND);
             return 0;
         }
@@ -415,8 +463,10 @@ FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
         return nullptr;
     }
     void* symbol = nullptr;
-    if (!ModuleRegistry::Instance().With(
-            hModule, [&](const Module& m) { symbol = dlsym(m.loaderHandle, lpProcName); })) {
+    if (!ModuleRegistry::Instance().With(hModule, [&](Module& m) {
+            if (void* loaderHandle = LoaderHandleOf(m))
+                symbol = dlsym(loaderHandle, lpProcName);
+        })) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }

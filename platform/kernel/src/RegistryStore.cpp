@@ -3,6 +3,7 @@
 #include "RegistryStore.h"
 
 #include "RegistryWriters.h"
+#include "SqliteLibrary.h"
 
 #include <pravane/kernel/Faults.h>
 #include <win32/WinError.h>
@@ -71,22 +72,22 @@ LONG RegistryError(int rc, LONG fallback)
 // One prepared statement, finalized on every path out.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(sqlite3* db, const char* sql) { m_rc = Sqlite().prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    ~Statement() { Sqlite().finalize(m_stmt); }
 
     Statement& Bind(int index, int64_t value)
     {
         if (m_rc == SQLITE_OK)
-            m_rc = sqlite3_bind_int64(m_stmt, index, value);
+            m_rc = Sqlite().bind_int64(m_stmt, index, value);
         return *this;
     }
     Statement& Bind(int index, std::string_view text)
     {
         if (m_rc == SQLITE_OK)
-            m_rc
-                = sqlite3_bind_text64(m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            m_rc = Sqlite().bind_text64(
+                m_stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         return *this;
     }
     Statement& Bind(int index, std::span<const BYTE> bytes)
@@ -95,25 +96,25 @@ public:
             return *this;
         // An empty blob must not bind as NULL: the column is NOT NULL and REG_NONE values may be empty.
         m_rc = bytes.empty()
-            ? sqlite3_bind_zeroblob(m_stmt, index, 0)
-            : sqlite3_bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+            ? Sqlite().bind_zeroblob(m_stmt, index, 0)
+            : Sqlite().bind_blob64(m_stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
         return *this;
     }
 
     // SQLITE_ROW, SQLITE_DONE or the error that stopped preparing, binding or stepping.
-    int Step() { return m_rc == SQLITE_OK ? sqlite3_step(m_stmt) : m_rc; }
+    int Step() { return m_rc == SQLITE_OK ? Sqlite().step(m_stmt) : m_rc; }
 
-    int64_t Int(int column) { return sqlite3_column_int64(m_stmt, column); }
+    int64_t Int(int column) { return Sqlite().column_int64(m_stmt, column); }
     std::string Text(int column)
     {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column)))
+        auto* text = reinterpret_cast<const char*>(Sqlite().column_text(m_stmt, column));
+        return text ? std::string(text, static_cast<size_t>(Sqlite().column_bytes(m_stmt, column)))
                     : std::string();
     }
     std::vector<BYTE> Blob(int column)
     {
-        auto* bytes = static_cast<const BYTE*>(sqlite3_column_blob(m_stmt, column));
-        size_t size = static_cast<size_t>(sqlite3_column_bytes(m_stmt, column));
+        auto* bytes = static_cast<const BYTE*>(Sqlite().column_blob(m_stmt, column));
+        size_t size = static_cast<size_t>(Sqlite().column_bytes(m_stmt, column));
         return bytes ? std::vector<BYTE>(bytes, bytes + size) : std::vector<BYTE>();
     }
 
@@ -176,8 +177,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     ~Transaction()
     {
-        if (!sqlite3_get_autocommit(m_hive.m_db))
-            sqlite3_exec(m_hive.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!Sqlite().get_autocommit(m_hive.m_db))
+            Sqlite().exec(m_hive.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     LONG Begin()
@@ -186,7 +187,7 @@ public:
             return ERROR_REGISTRY_CORRUPT;
         ++m_hive.m_localChanges;
         return m_hive.ErrorFor(
-            sqlite3_exec(m_hive.m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+            Sqlite().exec(m_hive.m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
     }
     // Commits a change; Fault::RegistryWrite fails it as a failed sync would.
     LONG Commit()
@@ -194,13 +195,13 @@ public:
         if (ShouldFail(Fault::RegistryWrite))
             return ERROR_CANTWRITE;
         return m_hive.ErrorFor(
-            sqlite3_exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
+            Sqlite().exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), ERROR_CANTWRITE);
     }
     // Ends a transaction that was begun only to look again under the write lock, or that makes
     // what reading needs (a root's top key), so no injected fault applies.
     LONG CommitQuietly(LONG fallback)
     {
-        return m_hive.ErrorFor(sqlite3_exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), fallback);
+        return m_hive.ErrorFor(Sqlite().exec(m_hive.m_db, "COMMIT", nullptr, nullptr, nullptr), fallback);
     }
 
 private:
@@ -219,7 +220,7 @@ RegistryHive::~RegistryHive()
 {
     // A forked child inherits the connection but must not close what its parent still uses.
     if (getpid() == m_ownerPid)
-        sqlite3_close_v2(m_db);
+        Sqlite().close_v2(m_db);
 }
 
 LONG RegistryHive::Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive)
@@ -250,15 +251,17 @@ LONG RegistryHive::Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive)
 
 LONG RegistryHive::Open(const std::string& path, std::shared_ptr<RegistryHive>& hive)
 {
+    if (!LoadSqlite())
+        return ERROR_CANTOPEN;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(
+    int rc = Sqlite().open_v2(
         path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_close_v2(db);
+        Sqlite().close_v2(db);
         return RegistryError(rc, ERROR_CANTOPEN);
     }
     std::shared_ptr<RegistryHive> opened(new RegistryHive(db, path));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    Sqlite().busy_timeout(db, kBusyTimeoutMs);
     if (LONG result = opened->Prepare(); result != ERROR_SUCCESS)
         return result;
     hive = std::move(opened);
@@ -281,7 +284,7 @@ LONG RegistryHive::Prepare()
     // WAL lets readers in other processes go on during a write; FULL syncs each commit, so a
     // crash, even of the machine, loses no committed setting.
     int rc
-        = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        = Sqlite().exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return ErrorFor(rc, ERROR_CANTOPEN);
     if (result != ERROR_FILE_NOT_FOUND)
@@ -293,9 +296,9 @@ LONG RegistryHive::Prepare()
         return result;
     if (result = CheckSchema(); result != ERROR_FILE_NOT_FOUND)
         return result == ERROR_SUCCESS ? write.CommitQuietly(ERROR_CANTOPEN) : result;
-    rc = sqlite3_exec(m_db, kSchema, nullptr, nullptr, nullptr);
+    rc = Sqlite().exec(m_db, kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
+        rc = Sqlite().exec(m_db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str(), nullptr,
             nullptr, nullptr);
     if (rc != SQLITE_OK)
         return ErrorFor(rc, ERROR_CANTWRITE);
@@ -452,7 +455,7 @@ LONG RegistryHive::CreateKey(
         int rc
             = insert.Bind(1, current).Bind(2, path[i]).Bind(3, static_cast<int64_t>(NowAsFileTime())).Step();
         result = ErrorFor(rc, ERROR_CANTWRITE);
-        current = sqlite3_last_insert_rowid(m_db);
+        current = Sqlite().last_insert_rowid(m_db);
         madeAny = true;
     }
     if (result == ERROR_SUCCESS)
@@ -534,7 +537,7 @@ LONG RegistryHive::DeleteValue(RegistryKeyId key, std::string_view name)
     return ChangeKey(key, Touch::Yes, [&]() -> LONG {
         Statement remove(m_db, "DELETE FROM vals WHERE key = ? AND name = ?");
         const LONG result = ErrorFor(remove.Bind(1, key).Bind(2, name).Step(), ERROR_CANTWRITE);
-        return result == ERROR_SUCCESS && sqlite3_changes(m_db) == 0 ? ERROR_FILE_NOT_FOUND : result;
+        return result == ERROR_SUCCESS && Sqlite().changes(m_db) == 0 ? ERROR_FILE_NOT_FOUND : result;
     });
 }
 

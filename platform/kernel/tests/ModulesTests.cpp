@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
@@ -55,6 +56,15 @@ TEST(Modules, NamesTheProgramAndLibrariesAsDriveLetterPaths)
     EXPECT_EQ(kernelPath.rfind("C:\\", 0), 0u);
     EXPECT_TRUE(kernelPath.ends_with("\\libplatform_kernel.so")) << kernelPath;
     EXPECT_EQ(kernel::ResolvePath(kernelPath), kernel::ModulePath(kernelModule));
+    // A library loaded with the program, found by address, also answers for its exports.
+    Dl_info exported {};
+    ASSERT_NE(dladdr(reinterpret_cast<const void*>(&GlobalAlloc), &exported), 0);
+    ASSERT_NE(exported.dli_sname, nullptr);
+    EXPECT_EQ(GetProcAddress(kernelModule, exported.dli_sname), reinterpret_cast<FARPROC>(&GlobalAlloc));
+    // Loading it by name hands out the same module, and freeing it again leaves it loaded.
+    EXPECT_EQ(LoadLibraryA("platform_kernel.dll"), kernelModule);
+    EXPECT_TRUE(FreeLibrary(kernelModule));
+    EXPECT_EQ(GetProcAddress(kernelModule, exported.dli_sname), reinterpret_cast<FARPROC>(&GlobalAlloc));
 
     SetLastError(0);
     EXPECT_EQ(GetModuleHandleA("no_such_module.dll"), nullptr);

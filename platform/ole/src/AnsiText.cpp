@@ -5,6 +5,7 @@
 #include <win32/OleAuto.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace ole {
@@ -39,10 +40,17 @@ std::string AnsiFromBstr(BSTR text)
 
 bool ClsidFromAnsi(std::string_view text, CLSID& clsid)
 {
-    BSTR wide = BstrFromAnsi(text);
-    const bool parsed = wide && SUCCEEDED(CLSIDFromString(wide, &clsid));
-    SysFreeString(wide);
-    return parsed;
+    // A class id's text is ASCII, which every ANSI code page maps to itself: widened byte by
+    // byte, it needs no code page, so that registering a control as its library loads sets
+    // none up. Any other byte cannot be part of one.
+    std::basic_string<OLECHAR> wide;
+    wide.reserve(text.size());
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+        wide.push_back(static_cast<OLECHAR>(c));
+    }
+    return SUCCEEDED(CLSIDFromString(wide.c_str(), &clsid));
 }
 
 } // namespace ole

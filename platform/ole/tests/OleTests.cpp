@@ -81,6 +81,7 @@ TEST(Clsid, TextFormsBothWays)
         { "{EAB22AC3-30C1-11CF-A7EB-0000C05BAE0}", false }, // short
         { "{EAB22AC3+30C1-11CF-A7EB-0000C05BAE0B}", false }, // a dash missing
         { "{EAB22AG3-30C1-11CF-A7EB-0000C05BAE0B}", false }, // not a digit
+        { "{EAB22AC3-30C1-11CF-A7EB-0000C05BAE0\xB2}", false }, // a byte beyond ASCII
         { "", false },
     };
     for (const Case& c : kCases) {

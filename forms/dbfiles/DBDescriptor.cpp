@@ -3,8 +3,7 @@
 // never leaves part of a descriptor.
 #include <jvcgi32/DBDescriptor.h>
 
-#include <jvcgi32/DDB.h>
-#include <zqlib/LibItems.h>
+#include <zqlib/LibraryBase.h>
 
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -37,8 +36,9 @@ void PutText(kernel::ByteWriter& out, const CString& text, size_t fieldSize)
 {
     const size_t length = std::min(static_cast<size_t>(text.GetLength()), fieldSize - 1);
     out.WriteBytes(std::span(reinterpret_cast<const uint8_t*>(static_cast<LPCSTR>(text)), length));
-    for (size_t i = length; i < fieldSize; ++i)
-        out.WriteU8(0);
+    static constexpr uint8_t kZeros[kPathSize] = {};
+    static_assert(kNameSize <= kPathSize && kDescriptionSize <= kPathSize && kItemNameSize <= kPathSize);
+    out.WriteBytes(std::span(kZeros, fieldSize - length));
 }
 
 void PutInt(kernel::ByteWriter& out, int value)
@@ -156,30 +156,9 @@ DBDescriptor ReadDescriptor(std::span<const uint8_t> bytes)
     return descriptor;
 }
 
-DBDescriptor DescribeDatabase(DBObject* database, DDBList* list)
-{
-    DBDescriptor descriptor;
-    descriptor.name = database->m_strName;
-    descriptor.location = database->m_strLocation;
-    descriptor.userName = database->m_strUser;
-    descriptor.password = database->m_strPassword;
-    POSITION tablePos = list ? list->GetHeadPosition() : nullptr;
-    for (DBObject* table = database->GetNextChild(tablePos, list); table;
-         table = tablePos ? database->GetNextChild(tablePos, list) : nullptr) {
-        DBDescriptorTable& into = descriptor.tables.emplace_back();
-        into.name = table->m_strName;
-        POSITION fieldPos = list->GetHeadPosition();
-        for (DBObject* field = table->GetNextChild(fieldPos, list); field;
-             field = fieldPos ? table->GetNextChild(fieldPos, list) : nullptr)
-            into.fields.push_back({ field->m_strName, field->m_nDataType, field->m_nDateFormat,
-                field->m_strLocation }); // a field keeps its caption there
-    }
-    return descriptor;
-}
-
 CString GetDescriptorFolder()
 {
-    return DLibrary::GetLibraryBase() + "DBase Library";
+    return LibraryBaseFolder() + "DBase Library";
 }
 
 bool IsDescriptorFileName(const CString& fileName)
