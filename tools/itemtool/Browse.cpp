@@ -6,9 +6,8 @@
 #include <zqlib/Library.h>
 
 #include <pravane/kernel/Paths.h>
-#include <testkit/Pictures.h>
 #include <testkit/Pump.h>
-#include <tools/FileReplacement.h>
+#include <tools/WindowPicture.h>
 
 #include <win32/Files.h>
 
@@ -59,13 +58,7 @@ int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize 
             window.GetWindowRect(&taken);
             ::SetWindowPos(host, nullptr, 0, 0, taken.Width(), taken.Height(), SWP_NOMOVE | SWP_NOZORDER);
             testkit::PumpMessages();
-            tools::FileReplacement output(out, "itemtool");
-            if (!output.IsReady())
-                problem = out + ": " + output.Problem();
-            else if (!testkit::SaveScreenshot(host, output.TemporaryPath()))
-                problem = out + ": the picture could not be written; nothing was replaced";
-            else if (!output.Commit())
-                problem = out + ": " + output.Problem();
+            problem = tools::SaveWindowPicture(host, out, "itemtool");
         }
     }
     DestroyWindow(host);

@@ -4,10 +4,9 @@
 #include "RulerScale.h"
 
 #include <rulebar32/rulebar32.h>
-#include <testkit/Pictures.h>
 #include <testkit/Pump.h>
 #include <tools/CommandLine.h>
-#include <tools/FileReplacement.h>
+#include <tools/WindowPicture.h>
 
 #include <algorithm>
 #include <charconv>
@@ -134,14 +133,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail("the rulers could not be made");
     }
     testkit::PumpMessages();
-    tools::FileReplacement output(out, "rulertool");
-    std::string problem;
-    if (!output.IsReady())
-        problem = out + ": " + output.Problem();
-    else if (!testkit::SaveScreenshot(host, output.TemporaryPath()))
-        problem = out + ": the picture could not be written; nothing was replaced";
-    else if (!output.Commit())
-        problem = out + ": " + output.Problem();
+    const std::string problem = tools::SaveWindowPicture(host, out, "rulertool");
     VX_DestroyRuler(ruler);
     DestroyWindow(host);
     return problem.empty() ? 0 : cli.Fail(problem);

@@ -5,9 +5,8 @@
 #include <jvword32/DPoint.h>
 
 #include <testkit/Input.h>
-#include <testkit/Pictures.h>
 #include <testkit/Pump.h>
-#include <tools/FileReplacement.h>
+#include <tools/WindowPicture.h>
 
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
@@ -165,14 +164,7 @@ void FlowReplay::Redo()
 
 std::string FlowReplay::SavePicture(const std::string& path) const
 {
-    tools::FileReplacement output(path, "wordtool");
-    if (!output.IsReady())
-        return path + ": " + output.Problem();
-    if (!testkit::SaveScreenshot(m_window, output.TemporaryPath()))
-        return path + ": the picture could not be written; nothing was replaced";
-    if (!output.Commit())
-        return path + ": " + output.Problem();
-    return {};
+    return tools::SaveWindowPicture(m_window, path, "wordtool");
 }
 
 } // namespace wordtool
