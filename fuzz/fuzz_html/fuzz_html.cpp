@@ -6,10 +6,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const outside::HtmlDocument doc = outside::ParseHtml(std::as_bytes(std::span(data, size)));
+    const std::optional<outside::HtmlDocument> parsed
+        = outside::ParseHtml(std::as_bytes(std::span(data, size)));
+    if (!parsed) { // without libxml2 there is nothing to fuzz
+        std::fputs("fuzz_html: libxml2 cannot be loaded\n", stderr);
+        std::abort();
+    }
+    const outside::HtmlDocument& doc = *parsed;
 
     static const HDC hdc = [] {
         const HDC dc = CreateCompatibleDC(nullptr);

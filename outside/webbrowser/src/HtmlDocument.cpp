@@ -1,20 +1,20 @@
 // Parsing a page with libxml2's lenient HTML parser into the browser's block model.
 #include "HtmlDocument.h"
 
-#include <win32/CodePages.h>
+#include "Libxml2Library.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/parser.h>
+#include <win32/CodePages.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace outside {
 namespace {
 
 struct XmlDocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+    void operator()(xmlDoc* doc) const { Libxml2().xmlFreeDoc(doc); }
 };
 
 bool IsBlank(char c)
@@ -83,7 +83,7 @@ std::string CollapseBlanks(std::string_view text)
 
 bool NameIs(const xmlNode* node, const char* name)
 {
-    return node->name && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+    return node->name && Libxml2().xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
 
 bool NameIsAny(const xmlNode* node, std::initializer_list<const char*> names)
@@ -93,11 +93,11 @@ bool NameIsAny(const xmlNode* node, std::initializer_list<const char*> names)
 
 std::string Attribute(xmlNode* node, const char* name)
 {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    xmlChar* value = Libxml2().xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     if (!value)
         return {};
     std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
+    (*Libxml2().xmlFree)(value);
     return text;
 }
 
@@ -141,10 +141,10 @@ private:
             return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
         if (NameIs(node, "title")) {
             if (m_doc.title.empty()) {
-                xmlChar* text = xmlNodeGetContent(node);
+                xmlChar* text = Libxml2().xmlNodeGetContent(node);
                 if (text) {
                     m_doc.title = CollapseBlanks(AnsiFromUtf8(reinterpret_cast<const char*>(text)));
-                    xmlFree(text);
+                    (*Libxml2().xmlFree)(text);
                 }
                 if (m_doc.title.ends_with(' '))
                     m_doc.title.pop_back();
@@ -173,7 +173,8 @@ private:
             ++m_bold;
         } else if (NameIsAny(node, { "i", "em", "cite", "var" })) {
             ++m_italic;
-        } else if (NameIs(node, "a") && xmlHasProp(node, reinterpret_cast<const xmlChar*>("href"))) {
+        } else if (NameIs(node, "a")
+            && Libxml2().xmlHasProp(node, reinterpret_cast<const xmlChar*>("href"))) {
             m_linkStack.push_back(static_cast<int>(m_doc.links.size()));
             m_doc.links.push_back(
                 { AnsiFromUtf8(Attribute(node, "href")), AnsiFromUtf8(Attribute(node, "target")) });
@@ -196,7 +197,7 @@ private:
             m_bold = std::max(0, m_bold - 1);
         } else if (NameIsAny(node, { "i", "em", "cite", "var" })) {
             m_italic = std::max(0, m_italic - 1);
-        } else if (NameIs(node, "a") && xmlHasProp(node, reinterpret_cast<const xmlChar*>("href"))
+        } else if (NameIs(node, "a") && Libxml2().xmlHasProp(node, reinterpret_cast<const xmlChar*>("href"))
             && !m_linkStack.empty()) {
             m_linkStack.pop_back();
         }
@@ -281,16 +282,19 @@ private:
 
 } // namespace
 
-HtmlDocument ParseHtml(std::span<const std::byte> bytes)
+std::optional<HtmlDocument> ParseHtml(std::span<const std::byte> bytes)
 {
+    const Libxml2Calls* xml = LoadLibxml2();
+    if (!xml)
+        return std::nullopt;
     if (bytes.size() > kMaxPageBytes)
         bytes = bytes.first(kMaxPageBytes);
-    xmlInitParser();
+    xml->xmlInitParser();
     const int options = HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER;
-    std::unique_ptr<xmlDoc, XmlDocFree> doc(htmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
+    std::unique_ptr<xmlDoc, XmlDocFree> doc(xml->htmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
         static_cast<int>(bytes.size()), nullptr, nullptr, options));
     if (!doc)
-        return {};
+        return HtmlDocument {};
     return Builder().Build(reinterpret_cast<xmlNode*>(doc.get()));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ struct HtmlDocument {
 inline constexpr size_t kMaxPageBytes = 16u << 20;
 
 // Parses a page leniently: any bytes give a document, damaged markup as much of it as can be
-// recovered. The parser never opens the network. Bytes past kMaxPageBytes are not read.
-HtmlDocument ParseHtml(std::span<const std::byte> bytes);
+// recovered; nothing when the parser's library cannot be loaded. The parser never opens the
+// network. Bytes past kMaxPageBytes are not read.
+std::optional<HtmlDocument> ParseHtml(std::span<const std::byte> bytes);
 
 } // namespace outside

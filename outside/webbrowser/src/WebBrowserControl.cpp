@@ -81,7 +81,10 @@ NavigateError BrowserControl::Load(const std::string& url, HtmlDocument& doc)
     const size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), file.get());
     if (got != bytes.size())
         return NavigateError::Unreadable;
-    doc = ParseHtml(bytes);
+    std::optional<HtmlDocument> parsed = ParseHtml(bytes);
+    if (!parsed)
+        return NavigateError::Unreadable;
+    doc = std::move(*parsed);
     return NavigateError::None;
 }
 

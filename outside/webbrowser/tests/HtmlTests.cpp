@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -15,7 +16,10 @@ using outside::BlockKind;
 
 outside::HtmlDocument Parse(std::string_view html)
 {
-    return outside::ParseHtml(std::as_bytes(std::span(html.data(), html.size())));
+    std::optional<outside::HtmlDocument> doc
+        = outside::ParseHtml(std::as_bytes(std::span(html.data(), html.size())));
+    EXPECT_TRUE(doc) << "libxml2 did not load";
+    return doc ? std::move(*doc) : outside::HtmlDocument {};
 }
 
 TEST(HtmlParse, BuildsBlocksRunsAndLinks)

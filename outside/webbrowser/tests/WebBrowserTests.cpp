@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,35 @@ TEST_F(WebBrowserTest, RefusesWhatIsNotALocalPage)
     EXPECT_TRUE(m_browser->ClickAt(PointOnLink("example.com/")));
     EXPECT_TRUE(m_events.log.empty());
     EXPECT_EQ(m_browser->LocationURL(), Url("b.htm"));
+}
+
+// The parser's library is loaded at the first page; a process where it does not load (a
+// broken copy found first on the library path) gets the unreadable page's refusal, not a crash.
+TEST_F(WebBrowserTest, APageIsUnreadableWhenTheParserDoesNotLoad)
+{
+    const fs::path libraries = m_dir / "broken libxml2";
+    fs::create_directories(libraries);
+    std::ofstream(libraries / "libxml2.so.2") << "not a library";
+    const char* const inherited = std::getenv("LD_LIBRARY_PATH");
+    const std::optional<std::string> saved = inherited ? std::optional<std::string>(inherited) : std::nullopt;
+    // An empty entry would name the current folder.
+    const std::string rest = saved && !saved->empty() ? ":" + *saved : "";
+    setenv("LD_LIBRARY_PATH", (libraries.string() + rest).c_str(), 1);
+    // The child starts afresh, so that the loader reads the path above.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const outside::NavigateError error = m_browser->Navigate(Path("a.htm"));
+            const bool refused = error == outside::NavigateError::Unreadable && m_events.log.empty()
+                && m_browser->LocationURL().empty();
+            fs::remove_all(m_dir); // the child's own pages: its TearDown does not run
+            std::exit(refused ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    if (saved)
+        setenv("LD_LIBRARY_PATH", saved->c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
 }
 
 TEST_F(WebBrowserTest, AsksForANewWindowOnceAndShowsThePageInPlace)

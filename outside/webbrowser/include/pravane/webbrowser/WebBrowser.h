@@ -70,7 +70,7 @@ enum class NavigateError {
     None,
     NotLocal, // a URL other than a local file: the control never opens the network
     BadUrl, // a file URL that names no usable path
-    Unreadable, // the file is missing, unreadable or too large
+    Unreadable, // the file is missing, unreadable or too large, or the page parser did not load
 };
 
 // One browser, owned by its window: it lives from the window's creation to its destruction.
