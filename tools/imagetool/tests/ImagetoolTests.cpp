@@ -157,4 +157,51 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
     EXPECT_NE(help.out.find("  ExchangeImageLevel LOW HIGH LEVEL\n"), std::string::npos) << help.out;
 }
 
+// The codec libraries are loaded at their format's first use: one that cannot be loaded (here a
+// file of that name that is no library, found first) refuses its format, reading as a damaged
+// file and writing as a format not supported, while the other formats work on.
+TEST_F(ImagetoolTest, AFormatWhoseLibraryCannotBeLoadedIsRefused)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    struct Case {
+        const char* extension;
+        const char* library; // the name the kit loads it by
+        const char* unreadable;
+    };
+    const Case cases[] = {
+        { "gif", "libgif.so.7", "Unreadable GIF format (-17)" },
+        { "jpg", "libjpeg.so.62", "Unreadable JPG format (-43)" },
+        { "tif", "libtiff.so.6", "Unreadable TIF format (-6)" },
+    };
+    const std::filesystem::path libraries = m_root / "libraries";
+    std::filesystem::create_directory(libraries);
+    for (const Case& c : cases) {
+        const std::string picture = std::string("sample.") + c.extension;
+        ASSERT_EQ(RunTool("imagetool", { "convert", sample, picture }, m_folder).status, 0) << picture;
+        std::ofstream(libraries / c.library) << "not a library";
+    }
+    auto runWithout = [&](std::vector<std::string> args) {
+        const std::string program = std::string(TOOL_BIN_DIR) + "/imagetool";
+        std::vector<std::string> argv { "sh", "-c", "LD_LIBRARY_PATH=\"$0\" exec \"$@\"", libraries.string(),
+            program };
+        argv.insert(argv.end(), args.begin(), args.end());
+        return tooltest::RunProgram("/bin/sh", argv, m_folder);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        const std::string picture = std::string("sample.") + c.extension;
+        auto run = runWithout({ "info", picture });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot read " + picture + ": " + c.unreadable), std::string::npos) << run.err;
+        const std::string written = std::string("written.") + c.extension;
+        run = runWithout({ "convert", sample, written });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot write " + written + ": error (-50)"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / written));
+    }
+    const auto run = runWithout({ "convert", sample, "written.bmp" });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(SizeAndDepth(m_folder / "written.bmp"), "120 x 90, 24 bits");
+}
+
 } // namespace

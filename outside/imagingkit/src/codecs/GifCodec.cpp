@@ -6,10 +6,9 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/GifLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
-
-#include <gif_lib.h>
 
 #include <algorithm>
 
@@ -62,7 +61,7 @@ int WriteBytes(GifFileType* gif, const GifByteType* data, int count)
 }
 
 struct CloseReader {
-    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+    void operator()(GifFileType* gif) const { Giflib().DGifCloseFile(gif, nullptr); }
 };
 using GifReader = std::unique_ptr<GifFileType, CloseReader>;
 
@@ -78,27 +77,27 @@ int ReadUpToFirstImage(GifFileType* gif, GifHeader& header)
 {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
     do {
-        if (DGifGetRecordType(gif, &record) == GIF_ERROR)
+        if (Giflib().DGifGetRecordType(gif, &record) == GIF_ERROR)
             return kUnreadableGif;
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (Giflib().DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 return kUnreadableGif;
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 GraphicsControlBlock control {};
-                if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+                if (Giflib().DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
                     header.transparentIndex = control.TransparentColor;
             }
             while (block) {
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                if (Giflib().DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     return kUnreadableGif;
             }
         } else if (record == TERMINATE_RECORD_TYPE) {
             return kUnreadableGif; // no image
         }
     } while (record != IMAGE_DESC_RECORD_TYPE);
-    if (DGifGetImageDesc(gif) == GIF_ERROR)
+    if (Giflib().DGifGetImageDesc(gif) == GIF_ERROR)
         return kUnreadableGif;
     const GifImageDesc& image = gif->Image;
     header.map = image.ColorMap ? image.ColorMap : gif->SColorMap;
@@ -115,7 +114,7 @@ int ReadUpToFirstImage(GifFileType* gif, GifHeader& header)
 GifReader OpenGif(ByteSource& source)
 {
     int error = 0;
-    return GifReader(DGifOpen(&source, ReadBytes, &error));
+    return GifReader(Giflib().DGifOpen(&source, ReadBytes, &error));
 }
 
 int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
@@ -143,7 +142,7 @@ int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
     const GifImageDesc& desc = gif->Image;
     std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
     auto readRow = [&](int row) {
-        if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
+        if (Giflib().DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
             return false;
         const LONG y = desc.Top + row;
         if (y >= shape.height || desc.Left >= shape.width)
@@ -170,14 +169,14 @@ int DecodeGif(std::span<const std::byte> file, ImageDescriptor& image)
 }
 
 struct MapDeleter {
-    void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+    void operator()(ColorMapObject* map) const { Giflib().GifFreeMapObject(map); }
 };
 
 bool EncodeGif(
     GifFileType* gif, const ImageDescriptor& image, const ImageShape& shape, int options, int value)
 {
     const int entries = static_cast<int>(TableEntries(shape.bits));
-    const std::unique_ptr<ColorMapObject, MapDeleter> map(GifMakeMapObject(entries, nullptr));
+    const std::unique_ptr<ColorMapObject, MapDeleter> map(Giflib().GifMakeMapObject(entries, nullptr));
     if (!map)
         return false;
     // Entries past the image's colour count are written black.
@@ -187,25 +186,25 @@ bool EncodeGif(
         map->Colors[i] = GifColorType { q.rgbRed, q.rgbGreen, q.rgbBlue };
     }
     const bool transparent = (options & kValueIsTransparent) && value >= 0 && value < entries;
-    EGifSetGifVersion(gif, transparent || (options & kGif89));
-    if (EGifPutScreenDesc(gif, shape.width, shape.height, shape.bits, 0, map.get()) == GIF_ERROR)
+    Giflib().EGifSetGifVersion(gif, transparent || (options & kGif89));
+    if (Giflib().EGifPutScreenDesc(gif, shape.width, shape.height, shape.bits, 0, map.get()) == GIF_ERROR)
         return false;
     if (transparent) {
         GraphicsControlBlock control { DISPOSAL_UNSPECIFIED, false, 0, value };
         GifByteType block[4];
-        EGifGCBToExtension(&control, block);
-        if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_ERROR)
+        Giflib().EGifGCBToExtension(&control, block);
+        if (Giflib().EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_ERROR)
             return false;
     }
     const bool interlaced = options & kInterlaced;
-    if (EGifPutImageDesc(gif, 0, 0, shape.width, shape.height, interlaced, nullptr) == GIF_ERROR)
+    if (Giflib().EGifPutImageDesc(gif, 0, 0, shape.width, shape.height, interlaced, nullptr) == GIF_ERROR)
         return false;
     std::vector<GifPixelType> line(static_cast<size_t>(shape.width));
     auto putRow = [&](LONG y) {
         const BYTE* row = RowOf(image, shape, y);
         for (LONG x = 0; x < shape.width; ++x)
             line[static_cast<size_t>(x)] = IndexAt(row, x, shape.bits);
-        return EGifPutLine(gif, line.data(), shape.width) != GIF_ERROR;
+        return Giflib().EGifPutLine(gif, line.data(), shape.width) != GIF_ERROR;
     };
     if (interlaced) {
         for (const auto& [first, step] : kPasses) {
@@ -223,6 +222,7 @@ bool EncodeGif(
     return true;
 }
 
+// Without giflib, GIF files read as damaged ones and cannot be written.
 class GifCodec final : public ImageCodec {
 public:
     ImageFormat Format() const override { return ImageFormat::Gif; }
@@ -238,7 +238,7 @@ public:
 
     int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
-        if (!Sniff(file))
+        if (!Sniff(file) || !LoadGiflib())
             return kUnreadableGif;
         ByteSource source { file.data(), file.size(), 0 };
         const GifReader gif = OpenGif(source);
@@ -256,6 +256,8 @@ public:
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
+        if (!LoadGiflib())
+            return kUnreadableGif;
         return DecodeGif(file, image);
     }
 
@@ -266,13 +268,15 @@ public:
             return kBadImageBuffer;
         if (shape.bits > 8 || shape.width > 0xFFFF || shape.height > 0xFFFF)
             return kBitsNotSupported;
+        if (!LoadGiflib())
+            return kNotSupported;
         std::vector<std::byte> out;
         int error = 0;
-        GifFileType* gif = EGifOpen(&out, WriteBytes, &error);
+        GifFileType* gif = Giflib().EGifOpen(&out, WriteBytes, &error);
         if (!gif)
             return kNoMemory;
         const bool written = EncodeGif(gif, image, shape, options, value);
-        if (EGifCloseFile(gif, &error) == GIF_ERROR || !written)
+        if (Giflib().EGifCloseFile(gif, &error) == GIF_ERROR || !written)
             return kInvalidData;
         file.bytes = std::move(out);
         return kOk;

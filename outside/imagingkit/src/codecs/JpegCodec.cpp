@@ -6,13 +6,11 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/JpegLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
 
-#include <cstdio> // before jpeglib.h, which needs FILE
-
 #include <jerror.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <array>
@@ -54,7 +52,7 @@ void Output(j_common_ptr) { }
 
 void InstallErrors(JpegError& error)
 {
-    jpeg_std_error(&error.manager);
+    Libjpeg().std_error(&error.manager);
     error.manager.error_exit = Fail;
     error.manager.emit_message = Message;
     error.manager.output_message = Output;
@@ -69,9 +67,9 @@ public:
         m_info.err = &m_error.manager;
         if (setjmp(m_error.jump))
             return;
-        jpeg_create_decompress(&m_info);
+        Libjpeg().CreateDecompress(&m_info, JPEG_LIB_VERSION, sizeof(m_info));
         m_created = true;
-        jpeg_mem_src(&m_info, reinterpret_cast<const unsigned char*>(file.data()),
+        Libjpeg().mem_src(&m_info, reinterpret_cast<const unsigned char*>(file.data()),
             static_cast<unsigned long>(file.size()));
     }
     JpegRead(const JpegRead&) = delete;
@@ -79,7 +77,7 @@ public:
     ~JpegRead()
     {
         if (m_created)
-            jpeg_destroy_decompress(&m_info);
+            Libjpeg().destroy_decompress(&m_info);
     }
 
     explicit operator bool() const { return m_created; }
@@ -98,7 +96,7 @@ bool ReadHeader(JpegRead& read)
 {
     if (setjmp(read.Error().jump))
         return false;
-    return jpeg_read_header(&read.Info(), TRUE) == JPEG_HEADER_OK;
+    return Libjpeg().read_header(&read.Info(), TRUE) == JPEG_HEADER_OK;
 }
 
 int KitDepthOf(const jpeg_decompress_struct& info)
@@ -119,11 +117,11 @@ bool ReadRows(JpegRead& read, BYTE* const* rows, BYTE* scratch)
         return false;
     const bool cmyk = IsCmyk(info);
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
-    jpeg_start_decompress(&info);
+    Libjpeg().start_decompress(&info);
     while (info.output_scanline < info.output_height) {
         BYTE* row = rows[info.output_scanline];
         JSAMPROW target = cmyk ? scratch : row;
-        if (jpeg_read_scanlines(&info, &target, 1) != 1)
+        if (Libjpeg().read_scanlines(&info, &target, 1) != 1)
             return false;
         if (!cmyk)
             continue;
@@ -138,7 +136,7 @@ bool ReadRows(JpegRead& read, BYTE* const* rows, BYTE* scratch)
             }
         }
     }
-    jpeg_finish_decompress(&info);
+    Libjpeg().finish_decompress(&info);
     return true;
 }
 
@@ -178,16 +176,16 @@ public:
         m_info.err = &m_error.manager;
         if (setjmp(m_error.jump))
             return;
-        jpeg_create_compress(&m_info);
+        Libjpeg().CreateCompress(&m_info, JPEG_LIB_VERSION, sizeof(m_info));
         m_created = true;
-        jpeg_mem_dest(&m_info, &m_buffer, &m_size);
+        Libjpeg().mem_dest(&m_info, &m_buffer, &m_size);
     }
     JpegWrite(const JpegWrite&) = delete;
     JpegWrite& operator=(const JpegWrite&) = delete;
     ~JpegWrite()
     {
         if (m_created)
-            jpeg_destroy_compress(&m_info);
+            Libjpeg().destroy_compress(&m_info);
         std::free(m_buffer);
     }
 
@@ -224,20 +222,21 @@ bool WriteRows(JpegWrite& write, const JpegSettings& settings, BYTE* const* rows
     info.image_height = settings.height;
     info.input_components = settings.gray ? 1 : 3;
     info.in_color_space = settings.gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, settings.quality, TRUE);
+    Libjpeg().set_defaults(&info);
+    Libjpeg().set_quality(&info, settings.quality, TRUE);
     if (settings.mode == kProgressive)
-        jpeg_simple_progression(&info);
+        Libjpeg().simple_progression(&info);
     info.optimize_coding = settings.mode == kOptimised;
-    jpeg_start_compress(&info, TRUE);
+    Libjpeg().start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row = rows[info.next_scanline];
-        jpeg_write_scanlines(&info, &row, 1);
+        Libjpeg().write_scanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
+    Libjpeg().finish_compress(&info);
     return true;
 }
 
+// Without libjpeg, JPEG files read as damaged ones and cannot be written.
 class JpegCodec final : public ImageCodec {
 public:
     ImageFormat Format() const override { return ImageFormat::Jpeg; }
@@ -254,7 +253,7 @@ public:
 
     int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
     {
-        if (!Sniff(file))
+        if (!Sniff(file) || !LoadLibjpeg())
             return kUnreadableJpeg;
         JpegRead read(file);
         if (!read)
@@ -278,6 +277,8 @@ public:
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
+        if (!LoadLibjpeg())
+            return kUnreadableJpeg;
         return DecodeJpeg(file, image);
     }
 
@@ -286,6 +287,8 @@ public:
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
             return kBadImageBuffer;
+        if (!LoadLibjpeg())
+            return kNotSupported;
         if (options < 0 || options > 2)
             options = 0;
         const bool gray = shape.bits <= 8 && UsesOnlyGrays(image, shape);

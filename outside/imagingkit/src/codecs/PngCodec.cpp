@@ -5,10 +5,9 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/PngLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
-
-#include <png.h>
 
 #include <array>
 #include <csetjmp>
@@ -36,16 +35,16 @@ struct ByteSource {
 
 void ReadBytes(png_structp png, png_bytep out, size_t count)
 {
-    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+    auto* source = static_cast<ByteSource*>(Libpng().get_io_ptr(png));
     if (count > source->size - source->at)
-        png_error(png, "file cut short");
+        Libpng().error(png, "file cut short");
     std::memcpy(out, source->data + source->at, count);
     source->at += count;
 }
 
 void WriteBytes(png_structp png, png_bytep data, size_t count)
 {
-    auto* out = static_cast<std::vector<std::byte>*>(png_get_io_ptr(png));
+    auto* out = static_cast<std::vector<std::byte>*>(Libpng().get_io_ptr(png));
     const auto* first = reinterpret_cast<const std::byte*>(data);
     bool grown = true;
     try { // no exception may cross libpng's frames
@@ -54,7 +53,7 @@ void WriteBytes(png_structp png, png_bytep data, size_t count)
         grown = false;
     }
     if (!grown)
-        png_error(png, "out of memory");
+        Libpng().error(png, "out of memory");
 }
 
 void Flush(png_structp) { }
@@ -62,7 +61,7 @@ void Flush(png_structp) { }
 // libpng's failures end the call through longjmp to the function that set the jump.
 void Fail(png_structp png, png_const_charp)
 {
-    png_longjmp(png, 1);
+    Libpng().longjmp(png, 1);
 }
 void Warn(png_structp, png_const_charp) { }
 
@@ -72,17 +71,17 @@ public:
     explicit PngRead(std::span<const std::byte> file)
         : m_source { file.data(), file.size(), 0 }
     {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+        m_png = Libpng().create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
         if (m_png)
-            m_info = png_create_info_struct(m_png);
+            m_info = Libpng().create_info_struct(m_png);
         if (m_info) {
-            png_set_read_fn(m_png, &m_source, ReadBytes);
-            png_set_user_limits(m_png, gdi::kMaxDibSide, gdi::kMaxDibSide);
+            Libpng().set_read_fn(m_png, &m_source, ReadBytes);
+            Libpng().set_user_limits(m_png, gdi::kMaxDibSide, gdi::kMaxDibSide);
         }
     }
     PngRead(const PngRead&) = delete;
     PngRead& operator=(const PngRead&) = delete;
-    ~PngRead() { png_destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
+    ~PngRead() { Libpng().destroy_read_struct(&m_png, m_info ? &m_info : nullptr, nullptr); }
 
     explicit operator bool() const { return m_info != nullptr; }
     png_structp Png() const { return m_png; }
@@ -112,35 +111,35 @@ bool ReadLayout(PngRead& read, PngLayout& layout)
 {
     png_structp png = read.Png();
     png_infop info = read.Info();
-    if (setjmp(png_jmpbuf(png)))
+    if (setjmp(PngJump(png)))
         return false;
-    png_read_info(png, info);
+    Libpng().read_info(png, info);
     int interlace = 0;
-    png_get_IHDR(png, info, &layout.width, &layout.height, &layout.bitDepth, &layout.colorType, &interlace,
-        nullptr, nullptr);
+    Libpng().get_IHDR(png, info, &layout.width, &layout.height, &layout.bitDepth, &layout.colorType,
+        &interlace, nullptr, nullptr);
     layout.interlaced = interlace != PNG_INTERLACE_NONE;
-    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool hasTrns = Libpng().get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (layout.bitDepth == 16)
-        png_set_strip_16(png);
+        Libpng().set_strip_16(png);
     switch (layout.colorType) {
     case PNG_COLOR_TYPE_PALETTE: {
         png_colorp entries = nullptr;
-        png_get_PLTE(png, info, &entries, &layout.paletteEntries);
+        Libpng().get_PLTE(png, info, &entries, &layout.paletteEntries);
         if (layout.bitDepth == 2)
-            png_set_packing(png); // to one index a byte; widened to 4 bits below
+            Libpng().set_packing(png); // to one index a byte; widened to 4 bits below
         layout.kitDepth = layout.bitDepth == 2 ? 4 : layout.bitDepth;
         break;
     }
     case PNG_COLOR_TYPE_GRAY:
         if (hasTrns) {
-            png_set_expand_gray_1_2_4_to_8(png);
-            png_set_tRNS_to_alpha(png);
+            Libpng().set_expand_gray_1_2_4_to_8(png);
+            Libpng().set_tRNS_to_alpha(png);
             layout.composite = true;
             layout.kitDepth = 8;
         } else if (layout.bitDepth == 1) {
             layout.kitDepth = 1;
         } else {
-            png_set_expand_gray_1_2_4_to_8(png);
+            Libpng().set_expand_gray_1_2_4_to_8(png);
             layout.kitDepth = 8;
         }
         break;
@@ -149,25 +148,25 @@ bool ReadLayout(PngRead& read, PngLayout& layout)
         layout.kitDepth = 8;
         break;
     default: // RGB and RGBA
-        png_set_bgr(png);
+        Libpng().set_bgr(png);
         if (hasTrns)
-            png_set_tRNS_to_alpha(png);
+            Libpng().set_tRNS_to_alpha(png);
         layout.composite = hasTrns || layout.colorType == PNG_COLOR_TYPE_RGB_ALPHA;
         layout.kitDepth = 24;
         break;
     }
     if (layout.interlaced)
-        png_set_interlace_handling(png);
-    png_read_update_info(png, info);
+        Libpng().set_interlace_handling(png);
+    Libpng().read_update_info(png, info);
     return true;
 }
 
 bool ReadRows(PngRead& read, png_bytepp rows)
 {
-    if (setjmp(png_jmpbuf(read.Png())))
+    if (setjmp(PngJump(read.Png())))
         return false;
-    png_read_image(read.Png(), rows);
-    png_read_end(read.Png(), nullptr); // a file cut after its pixels is damaged too
+    Libpng().read_image(read.Png(), rows);
+    Libpng().read_end(read.Png(), nullptr); // a file cut after its pixels is damaged too
     return true;
 }
 
@@ -181,11 +180,11 @@ void FillPalette(PngRead& read, const PngLayout& layout, ImageDescriptor& image)
 {
     png_colorp entries = nullptr;
     int count = 0;
-    png_get_PLTE(read.Png(), read.Info(), &entries, &count);
+    Libpng().get_PLTE(read.Png(), read.Info(), &entries, &count);
     png_bytep alphas = nullptr;
     int alphaCount = 0;
-    if (png_get_valid(read.Png(), read.Info(), PNG_INFO_tRNS))
-        png_get_tRNS(read.Png(), read.Info(), &alphas, &alphaCount, nullptr);
+    if (Libpng().get_valid(read.Png(), read.Info(), PNG_INFO_tRNS))
+        Libpng().get_tRNS(read.Png(), read.Info(), &alphas, &alphaCount, nullptr);
     const int table = static_cast<int>(TableEntries(layout.kitDepth));
     count = std::min(count, table);
     std::memset(image.palette, 0, static_cast<size_t>(table) * sizeof(RGBQUAD));
@@ -219,7 +218,7 @@ int DecodePng(std::span<const std::byte> file, ImageDescriptor& image)
     if (shape.width != static_cast<LONG>(layout.width) || shape.height != static_cast<LONG>(layout.height)
         || shape.bits != layout.kitDepth)
         return kOutOfRange;
-    const size_t rowBytes = png_get_rowbytes(read.Png(), read.Info());
+    const size_t rowBytes = Libpng().get_rowbytes(read.Png(), read.Info());
     // Rows libpng fills apart from the image's: composited pixels and 2-bit indices a byte each.
     const bool apart
         = layout.composite || (layout.bitDepth == 2 && layout.colorType == PNG_COLOR_TYPE_PALETTE);
@@ -237,7 +236,7 @@ int DecodePng(std::span<const std::byte> file, ImageDescriptor& image)
         FillGrayRamp(image, shape.bits);
     if (!apart)
         return kOk;
-    const int channels = png_get_channels(read.Png(), read.Info());
+    const int channels = Libpng().get_channels(read.Png(), read.Info());
     for (LONG y = 0; y < shape.height; ++y) {
         const png_byte* from = rows[static_cast<size_t>(y)];
         BYTE* row = RowOf(image, shape, y);
@@ -262,15 +261,15 @@ class PngWrite {
 public:
     explicit PngWrite(std::vector<std::byte>& out)
     {
-        m_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
+        m_png = Libpng().create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Warn);
         if (m_png)
-            m_info = png_create_info_struct(m_png);
+            m_info = Libpng().create_info_struct(m_png);
         if (m_info)
-            png_set_write_fn(m_png, &out, WriteBytes, Flush);
+            Libpng().set_write_fn(m_png, &out, WriteBytes, Flush);
     }
     PngWrite(const PngWrite&) = delete;
     PngWrite& operator=(const PngWrite&) = delete;
-    ~PngWrite() { png_destroy_write_struct(&m_png, m_info ? &m_info : nullptr); }
+    ~PngWrite() { Libpng().destroy_write_struct(&m_png, m_info ? &m_info : nullptr); }
 
     explicit operator bool() const { return m_info != nullptr; }
     png_structp Png() const { return m_png; }
@@ -286,25 +285,27 @@ bool WritePng(PngWrite& write, const ImageShape& shape, const png_color* palette
 {
     png_structp png = write.Png();
     png_infop info = write.Info();
-    if (setjmp(png_jmpbuf(png)))
+    if (setjmp(PngJump(png)))
         return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height),
-        shape.bits <= 8 ? shape.bits : 8, shape.bits <= 8 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+    Libpng().set_IHDR(png, info, static_cast<png_uint_32>(shape.width),
+        static_cast<png_uint_32>(shape.height), shape.bits <= 8 ? shape.bits : 8,
+        shape.bits <= 8 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
         interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
     if (shape.bits <= 8)
-        png_set_PLTE(png, info, palette, entries);
-    png_set_compression_level(png, level);
-    png_write_info(png, info);
+        Libpng().set_PLTE(png, info, palette, entries);
+    Libpng().set_compression_level(png, level);
+    Libpng().write_info(png, info);
     if (shape.bits > 8)
-        png_set_bgr(png);
+        Libpng().set_bgr(png);
     if (interlaced)
-        png_set_interlace_handling(png);
-    png_write_image(png, rows);
-    png_write_end(png, info);
+        Libpng().set_interlace_handling(png);
+    Libpng().write_image(png, rows);
+    Libpng().write_end(png, info);
     return true;
 }
 
+// Without libpng, PNG files read as damaged ones and cannot be written.
 class PngCodec final : public ImageCodec {
 public:
     ImageFormat Format() const override { return ImageFormat::Png; }
@@ -335,6 +336,8 @@ public:
             || height > static_cast<uint32_t>(gdi::kMaxDibSide)
             || static_cast<uint64_t>(width) * height > gdi::kMaxDibPixels)
             return width && height ? kNoMemory : kUnreadablePng;
+        if (!LoadLibpng())
+            return kUnreadablePng;
         PngRead read(file);
         if (!read)
             return kNoMemory;
@@ -356,6 +359,8 @@ public:
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
+        if (!LoadLibpng())
+            return kUnreadablePng;
         return DecodePng(file, image);
     }
 
@@ -364,6 +369,8 @@ public:
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
             return kBadImageBuffer;
+        if (!LoadLibpng())
+            return kNotSupported;
         if (options < 0 || options > 10)
             options = 0;
         const bool interlaced = options == 10;

@@ -9,10 +9,9 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/TiffLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
-
-#include <tiffio.h>
 
 #include <algorithm>
 #include <array>
@@ -114,21 +113,21 @@ int NoteDamage(TIFF*, void* damaged, const char*, const char* format, va_list)
 }
 
 struct CloseTiff {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF* tiff) const { Libtiff().Close(tiff); }
 };
 using Tiff = std::unique_ptr<TIFF, CloseTiff>;
 
 Tiff OpenTiff(MemoryFile& file, const char* mode, bool* damaged = nullptr)
 {
-    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
-        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    const std::unique_ptr<TIFFOpenOptions, decltype(TiffCalls::OpenOptionsFree)> options(
+        Libtiff().OpenOptionsAlloc(), Libtiff().OpenOptionsFree);
     if (!options)
         return nullptr;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), NoteDamage, damaged);
-    return Tiff(TIFFClientOpenExt("picture", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
-        MapProc, UnmapProc, options.get()));
+    Libtiff().OpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
+    Libtiff().OpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
+    Libtiff().OpenOptionsSetWarningHandlerExtR(options.get(), NoteDamage, damaged);
+    return Tiff(Libtiff().ClientOpenExt("picture", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc,
+        SizeProc, MapProc, UnmapProc, options.get()));
 }
 
 // The first page's form and the depth the kit reads it at.
@@ -145,20 +144,20 @@ struct TiffLayout {
 
 int ReadLayout(TIFF* tiff, TiffLayout& layout)
 {
-    if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width)
-        || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height))
+    if (!Libtiff().GetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width)
+        || !Libtiff().GetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height))
         return kUnreadableTiff;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
-    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric))
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bitsPerSample);
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
+    if (!Libtiff().GetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric))
         layout.photometric = layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISWHITE;
     if (layout.width == 0 || layout.height == 0)
         return kUnreadableTiff;
     if (layout.width > static_cast<uint32_t>(gdi::kMaxDibSide)
         || layout.height > static_cast<uint32_t>(gdi::kMaxDibSide))
         return kNoMemory;
-    const bool oneSample = layout.samples == 1 && !TIFFIsTiled(tiff);
+    const bool oneSample = layout.samples == 1 && !Libtiff().IsTiled(tiff);
     const bool kept = layout.bitsPerSample == 1 || layout.bitsPerSample == 4 || layout.bitsPerSample == 8;
     const bool paletteOrGray = layout.photometric == PHOTOMETRIC_PALETTE
         || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
@@ -166,7 +165,7 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
     layout.kitDepth = layout.indexed ? layout.bitsPerSample : 24;
     if (!layout.indexed) {
         char message[1024];
-        if (!TIFFRGBAImageOK(tiff, message)) {
+        if (!Libtiff().RGBAImageOK(tiff, message)) {
             const uint16_t bits = layout.bitsPerSample;
             return bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 ? kUnsupportedTiffBits
                                                                                   : kUnsupportedCompression;
@@ -182,7 +181,7 @@ void FillIndexedPalette(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& i
     uint16_t* green = nullptr;
     uint16_t* blue = nullptr;
     if (layout.photometric == PHOTOMETRIC_PALETTE
-        && TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) {
+        && Libtiff().GetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) {
         // Colour maps hold 16-bit values; some writers put 8-bit ones there.
         bool eightBit = true;
         for (size_t i = 0; i < entries; ++i)
@@ -209,20 +208,20 @@ bool PlainRgb(TIFF* tiff, const TiffLayout& layout)
 {
     uint16_t planar = PLANARCONFIG_CONTIG;
     uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     return layout.photometric == PHOTOMETRIC_RGB && layout.samples == 3 && layout.bitsPerSample == 8
-        && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT && !TIFFIsTiled(tiff);
+        && planar == PLANARCONFIG_CONTIG && orientation == ORIENTATION_TOPLEFT && !Libtiff().IsTiled(tiff);
 }
 
 int ReadRgbRows(TIFF* tiff, ImageDescriptor& image, const ImageShape& shape)
 {
-    const tmsize_t lineBytes = TIFFScanlineSize(tiff);
+    const tmsize_t lineBytes = Libtiff().ScanlineSize(tiff);
     if (lineBytes != static_cast<tmsize_t>(shape.width) * 3)
         return kUnreadableTiff;
     for (LONG y = 0; y < shape.height; ++y) {
         BYTE* row = RowOf(image, shape, y);
-        if (TIFFReadScanline(tiff, row, static_cast<uint32_t>(y), 0) < 0)
+        if (Libtiff().ReadScanline(tiff, row, static_cast<uint32_t>(y), 0) < 0)
             return kUnreadableTiff;
         for (LONG x = 0; x < shape.width; ++x)
             std::swap(row[3 * x], row[3 * x + 2]);
@@ -245,11 +244,11 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         || shape.bits != layout.kitDepth)
         return kOutOfRange;
     if (layout.indexed) {
-        const tmsize_t lineBytes = TIFFScanlineSize(tiff.get());
+        const tmsize_t lineBytes = Libtiff().ScanlineSize(tiff.get());
         if (lineBytes <= 0 || static_cast<size_t>(lineBytes) > shape.stride)
             return kUnreadableTiff;
         for (LONG y = 0; y < shape.height; ++y) {
-            if (TIFFReadScanline(tiff.get(), RowOf(image, shape, y), static_cast<uint32_t>(y), 0) < 0)
+            if (Libtiff().ReadScanline(tiff.get(), RowOf(image, shape, y), static_cast<uint32_t>(y), 0) < 0)
                 return kUnreadableTiff;
         }
         FillIndexedPalette(tiff.get(), layout, image);
@@ -260,7 +259,7 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
     std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
     // Stopping at the first strip that does not read: a damaged file gives no partial picture.
     constexpr int kStopOnError = 1;
-    if (!TIFFReadRGBAImageOriented(
+    if (!Libtiff().ReadRGBAImageOriented(
             tiff.get(), layout.width, layout.height, raster.data(), ORIENTATION_TOPLEFT, kStopOnError))
         return kUnreadableTiff;
     for (LONG y = 0; y < shape.height; ++y) {
@@ -346,13 +345,13 @@ int EncodeTiff(
     TIFF* t = tiff.get();
     const std::optional<uint16_t> bilevel = BilevelPhotometric(image, shape);
     const bool indexed = shape.bits <= 8;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(shape.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(shape.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(indexed ? shape.bits : 8));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(indexed ? 1 : 3));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, CompressionFor(options, bilevel.has_value()));
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+    Libtiff().SetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(shape.width));
+    Libtiff().SetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(shape.height));
+    Libtiff().SetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(indexed ? shape.bits : 8));
+    Libtiff().SetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(indexed ? 1 : 3));
+    Libtiff().SetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    Libtiff().SetField(t, TIFFTAG_COMPRESSION, CompressionFor(options, bilevel.has_value()));
+    Libtiff().SetField(t, TIFFTAG_PHOTOMETRIC,
         bilevel       ? *bilevel
             : indexed ? PHOTOMETRIC_PALETTE
                       : PHOTOMETRIC_RGB);
@@ -367,9 +366,9 @@ int EncodeTiff(
             map[entries + i] = static_cast<uint16_t>(image.palette[i].rgbGreen * 257);
             map[2 * entries + i] = static_cast<uint16_t>(image.palette[i].rgbBlue * 257);
         }
-        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
+        Libtiff().SetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + entries, map.data() + 2 * entries);
     }
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    Libtiff().SetField(t, TIFFTAG_ROWSPERSTRIP, Libtiff().DefaultStripSize(t, 0));
     std::vector<BYTE> line(shape.stride);
     for (LONG y = 0; y < shape.height; ++y) {
         const BYTE* row = RowOf(image, shape, y);
@@ -378,14 +377,15 @@ int EncodeTiff(
             for (LONG x = 0; x < shape.width; ++x)
                 std::swap(line[3 * static_cast<size_t>(x)], line[3 * static_cast<size_t>(x) + 2]);
         }
-        if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
+        if (Libtiff().WriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
             return kInvalidData;
     }
-    if (!TIFFWriteDirectory(t))
+    if (!Libtiff().WriteDirectory(t))
         return kInvalidData;
     return kOk;
 }
 
+// Without libtiff, TIFF files read as damaged ones and cannot be written.
 class TiffCodec final : public ImageCodec {
 public:
     ImageFormat Format() const override { return ImageFormat::Tiff; }
@@ -406,7 +406,7 @@ public:
 
     int DoReadInformation(std::span<const std::byte> bytes, ImageInformation& info) const override
     {
-        if (!Sniff(bytes))
+        if (!Sniff(bytes) || !LoadLibtiff())
             return kUnreadableTiff;
         MemoryFile file { bytes.data(), bytes.size() };
         bool damaged = false;
@@ -426,6 +426,8 @@ public:
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
+        if (!LoadLibtiff())
+            return kUnreadableTiff;
         return DecodeTiff(file, image);
     }
 
@@ -434,6 +436,8 @@ public:
         const ImageShape shape = ShapeOf(image);
         if (!shape.width)
             return kBadImageBuffer;
+        if (!LoadLibtiff())
+            return kNotSupported;
         std::vector<std::byte> out;
         if (const int code = EncodeTiff(image, shape, options, out))
             return code;

@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sanesource {
 
 namespace {
@@ -64,6 +68,33 @@ void WriteColourTable(const DibLayout& layout, uint8_t* out)
     }
 }
 
+// RGB to BGR. Byte by byte this was most of a colour scan's instructions (ten a pixel); with
+// SSE2, five pixels at a time: each 16-byte load holds five whole pixels, their red and blue
+// bytes trade places by shifting the register two bytes each way, and the sixteenth byte,
+// written as it was read, is the next pixel's first, which the next step writes again. Loads
+// and stores stay within the line's pixels and the row's.
+void SwapRedAndBlue(const uint8_t* line, uint8_t* row, size_t width)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i green = _mm_setr_epi8(0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, -1);
+    const __m128i firsts = _mm_setr_epi8(-1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, 0);
+    const __m128i thirds = _mm_setr_epi8(0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0, 0, -1, 0);
+    for (; x + 6 <= width; x += 5, line += 15, row += 15) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+        const __m128i blueFirst = _mm_and_si128(_mm_srli_si128(in, 2), firsts);
+        const __m128i redThird = _mm_and_si128(_mm_slli_si128(in, 2), thirds);
+        const __m128i out = _mm_or_si128(_mm_and_si128(in, green), _mm_or_si128(blueFirst, redThird));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row), out);
+    }
+#endif
+    for (; x < width; ++x, line += 3, row += 3) {
+        row[0] = line[2];
+        row[1] = line[1];
+        row[2] = line[0];
+    }
+}
+
 // 16-bit samples keep their high byte; RGB becomes BGR. One loop per form, since a page has
 // millions of pixels.
 void WriteRow(const DibLayout& layout, const FrameParameters& frame, const uint8_t* line, uint8_t* row)
@@ -87,11 +118,7 @@ void WriteRow(const DibLayout& layout, const FrameParameters& frame, const uint8
         return;
     }
     if (!wide) {
-        for (size_t x = 0; x < width; ++x, line += 3, row += 3) {
-            row[0] = line[2];
-            row[1] = line[1];
-            row[2] = line[0];
-        }
+        SwapRedAndBlue(line, row, width);
         return;
     }
     for (size_t x = 0; x < width; ++x, line += 6, row += 3) {

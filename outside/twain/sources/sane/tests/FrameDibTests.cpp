@@ -83,6 +83,28 @@ TEST(FrameDib, EachKindAndDepthGivesItsPixels)
     }
 }
 
+// Colour lines go several pixels at a time where the machine allows, the rest one by one: every
+// width up to a few steps, with a padded line, swaps each pixel and only it.
+TEST(FrameDib, ColourLinesOfEveryWidthBecomeBgr)
+{
+    for (int width = 1; width <= 40; ++width) {
+        SCOPED_TRACE(width);
+        const int bytesPerLine = width * 3 + 2;
+        std::vector<uint8_t> data(static_cast<size_t>(bytesPerLine) * 2);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<uint8_t>(i * 37 + 11);
+        const std::optional<Dib> dib = Convert({ FrameKind::Rgb, 8, bytesPerLine, width, 2 }, data);
+        ASSERT_TRUE(dib);
+        for (size_t y = 0; y < 2; ++y) {
+            const uint8_t* line = data.data() + y * static_cast<size_t>(bytesPerLine);
+            std::vector<uint8_t> bgr;
+            for (int x = 0; x < width; ++x)
+                bgr.insert(bgr.end(), { line[3 * x + 2], line[3 * x + 1], line[3 * x] });
+            EXPECT_EQ(dib->rowsTopDown[y], bgr) << "line " << y;
+        }
+    }
+}
+
 TEST(FrameDib, ColourTablesAndResolution)
 {
     const std::optional<Dib> lineart = Convert({ FrameKind::Gray, 1, 1, 8, 1 }, { 0x0F }, 300);

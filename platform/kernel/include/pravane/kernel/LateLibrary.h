@@ -3,6 +3,7 @@
 // pointers that the first use fills, each named as the library exports it.
 #pragma once
 
+#include <cstring>
 #include <dlfcn.h>
 
 namespace kernel {
@@ -20,8 +21,12 @@ public:
     template <typename Call>
     void Bind(Call& call, const char* name)
     {
-        call = library_ ? reinterpret_cast<Call>(dlsym(library_, name)) : nullptr;
-        complete_ = complete_ && call != nullptr;
+        void* symbol = library_ ? dlsym(library_, name) : nullptr;
+        // Copied rather than cast: casting an object pointer to a function pointer is only
+        // conditionally supported, and code that links the class library refuses it.
+        static_assert(sizeof(call) == sizeof(symbol));
+        std::memcpy(&call, &symbol, sizeof call);
+        complete_ = complete_ && symbol != nullptr;
     }
 
     bool Complete() const { return complete_; }
