@@ -126,26 +126,31 @@ function(pravane_batch_sources target)
   endif()
 endfunction()
 
-# pravane_test(NAME LABEL label SOURCES ... LIBS ...)
-# One GoogleTest program, registered with CTest under a label.
+# pravane_test(NAME LABEL label SOURCES ... LIBS ... [ENVIRONMENT VAR=value])
+# One GoogleTest program, registered with CTest under a label; ENVIRONMENT sets a variable for
+# its tests.
 # With PRAVANE_UNITY the program's files compile in batches: a test file spends most of its time
 # in GoogleTest's headers and templates, which a batch compiles once (a third of the time for
 # eight files).
 function(pravane_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # The code under test is in the libraries, built as released; the checks themselves compile in
   # half the time at -O1, which comes after the release flags and so wins.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   pravane_batch_sources(${name})
+  set(environment)
+  if(T_ENVIRONMENT)
+    set(environment ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   if(PRAVANE_SANITIZE)
     # A sanitized program takes far longer to start than most of its tests take to run, so there
     # each program runs all its tests in one process; the release run keeps a process per test.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 1800)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" ${environment} TIMEOUT 1800)
   else()
-    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABEL}" ${environment} DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 

@@ -1,9 +1,9 @@
 // The face table and the fontconfig look-ups behind it.
 #include "FaceMap.h"
 
-#include <win32/GdiText.h>
+#include "FontconfigLibrary.h"
 
-#include <fontconfig/fontconfig.h>
+#include <win32/GdiText.h>
 
 #include <algorithm>
 #include <map>
@@ -77,18 +77,30 @@ const FaceAlias& DefaultAlias(BYTE pitchAndFamily)
     return *FindAlias("Arial");
 }
 
-// Holds fontconfig's default configuration for the life of the process and releases it at exit,
-// so that leak checkers see nothing left behind.
-void UseFontconfig()
+// Loads fontconfig and holds its default configuration for the life of the process, releasing
+// it at exit so that leak checkers see nothing left behind; false when the library cannot be
+// loaded, which leaves no installed font to find.
+bool UseFontconfig()
 {
-    static struct Lifetime {
-        Lifetime() { FcInit(); }
-        ~Lifetime() { FcFini(); }
+    static const struct Lifetime {
+        Lifetime()
+            : calls(LoadFontconfig())
+        {
+            if (calls)
+                calls->Init();
+        }
+        ~Lifetime()
+        {
+            if (calls)
+                calls->Fini();
+        }
+        const FontconfigCalls* calls;
     } lifetime;
+    return lifetime.calls != nullptr;
 }
 
 struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+    void operator()(FcPattern* p) const { Fontconfig().PatternDestroy(p); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
@@ -102,27 +114,29 @@ struct Match {
 // fontconfig's best scalable font for a family (or generic name), weight and slant.
 std::optional<Match> MatchFamily(std::string_view family, LONG weight, bool italic)
 {
-    UseFontconfig();
-    Pattern pattern(FcPatternCreate());
+    if (!UseFontconfig())
+        return std::nullopt;
+    const FontconfigCalls& fc = Fontconfig();
+    Pattern pattern(fc.PatternCreate());
     std::string familyZ(family);
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyZ.c_str()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight > 0 ? weight : FW_NORMAL));
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    fc.PatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(familyZ.c_str()));
+    fc.PatternAddInteger(pattern.get(), FC_WEIGHT, fc.WeightFromOpenType(weight > 0 ? weight : FW_NORMAL));
+    fc.PatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.PatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    fc.ConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    fc.DefaultSubstitute(pattern.get());
     FcResult result;
-    Pattern found(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern found(fc.FontMatch(nullptr, pattern.get(), &result));
     if (!found)
         return std::nullopt;
     FcChar8* file = nullptr;
-    if (FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch)
+    if (fc.PatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch)
         return std::nullopt;
     Match match;
     match.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(found.get(), FC_INDEX, 0, &match.index);
+    fc.PatternGetInteger(found.get(), FC_INDEX, 0, &match.index);
     FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(found.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    for (int i = 0; fc.PatternGetString(found.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
         if (i == 0)
             match.family = reinterpret_cast<const char*>(name);
         if (EqualNoCase(reinterpret_cast<const char*>(name), family))
@@ -230,19 +244,21 @@ std::span<const std::string> InstalledFamilies()
 {
     static const std::vector<std::string> families = [] {
         std::vector<std::string> names;
-        UseFontconfig();
-        Pattern pattern(FcPatternCreate());
-        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-        FcFontSet* set = FcFontList(nullptr, pattern.get(), objects);
-        FcObjectSetDestroy(objects);
+        if (!UseFontconfig())
+            return names;
+        const FontconfigCalls& fc = Fontconfig();
+        Pattern pattern(fc.PatternCreate());
+        fc.PatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+        FcObjectSet* objects = fc.ObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* set = fc.FontList(nullptr, pattern.get(), objects);
+        fc.ObjectSetDestroy(objects);
         if (set) {
             for (int i = 0; i < set->nfont; ++i) {
                 FcChar8* name = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
+                if (fc.PatternGetString(set->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
                     names.emplace_back(reinterpret_cast<const char*>(name));
             }
-            FcFontSetDestroy(set);
+            fc.FontSetDestroy(set);
         }
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());

@@ -49,7 +49,7 @@ struct FaceChoice {
 // Maps a request: an empty name takes the table's face for the pitch and family; a name in the
 // table its installed stand-in; an installed family itself; anything else whatever fontconfig
 // picks for the pitch and family. A symbol character set always gets a symbol face. The answer
-// has an empty file only when fontconfig finds no font at all.
+// has an empty file only when fontconfig finds no font at all or cannot be loaded.
 PLATFORM_API FaceChoice MapFace(const FaceRequest& request);
 
 // The installed scalable families, sorted, for enumeration.

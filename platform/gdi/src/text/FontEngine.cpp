@@ -1,14 +1,10 @@
 // FreeType faces, realized fonts and their metrics and advances.
 #include "FontEngine.h"
 
+#include "FreeTypeLibrary.h"
 #include "TextDecode.h"
 
 #include <win32/CodePages.h>
-
-#include FT_ADVANCES_H
-#include FT_OUTLINE_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <atomic>
@@ -48,23 +44,23 @@ FaceInfo ReadFaceInfo(FT_Face face)
     info.family = face->family_name ? face->family_name : "";
     info.style = face->style_name ? face->style_name : "";
 
-    if (auto* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
+    if (auto* hhea = static_cast<TT_HoriHeader*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_HHEA))) {
         info.hheaLineGap = hhea->Line_Gap;
         info.caretSlopeRise = hhea->caret_Slope_Rise;
         info.caretSlopeRun = hhea->caret_Slope_Run;
     }
-    if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST))) {
+    if (auto* post = static_cast<TT_Postscript*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_POST))) {
         info.italicAngle = post->italicAngle / 65536.0;
         info.underlinePosition = post->underlinePosition;
         info.underlineThickness = post->underlineThickness;
     }
-    if (auto* head = static_cast<TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD)))
+    if (auto* head = static_cast<TT_Header*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_HEAD)))
         info.lowestRecPPEM = head->Lowest_Rec_PPEM;
     info.winAscent = info.hheaAscender;
     info.winDescent = -info.hheaDescender;
     info.strikeoutSize = info.underlineThickness;
     info.strikeoutPosition = info.unitsPerEm / 4;
-    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    auto* os2 = static_cast<TT_OS2*>(FreeType().Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             info.winAscent = os2->usWinAscent;
@@ -145,8 +141,9 @@ std::unique_lock<std::recursive_mutex> LockFontEngine()
 FT_Library FontLibrary()
 {
     static FT_Library library = [] {
+        const FreeTypeCalls* calls = LoadFreeType();
         FT_Library lib = nullptr;
-        return FT_Init_FreeType(&lib) == 0 ? lib : nullptr;
+        return calls && calls->Init_FreeType(&lib) == 0 ? lib : nullptr;
     }();
     return library;
 }
@@ -157,19 +154,19 @@ FontFile::FontFile(FT_Face face)
 {
     std::vector<FT_Fixed> advances(face->num_glyphs);
     if (!advances.empty()
-        && FT_Get_Advances(face, 0, face->num_glyphs, FT_LOAD_NO_SCALE, advances.data()) == 0) {
+        && FreeType().Get_Advances(face, 0, face->num_glyphs, FT_LOAD_NO_SCALE, advances.data()) == 0) {
         m_advances.reserve(advances.size());
         for (FT_Fixed a : advances)
             m_advances.push_back(static_cast<uint16_t>(std::clamp<FT_Fixed>(a, 0, 0xFFFF)));
     }
     for (size_t ch = 0; ch < m_lowGlyphs.size(); ++ch)
-        m_lowGlyphs[ch] = FT_Get_Char_Index(face, static_cast<FT_ULong>(ch));
+        m_lowGlyphs[ch] = FreeType().Get_Char_Index(face, static_cast<FT_ULong>(ch));
 }
 
 FontFile::~FontFile()
 {
     auto lock = LockFontEngine();
-    FT_Done_Face(m_face);
+    FreeType().Done_Face(m_face);
 }
 
 std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
@@ -180,10 +177,10 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
     if (auto file = slot.lock())
         return file;
     FT_Face face = nullptr;
-    if (!FontLibrary() || FT_New_Face(FontLibrary(), path.c_str(), index, &face) != 0)
+    if (!FontLibrary() || FreeType().New_Face(FontLibrary(), path.c_str(), index, &face) != 0)
         return nullptr;
     if (!FT_IS_SCALABLE(face)) {
-        FT_Done_Face(face);
+        FreeType().Done_Face(face);
         return nullptr;
     }
     std::shared_ptr<FontFile> file(new FontFile(face));
@@ -193,7 +190,7 @@ std::shared_ptr<FontFile> FontFile::Open(const std::string& path, int index)
 
 UINT FontFile::GlyphIndex(char32_t ch) const
 {
-    return ch < m_lowGlyphs.size() ? m_lowGlyphs[ch] : FT_Get_Char_Index(m_face, ch);
+    return ch < m_lowGlyphs.size() ? m_lowGlyphs[ch] : FreeType().Get_Char_Index(m_face, ch);
 }
 
 RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared_ptr<FontFile> file)
@@ -206,21 +203,21 @@ RealizedFont::RealizedFont(const LOGFONTA& logFont, FaceChoice face, std::shared
     for (size_t ch = 0; ch < m_lowAdvances.size(); ++ch)
         m_lowAdvances[ch] = ComputeAdvance(static_cast<char16_t>(ch));
     auto lock = LockFontEngine();
-    if (FT_New_Size(m_file->Face(), &m_size) != 0) {
+    if (FreeType().New_Size(m_file->Face(), &m_size) != 0) {
         m_size = nullptr;
         return;
     }
-    FT_Activate_Size(m_size);
+    FreeType().Activate_Size(m_size);
     FT_Size_RequestRec request { FT_SIZE_REQUEST_TYPE_NOMINAL, static_cast<FT_Long>(std::lround(m_emX * 64)),
         static_cast<FT_Long>(std::lround(m_emY * 64)), 0, 0 };
-    FT_Request_Size(m_file->Face(), &request);
+    FreeType().Request_Size(m_file->Face(), &request);
 }
 
 RealizedFont::~RealizedFont()
 {
     auto lock = LockFontEngine();
     if (m_size)
-        FT_Done_Size(m_size);
+        FreeType().Done_Size(m_size);
 }
 
 std::shared_ptr<RealizedFont> RealizedFont::Get(const LOGFONTA& deviceLogFont)
@@ -368,18 +365,18 @@ FT_Error RealizedFont::LoadGlyph(UINT glyph, FT_Int32 flags) const
 {
     if (!m_size)
         return FT_Err_Invalid_Size_Handle;
-    FT_Error error = FT_Activate_Size(m_size);
-    return error ? error : FT_Load_Glyph(m_file->Face(), glyph, flags);
+    FT_Error error = FreeType().Activate_Size(m_size);
+    return error ? error : FreeType().Load_Glyph(m_file->Face(), glyph, flags);
 }
 
 void RealizedFont::Synthesize(FT_Outline& outline) const
 {
     if (m_synthesizeItalic) {
         FT_Matrix shear { 0x10000, 0x0366A, 0, 0x10000 }; // leans about 12 degrees
-        FT_Outline_Transform(&outline, &shear);
+        FreeType().Outline_Transform(&outline, &shear);
     }
     if (m_boldExtra > 0)
-        FT_Outline_EmboldenXY(&outline, m_boldExtra * 64, 0);
+        FreeType().Outline_EmboldenXY(&outline, m_boldExtra * 64, 0);
 }
 
 } // namespace gdi

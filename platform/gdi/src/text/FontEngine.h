@@ -34,6 +34,8 @@ namespace gdi {
 
 // FreeType objects are not thread-safe: every use of a face or size holds this lock.
 std::unique_lock<std::recursive_mutex> LockFontEngine();
+// The engine's FreeType instance, loading FreeType at the first call; null when it cannot be
+// loaded or started, and then no face opens, so no other FreeType call is ever made.
 FT_Library FontLibrary();
 
 // What a face file says about itself, in font units.

@@ -4,13 +4,11 @@
 // the font's escapement and then by the caller's MAT2.
 #include "GlyphOutlineNative.h"
 
+#include "FreeTypeLibrary.h"
 #include "TextContext.h"
 
 #include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
-
-#include FT_BITMAP_H
-#include FT_OUTLINE_H
 
 #include <cmath>
 #include <cstring>
@@ -51,7 +49,7 @@ BlackBox BoxOf(const FT_Outline& outline)
     if (outline.n_points == 0)
         return {};
     FT_BBox cbox;
-    FT_Outline_Get_CBox(&outline, &cbox);
+    gdi::FreeType().Outline_Get_CBox(&outline, &cbox);
     BlackBox box { static_cast<int>(cbox.xMin >> 6), static_cast<int>(cbox.yMin >> 6),
         static_cast<int>((cbox.xMax + 63) >> 6), static_cast<int>((cbox.yMax + 63) >> 6) };
     if (box.right <= box.left)
@@ -72,16 +70,17 @@ std::optional<std::vector<BYTE>> MonoBitmap(FT_Outline& outline, const BlackBox&
     if (static_cast<uint64_t>(pitch) * rows > kMaxBitmapBytes)
         return std::nullopt;
     std::vector<BYTE> bits(static_cast<size_t>(pitch) * rows);
+    const gdi::FreeTypeCalls& ft = gdi::FreeType();
     FT_Bitmap bitmap;
-    FT_Bitmap_Init(&bitmap);
+    ft.Bitmap_Init(&bitmap);
     bitmap.width = width;
     bitmap.rows = rows;
     bitmap.pitch = pitch;
     bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
     bitmap.num_grays = 2;
     bitmap.buffer = bits.data();
-    FT_Outline_Translate(&outline, -box.left * 64, -box.bottom * 64);
-    FT_Outline_Get_Bitmap(gdi::FontLibrary(), &outline, &bitmap);
+    ft.Outline_Translate(&outline, -box.left * 64, -box.bottom * 64);
+    ft.Outline_Get_Bitmap(gdi::FontLibrary(), &outline, &bitmap);
     return bits;
 }
 
@@ -129,23 +128,24 @@ DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS
             return GDI_ERROR;
         FT_Outline outline {};
         const FT_Outline& loaded = face->glyph->outline;
-        if (FT_Outline_New(gdi::FontLibrary(), loaded.n_points, loaded.n_contours, &outline) != 0)
+        const gdi::FreeTypeCalls& ft = gdi::FreeType();
+        if (ft.Outline_New(gdi::FontLibrary(), loaded.n_points, loaded.n_contours, &outline) != 0)
             return GDI_ERROR;
         struct OutlineOwner {
             FT_Outline* outline;
-            ~OutlineOwner() { FT_Outline_Done(gdi::FontLibrary(), outline); }
+            ~OutlineOwner() { gdi::FreeType().Outline_Done(gdi::FontLibrary(), outline); }
         } owner { &outline };
-        FT_Outline_Copy(&loaded, &outline);
+        ft.Outline_Copy(&loaded, &outline);
         font.Synthesize(outline);
         const FT_Matrix rotation = RotationFor(font.Escapement());
         const FT_Matrix matrix = MatrixFrom(*lpmat2);
-        FT_Outline_Transform(&outline, &rotation);
-        FT_Outline_Transform(&outline, &matrix);
+        ft.Outline_Transform(&outline, &rotation);
+        ft.Outline_Transform(&outline, &matrix);
 
         const BlackBox box = BoxOf(outline);
         FT_Vector cell { advance * 64, 0 };
-        FT_Vector_Transform(&cell, &rotation);
-        FT_Vector_Transform(&cell, &matrix);
+        ft.Vector_Transform(&cell, &rotation);
+        ft.Vector_Transform(&cell, &matrix);
         lpgm->gmBlackBoxX = static_cast<UINT>(gdi::Width(box));
         lpgm->gmBlackBoxY = static_cast<UINT>(box.top - box.bottom);
         lpgm->gmptGlyphOrigin = { box.left, box.top };

@@ -1,9 +1,8 @@
 // GetTextMetrics, GetOutlineTextMetrics, GetTextFace and the per-character widths.
+#include "FreeTypeLibrary.h"
 #include "TextContext.h"
 
 #include <pravane/kernel/ExportBoundary.h>
-
-#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +98,7 @@ ABC DeviceAbc(const gdi::RealizedFont& font, char16_t ch)
     FT_Outline outline = face->glyph->outline;
     font.Synthesize(outline);
     FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
+    gdi::FreeType().Outline_Get_CBox(&outline, &box);
     int a = static_cast<int>(box.xMin >> 6);
     int right = static_cast<int>((box.xMax + 63) >> 6);
     UINT b = static_cast<UINT>(std::max(1, right - a));

@@ -3,10 +3,9 @@
 // kept in the glyph cache, and drawn from there.
 #include "TextRaster.h"
 
+#include "FreeTypeLibrary.h"
 #include "GlyphCache.h"
 #include "Raster.h"
-
-#include FT_OUTLINE_H
 
 #include <pravane/gdi/Rects.h>
 
@@ -35,16 +34,16 @@ public:
     ~OutlineSet()
     {
         for (FT_Outline& outline : m_outlines)
-            FT_Outline_Done(FontLibrary(), &outline);
+            FreeType().Outline_Done(FontLibrary(), &outline);
     }
 
     // A copy of `source`, which stays the caller's; null when FreeType is out of memory.
     FT_Outline* Add(const FT_Outline& source)
     {
         FT_Outline copy {};
-        if (FT_Outline_New(FontLibrary(), source.n_points, source.n_contours, &copy) != 0)
+        if (FreeType().Outline_New(FontLibrary(), source.n_points, source.n_contours, &copy) != 0)
             return nullptr;
-        FT_Outline_Copy(&source, &copy);
+        FreeType().Outline_Copy(&source, &copy);
         m_outlines.push_back(copy);
         return &m_outlines.back();
     }
@@ -55,7 +54,7 @@ public:
             return;
         FT_Outline outline {};
         const auto n = static_cast<FT_Int>(points.size());
-        if (FT_Outline_New(FontLibrary(), n, 1, &outline) != 0)
+        if (FreeType().Outline_New(FontLibrary(), n, 1, &outline) != 0)
             return;
         for (FT_Int i = 0; i < n; ++i) {
             outline.points[i] = { To26Dot6(points[i].x), To26Dot6(-points[i].y) };
@@ -82,7 +81,7 @@ public:
         };
         for (const FT_Outline& outline : m_outlines) {
             FT_BBox box;
-            FT_Outline_Get_CBox(&outline, &box);
+            FreeType().Outline_Get_CBox(&outline, &box);
             add(box);
         }
         for (const Placed& p : m_rendered) {
@@ -117,8 +116,8 @@ public:
         params.user = &target;
         params.clip_box = { 0, 0, target.width, target.height };
         for (FT_Outline& outline : m_outlines) {
-            FT_Outline_Translate(&outline, -x0 * 64, -y0 * 64);
-            FT_Outline_Render(FontLibrary(), &outline, &params);
+            FreeType().Outline_Translate(&outline, -x0 * 64, -y0 * 64);
+            FreeType().Outline_Render(FontLibrary(), &outline, &params);
         }
         for (const Placed& p : m_rendered)
             AddCoverage(mask, *p.glyph, p.at);
@@ -243,7 +242,7 @@ public:
     {
         static const FT_Outline_Funcs funcs { &MoveTo, &LineTo, &ConicTo, &CubicTo, 0, 0 };
         Flattener f;
-        FT_Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &f);
+        FreeType().Outline_Decompose(const_cast<FT_Outline*>(&outline), &funcs, &f);
         return std::move(f.m_contours);
     }
 
@@ -366,7 +365,7 @@ void PlaceUprightGlyph(OutlineSet& set, const RealizedFont& font, UINT glyph, PO
     if (static_cast<uint64_t>(gdi::Width(box)) * static_cast<uint64_t>(gdi::Height(box))
         > GlyphCache::kLargestGlyphBytes) {
         if (FT_Outline* placed = set.Add(*outline))
-            FT_Outline_Translate(placed, FT_Pos(at.x) * 64, -FT_Pos(at.y) * 64);
+            FreeType().Outline_Translate(placed, FT_Pos(at.x) * 64, -FT_Pos(at.y) * 64);
         return;
     }
     const CoverageMask* rendered = cache.Insert(font.Serial(), glyph, alone.Render(nullptr));
@@ -422,8 +421,8 @@ void PlaceOutlines(OutlineSet& set, const GlyphRun& run, bool cached = false)
         if (!outline)
             continue;
         if (escapement % 3600 != 0)
-            FT_Outline_Transform(outline, &rotation);
-        FT_Outline_Translate(outline, x, y);
+            FreeType().Outline_Transform(outline, &rotation);
+        FreeType().Outline_Translate(outline, x, y);
     }
     if (run.underline)
         AddBar(set, run, pen, font.UnderlineOffset(), font.UnderlineThickness());

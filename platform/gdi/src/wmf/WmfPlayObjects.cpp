@@ -24,11 +24,6 @@
 namespace gdi::wmf {
 namespace {
 
-bool CutShort(const char* file = __builtin_FILE(), int line = __builtin_LINE())
-{
-    return kernel::Corrupt("metafile record parameters cut short", file, line);
-}
-
 // Puts a new object in the lowest free slot; with none free the object is let go.
 void AddObject(std::span<HGDIOBJ> table, HGDIOBJ object, int stockStandIn)
 {

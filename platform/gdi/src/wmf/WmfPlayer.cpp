@@ -58,12 +58,6 @@ bool CheckRecords(std::span<const uint8_t> bytes)
 
 namespace {
 
-// A record whose parameters are not all there.
-bool CutShort(const char* file = __builtin_FILE(), int line = __builtin_LINE())
-{
-    return kernel::Corrupt("metafile record parameters cut short", file, line);
-}
-
 bool PlayColor(WmfParams& p, COLORREF (*set)(HDC, COLORREF), HDC hdc)
 {
     uint32_t color = 0;
