@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace outside {
 
@@ -13,10 +12,8 @@ namespace {
 // libxml2 2.x has kept this library name since 2.0.
 constexpr char kLibxml2Library[] = "libxml2.so.2";
 
-std::optional<Libxml2Calls> ResolveLibxml2()
+void BindLibxml2(kernel::LateLibrary& library, Libxml2Calls& calls)
 {
-    kernel::LateLibrary library(kLibxml2Library);
-    Libxml2Calls calls {};
     library.Bind(calls.xmlInitParser, "xmlInitParser");
     library.Bind(calls.htmlReadMemory, "htmlReadMemory");
     library.Bind(calls.xmlFreeDoc, "xmlFreeDoc");
@@ -25,23 +22,13 @@ std::optional<Libxml2Calls> ResolveLibxml2()
     library.Bind(calls.xmlGetProp, "xmlGetProp");
     library.Bind(calls.xmlNodeGetContent, "xmlNodeGetContent");
     library.Bind(calls.xmlFree, "xmlFree");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
-}
-
-const std::optional<Libxml2Calls>& LoadedLibxml2()
-{
-    static const std::optional<Libxml2Calls> calls = ResolveLibxml2();
-    return calls;
 }
 
 } // namespace
 
 const Libxml2Calls* LoadLibxml2()
 {
-    const std::optional<Libxml2Calls>& calls = LoadedLibxml2();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<Libxml2Calls, BindLibxml2>(kLibxml2Library);
 }
 
 const Libxml2Calls& Libxml2()

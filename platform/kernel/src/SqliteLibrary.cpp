@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace kernel {
 
@@ -13,10 +12,8 @@ namespace {
 // SQLite 3 has kept this library name since its first release.
 constexpr char kSqliteLibrary[] = "libsqlite3.so.0";
 
-std::optional<SqliteCalls> ResolveSqlite()
+void BindSqlite(LateLibrary& library, SqliteCalls& calls)
 {
-    LateLibrary library(kSqliteLibrary);
-    SqliteCalls calls {};
     library.Bind(calls.open_v2, "sqlite3_open_v2");
     library.Bind(calls.close_v2, "sqlite3_close_v2");
     library.Bind(calls.busy_timeout, "sqlite3_busy_timeout");
@@ -35,23 +32,13 @@ std::optional<SqliteCalls> ResolveSqlite()
     library.Bind(calls.column_text, "sqlite3_column_text");
     library.Bind(calls.column_blob, "sqlite3_column_blob");
     library.Bind(calls.column_bytes, "sqlite3_column_bytes");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
-}
-
-const std::optional<SqliteCalls>& LoadedSqlite()
-{
-    static const std::optional<SqliteCalls> calls = ResolveSqlite();
-    return calls;
 }
 
 } // namespace
 
 const SqliteCalls* LoadSqlite()
 {
-    const std::optional<SqliteCalls>& calls = LoadedSqlite();
-    return calls ? &*calls : nullptr;
+    return LoadCallsOnce<SqliteCalls, BindSqlite>(kSqliteLibrary);
 }
 
 const SqliteCalls& Sqlite()

@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace imagingkit {
 
@@ -14,10 +13,8 @@ namespace {
 static_assert(GIFLIB_MAJOR == 5);
 constexpr char kGiflib[] = "libgif.so.7";
 
-std::optional<GifCalls> ResolveGiflib()
+void BindGiflib(kernel::LateLibrary& library, GifCalls& calls)
 {
-    kernel::LateLibrary library(kGiflib);
-    GifCalls calls {};
     library.Bind(calls.DGifOpen, "DGifOpen");
     library.Bind(calls.DGifCloseFile, "DGifCloseFile");
     library.Bind(calls.DGifGetRecordType, "DGifGetRecordType");
@@ -36,17 +33,13 @@ std::optional<GifCalls> ResolveGiflib()
     library.Bind(calls.EGifPutLine, "EGifPutLine");
     library.Bind(calls.GifMakeMapObject, "GifMakeMapObject");
     library.Bind(calls.GifFreeMapObject, "GifFreeMapObject");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
 }
 
 } // namespace
 
 const GifCalls* LoadGiflib()
 {
-    static const std::optional<GifCalls> calls = ResolveGiflib();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<GifCalls, BindGiflib>(kGiflib);
 }
 
 const GifCalls& Giflib()

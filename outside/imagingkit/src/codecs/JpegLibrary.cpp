@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace imagingkit {
 
@@ -15,10 +14,8 @@ namespace {
 static_assert(JPEG_LIB_VERSION == 62);
 constexpr char kLibjpeg[] = "libjpeg.so.62";
 
-std::optional<JpegCalls> ResolveLibjpeg()
+void BindLibjpeg(kernel::LateLibrary& library, JpegCalls& calls)
 {
-    kernel::LateLibrary library(kLibjpeg);
-    JpegCalls calls {};
     library.Bind(calls.std_error, "jpeg_std_error");
     library.Bind(calls.CreateDecompress, "jpeg_CreateDecompress");
     library.Bind(calls.destroy_decompress, "jpeg_destroy_decompress");
@@ -36,17 +33,13 @@ std::optional<JpegCalls> ResolveLibjpeg()
     library.Bind(calls.start_compress, "jpeg_start_compress");
     library.Bind(calls.write_scanlines, "jpeg_write_scanlines");
     library.Bind(calls.finish_compress, "jpeg_finish_compress");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
 }
 
 } // namespace
 
 const JpegCalls* LoadLibjpeg()
 {
-    static const std::optional<JpegCalls> calls = ResolveLibjpeg();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<JpegCalls, BindLibjpeg>(kLibjpeg);
 }
 
 const JpegCalls& Libjpeg()

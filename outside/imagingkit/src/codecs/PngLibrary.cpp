@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace imagingkit {
 
@@ -14,10 +13,8 @@ namespace {
 static_assert(PNG_LIBPNG_VER_SONUM == 16);
 constexpr char kLibpng[] = "libpng16.so.16";
 
-std::optional<PngCalls> ResolveLibpng()
+void BindLibpng(kernel::LateLibrary& library, PngCalls& calls)
 {
-    kernel::LateLibrary library(kLibpng);
-    PngCalls calls {};
     library.Bind(calls.create_read_struct, "png_create_read_struct");
     library.Bind(calls.create_write_struct, "png_create_write_struct");
     library.Bind(calls.create_info_struct, "png_create_info_struct");
@@ -52,17 +49,13 @@ std::optional<PngCalls> ResolveLibpng()
     library.Bind(calls.write_info, "png_write_info");
     library.Bind(calls.write_image, "png_write_image");
     library.Bind(calls.write_end, "png_write_end");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
 }
 
 } // namespace
 
 const PngCalls* LoadLibpng()
 {
-    static const std::optional<PngCalls> calls = ResolveLibpng();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<PngCalls, BindLibpng>(kLibpng);
 }
 
 const PngCalls& Libpng()

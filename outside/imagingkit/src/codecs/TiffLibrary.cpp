@@ -4,7 +4,6 @@
 #include <pravane/kernel/LateLibrary.h>
 
 #include <cassert>
-#include <optional>
 
 namespace imagingkit {
 
@@ -14,10 +13,8 @@ namespace {
 static_assert(TIFFLIB_MAJOR_VERSION == 4 && TIFFLIB_MINOR_VERSION >= 5);
 constexpr char kLibtiff[] = "libtiff.so.6";
 
-std::optional<TiffCalls> ResolveLibtiff()
+void BindLibtiff(kernel::LateLibrary& library, TiffCalls& calls)
 {
-    kernel::LateLibrary library(kLibtiff);
-    TiffCalls calls {};
     library.Bind(calls.OpenOptionsAlloc, "TIFFOpenOptionsAlloc");
     library.Bind(calls.OpenOptionsFree, "TIFFOpenOptionsFree");
     library.Bind(calls.OpenOptionsSetMaxSingleMemAlloc, "TIFFOpenOptionsSetMaxSingleMemAlloc");
@@ -36,17 +33,13 @@ std::optional<TiffCalls> ResolveLibtiff()
     library.Bind(calls.WriteScanline, "TIFFWriteScanline");
     library.Bind(calls.DefaultStripSize, "TIFFDefaultStripSize");
     library.Bind(calls.WriteDirectory, "TIFFWriteDirectory");
-    if (!library.Complete())
-        return std::nullopt; // the library stays loaded; nothing calls into it
-    return calls;
 }
 
 } // namespace
 
 const TiffCalls* LoadLibtiff()
 {
-    static const std::optional<TiffCalls> calls = ResolveLibtiff();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<TiffCalls, BindLibtiff>(kLibtiff);
 }
 
 const TiffCalls& Libtiff()

@@ -5,7 +5,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <optional>
 
 namespace gdi {
 
@@ -14,10 +13,8 @@ namespace {
 // fontconfig's library name, which changes only with an incompatible interface.
 constexpr char kFontconfigLibrary[] = "libfontconfig.so.1";
 
-std::optional<FontconfigCalls> ResolveFontconfig()
+void BindFontconfig(kernel::LateLibrary& library, FontconfigCalls& calls)
 {
-    kernel::LateLibrary library(kFontconfigLibrary);
-    FontconfigCalls calls {};
     library.Bind(calls.Init, "FcInit");
     library.Bind(calls.Fini, "FcFini");
     library.Bind(calls.PatternCreate, "FcPatternCreate");
@@ -39,23 +36,14 @@ std::optional<FontconfigCalls> ResolveFontconfig()
         // Faces are then found by no name, so text calls fail as with no font installed.
         std::fprintf(
             stderr, "gdi: %s or one of its calls cannot be loaded: text has no font\n", kFontconfigLibrary);
-        return std::nullopt; // the library stays loaded; nothing calls into it
     }
-    return calls;
-}
-
-const std::optional<FontconfigCalls>& LoadedFontconfig()
-{
-    static const std::optional<FontconfigCalls> calls = ResolveFontconfig();
-    return calls;
 }
 
 } // namespace
 
 const FontconfigCalls* LoadFontconfig()
 {
-    const std::optional<FontconfigCalls>& calls = LoadedFontconfig();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<FontconfigCalls, BindFontconfig>(kFontconfigLibrary);
 }
 
 const FontconfigCalls& Fontconfig()

@@ -5,7 +5,6 @@
 
 #include <cassert>
 #include <cstdio>
-#include <optional>
 
 namespace gdi {
 
@@ -14,10 +13,8 @@ namespace {
 // FreeType 2's library name, which changes only with an incompatible interface.
 constexpr char kFreeTypeLibrary[] = "libfreetype.so.6";
 
-std::optional<FreeTypeCalls> ResolveFreeType()
+void BindFreeType(kernel::LateLibrary& library, FreeTypeCalls& calls)
 {
-    kernel::LateLibrary library(kFreeTypeLibrary);
-    FreeTypeCalls calls {};
     library.Bind(calls.Init_FreeType, "FT_Init_FreeType");
     library.Bind(calls.New_Face, "FT_New_Face");
     library.Bind(calls.Done_Face, "FT_Done_Face");
@@ -45,23 +42,14 @@ std::optional<FreeTypeCalls> ResolveFreeType()
         // Text calls fail from here on as with no font installed; say why once.
         std::fprintf(
             stderr, "gdi: %s or one of its calls cannot be loaded: text has no font\n", kFreeTypeLibrary);
-        return std::nullopt; // the library stays loaded; nothing calls into it
     }
-    return calls;
-}
-
-const std::optional<FreeTypeCalls>& LoadedFreeType()
-{
-    static const std::optional<FreeTypeCalls> calls = ResolveFreeType();
-    return calls;
 }
 
 } // namespace
 
 const FreeTypeCalls* LoadFreeType()
 {
-    const std::optional<FreeTypeCalls>& calls = LoadedFreeType();
-    return calls ? &*calls : nullptr;
+    return kernel::LoadCallsOnce<FreeTypeCalls, BindFreeType>(kFreeTypeLibrary);
 }
 
 const FreeTypeCalls& FreeType()

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <optional>
 
 namespace kernel {
 
@@ -35,5 +36,21 @@ private:
     void* library_;
     bool complete_;
 };
+
+// The table of calls BIND_CALLS fills from the library of SONAME, made by the first caller and
+// kept for the life of the process; null when the library or one of its calls cannot be had.
+template <typename Calls, void (*BindCalls)(LateLibrary&, Calls&)>
+const Calls* LoadCallsOnce(const char* soname)
+{
+    static const std::optional<Calls> calls = [soname]() -> std::optional<Calls> {
+        LateLibrary library(soname);
+        Calls bound {};
+        BindCalls(library, bound);
+        if (!library.Complete())
+            return std::nullopt; // the library stays loaded; nothing calls into it
+        return bound;
+    }();
+    return calls ? &*calls : nullptr;
+}
 
 } // namespace kernel
