@@ -6,20 +6,34 @@ package Win32::ODBC;
 use strict;
 use warnings;
 
-use Cwd qw(realpath);
 use DBI;
 
 our $VERSION = '1.00';
+
+# A folder's absolute path with every symbolic link resolved, or undef. Linux names an open
+# folder's path in /proc/self/fd, which spares each request loading Cwd; where that path cannot
+# be read (no /proc, a folder we may search but not list), Cwd's realpath answers.
+sub _real_folder {
+    my ($dir) = @_;
+    if (opendir(my $handle, $dir)) {
+        my $real = readlink('/proc/self/fd/' . fileno($handle));
+        closedir($handle);
+        return $real if defined $real && $real =~ m{^/} && -d $real;
+    }
+    require Cwd;
+    my $real = Cwd::realpath($dir);
+    return defined $real && -d $real ? $real : undef;
+}
 
 # The folder of the data files, or undef when it is unset, missing or inside the web root.
 sub _data_folder {
     my $dir = $ENV{PRAVANE_DSN_DIR};
     return undef unless defined $dir && length $dir;
-    my $real = realpath($dir);
-    return undef unless defined $real && -d $real;
+    my $real = _real_folder($dir);
+    return undef unless defined $real;
     my $root = $ENV{DOCUMENT_ROOT};
     if (defined $root && length $root) {
-        my $realroot = realpath($root);
+        my $realroot = _real_folder($root);
         $realroot = $root unless defined $realroot;
         $realroot =~ s{/+$}{};
         return undef if $real eq $realroot || index("$real/", "$realroot/") == 0;
