@@ -117,23 +117,27 @@ sub Sql {
     }
     $self->{error} = '';
     $self->{sth} = $sth;
-    if ($sth->{NUM_OF_FIELDS}) {
+    if (my $count = $sth->{NUM_OF_FIELDS}) {
         $self->{names} = [ @{ $sth->{NAME} || [] } ];
+        # Each fetch stores the row in these variables, where DataHash reads it.
+        my @row = (undef) x $count;
+        $sth->bind_columns(\(@row));
+        $self->{row} = \@row;
         $self->{rows} = $sth;
     }
     return 0;
 }
 
-# Steps to the next row of the results: 1, or 0 past the last row or without results. Called
-# once per row, so it only fetches: the row stays in DBI's own buffer, which holds it until the
-# next fetch, and DataHash reads it from there.
+# Steps to the next row of the results: 1, or 0 past the last row or without results. Scripts
+# call it for every row they count, so it only fetches, in one expression: each further
+# statement or local would cost on every row. The row arrives in the variables Sql bound.
 sub FetchRow {
-    my $rows = $_[0]{rows} or return 0;
-    if (my $row = $rows->fetchrow_arrayref) {
-        $_[0]{row} = $row;
-        return 1;
-    }
-    $_[0]{error} = $rows->errstr // '';
+    ($_[0]{rows} || return 0)->fetch ? 1 : $_[0]->_end_of_rows;
+}
+
+sub _end_of_rows {
+    my ($self) = @_;
+    $self->{error} = $self->{rows}->errstr // '';
     return 0;
 }
 
