@@ -41,8 +41,13 @@ std::string StandardRemainder(bool changes)
     text += Banner({ "7.Section of script body responsible", "for input from stdio",
                        "and output to stdio footer's lines" },
         65);
+    // The page's head is a fixed text: CGI.pm's start_html would load HTML::Entities on every
+    // request only to escape a title that never changes.
     text += R"(print header(-charset => 'windows-1252');
-print start_html(-title => 'Query results');
+print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n";
+print "<HTML><HEAD><TITLE>Query results</TITLE>\n";
+print "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n";
+print "</HEAD><BODY>\n";
 #print h1('Test');
 if (param()) {
 }

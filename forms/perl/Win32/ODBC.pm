@@ -6,20 +6,34 @@ package Win32::ODBC;
 use strict;
 use warnings;
 
-use Cwd qw(realpath);
 use DBI;
 
 our $VERSION = '1.00';
+
+# A folder's absolute path with every symbolic link resolved, or undef. Linux names an open
+# folder's path in /proc/self/fd, which spares each request loading Cwd; where that path cannot
+# be read (no /proc, a folder we may search but not list), Cwd's realpath answers.
+sub _real_folder {
+    my ($dir) = @_;
+    if (opendir(my $handle, $dir)) {
+        my $real = readlink('/proc/self/fd/' . fileno($handle));
+        closedir($handle);
+        return $real if defined $real && $real =~ m{^/} && -d $real;
+    }
+    require Cwd;
+    my $real = Cwd::realpath($dir);
+    return defined $real && -d $real ? $real : undef;
+}
 
 # The folder of the data files, or undef when it is unset, missing or inside the web root.
 sub _data_folder {
     my $dir = $ENV{PRAVANE_DSN_DIR};
     return undef unless defined $dir && length $dir;
-    my $real = realpath($dir);
-    return undef unless defined $real && -d $real;
+    my $real = _real_folder($dir);
+    return undef unless defined $real;
     my $root = $ENV{DOCUMENT_ROOT};
     if (defined $root && length $root) {
-        my $realroot = realpath($root);
+        my $realroot = _real_folder($root);
         $realroot = $root unless defined $realroot;
         $realroot =~ s{/+$}{};
         return undef if $real eq $realroot || index("$real/", "$realroot/") == 0;
@@ -103,23 +117,27 @@ sub Sql {
     }
     $self->{error} = '';
     $self->{sth} = $sth;
-    if ($sth->{NUM_OF_FIELDS}) {
+    if (my $count = $sth->{NUM_OF_FIELDS}) {
         $self->{names} = [ @{ $sth->{NAME} || [] } ];
+        # Each fetch stores the row in these variables, where DataHash reads it.
+        my @row = (undef) x $count;
+        $sth->bind_columns(\(@row));
+        $self->{row} = \@row;
         $self->{rows} = $sth;
     }
     return 0;
 }
 
-# Steps to the next row of the results: 1, or 0 past the last row or without results. Called
-# once per row, so it only fetches: the row stays in DBI's own buffer, which holds it until the
-# next fetch, and DataHash reads it from there.
+# Steps to the next row of the results: 1, or 0 past the last row or without results. Scripts
+# call it for every row they count, so it only fetches, in one expression: each further
+# statement or local would cost on every row. The row arrives in the variables Sql bound.
 sub FetchRow {
-    my $rows = $_[0]{rows} or return 0;
-    if (my $row = $rows->fetchrow_arrayref) {
-        $_[0]{row} = $row;
-        return 1;
-    }
-    $_[0]{error} = $rows->errstr // '';
+    ($_[0]{rows} || return 0)->fetch ? 1 : $_[0]->_end_of_rows;
+}
+
+sub _end_of_rows {
+    my ($self) = @_;
+    $self->{error} = $self->{rows}->errstr // '';
     return 0;
 }
 

@@ -305,6 +305,9 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
 {
     std::filesystem::create_directories(m_folder / "web" / "data");
     std::filesystem::copy_file(Database(), m_folder / "web" / "data" / "Catalog.sqlite");
+    // Links must not lead the module into the web root, whichever of the two folders they name.
+    std::filesystem::create_directory_symlink(m_folder / "web" / "data", m_folder / "data-link");
+    std::filesystem::create_directory_symlink(m_folder / "web", m_folder / "web-link");
     struct Case {
         const char* folder; // PRAVANE_DSN_DIR, relative to the work folder; empty: unset
         const char* documentRoot;
@@ -317,6 +320,9 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
         { "web/data", "web", false },
         { "web/data", "web/", false },
         { "web/data/", "other", true },
+        { "data-link", "web", false },
+        { "web/data", "web-link", false },
+        { "data-link", "other", true },
     };
     std::vector<cgitest::CgiCall> calls;
     for (const Case& c : cases) {

@@ -61,7 +61,10 @@ $header = "Header";
 #and output to stdio footer's lines                             #
 #################################################################
 print header(-charset => 'windows-1252');
-print start_html(-title => 'Query results');
+print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n";
+print "<HTML><HEAD><TITLE>Query results</TITLE>\n";
+print "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n";
+print "</HEAD><BODY>\n";
 #print h1('Test');
 if (param()) {
 }
