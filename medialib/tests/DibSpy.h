@@ -25,7 +25,7 @@ public:
 
 private:
     std::vector<DrawDibCall> m_calls;
-    friend BOOL ::DrawDIB(HDC, HGLOBAL, int, int, int, int, int, DWORD);
+    friend BOOL(::DrawDIB)(HDC, HGLOBAL, int, int, int, int, int, DWORD);
 };
 
 } // namespace medialibtest
