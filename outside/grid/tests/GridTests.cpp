@@ -12,6 +12,7 @@
 #include <classlib/Wnd.h>
 
 #include <testkit/Input.h>
+#include <testkit/PixelCanvas.h>
 #include <testkit/Pump.h>
 
 #include <gtest/gtest.h>
@@ -353,22 +354,13 @@ TEST_F(GridTest, AClickCommitsTheFocusedEditorBeforeTheCellMoves)
 // The pixels PaintGrid leaves in a client area of this size, with the dialog font.
 std::vector<uint32_t> Painted(const GridModel& model, SIZE client)
 {
-    const gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
-    BITMAPINFO info {};
-    info.bmiHeader = { sizeof(BITMAPINFOHEADER), client.cx, -client.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
-    void* bits = nullptr;
-    const gdi::GdiObject<HBITMAP> surface(
-        CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    EXPECT_TRUE(bits);
-    if (!bits)
+    const testkit::PixelCanvas canvas(client.cx, client.cy);
+    EXPECT_TRUE(canvas.dc());
+    if (!canvas.dc())
         return {};
-    {
-        const gdi::ScopedSelect selection(dc.Get(), surface.Get());
-        const gdi::ScopedSelect font(dc.Get(), GetStockObject(DEFAULT_GUI_FONT));
-        PaintGrid(dc.Get(), model, client, GridFocus::With);
-    }
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    return { pixels, pixels + static_cast<size_t>(client.cx) * static_cast<size_t>(client.cy) };
+    const gdi::ScopedSelect font(canvas.dc(), GetStockObject(DEFAULT_GUI_FONT));
+    PaintGrid(canvas.dc(), model, client, GridFocus::With);
+    return canvas.Pixels();
 }
 
 // How many records PaintGrid leaves in an enhanced metafile: a handful for every cell it draws.
