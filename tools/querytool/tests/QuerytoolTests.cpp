@@ -95,6 +95,16 @@ protected:
     }
 };
 
+using QuerytoolSample = tooltest::ToolFolderTest;
+
+TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
+{
+    auto run = RunTool("querytool", { "sample", "catalog.qdoc", "--sqlite", "missing" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing: no such folder"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
 TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)
 {
     // The query without columns and a refused query give the short error script.
