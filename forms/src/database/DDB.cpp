@@ -7,7 +7,7 @@
 
 #include "DBNameIndex.h"
 #include "LibraryModule.h"
-#include "NewQuery.h"
+#include "query/NewQuery.h"
 #include "QueryIds.h"
 
 #include <classlib/Archive.h>
