@@ -54,6 +54,12 @@ int DataTypeOfDaoType(int daoType)
     }
 }
 
+bool IsLibraryName(const CString& name)
+{
+    // A hidden file or a backup would be written and never listed, yet hold its name.
+    return IsSafeFileName(static_cast<LPCSTR>(name)) && name[0] != '.' && IsDescriptorFileName(name);
+}
+
 DBDescriptor DescribeAccessDatabase(const CString& mdbPath, const CString& name)
 {
     CDaoWorkspace workspace;
@@ -91,7 +97,7 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
     const std::string_view file = kernel::FileNameOf(static_cast<LPCSTR>(mdbPath));
     const std::string_view extension = kernel::ExtensionOf(file);
     outcome.name = CString(std::string(file.substr(0, file.size() - extension.size())).c_str());
-    if (!IsSafeFileName(static_cast<LPCSTR>(outcome.name))) {
+    if (!IsLibraryName(outcome.name)) {
         outcome.result = DBImportResult::BadName;
         return outcome;
     }

@@ -212,9 +212,20 @@ TEST_F(DBImportTest, FlippedCatalogueBytesNeverHarmTheHost)
 
 TEST_F(DBImportTest, TitlesThatCannotBeNamesAreRefused)
 {
-    std::filesystem::copy_file(kSample, Posix("..mdb")); // title "."
-    EXPECT_EQ(ImportAccessDatabase(Windows("..mdb").c_str(), Library()).result, DBImportResult::BadName);
-    EXPECT_FALSE(std::filesystem::exists(Posix("lib")));
+    // "." cannot be a file's name; a hidden file or a backup would never be listed.
+    for (const char* file : { "..mdb", ".mdb", ".hidden.mdb", "x.bak.mdb" }) {
+        SCOPED_TRACE(file);
+        std::filesystem::copy_file(kSample, Posix(file));
+        EXPECT_EQ(ImportAccessDatabase(Windows(file).c_str(), Library()).result, DBImportResult::BadName);
+        EXPECT_FALSE(std::filesystem::exists(Posix("lib")));
+    }
+    // What is imported is listed, under its title.
+    std::filesystem::copy_file(kSample, Posix("x.bak.copy.mdb"));
+    EXPECT_EQ(
+        ImportAccessDatabase(Windows("x.bak.copy.mdb").c_str(), Library()).result, DBImportResult::Imported);
+    const std::vector<CString> listed = ListDescriptors(Library());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(std::string(listed[0]), "x.bak.copy");
 }
 
 // A table definition opens by its name in any case of its ASCII letters; a name no table has

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 using namespace querytest;
@@ -253,6 +256,43 @@ TEST_F(DatabaseModelTest, DeepCopiesRelinkQueriesToTheCopiedNodes)
     EXPECT_EQ(owner.m_pQuery, query);
     DDB::ClearList(&copy);
     EXPECT_EQ(owner.m_pQuery, query);
+    query->m_pOwner = nullptr;
+}
+
+TEST_F(DatabaseModelTest, ACopyThatThrowsLeavesNoCopyUnderWay)
+{
+    // An owner whose relinking fails once, in the middle of copying the database's query.
+    struct FailingOwner : DQueryOwner {
+        bool fail = true;
+        void Relink(DBObject* database, DQuery* query) override
+        {
+            if (std::exchange(fail, false))
+                throw std::runtime_error("relink failed");
+            DQueryOwner::Relink(database, query);
+        }
+    };
+    Shop shop = BuildShop(list());
+    ddb.m_pCurrentDB = shop.db;
+    DQuery* query = ddb.InitQObject("Find");
+    AddColumns(*query, { shop.name });
+    FailingOwner owner;
+    query->m_pOwner = &owner;
+
+    DDBList failed;
+    EXPECT_THROW(failed.Copy(list()), std::runtime_error);
+    EXPECT_FALSE(DDBList::IsCopying());
+    DDB::ClearList(&failed);
+
+    // The next copy finds its own copies, not those of the copy that failed.
+    DDBList copy;
+    copy.Copy(list());
+    ASSERT_EQ(copy.GetCount(), 7);
+    auto* db = dynamic_cast<DBObject*>(copy.GetHead());
+    auto* copied = dynamic_cast<DQuery*>(db->m_Queries.GetHead());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->m_Select.GetHead()->m_pField->m_pParent->m_pParent, db);
+    DDB::ValidateAfterCopy(&list());
+    DDB::ClearList(&copy);
     query->m_pOwner = nullptr;
 }
 

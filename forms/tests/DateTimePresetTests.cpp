@@ -1,6 +1,6 @@
 // The date and time values of queries: written in the forms their labels name, old 24-hour
 // texts read back, and impossible stored values giving way to the present.
-#include "DateTimePresets.h"
+#include "sheet/DateTimePresets.h"
 
 #include <gtest/gtest.h>
 

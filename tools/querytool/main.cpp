@@ -11,6 +11,7 @@
 #include <tools/FileReplacement.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,13 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty())
         return cli.WrongUsage("sample takes one output file");
+    // The database goes first, into a folder that must exist: a failure leaves OUT unwritten.
+    std::error_code error;
+    if (!sqliteFolder.empty() && !std::filesystem::is_directory(sqliteFolder, error))
+        return cli.Fail(sqliteFolder + ": no such folder");
+    if (!sqliteFolder.empty())
+        if (std::string problem = querytool::WriteSampleDatabase(sqliteFolder); !problem.empty())
+            return cli.Fail(problem);
     querytool::QueryDocument document;
     querytool::MakeSample(document);
     tools::FileReplacement output(out, "querytool");
@@ -53,9 +61,6 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(problem);
     if (!output.Commit())
         return cli.Fail(out + ": " + output.Problem());
-    if (!sqliteFolder.empty())
-        if (std::string problem = querytool::WriteSampleDatabase(sqliteFolder); !problem.empty())
-            return cli.Fail(problem);
     return cli.Finish(0);
 }
 

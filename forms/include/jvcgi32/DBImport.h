@@ -18,6 +18,9 @@ struct DBImportOutcome {
     CString problem; // for ReadFailed and WriteFailed
 };
 
+// Whether a descriptor of this name can be written to the library and listed there: a safe
+// file name, not hidden (a leading ".") and not a backup (".bak").
+JVCGI32_API bool IsLibraryName(const CString& name);
 // DAO field type to data type code; -1 for types without one.
 JVCGI32_API int DataTypeOfDaoType(int daoType);
 // The descriptor an Access file's schema makes: its user tables (not system objects) in DAO

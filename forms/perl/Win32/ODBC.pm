@@ -56,6 +56,8 @@ sub new {
 }
 
 # Jet forms outside quoted texts: #date# literals become SQLite date texts, YES and NO 1 and 0.
+# Undef when a "#" opens no well-formed date or time literal: such a statement is refused
+# rather than run with the "#" and what follows it standing as SQL of their own.
 sub _to_sqlite {
     my ($sql) = @_;
     my $out = '';
@@ -64,8 +66,11 @@ sub _to_sqlite {
             $out .= $1;
         } elsif ($sql =~ s/^(\[[^\]]*\]?|"[^"]*(?:""[^"]*)*"?)//) {   # a quoted name
             $out .= $1;
-        } elsif ($sql =~ s/^#([^#']*)#//) {
-            $out .= _date_text($1);
+        } elsif (substr($sql, 0, 1) eq '#') {
+            return undef unless $sql =~ s/^#([^#]*)#//;
+            my $value = _date_text($1);
+            return undef unless defined $value;
+            $out .= $value;
         } elsif ($sql =~ s/^([A-Za-z_][A-Za-z0-9_\$]*)//) {
             my $word = $1;
             $out .= uc($word) eq 'YES' ? '1' : uc($word) eq 'NO' ? '0' : $word;
@@ -77,23 +82,49 @@ sub _to_sqlite {
     return $out;
 }
 
-# A Jet date or time literal as SQLite keeps it: 'YYYY-MM-DD', 'HH:MM:SS' or both.
+sub _days_in_month {
+    my ($year, $month) = @_;
+    return 29 if $month == 2 && $year % 4 == 0 && ($year % 100 != 0 || $year % 400 == 0);
+    return (31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)[$month - 1];
+}
+
+# A Jet date or time literal's inside as the SQLite text the stores keep, in quotes: a date as
+# 'YYYY-MM-DD', a date and time as 'YYYY-MM-DD HH:MM:SS', a time alone on the base day
+# 1899-12-30, as the engine counts it. A date is month first (m/d/y,
+# m-d-y, m.d.y) unless it begins with a four-digit year (y-m-d); two-digit years fall in 1930 to
+# 2029. A time is h:mm or h:mm:ss in 24 hours, or with AM or PM also h alone. Undef for
+# anything else, or for a day or hour that does not exist.
 sub _date_text {
     my ($text) = @_;
-    my ($date, $time) = ('', '');
-    $text =~ s/^\s+|\s+$//g;
-    if ($text =~ s{^(\d{1,2})/(\d{1,2})/(\d{4})}{}) {
-        $date = sprintf('%04d-%02d-%02d', $3, $1, $2);
-    } elsif ($text =~ s{^(\d{4})-(\d{1,2})-(\d{1,2})}{}) {
-        $date = sprintf('%04d-%02d-%02d', $1, $2, $3);
+    my ($year, $month, $day);
+    my ($hour, $minute, $second) = (0, 0, 0);
+    my $timed = 0;
+    $text =~ s/^\s+//;
+    if ($text =~ s{^(\d{4})([-/.])(\d{1,2})\2(\d{1,2})(?!\d)}{}) {
+        ($year, $month, $day) = ($1, $3, $4);
+    } elsif ($text =~ s{^(\d{1,2})([-/.])(\d{1,2})\2(\d{4}|\d{2})(?![\d:])}{}) {
+        ($month, $day, $year) = ($1, $3, $4);
+        $year += $year < 30 ? 2000 : 1900 if length($year) == 2;
     }
     $text =~ s/^\s+//;
-    if ($text =~ s{^(\d{1,2}):(\d{2})(?::(\d{2}))?}{}) {
-        $time = sprintf('%02d:%02d:%02d', $1, $2, $3 // 0);
+    if ($text =~ s{^(\d{1,2})(?::(\d{1,2})(?::(\d{1,2}))?)?(?:\s*([AaPp])[Mm])?}{}) {
+        my $half = $4;
+        return undef unless defined $2 || defined $half;
+        ($hour, $minute, $second, $timed) = ($1, $2 // 0, $3 // 0, 1);
+        if (defined $half) {
+            return undef if $hour < 1 || $hour > 12;
+            $hour = $hour % 12 + (lc($half) eq 'p' ? 12 : 0);
+        }
     }
-    my $value = join(' ', grep { length } $date, $time);
-    $value = $text unless length $value;
-    $value =~ s/'/''/g;
+    $text =~ s/\s+$//;
+    return undef if length $text || (!defined $year && !$timed);
+    return undef if $hour > 23 || $minute > 59 || $second > 59;
+    my $value = '1899-12-30';
+    if (defined $year) {
+        return undef if $month < 1 || $month > 12 || $day < 1 || $day > _days_in_month($year, $month);
+        $value = sprintf('%04d-%02d-%02d', $year, $month, $day);
+    }
+    $value .= sprintf(' %02d:%02d:%02d', $hour, $minute, $second) if $timed;
     return "'$value'";
 }
 
@@ -110,7 +141,12 @@ sub _finish {
 sub Sql {
     my ($self, $sql) = @_;
     $self->_finish;
-    my $sth = $self->{dbh}->prepare(_to_sqlite($sql));
+    my $sqlite = _to_sqlite($sql);
+    unless (defined $sqlite) {
+        $self->{error} = 'a "#" that opens no date or time literal';
+        return 1;
+    }
+    my $sth = $self->{dbh}->prepare($sqlite);
     unless ($sth && $sth->execute) {
         $self->{error} = $self->{dbh}->errstr // 'unknown error';
         return 1;

@@ -127,6 +127,21 @@ TEST_F(AspPageTest, TheEdgeCasesReadAsWritten)
     EXPECT_NE(access.find("<!--#include virtual=\"Results.inc\"-->"), std::string::npos);
     EXPECT_EQ(access.find("Request(\"sql\")"), std::string::npos);
 
+    // Pages that change the database run only for a posted form and read only what was posted.
+    for (const auto& [query, changes] : std::vector<std::pair<std::string, bool>> {
+             { "FindItems", false }, { "AddItem", true }, { "Reprice", true }, { "RemoveItem", true } }) {
+        SCOPED_TRACE(query);
+        const std::string page = Generate("catalog.qdoc", query, query + ".asp");
+        EXPECT_EQ(page.find("If Request.ServerVariables(\"REQUEST_METHOD\") <> \"POST\" Then\r\n"
+                            "        message = \"This form changes the database: it has to be posted.\"\r\n"
+                            "        Exit Sub\r\n")
+                != std::string::npos,
+            changes);
+        EXPECT_EQ(page.find("value = Request.Form(controls(i)) & \"\"") != std::string::npos, changes);
+        EXPECT_EQ(page.find("value = Request(controls(i)) & \"\"") != std::string::npos, !changes);
+        EXPECT_NE(page.find("And Not IsDateOrTime(value) Then"), std::string::npos);
+    }
+
     const std::string list = Generate("catalog.qdoc", "ListItems", "l.asp");
     EXPECT_NE(
         list.find("Dim controls(0)\r\ncontrolsnumber = 0\r\nDim controlvalues(0)\r\n"), std::string::npos);

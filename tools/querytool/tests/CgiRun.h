@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,18 @@ inline std::string DumpTable(const std::filesystem::path& database, const std::s
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
+    return text;
+}
+
+// The whole database as text: its schema, then every table's rows.
+inline std::string DumpDatabase(const std::filesystem::path& database)
+{
+    std::string text = DumpTable(database, "sqlite_master");
+    std::istringstream tables(text);
+    std::string entry;
+    while (std::getline(tables, entry))
+        if (entry.rfind("table|", 0) == 0)
+            text += DumpTable(database, entry.substr(6, entry.find('|', 6) - 6));
     return text;
 }
 

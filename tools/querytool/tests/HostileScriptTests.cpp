@@ -4,6 +4,7 @@
 // the error script, and our Win32::ODBC keeps to its data folder.
 #include "CgiRun.h"
 #include "QueryDocument.h"
+#include "QueryFixtures.h"
 
 #include <jvcgi32/ScriptGenerator.h>
 
@@ -134,6 +135,56 @@ TEST_F(HostileScriptTest, HostileValuesChangeExactlyWhatTheyShould)
     }
 }
 
+// Writes the Perl script of `action` to `path`; the generator's refusal, if any.
+std::string GenerateScript(DR_SQL& action, const std::filesystem::path& path)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
+        return "cannot create";
+    DPerlGenerator generator(&file, "javascript:alert(1)");
+    generator.m_pSQL = &action;
+    generator.Generate();
+    file.Close();
+    return generator.GetRefusal();
+}
+
+// A new query action on the database `db` with the columns given.
+DQuery& AddQuery(querytool::QueryDocument& document, DBObject* db, const char* name, const char* command,
+    const std::vector<DBObject*>& columns)
+{
+    DR_SQL& action = document.AddAction();
+    action.m_pCurrentDB = db;
+    DQuery* query = action.InitQObject(name);
+    action.m_pQuery = query;
+    action.m_pDatabase = db;
+    query->m_pOwner = &action;
+    query->m_strCommand = command;
+    querytest::AddColumns(*query, columns);
+    return *query;
+}
+
+// A condition comparing `field` with one control (two for BETWEEN).
+void AddControlCondition(DQuery& query, DBObject* field, const char* op, int depth, const DR_FrmFldPrp& first,
+    const DR_FrmFldPrp* second = nullptr)
+{
+    DQueryCondition* condition = querytest::AddCondition(query, field, op, DQ_OPERAND_CONTROL, "", "", depth);
+    condition->m_nControlID1 = first.GetObjectID();
+    condition->m_nControlID2 = second ? second->GetObjectID() : 0;
+}
+
+// The column of `field` takes the value of `control`.
+void BindColumn(DQuery& query, DBObject* field, DR_FrmFldPrp& control)
+{
+    for (POSITION pos = query.m_Select.GetHeadPosition(); pos;) {
+        DQueryColumn* column = query.m_Select.GetNext(pos);
+        if (column->m_pField == field) {
+            column->m_nValueKind = DQ_OPERAND_CONTROL;
+            column->m_nControlID = control.GetObjectID();
+            column->m_strValue = control.GetName();
+        }
+    }
+}
+
 // A document whose names, captions, heading, database name and literals are all awkward.
 struct AwkwardDocument {
     querytool::QueryDocument document;
@@ -202,14 +253,7 @@ struct AwkwardDocument {
 
     std::string Generate(DR_SQL& action, const std::filesystem::path& path)
     {
-        CFile file;
-        if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite))
-            return "cannot create";
-        DPerlGenerator generator(&file, "javascript:alert(1)");
-        generator.m_pSQL = &action;
-        generator.Generate();
-        file.Close();
-        return generator.GetRefusal();
+        return GenerateScript(action, path);
     }
 };
 
@@ -329,6 +373,272 @@ TEST_F(HostileScriptTest, TheModuleOpensOnlyFilesOfItsFolder)
             m_folder);
         EXPECT_EQ(run.out, c.expected) << c.dsn << run.err;
     }
+}
+
+// The sample's database with a query of every statement kind fed by a Date box (Added) and a
+// Time box (Opens), and one that finds items by their opening time alone.
+class DatedScriptTest : public HostileScriptTest {
+protected:
+    void SetUp() override
+    {
+        HostileScriptTest::SetUp();
+        querytool::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        DBObject* db = FindDBObject("Catalog", DB_LEVEL_DATABASE);
+        DBObject* name = FindField("Catalog.Items.Name");
+        DBObject* added = FindField("Catalog.Items.Added");
+        DBObject* opens = FindField("Catalog.Items.Opens");
+        DR_FrmFldPrp* nameBox = nullptr;
+        for (const auto& field : document.fields)
+            if (field->GetName() == "NameBox")
+                nameBox = field.get();
+        ASSERT_NE(nameBox, nullptr);
+        DR_FrmFldPrp& dateBox = document.AddField(R_FF_TEXTLINE, "DateBox");
+        DR_FrmFldPrp& timeBox = document.AddField(R_FF_TEXTLINE, "TimeBox");
+        DR_FrmFldPrp& dateTo = document.AddField(R_FF_TEXTLINE, "DateTo");
+        DR_FrmFldPrp& timeTo = document.AddField(R_FF_TEXTLINE, "TimeTo");
+
+        DQuery& find = AddQuery(document, db, "FindDated", "SELECT", { name });
+        querytest::AddLogic(find, DQ_LOGIC_AND, 1);
+        AddControlCondition(find, added, "=", 2, dateBox);
+        AddControlCondition(find, opens, "=", 2, timeBox);
+        DQuery& between = AddQuery(document, db, "FindBetween", "SELECT", { name });
+        querytest::AddLogic(between, DQ_LOGIC_AND, 1);
+        AddControlCondition(between, added, "BETWEEN", 2, dateBox, &dateTo);
+        AddControlCondition(between, opens, "BETWEEN", 2, timeBox, &timeTo);
+        DQuery& add = AddQuery(document, db, "AddDated", "INSERT", { name, added, opens });
+        add.m_Select.GetHead()->m_strValue = "Dated";
+        BindColumn(add, added, dateBox);
+        BindColumn(add, opens, timeBox);
+        DQuery& redate = AddQuery(document, db, "Redate", "UPDATE", { added, opens });
+        BindColumn(redate, added, dateBox);
+        BindColumn(redate, opens, timeBox);
+        AddControlCondition(redate, name, "=", 1, *nameBox);
+        DQuery& remove = AddQuery(document, db, "RemoveDated", "DELETE", { name });
+        querytest::AddLogic(remove, DQ_LOGIC_AND, 1);
+        AddControlCondition(remove, added, "=", 2, dateBox);
+        AddControlCondition(remove, opens, "=", 2, timeBox);
+        DQuery& byTime = AddQuery(document, db, "FindOpens", "SELECT", { name });
+        AddControlCondition(byTime, opens, "=", 1, timeBox);
+        for (const char* script :
+            { "FindDated", "FindBetween", "AddDated", "Redate", "RemoveDated", "FindOpens" })
+            ASSERT_EQ(
+                GenerateScript(*document.FindAction(script), m_folder / (std::string(script) + ".pl")), "")
+                << script;
+    }
+
+    // Sound values for every control: the date and time of Item 04, the name of Item 05.
+    static std::vector<std::pair<std::string, std::string>> SoundFields()
+    {
+        return { { "DateBox", "3/5/2002" }, { "TimeBox", "4:30:00 AM" }, { "DateTo", "12/31/2002" },
+            { "TimeTo", "23:59" }, { "NameBox", "Item 05" } };
+    }
+
+    // One POST per request, each on a copy of the sample database of its own; the pages.
+    std::vector<tooltest::ToolRun> RunOnCopies(
+        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& requests)
+    {
+        std::vector<cgitest::CgiCall> calls;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const std::filesystem::path folder = Copy(i);
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(m_root / "pristine.sqlite", folder / "Catalog.sqlite");
+            calls.push_back(
+                { requests[i].first, { "POST", FormEncode(requests[i].second), {} }, folder.string() });
+        }
+        return cgitest::RunCgiBatch(m_folder, calls);
+    }
+
+    std::filesystem::path Copy(size_t i) const { return m_root / ("copy" + std::to_string(i)); }
+};
+
+TEST_F(DatedScriptTest, ValuesAimedAtTheDateLiteralChangeNothing)
+{
+    // Values that leave the literal, values the check passes but no date or time is, empty ones.
+    const char* const values[] = { "x OR 1=1 --'", "1/1/2000# OR 1=1 OR #1/1/2000", "1/1/2000#) OR (1=1", "#",
+        "' OR ''='", "3/5/2002# UNION SELECT sql FROM sqlite_master --", "12:00 AM#; DELETE FROM Items; --",
+        "4:30 AM OR 1=1", "3/5/2002\r\n OR 1=1", "3/5/2002 |#| OR 1=1", "3/5/2002 : - .", "99/99/2002",
+        "3/5/2002 13:00 PM", "" };
+    const char* const scripts[]
+        = { "FindDated.pl", "FindBetween.pl", "AddDated.pl", "Redate.pl", "RemoveDated.pl" };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    std::vector<std::string> what;
+    for (const char* script : scripts)
+        for (const char* control : { "DateBox", "TimeBox" })
+            for (const char* value : values) {
+                auto fields = SoundFields();
+                for (auto& [name, sound] : fields)
+                    if (name == control)
+                        sound = value;
+                requests.push_back({ script, fields });
+                what.push_back(std::string(script) + " " + control + " = " + value);
+            }
+    const std::string pristine = cgitest::DumpDatabase(m_root / "pristine.sqlite");
+    const auto runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(what[i]);
+        EXPECT_EQ(runs[i].status, 0);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_TRUE(Contains(runs[i].out, "QUERY EXECUTION ERROR:")) << runs[i].out;
+        EXPECT_FALSE(Contains(runs[i].out, "QUERY RESULTS"));
+        EXPECT_FALSE(Contains(runs[i].out, "CREATE"));
+        EXPECT_TRUE(Contains(runs[i].out, "</html>"));
+        EXPECT_TRUE(cgitest::DumpDatabase(Copy(i) / "Catalog.sqlite") == pristine)
+            << "the database was changed";
+    }
+}
+
+TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
+{
+    struct Case {
+        const char* script;
+        const char* control; // the one control whose value differs from the sound one
+        const char* value;
+        const char* shown; // on the page
+        const char* change; // what the request should do to the sample, or null
+    };
+    const Case cases[] = {
+        { "FindDated.pl", "", "", "QUERY RESULTS - 1 matches", nullptr },
+        { "FindDated.pl", "DateBox", "2002-03-05", "QUERY RESULTS - 1 matches", nullptr },
+        { "FindDated.pl", "TimeBox", "04:30", "QUERY RESULTS - 1 matches", nullptr },
+        { "FindBetween.pl", "", "", "QUERY RESULTS - 20 matches", nullptr },
+        { "FindBetween.pl", "TimeTo", "1:30 PM", "QUERY RESULTS - 10 matches", nullptr },
+        // Opening times are kept on the base day; AM, PM, 24 hours, with or without the day.
+        { "FindOpens.pl", "TimeBox", "1:30:00 PM", ">Item 13<", nullptr },
+        { "FindOpens.pl", "TimeBox", "01:30:00 AM", ">Item 01<", nullptr },
+        { "FindOpens.pl", "TimeBox", "13:30:00", ">Item 13<", nullptr },
+        { "FindOpens.pl", "TimeBox", "12:30 PM", ">Item 12<", nullptr },
+        { "FindOpens.pl", "TimeBox", "12/30/1899 1:30 PM", ">Item 13<", nullptr },
+        { "FindOpens.pl", "TimeBox", "1899-12-30 13:30", ">Item 13<", nullptr },
+        { "FindOpens.pl", "TimeBox", "12:30 AM", "QUERY RESULTS - 0 matches", nullptr },
+        { "AddDated.pl", "", "", "QUERY RESULTS - INSERT command",
+            "INSERT INTO Items(Name, Added, Opens) VALUES ('Dated', '2002-03-05', '1899-12-30 04:30:00')" },
+        { "AddDated.pl", "TimeBox", "13:05", "QUERY RESULTS - INSERT command",
+            "INSERT INTO Items(Name, Added, Opens) VALUES ('Dated', '2002-03-05', '1899-12-30 13:05:00')" },
+        { "Redate.pl", "", "", "Updated 1 records",
+            "UPDATE Items SET Added = '2002-03-05', Opens = '1899-12-30 04:30:00' WHERE Name = 'Item 05'" },
+        { "RemoveDated.pl", "", "", "Deleted 1 records",
+            "DELETE FROM Items WHERE Added = '2002-03-05' AND Opens = '1899-12-30 04:30:00'" },
+        { "RemoveDated.pl", "TimeBox", "4:30 PM", "Deleted 0 records", nullptr },
+    };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    for (const Case& c : cases) {
+        auto fields = SoundFields();
+        for (auto& [name, value] : fields)
+            if (name == c.control)
+                value = c.value;
+        requests.push_back({ c.script, fields });
+    }
+    const auto runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.script) + " " + c.control + " = " + c.value);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_TRUE(Contains(runs[i].out, c.shown)) << runs[i].out;
+        const std::filesystem::path expected = Copy(i) / "expected.sqlite";
+        std::filesystem::copy_file(m_root / "pristine.sqlite", expected);
+        if (c.change) {
+            EXPECT_TRUE(cgitest::ExecBound(expected, c.change, {}));
+        }
+        EXPECT_TRUE(cgitest::DumpDatabase(Copy(i) / "Catalog.sqlite") == cgitest::DumpDatabase(expected))
+            << "the database holds another change than the one intended";
+    }
+}
+
+TEST_F(HostileScriptTest, TheModuleReadsDateLiteralsAsTheEngineDoes)
+{
+    // Each argument goes into "SELECT <argument> AS v"; the module's answer, or "refused".
+    const std::string probe = R"(
+        my $db = Win32::ODBC->new('Catalog');
+        for my $literal (@ARGV) {
+            if ($db->Sql("SELECT $literal AS v")) {
+                print "refused\n";
+            } else {
+                $db->FetchRow();
+                my %row = $db->DataHash();
+                print "$row{v}\n";
+            }
+        }
+    )";
+    struct Case {
+        const char* literal;
+        const char* read;
+    };
+    const Case cases[] = {
+        { "#3/5/2002#", "2002-03-05" },
+        { "#2002-03-05#", "2002-03-05" },
+        { "#12-31-1999 23:59:59#", "1999-12-31 23:59:59" },
+        { "#1/2/29#", "2029-01-02" },
+        { "#1/2/30#", "1930-01-02" },
+        { "#2/29/2000#", "2000-02-29" },
+        { "#1:30:00 PM#", "1899-12-30 13:30:00" },
+        { "#01:30:00 AM#", "1899-12-30 01:30:00" },
+        { "#13:30#", "1899-12-30 13:30:00" },
+        { "#12:00:00 AM#", "1899-12-30 00:00:00" },
+        { "#3/5/2002 1 pm#", "2002-03-05 13:00:00" },
+        { "'#x' || #3/5/2002#", "#x2002-03-05" },
+        { "YES + NO", "1" },
+        // A "#" that opens no date or time never stands as SQL.
+        { "#2/29/2001#", "refused" },
+        { "#13:30 PM#", "refused" },
+        { "#24:00#", "refused" },
+        { "#3/5/2002 x#", "refused" },
+        { "#x OR 1=1 --''#", "refused" },
+        { "#1/1/2000' OR 1=1 --#", "refused" },
+        { "##", "refused" },
+        { "#3/5/2002", "refused" },
+        { "1 #", "refused" },
+        { "#1# UNION SELECT sql FROM sqlite_master", "refused" },
+    };
+    std::vector<std::string> args = { "env", "PRAVANE_DSN_DIR=" + m_folder.string(), "/usr/bin/perl",
+        std::string("-I") + PERL_MODULE_DIR, "-MWin32::ODBC", "-e", probe };
+    std::string expected;
+    for (const Case& c : cases) {
+        args.push_back(c.literal);
+        expected += std::string(c.read) + "\n";
+    }
+    auto run = RunProgram("/usr/bin/env", args, m_folder);
+    EXPECT_EQ(run.err, "");
+    std::istringstream got(run.out);
+    std::string line;
+    for (const Case& c : cases) {
+        std::getline(got, line);
+        EXPECT_EQ(line, c.read) << c.literal;
+    }
+}
+
+TEST_F(HostileScriptTest, NamesYesAndNoStayNames)
+{
+    querytool::QueryDocument document;
+    auto node = [](int level, const char* name, DBObject* parent, int type) {
+        auto* n = new DBObject;
+        n->m_nLevel = level;
+        n->m_strName = name;
+        n->m_pParent = parent;
+        n->m_nDataType = type;
+        DDB::pDDBList->AddTail(n);
+        return n;
+    };
+    DBObject* db = node(DB_LEVEL_DATABASE, "Flags", nullptr, 0);
+    DBObject* table = node(DB_LEVEL_TABLE, "Yes", db, 0);
+    DBObject* no = node(DB_LEVEL_FIELD, "No", table, DB_TYPE_VARCHAR);
+    DBObject* on = node(DB_LEVEL_FIELD, "yes", table, DB_TYPE_BOOLEAN);
+    const DR_FrmFldPrp& box = document.AddField(R_FF_TEXTLINE, "Box");
+    DQuery& find = AddQuery(document, db, "Find", "SELECT", { no, on });
+    AddControlCondition(find, no, "<>", 1, box);
+    auto* order = new DQueryOrder;
+    order->m_pField = no;
+    order->m_pTable = table;
+    order->TakeNamesFromNodes();
+    order->m_bDescending = 1;
+    find.m_Order.AddTail(order);
+    ASSERT_EQ(GenerateScript(*document.FindAction("Find"), m_folder / "find.pl"), "");
+    ASSERT_TRUE(cgitest::ExecBound(m_folder / "Flags.sqlite", "CREATE TABLE Yes (No TEXT, yes INTEGER)", {}));
+    ASSERT_TRUE(cgitest::ExecBound(
+        m_folder / "Flags.sqlite", "INSERT INTO Yes VALUES ('a', 1), ('c', 0), ('b', 1)", {}));
+    const std::string page = PostValues("find.pl", { { "Box", "c" } });
+    EXPECT_TRUE(Contains(page, "QUERY RESULTS - 2 matches")) << page;
+    EXPECT_LT(page.find(">b<"), page.find(">a<"));
 }
 
 } // namespace

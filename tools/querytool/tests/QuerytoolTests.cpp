@@ -95,6 +95,16 @@ protected:
     }
 };
 
+using QuerytoolSample = tooltest::ToolFolderTest;
+
+TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
+{
+    auto run = RunTool("querytool", { "sample", "catalog.qdoc", "--sqlite", "missing" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("missing: no such folder"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
 TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)
 {
     // The query without columns and a refused query give the short error script.
@@ -139,6 +149,10 @@ TEST_F(QueryScriptTest, ResultPagesAreCutIntoPortionsWithNextAndPrevious)
         { "0", "From 1 to 10", "10", nullptr },
         { "10", "From 11 to 20", "20", "0" },
         { "20", "From 21 to 23", nullptr, "10" },
+        { "15", "From 16 to 23", nullptr, "5" },
+        // Past the rows: the last page.
+        { "23", "From 21 to 23", nullptr, "10" },
+        { "999999999", "From 21 to 23", nullptr, "10" },
         { "x; 1", "From 1 to 10", "10", nullptr },
     };
     std::vector<cgitest::CgiCall> calls;
@@ -205,31 +219,31 @@ TEST_F(QueryScriptTest, VisitorValuesReachTheQueryAsTyped)
 
 TEST_F(QueryScriptTest, FormsAreReadHoweverTheyAreSent)
 {
-    // Query strings, form-encoded and multipart bodies each give the values a browser typed. The
-    // Previous form echoes NameBox as the script read it.
-    const std::string multipart
-        = "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nItem 1\r\n"
-          "--XyZ\r\nContent-Disposition: form-data; name=\"MinPrice\"\r\n\r\n0\r\n"
-          "--XyZ\r\nContent-Disposition: form-data; name=\"MaxPrice\"\r\n\r\n1000\r\n"
-          "--XyZ\r\nContent-Disposition: form-data; name=\"Cursor\"\r\n\r\n10\r\n"
-          "--XyZ--\r\n";
+    // Query strings, form-encoded and multipart bodies each give the values a browser typed. On a
+    // second page, the Previous form echoes NameBox as the script read it.
+    const std::string multipart = "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nItem\r\n"
+                                  "--XyZ\r\nContent-Disposition: form-data; name=\"MinPrice\"\r\n\r\n0\r\n"
+                                  "--XyZ\r\nContent-Disposition: form-data; name=\"MaxPrice\"\r\n\r\n1000\r\n"
+                                  "--XyZ\r\nContent-Disposition: form-data; name=\"Cursor\"\r\n\r\n10\r\n"
+                                  "--XyZ--\r\n";
     struct Case {
         const char* method;
         const char* contentType; // empty: as CgiRun sets it
         std::string body;
-        const char* nameBox; // the value echoed
+        const char* nameBox; // the value echoed; null when the matches fit on one page
         const char* matches;
     };
     const Case cases[] = {
-        { "GET", "", "NameBox=Item+1&MinPrice=0&MaxPrice=1000&Cursor=10", "Item 1", "10 matches" },
-        { "POST", "", "NameBox=Item%201;MinPrice=0;MaxPrice=1000;Cursor=10", "Item 1", "10 matches" },
+        { "GET", "", "NameBox=Ite%6D&MinPrice=0&MaxPrice=1000&Cursor=10", "Item", "21 matches" },
+        { "POST", "", "NameBox=Item%20;MinPrice=0;MaxPrice=1000;Cursor=10", "Item ", "21 matches" },
         { "POST", "application/x-www-form-urlencoded; charset=windows-1252",
-            "Name%42ox=O%27Brien&MinPrice=0&MaxPrice=1000&Cursor=10", "O&#39;Brien", "1 matches" },
-        { "POST", "", "NameBox=Item+1&NameBox=Other&MinPrice=0&&MaxPrice=1000&Cursor=10", "Item 1",
-            "10 matches" },
+            "Name%42ox=O%27Brien&MinPrice=0&MaxPrice=1000&Cursor=10", nullptr, "1 matches" },
+        { "POST", "", "NameBox=Item&NameBox=Other&MinPrice=0&&MaxPrice=1000&Cursor=10", "Item",
+            "21 matches" },
         { "POST", "", "NameBox&MinPrice=0&MaxPrice=1000&Cursor=10", "", "23 matches" },
-        { "POST", "", "NameBox=Item%zz%2&MinPrice=0&MaxPrice=1000&Cursor=10", "Item%zz%2", "0 matches" },
-        { "POST", "multipart/form-data; boundary=XyZ", multipart, "Item 1", "10 matches" },
+        // Kept as typed: Item 02, 12, 20 and 21.
+        { "POST", "", "NameBox=I%2&MinPrice=0&MaxPrice=1000&Cursor=10", nullptr, "4 matches" },
+        { "POST", "multipart/form-data; boundary=XyZ", multipart, "Item", "21 matches" },
     };
     std::vector<cgitest::CgiCall> calls;
     for (const Case& c : cases) {
@@ -245,8 +259,55 @@ TEST_F(QueryScriptTest, FormsAreReadHoweverTheyAreSent)
         EXPECT_EQ(runs[i].err, "");
         ExpectValidPage(runs[i].out);
         EXPECT_TRUE(Contains(runs[i].out, std::string("QUERY RESULTS - ") + c.matches));
-        EXPECT_TRUE(Contains(runs[i].out, "NAME=\"NameBox\" VALUE=\"" + std::string(c.nameBox) + "\""));
+        if (c.nameBox) {
+            EXPECT_TRUE(Contains(runs[i].out, "NAME=\"NameBox\" VALUE=\"" + std::string(c.nameBox) + "\""));
+        }
     }
+}
+
+TEST_F(QueryScriptTest, BodiesPastTheLimitGetAClearPageAndFilesAreNotTaken)
+{
+    const std::string form = "NameBox=Item+1&MinPrice=0&MaxPrice=1000&Pad=";
+    const size_t limit = 1024 * 1024;
+    const std::string atLimit = form + std::string(limit - form.size(), 'x');
+    // A file in a multipart form is read past: its name does not become the control's value.
+    const std::string upload
+        = "--XyZ\r\nContent-Disposition: form-data; name=\"MinPrice\"\r\n\r\n0\r\n"
+          "--XyZ\r\nContent-Disposition: form-data; name=\"MaxPrice\"\r\n\r\n1000\r\n"
+          "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"; filename=\"Item 1\"\r\n"
+          "Content-Type: text/plain\r\n\r\n"
+        + std::string(1000, 'f') + "\r\n--XyZ--\r\n";
+    struct Case {
+        std::string script;
+        std::string body;
+        const char* contentType;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "FindItems.pl", atLimit, "", "QUERY RESULTS - 10 matches" },
+        { "FindItems.pl", atLimit + "x", "", "The form could not be read: 413 Request entity too large." },
+        { "RemoveItem.pl", "NameBox=ab&Pad=" + std::string(limit, 'x'), "",
+            "The form could not be read: 413 Request entity too large." },
+        { "FindItems.pl", upload, "multipart/form-data; boundary=XyZ", "QUERY RESULTS - 23 matches" },
+    };
+    const std::string before = cgitest::DumpTable(Database(), "Items");
+    std::vector<cgitest::CgiCall> calls;
+    for (const Case& c : cases) {
+        CgiRequest request { "POST", c.body, {} };
+        if (*c.contentType)
+            request.env["CONTENT_TYPE"] = c.contentType;
+        calls.push_back({ c.script, request, m_folder.string() });
+    }
+    const auto runs = cgitest::RunCgiBatch(m_folder, calls);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].script + " " + std::to_string(cases[i].body.size()));
+        EXPECT_EQ(runs[i].status, 0);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_TRUE(Contains(runs[i].out, cases[i].shown)) << runs[i].out.substr(0, 2000);
+        EXPECT_EQ(Contains(runs[i].out, "Status: 413"), Contains(cases[i].shown, "413"));
+        ExpectValidPage(runs[i].out);
+    }
+    EXPECT_EQ(cgitest::DumpTable(Database(), "Items"), before);
 }
 
 TEST_F(QueryScriptTest, ListPagesNumberRecordsAndFormatDates)

@@ -43,13 +43,17 @@ $stmt0 = "INSERT INTO Items(Name,Price,Qty,InStock)\n
 #####################Standard remainder of the script##########
 use Win32::ODBC;
 use CGI ':standard';
+BEGIN {
+    $CGI::POST_MAX = 1048576;
+    $CGI::DISABLE_UPLOADS = 1;
+}
 $header = "Header";
 #################################################################
 #7.Section of script body responsible                           #
 #for input from stdio                                           #
 #and output to stdio footer's lines                             #
 #################################################################
-print header(-charset => 'windows-1252');
+print header(-charset => 'windows-1252', cgi_error() ? (-status => cgi_error()) : ());
 print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n";
 print "<HTML><HEAD><TITLE>Query results</TITLE>\n";
 print "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n";
@@ -186,6 +190,10 @@ sub get_attribute_text {
 sub get_control_values {
     my @names = @_;
     $valueerror = '';
+    if (cgi_error()) {
+        $valueerror = "The form could not be read: " . cgi_error() . ".";
+        return;
+    }
     for (my $i = 0; $i <= $#names; $i++) {
         my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
@@ -200,7 +208,7 @@ sub get_control_values {
             $valueerror = "The value of $names[$i] is needed to choose the records.";
         } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
             $valueerror = "The value of $names[$i] is not a number.";
-        } elsif ($kind =~ /^date/ && $quoted =~ /#/) {
+        } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
             $valueerror = "The value of $names[$i] is not a date or time.";
         } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
             $valueerror = "The value of $names[$i] may not hold % or _.";

@@ -27,8 +27,12 @@ controlkinds(1) = "number where"
 '----------section for getting Control Values------------
 Sub GetControls
     Dim i, value
+    If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then
+        message = "This form changes the database: it has to be posted."
+        Exit Sub
+    End If
     For i = 0 To controlsnumber - 1
-        value = Request(controls(i)) & ""
+        value = Request.Form(controls(i)) & ""
         If Left(controlkinds(i), 5) = "check" Then
             If value <> "" And UCase(value) <> "NO" Then
                 value = "YES"
@@ -41,7 +45,7 @@ Sub GetControls
             message = "The value of " & controls(i) & " is needed to choose the records."
         ElseIf Left(controlkinds(i), 6) = "number" And Not IsPlainNumber(value) Then
             message = "The value of " & controls(i) & " is not a number."
-        ElseIf Left(controlkinds(i), 4) = "date" And InStr(value, "#") > 0 Then
+        ElseIf Left(controlkinds(i), 4) = "date" And Not IsDateOrTime(value) Then
             message = "The value of " & controls(i) & " is not a date or time."
         ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
             message = "The value of " & controls(i) & " may not hold % or _."
@@ -55,6 +59,13 @@ Function IsPlainNumber(text)
     Set pattern = New RegExp
     pattern.Pattern = "^[+-]?[0-9]+(\.[0-9]+)?$"
     IsPlainNumber = pattern.Test(text)
+End Function
+
+Function IsDateOrTime(text)
+    Dim pattern
+    Set pattern = New RegExp
+    pattern.Pattern = "^[ \t]*[0-9][0-9/:. \t-]*([AaPp][Mm][ \t]*)?$"
+    IsDateOrTime = pattern.Test(text)
 End Function
 '----------SQL statement section------------
 %>

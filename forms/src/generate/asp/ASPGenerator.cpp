@@ -6,7 +6,7 @@
 #include <jvcgi32/HtmlEscape.h>
 #include <jvcgi32/ScriptGenerator.h>
 
-#include "ScriptEscaping.h"
+#include "query/ScriptEscaping.h"
 
 namespace {
 
@@ -63,13 +63,27 @@ const DriverRow kDrivers[] = {
 // Reads each control's value, checks it by its kind as the Perl script does, and keeps it with
 // its single quotes doubled; a value that fails sets message, and the page then builds no
 // statement. The statement is never read from the request.
-constexpr const char* kControlBlock = R"(<%
+constexpr const char* kControlBlockHead = R"(<%
 '----------section for getting Control Values------------
 Sub GetControls
     Dim i, value
+)";
+
+// A page that changes the database runs only for a posted form and reads only what was posted:
+// a link or an image elsewhere must not change rows, nor a cookie stand in for a value.
+constexpr const char* kPostedOnly = R"(    If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then
+        message = "This form changes the database: it has to be posted."
+        Exit Sub
+    End If
     For i = 0 To controlsnumber - 1
+        value = Request.Form(controls(i)) & ""
+)";
+
+constexpr const char* kAnyRequest = R"(    For i = 0 To controlsnumber - 1
         value = Request(controls(i)) & ""
-        If Left(controlkinds(i), 5) = "check" Then
+)";
+
+constexpr const char* kControlBlockRest = R"(        If Left(controlkinds(i), 5) = "check" Then
             If value <> "" And UCase(value) <> "NO" Then
                 value = "YES"
             Else
@@ -81,7 +95,7 @@ Sub GetControls
             message = "The value of " & controls(i) & " is needed to choose the records."
         ElseIf Left(controlkinds(i), 6) = "number" And Not IsPlainNumber(value) Then
             message = "The value of " & controls(i) & " is not a number."
-        ElseIf Left(controlkinds(i), 4) = "date" And InStr(value, "#") > 0 Then
+        ElseIf Left(controlkinds(i), 4) = "date" And Not IsDateOrTime(value) Then
             message = "The value of " & controls(i) & " is not a date or time."
         ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
             message = "The value of " & controls(i) & " may not hold % or _."
@@ -95,6 +109,13 @@ Function IsPlainNumber(text)
     Set pattern = New RegExp
     pattern.Pattern = "^[+-]?[0-9]+(\.[0-9]+)?$"
     IsPlainNumber = pattern.Test(text)
+End Function
+
+Function IsDateOrTime(text)
+    Dim pattern
+    Set pattern = New RegExp
+    pattern.Pattern = "^[ \t]*[0-9][0-9/:. \t-]*([AaPp][Mm][ \t]*)?$"
+    IsDateOrTime = pattern.Test(text)
 End Function
 '----------SQL statement section------------
 %>
@@ -249,7 +270,9 @@ std::string DASPGenerator::BuildPage()
 
     std::string page = Lines(settings);
     page += Lines("%>\n");
-    page += Lines(kControlBlock);
+    page += Lines(kControlBlockHead);
+    page += Lines(command == "SELECT" ? kAnyRequest : kPostedOnly);
+    page += Lines(kControlBlockRest);
     page += Lines("<%\n");
     page += dataSource; // with its line ends already
     page += Lines(DimLine("columnvalues", columnCount) + "call GetControls\n");

@@ -4,7 +4,7 @@
 #include <jvcgi32/DQuery.h>
 
 #include "DBNameIndex.h"
-#include "SingleBlocks.h"
+#include "fields/SingleBlocks.h"
 
 #include <classlib/Archive.h>
 #include <pravane/kernel/ByteOrder.h>

@@ -3,6 +3,8 @@
 
 #include <jvcgi32/HtmlEscape.h>
 
+#include <pravane/kernel/Paths.h>
+
 #include <cstdio>
 
 namespace jvcgi32::escape {
@@ -97,6 +99,8 @@ bool SqlIdentifier(std::string_view name, std::string& out)
             return false;
         plain = plain && (isLetter(c) || (c >= '0' && c <= '9'));
     }
+    // Yes and No standing bare are the engine's truth values, not names.
+    plain = plain && !kernel::EqualsNoCase(name, "Yes") && !kernel::EqualsNoCase(name, "No");
     out = plain ? std::string(name) : "[" + std::string(name) + "]";
     return true;
 }

@@ -13,7 +13,6 @@
 
 #include <classlib/DataExchange.h>
 #include <classlib/FileDialog.h>
-#include <jv32/FileNames.h>
 #include <jv32/Settings.h>
 #include <win32/ListView.h>
 
@@ -136,7 +135,7 @@ void DDBLibraryDlg::OnAdd()
     }
     m_pLastDB = chosen;
     const CString name = chosen->m_strName;
-    if (!IsSafeFileName(static_cast<LPCSTR>(name))) {
+    if (!IsLibraryName(name)) {
         Say(IDS_DBLIB_BAD_NAME);
         return;
     }

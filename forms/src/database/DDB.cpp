@@ -7,11 +7,12 @@
 
 #include "DBNameIndex.h"
 #include "LibraryModule.h"
-#include "NewQuery.h"
+#include "query/NewQuery.h"
 #include "QueryIds.h"
 
 #include <classlib/Archive.h>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +32,23 @@ std::unordered_set<const CObject*>* g_claimedObjects = nullptr;
 
 // The copies a DDBList::Copy has made so far, by source node, for FindCopy.
 std::unordered_map<const DBObject*, DBObject*>* g_copiesInProgress = nullptr;
+
+// Makes `copies` the map FindCopy reads for as long as it lives, however the copy ends: a throw
+// must not leave FindCopy reading a map that is gone.
+class CopiesInProgress {
+public:
+    explicit CopiesInProgress(std::unordered_map<const DBObject*, DBObject*>& copies)
+        : m_outer(g_copiesInProgress)
+    {
+        g_copiesInProgress = &copies;
+    }
+    ~CopiesInProgress() { g_copiesInProgress = m_outer; }
+    CopiesInProgress(const CopiesInProgress&) = delete;
+    CopiesInProgress& operator=(const CopiesInProgress&) = delete;
+
+private:
+    std::unordered_map<const DBObject*, DBObject*>* m_outer;
+};
 
 DBObject* AsNode(CObject* object)
 {
@@ -149,33 +167,37 @@ DDBList& DDBList::Copy(const DDBList& src)
 {
     std::unordered_map<const DBObject*, DBObject*> copies;
     copies.reserve(static_cast<size_t>(src.GetCount()));
-    auto* outer = g_copiesInProgress;
-    g_copiesInProgress = &copies;
+    const bool outermost = !g_copiesInProgress;
     const POSITION before = GetTailPosition();
     // The copied databases' queries follow the copied tables and fields, found by name in one
     // index of this list (the last node of a name wins, as linking node by node did). The copies
     // join it as they are made, while they are at hand.
     std::optional<jvcgi32::DBNameIndex> index;
-    if (!outer)
+    if (outermost)
         index.emplace(this, jvcgi32::DBNameIndex::Use::Private);
-    for (POSITION pos = src.GetHeadPosition(); pos;) {
-        CObject* object = src.GetNext(pos);
-        if (const DBObject* node = AsNode(object)) {
-            auto* copy = new DBObject;
-            if (node->m_nLevel != DB_LEVEL_DATABASE && node->m_pParent)
-                copy->m_pParent = FindCopy(node->m_pParent, node->m_pParent->m_nLevel);
-            copy->CopyFrom(*node);
-            AddTail(copy);
-            copies[node] = copy;
-            if (index)
-                index->Add(copy);
-        } else if (const DQuery* query = AsQuery(object)) {
-            auto* copy = new DQuery;
-            copy->CopyFrom(*query);
-            AddTail(copy);
+    {
+        const CopiesInProgress inProgress(copies);
+        for (POSITION pos = src.GetHeadPosition(); pos;) {
+            CObject* object = src.GetNext(pos);
+            // A copy is the list's once it is in the list; until then a throw deletes it.
+            if (const DBObject* node = AsNode(object)) {
+                auto copy = std::make_unique<DBObject>();
+                if (node->m_nLevel != DB_LEVEL_DATABASE && node->m_pParent)
+                    copy->m_pParent = FindCopy(node->m_pParent, node->m_pParent->m_nLevel);
+                copy->CopyFrom(*node);
+                AddTail(copy.get());
+                DBObject* added = copy.release();
+                copies[node] = added;
+                if (index)
+                    index->Add(added);
+            } else if (const DQuery* query = AsQuery(object)) {
+                auto copy = std::make_unique<DQuery>();
+                copy->CopyFrom(*query);
+                AddTail(copy.get());
+                copy.release();
+            }
         }
     }
-    g_copiesInProgress = outer;
     if (index && !copies.empty()) {
         auto find
             = [&index](const std::string& path, int level) { return index->FindPath(path.c_str(), level); };

@@ -18,7 +18,8 @@ std::string PerlSingleQuoted(std::string_view text);
 std::string VbsLiteral(std::string_view text);
 // The content of an SQL text literal: single quotes doubled.
 std::string SqlLiteral(std::string_view text);
-// A name as SQL takes it: as it is when it is a plain identifier, else in brackets. False (and
+// A name as SQL takes it: as it is when it is a plain identifier other than Yes or No (truth
+// values when bare), else in brackets. False (and
 // nothing written) for a name SQL cannot hold: empty, or holding "]", a line break or NUL.
 bool SqlIdentifier(std::string_view name, std::string& out);
 

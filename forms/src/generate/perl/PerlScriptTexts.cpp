@@ -37,13 +37,19 @@ std::string StandardRemainder(bool changes)
                        "#####################Standard remainder of the script##########\n"
                        "use Win32::ODBC;\n"
                        "use CGI ':standard';\n"
+                       // Set at compile time, before the prefix reads the form: a body past the
+                       // limit is left unread, and a file in a form is never stored.
+                       "BEGIN {\n"
+                       "    $CGI::POST_MAX = 1048576;\n"
+                       "    $CGI::DISABLE_UPLOADS = 1;\n"
+                       "}\n"
                        "$header = \"Header\";\n";
     text += Banner({ "7.Section of script body responsible", "for input from stdio",
                        "and output to stdio footer's lines" },
         65);
     // The page's head is a fixed text: CGI.pm's start_html would load HTML::Entities on every
     // request only to escape a title that never changes.
-    text += R"(print header(-charset => 'windows-1252');
+    text += R"(print header(-charset => 'windows-1252', cgi_error() ? (-status => cgi_error()) : ());
 print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n";
 print "<HTML><HEAD><TITLE>Query results</TITLE>\n";
 print "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n";
@@ -128,7 +134,11 @@ print "<BR><BR>\n";
     text += Banner({ "13.Section of script body", "responsible  for calculation range of",
                        "query portion for feedback page" },
         65);
-    text += R"($start = $cursor;
+    // A cursor past the rows (an old page, a hand-made request) shows the last page.
+    text += R"(if ($cursor >= $rowtotal) {
+    $cursor = $rowtotal > 0 ? int(($rowtotal - 1) / $quota) * $quota : 0;
+}
+$start = $cursor;
 $end = $cursor + $quota;
 if ($end >= $rowtotal) {
     $end = $rowtotal;
@@ -494,6 +504,10 @@ sub get_attribute_text {
 sub get_control_values {
     my @names = @_;
     $valueerror = '';
+    if (cgi_error()) {
+        $valueerror = "The form could not be read: " . cgi_error() . ".";
+        return;
+    }
     for (my $i = 0; $i <= $#names; $i++) {
         my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
@@ -508,7 +522,7 @@ sub get_control_values {
             $valueerror = "The value of $names[$i] is needed to choose the records.";
         } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
             $valueerror = "The value of $names[$i] is not a number.";
-        } elsif ($kind =~ /^date/ && $quoted =~ /#/) {
+        } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
             $valueerror = "The value of $names[$i] is not a date or time.";
         } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
             $valueerror = "The value of $names[$i] may not hold % or _.";

@@ -3,7 +3,7 @@
 #include <jvcgi32/DQuery.h>
 #include <jvcgi32/DR_Entity.h>
 
-#include "SingleBlocks.h"
+#include "fields/SingleBlocks.h"
 
 #include <classlib/Archive.h>
 
