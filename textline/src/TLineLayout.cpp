@@ -86,194 +86,237 @@ RECT TurnedEnvelopeBounds(DShape& envelope, const RECT& target, float k)
 
 } // namespace
 
+// The figures CreateLayoutMatrix's steps hand on to one another, in layout or outline units.
+struct DTLine::LayoutWork {
+    int n = 0; // characters
+    int a = 0; // the character being laid out
+    int base = 0; // the base effect
+    bool vertical = false;
+    std::vector<int> w, h; // each character's cell
+    int wMax = 0, hMax = 0;
+    float cx = 0, cy = 0; // how far a diffusion reaches, then the scale to layout units
+    RECT area {}; // the fill area A
+    RECT frame {}; // the character's frame F
+    long long l = 0, m = 0, o = 0, t = 0; // what the effect adds left, right, above, below
+    long long x0 = 0, y0 = 0; // a turned glyph's place in its cell
+    long long blockWidth = 0, blockHeight = 0;
+    long long spacing = 0;
+};
+
 int DTLine::CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL outline, int position)
 {
-    const int n = m_strText.GetLength();
-    const int a = std::clamp(position, 0, std::max(n - 1, 0));
-    const int s = m_nScale;
-    const int base = GetBaseEffect();
-    const bool vertical = m_bVertical != 0;
+    LayoutWork work;
+    work.n = m_strText.GetLength();
+    work.a = std::clamp(position, 0, std::max(work.n - 1, 0));
+    work.base = GetBaseEffect();
+    work.vertical = m_bVertical != 0;
     const std::optional<OutlineData> character = textline::LoadOutline(outline);
-    const int recordAdvance = character ? character->advance : 0;
-    const auto advance
-        = [&](int i) -> long long { return i < static_cast<int>(m_aAdvance.size()) ? m_aAdvance[i] : 0; };
+
+    MeasureLayoutCells(work);
+    PlaceLayoutFrame(work, character ? character->advance : 0);
+    if (work.base == 6 || work.base == 8)
+        MeasureDiffusionReach(work);
+    else
+        MeasurePlaneReach(work);
+    if (work.base == 3)
+        TurnLayoutCell(work);
+    MeasureLayoutBlock(work);
+    if (m_nAlign != 0 && rect)
+        KeepLayoutProportions(work, dc, *rect, envelope);
+    SetLayoutMatrix(work);
+    return 1;
+}
+
+// 1, 2. The squares, the fill area A, and a cell per character: turned glyphs (effect 3) take
+// the box of their turned advance, effect 7 a half square, the rest the advance by the em.
+void DTLine::MeasureLayoutCells(LayoutWork& work)
+{
+    const int s = m_nScale;
     const LONG emWidth = gdi::Width(m_rcEm);
     const LONG emHeight = gdi::Height(m_rcEm);
-
-    // 1. The squares and the fill area A.
-    std::vector<int> w(static_cast<size_t>(std::max(n, 1)));
-    std::vector<int> h(w.size());
+    const auto advance
+        = [&](int i) -> long long { return i < static_cast<int>(m_aAdvance.size()) ? m_aAdvance[i] : 0; };
+    work.w.assign(static_cast<size_t>(std::max(work.n, 1)), 0);
+    work.h.assign(work.w.size(), 0);
     m_rcUnits = { 0, 0, s, s };
     m_rcLayout = { 1000, 1000, 21000, 21000 };
-    RECT area = gdi::Inflate(m_rcLayout, -(gdi::Width(m_rcLayout)) / 20, -(gdi::Height(m_rcLayout)) / 20);
-    m_szLayout = { gdi::Width(area), gdi::Height(area) };
+    work.area = gdi::Inflate(m_rcLayout, -(gdi::Width(m_rcLayout)) / 20, -(gdi::Height(m_rcLayout)) / 20);
+    m_szLayout = { gdi::Width(work.area), gdi::Height(work.area) };
 
-    // 2. The cells.
-    int wMax = 0;
-    int hMax = 0;
-    float cx = 0;
-    float cy = 0;
-    if (base == 3) {
+    if (work.base == 3) {
         const float q = std::abs(std::clamp(m_effect.nParam1, -100, 100)) / 100.0f;
         const float r = std::sqrt(1 - q * q);
-        for (int i = 0; i < n; ++i) {
-            w[i] = TruncToLong(advance(i) * r + emHeight * q);
-            h[i] = TruncToLong(advance(i) * q + emHeight * r);
-            wMax = std::max(wMax, w[i]);
-            hMax = std::max(hMax, h[i]);
+        for (int i = 0; i < work.n; ++i) {
+            work.w[i] = TruncToLong(advance(i) * r + emHeight * q);
+            work.h[i] = TruncToLong(advance(i) * q + emHeight * r);
+            work.wMax = std::max(work.wMax, work.w[i]);
+            work.hMax = std::max(work.hMax, work.h[i]);
         }
-    } else if (base == 7) {
-        wMax = hMax = s / 2;
-        std::fill(w.begin(), w.end(), s / 2);
-        std::fill(h.begin(), h.end(), s / 2);
+    } else if (work.base == 7) {
+        work.wMax = work.hMax = s / 2;
+        std::fill(work.w.begin(), work.w.end(), s / 2);
+        std::fill(work.h.begin(), work.h.end(), s / 2);
     } else {
-        if (base == 6 || base == 8) {
-            cx = std::pow(m_effect.nParam1 / 30.0f, 2.0f);
-            cy = std::pow(m_effect.nParam2 / 30.0f, 2.0f);
+        if (work.base == 6 || work.base == 8) {
+            work.cx = std::pow(m_effect.nParam1 / 30.0f, 2.0f);
+            work.cy = std::pow(m_effect.nParam2 / 30.0f, 2.0f);
         }
-        hMax = emHeight;
-        wMax = emWidth;
-        for (int i = 0; i < n; ++i) {
-            w[i] = static_cast<int>(advance(i));
-            h[i] = hMax;
+        work.hMax = emHeight;
+        work.wMax = emWidth;
+        for (int i = 0; i < work.n; ++i) {
+            work.w[i] = static_cast<int>(advance(i));
+            work.h[i] = work.hMax;
         }
     }
+}
 
-    // 3, 4. The identity, and the character's frame F.
+// 3, 4. The identity, and the character's frame F.
+void DTLine::PlaceLayoutFrame(LayoutWork& work, int recordAdvance)
+{
     std::copy(textline::kIdentity.begin(), textline::kIdentity.end(), m_matLayout);
-    RECT frame = m_rcEm;
-    if (base == 3)
-        frame = { m_rcEm.left, m_rcEm.top, m_rcEm.left + recordAdvance, m_rcEm.bottom };
-    else if (!vertical || base == 7)
-        frame = { m_rcEm.left, m_rcEm.top, m_rcEm.left + w[a], m_rcEm.top + hMax };
+    work.frame = m_rcEm;
+    if (work.base == 3)
+        work.frame = { m_rcEm.left, m_rcEm.top, m_rcEm.left + recordAdvance, m_rcEm.bottom };
+    else if (!work.vertical || work.base == 7)
+        work.frame = { m_rcEm.left, m_rcEm.top, m_rcEm.left + work.w[work.a], m_rcEm.top + work.hMax };
+}
 
-    // 5. How far the effect reaches beyond the frame: margins l, m, o, t.
-    long long l = 0, m = 0, o = 0, t = 0;
+// 5. How far a diffusion (effects 6 and 8) reaches beyond the unit square, drawn on the fill
+// area and scaled by its strength: margins l, m, o, t, times the characters along the text.
+void DTLine::MeasureDiffusionReach(LayoutWork& work)
+{
+    kernel::GlobalMemory box(textline::StoreOutline(textline::RectangleOutline(work.area)));
+    CreateEffectPicture(box.Get());
+    kernel::GlobalMemory last(GetPicturePlane(GetEffectPlaneCount()));
+    RECT extent = PictureBounds(last.Get());
+    FreePicture();
+    MapPoints(&work.area, &m_rcUnits, reinterpret_cast<POINT*>(&extent), 2);
+    const RECT reach = Union(m_rcUnits, extent);
+    const long long left = TruncToLong((static_cast<double>(m_rcUnits.left) - reach.left) * work.cx);
+    const long long right = TruncToLong((static_cast<double>(reach.right) - m_rcUnits.right) * work.cx);
+    const long long above = TruncToLong((static_cast<double>(m_rcUnits.top) - reach.top) * work.cy);
+    const long long below = TruncToLong((static_cast<double>(reach.bottom) - m_rcUnits.bottom) * work.cy);
+    if (!work.vertical) {
+        work.l = left * work.n;
+        work.m = right * work.n;
+        work.o = above;
+        work.t = below;
+    } else {
+        const long long v = (gdi::Width(m_rcEm) - work.w[work.a]) / 2;
+        work.l = left + v;
+        work.m = right - v;
+        work.o = above * work.n;
+        work.t = below * work.n;
+    }
+}
+
+// 5. How far the other effects' planes reach beyond the frame, drawn on it; the fill area
+// shrinks by the widest outline.
+void DTLine::MeasurePlaneReach(LayoutWork& work)
+{
+    const int base = work.base;
+    kernel::GlobalMemory box(
+        textline::StoreOutline(textline::RectangleOutline(base == 7 ? m_rcUnits : work.frame)));
+    CreateEffectPicture(box.Get());
+    int wmax = 0;
     RECT reach {};
-    if (base == 6 || base == 8) {
-        kernel::GlobalMemory box(textline::StoreOutline(textline::RectangleOutline(area)));
-        CreateEffectPicture(box.Get());
-        kernel::GlobalMemory last(GetPicturePlane(GetEffectPlaneCount()));
-        RECT extent = PictureBounds(last.Get());
-        FreePicture();
-        MapPoints(&area, &m_rcUnits, reinterpret_cast<POINT*>(&extent), 2);
-        reach = Union(m_rcUnits, extent);
-        const long long left = TruncToLong((static_cast<double>(m_rcUnits.left) - reach.left) * cx);
-        const long long right = TruncToLong((static_cast<double>(reach.right) - m_rcUnits.right) * cx);
-        const long long above = TruncToLong((static_cast<double>(m_rcUnits.top) - reach.top) * cy);
-        const long long below = TruncToLong((static_cast<double>(reach.bottom) - m_rcUnits.bottom) * cy);
-        if (!vertical) {
-            l = left * n;
-            m = right * n;
-            o = above;
-            t = below;
-        } else {
-            const long long v = (emWidth - w[a]) / 2;
-            l = left + v;
-            m = right - v;
-            o = above * n;
-            t = below * n;
-        }
+    for (int k = GetEffectPlaneCount(); k >= 1; --k) {
+        kernel::GlobalMemory picture(GetPicturePlane(k));
+        if (!picture)
+            continue;
+        const RECT extent = PictureBounds(picture.Get());
+        wmax = std::max(wmax, m_aDrawWidths[k]);
+        reach = Union(reach, extent);
+        if (k == 1 && base == 7)
+            work.frame = extent;
+    }
+    FreePicture();
+    work.area = gdi::Inflate(work.area, -wmax / std::clamp(work.n - 1, 1, 100), -wmax);
+    m_szLayout = { gdi::Width(work.area), gdi::Height(work.area) };
+    const long long v = work.vertical && base != 7 ? (gdi::Width(m_rcEm) - work.w[work.a]) / 2 : 0;
+    work.l = work.frame.left + v - reach.left;
+    work.m = static_cast<long long>(reach.right) - work.frame.right - v;
+    work.o = static_cast<long long>(work.frame.top) - reach.top;
+    work.t = static_cast<long long>(reach.bottom) - work.frame.bottom;
+}
+
+// 6. A turned glyph turns within its own cell: its frame is the cell, its margins its offset.
+void DTLine::TurnLayoutCell(LayoutWork& work)
+{
+    work.x0 = work.l;
+    if (!work.vertical) {
+        work.frame.left = m_rcEm.left;
+        work.frame.top = m_rcEm.top + (gdi::Height(m_rcEm) - work.hMax) / 2;
+        work.frame.right = work.frame.left + work.w[work.a];
     } else {
-        kernel::GlobalMemory box(
-            textline::StoreOutline(textline::RectangleOutline(base == 7 ? m_rcUnits : frame)));
-        CreateEffectPicture(box.Get());
-        int wmax = 0;
-        for (int k = GetEffectPlaneCount(); k >= 1; --k) {
-            kernel::GlobalMemory picture(GetPicturePlane(k));
-            if (!picture)
-                continue;
-            const RECT extent = PictureBounds(picture.Get());
-            wmax = std::max(wmax, m_aDrawWidths[k]);
-            reach = Union(reach, extent);
-            if (k == 1 && base == 7)
-                frame = extent;
-        }
-        FreePicture();
-        area = gdi::Inflate(area, -wmax / std::clamp(n - 1, 1, 100), -wmax);
-        m_szLayout = { gdi::Width(area), gdi::Height(area) };
-        const long long v = vertical && base != 7 ? (emWidth - w[a]) / 2 : 0;
-        l = frame.left + v - reach.left;
-        m = static_cast<long long>(reach.right) - frame.right - v;
-        o = static_cast<long long>(frame.top) - reach.top;
-        t = static_cast<long long>(reach.bottom) - frame.bottom;
+        work.y0 = work.o;
+        work.frame.left = m_rcEm.left + (gdi::Width(m_rcEm) - work.wMax) / 2;
+        work.frame.top = m_rcEm.top;
+        work.frame.right = work.frame.left + work.wMax;
     }
+    work.frame.bottom = work.frame.top + work.hMax;
+    work.l = work.m = work.o = work.t = 0;
+}
 
-    // 6. A turned glyph turns within its own cell.
-    long long x0 = 0;
-    long long y0 = 0;
-    if (base == 3) {
-        x0 = l;
-        if (!vertical) {
-            frame.left = m_rcEm.left;
-            frame.top = m_rcEm.top + (emHeight - hMax) / 2;
-            frame.right = frame.left + w[a];
-            frame.bottom = frame.top + hMax;
-        } else {
-            y0 = o;
-            frame.left = m_rcEm.left + (emWidth - wMax) / 2;
-            frame.top = m_rcEm.top;
-            frame.right = frame.left + wMax;
-            frame.bottom = frame.top + hMax;
-        }
-        l = m = o = t = 0;
-    }
+// 7. The block: the cells one after the other with the spacing between them.
+void DTLine::MeasureLayoutBlock(LayoutWork& work)
+{
+    work.spacing = MulDiv(m_nSpacing, m_nScale, 100);
+    work.blockWidth = work.wMax;
+    work.blockHeight = work.hMax;
+    long long& along = work.vertical ? work.blockHeight : work.blockWidth;
+    const std::vector<int>& sizes = work.vertical ? work.h : work.w;
+    along = work.spacing * (work.n - 1);
+    for (int i = 0; i < work.n; ++i)
+        along += sizes[i];
+}
 
-    // 7. The block.
-    const long long spacing = MulDiv(m_nSpacing, s, 100);
-    long long blockWidth = wMax;
-    long long blockHeight = hMax;
-    if (!vertical) {
-        blockWidth = spacing * (n - 1);
-        for (int i = 0; i < n; ++i)
-            blockWidth += w[i];
-    } else {
-        blockHeight = spacing * (n - 1);
-        for (int i = 0; i < n; ++i)
-            blockHeight += h[i];
-    }
-
-    // 8. Proportions kept: the block's shape within the target, turned to the envelope's top.
-    if (m_nAlign != 0 && rect) {
-        float k = 1.0f;
-        const long long aspectHeight = blockHeight + o + t;
-        float aspect = aspectHeight != 0
-            ? static_cast<float>(blockWidth + l + m) / static_cast<float>(aspectHeight)
-            : 1.0f;
-        RECT turned = *rect;
-        if (envelope) {
-            if (dc)
-                k = AdjustAspect(dc, 1.0f, nullptr, nullptr, 17);
-            turned = TurnedEnvelopeBounds(*envelope, *rect, k == 0 ? 1.0f : k);
-        }
+// 8. Proportions kept: the block's shape within the target, turned to the envelope's top.
+void DTLine::KeepLayoutProportions(LayoutWork& work, HDC dc, const RECT& target, DShape* envelope)
+{
+    float k = 1.0f;
+    const long long aspectHeight = work.blockHeight + work.o + work.t;
+    float aspect = aspectHeight != 0
+        ? static_cast<float>(work.blockWidth + work.l + work.m) / static_cast<float>(aspectHeight)
+        : 1.0f;
+    RECT turned = target;
+    if (envelope) {
         if (dc)
-            aspect = AdjustAspect(dc, aspect, nullptr, nullptr, 17);
-        RECT shrunk = turned;
-        if (aspect > 0)
-            SetRectFloatAspect(&shrunk, aspect, m_nAlign | 0x20);
-        MapPoints(&turned, &area, reinterpret_cast<POINT*>(&shrunk), 2);
-        area = shrunk;
-        m_szLayout = { gdi::Width(area), gdi::Height(area) };
+            k = AdjustAspect(dc, 1.0f, nullptr, nullptr, 17);
+        turned = TurnedEnvelopeBounds(*envelope, target, k == 0 ? 1.0f : k);
     }
+    if (dc)
+        aspect = AdjustAspect(dc, aspect, nullptr, nullptr, 17);
+    RECT shrunk = turned;
+    if (aspect > 0)
+        SetRectFloatAspect(&shrunk, aspect, m_nAlign | 0x20);
+    MapPoints(&turned, &work.area, reinterpret_cast<POINT*>(&shrunk), 2);
+    work.area = shrunk;
+    m_szLayout = { gdi::Width(work.area), gdi::Height(work.area) };
+}
 
-    // 9 to 12. Scale, the cell, and the matrix.
-    const long long across = blockWidth + l + m;
-    const long long down = blockHeight + o + t;
-    cx = across != 0 ? static_cast<float>(m_szLayout.cx) / static_cast<float>(across) : 0.0f;
-    cy = down != 0 ? static_cast<float>(m_szLayout.cy) / static_cast<float>(down) : 0.0f;
-    m_szCell = { TruncToLong(w[a] * cx), TruncToLong(h[a] * cy) };
+// 9 to 12. The scale to the layout, the character's cell, and the matrix that maps its outline
+// units into that cell.
+void DTLine::SetLayoutMatrix(LayoutWork& work)
+{
+    const long long across = work.blockWidth + work.l + work.m;
+    const long long down = work.blockHeight + work.o + work.t;
+    const float cx = across != 0 ? static_cast<float>(m_szLayout.cx) / static_cast<float>(across) : 0.0f;
+    const float cy = down != 0 ? static_cast<float>(m_szLayout.cy) / static_cast<float>(down) : 0.0f;
+    const int a = work.a;
+    m_szCell = { TruncToLong(work.w[a] * cx), TruncToLong(work.h[a] * cy) };
     long long before = 0;
     for (int i = 0; i < a; ++i)
-        before += (vertical ? h[i] : w[i]) + spacing;
+        before += (work.vertical ? work.h[i] : work.w[i]) + work.spacing;
     const LONG left = textline::Saturate(
-        static_cast<long long>(TruncToLong((vertical ? l : l + before) * cx)) + area.left);
+        static_cast<long long>(TruncToLong((work.vertical ? work.l : work.l + before) * cx))
+        + work.area.left);
     const LONG top = textline::Saturate(
-        static_cast<long long>(TruncToLong((vertical ? o + before : o) * cy)) + area.top);
+        static_cast<long long>(TruncToLong((work.vertical ? work.o + before : work.o) * cy)) + work.area.top);
     m_rcCell = { left, top, textline::Saturate(static_cast<long long>(left) + m_szCell.cx),
         textline::Saturate(static_cast<long long>(top) + m_szCell.cy) };
-    const float m20 = m_rcCell.left - (frame.left - x0) * cx;
-    const float m21 = m_rcCell.top - (frame.top - y0) * cy;
+    const float m20 = m_rcCell.left - (work.frame.left - work.x0) * cx;
+    const float m21 = m_rcCell.top - (work.frame.top - work.y0) * cy;
     const float matrix[9] = { cx, 0, 0, 0, cy, 0, m20, m21, 1 };
     std::copy(std::begin(matrix), std::end(matrix), m_matLayout);
-    return 1;
 }

@@ -227,6 +227,14 @@ private:
     // Cuts stored spans back to the table and to positions no other cell holds; false when any
     // was cut.
     bool ClipStoredSpans();
+    // The column solver's steps, in the order RecalcWidths takes them.
+    struct ColumnNeeds;
+    void MeasureColumns(ColumnNeeds& needs, const SIZE& available);
+    void MeasureSpanningCells(ColumnNeeds& needs, int over);
+    void FitColumnsToParent(ColumnNeeds& needs, SIZE* available, int captionMin, SIZE border, SIZE padding,
+        SIZE spacing, bool cells);
+    void FitColumnsToSetWidth(ColumnNeeds& needs, SIZE* available, int captionMin, bool cells);
+    void ResizeCellsToColumns(int over);
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their

@@ -288,7 +288,22 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
     case Destination::ListText:
         break;
     }
+    if (EnterDestination(word, state))
+        return;
+    const bool body = state.destination == Destination::Body;
+    if (body && ActInTable(word.id, number))
+        return;
     const bool on = !hasNumber || number != 0;
+    if (SetCharacterFormat(word.id, on, number, state) || SetParagraphFormat(word.id, number, state)
+        || InsertSpecial(word.id, body, number, state))
+        return;
+    // The underline kinds (dotted, double, word...) all underline here.
+    if (name.starts_with("ul"))
+        state.underline = on;
+}
+
+bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
+{
     switch (word.kind) {
     case RtfKind::SkippedDestination:
         if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
@@ -298,100 +313,124 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
             // A field's result is the text it shows; everything else is not body text.
             state.destination = Destination::Skipped;
         }
-        return;
+        return true;
     case RtfKind::StyleSheet:
     case RtfKind::Information:
         state.destination = Destination::Skipped;
-        return;
+        return true;
     case RtfKind::FontTable:
         state.destination = Destination::FontTable;
         m_fonts.clear();
         m_fontEntry = {};
-        return;
+        return true;
     case RtfKind::ColourTable:
         state.destination = Destination::ColourTable;
         m_colours.clear();
         m_colourEntry = 0;
         m_colourGiven = false;
-        return;
+        return true;
     case RtfKind::Picture:
         state.destination = Destination::Picture;
         m_picture = {};
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
-    const bool body = state.destination == Destination::Body;
-    if (body && ActInTable(word.id, number))
-        return;
-    switch (word.id) {
+}
+
+bool RtfReader::SetCharacterFormat(int id, bool on, int number, State& state)
+{
+    switch (id) {
     case RTF_B:
         state.bold = on;
-        break;
+        return true;
     case RTF_I:
         state.italic = on;
-        break;
+        return true;
     case RTF_STRIKE:
         state.strike = on;
-        break;
+        return true;
     case RTF_ULNONE:
         state.underline = false;
-        break;
+        return true;
     case RTF_PLAIN:
         state.bold = state.italic = state.underline = state.strike = false;
         state.font = -1;
         state.halfPoints = 0;
         state.colour = 0;
-        break;
+        return true;
     case RTF_F:
         state.font = number;
-        break;
+        return true;
     case RTF_FS:
         state.halfPoints = std::max(number, 0);
-        break;
+        return true;
     case RTF_CF:
         state.colour = number;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::SetParagraphFormat(int id, int number, State& state)
+{
+    switch (id) {
     case RTF_PARD:
         state.align = kAlignLeft;
         state.firstIndent = state.leftIndent = state.listLevel = 0;
-        break;
+        return true;
     case RTF_ILVL:
         state.listLevel = std::max(number, 0);
-        break;
+        return true;
     case RTF_QL:
         state.align = kAlignLeft;
-        break;
+        return true;
     case RTF_QC:
         state.align = kAlignCentre;
-        break;
+        return true;
     case RTF_QJ:
         state.align = kAlignJustify;
-        break;
+        return true;
     case RTF_QR:
         state.align = kAlignRight;
-        break;
+        return true;
     case RTF_LI:
         state.leftIndent = number;
-        break;
+        return true;
     case RTF_FI:
         state.firstIndent = number;
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
+{
+    // The typographic characters as code page 1252 has them.
+    static constexpr struct {
+        int id;
+        char c;
+    } kCharacters[] = { { RTF_EMDASH, '\x97' }, { RTF_ENDASH, '\x96' }, { RTF_LQUOTE, '\x91' },
+        { RTF_RQUOTE, '\x92' }, { RTF_LDBLQUOTE, '\x93' }, { RTF_RDBLQUOTE, '\x94' }, { RTF_BULLET, '\x95' },
+        { RTF_EMSPACE, ' ' }, { RTF_ENSPACE, ' ' } };
+    switch (id) {
     case RTF_PAR:
         if (body)
             EndParagraph();
-        break;
+        return true;
     case RTF_LINE:
         if (body)
             InsertLineBreak();
-        break;
+        return true;
     case RTF_TAB:
         if (body)
             InsertTab(); // in a list marker's text it only parts the marker from the paragraph
-        break;
+        return true;
     case RTF_UC:
         state.skipAfterUnicode = std::clamp(number, 0, 8);
-        break;
+        return true;
     case RTF_U: {
         const std::string ansi = RtfCodePage::FromUnicode(number < 0 ? number + 0x10000 : number);
         if (!ansi.empty() && ansi[0] != '\0') {
@@ -399,41 +438,19 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
                 AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
         }
-        break; // without a code-page character the stand-in that follows is kept
+        return true; // without a code-page character the stand-in that follows is kept
     }
     case RTF_ANSICPG:
         m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
-        break;
-    case RTF_EMDASH:
-        AddText('\x97');
-        break;
-    case RTF_ENDASH:
-        AddText('\x96');
-        break;
-    case RTF_LQUOTE:
-        AddText('\x91');
-        break;
-    case RTF_RQUOTE:
-        AddText('\x92');
-        break;
-    case RTF_LDBLQUOTE:
-        AddText('\x93');
-        break;
-    case RTF_RDBLQUOTE:
-        AddText('\x94');
-        break;
-    case RTF_BULLET:
-        AddText('\x95');
-        break;
-    case RTF_EMSPACE:
-    case RTF_ENSPACE:
-        AddText(' ');
-        break;
+        return true;
     default:
-        // The underline kinds (dotted, double, word...) all underline here.
-        if (name.starts_with("ul"))
-            state.underline = on;
-        break;
+        for (const auto& character : kCharacters) {
+            if (character.id == id) {
+                AddText(character.c);
+                return true;
+            }
+        }
+        return false;
     }
 }
 

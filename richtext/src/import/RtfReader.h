@@ -110,6 +110,11 @@ private:
     void ReadControlWord();
     void ReadControlSymbol(char symbol);
     void Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    // The steps of Act for body text, each answering whether the word was its own.
+    bool EnterDestination(const RtfKeyword& word, State& state);
+    bool SetCharacterFormat(int id, bool on, int number, State& state);
+    bool SetParagraphFormat(int id, int number, State& state);
+    bool InsertSpecial(int id, bool body, int number, State& state);
     void ActInFontTable(int id, bool hasNumber, int number);
     void ActInColourTable(int id, int number);
     void ActInPicture(int id, int number);

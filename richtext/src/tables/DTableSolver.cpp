@@ -44,182 +44,246 @@ void FillExactly(int* widths, int count, int total)
 
 } // namespace
 
+namespace {
+
+int SetWidthOf(const int* set, int column)
+{
+    return set ? set[column] : 0;
+}
+
+// Grows `list[from..to)` in proportion to its values until their sum reaches `need`.
+void GrowInProportion(int* list, int from, int to, int sum, int need)
+{
+    if (sum >= need)
+        return;
+    const std::vector<int> before(list + from, list + to);
+    for (int l = from; l < to; ++l)
+        list[l] += MulDiv(need - sum, before[static_cast<size_t>(l - from)], sum);
+}
+
+} // namespace
+
+// What the cells ask of the columns: each column's unwrapped width is in m_pCalcWidths, its
+// widest unbreakable item here.
+struct DTable::ColumnNeeds {
+    std::vector<int> min;
+    int nFixed = 0; // columns with a set width
+    int totalMin = 0;
+    int totalMax = 0;
+};
+
 int* DTable::RecalcWidths(SIZE* available)
 {
     if (!m_pCalcWidths)
         m_pCalcWidths = AllocVector(m_nColumns);
-    int* calc = m_pCalcWidths;
-    const int* set = m_pColumnWidths;
-    if (!set && !m_pCaption)
-        return calc;
+    if (!m_pColumnWidths && !m_pCaption)
+        return m_pCalcWidths;
 
     SIZE padding, spacing, border;
     GetBorderSizes(&padding, &spacing, &border);
     const int over = 2 * padding.cx + spacing.cx; // between two columns that both have a width
-    const bool widthSet = m_nWidthUnit != kUnitAuto;
-    const int n = m_nColumns;
-    const bool cells = m_pCells && calc && n > 0 && m_nRows > 0;
-    const auto setWidth = [&](int j) { return set ? set[j] : 0; };
+    const bool cells = m_pCells && m_pCalcWidths && m_nColumns > 0 && m_nRows > 0;
 
     int captionMin = 0;
     if (m_pCaption) {
         SIZE preferred;
-        GetTextSize(m_pCaption, &preferred, !widthSet, &captionMin);
+        GetTextSize(m_pCaption, &preferred, m_nWidthUnit == kUnitAuto, &captionMin);
     }
 
-    std::vector<int> min(static_cast<size_t>(std::max(n, 0)));
-    int nFixed = 0;
-    int totalMin = 0;
-    int totalMax = 0;
+    ColumnNeeds needs;
+    needs.min.resize(static_cast<size_t>(std::max(m_nColumns, 0)));
     if (cells) {
-        for (int j = 0; j < n; ++j)
-            calc[j] = min[j] = setWidth(j);
-        if (widthSet) {
-            const int sumFixed = GetSum(set, 0, set ? n : 0, &nFixed);
-            // Set widths that together overflow the table shrink to fit it.
-            if (sumFixed > available->cx && sumFixed > 0) {
-                for (int j = 0; j < n; ++j)
-                    calc[j] = min[j] = MulDiv(setWidth(j), std::max<int>(available->cx, 0), sumFixed);
-            }
-        }
-        // Cells in one column: their widest content and widest unbreakable item.
-        for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < m_nRows; ++i) {
-                DWord* cell = m_pCells[i * n + j];
-                if (!cell || GetCellAttr(cell).columnSpan > 0)
-                    continue;
-                SIZE preferred;
-                int least = 0;
-                GetTextSize(cell, &preferred, !(widthSet && setWidth(j)), &least);
-                calc[j] = std::max<int>(calc[j], preferred.cx);
-                min[j] = std::max(min[j], least);
-            }
-        }
-        // Cells over several columns: what the columns lack is shared in proportion to them.
-        for (int j = 0; j < n; ++j) {
-            for (int i = 0; i < m_nRows; ++i) {
-                DWord* cell = m_pCells[i * n + j];
-                richtext::CellAttr attr = GetCellAttr(cell);
-                if (!cell || attr.columnSpan <= 0)
-                    continue;
-                if (attr.columnSpan > n - j - 1) {
-                    attr.columnSpan = n - j - 1;
-                    cell->SetSpecialAttr(nullptr, nullptr, &attr.columnSpan, nullptr);
-                }
-                SIZE preferred;
-                int least = 0;
-                GetTextSize(cell, &preferred, !(widthSet && setWidth(j)), &least);
-                const int end = j + attr.columnSpan + 1;
-                int k = 0;
-                const int spanned = GetSum(calc, j, end, &k);
-                if (spanned == 0) {
-                    calc[j] = preferred.cx;
-                } else if (const int need = preferred.cx - (k - 1) * over; spanned < need) {
-                    std::vector<int> grown(calc + j, calc + end);
-                    for (int l = j; l < end; ++l)
-                        calc[l] += MulDiv(need - spanned, grown[static_cast<size_t>(l - j)], spanned);
-                }
-                const int spannedMin = GetSum(min.data(), j, end, nullptr);
-                if (spannedMin == 0) {
-                    min[j] = least;
-                } else if (const int need = least - (k - 1) * over; spannedMin < need) {
-                    std::vector<int> grown(min.begin() + j, min.begin() + end);
-                    for (int l = j; l < end; ++l)
-                        min[l] += MulDiv(need - spannedMin, grown[static_cast<size_t>(l - j)], spannedMin);
-                }
-            }
-        }
-        totalMin = Sum(min);
-        totalMax = GetSum(calc, 0, n, nullptr);
+        MeasureColumns(needs, *available);
+        MeasureSpanningCells(needs, over);
+        needs.totalMin = Sum(needs.min);
+        needs.totalMax = GetSum(m_pCalcWidths, 0, m_nColumns, nullptr);
     }
+    if (m_nWidthUnit == kUnitAuto)
+        FitColumnsToParent(needs, available, captionMin, border, padding, spacing, cells);
+    else
+        FitColumnsToSetWidth(needs, available, captionMin, cells);
+    if (cells)
+        ResizeCellsToColumns(over);
+    return m_pCalcWidths;
+}
 
-    if (!widthSet) {
-        RECT parent;
-        GetParentRect(&parent);
-        const int target = std::max(
-            { GetCellsWidth(std::abs(gdi::Width(parent)), border, padding, spacing), totalMin, captionMin });
-        available->cx = std::max(totalMax, captionMin);
-        if (cells && totalMax > target && totalMax != totalMin) {
-            // Too wide for the parent: columns without a set width give up their slack in
-            // proportion to it, never below their minimum.
-            for (int j = 0; j < n; ++j) {
-                if (!setWidth(j))
-                    calc[j] = min[j] + MulDiv(calc[j] - min[j], target - totalMin, totalMax - totalMin);
-            }
-            totalMax = available->cx = GetSum(calc, 0, n, nullptr);
+// Every column starts at its set width (shrunk to the table when the set widths overflow it)
+// and grows to the widest content of its one-column cells.
+void DTable::MeasureColumns(ColumnNeeds& needs, const SIZE& available)
+{
+    int* calc = m_pCalcWidths;
+    const int* set = m_pColumnWidths;
+    const int n = m_nColumns;
+    const bool widthSet = m_nWidthUnit != kUnitAuto;
+    for (int j = 0; j < n; ++j)
+        calc[j] = needs.min[j] = SetWidthOf(set, j);
+    if (widthSet) {
+        const int sumFixed = GetSum(set, 0, set ? n : 0, &needs.nFixed);
+        // Set widths that together overflow the table shrink to fit it.
+        if (sumFixed > available.cx && sumFixed > 0) {
+            for (int j = 0; j < n; ++j)
+                calc[j] = needs.min[j] = MulDiv(SetWidthOf(set, j), std::max<int>(available.cx, 0), sumFixed);
         }
-        available->cx = std::min<LONG>(available->cx, target);
-        RecalcCaptionRect(available);
-        if (cells) {
-            // The columns fill the width exactly: a wider caption widens them in proportion to
-            // their widths, a narrower width shrinks their slack above the minimum.
-            if (totalMax < available->cx) {
-                if (totalMax > 0) {
-                    for (int j = 0; j < n; ++j)
-                        calc[j] += MulDiv(calc[j], available->cx - totalMax, totalMax);
-                } else {
-                    for (int j = 0; j < n; ++j)
-                        calc[j] = available->cx / n;
-                }
-                FillExactly(calc, n, available->cx);
-            } else if (totalMax > available->cx) {
-                for (int j = 0; j < n; ++j)
-                    calc[j] = min[j] + Scale(calc[j] - min[j], available->cx - totalMin, totalMax - totalMin);
-                FillExactly(calc, n, available->cx);
-            }
-        }
-    } else {
-        totalMax = std::max<int>(totalMax, available->cx);
-        const int target = std::max<int>({ totalMin, captionMin, static_cast<int>(available->cx) });
-        if (totalMax > target) {
-            if (cells && totalMax != totalMin) {
-                for (int j = 0; j < n; ++j)
-                    calc[j] = min[j] + MulDiv(calc[j] - min[j], target - totalMin, totalMax - totalMin);
-            }
-        } else if (cells) {
-            const int room = target - totalMin;
-            const int slack = GetSum(calc, 0, n, nullptr) - totalMin;
-            const int sum = GetSum(calc, 0, n, nullptr);
-            for (int j = 0; j < n; ++j) {
-                if (nFixed == n)
-                    calc[j] = Scale(min[j], target, totalMin);
-                else if (slack == 0 && nFixed == 0)
-                    calc[j] = min[j] + Scale(min[j], room, totalMin);
-                else if (slack == 0 && !setWidth(j))
-                    calc[j] = min[j] + room / (n - nFixed);
-                else if (slack != 0 && nFixed && !setWidth(j))
-                    calc[j] = min[j] + MulDiv(calc[j] - min[j], room, slack);
-                else if (slack != 0 && nFixed == 0)
-                    calc[j] = Scale(calc[j], target, sum);
-            }
-        }
-        if (cells)
-            FillExactly(calc, n, target);
-        available->cx = std::max<int>({ static_cast<int>(available->cx), totalMin, captionMin });
-        RecalcCaptionRect(available);
     }
-
-    if (cells) {
+    for (int j = 0; j < n; ++j) {
         for (int i = 0; i < m_nRows; ++i) {
-            for (int j = 0; j < n; ++j) {
-                DWord* cell = m_pCells[i * n + j];
-                if (!cell)
-                    continue;
-                const int end = std::min(n, j + GetCellAttr(cell).columnSpan + 1);
-                int k = 0;
-                const int sum = GetSum(calc, j, end, &k);
-                const int width = calc[j] && k ? sum + (k - 1) * over : 0;
-                RECT r;
-                cell->GetRect(&r);
-                if (std::abs((gdi::Width(r)) - width) > kReflowSlack) {
-                    r.right = r.left + width;
-                    cell->Resize(&r, 0);
-                    Update(cell, 0);
-                }
+            DWord* cell = m_pCells[i * n + j];
+            if (!cell || GetCellAttr(cell).columnSpan > 0)
+                continue;
+            SIZE preferred;
+            int least = 0;
+            GetTextSize(cell, &preferred, !(widthSet && SetWidthOf(set, j)), &least);
+            calc[j] = std::max<int>(calc[j], preferred.cx);
+            needs.min[j] = std::max(needs.min[j], least);
+        }
+    }
+}
+
+// Cells over several columns: what the columns lack is shared in proportion to them. A span
+// past the last column is cut back to it.
+void DTable::MeasureSpanningCells(ColumnNeeds& needs, int over)
+{
+    int* calc = m_pCalcWidths;
+    const int n = m_nColumns;
+    const bool widthSet = m_nWidthUnit != kUnitAuto;
+    for (int j = 0; j < n; ++j) {
+        for (int i = 0; i < m_nRows; ++i) {
+            DWord* cell = m_pCells[i * n + j];
+            richtext::CellAttr attr = GetCellAttr(cell);
+            if (!cell || attr.columnSpan <= 0)
+                continue;
+            if (attr.columnSpan > n - j - 1) {
+                attr.columnSpan = n - j - 1;
+                cell->SetSpecialAttr(nullptr, nullptr, &attr.columnSpan, nullptr);
+            }
+            SIZE preferred;
+            int least = 0;
+            GetTextSize(cell, &preferred, !(widthSet && SetWidthOf(m_pColumnWidths, j)), &least);
+            const int end = j + attr.columnSpan + 1;
+            int k = 0;
+            const int spanned = GetSum(calc, j, end, &k);
+            if (spanned == 0)
+                calc[j] = preferred.cx;
+            else
+                GrowInProportion(calc, j, end, spanned, preferred.cx - (k - 1) * over);
+            const int spannedMin = GetSum(needs.min.data(), j, end, nullptr);
+            if (spannedMin == 0)
+                needs.min[j] = least;
+            else
+                GrowInProportion(needs.min.data(), j, end, spannedMin, least - (k - 1) * over);
+        }
+    }
+}
+
+// A table without a set width: as wide as its content, at most its parent's width, never
+// below its widest unbreakable items or its caption.
+void DTable::FitColumnsToParent(
+    ColumnNeeds& needs, SIZE* available, int captionMin, SIZE border, SIZE padding, SIZE spacing, bool cells)
+{
+    int* calc = m_pCalcWidths;
+    const int n = m_nColumns;
+    const std::vector<int>& min = needs.min;
+    RECT parent;
+    GetParentRect(&parent);
+    const int target = std::max({ GetCellsWidth(std::abs(gdi::Width(parent)), border, padding, spacing),
+        needs.totalMin, captionMin });
+    available->cx = std::max(needs.totalMax, captionMin);
+    if (cells && needs.totalMax > target && needs.totalMax != needs.totalMin) {
+        // Too wide for the parent: columns without a set width give up their slack in
+        // proportion to it, never below their minimum.
+        for (int j = 0; j < n; ++j) {
+            if (!SetWidthOf(m_pColumnWidths, j))
+                calc[j] = min[j]
+                    + MulDiv(calc[j] - min[j], target - needs.totalMin, needs.totalMax - needs.totalMin);
+        }
+        needs.totalMax = available->cx = GetSum(calc, 0, n, nullptr);
+    }
+    available->cx = std::min<LONG>(available->cx, target);
+    RecalcCaptionRect(available);
+    if (!cells)
+        return;
+    // The columns fill the width exactly: a wider caption widens them in proportion to their
+    // widths, a narrower width shrinks their slack above the minimum.
+    if (needs.totalMax < available->cx) {
+        if (needs.totalMax > 0) {
+            for (int j = 0; j < n; ++j)
+                calc[j] += MulDiv(calc[j], available->cx - needs.totalMax, needs.totalMax);
+        } else {
+            for (int j = 0; j < n; ++j)
+                calc[j] = available->cx / n;
+        }
+        FillExactly(calc, n, available->cx);
+    } else if (needs.totalMax > available->cx) {
+        for (int j = 0; j < n; ++j)
+            calc[j] = min[j]
+                + Scale(calc[j] - min[j], available->cx - needs.totalMin, needs.totalMax - needs.totalMin);
+        FillExactly(calc, n, available->cx);
+    }
+}
+
+// A table with a set width: the columns fill it, set columns keeping their share and the
+// others taking the room left, never below their minimum.
+void DTable::FitColumnsToSetWidth(ColumnNeeds& needs, SIZE* available, int captionMin, bool cells)
+{
+    int* calc = m_pCalcWidths;
+    const int n = m_nColumns;
+    const std::vector<int>& min = needs.min;
+    const int totalMin = needs.totalMin;
+    const int totalMax = std::max<int>(needs.totalMax, available->cx);
+    const int target = std::max<int>({ totalMin, captionMin, static_cast<int>(available->cx) });
+    if (totalMax > target) {
+        if (cells && totalMax != totalMin) {
+            for (int j = 0; j < n; ++j)
+                calc[j] = min[j] + MulDiv(calc[j] - min[j], target - totalMin, totalMax - totalMin);
+        }
+    } else if (cells) {
+        const int room = target - totalMin;
+        const int sum = GetSum(calc, 0, n, nullptr);
+        const int slack = sum - totalMin;
+        const int nFixed = needs.nFixed;
+        for (int j = 0; j < n; ++j) {
+            const bool fixed = SetWidthOf(m_pColumnWidths, j) != 0;
+            if (nFixed == n)
+                calc[j] = Scale(min[j], target, totalMin);
+            else if (slack == 0 && nFixed == 0)
+                calc[j] = min[j] + Scale(min[j], room, totalMin);
+            else if (slack == 0 && !fixed)
+                calc[j] = min[j] + room / (n - nFixed);
+            else if (slack != 0 && nFixed && !fixed)
+                calc[j] = min[j] + MulDiv(calc[j] - min[j], room, slack);
+            else if (slack != 0 && nFixed == 0)
+                calc[j] = Scale(calc[j], target, sum);
+        }
+    }
+    if (cells)
+        FillExactly(calc, n, target);
+    available->cx = std::max<int>({ static_cast<int>(available->cx), totalMin, captionMin });
+    RecalcCaptionRect(available);
+}
+
+// Lays out again each cell whose width no longer matches its columns'.
+void DTable::ResizeCellsToColumns(int over)
+{
+    const int* calc = m_pCalcWidths;
+    const int n = m_nColumns;
+    for (int i = 0; i < m_nRows; ++i) {
+        for (int j = 0; j < n; ++j) {
+            DWord* cell = m_pCells[i * n + j];
+            if (!cell)
+                continue;
+            const int end = std::min(n, j + GetCellAttr(cell).columnSpan + 1);
+            int k = 0;
+            const int sum = GetSum(calc, j, end, &k);
+            const int width = calc[j] && k ? sum + (k - 1) * over : 0;
+            RECT r;
+            cell->GetRect(&r);
+            if (std::abs((gdi::Width(r)) - width) > kReflowSlack) {
+                r.right = r.left + width;
+                cell->Resize(&r, 0);
+                Update(cell, 0);
             }
         }
     }
-    return calc;
 }
 
 int* DTable::RecalcHeights(SIZE* available)

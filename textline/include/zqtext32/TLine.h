@@ -145,6 +145,16 @@ protected:
     void DrawBlock(HDC dc, RECT* rect, DShape* envelope, int penWidth, const void* change, int outlineOnly);
     int CreatePicture(HDC dc, RECT* rect, DShape* envelope, HGLOBAL outline, int position);
     int CreateLayoutMatrix(HDC dc, RECT* rect, DShape* envelope, HGLOBAL outline, int position);
+    // CreateLayoutMatrix's steps, in its order.
+    struct LayoutWork;
+    void MeasureLayoutCells(LayoutWork& work);
+    void PlaceLayoutFrame(LayoutWork& work, int recordAdvance);
+    void MeasureDiffusionReach(LayoutWork& work);
+    void MeasurePlaneReach(LayoutWork& work);
+    void TurnLayoutCell(LayoutWork& work);
+    void MeasureLayoutBlock(LayoutWork& work);
+    void KeepLayoutProportions(LayoutWork& work, HDC dc, const RECT& target, DShape* envelope);
+    void SetLayoutMatrix(LayoutWork& work);
 
     // 1 when nothing was stored (a null handle, or ten pictures already), else 0.
     int AddPicture(HGLOBAL picture, int plane);
