@@ -188,6 +188,18 @@ TEST_F(SaneScanTest, ListsTheTestDevices)
     EXPECT_EQ(run.out, "test:0 frontend-tester\ntest:1 frontend-tester\n");
 }
 
+// With no Windows folder of the user's holding a source manager and no PRAVANE_WINDIR, the
+// tool takes the build's own (beside its bin folder), which has the SANE source.
+TEST_F(SaneScanTest, AFreshBuildFindsItsOwnSourceManager)
+{
+    unsetenv("PRAVANE_WINDIR");
+    Save("HOME", (m_root / "home").string());
+    Save("XDG_DATA_HOME", (m_root / "data").string());
+    const auto run = RunTool("imagetool", { "sources" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("test:0 frontend-tester\n"), std::string::npos) << run.out;
+}
+
 TEST_F(SaneScanTest, PagesEqualScanimagesInEveryMode)
 {
     const struct {
