@@ -7,6 +7,7 @@
 
 #include <win32/OleAuto.h>
 
+#include <pravane/kernel/Corruption.h>
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <cerrno>
@@ -36,6 +37,12 @@ std::string Narrow(const OLECHAR* name)
 std::u16string Wide(const std::string& name)
 {
     return std::u16string(name.begin(), name.end());
+}
+
+// What the reader found wrong with a compound file it refused, as it said it.
+std::string DamageText(const kernel::FirstCorruption& damage)
+{
+    return damage.What() ? damage.What() : "not a sound compound file";
 }
 
 std::vector<std::string> Split(const std::string& path)
@@ -150,9 +157,10 @@ ole::ComPtr<ILockBytes> LockBytesOf(std::span<const uint8_t> bytes)
 ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::string& problem)
 {
     ole::ComPtr<IStorage> root;
+    const kernel::FirstCorruption damage;
     const HRESULT hr = ole::OpenCompoundFileOnDisk(path, kOpenMode, &root);
     if (hr == STG_E_DOCFILECORRUPT)
-        problem = "not a sound compound file";
+        problem = DamageText(damage);
     else if (FAILED(hr))
         problem = "cannot read " + path;
     return root;
@@ -161,8 +169,9 @@ ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::strin
 ole::ComPtr<IStorage> OpenCompoundFile(ILockBytes* bytes, std::string& problem)
 {
     ole::ComPtr<IStorage> root;
+    const kernel::FirstCorruption damage;
     if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenMode, nullptr, 0, &root)))
-        problem = "not a sound compound file";
+        problem = DamageText(damage);
     return root;
 }
 

@@ -30,6 +30,10 @@ struct Operation {
     bool writes; // OUT follows
     // The operation's code; `result` takes the picture to write.
     int (*run)(const double* numbers, Pictures pictures, kernel::GlobalMemory& result);
+    // The range of its numbers, where the library would take a number past it for the nearest
+    // end and make a picture nobody asked for.
+    int least = INT_MIN;
+    int most = INT_MAX;
 };
 
 int Int(double value)
@@ -74,12 +78,13 @@ constexpr Operation kOperations[] = {
             const HGLOBAL made = ConvertDIB(p[0].Get(), &error);
             return Made(made, error, result);
         } },
-    { "reduce", "COLORS IN OUT", "IN in 8 bits with COLORS colours, dithered", 1, true, 1, true,
+    { "reduce", "COLORS IN OUT", "IN in 8 bits with COLORS (1 to 256) colours, dithered", 1, true, 1, true,
         [](const double* n, Pictures p, kernel::GlobalMemory& result) {
             int error = 0;
             const HGLOBAL made = Makea8BitImage(p[0].Get(), Int(n[0]), &error);
             return Made(made, error, result);
-        } },
+        },
+        1, 256 },
     { "match", "FIRST IN OUT", "IN in the palette and depth of FIRST", 0, true, 2, true,
         [](const double*, Pictures p, kernel::GlobalMemory& result) {
             const int code = MatchUp(p[0].Get(), p[1].Get(), static_cast<HGLOBAL>(nullptr));
@@ -113,6 +118,15 @@ int PrintHistogram(tools::CommandLine& cli, HGLOBAL dib)
     return cli.Finish(0);
 }
 
+// The name the usage gives the operation's number `index` ("COLORS").
+std::string NumberName(const Operation& operation, int index)
+{
+    std::string_view names = operation.operands;
+    for (int i = 0; i < index; ++i)
+        names.remove_prefix(names.find(' ') + 1);
+    return std::string(names.substr(0, names.find(' ')));
+}
+
 } // namespace
 
 std::string OperationsUsage()
@@ -143,6 +157,9 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
         if (!number || (operation->wholeNumbers && !whole))
             return cli.WrongUsage(std::string(operands[static_cast<size_t>(i)])
                 + (operation->wholeNumbers ? " is not a whole number" : " is not a number"));
+        if (*number < operation->least || *number > operation->most)
+            return cli.WrongUsage(NumberName(*operation, i) + " is " + std::to_string(operation->least)
+                + " to " + std::to_string(operation->most) + ", not " + operands[static_cast<size_t>(i)]);
         numbers[static_cast<size_t>(i)] = *number;
     }
     std::vector<kernel::GlobalMemory> pictures;

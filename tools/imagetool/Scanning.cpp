@@ -3,6 +3,7 @@
 #include "Scanning.h"
 
 #include "ScannedPage.h"
+#include "ScanningFolder.h"
 #include "ToolPictures.h"
 
 #include <jvimage32/Twain.h>
@@ -128,13 +129,20 @@ private:
     CWnd m_wnd;
 };
 
+std::string NoSourceManager(const std::string& folder)
+{
+    return "no source manager in the Windows folder " + folder
+        + " (PRAVANE_WINDIR names the folder; a build has one in its windows folder)";
+}
+
 } // namespace
 
 int ListSources(tools::CommandLine& cli)
 {
+    const std::string folder = FindSourceManagerFolder();
     CTwain twain;
     if (!twain.TwainAvailable())
-        return cli.Fail("no source manager in the Windows folder");
+        return cli.Fail(NoSourceManager(folder));
     int count = 0;
     HGLOBAL list = twain.GetSourceIdList(&count, nullptr);
     const auto* ids = list ? static_cast<const TW_IDENTITY*>(GlobalLock(list)) : nullptr;
@@ -173,10 +181,11 @@ int Scan(tools::CommandLine& cli, int argc, char** argv)
     }
     if (options.out.empty())
         return cli.WrongUsage("scan takes OUT.bmp");
+    const std::string folder = FindSourceManagerFolder();
     EventWindow window;
     ToolTwain twain(cli, options);
     if (!twain.TwainAvailable())
-        return cli.Fail("no source manager in the Windows folder");
+        return cli.Fail(NoSourceManager(folder));
     if (!options.source.empty() && !twain.SetSelectedSource(options.source.c_str(), window.Get())) {
         twain.DropToState(1);
         return cli.Fail("no source is called " + options.source);

@@ -50,7 +50,12 @@ std::string UsageWithFilters()
     usage += "op: one of jvimage32's operations on IN by its name; its numbers come first:\n";
     usage += imagetool::OperationsUsage();
     usage += "sheet: every filter on a sample picture, labelled, as a PNG file.\n";
-    usage += "sources: the scanner sources of the Windows folder's source manager, one a line.\n";
+    usage += "sources: the scanner sources of the Windows folder's source manager, one a line. The\n"
+             "  Windows folder is PRAVANE_WINDIR, else $XDG_DATA_HOME/pravane/windows (~/.local/share/...);\n"
+             "  when PRAVANE_WINDIR is not set and that folder has no source manager, the build's windows\n"
+             "  folder beside bin/ is used. SANE's devices are those its configuration enables\n"
+             "  (/etc/sane.d/dll.conf, or SANE_CONFIG_DIR); options of a device go in sane.ini's [DEVICE]\n"
+             "  section in the twain_32 folder of the Windows folder.\n";
     usage += "scan: one page from the source (the default one unless named) as a BMP file, with no\n"
              "  dialogs; --all takes every page the source has, OUT then holding %d for the page number.\n";
     return usage;

@@ -20,6 +20,7 @@
 #include <charconv>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,8 @@ constexpr const char* kUsage
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
       "export: the content as the item holds it: an EMF file, a BMP file, or a GIF file for a\n"
       "  masked picture.\n"
-      "thumb: the thumbnail of each picture as a BMP file named after it in DIR.\n"
+      "thumb: the thumbnail of each picture as a BMP file named after it in DIR (a.png gives\n"
+      "  DIR/a.bmp); pictures whose thumbnails would share a name or replace a picture are refused.\n"
       "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
       "  window takes the size its rules give) on library NAME or the first, as a PNG file.\n"
       "libraries: each type's folder, its libraries and the sound items each holds.\n";
@@ -202,22 +204,61 @@ int Export(tools::CommandLine& cli, const std::string& path, const std::string& 
     return cli.Finish(0);
 }
 
+// Where a path leads, for telling whether two paths name one file.
+std::filesystem::path Place(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::absolute(path, error) : place;
+}
+
+// The thumbnail file of each picture, DIR/NAME.bmp after the picture's name without its
+// extension; none, with the reason in `problem`, when two pictures would share one (a.bmp and
+// a.png) or one would replace a picture given.
+std::vector<std::string> ThumbnailPaths(
+    const std::vector<std::string>& pictures, const std::string& folder, std::string& problem)
+{
+    std::map<std::filesystem::path, std::string> givenPictures;
+    for (const std::string& picture : pictures)
+        givenPictures.emplace(Place(picture), picture);
+    std::map<std::filesystem::path, std::string> thumbnailOwners;
+    std::vector<std::string> paths;
+    for (const std::string& picture : pictures) {
+        const std::string out
+            = (std::filesystem::path(folder) / std::filesystem::path(picture).stem()).string() + ".bmp";
+        const std::filesystem::path place = Place(out);
+        if (const auto given = givenPictures.find(place); given != givenPictures.end()) {
+            problem = "the thumbnail of " + picture + " would replace " + given->second;
+            return {};
+        }
+        const auto [owner, fresh] = thumbnailOwners.emplace(place, picture);
+        if (!fresh && Place(owner->second) != Place(picture)) {
+            problem = owner->second + " and " + picture + " would both have the thumbnail " + out
+                + "; make them in different folders";
+            return {};
+        }
+        paths.push_back(out);
+    }
+    return paths;
+}
+
 int Thumb(
     tools::CommandLine& cli, const std::vector<std::string>& pictures, int type, const std::string& folder)
 {
     if (pictures.empty() || folder.empty())
         return cli.WrongUsage("thumb takes pictures and --out DIR");
-    for (const std::string& picture : pictures) {
-        std::string problem;
-        std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, picture, problem);
+    std::string problem;
+    const std::vector<std::string> outs = ThumbnailPaths(pictures, folder, problem);
+    if (outs.empty())
+        return cli.Fail(problem);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, pictures[i], problem);
         if (!item)
             return cli.Fail(problem);
         const std::unique_ptr<DDib> icon = itemtool::ThumbnailOf(*item, type);
         if (!icon || !icon->m_hImage)
-            return cli.Fail(picture + ": no thumbnail could be made");
-        const std::string out
-            = (std::filesystem::path(folder) / std::filesystem::path(picture).stem()).string() + ".bmp";
-        if (problem = WriteOutput(out, [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
+            return cli.Fail(pictures[i] + ": no thumbnail could be made");
+        if (problem = WriteOutput(outs[i], [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
             !problem.empty())
             return cli.Fail(problem);
     }

@@ -95,6 +95,77 @@ TEST(KitDamagedFiles, EachDamageGivesTheFormatsCode)
     }
 }
 
+// A TARGA file has no signature: a header of the format's forms whose sides are past the limits
+// or zero is still taken for a TARGA file, and refused for its sides.
+TEST(KitDamagedFiles, TargaSidesPastTheLimitsOrZeroAreRefusedAsTarga)
+{
+    const struct {
+        const char* name;
+        uint16_t width;
+        uint16_t height;
+        int want;
+    } cases[] = {
+        { "65535 x 65535", 0xFFFF, 0xFFFF, kNoMemory },
+        { "40000 x 1", 40000, 1, kNoMemory },
+        { "0 wide", 0, 6, kOutOfRange },
+        { "0 high", 12, 0, kOutOfRange },
+    };
+    const ImageCodec& targa = CodecFor(ImageFormat::Targa);
+    KitImage source(kittest::Pattern(12, 6, 24));
+    std::vector<std::byte> sound;
+    ASSERT_EQ(targa.Encode(*source, 0, 0, sound), kOk);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::byte> file = sound;
+        PutU16(file, 12, c.width);
+        PutU16(file, 14, c.height);
+        EXPECT_EQ(SniffCodec(file), &targa);
+        KitImage image;
+        EXPECT_EQ(Decode(targa, file, image), c.want);
+    }
+}
+
+// A 2 x 2 black-and-white bitmap with the 12-byte core header: 16-bit sides, a table of two
+// three-byte colours (red, blue), rows bottom-up. Damages of its header give the BMP code.
+constexpr uint8_t kCoreBitmap[] = {
+    'B', 'M', 40, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0, // file header; rows at 32
+    12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 1, 0, // core header: 2 x 2, one plane, 1 bit
+    0, 0, 0xFF, 0xFF, 0, 0, // red, blue
+    0x40, 0, 0, 0, 0x80, 0, 0, 0, // bottom row red blue, top row blue red
+};
+static_assert(sizeof kCoreBitmap == 40);
+
+TEST(KitDamagedFiles, CoreHeaderBitmapsReadAndTheirDamagesGiveTheBmpCode)
+{
+    const ImageCodec& bmp = CodecFor(ImageFormat::Bmp);
+    const auto* first = reinterpret_cast<const std::byte*>(kCoreBitmap);
+    const std::vector<std::byte> sound(first, first + sizeof kCoreBitmap);
+    KitImage image;
+    ASSERT_EQ(Decode(bmp, sound, image), kOk);
+    EXPECT_EQ(image->header->biBitCount, 1);
+    EXPECT_EQ(kittest::Colors(*image), (std::vector<uint32_t> { 0x0000FF, 0xFF0000, 0xFF0000, 0x0000FF }));
+
+    const struct {
+        const char* name;
+        Damage damage;
+    } cases[] = {
+        { "two planes", [](auto& f) { PutU16(f, 22, 2); } },
+        { "16 bits", [](auto& f) { PutU16(f, 24, 16); } },
+        { "rows past the end", [](auto& f) { PutU16(f, 10, 41); } },
+        { "rows inside the header", [](auto& f) { PutU16(f, 10, 20); } },
+        { "no colour table", [](auto& f) { PutU16(f, 10, 26); } },
+        { "no rows", [](auto& f) { f.resize(32); } },
+        { "cut in the header", [](auto& f) { f.resize(20); } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::byte> file = sound;
+        c.damage(file);
+        KitImage damaged;
+        EXPECT_EQ(Decode(bmp, file, damaged), kUnreadableBmp);
+    }
+}
+
 std::vector<std::byte> Fixture(const std::string& name)
 {
     std::ifstream in(std::string(PRAVANE_KIT_FIXTURES) + "/" + name, std::ios::binary);

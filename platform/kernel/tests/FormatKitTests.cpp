@@ -248,4 +248,20 @@ TEST(Corruption, ReadersAnswerNothingOrFalse)
     EXPECT_TRUE(ReadFlag(in));
 }
 
+TEST(Corruption, TheFirstReportIsKeptForItsListener)
+{
+    ByteReader empty;
+    kernel::FirstCorruption outer;
+    EXPECT_EQ(outer.What(), nullptr);
+    {
+        kernel::FirstCorruption inner;
+        (void)ReadHeader(empty);
+        (void)ReadFlag(empty);
+        EXPECT_STREQ(inner.What(), "header cut short");
+    }
+    EXPECT_EQ(outer.What(), nullptr);
+    (void)ReadFlag(empty);
+    EXPECT_STREQ(outer.What(), "flag missing");
+}
+
 } // namespace

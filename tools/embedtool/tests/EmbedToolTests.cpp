@@ -155,4 +155,35 @@ TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
 }
 
+// A damaged compound file is refused with what the reader found wrong, at its first bad field.
+TEST_F(EmbedToolTest, DamagedCompoundFilesSayWhatIsWrong)
+{
+    WriteFile("a.txt", AsBytes("hello"));
+    ASSERT_EQ(Run({ "pack", "data", "a.txt", "sound.cfb" }).status, 0);
+    const Bytes sound = ReadFile("sound.cfb");
+    struct DamageCase {
+        const char* name;
+        size_t at; // in the header
+        Bytes bytes;
+        const char* says;
+    };
+    const DamageCase cases[] = {
+        { "version 4, 4,096-byte sectors", 26, { 4, 0, 0xFE, 0xFF, 12, 0 },
+            "compound file version or sector size not supported" },
+        { "byte order mark swapped", 28, { 0xFF, 0xFE }, "compound file byte order mark wrong" },
+        { "1,024-byte sectors", 30, { 10, 0 }, "compound file version or sector size not supported" },
+        { "mini sectors of 128 bytes", 32, { 7, 0 }, "compound file mini sector size or cutoff wrong" },
+        { "directory past the end", 48, { 0, 1, 0, 0 }, "compound file chain leaves the file" },
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = sound;
+        std::copy(c.bytes.begin(), c.bytes.end(), damaged.begin() + static_cast<ptrdiff_t>(c.at));
+        WriteFile("damaged.cfb", damaged);
+        const ToolRun run = Run({ "list", "damaged.cfb" });
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string("embedtool: damaged.cfb: ") + c.says + "\n");
+    }
+}
+
 } // namespace

@@ -144,6 +144,8 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "op", "rotate", "nan", sample, "r.png" }, 2, "nan is not a number" },
         { { "op", "rotate", sample, "r.png" }, 2, "rotate takes DEGREES IN OUT" },
         { { "op", "twist", sample, "t.png" }, 2, "no operation is called twist" },
+        { { "op", "reduce", "0", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 0" },
+        { { "op", "reduce", "257", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 257" },
     };
     std::ofstream(m_folder / "notes.txt") << "not a picture";
     for (const Case& c : cases) {
@@ -152,6 +154,7 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "r.bmp"));
     const auto help = RunTool("imagetool", { "--help" }, m_folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  ExchangeImageLevel LOW HIGH LEVEL\n"), std::string::npos) << help.out;

@@ -188,6 +188,18 @@ TEST_F(SaneScanTest, ListsTheTestDevices)
     EXPECT_EQ(run.out, "test:0 frontend-tester\ntest:1 frontend-tester\n");
 }
 
+// With no Windows folder of the user's holding a source manager and no PRAVANE_WINDIR, the
+// tool takes the build's own (beside its bin folder), which has the SANE source.
+TEST_F(SaneScanTest, AFreshBuildFindsItsOwnSourceManager)
+{
+    unsetenv("PRAVANE_WINDIR");
+    Save("HOME", (m_root / "home").string());
+    Save("XDG_DATA_HOME", (m_root / "data").string());
+    const auto run = RunTool("imagetool", { "sources" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("test:0 frontend-tester\n"), std::string::npos) << run.out;
+}
+
 TEST_F(SaneScanTest, PagesEqualScanimagesInEveryMode)
 {
     const struct {
@@ -259,6 +271,40 @@ TEST_F(SaneScanTest, BadSettingsAreNamedAndTheScanGoesOn)
     EXPECT_NE(run.err.find("[test:0] no-such-option=1: no such active option"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("[test:0] depth=seven: not a number"), std::string::npos) << run.err;
     EXPECT_TRUE(ReadBmpPixels(m_folder / "one.bmp"));
+}
+
+// Settings of options the device's present mode does not have wait for the pixel type: here
+// three passes of colour, which the SANE source refuses as the pixel type is set or the scan is
+// enabled; in gray the setting never applies and is named.
+TEST_F(SaneScanTest, ColourInThreePassesIsRefused)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> settings;
+        const char* pixelType;
+        int status;
+        const char* says;
+    } cases[] = {
+        { "rgb asked", { "three-pass=yes" }, "rgb", 1, "the source refused the pixel type" },
+        { "colour set", { "mode=Color", "three-pass=yes" }, nullptr, 1, "could not be enabled" },
+        { "gray asked", { "three-pass=yes" }, "gray", 0, "three-pass=yes: no such active option" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> settings = c.settings;
+        settings.insert(settings.end(), { "br-x=5", "br-y=5" });
+        WriteSettings(settings);
+        std::vector<std::string> args { "scan", "--source", kTestSource, "one.bmp" };
+        if (c.pixelType)
+            args.insert(args.begin() + 1, { "--pixel-type", c.pixelType });
+        const auto run = RunTool("imagetool", args, m_folder);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("sends colour in three separate passes") != std::string::npos, c.status != 0)
+            << run.err;
+        EXPECT_EQ(std::filesystem::exists(m_folder / "one.bmp"), c.status == 0);
+        std::filesystem::remove(m_folder / "one.bmp");
+    }
 }
 
 } // namespace

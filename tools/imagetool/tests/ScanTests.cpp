@@ -144,7 +144,9 @@ TEST_F(ImagetoolScanTest, RefusalsSayWhy)
     std::filesystem::remove(m_root / "windows" / "libTWAIN_32.so");
     const auto run = RunTool("imagetool", { "sources" }, m_folder);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("no source manager"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no source manager in the Windows folder " + (m_root / "windows").string()),
+        std::string::npos)
+        << run.err;
 }
 
 } // namespace

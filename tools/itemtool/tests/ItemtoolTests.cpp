@@ -163,7 +163,13 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         { { "browse", "--type", "2", "--size", "300", "x" }, 2, "--size takes WxH" },
         { { "browse", "x" }, 2, "needs --type" },
         { { "libraries", "extra" }, 2, "unknown command" },
+        { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "thumbs" }, 1,
+            "pic.gif and pic.bmp would both have the thumbnail thumbs/pic.bmp" },
+        { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "." }, 1,
+            "the thumbnail of pic.gif would replace pic.bmp" },
     };
+    std::filesystem::create_directory(m_folder / "thumbs");
+    const medialibtest::Bytes picture = medialibtest::FileBytes(Path("pic.bmp"));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.args[0]);
         std::vector<std::string> args = c.args;
@@ -172,6 +178,8 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "x"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder / "thumbs"));
+    EXPECT_EQ(medialibtest::FileBytes(Path("pic.bmp")), picture);
 }
 
 // The libraries beside the tool are the build's own (usually none): every type is named in order.

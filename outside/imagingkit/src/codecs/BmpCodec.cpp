@@ -1,9 +1,11 @@
 // Bitmap files over the DIB library's reader and writer of the form. Every depth and form the
-// platform reads (1 to 32 bits, bit fields, run lengths, top-down) decodes; 16 and 32 bits come
-// out as 24. Options: 0 plain, 1 run-length at 4 and 8 bits (plain at other depths).
+// platform reads (1 to 32 bits, bit fields, run lengths, top-down) decodes, and files with the
+// core header, rewritten first; 16 and 32 bits come out as 24. Options: 0 plain, 1 run-length
+// at 4 and 8 bits (plain at other depths).
 #include "codecs/Codecs.h"
 
 #include "DibConversion.h"
+#include "codecs/BmpCoreHeader.h"
 #include "codecs/BmpRle.h"
 
 #include <dib/BmpFile.h>
@@ -46,6 +48,20 @@ int64_t ReadI32(std::span<const std::byte> bytes, size_t at)
     return static_cast<int32_t>(value);
 }
 
+// The file as the DIB reader takes it: a core-header file rewritten into `rewritten`, any other
+// as it is; nothing when its core header is damaged.
+std::optional<std::span<const std::byte>> ReadableForm(
+    std::span<const std::byte> file, std::vector<std::byte>& rewritten)
+{
+    if (!HasCoreHeader(file))
+        return file;
+    std::optional<std::vector<std::byte>> converted = InfoHeaderFormOf(file);
+    if (!converted)
+        return std::nullopt;
+    rewritten = std::move(*converted);
+    return std::span<const std::byte>(rewritten);
+}
+
 void PatchU32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -64,10 +80,13 @@ public:
         return head.size() >= 2 && head[0] == std::byte('B') && head[1] == std::byte('M');
     }
 
-    int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override
+    int DoReadInformation(std::span<const std::byte> given, ImageInformation& info) const override
     {
-        if (!Sniff(file) || file.size() < kSidesEnd)
+        std::vector<std::byte> rewritten;
+        const std::optional<std::span<const std::byte>> readable = ReadableForm(given, rewritten);
+        if (!readable || !Sniff(*readable) || readable->size() < kSidesEnd)
             return kUnreadableBmp;
+        const std::span<const std::byte> file = *readable;
         // A canvas past the limits is refused as too large, not as damage, before the rest.
         const int64_t width = ReadI32(file, dib::kFileHeaderSize + 4);
         const int64_t height = ReadI32(file, dib::kFileHeaderSize + 8);
@@ -90,7 +109,9 @@ public:
 
     int DoDecode(std::span<const std::byte> file, ImageDescriptor& image) const override
     {
-        const std::optional<gdi::PackedDib> dib = dib::ReadBmpFile(file);
+        std::vector<std::byte> rewritten;
+        const std::optional<std::span<const std::byte>> readable = ReadableForm(file, rewritten);
+        const std::optional<gdi::PackedDib> dib = readable ? dib::ReadBmpFile(*readable) : std::nullopt;
         if (!dib)
             return kUnreadableBmp;
         return FillFromDib(*dib, image);

@@ -45,7 +45,8 @@ struct TargaHeader {
     bool Rle() const { return imageType & kRle; }
 };
 
-int ReadHeader(std::span<const std::byte> file, TargaHeader& h)
+// The header's fields and the forms they name, before the picture's size is held to the limits.
+int ReadHeaderForm(std::span<const std::byte> file, TargaHeader& h)
 {
     kernel::ByteReader in(file);
     if (!in.ReadU8(h.idLength) || !in.ReadU8(h.mapType) || !in.ReadU8(h.imageType)
@@ -72,6 +73,13 @@ int ReadHeader(std::span<const std::byte> file, TargaHeader& h)
             return kUnreadableTarga;
         h.kitDepth = 24;
     }
+    return kOk;
+}
+
+int ReadHeader(std::span<const std::byte> file, TargaHeader& h)
+{
+    if (const int code = ReadHeaderForm(file, h))
+        return code;
     return CheckImageSize(h.width, h.height, h.kitDepth);
 }
 
@@ -328,11 +336,12 @@ public:
     bool MemoryForms() const override { return false; }
     KitCode UnreadableCode() const override { return kUnreadableTarga; }
 
-    // TARGA files have no signature: a header that reads soundly is taken.
+    // TARGA files have no signature: a header whose fields name forms of the format is taken,
+    // so that a picture past the limits or without pixels is refused for that, as a TARGA file.
     bool Sniff(std::span<const std::byte> head) const override
     {
         TargaHeader header;
-        return ReadHeader(head, header) == kOk && head.size() > kHeaderSize;
+        return ReadHeaderForm(head, header) == kOk && head.size() > kHeaderSize;
     }
 
     int DoReadInformation(std::span<const std::byte> file, ImageInformation& info) const override

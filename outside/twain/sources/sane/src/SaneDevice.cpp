@@ -268,6 +268,14 @@ std::optional<std::pair<double, double>> SaneDevice::NumberRange(const std::stri
     return std::nullopt;
 }
 
+bool SaneDevice::SendsColourInPasses() const
+{
+    SANE_Parameters parameters {};
+    return sane_get_parameters(m_handle, &parameters) == SANE_STATUS_GOOD
+        && (parameters.format == SANE_FRAME_RED || parameters.format == SANE_FRAME_GREEN
+            || parameters.format == SANE_FRAME_BLUE);
+}
+
 SANE_Status SaneDevice::Start()
 {
     const SANE_Status status = sane_start(m_handle);

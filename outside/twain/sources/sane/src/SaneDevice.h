@@ -59,6 +59,9 @@ public:
     // The least and greatest value a number option's constraint allows, when it has one.
     std::optional<std::pair<double, double>> NumberRange(const std::string& option) const;
 
+    // Whether the device would send colour as separate red, green and blue frames.
+    bool SendsColourInPasses() const;
+
     // Starts the next sheet (or the first).
     SANE_Status Start();
     // The started frame's parameters; SANE_STATUS_UNSUPPORTED for formats other than gray and RGB.

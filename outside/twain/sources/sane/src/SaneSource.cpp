@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <strings.h>
+#include <utility>
 
 namespace sanesource {
 
@@ -43,6 +44,7 @@ struct OpenSource {
     int xferCount = -1;
     TW_UINT16 units = TWUN_INCHES;
     std::optional<int> settingsDepth; // the depth sane.ini asks for gray and colour
+    std::vector<OptionSetting> waiting; // sane.ini's settings of options not active so far
     int wanted = 0; // transfers left in this run; below 0 as many as come
     TW_UINT16 pending = 0;
     std::optional<SANE_Status> sheet; // the started sheet's status; none before a start
@@ -103,6 +105,40 @@ bool HasChoice(const SaneDevice& device, const std::string& option, const char* 
         choices.begin(), choices.end(), [choice](const std::string& c) { return Same(c, choice); });
 }
 
+// When sane.ini's settings are applied: as the device opens, where an option not active in the
+// device's present mode waits for the mode the application chooses (a three-pass setting is
+// active only in colour); after a change of mode, quietly; as a run is enabled, for the last
+// time, naming each setting that still does not apply.
+enum class SettingsTry { Open, ModeChanged, Last };
+
+void ApplySettings(SaneDevice& device, const std::vector<OptionSetting>& settings, SettingsTry when)
+{
+    std::vector<OptionSetting> waiting;
+    for (const OptionSetting& setting : settings) {
+        const auto& [option, value] = setting;
+        std::string why;
+        if (!device.SetOptionText(option, value, why)) {
+            if (when != SettingsTry::Last && !device.HasOption(option))
+                waiting.push_back(setting);
+            else
+                Report("sane.ini [" + device.Name() + "] " + option + "=" + value + ": " + why);
+        } else if (const std::optional<double> depth = device.NumberOption("depth");
+                   option == "depth" && depth > 1.0) {
+            g_source.settingsDepth = static_cast<int>(*depth);
+        }
+    }
+    g_source.waiting = std::move(waiting);
+}
+
+// Colour in separate red, green and blue frames is not read: the device is refused, not scanned.
+bool RefusesPassesOfColour(const SaneDevice& device)
+{
+    if (!device.SendsColourInPasses())
+        return false;
+    Report(device.Name() + ": sends colour in three separate passes, which is not read");
+    return true;
+}
+
 bool SetMode(SaneDevice& device, const char* mode)
 {
     if (!device.HasOption("mode"))
@@ -116,7 +152,7 @@ bool SetMode(SaneDevice& device, const char* mode)
 bool SetPixelType(SaneDevice& device, TW_UINT16 type)
 {
     if (CurrentPixelType(device) == type && type != TWPT_BW)
-        return true;
+        return !(type == TWPT_RGB && RefusesPassesOfColour(device));
     if (type == TWPT_BW) {
         if (SetMode(device, "Lineart"))
             return true;
@@ -124,6 +160,9 @@ bool SetPixelType(SaneDevice& device, TW_UINT16 type)
             && device.SetNumberOption("depth", 1);
     }
     if (!SetMode(device, type == TWPT_RGB ? "Color" : "Gray"))
+        return false;
+    ApplySettings(device, std::exchange(g_source.waiting, {}), SettingsTry::ModeChanged);
+    if (type == TWPT_RGB && RefusesPassesOfColour(device))
         return false;
     if (device.NumberOption("depth") == 1.0)
         return device.SetNumberOption("depth", g_source.settingsDepth.value_or(kDefaultDepth));
@@ -253,19 +292,6 @@ TW_UINT16 ListDevices(TW_UINT16 msg, TW_IDENTITY& identity)
     return TWRC_SUCCESS;
 }
 
-void ApplySettings(SaneDevice& device)
-{
-    const std::string path = twain::SourceModuleFolder() + "/sane.ini";
-    for (const auto& [option, value] : DeviceSettings(path, device.Name())) {
-        std::string why;
-        if (!device.SetOptionText(option, value, why))
-            Report("sane.ini [" + device.Name() + "] " + option + "=" + value + ": " + why);
-        else if (const std::optional<double> depth = device.NumberOption("depth");
-                 option == "depth" && depth > 1.0)
-            g_source.settingsDepth = static_cast<int>(*depth);
-    }
-}
-
 // A device may open at a resolution outside its own range (SANE's test device opens at 50/65536
 // dpi); it then starts at 100 dpi, or the nearest its range allows.
 void MendResolution(SaneDevice& device)
@@ -299,7 +325,8 @@ TW_UINT16 OpenDevice(const TW_IDENTITY& identity)
     g_source.device = std::move(device);
     g_source.productName = wanted;
     MendResolution(*g_source.device);
-    ApplySettings(*g_source.device);
+    const std::string path = twain::SourceModuleFolder() + "/sane.ini";
+    ApplySettings(*g_source.device, DeviceSettings(path, g_source.device->Name()), SettingsTry::Open);
     return TWRC_SUCCESS;
 }
 
@@ -354,6 +381,9 @@ TW_UINT16 Enable(const TW_USERINTERFACE& ui)
             return TWRC_SUCCESS;
         }
     }
+    ApplySettings(*g_source.device, std::exchange(g_source.waiting, {}), SettingsTry::Last);
+    if (RefusesPassesOfColour(*g_source.device))
+        return Fail(TWCC_OPERATIONERROR);
     StartSheet();
     if (g_source.pending)
         PostEvent(MSG_XFERREADY);
