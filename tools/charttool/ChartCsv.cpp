@@ -116,6 +116,10 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
     }
     const long long cols = static_cast<long long>(rows[0].size()) - 1;
     const long long categories = static_cast<long long>(rows.size()) - 1;
+    if (categories == 0) {
+        problem = "the table has no categories: each line after the first gives one";
+        return false;
+    }
     if (!jvchart::ChartCountsFit(categories, cols)) {
         problem = "too many categories or series (at most " + std::to_string(jvchart::kMaxChartCount)
             + " each and " + std::to_string(jvchart::kMaxChartValues) + " values)";

@@ -11,6 +11,7 @@
 #include "ChartFit.h"
 #include "ChartOptions.h"
 #include "ChartPicture.h"
+#include "EngineMessages.h"
 
 #include <jvchart/Chart.h>
 
@@ -37,8 +38,9 @@ constexpr char kUsage[]
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
-      "whose further lines each give a category's label and its values. With --settings-only\n"
-      "the table is left out. An existing OUT is replaced whole once the new one reads back.\n"
+      "whose further lines (one at least) each give a category's label and its values. With\n"
+      "--settings-only the table is left out. An existing OUT is replaced whole once the new one\n"
+      "reads back.\n"
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
       "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
       "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
@@ -47,7 +49,10 @@ constexpr char kUsage[]
       "least-squares models). --cut N cuts a pie chart's first sector out to level N (2..255). A\n"
       "table cell NA is a missing value. A high-low chart takes each\n"
       "series' first four values as its High, Low, Close and Depth; --show-depth gives each bar\n"
-      "its Depth and --full-rotation turns the box instead of slanting it.\n"
+      "its Depth and --full-rotation turns the box instead of slanting it. A chart the engine will\n"
+      "not draw (a line chart of one category; a high-low chart with a value below 0, above\n"
+      "1000000 or missing, a Low above its High or a Close outside them) is refused with the\n"
+      "engine's reason, and no picture is written.\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
       "with --type line, flat and 3D lines, curves and areas of the sample chart; with --type pie,\n"
       "each pie subtype and the settings that change how a pie looks; with --type hilo, the four\n"
@@ -141,9 +146,17 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     tools::FileReplacement output(path, "charttool");
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());
+    const charttool::EngineMessages messages;
     if (const std::string problem = charttool::WriteChartPicture(chart, *size, *format, output);
         !problem.empty())
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
+    // The engine tells why it leaves a chart undrawn in a message box; its picture would be blank.
+    if (!messages.Texts().empty()) {
+        std::string reasons;
+        for (const std::string& text : messages.Texts())
+            reasons += (reasons.empty() ? "" : "; ") + text;
+        return cli.Fail("the chart cannot be drawn: " + reasons + "; " + path + " was not written");
+    }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
     return cli.Finish(0);

@@ -75,13 +75,11 @@ TEST_F(ChartPictureTest, RendersAChartOfATable)
 
 TEST_F(ChartPictureTest, RendersHighLowViews)
 {
-    // Each flag changes the picture; a table with a Low above its High draws an empty one.
-    std::ofstream(m_folder / "faulty.csv") << ",A,B\nHigh,5,9\nLow,7,1\nClose,6,4\nDepth,2,3\n";
+    // Each flag changes the picture.
     const std::vector<std::vector<std::string>> runs = {
         { "--type", "hilo", "--subtype", "3" },
         { "--type", "hilo", "--subtype", "3", "--show-depth" },
         { "--type", "hilo", "--subtype", "3", "--full-rotation" },
-        { "--type", "hilo", "--data", "faulty.csv" },
     };
     std::vector<std::string> pictures;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -94,7 +92,42 @@ TEST_F(ChartPictureTest, RendersHighLowViews)
     }
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[0], pictures[2]);
-    EXPECT_LT(pictures[3].size() * 3, pictures[0].size());
+}
+
+// Data the engine will not draw gives its reason and no picture in any format, where it gave a
+// blank one and success.
+TEST_F(ChartPictureTest, RefusesDataTheEngineWillNotDraw)
+{
+    struct Refused {
+        const char* type;
+        const char* table;
+        const char* says;
+    };
+    const Refused kRefused[] = {
+        { "line", ",A,B\nQ1,1,2\n", "the chart cannot be drawn: Line Chart requires more than 1 columns" },
+        { "hilo", ",A,B\nHigh,5,9\nLow,7,1\nClose,6,4\nDepth,2,3\n", "a high value less than the low value" },
+        { "hilo", ",A\nHigh,5\nLow,-1\nClose,2\nDepth,1\n", "erroneous negative value(s)" },
+        { "hilo", ",A\nHigh,2e6\nLow,1\nClose,2\nDepth,1\n", "a float between 0.0  and 1000000.0" },
+        { "hilo", ",A\nHigh,NA\nLow,1\nClose,2\nDepth,1\n", "a float between 0.0  and 1000000.0" },
+        { "bar", ",A,B\n", "table.csv: the table has no categories" },
+        { "hilo", ",A,B\n\n", "table.csv: the table has no categories" },
+    };
+    for (const Refused& r : kRefused) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.table);
+        std::ofstream(m_folder / "table.csv") << r.table;
+        for (const char* picture : { "out.png", "out.bmp", "out.wmf", "out.emf" }) {
+            const auto run = RunTool("charttool",
+                { "render", "--type", r.type, "--data", "table.csv", "--size", "200x150", picture },
+                m_folder);
+            EXPECT_EQ(run.status, 1) << picture;
+            EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(m_folder / picture));
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "table.csv" }) << "no temporary file left behind";
 }
 
 TEST_F(ChartPictureTest, FitsPrintEverySeries)
