@@ -63,6 +63,15 @@ void SetMetafileWindow(HDC hdc, SIZE size)
     SetWindowExtEx(hdc, size.cx, size.cy, nullptr);
 }
 
+// The white ground a bitmap is drawn on, recorded into an enhanced metafile: its bounds, the box of
+// all it draws, then cover its frame, so that readers that place the picture by its bounds draw it
+// in place. A Windows metafile is placed by its placeable header and keeps no ground.
+void RecordWhiteGround(HDC recorder, SIZE size)
+{
+    const RECT all { 0, 0, size.cx, size.cy };
+    FillRect(recorder, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
 std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacement& output)
 {
     HDC recorder = CreateMetaFileA(nullptr);
@@ -97,6 +106,7 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
         return "no enhanced metafile could be made at " + output.TemporaryPath();
     tools::SetViewportOntoFrame(recorder, frame);
     SetMetafileWindow(recorder, size);
+    RecordWhiteGround(recorder, size);
     DrawChart(chart, recorder, { 0, 0, size.cx - 1, size.cy - 1 });
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     if (!metafile)
