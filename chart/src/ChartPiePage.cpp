@@ -110,7 +110,7 @@ BOOL DChartPiePage::OnInitDialog()
     engine->Rebuild();
     m_nPie = jvchart::PieCount(*engine) > 0 ? 1 : 0;
     m_nSector = 0;
-    MakeImageList();
+    // The tree and its image list are built when the page is shown (BuildTree), not here too.
     ShowPieControls();
     m_pHost->Refresh();
     UpdatePreview();
@@ -127,8 +127,9 @@ void DChartPiePage::MakeImageList()
         LoadBitmapA(jvchart::g_module.Instance(), MAKEINTRESOURCEA(IDB_PIE_TREE)));
     ImageList_Add(m_TreeImages, pies.Get(), nullptr);
     if (engine)
-        for (int p = 1; const PIESTRUCT* pie = jvchart::PieAt(*engine, p); ++p)
-            for (int s = 1; const SECTORSTRUCT* sector = jvchart::SectorAt(*pie, s); ++s)
+        for (uint32_t p = engine->m_Data.hPieList; const PIESTRUCT* pie = PieChart::Pie(p); p = pie->hNextPie)
+            for (uint32_t s = pie->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(s);
+                 s = sector->hNextSector)
                 ImageList_Add(m_TreeImages, jvchart::MakeFramedSwatch(sector->crColor).Get(), nullptr);
     m_Tree.SetImageList(&m_TreeImages, TVSIL_NORMAL);
 }
@@ -252,7 +253,7 @@ void DChartPiePage::OnFormat()
     pie->bShowPercent = m_chkPercent.GetCheck() == BST_CHECKED;
     pie->bShowValue = m_chkValue.GetCheck() == BST_CHECKED;
     // In order from the first sector: the percentages share out their rounding as they go.
-    for (int s = 1; SECTORSTRUCT* sector = jvchart::SectorAt(*pie, s); ++s)
+    for (uint32_t s = pie->hFirstSector; SECTORSTRUCT* sector = PieChart::Sector(s); s = sector->hNextSector)
         engine->PValueString(*pie, *sector);
     UpdatePreview();
 }

@@ -28,26 +28,16 @@ std::string TextOrEmpty(uint32_t handle)
     return text ? text : "";
 }
 
-// 1 + the sectors of every pie before `pie`: the image of its first sector.
-int FirstImageOf(const PieChart& engine, int pie)
+// The entries of the pie's sectors under `parent`, their images from `firstImage` on; returns the
+// image after the last.
+int AddSectors(
+    const PIESTRUCT& record, int pie, int parent, int firstImage, std::vector<PieTreeEntry>& entries)
 {
-    int image = 1;
-    for (int p = 1; p < pie; ++p)
-        if (const PIESTRUCT* before = PieAt(engine, p))
-            image += SectorCount(*before);
-    return image;
-}
-
-void AddSectors(const PieChart& engine, int pie, int parent, std::vector<PieTreeEntry>& entries)
-{
-    const PIESTRUCT* record = PieAt(engine, pie);
-    if (!record)
-        return;
-    const int firstImage = FirstImageOf(engine, pie);
     int s = 1;
-    for (uint32_t h = record->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(h);
+    for (uint32_t h = record.hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(h);
          h = sector->hNextSector, ++s)
         entries.push_back({ parent, TextOrEmpty(sector->tLabel.hText), { pie, s }, firstImage + s - 1 });
+    return firstImage + s - 1;
 }
 
 int Turned(int rotation, int degrees)
@@ -116,26 +106,33 @@ int SectorCount(const PIESTRUCT& pie)
 
 std::vector<PieTreeEntry> PieTreeEntries(const PieChart& engine)
 {
+    // One walk along the list: a pie's sectors take the images after those of the pies before it.
     std::vector<PieTreeEntry> entries;
-    const int pies = PieCount(engine);
+    const PIESTRUCT* primary = PieChart::Pie(engine.m_Data.hPieList);
+    if (!primary)
+        return entries;
     if (engine.m_Data.bLinked) {
-        const PIESTRUCT* primary = PieAt(engine, 1);
-        if (!primary)
-            return entries;
         entries.push_back({ -1, TextOrEmpty(primary->tTitle.hText), { 1, 0 }, 0 });
-        const int sectors = SectorCount(*primary);
-        for (int s = 1; s <= sectors; ++s) {
+        int image = 1 + SectorCount(*primary);
+        const PIESTRUCT* headed = PieChart::Pie(primary->hNextPie);
+        int s = 1;
+        for (uint32_t h = primary->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(h);
+             h = sector->hNextSector, ++s) {
             const int parent = static_cast<int>(entries.size());
-            entries.push_back({ 0, TextOrEmpty(SectorAt(*primary, s)->tLabel.hText), { 1, s }, s });
-            if (s + 1 <= pies)
-                AddSectors(engine, s + 1, parent, entries);
+            entries.push_back({ 0, TextOrEmpty(sector->tLabel.hText), { 1, s }, s });
+            if (headed) {
+                image = AddSectors(*headed, s + 1, parent, image, entries);
+                headed = PieChart::Pie(headed->hNextPie);
+            }
         }
         return entries;
     }
-    for (int p = 1; p <= pies; ++p) {
+    int image = 1;
+    int p = 1;
+    for (const PIESTRUCT* pie = primary; pie; pie = PieChart::Pie(pie->hNextPie), ++p) {
         const int parent = static_cast<int>(entries.size());
-        entries.push_back({ -1, TextOrEmpty(PieAt(engine, p)->tTitle.hText), { p, 0 }, 0 });
-        AddSectors(engine, p, parent, entries);
+        entries.push_back({ -1, TextOrEmpty(pie->tTitle.hText), { p, 0 }, 0 });
+        image = AddSectors(*pie, p, parent, image, entries);
     }
     return entries;
 }

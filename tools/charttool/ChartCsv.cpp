@@ -65,17 +65,19 @@ bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& probl
     return true;
 }
 
-bool ParseValue(const std::string& cell, double& value)
+enum class CellValue { Number, NotANumber, OutOfRange };
+
+CellValue ParseValue(const std::string& cell, double& value)
 {
     size_t start = cell.find_first_not_of(' ');
     if (start == std::string::npos) {
         value = 0.0;
-        return true;
+        return CellValue::Number;
     }
     const size_t last = cell.find_last_not_of(' ');
     if (cell.compare(start, last + 1 - start, "NA") == 0) {
         value = jvchart::kMissingValue;
-        return true;
+        return CellValue::Number;
     }
     const char* begin = cell.c_str() + start;
     char* end = nullptr;
@@ -83,7 +85,12 @@ bool ParseValue(const std::string& cell, double& value)
     value = std::strtod(begin, &end);
     while (*end == ' ')
         ++end;
-    return end != begin && *end == '\0' && errno != ERANGE && std::isfinite(value);
+    if (end == begin || *end != '\0' || std::isnan(value))
+        return CellValue::NotANumber;
+    // strtod says ERANGE for a number too large and for one too close to 0 to be held whole.
+    if (errno == ERANGE || std::isinf(value))
+        return CellValue::OutOfRange;
+    return CellValue::Number;
 }
 
 // The first four series keep the default chart's red, green, blue and yellow; the others are
@@ -109,6 +116,10 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
     }
     const long long cols = static_cast<long long>(rows[0].size()) - 1;
     const long long categories = static_cast<long long>(rows.size()) - 1;
+    if (categories == 0) {
+        problem = "the table has no categories: each line after the first gives one";
+        return false;
+    }
     if (!jvchart::ChartCountsFit(categories, cols)) {
         problem = "too many categories or series (at most " + std::to_string(jvchart::kMaxChartCount)
             + " each and " + std::to_string(jvchart::kMaxChartValues) + " values)";
@@ -120,12 +131,18 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
             problem = "line " + std::to_string(r + 1) + " has more cells than the first line";
             return false;
         }
-        for (size_t c = 1; c < rows[r].size(); ++c)
-            if (!ParseValue(rows[r][c], values[(r - 1) * cols + (c - 1)])) {
-                problem = "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1) + ": \""
-                    + rows[r][c] + "\" is not a number";
-                return false;
-            }
+        for (size_t c = 1; c < rows[r].size(); ++c) {
+            const CellValue read = ParseValue(rows[r][c], values[(r - 1) * cols + (c - 1)]);
+            if (read == CellValue::Number)
+                continue;
+            const std::string cellText = "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1)
+                + ": \"" + rows[r][c] + "\" ";
+            problem = cellText
+                + (read == CellValue::NotANumber
+                        ? "is not a number"
+                        : "is out of range (a value is 0 or from 2.3e-308 to 1.7e308 in size)");
+            return false;
+        }
     }
 
     const ChartData defaults;

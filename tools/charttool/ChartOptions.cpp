@@ -128,6 +128,12 @@ std::string ParseChartOptions(int argc, char** argv, int first, bool allowSettin
     return {};
 }
 
+bool DescribesAChart(const ChartOptions& options)
+{
+    return options.type || options.subtype || options.dataPath || options.view || options.curve
+        || options.showDepth || options.fullRotation || options.cut;
+}
+
 std::string MakeChart(const ChartOptions& options, DChart& chart)
 {
     ChartData data;

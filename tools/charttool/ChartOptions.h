@@ -33,6 +33,9 @@ struct ChartOptions {
 std::string ParseChartOptions(
     int argc, char** argv, int first, bool allowSettingsOnly, ChartOptions& options);
 
+// True when any option that describes a chart is given (all but --settings-only).
+bool DescribesAChart(const ChartOptions& options);
+
 // Makes the chart the options describe: the default chart of the type, the subtype given or
 // the type's first, the table read from the data file, the view, curve style and high-low view
 // flags given. Returns an empty text,

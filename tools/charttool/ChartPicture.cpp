@@ -27,6 +27,8 @@ namespace charttool {
 namespace {
 
 constexpr int kMaxPictureSide = 8192;
+constexpr int kMostLegendHeight = 48;
+constexpr int kLeastLegendHeight = 16;
 
 // The picture as a bitmap file of 24-bit rows, bottom-up.
 std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canvas, SIZE size)
@@ -63,13 +65,22 @@ void SetMetafileWindow(HDC hdc, SIZE size)
     SetWindowExtEx(hdc, size.cx, size.cy, nullptr);
 }
 
+// The white ground a bitmap is drawn on, recorded into an enhanced metafile: its bounds, the box of
+// all it draws, then cover its frame, so that readers that place the picture by its bounds draw it
+// in place. A Windows metafile is placed by its placeable header and keeps no ground.
+void RecordWhiteGround(HDC recorder, SIZE size)
+{
+    const RECT all { 0, 0, size.cx, size.cy };
+    FillRect(recorder, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
 std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacement& output)
 {
     HDC recorder = CreateMetaFileA(nullptr);
     if (!recorder)
         return "no metafile could be made";
     SetMetafileWindow(recorder, size);
-    DrawChart(chart, recorder, { 0, 0, size.cx - 1, size.cy - 1 });
+    DrawChartPicture(chart, recorder, size);
     HMETAFILE metafile = CloseMetaFile(recorder);
     if (!metafile)
         return "the metafile could not be closed";
@@ -97,7 +108,8 @@ std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplaceme
         return "no enhanced metafile could be made at " + output.TemporaryPath();
     tools::SetViewportOntoFrame(recorder, frame);
     SetMetafileWindow(recorder, size);
-    DrawChart(chart, recorder, { 0, 0, size.cx - 1, size.cy - 1 });
+    RecordWhiteGround(recorder, size);
+    DrawChartPicture(chart, recorder, size);
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     if (!metafile)
         return "the enhanced metafile could not be written";
@@ -151,6 +163,28 @@ void DrawChart(DChart& chart, HDC hdc, const RECT& rect)
     dc.Detach();
 }
 
+void DrawChartPicture(DChart& chart, HDC hdc, SIZE size)
+{
+    // The legend's frame is drawn with the pen and brush the context starts with; a metafile
+    // records them only once selected, and Inkscape draws nothing for a figure without them.
+    SelectObject(hdc, GetStockObject(BLACK_PEN));
+    SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+    // The legend takes the picture's foot, as high as the host's sample windows give it in a
+    // chart of 300, and is left out where its names would be too small to read.
+    const int legend = std::min(size.cy / 8, kMostLegendHeight);
+    const bool withLegend
+        = (chart.m_Type == CT_BAR || chart.m_Type == CT_LINE) && legend >= kLeastLegendHeight;
+    const int chartBottom = size.cy - 1 - (withLegend ? legend : 0);
+    DrawChart(chart, hdc, { 0, 0, size.cx - 1, chartBottom });
+    if (!withLegend)
+        return;
+    const int margin = size.cx / 20;
+    CDC dc;
+    dc.Attach(hdc);
+    chart.DrawL(&dc, CRect(margin, chartBottom + 1, size.cx - 1 - margin, size.cy - 2), 1);
+    dc.Detach();
+}
+
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output)
 {
     switch (format) {
@@ -165,7 +199,7 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return "no bitmap of that size could be made";
-    DrawChart(chart, canvas.Dc(), { 0, 0, size.cx - 1, size.cy - 1 });
+    DrawChartPicture(chart, canvas.Dc(), size);
     if (format == PictureFormat::Png)
         return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
                                                                     : "the PNG could not be written";

@@ -23,6 +23,10 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 // Reads "WxH" (each side 1 to 8192); none for anything else.
 std::optional<SIZE> ParsePictureSize(const std::string& text);
 
+// Draws the chart over a picture of `size` from (0, 0); a bar or line chart with its legend along
+// the foot when the picture is high enough for the names to be read.
+void DrawChartPicture(DChart& chart, HDC hdc, SIZE size);
+
 // Draws the chart into a picture of `size` on white and writes it to the output's temporary
 // file. Returns an empty text, or why not.
 std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, tools::FileReplacement& output);

@@ -1,7 +1,7 @@
 // charttool: charts from the command line.
 //   charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT
 //   charttool dump FILE
-//   charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT.png|.bmp|.wmf|.emf
+//   charttool render [--type T] [--subtype N] [--data FILE.csv] [FILE] --size WxH OUT.png|.bmp|.wmf|.emf
 //   charttool sheet [--type bar|line|pie|hilo] OUT.png
 //   charttool fit --curve N --data FILE.csv
 //   charttool dialog [--tab 0|1|2] [FILE] OUT.png
@@ -11,6 +11,7 @@
 #include "ChartFit.h"
 #include "ChartOptions.h"
 #include "ChartPicture.h"
+#include "EngineMessages.h"
 
 #include <jvchart/Chart.h>
 
@@ -31,23 +32,31 @@ namespace {
 constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
-      "       | charttool render [--type T] [--subtype N] [--data FILE.csv] --size WxH OUT | charttool "
-      "sheet [--type bar|line|pie|hilo] OUT.png\n"
+      "       | charttool render [--type T] [--subtype N] [--data FILE.csv] [FILE] --size WxH OUT\n"
+      "       | charttool sheet [--type bar|line|pie|hilo] OUT.png\n"
       "       | charttool fit --curve N --data FILE.csv | charttool dialog [--tab 0|1|2] [FILE] OUT.png\n"
       "create: writes a block document OUT holding one chart: the default chart of type T (bar,\n"
       "line, pie or hilo; bar when not given) with subtype N (the type's first when not given),\n"
       "or the table of FILE.csv, whose first line names the series after one unread cell and\n"
-      "whose further lines each give a category's label and its values. With --settings-only\n"
-      "the table is left out. An existing OUT is replaced whole once the new one reads back.\n"
+      "whose further lines (one at least) each give a category's label and its values. With\n"
+      "--settings-only the table is left out. An existing OUT is replaced whole once the new one\n"
+      "reads back.\n"
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
-      "render: draws the chart that create would store into a picture of W x H pixels on white:\n"
-      "OUT.png or OUT.bmp, or a Windows (OUT.wmf, with a placeable header) or enhanced (OUT.emf)\n"
-      "metafile of W x H units. --view SHFX,SHFY,BWDT sets the turn, tilt and depth (0..100 each)\n"
-      "and --curve N every series' curve style (0 line, 2 interpolated curve, 1 and 3 to 6\n"
-      "least-squares models). --cut N cuts a pie chart's first sector out to level N (2..255). A\n"
-      "table cell NA is a missing value. A high-low chart takes each\n"
-      "series' first four values as its High, Low, Close and Depth; --show-depth gives each bar\n"
-      "its Depth and --full-rotation turns the box instead of slanting it.\n"
+      "render: draws a chart into a picture of W x H pixels on white: the chart stored in FILE as\n"
+      "it is, or the one create would store from the options. OUT.png or OUT.bmp, or a Windows\n"
+      "(OUT.wmf, with a placeable header) or enhanced (OUT.emf) metafile of W x H units. A bar or\n"
+      "line chart has its legend along the foot, each series' colour and name (left out below a\n"
+      "height of 128). --view SHFX,SHFY,BWDT sets the turn, tilt and depth (0..100 each); a line\n"
+      "chart is drawn in 3D unless its tilt is 0 (--view 50,0,50 draws it flat). --curve N sets\n"
+      "every series' curve style (0 line, 2 interpolated curve, 1 and 3 to 6 least-squares\n"
+      "models). A pie chart draws a pie for each category (a line of the table) and in it a\n"
+      "sector for each series (a column); --cut N cuts the first pie's first sector out to level\n"
+      "N (2..255). A table cell NA is a missing value. A high-low chart takes each series' first\n"
+      "four values as its High, Low, Close and Depth; --show-depth gives each bar its Depth and\n"
+      "--full-rotation turns the box instead of slanting it. A chart the engine will not draw (a\n"
+      "line chart of one category; a high-low chart with a value below 0, above 1000000 or\n"
+      "missing, a Low above its High or a Close outside them) is refused with the engine's reason,\n"
+      "and no picture is written.\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
       "with --type line, flat and 3D lines, curves and areas of the sample chart; with --type pie,\n"
       "each pie subtype and the settings that change how a pie looks; with --type hilo, the four\n"
@@ -128,22 +137,40 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(problem);
     if (!size)
         return cli.WrongUsage("render needs --size WxH");
-    if (options.operands.size() != 1)
-        return cli.WrongUsage("render takes one output file");
-    const std::string& path = options.operands[0];
+    if (options.operands.empty() || options.operands.size() > 2)
+        return cli.WrongUsage("render takes an optional chart document and one output file");
+    const bool stored = options.operands.size() == 2;
+    if (stored && charttool::DescribesAChart(options))
+        return cli.WrongUsage("render draws a stored chart as it is: give FILE or the chart's options");
+    const std::string& path = options.operands.back();
     const auto format = charttool::PictureFormatOf(path);
     if (!format)
         return cli.WrongUsage(path + ": the picture must be .png, .bmp, .wmf or .emf");
     DChart chart;
-    if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty())
+    if (stored) {
+        if (const std::string problem = charttool::ReadChartDocument(options.operands[0], chart);
+            !problem.empty())
+            return cli.Fail("cannot read a chart from " + options.operands[0] + ": " + problem);
+        if (chart.IsEmpty())
+            return cli.Fail(options.operands[0] + " holds a chart without a table: nothing to draw");
+    } else if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty()) {
         return cli.Fail(problem);
+    }
 
     tools::FileReplacement output(path, "charttool");
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());
+    const charttool::EngineMessages messages;
     if (const std::string problem = charttool::WriteChartPicture(chart, *size, *format, output);
         !problem.empty())
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
+    // The engine tells why it leaves a chart undrawn in a message box; its picture would be blank.
+    if (!messages.Texts().empty()) {
+        std::string reasons;
+        for (const std::string& text : messages.Texts())
+            reasons += (reasons.empty() ? "" : "; ") + text;
+        return cli.Fail("the chart cannot be drawn: " + reasons + "; " + path + " was not written");
+    }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
     return cli.Finish(0);

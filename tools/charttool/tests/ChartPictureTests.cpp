@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,23 @@ uint32_t U32At(const std::string& bytes, size_t offset)
     for (size_t i = 0; i < 4; ++i)
         value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(offset + i))) << (8 * i);
     return value;
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+};
+
+template <size_t N>
+void ExpectRefusals(const Refusal (&refusals)[N], const std::filesystem::path& folder)
+{
+    for (const Refusal& t : refusals) {
+        SCOPED_TRACE(t.says);
+        const auto run = RunTool("charttool", t.args, folder);
+        EXPECT_EQ(run.status, t.status);
+        EXPECT_NE(run.err.find(t.says), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(ChartPictureTest, RendersEveryFormat)
@@ -73,15 +91,67 @@ TEST_F(ChartPictureTest, RendersAChartOfATable)
     EXPECT_GT(ReadWhole(m_folder / "table.png").size(), 100u);
 }
 
+// A stored chart draws as the options that made it draw it; a bar or line chart with its legend,
+// a box of each series' colour along the foot, where the picture of a pie chart has none.
+TEST_F(ChartPictureTest, RendersAStoredChartWithItsLegend)
+{
+    std::ofstream(m_folder / "table.csv") << ",North,South\nQ1,3,5\nQ2,4,2\nQ3,6,1\n";
+    const std::vector<std::string> line { "--type", "line", "--data", "table.csv", "--view", "50,0,50" };
+    const std::vector<std::string> pie { "--type", "pie", "--data", "table.csv" };
+    // The pixels of each colour in the picture's lowest eighth.
+    auto footColours = [&](const std::string& name) {
+        std::map<uint32_t, int> colours;
+        const auto picture = testkit::ReadPicture((m_folder / name).string());
+        EXPECT_TRUE(picture) << name;
+        if (picture)
+            for (LONG y = picture->Height() * 7 / 8; y < picture->Height(); ++y)
+                for (LONG x = 0; x < picture->Width(); ++x)
+                    ++colours[picture->At(x, y)];
+        return colours;
+    };
+    for (const auto* options : { &line, &pie }) {
+        SCOPED_TRACE((*options)[1]);
+        std::vector<std::string> create { "create", "chart.riff" };
+        create.insert(create.begin() + 1, options->begin(), options->end());
+        ASSERT_EQ(RunTool("charttool", create, m_folder).status, 0);
+        std::vector<std::string> render { "render", "--size", "400x300", "options.png" };
+        render.insert(render.begin() + 1, options->begin(), options->end());
+        auto run = RunTool("charttool", render, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunTool("charttool", { "render", "chart.riff", "--size", "400x300", "stored.png" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadWhole(m_folder / "stored.png"), ReadWhole(m_folder / "options.png"));
+        const auto colours = footColours("stored.png");
+        const bool legend = options == &line;
+        for (const uint32_t series : { 0xFF0000u, 0x00FF00u }) {
+            const auto found = colours.find(series);
+            EXPECT_EQ(found != colours.end() && found->second > 200, legend) << std::hex << series;
+        }
+    }
+
+    // A stored chart is drawn as it is; one without a table has nothing to draw.
+    ASSERT_EQ(RunTool("charttool", { "create", "--settings-only", "bare.riff" }, m_folder).status, 0);
+    const Refusal kRefusals[] = {
+        { { "render", "--type", "bar", "chart.riff", "--size", "10x10", "out.png" }, 2,
+            "render draws a stored chart as it is" },
+        { { "render", "bare.riff", "--size", "10x10", "out.png" }, 1,
+            "bare.riff holds a chart without a table" },
+        { { "render", "missing.riff", "--size", "10x10", "out.png" }, 1,
+            "cannot read a chart from missing.riff" },
+        { { "render", "a.riff", "b.riff", "--size", "10x10", "out.png" }, 2,
+            "render takes an optional chart document and one output file" },
+    };
+    ExpectRefusals(kRefusals, m_folder);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
 TEST_F(ChartPictureTest, RendersHighLowViews)
 {
-    // Each flag changes the picture; a table with a Low above its High draws an empty one.
-    std::ofstream(m_folder / "faulty.csv") << ",A,B\nHigh,5,9\nLow,7,1\nClose,6,4\nDepth,2,3\n";
+    // Each flag changes the picture.
     const std::vector<std::vector<std::string>> runs = {
         { "--type", "hilo", "--subtype", "3" },
         { "--type", "hilo", "--subtype", "3", "--show-depth" },
         { "--type", "hilo", "--subtype", "3", "--full-rotation" },
-        { "--type", "hilo", "--data", "faulty.csv" },
     };
     std::vector<std::string> pictures;
     for (size_t i = 0; i < runs.size(); ++i) {
@@ -94,7 +164,42 @@ TEST_F(ChartPictureTest, RendersHighLowViews)
     }
     EXPECT_NE(pictures[0], pictures[1]);
     EXPECT_NE(pictures[0], pictures[2]);
-    EXPECT_LT(pictures[3].size() * 3, pictures[0].size());
+}
+
+// Data the engine will not draw gives its reason and no picture in any format, where it gave a
+// blank one and success.
+TEST_F(ChartPictureTest, RefusesDataTheEngineWillNotDraw)
+{
+    struct Refused {
+        const char* type;
+        const char* table;
+        const char* says;
+    };
+    const Refused kRefused[] = {
+        { "line", ",A,B\nQ1,1,2\n", "the chart cannot be drawn: Line Chart requires more than 1 columns" },
+        { "hilo", ",A,B\nHigh,5,9\nLow,7,1\nClose,6,4\nDepth,2,3\n", "a high value less than the low value" },
+        { "hilo", ",A\nHigh,5\nLow,-1\nClose,2\nDepth,1\n", "erroneous negative value(s)" },
+        { "hilo", ",A\nHigh,2e6\nLow,1\nClose,2\nDepth,1\n", "a float between 0.0  and 1000000.0" },
+        { "hilo", ",A\nHigh,NA\nLow,1\nClose,2\nDepth,1\n", "a float between 0.0  and 1000000.0" },
+        { "bar", ",A,B\n", "table.csv: the table has no categories" },
+        { "hilo", ",A,B\n\n", "table.csv: the table has no categories" },
+    };
+    for (const Refused& r : kRefused) {
+        SCOPED_TRACE(std::string(r.type) + " " + r.table);
+        std::ofstream(m_folder / "table.csv") << r.table;
+        for (const char* picture : { "out.png", "out.bmp", "out.wmf", "out.emf" }) {
+            const auto run = RunTool("charttool",
+                { "render", "--type", r.type, "--data", "table.csv", "--size", "200x150", picture },
+                m_folder);
+            EXPECT_EQ(run.status, 1) << picture;
+            EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(m_folder / picture));
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string> { "table.csv" }) << "no temporary file left behind";
 }
 
 TEST_F(ChartPictureTest, FitsPrintEverySeries)
@@ -122,11 +227,6 @@ TEST_F(ChartPictureTest, PicturesThePropertiesDialog)
 
 TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
 {
-    struct Refusal {
-        std::vector<std::string> args;
-        int status;
-        const char* says;
-    };
     const Refusal kRefusals[] = {
         { { "render", "out.png" }, 2, "render needs --size WxH" },
         { { "render", "--size", "0x10", "out.png" }, 2, "--size takes WxH, each 1 to 8192, not \"0x10\"" },
@@ -134,7 +234,8 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--size", "10", "out.png" }, 2, "not \"10\"" },
         { { "render", "--size", "10x10", "out.gif" }, 2,
             "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
-        { { "render", "--size", "10x10", "a.png", "b.png" }, 2, "render takes one output file" },
+        { { "render", "--size", "10x10", "a.riff", "b.png", "c.png" }, 2,
+            "render takes an optional chart document and one output file" },
         { { "render", "--view", "50,120,3", "--size", "10x10", "out.png" }, 2,
             "--view takes SHFX,SHFY,BWDT, each 0 to 100, not \"50,120,3\"" },
         { { "render", "--view", "50,12", "--size", "10x10", "out.png" }, 2, "not \"50,12\"" },
@@ -145,12 +246,7 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "dialog", "out.bmp" }, 2, "the dialog is written as .png" },
         { { "dialog", "missing.riff", "out.png" }, 1, "cannot read a chart from missing.riff" },
     };
-    for (const auto& t : kRefusals) {
-        SCOPED_TRACE(t.says);
-        const auto run = RunTool("charttool", t.args, m_folder);
-        EXPECT_EQ(run.status, t.status);
-        EXPECT_NE(run.err.find(t.says), std::string::npos) << run.err;
-    }
+    ExpectRefusals(kRefusals, m_folder);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
 }
 

@@ -46,6 +46,10 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
 {
     std::ofstream(m_folder / "words.csv") << ",A\nQ1,lots\n";
     std::ofstream(m_folder / "wide.csv") << ",A\nQ1,1,2\n";
+    std::ofstream(m_folder / "huge.csv") << ",A\nQ1,1e309\n";
+    std::ofstream(m_folder / "tiny.csv") << ",A,B\nQ1,1,1e-308\n";
+    std::ofstream(m_folder / "nan.csv") << ",A\nQ1,nan\n";
+    std::ofstream(m_folder / "heads.csv") << ",A,B\n";
     std::ofstream(m_folder / "plain.txt") << "not blocks";
     struct Case {
         std::vector<std::string> args;
@@ -57,6 +61,10 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
         { { "create", "--subtype", "7", "x.riff" }, 1, "subtype 7 is not one of a bar chart" },
         { { "create", "--data", "words.csv", "x.riff" }, 1, "line 2, cell 2: \"lots\" is not a number" },
         { { "create", "--data", "wide.csv", "x.riff" }, 1, "line 2 has more cells than the first line" },
+        { { "create", "--data", "huge.csv", "x.riff" }, 1, "line 2, cell 2: \"1e309\" is out of range" },
+        { { "create", "--data", "tiny.csv", "x.riff" }, 1, "line 2, cell 3: \"1e-308\" is out of range" },
+        { { "create", "--data", "nan.csv", "x.riff" }, 1, "line 2, cell 2: \"nan\" is not a number" },
+        { { "create", "--data", "heads.csv", "x.riff" }, 1, "heads.csv: the table has no categories" },
         { { "create", "--data", "missing.csv", "x.riff" }, 1, "cannot read missing.csv" },
         { { "create", "--frob", "x.riff" }, 2, "unknown option --frob" },
         { { "create" }, 2, "create takes one output file" },

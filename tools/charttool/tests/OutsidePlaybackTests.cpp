@@ -68,4 +68,39 @@ TEST_F(ChartOutsidePlaybackTest, OutsideProgramsDrawOurCharts)
     }
 }
 
+// Inkscape places an enhanced metafile on its page by the bounds in its header, the box of all it
+// draws: each chart must come out where our bitmap of it has it, not only alike once both are cut
+// to their ink (LibreOffice puts a metafile on a page of its own size, so only the likeness above
+// is asked of it).
+TEST_F(ChartOutsidePlaybackTest, InkscapeDrawsOurEnhancedChartsInPlace)
+{
+    const std::vector<std::string> kinds[] = { { "--type", "line" },
+        { "--type", "line", "--view", "50,0,50" }, { "--subtype", "1105" }, { "--type", "hilo" } };
+    std::string all;
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        for (const char* extension : { ".png", ".emf" }) {
+            const std::string name
+                = (extension == std::string(".png") ? "ours" : "chart") + std::to_string(i) + extension;
+            std::vector<std::string> args { "render", "--size", "640x480", name };
+            args.insert(args.begin() + 1, kinds[i].begin(), kinds[i].end());
+            const auto run = RunTool("charttool", args, m_folder);
+            ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        }
+        all += " chart" + std::to_string(i) + ".emf";
+    }
+    const std::string command = "cd '" + m_folder.string()
+        + "' && env HOME=inkscape-home timeout 300 inkscape" + all
+        + " --export-type=png --export-width=640 --export-background=white"
+          " --export-background-opacity=1 > inkscape.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].back());
+        const auto ours = testkit::ReadPicture((m_folder / ("ours" + std::to_string(i) + ".png")).string());
+        const auto theirs
+            = testkit::ReadPicture((m_folder / ("chart" + std::to_string(i) + ".png")).string());
+        ASSERT_TRUE(ours && theirs) << "Inkscape drew no picture";
+        EXPECT_GE(tooltest::InkOverlapInPlace(*ours, *theirs), 0.8);
+    }
+}
+
 } // namespace

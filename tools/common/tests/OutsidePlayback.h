@@ -46,7 +46,40 @@ struct OutsideComparison {
     InkLikeness likeness;
 };
 
-// The ink (pixels clearly darker or more coloured than white) of two drawings compared where it
+// Ink: a pixel clearly darker or more coloured than white.
+inline bool IsInk(uint32_t pixel)
+{
+    return 765 - int(pixel & 0xFF) - int(pixel >> 8 & 0xFF) - int(pixel >> 16 & 0xFF) > 120;
+}
+
+// The ink of two drawings of one size compared where it lies, nothing moved or scaled, so that a
+// drawing placed off its page shows: both are cut into cells of 4 x 4 pixels, a cell inked when
+// any of its pixels is, and the cells inked in both are counted against those inked in either
+// (intersection over union). 0 when the sizes differ or neither has ink.
+inline double InkOverlapInPlace(const testkit::Picture& ours, const testkit::Picture& theirs)
+{
+    constexpr LONG kCell = 4;
+    if (ours.Width() != theirs.Width() || ours.Height() != theirs.Height())
+        return 0;
+    const LONG columns = (ours.Width() + kCell - 1) / kCell, rows = (ours.Height() + kCell - 1) / kCell;
+    auto cells = [&](const testkit::Picture& picture) {
+        std::vector<char> inked(size_t(columns) * rows);
+        for (LONG y = 0; y < picture.Height(); ++y)
+            for (LONG x = 0; x < picture.Width(); ++x)
+                if (IsInk(picture.At(x, y)))
+                    inked[size_t(y / kCell) * columns + x / kCell] = 1;
+        return inked;
+    };
+    const std::vector<char> a = cells(ours), b = cells(theirs);
+    long both = 0, either = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either ? double(both) / either : 0;
+}
+
+// The ink of two drawings compared where it
 // lies within each drawing's box of ink, so that the programs' margins and scales do not count:
 // both boxes are cut into the same grid, and a cell inked in one drawing matches when the other
 // has ink in that cell or a neighbour. A blank drawing matches nothing: every file compared
@@ -56,13 +89,11 @@ inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Pictu
     struct Box {
         LONG left, top, right, bottom; // right and bottom exclusive
     };
-    auto isInk
-        = [](uint32_t p) { return 765 - int(p & 0xFF) - int(p >> 8 & 0xFF) - int(p >> 16 & 0xFF) > 120; };
     auto inkBox = [&](const testkit::Picture& picture) -> std::optional<Box> {
         Box box { picture.Width(), picture.Height(), 0, 0 };
         for (LONG y = 0; y < picture.Height(); ++y)
             for (LONG x = 0; x < picture.Width(); ++x)
-                if (isInk(picture.At(x, y)))
+                if (IsInk(picture.At(x, y)))
                     box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                         std::max(box.bottom, y + 1) };
         return box.right > box.left ? std::optional(box) : std::nullopt;
@@ -78,7 +109,7 @@ inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Pictu
         std::vector<char> cells(size_t(kColumns) * rows);
         for (LONG y = box.top; y < box.bottom; ++y)
             for (LONG x = box.left; x < box.right; ++x)
-                if (isInk(picture.At(x, y)))
+                if (IsInk(picture.At(x, y)))
                     cells[size_t((y - box.top) * rows / (box.bottom - box.top)) * kColumns
                         + (x - box.left) * kColumns / (box.right - box.left)]
                         = 1;
