@@ -7,6 +7,7 @@
 #include "ParagraphIndex.h"
 
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DText.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 #include <jvword32/TextHelpers.h>
@@ -14,6 +15,7 @@
 #include <pravane/gdi/Rects.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -30,6 +32,32 @@ DPoint LineStart(const DLine& line)
         ++start;
     return start;
 }
+
+// The widths of the characters a walk along a line passes, one at a time. A run measures a
+// single-byte character the same wherever it stands, so each byte value is measured once per run
+// and walk: a line of one long word costs its length in look-ups, not in measurements.
+class CharacterWidths {
+public:
+    int Of(const DPoint& at, const DPoint& ahead, int x, WP_METRICS_MODE mode)
+    {
+        DPiece* piece = at.GetPiece();
+        const auto* run = dynamic_cast<const DText*>(piece);
+        if (!run || !run->GetString() || ahead.GetPiece() != piece || ahead.GetOffset() != at.GetOffset() + 1)
+            return at.GetWidth(ahead, x, mode, nullptr);
+        if (piece != m_run) {
+            m_run = piece;
+            m_widths.fill(-1);
+        }
+        int& width = m_widths[static_cast<unsigned char>(run->GetString()[at.GetOffset()])];
+        if (width < 0)
+            width = at.GetWidth(ahead, x, mode, nullptr);
+        return width;
+    }
+
+private:
+    const DPiece* m_run = nullptr;
+    std::array<int, 256> m_widths {};
+};
 
 int LineLeftMargin(DHardBreak* mark, int line, const RECT& wrap)
 {
@@ -281,7 +309,8 @@ int DPoint::FromXY(
     const int lineWidth = mark->GetLineWidth(line, 0);
     DPoint ahead = *this;
     ++ahead;
-    auto widthHere = [&] { return IsBreak(*this) ? 0 : GetWidth(ahead, x0 - leftEdge, mode, nullptr); };
+    CharacterWidths widths;
+    auto widthHere = [&] { return IsBreak(*this) ? 0 : widths.Of(*this, ahead, x0 - leftEdge, mode); };
     // The position after a wrapped line's last character is the next line's start, so a point
     // right of the line stops before that character; a line that ends at a break can be passed
     // to its end.
