@@ -41,7 +41,8 @@ public:
     int Of(const DPoint& at, const DPoint& ahead, int x, WP_METRICS_MODE mode)
     {
         DPiece* piece = at.GetPiece();
-        const auto* run = dynamic_cast<const DText*>(piece);
+        const auto* run
+            = IsPieceKind(piece->GetType(), PIECE_TEXT) ? static_cast<const DText*>(piece) : nullptr;
         if (!run || !run->GetString() || ahead.GetPiece() != piece || ahead.GetOffset() != at.GetOffset() + 1)
             return at.GetWidth(ahead, x, mode, nullptr);
         if (piece != m_run) {
