@@ -2,6 +2,7 @@
 // stored with each paragraph mark.
 #include <jvword32/DPoint.h>
 
+#include "AnsiPage.h"
 #include "ParagraphMarks.h"
 #include "FlowDC.h"
 #include "ParagraphIndex.h"
@@ -38,6 +39,21 @@ DPoint LineStart(const DLine& line)
 // and walk: a line of one long word costs its length in look-ups, not in measurements.
 class CharacterWidths {
 public:
+    // Moves `at` and `ahead`, one character apart, on by one. Inside a run of a single-byte page
+    // that is the next byte, as the positions' own steps find.
+    void Step(DPoint& at, DPoint& ahead) const
+    {
+        DPiece* piece = at.GetPiece();
+        if (!m_leadBytes && piece == ahead.GetPiece() && ahead.GetOffset() == at.GetOffset() + 1
+            && IsPieceKind(piece->GetType(), PIECE_TEXT) && ahead.GetOffset() + 1 < piece->GetStrLength()) {
+            at.SetOffset(ahead.GetOffset());
+            ahead.SetOffset(ahead.GetOffset() + 1);
+            return;
+        }
+        ++at;
+        ++ahead;
+    }
+
     int Of(const DPoint& at, const DPoint& ahead, int x, WP_METRICS_MODE mode)
     {
         DPiece* piece = at.GetPiece();
@@ -56,6 +72,7 @@ public:
     }
 
 private:
+    const bool m_leadBytes = richtext::AnsiPageHasLeadBytes();
     const DPiece* m_run = nullptr;
     std::array<int, 256> m_widths {};
 };
@@ -323,8 +340,7 @@ int DPoint::FromXY(
     while (w != 0 && x0 + w <= x && fits(passed + w)) {
         x0 += w;
         passed += w;
-        ++*this;
-        ++ahead;
+        widths.Step(*this, ahead);
         if (lineStart)
             *lineStart = 0;
         w = widthHere();
