@@ -479,3 +479,51 @@ TEST(Keyboard, PagesMoveByTheViewAndTheViewScrollsToTheCaretAndWhileADragRestsAt
     SendMessageA(v.window, WM_TIMER, 1, 0);
     EXPECT_EQ(v.view->GetYScroll(), bottom - v.view->GetScrollLine());
 }
+
+// The content size the driver keeps between edits is the one measured from scratch: after
+// typing, new paragraphs, selections replaced or deleted across lines, a paste and undoing.
+TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)
+{
+    KeyboardView v("a wide first paragraph of words|bb cc|dd ee ff gg hh ii jj kk ll mm", 0, 1, 120);
+    testhost::UndoHistory history(*v.view);
+    auto text = [](SIZE size, int extra) {
+        return std::to_string(size.cx) + "x" + std::to_string(size.cy) + "+" + std::to_string(extra);
+    };
+    constexpr auto Ctrl = Modifiers::Control;
+    constexpr auto Shift = Modifiers::Shift;
+    const struct {
+        const char* what;
+        std::vector<Input> inputs;
+        bool undo;
+    } kEdits[] = {
+        { "type at the end", { Key(VK_END, Ctrl), Type("xyz") }, false },
+        { "Enter at the end", { Key(VK_RETURN), Type("new") }, false },
+        { "Enter in the widest paragraph", { Key(VK_HOME, Ctrl), Key(VK_RIGHT, Ctrl), Key(VK_RETURN) },
+            false },
+        { "Enter over a selection across lines", { Key(VK_DOWN, Shift), Key(VK_DOWN, Shift), Key(VK_RETURN) },
+            false },
+        { "delete across lines", { Key(VK_DOWN, Shift), Key(VK_DOWN, Shift), Key(VK_DELETE) }, false },
+        { "copy and paste lines",
+            { Key(VK_HOME, Ctrl), Key(VK_DOWN, Shift), Key(VK_DOWN, Shift), Key('C', Ctrl), Key(VK_END, Ctrl),
+                Key('V', Ctrl) },
+            false },
+        { "undo the paste", {}, true },
+        { "undo the delete", {}, true },
+        { "Enter at the start", { Key(VK_HOME, Ctrl), Key(VK_RETURN) }, false },
+    };
+    for (const auto& edit : kEdits) {
+        v.Play(edit.inputs);
+        if (edit.undo) {
+            history.TakeNew();
+            history.Undo(v.flow);
+        }
+        SIZE kept {};
+        int keptExtra = 0;
+        v.flow.GetContentSize(&kept, &keptExtra, 0);
+        v.view->SetContentSize(&v.flow, SIZE {}, 0, 0);
+        SIZE measured {};
+        int extra = 0;
+        v.flow.GetContentSize(&measured, &extra, 0);
+        EXPECT_EQ(text(kept, keptExtra), text(measured, extra)) << edit.what << ": " << v.Content();
+    }
+}

@@ -222,7 +222,11 @@ public:
     std::string Type()
     {
         auto [run, offset] = RandomPlace(0);
-        const char c = "abcdefghij  "[Pick(12)];
+        return TypeAt(run, offset, "abcdefghij  "[Pick(12)]);
+    }
+
+    std::string TypeAt(testhost::Text* run, int offset, char c)
+    {
         DSymbol symbol;
         symbol.m_nChar = c;
         Describe(PositionIn(run, offset), symbol);
@@ -260,6 +264,11 @@ public:
     std::string Split()
     {
         auto [run, offset] = RandomPlace(0);
+        return SplitAt(run, offset);
+    }
+
+    std::string SplitAt(testhost::Text* run, int offset)
+    {
         DPoint where = PositionIn(run, offset);
         auto* mark = new testhost::Mark;
         if (!where.InsertPiece(mark)) {
@@ -331,6 +340,52 @@ TEST(ReflowDriver, EditsUpdatedInPlaceMatchAFlowLaidOutFromScratch)
                                               : script.Split();
             ExpectSameAsFromScratch(
                 shown, "seed " + std::to_string(seed) + " step " + std::to_string(step) + ": " + what);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Edits in the last paragraph and new paragraphs keep the content size without measuring the
+// flow again; a float reaching below the end and the widest paragraph split in two must still
+// give the size a whole layout gives.
+TEST(ReflowDriver, TheKeptContentSizeFollowsEditsAtTheEndAndNewParagraphs)
+{
+    struct Edit {
+        const char* what;
+        bool split; // else a typed character
+        int run; // counted from the last run, 0 the last
+        int offset; // from the run's end when negative
+    };
+    const Edit kEdits[] = {
+        { "type at the end", false, 0, -1 },
+        { "Enter at the end", true, 0, -1 },
+        { "type into the new last paragraph", false, 0, -1 },
+        { "Enter in the widest paragraph", true, 2, 12 },
+        { "type beside the float reaching below the end", false, 1, 0 },
+        { "Enter before the float", true, 1, 0 },
+        { "Enter at the start of the last paragraph", true, 0, 0 },
+    };
+    for (int scrollMode : { 0, 1 }) {
+        Flow flow;
+        flow.AddParagraph();
+        flow.AddText("a paragraph wider than every other one of this flow");
+        AddParagraphs(flow, 2, 7);
+        flow.AddParagraph();
+        flow.AddText("beside");
+        flow.AddBox(SIZE { 40, 120 }, 0x11);
+        flow.AddParagraph();
+        flow.AddText("last");
+        Shown shown(flow, kWidth, scrollMode);
+        flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+        Script script(shown, 1);
+        for (const Edit& edit : kEdits) {
+            std::vector<testhost::Text*> runs = Runs(flow);
+            testhost::Text* run = runs[runs.size() - 1 - static_cast<size_t>(edit.run)];
+            const int offset = edit.offset < 0 ? run->GetStrLength() + 1 + edit.offset : edit.offset;
+            const std::string done
+                = edit.split ? script.SplitAt(run, offset) : script.TypeAt(run, offset, 'w');
+            ExpectSameAsFromScratch(shown, std::string(edit.what) + ": " + done);
             if (HasFatalFailure())
                 return;
         }

@@ -61,6 +61,7 @@ TEST_F(DoubleByteTest, GetCharsNumberCountsDoubleByteCharactersOnce)
     EXPECT_EQ(GetCharsNumber(text, 5), 3);
     EXPECT_EQ(GetCharsNumber(text, 100), 3); // stops at the terminator
     EXPECT_EQ(GetCharsNumber(text, 2), 1);
+    EXPECT_EQ(GetCharsNumber(text, 3), 2); // a lead byte cut off by the count is one character
     EXPECT_EQ(GetCharsNumber(text, -1), 3);
     EXPECT_EQ(GetCharsNumber(nullptr, 5), 0);
 }

@@ -48,6 +48,8 @@ public:
     void ReplaceFirstPoint(const DPoint& p, int i);
     void ReplaceLastPoint(const DPoint& p, int i);
     int GetLineCount() const { return static_cast<int>(lines.size()); }
+    // How far the floats still beside the paragraph reach below it: the taller of their stacks.
+    LONG GetFloatDepth() const;
 
     std::vector<std::unique_ptr<DLine>> lines;
     int clearOffset = 0;

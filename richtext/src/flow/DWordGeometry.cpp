@@ -191,15 +191,8 @@ void DWord::GetContentSize(SIZE* size, int* extra, int full)
         return;
     // Floats still beside the last paragraph reach below it.
     if (last) {
-        if (const DLineInfo* info = last->GetCurrentLineInfo()) {
-            auto heights = [](const std::vector<SIZE>& list) {
-                LONG sum = 0;
-                for (const SIZE& s : list)
-                    sum += s.cy;
-                return sum;
-            };
-            out->cy += std::max(heights(info->leftFloats), heights(info->rightFloats));
-        }
+        if (const DLineInfo* info = last->GetCurrentLineInfo())
+            out->cy += info->GetFloatDepth();
     }
     if (extra)
         *extra = allowance;

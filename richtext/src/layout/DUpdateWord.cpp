@@ -57,6 +57,12 @@ void Widen(DHardBreak& mark, int* width, int* fullWidth, int* allowance)
         *allowance = std::max(*allowance, info->lastLineOffset);
 }
 
+LONG FloatDepth(const DHardBreak& mark)
+{
+    const DLineInfo* info = mark.GetCurrentLineInfo();
+    return info ? info->GetFloatDepth() : 0;
+}
+
 // A replayed action that moved marks says so with ACTION_BREAK.
 constexpr ACTION_FLAG kMarksMayChange
     = ACTION_BREAK | ACTION_WHOLE_FLOW | ACTION_SELECTION_REPLACED | ACTION_FULL_LAYOUT;
@@ -150,6 +156,11 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     // A layout of some paragraphs, with no mark come or gone, sets their heights in the view's
     // paragraph tops; any other layout leaves the tops to be found again.
     const bool partial = from && !(flags & kMarksMayChange);
+    // A new mark came with no lines, so the paragraphs laid out from the one it split hold every
+    // change of height: the content size follows from theirs as after an edit inside them.
+    const bool sizeFollows = partial
+        || (from && (flags & ACTION_BREAK) && (flags & ACTION_INSERT)
+            && !(flags & (kMarksMayChange & ~ACTION_BREAK)) && !(flags & ACTION_DELETE));
     richtext::ParagraphIndex* tops = nullptr;
     if (partial && static_cast<size_t>(view) < m_tops.size() && m_tops[view]
         && m_tops[view]->IsCurrent(m_nTopGeneration))
@@ -161,6 +172,7 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     bool converged = false;
     bool first = true;
     bool reachedEnd = true;
+    bool floatsBelowHeld = true;
     LaidOutSizes sizes;
     richtext::NewLines made;
     DPoint at = start;
@@ -181,6 +193,7 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         at = next;
         mark = static_cast<DHardBreak*>(next.GetPiece());
         mark->GrowLineInfoHolder(view + 1);
+        const LONG depthBefore = FloatDepth(*mark);
         if (!mark->AlignStructsAreEqual(static_cast<int>(floats.left.size()),
                 static_cast<int>(floats.right.size()), floats.left.data(), floats.right.data())) {
             mark->SetAlignStruct(floats.left, floats.right);
@@ -189,6 +202,8 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
             converged = true;
         }
         reachedEnd = IsKind(mark, PIECE_CLOSING);
+        if (reachedEnd && FloatDepth(*mark) != depthBefore)
+            floatsBelowHeld = false;
     }
     m_wrap.m_pLast = std::make_unique<DPoint>(at);
     // A paragraph that kept its height and the lines around those it made anew is redrawn over
@@ -197,10 +212,9 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         && !richtext::ShowsSelection(*m_pWord, *paint))
         NarrowToNewLines(*static_cast<DHardBreak*>(start.GetPiece()), made);
     m_bWrapValid = 1;
-    // Floats still beside the last paragraph reach below it, so a layout that reaches the end
-    // leaves the content size to be measured.
-    // A layout of some paragraphs settles the size of the others only when no mark came or went.
-    KeepContentSize(sizes, partial && !reachedEnd);
+    // A layout of some paragraphs settles the size of the others when no mark went and the
+    // floats reaching below the last paragraph, which the size counts, reach as far as before.
+    KeepContentSize(sizes, sizeFollows && floatsBelowHeld);
     if (!partial || !topsHold)
         ForgetParagraphTops();
 }

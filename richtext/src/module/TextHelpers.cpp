@@ -1,6 +1,8 @@
 // The exported numeric and text helpers, strings and message boxes from the engine's module.
 #include <jvword32/TextHelpers.h>
 
+#include "AnsiPage.h"
+
 #include <windows.h>
 
 #include <pravane/classlib/ComponentModule.h>
@@ -51,13 +53,14 @@ int GetCharsNumber(const char* text, int bytes)
 {
     if (!text)
         return 0;
-    const WORD codePage = static_cast<WORD>(GetACP());
+    const size_t length = bytes < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(bytes));
+    if (!richtext::AnsiPageHasLeadBytes())
+        return static_cast<int>(length);
+    // A lead byte takes the byte after it along, as the page's character steps do; one that ends
+    // the text is a character of its own.
     int count = 0;
-    const char* p = text;
-    while ((bytes < 0 || p - text < bytes) && *p) {
-        p = CharNextExA(codePage, p, 0);
-        ++count;
-    }
+    for (size_t i = 0; i < length; ++count)
+        i += i + 1 < length && IsDBCSLeadByte(static_cast<BYTE>(text[i])) ? 2 : 1;
     return count;
 }
 

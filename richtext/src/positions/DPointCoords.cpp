@@ -2,11 +2,13 @@
 // stored with each paragraph mark.
 #include <jvword32/DPoint.h>
 
+#include "AnsiPage.h"
 #include "ParagraphMarks.h"
 #include "FlowDC.h"
 #include "ParagraphIndex.h"
 
 #include <jvword32/DHardBreak.h>
+#include <jvword32/DText.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 #include <jvword32/TextHelpers.h>
@@ -14,6 +16,7 @@
 #include <pravane/gdi/Rects.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -30,6 +33,49 @@ DPoint LineStart(const DLine& line)
         ++start;
     return start;
 }
+
+// The widths of the characters a walk along a line passes, one at a time. A run measures a
+// single-byte character the same wherever it stands, so each byte value is measured once per run
+// and walk: a line of one long word costs its length in look-ups, not in measurements.
+class CharacterWidths {
+public:
+    // Moves `at` and `ahead`, one character apart, on by one. Inside a run of a single-byte page
+    // that is the next byte, as the positions' own steps find.
+    void Step(DPoint& at, DPoint& ahead) const
+    {
+        DPiece* piece = at.GetPiece();
+        if (!m_leadBytes && piece == ahead.GetPiece() && ahead.GetOffset() == at.GetOffset() + 1
+            && IsPieceKind(piece->GetType(), PIECE_TEXT) && ahead.GetOffset() + 1 < piece->GetStrLength()) {
+            at.SetOffset(ahead.GetOffset());
+            ahead.SetOffset(ahead.GetOffset() + 1);
+            return;
+        }
+        ++at;
+        ++ahead;
+    }
+
+    int Of(const DPoint& at, const DPoint& ahead, int x, WP_METRICS_MODE mode)
+    {
+        DPiece* piece = at.GetPiece();
+        const auto* run
+            = IsPieceKind(piece->GetType(), PIECE_TEXT) ? static_cast<const DText*>(piece) : nullptr;
+        if (!run || !run->GetString() || ahead.GetPiece() != piece || ahead.GetOffset() != at.GetOffset() + 1)
+            return at.GetWidth(ahead, x, mode, nullptr);
+        if (piece != m_run) {
+            m_run = piece;
+            m_widths.fill(-1);
+        }
+        int& width = m_widths[static_cast<unsigned char>(run->GetString()[at.GetOffset()])];
+        if (width < 0)
+            width = at.GetWidth(ahead, x, mode, nullptr);
+        return width;
+    }
+
+private:
+    const bool m_leadBytes = richtext::AnsiPageHasLeadBytes();
+    const DPiece* m_run = nullptr;
+    std::array<int, 256> m_widths {};
+};
 
 int LineLeftMargin(DHardBreak* mark, int line, const RECT& wrap)
 {
@@ -281,7 +327,8 @@ int DPoint::FromXY(
     const int lineWidth = mark->GetLineWidth(line, 0);
     DPoint ahead = *this;
     ++ahead;
-    auto widthHere = [&] { return IsBreak(*this) ? 0 : GetWidth(ahead, x0 - leftEdge, mode, nullptr); };
+    CharacterWidths widths;
+    auto widthHere = [&] { return IsBreak(*this) ? 0 : widths.Of(*this, ahead, x0 - leftEdge, mode); };
     // The position after a wrapped line's last character is the next line's start, so a point
     // right of the line stops before that character; a line that ends at a break can be passed
     // to its end.
@@ -293,8 +340,7 @@ int DPoint::FromXY(
     while (w != 0 && x0 + w <= x && fits(passed + w)) {
         x0 += w;
         passed += w;
-        ++*this;
-        ++ahead;
+        widths.Step(*this, ahead);
         if (lineStart)
             *lineStart = 0;
         w = widthHere();

@@ -49,6 +49,17 @@ DLineInfo::DLineInfo(const DLineInfo& other)
 
 DLineInfo::~DLineInfo() = default;
 
+LONG DLineInfo::GetFloatDepth() const
+{
+    auto heights = [](const std::vector<SIZE>& stack) {
+        LONG sum = 0;
+        for (const SIZE& s : stack)
+            sum += s.cy;
+        return sum;
+    };
+    return std::max(heights(leftFloats), heights(rightFloats));
+}
+
 void DLineInfo::CreateLines(int n)
 {
     lines.clear();

@@ -4,6 +4,8 @@
 
 #include <jvword32/TextHelpers.h>
 
+#include "AnsiPage.h"
+
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
 #include <windows.h>
@@ -67,11 +69,9 @@ int DText::GetStrLength()
     return static_cast<int>(m_text.size());
 }
 
-namespace {
-
 // Whether the ANSI page has lead bytes at all, asked once per page: the page is fixed for a
 // process but for tests that switch it, and under a single-byte page every byte is a character.
-bool AnsiPageHasLeadBytes()
+bool richtext::AnsiPageHasLeadBytes()
 {
     static std::atomic<uint64_t> known { 0 }; // the page in the high bits, the answer in bit 0
     const UINT page = GetACP();
@@ -85,7 +85,7 @@ bool AnsiPageHasLeadBytes()
     return leads;
 }
 
-} // namespace
+using richtext::AnsiPageHasLeadBytes;
 
 bool DText::IsLeadByteAt(int offset) const
 {
@@ -132,8 +132,7 @@ int DText::GetCharsNumber(int from, int to)
     to = std::min(to, GetStrLength());
     if (from < 0 || from >= to)
         return 0;
-    std::string part = m_text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-    return ::GetCharsNumber(part.c_str(), to - from);
+    return ::GetCharsNumber(m_text.data() + from, to - from);
 }
 
 int DText::Home(int* offset)

@@ -258,6 +258,9 @@ void DCaret::NewParagraph(bool lineBreak)
     DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_NEW_PARAGRAPH).c_str(), &p);
     flow.SetNewFormatMode(0);
     Hide();
+    // A selection replaced may take marks with it, so the flow's size is then measured again.
+    DSelect& select = flow.GetSelect();
+    const ACTION_FLAG replaced = select.IsSelected() ? ACTION_SELECTION_REPLACED : 0;
     char nothing[] = "";
     flow.ReplaceSel(nothing, scope.GetMode(), scope.GetHolder());
     p.SplitCurrent(scope.GetMode(), scope.GetHolder());
@@ -280,8 +283,8 @@ void DCaret::NewParagraph(bool lineBreak)
     flow.UpdateMenuState();
     scope.Exit(&flow, 1, &p);
     DPoint where = p;
-    flow.Update(ACTION_BREAK | ACTION_INSERT | listFlag, REDRAW_ALL, nullptr, created == 1 ? &where : nullptr,
-        nullptr, 2);
+    flow.Update(ACTION_BREAK | ACTION_INSERT | listFlag | replaced, REDRAW_ALL, nullptr,
+        created == 1 ? &where : nullptr, nullptr, 2);
     Update(nullptr, nullptr, 1);
     Show();
 }
