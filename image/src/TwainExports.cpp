@@ -1,6 +1,7 @@
 // The source selection and acquisition exports, through a CTwain or the imaging kit's add-on.
 #include <jvimage32/Twain.h>
 
+#include "LibraryModule.h"
 #include "TwainSourceDialog.h"
 #include "TwainSourceList.h"
 #include "WaitCursor.h"
@@ -15,7 +16,6 @@
 
 #include <win32/Cursors.h>
 #include <win32/Input.h>
-#include <win32/Modules.h>
 
 namespace {
 
@@ -59,7 +59,7 @@ int RunDialog(SourceDialogKind kind, CTwain* twain, int* error)
     {
         jvimage32::WaitCursor wait;
         SourceDialogRecord record(kind, twain, active);
-        result = jvimage32::RunSourceDialog(record, GetModuleHandleA("jvimage32"));
+        result = jvimage32::RunSourceDialog(record, jvimage32::g_module.Instance());
         if (twain && (kind == SourceDialogKind::Select || result == 0))
             twain->DropToState(1);
         code = record.Error();
