@@ -21,6 +21,12 @@ struct FilterResult {
     int code = imagingkit::kNotSupported;
 };
 
+// What a filter answers when the standard library throws inside it.
+FilterResult ThrownResult(kernel::Thrown thrown)
+{
+    return { nullptr, imagingkit::kThrownCodes.For(thrown) };
+}
+
 HGLOBAL Finish(const FilterResult& result, int* error)
 {
     if (error)
@@ -33,7 +39,7 @@ template <typename Effect>
 HGLOBAL Filter(HGLOBAL dib, int* error, Effect effect)
 {
     const WaitCursor wait;
-    return Finish(kernel::ExportBoundary(FilterResult { nullptr, imagingkit::kNoMemory },
+    return Finish(kernel::CatchStandard<FilterResult>(
                       [&] {
                           FilterResult result;
                           WorkingImage copy;
@@ -43,7 +49,8 @@ HGLOBAL Filter(HGLOBAL dib, int* error, Effect effect)
                               return result;
                           result.dib = ImageToHandle(*copy.Get(), result.code);
                           return result;
-                      }),
+                      },
+                      ThrownResult),
         error);
 }
 
@@ -52,7 +59,7 @@ template <typename Effect>
 HGLOBAL FilterTwo(HGLOBAL dib, HGLOBAL cover, int* error, Effect effect)
 {
     const WaitCursor wait;
-    return Finish(kernel::ExportBoundary(FilterResult { nullptr, imagingkit::kNoMemory },
+    return Finish(kernel::CatchStandard<FilterResult>(
                       [&] {
                           FilterResult result;
                           WorkingImage copy;
@@ -68,7 +75,8 @@ HGLOBAL FilterTwo(HGLOBAL dib, HGLOBAL cover, int* error, Effect effect)
                               return result;
                           result.dib = ImageToHandle(*copy.Get(), result.code);
                           return result;
-                      }),
+                      },
+                      ThrownResult),
         error);
 }
 

@@ -9,12 +9,13 @@
 
 namespace jvimage32 {
 
-// Runs an operation answering a code under the wait cursor; memory running out gives -14.
+// Runs an operation answering a code under the wait cursor; memory running out gives -14,
+// anything else the standard library throws -5.
 template <class Body>
 int RunOperation(Body&& body)
 {
     const WaitCursor wait;
-    return kernel::ExportBoundary(static_cast<int>(imagingkit::kNoMemory), body);
+    return kernel::CodeBoundary(imagingkit::kThrownCodes, body);
 }
 
 // Runs an operation that fills a working image, which becomes the caller's new DIB; the code

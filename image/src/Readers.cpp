@@ -53,8 +53,11 @@ ReadResult ReadPicture(ImageFormat format, LPCSTR source, int fromMemory, int* t
 HGLOBAL Read(ImageFormat format, LPCSTR source, int* error, int fromMemory, int* transparent = nullptr)
 {
     const WaitCursor wait;
-    const ReadResult result = kernel::ExportBoundary(ReadResult { nullptr, imagingkit::kNoMemory },
-        [&] { return ReadPicture(format, source, fromMemory, transparent); });
+    const ReadResult result = kernel::CatchStandard<ReadResult>(
+        [&] { return ReadPicture(format, source, fromMemory, transparent); },
+        [](kernel::Thrown thrown) {
+            return ReadResult { nullptr, imagingkit::kThrownCodes.For(thrown) };
+        });
     if (error)
         *error = result.code;
     return result.dib;

@@ -1,7 +1,7 @@
 // CTwain: acquisition, the modal loop, the event hook and the default overridables.
 #include <jvimage32/Twain.h>
 
-#include "ErrorText.h"
+#include <jvimage32/ErrorText.h>
 
 #include <classlib/Wnd.h>
 

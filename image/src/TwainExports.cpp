@@ -1,6 +1,7 @@
 // The source selection and acquisition exports, through a CTwain or the imaging kit's add-on.
 #include <jvimage32/Twain.h>
 
+#include "LibraryModule.h"
 #include "TwainSourceDialog.h"
 #include "TwainSourceList.h"
 #include "WaitCursor.h"
@@ -11,11 +12,10 @@
 
 #include <classlib/Wnd.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <win32/Cursors.h>
 #include <win32/Input.h>
-#include <win32/Modules.h>
-
-#include <new>
 
 namespace {
 
@@ -59,7 +59,7 @@ int RunDialog(SourceDialogKind kind, CTwain* twain, int* error)
     {
         jvimage32::WaitCursor wait;
         SourceDialogRecord record(kind, twain, active);
-        result = jvimage32::RunSourceDialog(record, GetModuleHandleA("jvimage32"));
+        result = jvimage32::RunSourceDialog(record, jvimage32::g_module.Instance());
         if (twain && (kind == SourceDialogKind::Select || result == 0))
             twain->DropToState(1);
         code = record.Error();
@@ -111,33 +111,29 @@ HGLOBAL AcquireThroughAddOn(HWND active, int* error)
 } // namespace
 
 int TWSelectSource(CTwain* twain, int* error)
-try {
-    return RunDialog(SourceDialogKind::Select, twain, error);
-} catch (const std::bad_alloc&) {
-    Store(error, imagingkit::kNoMemory);
-    return 0;
+{
+    return kernel::ErrorOutBoundary<int>(0, error, imagingkit::kThrownCodes,
+        [&] { return RunDialog(SourceDialogKind::Select, twain, error); });
 }
 
 HGLOBAL TWAcquireImages(CTwain* twain, int* error, int modal)
-try {
-    const HWND active = GetActiveWindow();
-    if (modal == 0) // refreshes the cache and applies the stored choice, showing nothing
-        SourceDialogRecord(SourceDialogKind::Acquire, twain, active);
-    return twain ? AcquireThroughTwain(twain, active, modal, error) : AcquireThroughAddOn(active, error);
-} catch (const std::bad_alloc&) {
-    Store(error, imagingkit::kNoMemory);
-    return nullptr;
+{
+    return kernel::ErrorOutBoundary<HGLOBAL>(nullptr, error, imagingkit::kThrownCodes, [&]() -> HGLOBAL {
+        const HWND active = GetActiveWindow();
+        if (modal == 0) // refreshes the cache and applies the stored choice, showing nothing
+            SourceDialogRecord(SourceDialogKind::Acquire, twain, active);
+        return twain ? AcquireThroughTwain(twain, active, modal, error) : AcquireThroughAddOn(active, error);
+    });
 }
 
 HGLOBAL TWAcquireImagesEx(CTwain* twain, int* error)
-try {
-    int code = 0;
-    if (!RunDialog(SourceDialogKind::Acquire, twain, &code) || code != 0) {
-        Store(error, code);
-        return nullptr;
-    }
-    return TWAcquireImages(twain, error, 1);
-} catch (const std::bad_alloc&) {
-    Store(error, imagingkit::kNoMemory);
-    return nullptr;
+{
+    return kernel::ErrorOutBoundary<HGLOBAL>(nullptr, error, imagingkit::kThrownCodes, [&]() -> HGLOBAL {
+        int code = 0;
+        if (!RunDialog(SourceDialogKind::Acquire, twain, &code) || code != 0) {
+            Store(error, code);
+            return nullptr;
+        }
+        return TWAcquireImages(twain, error, 1);
+    });
 }

@@ -142,7 +142,7 @@ int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, in
 int Write(ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory)
 {
     const WaitCursor wait;
-    return kernel::ExportBoundary(static_cast<int>(imagingkit::kNoMemory),
+    return kernel::CodeBoundary(imagingkit::kThrownCodes,
         [&] { return WritePicture(format, dib, target, options, value, toMemory); });
 }
 

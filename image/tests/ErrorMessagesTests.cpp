@@ -1,5 +1,7 @@
 // VicMessageBox: texts from jvimage32's string table, the detail formatted in or left out, the
-// text of -11 for codes without their own, read from the message-box log.
+// text of -11 for codes without their own, read from the message-box log; and the same texts
+// through the exported calls that programs reporting a code themselves use.
+#include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFilters.h>
 
 #include <testkit/UiLog.h>
@@ -41,6 +43,28 @@ TEST(ErrorMessages, EachCodeShowsItsTextInAnErrorBox)
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_EQ(boxes[0].value, static_cast<ULONG_PTR>(MB_OK | MB_ICONERROR));
     }
+}
+
+TEST(ErrorMessages, TextsComeFromTheLibrarysOwnTable)
+{
+    struct Case {
+        int code;
+        int detail;
+        const char* text;
+    };
+    const Case cases[] = {
+        { -55, 3, "Could not open Twain Source Manager: 3" },
+        { -55, jvimage32::kUnformattedDetail, "Could not open Twain Source Manager: %d" },
+        { -14, 5, "Insufficient memory" },
+        { -50, 0, "" }, // no text of its own; only the box falls back to -11's
+        { 7, 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(jvimage32::ErrorText(c.code, c.detail), c.text);
+    }
+    EXPECT_EQ(jvimage32::ErrorText(-1), "Value(s) out of range");
+    EXPECT_EQ(jvimage32::ErrorCaption(), "Error");
 }
 
 } // namespace

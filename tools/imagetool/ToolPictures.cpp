@@ -2,11 +2,9 @@
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
-
-#include <win32/Modules.h>
-#include <win32/Resources.h>
 
 #include <array>
 #include <charconv>
@@ -60,11 +58,8 @@ FormatCalls CallsFor(ImageFormat format)
 
 std::string CodeText(int code)
 {
-    char text[256] = {};
-    const int length
-        = LoadStringA(GetModuleHandleA("jvimage32"), static_cast<UINT>(code) & 0xFFFF, text, sizeof text);
-    return (length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string("error")) + " ("
-        + std::to_string(code) + ")";
+    const std::string text = jvimage32::ErrorText(code);
+    return (text.empty() ? std::string("error") : text) + " (" + std::to_string(code) + ")";
 }
 
 std::optional<double> Number(std::string_view text)

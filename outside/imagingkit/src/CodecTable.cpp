@@ -22,12 +22,12 @@ const std::array<const ImageCodec*, 7>& Table()
 
 int ImageCodec::ReadInformation(std::span<const std::byte> file, ImageInformation& info) const
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] { return DoReadInformation(file, info); });
+    return kernel::CodeBoundary(kThrownCodes, [&] { return DoReadInformation(file, info); });
 }
 
 int ImageCodec::Decode(std::span<const std::byte> file, ImageDescriptor& image) const
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] {
+    return kernel::CodeBoundary(kThrownCodes, [&] {
         const int code = DoDecode(file, image);
         if (code == kOk)
             CoverUsedIndices(image); // a file's table may be shorter than the indices its pixels use
@@ -37,14 +37,13 @@ int ImageCodec::Decode(std::span<const std::byte> file, ImageDescriptor& image) 
 
 int ImageCodec::Encode(const ImageDescriptor& image, int options, int value, EncodedFile& file) const
 {
-    return kernel::ExportBoundary(
-        static_cast<int>(kNoMemory), [&] { return DoEncode(image, options, value, file); });
+    return kernel::CodeBoundary(kThrownCodes, [&] { return DoEncode(image, options, value, file); });
 }
 
 int ImageCodec::Encode(
     const ImageDescriptor& image, int options, int value, std::vector<std::byte>& file) const
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&] {
+    return kernel::CodeBoundary(kThrownCodes, [&] {
         EncodedFile encoded;
         if (const int code = DoEncode(image, options, value, encoded))
             return code;

@@ -134,7 +134,7 @@ int CopyImagePixels(const ImageDescriptor* source, ImageDescriptor* target)
 
 int WriteBackImage(const ImageDescriptor* image, void** dib)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+    return kernel::CodeBoundary(kThrownCodes, [&]() -> int {
         if (!image || !dib || !*dib)
             return kBadImageBuffer;
         if (!ShapeOf(*image).width)

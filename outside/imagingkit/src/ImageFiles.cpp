@@ -83,7 +83,7 @@ int SourceBytes::Read(const ImageCodec& codec, ImageSource source)
 
 int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformation* info)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+    return kernel::CodeBoundary(kThrownCodes, [&]() -> int {
         if (!info)
             return kOutOfRange;
         const ImageCodec& codec = CodecFor(format);
@@ -96,7 +96,7 @@ int ReadImageInformation(ImageFormat format, ImageSource source, ImageInformatio
 
 int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+    return kernel::CodeBoundary(kThrownCodes, [&]() -> int {
         if (!image || !image->header)
             return kBadImageBuffer;
         const ImageCodec& codec = CodecFor(format);
@@ -109,7 +109,7 @@ int ReadImage(ImageFormat format, ImageSource source, ImageDescriptor* image)
 
 int SaveImage(ImageFormat format, ImageTarget target, const ImageDescriptor* image, int options, int value)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+    return kernel::CodeBoundary(kThrownCodes, [&]() -> int {
         if (!image || !image->header)
             return kBadImageBuffer;
         const ImageCodec& codec = CodecFor(format);
@@ -124,7 +124,7 @@ int SaveImage(ImageFormat format, ImageTarget target, const ImageDescriptor* ima
 
 int DecodePicture(std::span<const std::byte> file, HGLOBAL* dib)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), [&]() -> int {
+    return kernel::CodeBoundary(kThrownCodes, [&]() -> int {
         if (!dib)
             return kOutOfRange;
         *dib = nullptr;

@@ -1,5 +1,5 @@
 // The checks every pixel role starts with, and the edge that turns what the standard library
-// throws into the kit's code for memory running out.
+// throws into the kit's codes (-14 for memory running out, -5 for the rest).
 #pragma once
 
 #include "ImageStore.h"
@@ -52,7 +52,7 @@ inline AreaRect AreaOf(const ImageDescriptor& image)
 template <class Body>
 int RoleBoundary(Body&& body)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), body);
+    return kernel::CodeBoundary(kThrownCodes, body);
 }
 
 } // namespace imagingkit

@@ -19,6 +19,8 @@ public:
 
     TW_UINT16 Entry(
         pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
+    // Keeps `condition` for the next status query and answers TWRC_FAILURE.
+    TW_UINT16 Fail(TW_UINT16 condition);
 
 private:
     TW_UINT16 ManagerTriplet(pTW_IDENTITY origin, TW_UINT32 dg, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data);
@@ -37,7 +39,6 @@ private:
     std::optional<size_t> FindById(TW_UINT32 id);
     std::optional<size_t> FindByName(const std::string& name);
     TW_UINT32 IdFor(const ListedSource& source);
-    TW_UINT16 Fail(TW_UINT16 condition);
 
     int m_state = 2;
     TW_UINT16 m_condition = TWCC_SUCCESS;

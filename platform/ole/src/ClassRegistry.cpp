@@ -3,6 +3,8 @@
 
 #include <win32/ObjBase.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <mutex>
 #include <vector>
 
@@ -36,22 +38,22 @@ ComPtr<IClassFactory> FindClassFactory(REFCLSID clsid)
 } // namespace
 
 HRESULT RegisterClassFactory(REFCLSID clsid, IClassFactory* pFactory)
-try {
-    if (!pFactory)
-        return E_INVALIDARG;
-    ComPtr<IClassFactory> factory(pFactory);
-    Registry& registry = Classes();
-    std::lock_guard lock(registry.mutex);
-    for (auto& [registered, held] : registry.classes) {
-        if (registered == clsid) {
-            std::swap(held, factory); // the replaced one is released after the lock
-            return S_OK;
+{
+    return kernel::HResultBoundary([&]() -> HRESULT {
+        if (!pFactory)
+            return E_INVALIDARG;
+        ComPtr<IClassFactory> factory(pFactory);
+        Registry& registry = Classes();
+        std::lock_guard lock(registry.mutex);
+        for (auto& [registered, held] : registry.classes) {
+            if (registered == clsid) {
+                std::swap(held, factory); // the replaced one is released after the lock
+                return S_OK;
+            }
         }
-    }
-    registry.classes.emplace_back(clsid, std::move(factory));
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+        registry.classes.emplace_back(clsid, std::move(factory));
+        return S_OK;
+    });
 }
 
 void UnregisterClassFactory(REFCLSID clsid)

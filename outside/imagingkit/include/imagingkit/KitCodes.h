@@ -2,6 +2,8 @@
 // their texts; the kit only reports them.
 #pragma once
 
+#include <pravane/kernel/ExportBoundary.h>
+
 namespace imagingkit {
 
 enum KitCode : int {
@@ -34,5 +36,9 @@ enum KitCode : int {
     kAcquisitionBusy = -61,
     kUnreadablePng = -63,
 };
+
+// What a call answers when the standard library throws inside it: -14 when memory runs out;
+// any other failure (a length past a container's reach) is data the call cannot work with.
+inline constexpr kernel::ThrownCodes<int> kThrownCodes { kNoMemory, kInvalidData };
 
 } // namespace imagingkit

@@ -6,6 +6,7 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/CallbackBytes.h"
 #include "codecs/GifLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
@@ -15,7 +16,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace imagingkit {
 
@@ -52,12 +52,7 @@ int WriteBytes(GifFileType* gif, const GifByteType* data, int count)
 {
     auto* out = static_cast<std::vector<std::byte>*>(gif->UserData);
     const auto* first = reinterpret_cast<const std::byte*>(data);
-    try { // no exception may cross giflib's frames
-        out->insert(out->end(), first, first + count);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    return count;
+    return AppendWithoutThrowing(*out, std::span(first, static_cast<size_t>(std::max(count, 0)))) ? count : 0;
 }
 
 struct CloseReader {

@@ -5,6 +5,7 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/CallbackBytes.h"
 #include "codecs/PngLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
@@ -12,7 +13,6 @@
 #include <array>
 #include <csetjmp>
 #include <cstring>
-#include <new>
 
 namespace imagingkit {
 
@@ -45,14 +45,7 @@ void ReadBytes(png_structp png, png_bytep out, size_t count)
 void WriteBytes(png_structp png, png_bytep data, size_t count)
 {
     auto* out = static_cast<std::vector<std::byte>*>(Libpng().get_io_ptr(png));
-    const auto* first = reinterpret_cast<const std::byte*>(data);
-    bool grown = true;
-    try { // no exception may cross libpng's frames
-        out->insert(out->end(), first, first + count);
-    } catch (const std::bad_alloc&) {
-        grown = false;
-    }
-    if (!grown)
+    if (!AppendWithoutThrowing(*out, std::span(reinterpret_cast<const std::byte*>(data), count)))
         Libpng().error(png, "out of memory");
 }
 

@@ -9,6 +9,7 @@
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
+#include "codecs/CallbackBytes.h"
 #include "codecs/TiffLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
@@ -17,7 +18,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 
 namespace imagingkit {
@@ -57,12 +57,8 @@ tmsize_t WriteProc(thandle_t handle, void* buffer, tmsize_t count)
     if (!file->out || count < 0)
         return -1;
     const size_t n = static_cast<size_t>(count);
-    try { // no exception may cross libtiff's frames
-        if (file->out->size() < file->at + n)
-            file->out->resize(file->at + n);
-    } catch (const std::bad_alloc&) {
+    if (!GrowWithoutThrowing(*file->out, file->at + n))
         return -1;
-    }
     std::memcpy(file->out->data() + file->at, buffer, n);
     file->at += n;
     file->data = file->out->data();

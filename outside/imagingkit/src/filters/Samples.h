@@ -42,11 +42,11 @@ public:
     ImageDescriptor image;
 };
 
-// Runs a filter's work, answering -14 when memory runs out inside it.
+// Runs a filter's work, answering -14 when memory runs out inside it, -5 for any other throw.
 template <typename Work>
 int Guarded(Work work)
 {
-    return kernel::ExportBoundary(static_cast<int>(kNoMemory), work);
+    return kernel::CodeBoundary(kThrownCodes, work);
 }
 
 // Whether the picture is 8-bit with the gray ramp for its table, so its indices are its levels.

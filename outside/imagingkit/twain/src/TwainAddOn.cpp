@@ -2,6 +2,8 @@
 // and one native transfer, checked before the kit copies it.
 #include <imagingkit/TwainAddOn.h>
 
+#include <pravane/kernel/ExportBoundary.h>
+
 #include <twain/TwainProtocol.h>
 
 #include <win32/Files.h>
@@ -10,7 +12,6 @@
 #include <win32/Modules.h>
 
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -173,10 +174,9 @@ int AcquireOne(HWND window, ImageDescriptor* image)
 } // namespace
 
 int TwainUsable(HWND window)
-try {
-    return Session(window).IsOpen() ? imagingkit::kOk : imagingkit::kNoSourceManager;
-} catch (const std::bad_alloc&) {
-    return imagingkit::kNoMemory;
+{
+    return kernel::CodeBoundary(imagingkit::kThrownCodes,
+        [&]() -> int { return Session(window).IsOpen() ? imagingkit::kOk : imagingkit::kNoSourceManager; });
 }
 
 int TwainLastDetail()
@@ -185,59 +185,59 @@ int TwainLastDetail()
 }
 
 int TwainAcquireOne(HWND window, ImageDescriptor* image)
-try {
-    if (!image)
-        return imagingkit::kBadImageBuffer;
-    return AcquireOne(window, image);
-} catch (const std::bad_alloc&) {
-    return imagingkit::kNoMemory;
+{
+    return kernel::CodeBoundary(imagingkit::kThrownCodes, [&]() -> int {
+        if (!image)
+            return imagingkit::kBadImageBuffer;
+        return AcquireOne(window, image);
+    });
 }
 
 int TwainSelectByName(HWND window, const char* name)
-try {
-    if (!name) {
-        g_selected = {};
-        return imagingkit::kOk;
-    }
-    Session session(window);
-    if (!session.IsOpen())
-        return imagingkit::kNoSourceManager;
-    const std::string wanted(name, strnlen(name, sizeof(TW_STR32) - 1));
-    for (const TW_IDENTITY& identity : session.List())
-        if (std::string(identity.ProductName, strnlen(identity.ProductName, sizeof(TW_STR32) - 1))
-            == wanted) {
-            g_selected = identity;
+{
+    return kernel::CodeBoundary(imagingkit::kThrownCodes, [&]() -> int {
+        if (!name) {
+            g_selected = {};
             return imagingkit::kOk;
         }
-    return imagingkit::kNoDataSource;
-} catch (const std::bad_alloc&) {
-    return imagingkit::kNoMemory;
+        Session session(window);
+        if (!session.IsOpen())
+            return imagingkit::kNoSourceManager;
+        const std::string wanted(name, strnlen(name, sizeof(TW_STR32) - 1));
+        for (const TW_IDENTITY& identity : session.List())
+            if (std::string(identity.ProductName, strnlen(identity.ProductName, sizeof(TW_STR32) - 1))
+                == wanted) {
+                g_selected = identity;
+                return imagingkit::kOk;
+            }
+        return imagingkit::kNoDataSource;
+    });
 }
 
 int TwainListSources(HWND window, char* names, int capacity, int* count)
-try {
-    if (!count)
-        return imagingkit::kOutOfRange;
-    *count = 0;
-    Session session(window);
-    if (!session.IsOpen())
-        return imagingkit::kNoSourceManager;
-    const std::vector<TW_IDENTITY> sources = session.List();
-    if (!names) {
-        *count = static_cast<int>(sources.size());
+{
+    return kernel::CodeBoundary(imagingkit::kThrownCodes, [&]() -> int {
+        if (!count)
+            return imagingkit::kOutOfRange;
+        *count = 0;
+        Session session(window);
+        if (!session.IsOpen())
+            return imagingkit::kNoSourceManager;
+        const std::vector<TW_IDENTITY> sources = session.List();
+        if (!names) {
+            *count = static_cast<int>(sources.size());
+            return imagingkit::kOk;
+        }
+        int filled = 0;
+        for (const TW_IDENTITY& identity : sources) {
+            if (filled >= capacity)
+                break;
+            char* slot = names + static_cast<size_t>(filled) * sizeof(TW_STR32);
+            std::memcpy(slot, identity.ProductName, sizeof(TW_STR32) - 1);
+            slot[sizeof(TW_STR32) - 1] = '\0';
+            ++filled;
+        }
+        *count = filled;
         return imagingkit::kOk;
-    }
-    int filled = 0;
-    for (const TW_IDENTITY& identity : sources) {
-        if (filled >= capacity)
-            break;
-        char* slot = names + static_cast<size_t>(filled) * sizeof(TW_STR32);
-        std::memcpy(slot, identity.ProductName, sizeof(TW_STR32) - 1);
-        slot[sizeof(TW_STR32) - 1] = '\0';
-        ++filled;
-    }
-    *count = filled;
-    return imagingkit::kOk;
-} catch (const std::bad_alloc&) {
-    return imagingkit::kNoMemory;
+    });
 }

@@ -3,6 +3,7 @@
 #include "PatternDib.h"
 #include "Script.h"
 
+#include <twain/EntryBoundary.h>
 #include <twain/SourceContainers.h>
 #include <twain/SourceEvents.h>
 #include <twain/SourceFolder.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -289,21 +289,21 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
 
 extern "C" __attribute__((visibility("default"))) TW_UINT16 DS_Entry(
     pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UINT16 MSG, TW_MEMREF pData)
-try {
-    using namespace scripted;
-    if (!pData)
-        return Fail(TWCC_BADVALUE);
-    if (DAT != DAT_STATUS)
-        g_device.condition = TWCC_SUCCESS;
-    if (DG == DG_CONTROL)
-        return Control(pOrigin, DAT, MSG, pData);
-    if (DG == DG_IMAGE && DAT == DAT_IMAGENATIVEXFER && MSG == MSG_GET)
-        return NativeTransfer(static_cast<TW_UINT32*>(pData));
-    if (DG == DG_IMAGE && DAT == DAT_IMAGEINFO && MSG == MSG_GET && !g_device.script.images.empty()) {
-        FillImageInfo(static_cast<TW_IMAGEINFO*>(pData));
-        return TWRC_SUCCESS;
-    }
-    return Fail(TWCC_BADPROTOCOL);
-} catch (const std::bad_alloc&) {
-    return TWRC_FAILURE;
+{
+    return twain::EntryBoundary(scripted::Fail, [&]() -> TW_UINT16 {
+        using namespace scripted;
+        if (!pData)
+            return Fail(TWCC_BADVALUE);
+        if (DAT != DAT_STATUS)
+            g_device.condition = TWCC_SUCCESS;
+        if (DG == DG_CONTROL)
+            return Control(pOrigin, DAT, MSG, pData);
+        if (DG == DG_IMAGE && DAT == DAT_IMAGENATIVEXFER && MSG == MSG_GET)
+            return NativeTransfer(static_cast<TW_UINT32*>(pData));
+        if (DG == DG_IMAGE && DAT == DAT_IMAGEINFO && MSG == MSG_GET && !g_device.script.images.empty()) {
+            FillImageInfo(static_cast<TW_IMAGEINFO*>(pData));
+            return TWRC_SUCCESS;
+        }
+        return Fail(TWCC_BADPROTOCOL);
+    });
 }

@@ -4,6 +4,8 @@
 #include <win32/Storage.h>
 
 #include <pravane/ole/StorageIds.h>
+#include <pravane/kernel/ExportBoundary.h>
+#include <pravane/kernel/Guards.h>
 #include <pravane/ole/ComObject.h>
 
 #include <cstring>
@@ -102,25 +104,23 @@ private:
 } // namespace ole
 
 HRESULT WINAPI CreateILockBytesOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, ILockBytes** pplkbyt)
-try {
-    if (!pplkbyt)
-        return E_INVALIDARG;
-    *pplkbyt = nullptr;
-    const bool ownBlock = !hGlobal;
-    if (ownBlock && !(hGlobal = GlobalAlloc(GMEM_MOVEABLE, 0)))
-        return E_OUTOFMEMORY;
-    if (!ownBlock && GlobalFlags(hGlobal) == GMEM_INVALID_HANDLE)
-        return E_INVALIDARG;
-    try {
+{
+    return kernel::HResultBoundary([&]() -> HRESULT {
+        if (!pplkbyt)
+            return E_INVALIDARG;
+        *pplkbyt = nullptr;
+        kernel::GlobalMemory ownBlock; // a block made here, freed when the object cannot be
+        if (!hGlobal) {
+            ownBlock.Reset(GlobalAlloc(GMEM_MOVEABLE, 0));
+            if (!(hGlobal = ownBlock.Get()))
+                return E_OUTOFMEMORY;
+        } else if (GlobalFlags(hGlobal) == GMEM_INVALID_HANDLE) {
+            return E_INVALIDARG;
+        }
         *pplkbyt = ole::MakeObject<ole::HGlobalLockBytes>(hGlobal, fDeleteOnRelease != FALSE).Detach();
-    } catch (const std::bad_alloc&) {
-        if (ownBlock)
-            GlobalFree(hGlobal);
-        throw;
-    }
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
+        ownBlock.Detach(); // the object holds it now
+        return S_OK;
+    });
 }
 
 HRESULT WINAPI GetHGlobalFromILockBytes(ILockBytes* plkbyt, HGLOBAL* phglobal)

@@ -56,56 +56,56 @@ HRESULT ReadTree(ILockBytes* plkbyt, std::optional<std::shared_ptr<ole::Compound
 } // namespace
 
 HRESULT WINAPI StgCreateDocfileOnILockBytes(ILockBytes* plkbyt, DWORD grfMode, DWORD, IStorage** ppstgOpen)
-try {
-    if (!ppstgOpen || !plkbyt)
-        return STG_E_INVALIDPOINTER;
-    *ppstgOpen = nullptr;
-    if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
-        return hr;
-    if (!(grfMode & ole::kAccessModeBits))
-        return STG_E_INVALIDFLAG; // a new file is written
-    STATSTG stat;
-    if (const HRESULT hr = plkbyt->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
-        return hr;
-    if (stat.cbSize.QuadPart > 0 && !(grfMode & STGM_CREATE))
-        return STG_E_FILEALREADYEXISTS;
-    auto document = MakeDocument(plkbyt, grfMode);
-    document->root = ole::MakeRootEntry();
-    if (const HRESULT hr = document->Save(); FAILED(hr))
-        return hr;
-    *ppstgOpen
-        = ole::MakeObject<ole::StorageObject>(document, document->root, grfMode, ole::StorageRole::Root)
-              .Detach();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(ole::kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppstgOpen || !plkbyt)
+            return STG_E_INVALIDPOINTER;
+        *ppstgOpen = nullptr;
+        if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
+            return hr;
+        if (!(grfMode & ole::kAccessModeBits))
+            return STG_E_INVALIDFLAG; // a new file is written
+        STATSTG stat;
+        if (const HRESULT hr = plkbyt->Stat(&stat, STATFLAG_NONAME); FAILED(hr))
+            return hr;
+        if (stat.cbSize.QuadPart > 0 && !(grfMode & STGM_CREATE))
+            return STG_E_FILEALREADYEXISTS;
+        auto document = MakeDocument(plkbyt, grfMode);
+        document->root = ole::MakeRootEntry();
+        if (const HRESULT hr = document->Save(); FAILED(hr))
+            return hr;
+        *ppstgOpen
+            = ole::MakeObject<ole::StorageObject>(document, document->root, grfMode, ole::StorageRole::Root)
+                  .Detach();
+        return S_OK;
+    });
 }
 
 HRESULT WINAPI StgOpenStorageOnILockBytes(
     ILockBytes* plkbyt, IStorage* pstgPriority, DWORD grfMode, SNB snbExclude, DWORD, IStorage** ppstgOpen)
-try {
-    if (!ppstgOpen || !plkbyt)
-        return STG_E_INVALIDPOINTER;
-    *ppstgOpen = nullptr;
-    if (pstgPriority || snbExclude)
-        return STG_E_INVALIDFUNCTION;
-    if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
-        return hr;
-    if (grfMode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    std::optional<std::shared_ptr<ole::CompoundEntry>> root;
-    if (const HRESULT hr = ReadTree(plkbyt, root); FAILED(hr))
-        return hr;
-    if (!root)
-        return STG_E_DOCFILECORRUPT;
-    auto document = MakeDocument(plkbyt, grfMode);
-    document->root = std::move(*root);
-    *ppstgOpen
-        = ole::MakeObject<ole::StorageObject>(document, document->root, grfMode, ole::StorageRole::Root)
-              .Detach();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(ole::kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppstgOpen || !plkbyt)
+            return STG_E_INVALIDPOINTER;
+        *ppstgOpen = nullptr;
+        if (pstgPriority || snbExclude)
+            return STG_E_INVALIDFUNCTION;
+        if (const HRESULT hr = ole::CheckRootMode(grfMode); FAILED(hr))
+            return hr;
+        if (grfMode & STGM_CREATE)
+            return STG_E_INVALIDFLAG;
+        std::optional<std::shared_ptr<ole::CompoundEntry>> root;
+        if (const HRESULT hr = ReadTree(plkbyt, root); FAILED(hr))
+            return hr;
+        if (!root)
+            return STG_E_DOCFILECORRUPT;
+        auto document = MakeDocument(plkbyt, grfMode);
+        document->root = std::move(*root);
+        *ppstgOpen
+            = ole::MakeObject<ole::StorageObject>(document, document->root, grfMode, ole::StorageRole::Root)
+                  .Detach();
+        return S_OK;
+    });
 }
 
 HRESULT WINAPI WriteClassStg(IStorage* pStg, REFCLSID rclsid)

@@ -63,52 +63,52 @@ private:
 } // namespace
 
 HRESULT CompoundDocument::Save()
-try {
-    if (!path.empty())
-        return SaveOnDisk();
-    // Writes straight into the byte array, sized once.
-    class LockBytesSink final : public CompoundFileSink {
-    public:
-        explicit LockBytesSink(ILockBytes* bytes)
-            : m_bytes(bytes)
-        {
-        }
-        bool Begin(uint64_t fileSize) override
-        {
-            ULARGE_INTEGER size;
-            size.QuadPart = fileSize;
-            m_result = m_bytes->SetSize(size);
-            return SUCCEEDED(m_result);
-        }
-        bool Append(std::span<const uint8_t> bytes) override
-        {
-            if (bytes.size() > std::numeric_limits<ULONG>::max()) {
-                m_result = STG_E_MEDIUMFULL;
-                return false;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!path.empty())
+            return SaveOnDisk();
+        // Writes straight into the byte array, sized once.
+        class LockBytesSink final : public CompoundFileSink {
+        public:
+            explicit LockBytesSink(ILockBytes* bytes)
+                : m_bytes(bytes)
+            {
             }
-            ULARGE_INTEGER at;
-            at.QuadPart = m_written;
-            ULONG written = 0;
-            m_result = m_bytes->WriteAt(at, bytes.data(), static_cast<ULONG>(bytes.size()), &written);
-            if (SUCCEEDED(m_result) && written != bytes.size())
-                m_result = STG_E_MEDIUMFULL;
-            m_written += written;
-            return SUCCEEDED(m_result);
-        }
-        HRESULT Result() const { return m_result; }
+            bool Begin(uint64_t fileSize) override
+            {
+                ULARGE_INTEGER size;
+                size.QuadPart = fileSize;
+                m_result = m_bytes->SetSize(size);
+                return SUCCEEDED(m_result);
+            }
+            bool Append(std::span<const uint8_t> bytes) override
+            {
+                if (bytes.size() > std::numeric_limits<ULONG>::max()) {
+                    m_result = STG_E_MEDIUMFULL;
+                    return false;
+                }
+                ULARGE_INTEGER at;
+                at.QuadPart = m_written;
+                ULONG written = 0;
+                m_result = m_bytes->WriteAt(at, bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+                if (SUCCEEDED(m_result) && written != bytes.size())
+                    m_result = STG_E_MEDIUMFULL;
+                m_written += written;
+                return SUCCEEDED(m_result);
+            }
+            HRESULT Result() const { return m_result; }
 
-    private:
-        ILockBytes* m_bytes;
-        uint64_t m_written = 0;
-        HRESULT m_result = STG_E_MEDIUMFULL; // until the file is sized
-    };
-    LockBytesSink sink(bytes.Get());
-    if (!WriteCompoundFile(*root, sink))
-        return FAILED(sink.Result()) ? sink.Result() : STG_E_MEDIUMFULL;
-    changed = false;
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+        private:
+            ILockBytes* m_bytes;
+            uint64_t m_written = 0;
+            HRESULT m_result = STG_E_MEDIUMFULL; // until the file is sized
+        };
+        LockBytesSink sink(bytes.Get());
+        if (!WriteCompoundFile(*root, sink))
+            return FAILED(sink.Result()) ? sink.Result() : STG_E_MEDIUMFULL;
+        changed = false;
+        return S_OK;
+    });
 }
 
 HRESULT CheckRootMode(DWORD grfMode)
@@ -190,65 +190,66 @@ HRESULT StorageObject::CheckChildMode(DWORD grfMode, Kind kind, bool creating) c
 }
 
 HRESULT StorageObject::MakeElement(const OLECHAR* pwcsName, DWORD grfMode, Kind kind, void** ppv)
-try {
-    if (!ppv)
-        return STG_E_INVALIDPOINTER;
-    *ppv = nullptr;
-    if (!pwcsName)
-        return STG_E_INVALIDPOINTER;
-    const auto name = ElementName(pwcsName);
-    if (!name || !IsValidEntryName(*name))
-        return STG_E_INVALIDNAME;
-    if (const HRESULT hr = CheckChildMode(grfMode, kind, true); FAILED(hr))
-        return hr;
-    const auto existing = m_element->children.find(*name);
-    if (existing != m_element->children.end()) {
-        if (!(grfMode & STGM_CREATE))
-            return STG_E_FILEALREADYEXISTS;
-        if (existing->second->open)
-            return STG_E_ACCESSDENIED;
-        m_element->children.erase(existing);
-    }
-    auto element = std::make_shared<CompoundEntry>();
-    element->type = kind == Kind::Storage ? EntryType::Storage : EntryType::Stream;
-    element->name = *name;
-    m_element->children.emplace(element->name, element);
-    NoteChange();
-    if (kind == Kind::Storage)
-        *ppv = static_cast<IStorage*>(
-            MakeObject<StorageObject>(m_document, element, grfMode, StorageRole::Element).Detach());
-    else
-        *ppv = static_cast<IStream*>(MakeObject<StreamObject>(m_document, element, grfMode).Detach());
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppv)
+            return STG_E_INVALIDPOINTER;
+        *ppv = nullptr;
+        if (!pwcsName)
+            return STG_E_INVALIDPOINTER;
+        const auto name = ElementName(pwcsName);
+        if (!name || !IsValidEntryName(*name))
+            return STG_E_INVALIDNAME;
+        if (const HRESULT hr = CheckChildMode(grfMode, kind, true); FAILED(hr))
+            return hr;
+        const auto existing = m_element->children.find(*name);
+        if (existing != m_element->children.end()) {
+            if (!(grfMode & STGM_CREATE))
+                return STG_E_FILEALREADYEXISTS;
+            if (existing->second->open)
+                return STG_E_ACCESSDENIED;
+            m_element->children.erase(existing);
+        }
+        auto element = std::make_shared<CompoundEntry>();
+        element->type = kind == Kind::Storage ? EntryType::Storage : EntryType::Stream;
+        element->name = *name;
+        m_element->children.emplace(element->name, element);
+        NoteChange();
+        if (kind == Kind::Storage)
+            *ppv = static_cast<IStorage*>(
+                MakeObject<StorageObject>(m_document, element, grfMode, StorageRole::Element).Detach());
+        else
+            *ppv = static_cast<IStream*>(MakeObject<StreamObject>(m_document, element, grfMode).Detach());
+        return S_OK;
+    });
 }
 
 HRESULT StorageObject::OpenElement(const OLECHAR* pwcsName, DWORD grfMode, Kind kind, void** ppv)
-try {
-    if (!ppv)
-        return STG_E_INVALIDPOINTER;
-    *ppv = nullptr;
-    if (!pwcsName)
-        return STG_E_INVALIDPOINTER;
-    const auto name = ElementName(pwcsName);
-    if (!name)
-        return STG_E_INVALIDNAME;
-    if (const HRESULT hr = CheckChildMode(grfMode, kind, false); FAILED(hr))
-        return hr;
-    const auto found = m_element->children.find(*name);
-    if (found == m_element->children.end() || found->second->IsStorage() != (kind == Kind::Storage))
-        return STG_E_FILENOTFOUND;
-    if (found->second->open)
-        return STG_E_ACCESSDENIED;
-    if (kind == Kind::Storage)
-        *ppv = static_cast<IStorage*>(
-            MakeObject<StorageObject>(m_document, found->second, grfMode, StorageRole::Element).Detach());
-    else
-        *ppv = static_cast<IStream*>(MakeObject<StreamObject>(m_document, found->second, grfMode).Detach());
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppv)
+            return STG_E_INVALIDPOINTER;
+        *ppv = nullptr;
+        if (!pwcsName)
+            return STG_E_INVALIDPOINTER;
+        const auto name = ElementName(pwcsName);
+        if (!name)
+            return STG_E_INVALIDNAME;
+        if (const HRESULT hr = CheckChildMode(grfMode, kind, false); FAILED(hr))
+            return hr;
+        const auto found = m_element->children.find(*name);
+        if (found == m_element->children.end() || found->second->IsStorage() != (kind == Kind::Storage))
+            return STG_E_FILENOTFOUND;
+        if (found->second->open)
+            return STG_E_ACCESSDENIED;
+        if (kind == Kind::Storage)
+            *ppv = static_cast<IStorage*>(
+                MakeObject<StorageObject>(m_document, found->second, grfMode, StorageRole::Element).Detach());
+        else
+            *ppv = static_cast<IStream*>(
+                MakeObject<StreamObject>(m_document, found->second, grfMode).Detach());
+        return S_OK;
+    });
 }
 
 HRESULT StorageObject::CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD, DWORD, IStream** ppstm)
@@ -278,38 +279,38 @@ HRESULT StorageObject::OpenStorage(
 }
 
 HRESULT StorageObject::Commit(DWORD)
-try {
-    if (!Writable())
-        return S_OK; // nothing can have changed
-    if (Transacted()) {
-        m_published->TakeContents(std::move(*m_element->DeepCopy()));
-        NoteChange();
-    }
-    // What reaches a direct root is in the file at once.
-    if ((m_role == StorageRole::Root || m_document->rootDirect) && m_document->writable)
-        return m_document->Save();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!Writable())
+            return S_OK; // nothing can have changed
+        if (Transacted()) {
+            m_published->TakeContents(std::move(*m_element->DeepCopy()));
+            NoteChange();
+        }
+        // What reaches a direct root is in the file at once.
+        if ((m_role == StorageRole::Root || m_document->rootDirect) && m_document->writable)
+            return m_document->Save();
+        return S_OK;
+    });
 }
 
 HRESULT StorageObject::Revert()
-try {
-    if (Transacted())
-        m_element = m_published->DeepCopy();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (Transacted())
+            m_element = m_published->DeepCopy();
+        return S_OK;
+    });
 }
 
 HRESULT StorageObject::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** ppenum)
-try {
-    if (!ppenum)
-        return STG_E_INVALIDPOINTER;
-    *ppenum = MakeObject<ElementEnumerator>(*m_element).Detach();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppenum)
+            return STG_E_INVALIDPOINTER;
+        *ppenum = MakeObject<ElementEnumerator>(*m_element).Detach();
+        return S_OK;
+    });
 }
 
 HRESULT StorageObject::DestroyElement(const OLECHAR* pwcsName)

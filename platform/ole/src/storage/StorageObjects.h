@@ -6,6 +6,7 @@
 #include <pravane/ole/ComObject.h>
 #include <pravane/ole/StorageIds.h>
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/FileReplace.h>
 
 #include <memory>
@@ -23,6 +24,11 @@ constexpr DWORD kShareModeBits = 0x70;
 // A stream that grows to this size while its root is on disk goes on in the new file being
 // built on disk rather than in memory.
 constexpr uint64_t kStreamBytesKeptInMemory = 64u << 10;
+
+// What the storage calls answer when the standard library throws inside them; a stream's write
+// that runs out of memory finds the medium full.
+constexpr kernel::ThrownCodes<HRESULT> kStorageThrownCodes { STG_E_INSUFFICIENTMEMORY, E_FAIL };
+constexpr kernel::ThrownCodes<HRESULT> kStreamGrowthThrownCodes { STG_E_MEDIUMFULL, E_FAIL };
 
 // One open compound file: its byte array, or its path on disk, and the tree the file holds.
 // Every storage and stream opened from it shares it.

@@ -100,98 +100,99 @@ HRESULT CompoundDocument::SaveOnDisk()
 }
 
 HRESULT CompoundDocument::AppendOnDisk(CompoundEntry& e, std::span<const uint8_t> bytes, bool& appended)
-try {
-    appended = false;
-    if (path.empty() || !writable)
-        return S_OK;
-    if (e.stored) {
-        // Only a stream whose last run ends the new file grows on disk; others come into memory.
-        FileRun& last = e.stored->runs.back();
-        if (!pendingFile || e.stored->file != pendingFile || last.offset + last.length != pendingFile->End())
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        appended = false;
+        if (path.empty() || !writable)
             return S_OK;
-        if (!pendingFile->Append(pendingFile->End(), bytes))
+        if (e.stored) {
+            // Only a stream whose last run ends the new file grows on disk; others come into memory.
+            FileRun& last = e.stored->runs.back();
+            if (!pendingFile || e.stored->file != pendingFile
+                || last.offset + last.length != pendingFile->End())
+                return S_OK;
+            if (!pendingFile->Append(pendingFile->End(), bytes))
+                return WriteFailure(errno);
+            last.length += bytes.size();
+            e.stored->size += bytes.size();
+            appended = true;
+            return S_OK;
+        }
+        if (e.data.size() + bytes.size() < kStreamBytesKeptInMemory)
+            return S_OK;
+        if (!pendingFile) {
+            pending.emplace(path);
+            const int fd = pending->IsReady() ? dup(pending->Descriptor()) : -1;
+            if (fd < 0) {
+                pending.reset();
+                return S_OK; // the stream stays in memory; the commit tells of a full or closed disk
+            }
+            pendingFile = std::make_shared<BackingFile>(fd);
+        }
+        // A stream's sectors start on a sector boundary after the header.
+        const uint64_t used = std::max<uint64_t>(pendingFile->End(), cfb::kHeaderSize) - cfb::kHeaderSize;
+        const uint64_t start
+            = cfb::kHeaderSize + (used + cfb::kSectorSize - 1) / cfb::kSectorSize * cfb::kSectorSize;
+        if (!pendingFile->Append(start, e.data) || !pendingFile->Append(start + e.data.size(), bytes))
             return WriteFailure(errno);
-        last.length += bytes.size();
-        e.stored->size += bytes.size();
+        const uint64_t size = e.data.size() + bytes.size();
+        e.stored = StoredBytes { pendingFile, { FileRun { 0, start, size } }, size };
+        std::vector<uint8_t>().swap(e.data);
         appended = true;
         return S_OK;
-    }
-    if (e.data.size() + bytes.size() < kStreamBytesKeptInMemory)
-        return S_OK;
-    if (!pendingFile) {
-        pending.emplace(path);
-        const int fd = pending->IsReady() ? dup(pending->Descriptor()) : -1;
-        if (fd < 0) {
-            pending.reset();
-            return S_OK; // the stream stays in memory; the commit tells of a full or closed disk
-        }
-        pendingFile = std::make_shared<BackingFile>(fd);
-    }
-    // A stream's sectors start on a sector boundary after the header.
-    const uint64_t used = std::max<uint64_t>(pendingFile->End(), cfb::kHeaderSize) - cfb::kHeaderSize;
-    const uint64_t start
-        = cfb::kHeaderSize + (used + cfb::kSectorSize - 1) / cfb::kSectorSize * cfb::kSectorSize;
-    if (!pendingFile->Append(start, e.data) || !pendingFile->Append(start + e.data.size(), bytes))
-        return WriteFailure(errno);
-    const uint64_t size = e.data.size() + bytes.size();
-    e.stored = StoredBytes { pendingFile, { FileRun { 0, start, size } }, size };
-    std::vector<uint8_t>().swap(e.data);
-    appended = true;
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+    });
 }
 
 HRESULT OpenCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage** ppstgOpen)
-try {
-    if (!ppstgOpen)
-        return STG_E_INVALIDPOINTER;
-    *ppstgOpen = nullptr;
-    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
-        return hr;
-    if (grfMode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT || errno == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
-    auto file = std::make_shared<BackingFile>(fd);
-    struct stat st { };
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return STG_E_ACCESSDENIED;
-    std::optional<std::shared_ptr<CompoundEntry>> root
-        = ReadCompoundFile(file, static_cast<uint64_t>(st.st_size));
-    if (!root)
-        return STG_E_DOCFILECORRUPT;
-    auto document = MakeDiskDocument(path, grfMode);
-    document->root = std::move(*root);
-    *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppstgOpen)
+            return STG_E_INVALIDPOINTER;
+        *ppstgOpen = nullptr;
+        if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
+            return hr;
+        if (grfMode & STGM_CREATE)
+            return STG_E_INVALIDFLAG;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT || errno == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
+        auto file = std::make_shared<BackingFile>(fd);
+        struct stat st { };
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return STG_E_ACCESSDENIED;
+        std::optional<std::shared_ptr<CompoundEntry>> root
+            = ReadCompoundFile(file, static_cast<uint64_t>(st.st_size));
+        if (!root)
+            return STG_E_DOCFILECORRUPT;
+        auto document = MakeDiskDocument(path, grfMode);
+        document->root = std::move(*root);
+        *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
+        return S_OK;
+    });
 }
 
 HRESULT CreateCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage** ppstgOpen)
-try {
-    if (!ppstgOpen)
-        return STG_E_INVALIDPOINTER;
-    *ppstgOpen = nullptr;
-    if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
-        return hr;
-    if (!(grfMode & kAccessModeBits))
-        return STG_E_INVALIDFLAG; // a new file is written
-    struct stat st { };
-    if (!(grfMode & STGM_CREATE) && lstat(path.c_str(), &st) == 0)
-        return STG_E_FILEALREADYEXISTS;
-    auto document = MakeDiskDocument(path, grfMode);
-    document->root = MakeRootEntry();
-    if (document->rootDirect) {
-        if (const HRESULT hr = document->Save(); FAILED(hr))
+{
+    return kernel::HResultBoundary(kStorageThrownCodes, [&]() -> HRESULT {
+        if (!ppstgOpen)
+            return STG_E_INVALIDPOINTER;
+        *ppstgOpen = nullptr;
+        if (const HRESULT hr = CheckRootMode(grfMode); FAILED(hr))
             return hr;
-    }
-    *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_INSUFFICIENTMEMORY;
+        if (!(grfMode & kAccessModeBits))
+            return STG_E_INVALIDFLAG; // a new file is written
+        struct stat st { };
+        if (!(grfMode & STGM_CREATE) && lstat(path.c_str(), &st) == 0)
+            return STG_E_FILEALREADYEXISTS;
+        auto document = MakeDiskDocument(path, grfMode);
+        document->root = MakeRootEntry();
+        if (document->rootDirect) {
+            if (const HRESULT hr = document->Save(); FAILED(hr))
+                return hr;
+        }
+        *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
+        return S_OK;
+    });
 }
 
 } // namespace ole

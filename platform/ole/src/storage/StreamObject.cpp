@@ -42,45 +42,45 @@ HRESULT StreamObject::Read(void* pv, ULONG cb, ULONG* pcbRead)
 }
 
 HRESULT StreamObject::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
-try {
-    if (pcbWritten)
-        *pcbWritten = 0;
-    if (!pv && cb)
-        return STG_E_INVALIDPOINTER;
-    if (!Writable())
-        return STG_E_ACCESSDENIED;
-    const uint64_t end = m_position + cb;
-    if (end > kMaxStreamSize)
-        return STG_E_MEDIUMFULL;
-    const auto* bytes = static_cast<const uint8_t*>(pv);
-    if (m_position == m_element->Size()) {
-        bool appended = false;
-        if (const HRESULT hr = m_document->AppendOnDisk(*m_element, std::span(bytes, cb), appended);
-            FAILED(hr))
-            return hr;
-        if (appended) {
-            m_position = end;
-            m_document->changed = true;
-            if (pcbWritten)
-                *pcbWritten = cb;
-            return S_OK;
+{
+    return kernel::HResultBoundary(kStreamGrowthThrownCodes, [&]() -> HRESULT {
+        if (pcbWritten)
+            *pcbWritten = 0;
+        if (!pv && cb)
+            return STG_E_INVALIDPOINTER;
+        if (!Writable())
+            return STG_E_ACCESSDENIED;
+        const uint64_t end = m_position + cb;
+        if (end > kMaxStreamSize)
+            return STG_E_MEDIUMFULL;
+        const auto* bytes = static_cast<const uint8_t*>(pv);
+        if (m_position == m_element->Size()) {
+            bool appended = false;
+            if (const HRESULT hr = m_document->AppendOnDisk(*m_element, std::span(bytes, cb), appended);
+                FAILED(hr))
+                return hr;
+            if (appended) {
+                m_position = end;
+                m_document->changed = true;
+                if (pcbWritten)
+                    *pcbWritten = cb;
+                return S_OK;
+            }
         }
-    }
-    if (!m_element->Materialize())
-        return STG_E_READFAULT;
-    std::vector<uint8_t>& data = m_element->data;
-    if (m_position > data.size())
-        data.resize(m_position); // a gap reads as zeros
-    const size_t overwritten = std::min<uint64_t>(cb, data.size() - m_position);
-    std::copy_n(bytes, overwritten, data.begin() + m_position);
-    data.insert(data.end(), bytes + overwritten, bytes + cb);
-    m_position = end;
-    m_document->changed = true;
-    if (pcbWritten)
-        *pcbWritten = cb;
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_MEDIUMFULL;
+        if (!m_element->Materialize())
+            return STG_E_READFAULT;
+        std::vector<uint8_t>& data = m_element->data;
+        if (m_position > data.size())
+            data.resize(m_position); // a gap reads as zeros
+        const size_t overwritten = std::min<uint64_t>(cb, data.size() - m_position);
+        std::copy_n(bytes, overwritten, data.begin() + m_position);
+        data.insert(data.end(), bytes + overwritten, bytes + cb);
+        m_position = end;
+        m_document->changed = true;
+        if (pcbWritten)
+            *pcbWritten = cb;
+        return S_OK;
+    });
 }
 
 HRESULT StreamObject::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition)
@@ -109,20 +109,20 @@ HRESULT StreamObject::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGE
 }
 
 HRESULT StreamObject::SetSize(ULARGE_INTEGER libNewSize)
-try {
-    if (!Writable())
-        return STG_E_ACCESSDENIED;
-    if (libNewSize.QuadPart > kMaxStreamSize)
-        return STG_E_MEDIUMFULL;
-    if (libNewSize.QuadPart == m_element->Size())
+{
+    return kernel::HResultBoundary(kStreamGrowthThrownCodes, [&]() -> HRESULT {
+        if (!Writable())
+            return STG_E_ACCESSDENIED;
+        if (libNewSize.QuadPart > kMaxStreamSize)
+            return STG_E_MEDIUMFULL;
+        if (libNewSize.QuadPart == m_element->Size())
+            return S_OK;
+        if (!m_element->Materialize())
+            return STG_E_READFAULT;
+        m_element->data.resize(libNewSize.QuadPart);
+        m_document->changed = true;
         return S_OK;
-    if (!m_element->Materialize())
-        return STG_E_READFAULT;
-    m_element->data.resize(libNewSize.QuadPart);
-    m_document->changed = true;
-    return S_OK;
-} catch (const std::bad_alloc&) {
-    return STG_E_MEDIUMFULL;
+    });
 }
 
 HRESULT StreamObject::Stat(STATSTG* pstatstg, DWORD grfStatFlag)

@@ -10,6 +10,7 @@
 #include "ScanDialog.h"
 #include "Settings.h"
 
+#include <twain/EntryBoundary.h>
 #include <twain/SourceContainers.h>
 #include <twain/SourceEvents.h>
 #include <twain/SourceFolder.h>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <strings.h>
@@ -536,21 +536,21 @@ TW_UINT16 Control(pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF d
 
 extern "C" __attribute__((visibility("default"))) TW_UINT16 DS_Entry(
     pTW_IDENTITY pOrigin, TW_UINT32 DG, TW_UINT16 DAT, TW_UINT16 MSG, TW_MEMREF pData)
-try {
-    using namespace sanesource;
-    if (!pData)
-        return Fail(TWCC_BADVALUE);
-    if (DAT != DAT_STATUS)
-        g_source.condition = TWCC_SUCCESS;
-    if (DG == DG_CONTROL)
-        return Control(pOrigin, DAT, MSG, pData);
-    if (DG != DG_IMAGE || MSG != MSG_GET || !g_source.device)
+{
+    return twain::EntryBoundary(sanesource::Fail, [&]() -> TW_UINT16 {
+        using namespace sanesource;
+        if (!pData)
+            return Fail(TWCC_BADVALUE);
+        if (DAT != DAT_STATUS)
+            g_source.condition = TWCC_SUCCESS;
+        if (DG == DG_CONTROL)
+            return Control(pOrigin, DAT, MSG, pData);
+        if (DG != DG_IMAGE || MSG != MSG_GET || !g_source.device)
+            return Fail(TWCC_BADPROTOCOL);
+        if (DAT == DAT_IMAGENATIVEXFER)
+            return NativeTransfer(*static_cast<TW_UINT32*>(pData));
+        if (DAT == DAT_IMAGEINFO)
+            return ImageInfo(*static_cast<TW_IMAGEINFO*>(pData));
         return Fail(TWCC_BADPROTOCOL);
-    if (DAT == DAT_IMAGENATIVEXFER)
-        return NativeTransfer(*static_cast<TW_UINT32*>(pData));
-    if (DAT == DAT_IMAGEINFO)
-        return ImageInfo(*static_cast<TW_IMAGEINFO*>(pData));
-    return Fail(TWCC_BADPROTOCOL);
-} catch (const std::bad_alloc&) {
-    return sanesource::Fail(TWCC_LOWMEMORY);
+    });
 }
