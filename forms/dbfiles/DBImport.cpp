@@ -5,6 +5,7 @@
 #include <jv32/FileNames.h>
 #include <mdb/Dao.h>
 
+#include <pravane/kernel/ErrorWords.h>
 #include <pravane/kernel/Paths.h>
 
 #include <filesystem>
@@ -119,11 +120,13 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
         return outcome;
     }
     if (!CreateDescriptorFile(path, descriptor)) {
+        const DWORD written = GetLastError();
         // Another import may have taken the name in between: the rename refuses to replace.
         outcome.result = std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)
             ? DBImportResult::Exists
             : DBImportResult::WriteFailed;
-        outcome.problem = "The descriptor could not be written.";
+        outcome.problem = CString("The descriptor ") + path
+            + " could not be written: " + kernel::ErrorWords(written).c_str() + ".";
         return outcome;
     }
     outcome.result = DBImportResult::Imported;

@@ -112,11 +112,19 @@ bool ViewInPlace(ImageFormat format, void* dib, imagingkit::ImageDescriptor& vie
     return wholeTable && KeepsPixels(format, bits) && PaddingAsCopied(view);
 }
 
-int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory)
+// Writes the picture; `error` gets the last error a failed save left (the system's reason for a
+// file that could not be written), which unlocking the picture afterwards would clear.
+int WritePicture(
+    ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory, DWORD& error)
 {
     const imagingkit::ImageCodec& codec = imagingkit::CodecFor(format);
     const imagingkit::ImageTarget to = toMemory ? imagingkit::ImageTarget::Memory(static_cast<BYTE**>(target))
                                                 : imagingkit::ImageTarget::File(static_cast<LPCSTR>(target));
+    const auto save = [&](imagingkit::ImageDescriptor* image, const WriterOptions& writer) {
+        const int code = imagingkit::SaveImage(format, to, image, writer.options, writer.value);
+        error = code == imagingkit::kOk ? ERROR_SUCCESS : GetLastError();
+        return code;
+    };
     {
         // Locked only while it is written.
         const kernel::GlobalLockGuard lock(dib);
@@ -125,7 +133,7 @@ int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, in
             if (toMemory && !codec.MemoryForms())
                 return imagingkit::kNotSupported;
             const WriterOptions writer = OptionsFor(format, view.header->biBitCount, options, value);
-            return imagingkit::SaveImage(format, to, &view, writer.options, writer.value);
+            return save(&view, writer);
         }
     }
     WorkingImage copy;
@@ -136,14 +144,21 @@ int WritePicture(ImageFormat format, HGLOBAL dib, LPVOID target, int options, in
     const WriterOptions writer = OptionsFor(format, copy->header->biBitCount, options, value);
     if (const int code = ReducePixels(format, *copy.Get()))
         return code;
-    return imagingkit::SaveImage(format, to, copy.Get(), writer.options, writer.value);
+    return save(copy.Get(), writer);
 }
 
 int Write(ImageFormat format, HGLOBAL dib, LPVOID target, int options, int value, int toMemory)
 {
-    const WaitCursor wait;
-    return kernel::CodeBoundary(imagingkit::kThrownCodes,
-        [&] { return WritePicture(format, dib, target, options, value, toMemory); });
+    DWORD error = ERROR_SUCCESS;
+    int code = imagingkit::kOk;
+    {
+        const WaitCursor wait;
+        code = kernel::CodeBoundary(imagingkit::kThrownCodes,
+            [&] { return WritePicture(format, dib, target, options, value, toMemory, error); });
+    }
+    if (error != ERROR_SUCCESS)
+        SetLastError(error);
+    return code;
 }
 
 } // namespace

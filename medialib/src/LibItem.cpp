@@ -5,6 +5,7 @@
 #include "ItemSupport.h"
 
 #include <dib/Dib.h>
+#include <pravane/kernel/ErrorWords.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
 
@@ -57,10 +58,29 @@ IconPart ReadIconPart(CFile& file, DDib& icon)
     return IconPart::Read;
 }
 
-void TellWriteFailure(const char* path, const std::string& reason)
+// Tells the user why the item was not written, and leaves the reason as the last error for
+// callers without a window (the item tool).
+void TellWriteFailure(const char* path, const std::string& reason, DWORD error)
 {
     const CString text = CString("The library item cannot be written to ") + path + ":\n" + reason.c_str();
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    SetLastError(error);
+}
+
+// The system's words for a failed write of the class library's file.
+std::string WriteFailureReason(CException& e)
+{
+    if (auto* file = dynamic_cast<CFileException*>(&e); file && file->m_lOsError > 0)
+        return kernel::ErrorWords(static_cast<DWORD>(file->m_lOsError));
+    char text[256] = {};
+    return e.GetErrorMessage(text, sizeof text) ? text : "the new contents could not be written";
+}
+
+// The last-error value for a failed write: the file's own, else a device error.
+DWORD WriteFailureError(CException& e)
+{
+    auto* file = dynamic_cast<CFileException*>(&e);
+    return file && file->m_lOsError > 0 ? static_cast<DWORD>(file->m_lOsError) : ERROR_WRITE_FAULT;
 }
 
 } // namespace
@@ -94,24 +114,36 @@ int DLibItem::OpenIcon(CFile& file, DDib& icon)
 int DLibItem::WriteItem(CSize iconSize, const char* path)
 {
     // The new file is written beside the old one and takes its name only when whole, so a
-    // failure keeps the item that was there.
-    kernel::FileReplace replace(kernel::ResolvePath(path ? path : ""));
+    // failure keeps the item that was there and removes the temporary.
+    if (!path)
+        path = "";
+    kernel::FileReplace replace(kernel::ResolvePath(path));
     CFile file;
     if (!replace.IsReady() || replace.TemporaryPath().empty()
         || !file.Open(replace.TemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite)) {
-        TellWriteFailure(
-            path ? path : "", replace.Problem().empty() ? "it cannot be created" : replace.Problem());
+        const bool told = !replace.Problem().empty();
+        TellWriteFailure(path, told ? replace.Problem() : "it cannot be created",
+            told ? replace.Win32Error() : GetLastError());
         return 0;
     }
-    zqlib::WriteU32(file, LIBITEM_MAGIC);
-    const std::unique_ptr<DDib> icon(GetIcon(iconSize));
-    DDib none;
-    SaveIcon(file, icon ? *icon : none);
-    zqlib::WriteU32(file, GetTypeID());
-    WriteContent(file);
-    file.Close();
+    try {
+        zqlib::WriteU32(file, LIBITEM_MAGIC);
+        const std::unique_ptr<DDib> icon(GetIcon(iconSize));
+        DDib none;
+        SaveIcon(file, icon ? *icon : none);
+        zqlib::WriteU32(file, GetTypeID());
+        WriteContent(file);
+        file.Close();
+    } catch (CException* e) {
+        const std::string reason = WriteFailureReason(*e);
+        const DWORD error = WriteFailureError(*e);
+        e->Delete();
+        file.Abort();
+        TellWriteFailure(path, reason, error);
+        return 0;
+    }
     if (!replace.Commit()) {
-        TellWriteFailure(path, replace.Problem());
+        TellWriteFailure(path, replace.Problem(), replace.Win32Error());
         return 0;
     }
     return 1;

@@ -6,7 +6,11 @@
 #include <testkit/PixelCanvas.h>
 #include <testkit/UiLog.h>
 
+#include <pravane/kernel/ErrorWords.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <memory>
 
@@ -227,22 +231,40 @@ TEST_F(ItemForms, MetafileItemFileBytes)
     EXPECT_EQ(bytes.size() - emf, U32At(bytes, emf + 48)); // nBytes: the rest of the file
 }
 
-// A file is replaced only when the new one is whole; a write that cannot start says so and
-// keeps the old file.
+// A file is replaced only when the new one is whole; a write that fails at any step, the
+// class library's writes included, says so with the system's reason, keeps the old file and
+// leaves no temporary.
 TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
 {
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
     const Bytes before = FileBytes(Posix("item"));
-    for (const kernel::Fault fault : { kernel::Fault::FileOpen, kernel::Fault::FileRename }) {
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Posix()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const std::vector<std::string> folder = names();
+    for (const kernel::Fault fault : { kernel::Fault::FileOpen, kernel::Fault::FileWrite,
+             kernel::Fault::FileSync, kernel::Fault::FileRename }) {
+        SCOPED_TRACE(static_cast<int>(fault));
         testkit::ClearUiLog();
         kernel::InjectFault(fault, 1);
         EXPECT_FALSE(item->WriteItem(CSize(64, 64), Windows("item").c_str()));
+        const DWORD error = GetLastError();
         kernel::ClearFaults();
+        EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
         EXPECT_EQ(FileBytes(Posix("item")), before);
+        EXPECT_EQ(names(), folder);
         const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find("cannot be written"), std::string::npos);
+        // The class library's failed write gives the system's words; the replacement's steps their own.
+        const std::string reason = boxes[0].text.substr(boxes[0].text.find(":\n") + 2);
+        EXPECT_EQ(reason, fault == kernel::Fault::FileWrite ? kernel::ErrorWords(error) : reason);
+        EXPECT_FALSE(reason.empty());
     }
     EXPECT_FALSE(item->WriteItem(CSize(64, 64), Windows("missing\\folder\\item").c_str()));
 }

@@ -2,6 +2,7 @@
 #include "Operations.h"
 
 #include "Engine.h"
+#include "FileReplace.h"
 #include "TrieWords.h"
 
 namespace spell {
@@ -34,9 +35,13 @@ void DeleteWritable()
             ++it;
             continue;
         }
+        // Under the file's lock, so that an add another process is making finishes first
+        // rather than putting the file back with the words of before.
         const std::string name = (*it)->name;
+        const std::unique_ptr<kernel::FileUpdateLock> lock = LockForUpdate(**it);
         (*it)->Close();
-        DeleteFileA(name.c_str());
+        if (lock)
+            DeleteFileA(name.c_str());
         it = engine.list.erase(it);
     }
 }

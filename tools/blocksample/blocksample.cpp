@@ -57,6 +57,7 @@ DWORD SaveDocument(DRIFF& riff)
 DWORD WriteDocument(const std::string& path)
 {
     // The host opens the file and the form; components write inside it through DRIFF.
+    SetLastError(ERROR_SUCCESS);
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
     if (!file)
         return MMIOERR_CANNOTOPEN;
@@ -113,9 +114,8 @@ int main(int argc, char** argv)
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());
     if (DWORD result = WriteDocument(output.TemporaryPath())) {
-        const std::string reason
-            = result == MMIOERR_CANNOTOPEN ? tools::LastErrorReason() : tools::BlockCodeName(result);
-        return cli.Fail(path + ": writing failed: " + reason + "; nothing was replaced");
+        return cli.Fail(
+            path + ": writing failed: " + tools::BlockFailureReason(result) + "; nothing was replaced");
     }
     // Only a document that reads back replaces the old one.
     const std::string title = ReadTitle(output.TemporaryPath());

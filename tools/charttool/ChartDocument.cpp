@@ -11,6 +11,7 @@ namespace charttool {
 
 std::string WriteChartDocument(const std::string& path, DChart& chart, bool settingsOnly)
 {
+    SetLastError(ERROR_SUCCESS);
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
     if (!file)
         return tools::LastErrorReason();
@@ -26,7 +27,7 @@ std::string WriteChartDocument(const std::string& path, DChart& chart, bool sett
         result = closed;
     if (!saved && result == 0)
         return "a block could not be written";
-    return result == 0 ? std::string() : std::string(tools::BlockCodeName(result));
+    return result == 0 ? std::string() : tools::BlockFailureReason(result);
 }
 
 std::string ReadChartDocument(const std::string& path, DChart& chart)

@@ -5,6 +5,7 @@
 
 #include <jvembed32/StoredObjectFile.h>
 #include <jvembed32/jvembed32.h>
+#include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
 #include <tools/PictureCanvas.h>
 
@@ -27,17 +28,20 @@ void* RestoreFromArchive(Bytes archive)
     return OleDataSerialize(nullptr, ar, 0, nullptr, kHostName, nullptr, nullptr, 0);
 }
 
-// Writes the document's blocks into a new block file at `path`.
-bool WriteBlocks(void* doc, const std::string& path)
+// Writes the document's blocks into a new block file at `path`; empty, or why it failed.
+std::string WriteBlocks(void* doc, const std::string& path)
 {
+    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
     if (!file)
-        return false;
+        return tools::LastErrorReason();
     DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock(kDocumentType, MMIO_CREATERIFF) == 0 && SaveCLSID(doc, riff)
+    const bool saved = riff.OpenNewBlock(kDocumentType, MMIO_CREATERIFF) == 0 && SaveCLSID(doc, riff)
         && SaveRIFF(doc, riff) && riff.CloseBlock() == 0;
-    ok = BIO_CloseFile(file) == 0 && ok;
-    return ok;
+    std::string reason = saved ? std::string() : tools::LastErrorReason(); // before the close sets its own
+    if (BIO_CloseFile(file) != 0 && saved)
+        reason = tools::LastErrorReason();
+    return reason;
 }
 
 } // namespace
@@ -51,12 +55,12 @@ std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, con
     if (!doc)
         return "the object cannot be made of these contents";
     tools::FileReplacement output(path, "embedtool");
-    bool written = output.IsReady() && WriteBlocks(doc, output.TemporaryPath());
+    const std::string why = output.IsReady() ? WriteBlocks(doc, output.TemporaryPath()) : std::string();
     UnInitOle2(doc);
     if (!output.IsReady())
         return path + ": " + output.Problem();
-    if (!written)
-        return path + ": cannot write the document";
+    if (!why.empty())
+        return "cannot write " + path + ": " + why + "; nothing was replaced";
     if (!output.Commit())
         return path + ": " + output.Problem();
     return "";

@@ -3,6 +3,8 @@
 
 #include <jvcgi32/ListFields.h>
 
+#include <tools/FileReasons.h>
+
 #include <cstring>
 
 namespace formtool {
@@ -39,11 +41,13 @@ std::vector<formhtml::FormControl> FormDocument::Controls() const
     return controls;
 }
 
-std::string SaveForm(const FormDocument& form, const std::string& path)
+std::string SaveForm(const FormDocument& form, const std::string& path, const std::string& shownPath)
 {
+    const std::string& shown = shownPath.empty() ? path : shownPath;
+    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
     if (!file)
-        return "cannot create " + path;
+        return "cannot create " + shown + ": " + tools::LastErrorReason();
     DRIFF riff { 0, file };
     bool ok = riff.OpenNewBlock("FORM", MMIO_CREATERIFF) == 0 && WriteText(riff, "ACTN", form.action.url)
         && WriteText(riff, "METH", form.action.method) && WriteText(riff, "ENCT", form.action.encoding)
@@ -63,10 +67,13 @@ std::string SaveForm(const FormDocument& form, const std::string& path)
         ok = WriteText(riff, "XATR", form.extras[i]) && riff.CloseBlock() == 0;
     }
     ok = ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
-    if (BIO_CloseFile(file) != 0)
+    std::string reason = ok ? std::string() : tools::LastErrorReason(); // before the close sets its own
+    if (BIO_CloseFile(file) != 0 && ok) {
         ok = false;
+        reason = tools::LastErrorReason();
+    }
     if (!ok)
-        return "cannot write " + path;
+        return "cannot write " + shown + ": " + reason;
     return problem;
 }
 

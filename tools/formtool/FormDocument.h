@@ -26,8 +26,9 @@ struct FormDocument {
 };
 
 // Writes the document to `path` (a block file made there); an empty result on success, else
-// what failed.
-std::string SaveForm(const FormDocument& form, const std::string& path);
+// what failed and why, naming `shownPath` (the user's file, when `path` is the temporary that
+// replaces it) or else `path`.
+std::string SaveForm(const FormDocument& form, const std::string& path, const std::string& shownPath = {});
 // Reads a document; an empty result on success. A field that cannot be read whole is kept as
 // far as it was read, and the result names it.
 std::string LoadForm(FormDocument& form, const std::string& path);

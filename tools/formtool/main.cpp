@@ -34,7 +34,7 @@ int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std:
     tools::FileReplacement output(path, "formtool");
     if (!output.IsReady())
         return cli.Fail(path + ": " + output.Problem());
-    if (std::string problem = formtool::SaveForm(form, output.TemporaryPath()); !problem.empty())
+    if (std::string problem = formtool::SaveForm(form, output.TemporaryPath(), path); !problem.empty())
         return cli.Fail(problem);
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());

@@ -6,6 +6,8 @@
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
 
+#include <win32/WinError.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -111,9 +113,14 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
+    SetLastError(ERROR_SUCCESS);
     const int code = CallsFor(codec->Format()).write(dib, const_cast<char*>(path.c_str()), options, value, 0);
-    if (code != 0)
-        return cli.Fail("cannot write " + path + ": " + CodeText(code));
+    if (code != 0) {
+        // The kit's code says only that the file was not made; the system's error says why.
+        const DWORD error = GetLastError();
+        return cli.Fail("cannot write " + path + ": "
+            + (error != ERROR_SUCCESS ? tools::FileErrorReason(path, error) : CodeText(code)));
+    }
     return cli.Finish(0);
 }
 

@@ -9,8 +9,9 @@
 #include "Browse.h"
 #include "ItemFiles.h"
 
+#include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
-#include <tools/FileReplacement.h>
+#include <tools/FileReasons.h>
 #include <tools/PictureCanvas.h>
 
 #include <dib/Dib.h>
@@ -67,32 +68,6 @@ std::optional<int> TypeNumber(const std::string& text)
     return type;
 }
 
-// Writes OUT in one replacement through a class-library file opened on the temporary.
-std::string WriteOutput(const std::string& path, const std::function<bool(CFile&)>& write)
-{
-    tools::FileReplacement output(path, "itemtool");
-    if (!output.IsReady())
-        return path + ": " + output.Problem();
-    {
-        CFile file;
-        if (!file.Open(output.TemporaryPath().c_str(), CFile::modeCreate | CFile::modeWrite))
-            return path + ": the new file cannot be made; nothing was replaced";
-        bool written = false;
-        try {
-            written = write(file);
-            file.Close();
-        } catch (CException* e) {
-            e->Delete();
-            written = false;
-        }
-        if (!written)
-            return path + ": it could not be written; nothing was replaced";
-    }
-    if (!output.Commit())
-        return path + ": " + output.Problem();
-    return {};
-}
-
 int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, int type)
 {
     if (operands.size() != 2)
@@ -103,7 +78,8 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
         return cli.Fail(problem);
     const DLibType& row = DLibrary::GetLibType(type);
     if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
-        return cli.Fail(operands[1] + ": the item could not be written; nothing was replaced");
+        return cli.Fail("cannot write " + operands[1] + ": "
+            + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
     return cli.Finish(0);
 }
 
@@ -199,7 +175,7 @@ int Export(tools::CommandLine& cli, const std::string& path, const std::string& 
         DDib& dib = raster->GetDIB();
         write = [&dib](CFile& f) { return (dib.m_hMask ? dib.WriteGif(f) : dib.WriteDib(f)) != 0; };
     }
-    if (problem = WriteOutput(out, write); !problem.empty())
+    if (problem = tools::ReplaceThroughClassFile(out, "itemtool", write); !problem.empty())
         return cli.Fail(problem);
     return cli.Finish(0);
 }
@@ -258,7 +234,8 @@ int Thumb(
         const std::unique_ptr<DDib> icon = itemtool::ThumbnailOf(*item, type);
         if (!icon || !icon->m_hImage)
             return cli.Fail(pictures[i] + ": no thumbnail could be made");
-        if (problem = WriteOutput(outs[i], [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
+        if (problem = tools::ReplaceThroughClassFile(
+                outs[i], "itemtool", [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
             !problem.empty())
             return cli.Fail(problem);
     }

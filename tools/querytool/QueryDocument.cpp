@@ -5,6 +5,8 @@
 
 #include <classlib/MemFile.h>
 
+#include <tools/FileReasons.h>
+
 namespace querytool {
 
 QueryDocument::~QueryDocument()
@@ -38,11 +40,13 @@ DR_SQL* QueryDocument::FindAction(const std::string& queryName) const
     return nullptr;
 }
 
-std::string SaveQueries(QueryDocument& document, const std::string& path)
+std::string SaveQueries(QueryDocument& document, const std::string& path, const std::string& shownPath)
 {
+    const std::string& shown = shownPath.empty() ? path : shownPath;
+    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
     if (!file)
-        return "cannot create " + path;
+        return "cannot create " + shown + ": " + tools::LastErrorReason();
     DRIFF riff { 0, file };
     bool ok = riff.OpenNewBlock("QDOC", MMIO_CREATERIFF) == 0
         && riff.OpenNewBlock("DBAS", MMIO_CREATELIST) == 0 && document.ddb.Save(riff, 0)
@@ -55,9 +59,12 @@ std::string SaveQueries(QueryDocument& document, const std::string& path)
         ok = riff.OpenNewBlock("QURY", MMIO_CREATELIST) == 0 && document.actions[i]->Save(riff, 0)
             && riff.CloseBlock() == 0;
     ok = ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
-    if (BIO_CloseFile(file) != 0)
+    std::string reason = ok ? std::string() : tools::LastErrorReason(); // before the close sets its own
+    if (BIO_CloseFile(file) != 0 && ok) {
         ok = false;
-    return ok ? std::string() : "cannot write " + path;
+        reason = tools::LastErrorReason();
+    }
+    return ok ? std::string() : "cannot write " + shown + ": " + reason;
 }
 
 std::string LoadQueries(QueryDocument& document, const std::string& path)

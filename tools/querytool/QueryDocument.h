@@ -31,8 +31,9 @@ struct QueryDocument {
     DR_SQL* FindAction(const std::string& queryName) const;
 };
 
-// An empty result on success, else what failed.
-std::string SaveQueries(QueryDocument& document, const std::string& path);
+// Writes the document to `path`; an empty result on success, else what failed and why, naming
+// `shownPath` (the user's file, when `path` is the temporary that replaces it) or else `path`.
+std::string SaveQueries(QueryDocument& document, const std::string& path, const std::string& shownPath = {});
 std::string LoadQueries(QueryDocument& document, const std::string& path);
 
 // Nodes, queries with their elements and statements, as text lines.

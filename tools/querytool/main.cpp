@@ -7,6 +7,7 @@
 
 #include <jvcgi32/ScriptGenerator.h>
 
+#include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
 
@@ -57,7 +58,7 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     tools::FileReplacement output(out, "querytool");
     if (!output.IsReady())
         return cli.Fail(out + ": " + output.Problem());
-    if (std::string problem = querytool::SaveQueries(document, output.TemporaryPath()); !problem.empty())
+    if (std::string problem = querytool::SaveQueries(document, output.TemporaryPath(), out); !problem.empty())
         return cli.Fail(problem);
     if (!output.Commit())
         return cli.Fail(out + ": " + output.Problem());
@@ -90,19 +91,25 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     DR_SQL* action = document.FindAction(operands[1]);
     if (!action)
         return cli.Fail("no query named " + operands[1] + " in " + operands[0]);
-    CFile file;
-    if (!file.Open(operands[2].c_str(), CFile::modeCreate | CFile::modeWrite))
-        return cli.Fail("cannot create " + operands[2]);
-    std::unique_ptr<DScriptGenerator> generator;
-    if (asp)
-        generator = std::make_unique<DASPGenerator>(&file, pageURL.c_str());
-    else
-        generator = std::make_unique<DPerlGenerator>(&file, pageURL.c_str());
-    generator->m_pSQL = action;
-    generator->Generate();
-    file.Close();
-    if (!generator->GetRefusal().empty())
-        return cli.Fail(operands[1] + ": " + generator->GetRefusal());
+    // The script replaces the old one only when whole: a failed write or a full disk keeps it.
+    std::string refusal;
+    const std::string problem = tools::ReplaceThroughClassFile(operands[2], "querytool", [&](CFile& file) {
+        // The script names itself after the file: the user's name, not the temporary's.
+        file.SetFilePath(operands[2].c_str());
+        std::unique_ptr<DScriptGenerator> generator;
+        if (asp)
+            generator = std::make_unique<DASPGenerator>(&file, pageURL.c_str());
+        else
+            generator = std::make_unique<DPerlGenerator>(&file, pageURL.c_str());
+        generator->m_pSQL = action;
+        generator->Generate();
+        refusal = generator->GetRefusal();
+        return true;
+    });
+    if (!problem.empty())
+        return cli.Fail(problem);
+    if (!refusal.empty())
+        return cli.Fail(operands[1] + ": " + refusal);
     return cli.Finish(0);
 }
 

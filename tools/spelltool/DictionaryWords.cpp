@@ -55,3 +55,13 @@ bool ListDictionaryWords(
     words.Run();
     return true;
 }
+
+bool HoldsNoAddedWord(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    DWORD error = ERROR_SUCCESS;
+    if (!ReadFileBytes(path, bytes, error))
+        return false;
+    const std::optional<spell::DictHeader> header = spell::ParseFileHeader(bytes, bytes.size());
+    return header && header->last <= 1;
+}

@@ -13,3 +13,7 @@
 // read or is damaged (ERROR_INVALID_DATA).
 bool ListDictionaryWords(
     const std::string& path, const std::function<void(std::string_view)>& onWord, DWORD& error);
+
+// True when the dictionary file at `path` holds only what making it put there (its first node):
+// no word was ever added to it. False too when it cannot be read or is no dictionary.
+bool HoldsNoAddedWord(const std::string& path);

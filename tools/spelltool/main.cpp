@@ -16,6 +16,9 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/FileUpdateLock.h>
+#include <pravane/kernel/Paths.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -153,6 +156,13 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
     if (whenMissing == WhenMissing::Make && openError == ERROR_FILE_NOT_FOUND) {
         spell.MakeDictionary(path.c_str(), 500);
         const DWORD makeError = GetLastError();
+        // Another process made it first: the words go into theirs.
+        if (makeError == ERROR_FILE_EXISTS || makeError == ERROR_ALREADY_EXISTS) {
+            if (spell.OpenDictionary(path.c_str(), 0))
+                return true;
+            Fail("cannot open user dictionary", path, GetLastError());
+            return false;
+        }
         // The library reports nothing; a made dictionary is a file at its name.
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             made = true;
@@ -175,6 +185,16 @@ std::string Refusal(SpellLibrary& spell, const std::string& oem)
     if (spell.GoodWord(oem.c_str()))
         return "already known";
     return {};
+}
+
+// A dictionary made for words none of which went in is not left behind, unless another process
+// has added to it meanwhile: it is removed under its lock, which every add holds while it
+// replaces the file, and only while it holds no word. True when it was removed.
+bool RemoveUnusedDictionary(SpellLibrary& spell, const std::string& path)
+{
+    spell.CloseDictionary();
+    const kernel::FileUpdateLock lock(kernel::ResolvePath(path), kernel::MissingFile::Fail);
+    return lock.IsHeld() && HoldsNoAddedWord(path) && DeleteFileA(path.c_str());
 }
 
 int Add(SpellLibrary& spell, const std::vector<std::string>& args)
@@ -205,11 +225,8 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
         g_cli.Fail("not added " + args[i] + ": " + refusal);
         ++failures;
     }
-    // A dictionary made for words none of which went in is not left behind.
-    if (made && added == 0) {
-        spell.DeleteUserWords();
+    if (made && added == 0 && RemoveUnusedDictionary(spell, path))
         g_cli.Fail(path + " not made: no word was added");
-    }
     return g_cli.Finish(failures ? 1 : 0);
 }
 

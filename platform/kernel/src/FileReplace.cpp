@@ -24,6 +24,8 @@ namespace {
 const char* StepText(ReplaceStep step)
 {
     switch (step) {
+    case ReplaceStep::Target:
+        return "cannot replace ";
     case ReplaceStep::Create:
         return "cannot make a temporary file beside ";
     case ReplaceStep::Write:
@@ -42,6 +44,13 @@ const char* StepText(ReplaceStep step)
 
 } // namespace
 
+std::string_view WhyNotReplaceableKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    return S_ISDIR(mode) ? "is a folder" : "is not a regular file";
+}
+
 FileReplace::FileReplace(std::string target, ReplaceOptions options)
     : m_target(std::move(target))
     , m_options(options)
@@ -53,6 +62,8 @@ FileReplace::FileReplace(std::string target, ReplaceOptions options)
     }
     m_folder = FolderOfPosixPath(m_target);
     m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
+    if (!RefuseIrregularTarget())
+        return;
     if (const int error = InjectedError(Fault::FileOpen)) {
         Fail(ReplaceStep::Create, error);
         return;
@@ -97,6 +108,15 @@ bool FileReplace::Fail(ReplaceStep step, int error)
     m_errno = error;
     Discard();
     return false;
+}
+
+// False, failed, when the target exists and is no regular file: a rename over a pipe or a device
+// node would put a regular file where the user's special file was.
+bool FileReplace::RefuseIrregularTarget()
+{
+    struct stat existing;
+    const int error = stat(m_target.c_str(), &existing) == 0 ? RefusedTargetError(existing.st_mode) : 0;
+    return error == 0 || Fail(ReplaceStep::Target, error);
 }
 
 bool FileReplace::Write(std::span<const uint8_t> bytes)
@@ -174,6 +194,8 @@ bool FileReplace::Rename()
 {
     if (const int error = InjectedError(Fault::FileRename))
         return Fail(ReplaceStep::Rename, error);
+    if (!RefuseIrregularTarget())
+        return false;
     if (m_options.existing == ExistingTarget::Replace) {
         if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
             return Fail(ReplaceStep::Rename, errno);
@@ -217,6 +239,8 @@ std::string ReplaceProblem(ReplaceStep step, const std::string& target, int erro
     std::string text = StepText(step);
     if (step != ReplaceStep::SyncFolder)
         text += target + ": ";
+    if (step == ReplaceStep::Target)
+        return text + (error == EISDIR ? "it is a folder" : "it is not a regular file");
     return text + std::strerror(error);
 }
 

@@ -94,6 +94,10 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         m_throughLink = std::make_unique<FileReplace>(Target(), ReplaceOptions { .owner = folder.m_owner });
         return;
     }
+    if (const int error = exists ? RefusedTargetError(existing.st_mode) : 0) {
+        Fail(ReplaceStep::Target, error);
+        return;
+    }
     if (const int error = InjectedError(Fault::FileOpen)) {
         Fail(ReplaceStep::Create, error);
         return;
@@ -210,6 +214,11 @@ bool FolderFileReplace::Commit()
             return false;
         if (const int error = InjectedError(Fault::FileRename))
             return Fail(ReplaceStep::Rename, error);
+        // Asked again: a pipe or a device may have taken the name since.
+        struct stat now;
+        if (fstatat(m_folder.m_fd, m_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
+            if (const int error = RefusedTargetError(now.st_mode))
+                return Fail(ReplaceStep::Target, error);
         // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
         if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
             return Fail(ReplaceStep::Rename, errno);

@@ -1,6 +1,8 @@
 // The descriptor-level steps of a whole-file replacement.
 #include "ReplaceSteps.h"
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -26,6 +28,13 @@ int SyncContents(int fd)
     if (ShouldFail(Fault::FileSync))
         return kInjectedError;
     return fsync(fd) == 0 ? 0 : errno;
+}
+
+int RefusedTargetError(mode_t mode)
+{
+    if (WhyNotReplaceableKind(mode).empty())
+        return 0;
+    return S_ISDIR(mode) ? EISDIR : EPERM;
 }
 
 std::string DescriptorLink(int fd)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <sys/stat.h>
 
 namespace kernel {
 
@@ -27,6 +28,10 @@ int WriteWhole(int fd, std::span<const uint8_t> bytes);
 
 // Syncs the new contents to disk (Fault::FileSync).
 int SyncContents(int fd);
+
+// The error a replacement of an existing file of this mode fails with at ReplaceStep::Target:
+// 0 for a regular file, EISDIR for a folder, EPERM for any other kind (WhyNotReplaceableKind).
+int RefusedTargetError(mode_t mode);
 
 // Where an unnamed file can be named from: its descriptor's entry under /proc.
 std::string DescriptorLink(int fd);

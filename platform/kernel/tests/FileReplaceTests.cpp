@@ -264,6 +264,61 @@ TEST_F(FileReplaceTest, KeepsModesAndFollowsLinks)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+// A target that is no regular file is refused before anything is made, whether named directly
+// or through a link, and stays what it was: a rename would put a regular file in its place.
+TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
+{
+    ASSERT_EQ(mkfifo(Posix("out/pipe").c_str(), 0644), 0);
+    fs::create_symlink(Posix("out/pipe"), Posix("out/to-pipe"));
+    fs::create_directory(Posix("out/folder"));
+    struct Case {
+        std::string name;
+        int error;
+        const char* words;
+    };
+    const Case kCases[] = {
+        { "pipe", EPERM, "it is not a regular file" },
+        { "to-pipe", EPERM, "it is not a regular file" },
+        { "folder", EISDIR, "it is a folder" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        kernel::FileReplace replace(Posix("out/" + c.name));
+        EXPECT_FALSE(replace.IsReady());
+        EXPECT_FALSE(replace.Write(std::string_view("new")) || replace.Commit());
+        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+        EXPECT_EQ(replace.Errno(), c.error);
+        EXPECT_EQ(replace.Problem(), "cannot replace " + replace.Target() + ": " + c.words);
+
+        kernel::ReplaceFolder folder(Posix("out"), "test");
+        kernel::FolderFileReplace named(folder, c.name);
+        EXPECT_FALSE(named.Write(std::string_view("new")) || named.Commit());
+        EXPECT_EQ(named.FailedStep(), ReplaceStep::Target);
+    }
+    // Made a pipe after the replacement began: the rename is refused too.
+    {
+        kernel::FileReplace replace(Posix("out/late"));
+        ASSERT_TRUE(replace.Write(std::string_view("new")));
+        ASSERT_EQ(mkfifo(Posix("out/late").c_str(), 0644), 0);
+        EXPECT_FALSE(replace.Commit());
+        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+    }
+    EXPECT_TRUE(fs::is_fifo(Posix("out/pipe")));
+    EXPECT_TRUE(fs::is_fifo(Posix("out/late")));
+    EXPECT_TRUE(fs::is_symlink(Posix("out/to-pipe")));
+    EXPECT_TRUE(fs::is_directory(Posix("out/folder")));
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "folder", "late", "pipe", "target.txt", "to-pipe" }));
+    EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+
+    // A device node, even for the superuser: only constructed, never written or committed.
+    kernel::FileReplace device("/dev/null");
+    EXPECT_FALSE(device.IsReady());
+    EXPECT_EQ(device.FailedStep(), ReplaceStep::Target);
+    EXPECT_EQ(device.Win32Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/pipe"), std::vector<uint8_t> { 'x' }));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 // A writer that opens the temporary by name may put a file of its own there: that file is the
 // one synced and renamed into place.
 TEST_F(FileReplaceTest, WritersMayReplaceTheNamedTemporary)

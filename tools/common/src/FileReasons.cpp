@@ -1,6 +1,9 @@
 // Reasons for failed file operations, in the tools' own words for the common ones.
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/ErrorWords.h>
+#include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/Paths.h>
 #include <win32/Kernel.h>
 
 #include <cerrno>
@@ -51,10 +54,15 @@ std::string WhyUnreadable(const std::string& path)
 
 std::string FileErrorReason(const std::string& path, DWORD error)
 {
-    // The platform reports a folder opened as a file as a denied access.
+    // The platform reports a folder opened as a file as a denied access, and a pipe or a device
+    // that a replacement refused too.
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Reason(EISDIR);
+    struct stat st;
+    if (error == ERROR_ACCESS_DENIED && stat(kernel::ResolvePath(path).c_str(), &st) == 0
+        && !kernel::WhyNotReplaceableKind(st.st_mode).empty())
+        return std::string(kernel::WhyNotReplaceableKind(st.st_mode));
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
         return "no such file";
@@ -78,12 +86,7 @@ std::string FileErrorReason(const std::string& path, DWORD error)
 
 std::string ErrorCodeReason(DWORD error)
 {
-    char text[256];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-        0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '.' || text[length - 1] == '\n' || text[length - 1] == '\r'))
-        --length;
-    return length ? std::string(text, length) : "error " + std::to_string(error);
+    return kernel::ErrorWords(error);
 }
 
 std::string LastErrorReason()

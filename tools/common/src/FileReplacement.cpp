@@ -32,10 +32,9 @@ std::string WhyNotReplaceable(const std::string& destination)
     struct stat st;
     if (lstat(destination.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : Reason(errno);
-    if (S_ISDIR(st.st_mode))
-        return Reason(EISDIR);
-    if (!S_ISREG(st.st_mode))
-        return "is not a regular file";
+    // A link is refused too: lstat sees it, not the file it names.
+    if (const std::string_view why = kernel::WhyNotReplaceableKind(st.st_mode); !why.empty())
+        return std::string(why);
     // The rename needs only the folder's permission; a file the user may not write stays.
     if (access(destination.c_str(), W_OK) != 0)
         return Reason(errno);

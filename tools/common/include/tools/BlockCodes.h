@@ -3,6 +3,10 @@
 #pragma once
 
 #include <chunkio32/chunkio32.h>
+#include <tools/FileReasons.h>
+#include <win32/WinError.h>
+
+#include <string>
 
 namespace tools {
 
@@ -51,6 +55,25 @@ inline const char* BlockCodeName(DWORD code)
     default:
         return "unknown failure of the block layer";
     }
+}
+
+// The reason a block-layer call failed with `code`: the system's words (the last error, which the
+// caller cleared before its first call) where the code says only that an open, a write or a
+// close failed, as on a full disk; else the code's.
+inline std::string BlockFailureReason(DWORD code)
+{
+    switch (code) {
+    case MMIOERR_CANNOTOPEN:
+    case MMIOERR_CANNOTWRITE:
+    case MMIOERR_CANNOTCLOSE:
+    case BIO_ERR_WRITE:
+        if (GetLastError() != ERROR_SUCCESS)
+            return LastErrorReason();
+        break;
+    default:
+        break;
+    }
+    return BlockCodeName(code);
 }
 
 } // namespace tools

@@ -16,6 +16,7 @@ namespace kernel {
 // The steps of a replacement in their order; a failure names the step it stopped at.
 enum class ReplaceStep {
     None,
+    Target, // the target exists and is no regular file: nothing was made (Errno() EISDIR or EPERM)
     Create, // making the temporary (Fault::FileOpen)
     Write, // writing the new contents (Fault::FileWrite)
     Sync, // syncing them to disk (Fault::FileSync)
@@ -33,6 +34,11 @@ enum class Durability {
     Unsynced, // all or nothing for a failure or a killed process, not for a power cut
 };
 
+// Why an existing file of this mode is not replaced: "is a folder", or "is not a regular file"
+// for a pipe, socket, device or link, which the rename would turn into a regular file in its
+// place; empty for a regular file. Every replacement of a whole file asks it.
+PLATFORM_API std::string_view WhyNotReplaceableKind(mode_t mode);
+
 struct ReplaceOptions {
     ExistingTarget existing = ExistingTarget::Replace;
     Durability durability = Durability::Synced;
@@ -45,7 +51,9 @@ struct ReplaceOptions {
 class PLATFORM_API FileReplace {
 public:
     // Prepares the replacement of `target`, a POSIX path (components resolve theirs with
-    // ResolvePath); a link is followed to the file it names. The temporary has no name where
+    // ResolvePath); a link is followed to the file it names. A target that exists and is no
+    // regular file (a folder, pipe, socket or device) is refused, then and again at the rename,
+    // and stays as it was. The temporary has no name where
     // the file system allows one without, so that a killed process leaves nothing behind. It
     // gets the mode of the file it replaces, or a new file's. When that fails, IsReady() is
     // false and the failure says why.
@@ -83,6 +91,7 @@ public:
 
 private:
     bool Fail(ReplaceStep step, int error);
+    bool RefuseIrregularTarget();
     bool LinkUnnamed(const std::string& name);
     bool Rename();
     void SyncFolder();

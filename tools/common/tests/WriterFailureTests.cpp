@@ -1,0 +1,156 @@
+// Every writer of the tools under a failed write (a full disk), a failed sync and a failed
+// rename: the tool ends with status 1 and a message that names the user's file, never on an
+// uncaught exception or a signal; the old file stays as it was and nothing is left beside it.
+// The disk fills through the file size limit; syncs and renames fail through strace's fault
+// injection, so the tools run as built.
+#include "RunTool.h"
+
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tooltest::ReadWhole;
+using tooltest::RunProgram;
+using tooltest::RunTool;
+
+// A picture of one pixel: a bitmap file header, an information header and one padded row.
+constexpr unsigned char kPixelBmp[]
+    = { 'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0,
+          0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0 };
+static_assert(sizeof kPixelBmp == 58);
+
+struct Writer {
+    const char* tool;
+    std::vector<std::string> args;
+    std::string out; // the file it writes, relative to the folder
+    const char* old = nullptr; // a file of the folder the old output is a copy of; else a text
+    bool outExists = true; // false for a writer that refuses to replace (the old output is none)
+    std::string named = {}; // what its message names; the output when empty
+};
+
+const Writer kWriters[] = {
+    { "querytool", { "sample", "out.qdoc" }, "out.qdoc" },
+    { "querytool", { "generate", "catalog.qdoc", "ListItems", "out.pl" }, "out.pl" },
+    { "formtool", { "sample", "out.form" }, "out.form" },
+    { "formtool", { "copy", "form.form", "out.form" }, "out.form" },
+    { "formtool", { "html", "form.form", "out.html" }, "out.html" },
+    { "itemtool", { "import", "--type", "2", "pixel.bmp", "out.item" }, "out.item" },
+    { "itemtool", { "export", "pixel.item", "out.bmp" }, "out.bmp" },
+    { "itemtool", { "draw", "pixel.item", "out.png" }, "out.png" },
+    { "imagetool", { "convert", "pixel.bmp", "out.png" }, "out.png" },
+    { "imagetool", { "convert", "pixel.bmp", "out.tif" }, "out.tif" },
+    { "embedtool", { "new", "--note", "text", "out.doc" }, "out.doc" },
+    { "embedtool", { "extract", "note.doc", "out.cfb" }, "out.cfb" },
+    { "embedtool", { "pack", "Stream", "pixel.bmp", "out.cfb" }, "out.cfb" },
+    { "embedtool", { "render", "note.doc", "out.png" }, "out.png" },
+    { "charttool", { "create", "out.chart" }, "out.chart" },
+    { "charttool", { "render", "--size", "40x30", "out.png" }, "out.png" },
+    { "blocksample", { "out.riff" }, "out.riff" },
+    { "spelltool", { "add", "out.dct", "dogs" }, "out.dct", "user.dct", true, "not added dogs" },
+    { "dbtool", { "import", "sample.mdb", "--library", "lib" }, "lib/sample", nullptr, false, "sample" },
+};
+
+struct Failure {
+    const char* name;
+    const char* script; // runs "$0" "$@", the tool and its arguments, and prints its status last
+};
+
+// The status goes last on the output: the tool's messages pass through a pipe, which the file
+// size limit does not hold, to the collected output.
+const Failure kFailures[] = {
+    { "a full disk", "{ (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\") 2>&1; echo \"status $?\"; } | cat" },
+    { "a failed sync",
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
+        "-e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"" },
+    { "a failed rename",
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
+        "-e inject=rename,renameat,renameat2,linkat:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"" },
+};
+
+class WriterFailureTest : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        ToolFolderTest::SetUp();
+        std::ofstream(m_folder / "pixel.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(kPixelBmp), sizeof kPixelBmp);
+        fs::create_directory(m_folder / "lib");
+        fs::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", m_folder / "sample.mdb");
+        const std::vector<std::vector<std::string>> inputs = {
+            { "querytool", "sample", "catalog.qdoc" },
+            { "formtool", "sample", "form.form" },
+            { "itemtool", "import", "--type", "2", "pixel.bmp", "pixel.item" },
+            { "embedtool", "new", "--note", "text", "note.doc" },
+            { "spelltool", "add", "user.dct", "cats" },
+        };
+        for (const auto& input : inputs) {
+            const auto run = RunTool(input[0], { input.begin() + 1, input.end() }, m_folder);
+            ASSERT_EQ(run.status, 0) << input[0] << ": " << run.err;
+        }
+    }
+
+    std::set<std::string> Entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folder))
+            names.insert(fs::relative(entry.path(), m_folder).string());
+        return names;
+    }
+};
+
+TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
+{
+    const bool traced
+        = RunProgram("/bin/sh", { "sh", "-c", "strace -f -o /dev/null true" }, m_folder).status == 0;
+    for (const Failure& failure : kFailures) {
+        if (!traced && std::string_view(failure.script).find("strace") != std::string_view::npos)
+            continue;
+        for (const Writer& w : kWriters) {
+            SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0] << " under " << failure.name);
+            const fs::path out = m_folder / w.out;
+            if (w.old)
+                fs::copy_file(m_folder / w.old, out, fs::copy_options::overwrite_existing);
+            else if (w.outExists)
+                std::ofstream(out) << "old contents";
+            const std::string old = w.outExists ? ReadWhole(out) : std::string();
+            const std::set<std::string> before = Entries();
+
+            std::vector<std::string> argv { "sh", "-c", failure.script,
+                std::string(TOOL_BIN_DIR) + "/" + w.tool };
+            argv.insert(argv.end(), w.args.begin(), w.args.end());
+            const std::string said = RunProgram("/bin/sh", argv, m_folder).out;
+            const size_t status = said.rfind("status ");
+            ASSERT_NE(status, std::string::npos) << said;
+            EXPECT_EQ(said.substr(status), "status 1\n") << said;
+            EXPECT_NE(said.find(w.named.empty() ? w.out : w.named), std::string::npos) << said;
+            EXPECT_EQ(said.find("." + std::string(w.tool) + "-"), std::string::npos)
+                << "names a temporary: " << said;
+            EXPECT_EQ(fs::exists(out), w.outExists);
+            EXPECT_EQ(w.outExists ? ReadWhole(out) : std::string(), old);
+            EXPECT_EQ(Entries(), before);
+        }
+    }
+}
+
+// A pipe named as the output is refused and stays a pipe: the tools' replacement and the
+// kernel's both refuse what is no regular file.
+TEST_F(WriterFailureTest, RefusesAPipeAsOutput)
+{
+    for (const Writer& w : kWriters) {
+        if (!w.outExists)
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const fs::path out = m_folder / w.out;
+        fs::remove(out);
+        ASSERT_EQ(mkfifo(out.c_str(), 0644), 0);
+        const auto run = RunTool(w.tool, w.args, m_folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+        EXPECT_TRUE(fs::is_fifo(out));
+        fs::remove(out);
+    }
+}
+
+} // namespace
