@@ -1,7 +1,6 @@
 // Pictures in and out of imagetool through jvimage32's readers and writers.
 #include "ToolPictures.h"
 
-#include <imagingkit/ImageCodec.h>
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
 
@@ -109,6 +108,20 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     if (!dib)
         status = cli.Fail("cannot read " + path + ": " + CodeText(error));
     return dib;
+}
+
+WriterSettings DefaultWriterSettings(ImageFormat format)
+{
+    constexpr int kJpegQuality = 75;
+    constexpr int kPngDeflateLevel = 6;
+    switch (format) {
+    case ImageFormat::Jpeg:
+        return { 0, kJpegQuality };
+    case ImageFormat::Png:
+        return { kPngDeflateLevel, 0 };
+    default:
+        return {};
+    }
 }
 
 int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
