@@ -4,6 +4,9 @@
 #include "EmbeddedTestKit.h"
 #include "RunTool.h"
 
+#include <testkit/Pictures.h>
+
+#include <array>
 #include <cstdio>
 #include <sstream>
 
@@ -94,6 +97,49 @@ TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
     const auto [width, height] = tooltest::PngSize(m_folder / "doc.png");
     EXPECT_NEAR(width, 120, 1);
     EXPECT_NEAR(height, 120, 1);
+}
+
+// Metafile files as other programs write them embed as pictures and draw: Inkscape's, whose
+// stated size counts its placeable header and so runs past the file's end, and charttool's,
+// behind a placeable header.
+TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
+{
+    WriteFile("shapes.svg",
+        AsBytes("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                "<rect x='2' y='5' width='16' height='16' fill='#c00000'/>"
+                "<circle cx='30' cy='15' r='8' fill='#0000c0'/></svg>"));
+    ASSERT_EQ(
+        OutputOf("inkscape --export-type=wmf -o inkscape.wmf shapes.svg 2>/dev/null && echo done"), "done\n");
+    ASSERT_EQ(RunTool("charttool", { "render", "--size", "160x120", "chart.wmf" }, m_folder).status, 0);
+    // How many pixels are near red, near blue, and not white.
+    auto colours = [](const testkit::Picture& picture) {
+        std::array<int, 3> counts {};
+        for (LONG y = 0; y < picture.Height(); ++y) {
+            for (LONG x = 0; x < picture.Width(); ++x) {
+                const uint32_t c = picture.At(x, y);
+                const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+                counts[0] += r > 150 && g < 60 && b < 60;
+                counts[1] += b > 150 && r < 60 && g < 60;
+                counts[2] += c != 0xFFFFFF;
+            }
+        }
+        return counts;
+    };
+    for (const char* metafile : { "inkscape.wmf", "chart.wmf" }) {
+        SCOPED_TRACE(metafile);
+        ToolRun run = Run({ "new", "--picture", metafile, "doc.riff" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = Run({ "render", "doc.riff", "doc.png" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<testkit::Picture> picture = testkit::ReadPicture((m_folder / "doc.png").string());
+        ASSERT_TRUE(picture);
+        const auto [red, blue, ink] = colours(*picture);
+        EXPECT_GT(ink, picture->Width() * picture->Height() / 50);
+        if (std::string(metafile) == "inkscape.wmf") {
+            EXPECT_GT(red, ink / 4);
+            EXPECT_GT(blue, ink / 4);
+        }
+    }
 }
 
 // Files gsf made list and read through embedtool; a stream olefile rewrote in our file reads
