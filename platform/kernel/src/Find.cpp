@@ -57,6 +57,10 @@ WIN32_FIND_DATAA Describe(const struct stat& st, std::string_view name)
     WIN32_FIND_DATAA data {};
     if (S_ISDIR(st.st_mode)) {
         data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    } else if (st.st_mode != 0 && !S_ISREG(st.st_mode)) {
+        // A named pipe, socket or device: opening one may wait for a peer, and reading one may
+        // not end, so it is marked apart from the files.
+        data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
     } else {
         data.dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
         if (!(st.st_mode & S_IWUSR))

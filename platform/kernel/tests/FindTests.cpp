@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -137,4 +138,25 @@ TEST(Find, TheRootHasNoParentEntries)
     ASSERT_FALSE(names.empty());
     EXPECT_NE(names.front(), ".");
     EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+}
+
+// A named pipe is marked a device, opens without waiting for a writer and reports itself a
+// pipe, where a file reports itself a disk file.
+TEST_F(FindTest, NamedPipesAreDevicesThatOpenWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(Posix("dicts/pipe").c_str(), 0600), 0);
+    WIN32_FIND_DATAA data {};
+    const HANDLE search = FindFirstFileA("dicts\\pipe", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DEVICE);
+    EXPECT_EQ(GetFileAttributesA("dicts\\pipe"), FILE_ATTRIBUTE_DEVICE);
+    for (const char* name : { "dicts\\pipe", "dicts\\b.dct" }) {
+        SCOPED_TRACE(name);
+        const HANDLE file = CreateFileA(
+            name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetFileType(file), std::strstr(name, "pipe") ? FILE_TYPE_PIPE : FILE_TYPE_DISK);
+        CloseHandle(file);
+    }
 }
