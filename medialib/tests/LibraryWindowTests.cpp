@@ -340,6 +340,19 @@ TEST_F(LibraryWindow, SelectedItemIsReadThroughTheCheckedReader)
     EXPECT_EQ(library.GetSelectedItem(), nullptr);
 }
 
+// Names on disk are UTF-8: a library and an item beyond ASCII show in the ANSI page, and the
+// item is read through the name shown.
+TEST_F(LibraryWindow, NamesBeyondAsciiShowInTheAnsiPage)
+{
+    WriteItem("Blumen \xC3\x84", "S\xC3\xBC\xC3\x9Fwaren"); // Blumen Ä / Süßwaren
+    DLibrary& library = Open(CSize(300, 200));
+    EXPECT_EQ(std::string(library.GetCurrentLib()), "Blumen \xC4");
+    ASSERT_EQ(Thumbs(), std::vector<std::string> { "S\xFC\xDFwaren" });
+    library.GetThumbList().SetCurSel(0);
+    const std::unique_ptr<DLibItem> item(library.GetSelectedItem());
+    EXPECT_NE(item, nullptr);
+}
+
 // A named pipe among the items is left out of the listing and refused at the open, which would
 // otherwise wait for a writer and stop the window for good.
 TEST_F(LibraryWindow, ANamedPipeIsNoItem)

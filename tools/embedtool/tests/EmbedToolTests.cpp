@@ -167,6 +167,23 @@ TEST_F(EmbedToolTest, ReadsWhatOutsideWritersMade)
     EXPECT_EQ(OutputOf("gsf cat packed.cfb Top/Inner/data"), "hello");
 }
 
+// A name beyond ASCII reaches the compound file as the shell spells it in UTF-8: olefile reads
+// the stream under that name, and list and cat find it again.
+TEST_F(EmbedToolTest, NamesBeyondAsciiKeepTheirSpelling)
+{
+    WriteFile("in.txt", AsBytes("Inhalt"));
+    const std::string storage = "\xC3\x84pfel"; // Äpfel
+    const std::string stream = storage + "/Gr\xC3\xB6\xC3\x9F\x65"; // Äpfel/Größe
+    ASSERT_EQ(Run({ "pack", stream, "in.txt", "packed.cfb" }).status, 0);
+    EXPECT_EQ(OutputOf("PYTHONIOENCODING=utf-8 " + std::string(kOlefileTree) + " list packed.cfb"),
+        "\troot\t\t\n" + storage + "\tstorage\t\t\n" + stream + "\tstream\t\t" + Hex(AsBytes("Inhalt"))
+            + "\n");
+    const ToolRun listed = Run({ "list", "packed.cfb" });
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n" + stream + "\tstream\t6\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(Run({ "cat", "packed.cfb", stream }).out, "Inhalt");
+}
+
 // Input that makes no object, or no compound file, fails with a message and writes nothing.
 TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
 {
