@@ -1,6 +1,8 @@
 // Feeds a Windows metafile to the player: taken as bytes, played onto a small bitmap, played
 // into a recording DC and the re-recorded metafile played again, enumerated record by record,
-// and made an enhanced metafile and back.
+// and made an enhanced metafile and back. The input is also read as a metafile file, with a
+// placeable header and a stated size past its end.
+#include <pravane/gdi/MetafileFile.h>
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 
@@ -20,6 +22,8 @@ int CALLBACK PlayEach(HDC hdc, HANDLETABLE* table, METARECORD* record, int objec
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (const auto metafile = gdi::WmfOfFile({ reinterpret_cast<const std::byte*>(data), size }))
+        DeleteMetaFile(SetMetaFileBitsEx(static_cast<UINT>(metafile->size()), metafile->data()));
     HMETAFILE hmf = SetMetaFileBitsEx(static_cast<UINT>(size), data);
     if (!hmf)
         return 0;

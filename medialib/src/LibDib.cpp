@@ -1,6 +1,7 @@
 // DLibDib: a library item holding a raster picture and its optional transparency mask.
 #include <zqlib/LibItems.h>
 
+#include "FileHandles.h"
 #include "ItemSupport.h"
 
 #include <pravane/kernel/Guards.h>
@@ -63,7 +64,7 @@ HGLOBAL LoadBlock(CArchive& ar)
 int DLibDib::GetData(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
+    if (!zqlib::OpenFileToRead(file, path, CFile::modeRead | CFile::shareDenyWrite))
         return 0;
     return m_dib.ReadPicture(file, 0) != 0;
 }
@@ -80,7 +81,8 @@ int DLibDib::DrawPreview(CString path, CDC* dc, CRect rect)
 {
     DDib dib;
     CFile file;
-    if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite) && dib.ReadPicture(file, 0)) {
+    if (zqlib::OpenFileToRead(file, path, CFile::modeRead | CFile::shareDenyWrite)
+        && dib.ReadPicture(file, 0)) {
         DrawFittedDib(dib, dc, rect, -1);
         return 1;
     }

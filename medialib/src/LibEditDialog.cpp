@@ -1,5 +1,6 @@
 // The library editor: running the extended open dialog, the type, library and filter choices,
 // both previews, and the settings the dialog keeps between runs.
+#include "FileHandles.h"
 #include "LibEditorIds.h"
 #include "LibraryFolders.h"
 #include "LibraryModule.h"
@@ -366,7 +367,7 @@ void DLibEditDialog::RenewItemPreview()
         const int index = m_listItems->GetNextItem(-1, LVNI_SELECTED);
         CFile file;
         const CString path = GetCurrentLibPath() + "\\" + m_listItems->GetItemText(index, 0);
-        if (file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        if (zqlib::OpenFileToRead(file, path, CFile::modeRead | CFile::shareDenyWrite)) {
             // The checked reader: a file that is not a sound item of this type shows nothing.
             std::unique_ptr<DLibItem> item(DLibItem::ReadItem(file));
             if (item && item->IsKindOf(GetCurrentLibType()->pItemClass))

@@ -1,6 +1,7 @@
 // DLibMetafile: a library item holding a Windows metafile and its aspect ratio.
 #include <zqlib/LibItems.h>
 
+#include "FileHandles.h"
 #include "ItemSupport.h"
 
 #include <jv32/Geometry.h>
@@ -39,7 +40,7 @@ int DrawFitted(DMf& mf, double aspect, CDC* dc, CRect rect, int extent)
 int DLibMetafile::GetData(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead))
+    if (!zqlib::OpenFileToRead(file, path, CFile::modeRead))
         return 0;
     double aspect = 0;
     if (!m_mf.Import(file, &aspect))
@@ -67,7 +68,7 @@ int DLibMetafile::DrawPreview(CString path, CDC* dc, CRect rect)
     DMf mf;
     double aspect = 0;
     CFile file;
-    if (file.Open(path, CFile::modeRead) && mf.Import(file, &aspect)
+    if (zqlib::OpenFileToRead(file, path, CFile::modeRead) && mf.Import(file, &aspect)
         && DrawFitted(mf, zqlib::SaneAspect(aspect), dc, rect, 10000))
         return 1;
     DrawFailPreview(dc, rect);

@@ -3,6 +3,7 @@
 // and the layout are in LibraryLayout.cpp.
 #include <zqlib/Library.h>
 
+#include "FileHandles.h"
 #include "ItemSupport.h"
 #include "LibraryModule.h"
 #include "LibraryWindowIds.h"
@@ -259,7 +260,7 @@ DLibItem* DLibrary::GetSelectedItem()
     m_listThumbs.GetText(selected, name);
     const CString path = GetLibraryBase() + m_pLibType->lpszFolder + "\\" + GetCurrentLib() + "\\" + name;
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+    if (!zqlib::OpenFileToRead(file, path, CFile::modeRead | CFile::shareDenyNone))
         return nullptr;
     DLibItem* item = DLibItem::ReadItem(file);
     if (item)
@@ -270,7 +271,7 @@ DLibItem* DLibrary::GetSelectedItem()
 DDib* DLibrary::GetItemIcon(const char* path)
 {
     CFile file;
-    if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)
+    if (!zqlib::OpenFileToRead(file, path, CFile::modeRead | CFile::shareDenyNone)
         || zqlib::ReadU32(file) != LIBITEM_MAGIC)
         return nullptr;
     auto icon = std::make_unique<DDib>();

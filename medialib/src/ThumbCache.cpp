@@ -2,6 +2,7 @@
 // thumbnails.
 #include "ThumbCache.h"
 
+#include "FileHandles.h"
 #include "ItemSupport.h"
 
 #include <zqlib/LibItems.h>
@@ -83,7 +84,7 @@ int64_t UnixSeconds(uint64_t fileTime)
 bool HasSoundThumbnailHeader(const ItemFileStamp& stamp)
 {
     CFile file;
-    if (!file.Open(stamp.path.c_str(), CFile::modeRead | CFile::shareDenyNone))
+    if (!OpenFileToRead(file, stamp.path.c_str(), CFile::modeRead | CFile::shareDenyNone))
         return false;
     if (ReadU32(file) != LIBITEM_MAGIC)
         return false;
@@ -134,7 +135,7 @@ ThumbCache::Entry* ThumbCache::Decoded(const ItemFileStamp& stamp)
         ++m_decodes;
         CFile file;
         auto thumb = std::make_unique<DDib>();
-        const bool read = file.Open(stamp.path.c_str(), CFile::modeRead | CFile::shareDenyNone)
+        const bool read = OpenFileToRead(file, stamp.path.c_str(), CFile::modeRead | CFile::shareDenyNone)
             && ReadU32(file) == LIBITEM_MAGIC && DLibItem::OpenIcon(file, *thumb);
         if (!read) {
             entry.state = State::Unreadable;
@@ -230,7 +231,8 @@ std::shared_ptr<FolderListing> ThumbCache::ReadFolder(const std::string& folder)
     if (search == INVALID_HANDLE_VALUE)
         return listing;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        // Folders, and named pipes and devices, whose reading would never end, hold no item.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
             continue;
         ListedItem item { found.cFileName,
             { folder + found.cFileName, FileSizeOf(found), FileTimeValue(found.ftLastWriteTime) } };
@@ -244,7 +246,7 @@ std::shared_ptr<FolderListing> ThumbCache::ReadFolder(const std::string& folder)
 bool ThumbCache::RefreshStamp(ItemFileStamp& stamp)
 {
     const std::optional<WIN32_FIND_DATAA> found = FindEntry(stamp.path);
-    if (!found || (found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    if (!found || (found->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
         return false;
     stamp.size = FileSizeOf(*found);
     stamp.modified = FileTimeValue(found->ftLastWriteTime);

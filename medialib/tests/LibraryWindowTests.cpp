@@ -4,8 +4,11 @@
 
 #include <testkit/ModalScript.h>
 
+#include <pravane/kernel/Paths.h>
+
 #include <chrono>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -335,6 +338,34 @@ TEST_F(LibraryWindow, SelectedItemIsReadThroughTheCheckedReader)
             + "\\Lib\\good");
     library.GetThumbList().SetCurSel(1);
     EXPECT_EQ(library.GetSelectedItem(), nullptr);
+}
+
+// Names on disk are UTF-8: a library and an item beyond ASCII show in the ANSI page, and the
+// item is read through the name shown.
+TEST_F(LibraryWindow, NamesBeyondAsciiShowInTheAnsiPage)
+{
+    WriteItem("Blumen \xC3\x84", "S\xC3\xBC\xC3\x9Fwaren"); // Blumen Ä / Süßwaren
+    DLibrary& library = Open(CSize(300, 200));
+    EXPECT_EQ(std::string(library.GetCurrentLib()), "Blumen \xC4");
+    ASSERT_EQ(Thumbs(), std::vector<std::string> { "S\xFC\xDFwaren" });
+    library.GetThumbList().SetCurSel(0);
+    const std::unique_ptr<DLibItem> item(library.GetSelectedItem());
+    EXPECT_NE(item, nullptr);
+}
+
+// A named pipe among the items is left out of the listing and refused at the open, which would
+// otherwise wait for a writer and stop the window for good.
+TEST_F(LibraryWindow, ANamedPipeIsNoItem)
+{
+    WriteItem("Lib", "good");
+    const std::string pipe = Posix(LibraryFolder("Lib") + "/pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Open(CSize(300, 200));
+    EXPECT_EQ(Thumbs(), std::vector<std::string> { "good" });
+    const zqlib::ItemFileStamp stamp { kernel::ToWindowsPath(pipe) };
+    EXPECT_FALSE(zqlib::ThumbCache::Instance().IsListable(stamp));
+    DDib thumbnail;
+    EXPECT_FALSE(zqlib::ThumbCache::Instance().CopyThumbnail(stamp, thumbnail));
 }
 
 TEST_F(LibraryWindow, TheLibraryButtonsMenuShowsTheChosenLibrary)

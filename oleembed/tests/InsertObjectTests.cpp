@@ -25,11 +25,24 @@ struct InsertCase {
     CLSID clsid;
     std::vector<std::string> heard;
     bool shown;
+    Bytes stored = {}; // the contents kept, when not the file's bytes
 };
 
+// The metafile as Inkscape writes its files: a placeable header first, counted in the size the
+// metafile's header states.
+Bytes BehindPlaceableHeader(const Bytes& metafile)
+{
+    Bytes file { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 80, 0, 80, 0, 96, 0, 0, 0, 0, 0, 0, 0 };
+    file.insert(file.end(), metafile.begin(), metafile.end());
+    const uint32_t words = static_cast<uint32_t>(file.size() / 2);
+    for (int i = 0; i < 4; ++i)
+        file[22 + 6 + i] = static_cast<uint8_t>(words >> 8 * i);
+    return file;
+}
+
 // Create New makes the chosen class and shows it; Create from File takes a metafile as a picture
-// and a text file as a note and reports the change at once; anything else is refused and, like a
-// cancel, leaves no object and no sub-storage behind.
+// (the metafile alone, when a placeable header comes first) and a text file as a note and reports the change
+// at once; anything else is refused and, like a cancel, leaves no object and no sub-storage behind.
 TEST_F(EmbedTest, InsertObjectDialog)
 {
     const Bytes metafile = HalfFilledMetaFile(80, RGB(0, 128, 0));
@@ -37,6 +50,8 @@ TEST_F(EmbedTest, InsertObjectDialog)
         { "new picture", 0, nullptr, {}, false, true, kPictureClass, {}, true },
         { "new note", 1, nullptr, {}, false, true, kNoteClass, {}, true },
         { "metafile", -1, "figure.wmf", metafile, false, true, kPictureClass, { "change 7" }, false },
+        { "placeable metafile", -1, "placed.wmf", BehindPlaceableHeader(metafile), false, true, kPictureClass,
+            { "change 7" }, false, metafile },
         { "text file", -1, "note.txt", TextBytes("a note\r\nof two lines"), false, true, kNoteClass,
             { "change 7" }, false },
         { "binary file", -1, "data.bin", Bytes { 0x00, 0x01, 0xFF, 0x7F }, true, false, {}, {}, false },
@@ -78,7 +93,7 @@ TEST_F(EmbedTest, InsertObjectDialog)
             EXPECT_EQ(Document(doc)->ClassId(), c.clsid);
             EXPECT_EQ(StorageNameOf(Document(doc)->Site()), "Pravane_01");
             if (c.file) {
-                EXPECT_EQ(ContentsOf(doc), c.fileBytes);
+                EXPECT_EQ(ContentsOf(doc), c.stored.empty() ? c.fileBytes : c.stored);
             }
         } else {
             EXPECT_FALSE(Document(doc)->Site());

@@ -5,6 +5,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 
+#include <win32/CodePages.h>
 #include <win32/OleAuto.h>
 
 #include <pravane/kernel/Corruption.h>
@@ -26,17 +27,28 @@ constexpr DWORD kCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRIT
 constexpr size_t kCopyBlock = 256u << 10;
 constexpr uint8_t kSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
 
+// Names cross between the command line's UTF-8 and the compound file's UTF-16 through the
+// platform's code pages, so that any name a shell can spell reaches its element.
 std::string Narrow(const OLECHAR* name)
 {
-    std::string text;
-    for (; name && *name; ++name)
-        text += *name < 0x80 ? static_cast<char>(*name) : '?';
+    if (!name || !*name)
+        return {};
+    std::string text(
+        static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, name, -1, nullptr, 0, nullptr, nullptr)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name, -1, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    text.pop_back(); // the terminating NUL
     return text;
 }
 
 std::u16string Wide(const std::string& name)
 {
-    return std::u16string(name.begin(), name.end());
+    if (name.empty())
+        return {};
+    const int length = static_cast<int>(name.size());
+    std::u16string text(
+        static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, name.data(), length, nullptr, 0)), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, name.data(), length, text.data(), static_cast<int>(text.size()));
+    return text;
 }
 
 // What the reader found wrong with a compound file it refused, as it said it.

@@ -9,6 +9,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
 
 #include <cstring>
@@ -58,10 +59,14 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     CLSID clsid {};
     if (std::strcmp(argv[2], "--picture") == 0) {
         int status = 0;
-        const std::optional<std::string> metafile = ReadInput(cli, argv[3], status);
-        if (!metafile)
+        const std::optional<std::string> file = ReadInput(cli, argv[3], status);
+        if (!file)
             return status;
-        contents.assign(metafile->begin(), metafile->end());
+        // The picture keeps the metafile alone, without a placeable header.
+        std::optional<Bytes> metafile = gdi::WmfOfFile(std::as_bytes(std::span(*file)));
+        if (!metafile)
+            return cli.Fail(std::string(argv[3]) + " is no Windows metafile");
+        contents = std::move(*metafile);
         clsid = oleclasses::kPictureClass;
     } else if (std::strcmp(argv[2], "--note") == 0) {
         contents.assign(argv[3], argv[3] + std::strlen(argv[3]));

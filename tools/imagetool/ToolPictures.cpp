@@ -108,6 +108,20 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     return dib;
 }
 
+WriterSettings DefaultWriterSettings(ImageFormat format)
+{
+    constexpr int kJpegQuality = 75;
+    constexpr int kPngDeflateLevel = 6;
+    switch (format) {
+    case ImageFormat::Jpeg:
+        return { 0, kJpegQuality };
+    case ImageFormat::Png:
+        return { kPngDeflateLevel, 0 };
+    default:
+        return {};
+    }
+}
+
 int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
 {
     const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);

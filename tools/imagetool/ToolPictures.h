@@ -3,6 +3,7 @@
 // their texts, and numbers from the command line.
 #pragma once
 
+#include <imagingkit/ImageCodec.h>
 #include <pravane/kernel/Guards.h>
 #include <tools/CommandLine.h>
 
@@ -22,6 +23,15 @@ std::optional<int> Integer(std::string_view text);
 // The picture in the file as a packed DIB; empty, with the failure reported and its exit status
 // in `status`, when it cannot be read.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status);
+
+// The writer's options and value when the command line names none: JPEG at quality 75 and PNG at
+// deflate level 6, as people expect of a picture program; the other formats plain. The library
+// passes 0 through as given, which is quality 1 and no compression.
+struct WriterSettings {
+    int options = 0;
+    int value = 0;
+};
+WriterSettings DefaultWriterSettings(imagingkit::ImageFormat format);
 
 // Writes the DIB in the format of the path's extension; the command's exit status.
 int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value);

@@ -34,7 +34,8 @@ constexpr const char* kUsage
       "       imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp\n"
       "info: the format, size, depth, colours, transparent index and compression of a picture.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
-      "  the format of its extension with the writer's options and value (see jvimage32).\n"
+      "  the format of its extension with the writer's options and value (see jvimage32); by default\n"
+      "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain.\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -90,8 +91,8 @@ int Info(tools::CommandLine& cli, const std::string& path)
 int Convert(tools::CommandLine& cli, int argc, char** argv)
 {
     std::vector<std::string> files;
-    int options = 0;
-    int value = 0;
+    std::optional<int> options;
+    std::optional<int> value;
     for (int i = 2; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--options" || argument == "--value") {
@@ -112,7 +113,11 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status);
     if (!dib)
         return status;
-    return WritePicture(cli, dib.Get(), files[1], options, value);
+    const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(files[1]);
+    const imagetool::WriterSettings defaults
+        = codec ? imagetool::DefaultWriterSettings(codec->Format()) : imagetool::WriterSettings {};
+    return WritePicture(
+        cli, dib.Get(), files[1], options.value_or(defaults.options), value.value_or(defaults.value));
 }
 
 int Filter(tools::CommandLine& cli, int argc, char** argv)

@@ -4,6 +4,7 @@
 #include <metagfx32/Metafiles.h>
 #include <tools/InputFile.h>
 
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/gdi/MetafileRecords.h>
 #include <pravane/gdi/Rects.h>
 #include <win32/Strings.h>
@@ -40,18 +41,18 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
     if (!read)
         return nullptr;
     auto input = std::make_unique<MetafileInput>();
-    const auto* first = reinterpret_cast<const std::byte*>(read->data());
-    input->bytes.assign(first, first + read->size());
-    input->placeable = metagfx::ReadPlaceableHeader(input->bytes);
-    if (input->placeable)
-        input->bytes.erase(input->bytes.begin(),
-            input->bytes.begin() + std::min(input->bytes.size(), metagfx::kPlaceableSize));
-    const auto* data = reinterpret_cast<const BYTE*>(input->bytes.data());
-    const UINT size = static_cast<UINT>(input->bytes.size());
-    if (metagfx::ReadMetaHeader(input->bytes))
-        input->wmf = SetMetaFileBitsEx(size, data);
-    else if (!input->placeable && StartsEnhanced({ data, size }))
-        input->emf = SetEnhMetaFileBits(size, data);
+    const std::span file(reinterpret_cast<const std::byte*>(read->data()), read->size());
+    input->placeable = metagfx::ReadPlaceableHeader(file);
+    if (const std::optional<std::vector<BYTE>> metafile = gdi::WmfOfFile(file)) {
+        input->wmf = SetMetaFileBitsEx(static_cast<UINT>(metafile->size()), metafile->data());
+        const auto bytes = std::as_bytes(std::span(*metafile));
+        input->bytes.assign(bytes.begin(), bytes.end());
+    } else if (!input->placeable
+        && StartsEnhanced({ reinterpret_cast<const uint8_t*>(file.data()), file.size() })) {
+        input->emf
+            = SetEnhMetaFileBits(static_cast<UINT>(file.size()), reinterpret_cast<const BYTE*>(file.data()));
+        input->bytes.assign(file.begin(), file.end());
+    }
     if (!input->wmf && !input->emf) {
         problem = path + " is not a metafile (no Windows or enhanced metafile header, or a damaged record)";
         return nullptr;

@@ -1,9 +1,11 @@
 // Windows metafile bytes: the records the recorder writes, checked against hand-computed bytes;
-// the object table as EnumMetaFile shows it; files with and without the placeable header; and
-// damaged metafiles, refused whole or played without harm.
+// the object table as EnumMetaFile shows it; files with and without the placeable header, their
+// metafile taken up to its stated size or the file's end; and damaged metafiles, refused whole
+// or played without harm.
 #include "MetafileDrawCases.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/MetafileFile.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Gdi.h>
 #include <win32/WinError.h>
@@ -158,6 +160,50 @@ TEST_F(WmfFileTest, FilesAreWrittenOnCloseAndReadWithOrWithoutThePlaceableHeader
     EXPECT_EQ(GetMetaFileA("text.wmf"), nullptr);
     for (HMETAFILE h : { hmf, read, placed })
         DeleteMetaFile(h);
+}
+
+// A metafile file: the metafile after a placeable header, up to its stated size or the file's
+// end, stating the size taken; files that hold none give nothing.
+TEST(WmfFormat, FilesGiveTheMetafileBehindAPlaceableHeaderAndWithinTheFile)
+{
+    using Bytes = std::vector<BYTE>;
+    const Bytes recorded(kRecorded.begin(), kRecorded.end());
+    const Bytes placeable { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 100, 0, 50, 0, 0xA0, 0x05, 0, 0, 0, 0,
+        0, 0 };
+    auto stating = [](Bytes bytes, uint32_t words) {
+        for (int i = 0; i < 4; ++i)
+            bytes[6 + i] = static_cast<BYTE>(words >> 8 * i);
+        return bytes;
+    };
+    auto join = [](Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool gives; // the recorded metafile
+    };
+    const Case cases[] = {
+        { "plain", recorded, true },
+        { "placeable", join(placeable, recorded), true },
+        { "size counting the placeable header", join(placeable, stating(recorded, 73 + 11)), true },
+        { "size past the end, an odd byte after", join(stating(recorded, 0xFFFFFFFF), { 0 }), true },
+        { "bytes after the stated size", join(recorded, { 1, 2, 3 }), true },
+        { "size smaller than the header", stating(recorded, 8), false },
+        { "placeable header alone", placeable, false },
+        { "placeable key cut short", Bytes(placeable.begin(), placeable.begin() + 10), false },
+        { "placeable header before text", join(placeable, Bytes(40, 'x')), false },
+        { "empty", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<Bytes> metafile = gdi::WmfOfFile(std::as_bytes(std::span(c.file)));
+        EXPECT_EQ(metafile.has_value(), c.gives);
+        if (metafile && c.gives) {
+            EXPECT_EQ(*metafile, recorded);
+        }
+    }
 }
 
 // Another program reads what the recorder writes: the outside converter to SVG finds the shapes

@@ -5,7 +5,9 @@
 #include <win32/WinError.h>
 
 #include "CodePageTables.h"
+#include "Utf8.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,19 @@ size_t WideLength(LPCWSTR text)
     while (text[length] != 0)
         ++length;
     return length;
+}
+
+// Copies a whole conversion out as the conversion functions do: its length when `capacity` is 0,
+// else into `out` when it fits.
+template <class Unit>
+int CopyOut(const std::basic_string<Unit>& converted, Unit* out, int capacity)
+{
+    if (capacity == 0)
+        return static_cast<int>(converted.size());
+    if (converted.size() > static_cast<size_t>(capacity))
+        return Fail(ERROR_INSUFFICIENT_BUFFER);
+    std::copy(converted.begin(), converted.end(), out);
+    return static_cast<int>(converted.size());
 }
 
 bool IsSurrogateLead(char16_t unit)
@@ -81,16 +96,23 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     LPWSTR lpWideCharStr, int cchWideChar)
 {
     return kernel::ExportBoundary(0, [&]() -> int {
-        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-        if (!page || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0
-            || (cchWideChar > 0 && !lpWideCharStr))
+        const kernel::CodePage* page = CodePage == CP_UTF8 ? nullptr : kernel::CodePage::For(CodePage);
+        if ((!page && CodePage != CP_UTF8) || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1
+            || cchWideChar < 0 || (cchWideChar > 0 && !lpWideCharStr))
             return Fail(ERROR_INVALID_PARAMETER);
-        if (dwFlags & ~kMultiByteFlags)
+        if (dwFlags & ~(page ? kMultiByteFlags : MB_ERR_INVALID_CHARS))
             return Fail(ERROR_INVALID_FLAGS);
 
         const auto* text = reinterpret_cast<const BYTE*>(lpMultiByteStr);
         const size_t length
             = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
+        if (!page) {
+            bool valid = true;
+            const std::u16string wide = kernel::Utf16FromUtf8({ lpMultiByteStr, length }, valid);
+            if (!valid && (dwFlags & MB_ERR_INVALID_CHARS))
+                return Fail(ERROR_NO_UNICODE_TRANSLATION);
+            return CopyOut(wide, lpWideCharStr, cchWideChar);
+        }
         size_t written = 0;
         for (size_t i = 0; i < length;) {
             const kernel::CodePage::Decoded decoded = page->Decode(text + i, length - i);
@@ -112,12 +134,21 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar)
 {
     return kernel::ExportBoundary(0, [&]() -> int {
-        const kernel::CodePage* page = kernel::CodePage::For(CodePage);
-        if (!page || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0
-            || (cbMultiByte > 0 && !lpMultiByteStr))
+        const kernel::CodePage* page = CodePage == CP_UTF8 ? nullptr : kernel::CodePage::For(CodePage);
+        if ((!page && CodePage != CP_UTF8) || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1
+            || cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr))
             return Fail(ERROR_INVALID_PARAMETER);
-        if (dwFlags & ~kWideCharFlags)
+        if (dwFlags & ~(page ? kWideCharFlags : 0))
             return Fail(ERROR_INVALID_FLAGS);
+        if (!page) {
+            // UTF-8 holds every character: there is no default character to use.
+            if (lpDefaultChar || lpUsedDefaultChar)
+                return Fail(ERROR_INVALID_PARAMETER);
+            const size_t units
+                = cchWideChar == -1 ? WideLength(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
+            const std::string bytes = kernel::Utf8FromUtf16({ lpWideCharStr, units });
+            return CopyOut(bytes, lpMultiByteStr, cbMultiByte);
+        }
 
         // The replacement is the default character's first character in this page.
         const std::string replacement = lpDefaultChar && lpDefaultChar[0] != '\0'

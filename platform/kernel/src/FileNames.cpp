@@ -163,6 +163,8 @@ DWORD AttributesByName(LPCSTR lpFileName)
         return FailFromErrno(INVALID_FILE_ATTRIBUTES, path);
     if (S_ISDIR(st.st_mode))
         return FILE_ATTRIBUTE_DIRECTORY;
+    if (!S_ISREG(st.st_mode))
+        return FILE_ATTRIBUTE_DEVICE; // a named pipe, socket or device, as folder listings mark it
     return FILE_ATTRIBUTE_ARCHIVE | (IsReadOnly(st) ? FILE_ATTRIBUTE_READONLY : 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "FileErrors.h"
 #include "FileObjects.h"
+#include "Utf8.h"
 
 #include <platform/HandleTable.h>
 #include <pravane/kernel/Paths.h>
@@ -57,6 +58,10 @@ WIN32_FIND_DATAA Describe(const struct stat& st, std::string_view name)
     WIN32_FIND_DATAA data {};
     if (S_ISDIR(st.st_mode)) {
         data.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    } else if (st.st_mode != 0 && !S_ISREG(st.st_mode)) {
+        // A named pipe, socket or device: opening one may wait for a peer, and reading one may
+        // not end, so it is marked apart from the files.
+        data.dwFileAttributes = FILE_ATTRIBUTE_DEVICE;
     } else {
         data.dwFileAttributes = FILE_ATTRIBUTE_ARCHIVE;
         if (!(st.st_mode & S_IWUSR))
@@ -68,8 +73,9 @@ WIN32_FIND_DATAA Describe(const struct stat& st, std::string_view name)
     data.ftCreationTime = ToFileTime(st.st_ctim);
     data.ftLastAccessTime = ToFileTime(st.st_atim);
     data.ftLastWriteTime = ToFileTime(st.st_mtim);
-    size_t length = std::min(name.size(), sizeof data.cFileName - 1);
-    std::memcpy(data.cFileName, name.data(), length);
+    const std::string ansi = AnsiFileName(name);
+    size_t length = std::min(ansi.size(), sizeof data.cFileName - 1);
+    std::memcpy(data.cFileName, ansi.data(), length);
     return data;
 }
 
@@ -141,13 +147,18 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
     if (spelled.size() >= 2 && spelled[1] == ':'
         && (spelled.size() == 2 || (spelled[2] != '\\' && spelled[2] != '/')))
         spelled.remove_prefix(2); // "C:*.*" lists the current folder
-    std::string_view pattern = FileNameOf(spelled);
+    const std::string_view pattern = FileNameOf(spelled);
+    // A name spelled in the ANSI page finds the entry stored under its UTF-8 form.
+    const std::string storedPattern = FileSystemName(pattern);
     if (pattern.empty())
         return Fail(INVALID_HANDLE_VALUE, ERROR_FILE_NOT_FOUND);
     std::string_view folderSpelled = spelled.substr(0, spelled.size() - pattern.size());
     std::string folder = ResolvePath(folderSpelled.empty() ? std::string_view(".") : folderSpelled);
 
-    if (std::optional<WIN32_FIND_DATAA> entry = DescribeSpelledEntry(folder, pattern)) {
+    std::optional<WIN32_FIND_DATAA> entry = DescribeSpelledEntry(folder, pattern);
+    if (!entry && storedPattern != pattern)
+        entry = DescribeSpelledEntry(folder, storedPattern);
+    if (entry) {
         auto search = std::make_unique<FindObject>();
         search->entries.push_back(*entry);
         return Started(std::move(search), lpFindFileData);
@@ -162,7 +173,7 @@ HANDLE StartSearch(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData)
         std::string name = entry->d_name;
         if (isRoot && (name == "." || name == ".."))
             continue; // the root has no parent entries on the platform
-        if (MatchesWildcard(pattern, name))
+        if (MatchesWildcard(pattern, name) || MatchesWildcard(storedPattern, name))
             names.push_back(std::move(name));
     }
     if (names.empty()) {

@@ -92,9 +92,12 @@ HANDLE OpenHandleFile(LPCSTR lpFileName, DWORD access, DWORD share, DWORD dispos
     if (truncate)
         oflags |= O_TRUNC;
     mode_t mode = (flags & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
-    int fd = open(path.c_str(), oflags, mode);
+    // The open does not wait for the other end of a named pipe, as the platform's does not;
+    // reads and writes wait as usual.
+    int fd = open(path.c_str(), oflags | O_NONBLOCK, mode);
     if (fd < 0)
         return FailFromErrno(INVALID_HANDLE_VALUE, path);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
     auto file = std::make_unique<FileObject>();
     file->fd = fd;
@@ -251,6 +254,20 @@ DWORD WINAPI SetFilePointer(
     // A position whose low part is 0xFFFFFFFF is told from failure by the last error.
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(target);
+}
+
+DWORD WINAPI GetFileType(HANDLE hFile)
+{
+    FileObject* file = FindFileObject(hFile);
+    struct stat st;
+    if (!file || fstat(file->fd, &st) != 0)
+        return FILE_TYPE_UNKNOWN;
+    SetLastError(ERROR_SUCCESS);
+    if (S_ISREG(st.st_mode))
+        return FILE_TYPE_DISK;
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))
+        return FILE_TYPE_PIPE;
+    return S_ISCHR(st.st_mode) ? FILE_TYPE_CHAR : FILE_TYPE_UNKNOWN;
 }
 
 DWORD WINAPI GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh)

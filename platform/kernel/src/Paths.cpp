@@ -3,6 +3,7 @@
 #include <pravane/kernel/Paths.h>
 
 #include "FolderListings.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,6 +58,18 @@ std::string Join(const std::string& folder, std::string_view name)
     return joined;
 }
 
+// An absolute POSIX path with each component that is not UTF-8 read in the ANSI page and
+// spelled in UTF-8.
+std::string StoredSpelling(const std::string& posixPath)
+{
+    std::string stored;
+    for (std::string_view part : SplitPath(posixPath)) {
+        stored += '/';
+        stored += FileSystemName(part);
+    }
+    return stored.empty() ? "/" : stored;
+}
+
 } // namespace
 
 std::string LexicalPath(std::string_view path)
@@ -99,6 +112,11 @@ std::string ResolvePath(std::string_view path)
     if (path.empty())
         return {};
     std::string lexical = LexicalPath(path);
+    if (Exists(lexical))
+        return lexical;
+    // Names are stored in UTF-8: a component spelled in the ANSI page names the file stored
+    // under its UTF-8 form, and a file made by that spelling is stored so.
+    lexical = StoredSpelling(lexical);
     if (Exists(lexical))
         return lexical;
     // Most misses name a file to be made in a folder spelled as it is: only the last part needs

@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -135,6 +136,51 @@ TEST_F(CodePages, ConversionSizesErrorsAndDefaultCharacter)
     EXPECT_TRUE(usedDefault);
     EXPECT_EQ(WideCharToMultiByte(437, 0, text, -1, out, 3, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+// UTF-8 both ways, four-byte characters as surrogate pairs; broken sequences become U+FFFD or,
+// when asked, fail; a lone surrogate goes out as U+FFFD; there is no default character.
+TEST_F(CodePages, Utf8BothWays)
+{
+    const char utf8[] = "\xC3\x84pfel/Gr\xC3\xB6\xC3\x9F\x65 \xF0\x9F\x98\x80"; // Äpfel/Größe and an emoji
+    const std::u16string wide = u"\u00C4pfel/Gr\u00F6\u00DFe \U0001F600";
+    WCHAR converted[32] = {};
+    ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0), int(wide.size()) + 1);
+    ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8, -1, converted, 32), int(wide.size()) + 1);
+    EXPECT_EQ(std::u16string(converted), wide);
+    char back[32] = {};
+    ASSERT_EQ(
+        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, back, 32, nullptr, nullptr), int(sizeof utf8));
+    EXPECT_STREQ(back, utf8);
+
+    struct Broken {
+        const char* bytes;
+        std::u16string read;
+    };
+    const Broken broken[] = {
+        { "a\xC3", u"a\uFFFD" }, // cut short
+        { "\xC0\xAF", u"\uFFFD\uFFFD" }, // overlong
+        { "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD" }, // a surrogate
+        { "\x84x", u"\uFFFDx" }, // a stray trail byte
+    };
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.bytes);
+        const int length = int(std::strlen(b.bytes));
+        EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, b.bytes, length, converted, 32), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+        const int read = MultiByteToWideChar(CP_UTF8, 0, b.bytes, length, converted, 32);
+        EXPECT_EQ(std::u16string(converted, size_t(std::max(read, 0))), b.read);
+    }
+    const WCHAR lone[] = { 0xD800, u'x' };
+    ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 2, back, 32, nullptr, nullptr), 4);
+    EXPECT_EQ(std::string(back, 4), "\xEF\xBF\xBDx");
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 2, back, 3, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    BOOL usedDefault = FALSE;
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 2, back, 32, nullptr, &usedDefault), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, utf8, -1, converted, 32), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
 }
 
 TEST_F(CodePages, PagesComeFromTheEnvironmentOrTheSetter)

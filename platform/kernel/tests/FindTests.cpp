@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -137,4 +138,45 @@ TEST(Find, TheRootHasNoParentEntries)
     ASSERT_FALSE(names.empty());
     EXPECT_NE(names.front(), ".");
     EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+}
+
+// Names on disk are UTF-8. Those the ANSI page holds are listed in it and found, opened and
+// made by that spelling; others are listed as stored.
+TEST_F(FindTest, NamesBeyondAsciiAreSpelledInTheAnsiPage)
+{
+    std::filesystem::create_directories(Posix("names/Blumen \xC3\x84"));
+    WriteText("names/\xE6\x97\xA5\xE6\x9C\xAC.txt", "12345"); // Japanese, beyond 1252
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(List("names\\*"), (Names { ".", "..", "Blumen \xC4", "\xE6\x97\xA5\xE6\x9C\xAC.txt" }));
+    EXPECT_EQ(List("names\\blumen \xC4"), Names { "Blumen \xC4" });
+
+    const char* ansi = "names\\Blumen \xC4\\S\xFC\xDFwaren.txt"; // Süßwaren
+    const HANDLE made
+        = CreateFileA(ansi, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    EXPECT_TRUE(std::filesystem::exists(Posix("names/Blumen \xC3\x84/S\xC3\xBC\xC3\x9Fwaren.txt")));
+    EXPECT_EQ(GetFileAttributesA(ansi), FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(List("names\\Blumen \xC4\\*.txt"), Names { "S\xFC\xDFwaren.txt" });
+}
+
+// A named pipe is marked a device, opens without waiting for a writer and reports itself a
+// pipe, where a file reports itself a disk file.
+TEST_F(FindTest, NamedPipesAreDevicesThatOpenWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(Posix("dicts/pipe").c_str(), 0600), 0);
+    WIN32_FIND_DATAA data {};
+    const HANDLE search = FindFirstFileA("dicts\\pipe", &data);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    FindClose(search);
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DEVICE);
+    EXPECT_EQ(GetFileAttributesA("dicts\\pipe"), FILE_ATTRIBUTE_DEVICE);
+    for (const char* name : { "dicts\\pipe", "dicts\\b.dct" }) {
+        SCOPED_TRACE(name);
+        const HANDLE file = CreateFileA(
+            name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetFileType(file), std::strstr(name, "pipe") ? FILE_TYPE_PIPE : FILE_TYPE_DISK);
+        CloseHandle(file);
+    }
 }

@@ -3,6 +3,7 @@
 // message and the dialog stays open.
 #include "OleClassesIds.h"
 
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Modules.h>
 #include <pravane/ole/ComPtr.h>
@@ -119,7 +120,11 @@ bool CreateFromFile(HWND dialog, InsertDialog& state, const std::string& path)
     }
     if (!(io.dwFlags & IOF_CREATEFILEOBJECT))
         return true;
-    HRESULT hr = LoadFromBytes(io, kPictureClass, *bytes);
+    // A metafile file may carry a placeable header and state a size past its end; the picture
+    // keeps the metafile alone.
+    HRESULT hr = E_FAIL;
+    if (const std::optional<FileBytes> metafile = gdi::WmfOfFile(std::as_bytes(std::span(*bytes))))
+        hr = LoadFromBytes(io, kPictureClass, *metafile);
     CLSID made = kPictureClass;
     if (FAILED(hr) && IsText(*bytes)) {
         hr = LoadFromBytes(io, kNoteClass, *bytes);

@@ -4,6 +4,9 @@
 #include "EmbeddedTestKit.h"
 #include "RunTool.h"
 
+#include <testkit/Pictures.h>
+
+#include <array>
 #include <cstdio>
 #include <sstream>
 
@@ -96,6 +99,49 @@ TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
     EXPECT_NEAR(height, 120, 1);
 }
 
+// Metafile files as other programs write them embed as pictures and draw: Inkscape's, whose
+// stated size counts its placeable header and so runs past the file's end, and charttool's,
+// behind a placeable header.
+TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
+{
+    WriteFile("shapes.svg",
+        AsBytes("<svg xmlns='http://www.w3.org/2000/svg' width='40' height='30'>"
+                "<rect x='2' y='5' width='16' height='16' fill='#c00000'/>"
+                "<circle cx='30' cy='15' r='8' fill='#0000c0'/></svg>"));
+    ASSERT_EQ(
+        OutputOf("inkscape --export-type=wmf -o inkscape.wmf shapes.svg 2>/dev/null && echo done"), "done\n");
+    ASSERT_EQ(RunTool("charttool", { "render", "--size", "160x120", "chart.wmf" }, m_folder).status, 0);
+    // How many pixels are near red, near blue, and not white.
+    auto colours = [](const testkit::Picture& picture) {
+        std::array<int, 3> counts {};
+        for (LONG y = 0; y < picture.Height(); ++y) {
+            for (LONG x = 0; x < picture.Width(); ++x) {
+                const uint32_t c = picture.At(x, y);
+                const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+                counts[0] += r > 150 && g < 60 && b < 60;
+                counts[1] += b > 150 && r < 60 && g < 60;
+                counts[2] += c != 0xFFFFFF;
+            }
+        }
+        return counts;
+    };
+    for (const char* metafile : { "inkscape.wmf", "chart.wmf" }) {
+        SCOPED_TRACE(metafile);
+        ToolRun run = Run({ "new", "--picture", metafile, "doc.riff" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = Run({ "render", "doc.riff", "doc.png" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<testkit::Picture> picture = testkit::ReadPicture((m_folder / "doc.png").string());
+        ASSERT_TRUE(picture);
+        const auto [red, blue, ink] = colours(*picture);
+        EXPECT_GT(ink, picture->Width() * picture->Height() / 50);
+        if (std::string(metafile) == "inkscape.wmf") {
+            EXPECT_GT(red, ink / 4);
+            EXPECT_GT(blue, ink / 4);
+        }
+    }
+}
+
 // Files gsf made list and read through embedtool; a stream olefile rewrote in our file reads
 // back changed.
 TEST_F(EmbedToolTest, ReadsWhatOutsideWritersMade)
@@ -119,6 +165,23 @@ TEST_F(EmbedToolTest, ReadsWhatOutsideWritersMade)
 
     ASSERT_EQ(Run({ "pack", "Top/Inner/data", "in/a.txt", "packed.cfb" }).status, 0);
     EXPECT_EQ(OutputOf("gsf cat packed.cfb Top/Inner/data"), "hello");
+}
+
+// A name beyond ASCII reaches the compound file as the shell spells it in UTF-8: olefile reads
+// the stream under that name, and list and cat find it again.
+TEST_F(EmbedToolTest, NamesBeyondAsciiKeepTheirSpelling)
+{
+    WriteFile("in.txt", AsBytes("Inhalt"));
+    const std::string storage = "\xC3\x84pfel"; // Äpfel
+    const std::string stream = storage + "/Gr\xC3\xB6\xC3\x9F\x65"; // Äpfel/Größe
+    ASSERT_EQ(Run({ "pack", stream, "in.txt", "packed.cfb" }).status, 0);
+    EXPECT_EQ(OutputOf("PYTHONIOENCODING=utf-8 " + std::string(kOlefileTree) + " list packed.cfb"),
+        "\troot\t\t\n" + storage + "\tstorage\t\t\n" + stream + "\tstream\t\t" + Hex(AsBytes("Inhalt"))
+            + "\n");
+    const ToolRun listed = Run({ "list", "packed.cfb" });
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n" + stream + "\tstream\t6\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(Run({ "cat", "packed.cfb", stream }).out, "Inhalt");
 }
 
 // Input that makes no object, or no compound file, fails with a message and writes nothing.

@@ -57,6 +57,46 @@ TEST_F(ImagetoolTest, ConvertsFiltersAndDescribes)
     EXPECT_NE(run.out.find("size: 120 x 90\n"), std::string::npos) << run.out;
 }
 
+// Without --options and --value, convert writes what people expect: a JPEG as close to its source
+// as Pillow's at its default quality, and a compressed PNG.
+TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    ASSERT_EQ(RunTool("imagetool", { "convert", sample, "a.bmp" }, m_folder).status, 0);
+    auto run = RunTool("imagetool", { "convert", "a.bmp", "a.jpg" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = tooltest::RunProgram("/usr/bin/python3",
+        { "python3", std::string(IMAGETOOL_GOLDEN_DIR) + "/../jpeg_error.py", "a.bmp", "a.jpg" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    double ours = 0, pillows = 0;
+    std::istringstream(run.out) >> ours >> pillows;
+    EXPECT_GT(pillows, 0) << run.out;
+    EXPECT_LE(ours, pillows) << "mean error of ours, then Pillow's";
+
+    // A flat grey picture of 256 x 256: deflate shrinks it a hundredfold; level 0 stores it.
+    constexpr int kSide = 256;
+    BITMAPFILEHEADER file {};
+    BITMAPINFOHEADER info {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + kSide * kSide * 3;
+    info = { sizeof info, kSide, kSide, 1, 24, BI_RGB, kSide * kSide * 3, 0, 0, 0, 0 };
+    std::ofstream flat(m_folder / "flat.bmp", std::ios::binary);
+    flat.write(reinterpret_cast<const char*>(&file), sizeof file);
+    flat.write(reinterpret_cast<const char*>(&info), sizeof info);
+    flat << std::string(kSide * kSide * 3, '\x80');
+    flat.close();
+    ASSERT_EQ(RunTool("imagetool", { "convert", "flat.bmp", "flat.png" }, m_folder).status, 0);
+    ASSERT_EQ(
+        RunTool("imagetool", { "convert", "flat.bmp", "stored.png", "--options", "0" }, m_folder).status, 0);
+    EXPECT_LT(std::filesystem::file_size(m_folder / "flat.png") * 100,
+        std::filesystem::file_size(m_folder / "stored.png"));
+    const auto help = RunTool("imagetool", { "--help" }, m_folder);
+    EXPECT_NE(
+        help.out.find("JPEG at quality 75 (--value), PNG at deflate level 6 (--options)"), std::string::npos)
+        << help.out;
+}
+
 // "W x H, D bits" of a picture the tool wrote, read here through jvimage32.
 std::string SizeAndDepth(const std::filesystem::path& path)
 {

@@ -4,6 +4,7 @@
 
 #include "MetafileBits.h"
 
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr UINT kLookAhead = 100;
+static_assert(kLookAhead >= gdi::kWmfFileHeadBytes);
 constexpr uint32_t kEnhancedHeaderType = 1; // EMR_HEADER
 constexpr size_t kEnhancedSignatureAt = 40;
 constexpr size_t kEnhancedBytesAt = 48;
@@ -67,29 +69,26 @@ ReadResult ReadPicture(HFILE file, LONG start)
         return result;
     const std::span<const std::byte> seen(prefix, got);
 
-    size_t headerAt = 0;
     if (const auto placeable = metagfx::ReadPlaceableHeader(seen)) {
         result.aspect = AspectOf(
             double(placeable->right) - placeable->left, double(placeable->bottom) - placeable->top);
         result.kind = CDMF_PLACEABLE;
-        headerAt = metagfx::kPlaceableSize;
     }
-    if (const auto header = metagfx::ReadMetaHeader(seen.subspan(std::min(headerAt, seen.size())))) {
-        const uint64_t size = uint64_t(header->sizeWords) * 2;
-        if (size < metagfx::kMetaHeaderSize)
-            return result;
-        const metagfx::MetafileBits bits = ReadAt(file, start + LONG(headerAt), size, available - headerAt);
+    if (const auto place = gdi::PlaceWmfInFile(seen, available)) {
+        metagfx::MetafileBits bits
+            = ReadAt(file, start + LONG(place->offset), place->size, available - place->offset);
         if (!bits.IsReady())
             return result;
-        result.wmf
-            = SetMetaFileBitsEx(static_cast<UINT>(size), reinterpret_cast<const BYTE*>(bits.Bytes().data()));
+        const auto bytes = std::span(reinterpret_cast<BYTE*>(bits.Bytes().data()), bits.Bytes().size());
+        gdi::StateWmfSize(bytes);
+        result.wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
         if (result.wmf) {
             result.kind |= CDMF_WINDOWS;
-            result.end = start + LONG(headerAt + size);
+            result.end = start + LONG(place->offset + place->size);
         }
         return result;
     }
-    if (headerAt != 0)
+    if (result.kind == CDMF_PLACEABLE)
         return result; // a placeable key before something else
     kernel::ByteReader in(seen);
     uint32_t type = 0, signature = 0, size = 0;

@@ -14,7 +14,7 @@
 #include <win32/WinError.h>
 
 #include <platform/HandleTable.h>
-#include <pravane/kernel/ByteOrder.h>
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include <cstring>
@@ -124,18 +124,15 @@ HMETAFILE WINAPI CloseMetaFile(HDC hdc)
 HMETAFILE WINAPI GetMetaFileA(LPCSTR lpName)
 {
     return kernel::ExportBoundary(static_cast<HMETAFILE>(nullptr), [&]() -> HMETAFILE {
-        std::vector<BYTE> bytes;
-        if (!lpName || !ReadFileWhole(lpName, bytes))
+        std::vector<BYTE> file;
+        if (!lpName || !ReadFileWhole(lpName, file))
             return nullptr;
-        // A placeable header in front says where and how large to draw; the metafile follows.
-        if (bytes.size() >= wmf::kPlaceableBytes
-            && kernel::LoadLE<uint32_t>(bytes.data()) == wmf::kPlaceableKey)
-            bytes.erase(bytes.begin(), bytes.begin() + wmf::kPlaceableBytes);
-        if (!IsSoundMetafile(bytes)) {
+        std::optional<std::vector<BYTE>> bytes = gdi::WmfOfFile(std::as_bytes(std::span(file)));
+        if (!bytes || !IsSoundMetafile(*bytes)) {
             SetLastError(ERROR_INVALID_DATA);
             return nullptr;
         }
-        return Add(std::move(bytes));
+        return Add(std::move(*bytes));
     });
 }
 

@@ -21,11 +21,6 @@ constexpr uint16_t kMemoryType = 1; // mtType: in memory
 constexpr uint16_t kDiskType = 2; // mtType: on disk
 constexpr uint16_t kVersion = 0x0300; // with DIB records
 
-// The placeable header that files may start with: key, reserved handle, bounds, units per inch,
-// reserved, checksum (22 bytes).
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr uint32_t kPlaceableBytes = 22;
-
 // The 16-bit LOGFONT of CREATEFONTINDIRECT: nine fields, then a face of 32 bytes.
 constexpr uint32_t kLogFontBytes = 18;
 constexpr uint32_t kFaceBytes = 32;

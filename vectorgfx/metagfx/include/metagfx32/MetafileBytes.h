@@ -4,6 +4,7 @@
 
 #include <metagfx32/Export.h>
 
+#include <pravane/gdi/MetafileFile.h>
 #include <win32/GdiMetafiles.h>
 
 #include <array>
@@ -18,8 +19,8 @@ namespace metagfx {
 // The placeable header in front of a Windows metafile file (22 bytes, little-endian): key
 // 0x9AC6CDD7, handle 0, the box as four 16-bit values, units per inch, 4 reserved bytes, and a
 // checksum, the XOR of the ten 16-bit words before it.
-constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr size_t kPlaceableSize = 22;
+constexpr uint32_t kPlaceableKey = gdi::kPlaceableKey;
+constexpr size_t kPlaceableSize = gdi::kPlaceableBytes;
 constexpr uint16_t kPlaceableUnitsPerInch = 2540;
 
 struct PlaceableHeader {

@@ -1,0 +1,57 @@
+// Windows metafile files: the metafile found behind a placeable header and within the file.
+#include <pravane/gdi/MetafileFile.h>
+
+#include "WmfPlayer.h"
+
+#include <pravane/kernel/ByteOrder.h>
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+constexpr size_t kStatedSizeAt = 6; // mtSize, in words, after mtType, mtHeaderSize and mtVersion
+
+} // namespace
+
+std::optional<WmfFilePlace> PlaceWmfInFile(std::span<const std::byte> head, uint64_t fileSize)
+{
+    head = head.first(static_cast<size_t>(std::min<uint64_t>(head.size(), fileSize)));
+    WmfFilePlace place;
+    if (head.size() >= sizeof(uint32_t) && kernel::LoadLE<uint32_t>(head.data()) == kPlaceableKey) {
+        place.placeable = true;
+        place.offset = kPlaceableBytes;
+    }
+    if (head.size() < place.offset)
+        return std::nullopt;
+    const auto rest = head.subspan(place.offset);
+    const std::optional<wmf::Header> header
+        = wmf::ReadHeader({ reinterpret_cast<const uint8_t*>(rest.data()), rest.size() });
+    if (!header)
+        return std::nullopt;
+    const uint64_t stated = uint64_t { header->sizeWords } * 2;
+    if (stated < kWmfHeaderBytes)
+        return std::nullopt;
+    const uint64_t there = (fileSize - place.offset) & ~uint64_t { 1 };
+    place.size = static_cast<size_t>(std::min(stated, there));
+    return place;
+}
+
+void StateWmfSize(std::span<BYTE> metafile)
+{
+    kernel::StoreLE<uint32_t>(metafile.data() + kStatedSizeAt, static_cast<uint32_t>(metafile.size() / 2));
+}
+
+std::optional<std::vector<BYTE>> WmfOfFile(std::span<const std::byte> file)
+{
+    const std::optional<WmfFilePlace> place = PlaceWmfInFile(file, file.size());
+    if (!place)
+        return std::nullopt;
+    const auto* first = reinterpret_cast<const BYTE*>(file.data()) + place->offset;
+    std::vector<BYTE> metafile(first, first + place->size);
+    StateWmfSize(metafile);
+    return metafile;
+}
+
+} // namespace gdi

@@ -1,0 +1,152 @@
+// UTF-8 to and from UTF-16, and file names between the ANSI code page and the file system.
+#include "Utf8.h"
+
+#include "CodePageTables.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace kernel {
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The code point of the sequence at text[at], which moves past it; none when it is broken (then
+// past its first byte only).
+std::optional<char32_t> DecodeOne(std::string_view text, size_t& at)
+{
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    if (lead < 0x80)
+        return lead;
+    int trail = 0;
+    char32_t value = 0;
+    char32_t least = 0; // below this the form is overlong
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trail = 1, value = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trail = 2, value = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trail = 3, value = lead & 0x07, least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    size_t next = at;
+    for (int i = 0; i < trail; ++i, ++next) {
+        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
+            return std::nullopt;
+        value = value << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
+        return std::nullopt;
+    at = next;
+    return value;
+}
+
+void AppendUtf8(std::string& out, char32_t value)
+{
+    if (value < 0x80) {
+        out += static_cast<char>(value);
+    } else if (value < 0x800) {
+        out += static_cast<char>(0xC0 | value >> 6);
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        out += static_cast<char>(0xE0 | value >> 12);
+        out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | value >> 18);
+        out += static_cast<char>(0x80 | (value >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (value >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    }
+}
+
+} // namespace
+
+std::u16string Utf16FromUtf8(std::string_view text, bool& valid)
+{
+    valid = true;
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const std::optional<char32_t> value = DecodeOne(text, at);
+        if (!value) {
+            valid = false;
+            out += kReplacement;
+        } else if (*value >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((*value - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((*value - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(*value);
+        }
+    }
+    return out;
+}
+
+std::string Utf8FromUtf16(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] < 0xE000) {
+            AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
+        }
+    }
+    return out;
+}
+
+std::string FileSystemName(std::string_view name)
+{
+    if (IsAscii(name))
+        return std::string(name);
+    bool valid = false;
+    Utf16FromUtf8(name, valid);
+    if (valid)
+        return std::string(name);
+    const CodePage& page = CodePage::Ansi();
+    std::u16string wide;
+    const auto* bytes = reinterpret_cast<const BYTE*>(name.data());
+    for (size_t i = 0; i < name.size();) {
+        const CodePage::Decoded decoded = page.Decode(bytes + i, name.size() - i);
+        wide += decoded.unit;
+        i += decoded.length;
+    }
+    return Utf8FromUtf16(wide);
+}
+
+std::string AnsiFileName(std::string_view stored)
+{
+    if (IsAscii(stored))
+        return std::string(stored);
+    bool valid = false;
+    const std::u16string wide = Utf16FromUtf8(stored, valid);
+    if (!valid)
+        return std::string(stored);
+    const CodePage& page = CodePage::Ansi();
+    std::string ansi;
+    for (const char16_t unit : wide) {
+        const uint16_t bytes = page.Encode(unit);
+        // A trail byte that reads as a separator would split the name.
+        if (bytes == CodePage::kUnmapped
+            || (bytes > 0xFF && ((bytes & 0xFF) == '\\' || (bytes & 0xFF) == '/')))
+            return std::string(stored);
+        if (bytes > 0xFF)
+            ansi += static_cast<char>(bytes >> 8);
+        ansi += static_cast<char>(bytes);
+    }
+    return ansi;
+}
+
+} // namespace kernel
