@@ -8,6 +8,7 @@
 #include <mdb/Dao.h>
 
 #include <tools/CommandLine.h>
+#include <tools/InputFile.h>
 
 #include <cstring>
 #include <string>
@@ -74,6 +75,9 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
 
 int Show(tools::CommandLine& cli, const Arguments& arguments)
 {
+    // Opening a pipe would wait for a writer that may never come.
+    if (const std::string why = tools::WhyNotAnInput(arguments.operand); !why.empty())
+        return cli.Fail("cannot read " + arguments.operand + ": " + why);
     const std::optional<DBDescriptor> descriptor = LoadDescriptor(arguments.operand.c_str());
     if (!descriptor)
         return cli.Fail("cannot open " + arguments.operand);
