@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -46,60 +47,146 @@ void PutInt(kernel::ByteWriter& out, int value)
     out.WriteU32LE(static_cast<uint32_t>(value));
 }
 
-// The text of a field: up to its zero, at most the field's size less one characters.
-bool TakeText(kernel::ByteReader& in, size_t fieldSize, CString& text)
+// Where the reading is and the first way the bytes depart from the layout, when the caller
+// asks for it; the reading itself goes on as far as the bytes go either way.
+class LayoutReader {
+public:
+    LayoutReader(std::span<const uint8_t> bytes, std::string* fault)
+        : m_in(bytes)
+        , m_fault(fault)
+    {
+    }
+
+    kernel::ByteReader& In() { return m_in; }
+    bool NotesFaults() const { return m_fault != nullptr; }
+    // Keeps `fault` when it is the first.
+    void Note(std::string fault)
+    {
+        if (m_fault && m_fault->empty())
+            *m_fault = std::move(fault);
+    }
+
+private:
+    kernel::ByteReader m_in;
+    std::string* m_fault;
+};
+
+// The text of a field: up to its zero, at most the field's size less one characters. A field
+// without its zero (`what` names it) is read all the same, but noted.
+template <class Name>
+bool TakeText(LayoutReader& reader, kernel::ByteReader& in, size_t fieldSize, CString& text, const Name& what)
 {
     std::span<const std::byte> bytes;
     if (!in.ReadBytes(fieldSize, bytes))
         return false;
     const auto* chars = reinterpret_cast<const char*>(bytes.data());
-    const size_t length = std::find(chars, chars + fieldSize - 1, '\0') - chars;
+    const char* zero = std::find(chars, chars + fieldSize, '\0');
+    if (zero == chars + fieldSize && reader.NotesFaults())
+        reader.Note(what() + " has no ending zero in its " + std::to_string(fieldSize) + " bytes");
+    const size_t length = std::min<size_t>(zero - chars, fieldSize - 1);
     text = CString(std::string(chars, length).c_str());
     return true;
 }
 
-// A count of records; below zero reads as none.
-bool TakeCount(kernel::ByteReader& in, int32_t& count)
+// A count of records (`what` names it); below zero reads as none, and is noted.
+template <class Name>
+bool TakeCount(LayoutReader& reader, kernel::ByteReader& in, int32_t& count, const Name& what)
 {
     if (!in.ReadS32LE(count))
         return false;
+    if (count < 0 && reader.NotesFaults())
+        reader.Note(what() + " is negative (" + std::to_string(count) + ")");
     count = std::max(count, 0);
     return true;
 }
 
-bool TakeField(kernel::ByteReader& in, DBDescriptorField& field)
+std::string TableName(int32_t t)
+{
+    return "table " + std::to_string(t + 1);
+}
+
+std::string FieldName(int32_t t, int32_t f)
+{
+    return "field " + std::to_string(f + 1) + " of " + TableName(t);
+}
+
+bool TakeField(LayoutReader& reader, int32_t t, int32_t f, DBDescriptorField& field)
 {
     int32_t type = 0;
     int32_t dateFormat = 0;
     kernel::ByteReader record;
-    if (!in.ReadSubReader(kDescriptorFieldSize, record))
+    if (!reader.In().ReadSubReader(kDescriptorFieldSize, record)) {
+        reader.Note("the file ends inside " + FieldName(t, f));
         return kernel::Corrupt("field record cut short");
-    TakeText(record, kItemNameSize, field.name);
+    }
+    TakeText(reader, record, kItemNameSize, field.name, [&] { return "the name of " + FieldName(t, f); });
     record.ReadS32LE(type);
     record.ReadS32LE(dateFormat);
-    TakeText(record, kItemNameSize, field.caption);
+    TakeText(
+        reader, record, kItemNameSize, field.caption, [&] { return "the caption of " + FieldName(t, f); });
     field.dataType = type;
     field.dateFormat = dateFormat;
     return true;
 }
 
-bool TakeHeader(kernel::ByteReader& in, DBDescriptor& descriptor, int32_t& tableCount)
+bool TakeHeader(LayoutReader& reader, DBDescriptor& descriptor, int32_t& tableCount)
 {
-    if (!TakeText(in, kNameSize, descriptor.name) || !TakeText(in, kDescriptionSize, descriptor.description)
-        || !TakeText(in, kPathSize, descriptor.location) || !TakeText(in, kPathSize, descriptor.userName)
-        || !TakeText(in, kPathSize, descriptor.password) || !in.Skip(kTableCountAt - in.Offset())
-        || !TakeCount(in, tableCount))
+    kernel::ByteReader& in = reader.In();
+    // Named before any field of a header cut short: that says more than the fields.
+    if (in.Size() < kDescriptorHeaderSize)
+        reader.Note(in.Size() == 0 ? std::string("the file is empty")
+                                   : std::to_string(in.Size()) + " bytes, shorter than the "
+                    + std::to_string(kDescriptorHeaderSize) + "-byte header");
+    auto named = [](const char* what) { return [what] { return std::string(what); }; };
+    if (!TakeText(reader, in, kNameSize, descriptor.name, named("the database name"))
+        || !TakeText(reader, in, kDescriptionSize, descriptor.description, named("the description"))
+        || !TakeText(reader, in, kPathSize, descriptor.location, named("the location"))
+        || !TakeText(reader, in, kPathSize, descriptor.userName, named("the user name"))
+        || !TakeText(reader, in, kPathSize, descriptor.password, named("the password"))
+        || !in.Skip(kTableCountAt - in.Offset())
+        || !TakeCount(reader, in, tableCount, named("the table count")))
         return kernel::Corrupt("descriptor header cut short");
     return true;
 }
 
-bool TakeTable(kernel::ByteReader& in, DBDescriptorTable& table, int32_t& fieldCount)
+bool TakeTable(LayoutReader& reader, int32_t t, DBDescriptorTable& table, int32_t& fieldCount)
 {
     kernel::ByteReader record;
-    if (!in.ReadSubReader(kDescriptorTableSize, record))
+    if (!reader.In().ReadSubReader(kDescriptorTableSize, record)) {
+        reader.Note("the file ends inside " + TableName(t));
         return kernel::Corrupt("table record cut short");
-    TakeText(record, kItemNameSize, table.name);
-    return TakeCount(record, fieldCount);
+    }
+    TakeText(reader, record, kItemNameSize, table.name, [&] { return "the name of " + TableName(t); });
+    return TakeCount(reader, record, fieldCount, [&] { return "the field count of " + TableName(t); });
+}
+
+// Reads `bytes` as far as they go, noting in `fault` (when given) the first departure from the
+// layout.
+DBDescriptor Read(std::span<const uint8_t> bytes, std::string* fault)
+{
+    DBDescriptor descriptor;
+    LayoutReader reader(bytes, fault);
+    int32_t tableCount = 0;
+    if (!TakeHeader(reader, descriptor, tableCount))
+        return descriptor;
+    // Records are appended as they are read: the counts say nothing about what is there.
+    for (int32_t t = 0; t < tableCount; ++t) {
+        DBDescriptorTable table;
+        int32_t fieldCount = 0;
+        if (!TakeTable(reader, t, table, fieldCount))
+            return descriptor;
+        DBDescriptorTable& added = descriptor.tables.emplace_back(std::move(table));
+        for (int32_t f = 0; f < fieldCount; ++f) {
+            DBDescriptorField field;
+            if (!TakeField(reader, t, f, field))
+                return descriptor;
+            added.fields.push_back(std::move(field));
+        }
+    }
+    if (!reader.In().AtEnd())
+        reader.Note(std::to_string(reader.In().Remaining())
+            + (reader.In().Remaining() == 1 ? " byte follows" : " bytes follow") + " the last record");
+    return descriptor;
 }
 
 std::string PosixOf(const CString& path)
@@ -134,25 +221,15 @@ std::vector<uint8_t> WriteDescriptor(const DBDescriptor& descriptor)
 
 DBDescriptor ReadDescriptor(std::span<const uint8_t> bytes)
 {
-    DBDescriptor descriptor;
-    kernel::ByteReader in(bytes);
-    int32_t tableCount = 0;
-    if (!TakeHeader(in, descriptor, tableCount))
-        return descriptor;
-    // Records are appended as they are read: the counts say nothing about what is there.
-    for (int32_t t = 0; t < tableCount; ++t) {
-        DBDescriptorTable table;
-        int32_t fieldCount = 0;
-        if (!TakeTable(in, table, fieldCount))
-            return descriptor;
-        DBDescriptorTable& added = descriptor.tables.emplace_back(std::move(table));
-        for (int32_t f = 0; f < fieldCount; ++f) {
-            DBDescriptorField field;
-            if (!TakeField(in, field))
-                return descriptor;
-            added.fields.push_back(std::move(field));
-        }
-    }
+    return Read(bytes, nullptr);
+}
+
+std::optional<DBDescriptor> ReadWholeDescriptor(std::span<const uint8_t> bytes, std::string& fault)
+{
+    fault.clear();
+    DBDescriptor descriptor = Read(bytes, &fault);
+    if (!fault.empty())
+        return std::nullopt;
     return descriptor;
 }
 

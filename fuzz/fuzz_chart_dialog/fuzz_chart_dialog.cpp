@@ -69,15 +69,20 @@ void MoveTrackbar(DChartPropDlg& sheet, uint8_t which, uint8_t pos)
         MAKEWPARAM(TB_THUMBPOSITION, pos % 101), reinterpret_cast<LPARAM>(slider));
 }
 
-// The editor over a cell of the grid, given a text and committed.
+// The editor over a cell of the grid, given a text and committed. The cell is one the grid has
+// (the fixed row and column included): it refuses any other with an exception, as it should.
 void CommitCell(DChartPropDlg& sheet, uint8_t row, uint8_t col, const std::string& text)
 {
     auto* page = dynamic_cast<DChartDataPage*>(sheet.GetPage(DChartPropDlg::PageData));
     if (!page || !page->GetGrid().Wnd())
         return;
     const DChartDataPage::Grid& grid = page->GetGrid();
-    grid.SetShort(outside::GridDispRow, static_cast<short>(row % (grid.GetShort(outside::GridDispRows) + 1)));
-    grid.SetShort(outside::GridDispCol, static_cast<short>(col % (grid.GetShort(outside::GridDispCols) + 1)));
+    const short rows = grid.GetShort(outside::GridDispRows);
+    const short cols = grid.GetShort(outside::GridDispCols);
+    if (rows <= 0 || cols <= 0)
+        return;
+    grid.SetShort(outside::GridDispRow, static_cast<short>(row % rows));
+    grid.SetShort(outside::GridDispCol, static_cast<short>(col % cols));
     if (page->GetEditor().m_hWnd)
         page->GetEditor().SetWindowText(text.c_str());
     page->CommitEdit();

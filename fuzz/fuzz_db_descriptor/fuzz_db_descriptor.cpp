@@ -1,10 +1,14 @@
 // Fuzz target for database descriptor files: whatever the bytes, the reader answers what they
-// hold as far as they go, and what it answers writes and reads back alike.
+// hold as far as they go, and what it answers writes and reads back alike. Bytes the whole
+// reading takes for a descriptor read the same both ways and are as long as what is written
+// of them, which the whole reading takes too.
 #include <jvcgi32/DBDescriptor.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -35,5 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> again = WriteDescriptor(descriptor);
     if (!SameTexts(ReadDescriptor(again), descriptor))
         std::abort();
+    std::string fault;
+    if (const std::optional<DBDescriptor> whole = ReadWholeDescriptor(std::span(data, size), fault)) {
+        if (!SameTexts(*whole, descriptor) || again.size() != size || !ReadWholeDescriptor(again, fault))
+            std::abort();
+    } else if (fault.empty()) {
+        std::abort();
+    }
     return 0;
 }

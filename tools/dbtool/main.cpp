@@ -8,6 +8,7 @@
 #include <mdb/Dao.h>
 
 #include <tools/CommandLine.h>
+#include <tools/InputFile.h>
 
 #include <cstring>
 #include <string>
@@ -74,9 +75,17 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
 
 int Show(tools::CommandLine& cli, const Arguments& arguments)
 {
-    const std::optional<DBDescriptor> descriptor = LoadDescriptor(arguments.operand.c_str());
+    // Read here rather than by the library, which takes any bytes for a descriptor as far as
+    // they go: a pipe, a folder or another kind of file is refused with its reason.
+    const std::string& path = arguments.operand;
+    std::string problem;
+    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    if (!bytes)
+        return cli.Fail(problem);
+    const std::optional<DBDescriptor> descriptor
+        = ReadWholeDescriptor({ reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size() }, problem);
     if (!descriptor)
-        return cli.Fail("cannot open " + arguments.operand);
+        return cli.Fail(path + ": not a descriptor: " + problem);
     cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
         static_cast<LPCSTR>(descriptor->name), static_cast<LPCSTR>(descriptor->description),
         static_cast<LPCSTR>(descriptor->location), static_cast<LPCSTR>(descriptor->userName),

@@ -4,7 +4,7 @@
 #include "Alphabet.h"
 #include "Dictionary.h"
 
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <iconv.h>
 
@@ -80,7 +80,8 @@ std::optional<std::string> ToDictionaryForm(const std::string& utf8)
 
 std::optional<WordList> ReadWordList(const std::string& path, std::string& error)
 {
-    if (error = tools::WhyUnreadable(path); !error.empty())
+    // The words kept take a few times the list's size: the tools' limit holds that in bounds.
+    if (error = tools::WhyNotAnInput(path); !error.empty())
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -73,13 +74,8 @@ int WriteOutputs(const tools::CommandLine& cli, Replacements& files,
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Build(tools::CommandLine& cli, int argc, char** argv)
 {
-    tools::CommandLine cli("dctbuild", kUsage);
-    if (auto status = cli.CheckOperands(argc, argv, 2, 3))
-        return *status;
     // Each output is checked, and its temporary made, before the long work starts.
     Replacements files;
     for (int i = 2; i < argc; ++i) {
@@ -112,4 +108,20 @@ int main(int argc, char** argv)
     if (outputs.empty() || !outputs.front().second.Fits())
         return cli.Fail("the words need more than 64999 nodes per file");
     return WriteOutputs(cli, files, outputs, title);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    tools::CommandLine cli("dctbuild", kUsage);
+    if (auto status = cli.CheckOperands(argc, argv, 2, 3))
+        return *status;
+    // The words and the tries built of them are held in memory; when it runs out, the outputs'
+    // temporaries go as the work unwinds and nothing is replaced.
+    try {
+        return Build(cli, argc, argv);
+    } catch (const std::bad_alloc&) {
+        return cli.Fail(std::string("not enough memory to build a dictionary of ") + argv[1]);
+    }
 }

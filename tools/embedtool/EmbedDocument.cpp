@@ -7,6 +7,7 @@
 #include <jvembed32/jvembed32.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/InputFile.h>
 #include <tools/PictureCanvas.h>
 
 #include <classlib/MemFile.h>
@@ -44,6 +45,20 @@ std::string WriteBlocks(void* doc, const std::string& path)
     return reason;
 }
 
+// The block document at `path` opened for reading; null, with `problem` set, when it is no input
+// the tools read: opening a pipe would wait for a writer that may never come.
+BIO_HANDLE OpenDocument(const std::string& path, std::string& problem)
+{
+    if (const std::string why = tools::WhyNotAnInput(path); !why.empty()) {
+        problem = "cannot read " + path + ": " + why;
+        return nullptr;
+    }
+    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    if (!file)
+        problem = "cannot open " + path;
+    return file;
+}
+
 } // namespace
 
 std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents)
@@ -68,11 +83,9 @@ std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, con
 
 std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::string& problem)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
-    if (!file) {
-        problem = "cannot open " + path;
+    BIO_HANDLE file = OpenDocument(path, problem);
+    if (!file)
         return std::nullopt;
-    }
     DRIFF riff { 0, file };
     StoredObject object;
     DWORD size = 0;
@@ -93,9 +106,10 @@ std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::str
 
 std::string RenderObjectDocument(const std::string& path, const std::string& png)
 {
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    std::string problem;
+    BIO_HANDLE file = OpenDocument(path, problem);
     if (!file)
-        return "cannot open " + path;
+        return problem;
     DRIFF riff { 0, file };
     DWORD size = 0;
     CLSID clsid {};

@@ -2,6 +2,7 @@
 #include "FormDocument.h"
 
 #include <jvcgi32/ListFields.h>
+#include <tools/InputFile.h>
 
 #include <tools/FileReasons.h>
 
@@ -79,6 +80,9 @@ std::string SaveForm(const FormDocument& form, const std::string& path, const st
 
 std::string LoadForm(FormDocument& form, const std::string& path)
 {
+    // Opening a pipe would wait for a writer that may never come.
+    if (const std::string why = tools::WhyNotAnInput(path); !why.empty())
+        return "cannot read " + path + ": " + why;
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
     if (!file)
         return "cannot read " + path;

@@ -4,7 +4,7 @@
 #include <imagingkit/ImageCodec.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
-#include <tools/FileReasons.h>
+#include <tools/InputFile.h>
 
 #include <win32/WinError.h>
 
@@ -85,9 +85,9 @@ std::optional<int> Integer(std::string_view text)
 // The picture in the file as a packed DIB, through the reader of the format its bytes show.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
 {
-    // Only the head is read here, to choose the reader: the kit reads the file itself, within its
-    // own limit, which is past the tools' 64 MiB.
-    if (const std::string problem = tools::WhyUnreadable(path); !problem.empty()) {
+    // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
+    // the tools' limit is checked first.
+    if (const std::string problem = tools::WhyNotAnInput(path); !problem.empty()) {
         status = cli.Fail("cannot read " + path + ": " + problem);
         return {};
     }

@@ -2,6 +2,7 @@
 #include "QueryDocument.h"
 
 #include <jvcgi32/ScriptGenerator.h>
+#include <tools/InputFile.h>
 
 #include <classlib/MemFile.h>
 
@@ -69,6 +70,9 @@ std::string SaveQueries(QueryDocument& document, const std::string& path, const 
 
 std::string LoadQueries(QueryDocument& document, const std::string& path)
 {
+    // Opening a pipe would wait for a writer that may never come.
+    if (const std::string why = tools::WhyNotAnInput(path); !why.empty())
+        return "cannot read " + path + ": " + why;
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
     if (!file)
         return "cannot read " + path;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class DBObject;
@@ -50,6 +51,11 @@ JVCGI32_API std::vector<uint8_t> WriteDescriptor(const DBDescriptor& descriptor)
 // What `bytes` hold, as far as they go: a record cut short ends the reading, counts below
 // zero read as none, texts without their zero as the field's size less one characters.
 JVCGI32_API DBDescriptor ReadDescriptor(std::span<const uint8_t> bytes);
+// The descriptor `bytes` hold when they are one whole, as WriteDescriptor lays it out; none when
+// they are not, with `fault` naming the first departure: shorter than the header, a text
+// without its zero, a negative count, a record cut short, bytes past the last record.
+JVCGI32_API std::optional<DBDescriptor> ReadWholeDescriptor(
+    std::span<const uint8_t> bytes, std::string& fault);
 
 // The description of a database of the document: its header, then each of its tables in list
 // order with its fields.

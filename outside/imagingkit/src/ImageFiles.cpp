@@ -68,8 +68,12 @@ int SourceBytes::Read(const ImageCodec& codec, ImageSource source)
     if (!in)
         return kCannotOpenFile;
     const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes)
+    if (size < 0)
         return kCannotOpenFile;
+    // A file past what the kit holds is memory it will not take: said as such, not as a file
+    // that cannot be opened.
+    if (static_cast<uint64_t>(size) > kMaxFileBytes)
+        return kNoMemory;
     m_storage = kernel::GlobalMemory(GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size)));
     auto* data = m_storage ? static_cast<char*>(GlobalLock(m_storage.Get())) : nullptr;
     if (!data)

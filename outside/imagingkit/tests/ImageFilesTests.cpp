@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using namespace imagingkit;
@@ -120,6 +123,22 @@ TEST_F(KitFiles, AFailedMemoryTargetAllocationGivesNoMemoryAndNoBlock)
     BYTE* written = nullptr;
     EXPECT_EQ(SaveImage(ImageFormat::Bmp, ImageTarget::Memory(&written), &*source, 0, 0), kNoMemory);
     EXPECT_EQ(written, nullptr);
+}
+
+// A source the kit cannot hold, and a block it cannot get for one it could, give no memory;
+// only a file that cannot be read gives "cannot open".
+TEST_F(KitFiles, ASourceTooLargeToHoldGivesNoMemory)
+{
+    const std::string name = Windows("huge.bmp");
+    std::ofstream(Posix("huge.bmp")) << "BM";
+    std::filesystem::resize_file(Posix("huge.bmp"), (uint64_t { 1 } << 30) + 1);
+    ImageInformation info;
+    EXPECT_EQ(ReadImageInformation(ImageFormat::Bmp, ImageSource::File(name.c_str()), &info), kNoMemory);
+
+    std::filesystem::resize_file(Posix("huge.bmp"), 64);
+    kernel::ScopedFaults faults;
+    kernel::InjectFault(kernel::Fault::GlobalAlloc);
+    EXPECT_EQ(ReadImageInformation(ImageFormat::Bmp, ImageSource::File(name.c_str()), &info), kNoMemory);
 }
 
 } // namespace

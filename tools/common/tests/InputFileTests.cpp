@@ -24,11 +24,11 @@ constexpr char kTooLarge[] = "larger than 64 MiB, the most the tools read";
 
 class InputFile : public tooltest::ToolFolderTest {
 protected:
-    // A file of `size` zero bytes that takes no room on disk.
-    std::string SparseFile(const std::string& name, uintmax_t size)
+    // A file of `size` bytes, `head` then zeros, that takes no room on disk.
+    std::string SparseFile(const std::string& name, uintmax_t size, std::string_view head = {})
     {
         const std::filesystem::path path = m_folder / name;
-        std::ofstream(path).close();
+        std::ofstream(path, std::ios::binary) << head;
         std::filesystem::resize_file(path, size);
         return path.string();
     }
@@ -53,10 +53,13 @@ TEST_F(InputFile, IsReadUpToTheLimitAndRefusedPastIt)
 }
 
 // Each tool given a 1 GiB input with 2 GB of address space says the file is too large and
-// makes nothing, where it used to abort out of memory.
+// makes nothing, where it used to abort out of memory or hold it all. The input starts as a
+// bitmap file of one pixel does, so that a picture reader takes it for one.
 TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
 {
-    SparseFile("huge", kGiB);
+    constexpr char kBitmapHead[] = "BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0";
+    static_assert(sizeof kBitmapHead - 1 == 30);
+    SparseFile("huge", kGiB, { kBitmapHead, sizeof kBitmapHead - 1 });
     const std::vector<std::vector<std::string>> runs {
         { "mftool", "info", "huge" },
         { "mftool", "render", "huge", "out.png" },
@@ -66,6 +69,8 @@ TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
         { "wordtool", "import", "huge", "out.doc" },
         { "wordtool", "text", "huge" },
         { "wordtool", "replay", "doc.riff", "huge" },
+        { "imagetool", "convert", "huge", "out.png" },
+        { "dctbuild", "huge", "out.dct" },
     };
     for (const auto& run : runs) {
         const std::vector<std::string> args(run.begin() + 1, run.end());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -46,6 +49,7 @@ struct ToolRun {
     int status = -1; // the exit status; -1 when the tool did not exit normally
     std::string out;
     std::string err;
+    bool timedOut = false; // the tool was stopped at the run's time limit
 };
 
 inline std::string ReadWhole(const std::filesystem::path& path)
@@ -67,12 +71,36 @@ inline std::pair<int, int> PngSize(const std::filesystem::path& path)
     return { be32(16), be32(20) };
 }
 
+// Waits for the child `pid`; when `limit` is not zero and passes first, kills it and says so.
+inline int WaitForChild(pid_t pid, std::chrono::seconds limit, bool& timedOut)
+{
+    int wait = 0;
+    if (limit.count() == 0)
+        return waitpid(pid, &wait, 0) == pid ? wait : -1;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const pid_t done = waitpid(pid, &wait, WNOHANG);
+        if (done == pid)
+            return wait;
+        if (done < 0)
+            return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wait, 0);
+            return wait;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 // Runs `program` with the arguments `args` (its own name first) in `folder`, standard input empty.
 // Standard output goes to `stdoutTo` when given (say "/dev/full"), else it is collected; the
 // outputs pass through files in the folder above `folder`, so that `folder` holds only what the
-// program made.
+// program made. A run that may hang gets a time `limit`, past which the program is killed.
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-    const std::filesystem::path& folder, const char* stdoutTo = nullptr)
+    const std::filesystem::path& folder, const char* stdoutTo = nullptr,
+    std::chrono::seconds limit = std::chrono::seconds(0))
 {
     const std::filesystem::path outPath = folder.parent_path() / "run-out";
     const std::filesystem::path errPath = folder.parent_path() / "run-err";
@@ -93,9 +121,11 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << program;
-    int wait = 0;
-    if (spawned == 0 && waitpid(pid, &wait, 0) == pid && WIFEXITED(wait))
-        run.status = WEXITSTATUS(wait);
+    if (spawned == 0) {
+        const int wait = WaitForChild(pid, limit, run.timedOut);
+        if (wait >= 0 && WIFEXITED(wait))
+            run.status = WEXITSTATUS(wait);
+    }
     if (!stdoutTo)
         run.out = ReadWhole(outPath);
     run.err = ReadWhole(errPath);
@@ -106,12 +136,13 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
 
 // Runs TOOL_BIN_DIR/tool with `args` as RunProgram does.
 inline ToolRun RunTool(const std::string& tool, const std::vector<std::string>& args,
-    const std::filesystem::path& folder, const char* stdoutTo = nullptr)
+    const std::filesystem::path& folder, const char* stdoutTo = nullptr,
+    std::chrono::seconds limit = std::chrono::seconds(0))
 {
     const std::string program = std::string(TOOL_BIN_DIR) + "/" + tool;
     std::vector<std::string> argv { program };
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunProgram(program, argv, folder, stdoutTo);
+    return RunProgram(program, argv, folder, stdoutTo, limit);
 }
 
 // RunTool with the tool's address space held to `megabytes` (the shell's "ulimit -v"), as on a

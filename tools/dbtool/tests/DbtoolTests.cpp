@@ -51,6 +51,64 @@ TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)
     EXPECT_EQ(Run("show old").find("s3cret"), std::string::npos);
 }
 
+TEST_F(DbtoolTest, ShowRefusesWhatIsNoDescriptor)
+{
+    // A sound descriptor of one table with two fields (904 + 56 + 2 x 112 bytes), then damages.
+    DBDescriptor sound;
+    sound.name = "Shop";
+    sound.tables.push_back({ "Orders", { { "Id", 3, 0, "Number" }, { "Sent", 2, 1, "Date" } } });
+    const std::vector<uint8_t> bytes = WriteDescriptor(sound);
+    ASSERT_EQ(bytes.size(), 1184u);
+    auto changed = [&](size_t at, std::vector<uint8_t> with) {
+        std::vector<uint8_t> copy = bytes;
+        std::copy(with.begin(), with.end(), copy.begin() + static_cast<std::ptrdiff_t>(at));
+        return copy;
+    };
+    std::vector<uint8_t> noise(4096);
+    uint32_t state = 51;
+    for (uint8_t& b : noise)
+        b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> contents;
+        const char* fault;
+    };
+    const Case kCases[] = {
+        { "empty", {}, "the file is empty" },
+        { "short", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 903),
+            "903 bytes, shorter than the 904-byte header" },
+        { "unended", changed(0, std::vector<uint8_t>(50, 'A')),
+            "the database name has no ending zero in its 50 bytes" },
+        { "negative", changed(900, { 0xFF, 0xFF, 0xFF, 0xFF }), "the table count is negative (-1)" },
+        { "caption", changed(1184 - 52, std::vector<uint8_t>(52, 'c')),
+            "the caption of field 2 of table 1 has no ending zero in its 52 bytes" },
+        { "cut", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1),
+            "the file ends inside field 2 of table 1" },
+        { "more", changed(956, { 3 }), "the file ends inside field 3 of table 1" },
+        { "tail",
+            [&] {
+                auto copy = bytes;
+                copy.push_back(0);
+                return copy;
+            }(),
+            "1 byte follows the last record" },
+        { "noise", noise, "the database name has no ending zero in its 50 bytes" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        WriteText(c.name, std::string(c.contents.begin(), c.contents.end()));
+        EXPECT_EQ(Status(std::string("show ") + c.name), 1);
+        EXPECT_EQ(Run(std::string("show ") + c.name),
+            std::string("dbtool: ") + c.name + ": not a descriptor: " + c.fault + "\n");
+    }
+    std::filesystem::create_directory(Posix("folder"));
+    EXPECT_EQ(Run("show folder"), "dbtool: cannot read folder: is a folder\n");
+    WriteText("sound", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(Run("show sound"),
+        "name: Shop\ndescription: \nlocation: \nuser: \ntables: 1\ntable Orders: 2 fields\n"
+        "  Id\t3 Double\tdate format 0\tcaption Number\n  Sent\t2 Date\tdate format 1\tcaption Date\n");
+}
+
 TEST_F(DbtoolTest, SchemaShowsWhatTheHelperRead)
 {
     const std::string schema = Run("schema " + std::string(JET_FIXTURE_DIR) + "/sample.mdb");

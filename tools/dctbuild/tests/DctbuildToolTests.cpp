@@ -147,4 +147,30 @@ TEST_F(Dctbuild, ReplacesWholeOrNotAtAll)
         EXPECT_EQ(GoodWord(word), 1) << word;
 }
 
+// Memory that runs out while the words are held says so, and leaves the old output as it was,
+// where the tool used to end on an uncaught exception.
+TEST_F(Dctbuild, SaysWhenMemoryRunsOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "sanitized programs reserve far more address space than the limit at start";
+#endif
+    // 428,571 words of six letters, some 60 MB held, where the tool starts in under 20 MB.
+    std::ofstream list(Path("many.txt"));
+    for (int i = 0; i < 428571; ++i) {
+        std::string word(6, 'a');
+        for (int n = i, at = 5; n > 0; n /= 26, --at)
+            word[static_cast<size_t>(at)] = static_cast<char>('a' + n % 26);
+        list << word << "\n";
+    }
+    list.close();
+    const std::string out = Path("out.dct");
+    std::ofstream(out) << "old contents";
+    const RunResult run
+        = Shell("ulimit -v 40960; " + std::string(DCTBUILD) + " " + Path("many.txt") + " " + out);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "dctbuild: not enough memory to build a dictionary of " + Path("many.txt") + "\n");
+    EXPECT_EQ(Text(out), "old contents");
+    EXPECT_EQ(Listing(), (std::vector<std::string> { "many.txt", "out.dct", "words.txt" }));
+}
+
 } // namespace

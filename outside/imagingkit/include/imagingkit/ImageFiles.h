@@ -41,7 +41,8 @@ IMAGINGKIT_API int SaveImage(
 class IMAGINGKIT_API SourceBytes {
 public:
     // 0; -50 for a memory source that starts no block, or of a format without memory forms;
-    // -4 for a file that cannot be read; -14 when memory runs out.
+    // -4 for a file that cannot be read; -14 when memory runs out or the file is past the 1 GiB
+    // the kit holds.
     int Read(const ImageCodec& codec, ImageSource source);
     std::span<const std::byte> Bytes() const { return m_bytes; }
 
