@@ -8,6 +8,8 @@
 
 #include "query/ScriptEscaping.h"
 
+#include <ASPTexts.h>
+
 namespace {
 
 using jvcgi32::escape::VbsLiteral;
@@ -60,66 +62,13 @@ const DriverRow kDrivers[] = {
     { "Driver={Oracle}; DBQ=", "", true },
 };
 
-// Reads each control's value, checks it by its kind as the Perl script does, and keeps it with
-// its single quotes doubled; a value that fails sets message, and the page then builds no
-// statement. The statement is never read from the request.
-constexpr const char* kControlBlockHead = R"(<%
-'----------section for getting Control Values------------
-Sub GetControls
-    Dim i, value
-)";
-
-// A page that changes the database runs only for a posted form and reads only what was posted:
-// a link or an image elsewhere must not change rows, nor a cookie stand in for a value.
-constexpr const char* kPostedOnly = R"(    If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then
-        message = "This form changes the database: it has to be posted."
-        Exit Sub
-    End If
-    For i = 0 To controlsnumber - 1
-        value = Request.Form(controls(i)) & ""
-)";
-
-constexpr const char* kAnyRequest = R"(    For i = 0 To controlsnumber - 1
-        value = Request(controls(i)) & ""
-)";
-
-constexpr const char* kControlBlockRest = R"(        If Left(controlkinds(i), 5) = "check" Then
-            If value <> "" And UCase(value) <> "NO" Then
-                value = "YES"
-            Else
-                value = "NO"
-            End If
-        End If
-        value = Replace(value, "|", "")
-        If InStr(controlkinds(i), " where") > 0 And value = "" Then
-            message = "The value of " & controls(i) & " is needed to choose the records."
-        ElseIf Left(controlkinds(i), 6) = "number" And Not IsPlainNumber(value) Then
-            message = "The value of " & controls(i) & " is not a number."
-        ElseIf Left(controlkinds(i), 4) = "date" And Not IsDateOrTime(value) Then
-            message = "The value of " & controls(i) & " is not a date or time."
-        ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
-            message = "The value of " & controls(i) & " may not hold % or _."
-        End If
-        controlvalues(i) = Replace(value, "'", "''")
-    Next
-End Sub
-
-Function IsPlainNumber(text)
-    Dim pattern
-    Set pattern = New RegExp
-    pattern.Pattern = "^[+-]?[0-9]+(\.[0-9]+)?$"
-    IsPlainNumber = pattern.Test(text)
-End Function
-
-Function IsDateOrTime(text)
-    Dim pattern
-    Set pattern = New RegExp
-    pattern.Pattern = "^[ \t]*[0-9][0-9/:. \t-]*([AaPp][Mm][ \t]*)?$"
-    IsDateOrTime = pattern.Test(text)
-End Function
-'----------SQL statement section------------
-%>
-)";
+// The fixed texts are files beside this one, compiled in byte for byte. The control block reads
+// each control's value, checks it by its kind as the Perl script does, and keeps it with its
+// single quotes doubled; a value that fails sets message, and the page then builds no statement.
+// The statement is never read from the request. A page that changes the database runs only for a
+// posted form and reads only what was posted (PostedOnly): a link or an image elsewhere must not
+// change rows, nor a cookie stand in for a value.
+namespace texts = jvcgi32::asp::texts;
 
 } // namespace
 
@@ -270,9 +219,9 @@ std::string DASPGenerator::BuildPage()
 
     std::string page = Lines(settings);
     page += Lines("%>\n");
-    page += Lines(kControlBlockHead);
-    page += Lines(command == "SELECT" ? kAnyRequest : kPostedOnly);
-    page += Lines(kControlBlockRest);
+    page += Lines(texts::kControlBlockHead);
+    page += Lines(command == "SELECT" ? texts::kAnyRequest : texts::kPostedOnly);
+    page += Lines(texts::kControlBlockRest);
     page += Lines("<%\n");
     page += dataSource; // with its line ends already
     page += Lines(DimLine("columnvalues", columnCount) + "call GetControls\n");
