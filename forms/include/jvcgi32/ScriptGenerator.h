@@ -134,6 +134,14 @@ protected:
 
 private:
     std::string ErrorScript(const std::string& text);
+    // The prefix's numbered sections, in the order the script holds them.
+    std::string DataSourceSection(const DQuery& query);
+    std::string ColumnsSection(const std::string& command);
+    std::string ControlsSection();
+    // The statement (and for UPDATE and DELETE the count of rows it touches), with CRLF ends.
+    CString StatementSection(DQuery& query, const std::string& command);
+    // The heading of the statement's section and the values an INSERT or UPDATE writes.
+    std::string ValuesSection(const std::string& command);
 };
 
 // The Active Server Pages page of a query: VBScript that sets up the data source, columns,
