@@ -16,20 +16,12 @@ using jvcgi32::perl::Banner;
 using jvcgi32::perl::Crlf;
 
 // "@name = ( 'a','b');" with the items in single quotes.
-std::string QuotedList(const char* name, const CStringArray& items)
-{
-    std::string text = std::string("@") + name + " = (";
-    for (INT_PTR i = 0; i < items.GetSize(); ++i)
-        text += (i ? "," : " ") + ("'" + PerlSingleQuoted(std::string(items[i])) + "'");
-    return text + ");\n";
-}
-
 std::string QuotedList(const char* name, const std::vector<std::string>& items)
 {
-    CStringArray array;
-    for (const std::string& item : items)
-        array.Add(item.c_str());
-    return QuotedList(name, array);
+    std::string text = std::string("@") + name + " = (";
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i ? "," : " ") + ("'" + PerlSingleQuoted(items[i]) + "'");
+    return text + ");\n";
 }
 
 const char* AlignWord(int align)
@@ -109,7 +101,7 @@ std::string DPerlGenerator::ErrorScript(const std::string& text)
 
 void DPerlGenerator::WriteErrorScript(int code)
 {
-    WriteText(ErrorScript(GenerationErrorText(code)).c_str());
+    WriteText(ErrorScript(GenerationErrorText(code)));
 }
 
 std::string DPerlGenerator::DataSourceSection(const DQuery& query)
@@ -138,10 +130,10 @@ std::string DPerlGenerator::ControlsSection()
     return text + "&get_control_values(@controls);\n";
 }
 
-CString DPerlGenerator::StatementSection(DQuery& query, const std::string& command)
+std::string DPerlGenerator::StatementSection(DQuery& query, const std::string& command)
 {
-    CString statement = "$stmt0 = ";
-    const CString closing = "\";\r\n";
+    std::string statement = "$stmt0 = ";
+    const std::string closing = "\";\r\n";
     if (command == "INSERT") {
         AppendInsertStatement(statement);
         return statement + closing;
@@ -152,10 +144,10 @@ CString DPerlGenerator::StatementSection(DQuery& query, const std::string& comma
         AppendDeleteStatement(statement);
     else
         AppendSelectStatement(statement);
-    const CString where = GetWhereClause();
+    const std::string where = GetWhereClause();
     const bool ordered = !query.m_Order.IsEmpty();
-    statement += where.IsEmpty() && !ordered ? closing : m_strLineBreak;
-    if (!where.IsEmpty())
+    statement += where.empty() && !ordered ? closing : m_strLineBreak;
+    if (!where.empty())
         statement += where + (ordered ? m_strLineBreak : closing);
     if (ordered) {
         statement += "ORDER BY ";
@@ -166,8 +158,8 @@ CString DPerlGenerator::StatementSection(DQuery& query, const std::string& comma
                 Refuse("The sort field " + std::string(order->m_strField)
                     + " is not in the database definitions.");
             statement += first ? " " : ",";
-            const CString& name = order->m_pField ? order->m_pField->m_strName : order->m_strField;
-            statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC")).c_str();
+            const std::string name(order->m_pField ? order->m_pField->m_strName : order->m_strField);
+            statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC"));
             first = false;
         }
         statement += closing;
@@ -175,8 +167,9 @@ CString DPerlGenerator::StatementSection(DQuery& query, const std::string& comma
     if (command == "UPDATE" || command == "DELETE") {
         // Counted from the model: the rows the change will touch.
         statement += "$stmtcount0 = \"";
-        statement += StatementSql("SELECT COUNT(*) AS RowCount FROM " + FirstTableName()).c_str();
-        statement += where.IsEmpty() ? CString() : m_strLineBreak + where;
+        statement += StatementSql("SELECT COUNT(*) AS RowCount FROM " + FirstTableName());
+        if (!where.empty())
+            statement += m_strLineBreak + where;
         statement += closing;
     }
     return statement;
@@ -190,17 +183,17 @@ std::string DPerlGenerator::ValuesSection(const std::string& command)
     if (command != "INSERT" && command != "UPDATE")
         return text;
     text += "@columnvalues = (";
-    for (INT_PTR i = 0; i < m_ColumnValues.GetSize(); ++i)
-        text += (i ? "," : " ") + std::string(m_ColumnValues[i]);
+    for (size_t i = 0; i < m_ColumnValues.size(); ++i)
+        text += (i ? "," : " ") + m_ColumnValues[i];
     text += ");\n";
     return text + QuotedList("valuecaptions", m_valueCaptions);
 }
 
-int DPerlGenerator::WriteScriptPrefix(CString& script)
+int DPerlGenerator::WriteScriptPrefix(std::string& script)
 {
     DQuery& query = *Query();
     std::string prefix = EnvironmentSection() + DataSourceSection(query);
-    script += Crlf("$template = \"Template1\";\n").c_str();
+    script += Crlf("$template = \"Template1\";\n");
     if (CollectColumns() != 0)
         return 0;
     const std::string command(query.m_strCommand);
@@ -209,31 +202,31 @@ int DPerlGenerator::WriteScriptPrefix(CString& script)
     prefix += ColumnsSection(command);
     prefix += ControlsSection();
     // Built first: building the statement gathers the values the next section lists.
-    const CString statement = StatementSection(query, command);
+    const std::string statement = StatementSection(query, command);
     prefix += ValuesSection(command);
     std::string settings = command == "SELECT" ? FeedbackSection(query) : std::string();
     settings += "##################### End of prefix ###########################\n";
-    script += Crlf(prefix).c_str();
+    script += Crlf(prefix);
     script += statement;
-    script += Crlf(settings).c_str();
+    script += Crlf(settings);
     return 1;
 }
 
 std::string DPerlGenerator::BuildScript()
 {
-    std::string head = "$cginame = \"" + PerlDoubleQuoted(std::string(m_strName)) + "\";\n";
-    head += "$cgifolder = \"" + PerlDoubleQuoted(std::string(m_strFolder)) + "\";\n";
-    head += "$pageURL = \"" + PerlDoubleQuoted(std::string(m_strPageURL)) + "\";\n";
-    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"."
-        + PerlDoubleQuoted(std::string(m_strExtension)) + "\".\"\\\"\";\n";
-    CString prefix;
+    std::string head = "$cginame = \"" + PerlDoubleQuoted(m_strName) + "\";\n";
+    head += "$cgifolder = \"" + PerlDoubleQuoted(m_strFolder) + "\";\n";
+    head += "$pageURL = \"" + PerlDoubleQuoted(m_strPageURL) + "\";\n";
+    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"." + PerlDoubleQuoted(m_strExtension)
+        + "\".\"\\\"\";\n";
+    std::string prefix;
     DQuery* query = Query();
     if (!query) {
         Refuse("The form has no query.");
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
     }
     if (!WriteScriptPrefix(prefix))
-        return Crlf(head) + std::string(prefix) + ErrorScript(GenerationErrorText(1));
+        return Crlf(head) + prefix + ErrorScript(GenerationErrorText(1));
     if (!GetRefusal().empty())
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
 
@@ -250,7 +243,7 @@ std::string DPerlGenerator::BuildScript()
     }
     rest += jvcgi32::perl::CommonSubroutines();
     rest += jvcgi32::perl::ErrorSubroutines();
-    return Crlf(head) + std::string(prefix) + Crlf(rest);
+    return Crlf(head) + prefix + Crlf(rest);
 }
 
 int DPerlGenerator::Generate()
@@ -258,6 +251,6 @@ int DPerlGenerator::Generate()
     if (!PrepareOutputFile())
         return 0;
     const std::string script = BuildScript();
-    WriteText(script.c_str());
+    WriteText(script);
     return 1;
 }
