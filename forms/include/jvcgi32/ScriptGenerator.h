@@ -7,11 +7,11 @@
 
 #include <jvcgi32/DR_SQL.h>
 
-#include <classlib/Array.h>
 #include <classlib/File.h>
 #include <classlib/String.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class DR_FrmFldPrp;
@@ -21,6 +21,8 @@ struct WhereSpelling;
 
 class JVCGI32_API DScriptGenerator {
 public:
+    // The page address comes as the class library holds it; the generator keeps all its text as
+    // std::string, as the escaping and the built scripts are.
     DScriptGenerator(CFile* file, CString pageURL);
     virtual ~DScriptGenerator() = default;
     DScriptGenerator(const DScriptGenerator&) = delete;
@@ -29,21 +31,21 @@ public:
     // The base prepares the output file only; a language's generator writes the whole script.
     virtual int Generate();
     virtual void WriteErrorScript(int code);
-    virtual int AppendSelectStatement(CString& statement);
+    virtual int AppendSelectStatement(std::string& statement);
 
     // Empties the output file and leaves it open for writing from its start.
     int PrepareOutputFile();
-    void WriteText(const CString& text);
+    void WriteText(std::string_view text);
     // Fills the column and control arrays: 0 on success, 1 when the query has no columns.
     int CollectColumns();
-    static CString GetColumnTypeKeyword(int dataType, int dateFormat);
+    static std::string GetColumnTypeKeyword(int dataType, int dateFormat);
 
-    int AppendInsertStatement(CString& statement);
-    int AppendUpdateStatement(CString& statement);
-    int AppendDeleteStatement(CString& statement);
+    int AppendInsertStatement(std::string& statement);
+    int AppendUpdateStatement(std::string& statement);
+    int AppendDeleteStatement(std::string& statement);
     // " WHERE " and the query's WHERE text, or nothing when it renders empty.
-    CString GetWhereClause();
-    CString GetConditionText(const DQueryCondition& condition);
+    std::string GetWhereClause();
+    std::string GetConditionText(const DQueryCondition& condition);
     // The index in m_Controls of the form control with that id, or -1.
     int FindControlIndex(unsigned long controlID) const;
 
@@ -51,35 +53,35 @@ public:
     // refusal is kept.
     const std::string& GetRefusal() const { return m_refusal; }
 
-    CString GetPageURL() const { return m_strPageURL; }
-    CString GetFolder() const { return m_strFolder; }
+    const std::string& GetPageURL() const { return m_strPageURL; }
+    const std::string& GetFolder() const { return m_strFolder; }
     int GetPageSize() const { return m_nPageSize; }
 
     DR_SQL* m_pSQL = nullptr;
-    CString m_strPageURL;
-    CString m_strName;
-    CString m_strFolder;
+    std::string m_strPageURL;
+    std::string m_strName;
+    std::string m_strFolder;
     int m_nPageSize = 7;
     CFile* m_pFile = nullptr;
-    CStringArray m_Columns;
-    CStringArray m_ColumnTypes;
-    CStringArray m_QualifiedColumns;
-    CStringArray m_Captions;
-    CStringArray m_ColumnValues;
-    CStringArray m_Controls;
-    CStringArray m_ControlValues;
-    CString m_strDirectory;
-    CString m_strFileName;
-    CString m_strExtension;
+    std::vector<std::string> m_Columns;
+    std::vector<std::string> m_ColumnTypes;
+    std::vector<std::string> m_QualifiedColumns;
+    std::vector<std::string> m_Captions;
+    std::vector<std::string> m_ColumnValues;
+    std::vector<std::string> m_Controls;
+    std::vector<std::string> m_ControlValues;
+    std::string m_strDirectory;
+    std::string m_strFileName;
+    std::string m_strExtension;
 
-    CString m_strLineBreak;
-    CString m_strResume;
+    std::string m_strLineBreak;
+    std::string m_strResume;
     char m_chIndexOpen = '[';
     char m_chIndexClose = ']';
-    CString m_strSigil;
-    CString m_strEscapedSigil;
-    CString m_strValueOpen;
-    CString m_strValueClose;
+    std::string m_strSigil;
+    std::string m_strEscapedSigil;
+    std::string m_strValueOpen;
+    std::string m_strValueClose;
 
 protected:
     // How the script checks each control's value before it reaches the statement: "text",
@@ -102,12 +104,12 @@ protected:
     // The first table of the query's FROM list as SQL names it.
     std::string FirstTableName();
     // The value a column writes (INSERT, UPDATE) and its column-value entry; false without one.
-    bool ColumnValueText(const DQueryColumn& column, std::string& value, CString& entry);
+    bool ColumnValueText(const DQueryColumn& column, std::string& value, std::string& entry);
     DQuery* Query() const { return m_pSQL ? m_pSQL->m_pQuery : nullptr; }
     // The statement text referring to control `index`, between the field type's quotes.
     std::string ControlValue(int index, int dataType);
     // A name as SQL takes it: as it is when plain, else in brackets; refused when SQL cannot.
-    std::string SqlName(const CString& name);
+    std::string SqlName(const std::string& name);
     std::string QualifiedName(const DQueryElement& element);
     // How the WHERE text and names are written in this script's statement literal.
     jvcgi32::sql::WhereSpelling Spelling();
@@ -123,7 +125,7 @@ public:
     int Generate() override;
     // The script of a query without columns, or of one refused at generation.
     void WriteErrorScript(int code) override;
-    int WriteScriptPrefix(CString& script);
+    int WriteScriptPrefix(std::string& script);
 
     // The whole script for the query, built in memory; its refusal, if any, is GetRefusal().
     std::string BuildScript();
@@ -134,6 +136,14 @@ protected:
 
 private:
     std::string ErrorScript(const std::string& text);
+    // The prefix's numbered sections, in the order the script holds them.
+    std::string DataSourceSection(const DQuery& query);
+    std::string ColumnsSection(const std::string& command);
+    std::string ControlsSection();
+    // The statement (and for UPDATE and DELETE the count of rows it touches), with CRLF ends.
+    std::string StatementSection(DQuery& query, const std::string& command);
+    // The heading of the statement's section and the values an INSERT or UPDATE writes.
+    std::string ValuesSection(const std::string& command);
 };
 
 // The Active Server Pages page of a query: VBScript that sets up the data source, columns,
@@ -149,14 +159,14 @@ public:
     // The error page of a query without columns, or of one refused at generation.
     void WriteErrorScript(int code) override;
     // The lines that set DataSource for the DSN type of the query's database.
-    CString GetDataSourceLine();
+    std::string GetDataSourceLine();
     // The WHERE text of the statement (what Show SQL shows), as the page's statement holds it.
-    CString GetFlatWhereText();
+    std::string GetFlatWhereText();
 
     // The whole page for the query, built in memory; its refusal, if any, is GetRefusal().
     std::string BuildPage();
 
-    CString m_strErrorFile; // "ErrorFile" once the error page was written
+    std::string m_strErrorFile; // "ErrorFile" once the error page was written
 
 protected:
     std::string StatementSql(const std::string& sql) override;

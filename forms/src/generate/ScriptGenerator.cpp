@@ -22,6 +22,13 @@ std::string StricterKind(const std::string& a, const std::string& b)
 
 using Wrappers = CArray<DR_FrmFldPrp*, DR_FrmFldPrp*>;
 
+// "controlvalues" and the index in the language's brackets, after `sigil`; a missing control
+// (already refused) stands as index 0.
+std::string ControlReference(const std::string& sigil, char open, char close, int index)
+{
+    return sigil + "controlvalues" + open + std::to_string(index < 0 ? 0 : index) + close;
+}
+
 } // namespace
 
 DScriptGenerator::DScriptGenerator(CFile* file, CString pageURL)
@@ -30,13 +37,13 @@ DScriptGenerator::DScriptGenerator(CFile* file, CString pageURL)
 {
     if (!file)
         return;
-    std::string name(file->GetFileName());
+    const std::string name(file->GetFileName());
     const size_t dot = name.find('.');
-    m_strName = name.substr(0, dot == std::string::npos ? name.size() : dot).c_str();
-    m_strExtension = dot == std::string::npos ? name.c_str() : name.substr(dot + 1).c_str();
-    std::string path(file->GetFilePath());
+    m_strName = name.substr(0, dot == std::string::npos ? name.size() : dot);
+    m_strExtension = dot == std::string::npos ? name : name.substr(dot + 1);
+    const std::string path(file->GetFilePath());
     const size_t slash = path.find_last_of("\\/");
-    m_strDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str();
+    m_strDirectory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
 int DScriptGenerator::Generate()
@@ -64,10 +71,10 @@ int DScriptGenerator::PrepareOutputFile()
     return 1;
 }
 
-void DScriptGenerator::WriteText(const CString& text)
+void DScriptGenerator::WriteText(std::string_view text)
 {
-    if (m_pFile && text.GetLength())
-        m_pFile->Write(static_cast<LPCTSTR>(text), static_cast<UINT>(text.GetLength()));
+    if (m_pFile && !text.empty())
+        m_pFile->Write(text.data(), static_cast<UINT>(text.size()));
 }
 
 void DScriptGenerator::Refuse(const std::string& why)
@@ -76,16 +83,13 @@ void DScriptGenerator::Refuse(const std::string& why)
         m_refusal = why;
 }
 
-CString DScriptGenerator::GetColumnTypeKeyword(int dataType, int dateFormat)
+std::string DScriptGenerator::GetColumnTypeKeyword(int dataType, int dateFormat)
 {
     switch (dataType) {
     case DB_TYPE_BOOLEAN:
         return "BOOL";
-    case DB_TYPE_DATE: {
-        CString keyword;
-        keyword.Format("DATE_%d", dateFormat >= 0 && dateFormat <= 3 ? dateFormat : 0);
-        return keyword;
-    }
+    case DB_TYPE_DATE:
+        return "DATE_" + std::to_string(dateFormat >= 0 && dateFormat <= 3 ? dateFormat : 0);
     case DB_TYPE_IMAGE:
         return "IMAGE";
     case DB_TYPE_MAIL:
@@ -113,9 +117,9 @@ jvcgi32::sql::WhereSpelling DScriptGenerator::Spelling()
     return spelling;
 }
 
-std::string DScriptGenerator::SqlName(const CString& name)
+std::string DScriptGenerator::SqlName(const std::string& name)
 {
-    return jvcgi32::sql::Name(name, Spelling());
+    return jvcgi32::sql::Name(name.c_str(), Spelling());
 }
 
 std::string DScriptGenerator::QualifiedName(const DQueryElement& element)
@@ -135,11 +139,11 @@ int DScriptGenerator::CollectColumns()
                 + " is not in the database definitions.");
             continue;
         }
-        m_Columns.Add(column->m_pField->m_strName);
-        m_ColumnTypes.Add(
+        m_Columns.emplace_back(column->m_pField->m_strName);
+        m_ColumnTypes.push_back(
             GetColumnTypeKeyword(column->m_pField->m_nDataType, column->m_pField->m_nDateFormat));
-        m_QualifiedColumns.Add(CString(QualifiedName(*column).c_str()));
-        m_Captions.Add(column->m_pField->m_strLocation);
+        m_QualifiedColumns.push_back(QualifiedName(*column));
+        m_Captions.emplace_back(column->m_pField->m_strLocation);
     }
 
     // Every control the query uses, with what it feeds, in the query's order.
@@ -193,8 +197,8 @@ int DScriptGenerator::CollectColumns()
             selects |= use.selectsRows;
             like |= use.inLikePattern;
         }
-        m_Controls.Add(wrapper->GetName());
-        m_ControlValues.Add(checkBox ? "NO" : "");
+        m_Controls.emplace_back(wrapper->GetName());
+        m_ControlValues.emplace_back(checkBox ? "NO" : "");
         m_controlKinds.push_back(kind + (selects ? " where" : "") + (like ? " like" : ""));
         m_controlIDs.push_back(wrapper->GetObjectID());
     }
@@ -215,10 +219,8 @@ int DScriptGenerator::FindControlIndex(unsigned long controlID) const
 std::string DScriptGenerator::ControlValue(int index, int dataType)
 {
     const std::string quote = IsTextType(dataType) ? "'" : IsDateType(dataType) ? "#" : "";
-    char reference[64];
-    std::snprintf(reference, sizeof reference, "%scontrolvalues%c%d%c",
-        static_cast<LPCTSTR>(m_strEscapedSigil), m_chIndexOpen, index < 0 ? 0 : index, m_chIndexClose);
-    return quote + std::string(m_strValueOpen) + reference + std::string(m_strValueClose) + quote;
+    return quote + m_strValueOpen + ControlReference(m_strEscapedSigil, m_chIndexOpen, m_chIndexClose, index)
+        + m_strValueClose + quote;
 }
 
 std::string DScriptGenerator::StatementSql(const std::string& sql)
@@ -239,33 +241,33 @@ std::string DScriptGenerator::FirstTableName()
     const DQueryTable* table = query->m_From.GetHead();
     if (!table->m_pTable)
         Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
-    return SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
+    return SqlName(std::string(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable));
 }
 
-int DScriptGenerator::AppendSelectStatement(CString& statement)
+int DScriptGenerator::AppendSelectStatement(std::string& statement)
 {
     DQuery* query = Query();
     std::string columns;
-    for (INT_PTR i = 0; i < m_QualifiedColumns.GetSize(); ++i)
-        columns += (i ? "," : "") + std::string(m_QualifiedColumns[i]);
+    for (const std::string& column : m_QualifiedColumns)
+        columns += (columns.empty() ? "" : ",") + column;
     std::string tables;
     for (POSITION pos = query ? query->m_From.GetHeadPosition() : nullptr; pos;) {
         const DQueryTable* table = query->m_From.GetNext(pos);
         if (!table->m_pTable)
             Refuse("The table " + std::string(table->m_strTable) + " is not in the database definitions.");
         tables += (tables.empty() ? "" : ",")
-            + SqlName(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable);
+            + SqlName(std::string(table->m_pTable ? table->m_pTable->m_strName : table->m_strTable));
     }
     if (tables.empty())
         Refuse("The query names no table.");
     statement += "\"";
-    statement += StatementSql("SELECT " + columns).c_str();
+    statement += StatementSql("SELECT " + columns);
     statement += m_strLineBreak + m_strResume;
-    statement += StatementSql(" FROM " + tables).c_str();
+    statement += StatementSql(" FROM " + tables);
     return 1;
 }
 
-bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& value, CString& entry)
+bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& value, std::string& entry)
 {
     if (!column.m_bValueSet || !column.m_pField)
         return false;
@@ -275,18 +277,17 @@ bool DScriptGenerator::ColumnValueText(const DQueryColumn& column, std::string& 
         if (index < 0)
             Refuse("A form control the query uses is no longer on the form.");
         value = ControlValue(index, type);
-        entry.Format("%scontrolvalues%c%d%c", static_cast<LPCTSTR>(m_strSigil), m_chIndexOpen,
-            index < 0 ? 0 : index, m_chIndexClose);
+        entry = ControlReference(m_strSigil, m_chIndexOpen, m_chIndexClose, index);
     } else {
         value = StatementSql(jvcgi32::sql::LiteralValue(column.m_strValue, type));
-        entry = CString("\"") + EntryText(std::string(column.m_strValue)).c_str() + "\"";
+        entry = "\"" + EntryText(std::string(column.m_strValue)) + "\"";
     }
     m_valueCaptions.emplace_back(column.m_pField->m_strLocation.IsEmpty() ? column.m_pField->m_strName
                                                                           : column.m_pField->m_strLocation);
     return true;
 }
 
-int DScriptGenerator::AppendInsertStatement(CString& statement)
+int DScriptGenerator::AppendInsertStatement(std::string& statement)
 {
     DQuery* query = Query();
     std::string columns;
@@ -294,74 +295,75 @@ int DScriptGenerator::AppendInsertStatement(CString& statement)
     for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
         const DQueryColumn* column = query->m_Select.GetNext(pos);
         std::string value;
-        CString entry;
+        std::string entry;
         if (!ColumnValueText(*column, value, entry))
             continue;
-        m_ColumnValues.Add(entry);
+        m_ColumnValues.push_back(entry);
         // Only the columns that get a value are listed: the lists must pair up.
-        columns += (columns.empty() ? "" : ",") + StatementSql(SqlName(column->m_pField->m_strName));
+        columns
+            += (columns.empty() ? "" : ",") + StatementSql(SqlName(std::string(column->m_pField->m_strName)));
         values += (values.empty() ? "" : ",") + value;
     }
     if (values.empty())
         Refuse("No table/values  in Insert Command");
     statement += "\"";
-    statement += StatementSql("INSERT INTO " + FirstTableName() + "(").c_str();
-    statement += columns.c_str();
+    statement += StatementSql("INSERT INTO " + FirstTableName() + "(");
+    statement += columns;
     statement += ")";
     statement += m_strLineBreak + m_strResume;
     statement += " VALUES (";
-    statement += values.c_str();
+    statement += values;
     statement += ")";
     return 1;
 }
 
-int DScriptGenerator::AppendUpdateStatement(CString& statement)
+int DScriptGenerator::AppendUpdateStatement(std::string& statement)
 {
     DQuery* query = Query();
     std::string assignments;
     for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
         const DQueryColumn* column = query->m_Select.GetNext(pos);
         std::string value;
-        CString entry;
+        std::string entry;
         if (!ColumnValueText(*column, value, entry))
             continue;
-        m_ColumnValues.Add(entry);
+        m_ColumnValues.push_back(entry);
         assignments += (assignments.empty() ? "" : ",")
-            + StatementSql(SqlName(column->m_pField->m_strName) + "=") + value;
+            + StatementSql(SqlName(std::string(column->m_pField->m_strName)) + "=") + value;
     }
     if (assignments.empty())
         Refuse("No table/values in Update");
     statement += "\"";
-    statement += StatementSql("UPDATE " + FirstTableName()).c_str();
+    statement += StatementSql("UPDATE " + FirstTableName());
     statement += m_strLineBreak + m_strResume;
     statement += " SET ";
-    statement += assignments.c_str();
+    statement += assignments;
     return 1;
 }
 
-int DScriptGenerator::AppendDeleteStatement(CString& statement)
+int DScriptGenerator::AppendDeleteStatement(std::string& statement)
 {
     statement += "\"";
-    statement += StatementSql("DELETE FROM " + FirstTableName()).c_str();
+    statement += StatementSql("DELETE FROM " + FirstTableName());
     return 1;
 }
 
-CString DScriptGenerator::GetConditionText(const DQueryCondition& condition)
+std::string DScriptGenerator::GetConditionText(const DQueryCondition& condition)
 {
-    return jvcgi32::sql::ConditionText(condition, Spelling());
+    return std::string(jvcgi32::sql::ConditionText(condition, Spelling()));
 }
 
-CString DScriptGenerator::GetWhereClause()
+std::string DScriptGenerator::GetWhereClause()
 {
     DQuery* query = Query();
     if (!query || query->m_Where.IsEmpty())
-        return CString();
-    const CString text = jvcgi32::sql::WhereText(query->m_Where, Spelling());
-    if (text.IsEmpty()) {
+        return {};
+    const std::string text(jvcgi32::sql::WhereText(query->m_Where, Spelling()));
+    if (text.empty()) {
         if (query->m_strCommand == "UPDATE" || query->m_strCommand == "DELETE")
             Refuse("The conditions of this " + std::string(query->m_strCommand)
                 + " select no rows: it would change every row.");
-        return CString();
+        return {};
     }
     return "WHERE " + text;
 }

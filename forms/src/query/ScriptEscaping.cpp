@@ -1,8 +1,6 @@
 // Escaping of author and schema text for the generated scripts.
 #include "ScriptEscaping.h"
 
-#include <jvcgi32/HtmlEscape.h>
-
 #include <pravane/kernel/Paths.h>
 
 #include <cstdio>
@@ -106,35 +104,3 @@ bool SqlIdentifier(std::string_view name, std::string& out)
 }
 
 } // namespace jvcgi32::escape
-
-namespace jvcgi32 {
-
-std::string HtmlEscape(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
-} // namespace jvcgi32

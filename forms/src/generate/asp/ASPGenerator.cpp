@@ -8,6 +8,8 @@
 
 #include "query/ScriptEscaping.h"
 
+#include <ASPTexts.h>
+
 namespace {
 
 using jvcgi32::escape::VbsLiteral;
@@ -23,21 +25,21 @@ std::string Lines(std::string_view text)
     return out;
 }
 
-std::string Quoted(const CString& text)
+std::string Quoted(const std::string& text)
 {
-    return "\"" + VbsLiteral(std::string(text)) + "\"";
+    return "\"" + VbsLiteral(text) + "\"";
 }
 
 // "Dim name(bound)" with a count of 0 giving a bound of 0.
-std::string DimLine(const char* name, INT_PTR count)
+std::string DimLine(const char* name, size_t count)
 {
     return std::string("Dim ") + name + "(" + std::to_string(count > 0 ? count - 1 : 0) + ")\n";
 }
 
-std::string AssignAll(const char* name, const CStringArray& values)
+std::string AssignAll(const char* name, const std::vector<std::string>& values)
 {
     std::string text;
-    for (INT_PTR i = 0; i < values.GetSize(); ++i)
+    for (size_t i = 0; i < values.size(); ++i)
         text += std::string(name) + "(" + std::to_string(i) + ") = " + Quoted(values[i]) + "\n";
     return text;
 }
@@ -60,66 +62,13 @@ const DriverRow kDrivers[] = {
     { "Driver={Oracle}; DBQ=", "", true },
 };
 
-// Reads each control's value, checks it by its kind as the Perl script does, and keeps it with
-// its single quotes doubled; a value that fails sets message, and the page then builds no
-// statement. The statement is never read from the request.
-constexpr const char* kControlBlockHead = R"(<%
-'----------section for getting Control Values------------
-Sub GetControls
-    Dim i, value
-)";
-
-// A page that changes the database runs only for a posted form and reads only what was posted:
-// a link or an image elsewhere must not change rows, nor a cookie stand in for a value.
-constexpr const char* kPostedOnly = R"(    If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then
-        message = "This form changes the database: it has to be posted."
-        Exit Sub
-    End If
-    For i = 0 To controlsnumber - 1
-        value = Request.Form(controls(i)) & ""
-)";
-
-constexpr const char* kAnyRequest = R"(    For i = 0 To controlsnumber - 1
-        value = Request(controls(i)) & ""
-)";
-
-constexpr const char* kControlBlockRest = R"(        If Left(controlkinds(i), 5) = "check" Then
-            If value <> "" And UCase(value) <> "NO" Then
-                value = "YES"
-            Else
-                value = "NO"
-            End If
-        End If
-        value = Replace(value, "|", "")
-        If InStr(controlkinds(i), " where") > 0 And value = "" Then
-            message = "The value of " & controls(i) & " is needed to choose the records."
-        ElseIf Left(controlkinds(i), 6) = "number" And Not IsPlainNumber(value) Then
-            message = "The value of " & controls(i) & " is not a number."
-        ElseIf Left(controlkinds(i), 4) = "date" And Not IsDateOrTime(value) Then
-            message = "The value of " & controls(i) & " is not a date or time."
-        ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
-            message = "The value of " & controls(i) & " may not hold % or _."
-        End If
-        controlvalues(i) = Replace(value, "'", "''")
-    Next
-End Sub
-
-Function IsPlainNumber(text)
-    Dim pattern
-    Set pattern = New RegExp
-    pattern.Pattern = "^[+-]?[0-9]+(\.[0-9]+)?$"
-    IsPlainNumber = pattern.Test(text)
-End Function
-
-Function IsDateOrTime(text)
-    Dim pattern
-    Set pattern = New RegExp
-    pattern.Pattern = "^[ \t]*[0-9][0-9/:. \t-]*([AaPp][Mm][ \t]*)?$"
-    IsDateOrTime = pattern.Test(text)
-End Function
-'----------SQL statement section------------
-%>
-)";
+// The fixed texts are files beside this one, compiled in byte for byte. The control block reads
+// each control's value, checks it by its kind as the Perl script does, and keeps it with its
+// single quotes doubled; a value that fails sets message, and the page then builds no statement.
+// The statement is never read from the request. A page that changes the database runs only for a
+// posted form and reads only what was posted (PostedOnly): a link or an image elsewhere must not
+// change rows, nor a cookie stand in for a value.
+namespace texts = jvcgi32::asp::texts;
 
 } // namespace
 
@@ -146,31 +95,30 @@ std::string DASPGenerator::EntryText(const std::string& text)
     return VbsLiteral(text);
 }
 
-CString DASPGenerator::GetDataSourceLine()
+std::string DASPGenerator::GetDataSourceLine()
 {
     DQuery* query = Query();
     const DBObject* database = query ? query->m_pDatabase : nullptr;
-    const CString name = database ? database->m_strName : CString();
+    const std::string name(database ? database->m_strName : CString());
     const int type = database ? database->m_nDSNType : 0;
     if (type == 0)
-        return ("DataSource = " + Quoted(name) + kCrlf).c_str();
+        return "DataSource = " + Quoted(name) + kCrlf;
     const DriverRow row
         = type > 0 && type < static_cast<int>(std::size(kDrivers)) ? kDrivers[type] : kDrivers[0];
     // File data lies in the folder the site's administrator names, outside the web folder.
-    const std::string file = row.named ? VbsLiteral(std::string(name) + row.extension) : "";
+    const std::string file = row.named ? VbsLiteral(name + row.extension) : "";
     return Lines("If Application(\"DataFolder\") = \"\" Then\n"
                  "    DataSource = \"\"\n"
                  "    message = \"The site's data folder (the application setting DataFolder) is not set.\"\n"
                  "Else\n"
                  "    DataSource = \""
-        + VbsLiteral(row.driver) + "\" & Application(\"DataFolder\") & \"/" + file + ";\"\n" + "End If\n")
-        .c_str();
+        + VbsLiteral(row.driver) + "\" & Application(\"DataFolder\") & \"/" + file + ";\"\n" + "End If\n");
 }
 
-CString DASPGenerator::GetFlatWhereText()
+std::string DASPGenerator::GetFlatWhereText()
 {
-    const CString where = GetWhereClause();
-    return where.IsEmpty() ? where : where.Mid(6); // after "WHERE "
+    const std::string where = GetWhereClause();
+    return where.empty() ? where : where.substr(6); // after "WHERE "
 }
 
 std::string DASPGenerator::ErrorPage(const std::string& text)
@@ -183,7 +131,7 @@ std::string DASPGenerator::ErrorPage(const std::string& text)
 
 void DASPGenerator::WriteErrorScript(int code)
 {
-    WriteText(ErrorPage(GenerationErrorText(code)).c_str());
+    WriteText(ErrorPage(GenerationErrorText(code)));
 }
 
 std::string DASPGenerator::BuildPage()
@@ -201,16 +149,16 @@ std::string DASPGenerator::BuildPage()
     if (command != "SELECT" && command != "INSERT" && command != "UPDATE" && command != "DELETE")
         Refuse("The command \"" + command + "\" is not one a query can run.");
     // The folder stands in the include directive as it is.
-    const std::string folder(m_strFolder);
+    const std::string& folder = m_strFolder;
     if (folder.find_first_of("\"<>") != std::string::npos || folder.find("--") != std::string::npos)
         Refuse("The script folder " + folder + " cannot be named in an include directive.");
 
-    const INT_PTR columnCount = m_Columns.GetSize();
-    const INT_PTR controlCount = m_Controls.GetSize();
+    const size_t columnCount = m_Columns.size();
+    const size_t controlCount = m_Controls.size();
     std::string settings = "<%\n";
     settings += "ScriptPath = " + Quoted(m_strFolder) + "\n";
     settings += "message = \"\"\n";
-    std::string dataSource(GetDataSourceLine());
+    const std::string dataSource = GetDataSourceLine();
     settings += "PageSize =  " + std::to_string(m_nPageSize) + "\n";
     settings += "'----------Columns section------------\n";
     settings += DimLine("columns", columnCount);
@@ -227,12 +175,12 @@ std::string DASPGenerator::BuildPage()
     settings += AssignAll("captions", m_Captions);
     settings += AssignAll("columntype", m_ColumnTypes);
     settings += AssignAll("controls", m_Controls);
-    for (INT_PTR i = 0; i < controlCount; ++i)
+    for (size_t i = 0; i < controlCount; ++i)
         settings += "controlvalues(" + std::to_string(i) + ") = \"\"\n";
     for (size_t i = 0; i < m_controlKinds.size(); ++i)
-        settings += "controlkinds(" + std::to_string(i) + ") = " + Quoted(m_controlKinds[i].c_str()) + "\n";
+        settings += "controlkinds(" + std::to_string(i) + ") = " + Quoted(m_controlKinds[i]) + "\n";
 
-    CString statement = "GeneratedSQL= ";
+    std::string statement = "GeneratedSQL= ";
     const char* include = "Results";
     if (command == "INSERT") {
         AppendInsertStatement(statement);
@@ -247,8 +195,8 @@ std::string DASPGenerator::BuildPage()
         } else {
             AppendSelectStatement(statement);
         }
-        const CString where = GetFlatWhereText();
-        if (!where.IsEmpty())
+        const std::string where = GetFlatWhereText();
+        if (!where.empty())
             statement += m_strLineBreak + "&\" WHERE " + where;
         if (!query->m_Order.IsEmpty()) {
             statement += m_strLineBreak + "&\" ORDER BY ";
@@ -258,9 +206,9 @@ std::string DASPGenerator::BuildPage()
                 if (!order->m_pField)
                     Refuse("The sort field " + std::string(order->m_strField)
                         + " is not in the database definitions.");
-                const CString& name = order->m_pField ? order->m_pField->m_strName : order->m_strField;
+                const std::string name(order->m_pField ? order->m_pField->m_strName : order->m_strField);
                 statement += (first ? "" : ",");
-                statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC")).c_str();
+                statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC"));
                 first = false;
             }
         }
@@ -270,19 +218,19 @@ std::string DASPGenerator::BuildPage()
 
     std::string page = Lines(settings);
     page += Lines("%>\n");
-    page += Lines(kControlBlockHead);
-    page += Lines(command == "SELECT" ? kAnyRequest : kPostedOnly);
-    page += Lines(kControlBlockRest);
+    page += Lines(texts::kControlBlockHead);
+    page += Lines(command == "SELECT" ? texts::kAnyRequest : texts::kPostedOnly);
+    page += Lines(texts::kControlBlockRest);
     page += Lines("<%\n");
     page += dataSource; // with its line ends already
     page += Lines(DimLine("columnvalues", columnCount) + "call GetControls\n");
     // After GetControls: the values read from the controls are in place.
-    for (INT_PTR i = 0; i < m_ColumnValues.GetSize(); ++i)
-        page += Lines("columnvalues(" + std::to_string(i) + ") = " + std::string(m_ColumnValues[i]) + "\n");
+    for (size_t i = 0; i < m_ColumnValues.size(); ++i)
+        page += Lines("columnvalues(" + std::to_string(i) + ") = " + m_ColumnValues[i] + "\n");
     page += Lines("GeneratedSQL = \"\"\nIf message = \"\" Then\n");
-    page += std::string(statement) + "\"" + kCrlf;
+    page += statement + "\"" + kCrlf;
     page += Lines("End If\n%>\n");
-    page += "<!--#include virtual=\"" + std::string(m_strFolder) + include + ".inc\"-->" + kCrlf;
+    page += "<!--#include virtual=\"" + m_strFolder + include + ".inc\"-->" + kCrlf;
     return page;
 }
 
@@ -291,6 +239,6 @@ int DASPGenerator::Generate()
     m_strExtension = ".asp";
     if (!PrepareOutputFile())
         return 0;
-    WriteText(BuildPage().c_str());
+    WriteText(BuildPage());
     return 1;
 }

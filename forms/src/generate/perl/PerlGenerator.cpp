@@ -16,25 +16,56 @@ using jvcgi32::perl::Banner;
 using jvcgi32::perl::Crlf;
 
 // "@name = ( 'a','b');" with the items in single quotes.
-std::string QuotedList(const char* name, const CStringArray& items)
-{
-    std::string text = std::string("@") + name + " = (";
-    for (INT_PTR i = 0; i < items.GetSize(); ++i)
-        text += (i ? "," : " ") + ("'" + PerlSingleQuoted(std::string(items[i])) + "'");
-    return text + ");\n";
-}
-
 std::string QuotedList(const char* name, const std::vector<std::string>& items)
 {
-    CStringArray array;
-    for (const std::string& item : items)
-        array.Add(item.c_str());
-    return QuotedList(name, array);
+    std::string text = std::string("@") + name + " = (";
+    for (size_t i = 0; i < items.size(); ++i)
+        text += (i ? "," : " ") + ("'" + PerlSingleQuoted(items[i]) + "'");
+    return text + ");\n";
 }
 
 const char* AlignWord(int align)
 {
     return align == 1 ? "center" : align == 2 ? "right" : "left";
+}
+
+// Section 1: the platforms the script was written for.
+std::string EnvironmentSection()
+{
+    return Banner({ "                 1.Environmental prefix" }, 63)
+        + "#                  *-OS platform -*                           #\n"
+          "$osplat = \"Win32\";\n"
+          "#             *-DB connectivity platform-*                    #\n"
+          "$dbplat = \"ODBC\";\n";
+}
+
+// Section 6 of a SELECT: how the result page looks, its heading split at the first line end.
+std::string FeedbackSection(const DQuery& query)
+{
+    const std::string heading(query.m_strHeading);
+    const size_t lineEnd = heading.find_first_of("\r\n");
+    std::string head1 = heading.substr(0, lineEnd);
+    std::string head2;
+    if (lineEnd != std::string::npos) {
+        const size_t rest = heading.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
+        head2 = heading.substr(rest);
+    }
+    const int quota = query.m_nResultPortion < 1 ? 1
+        : query.m_nResultPortion > 50            ? 50
+                                                 : query.m_nResultPortion;
+    std::string settings = Banner({ "            6.Section of feedback properies" }, 63, "   ");
+    settings += "@colors = (\"d3d3d3\",\"ffffff\");\n";
+    settings += "$quota = " + std::to_string(quota) + ";\n";
+    settings += "$style = " + std::to_string(query.m_nStyle == 1 ? 1 : 0) + ";#0-List,1-Table\n";
+    settings += "$border = " + std::to_string(query.m_bBorder < 0 ? 0 : query.m_bBorder % 100) + ";\n";
+    if (query.m_nStyle != 1) {
+        settings += "$enum = " + std::to_string(query.m_bEnumerate ? 1 : 0) + ";\n";
+        settings += "$fcaption = " + std::to_string(query.m_bFieldCaptions ? 1 : 0) + ";\n";
+    }
+    settings += "$link = " + std::to_string(query.m_nImageMode ? 1 : 0) + ";\n";
+    settings += "$head1 = \"" + PerlDoubleQuoted(head1) + "\";  #first line\n";
+    settings += "$head2 = \"" + PerlDoubleQuoted(head2) + "\";  #second line\n";
+    return settings + "$align = \"" + std::string(AlignWord(query.m_nAlign)) + "\";\n";
 }
 
 } // namespace
@@ -70,139 +101,132 @@ std::string DPerlGenerator::ErrorScript(const std::string& text)
 
 void DPerlGenerator::WriteErrorScript(int code)
 {
-    WriteText(ErrorScript(GenerationErrorText(code)).c_str());
+    WriteText(ErrorScript(GenerationErrorText(code)));
 }
 
-int DPerlGenerator::WriteScriptPrefix(CString& script)
+std::string DPerlGenerator::DataSourceSection(const DQuery& query)
 {
-    DQuery* query = Query();
-    std::string prefix = Banner({ "                 1.Environmental prefix" }, 63);
-    prefix += "#                  *-OS platform -*                           #\n"
-              "$osplat = \"Win32\";\n"
-              "#             *-DB connectivity platform-*                    #\n"
-              "$dbplat = \"ODBC\";\n";
-    prefix += Banner({ "            2.Section of datasource properies" }, 63);
-    if (!query->m_pDatabase)
-        Refuse("The query's database " + std::string(query->m_strDatabase) + " is not in the document.");
-    prefix += "$dbname = \""
-        + PerlDoubleQuoted(std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : "")) + "\";\n";
-    script += Crlf("$template = \"Template1\";\n").c_str();
-    if (CollectColumns() != 0)
-        return 0;
-    const std::string command(query->m_strCommand);
-    if (command != "SELECT" && command != "INSERT" && command != "UPDATE" && command != "DELETE")
-        Refuse("The command \"" + command + "\" is not one a query can run.");
-    prefix += Banner({ "                 3.Section of columns" }, 63);
-    prefix += "$command = \"" + PerlDoubleQuoted(command) + "\";\n";
-    prefix += QuotedList("columns", m_Columns);
-    prefix += QuotedList("captions", m_Captions);
-    prefix += QuotedList("columntype", m_ColumnTypes);
-    prefix += Banner({ "                 4.Section of controls" }, 63);
-    prefix += QuotedList("controls", m_Controls);
-    prefix += QuotedList("controlvalues", m_ControlValues);
-    prefix += QuotedList("controlkinds", m_controlKinds);
-    prefix += "&get_control_values(@controls);\n";
-    prefix += Banner({ "5.Section of script body where    generated SQL",
-                         "statement template is to be placed with appropriate", "insertions" },
-        63);
+    if (!query.m_pDatabase)
+        Refuse("The query's database " + std::string(query.m_strDatabase) + " is not in the document.");
+    return Banner({ "            2.Section of datasource properies" }, 63) + "$dbname = \""
+        + PerlDoubleQuoted(std::string(query.m_pDatabase ? query.m_pDatabase->m_strName : "")) + "\";\n";
+}
 
-    CString statement = "$stmt0 = ";
-    const CString closing = "\";\r\n";
+std::string DPerlGenerator::ColumnsSection(const std::string& command)
+{
+    std::string text = Banner({ "                 3.Section of columns" }, 63);
+    text += "$command = \"" + PerlDoubleQuoted(command) + "\";\n";
+    text += QuotedList("columns", m_Columns);
+    text += QuotedList("captions", m_Captions);
+    return text + QuotedList("columntype", m_ColumnTypes);
+}
+
+std::string DPerlGenerator::ControlsSection()
+{
+    std::string text = Banner({ "                 4.Section of controls" }, 63);
+    text += QuotedList("controls", m_Controls);
+    text += QuotedList("controlvalues", m_ControlValues);
+    text += QuotedList("controlkinds", m_controlKinds);
+    return text + "&get_control_values(@controls);\n";
+}
+
+std::string DPerlGenerator::StatementSection(DQuery& query, const std::string& command)
+{
+    std::string statement = "$stmt0 = ";
+    const std::string closing = "\";\r\n";
     if (command == "INSERT") {
         AppendInsertStatement(statement);
+        return statement + closing;
+    }
+    if (command == "UPDATE")
+        AppendUpdateStatement(statement);
+    else if (command == "DELETE")
+        AppendDeleteStatement(statement);
+    else
+        AppendSelectStatement(statement);
+    const std::string where = GetWhereClause();
+    const bool ordered = !query.m_Order.IsEmpty();
+    statement += where.empty() && !ordered ? closing : m_strLineBreak;
+    if (!where.empty())
+        statement += where + (ordered ? m_strLineBreak : closing);
+    if (ordered) {
+        statement += "ORDER BY ";
+        bool first = true;
+        for (POSITION pos = query.m_Order.GetHeadPosition(); pos;) {
+            const DQueryOrder* order = query.m_Order.GetNext(pos);
+            if (!order->m_pField)
+                Refuse("The sort field " + std::string(order->m_strField)
+                    + " is not in the database definitions.");
+            statement += first ? " " : ",";
+            const std::string name(order->m_pField ? order->m_pField->m_strName : order->m_strField);
+            statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC"));
+            first = false;
+        }
         statement += closing;
-    } else {
-        if (command == "UPDATE")
-            AppendUpdateStatement(statement);
-        else if (command == "DELETE")
-            AppendDeleteStatement(statement);
-        else
-            AppendSelectStatement(statement);
-        const CString where = GetWhereClause();
-        const bool ordered = !query->m_Order.IsEmpty();
-        statement += where.IsEmpty() && !ordered ? closing : m_strLineBreak;
-        if (!where.IsEmpty())
-            statement += where + (ordered ? m_strLineBreak : closing);
-        if (ordered) {
-            statement += "ORDER BY ";
-            bool first = true;
-            for (POSITION pos = query->m_Order.GetHeadPosition(); pos;) {
-                const DQueryOrder* order = query->m_Order.GetNext(pos);
-                if (!order->m_pField)
-                    Refuse("The sort field " + std::string(order->m_strField)
-                        + " is not in the database definitions.");
-                statement += first ? " " : ",";
-                const CString& name = order->m_pField ? order->m_pField->m_strName : order->m_strField;
-                statement += StatementSql(SqlName(name) + (order->m_bDescending ? " DESC" : " ASC")).c_str();
-                first = false;
-            }
-            statement += closing;
-        }
-        if (command == "UPDATE" || command == "DELETE") {
-            // Counted from the model: the rows the change will touch.
-            statement += "$stmtcount0 = \"";
-            statement += StatementSql("SELECT COUNT(*) AS RowCount FROM " + FirstTableName()).c_str();
-            statement += where.IsEmpty() ? CString() : m_strLineBreak + where;
-            statement += closing;
-        }
     }
-    if (command == "INSERT" || command == "UPDATE") {
-        std::string values = "@columnvalues = (";
-        for (INT_PTR i = 0; i < m_ColumnValues.GetSize(); ++i)
-            values += (i ? "," : " ") + std::string(m_ColumnValues[i]);
-        prefix += values + ");\n";
-        prefix += QuotedList("valuecaptions", m_valueCaptions);
+    if (command == "UPDATE" || command == "DELETE") {
+        // Counted from the model: the rows the change will touch.
+        statement += "$stmtcount0 = \"";
+        statement += StatementSql("SELECT COUNT(*) AS RowCount FROM " + FirstTableName());
+        if (!where.empty())
+            statement += m_strLineBreak + where;
+        statement += closing;
     }
+    return statement;
+}
 
-    std::string settings;
-    if (command == "SELECT") {
-        const std::string heading(query->m_strHeading);
-        const size_t lineEnd = heading.find_first_of("\r\n");
-        std::string head1 = heading.substr(0, lineEnd);
-        std::string head2;
-        if (lineEnd != std::string::npos) {
-            const size_t rest = heading.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
-            head2 = heading.substr(rest);
-        }
-        const int quota = query->m_nResultPortion < 1 ? 1
-            : query->m_nResultPortion > 50            ? 50
-                                                      : query->m_nResultPortion;
-        settings = Banner({ "            6.Section of feedback properies" }, 63, "   ");
-        settings += "@colors = (\"d3d3d3\",\"ffffff\");\n";
-        settings += "$quota = " + std::to_string(quota) + ";\n";
-        settings += "$style = " + std::to_string(query->m_nStyle == 1 ? 1 : 0) + ";#0-List,1-Table\n";
-        settings += "$border = " + std::to_string(query->m_bBorder < 0 ? 0 : query->m_bBorder % 100) + ";\n";
-        if (query->m_nStyle != 1) {
-            settings += "$enum = " + std::to_string(query->m_bEnumerate ? 1 : 0) + ";\n";
-            settings += "$fcaption = " + std::to_string(query->m_bFieldCaptions ? 1 : 0) + ";\n";
-        }
-        settings += "$link = " + std::to_string(query->m_nImageMode ? 1 : 0) + ";\n";
-        settings += "$head1 = \"" + PerlDoubleQuoted(head1) + "\";  #first line\n";
-        settings += "$head2 = \"" + PerlDoubleQuoted(head2) + "\";  #second line\n";
-        settings += "$align = \"" + std::string(AlignWord(query->m_nAlign)) + "\";\n";
-    }
+std::string DPerlGenerator::ValuesSection(const std::string& command)
+{
+    std::string text = Banner({ "5.Section of script body where    generated SQL",
+                                  "statement template is to be placed with appropriate", "insertions" },
+        63);
+    if (command != "INSERT" && command != "UPDATE")
+        return text;
+    text += "@columnvalues = (";
+    for (size_t i = 0; i < m_ColumnValues.size(); ++i)
+        text += (i ? "," : " ") + m_ColumnValues[i];
+    text += ");\n";
+    return text + QuotedList("valuecaptions", m_valueCaptions);
+}
+
+int DPerlGenerator::WriteScriptPrefix(std::string& script)
+{
+    DQuery& query = *Query();
+    std::string prefix = EnvironmentSection() + DataSourceSection(query);
+    script += Crlf("$template = \"Template1\";\n");
+    if (CollectColumns() != 0)
+        return 0;
+    const std::string command(query.m_strCommand);
+    if (command != "SELECT" && command != "INSERT" && command != "UPDATE" && command != "DELETE")
+        Refuse("The command \"" + command + "\" is not one a query can run.");
+    prefix += ColumnsSection(command);
+    prefix += ControlsSection();
+    // Built first: building the statement gathers the values the next section lists.
+    const std::string statement = StatementSection(query, command);
+    prefix += ValuesSection(command);
+    std::string settings = command == "SELECT" ? FeedbackSection(query) : std::string();
     settings += "##################### End of prefix ###########################\n";
-    script += Crlf(prefix).c_str();
+    script += Crlf(prefix);
     script += statement;
-    script += Crlf(settings).c_str();
+    script += Crlf(settings);
     return 1;
 }
 
 std::string DPerlGenerator::BuildScript()
 {
-    std::string head = "$cginame = \"" + PerlDoubleQuoted(std::string(m_strName)) + "\";\n";
-    head += "$cgifolder = \"" + PerlDoubleQuoted(std::string(m_strFolder)) + "\";\n";
-    head += "$pageURL = \"" + PerlDoubleQuoted(std::string(m_strPageURL)) + "\";\n";
-    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"."
-        + PerlDoubleQuoted(std::string(m_strExtension)) + "\".\"\\\"\";\n";
-    CString prefix;
+    std::string head = "$cginame = \"" + PerlDoubleQuoted(m_strName) + "\";\n";
+    head += "$cgifolder = \"" + PerlDoubleQuoted(m_strFolder) + "\";\n";
+    head += "$pageURL = \"" + PerlDoubleQuoted(m_strPageURL) + "\";\n";
+    head += "$cgiurl = \"\\\"\".\"$cgifolder\".\"$cginame\".\"." + PerlDoubleQuoted(m_strExtension)
+        + "\".\"\\\"\";\n";
+    std::string prefix;
     DQuery* query = Query();
     if (!query) {
         Refuse("The form has no query.");
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
     }
     if (!WriteScriptPrefix(prefix))
-        return Crlf(head) + std::string(prefix) + ErrorScript(GenerationErrorText(1));
+        return Crlf(head) + prefix + ErrorScript(GenerationErrorText(1));
     if (!GetRefusal().empty())
         return Crlf(head + "$template = \"Template1\";\n") + ErrorScript(GetRefusal());
 
@@ -219,7 +243,7 @@ std::string DPerlGenerator::BuildScript()
     }
     rest += jvcgi32::perl::CommonSubroutines();
     rest += jvcgi32::perl::ErrorSubroutines();
-    return Crlf(head) + std::string(prefix) + Crlf(rest);
+    return Crlf(head) + prefix + Crlf(rest);
 }
 
 int DPerlGenerator::Generate()
@@ -227,6 +251,6 @@ int DPerlGenerator::Generate()
     if (!PrepareOutputFile())
         return 0;
     const std::string script = BuildScript();
-    WriteText(script.c_str());
+    WriteText(script);
     return 1;
 }

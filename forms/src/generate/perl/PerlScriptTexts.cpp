@@ -4,6 +4,8 @@
 // diagnostics are shown only under $test, which stays off.
 #include "PerlScriptTexts.h"
 
+#include <PerlTexts.h>
+
 namespace jvcgi32::perl {
 
 std::string Banner(std::initializer_list<const char*> titles, int width, const char* indent)
@@ -31,532 +33,70 @@ std::string Crlf(const std::string& text)
     return out;
 }
 
+// Every fixed text below is a file beside this one, compiled in byte for byte. The remainder sets
+// CGI.pm's body limit at compile time, before the prefix reads the form: a body past the limit is
+// left unread, and a file in a form is never stored. The page's head is a fixed text: CGI.pm's
+// start_html would load HTML::Entities on every request only to escape a title that never changes.
 std::string StandardRemainder(bool changes)
 {
-    std::string text = "\n#$test = FALSE;\n"
-                       "#####################Standard remainder of the script##########\n"
-                       "use Win32::ODBC;\n"
-                       "use CGI ':standard';\n"
-                       // Set at compile time, before the prefix reads the form: a body past the
-                       // limit is left unread, and a file in a form is never stored.
-                       "BEGIN {\n"
-                       "    $CGI::POST_MAX = 1048576;\n"
-                       "    $CGI::DISABLE_UPLOADS = 1;\n"
-                       "}\n"
-                       "$header = \"Header\";\n";
-    text += Banner({ "7.Section of script body responsible", "for input from stdio",
-                       "and output to stdio footer's lines" },
-        65);
-    // The page's head is a fixed text: CGI.pm's start_html would load HTML::Entities on every
-    // request only to escape a title that never changes.
-    text += R"(print header(-charset => 'windows-1252', cgi_error() ? (-status => cgi_error()) : ());
-print "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n";
-print "<HTML><HEAD><TITLE>Query results</TITLE>\n";
-print "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1252\">\n";
-print "</HEAD><BODY>\n";
-#print h1('Test');
-if (param()) {
-}
-)";
-    text += Banner({ "8.Section of script body responsible", "for placing controls' values",
-                       "in appropriate places in \"controlvalues\" array",
-                       "and placing received cursor in $cursor variable" },
-        65);
-    text += R"($cursor = param('Cursor');
-$cursor = 0 unless defined $cursor && $cursor =~ /^[0-9]{1,9}$/;
-)";
-    text += Banner({ "9.Section of script body responsible", "for placing controls' values",
-                       "in appropriate places in \"controlvalues\" array",
-                       "and placing received cursor in $cursor variable" },
-        65);
-    text += R"(if ($test) {
-    &print_form_start;
-    for ($i = 0; $i <= $#controls; $i++) {
-        print &get_converted_string($controls[$i]), " ";
-        &print_field("text", $controls[$i], $controlvalues[$i]);
-        print "<BR>\n";
-    }
-    &print_field("Submit", "", "Submit");
-    print "</FORM>\n";
-}
-)";
-    text += Banner({ "10.Section of script body where    generated SQL",
-                       "statement template is to be placed with appropriate insertions",
-                       "and   responsible  for getting  final sight  of SQL" },
-        65);
-    text += R"($stmt = $stmt0;
-$stmt =~ s/\$controlvalues\[([0-9]+)\]/$controlquoted[$1]/g;
-)";
+    std::string text(texts::kStandardRemainder);
     if (changes)
-        text += R"($stmtcount = $stmtcount0;
-$stmtcount =~ s/\$controlvalues\[([0-9]+)\]/$controlquoted[$1]/g;
-)";
-    text += R"(if ($valueerror ne '') {
-    &print_sql_error;
-    exit;
-}
-)";
-    return text;
+        text += texts::kStatementCount;
+    return text += texts::kValueErrorCheck;
 }
 
+// A cursor past the rows (an old page, a hand-made request) shows the last page.
 std::string SelectHead()
 {
-    std::string text
-        = Banner({ "11.Section of script body", "responsible  for making connection to DBASE and",
-                     "getting count of rows" },
-            65);
-    text += R"($db = new Win32::ODBC($dbname);
-if (!$db) {
-    &print_db_error;
-    exit;
-}
-$lor = $db->Sql($stmt);
-if ($lor) {
-    &print_sql_error;
-    $db->Close();
-    exit;
-}
-$rowtotal = &get_total_rows;
-)";
-    text += Banner({ "12.Section of script body", "responsible  for output \"Query results\" line",
-                       "along with total count of rows" },
-        65);
-    text += R"(if ($test) {
-    print "<P>", &get_converted_string($stmt), "</P>\n";
-}
-print "<TABLE WIDTH=\"100%\" BORDER=0 CELLSPACING=0 CELLPADDING=0>\n";
-print "<TR><TD ALIGN=CENTER BGCOLOR=\"#aaaacc\"><H1>", &get_converted_string($head1), "</H1></TD></TR>\n";
-print "<TR><TD ALIGN=CENTER BGCOLOR=\"#aaaacc\"><H1>", &get_converted_string($head2), "</H1></TD></TR>\n";
-print "</TABLE>\n";
-print "<CENTER><B><U>QUERY RESULTS - $rowtotal matches</U></B></CENTER>\n";
-print "<BR><BR>\n";
-)";
-    text += Banner({ "13.Section of script body", "responsible  for calculation range of",
-                       "query portion for feedback page" },
-        65);
-    // A cursor past the rows (an old page, a hand-made request) shows the last page.
-    text += R"(if ($cursor >= $rowtotal) {
-    $cursor = $rowtotal > 0 ? int(($rowtotal - 1) / $quota) * $quota : 0;
-}
-$start = $cursor;
-$end = $cursor + $quota;
-if ($end >= $rowtotal) {
-    $end = $rowtotal;
-    $cursornext = 0;
-} else {
-    $cursornext = $cursor + $quota;
-}
-$cursorprev = $cursor - $quota;
-)";
-    text += Banner({ "14.Section of script body", "responsible  for calculation range of", "query portion",
-                       "output them in outgoing stream" },
-        65);
-    text += "&print_range_line($rowtotal, $start, $end);\n";
-    return text;
+    return std::string(texts::kSelectHead);
 }
 
 std::string TableRows()
 {
-    std::string text = Banner({ "15.Section of script body", "responsible  for output of table captions",
-                                  "for query columns on feedback page" },
-        65);
-    text += R"(print "<TABLE WIDTH=\"100%\" BORDER=$border ALIGN=$align BGCOLOR=\"#aaaacc\">\n<TR>";
-@names = $db->FieldNames();
-for ($i = 0; $i <= $#columns; $i++) {
-    $caption = $captions[$i];
-    $caption = $names[$i] if $caption eq '' && defined $names[$i];
-    &print_header_cell($caption);
-}
-print "</TR>\n";
-)";
-    text += Banner({ "16.Section of script body", "responsible  for fetching rows from DBASE",
-                       "and placing values in the cells of table" },
-        65);
-    text += R"($db->Sql($stmt);
-$record = 0;
-while ($record < $end && $db->FetchRow()) {
-    if ($record >= $start) {
-        %hash = $db->DataHash();
-        $bgcolor = $colors[$record % 2];
-        print "<TR BGCOLOR=\"#$bgcolor\">";
-        for ($i = 0; $i <= $#columns; $i++) {
-            &print_value($hash{$columns[$i]}, $columntype[$i]);
-        }
-        print "</TR>\n";
-    }
-    $record++;
-}
-print "</TABLE>\n<BR><BR>\n";
-$db->Close();
-)";
-    return text;
+    return std::string(texts::kTableRows);
 }
 
 std::string ListRows()
 {
-    std::string text = Banner({ "16A.Section of script body", "responsible  for fetching rows from DBASE",
-                                  "and placing values in the cells of list" },
-        65);
-    text += R"(print "<TABLE WIDTH=\"100%\" BORDER=$border ALIGN=$align>\n";
-$db->Sql($stmt);
-$record = 0;
-while ($record < $end && $db->FetchRow()) {
-    if ($record >= $start) {
-        %hash = $db->DataHash();
-        print "<TR><TD COLSPAN=2 BGCOLOR=\"#aaaacc\"><FONT COLOR=\"#ffffff\"><B><U>";
-        if ($enum) {
-            print "Record ", $record + 1;
-        } else {
-            print "&#09;";
-        }
-        print "</U></B></FONT></TD></TR>\n";
-        for ($i = 0; $i <= $#columns; $i++) {
-            $bgcolor = $colors[$i % 2];
-            $caption = $captions[$i];
-            $caption = $columns[$i] if $caption eq '';
-            print "<TR BGCOLOR=\"#$bgcolor\">";
-            &print_cell($caption);
-            &print_value($hash{$columns[$i]}, $columntype[$i]);
-            print "</TR>\n";
-        }
-    }
-    $record++;
-}
-print "</TABLE>\n<BR><BR>\n";
-$db->Close();
-)";
-    return text;
+    return std::string(texts::kListRows);
 }
 
 std::string PagingForms()
 {
-    std::string text
-        = Banner({ "17.Section of script body   (NEXT)", "responsible  for generation and placing in",
-                     "output stream the form tags as invisible",
-                     "fields for getting query information from feedback page" },
-            65);
-    text += R"(if ($cursornext > 0) {
-    &print_form_start;
-    for ($i = 0; $i <= $#controls; $i++) {
-        &print_field("hidden", $controls[$i], $controlvalues[$i]);
-    }
-    &print_field("hidden", "Cursor", $cursornext);
-    &print_field("Submit","","Next");
-    print "</FORM>\n";
-}
-)";
-    text += Banner({ "18.Section of script body   (PREVIOUS)", "responsible  for generation and placing in",
-                       "output stream the form tags as invisible",
-                       "fields for getting query information from feedback page" },
-        65);
-    text += R"(if ($cursorprev >= 0) {
-    &print_form_start;
-    for ($i = 0; $i <= $#controls; $i++) {
-        &print_field("hidden", $controls[$i], $controlvalues[$i]);
-    }
-    &print_field("hidden", "Cursor", $cursorprev);
-    &print_field("Submit","Submit","Previous");
-    print "</FORM>\n";
-}
-&print_back_link;
-print end_html;
-)";
-    return text;
+    return std::string(texts::kPagingForms);
 }
 
 std::string ResultSubroutines()
 {
-    return R"(
-sub print_value {
-    my ($value, $type) = @_;
-    if ($type eq "URL") {
-        &print_url_cell($value);
-    } elsif ($type eq "MAIL") {
-        &print_mail_cell($value);
-    } elsif ($type eq "IMAGE") {
-        &print_image_cell($value);
-    } elsif ($type eq "BOOL") {
-        &print_bool_cell($value);
-    } elsif ($type =~ /^DATE_([0-9]+)$/) {
-        &print_date_cell($value, $1);
-    } elsif ($type eq "TIME") {
-        &print_time_cell($value);
-    } else {
-        &print_cell($value);
-    }
-}
-
-sub print_image_cell {
-    my ($name) = @_;
-    $name = '' unless defined $name;
-    my $address = &get_attribute_text($name);
-    print "<TD COLSPAN=1><P ALIGN=$align>";
-    if (!&is_safe_url($name)) {
-        print &get_converted_string($name);
-    } elsif ($link == 0) {
-        print "<IMG  SRC=\"$address\"  BORDER=0  ALT=\"$address\">";
-    } else {
-        print "<A HREF=\"$address\"><FONT SIZE=-1 FACE=\"arial\">", &get_converted_string($name), "</FONT></A>";
-    }
-    print "</P></TD>";
-}
-
-sub print_date_cell {
-    my ($datetime, $format) = @_;
-    $datetime = '' unless defined $datetime;
-    my ($date) = split(/ /, $datetime);
-    $date = '' unless defined $date;
-    &print_cell(&format_date($date, $format));
-}
-
-sub print_time_cell {
-    my ($datetime) = @_;
-    $datetime = '' unless defined $datetime;
-    my ($date, $time) = split(/ /, $datetime, 2);
-    $time = $datetime unless defined $time;
-    &print_cell($time);
-}
-
-sub print_mail_cell {
-    my ($name) = @_;
-    $name = '' unless defined $name;
-    print "<TD COLSPAN=1><P ALIGN=$align><A HREF=\"mailto:", &get_attribute_text($name), "\">";
-    print "<FONT SIZE=-1 FACE=\"arial\">", &get_converted_string($name), "</FONT></A></P></TD>";
-}
-
-sub print_url_cell {
-    my ($name) = @_;
-    $name = '' unless defined $name;
-    if (!&is_safe_url($name)) {
-        &print_cell($name);
-        return;
-    }
-    print "<TD COLSPAN=1><P ALIGN=$align><A HREF=\"", &get_attribute_text($name), "\">";
-    print "<FONT SIZE=-1 FACE=\"arial\">", &get_converted_string($name), "</FONT></A></P></TD>";
-}
-
-sub print_cell {
-    my ($name) = @_;
-    print "<TD COLSPAN=1><P ALIGN=$align><FONT SIZE=-1 FACE=\"arial\">", &get_converted_string($name), "</FONT></P></TD>";
-}
-
-sub print_header_cell {
-    my ($name) = @_;
-    print "<TD COLSPAN=1><P ALIGN=$align><FONT SIZE=+1 FACE=\"arial\"><B>", &get_converted_string($name), "</B></FONT></P></TD>";
-}
-
-sub print_range_line {
-    my ($rowtotal, $start, $end) = @_;
-    if ($rowtotal != 0) {
-        print "<CENTER>From ", $start + 1, " to $end</CENTER><BR>\n";
-    }
-}
-
-sub format_date {
-    my ($date, $format) = @_;
-    my @months = ("January", "February", "March", "April", "May", "June", "July", "August", "September",
-        "October", "November", "December");
-    my @short = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec");
-    my ($year, $month, $day) = split(/-/, $date);
-    return $date unless defined $day && $month =~ /^[0-9]{1,2}$/ && $month >= 1 && $month <= 12;
-    return "$day $months[$month - 1],$year" if $format == 0;
-    return "$day-$short[$month - 1]-$year" if $format == 1;
-    return "$month/$day/$year" if $format == 2;
-    return "$months[$month - 1] $day,$year";
-}
-
-sub print_bool_cell {
-    my ($name) = @_;
-    if (!defined $name || $name =~ /^\s*[+-]?0*(\.0*)?\s*$/) {
-        &print_cell("NO");
-    } else {
-        &print_cell("YES");
-    }
-}
-
-sub get_total_rows {
-    my $count = 0;
-    while ($db->FetchRow()) {
-        $count++;
-    }
-    return $count;
-}
-)";
+    return std::string(texts::kResultSubroutines);
 }
 
 std::string ChangeBlock(const std::string& command)
 {
-    std::string text = R"(if ((request_method() || '') ne 'POST') {
-    $valueerror = "This form changes the database: it has to be posted.";
-    &print_sql_error;
-    exit;
-}
-$db = new Win32::ODBC($dbname);
-if (!$db) {
-    &print_db_error;
-    exit;
-}
-)";
+    std::string text(texts::kChangeConnect);
     if (command != "INSERT")
         text += "$rowtotal = &get_updated_records;\n";
-    text += R"(if ($db->Sql($stmt)) {
-    &print_sql_error;
-    $db->Close();
-    exit;
-}
-)";
-    text += Banner({ "11.Section of script body", "responsible  for output \"Query results\" line",
-                       "along with total count of rows" },
-        65);
-    text += R"(if ($test) {
-    print "<HR>", &get_converted_string($stmt), "<HR>\n";
-}
-print "<BR><BR>\n";
-print "<CENTER><B><U>QUERY RESULTS - $command command</U></B></CENTER>\n";
-print "<BR><BR>\n";
-)";
-    text += Banner({ "14.Section of script body", "responsible  for output of table captions",
-                       "for query columns on feedback page" },
-        65);
+    text += texts::kChangeRun;
     if (command != "DELETE")
-        text += R"(for ($i = 0; $i <= $#columnvalues; $i++) {
-    print "<B>", &get_converted_string($valuecaptions[$i]), " = ", &get_converted_string($columnvalues[$i]), "</B><BR>\n";
-}
-)";
+        text += texts::kChangeValues;
     if (command == "UPDATE")
         text += "print \"Updated $rowtotal records<BR>\\n\";\n";
     else if (command == "DELETE")
         text += "print \"Deleted $rowtotal records<BR>\\n\";\n";
-    text += R"(&print_back_link;
-print end_html;
-$db->Close();
-)";
+    text += texts::kChangeClose;
     if (command != "INSERT")
-        text += R"(
-sub get_updated_records {
-    my $count = 0;
-    if ($db->Sql($stmtcount) == 0 && $db->FetchRow()) {
-        my %counted = $db->DataHash();
-        $count = $counted{RowCount} || 0;
-    }
-    return $count;
-}
-)";
+        text += texts::kUpdatedRecordsSub;
     return text;
 }
 
 std::string CommonSubroutines()
 {
-    return R"(
-sub print_field {
-    my ($type, $name, $value) = @_;
-    print "<INPUT TYPE=\"", &get_attribute_text($type), "\" NAME=\"", &get_attribute_text($name),
-        "\" VALUE=\"", &get_attribute_text($value), "\">\n";
-}
-
-sub print_form_start {
-    my $action = $cgiurl;
-    $action =~ s/^"|"$//g;
-    print "<FORM METHOD=POST ACTION=\"", &get_attribute_text($action), "\">\n";
-}
-
-sub print_back_link {
-    if ($pageURL ne '' && &is_safe_url($pageURL)) {
-        print "<BR><A HREF=\"", &get_attribute_text($pageURL), "\" TARGET=\"_top\">Go Back</A>\n";
-    }
-}
-
-sub is_safe_url {
-    my ($url) = @_;
-    return 0 unless defined $url;
-    return 1 if $url =~ /^(https?|mailto):/i;
-    return 0 if $url =~ /^[^\/?#]*:/;
-    return 1;
-}
-
-sub get_converted_string {
-    my ($name) = @_;
-    $name = '' unless defined $name;
-    $name =~ s/&/&amp;/g;
-    $name =~ s/</&lt;/g;
-    $name =~ s/>/&gt;/g;
-    $name =~ s/\xA9/&copy;/g;
-    $name =~ s/\xAE/&reg;/g;
-    $name =~ s/"/&quot;/g;
-    $name =~ s/'/&#39;/g;
-    $name =~ s/\r?\n/<BR>/g;
-    return $name;
-}
-
-sub get_attribute_text {
-    my ($name) = @_;
-    $name = '' unless defined $name;
-    $name =~ s/&/&amp;/g;
-    $name =~ s/</&lt;/g;
-    $name =~ s/>/&gt;/g;
-    $name =~ s/"/&quot;/g;
-    $name =~ s/'/&#39;/g;
-    $name =~ s/\r/&#13;/g;
-    $name =~ s/\n/&#10;/g;
-    return $name;
-}
-
-sub get_control_values {
-    my @names = @_;
-    $valueerror = '';
-    if (cgi_error()) {
-        $valueerror = "The form could not be read: " . cgi_error() . ".";
-        return;
-    }
-    for (my $i = 0; $i <= $#names; $i++) {
-        my $value = param($names[$i]);
-        my $kind = $controlkinds[$i];
-        if ($kind =~ /^check/) {
-            $controlvalues[$i] = defined $value && uc($value) ne 'NO' ? 'YES' : 'NO';
-        } elsif (defined $value) {
-            $controlvalues[$i] = $value;
-        }
-        my $quoted = $controlvalues[$i];
-        $quoted =~ s/\|//g;
-        if ($kind =~ / where/ && $quoted eq '') {
-            $valueerror = "The value of $names[$i] is needed to choose the records.";
-        } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
-            $valueerror = "The value of $names[$i] is not a number.";
-        } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
-            $valueerror = "The value of $names[$i] is not a date or time.";
-        } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
-            $valueerror = "The value of $names[$i] may not hold % or _.";
-        }
-        $quoted =~ s/'/''/g;
-        $controlquoted[$i] = $quoted;
-    }
-}
-)";
+    return std::string(texts::kCommonSubroutines);
 }
 
 std::string ErrorSubroutines()
 {
-    return R"(
-sub print_db_error {
-    print h1("DATASOURCE OPEN ERROR:");
-    print "No such DSN: <U>", &get_converted_string($dbname), "</U>\n";
-    print end_html;
-}
-
-sub print_sql_error {
-    print h1("QUERY EXECUTION ERROR:");
-    if ($valueerror ne '') {
-        print "<P>", &get_converted_string($valueerror), "</P>\n";
-    } else {
-        print "<P>The database could not carry out the query.</P>\n";
-    }
-    if ($test) {
-        print "QUERY STATEMENT: <U>", &get_converted_string($stmt), "</U><BR>\n";
-        print "DIAGNOSTICS: <U>", &get_converted_string($db ? $db->Error() : ''), "</U>\n";
-    }
-    print end_html;
-}
-)";
+    return std::string(texts::kErrorSubroutines);
 }
 
 } // namespace jvcgi32::perl

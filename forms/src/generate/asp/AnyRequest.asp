@@ -1,0 +1,2 @@
+    For i = 0 To controlsnumber - 1
+        value = Request(controls(i)) & ""

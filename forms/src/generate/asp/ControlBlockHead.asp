@@ -1,0 +1,4 @@
+<%
+'----------section for getting Control Values------------
+Sub GetControls
+    Dim i, value

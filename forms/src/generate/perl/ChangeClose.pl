@@ -1,0 +1,3 @@
+&print_back_link;
+print end_html;
+$db->Close();

@@ -1,0 +1,4 @@
+if ($valueerror ne '') {
+    &print_sql_error;
+    exit;
+}
