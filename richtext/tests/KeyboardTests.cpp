@@ -592,8 +592,9 @@ TEST(Keyboard, TheKeptParagraphTopsAreTheBuiltOnes)
         if (edit.step == Step::Redo)
             history.Redo(v.flow);
         const std::vector<Top> kept = tops();
-        if (edit.kept)
+        if (edit.kept) {
             EXPECT_EQ(kept.front().stamp, before) << edit.what;
+        }
         v.flow.GetUpdate()->ForgetParagraphTops();
         const std::vector<Top> built = tops();
         ASSERT_EQ(kept.size(), built.size()) << edit.what;

@@ -32,6 +32,7 @@ bool ParagraphIndex::IsCurrent(unsigned generation) const
 void ParagraphIndex::Build(DWord& flow, unsigned generation)
 {
     m_generation = generation;
+    m_view = flow.GetCurrentProcessorID();
     m_stamp = g_builds.fetch_add(1, std::memory_order_relaxed) + 1;
     m_marks.clear();
     m_heights.clear();
@@ -89,7 +90,7 @@ bool ParagraphIndex::Remove(const DHardBreak& mark, unsigned generation)
 void ParagraphIndex::StampFrom(int from)
 {
     for (int i = from; i < Count(); ++i) {
-        if (DLineInfo* info = m_marks[static_cast<size_t>(i)]->GetCurrentLineInfo()) {
+        if (DLineInfo* info = m_marks[static_cast<size_t>(i)]->GetLineInfo(m_view)) {
             info->ordinal = i;
             info->ordinalStamp = m_stamp;
         }

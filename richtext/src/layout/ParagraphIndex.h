@@ -54,6 +54,7 @@ private:
 
     unsigned m_generation = 0;
     unsigned m_stamp = 0; // this build's stamp in the marks' line records
+    int m_view = 0; // the view whose line records are stamped
     std::vector<DHardBreak*> m_marks;
     std::vector<int> m_heights;
     std::vector<int> m_sums; // the Fenwick tree over m_heights, from 1
