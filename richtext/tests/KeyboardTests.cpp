@@ -5,6 +5,7 @@
 #include "WindowPixels.h"
 
 #include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
@@ -525,5 +526,82 @@ TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)
         int extra = 0;
         v.flow.GetContentSize(&measured, &extra, 0);
         EXPECT_EQ(text(kept, keptExtra), text(measured, extra)) << edit.what << ": " << v.Content();
+    }
+}
+
+// The paragraph tops a view keeps through edits list every mark at its place with the tops built
+// afresh give, and a new paragraph or one joined keeps them instead of building them again.
+TEST(Keyboard, TheKeptParagraphTopsAreTheBuiltOnes)
+{
+    KeyboardView v("aa bb cc dd|ee|ff gg hh ii jj kk|ll", 0, 1, 120);
+    testhost::UndoHistory history(*v.view);
+    // Each mark's place and stamp in the index, and the y of its position through the index.
+    struct Top {
+        int ordinal;
+        unsigned stamp;
+        int y;
+    };
+    auto tops = [&v] {
+        std::vector<Top> out;
+        DPoint walk = v.flow.GetCaretPosition();
+        walk.GoToHead();
+        for (;;) {
+            POINT at {};
+            walk.ToXY(&at, WP_METRICS_LAZY, nullptr);
+            auto* mark = static_cast<DHardBreak*>(walk.GetPiece());
+            const DLineInfo* info = mark->GetCurrentLineInfo();
+            out.push_back({ info->ordinal, info->ordinalStamp, static_cast<int>(at.y) });
+            if (IsPieceKind(mark->GetType(), PIECE_CLOSING) || !walk.NextBreak())
+                return out;
+        }
+    };
+    constexpr auto Ctrl = Modifiers::Control;
+    constexpr auto Shift = Modifiers::Shift;
+    enum class Step { Play, Undo, Redo };
+    const struct {
+        const char* what;
+        std::vector<Input> inputs;
+        Step step;
+        bool kept; // the index was not built again (else it may have been)
+    } kEdits[] = {
+        { "Enter at the end", { Key(VK_END, Ctrl), Key(VK_RETURN), Type("new") }, Step::Play, true },
+        { "Enter in the middle", { Key(VK_HOME, Ctrl), Key(VK_RIGHT, Ctrl), Key(VK_RETURN) }, Step::Play,
+            true },
+        { "Enter at the start", { Key(VK_HOME, Ctrl), Key(VK_RETURN) }, Step::Play, true },
+        { "join two paragraphs", { Key(VK_DOWN), Key(VK_END), Key(VK_DELETE) }, Step::Play, true },
+        { "delete across paragraphs",
+            { Key(VK_HOME, Ctrl), Key(VK_DOWN, Shift), Key(VK_DOWN, Shift), Key(VK_DOWN, Shift),
+                Key(VK_DELETE) },
+            Step::Play, false },
+        { "paste several paragraphs",
+            { Key(VK_HOME, Ctrl), Key(VK_DOWN, Shift), Key(VK_DOWN, Shift), Key('C', Ctrl), Key(VK_END, Ctrl),
+                Key('V', Ctrl) },
+            Step::Play, true },
+        { "undo the paste", {}, Step::Undo, false },
+        { "redo the paste", {}, Step::Redo, false },
+        { "undo the paste again", {}, Step::Undo, false },
+        { "undo the delete", {}, Step::Undo, false },
+    };
+    for (const auto& edit : kEdits) {
+        const unsigned before = tops().front().stamp;
+        v.Play(edit.inputs);
+        if (edit.step != Step::Play)
+            history.TakeNew();
+        if (edit.step == Step::Undo)
+            history.Undo(v.flow);
+        if (edit.step == Step::Redo)
+            history.Redo(v.flow);
+        const std::vector<Top> kept = tops();
+        if (edit.kept) {
+            EXPECT_EQ(kept.front().stamp, before) << edit.what;
+        }
+        v.flow.GetUpdate()->ForgetParagraphTops();
+        const std::vector<Top> built = tops();
+        ASSERT_EQ(kept.size(), built.size()) << edit.what;
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].ordinal, static_cast<int>(i)) << edit.what << ", mark " << i;
+            EXPECT_EQ(kept[i].stamp, kept.front().stamp) << edit.what << ", mark " << i;
+            EXPECT_EQ(kept[i].y, built[i].y) << edit.what << ", mark " << i << ": " << v.Content();
+        }
     }
 }

@@ -90,6 +90,8 @@ private:
     bool IsWholeSingleByte(int offset) const;
     int StretchHome(int* offset, bool blanks) const;
     int MeasureBytes(HDC dc, int flag, int from, int to);
+    // The width of bytes `from` to `to` with the run's font `font` already selected when `device`.
+    int MeasureSelected(HDC dc, bool device, LOGFONTA& font, int from, int to);
     // The run table alone, measured afresh.
     void BuildSubPieces(HDC dc, int flag);
     void InsertSubChar(HDC dc, int flag, int p);

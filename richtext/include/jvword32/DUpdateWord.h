@@ -16,6 +16,8 @@
 
 class DHardBreak;
 class DLineInfo;
+class DPoint;
+
 namespace richtext {
 class ParagraphIndex;
 struct RunEdit;
@@ -109,6 +111,10 @@ public:
     // going, a layout of the whole flow and line records written by hand start a new one.
     unsigned GetTopGeneration() const { return m_nTopGeneration; }
     void ForgetParagraphTops() { ++m_nTopGeneration; }
+    // A plain mark entered the flow at `at`, or `mark` is leaving it: the current view's
+    // paragraph tops follow when they hold, the other views' are forgotten.
+    void ParagraphTopsGain(const DPoint& at);
+    void ParagraphTopsLose(const DHardBreak& mark);
     // The current view's paragraph tops, built again first when they no longer hold.
     richtext::ParagraphIndex& GetParagraphTops();
 
@@ -139,6 +145,8 @@ public:
     int UpdateNumbering(DPoint& from, int skip, int level, int* changed);
 
 private:
+    // The current view's paragraph tops when they still hold, else null.
+    richtext::ParagraphIndex* HeldParagraphTops() const;
     // What a layout pass saw of the paragraphs it laid out again, before and after.
     struct LaidOutSizes {
         int oldWidth = 0, newWidth = 0; // the widest of their wrapped lines

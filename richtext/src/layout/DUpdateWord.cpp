@@ -118,6 +118,30 @@ richtext::ParagraphIndex& DUpdateWord::GetParagraphTops()
     return tops;
 }
 
+richtext::ParagraphIndex* DUpdateWord::HeldParagraphTops() const
+{
+    const auto view = static_cast<size_t>(std::max(m_pWord->GetCurrentProcessorID(), 0));
+    if (view >= m_tops.size() || !m_tops[view] || !m_tops[view]->IsCurrent(m_nTopGeneration))
+        return nullptr;
+    return m_tops[view].get();
+}
+
+void DUpdateWord::ParagraphTopsGain(const DPoint& at)
+{
+    richtext::ParagraphIndex* tops = HeldParagraphTops();
+    ForgetParagraphTops();
+    if (tops)
+        tops->Insert(at, m_nTopGeneration);
+}
+
+void DUpdateWord::ParagraphTopsLose(const DHardBreak& mark)
+{
+    richtext::ParagraphIndex* tops = HeldParagraphTops();
+    ForgetParagraphTops();
+    if (tops)
+        tops->Remove(mark, m_nTopGeneration);
+}
+
 void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count, int)
 {
     if (!paint)
@@ -153,18 +177,16 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     richtext::FloatStacks floats;
     mark->GetAlignStruct(floats.left, floats.right, &floats.leftWidth, &floats.rightWidth, 1);
 
-    // A layout of some paragraphs, with no mark come or gone, sets their heights in the view's
-    // paragraph tops; any other layout leaves the tops to be found again.
+    // A layout of some paragraphs sets their heights in the view's paragraph tops, which marks
+    // coming and going kept in step; a layout of the whole flow leaves them to be found again.
     const bool partial = from && !(flags & kMarksMayChange);
+    const bool keepsTops = from && !(flags & (ACTION_WHOLE_FLOW | ACTION_FULL_LAYOUT));
     // A new mark came with no lines, so the paragraphs laid out from the one it split hold every
     // change of height: the content size follows from theirs as after an edit inside them.
     const bool sizeFollows = partial
         || (from && (flags & ACTION_BREAK) && (flags & ACTION_INSERT)
             && !(flags & (kMarksMayChange & ~ACTION_BREAK)) && !(flags & ACTION_DELETE));
-    richtext::ParagraphIndex* tops = nullptr;
-    if (partial && static_cast<size_t>(view) < m_tops.size() && m_tops[view]
-        && m_tops[view]->IsCurrent(m_nTopGeneration))
-        tops = m_tops[view].get();
+    richtext::ParagraphIndex* tops = keepsTops ? HeldParagraphTops() : nullptr;
     bool topsHold = true;
 
     // Past the paragraphs asked for, the layout goes on while the floats leaving a paragraph
@@ -215,7 +237,7 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     // A layout of some paragraphs settles the size of the others when no mark went and the
     // floats reaching below the last paragraph, which the size counts, reach as far as before.
     KeepContentSize(sizes, sizeFollows && floatsBelowHeld);
-    if (!partial || !topsHold)
+    if (!keepsTops || !topsHold)
         ForgetParagraphTops();
 }
 

@@ -1,4 +1,5 @@
-// The paragraph-top index: built by a walk from the head, kept by the driver, searched by height.
+// The paragraph-top index: built by a walk from the head, kept in step with the marks and heights
+// by the driver, searched by height.
 #include "ParagraphIndex.h"
 #include "PieceKinds.h"
 
@@ -31,6 +32,7 @@ bool ParagraphIndex::IsCurrent(unsigned generation) const
 void ParagraphIndex::Build(DWord& flow, unsigned generation)
 {
     m_generation = generation;
+    m_view = flow.GetCurrentProcessorID();
     m_stamp = g_builds.fetch_add(1, std::memory_order_relaxed) + 1;
     m_marks.clear();
     m_heights.clear();
@@ -39,10 +41,6 @@ void ParagraphIndex::Build(DWord& flow, unsigned generation)
     walk.GoToHead();
     while (IsKind(walk, PIECE_PARAGRAPH)) {
         auto* mark = static_cast<DHardBreak*>(walk.GetPiece());
-        if (DLineInfo* info = mark->GetCurrentLineInfo()) {
-            info->ordinal = Count();
-            info->ordinalStamp = m_stamp;
-        }
         m_marks.push_back(mark);
         m_heights.push_back(HeightOf(*mark));
         if (IsKind(walk, PIECE_CLOSING)) {
@@ -52,6 +50,55 @@ void ParagraphIndex::Build(DWord& flow, unsigned generation)
         if (!walk.NextBreak())
             break;
     }
+    StampFrom(0);
+    SumHeights();
+}
+
+bool ParagraphIndex::Insert(const DPoint& at, unsigned generation)
+{
+    DPoint before = at;
+    DPoint after = at;
+    if (!before.PrevBreak() || !IsKind(before, PIECE_PARAGRAPH) || !after.NextBreak())
+        return false;
+    const int ordinal = OrdinalOf(*static_cast<const DHardBreak*>(before.GetPiece())) + 1;
+    if (ordinal <= 0 || ordinal >= Count() || after.GetPiece() != m_marks[ordinal])
+        return false;
+    auto* mark = static_cast<DHardBreak*>(at.GetPiece());
+    m_marks.insert(m_marks.begin() + ordinal, mark);
+    m_heights.insert(m_heights.begin() + ordinal, HeightOf(*mark));
+    StampFrom(ordinal);
+    SumHeights();
+    m_generation = generation;
+    return true;
+}
+
+bool ParagraphIndex::Remove(const DHardBreak& mark, unsigned generation)
+{
+    const int ordinal = OrdinalOf(mark);
+    if (ordinal < 0)
+        return false;
+    m_marks.erase(m_marks.begin() + ordinal);
+    m_heights.erase(m_heights.begin() + ordinal);
+    if (DLineInfo* info = mark.GetCurrentLineInfo())
+        info->ordinalStamp = 0;
+    StampFrom(ordinal);
+    SumHeights();
+    m_generation = generation;
+    return true;
+}
+
+void ParagraphIndex::StampFrom(int from)
+{
+    for (int i = from; i < Count(); ++i) {
+        if (DLineInfo* info = m_marks[static_cast<size_t>(i)]->GetLineInfo(m_view)) {
+            info->ordinal = i;
+            info->ordinalStamp = m_stamp;
+        }
+    }
+}
+
+void ParagraphIndex::SumHeights()
+{
     // Each node adds its height into the next node that covers it.
     const int n = Count();
     m_sums.assign(n + 1, 0);

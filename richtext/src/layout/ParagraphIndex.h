@@ -1,15 +1,17 @@
 // The tops of a flow's paragraphs in one view, searchable by height: a position's y and the
 // paragraph under a point are found without walking the paragraphs above them. The index lists
 // the marks from the flow's head in order with their heights (lines plus clear offset) in a
-// Fenwick tree. It is built from the flow on first use after marks came or went (a mark enters
-// and leaves a tree through DPoint::AttachPiece and DetachPiece, which tell the driver; code that
-// swaps a mark in place tells it itself) or the flow was laid out whole, and the reflow driver
-// sets the heights of the paragraphs it lays out again.
+// Fenwick tree. A mark entering or leaving the flow (through DPoint::AttachPiece and DetachPiece,
+// which tell the driver) is inserted into or removed from the current view's index; the index is
+// built from the flow on first use when that could not be done, in other views, after code that
+// swaps a mark in place (it tells the driver itself) or a layout of the whole flow. The reflow
+// driver sets the heights of the paragraphs it lays out again.
 #pragma once
 
 #include <vector>
 
 class DHardBreak;
+class DPoint;
 class DWord;
 
 namespace richtext {
@@ -34,14 +36,25 @@ public:
     // How many paragraphs from the head end at or above `down` (their heights add up to at
     // most `down`); heights are never negative, so these are the first ones.
     int CountEndingAbove(int down) const;
+    // Lists the plain mark at `at`, just entered between two listed neighbours, and holds for
+    // `generation`; false, leaving the index to be built again, when its neighbours are not
+    // listed one after the other.
+    bool Insert(const DPoint& at, unsigned generation);
+    // Drops the listed `mark`, which is leaving the flow, and holds for `generation`; false when
+    // it is not listed.
+    bool Remove(const DHardBreak& mark, unsigned generation);
     // The listed `mark` was laid out again and is now `height` high; false when it is not listed.
     bool SetHeight(const DHardBreak& mark, int height);
 
 private:
     void Add(int ordinal, int delta);
+    // Stamps the line records of the marks from `from` on with their places in the list.
+    void StampFrom(int from);
+    void SumHeights();
 
     unsigned m_generation = 0;
     unsigned m_stamp = 0; // this build's stamp in the marks' line records
+    int m_view = 0; // the view whose line records are stamped
     std::vector<DHardBreak*> m_marks;
     std::vector<int> m_heights;
     std::vector<int> m_sums; // the Fenwick tree over m_heights, from 1

@@ -39,7 +39,10 @@ int DPoint::AttachPiece(UNDO_MODE mode, void** out)
                 mark->SetSectionNumber(before->GetSectionNumber());
         }
         mark->GrowLineInfoHolder(views);
-        m_flow->GetUpdate()->ForgetParagraphTops();
+        if (plainMark)
+            m_flow->GetUpdate()->ParagraphTopsGain(*this);
+        else
+            m_flow->GetUpdate()->ForgetParagraphTops();
     }
     m_piece->AttachRelations(this, mode, out);
     if (plainMark) {
@@ -88,7 +91,7 @@ void DPoint::DetachAsked(UNDO_MODE mode, void** out)
                 m_flow->DeleteSection(&inside, mode, out);
             }
             m_flow->SetEventMask(mask | kParagraphEvent);
-            m_flow->GetUpdate()->ForgetParagraphTops();
+            m_flow->GetUpdate()->ParagraphTopsLose(*static_cast<DHardBreak*>(m_piece));
         }
         m_piece->DetachRelations(this, mode, out);
     }

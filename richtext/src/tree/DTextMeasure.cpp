@@ -23,15 +23,22 @@ int DText::MeasureBytes(HDC dc, int flag, int from, int to)
         return 0;
     LOGFONTA font {};
     GetLogFont(&font);
+    const bool device = UsesDeviceOutput(flag);
+    gdi::GdiObject<HFONT> created(device ? CreateFontIndirectA(&font) : nullptr);
+    gdi::ScopedSelect select(dc, created);
+    return MeasureSelected(dc, device, font, from, to);
+}
+
+int DText::MeasureSelected(HDC dc, bool device, LOGFONTA& font, int from, int to)
+{
+    if (!dc || to <= from)
+        return 0;
     SIZE size {};
     const char* text = m_text.data() + from;
-    if (UsesDeviceOutput(flag)) {
-        gdi::GdiObject<HFONT> created(CreateFontIndirectA(&font));
-        gdi::ScopedSelect select(dc, created);
+    if (device)
         GetTextExtentPoint32A(dc, text, to - from, &size);
-    } else {
+    else
         V_GetTextExtentPoint(dc, text, to - from, &size, &font, 0, 0);
-    }
     return size.cx;
 }
 
@@ -56,12 +63,19 @@ void DText::BuildSubPieces(HDC dc, int flag)
 {
     DeleteSubPieces();
     const int length = GetStrLength();
+    // One font made and selected for the whole run: making one for each word measured cost
+    // more than the measuring when a long document is first laid out.
+    LOGFONTA font {};
+    GetLogFont(&font);
+    const bool device = dc && UsesDeviceOutput(flag);
+    gdi::GdiObject<HFONT> created(device ? CreateFontIndirectA(&font) : nullptr);
+    gdi::ScopedSelect select(dc, created);
     int start = 0;
     for (int p = 0; p < length;) {
         const int next = p + CharSize(p);
         if (next >= length || IsBlankCharacter(next) != IsBlankCharacter(start)) {
             m_counts.push_back(next - start);
-            m_widths.push_back(MeasureBytes(dc, flag, start, std::min(next, length)));
+            m_widths.push_back(MeasureSelected(dc, device, font, start, std::min(next, length)));
             start = next;
         }
         p = next;
