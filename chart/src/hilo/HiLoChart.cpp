@@ -2,10 +2,10 @@
 // messages, the two projections and the label fonts.
 #include <jvchart/HiLoChart.h>
 
-#include "BarFrame.h"
+#include "bar/BarFrame.h"
 #include "ChartIds.h"
 #include "HiLoShapes.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <jvchart/ChartHelpers.h>
 #include <jvchart/LineChart.h>

@@ -7,7 +7,7 @@
 #include <jvchart/ChartPageHost.h>
 
 #include "ChartPageIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "PiePageRules.h"
 #include "SwatchBitmaps.h"
 

@@ -2,11 +2,11 @@
 // fits, and the axes and then every series from the last to the first.
 #include "LineDrawing.h"
 
-#include "BarFrame.h"
+#include "bar/BarFrame.h"
 #include "ChartIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "LineFit.h"
-#include "SeriesLegend.h"
+#include "bar/SeriesLegend.h"
 
 #include <classlib/WinApp.h>
 #include <classlib/Wnd.h>
