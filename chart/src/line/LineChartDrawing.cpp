@@ -11,6 +11,7 @@
 #include <classlib/WinApp.h>
 #include <classlib/Wnd.h>
 #include <jv32/Drawing.h>
+#include <jvchart/ChartHelpers.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -272,6 +273,11 @@ POINT LineDrawing::DataToVirtual(const DATASERIES& series, double x, double y) c
 }
 
 } // namespace jvchart
+
+COLORREF LineChart::LC_GetColorShade(COLORREF color, int percent)
+{
+    return KU_ColorShade(color, percent);
+}
 
 void LineChart::DrawGraph(HDC hdc, int left, int top, int right, int bottom)
 {
