@@ -2,7 +2,7 @@
 // scale of a percent chart and of a 3D chart, and the category labels.
 #include <jvchart/BarChart.h>
 
-#include "BarLayoutRects.h"
+#include "bar/BarLayoutRects.h"
 
 #include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>

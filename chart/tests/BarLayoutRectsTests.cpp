@@ -1,5 +1,5 @@
 // The rectangles of a two-dimensional bar chart's layout.
-#include "BarLayoutRects.h"
+#include "bar/BarLayoutRects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The projection of a three-dimensional bar chart.
-#include "BarProjection.h"
+#include "bar/BarProjection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The value scale of a bar chart: rounding to quarter steps and the sign rules before it.
-#include "BarScale.h"
+#include "bar/BarScale.h"
 
 #include <gtest/gtest.h>
 

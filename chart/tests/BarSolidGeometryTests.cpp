@@ -1,5 +1,5 @@
 // Where the solids of a three-dimensional bar chart stand.
-#include "BarSolidGeometry.h"
+#include "bar/BarSolidGeometry.h"
 
 #include <gtest/gtest.h>
 

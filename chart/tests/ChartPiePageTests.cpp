@@ -4,7 +4,7 @@
 #include "PageHostFixture.h"
 
 #include "ChartPageIds.h"
-#include "PiePageRules.h"
+#include "dialogs/PiePageRules.h"
 
 #include <jvchart/ChartPiePage.h>
 

@@ -1,6 +1,6 @@
 // The data page's table edits on the model: one table of operations, and the cell texts read
 // as numbers and labels.
-#include "ChartTableEdits.h"
+#include "dialogs/ChartTableEdits.h"
 
 #include <gtest/gtest.h>
 

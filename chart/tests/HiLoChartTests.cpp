@@ -1,6 +1,6 @@
 // The high-low engine: its layout, the data check and its messages, the box, bars, ribbons and
 // labels read back from a recorded metafile, every kind and view, and hostile input.
-#include "HiLoShapes.h"
+#include "hilo/HiLoShapes.h"
 
 #include <jvchart/Chart.h>
 #include <jvchart/HiLoChart.h>

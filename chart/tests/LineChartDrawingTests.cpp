@@ -1,7 +1,7 @@
 // The line engine's drawing: every kind inside its rectangle, on screen and in metafiles, the
 // records it leaves, hostile tables, the one-category message and the legend.
-#include "LineDrawing.h"
-#include "LineFit.h"
+#include "line/LineDrawing.h"
+#include "line/LineFit.h"
 
 #include <jvchart/LineChart.h>
 

@@ -1,6 +1,6 @@
 // Curve fitting: the models against references made with numpy, the solver's singular systems,
 // and the fall-backs to a polyline.
-#include "LineFit.h"
+#include "line/LineFit.h"
 
 #include <gtest/gtest.h>
 

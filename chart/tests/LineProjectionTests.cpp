@@ -1,6 +1,6 @@
 // The line chart's view and projection: the view from the settings, corners of the box, and
 // points along its edges.
-#include "LineProjection.h"
+#include "line/LineProjection.h"
 
 #include <gtest/gtest.h>
 

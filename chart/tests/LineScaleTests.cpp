@@ -1,5 +1,5 @@
 // The line chart's scales: steps from the table or as given, the zero rule and the limits.
-#include "LineScale.h"
+#include "line/LineScale.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // connectors, and areas and values at their extremes.
 #include "PieFixture.h"
 
-#include "PieCanvas.h"
-#include "PieGeometry.h"
+#include "pie/PieCanvas.h"
+#include "pie/PieGeometry.h"
 
 #include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>

@@ -2,7 +2,7 @@
 // printer and metafile output, and screens whose pixels are not square.
 #include "PieFixture.h"
 
-#include "PieCanvas.h"
+#include "pie/PieCanvas.h"
 
 #include <pravane/gdi/Guards.h>
 #include <testkit/PixelCanvas.h>

@@ -6,10 +6,10 @@
 #include <jvchart/Chart.h>
 #include <jvchart/ChartPropDlg.h>
 
-#include "ChartTableEdits.h"
+#include "dialogs/ChartTableEdits.h"
 #include "GridModel.h"
 #include "GridPaint.h"
-#include "NumberText.h"
+#include "dialogs/NumberText.h"
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/grid/Grid.h>

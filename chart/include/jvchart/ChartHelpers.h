@@ -1,5 +1,5 @@
-// What the chart engines share besides their data: global memory with a retry box, and the
-// font they make from a face, a style and a size.
+// What the chart engines share besides their data: global memory with a retry box, the font
+// they make from a face, a style and a size, and colour shades.
 #pragma once
 
 #include <jvchart/Export.h>
@@ -16,3 +16,6 @@ JVCHART_API HGLOBAL KU_GlobalRelease(HGLOBAL block);
 // A font of that face, height and width: bold with style bit 0, italic with bit 1, underlined
 // with bit 2; every other field 0. The byte argument is not used.
 JVCHART_API HFONT KU_CreateFont(const char* face, BYTE unused, BYTE style, int height, int width);
+
+// The colour with each component scaled by percent, clamped to 255; the top byte dropped.
+JVCHART_API COLORREF KU_ColorShade(COLORREF color, int percent);

@@ -66,6 +66,7 @@ protected:
     DChartPageHost* m_pHost;
     bool m_bTreeReady = true;
     bool m_bSectorChosen = false;
+    bool m_bPreviewHeld = false; // while the tree is filled: it draws the preview once at the end
     CSliderCtrl m_Slider;
     CScrollBar m_TiltH;
     CScrollBar m_TiltV;

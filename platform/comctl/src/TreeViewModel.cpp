@@ -29,7 +29,7 @@ TreeId TreeViewModel::Insert(TreeId parent, HTREEITEM after, TreeNode node)
     TreeNode* owner = Find(parent);
     if (!owner)
         return 0;
-    std::vector<TreeId>& siblings = owner->children;
+    std::deque<TreeId>& siblings = owner->children;
     auto at = siblings.end();
     if (after == TVI_FIRST) {
         at = siblings.begin();
@@ -71,11 +71,19 @@ std::vector<TreeId> TreeViewModel::Subtree(TreeId id) const
 
 void TreeViewModel::Remove(TreeId id)
 {
-    for (TreeId gone : Subtree(id)) {
-        TreeNode& node = m_nodes.at(gone);
-        std::erase(m_nodes.at(node.parent).children, gone);
-        m_nodes.erase(gone);
-    }
+    const std::vector<TreeId> gone = Subtree(id);
+    if (gone.empty())
+        return;
+    // Only the top of the subtree leaves a sibling list that stays; the lists below it go with
+    // their nodes. The item is taken out alone rather than by a pass over the whole list, which
+    // made deleting a long list (one item at a time from its front) quadratic.
+    std::deque<TreeId>& siblings = m_nodes.at(id == kTreeRoot ? kTreeRoot : m_nodes.at(id).parent).children;
+    if (id == kTreeRoot)
+        siblings.clear();
+    else if (const auto at = std::find(siblings.begin(), siblings.end(), id); at != siblings.end())
+        siblings.erase(at);
+    for (TreeId node : gone)
+        m_nodes.erase(node);
 }
 
 void TreeViewModel::SortChildren(
@@ -105,7 +113,7 @@ TreeId TreeViewModel::Relative(TreeId id, UINT code) const
         return node->children.empty() ? 0 : node->children.front();
     if (code == TVGN_PARENT)
         return node->parent;
-    const std::vector<TreeId>& siblings = m_nodes.at(node->parent).children;
+    const std::deque<TreeId>& siblings = m_nodes.at(node->parent).children;
     const auto it = std::find(siblings.begin(), siblings.end(), id);
     if (code == TVGN_NEXT)
         return it + 1 < siblings.end() ? *(it + 1) : 0;

@@ -5,6 +5,7 @@
 #include <win32/CommCtrl.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -18,7 +19,8 @@ constexpr TreeId kTreeRoot = 0;
 
 struct TreeNode {
     TreeId parent = kTreeRoot;
-    std::vector<TreeId> children;
+    // A deque: a deleted subtree leaves its parent's list one item at a time from the front.
+    std::deque<TreeId> children;
     std::string text;
     bool textCallback = false;
     int image = 0;

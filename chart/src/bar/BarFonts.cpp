@@ -2,7 +2,7 @@
 #include "BarFonts.h"
 
 #include "BarLayoutRects.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "ChartIds.h"
 
 #include <jv32/Services.h>

@@ -4,7 +4,7 @@
 
 #include "ChartIds.h"
 #include "ChartPageIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "SwatchBitmaps.h"
 
 #include <classlib/DataExchange.h>

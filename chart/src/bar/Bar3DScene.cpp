@@ -5,7 +5,7 @@
 #include "BarLayoutRects.h"
 #include "BarShades.h"
 
-#include <jvchart/LineChart.h>
+#include <jvchart/ChartHelpers.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
@@ -81,7 +81,7 @@ void FillWith(const BarFrame& frame, FaceBrush& brush, int percent)
     if (frame.TransparentBackground())
         brush.UseHollow();
     else
-        brush.Use(LineChart::LC_GetColorShade(frame.Settings().crBackground, percent));
+        brush.Use(KU_ColorShade(frame.Settings().crBackground, percent));
 }
 
 // The device y of the k-th quarter of the height on the front edge of the side wall.

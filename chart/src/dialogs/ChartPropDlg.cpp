@@ -5,7 +5,7 @@
 #include "ChartDialogIds.h"
 #include "ChartSheetPages.h"
 #include "ChartTypePage.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <classlib/DataExchange.h>
 #include <classlib/Dc.h>

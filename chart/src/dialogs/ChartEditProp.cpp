@@ -3,7 +3,7 @@
 #include <jvchart/Chart.h>
 #include <jvchart/ChartPropDlg.h>
 
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <classlib/WinApp.h>
 

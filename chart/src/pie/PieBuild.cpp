@@ -3,7 +3,7 @@
 #include <jvchart/PieChart.h>
 
 #include "ChartIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "PieGeometry.h"
 #include "PieInternals.h"
 

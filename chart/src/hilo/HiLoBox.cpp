@@ -1,6 +1,6 @@
 // The high-low chart's box: walls and floor with their grid lines, the floor seen from below,
 // and the bar, value and depth labels.
-#include "BarShades.h"
+#include "bar/BarShades.h"
 #include "HiLoShapes.h"
 
 #include <windows.h>

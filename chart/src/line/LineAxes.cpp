@@ -1,8 +1,8 @@
 // A line chart's walls, grid lines, tick marks and labels.
 #include "LineDrawing.h"
 
-#include "BarFonts.h"
-#include "BarScale.h"
+#include "bar/BarFonts.h"
+#include "bar/BarScale.h"
 
 #include <jvchart/ChartHelpers.h>
 #include <pravane/gdi/Guards.h>

@@ -8,7 +8,7 @@
 #include "ChartDataIds.h"
 #include "ChartDialogIds.h"
 #include "ChartTableEdits.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <jvchart/ChartColorsDlg.h>
 #include <jvchart/ChartCountDlgs.h>

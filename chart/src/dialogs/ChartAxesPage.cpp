@@ -8,7 +8,7 @@
 
 #include "ChartIds.h"
 #include "ChartPageIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "NumberText.h"
 
 #include <classlib/DataExchange.h>

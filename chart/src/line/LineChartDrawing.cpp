@@ -2,15 +2,16 @@
 // fits, and the axes and then every series from the last to the first.
 #include "LineDrawing.h"
 
-#include "BarFrame.h"
+#include "bar/BarFrame.h"
 #include "ChartIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "LineFit.h"
-#include "SeriesLegend.h"
+#include "bar/SeriesLegend.h"
 
 #include <classlib/WinApp.h>
 #include <classlib/Wnd.h>
 #include <jv32/Drawing.h>
+#include <jvchart/ChartHelpers.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -272,6 +273,11 @@ POINT LineDrawing::DataToVirtual(const DATASERIES& series, double x, double y) c
 }
 
 } // namespace jvchart
+
+COLORREF LineChart::LC_GetColorShade(COLORREF color, int percent)
+{
+    return KU_ColorShade(color, percent);
+}
 
 void LineChart::DrawGraph(HDC hdc, int left, int top, int right, int bottom)
 {

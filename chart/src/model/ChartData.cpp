@@ -2,7 +2,7 @@
 #include <jvchart/ChartData.h>
 
 #include "ChartIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "NewPieModel.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <jvchart/Chart.h>
 #include <jvchart/PieChart.h>
 
-#include "PieInternals.h"
+#include "pie/PieInternals.h"
 
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>

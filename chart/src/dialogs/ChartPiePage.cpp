@@ -7,7 +7,7 @@
 #include <jvchart/ChartPageHost.h>
 
 #include "ChartPageIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "PiePageRules.h"
 #include "SwatchBitmaps.h"
 
@@ -110,10 +110,10 @@ BOOL DChartPiePage::OnInitDialog()
     engine->Rebuild();
     m_nPie = jvchart::PieCount(*engine) > 0 ? 1 : 0;
     m_nSector = 0;
-    // The tree and its image list are built when the page is shown (BuildTree), not here too.
+    // The tree, its image list and the preview are made when the page is shown (BuildTree), not
+    // here too: with a large pie each costs as much as the page's own setup.
     ShowPieControls();
     m_pHost->Refresh();
-    UpdatePreview();
     return TRUE;
 }
 
@@ -163,7 +163,9 @@ void DChartPiePage::BuildTree()
     if (PIESTRUCT* pie = CurrentPie())
         engine->PDeleteHL(*pie);
     ShowPieControls();
+    m_bPreviewHeld = true;
     m_Tree.SelectItem(m_Tree.GetRootItem());
+    m_bPreviewHeld = false;
     UpdatePreview();
 }
 
@@ -234,7 +236,8 @@ void DChartPiePage::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
         m_nSector = 0;
     ShowPieControls();
     EnableButtons();
-    UpdatePreview();
+    if (!m_bPreviewHeld)
+        UpdatePreview();
 }
 
 void DChartPiePage::OnTreeDoubleClick(NMHDR*, LRESULT* pResult)

@@ -5,7 +5,7 @@
 #include "BarShades.h"
 #include "BarSolidGeometry.h"
 
-#include <jvchart/LineChart.h>
+#include <jvchart/ChartHelpers.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
@@ -179,7 +179,7 @@ void SolidPainter::Cylinder(const Solid& s)
             continue;
         const int e = base->HalfHeightAt(x - e0.left - base->a);
         // Full colour at the left, darkening to black at the right.
-        FillColor(LineChart::LC_GetColorShade(
+        FillColor(KU_ColorShade(
             color, static_cast<int>(static_cast<double>(e0.right - x) / (gdi::Width(e0)) * 100)));
         const POINT strip[] = { { previousX, cy }, { x, cy }, { x, e0.top + base->b + e },
             { previousX, e0.top + base->b + previousE } };
@@ -210,8 +210,7 @@ void SolidPainter::Cone(const Solid& s)
         const POINT next { e0.left + a + i, e0.top + b + e };
         if (SamePoint(previous, next))
             continue;
-        FillColor(LineChart::LC_GetColorShade(
-            color, static_cast<int>(100 - static_cast<double>(i + a) / width * 100)));
+        FillColor(KU_ColorShade(color, static_cast<int>(100 - static_cast<double>(i + a) / width * 100)));
         const POINT nearHalf[] = { apex, previous, next };
         ::Polygon(hdc, nearHalf, 3);
         // The far half of the base shows unless the apex lies far below it.

@@ -1,6 +1,6 @@
 #include "PiePageRules.h"
 
-#include "PieInternals.h"
+#include "pie/PieInternals.h"
 
 #include <jvchart/PieChart.h>
 

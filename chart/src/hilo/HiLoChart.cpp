@@ -2,13 +2,12 @@
 // messages, the two projections and the label fonts.
 #include <jvchart/HiLoChart.h>
 
-#include "BarFrame.h"
+#include "bar/BarFrame.h"
 #include "ChartIds.h"
 #include "HiLoShapes.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <jvchart/ChartHelpers.h>
-#include <jvchart/LineChart.h>
 
 #include <classlib/WinApp.h>
 #include <jv32/Drawing.h>
@@ -213,9 +212,9 @@ void HiLoChart::MakeObjects()
     const COLORREF background = m_pSettings->crBackground;
     if ((background >> 24) == 0) {
         m_brBack = SolidBrush(background);
-        m_brFloor = SolidBrush(LineChart::LC_GetColorShade(background, 50));
+        m_brFloor = SolidBrush(KU_ColorShade(background, 50));
     }
-    m_brShadow = SolidBrush(LineChart::LC_GetColorShade(background & 0xFFFFFF, 66));
+    m_brShadow = SolidBrush(KU_ColorShade(background & 0xFFFFFF, 66));
 }
 
 void HiLoChart::ReleaseObjects()

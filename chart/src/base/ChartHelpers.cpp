@@ -1,6 +1,5 @@
 // Global memory with a retry box, colour shades and fonts for the chart engines.
 #include <jvchart/ChartHelpers.h>
-#include <jvchart/LineChart.h>
 
 #include <windows.h>
 
@@ -43,7 +42,7 @@ HFONT KU_CreateFont(const char* face, BYTE, BYTE style, int height, int width)
     return CreateFontIndirectA(&font);
 }
 
-COLORREF LineChart::LC_GetColorShade(COLORREF color, int percent)
+COLORREF KU_ColorShade(COLORREF color, int percent)
 {
     auto shade = [percent](BYTE component) {
         return static_cast<COLORREF>(std::clamp(MulDiv(component, percent, 100), 0, 255));

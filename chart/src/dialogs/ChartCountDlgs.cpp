@@ -4,7 +4,7 @@
 
 #include "ChartDataIds.h"
 #include "ChartTableEdits.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 
 #include <jvchart/ChartDataPage.h>
 #include <classlib/DataExchange.h>

@@ -3,7 +3,7 @@
 #include <jvchart/ChartSeriesDlg.h>
 
 #include "ChartPageIds.h"
-#include "LibraryModule.h"
+#include "base/LibraryModule.h"
 #include "SwatchBitmaps.h"
 
 #include <classlib/DataExchange.h>
