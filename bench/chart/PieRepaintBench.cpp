@@ -1,14 +1,14 @@
 // The repaint of a Multiple pie chart of 20 pies: the list built again over its save list, then
 // every sector, side wall and text drawn into a 1024 x 768 bitmap, at 1,000 and 10,000 sectors.
 // The cost per sector of the larger chart is to stay within 1.3 times that of the smaller.
+#include "SamplePie.h"
+
 #include <jvchart/Chart.h>
 
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
-
-#include <cmath>
 
 namespace {
 
@@ -17,16 +17,8 @@ constexpr int kCategories = 20;
 void BM_PieRepaint(benchmark::State& state)
 {
     const int sectors = static_cast<int>(state.range(0));
-    const int series = sectors / kCategories;
     DChart chart(CT_PIE);
-    chart.m_Data.grtp = 3;
-    chart.m_Data.rows = kCategories;
-    chart.m_Data.cols = series;
-    chart.m_Data.ResizeData(kCategories, series);
-    for (int c = 0; c < kCategories; ++c)
-        for (int s = 0; s < series; ++s)
-            chart.m_Data.SetData(c, s, 50 + 40 * std::sin(0.37 * s + 0.21 * c));
-    chart.UpdateChartData();
+    chartbench::FillPie(chart, kCategories, sectors);
 
     HDC screen = GetDC(nullptr);
     const gdi::GdiObject<HDC> memory(CreateCompatibleDC(screen));
