@@ -13,7 +13,6 @@
 namespace {
 
 using medialibtest::Bytes;
-using medialibtest::FileBytes;
 using medialibtest::MediaLibTest;
 using medialibtest::U32At;
 
@@ -180,7 +179,7 @@ TEST_F(ItemForms, RasterItemFileBytes)
 {
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
-    const Bytes bytes = FileBytes(Posix("item"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("item"));
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(U32At(bytes, 0), 0xFAD43E2Cu);
     EXPECT_EQ(U32At(bytes, 4), 1u);
@@ -211,7 +210,7 @@ TEST_F(ItemForms, MetafileItemFileBytes)
 {
     std::unique_ptr<DLibMetafile> item = MetafileItem();
     ASSERT_TRUE(item->WriteItem(CSize(18, 18), Windows("item").c_str()));
-    const Bytes bytes = FileBytes(Posix("item"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("item"));
     EXPECT_EQ(U32At(bytes, 0), 0xFAD43E2Cu);
     EXPECT_EQ(U32At(bytes, 8 + 14 + 4), 18u);
     size_t at = 8 + U32At(bytes, 10);
@@ -233,13 +232,13 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
 {
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
-    const Bytes before = FileBytes(Posix("item"));
+    const Bytes before = testkit::ReadWhole<Bytes>(Posix("item"));
     for (const kernel::Fault fault : { kernel::Fault::FileOpen, kernel::Fault::FileRename }) {
         testkit::ClearUiLog();
         kernel::InjectFault(fault, 1);
         EXPECT_FALSE(item->WriteItem(CSize(64, 64), Windows("item").c_str()));
         kernel::ClearFaults();
-        EXPECT_EQ(FileBytes(Posix("item")), before);
+        EXPECT_EQ(testkit::ReadWhole<Bytes>(Posix("item")), before);
         const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find("cannot be written"), std::string::npos);
@@ -301,8 +300,8 @@ TEST_F(ItemForms, ItemFilesMatchTheirGoldenBytes)
         SCOPED_TRACE(c.golden);
         const DLibType& row = DLibrary::GetLibType(c.type);
         ASSERT_TRUE(c.item->WriteItem(CSize(row.cxIcon, row.cyIcon), Windows(c.golden).c_str()));
-        const Bytes written = FileBytes(Posix(c.golden));
-        const Bytes golden = FileBytes(std::string(MEDIALIB_DATA_DIR) + "/" + c.golden);
+        const Bytes written = testkit::ReadWhole<Bytes>(Posix(c.golden));
+        const Bytes golden = testkit::ReadWhole<Bytes>(std::string(MEDIALIB_DATA_DIR) + "/" + c.golden);
         EXPECT_EQ(written, golden);
         if (written != golden)
             medialibtest::WriteBytes(std::string(MEDIALIB_ACTUAL_DIR) + "/actual-" + c.golden, written);
