@@ -7,7 +7,6 @@
 
 #include <concepts>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,9 +25,8 @@ Bytes ReadWhole(const std::filesystem::path& path)
         return whole;
     } else {
         static_assert(sizeof(typename Bytes::value_type) == 1);
-        Bytes bytes(whole.size());
-        std::memcpy(bytes.data(), whole.data(), whole.size());
-        return bytes;
+        const auto* first = reinterpret_cast<const typename Bytes::value_type*>(whole.data());
+        return Bytes(first, first + whole.size());
     }
 }
 
