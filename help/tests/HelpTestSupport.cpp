@@ -1,8 +1,9 @@
 // Scratch folders, file bytes and hand-made help-file bytes for the help tests.
 #include "HelpTestSupport.h"
 
+#include <testkit/FileBytes.h>
+
 #include <fstream>
-#include <iterator>
 
 #include <unistd.h>
 
@@ -25,8 +26,7 @@ void ScratchFolderTest::TearDown()
 
 Bytes ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testkit::ReadWhole<Bytes>(path);
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes)

@@ -8,6 +8,7 @@
 #include <imagingkit/ImagingKit.h>
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
+#include <testkit/FaultLoop.h>
 #include <testkit/UiLog.h>
 
 #include <gtest/gtest.h>
@@ -112,22 +113,23 @@ TEST(Filters, AFailedAllocationGivesItsCodeAndLeavesTheDib)
     for (const FilterCase& f : { kFilters[3], kFilters[5], kFilters[16] }) {
         const kernel::GlobalMemory dib = PatternDib(4);
         const std::vector<std::byte> before = DibBytes(dib.Get());
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(testing::Message() << f.name << ", allocation " << nth);
-            kernel::ScopedFaults faults;
-            kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
-            int error = 1;
-            const kernel::GlobalMemory result(f.good(dib.Get(), &error));
-            EXPECT_EQ(DibBytes(dib.Get()), before);
-            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
-            if (error == kOk) { // every allocation came before this one
-                EXPECT_TRUE(result);
-                EXPECT_GT(nth, 1);
-                break;
-            }
-            EXPECT_EQ(error, kNoMemory);
-            EXPECT_FALSE(result);
-        }
+        SCOPED_TRACE(f.name);
+        testkit::ForEachFailure(kernel::Fault::GlobalAlloc,
+            [&] {
+                int error = 1;
+                const kernel::GlobalMemory result(f.good(dib.Get(), &error));
+                if (error == kOk) {
+                    EXPECT_TRUE(result);
+                    return true;
+                }
+                EXPECT_EQ(error, kNoMemory);
+                EXPECT_FALSE(result);
+                return false;
+            },
+            { .afterEach = [&] {
+                EXPECT_EQ(DibBytes(dib.Get()), before);
+                EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+            } });
     }
 }
 

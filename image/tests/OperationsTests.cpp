@@ -10,6 +10,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
+#include <testkit/FaultLoop.h>
 #include <testkit/ScreenDepth.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/GdiBitmaps.h>
@@ -411,26 +412,25 @@ TEST_F(Operations, EachKitAllocationFailingInTurnGivesACodeAndLeaksNothing)
             const kernel::GlobalMemory dib = OpDib(7, 5, bits);
             const std::vector<std::byte> before = DibBytes(dib.Get());
             const size_t held = KitImagesHeld();
-            for (int nth = 1;; ++nth) {
-                SCOPED_TRACE(testing::Message() << name << ' ' << bits << " bits, allocation " << nth);
-                HGLOBAL made = nullptr;
-                int code = 1;
-                {
-                    kernel::ScopedFaults faults;
-                    kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
-                    code = run(dib.Get(), made);
-                }
-                EXPECT_EQ(KitImagesHeld(), held);
-                EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
-                if (code == kOk) { // every allocation came before this one
-                    GlobalFree(made);
-                    EXPECT_GT(nth, 1);
-                    break;
-                }
-                EXPECT_EQ(code, kNoMemory);
-                EXPECT_EQ(made, nullptr);
-                EXPECT_EQ(DibBytes(dib.Get()), before);
-            }
+            SCOPED_TRACE(testing::Message() << name << ' ' << bits << " bits");
+            testkit::ForEachFailure(kernel::Fault::GlobalAlloc,
+                [&] {
+                    HGLOBAL made = nullptr;
+                    const int code = run(dib.Get(), made);
+                    if (code == kOk) {
+                        GlobalFree(made);
+                        return true;
+                    }
+                    EXPECT_EQ(code, kNoMemory);
+                    EXPECT_EQ(made, nullptr);
+                    return false;
+                },
+                { .afterEach =
+                        [&] {
+                            EXPECT_EQ(KitImagesHeld(), held);
+                            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+                        },
+                    .afterFailure = [&] { EXPECT_EQ(DibBytes(dib.Get()), before); } });
         }
     }
 }

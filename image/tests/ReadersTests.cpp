@@ -10,6 +10,7 @@
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Guards.h>
+#include <testkit/FaultLoop.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Cursors.h>
 
@@ -189,19 +190,17 @@ TEST_F(Readers, EachAllocationFailingInTurnGivesACodeAndLeaksNothing)
     const std::string name = Windows("fail.png");
     ASSERT_EQ(SaveImage(ImageFormat::Png, ImageTarget::File(name.c_str()), &source, 0, 0), kOk);
     FreeImage(&source);
-    for (int nth = 1;; ++nth) {
-        SCOPED_TRACE(nth);
-        kernel::ScopedFaults faults;
-        kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
+    const int failures = testkit::ForEachFailure(kernel::Fault::GlobalAlloc, [&] {
         int error = 1;
         const kernel::GlobalMemory dib(ReadPNG(name.c_str(), &error, 0));
-        if (dib) { // every allocation of the read came before this one
+        if (dib) {
             EXPECT_EQ(error, kOk);
-            EXPECT_GT(nth, 2);
-            break;
+            return true;
         }
         EXPECT_EQ(error, kNoMemory);
-    }
+        return false;
+    });
+    EXPECT_GT(failures, 1);
 }
 
 TEST_F(Readers, AReadPutsTheCursorBack)

@@ -7,6 +7,7 @@
 #include <imagingkit/ImageFiles.h>
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
+#include <testkit/FaultLoop.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -285,22 +286,23 @@ TEST_F(Writers, EachAllocationFailingInTurnGivesACodeAndLeavesTheDib)
              std::pair<Writer, int> { WriteBMP, 24 }, std::pair<Writer, int> { WriteGIF, 24 } }) {
         const kernel::GlobalMemory dib = Dib(bits);
         const std::vector<std::byte> before = BytesOf(dib.Get());
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(testing::Message() << bits << " bits, allocation " << nth);
-            kernel::ScopedFaults faults;
-            kernel::InjectFault(kernel::Fault::GlobalAlloc, nth);
-            BYTE* file = nullptr;
-            const int code = write(dib.Get(), &file, 0, 0, 1);
-            EXPECT_EQ(BytesOf(dib.Get()), before);
-            EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
-            if (code == kOk) { // every allocation of the write came before this one
-                GlobalFree(GlobalHandle(file));
-                EXPECT_GT(nth, 1);
-                break;
-            }
-            EXPECT_EQ(code, kNoMemory);
-            EXPECT_EQ(file, nullptr);
-        }
+        SCOPED_TRACE(testing::Message() << bits << " bits");
+        testkit::ForEachFailure(kernel::Fault::GlobalAlloc,
+            [&] {
+                BYTE* file = nullptr;
+                const int code = write(dib.Get(), &file, 0, 0, 1);
+                if (code == kOk) {
+                    GlobalFree(GlobalHandle(file));
+                    return true;
+                }
+                EXPECT_EQ(code, kNoMemory);
+                EXPECT_EQ(file, nullptr);
+                return false;
+            },
+            { .afterEach = [&] {
+                EXPECT_EQ(BytesOf(dib.Get()), before);
+                EXPECT_EQ(GlobalFlags(dib.Get()) & GMEM_LOCKCOUNT, 0u);
+            } });
     }
 }
 

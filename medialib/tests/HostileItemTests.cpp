@@ -14,21 +14,14 @@
 namespace {
 
 using medialibtest::Bytes;
-using medialibtest::FileBytes;
 using medialibtest::MediaLibTest;
 using medialibtest::U32At;
 using medialibtest::WriteBytes;
 
-void PutU32(Bytes& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 Bytes U32Bytes(uint32_t value)
 {
     Bytes bytes(4);
-    PutU32(bytes, 0, value);
+    testkit::PatchLE<uint32_t>(bytes, 0, value);
     return bytes;
 }
 
@@ -41,7 +34,7 @@ protected:
         DLibDib item;
         EXPECT_TRUE(item.GetData(WritePicture("pic.bmp", dib.Get(), false).c_str()));
         EXPECT_TRUE(item.WriteItem(CSize(32, 32), Windows("item").c_str()));
-        return FileBytes(Posix("item"));
+        return testkit::ReadWhole<Bytes>(Posix("item"));
     }
 
     std::unique_ptr<DLibItem> Read(const Bytes& bytes)
@@ -74,13 +67,13 @@ TEST_F(HostileItems, ItemFileDamages)
             false },
         { "type id 3",
             [&](Bytes b) {
-                PutU32(b, maskEnd, 3);
+                testkit::PatchLE<uint32_t>(b, maskEnd, 3);
                 return b;
             },
             false },
         { "type id of the other class",
             [&](Bytes b) {
-                PutU32(b, maskEnd, 1);
+                testkit::PatchLE<uint32_t>(b, maskEnd, 1);
                 return b;
             },
             false },
@@ -94,19 +87,19 @@ TEST_F(HostileItems, ItemFileDamages)
         // The bitmap's size comes from its header; the file header's is not relied on.
         { "thumbnail file size past the file",
             [](Bytes b) {
-                PutU32(b, 10, 0x7FFFFFFF);
+                testkit::PatchLE<uint32_t>(b, 10, 0x7FFFFFFF);
                 return b;
             },
             true },
         { "thumbnail width past its bytes",
             [](Bytes b) {
-                PutU32(b, 8 + 14 + 4, 0x10000);
+                testkit::PatchLE<uint32_t>(b, 8 + 14 + 4, 0x10000);
                 return b;
             },
             false },
         { "thumbnail height negative and huge",
             [](Bytes b) {
-                PutU32(b, 8 + 14 + 8, 0x80000000u);
+                testkit::PatchLE<uint32_t>(b, 8 + 14 + 8, 0x80000000u);
                 return b;
             },
             false },

@@ -17,7 +17,6 @@
 namespace {
 
 using medialibtest::Bytes;
-using medialibtest::FileBytes;
 using medialibtest::MediaLibTest;
 using medialibtest::U32At;
 
@@ -184,7 +183,7 @@ TEST_F(ItemForms, RasterItemFileBytes)
 {
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
-    const Bytes bytes = FileBytes(Posix("item"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("item"));
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(U32At(bytes, 0), 0xFAD43E2Cu);
     EXPECT_EQ(U32At(bytes, 4), 1u);
@@ -215,7 +214,7 @@ TEST_F(ItemForms, MetafileItemFileBytes)
 {
     std::unique_ptr<DLibMetafile> item = MetafileItem();
     ASSERT_TRUE(item->WriteItem(CSize(18, 18), Windows("item").c_str()));
-    const Bytes bytes = FileBytes(Posix("item"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("item"));
     EXPECT_EQ(U32At(bytes, 0), 0xFAD43E2Cu);
     EXPECT_EQ(U32At(bytes, 8 + 14 + 4), 18u);
     size_t at = 8 + U32At(bytes, 10);
@@ -238,7 +237,7 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
 {
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
-    const Bytes before = FileBytes(Posix("item"));
+    const Bytes before = testkit::ReadWhole<Bytes>(Posix("item"));
     const auto names = [&] {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(Posix()))
@@ -256,7 +255,7 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
         const DWORD error = GetLastError();
         kernel::ClearFaults();
         EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
-        EXPECT_EQ(FileBytes(Posix("item")), before);
+        EXPECT_EQ(testkit::ReadWhole<Bytes>(Posix("item")), before);
         EXPECT_EQ(names(), folder);
         const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
@@ -323,8 +322,8 @@ TEST_F(ItemForms, ItemFilesMatchTheirGoldenBytes)
         SCOPED_TRACE(c.golden);
         const DLibType& row = DLibrary::GetLibType(c.type);
         ASSERT_TRUE(c.item->WriteItem(CSize(row.cxIcon, row.cyIcon), Windows(c.golden).c_str()));
-        const Bytes written = FileBytes(Posix(c.golden));
-        const Bytes golden = FileBytes(std::string(MEDIALIB_DATA_DIR) + "/" + c.golden);
+        const Bytes written = testkit::ReadWhole<Bytes>(Posix(c.golden));
+        const Bytes golden = testkit::ReadWhole<Bytes>(std::string(MEDIALIB_DATA_DIR) + "/" + c.golden);
         EXPECT_EQ(written, golden);
         if (written != golden)
             medialibtest::WriteBytes(std::string(MEDIALIB_ACTUAL_DIR) + "/actual-" + c.golden, written);

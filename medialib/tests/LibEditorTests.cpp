@@ -15,7 +15,6 @@ namespace libedittest {
 namespace {
 
 using medialibtest::Bytes;
-using medialibtest::FileBytes;
 
 TEST(LibrarySelection, SplitsTheDialogsSelectionIntoFiles)
 {
@@ -340,7 +339,7 @@ TEST_F(LibEditorTest, TheItemPreviewShowsOnlySoundItems)
     item.GetDIB().m_hImage = dib;
     ASSERT_TRUE(
         item.WriteItem(CSize(64, 64), Windows("program/Library/Raster Image library/Flowers/rose").c_str()));
-    Bytes damaged = FileBytes(LibraryFolder(kRasterType, "Flowers") + "/rose");
+    Bytes damaged = testkit::ReadWhole<Bytes>(LibraryFolder(kRasterType, "Flowers") + "/rose");
     damaged.resize(damaged.size() / 2);
     medialibtest::WriteBytes(LibraryFolder(kRasterType, "Flowers") + "/torn", damaged);
     WriteDialogKey("LibEditDlg", "PreviewItem", 1, HKEY_PRODUCT_USER);

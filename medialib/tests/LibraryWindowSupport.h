@@ -117,7 +117,7 @@ protected:
             DLibDib item;
             EXPECT_TRUE(item.GetData(WritePicture("proto.bmp", dib.Get(), false).c_str()));
             EXPECT_TRUE(item.WriteItem(CSize(64, 64), Windows("proto.zqi").c_str()));
-            m_prototype = FileBytes(Posix("proto.zqi"));
+            m_prototype = testkit::ReadWhole<Bytes>(Posix("proto.zqi"));
         }
         return m_prototype;
     }

@@ -258,7 +258,7 @@ TEST_F(LibraryWindow, CellsShowTheWindowColourThroughTheirThumbnails)
     DLibDib clear; // its centre (index 30) transparent
     ASSERT_TRUE(clear.GetData(WritePicture("clear.gif", dib.Get(), true, 30).c_str()));
     ASSERT_TRUE(clear.WriteItem(CSize(64, 64), Windows("clear.zqi").c_str()));
-    WriteItem("Lib", "clear", medialibtest::FileBytes(Posix("clear.zqi")));
+    WriteItem("Lib", "clear", testkit::ReadWhole<Bytes>(Posix("clear.zqi")));
     DLibrary& library = Open(CSize(300, 200));
     DLibThumbList& list = library.GetThumbList();
     CRect cell;

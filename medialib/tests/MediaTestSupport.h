@@ -10,6 +10,7 @@
 #include <pravane/kernel/Guards.h>
 #include <pravane/kernel/Modules.h>
 #include <testkit/CommandOutput.h>
+#include <testkit/FileBytes.h>
 #include <chunkio32/TestDocument.h>
 
 #include <win32/Files.h>
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,12 +77,6 @@ inline HMETAFILE MakeMetafile()
     return CloseMetaFile(dc);
 }
 
-inline Bytes FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 inline void WriteBytes(const std::string& path, const Bytes& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -105,7 +99,7 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             if (!entry.is_regular_file())
                 continue;
-            const Bytes bytes = FileBytes(entry.path().string());
+            const Bytes bytes = testkit::ReadWhole<Bytes>(entry.path().string());
             if (bytes.size() < 8 + 26 || U32At(bytes, 0) != LIBITEM_MAGIC || U32At(bytes, 4) == 0)
                 continue;
             const uint32_t length = U32At(bytes, 10);

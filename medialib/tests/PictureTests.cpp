@@ -42,7 +42,7 @@ TEST_F(Pictures, ReadPictureFindsTheReader)
 
     EXPECT_EQ(Read(dib, gif, 0, &position), UINT(DDIB_KIND_GIF));
     ASSERT_NE(dib.m_hMask, nullptr);
-    EXPECT_EQ(position, medialibtest::FileBytes(gif).size()); // the GIF reader takes the rest
+    EXPECT_EQ(position, testkit::ReadWhole<medialibtest::Bytes>(gif).size()); // the GIF reader takes the rest
     // The mask marks the frame, the picture's colour 5, as transparent.
     testkit::PixelCanvas canvas(8, 6, 0xFF00FF);
     EXPECT_TRUE(dib.Draw(CDC::FromHandle(canvas.dc()), 0, 0, 8, 6, -1, 3));

@@ -1,6 +1,8 @@
 // Scratch folders, file bytes and the independent dictionary reader used by the tests.
 #include "SpellTestSupport.h"
 
+#include <testkit/FileBytes.h>
+
 #include <fstream>
 #include <map>
 #include <random>
@@ -128,8 +130,7 @@ std::string SpellTest::MakeUser(const std::string& name, const std::vector<std::
 
 std::vector<uint8_t> ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    return testkit::ReadWhole<std::vector<uint8_t>>(path);
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -5,6 +5,7 @@
 #include "SpellTestSupport.h"
 
 #include <pravane/kernel/Faults.h>
+#include <testkit/FaultLoop.h>
 
 #include <windows.h>
 
@@ -33,16 +34,6 @@ const char* KindName(Fault kind)
     default:
         return "close";
     }
-}
-
-// True when the fault armed for the nth call was never reached: one of the next n calls would
-// still fail. Asking disarms it.
-bool StillArmed(Fault kind, int nth)
-{
-    bool armed = false;
-    for (int i = 0; i < nth; ++i)
-        armed = kernel::ShouldFail(kind) || armed;
-    return armed;
 }
 
 // The dictionary is alone in its folder: no temporary was left.
@@ -80,40 +71,43 @@ protected:
 
     void SweepKind(const Writer& w, Fault kind, bool cache)
     {
-        int n = 1;
-        for (;; ++n) {
-            SCOPED_TRACE(testing::Message()
-                << w.name << ", " << KindName(kind) << " " << n << (cache ? ", cache on" : ""));
-            ASSERT_LT(n, 500) << "the sweep does not end";
-            const std::string path = Fresh(w);
-            const std::vector<uint8_t> before = ReadBytes(path);
-            const std::set<std::string> wordsBefore = InspectDictionary(path, w.sharing).words;
-
-            kernel::ScopedFaults faults;
-            kernel::InjectFault(kind, n);
-            const int result = w.write(path);
-            const bool reached = !StillArmed(kind, n);
-            kernel::ClearFaults();
-
-            if (result == 0) {
-                EXPECT_TRUE(reached) << "failed without a fault";
-                EXPECT_EQ(ReadBytes(path), before);
-                EXPECT_EQ(Found(w.wordsAfter), wordsBefore);
-            } else {
-                const TrieReport report = InspectDictionary(path, w.sharing);
-                EXPECT_EQ(report.error, "");
-                EXPECT_EQ(report.words, w.wordsAfter);
-                EXPECT_EQ(Found(w.wordsAfter), w.wordsAfter);
-            }
-            ExpectNoTemporary(path);
-            // Nothing is left locked: the dictionary opens again and takes the next word.
-            CloseDictionary();
-            ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
-            EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
-            if (!reached)
-                break;
-        }
-        EXPECT_GT(n, 1) << KindName(kind) << ": the writer made no such call";
+        SCOPED_TRACE(testing::Message() << w.name << ", " << KindName(kind) << (cache ? ", cache on" : ""));
+        std::string path;
+        std::vector<uint8_t> before;
+        std::set<std::string> wordsBefore;
+        int result = 0;
+        testkit::ForEachFailure(
+            kind,
+            [&] {
+                result = w.write(path);
+                return result != 0;
+            },
+            { .prepare =
+                    [&] {
+                        path = Fresh(w);
+                        before = ReadBytes(path);
+                        wordsBefore = InspectDictionary(path, w.sharing).words;
+                    },
+                .afterEach =
+                    [&] {
+                        if (result != 0) { // the whole change was made
+                            const TrieReport report = InspectDictionary(path, w.sharing);
+                            EXPECT_EQ(report.error, "");
+                            EXPECT_EQ(report.words, w.wordsAfter);
+                            EXPECT_EQ(Found(w.wordsAfter), w.wordsAfter);
+                        }
+                        ExpectNoTemporary(path);
+                        // Nothing is left locked: the dictionary opens again and takes the next word.
+                        CloseDictionary();
+                        ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
+                        EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
+                    },
+                .afterFailure =
+                    [&] {
+                        EXPECT_EQ(ReadBytes(path), before);
+                        EXPECT_EQ(Found(w.wordsAfter), wordsBefore);
+                    } },
+            500);
     }
 
 private:
@@ -198,33 +192,32 @@ TEST_F(WriteFaults, Optimising)
         With({}), Sharing::Allowed });
 }
 
-// A new dictionary is there whole or not at all.
+// A new dictionary is there whole or not at all. Making one only opens and writes files.
 TEST_F(WriteFaults, MakingADictionary)
 {
-    for (Fault kind : kKinds) {
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(testing::Message() << KindName(kind) << " " << n);
-            ASSERT_LT(n, 500);
-            CloseDictionary();
-            const std::string path = Path("new.dct");
-            std::filesystem::remove(path);
-
-            kernel::ScopedFaults faults;
-            kernel::InjectFault(kind, n);
-            MakeDictionary(path.c_str(), 500);
-            const bool reached = !StillArmed(kind, n);
-            kernel::ClearFaults();
-
-            ExpectNoTemporary(path);
-            if (std::filesystem::exists(path)) {
-                EXPECT_EQ(ReadBytes(path).size(), 1586u);
-                EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
-            } else {
-                EXPECT_TRUE(reached);
-            }
-            if (!reached)
-                break;
-        }
+    for (Fault kind : { Fault::FileOpen, Fault::FileWrite }) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string path = Path("new.dct");
+        testkit::ForEachFailure(
+            kind,
+            [&] {
+                MakeDictionary(path.c_str(), 500);
+                return std::filesystem::exists(path);
+            },
+            { .prepare =
+                    [&] {
+                        CloseDictionary();
+                        std::filesystem::remove(path);
+                    },
+                .afterEach =
+                    [&] {
+                        ExpectNoTemporary(path);
+                        if (std::filesystem::exists(path)) {
+                            EXPECT_EQ(ReadBytes(path).size(), 1586u);
+                            EXPECT_EQ(AddWord("KIWI", path.c_str(), 0), 1);
+                        }
+                    } },
+            500);
     }
 }
 

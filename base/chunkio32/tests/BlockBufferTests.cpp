@@ -4,6 +4,7 @@
 #include "BlockFileFixture.h"
 
 #include <pravane/kernel/Faults.h>
+#include <testkit/FaultLoop.h>
 
 namespace {
 
@@ -139,30 +140,31 @@ TEST_F(BlockFileTest, EveryInjectedWriteFailureIsReported)
 {
     const std::string expected = ExpectedBytes();
     for (Fault kind : { Fault::FileWrite, Fault::FileSeek }) {
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(testing::Message() << (kind == Fault::FileWrite ? "write " : "seek ") << nth);
-            ASSERT_LT(nth, 10'000) << "the fault never stopped firing";
-            kernel::ScopedFaults faults;
-            // A new file each time: emptying the last one would make the file system sync it.
-            std::filesystem::remove(PathName());
-            ASSERT_TRUE(Create());
-            kernel::InjectFault(kind, nth);
-            DWORD written = WriteDocument(m_handle);
-            DWORD closed = BIO_CloseFile(m_handle);
-            if (closed) {
-                EXPECT_EQ(closed, static_cast<DWORD>(MMIOERR_CANNOTWRITE));
-                kernel::ClearFaults();
-                Close();
-                if (!written) {
-                    ASSERT_TRUE(FileBytes() == expected) << "the retried close lost bytes";
+        SCOPED_TRACE(kind == Fault::FileWrite ? "write" : "seek");
+        testkit::ForEachFailure(kind,
+            [&] {
+                const DWORD written = WriteDocument(m_handle);
+                const DWORD closed = BIO_CloseFile(m_handle);
+                if (closed) {
+                    EXPECT_EQ(closed, static_cast<DWORD>(MMIOERR_CANNOTWRITE));
+                    kernel::ClearFaults();
+                    Close();
+                    if (!written) {
+                        EXPECT_TRUE(FileBytes() == expected) << "the retried close lost bytes";
+                    }
                 }
-            }
-            m_handle = nullptr;
-            if (!written && !closed) {
-                ASSERT_TRUE(FileBytes() == expected) << "a failure went unreported";
-                break;
-            }
-        }
+                m_handle = nullptr;
+                if (!written && !closed) {
+                    EXPECT_TRUE(FileBytes() == expected) << "a failure went unreported";
+                    return true;
+                }
+                return false;
+            },
+            { .prepare = [&] {
+                // A new file each time: emptying the last one would make the file system sync it.
+                std::filesystem::remove(PathName());
+                ASSERT_TRUE(Create());
+            } });
     }
 }
 
@@ -175,21 +177,16 @@ TEST_F(BlockFileTest, EveryInjectedReadFailureIsReported)
     Close();
     const std::string expected = ExpectedContents();
     for (Fault kind : { Fault::FileRead, Fault::FileSeek }) {
-        for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(testing::Message() << (kind == Fault::FileRead ? "read " : "seek ") << nth);
-            ASSERT_LT(nth, 10'000) << "the fault never stopped firing";
-            kernel::ScopedFaults faults;
-            ASSERT_TRUE(Open(MMIO_READ));
-            kernel::InjectFault(kind, nth);
-            std::string contents;
-            DWORD walked = WalkDocument(m_handle, contents);
-            kernel::ClearFaults();
-            Close();
-            if (!walked) {
-                ASSERT_TRUE(contents == expected) << "a failure went unreported";
-                break;
-            }
-        }
+        SCOPED_TRACE(kind == Fault::FileRead ? "read" : "seek");
+        testkit::ForEachFailure(kind,
+            [&] {
+                std::string contents;
+                if (WalkDocument(m_handle, contents))
+                    return false;
+                EXPECT_TRUE(contents == expected) << "a failure went unreported";
+                return true;
+            },
+            { .prepare = [&] { ASSERT_TRUE(Open(MMIO_READ)); }, .afterEach = [&] { Close(); } });
     }
 }
 

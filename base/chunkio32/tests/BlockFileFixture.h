@@ -3,11 +3,12 @@
 
 #include <chunkio32/chunkio32.h>
 
+#include <testkit/FileBytes.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -87,11 +88,7 @@ protected:
         ASSERT_EQ(BIO_CloseFile(m_handle), 0u);
         m_handle = nullptr;
     }
-    std::string FileBytes() const
-    {
-        std::ifstream in(PathName(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string FileBytes() const { return testkit::ReadWhole(PathName()); }
 
     std::filesystem::path m_folder;
     BIO_HANDLE m_handle = nullptr;

@@ -4,11 +4,11 @@
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <iterator>
 
@@ -19,11 +19,7 @@ using kittest::KitImage;
 
 using Damage = std::function<void(std::vector<std::byte>&)>;
 
-void PutU16(std::vector<std::byte>& file, size_t at, uint16_t value)
-{
-    file[at] = std::byte(value & 0xFF);
-    file[at + 1] = std::byte(value >> 8);
-}
+const auto PutU16 = testkit::PatchLE<uint16_t, std::vector<std::byte>>;
 
 struct DamageCase {
     const char* name;
@@ -168,10 +164,7 @@ TEST(KitDamagedFiles, CoreHeaderBitmapsReadAndTheirDamagesGiveTheBmpCode)
 
 std::vector<std::byte> Fixture(const std::string& name)
 {
-    std::ifstream in(std::string(PRAVANE_KIT_FIXTURES) + "/" + name, std::ios::binary);
-    const std::vector<char> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-    return { first, first + bytes.size() };
+    return testkit::ReadWhole<std::vector<std::byte>>(std::string(PRAVANE_KIT_FIXTURES) + "/" + name);
 }
 
 // Sets a one-value LONG tag of the first directory of a little-endian TIFF file.

@@ -11,6 +11,7 @@
 #include <imagingkit/ImageRoles.h>
 
 #include <testkit/CommandOutput.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -52,14 +53,6 @@ std::vector<Picture> PillowRead(const std::vector<std::string>& paths)
     return pictures;
 }
 
-std::vector<std::byte> ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-    return { first, first + bytes.size() };
-}
-
 // Whether every channel of every pixel is within `tolerance` levels.
 bool Near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance)
 {
@@ -83,7 +76,7 @@ TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
     const std::vector<Picture> pillow = PillowRead(paths);
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
-        const std::vector<std::byte> file = ReadFile(paths[i]);
+        const std::vector<std::byte> file = testkit::ReadWhole<std::vector<std::byte>>(paths[i]);
         HGLOBAL dib = nullptr;
         ASSERT_EQ(DecodePicture(file, &dib), kOk);
         const kernel::GlobalMemory owned(dib);
@@ -208,7 +201,7 @@ TEST_F(KitWrittenFiles, TheQuantisersErrorIsWithinATenthOfImageMagicks)
             + " -type TrueColor 'BMP3:" + theirs + "' && echo done")
                          .empty());
         HGLOBAL dib = nullptr;
-        ASSERT_EQ(DecodePicture(ReadFile(theirs), &dib), kOk);
+        ASSERT_EQ(DecodePicture(testkit::ReadWhole<std::vector<std::byte>>(theirs), &dib), kOk);
         const kernel::GlobalMemory owned(dib);
         const kernel::GlobalLockGuard lock(dib);
         KitImage decoded;

@@ -2,6 +2,8 @@
 // nothing without allocating from its counts.
 #include "SchemaStream.h"
 
+#include <testkit/FileBytes.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,11 +18,7 @@ mdb::Schema TwoTables()
     return schema;
 }
 
-void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
+const auto PutU32 = testkit::PatchLE<uint32_t, std::vector<uint8_t>>;
 
 TEST(SchemaStream, WrittenSchemaReadsBackAlike)
 {

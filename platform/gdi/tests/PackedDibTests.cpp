@@ -3,6 +3,7 @@
 #include <pravane/gdi/PackedDib.h>
 
 #include <pravane/kernel/ByteOrder.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,8 @@ Bytes Sound()
     return Bytes(std::begin(kSound), std::end(kSound));
 }
 
-void Put32(Bytes& b, size_t at, uint32_t value)
-{
-    kernel::StoreLE(b.data() + at, value);
-}
-
-void Put16(Bytes& b, size_t at, uint16_t value)
-{
-    kernel::StoreLE(b.data() + at, value);
-}
+const auto Put32 = testkit::PatchLE<uint32_t, Bytes>;
+const auto Put16 = testkit::PatchLE<uint16_t, Bytes>;
 
 // A 2 × 1 picture at 16 bits with bit fields, its header `headerSize` long: the masks after a
 // 40-byte header, inside a longer one.

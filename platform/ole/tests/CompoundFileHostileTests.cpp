@@ -5,6 +5,7 @@
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/ole/StorageOnDisk.h>
 
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -37,14 +38,8 @@ uint32_t U32At(const Bytes& file, size_t at)
 {
     return kernel::LoadLE<uint32_t>(file.data() + at);
 }
-void SetU32(Bytes& file, size_t at, uint32_t value)
-{
-    kernel::StoreLE(file.data() + at, value);
-}
-void SetU16(Bytes& file, size_t at, uint16_t value)
-{
-    kernel::StoreLE(file.data() + at, value);
-}
+const auto SetU32 = testkit::PatchLE<uint32_t, Bytes>;
+const auto SetU16 = testkit::PatchLE<uint16_t, Bytes>;
 size_t SectorAt(uint32_t sector)
 {
     return kSector + size_t { sector } * kSector;

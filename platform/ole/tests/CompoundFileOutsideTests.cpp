@@ -3,6 +3,7 @@
 #include "StorageTestFiles.h"
 
 #include <testkit/CommandOutput.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -50,12 +51,6 @@ std::string ClsidText(const CLSID& c)
         c.Data3, c.Data4[0], c.Data4[1], c.Data4[2], c.Data4[3], c.Data4[4], c.Data4[5], c.Data4[6],
         c.Data4[7]);
     return text;
-}
-
-Bytes ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFileBytes(const std::string& path, const Bytes& bytes)
@@ -119,7 +114,7 @@ TEST_F(CompoundFileOutside, StreamsOlefileRewroteReadBackChanged)
                   + " && /usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py write ours.cfb Top "
                   + Hex(Pattern(700, 8)) + " && echo done"),
         "done\n");
-    ole::ComPtr<IStorage> root = OpenFile(ReadFileBytes(Posix("ours.cfb")));
+    ole::ComPtr<IStorage> root = OpenFile(testkit::ReadWhole<Bytes>(Posix("ours.cfb")));
     ASSERT_TRUE(root);
     ole::ComPtr<IStorage> site;
     ASSERT_EQ(root->OpenStorage(u"Pravane_01", nullptr, kReadMode, nullptr, 0, &site), S_OK);
@@ -136,7 +131,7 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     ASSERT_EQ(testkit::CommandOutput(
                   "cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"),
         "done\n");
-    ole::ComPtr<IStorage> root = OpenFile(ReadFileBytes(Posix("theirs.cfb")));
+    ole::ComPtr<IStorage> root = OpenFile(testkit::ReadWhole<Bytes>(Posix("theirs.cfb")));
     ASSERT_TRUE(root);
     EXPECT_EQ(ReadStream(root.Get(), u"a.txt"), Bytes({ 'h', 'e', 'l', 'l', 'o' }));
     EXPECT_EQ(ReadStream(root.Get(), u"big.bin"), Pattern(5000));
@@ -147,7 +142,7 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     // Stored again by us, it lists alike through olefile.
     const std::string before
         = testkit::CommandOutput("/usr/bin/python3 " PRAVANE_OLE_TEST_DIR "/olefile_tree.py list theirs.cfb");
-    ole::ComPtr<ILockBytes> bytes = LockBytesWith(ReadFileBytes(Posix("theirs.cfb")));
+    ole::ComPtr<ILockBytes> bytes = LockBytesWith(testkit::ReadWhole<Bytes>(Posix("theirs.cfb")));
     {
         ole::ComPtr<IStorage> again;
         ASSERT_EQ(StgOpenStorageOnILockBytes(bytes.Get(), nullptr, kOpenMode, nullptr, 0, &again), S_OK);

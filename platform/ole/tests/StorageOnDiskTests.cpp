@@ -7,6 +7,7 @@
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/ole/StorageOnDisk.h>
 
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@ namespace {
 using namespace stgtest;
 
 constexpr size_t kLarge = 1536u << 10; // past the 1 MiB a stream keeps in memory on disk
-
-Bytes FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 void PutFile(const std::string& path, const Bytes& bytes)
 {
@@ -103,10 +98,10 @@ TEST_F(StorageOnDisk, WritesTheBytesTheMemoryWriterWrites)
                 c.fill(root.Get());
                 ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
             }
-            EXPECT_EQ(FileBytes(path), MakeFile(c.fill)) << "mode " << mode;
+            EXPECT_EQ(testkit::ReadWhole<Bytes>(path), MakeFile(c.fill)) << "mode " << mode;
         }
         // Read back from disk, element by element, as from memory.
-        ole::ComPtr<IStorage> onDisk, inMemory = OpenFile(FileBytes(path));
+        ole::ComPtr<IStorage> onDisk, inMemory = OpenFile(testkit::ReadWhole<Bytes>(path));
         ASSERT_EQ(ole::OpenCompoundFileOnDisk(path, kReadMode, &onDisk), S_OK);
         ole::ComPtr<IEnumSTATSTG> elements;
         ASSERT_EQ(inMemory->EnumElements(0, nullptr, 0, &elements), S_OK);
@@ -139,7 +134,7 @@ TEST_F(StorageOnDisk, ChangesToAFileOpenedFromDiskReplaceItWhole)
     big.resize(199'990);
     const Bytes tail = Pattern(20, 9);
     big.insert(big.end(), tail.begin(), tail.end());
-    ole::ComPtr<IStorage> root = OpenFile(FileBytes(path));
+    ole::ComPtr<IStorage> root = OpenFile(testkit::ReadWhole<Bytes>(path));
     ASSERT_TRUE(root);
     EXPECT_EQ(ReadStream(root.Get(), u"Big"), big);
     EXPECT_EQ(ReadStream(root.Get(), u"Small"), std::nullopt);
@@ -156,7 +151,7 @@ TEST_F(StorageOnDisk, AnUncommittedTransactedRootLeavesTheFileAsItWas)
     ASSERT_EQ(ole::CreateCompoundFileOnDisk(path, kCreateMode | STGM_TRANSACTED, &root), S_OK);
     WriteInBlocks(root.Get(), u"New", Pattern(kLarge));
     root.Reset();
-    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(testkit::ReadWhole<Bytes>(path), old);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Posix()), {}), 2); // and "windows"
 }
 

@@ -4,6 +4,7 @@
 // is compared field by field with what the script and its files say.
 #include <testkit/CompiledResources.h>
 #include <testkit/DialogTestKit.h>
+#include <testkit/FileBytes.h>
 
 #include <pravane/gdi/PackedDib.h>
 #include <pravane/kernel/ByteReader.h>
@@ -12,7 +13,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -88,12 +88,6 @@ END
 fs::path ResourceFolder()
 {
     return fs::path(USER_GOLDEN_DIR).parent_path() / "res";
-}
-
-std::vector<uint8_t> FileBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The script compiled once, its resources registered with this program.
@@ -294,7 +288,7 @@ struct FilePicture {
 FilePicture FirstPicture(const char* name)
 {
     FilePicture p;
-    p.file = FileBytes(ResourceFolder() / name);
+    p.file = testkit::ReadWhole<std::vector<uint8_t>>(ResourceFolder() / name);
     kernel::ByteReader in { std::span<const uint8_t>(p.file) };
     DWORD size = 0, offset = 0;
     EXPECT_TRUE(in.Skip(6 + 4) && in.ReadU16LE(p.hotX) && in.ReadU16LE(p.hotY) && in.ReadU32LE(size)
@@ -328,7 +322,7 @@ TEST_F(ResourceRoundTrip, IconsAndCursorsFromTheirGroups)
 
 TEST_F(ResourceRoundTrip, BitmapsAndRawData)
 {
-    const std::vector<uint8_t> bmp = FileBytes(ResourceFolder() / "tools.bmp");
+    const std::vector<uint8_t> bmp = testkit::ReadWhole<std::vector<uint8_t>>(ResourceFolder() / "tools.bmp");
     constexpr size_t kFileHeaderSize = 14;
     ASSERT_GT(bmp.size(), kFileHeaderSize);
     const std::optional<gdi::PackedDib> dib
@@ -344,7 +338,7 @@ TEST_F(ResourceRoundTrip, BitmapsAndRawData)
     const auto* data = static_cast<const uint8_t*>(LockResource(LoadResource(Module(), found)));
     ASSERT_TRUE(data);
     EXPECT_EQ(std::vector<uint8_t>(data, data + SizeofResource(Module(), found)),
-        FileBytes(ResourceFolder() / "blob.bin"));
+        testkit::ReadWhole<std::vector<uint8_t>>(ResourceFolder() / "blob.bin"));
 }
 
 } // namespace

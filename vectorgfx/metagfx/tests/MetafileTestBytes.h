@@ -1,6 +1,7 @@
 // Windows metafiles made record by record for the tests, and a file's bytes.
 #pragma once
 
+#include <testkit/FileBytes.h>
 #include <win32/Gdi.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace metatest {
@@ -70,11 +70,7 @@ inline HMETAFILE WmfOf(const Bytes& bytes)
 
 inline Bytes FileBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-    Bytes out(chars.size());
-    std::transform(chars.begin(), chars.end(), out.begin(), [](char c) { return std::byte(c); });
-    return out;
+    return testkit::ReadWhole<Bytes>(path);
 }
 
 inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chunkio32/DRIFF.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ protected:
         write(riff);
         EXPECT_EQ(riff.CloseBlock(), 0u);
         EXPECT_EQ(BIO_CloseFile(handle), 0u);
-        std::ifstream in(Posix("doc.riff"), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return testkit::ReadWhole(Posix("doc.riff"));
     }
 
     // Answers `read(DRIFF&)` run at the level of the document's RIFF "TEST"; `wideText` is the
