@@ -4,6 +4,7 @@
 #include <imagingkit/ImageCodec.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
+#include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 
 #include <win32/WinError.h>

@@ -57,7 +57,7 @@ TEST_F(ItemtoolTest, ThumbnailsAreBitmapFilesOfTheTypesSize)
             = row.nTypeID == LIBTYPE_METAFILE ? "pic.wmf" : (type % 2 ? "pic.gif" : "pic.bmp");
         const std::string item = "item" + std::to_string(type);
         Import(type, picture, item);
-        const medialibtest::Bytes bytes = medialibtest::FileBytes(Path(item));
+        const medialibtest::Bytes bytes = testkit::ReadWhole<medialibtest::Bytes>(Path(item));
         ASSERT_GT(bytes.size(), 14u);
         const uint32_t length = medialibtest::U32At(bytes, 10);
         ASSERT_LE(8 + length, bytes.size());
@@ -169,7 +169,7 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
             "the thumbnail of pic.gif would replace pic.bmp" },
     };
     std::filesystem::create_directory(m_folder / "thumbs");
-    const medialibtest::Bytes picture = medialibtest::FileBytes(Path("pic.bmp"));
+    const medialibtest::Bytes picture = testkit::ReadWhole<medialibtest::Bytes>(Path("pic.bmp"));
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.args[0]);
         std::vector<std::string> args = c.args;
@@ -179,7 +179,7 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "x"));
     EXPECT_TRUE(std::filesystem::is_empty(m_folder / "thumbs"));
-    EXPECT_EQ(medialibtest::FileBytes(Path("pic.bmp")), picture);
+    EXPECT_EQ(testkit::ReadWhole<medialibtest::Bytes>(Path("pic.bmp")), picture);
 }
 
 // The libraries beside the tool are the build's own (usually none): every type is named in order.
