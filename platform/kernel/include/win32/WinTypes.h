@@ -82,8 +82,10 @@ typedef COLORREF* LPCOLORREF;
 
 // Handles are opaque values from the platform's tables; every value fits in 32 bits so that
 // records with 32-bit handle fields keep working. Distinct struct types keep them apart in C++.
+// They are exported so that every library shares one type identity for them and for the
+// procedure types built on them (a window or dialog procedure called from another library).
 #define DECLARE_HANDLE(name)                                                                                 \
-    struct name##__ {                                                                                        \
+    struct PLATFORM_API name##__ {                                                                           \
         int unused;                                                                                          \
     };                                                                                                       \
     typedef struct name##__* name

@@ -74,7 +74,9 @@ enum VARENUM : VARTYPE {
     VT_BYREF = 0x4000,
 };
 
-struct VARIANT {
+// Exported so that the event procedures (AfxEventInvoke) one library calls in another share one
+// type identity across the libraries.
+struct PLATFORM_API VARIANT {
     VARTYPE vt;
     union {
         LONG lVal;

@@ -28,7 +28,8 @@ enum class UiEventKind {
 #pragma pop_macro("WinHelp")
 #pragma pop_macro("MessageBox")
 
-struct UiEvent {
+// Exported so that an observer's invoker in one library and its call in this one share the type.
+struct PLATFORM_API UiEvent {
     UiEventKind kind;
     std::string caption; // message-box caption; help file for WinHelp
     std::string text; // message-box text
