@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxEdits = 48;
 constexpr size_t kMaxText = 64;
+constexpr int kMaxCount = 32; // rows or columns one button press adds
+constexpr int kMaxCells = 1024; // cells past which no press adds more
 constexpr int kAxisBoxes[] = { IDC_AXES_STEP_X, IDC_AXES_STEP_Y1, IDC_AXES_STEP_Y2, IDC_AXES_MAX_Y1,
     IDC_AXES_MAX_Y2, IDC_AXES_MIN_Y1, IDC_AXES_MIN_Y2, IDC_AXES_MINOR_X, IDC_AXES_MINOR_Y1 };
 constexpr int kStyleRadios[]
@@ -69,12 +71,18 @@ void MoveTrackbar(DChartPropDlg& sheet, uint8_t which, uint8_t pos)
         MAKEWPARAM(TB_THUMBPOSITION, pos % 101), reinterpret_cast<LPARAM>(slider));
 }
 
+DChartDataPage* DataPage(DChartPropDlg& sheet)
+{
+    auto* page = dynamic_cast<DChartDataPage*>(sheet.GetPage(DChartPropDlg::PageData));
+    return page && page->GetGrid().Wnd() ? page : nullptr;
+}
+
 // The editor over a cell of the grid, given a text and committed. The cell is one the grid has
 // (the fixed row and column included): it refuses any other with an exception, as it should.
 void CommitCell(DChartPropDlg& sheet, uint8_t row, uint8_t col, const std::string& text)
 {
-    auto* page = dynamic_cast<DChartDataPage*>(sheet.GetPage(DChartPropDlg::PageData));
-    if (!page || !page->GetGrid().Wnd())
+    DChartDataPage* page = DataPage(sheet);
+    if (!page)
         return;
     const DChartDataPage::Grid& grid = page->GetGrid();
     const short rows = grid.GetShort(outside::GridDispRows);
@@ -88,23 +96,36 @@ void CommitCell(DChartPropDlg& sheet, uint8_t row, uint8_t col, const std::strin
     page->CommitEdit();
 }
 
+// Whether the table may grow: every edit redraws the preview, and past a few thousand cells an
+// input only repeats what smaller tables reach, thousands of times slower under the sanitizers.
+// The dialog's speed at scale is the pie page benchmark's to measure.
+bool TableMayGrow(DChartPropDlg& sheet)
+{
+    DChartDataPage* page = DataPage(sheet);
+    if (!page)
+        return true;
+    const DChartDataPage::Grid& grid = page->GetGrid();
+    return grid.GetShort(outside::GridDispRows) * grid.GetShort(outside::GridDispCols) <= kMaxCells;
+}
+
 // A button of the data page; the count or new-table dialog it opens is given `count`.
 void PressDataButton(DChartPropDlg& sheet, uint8_t which, uint8_t count)
 {
     constexpr int kButtons[] = { IDC_DATA_ADD_ROWS, IDC_DATA_ADD_COLUMNS, IDC_DATA_INSERT_ROWS,
         IDC_DATA_INSERT_COLUMNS, IDC_DATA_DELETE_ROW, IDC_DATA_DELETE_COLUMN, IDC_DATA_NEW };
     const int id = kButtons[which % std::size(kButtons)];
+    const bool shrinks = id == IDC_DATA_DELETE_ROW || id == IDC_DATA_DELETE_COLUMN;
     const HWND button = Item(sheet, DChartPropDlg::PageData, id);
-    if (!button || !IsWindowEnabled(button))
+    if (!button || !IsWindowEnabled(button) || (!shrinks && !TableMayGrow(sheet)))
         return;
-    const std::string n = std::to_string(count % 100 + 1);
+    const std::string n = std::to_string(count % kMaxCount + 1);
     testkit::ModalScript script;
     if (id == IDC_DATA_NEW) {
         script.SetControlText(IDC_NEW_TABLE_ROWS, n).SetControlText(IDC_NEW_TABLE_COLUMNS, n);
-    } else if (id != IDC_DATA_DELETE_ROW && id != IDC_DATA_DELETE_COLUMN) {
+    } else if (!shrinks) {
         script.SetControlText(IDC_COUNT_EDIT, n);
     }
-    if (id != IDC_DATA_DELETE_ROW && id != IDC_DATA_DELETE_COLUMN)
+    if (!shrinks)
         script.Click(IDOK);
     Notify(button, BN_CLICKED);
     testkit::PumpMessages();

@@ -5,7 +5,9 @@
 #include <win32/Dialogs.h>
 #include <win32/Messages.h>
 
-struct PROPSHEETPAGEA;
+// Exported so that a page's callback has one type identity in the library that sets it and in
+// the one that calls it.
+struct PLATFORM_API PROPSHEETPAGEA;
 typedef UINT(CALLBACK* LPFNPSPCALLBACKA)(HWND hwnd, UINT uMsg, PROPSHEETPAGEA* ppsp);
 typedef int(CALLBACK* PFNPROPSHEETCALLBACK)(HWND hwndDlg, UINT uMsg, LPARAM lParam);
 
@@ -15,7 +17,7 @@ typedef int(CALLBACK* PFNPROPSHEETCALLBACK)(HWND hwndDlg, UINT uMsg, LPARAM lPar
 #define PSP_USETITLE 0x00000008 // the tab shows pszTitle, not the template's caption
 #define PSP_HASHELP 0x00000020
 
-struct PROPSHEETPAGEA {
+struct PLATFORM_API PROPSHEETPAGEA {
     DWORD dwSize;
     DWORD dwFlags;
     HINSTANCE hInstance;

@@ -29,7 +29,7 @@ struct ENHMETAHEADER {
 static_assert(sizeof(ENHMETAHEADER) == 108);
 typedef ENHMETAHEADER* LPENHMETAHEADER;
 
-struct ENHMETARECORD {
+struct PLATFORM_API ENHMETARECORD {
     DWORD iType;
     DWORD nSize; // bytes, a multiple of 4
     DWORD dParm[1];

@@ -88,15 +88,17 @@ typedef METAFILEPICT* LPMETAFILEPICT;
 // The escape of a comment record (META_ESCAPE).
 #define MFCOMMENT 15
 
-// The objects a metafile's records have created, by slot, while it plays.
-struct HANDLETABLE {
+// The objects a metafile's records have created, by slot, while it plays. This and the record
+// structs are exported so that the enumeration procedures built on them have one type identity
+// in every library.
+struct PLATFORM_API HANDLETABLE {
     HGDIOBJ objectHandle[1];
 };
 typedef HANDLETABLE* LPHANDLETABLE;
 
 // One record as it lies in the metafile's bytes: its size in 16-bit words, its function, its
 // parameters.
-struct METARECORD {
+struct PLATFORM_API METARECORD {
     DWORD rdSize;
     WORD rdFunction;
     WORD rdParm[1];

@@ -163,7 +163,9 @@
 #define NTM_BOLD 0x00000020
 #define NTM_REGULAR 0x00000040
 
-struct LOGFONTA {
+// Exported, as are the handle types, so that the font enumeration procedure one library hands
+// another has one type identity in both.
+struct PLATFORM_API LOGFONTA {
     LONG lfHeight;
     LONG lfWidth;
     LONG lfEscapement;
@@ -185,7 +187,7 @@ static_assert(
     sizeof(LOGFONTA) == 60 && offsetof(LOGFONTA, lfItalic) == 20 && offsetof(LOGFONTA, lfFaceName) == 28,
     "LOGFONTA travels in metafile records and GetObject answers");
 
-struct TEXTMETRICA {
+struct PLATFORM_API TEXTMETRICA {
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
