@@ -28,6 +28,7 @@ const UINT DProcessor::m_uRtfFormat = RegisterClipboardFormatA("Rich Text Format
 const UINT DProcessor::m_uClipboardFmt = RegisterClipboardFormatA("ZQ WordProcessor");
 
 using richtext::IsKind;
+using richtext::RunAt;
 
 namespace {
 
@@ -53,11 +54,6 @@ ClipboardRecord* CurrentRecord()
 {
     ClipboardRecord* record = Record().get();
     return record && GetClipboardOwner() == record->owner ? record : nullptr;
-}
-
-DText* RunAt(const DPoint& p)
-{
-    return IsKind(p, PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
 }
 
 // Clipboard text is another program's block: read within its size, up to a zero byte if any.
