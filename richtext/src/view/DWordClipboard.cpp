@@ -83,11 +83,6 @@ void PutText(const std::string& text)
         block.Detach(); // the clipboard frees it from now on
 }
 
-std::string Name(UINT id)
-{
-    return richtext::LoadEngineString(id);
-}
-
 } // namespace
 
 void DWord::Copy()
@@ -118,7 +113,7 @@ void DWord::Cut()
     if (!m_select->IsSelected())
         return;
     Copy();
-    DUndoState scope(UNDO_ACTION, nullptr, Name(IDS_ACTION_CUT).c_str());
+    DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_CUT).c_str());
     ReplaceSel(nullptr, scope.GetMode(), scope.GetHolder());
     scope.Exit(this, 1, m_caret.get());
     Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
@@ -136,7 +131,7 @@ void DWord::Paste()
         return;
     }
     {
-        DUndoState scope(UNDO_ACTION, nullptr, Name(IDS_ACTION_PASTE).c_str(), m_caret.get());
+        DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_PASTE).c_str(), m_caret.get());
         const UNDO_MODE inner = scope.GetMode();
         void** holder = scope.GetHolder();
         ReplaceSel(nullptr, inner, holder);
@@ -202,7 +197,7 @@ void DWord::InsertContext(DContext* context, UNDO_MODE mode, void** out)
 {
     if (!context)
         return;
-    DUndoState scope(mode, out, Name(IDS_ACTION_INSERT).c_str(), m_caret.get());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_INSERT).c_str(), m_caret.get());
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
     if (m_select->IsSelected())
