@@ -1,7 +1,8 @@
 // The one way the engine holds a DC for a pass or an overlay: the caller's DC when it gives one,
 // else the DC of a flow's current view, of a lender (a view lends its own), or of a window, given
-// back on every path out of the scope. A view keeps its window's DC while it has the focus and counts nested takers
-// without it, so every take is paired with its release here and nowhere by hand.
+// back on every path out of the scope. A view keeps its window's DC while it has the focus and
+// counts nested takers without it, so every take is paired with its release here and nowhere by
+// hand.
 #pragma once
 
 #include <win32/WinTypes.h>

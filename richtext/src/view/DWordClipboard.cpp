@@ -131,7 +131,8 @@ void DWord::Paste()
         return;
     }
     {
-        DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_PASTE).c_str(), m_caret.get());
+        DUndoState scope(
+            UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_PASTE).c_str(), m_caret.get());
         const UNDO_MODE inner = scope.GetMode();
         void** holder = scope.GetHolder();
         ReplaceSel(nullptr, inner, holder);
