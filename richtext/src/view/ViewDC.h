@@ -1,4 +1,4 @@
-// A view's own DC held for a scope: the view lends its DC calls to the layout's DC guard.
+// A view's own DC held for a scope: the view lends its DC calls to the engine's DC guard.
 #pragma once
 
 #include "FlowDC.h"
