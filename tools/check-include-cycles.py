@@ -4,9 +4,11 @@
 Each file belongs to the folder under src/ that holds it; a public header (include/NAME/X.h)
 belongs to the folder holding its source X.cpp, or to the folder given with --place X.h=FOLDER
 or on a line "X.h=FOLDER" of COMPONENT_DIR/header-folders.txt.
-A header with neither is outside the folders and counts for none. An include, in a source or a
-placed public header of one folder, of a header of another is an edge between the two; any
-cycle among the edges fails.
+A header with neither is outside the folders and counts for none. An include is looked up
+beside the including file, under src/, under include/ and its folders, and last, by bare name,
+in the folders of src/ (a component may make each one a private include folder). An include, in
+a source or a placed public header of one folder, of a header of another is an edge between the
+two; any cycle among the edges fails.
 
     tools/check-include-cycles.py COMPONENT_DIR [--place HEADER=FOLDER ...] [--graph]
 """
@@ -60,10 +62,11 @@ def main():
 
     edges = {}
     public = [p for p in include.rglob("*.h") if p.resolve() in folder] if include.is_dir() else []
+    part_folders = sorted(p for p in src.iterdir() if p.is_dir())
     for p in files + public:
         here = folder[p.resolve()]
         for name in INCLUDE.findall(p.read_text(encoding="utf-8", errors="replace")):
-            for base in (p.parent, src, include, *include.glob("*")):
+            for base in (p.parent, src, include, *include.glob("*"), *part_folders):
                 target = (base / name).resolve()
                 if target in folder:
                     there = folder[target]

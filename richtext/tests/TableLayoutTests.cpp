@@ -4,6 +4,7 @@
 
 #include <jvword32/DTable.h>
 #include <jvword32/DText.h>
+#include <jvword32/DUpdateWord.h>
 
 #include <testkit/PixelCanvas.h>
 

@@ -24,38 +24,6 @@ struct RunEdit;
 struct NewLines;
 }
 
-// What an edit changed, for the driver: bits of ACTION_FLAG.
-typedef int ACTION_FLAG;
-enum : ACTION_FLAG {
-    ACTION_BREAK = 0x1, // a paragraph mark or line break came or went
-    ACTION_CHARACTER = 0x2,
-    ACTION_BOX = 0x4,
-    ACTION_WHOLE_FLOW = 0x8,
-    ACTION_INLINE_BOX = 0x10,
-    ACTION_INSERT = 0x100,
-    ACTION_DELETE = 0x200,
-    ACTION_SELECTION_REPLACED = 0x400,
-    ACTION_BOX_WIDTH = 0x1000,
-    ACTION_BOX_HEIGHT = 0x2000,
-    ACTION_NUMBERING = 0x8000, // also forces the width event
-    ACTION_BULLET_PARAGRAPH = 0x10000,
-    ACTION_NUMBER_PARAGRAPH = 0x20000,
-    ACTION_BOX_LOG_SIZE = 0x80000,
-    ACTION_KEEP_CARET = 0x1000000, // the caret is not scrolled into view
-    ACTION_QUIET = 0x2000000, // no resize events and no caret update
-    ACTION_UNDO_REDO = 0x10000000,
-    ACTION_FULL_LAYOUT = static_cast<int>(0x80000000u),
-};
-
-// Which views an update redraws: bits of REDRAW_FLAG.
-typedef int REDRAW_FLAG;
-enum : REDRAW_FLAG {
-    REDRAW_NONE = 0,
-    REDRAW_CURRENT = 1,
-    REDRAW_OTHERS = 2,
-    REDRAW_ALL = 3,
-};
-
 struct DLinePos;
 
 // A typed or deleted character, as the keyboard handler reports it: its code, and for a deleted

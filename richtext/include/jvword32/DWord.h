@@ -5,7 +5,6 @@
 #pragma once
 
 #include <jvword32/Export.h>
-#include <jvword32/DUpdateWord.h>
 #include <jvword32/Types.h>
 
 #include <win32/GdiTypes.h>

@@ -1,5 +1,6 @@
-// The value types the engine's classes share: undo modes, tree node kinds, piece attributes,
-// measuring modes, box alignments and levels, and the piece type masks.
+// The value types the engine's classes share: undo modes, what an edit changed and which views
+// redraw, tree node kinds, piece attributes, measuring modes, box alignments and levels, and the
+// piece type masks.
 #pragma once
 
 #include <win32/WinTypes.h>
@@ -32,6 +33,38 @@ enum : UNDO_MODE {
     UNDO_APPEND = 3, // append to the action in *out
     UNDO_AS_STEP = 4, // a new action, handed back at once as a step in *out
     UNDO_OR_FLOW = 5, // as UNDO_ACTION, falling back to the flow's own hook without a view
+};
+
+// What an edit changed, for the reflow driver: bits of ACTION_FLAG.
+typedef int ACTION_FLAG;
+enum : ACTION_FLAG {
+    ACTION_BREAK = 0x1, // a paragraph mark or line break came or went
+    ACTION_CHARACTER = 0x2,
+    ACTION_BOX = 0x4,
+    ACTION_WHOLE_FLOW = 0x8,
+    ACTION_INLINE_BOX = 0x10,
+    ACTION_INSERT = 0x100,
+    ACTION_DELETE = 0x200,
+    ACTION_SELECTION_REPLACED = 0x400,
+    ACTION_BOX_WIDTH = 0x1000,
+    ACTION_BOX_HEIGHT = 0x2000,
+    ACTION_NUMBERING = 0x8000, // also forces the width event
+    ACTION_BULLET_PARAGRAPH = 0x10000,
+    ACTION_NUMBER_PARAGRAPH = 0x20000,
+    ACTION_BOX_LOG_SIZE = 0x80000,
+    ACTION_KEEP_CARET = 0x1000000, // the caret is not scrolled into view
+    ACTION_QUIET = 0x2000000, // no resize events and no caret update
+    ACTION_UNDO_REDO = 0x10000000,
+    ACTION_FULL_LAYOUT = static_cast<int>(0x80000000u),
+};
+
+// Which views an update redraws: bits of REDRAW_FLAG.
+typedef int REDRAW_FLAG;
+enum : REDRAW_FLAG {
+    REDRAW_NONE = 0,
+    REDRAW_CURRENT = 1,
+    REDRAW_OTHERS = 2,
+    REDRAW_ALL = 3,
 };
 
 // Node kinds of the document tree.

@@ -6,7 +6,6 @@
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
-#include <jvword32/DProcessor.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>

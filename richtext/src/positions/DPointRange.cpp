@@ -19,15 +19,11 @@
 #include <unordered_set>
 
 using richtext::IsKind;
+using richtext::RunAt;
 
 namespace {
 
 constexpr int kKeepsFormat = 2; // protection: no typing, no new format
-
-DText* RunAt(const DPoint& p)
-{
-    return IsKind(p.GetPiece(), PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
-}
 
 // A piece belongs to a type mask when every one of its type bits is in the mask.
 bool Belongs(const DPiece* piece, int mask)

@@ -2,6 +2,7 @@
 #include <jvword32/DPoint.h>
 
 #include "FlowDC.h"
+#include "PieceKinds.h"
 
 #include <jvword32/DText.h>
 #include <jvword32/DUndo.h>
@@ -11,16 +12,13 @@
 
 #include <windows.h>
 
+using richtext::RunAt;
+
 namespace {
 
 bool IsText(const DPoint& p)
 {
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_TEXT);
-}
-
-DText* RunAt(const DPoint& p)
-{
-    return IsText(p) ? static_cast<DText*>(p.GetPiece()) : nullptr;
 }
 
 } // namespace

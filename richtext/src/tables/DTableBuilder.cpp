@@ -4,6 +4,8 @@
 // it into the table's cell matrix and the edges into set widths and heights.
 #include <jvword32/DTable.h>
 
+#include "TableLayout.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -16,7 +18,6 @@ constexpr int kMaxCursor = 5000;
 constexpr int kMaxReserve = 5000;
 constexpr int kRowStep = 500;
 constexpr int kColumnStep = 50;
-constexpr int kCaptionBelowFlag = 8;
 constexpr int kCentred = 6;
 
 // An edge a distance beyond another, kept within int.
@@ -151,7 +152,7 @@ DWord* DTableBuilder::AddCaption(BOX_ALIGN align)
         table.m_pCaption->SetParaAlign(kCentred, 0, UNDO_NONE, nullptr);
     }
     table.m_nCaptionAlign = align;
-    const int flags = align == DTable::kCaptionAbove ? 0 : kCaptionBelowFlag;
+    const int flags = align == DTable::kCaptionAbove ? 0 : richtext::kCellBottom;
     table.m_pCaption->SetSpecialAttr(&flags, nullptr, nullptr, nullptr);
     return table.m_pCaption;
 }

@@ -4,6 +4,7 @@
 
 #include "EdgeTolerance.h"
 #include "TableEdit.h"
+#include "TableLayout.h"
 #include "TableSteps.h"
 
 #include <jvword32/DPoint.h>
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kCaptionCentred = 6; // the paragraph alignment a new caption takes
-constexpr int kCaptionBelowFlag = 8;
 // Counts a table can take: within the cell limit, header and footer rows within the rows.
 bool IsValid(const DTableFormat& f)
 {
@@ -179,7 +179,7 @@ void DTable::CorrectCaption(int align, UNDO_MODE mode, void** out)
             }
         }
         if (m_pCaption) {
-            const int flags = align == kCaptionAbove ? 0 : kCaptionBelowFlag;
+            const int flags = align == kCaptionAbove ? 0 : richtext::kCellBottom;
             if (DTableEdit::Records(scope))
                 scope.Add(new richtext::DUndoSpecialAttr(m_pCaption));
             m_pCaption->SetSpecialAttr(&flags, nullptr, nullptr, nullptr);

@@ -1,17 +1,15 @@
 // Where a laid-out box stands: its rectangle found from its position in the flow.
 #include <jvword32/DBox.h>
 
+#include "BoxAlignments.h"
+
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
 
-namespace {
-
-constexpr BOX_ALIGN kFloating = 0x1;
-constexpr BOX_ALIGN kFromLeft = 0x11;
-constexpr BOX_ALIGN kRightFloat = 0x21;
-
-} // namespace
+using richtext::kFloating;
+using richtext::kFromLeft;
+using richtext::kRightFloat;
 
 void DBox::GetRect(HDC, const DPoint& where, RECT* out)
 {

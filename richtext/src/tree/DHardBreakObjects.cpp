@@ -2,6 +2,7 @@
 // floating boxes at their location, block boxes by their alignment.
 #include <jvword32/DHardBreak.h>
 
+#include "BoxAlignments.h"
 #include "PieceKinds.h"
 
 #include <jvword32/DBox.h>
@@ -14,16 +15,11 @@
 #include <cstdlib>
 
 using richtext::IsKind;
-
-namespace {
-
-constexpr BOX_ALIGN kFloating = 0x1;
-constexpr BOX_ALIGN kInline = 0x2;
-constexpr BOX_ALIGN kFromLeft = 0x11;
-constexpr BOX_ALIGN kBlockCentred = 36;
-constexpr BOX_ALIGN kBlockRight = 68;
-
-} // namespace
+using richtext::kBlockCentred;
+using richtext::kBlockRight;
+using richtext::kFloating;
+using richtext::kFromLeft;
+using richtext::kInline;
 
 int DHardBreak::IsInsideObject(
     DPoint* p, const POINT& pt, int x, int y, WP_METRICS_MODE mode, int align, const RECT* rect)

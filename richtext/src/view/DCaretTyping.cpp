@@ -24,6 +24,7 @@
 #include <windows.h>
 
 using richtext::IsKind;
+using richtext::RunAt;
 
 namespace {
 
@@ -38,11 +39,6 @@ ACTION_FLAG ListFlag(const DHardBreak* mark)
     if (mark->GetBullet())
         return ACTION_BULLET_PARAGRAPH;
     return mark->GetNumber() ? ACTION_NUMBER_PARAGRAPH : 0;
-}
-
-DText* RunAt(const DPoint& p)
-{
-    return IsKind(p.GetPiece(), PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
 }
 
 // The paragraph mark that opens the flow: nothing stands before it.

@@ -1,7 +1,7 @@
 // The view's device contexts and its coordinate conversions.
 #include <jvword32/DProcessor.h>
 
-#include "FlowDC.h"
+#include "ViewDC.h"
 
 #include <jvword32/DWord.h>
 
@@ -51,7 +51,7 @@ int DProcessor::ReleaseDC(HDC)
 
 int DProcessor::ToLP(POINT* points, int count)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -60,7 +60,7 @@ int DProcessor::ToLP(POINT* points, int count)
 
 int DProcessor::ToDP(POINT* points, int count)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -69,7 +69,7 @@ int DProcessor::ToDP(POINT* points, int count)
 
 int DProcessor::FPtoLP(int points)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -80,7 +80,7 @@ int DProcessor::FPtoLP(int points)
 
 int DProcessor::LPtoFP(int units)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -106,7 +106,7 @@ bool MappingReverses(HDC dc, LONG SIZE::*axis)
 
 int DProcessor::IsXReversed(DWord* flow)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -116,7 +116,7 @@ int DProcessor::IsXReversed(DWord* flow)
 
 int DProcessor::IsYReversed(DWord* flow)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 0;
@@ -126,7 +126,7 @@ int DProcessor::IsYReversed(DWord* flow)
 
 int DProcessor::IsTextOutMode(DWord* flow)
 {
-    const richtext::FlowDC held(*this);
+    const richtext::ViewDC held(*this);
     const HDC dc = held.Get();
     if (!dc)
         return 1;

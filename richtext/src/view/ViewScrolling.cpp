@@ -2,8 +2,8 @@
 // and resizing.
 #include <jvword32/DProcessor.h>
 
-#include "FlowDC.h"
 #include "ScrollBars.h"
+#include "ViewDC.h"
 
 #include <jvword32/DWord.h>
 
@@ -45,7 +45,7 @@ void DProcessor::SetScrollRect(RECT rect)
             ResetScrollBar(!wide, !tall);
         }
     }
-    const richtext::FlowDC held(*this); // one DC for the whole caret update
+    const richtext::ViewDC held(*this); // one DC for the whole caret update
     m_caret.Update(nullptr, nullptr, 0);
 }
 

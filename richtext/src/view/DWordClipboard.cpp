@@ -28,6 +28,7 @@ const UINT DProcessor::m_uRtfFormat = RegisterClipboardFormatA("Rich Text Format
 const UINT DProcessor::m_uClipboardFmt = RegisterClipboardFormatA("ZQ WordProcessor");
 
 using richtext::IsKind;
+using richtext::RunAt;
 
 namespace {
 
@@ -55,11 +56,6 @@ ClipboardRecord* CurrentRecord()
     return record && GetClipboardOwner() == record->owner ? record : nullptr;
 }
 
-DText* RunAt(const DPoint& p)
-{
-    return IsKind(p, PIECE_TEXT) ? static_cast<DText*>(p.GetPiece()) : nullptr;
-}
-
 // Clipboard text is another program's block: read within its size, up to a zero byte if any.
 std::string ClipboardText(HANDLE block)
 {
@@ -85,11 +81,6 @@ void PutText(const std::string& text)
     }
     if (SetClipboardData(DProcessor::m_uTxtFormat, block.Get()))
         block.Detach(); // the clipboard frees it from now on
-}
-
-std::string Name(UINT id)
-{
-    return richtext::LoadEngineString(id);
 }
 
 } // namespace
@@ -122,7 +113,7 @@ void DWord::Cut()
     if (!m_select->IsSelected())
         return;
     Copy();
-    DUndoState scope(UNDO_ACTION, nullptr, Name(IDS_ACTION_CUT).c_str());
+    DUndoState scope(UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_CUT).c_str());
     ReplaceSel(nullptr, scope.GetMode(), scope.GetHolder());
     scope.Exit(this, 1, m_caret.get());
     Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
@@ -140,7 +131,8 @@ void DWord::Paste()
         return;
     }
     {
-        DUndoState scope(UNDO_ACTION, nullptr, Name(IDS_ACTION_PASTE).c_str(), m_caret.get());
+        DUndoState scope(
+            UNDO_ACTION, nullptr, richtext::LoadEngineString(IDS_ACTION_PASTE).c_str(), m_caret.get());
         const UNDO_MODE inner = scope.GetMode();
         void** holder = scope.GetHolder();
         ReplaceSel(nullptr, inner, holder);
@@ -206,7 +198,7 @@ void DWord::InsertContext(DContext* context, UNDO_MODE mode, void** out)
 {
     if (!context)
         return;
-    DUndoState scope(mode, out, Name(IDS_ACTION_INSERT).c_str(), m_caret.get());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_INSERT).c_str(), m_caret.get());
     const UNDO_MODE inner = scope.GetMode();
     void** holder = scope.GetHolder();
     if (m_select->IsSelected())

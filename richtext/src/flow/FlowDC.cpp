@@ -1,7 +1,6 @@
 // Taking and giving back the DC a FlowDC holds.
 #include "FlowDC.h"
 
-#include <jvword32/DProcessor.h>
 #include <jvword32/DWord.h>
 
 #include <windows.h>
@@ -18,12 +17,12 @@ FlowDC::FlowDC(DWord* flow, HDC dc)
         m_owner = Owner::Flow;
 }
 
-FlowDC::FlowDC(DProcessor& view)
-    : m_view(&view)
-    , m_dc(view.GetDC())
+FlowDC::FlowDC(DCLender& lender)
+    : m_lender(&lender)
+    , m_dc(lender.Lend())
 {
     if (m_dc)
-        m_owner = Owner::View;
+        m_owner = Owner::Lender;
 }
 
 FlowDC::FlowDC(HWND window)
@@ -55,8 +54,8 @@ void FlowDC::Release()
     case Owner::Flow:
         m_flow->ReleaseWordDC(m_dc);
         break;
-    case Owner::View:
-        m_view->ReleaseDC(m_dc);
+    case Owner::Lender:
+        m_lender->TakeBack(m_dc);
         break;
     case Owner::Window:
         ::ReleaseDC(m_window, m_dc);

@@ -1,22 +1,33 @@
 // The one way the engine holds a DC for a pass or an overlay: the caller's DC when it gives one,
-// else the DC of a flow's current view, of a view, or of a window, given back on every path out
-// of the scope. A view keeps its window's DC while it has the focus and counts nested takers
-// without it, so every take is paired with its release here and nowhere by hand.
+// else the DC of a flow's current view, of a lender (a view lends its own), or of a window, given
+// back on every path out of the scope. A view keeps its window's DC while it has the focus and
+// counts nested takers without it, so every take is paired with its release here and nowhere by
+// hand.
 #pragma once
 
 #include <win32/WinTypes.h>
 
-class DProcessor;
 class DWord;
 
 namespace richtext {
+
+// What lends a DC for a scope and takes it back. The view implements it for its own DC and hands
+// it down (ViewDC), so the guard holds a view's DC without knowing the view.
+class DCLender {
+public:
+    virtual HDC Lend() = 0;
+    virtual void TakeBack(HDC dc) = 0;
+
+protected:
+    ~DCLender() = default;
+};
 
 class FlowDC {
 public:
     // The caller's `dc` (never released), or the DC of the flow's current view without one.
     explicit FlowDC(DWord* flow, HDC dc = nullptr);
-    // The view's own DC.
-    explicit FlowDC(DProcessor& view);
+    // The lender's DC, given back to it.
+    explicit FlowDC(DCLender& lender);
     // The window's DC, for an overlay drawn outside any view (a tracker's frame over the window
     // that clips it).
     explicit FlowDC(HWND window);
@@ -33,11 +44,11 @@ public:
 
 private:
     // Who gives the DC back: nobody for a caller's DC.
-    enum class Owner { None, Flow, View, Window };
+    enum class Owner { None, Flow, Lender, Window };
 
     Owner m_owner = Owner::None;
     DWord* m_flow = nullptr;
-    DProcessor* m_view = nullptr;
+    DCLender* m_lender = nullptr;
     HWND m_window = nullptr;
     HDC m_dc = nullptr;
 };
