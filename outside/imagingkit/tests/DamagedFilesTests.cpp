@@ -7,6 +7,7 @@
 #include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <functional>
@@ -29,6 +30,13 @@ struct DamageCase {
     Damage damage;
     int want;
 };
+
+long PeakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 int Decode(const ImageCodec& codec, std::span<const std::byte> file, KitImage& image)
 {
@@ -201,6 +209,25 @@ TEST(KitDamagedFiles, ATiffStripShorterThanItsRowsGivesTheFormatsCode)
         KitImage image;
         EXPECT_EQ(Decode(tiff, file, image), kUnreadableTiff);
     }
+}
+
+// A PNG of a few hundred bytes whose text chunk states half a gigabyte: the reader gives the
+// picture's code as it would for any short file, without taking the stated size in memory.
+TEST(KitDamagedFiles, APngChunkStatingHalfAGigabyteTakesNoSuchMemory)
+{
+    const ImageCodec& png = CodecFor(ImageFormat::Png);
+    KitImage source(kittest::Pattern(12, 6, 24));
+    std::vector<std::byte> file;
+    ASSERT_EQ(png.Encode(*source, 0, 0, file), kOk);
+    constexpr size_t kAfterHeader = 8 + 25; // the signature and the IHDR chunk
+    const std::byte text[] = { std::byte(0x20), std::byte(0), std::byte(0), std::byte(0), std::byte('t'),
+        std::byte('E'), std::byte('X'), std::byte('t'), std::byte('k'), std::byte(0), std::byte('v') };
+    file.insert(file.begin() + kAfterHeader, std::begin(text), std::end(text));
+
+    const long peakBefore = PeakKilobytes();
+    KitImage image;
+    Decode(png, file, image);
+    EXPECT_LT(PeakKilobytes() - peakBefore, 64L << 10);
 }
 
 TEST(KitDamagedFiles, AGifImageOffTheScreenLeavesTheBackground)

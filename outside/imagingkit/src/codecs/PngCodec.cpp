@@ -27,6 +27,35 @@ constexpr size_t kChunkRoom = size_t { 64 } << 10;
 constexpr std::array<std::byte, 8> kSignature { std::byte(0x89), std::byte('P'), std::byte('N'),
     std::byte('G'), std::byte('\r'), std::byte('\n'), std::byte(0x1A), std::byte('\n') };
 
+uint32_t BigEndian32(std::span<const std::byte> file, size_t at)
+{
+    return static_cast<uint32_t>(file[at]) << 24 | static_cast<uint32_t>(file[at + 1]) << 16
+        | static_cast<uint32_t>(file[at + 2]) << 8 | static_cast<uint32_t>(file[at + 3]);
+}
+
+constexpr uint32_t kImageData = 0x49444154; // "IDAT"
+constexpr uint32_t kImageEnd = 0x49454E44; // "IEND"
+
+// Whether each chunk libpng will read, up to the first of type `last` (or the end chunk), states
+// a length the file holds. libpng allocates and clears a chunk's stated length before it reads
+// its bytes, so a few hundred bytes stating a text chunk of half a gigabyte would cost that much
+// memory before the short read refused them; such a file is refused here instead, with the code
+// libpng's short read gives.
+bool ChunksFitTheFile(std::span<const std::byte> file, uint32_t last)
+{
+    constexpr size_t kChunkFrame = 12; // length, type and check
+    for (size_t at = kSignature.size(); file.size() - at >= kChunkFrame;) {
+        const uint32_t length = BigEndian32(file, at);
+        const uint32_t type = BigEndian32(file, at + 4);
+        if (length > file.size() - at - kChunkFrame)
+            return false;
+        if (type == last || type == kImageEnd)
+            break;
+        at += kChunkFrame + length;
+    }
+    return true;
+}
+
 struct ByteSource {
     const std::byte* data;
     size_t size;
@@ -319,17 +348,13 @@ public:
         // The header chunk alone: its width and height are checked before libpng sees them.
         if (file.size() < 33)
             return kUnreadablePng;
-        auto u32 = [&](size_t at) {
-            return static_cast<uint32_t>(file[at]) << 24 | static_cast<uint32_t>(file[at + 1]) << 16
-                | static_cast<uint32_t>(file[at + 2]) << 8 | static_cast<uint32_t>(file[at + 3]);
-        };
-        const uint32_t width = u32(16);
-        const uint32_t height = u32(20);
+        const uint32_t width = BigEndian32(file, 16);
+        const uint32_t height = BigEndian32(file, 20);
         if (width > static_cast<uint32_t>(gdi::kMaxDibSide)
             || height > static_cast<uint32_t>(gdi::kMaxDibSide)
             || static_cast<uint64_t>(width) * height > gdi::kMaxDibPixels)
             return width && height ? kNoMemory : kUnreadablePng;
-        if (!LoadLibpng())
+        if (!ChunksFitTheFile(file, kImageData) || !LoadLibpng())
             return kUnreadablePng;
         PngRead read(file);
         if (!read)
@@ -352,7 +377,7 @@ public:
     {
         if (!ShapeOf(image).width)
             return kBadImageBuffer;
-        if (!LoadLibpng())
+        if (!ChunksFitTheFile(file, kImageEnd) || !LoadLibpng())
             return kUnreadablePng;
         return DecodePng(file, image);
     }
