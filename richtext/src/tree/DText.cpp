@@ -39,9 +39,7 @@ DText& DText::operator=(const DText& other)
     DPiece::operator=(other);
     m_text = other.m_text;
     m_hasText = other.m_hasText;
-    m_counts = other.m_counts;
-    m_widths = other.m_widths;
-    m_sums.clear();
+    m_edges = other.m_edges;
     return *this;
 }
 
