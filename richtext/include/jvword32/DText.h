@@ -84,6 +84,8 @@ private:
     void ClearText();
     bool IsLeadByteAt(int offset) const;
     int CharSize(int offset) const;
+    // Whether the ANSI page has lead bytes, for loops over a whole run to ask once.
+    static bool PageHasLeadBytes();
     int CharStart(int offset) const;
     bool IsSpaceAt(int offset) const;
     // Whether the character that starts at `start` is a blank: there its first byte tells.

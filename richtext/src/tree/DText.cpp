@@ -90,6 +90,11 @@ bool DText::IsLeadByteAt(int offset) const
     return _ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]));
 }
 
+bool DText::PageHasLeadBytes()
+{
+    return richtext::AnsiPageHasLeadBytes();
+}
+
 int DText::CharSize(int offset) const
 {
     const int length = static_cast<int>(m_text.size());

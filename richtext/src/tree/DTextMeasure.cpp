@@ -62,10 +62,11 @@ void DText::BuildSubPieces(HDC dc, int flag)
     const int length = GetStrLength();
     // Each sub-piece ends where the next character is of the other class; the ends are counted
     // first so that the table is allocated once, at its size.
+    const bool leadBytes = PageHasLeadBytes();
     auto forEachEnd = [&](auto&& visit) {
         int start = 0;
         for (int p = 0; p < length;) {
-            const int next = p + CharSize(p);
+            const int next = p + (leadBytes ? CharSize(p) : 1);
             if (next >= length || IsBlankCharacter(next) != IsBlankCharacter(start)) {
                 visit(start, std::min(next, length));
                 start = next;
