@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -87,9 +88,14 @@ void DText::BuildSubPieces(HDC dc, int flag)
     const bool device = dc && UsesDeviceOutput(flag);
     gdi::GdiObject<HFONT> created(device ? CreateFontIndirectA(&font) : nullptr);
     gdi::ScopedSelect select(dc, created);
+    // Blanks are spaces alone, and most are one space: it is measured once for the run.
+    std::optional<int> oneBlank;
     forEachEnd([&](int start, int end) {
-        const unsigned width = static_cast<unsigned>(MeasureSelected(dc, device, font, start, end));
-        m_edges.push_back({ end, m_edges.back().width + width });
+        const bool single = end - start == 1 && IsBlankCharacter(start);
+        if (single && !oneBlank)
+            oneBlank = MeasureSelected(dc, device, font, start, end);
+        const int width = single ? *oneBlank : MeasureSelected(dc, device, font, start, end);
+        m_edges.push_back({ end, m_edges.back().width + static_cast<unsigned>(width) });
     });
 }
 
