@@ -196,6 +196,28 @@ TEST(FontMetrics, MappingModeScalesHeightsAndExtents)
     EXPECT_EQ(logical.cx, 2 * half.cx);
 }
 
+// A DC keeps the font its text calls realized: each font selected after it, and the first one
+// again, measures as it does on a DC that never held another.
+TEST(FontMetrics, ExtentsFollowEachFontSelectedInTurn)
+{
+    const LOGFONTA fonts[] = { TextDC::MakeLogFont("Arial", -24), TextDC::MakeLogFont("Arial", -12),
+        TextDC::MakeLogFont("Courier New", -12), TextDC::MakeLogFont("Arial", -24, FW_BOLD),
+        TextDC::MakeLogFont("Arial", -24) };
+    auto extent = [](TextDC& dc) {
+        SIZE size {};
+        GetTextExtentPoint32A(dc.dc(), "Measured in turn", 16, &size);
+        return size.cx;
+    };
+    TextDC shared(8, 8);
+    for (const LOGFONTA& font : fonts) {
+        SCOPED_TRACE(testing::Message() << font.lfFaceName << ' ' << font.lfHeight << ' ' << font.lfWeight);
+        shared.UseFont(font);
+        TextDC fresh(8, 8);
+        fresh.UseFont(font);
+        EXPECT_EQ(extent(shared), extent(fresh));
+    }
+}
+
 TEST(FontMetrics, CharacterExtraAndJustification)
 {
     TextDC dc(8, 8);

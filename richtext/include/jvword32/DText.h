@@ -70,19 +70,22 @@ public:
     // The run table: alternating stretches of non-blanks and blanks with their widths.
     void InitSubPieces(HDC dc, int flag);
     void DeleteSubPieces();
-    int GetSubPieceCount() const { return static_cast<int>(m_counts.size()); }
+    int GetSubPieceCount() const { return m_edges.empty() ? 0 : static_cast<int>(m_edges.size()) - 1; }
     int GetSubPieceWidth(HDC dc, int flag, int i);
     int GetSubPieceChars(HDC dc, int flag, int i);
     int GetSubPieceNumber(HDC dc, int flag, int n);
     int GetExistingWidth(int from, int to, long* width) const;
-    const std::vector<int>& GetSubPieceCounts() const { return m_counts; }
-    const std::vector<int>& GetSubPieceWidths() const { return m_widths; }
+    // The table's bytes and widths, sub-piece by sub-piece.
+    std::vector<int> GetSubPieceCounts() const;
+    std::vector<int> GetSubPieceWidths() const;
 
 private:
     void SetText(std::string text);
     void ClearText();
     bool IsLeadByteAt(int offset) const;
     int CharSize(int offset) const;
+    // Whether the ANSI page has lead bytes, for loops over a whole run to ask once.
+    static bool PageHasLeadBytes();
     int CharStart(int offset) const;
     bool IsSpaceAt(int offset) const;
     // Whether the character that starts at `start` is a blank: there its first byte tells.
@@ -96,19 +99,22 @@ private:
     void BuildSubPieces(HDC dc, int flag);
     void InsertSubChar(HDC dc, int flag, int p);
     void DeleteSubChar(HDC dc, int flag, int p);
+    // Moves the edges from `first` on by `bytes` and `width`, as an edit inside the sub-piece
+    // before them does.
+    void ShiftEdges(size_t first, int bytes, int width);
     void RefreshRecordWidth(HDC dc, int flag);
     bool UsesDeviceOutput(int flag) { return flag && IsTextOutMode(); }
 
     std::string m_text;
     bool m_hasText = false;
-    std::vector<int> m_counts; // bytes per sub-piece
-    std::vector<int> m_widths; // width per sub-piece
-    // Where each sub-piece starts and the widths before it, and the text's end: built when first
-    // asked for, dropped when the table changes.
-    struct SubPieceSum {
+    // The run table as the edges of its sub-pieces: where each starts and the widths of those
+    // before it, closed by the text's end and the whole width. One array sized once, as a long
+    // document holds a table per run. Widths add modulo 2^32, so that a difference of two edges
+    // is the int the widths between them sum to, however wide the run.
+    struct SubPieceEdge {
         int start;
-        long width;
+        unsigned width;
     };
-    mutable std::vector<SubPieceSum> m_sums;
-    mutable size_t m_lastSum = 0; // where the last width asked for ended
+    std::vector<SubPieceEdge> m_edges;
+    mutable size_t m_lastEdge = 0; // where the last width asked for ended
 };

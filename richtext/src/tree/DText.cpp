@@ -37,9 +37,7 @@ DText& DText::operator=(const DText& other)
     DPiece::operator=(other);
     m_text = other.m_text;
     m_hasText = other.m_hasText;
-    m_counts = other.m_counts;
-    m_widths = other.m_widths;
-    m_sums.clear();
+    m_edges = other.m_edges;
     return *this;
 }
 
@@ -72,6 +70,11 @@ using richtext::AnsiPageHasLeadBytes;
 bool DText::IsLeadByteAt(int offset) const
 {
     return _ismbblead(static_cast<unsigned char>(m_text[static_cast<size_t>(offset)]));
+}
+
+bool DText::PageHasLeadBytes()
+{
+    return richtext::AnsiPageHasLeadBytes();
 }
 
 int DText::CharSize(int offset) const

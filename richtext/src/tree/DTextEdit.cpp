@@ -171,7 +171,7 @@ int DText::Insert(
         scope.Add(new DUndoOverwriteText(this, offset, bytes, replacedBytes, GetCachedLocation()));
     } else {
         m_text.insert(static_cast<size_t>(offset), bytes);
-        if (dc.Get() && n == 1 && IsWholeSingleByte(offset) && m_counts.size())
+        if (dc.Get() && n == 1 && IsWholeSingleByte(offset) && !m_edges.empty())
             InsertSubChar(dc.Get(), flag, offset);
         else
             DeleteSubPieces();
@@ -209,7 +209,7 @@ int DText::Delete(HDC dcIn, int flag, int from, int n, UNDO_MODE mode, void** ou
     richtext::FlowDC dc(GetWord(), dcIn);
     DUndoState scope(mode, out, ActionName(IDS_ACTION_TEXT_DELETING).c_str());
     const std::string removed = m_text.substr(static_cast<size_t>(from), static_cast<size_t>(n));
-    if (dc.Get() && n == 1 && IsWholeSingleByte(from) && m_counts.size())
+    if (dc.Get() && n == 1 && IsWholeSingleByte(from) && !m_edges.empty())
         DeleteSubChar(dc.Get(), flag, from);
     else
         DeleteSubPieces();

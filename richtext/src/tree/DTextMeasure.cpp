@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -44,9 +44,7 @@ int DText::MeasureSelected(HDC dc, bool device, LOGFONTA& font, int from, int to
 
 void DText::DeleteSubPieces()
 {
-    m_counts.clear();
-    m_widths.clear();
-    m_sums.clear();
+    m_edges.clear();
 }
 
 void DText::InitSubPieces(HDC dc, int flag)
@@ -63,6 +61,26 @@ void DText::BuildSubPieces(HDC dc, int flag)
 {
     DeleteSubPieces();
     const int length = GetStrLength();
+    // Each sub-piece ends where the next character is of the other class; the ends are counted
+    // first so that the table is allocated once, at its size.
+    const bool leadBytes = PageHasLeadBytes();
+    auto forEachEnd = [&](auto&& visit) {
+        int start = 0;
+        for (int p = 0; p < length;) {
+            const int next = p + (leadBytes ? CharSize(p) : 1);
+            if (next >= length || IsBlankCharacter(next) != IsBlankCharacter(start)) {
+                visit(start, std::min(next, length));
+                start = next;
+            }
+            p = next;
+        }
+    };
+    size_t ends = 0;
+    forEachEnd([&](int, int) { ++ends; });
+    if (ends == 0)
+        return;
+    m_edges.reserve(ends + 1);
+    m_edges.push_back({ 0, 0 });
     // One font made and selected for the whole run: making one for each word measured cost
     // more than the measuring when a long document is first laid out.
     LOGFONTA font {};
@@ -70,24 +88,46 @@ void DText::BuildSubPieces(HDC dc, int flag)
     const bool device = dc && UsesDeviceOutput(flag);
     gdi::GdiObject<HFONT> created(device ? CreateFontIndirectA(&font) : nullptr);
     gdi::ScopedSelect select(dc, created);
-    int start = 0;
-    for (int p = 0; p < length;) {
-        const int next = p + CharSize(p);
-        if (next >= length || IsBlankCharacter(next) != IsBlankCharacter(start)) {
-            m_counts.push_back(next - start);
-            m_widths.push_back(MeasureSelected(dc, device, font, start, std::min(next, length)));
-            start = next;
-        }
-        p = next;
+    // Blanks are spaces alone, and most are one space: it is measured once for the run.
+    std::optional<int> oneBlank;
+    forEachEnd([&](int start, int end) {
+        const bool single = end - start == 1 && IsBlankCharacter(start);
+        if (single && !oneBlank)
+            oneBlank = MeasureSelected(dc, device, font, start, end);
+        const int width = single ? *oneBlank : MeasureSelected(dc, device, font, start, end);
+        m_edges.push_back({ end, m_edges.back().width + static_cast<unsigned>(width) });
+    });
+}
+
+void DText::ShiftEdges(size_t first, int bytes, int width)
+{
+    for (size_t i = first; i < m_edges.size(); ++i) {
+        m_edges[i].start += bytes;
+        m_edges[i].width += static_cast<unsigned>(width);
     }
+}
+
+std::vector<int> DText::GetSubPieceCounts() const
+{
+    std::vector<int> counts;
+    for (size_t i = 1; i < m_edges.size(); ++i)
+        counts.push_back(m_edges[i].start - m_edges[i - 1].start);
+    return counts;
+}
+
+std::vector<int> DText::GetSubPieceWidths() const
+{
+    std::vector<int> widths;
+    for (size_t i = 1; i < m_edges.size(); ++i)
+        widths.push_back(static_cast<int>(m_edges[i].width - m_edges[i - 1].width));
+    return widths;
 }
 
 // The character at p (one whole single-byte character) has just been inserted.
 void DText::InsertSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
-    m_sums.clear();
-    if (m_counts.empty()) {
+    if (m_edges.empty()) {
         InitSubPieces(dc, flag);
         return;
     }
@@ -97,32 +137,28 @@ void DText::InsertSubChar(HDC dc, int flag, int p)
     // The classes alternate from the first sub-piece's, which is the old first byte's.
     const bool firstBlank = p == 0 ? IsSpaceAt(1) : IsSpaceAt(0);
     auto isBlank = [&](size_t i) { return firstBlank != (i % 2 == 1); };
-    auto join = [&](size_t i) {
-        m_counts[i] += 1;
-        m_widths[i] += w;
-    };
-    const size_t last = m_counts.size() - 1;
+    // Sub-piece i takes the character: the edges after it move on.
+    auto join = [&](size_t i) { ShiftEdges(i + 1, 1, w); };
+    const size_t last = m_edges.size() - 2;
     if (p == 0) {
         if (isBlank(0) == blank) {
             join(0);
         } else {
-            m_counts.insert(m_counts.begin(), 1);
-            m_widths.insert(m_widths.begin(), w);
+            ShiftEdges(0, 1, w);
+            m_edges.insert(m_edges.begin(), SubPieceEdge { 0, 0 });
         }
         return;
     }
     if (p == length - 1) {
-        if (isBlank(last) == blank) {
+        if (isBlank(last) == blank)
             join(last);
-        } else {
-            m_counts.push_back(1);
-            m_widths.push_back(w);
-        }
+        else
+            m_edges.push_back({ length, m_edges.back().width + static_cast<unsigned>(w) });
         return;
     }
-    int start = 0;
     for (size_t i = 0; i <= last; ++i) {
-        const int end = start + m_counts[i];
+        const int start = m_edges[i].start;
+        const int end = m_edges[i + 1].start;
         if (p == end) {
             join(isBlank(i) == blank ? i : i + 1);
             return;
@@ -132,16 +168,13 @@ void DText::InsertSubChar(HDC dc, int flag, int p)
                 join(i);
                 return;
             }
-            const int headWidth = MeasureBytes(dc, flag, start, p);
-            const int tailCount = end - p;
-            const int tailWidth = m_widths[i] - headWidth;
-            m_counts[i] = p - start;
-            m_widths[i] = headWidth;
-            m_counts.insert(m_counts.begin() + static_cast<long>(i) + 1, { 1, tailCount });
-            m_widths.insert(m_widths.begin() + static_cast<long>(i) + 1, { w, tailWidth });
+            // The character splits sub-piece i: its head, the character and its tail.
+            const unsigned head = m_edges[i].width + static_cast<unsigned>(MeasureBytes(dc, flag, start, p));
+            ShiftEdges(i + 1, 1, w);
+            m_edges.insert(m_edges.begin() + static_cast<long>(i) + 1,
+                { SubPieceEdge { p, head }, SubPieceEdge { p + 1, head + static_cast<unsigned>(w) } });
             return;
         }
-        start = end;
     }
 }
 
@@ -149,89 +182,92 @@ void DText::InsertSubChar(HDC dc, int flag, int p)
 void DText::DeleteSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
-    m_sums.clear();
-    if (m_counts.empty())
+    if (m_edges.empty())
         InitSubPieces(dc, flag);
-    if (m_counts.empty())
+    if (m_edges.empty())
         return;
     const int w = MeasureBytes(dc, flag, p, p + 1);
-    const size_t last = m_counts.size() - 1;
+    const size_t last = m_edges.size() - 2;
     size_t i = 0;
-    for (int start = 0; i < last && p >= start + m_counts[i]; ++i)
-        start += m_counts[i];
-    if (m_counts[i] >= 2) {
-        m_counts[i] -= 1;
-        m_widths[i] -= w;
-    } else if (i == 0 || i == last) {
-        m_counts.erase(m_counts.begin() + static_cast<long>(i));
-        m_widths.erase(m_widths.begin() + static_cast<long>(i));
+    while (i < last && p >= m_edges[i + 1].start)
+        ++i;
+    const auto at = m_edges.begin() + static_cast<long>(i);
+    if (m_edges[i + 1].start - m_edges[i].start >= 2) {
+        ShiftEdges(i + 1, -1, -w);
+        return;
+    }
+    // Sub-piece i goes, its stored width with it.
+    const int goneWidth = static_cast<int>(m_edges[i + 1].width - m_edges[i].width);
+    if (i == 0) {
+        ShiftEdges(2, -1, -goneWidth);
+        m_edges.erase(at + 1);
+    } else if (i == last) {
+        m_edges.pop_back();
     } else {
         // The neighbours, of one class, become one sub-piece.
-        m_counts[i - 1] += m_counts[i + 1];
-        m_widths[i - 1] += m_widths[i + 1];
-        m_counts.erase(m_counts.begin() + static_cast<long>(i), m_counts.begin() + static_cast<long>(i) + 2);
-        m_widths.erase(m_widths.begin() + static_cast<long>(i), m_widths.begin() + static_cast<long>(i) + 2);
+        ShiftEdges(i + 2, -1, -goneWidth);
+        m_edges.erase(at, at + 2);
     }
+    if (m_edges.size() < 2)
+        m_edges.clear(); // the last sub-piece went
 }
 
 int DText::GetSubPieceWidth(HDC dc, int flag, int i)
 {
-    if (m_counts.empty())
+    if (m_edges.empty())
         InitSubPieces(dc, flag);
-    return i >= 0 && i < GetSubPieceCount() ? m_widths[static_cast<size_t>(i)] : 0;
+    if (i < 0 || i >= GetSubPieceCount())
+        return 0;
+    const size_t at = static_cast<size_t>(i);
+    return static_cast<int>(m_edges[at + 1].width - m_edges[at].width);
 }
 
 int DText::GetSubPieceChars(HDC dc, int flag, int i)
 {
-    if (m_counts.empty())
+    if (m_edges.empty())
         InitSubPieces(dc, flag);
-    return i >= 0 && i < GetSubPieceCount() ? m_counts[static_cast<size_t>(i)] : 0;
+    if (i < 0 || i >= GetSubPieceCount())
+        return 0;
+    const size_t at = static_cast<size_t>(i);
+    return m_edges[at + 1].start - m_edges[at].start;
 }
 
 int DText::GetSubPieceNumber(HDC dc, int flag, int n)
 {
-    if (m_counts.empty())
+    if (m_edges.empty())
         InitSubPieces(dc, flag);
-    int whole = 0;
-    for (int covered = 0; whole < GetSubPieceCount(); ++whole) {
-        covered += m_counts[static_cast<size_t>(whole)];
-        if (covered > n)
-            break;
-    }
-    return whole;
+    if (m_edges.empty())
+        return 0;
+    // The sub-piece that holds byte n: the last edge at or before it; the count past the end.
+    auto after = std::upper_bound(m_edges.begin() + 1, m_edges.end(), n,
+        [](int value, const SubPieceEdge& edge) { return value < edge.start; });
+    return static_cast<int>(after - m_edges.begin()) - 1;
 }
 
-// The widths of whole sub-pieces from `from` to `to`, found by halving over their starts and
-// summed from the running totals.
+// The widths of whole sub-pieces from `from` to `to`, found by halving over their edges.
 int DText::GetExistingWidth(int from, int to, long* width) const
 {
-    if (m_counts.empty())
+    if (m_edges.empty())
         return 0;
     if (to < 0)
         to = static_cast<int>(m_text.size());
-    if (m_sums.empty()) {
-        m_sums.reserve(m_counts.size() + 1);
-        m_sums.push_back({ 0, 0 });
-        for (size_t i = 0; i < m_counts.size(); ++i)
-            m_sums.push_back({ m_sums.back().start + m_counts[i], m_sums.back().width + m_widths[i] });
-    }
-    // The line breaker asks for word after word and blank after blank: the boundary where the
-    // last width ended is tried first, and the one after the start for the end.
-    auto boundary = [&](int offset, size_t hint) {
-        hint = std::min(hint, m_sums.size() - 1);
-        if (m_sums[hint].start == offset)
+    // The line breaker asks for word after word and blank after blank: the edge where the last
+    // width ended is tried first, and the one after the start for the end.
+    auto edge = [&](int offset, size_t hint) {
+        hint = std::min(hint, m_edges.size() - 1);
+        if (m_edges[hint].start == offset)
             return hint;
-        auto it = std::lower_bound(m_sums.begin(), m_sums.end(), offset,
-            [](const SubPieceSum& sum, int value) { return sum.start < value; });
-        return it != m_sums.end() && it->start == offset ? static_cast<size_t>(it - m_sums.begin())
-                                                         : m_sums.size();
+        auto it = std::lower_bound(m_edges.begin(), m_edges.end(), offset,
+            [](const SubPieceEdge& e, int value) { return e.start < value; });
+        return it != m_edges.end() && it->start == offset ? static_cast<size_t>(it - m_edges.begin())
+                                                          : m_edges.size();
     };
-    const size_t first = boundary(from, m_lastSum);
-    const size_t last = first < m_sums.size() ? boundary(to, first + 1) : m_sums.size();
-    if (last >= m_sums.size() || last <= first)
+    const size_t first = edge(from, m_lastEdge);
+    const size_t last = first < m_edges.size() ? edge(to, first + 1) : m_edges.size();
+    if (last >= m_edges.size() || last <= first)
         return 0;
-    m_lastSum = last;
-    *width = m_sums[last].width - m_sums[first].width;
+    m_lastEdge = last;
+    *width = static_cast<int>(m_edges[last].width - m_edges[first].width);
     return 1;
 }
 
@@ -239,7 +275,7 @@ int DText::GetWidth(WP_METRICS_MODE, HDC dc, int flag, int, int from, int to)
 {
     // Words and blanks are measured once and kept; layouts after an edit read them again. The
     // run's own measures stay as they are: a layout reads them before and after.
-    if (m_counts.empty() && dc && m_hasText)
+    if (m_edges.empty() && dc && m_hasText)
         BuildSubPieces(dc, flag);
     long existing = 0;
     if (GetExistingWidth(from, to, &existing)) {

@@ -5,6 +5,8 @@
 #include "ObjectBase.h"
 #include "Mapping.h"
 
+#include <win32/GdiText.h>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +19,7 @@ class Placement;
 
 class Bitmap;
 class Brush;
+class RealizedFont;
 class Pen;
 class Palette;
 
@@ -102,6 +105,15 @@ public:
     // Selects an object of any kind but regions; returns the previous one, null on failure.
     HGDIOBJ Select(ObjectBase& object);
 
+    // The font the text calls last realized on this DC, with the device font it stands for:
+    // text is measured word after word in one font, and this spares each call the font engine's
+    // look-up under its lock.
+    struct RealizedText {
+        LOGFONTA deviceFont {};
+        std::shared_ptr<RealizedFont> font;
+    };
+    RealizedText& LastRealizedText() { return m_lastRealizedText; }
+
     // Tells the device about a state call the DC has applied.
     void Notify(StateCall call, std::array<int, 4> args = {}, const ObjectBase* object = nullptr)
     {
@@ -127,6 +139,7 @@ private:
     int m_playbackFloor = 0;
     std::unique_ptr<emf::Path> m_metafilePath;
     std::unique_ptr<emf::Placement> m_metafilePlacement;
+    RealizedText m_lastRealizedText;
 };
 
 // RestoreDC as a metafile's record asks it: refused when it would restore the playback's own

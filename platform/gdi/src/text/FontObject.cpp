@@ -78,8 +78,13 @@ int Font::GetObjectData(int cb, void* buffer) const
 
 LOGFONTA SelectedLogFont(HGDIOBJ selectedFont)
 {
-    if (const Font* font = FindObjectAs<Font>(selectedFont, kernel::HandleKind::Font))
-        return font->LogFont();
+    return SelectedLogFont(FindObject(selectedFont));
+}
+
+LOGFONTA SelectedLogFont(const ObjectBase* selected)
+{
+    if (selected && selected->Kind() == kernel::HandleKind::Font)
+        return static_cast<const Font*>(selected)->LogFont();
     return StockLogFont(SYSTEM_FONT);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gdi {
 namespace {
@@ -51,7 +52,7 @@ LONG ScaleFontSize(LONG logical, double scale)
 
 LOGFONTA DeviceLogFont(const DeviceContext& dc)
 {
-    LOGFONTA font = SelectedLogFont(dc.SelectedFont());
+    LOGFONTA font = SelectedLogFont(dc.State().font.Get());
     font.lfHeight = ScaleFontSize(font.lfHeight, UsableScale(dc.Map().ScaleY()));
     font.lfWidth = ScaleFontSize(font.lfWidth, UsableScale(dc.Map().ScaleX()));
     return font;
@@ -67,10 +68,15 @@ std::optional<TextContext> TextContext::For(HDC hdc)
 
 std::optional<TextContext> TextContext::For(DeviceContext& dc)
 {
-    std::shared_ptr<RealizedFont> font = RealizedFont::Get(DeviceLogFont(dc));
-    if (!font)
-        return std::nullopt;
-    return TextContext(dc, std::move(font));
+    const LOGFONTA wanted = DeviceLogFont(dc);
+    DeviceContext::RealizedText& last = dc.LastRealizedText();
+    if (!last.font || std::memcmp(&last.deviceFont, &wanted, sizeof wanted) != 0) {
+        std::shared_ptr<RealizedFont> font = RealizedFont::Get(wanted);
+        if (!font)
+            return std::nullopt;
+        last = { wanted, std::move(font) };
+    }
+    return TextContext(dc, last.font);
 }
 
 int TextContext::ToDeviceX(double logical) const
