@@ -8,10 +8,12 @@
 
 #include <jvchart/ChartPiePage.h>
 
+#include <pravane/gdi/Guards.h>
 #include <testkit/Clock.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <win32/CommDlg.h>
+#include <win32/ImageList.h>
 
 namespace {
 
@@ -96,6 +98,24 @@ protected:
             if (HTREEITEM sibling = Tree()->GetNextSiblingItem(item))
                 return sibling;
         return nullptr;
+    }
+    // The colour at the middle of the swatch the tree shows for `ref`.
+    COLORREF SwatchColor(PieItemRef ref)
+    {
+        HTREEITEM item = Tree()->GetRootItem();
+        while (item && jvchart::DecodePieItem(Tree()->GetItemData(item)) != ref)
+            item = Next(item);
+        TVITEM shown {};
+        shown.mask = TVIF_IMAGE;
+        shown.hItem = item;
+        const auto images = reinterpret_cast<HIMAGELIST>(Tree()->SendMessage(TVM_GETIMAGELIST, TVSIL_NORMAL));
+        if (!item || !Tree()->GetItem(&shown) || !images)
+            return CLR_INVALID;
+        const gdi::GdiObject<HDC> memory(CreateCompatibleDC(nullptr));
+        const gdi::GdiObject<HBITMAP> canvas(CreateBitmap(16, 16, 1, 32, nullptr));
+        const gdi::ScopedSelect selected(memory.Get(), canvas.Get());
+        ImageList_Draw(images, shown.iImage, memory.Get(), 0, 0, ILD_NORMAL);
+        return GetPixel(memory.Get(), 8, 8);
     }
     bool Enabled(int id) { return m_page->GetDlgItem(id)->IsWindowEnabled(); }
     void Scroll(UINT message, int bar, UINT code, int pos = 0)
@@ -250,6 +270,10 @@ TEST_F(PiePageTest, FormatAndStyleChangeTheCurrentPie)
 TEST_F(PiePageTest, ChangeColorRecoloursTheChosenSectorAndApplyKeepsTheChoice)
 {
     Open(jvchart::kMultiplePie, 3, 2);
+    // The second sectors of both pies share a colour, and so a swatch, until one is recoloured.
+    const COLORREF before = jvchart::SectorAt(*jvchart::PieAt(*m_page->Engine(), 1), 2)->crColor;
+    EXPECT_EQ(SwatchColor({ 1, 2 }), before);
+    EXPECT_EQ(SwatchColor({ 2, 2 }), before);
     ASSERT_TRUE(Choose({ 2, 2 }));
     testkit::ModalScript script;
     script
@@ -274,6 +298,8 @@ TEST_F(PiePageTest, ChangeColorRecoloursTheChosenSectorAndApplyKeepsTheChoice)
     ASSERT_NE(m_page->CurrentSector(), nullptr);
     EXPECT_EQ(m_page->CurrentSector()->crColor, RGB(10, 20, 30));
     EXPECT_NE(jvchart::SectorAt(*jvchart::PieAt(*m_page->Engine(), 1), 2)->crColor, RGB(10, 20, 30));
+    EXPECT_EQ(SwatchColor({ 2, 2 }), RGB(10, 20, 30));
+    EXPECT_EQ(SwatchColor({ 1, 2 }), before);
 
     const int refreshes = m_host->m_refreshes;
     m_page->SendMessage(WM_COMMAND, IDC_PIE_APPLY);

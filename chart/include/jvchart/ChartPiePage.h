@@ -12,6 +12,8 @@
 #include <classlib/Dialog.h>
 #include <pravane/gdi/Guards.h>
 
+#include <unordered_map>
+
 class CDC;
 class DChartPageHost;
 class PieChart;
@@ -67,6 +69,7 @@ protected:
     bool m_bTreeReady = true;
     bool m_bSectorChosen = false;
     bool m_bPreviewHeld = false; // while the tree is filled: it draws the preview once at the end
+    bool m_bInView = false; // shown since the tree was last built
     CSliderCtrl m_Slider;
     CScrollBar m_TiltH;
     CScrollBar m_TiltV;
@@ -75,6 +78,7 @@ protected:
     CStatic m_stcPreview;
     CTreeCtrl m_Tree;
     CImageList m_TreeImages;
+    std::unordered_map<COLORREF, int> m_SwatchImages; // a colour's swatch in m_TreeImages
     int m_nPie = 0; // the current pie's place in the list, 0 none
     int m_nSector = 0; // the current sector's place in its pie, 0 none
     gdi::GdiObject<HBITMAP> m_bmpPreview;
@@ -85,7 +89,10 @@ protected:
 private:
     // Builds the list again, then the image list and the tree from it.
     void BuildTree();
+    // The tree's image list with the pie picture alone; swatches are added as they are asked for.
     void MakeImageList();
+    // The tree image of a sector of the colour, added on first use.
+    int SwatchImage(COLORREF color);
     // The current pie's settings into the controls.
     void ShowPieControls();
     // Enables the rotate, cut and colour buttons for the current choice and tilts.

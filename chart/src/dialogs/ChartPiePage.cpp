@@ -102,36 +102,32 @@ BOOL DChartPiePage::OnInitDialog()
     for (size_t i = 0; i < std::size(kBitmaps); ++i)
         m_ButtonBitmaps[i].Reset(LoadBitmapA(jvchart::g_module.Instance(), MAKEINTRESOURCEA(kBitmaps[i])));
 
-    PieChart* engine = Engine();
-    if (!engine) {
-        m_nPie = m_nSector = 0;
-        return TRUE;
-    }
-    engine->Rebuild();
-    m_nPie = jvchart::PieCount(*engine) > 0 ? 1 : 0;
-    m_nSector = 0;
-    // The tree, its image list and the preview are made when the page is shown (BuildTree), not
-    // here too: with a large pie each costs as much as the page's own setup.
-    ShowPieControls();
+    // The list, the tree, its image list and the preview are made when the page is shown
+    // (BuildTree), not here too: with a large pie each costs as much as the page's own setup.
+    m_nPie = m_nSector = 0;
     m_pHost->Refresh();
     return TRUE;
 }
 
 void DChartPiePage::MakeImageList()
 {
-    const PieChart* engine = Engine();
     m_Tree.SetImageList(nullptr, TVSIL_NORMAL);
     m_TreeImages.DeleteImageList();
+    m_SwatchImages.clear();
     m_TreeImages.Attach(jvchart::MakeSwatchList());
     const gdi::GdiObject<HBITMAP> pies(
         LoadBitmapA(jvchart::g_module.Instance(), MAKEINTRESOURCEA(IDB_PIE_TREE)));
     ImageList_Add(m_TreeImages, pies.Get(), nullptr);
-    if (engine)
-        for (uint32_t p = engine->m_Data.hPieList; const PIESTRUCT* pie = PieChart::Pie(p); p = pie->hNextPie)
-            for (uint32_t s = pie->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(s);
-                 s = sector->hNextSector)
-                ImageList_Add(m_TreeImages, jvchart::MakeFramedSwatch(sector->crColor).Get(), nullptr);
-    m_Tree.SetImageList(&m_TreeImages, TVSIL_NORMAL);
+}
+
+int DChartPiePage::SwatchImage(COLORREF color)
+{
+    // Sectors of one colour share one swatch: a large pie has thousands of sectors and a few
+    // colours.
+    const auto [place, added] = m_SwatchImages.try_emplace(color & 0xFFFFFF, -1);
+    if (added)
+        place->second = ImageList_Add(m_TreeImages, jvchart::MakeFramedSwatch(color).Get(), nullptr);
+    return place->second;
 }
 
 void DChartPiePage::BuildTree()
@@ -151,10 +147,17 @@ void DChartPiePage::BuildTree()
     if (!m_nPie)
         return;
     MakeImageList();
+    const std::vector<jvchart::PieTreeEntry> entries = jvchart::PieTreeEntries(*engine);
+    std::vector<int> images;
+    images.reserve(entries.size());
+    for (const jvchart::PieTreeEntry& entry : entries)
+        images.push_back(entry.ref.sector == 0 ? 0 : SwatchImage(entry.color));
+    m_Tree.SetImageList(&m_TreeImages, TVSIL_NORMAL);
     std::vector<HTREEITEM> items;
-    for (const jvchart::PieTreeEntry& entry : jvchart::PieTreeEntries(*engine)) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const jvchart::PieTreeEntry& entry = entries[i];
         const HTREEITEM parent = entry.parent < 0 ? TVI_ROOT : items[static_cast<size_t>(entry.parent)];
-        const HTREEITEM item = m_Tree.InsertItem(entry.text.c_str(), entry.image, entry.image, parent);
+        const HTREEITEM item = m_Tree.InsertItem(entry.text.c_str(), images[i], images[i], parent);
         m_Tree.SetItemData(item, jvchart::EncodePieItem(entry.ref));
         items.push_back(item);
     }
@@ -172,8 +175,11 @@ void DChartPiePage::BuildTree()
 void DChartPiePage::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CDialog::OnShowWindow(bShow, nStatus);
-    if (bShow)
+    // The host tells a page shown at the start once more, to give it the focus: the tree is
+    // built when the page comes into view, not again while it stays in view.
+    if (bShow && !m_bInView)
         BuildTree();
+    m_bInView = bShow != FALSE;
 }
 
 void DChartPiePage::ShowPieControls()
@@ -291,14 +297,12 @@ void DChartPiePage::OnChangeColor()
     if (!sector)
         return;
     sector->crColor = chooser.m_Color.m_crColor & 0xFFFFFF;
-    const HTREEITEM chosen = m_Tree.GetSelectedItem();
-    if (chosen) {
+    if (const HTREEITEM chosen = m_Tree.GetSelectedItem()) {
         TVITEM item {};
-        item.mask = TVIF_IMAGE;
+        item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
         item.hItem = chosen;
-        if (m_Tree.GetItem(&item))
-            ImageList_Replace(
-                m_TreeImages, item.iImage, jvchart::MakeFramedSwatch(sector->crColor).Get(), nullptr);
+        item.iImage = item.iSelectedImage = SwatchImage(sector->crColor);
+        m_Tree.SetItem(&item);
     }
     m_Tree.SetImageList(&m_TreeImages, TVSIL_NORMAL);
     if (PIESTRUCT* pie = CurrentPie())

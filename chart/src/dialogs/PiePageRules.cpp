@@ -28,16 +28,13 @@ std::string TextOrEmpty(uint32_t handle)
     return text ? text : "";
 }
 
-// The entries of the pie's sectors under `parent`, their images from `firstImage` on; returns the
-// image after the last.
-int AddSectors(
-    const PIESTRUCT& record, int pie, int parent, int firstImage, std::vector<PieTreeEntry>& entries)
+// The entries of the pie's sectors under `parent`.
+void AddSectors(const PIESTRUCT& record, int pie, int parent, std::vector<PieTreeEntry>& entries)
 {
     int s = 1;
     for (uint32_t h = record.hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(h);
          h = sector->hNextSector, ++s)
-        entries.push_back({ parent, TextOrEmpty(sector->tLabel.hText), { pie, s }, firstImage + s - 1 });
-    return firstImage + s - 1;
+        entries.push_back({ parent, TextOrEmpty(sector->tLabel.hText), { pie, s }, sector->crColor });
 }
 
 int Turned(int rotation, int degrees)
@@ -106,33 +103,30 @@ int SectorCount(const PIESTRUCT& pie)
 
 std::vector<PieTreeEntry> PieTreeEntries(const PieChart& engine)
 {
-    // One walk along the list: a pie's sectors take the images after those of the pies before it.
     std::vector<PieTreeEntry> entries;
     const PIESTRUCT* primary = PieChart::Pie(engine.m_Data.hPieList);
     if (!primary)
         return entries;
     if (engine.m_Data.bLinked) {
         entries.push_back({ -1, TextOrEmpty(primary->tTitle.hText), { 1, 0 }, 0 });
-        int image = 1 + SectorCount(*primary);
         const PIESTRUCT* headed = PieChart::Pie(primary->hNextPie);
         int s = 1;
         for (uint32_t h = primary->hFirstSector; const SECTORSTRUCT* sector = PieChart::Sector(h);
              h = sector->hNextSector, ++s) {
             const int parent = static_cast<int>(entries.size());
-            entries.push_back({ 0, TextOrEmpty(sector->tLabel.hText), { 1, s }, s });
+            entries.push_back({ 0, TextOrEmpty(sector->tLabel.hText), { 1, s }, sector->crColor });
             if (headed) {
-                image = AddSectors(*headed, s + 1, parent, image, entries);
+                AddSectors(*headed, s + 1, parent, entries);
                 headed = PieChart::Pie(headed->hNextPie);
             }
         }
         return entries;
     }
-    int image = 1;
     int p = 1;
     for (const PIESTRUCT* pie = primary; pie; pie = PieChart::Pie(pie->hNextPie), ++p) {
         const int parent = static_cast<int>(entries.size());
         entries.push_back({ -1, TextOrEmpty(pie->tTitle.hText), { p, 0 }, 0 });
-        image = AddSectors(*pie, p, parent, image, entries);
+        AddSectors(*pie, p, parent, entries);
     }
     return entries;
 }

@@ -32,7 +32,7 @@ struct PieTreeEntry {
     int parent; // index of the parent entry, -1 at the top
     std::string text;
     PieItemRef ref;
-    int image; // 0 the pie picture, then one swatch per sector in list order
+    COLORREF color; // a sector's colour, shown as its swatch; 0 for a pie
 };
 // The linked subtypes show the primary pie at the top, its sectors under it, and under each
 // sector the sectors of the pie it heads; the others one top item per pie with its sectors.

@@ -57,6 +57,17 @@ int TreeView::RowsPerPage() const
     return std::max(1, static_cast<int>(gdi::Height(client)) / RowHeight());
 }
 
+bool TreeView::HasRow(TreeId id) const
+{
+    for (TreeId up = m_model.Relative(id, TVGN_PARENT); up != kTreeRoot;
+         up = m_model.Relative(up, TVGN_PARENT)) {
+        const TreeNode* node = m_model.Find(up);
+        if (!node || !(node->state & TVIS_EXPANDED))
+            return false;
+    }
+    return true;
+}
+
 TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
 {
     const int height = RowHeight();
@@ -281,7 +292,10 @@ HTREEITEM TreeView::OnInsertItem(WPARAM, const TVINSERTSTRUCTA* insert)
     const TreeId id = m_model.Insert(parent, insert->hInsertAfter, std::move(node));
     if (!id)
         return nullptr;
-    UpdateScrollBar();
+    // An item under a collapsed one adds no row: filling a large tree before expanding it
+    // measures the page once, not once per item.
+    if (HasRow(id))
+        UpdateScrollBar();
     Invalidate(FALSE);
     return HandleOf(id);
 }

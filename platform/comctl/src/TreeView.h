@@ -120,6 +120,8 @@ public:
 private:
     int RowHeight() const;
     int RowsPerPage() const;
+    // Whether the item has a row: every item above it is expanded.
+    bool HasRow(TreeId id) const;
     int TextWidth(const std::string& text) const;
     // The layout of the row shown at `rowIndex` among the rows.
     TreeRowLayout LayoutRow(const TreeRow& row, int rowIndex) const;

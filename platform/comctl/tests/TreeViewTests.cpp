@@ -1,6 +1,6 @@
-// Tree views as a dialog uses them: insertion places and sorting, selection and expanding with
-// their notifications in order, the keyboard, hit tests, label editing, the drop target and the
-// start of a drag, and the classic look in a picture.
+// Tree views as a dialog uses them: insertion places and sorting, the rows the scroll bar counts,
+// selection and expanding with their notifications in order, the keyboard, hit tests, label
+// editing, the drop target and the start of a drag, and the classic look in a picture.
 #include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
@@ -197,6 +197,30 @@ TEST_F(TreeViewTest, InsertionPlacesAndSorting)
     EXPECT_EQ(Listener().heard.back(), (Heard { TVN_DELETEITEMA, 0, 2, 0 })); // the parent goes last
     EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 3);
     EXPECT_FALSE(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(b))); // stale
+}
+
+TEST_F(TreeViewTest, TheScrollBarCountsTheRowsShown)
+{
+    HWND tree = MakeTree(TVS_HASLINES | TVS_HASBUTTONS);
+    const auto lastRow = [tree] {
+        SCROLLINFO si {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE;
+        GetScrollInfo(tree, SB_VERT, &si);
+        return si.nMax;
+    };
+    HTREEITEM top = Add(tree, TVI_ROOT, TVI_LAST, "top", 0);
+    HTREEITEM inner = Add(tree, top, TVI_LAST, "inner", 0);
+    for (int i = 0; i < 30; ++i)
+        Add(tree, inner, TVI_LAST, "leaf", i);
+    EXPECT_EQ(lastRow(), 0); // only the top item has a row
+    (void)TreeView_Expand(tree, top, TVE_EXPAND);
+    EXPECT_EQ(lastRow(), 1);
+    (void)TreeView_Expand(tree, inner, TVE_EXPAND);
+    EXPECT_EQ(lastRow(), 31);
+    Add(tree, inner, TVI_LAST, "one more", 30);
+    Add(tree, TVI_ROOT, TVI_LAST, "second top", 0);
+    EXPECT_EQ(lastRow(), 33);
 }
 
 TEST_F(TreeViewTest, SelectionAndExpandingTellTheParentInOrder)

@@ -100,8 +100,8 @@ TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
 }
 
 // Metafile files as other programs write them embed as pictures and draw: Inkscape's, whose
-// stated size counts its placeable header and so runs past the file's end, and charttool's,
-// behind a placeable header.
+// stated size counts its placeable header and so runs past the file's end, and LibreOffice's and
+// charttool's, behind a placeable header.
 TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
 {
     WriteFile("shapes.svg",
@@ -110,6 +110,9 @@ TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
                 "<circle cx='30' cy='15' r='8' fill='#0000c0'/></svg>"));
     ASSERT_EQ(
         OutputOf("inkscape --export-type=wmf -o inkscape.wmf shapes.svg 2>/dev/null && echo done"), "done\n");
+    ASSERT_EQ(OutputOf("soffice -env:UserInstallation=file://$PWD/office --headless --convert-to wmf "
+                       "shapes.svg >/dev/null 2>&1 && mv shapes.wmf libreoffice.wmf && echo done"),
+        "done\n");
     ASSERT_EQ(RunTool("charttool", { "render", "--size", "160x120", "chart.wmf" }, m_folder).status, 0);
     // How many pixels are near red, near blue, and not white.
     auto colours = [](const testkit::Picture& picture) {
@@ -125,7 +128,7 @@ TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
         }
         return counts;
     };
-    for (const char* metafile : { "inkscape.wmf", "chart.wmf" }) {
+    for (const std::string metafile : { "inkscape.wmf", "libreoffice.wmf", "chart.wmf" }) {
         SCOPED_TRACE(metafile);
         ToolRun run = Run({ "new", "--picture", metafile, "doc.riff" });
         ASSERT_EQ(run.status, 0) << run.err;
@@ -135,7 +138,7 @@ TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
         ASSERT_TRUE(picture);
         const auto [red, blue, ink] = colours(*picture);
         EXPECT_GT(ink, picture->Width() * picture->Height() / 50);
-        if (std::string(metafile) == "inkscape.wmf") {
+        if (metafile != "chart.wmf") {
             EXPECT_GT(red, ink / 4);
             EXPECT_GT(blue, ink / 4);
         }

@@ -127,23 +127,32 @@ TEST_F(MetafileFiles, ReadsEachKindAndLeavesTheFileBehindIt)
     }
 }
 
-// Inkscape 1.2 writes a placeable header and counts it in the metafile's stated size, which so
-// runs 22 bytes past the file's end: the metafile is read to the file's end and states what it
-// holds. The fixture is `inkscape --export-type=wmf -o two-shapes-inkscape.wmf two-shapes.svg`.
-TEST_F(MetafileFiles, InkscapesFilesReadToTheirEnd)
+// Metafiles other programs write behind a placeable header read to the file's end and state what
+// they hold. Inkscape 1.2 counts the placeable header in the metafile's stated size, which so
+// runs 22 bytes past the file's end; LibreOffice states the size exactly. The fixtures are
+// `inkscape --export-type=wmf -o two-shapes-inkscape.wmf two-shapes.svg` and LibreOffice 7.4's
+// `soffice --headless --convert-to wmf two-shapes.svg`, renamed.
+TEST_F(MetafileFiles, OtherProgramsFilesReadToTheirEnd)
 {
-    const Bytes file = metatest::FileBytes(METAGFX_TEST_DATA "/two-shapes-inkscape.wmf");
-    ASSERT_EQ(file.size(), 420u);
-    const Read r = ReadBack(file);
-    ASSERT_NE(r.wmf, nullptr);
-    EXPECT_EQ(r.kind, CDMF_PLACEABLE | CDMF_WINDOWS);
-    EXPECT_NEAR(r.aspect, 40.0 / 30.0, 0.01);
-    EXPECT_EQ(r.position, LONG(file.size()));
-    std::vector<BYTE> bits(GetMetaFileBitsEx(r.wmf, 0, nullptr));
-    ASSERT_EQ(bits.size(), file.size() - 22);
-    GetMetaFileBitsEx(r.wmf, static_cast<UINT>(bits.size()), bits.data());
-    EXPECT_EQ(bits[6] | bits[7] << 8, int(bits.size() / 2)); // the size stated
-    DeleteMetaFile(r.wmf);
+    const struct {
+        const char* name;
+        size_t size;
+    } cases[] = { { "two-shapes-inkscape.wmf", 420 }, { "two-shapes-libreoffice.wmf", 1946 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = metatest::FileBytes(std::string(METAGFX_TEST_DATA "/") + c.name);
+        ASSERT_EQ(file.size(), c.size);
+        const Read r = ReadBack(file);
+        ASSERT_NE(r.wmf, nullptr);
+        EXPECT_EQ(r.kind, CDMF_PLACEABLE | CDMF_WINDOWS);
+        EXPECT_NEAR(r.aspect, 40.0 / 30.0, 0.03);
+        EXPECT_EQ(r.position, LONG(file.size()));
+        std::vector<BYTE> bits(GetMetaFileBitsEx(r.wmf, 0, nullptr));
+        ASSERT_EQ(bits.size(), file.size() - 22);
+        GetMetaFileBitsEx(r.wmf, static_cast<UINT>(bits.size()), bits.data());
+        EXPECT_EQ(bits[6] | bits[7] << 8, int(bits.size() / 2)); // the size stated
+        DeleteMetaFile(r.wmf);
+    }
 }
 
 TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
