@@ -9,6 +9,7 @@
 
 #include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Faults.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Files.h>
 
@@ -29,7 +30,7 @@ protected:
         if (result)
             *result = written;
         _lclose(file);
-        return metatest::FileBytes(Posix("out.wmf"));
+        return testkit::ReadWhole<Bytes>(Posix("out.wmf"));
     }
 
     struct Read {
@@ -132,7 +133,7 @@ TEST_F(MetafileFiles, ReadsEachKindAndLeavesTheFileBehindIt)
 // holds. The fixture is `inkscape --export-type=wmf -o two-shapes-inkscape.wmf two-shapes.svg`.
 TEST_F(MetafileFiles, InkscapesFilesReadToTheirEnd)
 {
-    const Bytes file = metatest::FileBytes(METAGFX_TEST_DATA "/two-shapes-inkscape.wmf");
+    const Bytes file = testkit::ReadWhole<Bytes>(METAGFX_TEST_DATA "/two-shapes-inkscape.wmf");
     ASSERT_EQ(file.size(), 420u);
     const Read r = ReadBack(file);
     ASSERT_NE(r.wmf, nullptr);
@@ -155,7 +156,7 @@ TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
     const HFILE file = _lcreat("pic.emf", 0);
     ASSERT_TRUE(WriteEMF(file, emf));
     _lclose(file);
-    const Bytes bytes = metatest::FileBytes(Posix("pic.emf"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("pic.emf"));
     EXPECT_EQ(bytes.size(), GetEnhMetaFileBits(emf, 0, nullptr));
     const Read r = ReadBack(bytes);
     EXPECT_NEAR(r.aspect, 3.0, 0.01);
