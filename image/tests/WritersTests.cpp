@@ -8,13 +8,12 @@
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Guards.h>
 #include <testkit/FaultLoop.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -117,13 +116,9 @@ protected:
             const kernel::GlobalMemory block(file ? GlobalHandle(file) : nullptr);
             return block ? BytesOf(block.Get()) : std::vector<std::byte> {};
         }
-        const std::string name = Windows("written." + std::string(CodecFor(w.format).Extensions()[0]));
-        EXPECT_EQ(w.write(dib, const_cast<char*>(name.c_str()), options, 75, 0), kOk);
-        std::ifstream in(name, std::ios::binary);
-        const std::vector<char> bytes { std::istreambuf_iterator<char>(in),
-            std::istreambuf_iterator<char>() };
-        const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
-        return { first, first + bytes.size() };
+        const std::string name = "written." + std::string(CodecFor(w.format).Extensions()[0]);
+        EXPECT_EQ(w.write(dib, const_cast<char*>(Windows(name).c_str()), options, 75, 0), kOk);
+        return testkit::ReadWhole<std::vector<std::byte>>(Posix(name));
     }
 };
 
@@ -186,7 +181,9 @@ TEST_F(Writers, ADibSeenInPlaceGivesTheFileItsCopyGives)
             // Run lengths (option 1) are the other path of the formats that store rows as they are.
             const bool runLengths = w.format == ImageFormat::Bmp || w.format == ImageFormat::Targa;
             for (int options : { 0, runLengths ? 1 : 0 }) {
-                EXPECT_EQ(Written(w, dib, options), Written(w, twin.Get(), options)) << "options " << options;
+                const std::vector<std::byte> written = Written(w, dib, options);
+                EXPECT_FALSE(written.empty()) << "options " << options;
+                EXPECT_EQ(written, Written(w, twin.Get(), options)) << "options " << options;
                 EXPECT_EQ(GlobalFlags(dib) & GMEM_LOCKCOUNT, 0u);
             }
         }

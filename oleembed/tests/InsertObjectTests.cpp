@@ -2,6 +2,7 @@
 #include "EmbedTestKit.h"
 #include "OleClassesIds.h"
 
+#include <testkit/FileBytes.h>
 #include <win32/Menus.h>
 
 namespace {
@@ -34,9 +35,7 @@ Bytes BehindPlaceableHeader(const Bytes& metafile)
 {
     Bytes file { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 80, 0, 80, 0, 96, 0, 0, 0, 0, 0, 0, 0 };
     file.insert(file.end(), metafile.begin(), metafile.end());
-    const uint32_t words = static_cast<uint32_t>(file.size() / 2);
-    for (int i = 0; i < 4; ++i)
-        file[22 + 6 + i] = static_cast<uint8_t>(words >> 8 * i);
+    testkit::PatchLE(file, 22 + 6, static_cast<uint32_t>(file.size() / 2));
     return file;
 }
 

@@ -180,14 +180,7 @@ TEST(Flow, DestroyingAFlowLeavesItsViews)
     EXPECT_EQ(view.GetWordCount(), 0);
 }
 
-class FlowDocument : public testkit::TempFolderTest {
-protected:
-    std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-};
+class FlowDocument : public testkit::TempFolderTest { };
 
 TEST_F(FlowDocument, WrittenReadAndWrittenAgainIsByteIdentical)
 {
@@ -198,7 +191,7 @@ TEST_F(FlowDocument, WrittenReadAndWrittenAgainIsByteIdentical)
     ASSERT_EQ(testhost::ReadDocument(Posix("one.wdc"), read), 1);
     EXPECT_EQ(Describe(read), Describe(flow));
     ASSERT_EQ(testhost::WriteDocument(Posix("two.wdc"), read), 1);
-    EXPECT_EQ(Bytes(Posix("one.wdc")), Bytes(Posix("two.wdc")));
+    EXPECT_EQ(ReadText("one.wdc"), ReadText("two.wdc"));
 }
 
 TEST_F(FlowDocument, DamagedDocumentsReadWhatTheyCan)
@@ -206,7 +199,7 @@ TEST_F(FlowDocument, DamagedDocumentsReadWhatTheyCan)
     Flow flow;
     BuildSample(flow);
     ASSERT_EQ(testhost::WriteDocument(Posix("whole.wdc"), flow), 1);
-    const std::string whole = Bytes(Posix("whole.wdc"));
+    const std::string whole = ReadText("whole.wdc");
     for (size_t cut : { size_t { 0 }, size_t { 12 }, whole.size() / 2, whole.size() - 1 }) {
         SCOPED_TRACE(cut);
         std::ofstream(Posix("cut.wdc"), std::ios::binary) << whole.substr(0, cut);

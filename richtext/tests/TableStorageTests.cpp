@@ -12,9 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,11 +105,6 @@ void NameCells(DTable& table)
 
 class TableBlocks : public testkit::TempFolderTest {
 protected:
-    static std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     // A block file holding what `write` writes inside a RIFF group "TEST".
     void Write(const std::string& path, const std::function<void(DRIFF&)>& write)
     {
@@ -127,7 +120,7 @@ protected:
     {
         const std::string path = Posix(name);
         Write(path, [&](DRIFF& riff) { EXPECT_EQ(table.Save(riff, 0), 1); });
-        return Bytes(path);
+        return ReadText(name);
     }
     // Opens the table in `path`; the walk must leave the level as it found it.
     int Open(const std::string& path, DTable& table)
@@ -238,7 +231,7 @@ TEST_F(TableBlocks, ATableInAFlowReadsBackThroughTheFlowsDocument)
         "  \"r1c1\"+1+0 -\n"
         "  \"r2c1\" \"r2c2\"");
     ASSERT_EQ(testhost::WriteDocument(Posix("two.wdc"), read), 1);
-    EXPECT_EQ(Bytes(Posix("two.wdc")), Bytes(Posix("one.wdc")));
+    EXPECT_EQ(ReadText("two.wdc"), ReadText("one.wdc"));
 }
 
 // A cell's group as the host writes it: a flow with one paragraph and its spans.

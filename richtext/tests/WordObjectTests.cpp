@@ -5,13 +5,12 @@
 #include <jvword32/DWordObject.h>
 
 #include <chunkio32/DRIFF.h>
+#include <testkit/FileBytes.h>
 #include <testkit/PixelCanvas.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -268,11 +267,6 @@ TEST(WordObject, TheFrameIsNestedLinesLightAboveAndDarkBelow)
 
 class WordObjectBlocks : public testkit::TempFolderTest {
 protected:
-    std::string Bytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     template <class Write>
     void WriteDocument(const std::string& path, Write write)
     {
@@ -305,7 +299,8 @@ TEST_F(WordObjectBlocks, AttributesReadBackByteIdentical)
     saved.SetCellSpacing(7);
     const std::string first = Posix("first.riff");
     WriteDocument(first, [&](DRIFF& riff) { EXPECT_EQ(saved.Save(riff, 0), 1); });
-    EXPECT_NE(Bytes(first).find(std::string("WAtr\x0c\0\0\0\x02\0\0\0\xff\xff\xff\xff\x07\0\0\0", 20)),
+    EXPECT_NE(
+        testkit::ReadWhole(first).find(std::string("WAtr\x0c\0\0\0\x02\0\0\0\xff\xff\xff\xff\x07\0\0\0", 20)),
         std::string::npos);
 
     Row read;
@@ -316,7 +311,7 @@ TEST_F(WordObjectBlocks, AttributesReadBackByteIdentical)
     EXPECT_EQ(read.GetLevel(), 3);
     const std::string second = Posix("second.riff");
     WriteDocument(second, [&](DRIFF& riff) { EXPECT_EQ(read.Save(riff, 0), 1); });
-    EXPECT_EQ(Bytes(second), Bytes(first));
+    EXPECT_EQ(testkit::ReadWhole(second), testkit::ReadWhole(first));
 }
 
 TEST_F(WordObjectBlocks, AMissingOrShortAttributeBlockFailsButKeepsTheBox)

@@ -2,6 +2,8 @@
 // and paragraph property pages (a few runs a page, so that files have several) and a font table.
 #pragma once
 
+#include <testkit/FileBytes.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -47,16 +49,9 @@ struct WriteFixture {
         return file;
     }
 
-    static void Put16(std::vector<uint8_t>& file, size_t at, uint16_t value)
-    {
-        file[at] = uint8_t(value);
-        file[at + 1] = uint8_t(value >> 8);
-    }
-    static void Put32(std::vector<uint8_t>& file, size_t at, uint32_t value)
-    {
-        Put16(file, at, uint16_t(value));
-        Put16(file, at + 2, uint16_t(value >> 16));
-    }
+    // The header's and the pages' fields, least significant byte first.
+    static constexpr auto Put16 = testkit::PatchLE<uint16_t, std::vector<uint8_t>>;
+    static constexpr auto Put32 = testkit::PatchLE<uint32_t, std::vector<uint8_t>>;
 
 private:
     // Run records from offset 4, property records after them.

@@ -2,6 +2,8 @@
 // against a reference set, and listing progress.
 #include "SpellTestSupport.h"
 
+#include <testkit/FileBytes.h>
+
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -127,7 +129,7 @@ TEST_F(AddWords, NodeLimitRefusesTheWord)
     CloseDictionary();
     std::vector<uint8_t> bytes = ReadBytes(path);
     const int32_t last = 63997;
-    std::memcpy(&bytes[69], &last, 4);
+    testkit::PatchLE(bytes, 69, static_cast<uint32_t>(last));
     bytes.resize(86 + 3 * last, 0xC0); // nodes past the 500 made are free ones
     WriteBytes(path, bytes);
     ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);

@@ -2,10 +2,11 @@
 // and damaged files that must not crash any operation.
 #include "SpellTestSupport.h"
 
+#include <testkit/FileBytes.h>
+
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 
 using namespace spelltest;
 
@@ -158,7 +159,7 @@ TEST_F(DictionaryFile, FilesThatDisagreeWithTheirHeaderAreRefusedAsDamaged)
     ASSERT_EQ(sound.size(), 86u + 3 * 17);
     const auto withLast = [&](int32_t last) {
         std::vector<uint8_t> b = sound;
-        std::memcpy(&b[69], &last, 4);
+        testkit::PatchLE(b, 69, static_cast<uint32_t>(last));
         return b;
     };
     struct Damage {
@@ -242,13 +243,12 @@ TEST_F(DictionaryFile, DamagedFilesAreAnsweredWithoutCrashing)
     CloseDictionary();
     const std::vector<uint8_t> sound = ReadBytes(source);
     const auto setNode = [](std::vector<uint8_t> b, int n, int child, int letter) {
-        b[83 + 3 * n] = static_cast<uint8_t>(child);
-        b[84 + 3 * n] = static_cast<uint8_t>(child >> 8);
+        testkit::PatchLE(b, 83 + 3 * n, static_cast<uint16_t>(child));
         b[85 + 3 * n] = static_cast<uint8_t>(letter);
         return b;
     };
     const auto setLast = [](std::vector<uint8_t> b, int32_t last) {
-        std::memcpy(&b[69], &last, 4);
+        testkit::PatchLE(b, 69, static_cast<uint32_t>(last));
         return b;
     };
     struct Damage {

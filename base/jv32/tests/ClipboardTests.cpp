@@ -4,6 +4,8 @@
 
 #include "Jv32Fixture.h"
 
+#include <testkit/FileBytes.h>
+
 #include <cstring>
 #include <string>
 
@@ -71,10 +73,11 @@ TEST_F(ClipboardTest, DibRoundTripsAsCopies)
 {
     // A 1 by 1 packed DIB: the 40-byte header and one 32-bit pixel.
     std::string dib(44, '\0');
-    dib[0] = 40;
-    dib[4] = dib[8] = 1;
-    dib[12] = 1;
-    dib[14] = 32;
+    testkit::PatchLE<uint32_t>(dib, 0, 40); // biSize
+    testkit::PatchLE<uint32_t>(dib, 4, 1); // biWidth
+    testkit::PatchLE<uint32_t>(dib, 8, 1); // biHeight
+    testkit::PatchLE<uint16_t>(dib, 12, 1); // biPlanes
+    testkit::PatchLE<uint16_t>(dib, 14, 32); // biBitCount
     dib[40] = '\x11';
     dib[41] = '\x22';
     dib[42] = '\x33';

@@ -7,6 +7,7 @@
 #include "SampleForm.h"
 
 #include <pravane/kernel/Paths.h>
+#include <testkit/FileBytes.h>
 #include <testkit/Menus.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pump.h>
@@ -16,8 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -96,8 +95,7 @@ TEST(HostForm, FormsMenuOpensTheChosenFieldsDialogAndThePageShowsTheEdit)
     const HWND published = host::FindPublishedScriptWindow();
     ASSERT_NE(published, nullptr);
     const HWND lines = GetWindow(published, GW_CHILD);
-    std::ifstream written(kernel::ResolvePath(host::PublishedScriptPath()), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    const std::string text = testkit::ReadWhole(kernel::ResolvePath(host::PublishedScriptPath()));
     EXPECT_EQ(text.rfind("$cginame = ", 0), 0u) << text.substr(0, 80);
     EXPECT_NE(text.find("SELECT"), std::string::npos);
     EXPECT_EQ(SendMessageA(lines, LB_GETCOUNT, 0, 0),

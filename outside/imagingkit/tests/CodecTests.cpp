@@ -4,6 +4,7 @@
 #include "KitTestImages.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -291,18 +292,14 @@ TEST(KitCodecs, HugeCanvasesAreRefusedBeforeAnythingIsAllocated)
     // A 200-byte file declaring 65535 x 65535 pixels, in each format's header.
     auto bmp = [](uint32_t width, uint32_t height) {
         std::vector<std::byte> file(200);
-        auto put = [&](size_t at, uint32_t v, int n) {
-            for (int i = 0; i < n; ++i)
-                file[at + static_cast<size_t>(i)] = std::byte(v >> 8 * i);
-        };
-        put(0, 0x4D42, 2);
-        put(2, 200, 4);
-        put(10, 54, 4);
-        put(14, 40, 4);
-        put(18, width, 4);
-        put(22, height, 4);
-        put(26, 1, 2);
-        put(28, 24, 2);
+        testkit::PatchLE<uint16_t>(file, 0, 0x4D42);
+        testkit::PatchLE<uint32_t>(file, 2, 200);
+        testkit::PatchLE<uint32_t>(file, 10, 54);
+        testkit::PatchLE<uint32_t>(file, 14, 40);
+        testkit::PatchLE<uint32_t>(file, 18, width);
+        testkit::PatchLE<uint32_t>(file, 22, height);
+        testkit::PatchLE<uint16_t>(file, 26, 1);
+        testkit::PatchLE<uint16_t>(file, 28, 24);
         return file;
     };
     auto png = [](uint32_t width, uint32_t height) {

@@ -6,6 +6,7 @@
 #include <imagingkit/ImagingKit.h>
 
 #include <pravane/kernel/Faults.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,7 @@ TEST(KitCore, CopiesAndViewsReadOnlyWithinTheBlockTheAddressStarts)
 {
     const Bytes sound = PackedDib(2, 1, 24, BI_RGB, {}, B({ 1, 2, 3, 4, 5, 6, 0, 0 }));
     Bytes lying = sound;
-    lying[32] = std::byte(0x2C); // biClrUsed 300 at 24 bits: a table past the block
-    lying[33] = std::byte(0x01);
+    testkit::PatchLE<uint32_t>(lying, 32, 300); // biClrUsed at 24 bits: a table past the block
     Bytes cut = sound;
     cut.resize(cut.size() - 3); // the pixels past the block
     for (const auto& [name, bytes, want] : { std::tuple { "lying colour count", lying, kInvalidData },

@@ -186,8 +186,7 @@ void SetTiffLong(std::vector<std::byte>& file, uint16_t tag, uint32_t value)
         const size_t entry = directory + 2 + 12 * i;
         if (u16(entry) != tag)
             continue;
-        for (size_t k = 0; k < 4; ++k)
-            file[entry + 8 + k] = std::byte(value >> (8 * k));
+        testkit::PatchLE(file, entry + 8, value);
         return;
     }
     ADD_FAILURE() << "no tag " << tag;

@@ -5,6 +5,7 @@
 #include "MetafileDrawCases.h"
 
 #include <pravane/gdi/Guards.h>
+#include <testkit/FileBytes.h>
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 #include <win32/WinError.h>
@@ -14,7 +15,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -296,7 +296,7 @@ TEST(EmfPlay, DamagedMetafilesAreRefusedOrFailPlayback)
     const std::vector<uint8_t> sound = EmfBuilder(2).Ints(EMR_RECTANGLE, { 0, 0, 4, 4 }).Finish();
     auto damaged = [&](size_t at, uint32_t value) {
         std::vector<uint8_t> bytes = sound;
-        std::memcpy(bytes.data() + at, &value, 4);
+        testkit::PatchLE(bytes, at, value);
         return bytes;
     };
     const struct {

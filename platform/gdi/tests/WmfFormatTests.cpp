@@ -6,6 +6,7 @@
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileFile.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Gdi.h>
 #include <win32/WinError.h>
@@ -171,8 +172,7 @@ TEST(WmfFormat, FilesGiveTheMetafileBehindAPlaceableHeaderAndWithinTheFile)
     const Bytes placeable { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 100, 0, 50, 0, 0xA0, 0x05, 0, 0, 0, 0,
         0, 0 };
     auto stating = [](Bytes bytes, uint32_t words) {
-        for (int i = 0; i < 4; ++i)
-            bytes[6 + i] = static_cast<BYTE>(words >> 8 * i);
+        testkit::PatchLE(bytes, 6, words);
         return bytes;
     };
     auto join = [](Bytes a, const Bytes& b) {
@@ -242,8 +242,7 @@ std::vector<BYTE> Metafile(std::initializer_list<std::vector<BYTE>> records, WOR
         bytes.insert(bytes.end(), r.begin(), r.end());
     const std::vector<BYTE> end { 3, 0, 0, 0, 0, 0 };
     bytes.insert(bytes.end(), end.begin(), end.end());
-    bytes[6] = static_cast<BYTE>(bytes.size() / 2);
-    bytes[7] = static_cast<BYTE>(bytes.size() / 2 >> 8);
+    testkit::PatchLE(bytes, 6, static_cast<uint32_t>(bytes.size() / 2));
     return bytes;
 }
 

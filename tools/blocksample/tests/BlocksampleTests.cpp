@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunTool;
 
 class BlocksampleTest : public tooltest::ToolFolderTest {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunTool;
 
 class ChartPictureTest : public tooltest::ToolFolderTest { };

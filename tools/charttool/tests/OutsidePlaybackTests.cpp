@@ -92,7 +92,7 @@ TEST_F(ChartOutsidePlaybackTest, InkscapeDrawsOurEnhancedChartsInPlace)
         + "' && env HOME=inkscape-home timeout 300 inkscape" + all
         + " --export-type=png --export-width=640 --export-background=white"
           " --export-background-opacity=1 > inkscape.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    ASSERT_EQ(std::system(command.c_str()), 0) << testkit::ReadWhole(m_folder / "inkscape.log");
     for (size_t i = 0; i < std::size(kinds); ++i) {
         SCOPED_TRACE(kinds[i].back());
         const auto ours = testkit::ReadPicture((m_folder / ("ours" + std::to_string(i) + ".png")).string());

@@ -8,11 +8,7 @@ using tooltest::RunTool;
 
 class ColorlibTest : public tooltest::ToolFolderTest {
 protected:
-    std::string Read(const char* name)
-    {
-        std::ifstream in(m_folder / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Read(const char* name) const { return testkit::ReadWhole(m_folder / name); }
 };
 
 TEST_F(ColorlibTest, WritesAndShowsALibrary)

@@ -39,10 +39,10 @@ TEST_F(FileReplacementTest, ReplacesWholeKeepingPermissions)
         ASSERT_TRUE(output.IsReady()) << output.Problem();
         EXPECT_EQ(fs::path(output.TemporaryPath()).parent_path(), fs::canonical(m_folder));
         Write(output.TemporaryPath(), "new");
-        EXPECT_EQ(tooltest::ReadWhole(target), "old contents"); // untouched until the commit
+        EXPECT_EQ(testkit::ReadWhole(target), "old contents"); // untouched until the commit
         EXPECT_TRUE(output.Commit()) << output.Problem();
     }
-    EXPECT_EQ(tooltest::ReadWhole(target), "new");
+    EXPECT_EQ(testkit::ReadWhole(target), "new");
     struct stat st;
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -77,7 +77,7 @@ TEST_F(FileReplacementTest, WritesContentsHeldInMemory)
         ASSERT_TRUE(output.Write(bytes)) << output.Problem();
         EXPECT_TRUE(output.Commit()) << output.Problem();
     }
-    EXPECT_EQ(tooltest::ReadWhole(target), "new");
+    EXPECT_EQ(testkit::ReadWhole(target), "new");
     tools::FileReplacement refused((m_folder / "missing/out.bin").string(), "test");
     EXPECT_FALSE(refused.Write(bytes));
     EXPECT_EQ(refused.Problem(), "no such folder");
@@ -92,7 +92,7 @@ TEST_F(FileReplacementTest, UncommittedLeavesTheOldFile)
         tools::FileReplacement output(target.string(), "test");
         Write(output.TemporaryPath(), "half");
     } // a writer that failed returns without committing
-    EXPECT_EQ(tooltest::ReadWhole(target), "old contents");
+    EXPECT_EQ(testkit::ReadWhole(target), "old contents");
     EXPECT_EQ(Entries(), std::vector<std::string> { "out.bin" });
 }
 
@@ -124,7 +124,7 @@ TEST_F(FileReplacementTest, RefusesWhatIsNotARegularFile)
         EXPECT_FALSE(output.Commit());
     }
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(tooltest::ReadWhole(m_folder / "file"), "kept");
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "file"), "kept");
     EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
 }
 
@@ -138,7 +138,7 @@ TEST_F(FileReplacementTest, RefusesWhatTheUserMayNotWrite)
     EXPECT_EQ(tools::FileReplacement(target.string(), "test").Problem(), "permission denied");
     ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
     EXPECT_EQ(tools::FileReplacement((m_folder / "new").string(), "test").Problem(), "permission denied");
-    EXPECT_EQ(tooltest::ReadWhole(target), "kept");
+    EXPECT_EQ(testkit::ReadWhole(target), "kept");
 }
 
 } // namespace

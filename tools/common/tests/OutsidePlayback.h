@@ -190,7 +190,7 @@ inline std::vector<OutsideComparison> CompareOutsidePlayback(
                 c.problem = "mftool did not draw it: " + ours.err;
             else if (!theirs)
                 c.problem = std::string(NameOf(reader)) + " did not draw it (is it installed?): "
-                    + ReadWhole(folder / (std::string(NameOf(reader)) + ".log")).substr(0, 400);
+                    + testkit::ReadWhole(folder / (std::string(NameOf(reader)) + ".log")).substr(0, 400);
             if (!c.problem.empty())
                 continue;
             c.likeness = CompareInk(*oursPicture, *theirs);

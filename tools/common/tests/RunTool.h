@@ -1,6 +1,8 @@
 // Runs a tool of the build as a user would and collects its exit status and both outputs.
 #pragma once
 
+#include <testkit/FileBytes.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +10,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -52,16 +52,14 @@ struct ToolRun {
     bool timedOut = false; // the tool was stopped at the run's time limit
 };
 
-inline std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+// FIXME: the query tool's tests still read outputs by this name; they take testkit::ReadWhole
+// as the other tools' tests do, and this line goes.
+using testkit::ReadWhole;
 
 // A PNG file's width and height from its header; 0, 0 when it is no PNG.
 inline std::pair<int, int> PngSize(const std::filesystem::path& path)
 {
-    const std::string png = ReadWhole(path);
+    const std::string png = testkit::ReadWhole(path);
     if (png.size() < 24 || png.compare(1, 3, "PNG") != 0)
         return { 0, 0 };
     auto be32 = [&](size_t at) {
@@ -127,8 +125,8 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
             run.status = WEXITSTATUS(wait);
     }
     if (!stdoutTo)
-        run.out = ReadWhole(outPath);
-    run.err = ReadWhole(errPath);
+        run.out = testkit::ReadWhole(outPath);
+    run.err = testkit::ReadWhole(errPath);
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;

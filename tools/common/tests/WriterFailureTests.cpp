@@ -11,7 +11,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunProgram;
 using tooltest::RunTool;
 

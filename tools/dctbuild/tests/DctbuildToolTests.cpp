@@ -1,6 +1,7 @@
 // dctbuild from the command line: its usage and messages, and outputs that are replaced whole
 // or not at all, and only where a regular file (or nothing) stands.
 #include <jvspell32/jvspell32.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,8 @@ protected:
     {
         const std::string out = m_dir.string() + ".out", err = m_dir.string() + ".err";
         const int status = std::system(("(" + command + ") > " + out + " 2> " + err).c_str());
-        RunResult run { WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Text(out),
-            Text(err) };
+        RunResult run { WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+            testkit::ReadWhole(out), testkit::ReadWhole(err) };
         fs::remove(out);
         fs::remove(err);
         return run;
@@ -53,12 +54,6 @@ protected:
     RunResult Tool(const std::string& arguments) const
     {
         return Shell(std::string(DCTBUILD) + " " + arguments);
-    }
-
-    static std::string Text(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     std::vector<std::string> Listing() const
@@ -106,11 +101,11 @@ TEST_F(Dctbuild, RefusesToReplaceAnythingButARegularFile)
     }
     EXPECT_TRUE(fs::is_fifo(Path("fifo")));
     EXPECT_TRUE(fs::is_symlink(Path("link")));
-    EXPECT_EQ(Text(Path("target")), "keep");
+    EXPECT_EQ(testkit::ReadWhole(Path("target")), "keep");
     // The first output of a pair is not replaced when the second cannot be.
     std::ofstream(Path("first.dct")) << "old";
     EXPECT_EQ(Tool(Path("words.txt") + " " + Path("first.dct") + " " + Path("fifo")).code, 1);
-    EXPECT_EQ(Text(Path("first.dct")), "old");
+    EXPECT_EQ(testkit::ReadWhole(Path("first.dct")), "old");
     EXPECT_EQ(Listing(),
         (std::vector<std::string> { "fifo", "first.dct", "folder", "link", "target", "words.txt" }));
 }
@@ -136,7 +131,7 @@ TEST_F(Dctbuild, ReplacesWholeOrNotAtAll)
     EXPECT_EQ(limited.code, 1);
     EXPECT_NE(limited.err.find("dctbuild: cannot write " + out + ": File too large"), std::string::npos)
         << limited.err;
-    EXPECT_EQ(Text(out), "old contents");
+    EXPECT_EQ(testkit::ReadWhole(out), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string> { "many.txt", "out.dct", "words.txt" }));
 
     ASSERT_EQ(Tool(Path("words.txt") + " " + out).code, 0);
@@ -169,7 +164,7 @@ TEST_F(Dctbuild, SaysWhenMemoryRunsOut)
         = Shell("ulimit -v 40960; " + std::string(DCTBUILD) + " " + Path("many.txt") + " " + out);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, "dctbuild: not enough memory to build a dictionary of " + Path("many.txt") + "\n");
-    EXPECT_EQ(Text(out), "old contents");
+    EXPECT_EQ(testkit::ReadWhole(out), "old contents");
     EXPECT_EQ(Listing(), (std::vector<std::string> { "many.txt", "out.dct", "words.txt" }));
 }
 

@@ -4,6 +4,7 @@
 #include "EmbeddedTestKit.h"
 #include "RunTool.h"
 
+#include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
 
 #include <array>
@@ -20,29 +21,16 @@ class EmbedToolTest : public tooltest::ToolFolderTest {
 protected:
     ToolRun Run(const std::vector<std::string>& args) { return RunTool("embedtool", args, m_folder); }
 
-    // What a shell command run in the test's folder prints, or "failed".
+    // What a shell command run in the test's folder prints, or empty when it fails.
     std::string OutputOf(const std::string& command) const
     {
-        std::string text;
-        const std::string inFolder = "cd '" + m_folder.string() + "' && " + command;
-        FILE* pipe = popen(inFolder.c_str(), "r");
-        if (!pipe)
-            return "failed";
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            text.append(buffer, n);
-        return pclose(pipe) == 0 ? text : "failed";
+        return testkit::CommandOutput("cd '" + m_folder.string() + "' && " + command);
     }
 
     void WriteFile(const std::string& name, const Bytes& bytes) const
     {
         std::ofstream(m_folder / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes ReadFile(const std::string& name) const
-    {
-        const std::string text = tooltest::ReadWhole(m_folder / name);
-        return Bytes(text.begin(), text.end());
     }
 };
 
@@ -226,7 +214,7 @@ TEST_F(EmbedToolTest, DamagedCompoundFilesSayWhatIsWrong)
 {
     WriteFile("a.txt", AsBytes("hello"));
     ASSERT_EQ(Run({ "pack", "data", "a.txt", "sound.cfb" }).status, 0);
-    const Bytes sound = ReadFile("sound.cfb");
+    const Bytes sound = testkit::ReadWhole<Bytes>(m_folder / "sound.cfb");
     struct DamageCase {
         const char* name;
         size_t at; // in the header

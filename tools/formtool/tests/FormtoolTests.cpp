@@ -177,7 +177,7 @@ protected:
     void CheckShownPage(const std::string& file, const std::string& picture)
     {
         ASSERT_EQ(RunTool("formtool", { "html", file, "page.html" }, m_folder).status, 0);
-        std::string page = tooltest::ReadWhole(m_folder / "page.html");
+        std::string page = testkit::ReadWhole(m_folder / "page.html");
         const size_t end = page.rfind("</body>");
         ASSERT_NE(end, std::string::npos);
         page.insert(end,
@@ -193,7 +193,7 @@ protected:
             "");
 
         // Every control has its box; a hidden one has an empty box.
-        const std::vector<Box> boxes = BoxesOf(tooltest::ReadWhole(m_folder / "dom.html"));
+        const std::vector<Box> boxes = BoxesOf(testkit::ReadWhole(m_folder / "dom.html"));
         const auto dump = RunTool("formtool", { "dump", file }, m_folder);
         const std::string controls = LinesStarting(dump.out, "control\t");
         ASSERT_EQ(boxes.size(), static_cast<size_t>(std::count(controls.begin(), controls.end(), '\n')));

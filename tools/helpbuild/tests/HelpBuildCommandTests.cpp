@@ -1,10 +1,11 @@
 // The helpbuild program as a user runs it: usage, exit status, and what it says when it cannot
 // do its work.
+#include <testkit/FileBytes.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +23,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs helpbuild with the arguments, its standard output going to `stdoutPath` (a scratch
 // file when empty).
@@ -61,8 +54,8 @@ Outcome RunHelpbuild(const std::vector<std::string>& arguments, std::string stdo
     }
     posix_spawn_file_actions_destroy(&actions);
     if (stdoutPath != "/dev/full")
-        outcome.out = ReadFile(stdoutPath);
-    outcome.err = ReadFile(errPath);
+        outcome.out = testkit::ReadWhole(stdoutPath);
+    outcome.err = testkit::ReadWhole(errPath);
     fs::remove_all(scratch);
     return outcome;
 }

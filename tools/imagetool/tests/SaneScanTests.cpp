@@ -50,7 +50,7 @@ std::optional<std::string> FindProgram(const char* name)
 // first).
 std::optional<Pixels> ReadPnm(const std::filesystem::path& path)
 {
-    const std::string bytes = tooltest::ReadWhole(path);
+    const std::string bytes = testkit::ReadWhole(path);
     size_t at = 0;
     const auto token = [&]() {
         for (;;) {

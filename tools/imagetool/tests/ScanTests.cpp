@@ -97,7 +97,7 @@ TEST_F(ImagetoolScanTest, PagesAreTheSourcesDibsBehindAFileHeader)
     } pages[] = { { "page1.bmp", 92, 0 }, { "page2.bmp", 16, 256 }, { "page3.bmp", 4, 2 } };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.file);
-        const std::string bytes = tooltest::ReadWhole(m_folder / page.file);
+        const std::string bytes = testkit::ReadWhole(m_folder / page.file);
         BITMAPFILEHEADER file {};
         BITMAPINFOHEADER info {};
         ASSERT_GE(bytes.size(), sizeof file + sizeof info);

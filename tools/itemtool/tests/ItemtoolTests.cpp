@@ -106,7 +106,7 @@ TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
     const std::string command = "cd '" + m_folder.string()
         + "' && env HOME=inkscape-home timeout 300 inkscape vector.emf --export-type=png --export-width=200"
           " --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    ASSERT_EQ(std::system(command.c_str()), 0) << testkit::ReadWhole(m_folder / "inkscape.log");
     const std::optional<testkit::Picture> read = testkit::ReadPicture(Path("vector.png"));
     ASSERT_TRUE(read);
     const testkit::Picture& drawn = *read;

@@ -17,7 +17,7 @@ using tooltest::RunTool;
 
 class MftoolTest : public tooltest::ToolFolderTest {
 protected:
-    std::string Read(const char* name) { return tooltest::ReadWhole(m_folder / name); }
+    std::string Read(const char* name) { return testkit::ReadWhole(m_folder / name); }
 };
 
 // Four numbers after `label` in mftool's description of an enhanced metafile.

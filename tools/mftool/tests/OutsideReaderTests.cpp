@@ -91,8 +91,8 @@ tooltest::ToolRun ConvertToSvg(const std::filesystem::path& folder, const std::s
         + wmf + "' > out.log 2>&1";
     tooltest::ToolRun run;
     run.status = WEXITSTATUS(std::system(command.c_str()));
-    run.err = tooltest::ReadWhole(folder / "out.log");
-    svg = tooltest::ReadWhole(folder / "out.svg");
+    run.err = testkit::ReadWhole(folder / "out.log");
+    svg = testkit::ReadWhole(folder / "out.svg");
     std::filesystem::remove(folder / "out.svg");
     std::filesystem::remove(folder / "out.log");
     return run;
@@ -146,7 +146,7 @@ TEST_F(OutsideReaderTest, InkscapeDrawsOurEnhancedMetafileAsWeDo)
         + " sample.emf --export-type=png --export-filename=inkscape.png --export-width="
         + std::to_string(kWidth)
         + " --export-background=white --export-background-opacity=1 > inkscape.log 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << tooltest::ReadWhole(m_folder / "inkscape.log");
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 0) << testkit::ReadWhole(m_folder / "inkscape.log");
     ExpectDrawnLike(m_folder, "sample.emf", m_folder / "inkscape.png", 48, 3);
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,11 +16,7 @@ using WordSet = std::set<std::string>;
 
 class ConcurrentAdds : public tooltest::ToolTest {
 protected:
-    std::string Text(const std::string& name) const
-    {
-        std::ifstream in(Path(name));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Text(const std::string& name) const { return testkit::ReadWhole(Path(name)); }
 
     // The words a run reported as added, in the dictionary's upper case.
     WordSet Acknowledged(const std::string& name) const

@@ -52,7 +52,7 @@ protected:
             for (const std::string& word : *before)
                 words += " " + word;
             ASSERT_EQ(Tool("add " + dict + words).code, 0);
-            start = ReadFile(dict);
+            start = testkit::ReadWhole<std::vector<uint8_t>>(dict);
         }
         int kills = 0;
         for (const char* call : kCalls) {

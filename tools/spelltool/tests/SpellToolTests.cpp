@@ -147,7 +147,7 @@ TEST_F(SpellTool, MessagesGiveTheReason)
 {
     std::filesystem::create_directories(Path("folder.dct"));
     ASSERT_EQ(Tool("add " + Path("user.dct") + " cats").code, 0);
-    std::vector<uint8_t> cut = ReadFile(Path("user.dct"));
+    auto cut = testkit::ReadWhole<std::vector<uint8_t>>(Path("user.dct"));
     cut.resize(100);
     WriteFile(Path("cut.dct"), cut);
     struct Case {

@@ -11,12 +11,6 @@ namespace tooltest {
 
 namespace {
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // Names the run's own files so they stay out of the test's folder.
 std::filesystem::path RunFile(const std::filesystem::path& dir, const char* what)
 {
@@ -60,8 +54,8 @@ ToolResult ToolTest::Shell(const std::string& command, const std::string& input)
     const int status = std::system(line.c_str());
     ToolResult result;
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadText(out);
-    result.err = ReadText(err);
+    result.out = testkit::ReadWhole(out);
+    result.err = testkit::ReadWhole(err);
     return result;
 }
 
@@ -77,12 +71,6 @@ std::vector<std::string> ToolTest::Listing() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -2,6 +2,8 @@
 // standard input, output, error and exit code.
 #pragma once
 
+#include <testkit/FileBytes.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,10 +38,8 @@ protected:
     std::filesystem::path m_dir;
 };
 
-std::vector<uint8_t> ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace tooltest
 
-using tooltest::ReadFile;
 using tooltest::WriteFile;

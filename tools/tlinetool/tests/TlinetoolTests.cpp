@@ -80,8 +80,8 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
     ASSERT_EQ(
         RunTool("tlinetool", { "render", "--text", "Arch", "--size", "300x120", "s.png" }, m_folder).status,
         0);
-    EXPECT_EQ(tooltest::ReadWhole(m_folder / "rectangle"), tooltest::ReadWhole(m_folder / "s.png"));
-    EXPECT_EQ(tooltest::ReadWhole(m_folder / "rect"), tooltest::ReadWhole(m_folder / "s.png"));
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "rectangle"), testkit::ReadWhole(m_folder / "s.png"));
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "rect"), testkit::ReadWhole(m_folder / "s.png"));
 
     const struct {
         std::vector<std::string> args;

@@ -11,7 +11,6 @@
 
 namespace {
 
-using tooltest::ReadWhole;
 using tooltest::RunTool;
 
 class ImportTextFind : public tooltest::ToolFolderTest {

@@ -22,7 +22,7 @@
 
 namespace {
 
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunTool;
 
 bool Installed(const char* program)

@@ -6,8 +6,8 @@
 
 namespace {
 
+using testkit::ReadWhole;
 using tooltest::PngSize;
-using tooltest::ReadWhole;
 using tooltest::RunTool;
 
 class ReplayTest : public tooltest::ToolFolderTest {

@@ -3,15 +3,15 @@
 // usage errors.
 #include "RunTool.h"
 
+#include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
 
-#include <cstdio>
 #include <random>
 #include <sstream>
 
 namespace {
 
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunTool;
 
 class WordtoolTest : public tooltest::ToolFolderTest { };
@@ -99,14 +99,8 @@ std::vector<std::string> WithoutLastBlank(std::vector<std::string> lines)
 std::vector<std::string> Folded(const std::filesystem::path& file, int width)
 {
     const std::string command = "fold -s -w " + std::to_string(width) + " '" + file.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    for (int c; pipe && (c = std::fgetc(pipe)) != EOF;)
-        out += static_cast<char>(c);
-    if (pipe)
-        pclose(pipe);
     std::vector<std::string> lines;
-    std::istringstream in(out);
+    std::istringstream in(testkit::CommandOutput(command));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return WithoutLastBlank(lines);

@@ -5,6 +5,7 @@
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <pravane/kernel/ByteWriter.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -80,11 +81,11 @@ TEST(EnvelopeShapeArchive, DamagedFormsLeaveTheShapeAsItWas)
     };
     const Damage kDamages[] = {
         { "other magic", [](auto& b) { b[0] = 'X'; } },
-        { "count 0", [](auto& b) { b[4] = 0; } },
-        { "count 95", [](auto& b) { b[4] = 95; } },
-        { "count 104", [](auto& b) { b[4] = 104; } },
-        { "count 1032", [](auto& b) { b[4] = 0x08, b[5] = 0x04; } },
-        { "count 0xFFFFFFFF", [](auto& b) { b[4] = b[5] = b[6] = b[7] = 0xFF; } },
+        { "count 0", [](auto& b) { testkit::PatchLE<uint32_t>(b, 4, 0); } },
+        { "count 95", [](auto& b) { testkit::PatchLE<uint32_t>(b, 4, 95); } },
+        { "count 104", [](auto& b) { testkit::PatchLE<uint32_t>(b, 4, 104); } },
+        { "count 1032", [](auto& b) { testkit::PatchLE<uint32_t>(b, 4, 1032); } },
+        { "count 0xFFFFFFFF", [](auto& b) { testkit::PatchLE<uint32_t>(b, 4, 0xFFFFFFFF); } },
     };
     for (const Damage& d : kDamages) {
         SCOPED_TRACE(d.name);

@@ -9,6 +9,7 @@
 
 #include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Faults.h>
+#include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Files.h>
 
@@ -29,7 +30,7 @@ protected:
         if (result)
             *result = written;
         _lclose(file);
-        return metatest::FileBytes(Posix("out.wmf"));
+        return testkit::ReadWhole<Bytes>(Posix("out.wmf"));
     }
 
     struct Read {
@@ -140,7 +141,7 @@ TEST_F(MetafileFiles, OtherProgramsFilesReadToTheirEnd)
     } cases[] = { { "two-shapes-inkscape.wmf", 420 }, { "two-shapes-libreoffice.wmf", 1946 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = metatest::FileBytes(std::string(METAGFX_TEST_DATA "/") + c.name);
+        const Bytes file = testkit::ReadWhole<Bytes>(std::string(METAGFX_TEST_DATA "/") + c.name);
         ASSERT_EQ(file.size(), c.size);
         const Read r = ReadBack(file);
         ASSERT_NE(r.wmf, nullptr);
@@ -164,7 +165,7 @@ TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
     const HFILE file = _lcreat("pic.emf", 0);
     ASSERT_TRUE(WriteEMF(file, emf));
     _lclose(file);
-    const Bytes bytes = metatest::FileBytes(Posix("pic.emf"));
+    const Bytes bytes = testkit::ReadWhole<Bytes>(Posix("pic.emf"));
     EXPECT_EQ(bytes.size(), GetEnhMetaFileBits(emf, 0, nullptr));
     const Read r = ReadBack(bytes);
     EXPECT_NEAR(r.aspect, 3.0, 0.01);

@@ -1,7 +1,6 @@
-// Windows metafiles made record by record for the tests, and a file's bytes.
+// Windows metafiles made record by record for the tests, and a file written from bytes.
 #pragma once
 
-#include <testkit/FileBytes.h>
 #include <win32/Gdi.h>
 
 #include <algorithm>
@@ -66,11 +65,6 @@ inline Record Comment(const char* text, size_t length)
 inline HMETAFILE WmfOf(const Bytes& bytes)
 {
     return SetMetaFileBitsEx(UINT(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()));
-}
-
-inline Bytes FileBytes(const std::filesystem::path& path)
-{
-    return testkit::ReadWhole<Bytes>(path);
 }
 
 inline void WriteFile(const std::filesystem::path& path, const Bytes& bytes)

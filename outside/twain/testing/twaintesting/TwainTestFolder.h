@@ -2,6 +2,7 @@
 // scripted source, and the manager's trace of the triplets it refused.
 #pragma once
 
+#include <testkit/FileBytes.h>
 #include <twain/SourceModule.h>
 
 #include <win32/Messages.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -29,10 +29,7 @@ inline void LayOutTwainFolder(const std::string& windows, std::string_view scrip
 // How many triplets the manager refused as out of sequence, from its trace.
 inline int SequenceErrors(const std::string& trace)
 {
-    std::ifstream in(trace, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string lines = text.str();
+    const std::string lines = testkit::ReadWhole(trace);
     int count = 0;
     for (size_t at = 0; (at = lines.find(" 1 11\n", at)) != std::string::npos; ++at)
         ++count;

@@ -5,6 +5,7 @@
 
 #include <pravane/kernel/Faults.h>
 #include <pravane/kernel/Paths.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -69,13 +69,7 @@ protected:
         std::ofstream(Posix(relative), std::ios::binary) << text;
     }
 
-    std::string ReadText(std::string_view relative) const
-    {
-        std::ifstream in(Posix(relative), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string ReadText(std::string_view relative) const { return ReadWhole(Posix(relative)); }
 
     bool Exists(std::string_view relative) const { return std::filesystem::exists(Posix(relative)); }
 
