@@ -1,14 +1,11 @@
-// The document's database definitions: the list of nodes, its deep copy, its blocks, the
-// queries of the current database, and the Database Wizard and query test path over the
-// dialog seam.
+// The document's database definitions: the list of nodes, its deep copy, its blocks and the
+// queries of the current database. The commands that open dialogs are in
+// sheet/DatabaseCommands.cpp.
 #include <jvcgi32/DDB.h>
 #include <jvcgi32/DQuery.h>
-#include <jvcgi32/QueryDialogs.h>
 
 #include "DBNameIndex.h"
-#include "LibraryModule.h"
-#include "query/NewQuery.h"
-#include "QueryIds.h"
+#include "NewQuery.h"
 
 #include <classlib/Archive.h>
 
@@ -310,71 +307,6 @@ int DDB::Open(DRIFF& riff)
     }
     riff.ExitFromBlock();
     return 1;
-}
-
-int DDB::EditDB()
-{
-    auto resources = jvcgi32::g_module.UseResources();
-    DDBList working;
-    working.Copy(*pDDBList);
-    const bool confirmed = DQueryDialogs::Current().RunDatabaseWizard(working);
-    if (confirmed) {
-        auto* edited = new DDBList;
-        edited->Copy(working);
-        DestroyList(pDDBList);
-        pDDBList = edited;
-    }
-    ClearList(&working);
-    ValidateAfterCopy(pDDBList);
-    return confirmed ? 1 : 0;
-}
-
-void DDB::MainWnd()
-{
-    if (!DQueryOwner::IsLive(m_pQueryLink) || !pDDBList)
-        return;
-    DQueryOwner& link = *m_pQueryLink;
-    DQueryDialogs& dialogs = DQueryDialogs::Current();
-    const bool hadQuery = link.m_pQuery != nullptr;
-    DQueryDataSource choice = dialogs.ChooseDataSource(
-        *pDDBList, link.m_pDatabase, hadQuery ? link.m_pQuery->m_strCommand : "SELECT");
-    if (!choice.ok)
-        return;
-    if (!choice.database) {
-        dialogs.ShowMessage(IDS_DDB_NO_SOURCE, jvcgi32::g_module.String(IDS_DDB_NO_SOURCE));
-        return;
-    }
-    auto makeQuery = [&] {
-        m_pCurrentDB = choice.database;
-        CString name;
-        GetNewName(&name);
-        DQuery* query = InitQObject(name);
-        link.m_pDatabase = m_pCurrentDB;
-        link.m_pQuery = query;
-        query->m_pOwner = &link;
-    };
-    if (!hadQuery) {
-        makeQuery();
-    } else if (link.m_pQuery->m_pDatabase == choice.database
-        && link.m_pQuery->m_strCommand == choice.command) {
-        m_pCurrentDB = link.m_pQuery->m_pDatabase;
-    } else {
-        DelQObject(link.m_pQuery);
-        link.m_pQuery = nullptr;
-        dialogs.ShowMessage(IDS_DDB_QUERY_REPLACED, jvcgi32::g_module.String(IDS_DDB_QUERY_REPLACED));
-        makeQuery();
-    }
-    DQuery& query = *link.m_pQuery;
-    query.m_strCommand = choice.command;
-    CString caption = "Property sheet for query - " + query.m_strQueryName + "datasource" + "["
-        + choice.database->m_strName + "]";
-    if (dialogs.RunQuerySheet(caption, query, *pDDBList, choice.database, nullptr)) {
-        dialogs.ShowMessage(0, query.BuildWhereText());
-    } else if (!hadQuery) {
-        DelQObject(&query);
-        link.m_pDatabase = nullptr;
-        link.m_pQuery = nullptr;
-    }
 }
 
 DQuery* DDB::InitQObject(CString name)
