@@ -1,7 +1,7 @@
 // The escaping of text written into generated scripts, checked by the programs that read it:
 // each hostile value, escaped and put in a Perl literal or an SQL statement run by Perl's DBI
 // over SQLite, must come back exactly as it was and run nothing.
-#include "query/ScriptEscaping.h"
+#include "database/ScriptEscaping.h"
 
 #include <testkit/CommandOutput.h>
 #include <testkit/TempFolderTest.h>

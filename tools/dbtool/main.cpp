@@ -8,6 +8,7 @@
 #include <mdb/Dao.h>
 
 #include <tools/CommandLine.h>
+#include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 
 #include <cstring>
@@ -100,8 +101,18 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
     return cli.Finish(0);
 }
 
+// Why an Access file cannot be read, or an empty text. Asked before the file is opened: opening
+// a pipe would wait for a writer that may never come. Access files may be large, so no size cap.
+std::string WhyNotAnAccessFile(const std::string& path)
+{
+    const std::string why = tools::WhyUnreadable(path);
+    return why.empty() ? why : "cannot read " + path + ": " + why;
+}
+
 int Import(tools::CommandLine& cli, const Arguments& arguments)
 {
+    if (const std::string why = WhyNotAnAccessFile(arguments.operand); !why.empty())
+        return cli.Fail(why);
     const DBImportOutcome outcome = ImportAccessDatabase(arguments.operand.c_str(), LibraryOf(arguments));
     switch (outcome.result) {
     case DBImportResult::Imported:
@@ -120,6 +131,8 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
 
 int Schema(tools::CommandLine& cli, const Arguments& arguments)
 {
+    if (const std::string why = WhyNotAnAccessFile(arguments.operand); !why.empty())
+        return cli.Fail(why);
     try {
         CDaoWorkspace workspace;
         CDaoDatabase database(&workspace);

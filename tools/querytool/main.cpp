@@ -3,7 +3,7 @@
 //   querytool dump FILE
 //   querytool generate FILE QUERY OUT.pl [--page-url URL]
 //   querytool generate --asp FILE QUERY OUT.asp
-#include "QueryDocument.h"
+#include <QueryFiles.h>
 
 #include <jvcgi32/ScriptGenerator.h>
 
@@ -51,10 +51,10 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     if (!sqliteFolder.empty() && !std::filesystem::is_directory(sqliteFolder, error))
         return cli.Fail(sqliteFolder + ": no such folder");
     if (!sqliteFolder.empty())
-        if (std::string problem = querytool::WriteSampleDatabase(sqliteFolder); !problem.empty())
+        if (std::string problem = formsample::WriteSampleDatabase(sqliteFolder); !problem.empty())
             return cli.Fail(problem);
-    querytool::QueryDocument document;
-    querytool::MakeSample(document);
+    formsample::QueryDocument document;
+    formsample::MakeSample(document);
     tools::FileReplacement output(out, "querytool");
     if (!output.IsReady())
         return cli.Fail(out + ": " + output.Problem());
@@ -85,7 +85,7 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     }
     if (count != 3)
         return cli.WrongUsage("generate takes a file, a query name and an output file");
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     if (std::string problem = querytool::LoadQueries(document, operands[0]); !problem.empty())
         return cli.Fail(problem);
     DR_SQL* action = document.FindAction(operands[1]);
@@ -131,9 +131,9 @@ int main(int argc, char** argv)
         return cli.WrongUsage("unknown command " + command);
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     if (std::string problem = querytool::LoadQueries(document, argv[2]); !problem.empty())
         return cli.Fail(problem);
-    cli.Print("%s", querytool::DumpQueries(document).c_str());
+    cli.Print("%s", formsample::DumpQueries(document).c_str());
     return cli.Finish(0);
 }

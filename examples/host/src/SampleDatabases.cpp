@@ -29,7 +29,7 @@ void ShowOpen(DBObject* node)
 
 SampleDatabases::SampleDatabases()
 {
-    querytool::MakeSample(m_document);
+    formsample::MakeSample(m_document);
     if (DBObject* catalog = List().FindByName("Catalog", DB_LEVEL_DATABASE))
         ShowOpen(catalog);
     DBObject* depot = AddNode(DB_LEVEL_DATABASE, "Depot", nullptr);

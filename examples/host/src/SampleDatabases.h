@@ -17,10 +17,10 @@ public:
     bool Edit();
     DDBList& List() { return *DDB::pDDBList; }
     // The catalog's document: its form fields and query actions over the definitions.
-    querytool::QueryDocument& Document() { return m_document; }
+    formsample::QueryDocument& Document() { return m_document; }
 
 private:
-    querytool::QueryDocument m_document;
+    formsample::QueryDocument m_document;
 };
 
 // The definitions the host's page carries, made on first use and kept to the end of the

@@ -16,6 +16,14 @@
 class DBObject;
 class DQuery;
 
+namespace jvcgi32 {
+class DBNameIndex;
+}
+
+// Whether a node or list is copied on its own or as part of a DDBList::Copy under way: that copy
+// links the copied queries to the copied tables and fields once, when every node is there.
+enum class DBCopyPart { Alone, OfListCopy };
+
 enum DBLevel : int { DB_LEVEL_DATABASE = 0, DB_LEVEL_TABLE = 1, DB_LEVEL_FIELD = 2 };
 
 // Positions in the sorted list of the field property dialog.
@@ -95,10 +103,8 @@ public:
     // Marks an object whose archive form is being read: a list read inside it must not take it.
     static void MarkBeingRead(const CObject* object, bool reading);
 
-    // Whether a Copy of nodes is under way (its nodes link their queries when it ends).
-    static bool IsCopying();
-
-    // The node of this list copied from `srcParent` (a database, or a table of level 1).
+    // The node of this list copied from `srcParent` (a database, or a table of level 1), known by
+    // the name it shares with its source.
     DBObject* FindCopy(DBObject* srcParent, int level);
 
     // The query operation of the same name on every query of the list.
@@ -109,6 +115,10 @@ public:
     int IsNodeUsed(DBObject* node);
     // The first node from the head with that name and level.
     DBObject* FindByName(const char* name, int level);
+
+private:
+    friend class DBObject;
+    DDBList& Copy(const DDBList& src, DBCopyPart part);
 };
 
 class JVCGI32_API DBObject : public CObject {
@@ -165,10 +175,18 @@ public:
     // The database node whose queries are being copied or read: such queries take it as their
     // database.
     static DBObject* s_pBuilding;
+
+private:
+    friend class DDB;
+    friend class DDBList;
+    void CopyFrom(const DBObject& src, DBCopyPart part);
+    // Open, with the parent found in `names` (the index of the document read under way) when
+    // given, else by the searches of DDB::pDDBList.
+    int Open(DRIFF& riff, const jvcgi32::DBNameIndex* names);
 };
 
-// Searches of DDB::pDDBList from the tail: the last node in list order wins. While a document
-// or a copy is read they answer from a name index built for that run.
+// Searches of DDB::pDDBList from the tail: the last node in list order wins. A document's read
+// finds its nodes' parents in an index of its own, handed to each node it opens.
 JVCGI32_API DBObject* FindDBObject(const char* name, int level);
 JVCGI32_API DBObject* FindTable(const char* qualified);
 JVCGI32_API DBObject* FindField(const char* qualified);

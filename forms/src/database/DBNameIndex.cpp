@@ -7,7 +7,6 @@ namespace jvcgi32 {
 
 namespace {
 
-DBNameIndex* g_activeIndex = nullptr;
 uint64_t g_nodeGeneration = 0;
 uint64_t g_nodesDeleted = 0;
 
@@ -72,10 +71,8 @@ DBObject* NodeTable::Find(std::string_view key) const
     return m_slots.empty() ? nullptr : m_slots[Place(key, std::hash<std::string_view>()(key))].node;
 }
 
-DBNameIndex::DBNameIndex(const DDBList* list, Use use)
+DBNameIndex::DBNameIndex(const DDBList* list)
 {
-    if (use == Use::Searches && g_activeIndex)
-        return;
     TakeIdentityOf(list);
     m_deletedBefore = g_nodesDeleted;
     // Fields make up most of a list: room for them up front spares the tables' regrowth.
@@ -83,10 +80,6 @@ DBNameIndex::DBNameIndex(const DDBList* list, Use use)
     for (POSITION pos = list ? list->GetHeadPosition() : nullptr; pos;)
         if (DBObject* node = dynamic_cast<DBObject*>(list->GetNext(pos)))
             Add(node);
-    if (use == Use::Searches) {
-        g_activeIndex = this;
-        m_active = true;
-    }
 }
 
 void DBNameIndex::TakeIdentityOf(const DDBList* list)
@@ -100,7 +93,7 @@ void DBNameIndex::TakeIdentityOf(const DDBList* list)
 
 DBNameIndex& DBNameIndex::CachedSlot()
 {
-    static DBNameIndex cached(nullptr, Use::Private);
+    static DBNameIndex cached(nullptr);
     return cached;
 }
 
@@ -117,7 +110,7 @@ DBNameIndex& DBNameIndex::Cached()
             table = NodeTable();
         for (auto& table : cached.m_byPath)
             table = NodeTable();
-        DBNameIndex fresh(list, Use::Private);
+        DBNameIndex fresh(list);
         std::swap(cached.m_byName, fresh.m_byName);
         std::swap(cached.m_byPath, fresh.m_byPath);
         cached.m_list = fresh.m_list;
@@ -129,16 +122,10 @@ DBNameIndex& DBNameIndex::Cached()
     return cached;
 }
 
-DBNameIndex::~DBNameIndex()
-{
-    if (m_active)
-        g_activeIndex = nullptr;
-}
-
 void DBNameIndex::KeepAsCached()
 {
     const DDBList* list = m_list;
-    const bool describesList = m_active && list && list == DDB::pDDBList && g_nodesDeleted == m_deletedBefore
+    const bool describesList = list && list == DDB::pDDBList && g_nodesDeleted == m_deletedBefore
         && m_count + m_addedCount == list->GetCount()
         && (!m_lastAdded || (!list->IsEmpty() && list->GetTail() == m_lastAdded));
     if (!describesList)
@@ -160,18 +147,13 @@ void DBNameIndex::NodeDeleted()
     ++g_nodesDeleted;
 }
 
-DBNameIndex* DBNameIndex::Active()
-{
-    return g_activeIndex;
-}
-
 void DBNameIndex::Added(DBObject* node)
 {
-    if (!g_activeIndex || !node)
+    if (!node)
         return;
-    g_activeIndex->Add(node);
-    g_activeIndex->m_lastAdded = node;
-    ++g_activeIndex->m_addedCount;
+    Add(node);
+    m_lastAdded = node;
+    ++m_addedCount;
 }
 
 void DBNameIndex::Add(DBObject* node)

@@ -43,15 +43,11 @@ private:
 
 class DBNameIndex {
 public:
-    enum class Use { Searches, Private };
-    // Indexes `list`. With Use::Searches (DDB::pDDBList) it answers FindDBObject, FindTable and
-    // FindField until destroyed; an index already active stays the one in use.
-    explicit DBNameIndex(const DDBList* list = DDB::pDDBList, Use use = Use::Searches);
-    ~DBNameIndex();
+    // Indexes the nodes of `list`.
+    explicit DBNameIndex(const DDBList* list);
     DBNameIndex(const DBNameIndex&) = delete;
     DBNameIndex& operator=(const DBNameIndex&) = delete;
 
-    static DBNameIndex* Active();
     // Outside a read: an index of DDB::pDDBList kept between searches and built again when the
     // list is another or has gained or lost nodes at its ends. Its answers are checked by the
     // searches, which fall back on walking the list.
@@ -59,12 +55,12 @@ public:
     // Every node made or deleted calls one of these: the cached index is then built again.
     static void NodesChanged();
     static void NodeDeleted();
-    // A node just appended to DDB::pDDBList: it wins over earlier nodes of its name.
-    static void Added(DBObject* node);
 
-    // Makes this read's index the one Cached() gives, when it still describes the list node for
-    // node (every node appended since it was made came through Added, none was deleted), so the
-    // searches after a read need not index the list again.
+    // A node just appended to the indexed list: it wins over earlier nodes of its name.
+    void Added(DBObject* node);
+    // Makes this read's index the one Cached() gives, when it still describes DDB::pDDBList node
+    // for node (every node appended since it was made came through Added, none was deleted), so
+    // the searches after a read need not index the list again.
     void KeepAsCached();
 
     DBObject* FindNode(const char* name, int level) const;
@@ -86,7 +82,6 @@ private:
 
     NodeTable m_byName[3];
     NodeTable m_byPath[3];
-    bool m_active = false;
     // For KeepAsCached: the nodes deleted before this index was made, the last node Added.
     uint64_t m_deletedBefore = 0;
     const CObject* m_lastAdded = nullptr;

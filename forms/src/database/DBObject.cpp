@@ -27,15 +27,21 @@ CString PathOf(const DBObject* node)
     return parentPath.IsEmpty() ? node->m_strName : parentPath + "." + node->m_strName;
 }
 
-// A node's parent, by its stored path when there is one, else by name and level.
-DBObject* FindParent(const CString& path, const CString& name, int level)
+// A node's parent, by its stored path when there is one, else by name and level; in `names` when
+// given, else by the searches of DDB::pDDBList.
+DBObject* FindParent(const CString& path, const CString& name, int level, const jvcgi32::DBNameIndex* names)
 {
+    auto byName = [names](const char* key, int keyLevel) {
+        return names ? names->FindNode(key, keyLevel) : FindDBObject(key, keyLevel);
+    };
+    auto tableByPath
+        = [names](const char* key) { return names ? names->FindPath(key, DB_LEVEL_TABLE) : FindTable(key); };
     if (!path.IsEmpty()) {
-        DBObject* byPath = level == DB_LEVEL_TABLE ? FindTable(path) : FindDBObject(path, level);
+        DBObject* byPath = level == DB_LEVEL_TABLE ? tableByPath(path) : byName(path, level);
         if (byPath)
             return byPath;
     }
-    return name.IsEmpty() ? nullptr : FindDBObject(name, level);
+    return name.IsEmpty() ? nullptr : byName(name, level);
 }
 
 } // namespace
@@ -71,6 +77,11 @@ DBObject* DBObject::GetDatabase() const
 
 void DBObject::CopyFrom(const DBObject& src)
 {
+    CopyFrom(src, DBCopyPart::Alone);
+}
+
+void DBObject::CopyFrom(const DBObject& src, DBCopyPart part)
+{
     const DBTreeItem& from = src.m_TreeItem;
     m_TreeItem.mask = from.mask;
     m_TreeItem.state = from.state;
@@ -89,9 +100,9 @@ void DBObject::CopyFrom(const DBObject& src)
     m_strPassword = src.m_strPassword;
     s_pBuilding = this;
     if (src.m_nLevel == DB_LEVEL_DATABASE)
-        m_Queries.Copy(src.m_Queries);
+        m_Queries.Copy(src.m_Queries, part);
     // A list being copied links its queries once, when every node is there.
-    if (!DDBList::IsCopying())
+    if (part == DBCopyPart::Alone)
         LinkQueries();
 }
 
@@ -124,13 +135,18 @@ int DBObject::Save(DRIFF& riff, int)
 
 int DBObject::Open(DRIFF& riff)
 {
+    return Open(riff, nullptr);
+}
+
+int DBObject::Open(DRIFF& riff, const jvcgi32::DBNameIndex* names)
+{
     CString parentName;
     int parentLevel = 0;
     CString parentPath;
     jvcgi32::ReadSingleText(riff, "Parn", parentName);
     jvcgi32::ReadSingleInt(riff, "Part", parentLevel);
     jvcgi32::ReadSingleText(riff, "Ppth", parentPath);
-    m_pParent = FindParent(parentPath, parentName, parentLevel);
+    m_pParent = FindParent(parentPath, parentName, parentLevel, names);
     jvcgi32::ReadSingleInt(riff, "Ownt", m_nLevel);
     jvcgi32::ReadSingleText(riff, "Ownn", m_strName);
     jvcgi32::ReadSingleInt(riff, "Datt", m_nDataType);
@@ -186,7 +202,8 @@ void DBObject::Serialize(CArchive& ar)
         ar >> m_nDateFormat >> m_nDSNType >> parentPath;
     if (m_nLevel < DB_LEVEL_DATABASE || m_nLevel > DB_LEVEL_FIELD)
         m_nLevel = DB_LEVEL_FIELD;
-    m_pParent = m_nLevel == DB_LEVEL_DATABASE ? nullptr : FindParent(parentPath, parentName, parentLevel);
+    m_pParent
+        = m_nLevel == DB_LEVEL_DATABASE ? nullptr : FindParent(parentPath, parentName, parentLevel, nullptr);
     struct BeingRead {
         DBObject* node;
         explicit BeingRead(DBObject* n)
@@ -294,8 +311,6 @@ DBObject* FindDBObject(const char* name, int level)
 {
     if (!name || !DDB::pDDBList)
         return nullptr;
-    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
-        return index->FindNode(name, level);
     // The cached index answers when its node still fits; names changed in place are found by
     // walking the list.
     DBObject* found = jvcgi32::DBNameIndex::Cached().FindNode(name, level);
@@ -309,8 +324,6 @@ DBObject* FindTable(const char* qualified)
 {
     if (!qualified || !DDB::pDDBList)
         return nullptr;
-    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
-        return index->FindPath(qualified, DB_LEVEL_TABLE);
     DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_TABLE);
     if (found && HasPath(*found, DB_LEVEL_TABLE, qualified))
         return found;
@@ -321,8 +334,6 @@ DBObject* FindField(const char* qualified)
 {
     if (!qualified || !DDB::pDDBList)
         return nullptr;
-    if (jvcgi32::DBNameIndex* index = jvcgi32::DBNameIndex::Active())
-        return index->FindPath(qualified, DB_LEVEL_FIELD);
     DBObject* found = jvcgi32::DBNameIndex::Cached().FindPath(qualified, DB_LEVEL_FIELD);
     if (found && HasPath(*found, DB_LEVEL_FIELD, qualified))
         return found;

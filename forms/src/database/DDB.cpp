@@ -1,14 +1,11 @@
-// The document's database definitions: the list of nodes, its deep copy, its blocks, the
-// queries of the current database, and the Database Wizard and query test path over the
-// dialog seam.
+// The document's database definitions: the list of nodes, its deep copy, its blocks and the
+// queries of the current database. The commands that open dialogs are in
+// sheet/DatabaseCommands.cpp.
 #include <jvcgi32/DDB.h>
 #include <jvcgi32/DQuery.h>
-#include <jvcgi32/QueryDialogs.h>
 
 #include "DBNameIndex.h"
-#include "LibraryModule.h"
-#include "query/NewQuery.h"
-#include "QueryIds.h"
+#include "NewQuery.h"
 
 #include <classlib/Archive.h>
 
@@ -29,26 +26,6 @@ namespace {
 // Objects of the archive being read that a list holds already. An archive may name one object
 // twice; a second owner would delete it twice.
 std::unordered_set<const CObject*>* g_claimedObjects = nullptr;
-
-// The copies a DDBList::Copy has made so far, by source node, for FindCopy.
-std::unordered_map<const DBObject*, DBObject*>* g_copiesInProgress = nullptr;
-
-// Makes `copies` the map FindCopy reads for as long as it lives, however the copy ends: a throw
-// must not leave FindCopy reading a map that is gone.
-class CopiesInProgress {
-public:
-    explicit CopiesInProgress(std::unordered_map<const DBObject*, DBObject*>& copies)
-        : m_outer(g_copiesInProgress)
-    {
-        g_copiesInProgress = &copies;
-    }
-    ~CopiesInProgress() { g_copiesInProgress = m_outer; }
-    CopiesInProgress(const CopiesInProgress&) = delete;
-    CopiesInProgress& operator=(const CopiesInProgress&) = delete;
-
-private:
-    std::unordered_map<const DBObject*, DBObject*>* m_outer;
-};
 
 DBObject* AsNode(CObject* object)
 {
@@ -165,37 +142,44 @@ bool DQueryOwner::IsLive(const DQueryOwner* owner)
 
 DDBList& DDBList::Copy(const DDBList& src)
 {
+    return Copy(src, DBCopyPart::Alone);
+}
+
+DDBList& DDBList::Copy(const DDBList& src, DBCopyPart part)
+{
+    // The copies made so far, by source node: a copied table or field hangs under the copy of
+    // its parent.
     std::unordered_map<const DBObject*, DBObject*> copies;
     copies.reserve(static_cast<size_t>(src.GetCount()));
-    const bool outermost = !g_copiesInProgress;
+    auto copyOf = [&copies](const DBObject* source) -> DBObject* {
+        auto found = copies.find(source);
+        return found == copies.end() ? nullptr : found->second;
+    };
     const POSITION before = GetTailPosition();
     // The copied databases' queries follow the copied tables and fields, found by name in one
     // index of this list (the last node of a name wins, as linking node by node did). The copies
     // join it as they are made, while they are at hand.
     std::optional<jvcgi32::DBNameIndex> index;
-    if (outermost)
-        index.emplace(this, jvcgi32::DBNameIndex::Use::Private);
-    {
-        const CopiesInProgress inProgress(copies);
-        for (POSITION pos = src.GetHeadPosition(); pos;) {
-            CObject* object = src.GetNext(pos);
-            // A copy is the list's once it is in the list; until then a throw deletes it.
-            if (const DBObject* node = AsNode(object)) {
-                auto copy = std::make_unique<DBObject>();
-                if (node->m_nLevel != DB_LEVEL_DATABASE && node->m_pParent)
-                    copy->m_pParent = FindCopy(node->m_pParent, node->m_pParent->m_nLevel);
-                copy->CopyFrom(*node);
-                AddTail(copy.get());
-                DBObject* added = copy.release();
-                copies[node] = added;
-                if (index)
-                    index->Add(added);
-            } else if (const DQuery* query = AsQuery(object)) {
-                auto copy = std::make_unique<DQuery>();
-                copy->CopyFrom(*query);
-                AddTail(copy.get());
-                copy.release();
-            }
+    if (part == DBCopyPart::Alone)
+        index.emplace(this);
+    for (POSITION pos = src.GetHeadPosition(); pos;) {
+        CObject* object = src.GetNext(pos);
+        // A copy is the list's once it is in the list; until then a throw deletes it.
+        if (const DBObject* node = AsNode(object)) {
+            auto copy = std::make_unique<DBObject>();
+            if (node->m_nLevel != DB_LEVEL_DATABASE && node->m_pParent)
+                copy->m_pParent = copyOf(node->m_pParent);
+            copy->CopyFrom(*node, DBCopyPart::OfListCopy);
+            AddTail(copy.get());
+            DBObject* added = copy.release();
+            copies[node] = added;
+            if (index)
+                index->Add(added);
+        } else if (const DQuery* query = AsQuery(object)) {
+            auto copy = std::make_unique<DQuery>();
+            copy->CopyFrom(*query);
+            AddTail(copy.get());
+            copy.release();
         }
     }
     if (index && !copies.empty()) {
@@ -213,20 +197,10 @@ DDBList& DDBList::Copy(const DDBList& src)
     return *this;
 }
 
-bool DDBList::IsCopying()
-{
-    return g_copiesInProgress != nullptr;
-}
-
 DBObject* DDBList::FindCopy(DBObject* srcParent, int level)
 {
     if (!srcParent)
         return nullptr;
-    if (g_copiesInProgress) {
-        auto found = g_copiesInProgress->find(srcParent);
-        return found == g_copiesInProgress->end() ? nullptr : found->second;
-    }
-    // Outside a copy, a copy is known by the name it shares with its source.
     DBObject* database
         = level == DB_LEVEL_TABLE ? FindCopy(srcParent->m_pParent, DB_LEVEL_DATABASE) : nullptr;
     for (POSITION pos = GetHeadPosition(); pos;) {
@@ -315,16 +289,17 @@ int DDB::Open(DRIFF& riff)
     DWORD size = 0;
     DWORD found = riff.FindBlock("DBOb", &size);
     if (found == BIO_LIST) {
-        jvcgi32::DBNameIndex index;
+        // Each node's parent is found in an index of the nodes read so far.
+        jvcgi32::DBNameIndex index(pDDBList);
         const DWORD nodeID = riff.GetBlockID("DBOb");
         DWORD id = nodeID;
         // Plain blocks between the containers are stepped over; other containers are not nodes.
         while (found == BIO_LIST || found == BIO_DATA) {
             if (found == BIO_LIST && id == nodeID) {
                 auto* node = new DBObject;
-                node->Open(riff);
+                node->Open(riff, &index);
                 pDDBList->AddTail(node);
-                jvcgi32::DBNameIndex::Added(node);
+                index.Added(node);
             }
             found = riff.NextBlock(&id, &size);
         }
@@ -332,71 +307,6 @@ int DDB::Open(DRIFF& riff)
     }
     riff.ExitFromBlock();
     return 1;
-}
-
-int DDB::EditDB()
-{
-    auto resources = jvcgi32::g_module.UseResources();
-    DDBList working;
-    working.Copy(*pDDBList);
-    const bool confirmed = DQueryDialogs::Current().RunDatabaseWizard(working);
-    if (confirmed) {
-        auto* edited = new DDBList;
-        edited->Copy(working);
-        DestroyList(pDDBList);
-        pDDBList = edited;
-    }
-    ClearList(&working);
-    ValidateAfterCopy(pDDBList);
-    return confirmed ? 1 : 0;
-}
-
-void DDB::MainWnd()
-{
-    if (!DQueryOwner::IsLive(m_pQueryLink) || !pDDBList)
-        return;
-    DQueryOwner& link = *m_pQueryLink;
-    DQueryDialogs& dialogs = DQueryDialogs::Current();
-    const bool hadQuery = link.m_pQuery != nullptr;
-    DQueryDataSource choice = dialogs.ChooseDataSource(
-        *pDDBList, link.m_pDatabase, hadQuery ? link.m_pQuery->m_strCommand : "SELECT");
-    if (!choice.ok)
-        return;
-    if (!choice.database) {
-        dialogs.ShowMessage(IDS_DDB_NO_SOURCE, jvcgi32::g_module.String(IDS_DDB_NO_SOURCE));
-        return;
-    }
-    auto makeQuery = [&] {
-        m_pCurrentDB = choice.database;
-        CString name;
-        GetNewName(&name);
-        DQuery* query = InitQObject(name);
-        link.m_pDatabase = m_pCurrentDB;
-        link.m_pQuery = query;
-        query->m_pOwner = &link;
-    };
-    if (!hadQuery) {
-        makeQuery();
-    } else if (link.m_pQuery->m_pDatabase == choice.database
-        && link.m_pQuery->m_strCommand == choice.command) {
-        m_pCurrentDB = link.m_pQuery->m_pDatabase;
-    } else {
-        DelQObject(link.m_pQuery);
-        link.m_pQuery = nullptr;
-        dialogs.ShowMessage(IDS_DDB_QUERY_REPLACED, jvcgi32::g_module.String(IDS_DDB_QUERY_REPLACED));
-        makeQuery();
-    }
-    DQuery& query = *link.m_pQuery;
-    query.m_strCommand = choice.command;
-    CString caption = "Property sheet for query - " + query.m_strQueryName + "datasource" + "["
-        + choice.database->m_strName + "]";
-    if (dialogs.RunQuerySheet(caption, query, *pDDBList, choice.database, nullptr)) {
-        dialogs.ShowMessage(0, query.BuildWhereText());
-    } else if (!hadQuery) {
-        DelQObject(&query);
-        link.m_pDatabase = nullptr;
-        link.m_pQuery = nullptr;
-    }
 }
 
 DQuery* DDB::InitQObject(CString name)

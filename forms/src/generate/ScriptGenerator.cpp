@@ -3,8 +3,8 @@
 #include <jvcgi32/DR_FrmFldPrp.h>
 #include <jvcgi32/ScriptGenerator.h>
 
-#include "query/ScriptEscaping.h"
-#include "query/WhereSql.h"
+#include "database/ScriptEscaping.h"
+#include "database/WhereSql.h"
 
 namespace {
 

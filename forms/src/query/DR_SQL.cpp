@@ -1,11 +1,10 @@
-// The query-backed form action: its query's lifetime, the query wizard over the dialog seam,
-// the working copy of the database definitions and the undo steps of its edits.
+// The query-backed form action: its query's lifetime, the working copy of the database
+// definitions and the undo steps of its edits. Its query wizard is in sheet/, its script in
+// generate/.
 #include <jvcgi32/DR_SQL.h>
-#include <jvcgi32/QueryDialogs.h>
-#include <jvcgi32/ScriptGenerator.h>
 
 #include "LibraryModule.h"
-#include "NewQuery.h"
+#include "database/NewQuery.h"
 #include "QueryIds.h"
 
 #include <jvword32/DUndo.h>
@@ -251,51 +250,9 @@ int DR_SQL::Open(DRIFF& riff)
     return 1;
 }
 
-void DR_SQL::Generate(CFile* file, CString& pageURL, CString&)
-{
-    if (!m_pQuery || !file)
-        return;
-    DPerlGenerator generator(file, pageURL);
-    generator.m_pSQL = this;
-    generator.Generate();
-}
-
 int DR_SQL::Save(DRIFF& riff, int flag)
 {
     return m_pQuery ? m_pQuery->Save(riff, flag) : 1;
-}
-
-void DR_SQL::QueryWizard()
-{
-    DQueryDialogs& dialogs = DQueryDialogs::Current();
-    DDBList* working = m_ownsWorkList ? m_pWorkList : DDB::pDDBList;
-    if (!working)
-        return;
-    DDBList& list = *working;
-    DQueryDataSource choice = dialogs.ChooseDataSource(list, m_pQuery ? m_pQuery->m_pDatabase : nullptr,
-        m_pQuery ? m_pQuery->m_strCommand : CString("SELECT"));
-    if (!choice.ok)
-        return;
-    if (!choice.database) {
-        dialogs.ShowMessage(IDS_SQL_NO_SOURCE, jvcgi32::g_module.String(IDS_SQL_NO_SOURCE));
-        return;
-    }
-    bool isNew = false;
-    if (!m_pQuery) {
-        isNew = MakeQuery(choice.database) != nullptr;
-    } else {
-        m_pCurrentDB = m_pQuery->m_pDatabase;
-        if (m_pQuery->m_pDatabase != choice.database || m_pQuery->m_strCommand != choice.command) {
-            DropQuery();
-            dialogs.ShowMessage(IDS_SQL_QUERY_REPLACED, jvcgi32::g_module.String(IDS_SQL_QUERY_REPLACED));
-            MakeQuery(choice.database);
-        }
-    }
-    if (!m_pQuery)
-        return;
-    m_pQuery->m_strCommand = choice.command;
-    if (!dialogs.RunQuerySheet("Query Properties", *m_pQuery, list, choice.database, this) && isNew)
-        DropQuery();
 }
 
 int DR_SQL::OnDeleteControl(unsigned long id, UNDO_MODE mode, void** out)

@@ -3,7 +3,7 @@
 #include "CriteriaPage.h"
 
 #include "QuerySheetIds.h"
-#include "query/WhereSql.h"
+#include "database/WhereSql.h"
 
 #include <win32/Input.h>
 #include <win32/MessageBox.h>

@@ -28,6 +28,8 @@ TEST_F(PipeInput, EveryCommandRefusesItAtOnce)
         { "charttool", "dialog", "pipe", "out.png" },
         { "colorlib", "show", "pipe" },
         { "dbtool", "show", "pipe" },
+        { "dbtool", "import", "pipe", "--library", "lib" },
+        { "dbtool", "schema", "pipe" },
         { "dctbuild", "pipe", "out.dct" },
         { "embedtool", "list", "pipe" },
         { "embedtool", "cat", "pipe", "x" },

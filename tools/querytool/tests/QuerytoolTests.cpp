@@ -2,7 +2,7 @@
 // under Perl with CGI.pm and DBI over SQLite as a web server runs them: paging, values, dates,
 // the error pages, changes checked in the database file, and every page through xmllint.
 #include "CgiRun.h"
-#include "QueryDocument.h"
+#include <QueryFiles.h>
 
 #include <algorithm>
 #include <sstream>
@@ -108,7 +108,7 @@ TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
 TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)
 {
     // The query without columns and a refused query give the short error script.
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
     document.FindAction("ListItems")->m_pQuery->m_Select.DeleteAll();
     ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "changed.qdoc").string()), "");

@@ -6,7 +6,7 @@
 #include <jvcgi32/HtmlEscape.h>
 #include <jvcgi32/ScriptGenerator.h>
 
-#include "query/ScriptEscaping.h"
+#include "database/ScriptEscaping.h"
 
 #include <ASPTexts.h>
 

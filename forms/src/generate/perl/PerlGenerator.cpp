@@ -6,7 +6,7 @@
 #include <jvcgi32/ScriptGenerator.h>
 
 #include "PerlScriptTexts.h"
-#include "query/ScriptEscaping.h"
+#include "database/ScriptEscaping.h"
 
 namespace {
 

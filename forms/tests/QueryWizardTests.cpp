@@ -2,7 +2,7 @@
 // stored, published by querytool, and run under Perl against the sample database; the WHERE
 // text the Criteria page shows against the one the published script runs.
 #include "CgiRun.h"
-#include "QueryDocument.h"
+#include <QueryFiles.h>
 #include "SheetDriver.h"
 
 #include "QuerySheetIds.h"
@@ -48,8 +48,8 @@ class QueryWizardTest : public tooltest::ToolFolderTest { };
 
 TEST_F(QueryWizardTest, AnInsertMadeInTheSheetAddsTheVisitorsRow)
 {
-    querytool::QueryDocument document;
-    querytool::MakeSample(document);
+    formsample::QueryDocument document;
+    formsample::MakeSample(document);
     document.AddField(R_FF_TEXTLINE, "q").SetValue("", 0);
     DR_SQL& action = document.AddAction();
     const ChosenSource source(DDB::pDDBList->FindByName("Catalog", DB_LEVEL_DATABASE), "INSERT");
@@ -76,7 +76,7 @@ TEST_F(QueryWizardTest, AnInsertMadeInTheSheetAddsTheVisitorsRow)
     const std::string scriptText = ReadWhole(m_folder / "add.pl");
     EXPECT_TRUE(cgitest::Contains(scriptText, "@columnvalues = ( $controlvalues[0],\"5\");")) << scriptText;
 
-    ASSERT_EQ(querytool::WriteSampleDatabase(m_folder.string()), "");
+    ASSERT_EQ(formsample::WriteSampleDatabase(m_folder.string()), "");
     cgitest::CgiRequest request;
     request.body = cgitest::FormEncode({ { "q", "Gadget" } });
     auto run = cgitest::RunCgi(m_folder, "add.pl", request, m_folder.string());
@@ -111,8 +111,8 @@ TEST_F(QueryWizardTest, ShowSqlOfACriteriaEditIsTheWhereThePublishedScriptRuns)
     using sheetdriver::Command;
     using sheetdriver::CurrentPage;
     using sheetdriver::Do;
-    querytool::QueryDocument document;
-    querytool::MakeSample(document);
+    formsample::QueryDocument document;
+    formsample::MakeSample(document);
     DR_SQL* action = document.FindAction("FindItems");
     ASSERT_NE(action, nullptr);
     const ChosenSource source(action->m_pDatabase, "SELECT");

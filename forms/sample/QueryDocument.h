@@ -1,7 +1,7 @@
-// The block document querytool keeps: RIFF "QDOC" holding the database definitions (LIST
-// "DBAS"), the form's field wrappers (LIST "FLDS", one LIST "FLD " each) and its query actions
-// (LIST "QRYS", one LIST "QURY" per action), read in that order so that queries find their
-// nodes and controls.
+// The forms sample's block document, which querytool and the sample host keep: RIFF "QDOC"
+// holding the database definitions (LIST "DBAS"), the form's field wrappers (LIST "FLDS", one
+// LIST "FLD " each) and its query actions (LIST "QRYS", one LIST "QURY" per action), read in
+// that order so that queries find their nodes and controls.
 #pragma once
 
 #include <jvcgi32/DR_FrmFldPrp.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace querytool {
+namespace formsample {
 
 struct QueryDocument {
     DDB ddb;
@@ -31,11 +31,6 @@ struct QueryDocument {
     DR_SQL* FindAction(const std::string& queryName) const;
 };
 
-// Writes the document to `path`; an empty result on success, else what failed and why, naming
-// `shownPath` (the user's file, when `path` is the temporary that replaces it) or else `path`.
-std::string SaveQueries(QueryDocument& document, const std::string& path, const std::string& shownPath = {});
-std::string LoadQueries(QueryDocument& document, const std::string& path);
-
 // Nodes, queries with their elements and statements, as text lines.
 std::string DumpQueries(QueryDocument& document);
 
@@ -46,4 +41,4 @@ void MakeSample(QueryDocument& document);
 // Writes DIR/Catalog.sqlite with the Items table and its 23 rows; an empty result on success.
 std::string WriteSampleDatabase(const std::string& folder);
 
-} // namespace querytool
+} // namespace formsample

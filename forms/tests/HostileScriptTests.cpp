@@ -3,7 +3,7 @@
 // text arrives as typed and never as code, queries that cannot be published faithfully give
 // the error script, and our Win32::ODBC keeps to its data folder.
 #include "CgiRun.h"
-#include "QueryDocument.h"
+#include <QueryFiles.h>
 #include "QueryFixtures.h"
 
 #include <jvcgi32/ScriptGenerator.h>
@@ -149,7 +149,7 @@ std::string GenerateScript(DR_SQL& action, const std::filesystem::path& path)
 }
 
 // A new query action on the database `db` with the columns given.
-DQuery& AddQuery(querytool::QueryDocument& document, DBObject* db, const char* name, const char* command,
+DQuery& AddQuery(formsample::QueryDocument& document, DBObject* db, const char* name, const char* command,
     const std::vector<DBObject*>& columns)
 {
     DR_SQL& action = document.AddAction();
@@ -187,7 +187,7 @@ void BindColumn(DQuery& query, DBObject* field, DR_FrmFldPrp& control)
 
 // A document whose names, captions, heading, database name and literals are all awkward.
 struct AwkwardDocument {
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     DR_SQL* insert = nullptr;
     DR_SQL* select = nullptr;
 
@@ -332,7 +332,7 @@ TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
         EXPECT_EQ(check.status, 0) << c.what << check.err;
     }
     // querytool says so with its status.
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
     document.fieldArray.RemoveAt(0);
     document.fields.erase(document.fields.begin());
@@ -382,7 +382,7 @@ protected:
     void SetUp() override
     {
         HostileScriptTest::SetUp();
-        querytool::QueryDocument document;
+        formsample::QueryDocument document;
         ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
         DBObject* db = FindDBObject("Catalog", DB_LEVEL_DATABASE);
         DBObject* name = FindField("Catalog.Items.Name");
@@ -609,7 +609,7 @@ TEST_F(HostileScriptTest, TheModuleReadsDateLiteralsAsTheEngineDoes)
 
 TEST_F(HostileScriptTest, NamesYesAndNoStayNames)
 {
-    querytool::QueryDocument document;
+    formsample::QueryDocument document;
     auto node = [](int level, const char* name, DBObject* parent, int type) {
         auto* n = new DBObject;
         n->m_nLevel = level;

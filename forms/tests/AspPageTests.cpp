@@ -2,7 +2,7 @@
 // the edge cases (a file data source, a query without controls or columns, sort order without
 // conditions, author text holding a quote and "%>"), each page's HTML through xmllint with its
 // script blocks left out, and every page through a small lexical check of its VBScript.
-#include "QueryDocument.h"
+#include <QueryFiles.h>
 
 #include <RunTool.h>
 
@@ -44,9 +44,9 @@ protected:
     }
 
     // Writes a copy of the sample changed by `change` as `name`.qdoc.
-    void Change(const std::string& name, const std::function<void(querytool::QueryDocument&)>& change)
+    void Change(const std::string& name, const std::function<void(formsample::QueryDocument&)>& change)
     {
-        querytool::QueryDocument document;
+        formsample::QueryDocument document;
         ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
         change(document);
         ASSERT_EQ(querytool::SaveQueries(document, (m_folder / (name + ".qdoc")).string()), "");
@@ -62,13 +62,13 @@ protected:
 
 TEST_F(AspPageTest, PagesMatchTheirGoldenCopiesAndPassTheChecks)
 {
-    Change("access", [](querytool::QueryDocument& document) {
+    Change("access", [](formsample::QueryDocument& document) {
         document.FindAction("FindItems")->m_pQuery->m_pDatabase->m_nDSNType = 1; // Microsoft Access
     });
-    Change("nocolumns", [](querytool::QueryDocument& document) {
+    Change("nocolumns", [](formsample::QueryDocument& document) {
         document.FindAction("ListItems")->m_pQuery->m_Select.DeleteAll();
     });
-    Change("ordered", [](querytool::QueryDocument& document) {
+    Change("ordered", [](formsample::QueryDocument& document) {
         DQuery* query = document.FindAction("ListItems")->m_pQuery;
         auto* order = new DQueryOrder;
         order->m_pField = FindField("Catalog.Items.Price");
@@ -76,7 +76,7 @@ TEST_F(AspPageTest, PagesMatchTheirGoldenCopiesAndPassTheChecks)
         order->TakeNamesFromNodes();
         query->m_Order.AddTail(order);
     });
-    Change("hostile", [](querytool::QueryDocument& document) {
+    Change("hostile", [](formsample::QueryDocument& document) {
         FindField("Catalog.Items.Name")->m_strLocation = "Say \"hi\" %> now";
         document.FindAction("AddItem")->m_pQuery->m_pDatabase->m_nDSNType = 5; // Paradox
     });
@@ -94,7 +94,7 @@ TEST_F(AspPageTest, PagesMatchTheirGoldenCopiesAndPassTheChecks)
     for (const auto& [document, query, name] : pages) {
         SCOPED_TRACE(name);
         const std::string page = Generate(document, query, name);
-        if (page != ReadWhole(std::filesystem::path(QUERYTOOL_GOLDEN_DIR) / name)) {
+        if (page != ReadWhole(std::filesystem::path(SCRIPT_GOLDEN_DIR) / name)) {
             const auto actual = std::filesystem::temp_directory_path() / "querytool-asp-actual";
             std::filesystem::create_directories(actual);
             std::ofstream(actual / name, std::ios::binary) << page;
@@ -115,7 +115,7 @@ TEST_F(AspPageTest, PagesMatchTheirGoldenCopiesAndPassTheChecks)
 
 TEST_F(AspPageTest, TheEdgeCasesReadAsWritten)
 {
-    Change("access", [](querytool::QueryDocument& document) {
+    Change("access", [](formsample::QueryDocument& document) {
         document.FindAction("FindItems")->m_pQuery->m_pDatabase->m_nDSNType = 1;
     });
     const std::string access = Generate("access.qdoc", "FindItems", "a.asp");

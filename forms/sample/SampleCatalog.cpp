@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace querytool {
+namespace formsample {
 
 namespace {
 
@@ -229,4 +229,4 @@ std::string WriteSampleDatabase(const std::string& folder)
     return problem;
 }
 
-} // namespace querytool
+} // namespace formsample
