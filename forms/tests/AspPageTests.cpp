@@ -17,7 +17,7 @@
 
 namespace {
 
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunProgram;
 using tooltest::RunTool;
 

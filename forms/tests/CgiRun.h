@@ -102,9 +102,9 @@ inline std::vector<tooltest::ToolRun> RunCgiBatch(
     std::vector<tooltest::ToolRun> runs(calls.size());
     for (size_t i = 0; i < calls.size(); ++i) {
         const fs::path dir = batch / std::to_string(i);
-        runs[i].out = tooltest::ReadWhole(dir / "out");
-        runs[i].err = tooltest::ReadWhole(dir / "err");
-        const std::string status = tooltest::ReadWhole(dir / "status");
+        runs[i].out = testkit::ReadWhole(dir / "out");
+        runs[i].err = testkit::ReadWhole(dir / "err");
+        const std::string status = testkit::ReadWhole(dir / "status");
         runs[i].status = status.empty() ? -1 : std::stoi(status);
     }
     fs::remove_all(batch);

@@ -15,7 +15,7 @@ namespace {
 using cgitest::CgiRequest;
 using cgitest::Contains;
 using cgitest::FormEncode;
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunProgram;
 using tooltest::RunTool;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using tooltest::ReadWhole;
+using testkit::ReadWhole;
 using tooltest::RunProgram;
 using tooltest::RunTool;
 

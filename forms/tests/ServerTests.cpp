@@ -106,7 +106,7 @@ TEST_F(ServerTest, ScriptsAnswerFormsPostedToARealServer)
         ASSERT_EQ(run.status, 0) << run.err;
     }
     WebServer server(m_root);
-    ASSERT_TRUE(server.Running()) << tooltest::ReadWhole(m_root / "lighttpd-error.log");
+    ASSERT_TRUE(server.Running()) << testkit::ReadWhole(m_root / "lighttpd-error.log");
 
     auto post = [&](const std::string& script, const std::string& body) {
         return RunProgram("/usr/bin/curl",

@@ -52,10 +52,6 @@ struct ToolRun {
     bool timedOut = false; // the tool was stopped at the run's time limit
 };
 
-// FIXME: the query tool's tests still read outputs by this name; they take testkit::ReadWhole
-// as the other tools' tests do, and this line goes.
-using testkit::ReadWhole;
-
 // A PNG file's width and height from its header; 0, 0 when it is no PNG.
 inline std::pair<int, int> PngSize(const std::filesystem::path& path)
 {
