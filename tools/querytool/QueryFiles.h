@@ -9,7 +9,8 @@ namespace querytool {
 
 // Writes the document to `path`; an empty result on success, else what failed and why, naming
 // `shownPath` (the user's file, when `path` is the temporary that replaces it) or else `path`.
-std::string SaveQueries(formsample::QueryDocument& document, const std::string& path, const std::string& shownPath = {});
+std::string SaveQueries(
+    formsample::QueryDocument& document, const std::string& path, const std::string& shownPath = {});
 std::string LoadQueries(formsample::QueryDocument& document, const std::string& path);
 
 } // namespace querytool
