@@ -6,6 +6,7 @@
 #include <jvchart/HiLoChart.h>
 
 #include <classlib/Dc.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <testkit/PixelCanvas.h>
 #include <testkit/UiLog.h>
@@ -367,7 +368,7 @@ TEST(HiLoChart, EveryKindAndViewDrawsInsideItsRectangle)
             const RECT ink = canvas.InkBox();
             EXPECT_TRUE(HiLoInkInside(ink, frame))
                 << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
-            EXPECT_GT(ink.right - ink.left, 150);
+            EXPECT_GT(gdi::Width(ink), 150);
             int red = 0;
             for (uint32_t pixel : canvas.Pixels())
                 red += pixel == 0xC80000u;
@@ -538,7 +539,7 @@ TEST(HiLoChart, TheChartObjectDrawsItAndNoLegend)
     EXPECT_EQ(canvas.InkBox().right, 0);
     chart.DrawG(&dc, CRect(0, 0, 299, 219));
     dc.Detach();
-    EXPECT_GT(canvas.InkBox().right - canvas.InkBox().left, 150);
+    EXPECT_GT(gdi::Width(canvas.InkBox()), 150);
     std::unique_ptr<CBitmap> bitmap(chart.GetChartBitmap(nullptr, 120, 90));
     ASSERT_TRUE(bitmap);
 }

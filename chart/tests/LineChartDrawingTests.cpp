@@ -5,6 +5,7 @@
 
 #include <jvchart/LineChart.h>
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <testkit/PixelCanvas.h>
 #include <testkit/TwoColourDevice.h>
@@ -123,7 +124,7 @@ TEST(LineChartDrawing, EveryKindDrawsInsideItsRectangle)
         const RECT ink = canvas.InkBox();
         EXPECT_TRUE(Inside(ink, frame))
             << ink.left << "," << ink.top << " " << ink.right << "," << ink.bottom;
-        EXPECT_GT(ink.right - ink.left, 100);
+        EXPECT_GT(gdi::Width(ink), 100);
         // The first series' colour shows (flat, or one of its shades in 3D).
         bool coloured = false;
         for (uint32_t pixel : canvas.Pixels())

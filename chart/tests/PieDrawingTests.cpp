@@ -6,6 +6,7 @@
 #include "pie/PieCanvas.h"
 #include "pie/PieGeometry.h"
 
+#include <pravane/gdi/Rects.h>
 #include <testkit/PixelCanvas.h>
 #include <win32/Gdi.h>
 
@@ -53,9 +54,9 @@ TEST(PieGeometry, MultipleLayoutCentresOddRows)
     auto one = EngineOver(2, 1, [](int s, int) { return s; });
     const RECT single = Pies(*one)[0]->rcPie;
     EXPECT_EQ(single.left, 50);
-    EXPECT_EQ(single.right - single.left, 900);
+    EXPECT_EQ(gdi::Width(single), 900);
     EXPECT_EQ(single.top, 100);
-    EXPECT_EQ(single.bottom - single.top, 600);
+    EXPECT_EQ(gdi::Height(single), 600);
 
     auto three = EngineOver(2, 3, [](int s, int) { return s; });
     const auto pies = Pies(*three);

@@ -5,6 +5,7 @@
 #include "ColorIds.h"
 #include "PaletteModel.h"
 
+#include <pravane/gdi/Rects.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
 
@@ -296,9 +297,9 @@ TEST_F(PaletteTest, SwatchesAreSquareAndNoColumnShowsInPart)
         list.GetClientRect(&client);
         RECT first;
         ASSERT_NE(list.GetItemRect(0, &first), LB_ERR);
-        EXPECT_EQ(first.right - first.left, first.bottom - first.top);
-        EXPECT_EQ(client.right % (first.right - first.left), 0) << client.right;
-        EXPECT_GE(client.right, 10 * (first.right - first.left)); // the list keeps its room
+        EXPECT_EQ(gdi::Width(first), gdi::Height(first));
+        EXPECT_EQ(client.right % gdi::Width(first), 0) << client.right;
+        EXPECT_GE(client.right, 10 * gdi::Width(first)); // the list keeps its room
     }
 }
 

@@ -7,6 +7,7 @@
 #include <imagingkit/ImageFiles.h>
 #include <imagingkit/ImageFilters.h>
 #include <imagingkit/ImageRoles.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 
 #include <algorithm>
@@ -87,8 +88,8 @@ HGLOBAL CropDIB(HGLOBAL hDib, const RECT* lpArea, int width, int height, int* er
         if (const int code = imagingkit::CheckWorkingArea(copy.Get()))
             return code;
         if (width <= 0 || height <= 0) {
-            width = area.right - area.left;
-            height = area.bottom - area.top;
+            width = gdi::Width(area);
+            height = gdi::Height(area);
         }
         return jvimage32::ResizeInto(*copy.Get(), width, height, result);
     });

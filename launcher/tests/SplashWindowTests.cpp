@@ -1,6 +1,7 @@
 // The splash window: its class and place, what closes it, and what it draws.
 #include <zqsplash/Splash.h>
 
+#include <pravane/gdi/Rects.h>
 #include <testkit/Pictures.h>
 #include <testkit/Recorder.h>
 #include <win32/Modules.h>
@@ -55,8 +56,8 @@ TEST_F(SplashWindow, IsACentredBorderlessTopmostWindowAtThePicturesSize)
     GetWindowRect(hwnd, &rc);
     const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
     const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
-    EXPECT_EQ(rc.right - rc.left, 360 + 2 * frameX); // the picture's size
-    EXPECT_EQ(rc.bottom - rc.top, 200 + 2 * frameY);
+    EXPECT_EQ(gdi::Width(rc), 360 + 2 * frameX); // the picture's size
+    EXPECT_EQ(gdi::Height(rc), 200 + 2 * frameY);
     EXPECT_EQ(rc.left, (GetSystemMetrics(SM_CXSCREEN) - (360 + 2 * frameX)) / 2);
     EXPECT_EQ(rc.top, (GetSystemMetrics(SM_CYSCREEN) - (200 + 2 * frameY)) / 2);
 }

@@ -2,6 +2,7 @@
 #include "ChartPicture.h"
 
 #include <jvchart/Chart.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <functional>
@@ -76,7 +77,7 @@ void DrawPieContactSheet(HDC hdc)
             SingleCategory(chart, cell.categories);
         chart.UpdateChartData();
         PieChart& engine = *chart.m_pPie;
-        engine.m_Data.rcChart = { 0, 0, area.right - area.left + 1, area.bottom - area.top + 1 };
+        engine.m_Data.rcChart = { 0, 0, gdi::Width(area) + 1, gdi::Height(area) + 1 };
         engine.Rebuild();
         // What is set on the first pie is taken over by the drawing's rebuild.
         if (PIESTRUCT* pie = PieChart::Pie(engine.m_Data.hPieList)) {

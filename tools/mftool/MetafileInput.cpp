@@ -82,8 +82,8 @@ double AspectOf(const MetafileInput& input)
 std::optional<METAFILEPICT> PictureSizeOf(const MetafileInput& input)
 {
     if (const auto& p = input.placeable; p && p->unitsPerInch > 0) {
-        const LONG width = MulDiv(std::abs(p->right - p->left), 2540, p->unitsPerInch);
-        const LONG height = MulDiv(std::abs(p->bottom - p->top), 2540, p->unitsPerInch);
+        const LONG width = MulDiv(std::abs(gdi::Width(*p)), 2540, p->unitsPerInch);
+        const LONG height = MulDiv(std::abs(gdi::Height(*p)), 2540, p->unitsPerInch);
         if (width > 0 && height > 0)
             return METAFILEPICT { MM_ANISOTROPIC, width, height, nullptr };
     }

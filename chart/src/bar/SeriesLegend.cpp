@@ -6,6 +6,7 @@
 
 #include <jv32/Services.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -91,9 +92,9 @@ void DrawSeriesLegend(const ChartEngine& engine, HDC hdc, RECT rect, bool fitByH
     const int count = static_cast<int>(names.size());
     const int columns = (count + 1) / 2;
     if (columns > 0) {
-        const int gap = (bottom - top) * 7 / 100;
-        const int boxHeight = (bottom - top) * 40 / 100;
-        const int cellWidth = (right - left) / columns;
+        const int gap = gdi::Height(rect) * 7 / 100;
+        const int boxHeight = gdi::Height(rect) * 40 / 100;
+        const int cellWidth = gdi::Width(rect) / columns;
         const int boxWidth = cellWidth * 15 / 100;
         const int margin = cellWidth * 7 / 100;
         const int room = cellWidth - 3 * margin - boxWidth;

@@ -13,6 +13,7 @@
 
 #include <classlib/DataExchange.h>
 #include <classlib/Dc.h>
+#include <pravane/gdi/Rects.h>
 #include <zqcolor/ChooseColorDlg.h>
 #include <windows.h>
 
@@ -339,8 +340,8 @@ void DChartPiePage::UpdatePreview()
     m_stcPreview.GetClientRect(&area);
     int cx = area.Width();
     int cy = area.Height();
-    const int pieWidth = std::abs(pie->rcPie.right - pie->rcPie.left);
-    const int pieHeight = std::abs(pie->rcPie.bottom - pie->rcPie.top);
+    const int pieWidth = std::abs(gdi::Width(pie->rcPie));
+    const int pieHeight = std::abs(gdi::Height(pie->rcPie));
     if (pieWidth > 0 && pieHeight > 0) {
         if (pieWidth >= pieHeight)
             cy = std::min(cy, MulDiv(cx, pieHeight, pieWidth));

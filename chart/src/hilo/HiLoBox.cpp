@@ -3,6 +3,7 @@
 #include "bar/BarShades.h"
 #include "HiLoShapes.h"
 
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -167,8 +168,8 @@ void HiLoChart::DrawGridLables(HDC hdc)
     const HILOSTRUCT& r = *m_pRecord;
     const gdi::ScopedSaveDC saved(hdc);
     SetBkMode(hdc, TRANSPARENT);
-    const int width = m_rcDraw.right - m_rcDraw.left;
-    const int height = std::abs(m_rcDraw.bottom - m_rcDraw.top);
+    const int width = gdi::Width(m_rcDraw);
+    const int height = std::abs(gdi::Height(m_rcDraw));
     const float yMin = static_cast<float>(GtoLY(r.fMin));
     const int d = jvchart::DepthRange(r);
 

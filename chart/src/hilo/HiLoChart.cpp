@@ -11,6 +11,7 @@
 
 #include <classlib/WinApp.h>
 #include <jv32/Drawing.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -127,14 +128,14 @@ void HiLoChart::DrawPrepared(HDC hdc, RECT rect)
     m_fCosTurn = std::cos(record.fTurn);
     m_fSinTilt = std::sin(record.fTilt);
     m_fCosTilt = std::cos(record.fTilt);
-    record.nCentreX = rect.left + (rect.right - rect.left) / 2;
-    record.nCentreY = rect.top + (rect.bottom - rect.top) / 2;
+    record.nCentreX = rect.left + gdi::Width(rect) / 2;
+    record.nCentreY = rect.top + gdi::Height(rect) / 2;
     // Depths shown only where some bar has one; all 0 would make every depth a division by 0.
     m_showDepth = record.bShowDepth != 0 && record.fDepthRange > 0;
     if (!m_showDepth)
         record.fDepthRange = kDepthRangeHidden;
 
-    const float height = static_cast<float>(rect.bottom - rect.top);
+    const float height = static_cast<float>(gdi::Height(rect));
     const float boxRise = std::abs(std::trunc(record.fDepthLength * m_fSinTilt));
     m_fScaleY = (height - boxRise) * 0.7f / (record.fMax - record.fMin);
     m_fBaseY = height * 0.15f + record.fDepthLength * m_fSinTilt;
@@ -175,8 +176,8 @@ void HiLoChart::Layout(RECT rect)
 {
     HILOSTRUCT& record = *m_pRecord;
     const CHARTSETTINGS& settings = *m_pSettings;
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+    const int width = gdi::Width(rect);
+    const int height = gdi::Height(rect);
     const float f = std::min(static_cast<float>(m_nBars / 7) * 0.05f, 0.15f);
     record.fBarStep = static_cast<float>(width / (m_nBars + 3)) * (1 - f);
     m_fMargin = static_cast<float>(width) * f;
@@ -377,7 +378,7 @@ void HiLoChart::HiLoSetFont(HDC hdc, RECT rect, int which, int size)
 {
     if (which < 1 || which > 3)
         return;
-    const float h = static_cast<float>(rect.bottom - rect.top);
+    const float h = static_cast<float>(gdi::Height(rect));
     int height = 0;
     switch (jvchart::LabelSizeCode(size)) {
     case 1:

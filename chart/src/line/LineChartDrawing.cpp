@@ -12,6 +12,7 @@
 #include <classlib/Wnd.h>
 #include <jv32/Drawing.h>
 #include <jvchart/ChartHelpers.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
@@ -183,8 +184,8 @@ void LC_DrawGraph(LineChart& chart, HDC hdc, RECT rect)
         std::swap(rect.left, rect.right);
     if (rect.top > rect.bottom)
         std::swap(rect.top, rect.bottom);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
+    const int width = gdi::Width(rect);
+    const int height = gdi::Height(rect);
 
     InitDataSeries(drawing);
     // Every fit before the scales, so that they hold the curves' overshoot.

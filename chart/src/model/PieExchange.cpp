@@ -8,6 +8,7 @@
 
 #include <classlib/Archive.h>
 #include <classlib/Exceptions.h>
+#include <pravane/gdi/Rects.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,12 +24,12 @@ void ReadRecord(CArchive& ar, void* buffer, UINT length)
 
 int AreaWidth(const tagDATALIST& data)
 {
-    return std::abs(data.rcChart.right - data.rcChart.left);
+    return std::abs(gdi::Width(data.rcChart));
 }
 
 int AreaHeight(const tagDATALIST& data)
 {
-    return std::abs(data.rcChart.bottom - data.rcChart.top);
+    return std::abs(gdi::Height(data.rcChart));
 }
 
 // The record as stored: its handle fields 0.

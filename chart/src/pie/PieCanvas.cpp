@@ -3,6 +3,7 @@
 
 #include "PieInternals.h"
 
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -34,19 +35,18 @@ PieCanvas::PieCanvas(HDC hdc, bool metafile, RECT frame, RECT target)
 
 POINT PieCanvas::Out(POINT frame) const
 {
-    const long long fw = m_frame.right - m_frame.left;
-    const long long fh = m_frame.bottom - m_frame.top;
-    return { m_target.left + ScaleLength(frame.x - m_frame.left, m_target.right - m_target.left, fw),
-        m_target.top + ScaleLength(frame.y - m_frame.top, m_target.bottom - m_target.top, fh) };
+    const long long fw = gdi::Width(m_frame);
+    const long long fh = gdi::Height(m_frame);
+    return { m_target.left + ScaleLength(frame.x - m_frame.left, gdi::Width(m_target), fw),
+        m_target.top + ScaleLength(frame.y - m_frame.top, gdi::Height(m_target), fh) };
 }
 
 void PieCanvas::SetPieWindow(const RECT& window)
 {
-    m_centre
-        = { window.left + (window.right - window.left) / 2, window.top + (window.bottom - window.top) / 2 };
+    m_centre = { window.left + gdi::Width(window) / 2, window.top + gdi::Height(window) / 2 };
     // As the isotropic mode adjusts its extents: the axis of the larger physical size shrinks.
-    const long long cx = std::max(1L, std::labs(window.right - window.left));
-    const long long cy = std::max(1L, std::labs(window.bottom - window.top));
+    const long long cx = std::max(1L, std::labs(gdi::Width(window)));
+    const long long cy = std::max(1L, std::labs(gdi::Height(window)));
     if (cx * m_aspectX <= cy * m_aspectY) {
         m_spanX = static_cast<int>(cx);
         m_spanY = std::max(1, static_cast<int>((cx * m_aspectX * 2 + m_aspectY) / (2 * m_aspectY)));

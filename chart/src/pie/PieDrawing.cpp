@@ -12,6 +12,7 @@
 
 #include <jv32/Drawing.h>
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -254,8 +255,8 @@ void DrawPies(PieChart& engine, PieCanvas& canvas, WindowFrame windowFrame)
     if (settings.grtp != settings.nPieLayout)
         engine.PSwitchSubtype(settings.grtp);
     const RECT& frame = canvas.Frame();
-    const int width = std::clamp(static_cast<int>(frame.right - frame.left), 0, kLargestPieArea);
-    const int height = std::clamp(static_cast<int>(frame.bottom - frame.top), 0, kLargestPieArea);
+    const int width = std::clamp(static_cast<int>(gdi::Width(frame)), 0, kLargestPieArea);
+    const int height = std::clamp(static_cast<int>(gdi::Height(frame)), 0, kLargestPieArea);
     // Output keeps the area of the last screen drawing, which the host's pages work in.
     const RECT lastScreenArea = engine.m_Data.rcChart;
     engine.m_Data.rcChart = frame;

@@ -4,6 +4,7 @@
 
 #include "PieInternals.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <windows.h>
 
@@ -408,7 +409,7 @@ int PieChart::Rebuild()
     }
     PDestroyPie();
     const RECT& area = m_Data.rcChart;
-    const int built = PInstallListPie(std::abs(area.right - area.left), std::abs(area.bottom - area.top), 0);
+    const int built = PInstallListPie(std::abs(gdi::Width(area)), std::abs(gdi::Height(area)), 0);
     PDeleteSaveList();
     return built;
 }

@@ -6,6 +6,7 @@
 #include "PieDrawing.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -41,10 +42,10 @@ RECT TwiceAsWide(const RECT& rect)
 // `r` of the area `from` at the same place and share of the area `to`.
 RECT Rescaled(const RECT& r, const RECT& from, const RECT& to)
 {
-    const long long fw = std::max<long long>(1, from.right - from.left);
-    const long long fh = std::max<long long>(1, from.bottom - from.top);
-    const long long tw = to.right - to.left;
-    const long long th = to.bottom - to.top;
+    const long long fw = std::max<long long>(1, gdi::Width(from));
+    const long long fh = std::max<long long>(1, gdi::Height(from));
+    const long long tw = gdi::Width(to);
+    const long long th = gdi::Height(to);
     return { static_cast<LONG>(to.left + (r.left - from.left) * tw / fw),
         static_cast<LONG>(to.top + (r.top - from.top) * th / fh),
         static_cast<LONG>(to.left + (r.right - from.left) * tw / fw),

@@ -5,6 +5,7 @@
 #include "PieInternals.h"
 
 #include <chunkio32/DRIFF.h>
+#include <pravane/gdi/Rects.h>
 
 #include <algorithm>
 #include <bit>
@@ -289,8 +290,8 @@ int PieChart::Open(DRIFF& riff)
     ResetStoredSettings();
     m_nNewListKey = -1;
     m_Data.nListKey = m_Data.bComplex ? 2 : (m_Data.bLinked ? 1 : 0);
-    const int width = std::abs(m_Data.rcChart.right - m_Data.rcChart.left);
-    const int height = std::abs(m_Data.rcChart.bottom - m_Data.rcChart.top);
+    const int width = std::abs(gdi::Width(m_Data.rcChart));
+    const int height = std::abs(gdi::Height(m_Data.rcChart));
     PInstallListPie(width, height, 1);
 
     DWORD id = 0;

@@ -9,6 +9,7 @@
 #include "PieInternals.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -59,8 +60,8 @@ void StretchText(
     const PieCanvas& canvas, const tagTEXT& attributes, RECT box, const char* text, TextMode mode)
 {
     HDC hdc = canvas.Dc();
-    const int w = box.right - box.left;
-    const int h = box.bottom - box.top;
+    const int w = gdi::Width(box);
+    const int h = gdi::Height(box);
     if (h <= 0)
         return;
     if (attributes.nInsetIndex >= 0) {
@@ -81,7 +82,7 @@ void StretchText(
     char face[sizeof(tagTEXT::szFace)] {};
     SafeFace(attributes, face);
     const gdi::GdiObject<HFONT> font(KU_CreateFont(
-        face, attributes.bFontExtra, attributes.bStyle, std::max((box.bottom - box.top) * 9 / 10, 1), 0));
+        face, attributes.bFontExtra, attributes.bStyle, std::max(gdi::Height(box) * 9 / 10, 1), 0));
     const gdi::ScopedSelect selectFont(hdc, font.Get());
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, attributes.crText & 0xFFFFFF);
@@ -101,12 +102,11 @@ void StretchText(
 void LayOutPieTexts(const PieChart& engine, const PieCanvas& canvas, PIESTRUCT& pie)
 {
     const RECT& window = pie.rcPie;
-    const int th = (window.bottom - window.top) / 8;
+    const int th = gdi::Height(window) / 8;
     const TextMeasure titleMeasure(pie.tTitle, th);
     const int titleWidth = titleMeasure.Width(TextOf(pie.tTitle.hText));
     pie.tTitle.rcText = { window.left, window.top,
-        std::min(window.left + titleWidth, window.left + std::abs(window.right - window.left)),
-        window.top + th };
+        std::min(window.left + titleWidth, window.left + std::abs(gdi::Width(window))), window.top + th };
 
     const int form = PieForm(pie);
     const int R = pie.nRadius;

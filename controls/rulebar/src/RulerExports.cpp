@@ -4,6 +4,7 @@
 #include "RulerPaint.h"
 #include "RulerRecord.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/ExportBoundary.h>
 
 #include <algorithm>
@@ -49,8 +50,7 @@ HWND SideRuler(HWND face)
 
 bool MoveTo(HWND window, const RECT& place, BOOL repaint)
 {
-    return MoveWindow(
-        window, place.left, place.top, place.right - place.left, place.bottom - place.top, repaint);
+    return MoveWindow(window, place.left, place.top, gdi::Width(place), gdi::Height(place), repaint);
 }
 
 // Scrolls one face along the ruler with the marks out of the way, so that the repaint of what the

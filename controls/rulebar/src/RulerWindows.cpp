@@ -3,6 +3,7 @@
 #include "RulerPaint.h"
 #include "RulerRecord.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/WindowProcBoundary.h>
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void PlaceFace(HWND ruler, const VX_RULER& record)
     }
     place.right = std::max(place.right, place.left);
     place.bottom = std::max(place.bottom, place.top);
-    MoveWindow(face, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    MoveWindow(face, place.left, place.top, gdi::Width(place), gdi::Height(place), TRUE);
 }
 
 void SetZeroFromCorner(HWND corner, LPARAM lParam)

@@ -1,5 +1,7 @@
 #include "RulerLayout.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -47,8 +49,8 @@ TEST(RulerLayout, HorizontalHeightFollowsTheScreenAspect)
 {
     auto rects = LayOutRuler(LayoutRecord(VX_RULER_TOP, VX_RULER_LEFT), RulerDpi { 96, 144 });
     ASSERT_TRUE(rects);
-    EXPECT_EQ(rects->horizontal.bottom - rects->horizontal.top, 24);
-    EXPECT_EQ(rects->vertical.right - rects->vertical.left, 16);
+    EXPECT_EQ(gdi::Height(rects->horizontal), 24);
+    EXPECT_EQ(gdi::Width(rects->vertical), 16);
 }
 
 TEST(RulerLayout, RefusesBadThicknessBevelAndScales)

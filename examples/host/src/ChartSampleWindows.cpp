@@ -3,6 +3,7 @@
 
 #include <classlib/Dc.h>
 #include <jvchart/Chart.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 
@@ -202,7 +203,7 @@ HWND OpenChartSampleWindow(HWND owner, SampleChart which)
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_TOOLWINDOW);
     HWND window = CreateWindowExA(WS_EX_TOOLWINDOW, kChartSampleClass, TitleOf(which), kStyle, 60, 40,
-        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, wc.hInstance, nullptr);
+        gdi::Width(frame), gdi::Height(frame), owner, nullptr, wc.hInstance, nullptr);
     if (!window)
         return nullptr;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sample.release()));

@@ -3,6 +3,7 @@
 
 #include <FilterGallery.h>
 #include <jvimage32/ImageFilters.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 #include <pravane/user/Guards.h>
 
@@ -75,7 +76,7 @@ HWND OpenImageFiltersWindow(HWND owner)
     constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_TOOLWINDOW);
     window->hwnd = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "Image filters", kStyle, 60, 40,
-        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, wc.hInstance, nullptr);
+        gdi::Width(frame), gdi::Height(frame), owner, nullptr, wc.hInstance, nullptr);
     if (!window->hwnd)
         return nullptr;
     g_open = std::move(window);

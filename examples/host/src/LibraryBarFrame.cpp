@@ -9,6 +9,7 @@
 #include <classlib/Dc.h>
 #include <classlib/Docking.h>
 #include <classlib/FrameWnd.h>
+#include <pravane/gdi/Rects.h>
 
 #include <map>
 #include <memory>
@@ -126,7 +127,7 @@ RECT PageArea(HWND mainWindow)
     if (right && right->GetStyle() & WS_VISIBLE) {
         RECT bar;
         right->GetWindowRect(&bar);
-        page.right -= bar.right - bar.left;
+        page.right -= gdi::Width(bar);
     }
     return page;
 }

@@ -6,6 +6,7 @@
 #include <classlib/MemFile.h>
 #include <dib/Dib.h>
 #include <jvimage32/ImageFiles.h>
+#include <pravane/gdi/Rects.h>
 #include <pravane/kernel/Guards.h>
 
 #include <cmath>
@@ -113,7 +114,7 @@ void DrawSampleLibraryItems(HDC hdc, const RECT& rc)
     CDC* dc = CDC::FromHandle(hdc);
     const int width = 3 * kItemSquare + 2 * kItemGap;
     int left = (rc.left + rc.right - width) / 2;
-    const int top = rc.top + (rc.bottom - rc.top - kItemSquare - kItemCaptionHeight) / 2;
+    const int top = rc.top + (gdi::Height(rc) - kItemSquare - kItemCaptionHeight) / 2;
     for (int i = 0; i < 3; ++i, left += kItemSquare + kItemGap) {
         // A checked ground shows where the masked picture is transparent.
         for (int y = 0; y < kItemSquare; y += 11)

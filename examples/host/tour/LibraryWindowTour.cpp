@@ -8,6 +8,7 @@
 #include <zqlib/Library.h>
 
 #include <classlib/Wnd.h>
+#include <pravane/gdi/Rects.h>
 #include <testkit/Input.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pictures.h>
@@ -141,8 +142,7 @@ private:
         const CPoint down = cell.CenterPoint();
         RECT main {};
         GetWindowRect(m_host, &main);
-        const POINT over { main.left + (main.right - main.left) / 3,
-            main.top + (main.bottom - main.top) / 2 };
+        const POINT over { main.left + gdi::Width(main) / 3, main.top + gdi::Height(main) / 2 };
         testkit::MouseDown(testkit::MouseButton::Left, down);
         testkit::MouseMove(POINT { down.x + 8, down.y + 8 });
         testkit::MouseMove(over);

@@ -1,6 +1,8 @@
 // A recorded message box laid out as a window for its picture.
 #include "RecordedBox.h"
 
+#include <pravane/gdi/Rects.h>
+
 #include <algorithm>
 
 namespace host {
@@ -112,7 +114,7 @@ HWND ShowRecordedBox(HWND owner, const std::string& caption, const std::string& 
     RECT frame { 0, 0, clientWidth, clientHeight };
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_DLGMODALFRAME);
     HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, caption.c_str(), kStyle, 200, 200,
-        frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, wc.hInstance, nullptr);
+        gdi::Width(frame), gdi::Height(frame), owner, nullptr, wc.hInstance, nullptr);
     if (!box)
         return nullptr;
     SetWindowLongPtrA(box, GWLP_USERDATA, static_cast<LONG_PTR>(style));

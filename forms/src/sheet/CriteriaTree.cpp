@@ -5,6 +5,7 @@
 #include "QuerySheetIds.h"
 #include "database/WhereSql.h"
 
+#include <pravane/gdi/Rects.h>
 #include <win32/Input.h>
 #include <win32/MessageBox.h>
 #include <win32/ScrollBars.h>
@@ -197,7 +198,7 @@ int DCriteriaTree::EdgeDirection(CPoint point) const
     RECT rcRow {};
     HTREEITEM first = GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
     const int row = first && GetItemRect(first, &rcRow, FALSE) && rcRow.bottom > rcRow.top
-        ? rcRow.bottom - rcRow.top
+        ? gdi::Height(rcRow)
         : kDefaultRowHeight;
     if (point.y < rcClient.top + row)
         return -1;

@@ -6,6 +6,7 @@
 
 #include <classlib/DataExchange.h>
 #include <classlib/WinApp.h>
+#include <pravane/gdi/Rects.h>
 #include <win32/GdiDC.h>
 #include <win32/Resources.h>
 
@@ -59,7 +60,7 @@ void DOrderCheckList::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         // The arrow covers the check box, where the check list drew it.
         HDC memory = CreateCompatibleDC(d.hDC);
         HGDIOBJ old = SelectObject(memory, arrow);
-        const int top = d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - kArrowSize) / 2;
+        const int top = d.rcItem.top + (gdi::Height(d.rcItem) - kArrowSize) / 2;
         BitBlt(d.hDC, d.rcItem.left + 1, top, kArrowSize, kArrowSize, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteDC(memory);

@@ -4,6 +4,7 @@
 #include "GridPaint.h"
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -19,7 +20,7 @@ void PaintCell(HDC hdc, const RECT& rc, int textHeight, const std::string& text,
 {
     SetBkColor(hdc, back);
     SetTextColor(hdc, fore);
-    const int y = rc.top + std::max(0, (static_cast<int>(rc.bottom - rc.top) - textHeight) / 2);
+    const int y = rc.top + std::max(0, (static_cast<int>(gdi::Height(rc)) - textHeight) / 2);
     ExtTextOutA(hdc, rc.left + kTextMargin, y, ETO_OPAQUE | ETO_CLIPPED, &rc, text.data(),
         static_cast<UINT>(std::min<size_t>(text.size(), 0x7FFF)), nullptr);
 }

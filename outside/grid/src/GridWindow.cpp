@@ -2,6 +2,7 @@
 // it messages.
 #include "GridWindow.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/grid/Grid.h>
 #include <pravane/user/OwningWindowClass.h>
 
@@ -85,8 +86,8 @@ HWND CreateGridWindow(HWND parent, const RECT& rc, UINT id)
         return nullptr;
     // Containers lay editors over the grid's cells: the grid paints around its siblings.
     return CreateWindowExA(WS_EX_CLIENTEDGE, kGridWindowClass, "",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, rc.left, rc.top, rc.right - rc.left,
-        rc.bottom - rc.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, rc.left, rc.top, gdi::Width(rc),
+        gdi::Height(rc), parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
 }
 
 GridControl* GridFromWindow(HWND hwnd)

@@ -471,7 +471,7 @@ int ToolBar::OnGetButtonInfo(int command, TBBUTTONINFOA* info) const
     if (info->dwMask & TBIF_COMMAND)
         info->idCommand = b.command;
     if (info->dwMask & TBIF_SIZE)
-        info->cx = static_cast<WORD>(ButtonRect(index).right - ButtonRect(index).left);
+        info->cx = static_cast<WORD>(gdi::Width(ButtonRect(index)));
     if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
         info->pszText[0] = '\0';
     return index;

@@ -109,7 +109,7 @@ TEST_F(ToolBar, ClicksCheckAndNotifyAndDisabledButtonsStayQuiet)
     info.dwMask = TBIF_SIZE;
     info.cx = 60;
     EXPECT_TRUE(SendMessageA(m_bar, TB_SETBUTTONINFOA, kBack, reinterpret_cast<LPARAM>(&info)));
-    EXPECT_EQ(Item(0).right - Item(0).left, 60);
+    EXPECT_EQ(gdi::Width(Item(0)), 60);
 }
 
 TEST_F(ToolBar, TooltipsShowAfterTheHoverDelay)

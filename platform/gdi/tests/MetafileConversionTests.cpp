@@ -97,8 +97,8 @@ TEST(MetafileConversion, APictureSizePutsTheWindowOnTheFrame)
         EXPECT_NEAR(header.rclFrame.right * 3, header.rclFrame.bottom * 4, 8);
         // The rectangle covers the frame: its bounds are the frame in pixels, give or take one.
         const RECT pixels = gdi::emf::FrameInPixels(header);
-        EXPECT_NEAR(header.rclBounds.right - header.rclBounds.left, gdi::Width(pixels), 2);
-        EXPECT_NEAR(header.rclBounds.bottom - header.rclBounds.top, gdi::Height(pixels), 2);
+        EXPECT_NEAR(gdi::Width(header.rclBounds), gdi::Width(pixels), 2);
+        EXPECT_NEAR(gdi::Height(header.rclBounds), gdi::Height(pixels), 2);
         DeleteEnhMetaFile(hemf);
     }
 }

@@ -2,6 +2,7 @@
 #include "EmbeddedClassFactories.h"
 #include "EmbeddedObject.h"
 
+#include <pravane/gdi/Rects.h>
 #include <pravane/ole/ClassRegistry.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
 
@@ -86,7 +87,7 @@ private:
         SetWindowOrgEx(dc, 0, 0, nullptr);
         SetWindowExtEx(dc, m_units.cx, m_units.cy, nullptr);
         SetViewportOrgEx(dc, bounds.left, bounds.top, nullptr);
-        SetViewportExtEx(dc, bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr);
+        SetViewportExtEx(dc, gdi::Width(bounds), gdi::Height(bounds), nullptr);
         PlayMetaFile(dc, m_metafile);
         RestoreDC(dc, saved);
     }

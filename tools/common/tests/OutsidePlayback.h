@@ -5,6 +5,7 @@
 
 #include "RunTool.h"
 
+#include <pravane/gdi/Rects.h>
 #include <testkit/Pictures.h>
 
 #include <algorithm>
@@ -102,7 +103,7 @@ inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Pictu
     if (!oursBox || !theirsBox)
         return {};
     constexpr int kColumns = 48;
-    auto aspectOf = [](const Box& box) { return double(box.right - box.left) / (box.bottom - box.top); };
+    auto aspectOf = [](const Box& box) { return double(gdi::Width(box)) / gdi::Height(box); };
     const double aspect = aspectOf(*oursBox);
     const int rows = std::clamp(int(kColumns / aspect + 0.5), 4, 2 * kColumns);
     auto grid = [&](const testkit::Picture& picture, const Box& box) {
@@ -110,8 +111,8 @@ inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Pictu
         for (LONG y = box.top; y < box.bottom; ++y)
             for (LONG x = box.left; x < box.right; ++x)
                 if (IsInk(picture.At(x, y)))
-                    cells[size_t((y - box.top) * rows / (box.bottom - box.top)) * kColumns
-                        + (x - box.left) * kColumns / (box.right - box.left)]
+                    cells[size_t((y - box.top) * rows / gdi::Height(box)) * kColumns
+                        + (x - box.left) * kColumns / gdi::Width(box)]
                         = 1;
         return cells;
     };

@@ -2,6 +2,7 @@
 // converted; refusals with their reasons.
 #include "RunTool.h"
 
+#include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 
 #include <sys/resource.h>
@@ -136,7 +137,7 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     // that frame.
     EXPECT_NE(run.out.find("frame 0 0 4000 3000 (0.01 mm)"), std::string::npos) << run.out;
     const RECT bounds = BoundsOf(run.out);
-    EXPECT_GT(bounds.right - bounds.left, 100) << run.out;
+    EXPECT_GT(gdi::Width(bounds), 100) << run.out;
     // Without the placeable header only the window's aspect is known, and the frame keeps it.
     run = RunTool("mftool", { "convert", "plain.wmf", "plain.emf" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;

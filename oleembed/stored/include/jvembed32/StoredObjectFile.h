@@ -54,6 +54,13 @@ inline std::optional<std::vector<uint8_t>> StoredObjectFile(
     return file;
 }
 
+// GCC 12 takes the move of the first 20 bytes into the storage insert grows for reads and copies
+// past their end (a false alarm).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 // The archive form: the class id (16 bytes, little-endian fields), the file's size (u32) and
 // the file.
 inline std::vector<uint8_t> ArchiveForm(const CLSID& clsid, const std::vector<uint8_t>& file)
@@ -67,5 +74,8 @@ inline std::vector<uint8_t> ArchiveForm(const CLSID& clsid, const std::vector<ui
     archive.insert(archive.end(), file.begin(), file.end());
     return archive;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 } // namespace jvembed

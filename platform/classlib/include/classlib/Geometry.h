@@ -126,8 +126,8 @@ public:
     {
     }
 
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
+    int Width() const { return gdi::Width(*this); }
+    int Height() const { return gdi::Height(*this); }
     CSize Size() const { return CSize(Width(), Height()); }
     // The corners as points inside the record, so that `rc.TopLeft() = pt` moves a corner.
     CPoint& TopLeft() { return *reinterpret_cast<CPoint*>(&left); }

@@ -81,7 +81,7 @@ void CoveragePainter::Paint(RECT deviceBox, const uint8_t* alpha, ptrdiff_t stri
     const auto paint = [&](RECT part) {
         for (LONG y = part.top; y < part.bottom; ++y) {
             const uint8_t* src = alpha + (y - box.top) * stride + (part.left - box.left);
-            BlendCoverage(m_target->Row(y) + part.left, src, part.right - part.left, m_ink, mono);
+            BlendCoverage(m_target->Row(y) + part.left, src, Width(part), m_ink, mono);
         }
     };
     if (!m_clip) {

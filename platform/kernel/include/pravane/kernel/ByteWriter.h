@@ -50,12 +50,22 @@ public:
     std::vector<uint8_t> Take() { return std::move(m_bytes); }
 
 private:
+    // Once it inlines resize, GCC 12 takes the zeros resize writes into the storage it has just
+    // grown for writes past the end of the old storage (a false alarm).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     template <std::unsigned_integral T>
     void Write(T value)
     {
         m_bytes.resize(m_bytes.size() + sizeof(T));
         StoreLE(m_bytes.data() + m_bytes.size() - sizeof(T), value);
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     template <std::unsigned_integral T>
     void Patch(size_t offset, T value)
     {
