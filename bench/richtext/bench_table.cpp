@@ -35,12 +35,6 @@ public:
 
 class Document {
 public:
-    // GCC 12 reports the copies inside the string insert that "r" + string inlines as
-    // overlapping (a false alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
     Document()
     {
         view.SetWindowDC(m_memory.Get());
@@ -61,9 +55,6 @@ public:
         typedRun = table->Cell(kRows / 2, kColumns / 2)->AddText(" typed");
         FullLayout();
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     ~Document()
     {
         view.DetachWord(&flow);

@@ -116,12 +116,6 @@ private:
     CComboBox m_combo;
 };
 
-// GCC 12 reports the copies inside the string insert that "\n" + string inlines as overlapping
-// (a false alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 // Saves through `save` under the name the user chooses; a failure is said and gives nothing.
 template <class Save>
 std::optional<std::string> SaveAs(
@@ -138,9 +132,6 @@ std::optional<std::string> SaveAs(
     Ask(parent, text, MB_OK | MB_ICONEXCLAMATION);
     return std::nullopt;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace
 

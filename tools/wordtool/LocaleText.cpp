@@ -88,12 +88,6 @@ LocaleText::LocaleText()
         m_codeset = codeset;
 }
 
-// GCC 12 reports the copies inside the string insert that "\"" + string inlines as overlapping (a
-// false alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::optional<std::string> LocaleText::FromArgument(std::string_view argument, std::string* why) const
 {
     if (m_codeset.empty())
@@ -121,9 +115,6 @@ std::optional<std::string> LocaleText::FromArgument(std::string_view argument, s
     }
     return text;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 std::string LocaleText::ToOutput(std::string_view text) const
 {

@@ -86,12 +86,6 @@ std::string SqlLiteral(std::string_view text)
     return out;
 }
 
-// GCC 12 reports the copies inside the string insert that "[" + string inlines as overlapping (a
-// false alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 bool SqlIdentifier(std::string_view name, std::string& out)
 {
     if (name.empty())
@@ -108,8 +102,5 @@ bool SqlIdentifier(std::string_view name, std::string& out)
     out = plain ? std::string(name) : "[" + std::string(name) + "]";
     return true;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace jvcgi32::escape

@@ -65,12 +65,6 @@ void CollectWord(char* word, int progress)
     g_run->progress.Step(progress);
 }
 
-// GCC 12 reports the copy inside a string's assignment from a literal as overlapping (a false
-// alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 // A name no file has, in the folder of `path`; empty when none could be had.
 std::string UnusedNameBeside(const std::string& path)
 {
@@ -84,9 +78,6 @@ std::string UnusedNameBeside(const std::string& path)
     DeleteFileA(name);
     return name;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 // Adds the words in groups by their first character, 'A' to '`' and then every other one, each
 // group in alphabetical order (a word before its longer continuations). A word the library

@@ -15,21 +15,12 @@ std::string Labelled(const DeviceLabel& device)
     return name;
 }
 
-// GCC 12 reports the copies inside a string's insert at its front, which "~" + string inlines, as
-// overlapping (a false alarm).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 std::string WithMark(std::string name, size_t number)
 {
     const std::string mark = "~" + std::to_string(number);
     name.resize(std::min(name.size(), kMaxProductName - mark.size()));
     return name + mark;
 }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 } // namespace
 
