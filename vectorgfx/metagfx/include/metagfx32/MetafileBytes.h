@@ -47,7 +47,8 @@ struct MetaHeader {
 // The header at the start of `bytes` when it is one: type 1 or 2 and 9 header words.
 METAGFX32_API std::optional<MetaHeader> ReadMetaHeader(std::span<const std::byte> bytes);
 
-struct MetaRecord {
+// Exported so that the visitor's type is one type in the library that walks and in its caller's.
+struct METAGFX32_API MetaRecord {
     uint16_t function = 0;
     std::span<const std::byte> params; // what follows rdSize and rdFunction in the record
 };
