@@ -55,10 +55,7 @@ public:
         typedRun = table->Cell(kRows / 2, kColumns / 2)->AddText(" typed");
         FullLayout();
     }
-    ~Document()
-    {
-        view.DetachWord(&flow);
-    }
+    ~Document() { view.DetachWord(&flow); }
 
     void FullLayout()
     {
