@@ -8,6 +8,12 @@
 
 class DBoxTracker;
 
+// The tracker is the view's: a box holds it while selected, and the view's code, which knows it,
+// deletes it.
+struct JVWORD32_API DBoxTrackerDeleter {
+    void operator()(DBoxTracker* tracker) const;
+};
+
 class JVWORD32_API DBox : public DPiece {
 public:
     // Values of BOX_ALIGN.
@@ -84,7 +90,7 @@ private:
     int m_offsetSet = 0;
     BOX_LEVEL m_level = 0;
     BOX_ALIGN m_align = kInlineBaseline;
-    std::unique_ptr<DBoxTracker> m_tracker; // while the box is selected
+    std::unique_ptr<DBoxTracker, DBoxTrackerDeleter> m_tracker; // while the box is selected
 };
 
 // The engine's block box: a box of level 1 on a line of its own.

@@ -12,12 +12,10 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
-#include <jvword32/DProcessor.h>
 #include <jvword32/DWord.h>
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 
 using richtext::IsKind;
 
@@ -251,42 +249,6 @@ void DUpdateWord::NarrowToNewLines(DHardBreak& mark, const richtext::NewLines& m
         *m_wrap.m_pFirst = *lines[static_cast<size_t>(made.first)]->first;
     if (made.end < info->GetLineCount() && lines[static_cast<size_t>(made.end)]->first)
         *m_wrap.m_pLast = *lines[static_cast<size_t>(made.end)]->first;
-}
-
-void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
-{
-    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
-    if (!view)
-        return;
-    // The widest paragraph stays known unless one as wide as it got narrower.
-    auto widest = [](LONG stored, int before, int after) -> std::optional<LONG> {
-        if (after >= stored)
-            return after;
-        if (before < stored)
-            return stored;
-        return std::nullopt;
-    };
-    SIZE wrapped {};
-    SIZE full {};
-    int allowance = 0;
-    view->GetContentSize(m_pWord, &wrapped, &allowance, 0);
-    view->GetContentSize(m_pWord, &full, nullptr, 1);
-    const int dy = m_wrap.m_nNewHeight - m_wrap.m_nOldHeight;
-    const auto cx = widest(wrapped.cx, sizes.oldWidth, sizes.newWidth);
-    const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
-    // The unwrapped size is measured only for flows that do not scroll; one never measured
-    // stays so.
-    const bool fullStored = full.cx && full.cy;
-    const auto fullCx = fullStored ? widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth) : 0;
-    // Both sizes share the allowance, so they are kept or measured again together.
-    if (!settled || !wrapped.cx || !wrapped.cy || !cx || !fullCx || !extra) {
-        view->SetContentSize(m_pWord, SIZE {}, 0, 1);
-        view->SetContentSize(m_pWord, SIZE {}, 0, 0);
-        return;
-    }
-    view->SetContentSize(m_pWord, SIZE { *cx, wrapped.cy + dy }, *extra, 0);
-    if (fullStored)
-        view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
 }
 
 int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed)

@@ -1,10 +1,11 @@
 // The flow's commands on the table at its caret: a cell's alignment and header flag, the table,
 // its current row or column selected, and rows and columns inserted and deleted at its current
-// cell.
+// cell; before a layout, the tables sized by their content start again from nothing.
 #include <jvword32/DWord.h>
 
 #include "TableSteps.h"
 
+#include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DTable.h>
@@ -163,4 +164,22 @@ void DWord::InsertTableColumn(UNDO_MODE mode, void** out)
 void DWord::DeleteTableColumn(UNDO_MODE mode, void** out)
 {
     EditTable(*this, TableEdit::DeleteColumn, mode, out);
+}
+
+// Tables not fixed in both directions take their size from their content: before a layout each
+// starts again from nothing.
+void DWord::RemeasureSizedByContent()
+{
+    DContext& tree = *m_context;
+    for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
+        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
+        if (!piece || !IsPieceKind(piece->GetType(), PIECE_TABLE))
+            continue;
+        auto* table = static_cast<DTable*>(piece);
+        if (table->GetWidthUnit() != DTable::kUnitFixed || table->GetHeightUnit() != DTable::kUnitFixed) {
+            table->ResetMetrics();
+            table->SetLogSize(0, 0, 0, 1);
+            table->UpdateMetrics(SIZE { 0, 0 });
+        }
+    }
 }

@@ -1,9 +1,7 @@
 // Boxes: alignment and level, logical size and the measurements that follow from it, what a
-// container accepts, and the box's group "NLST" with its blocks "Algn" and "Levl".
+// container accepts, and the box's group "NLST" with its blocks "Algn" and "Levl". The frame
+// of a selected box and what a box asks of its view are view/BoxTracking.cpp.
 #include <jvword32/DBox.h>
-
-#include <jvword32/DBoxTracker.h>
-#include <jvword32/DWord.h>
 
 #include <chunkio32/DRIFF.h>
 
@@ -118,71 +116,6 @@ UINT DBox::CanTrackRect()
     return 1;
 }
 
-void DBox::UpdateTracking(RECT rect, int)
-{
-    POINT corners[2] = { { rect.left, rect.top }, { rect.right, rect.bottom } };
-    if (DWord* flow = GetWord())
-        flow->ToLP(corners, 2);
-    SetLogSize(corners[1].x - corners[0].x, corners[1].y - corners[0].y, 1, 1);
-}
-
-void DBox::DeSelect()
-{
-    // Repainting what the frame covered comes with the view's window.
-    m_tracker.reset();
-}
-
-int DBox::Select(HDC dc, const RECT& deviceRect)
-{
-    UINT mask = CanTrackRect();
-    if (mask == 0)
-        return 0;
-    if (!m_tracker) {
-        if (HIWORD(mask) == 0)
-            mask |= LOWORD(mask) == 1 ? 0x40000u : 0x90000u;
-        if (LOWORD(mask) == 0)
-            mask |= 0xFFFFu;
-        m_tracker = std::make_unique<DBoxTracker>(&deviceRect, mask, this);
-    }
-    if (dc)
-        m_tracker->Draw(dc);
-    return 1;
-}
-
-int DBox::Track(HWND window, POINT point)
-{
-    if (!m_tracker || m_tracker->HitTest(point) == DBoxTracker::kHitMiddle
-        || m_tracker->HitTestHandles(point) == DBoxTracker::kHitNothing)
-        return 0;
-    const int changed = m_tracker->Track(window, point, 0, nullptr);
-    // The box follows the drag as it goes. A drag that ends where it began (Escape, the right
-    // button, a release at the start) ends here as well: the box takes that rectangle back.
-    UpdateTracking(m_tracker->GetRect(), 1);
-    return changed;
-}
-
-void DBox::MoveTrackerRect(POINT point, int follow)
-{
-    if (!m_tracker)
-        return;
-    if (DWord* flow = GetWord())
-        flow->ToDP(&point, 1);
-    m_tracker->MoveTo(nullptr, point.x, point.y, follow);
-}
-
-void DBox::CalcTrueRect(RECT* rect)
-{
-    if (m_tracker)
-        m_tracker->GetTrueRect(rect);
-}
-
-int DBox::SetCursor(UINT, LONG lParam)
-{
-    const UINT hit = LOWORD(lParam);
-    if (!m_tracker || hit == static_cast<UINT>(DBoxTracker::kHitMiddle))
-        return 0;
-    return m_tracker->SetCursor(nullptr, hit);
-}
 void DBox::SetLeftRight(int, int) { }
 void DBox::GetLeftRight(int*, int*) { }
 
@@ -244,19 +177,6 @@ void DBox::SetMetrics(HDC dc, int a, int b, DMetrics* metrics)
     InitMetrics(size, metrics);
 }
 
-int DBox::GetSpecialWidth(HDC, int, int, DMetrics* metrics)
-{
-    if (!(GetAlign(0) & 0x1))
-        return 0;
-    // A floating box stands in its line as a 5-pixel anchor.
-    POINT points[2] = { { 0, 0 }, { 5, 0 } };
-    if (DWord* flow = GetWord())
-        flow->ToLP(points, 2);
-    metrics->width = points[1].x - points[0].x;
-    metrics->height = metrics->ascent = metrics->leading = 0;
-    return 1;
-}
-
 unsigned DBox::Resize(SIZE size)
 {
     if (!GetWord()) {
@@ -282,25 +202,6 @@ unsigned DBox::Resize(SIZE size)
 void DBox::SetLogSize(SIZE size, int redrawAll, int allViews)
 {
     SetLogSize(size.cx, size.cy, redrawAll, allViews);
-}
-
-void DBox::SetLogSize(int cx, int cy, int, int allViews)
-{
-    DWord* flow = GetWord();
-    if (!flow || flow->GetProcessorCount() == 0)
-        return;
-    const int current = flow->GetCurrentProcessorID();
-    if (allViews) {
-        for (int id = 0; id < flow->GetProcessorCount(); ++id) {
-            if (id == current)
-                continue;
-            flow->SetCurrentProcessor(id);
-            Resize(SIZE { cx, cy });
-        }
-        flow->SetCurrentProcessor(current);
-    }
-    // The reflow that follows a resize comes with the layout driver.
-    Resize(SIZE { cx, cy });
 }
 
 int DBox::Save(DRIFF& riff, int flag)

@@ -2,7 +2,6 @@
 #include <jvword32/DListMarkers.h>
 
 #include <jvword32/DPiece.h>
-#include <jvword32/DWord.h>
 
 #include <pravane/gdi/Guards.h>
 #include <windows.h>

@@ -1,14 +1,9 @@
-// The piece base: attributes with undo, measurements per view, the context location, and the
-// attribute list "PLST" with its block "BAtr".
+// The piece base: attributes, measurements per view, the context location, and the attribute
+// list "PLST" with its block "BAtr". Setting attributes under undo is editing/PieceEdits.cpp.
 #include <jvword32/DPiece.h>
-
-#include "PieceSteps.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
-#include <jvword32/DWord.h>
-#include <jvword32/StringIds.h>
-#include <jvword32/TextHelpers.h>
 
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
@@ -58,14 +53,6 @@ int DStringServer::Get(int index, char* buffer, int size) const
     std::memcpy(buffer, s.data(), n);
     buffer[n] = '\0';
     return 1;
-}
-
-DPiece::DPiece(DWord* flow)
-{
-    if (flow) {
-        m_location = std::make_unique<DPoint>(flow->GetCaretPosition());
-        m_location->ClearPiece();
-    }
 }
 
 DPiece::DPiece(const DPiece& other)
@@ -262,36 +249,6 @@ void DPiece::RestoreFromMemory(CArchive& ar)
 DWord* DPiece::GetWord() const
 {
     return m_location ? m_location->GetWord() : nullptr;
-}
-
-int DPiece::GetCurrentProcessorID() const
-{
-    DWord* flow = GetWord();
-    return flow ? flow->GetCurrentProcessorID() : 0;
-}
-
-void DPiece::SetProtected(PROTECTION_MODE mode, UNDO_MODE undo, void** out)
-{
-    if (mode == m_protectionMode)
-        return;
-    if (undo && m_location) {
-        DUndoState scope(undo, out, richtext::LoadEngineString(IDS_ACTION_PROTECTION_ATTRIBUTE).c_str());
-        scope.Add(new DUndoProtection(this, m_protectionMode, m_location.get()));
-        scope.Exit(GetWord(), 1);
-    }
-    m_protectionMode = mode;
-}
-
-void DPiece::SetSlot(SLOT_MODE mode, UNDO_MODE undo, void** out)
-{
-    if (mode == m_slotMode || !(CanChange() & 8) || m_slotMode == 4)
-        return;
-    if (undo && m_location) {
-        DUndoState scope(undo, out, richtext::LoadEngineString(IDS_ACTION_PLACEHOLDER_ATTRIBUTE).c_str());
-        scope.Add(new DUndoSlot(this, m_slotMode, m_location.get()));
-        scope.Exit(GetWord(), 1);
-    }
-    m_slotMode = mode;
 }
 
 DMetrics* DPiece::GetMetrics()

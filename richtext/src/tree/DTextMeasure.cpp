@@ -2,8 +2,6 @@
 // character while the user types and deletes.
 #include <jvword32/DText.h>
 
-#include <jvword32/DWord.h>
-
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 

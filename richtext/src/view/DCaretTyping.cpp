@@ -6,6 +6,7 @@
 #include <jvword32/DDragDrop.h>
 
 #include "ParagraphMarks.h"
+#include "TableSelection.h"
 
 #include <jvword32/DBox.h>
 #include <jvword32/DHardBreak.h>
@@ -13,7 +14,6 @@
 #include <jvword32/DPiece.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
-#include <jvword32/DTable.h>
 #include <jvword32/DText.h>
 #include <jvword32/DUndo.h>
 #include <jvword32/DUpdateWord.h>
@@ -47,20 +47,6 @@ bool IsFirstMark(const DPoint& p)
     DPoint head = p;
     head.GoToHead();
     return p == head && IsKind(p.GetPiece(), PIECE_PARAGRAPH);
-}
-
-// A row or a column of a table is selected as the table piece itself: replacing that selection
-// would take the whole table, so keys that would do it beep and change nothing. A table
-// selected whole goes as any selected piece does.
-bool SelectsPartOfTable(DSelect& select)
-{
-    if (!select.IsSelected() || !select.Normalize())
-        return false;
-    const DPiece* piece = select.GetFirstPoint()->GetPiece();
-    if (!IsKind(piece, PIECE_TABLE))
-        return false;
-    const auto* table = static_cast<const DTable*>(piece);
-    return table->IsSelected() && !table->IsWholeSelected();
 }
 
 // What deleting the piece at `p` changes, for the reflow.
@@ -123,7 +109,7 @@ LRESULT DCaret::OnChar(UINT code)
     } else {
         text[0] = static_cast<char>(code);
     }
-    if (printable && SelectsPartOfTable(select)) {
+    if (printable && richtext::SelectsPartOfTable(select)) {
         MessageBeep(MB_ICONHAND);
         Show();
         return 0;
@@ -185,7 +171,7 @@ void DCaret::DeleteKey(UINT vk)
     const DPoint old = p;
     ACTION_FLAG flags = 0;
     int deleted = 0;
-    if (SelectsPartOfTable(select)) {
+    if (richtext::SelectsPartOfTable(select)) {
         MessageBeep(MB_ICONHAND);
         Show();
         return;
@@ -246,7 +232,7 @@ void DCaret::DeleteKey(UINT vk)
 void DCaret::NewParagraph(bool lineBreak)
 {
     DWord& flow = *m_pWord;
-    if (SelectsPartOfTable(flow.GetSelect())) {
+    if (richtext::SelectsPartOfTable(flow.GetSelect())) {
         MessageBeep(MB_ICONHAND);
         return;
     }

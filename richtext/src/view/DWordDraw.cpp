@@ -12,7 +12,6 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
-#include <jvword32/DTable.h>
 #include <jvword32/DText.h>
 #include <jvword32/DWordObject.h>
 #include <jvword32/StringIds.h>
@@ -228,24 +227,6 @@ void DWord::DrawBorder(HDC dc, int technology, int borderType, RECT* rect)
     SetBkColor(dc, oldBackground);
     SetTextColor(dc, oldText);
     SetTextAlign(dc, oldAlign);
-}
-
-// Tables not fixed in both directions take their size from their content: before a layout each
-// starts again from nothing.
-void DWord::RemeasureSizedByContent()
-{
-    DContext& tree = *m_context;
-    for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
-        DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
-        if (!piece || !IsPieceKind(piece->GetType(), PIECE_TABLE))
-            continue;
-        auto* table = static_cast<DTable*>(piece);
-        if (table->GetWidthUnit() != DTable::kUnitFixed || table->GetHeightUnit() != DTable::kUnitFixed) {
-            table->ResetMetrics();
-            table->SetLogSize(0, 0, 0, 1);
-            table->UpdateMetrics(SIZE { 0, 0 });
-        }
-    }
 }
 
 void DWord::UpdateMetrics()

@@ -11,7 +11,6 @@
 #include <jvword32/DLocalPoint.h>
 #include <jvword32/DPiece.h>
 #include <jvword32/DSelect.h>
-#include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>

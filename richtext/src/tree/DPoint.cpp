@@ -1,14 +1,12 @@
 // Positions: construction, comparison in document order, moves by character, piece and tree
-// link, paragraph marks and sections, distances, attributes and insertion rights.
+// link, paragraph marks and sections, distances and insertion rights.
 #include <jvword32/DPoint.h>
 
 #include "PieceKinds.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
-#include <jvword32/DSelect.h>
 #include <jvword32/DText.h>
-#include <jvword32/DWord.h>
 
 using richtext::IsKind;
 
@@ -519,30 +517,6 @@ int DPoint::GetDistanceC(const DPoint& other) const
     while (walk.NextPieceHome(0) && walk.m_piece != other.m_piece)
         d += walk.m_piece->GetCharsNumber(0, -1);
     return d + walk.m_piece->GetCharsNumber(0, other.m_offset);
-}
-
-void* DPoint::GetCurrentAttr() const
-{
-    if (m_flow && m_flow->IsNewFormatMode())
-        return m_flow->GetNewFormat();
-    // Over a selection the run's own format counts, as it does inside a run.
-    if (IsKind(m_piece, PIECE_TEXT) && (m_offset > 0 || (m_flow && m_flow->GetSelect().IsSelected())))
-        return m_piece->GetAttr();
-    DPoint back = *this;
-    if (back.PrevPieceEnd(0) && IsKind(back.m_piece, PIECE_TEXT))
-        return back.m_piece->GetAttr();
-    if (IsKind(m_piece, PIECE_TEXT))
-        return m_piece->GetAttr();
-    while (back.PrevPieceEnd(0)) {
-        if (IsKind(back.m_piece, PIECE_TEXT))
-            return back.m_piece->GetAttr();
-    }
-    DPoint ahead = *this;
-    while (ahead.NextPieceHome(0)) {
-        if (IsKind(ahead.m_piece, PIECE_TEXT))
-            return ahead.m_piece->GetAttr();
-    }
-    return m_flow ? m_flow->GetNewFormat() : nullptr;
 }
 
 int DPoint::CanInsert() const

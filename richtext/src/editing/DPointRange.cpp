@@ -10,7 +10,6 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DText.h>
-#include <jvword32/DUndo.h>
 #include <jvword32/DWord.h>
 #include <jvword32/StringIds.h>
 #include <jvword32/TextHelpers.h>

@@ -21,11 +21,6 @@ bool Matches(const DPiece* piece, int mask)
     return piece && IsPieceKind(mask, piece->GetType());
 }
 
-std::string ActionName(UINT id)
-{
-    return richtext::LoadEngineString(id);
-}
-
 // The selection's points in order, or null when nothing is selected.
 DSelect* OrderedSelection(DWord& flow)
 {
@@ -79,7 +74,7 @@ void DWord::SetFormat(int mask, void* attributes, int redraw, UNDO_MODE mode, vo
 {
     richtext::PaintContext context(this);
     DPoint caret = *m_caret;
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_FORMATTING).c_str(), &caret);
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_FORMATTING).c_str(), &caret);
     const auto reformat = [&](DPiece* piece) {
         piece->SetAttr(attributes, scope.GetMode(), scope.GetHolder());
         piece->CalcMetrics(context.paint.dc, context.paint.deviceTextOutput, 0);
@@ -111,7 +106,7 @@ int DWord::GetParaAlign()
 void DWord::SetParaAlign(int align, int redraw, UNDO_MODE mode, void** out)
 {
     DPoint caret = *m_caret;
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_ALIGNMENT).c_str(), &caret);
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_ALIGNMENT).c_str(), &caret);
     if (DSelect* select = OrderedSelection(*this)) {
         DPoint first = *select->GetFirstPoint();
         first.ParaAlignTo(*select->GetLastPoint(), align, scope.GetMode(), scope.GetHolder());
@@ -130,7 +125,8 @@ void DWord::SetParaAlign(int align, int redraw, UNDO_MODE mode, void** out)
 void DWord::SetProperties(UNDO_MODE mode, void** out)
 {
     richtext::PaintContext context(this);
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_CHANGE_PROPERTIES).c_str(), m_caret.get());
+    DUndoState scope(
+        mode, out, richtext::LoadEngineString(IDS_ACTION_CHANGE_PROPERTIES).c_str(), m_caret.get());
     int result = 1;
     if (m_select->IsBoxSelected()) {
         const DPoint first = *m_select->GetFirstPoint();
@@ -150,7 +146,7 @@ void DWord::Capitalize(UNDO_MODE mode, void** out)
 {
     if (!m_select->IsSelected())
         return;
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_CAPITALIZING).c_str(), m_caret.get());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_CAPITALIZING).c_str(), m_caret.get());
     SetForSelected(PIECE_TEXT, CapitalizeRun, nullptr, 1, scope.GetMode(), scope.GetHolder());
     scope.Exit(this, 1);
 }
@@ -159,7 +155,7 @@ namespace {
 
 void ChangeSizes(DWord& flow, int step, UINT name, UNDO_MODE mode, void** out)
 {
-    DUndoState scope(mode, out, ActionName(name).c_str(), &flow.GetCaretPosition());
+    DUndoState scope(mode, out, richtext::LoadEngineString(name).c_str(), &flow.GetCaretPosition());
     if (flow.GetSelect().IsSelected())
         flow.SetForSelected(PIECE_TEXT, ChangeRunSize, &step, 1, scope.GetMode(), scope.GetHolder());
     else

@@ -13,15 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string ActionName(UINT id)
-{
-    return richtext::LoadEngineString(id);
-}
-
-} // namespace
-
 int DUndoInsertText::DoUndo()
 {
     m_run->Delete(nullptr, 0, m_offset, static_cast<int>(m_bytes.size()), UNDO_NONE, nullptr);
@@ -141,7 +132,7 @@ int DText::Insert(
         return 0;
     richtext::FlowDC dc(GetWord(), dcIn);
     const std::string bytes(text, static_cast<size_t>(n));
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_TYPING).c_str());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_TYPING).c_str());
     if (!m_hasText) {
         SetText(bytes);
         scope.Add(new DUndoInsertText(this, 0, bytes, GetCachedLocation()));
@@ -193,7 +184,7 @@ int DText::Delete(HDC dcIn, int flag, int from, int n, UNDO_MODE mode, void** ou
         // The whole run goes, wherever `from` points.
         if (!m_hasText)
             return 0;
-        DUndoState scope(mode, out, ActionName(IDS_ACTION_TEXT_DELETING).c_str());
+        DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_TEXT_DELETING).c_str());
         scope.Add(new DUndoDeleteText(this, 0, m_text, GetCachedLocation()));
         ClearText();
         DeleteSubPieces();
@@ -207,7 +198,7 @@ int DText::Delete(HDC dcIn, int flag, int from, int n, UNDO_MODE mode, void** ou
     if (n <= 0)
         return 1;
     richtext::FlowDC dc(GetWord(), dcIn);
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_TEXT_DELETING).c_str());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_TEXT_DELETING).c_str());
     const std::string removed = m_text.substr(static_cast<size_t>(from), static_cast<size_t>(n));
     if (dc.Get() && n == 1 && IsWholeSingleByte(from) && !m_edges.empty())
         DeleteSubChar(dc.Get(), flag, from);
@@ -228,7 +219,7 @@ int DText::Split(HDC dcIn, int flag, int offset, DPoint*, DText* other, UNDO_MOD
     offset = std::min(CharStart(std::min(offset, GetStrLength())), GetStrLength());
     if (offset <= 0)
         return 0;
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_SPLITTING).c_str());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_SPLITTING).c_str());
     other->ClearText();
     DeleteSubPieces();
     const std::string rest = m_text.substr(static_cast<size_t>(offset));
@@ -246,7 +237,7 @@ int DText::Merge(HDC dcIn, int flag, DPoint*, DText* other, UNDO_MODE mode, void
     if (!other)
         return 0;
     richtext::FlowDC dc(GetWord(), dcIn);
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_MERGING).c_str());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_MERGING).c_str());
     const int joinedAt = GetStrLength();
     DeleteSubPieces();
     SetText(m_text + other->m_text);
@@ -259,7 +250,7 @@ int DText::Merge(HDC dcIn, int flag, DPoint*, DText* other, UNDO_MODE mode, void
 
 void DText::Capitalize(UNDO_MODE mode, void** out)
 {
-    DUndoState scope(mode, out, ActionName(IDS_ACTION_CAPITALIZING).c_str());
+    DUndoState scope(mode, out, richtext::LoadEngineString(IDS_ACTION_CAPITALIZING).c_str());
     std::string upper = m_text;
     CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     scope.Add(new DUndoChangeText(this, m_text, upper, GetCachedLocation()));

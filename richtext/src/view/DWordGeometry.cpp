@@ -1,5 +1,5 @@
 // A flow's place in its view: its rectangles with the margins, and the size of its laid-out
-// content.
+// content, which the reflow driver keeps up to date after each layout.
 #include <jvword32/DWord.h>
 
 #include <jvword32/DHardBreak.h>
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -197,4 +198,40 @@ void DWord::GetContentSize(SIZE* size, int* extra, int full)
     if (extra)
         *extra = allowance;
     SetContentSize(*out, allowance, full);
+}
+
+void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
+{
+    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
+    if (!view)
+        return;
+    // The widest paragraph stays known unless one as wide as it got narrower.
+    auto widest = [](LONG stored, int before, int after) -> std::optional<LONG> {
+        if (after >= stored)
+            return after;
+        if (before < stored)
+            return stored;
+        return std::nullopt;
+    };
+    SIZE wrapped {};
+    SIZE full {};
+    int allowance = 0;
+    view->GetContentSize(m_pWord, &wrapped, &allowance, 0);
+    view->GetContentSize(m_pWord, &full, nullptr, 1);
+    const int dy = m_wrap.m_nNewHeight - m_wrap.m_nOldHeight;
+    const auto cx = widest(wrapped.cx, sizes.oldWidth, sizes.newWidth);
+    const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
+    // The unwrapped size is measured only for flows that do not scroll; one never measured
+    // stays so.
+    const bool fullStored = full.cx && full.cy;
+    const auto fullCx = fullStored ? widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth) : 0;
+    // Both sizes share the allowance, so they are kept or measured again together.
+    if (!settled || !wrapped.cx || !wrapped.cy || !cx || !fullCx || !extra) {
+        view->SetContentSize(m_pWord, SIZE {}, 0, 1);
+        view->SetContentSize(m_pWord, SIZE {}, 0, 0);
+        return;
+    }
+    view->SetContentSize(m_pWord, SIZE { *cx, wrapped.cy + dy }, *extra, 0);
+    if (fullStored)
+        view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
 }
