@@ -8,8 +8,8 @@
 
 class DBoxTracker;
 
-// The tracker is the view's: a box holds it while selected, and the view's code, which knows it,
-// deletes it.
+// The tracker belongs to the view: a box holds one while selected, and the view's code, which
+// knows its type, deletes it.
 struct JVWORD32_API DBoxTrackerDeleter {
     void operator()(DBoxTracker* tracker) const;
 };
