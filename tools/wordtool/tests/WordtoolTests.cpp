@@ -30,7 +30,7 @@ TEST_F(WordtoolTest, NewThenDumpShowsTheFlow)
         "  text \"First paragraph.\"\n"
         "paragraph align=unset section=0 number=decimal \"1.  \"\n"
         "  text \"One\"\n"
-        "paragraph align=unset section=0 number=decimal \"1.  \"\n"
+        "paragraph align=unset section=0 number=decimal \"2.  \"\n"
         "  text \"Two\"\n"
         "paragraph align=unset section=0\n"
         "  box 120x80 align=18 level=0\n"
