@@ -163,7 +163,8 @@ TEST_F(DataPageTest, OpenedOnAnotherTabTheTableWaitsUntouchedForTheDataTab)
                  // The user clicks the data tab.
                  const HWND tab = m_sheet->GetDlgItem(IDC_CHART_TAB)->m_hWnd;
                  RECT item {};
-                 ::SendMessageA(tab, TCM_GETITEMRECT, DChartPropDlg::TabData, reinterpret_cast<LPARAM>(&item));
+                 ::SendMessageA(
+                     tab, TCM_GETITEMRECT, DChartPropDlg::TabData, reinterpret_cast<LPARAM>(&item));
                  testkit::Click(testkit::MouseButton::Left,
                      testkit::ClientPoint(tab, (item.left + item.right) / 2, (item.top + item.bottom) / 2));
              },

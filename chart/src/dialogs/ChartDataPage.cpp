@@ -230,7 +230,8 @@ void DChartDataPage::FillHeadingRow()
     m_grid.SetShort(outside::GridDispRow, 0);
     for (int col = 1; col <= LastGridCol(); ++col) {
         m_grid.SetShort(outside::GridDispCol, GridIndex(col));
-        m_grid.SetText(data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
+        m_grid.SetText(
+            data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
         m_grid.SetIndexed(outside::GridDispColWidth, GridIndex(col), m_nColWidth);
     }
 }
