@@ -68,7 +68,7 @@ POINT SectorPainter::CutOffset(const SECTORSTRUCT& sector, const SplitState& spl
 void SectorPainter::TopFace(SECTORSTRUCT& sector, const SplitState& split) const
 {
     const SectorFrame frame = TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
-    const POINT o = CutOffset(sector, split);
+    const POINT o = split.mode > 0 ? split.offset : frame.offset; // as CutOffset, without turning again
     POINT centre = o;
     ShiftPoint(m_pie, sector, centre);
     const int from = std::max(sector.nStartAngle, 1);
