@@ -118,7 +118,8 @@ private:
     {
         jvchart::SplitState split;
         split.offset
-            = jvchart::TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut).offset;
+            = jvchart::TurnSectorAxes(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut)
+                  .offset;
         const SECTORSTRUCT kept = sector;
         if (Fold(sector.nStartAngle - N) < Fold(sector.nEndAngle - N)) {
             split.mode = 2;
