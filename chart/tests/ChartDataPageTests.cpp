@@ -2,6 +2,7 @@
 // placing and commits (the cell it commits to, Escape, Enter, hostile texts), the buttons
 // through their count dialogs, and the high-low headings. Each test scripts the modal dialog.
 #include "ChartDataIds.h"
+#include "ChartDialogIds.h"
 #include "ChartPageIds.h"
 
 #include <jvchart/ChartDataPage.h>
@@ -44,10 +45,10 @@ class DataPageTest : public testing::Test {
 protected:
     // Runs the dialog on the data tab; each step acts when the innermost modal loop goes idle,
     // and a last one closes the dialog. The working model as the dialog left it.
-    ChartData Run(const ChartData& model, std::vector<ModalStep> steps)
+    ChartData Run(const ChartData& model, std::vector<ModalStep> steps, int startTab = DChartPropDlg::TabData)
     {
         DChartPropDlg dialog(&model);
-        dialog.m_nStartTab = DChartPropDlg::TabData;
+        dialog.m_nStartTab = startTab;
         ChartData result;
         testkit::ModalScript script;
         script.Then([&](user::ModalLoop&) {
@@ -143,6 +144,42 @@ TEST_F(DataPageTest, OpensWithTheTableAndTheEditorOnTheFirstCell)
             EXPECT_EQ(CellText(0, 2), "Cat");
             EXPECT_EQ(CellText(3, 0), "Ser");
         } });
+    }
+}
+
+// A dialog opened on another tab writes the cells when the data tab is first chosen, and the
+// hidden page's editor commits nothing meanwhile: the first value was once rounded to what the
+// cell shows, although nobody had edited it.
+TEST_F(DataPageTest, OpenedOnAnotherTabTheTableWaitsUntouchedForTheDataTab)
+{
+    ChartData model = PageTable(2, 3);
+    model.SetData(0, 0, 1.23456);
+    for (const int startTab : { DChartPropDlg::TabType, DChartPropDlg::TabStyle }) {
+        SCOPED_TRACE(startTab);
+        Run(model,
+            { [&](user::ModalLoop&) {
+                 EXPECT_FALSE(m_page->IsWindowVisible());
+                 EXPECT_EQ(m_sheet->GetWorkingModel().GetData(0, 0), 1.23456);
+                 // The user clicks the data tab.
+                 const HWND tab = m_sheet->GetDlgItem(IDC_CHART_TAB)->m_hWnd;
+                 RECT item {};
+                 ::SendMessageA(
+                     tab, TCM_GETITEMRECT, DChartPropDlg::TabData, reinterpret_cast<LPARAM>(&item));
+                 testkit::Click(testkit::MouseButton::Left,
+                     testkit::ClientPoint(tab, (item.left + item.right) / 2, (item.top + item.bottom) / 2));
+             },
+                [&](user::ModalLoop&) {
+                    ASSERT_TRUE(m_page->IsWindowVisible());
+                    EXPECT_EQ(m_page->GetEditCell(), CPoint(1, 1));
+                    EXPECT_TRUE(m_page->GetEditor().IsWindowVisible());
+                    EXPECT_EQ(CWnd::GetFocus(), &m_page->GetEditor());
+                    EXPECT_EQ(EditorText(), "1.23");
+                    EXPECT_EQ(m_sheet->GetWorkingModel().GetData(0, 0), 1.23456);
+                    EXPECT_EQ(CellText(2, 3), "21.00"); // category 2, series 1
+                    EXPECT_EQ(CellText(0, 2), "Cat");
+                    EXPECT_EQ(CellText(2, 0), "Ser");
+                } },
+            startTab);
     }
 }
 

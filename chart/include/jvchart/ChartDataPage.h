@@ -94,6 +94,15 @@ private:
     ChartData& Model() const;
     // Rewrites the whole grid from the model; the current cell stays where it was.
     void Refill();
+    // Writes the series labels and values the first time the page is shown.
+    void FillCells();
+    // The scroll bars, the column width and, but for a high-low chart, the category row.
+    void FillHeadingRow();
+    // The series labels and the values; the current cell is left on the last one written.
+    void WriteCells();
+    // The last grid row (series) and column (category) the grid can hold of the model.
+    int LastGridRow() const;
+    int LastGridCol() const;
     // The high-low minimum with the grid following the model.
     void ApplyHiLoMinimum();
     void ShowHeadings();
@@ -115,4 +124,6 @@ private:
     bool m_bEditorFits = false;
     // Set while the page writes the grid itself: the current cell's moves are its own.
     bool m_bFilling = false;
+    // Set once the grid holds the model's series labels and values.
+    bool m_bCellsFilled = false;
 };

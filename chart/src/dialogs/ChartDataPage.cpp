@@ -154,7 +154,11 @@ BOOL DChartDataPage::OnInitDialog()
     m_nColWidth = ColumnWidthFor(Model());
     SetGridSize();
     m_grid.SetIndexed(outside::GridDispColWidth, 0, m_nColWidth);
-    Refill();
+    // The cells are written when the page is first shown (FillCells): with a large table they
+    // cost as much as the rest of the dialog, which may close without showing them.
+    m_bFilling = true;
+    FillHeadingRow();
+    m_bFilling = false;
     m_grid.Wnd()->SetProperty(outside::GridDispFlag, VT_BOOL, TRUE);
     m_bFilling = true;
     m_grid.SetShort(outside::GridDispRow, 1);
@@ -163,14 +167,14 @@ BOOL DChartDataPage::OnInitDialog()
     m_nEditRow = 1;
     m_nEditCol = 1;
 
+    // The editor is placed and given the focus once the page is shown: a hidden editor with
+    // the focus would commit its cell's rounded text when the focus moves on.
     m_rcEdit = CellRectOnPage(1, 1);
     m_edit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, m_rcEdit, this, IDC_DATA_CELL_EDIT);
     m_edit.SetFont(GetFont());
-    PlaceEditor();
-    ShowEditor();
     if (grew)
         m_pSheet->Refresh();
-    return FALSE; // the editor has the focus
+    return FALSE; // the editor takes the focus when the page is shown
 }
 
 void DChartDataPage::SetGridSize()
@@ -182,23 +186,61 @@ void DChartDataPage::SetGridSize()
 
 void DChartDataPage::Refill()
 {
-    const ChartData& data = Model();
     const short currentRow = m_grid.GetShort(outside::GridDispRow);
     const short currentCol = m_grid.GetShort(outside::GridDispCol);
     m_bFilling = true;
+    FillHeadingRow();
+    WriteCells();
+    m_grid.SetShort(outside::GridDispRow, std::min<short>(currentRow, GridIndex(LastGridRow())));
+    m_grid.SetShort(outside::GridDispCol, std::min<short>(currentCol, GridIndex(LastGridCol())));
+    m_bFilling = false;
+    PlaceEditor();
+}
+
+void DChartDataPage::FillCells()
+{
+    if (m_bCellsFilled)
+        return;
+    const short currentRow = m_grid.GetShort(outside::GridDispRow);
+    const short currentCol = m_grid.GetShort(outside::GridDispCol);
+    m_bFilling = true;
+    WriteCells();
+    m_grid.SetShort(outside::GridDispRow, currentRow);
+    m_grid.SetShort(outside::GridDispCol, currentCol);
+    m_bFilling = false;
+}
+
+int DChartDataPage::LastGridRow() const
+{
+    return std::min(Model().cols, outside::kGridMaxCount - 1);
+}
+
+int DChartDataPage::LastGridCol() const
+{
+    return std::min(Model().rows, outside::kGridMaxCount - 1);
+}
+
+void DChartDataPage::FillHeadingRow()
+{
+    const ChartData& data = Model();
     m_grid.Wnd()->SetProperty(outside::GridDispScrollBars, VT_I4, data.rows <= 4 ? 2L : 3L);
     m_nColWidth = ColumnWidthFor(data);
-    const int lastCol = std::min(data.rows, outside::kGridMaxCount - 1);
-    const int lastRow = std::min(data.cols, outside::kGridMaxCount - 1);
-    if (data.type != CT_HILO) {
-        m_grid.SetShort(outside::GridDispRow, 0);
-        for (int col = 1; col <= lastCol; ++col) {
-            m_grid.SetShort(outside::GridDispCol, GridIndex(col));
-            m_grid.SetText(
-                data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
-            m_grid.SetIndexed(outside::GridDispColWidth, GridIndex(col), m_nColWidth);
-        }
+    if (data.type == CT_HILO)
+        return;
+    m_grid.SetShort(outside::GridDispRow, 0);
+    for (int col = 1; col <= LastGridCol(); ++col) {
+        m_grid.SetShort(outside::GridDispCol, GridIndex(col));
+        m_grid.SetText(
+            data.m_RowLabels.size() > static_cast<size_t>(col - 1) ? data.m_RowLabels[col - 1] : "");
+        m_grid.SetIndexed(outside::GridDispColWidth, GridIndex(col), m_nColWidth);
     }
+}
+
+void DChartDataPage::WriteCells()
+{
+    const ChartData& data = Model();
+    const int lastRow = LastGridRow();
+    const int lastCol = LastGridCol();
     m_grid.SetShort(outside::GridDispCol, 0);
     for (int row = 1; row <= lastRow; ++row) {
         m_grid.SetShort(outside::GridDispRow, GridIndex(row));
@@ -213,10 +255,7 @@ void DChartDataPage::Refill()
             m_grid.SetText(FormatValue(data.GetData(col - 1, row - 1)));
         }
     }
-    m_grid.SetShort(outside::GridDispRow, std::min<short>(currentRow, GridIndex(lastRow)));
-    m_grid.SetShort(outside::GridDispCol, std::min<short>(currentCol, GridIndex(lastCol)));
-    m_bFilling = false;
-    PlaceEditor();
+    m_bCellsFilled = true;
 }
 
 void DChartDataPage::ApplyHiLoMinimum()
@@ -259,6 +298,8 @@ void DChartDataPage::OnShowWindow(BOOL bShow, UINT nStatus)
     CDialog::OnShowWindow(bShow, nStatus);
     if (!m_grid.Wnd())
         return;
+    if (bShow)
+        FillCells();
     ApplyHiLoMinimum();
     ShowHeadings();
     if (!bShow)

@@ -47,9 +47,10 @@ std::vector<SECTORSTRUCT*> SectorsOf(const PIESTRUCT& pie)
 // Draws one pie's sectors back to front, then its texts.
 class PieDrawer {
 public:
-    PieDrawer(PieChart& engine, const jvchart::PieCanvas& canvas, PIESTRUCT& pie)
+    PieDrawer(PieChart& engine, const jvchart::PieCanvas& canvas, jvchart::PieFonts& fonts, PIESTRUCT& pie)
         : m_engine(engine)
         , m_canvas(canvas)
+        , m_fonts(fonts)
         , m_pie(pie)
         , m_painter(canvas, pie, engine.m_nArcStep, engine.m_bHatch != 0)
     {
@@ -117,7 +118,8 @@ private:
     {
         jvchart::SplitState split;
         split.offset
-            = jvchart::TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut).offset;
+            = jvchart::TurnSectorAxes(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut)
+                  .offset;
         const SECTORSTRUCT kept = sector;
         if (Fold(sector.nStartAngle - N) < Fold(sector.nEndAngle - N)) {
             split.mode = 2;
@@ -138,12 +140,13 @@ private:
 
     void Texts(const SECTORSTRUCT& sector)
     {
-        jvchart::DrawSectorText(m_engine, m_canvas, sector.tValue, jvchart::TextMode::Value);
-        jvchart::DrawSectorText(m_engine, m_canvas, sector.tLabel, jvchart::TextMode::Label);
+        jvchart::DrawSectorText(m_engine, m_canvas, m_fonts, sector.tValue, jvchart::TextMode::Value);
+        jvchart::DrawSectorText(m_engine, m_canvas, m_fonts, sector.tLabel, jvchart::TextMode::Label);
     }
 
     PieChart& m_engine;
     const jvchart::PieCanvas& m_canvas;
+    jvchart::PieFonts& m_fonts;
     PIESTRUCT& m_pie;
     jvchart::SectorPainter m_painter;
 };
@@ -245,8 +248,9 @@ void DrawOnePie(PieChart& engine, const PieCanvas& canvas, PIESTRUCT& pie)
             canvas.Out({ pie.rcPie.left, pie.rcPie.top }), canvas.Out({ pie.rcPie.right, pie.rcPie.bottom }));
         DrawFocusRect(canvas.Dc(), &window);
     }
-    DrawPieTitle(engine, canvas, pie);
-    PieDrawer(engine, canvas, pie).Draw();
+    PieFonts fonts;
+    DrawPieTitle(engine, canvas, fonts, pie);
+    PieDrawer(engine, canvas, fonts, pie).Draw();
 }
 
 void DrawPies(PieChart& engine, PieCanvas& canvas, WindowFrame windowFrame)

@@ -181,7 +181,7 @@ POINT ArcPoint(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int angle, int 
     return pt;
 }
 
-SectorFrame TurnSector(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut)
+SectorFrame TurnSectorAxes(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut)
 {
     SectorFrame frame {};
     frame.rx = std::abs(Scaled(pie.nRadius, PieCos(pie.nTiltH)));
@@ -194,6 +194,12 @@ SectorFrame TurnSector(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int sta
         rim.y -= shift.y;
         frame.offset = { rim.x / 10 * (cut - 1), (cut - 1) * (rim.y / 10) };
     }
+    return frame;
+}
+
+SectorFrame TurnSector(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut)
+{
+    SectorFrame frame = TurnSectorAxes(pie, sector, start, end, cut);
     frame.pt1 = ArcPoint(pie, sector, start, frame.rx, frame.ry);
     frame.pt2 = ArcPoint(pie, sector, end, frame.rx, frame.ry);
     if (pie.nTiltV > 90 || pie.nTiltH > 90)
@@ -211,7 +217,7 @@ POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector)
 
 POINT SelectionMark(const PIESTRUCT& pie, const SECTORSTRUCT& sector)
 {
-    const SectorFrame frame = TurnSector(pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
+    const SectorFrame frame = TurnSectorAxes(pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
     const POINT rim = ArcPoint(pie, sector, (sector.nStartAngle + sector.nEndAngle) / 2, frame.rx, frame.ry);
     if (pie.bStepped)
         return { rim.x + frame.offset.x, rim.y + frame.offset.y };
@@ -281,8 +287,8 @@ void LabelAnchors(const PieChart& engine, PIESTRUCT& pie, const SECTORSTRUCT& se
         labelPos = { odd ? vx + vw : vx - lw, y };
         return;
     }
-    const SectorFrame frame = TurnSector(pie, sector, start, end, sector.bCut);
-    const SectorFrame nudge = TurnSector(pie, sector, start, mid, 2);
+    const SectorFrame frame = TurnSectorAxes(pie, sector, start, end, sector.bCut);
+    const SectorFrame nudge = TurnSectorAxes(pie, sector, start, mid, 2);
     POINT anchor = ArcPoint(pie, sector, mid, frame.rx, frame.ry);
     anchor.x += frame.offset.x + nudge.offset.x;
     anchor.y += frame.offset.y + nudge.offset.y;

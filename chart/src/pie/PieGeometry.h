@@ -31,6 +31,8 @@ struct SectorFrame {
 };
 JVCHART_API SectorFrame TurnSector(
     const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut);
+// The half axes and the cut offset alone (the rim corners left 0), for callers that draw no edge.
+SectorFrame TurnSectorAxes(const PIESTRUCT& pie, const SECTORSTRUCT& sector, int start, int end, int cut);
 // How far the side of a sector reaches below its top, in x and y.
 POINT SideDrop(const PIESTRUCT& pie, const SECTORSTRUCT& sector);
 

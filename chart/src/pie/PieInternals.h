@@ -13,7 +13,7 @@ namespace jvchart {
 HGLOBAL HandleToBlock(uint32_t handle);
 uint32_t BlockToHandle(HGLOBAL block);
 // The address of a block of at least `size` bytes; null for 0 or a smaller or stale block.
-void* LockedAddress(uint32_t handle, size_t size);
+void* BlockAddress(uint32_t handle, size_t size);
 // A zero-filled movable block; 0 when none can be had.
 uint32_t NewBlock(size_t size);
 void FreeHandle(uint32_t& handle);

@@ -5,11 +5,12 @@
 #include "PieInternals.h"
 
 #include <pravane/gdi/Rects.h>
-#include <pravane/kernel/Guards.h>
+#include <pravane/kernel/GlobalBlocks.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace jvchart {
@@ -24,19 +25,14 @@ uint32_t BlockToHandle(HGLOBAL block)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block));
 }
 
-// The layer's blocks never move, so a record's address stays good after its lock is given back:
-// every access locks and unlocks at once and no lock count is left standing.
-void* LockedAddress(uint32_t handle, size_t size)
+// The layer's blocks never move, so a record's address stays good while its block lives: each
+// access finds the block once and leaves no lock count standing.
+void* BlockAddress(uint32_t handle, size_t size)
 {
     if (!handle)
         return nullptr;
-    HGLOBAL block = HandleToBlock(handle);
-    if (GlobalSize(block) < size)
-        return nullptr;
-    void* address = GlobalLock(block);
-    if (address)
-        GlobalUnlock(block);
-    return address;
+    const std::span<std::byte> bytes = kernel::GlobalBlockBytes(HandleToBlock(handle));
+    return bytes.size() >= size ? bytes.data() : nullptr;
 }
 
 uint32_t NewBlock(size_t size)
@@ -55,10 +51,10 @@ const char* TextOf(uint32_t handle)
 {
     if (!handle)
         return nullptr;
-    HGLOBAL block = HandleToBlock(handle);
-    const SIZE_T size = GlobalSize(block);
-    const char* text = static_cast<const char*>(LockedAddress(handle, 1));
-    return text && std::memchr(text, '\0', size) ? text : nullptr;
+    const std::span<std::byte> bytes = kernel::GlobalBlockBytes(HandleToBlock(handle));
+    return !bytes.empty() && std::memchr(bytes.data(), '\0', bytes.size())
+        ? reinterpret_cast<const char*>(bytes.data())
+        : nullptr;
 }
 
 namespace {
@@ -167,12 +163,12 @@ using jvchart::NewBlock;
 
 PIESTRUCT* PieChart::Pie(uint32_t handle)
 {
-    return static_cast<PIESTRUCT*>(jvchart::LockedAddress(handle, sizeof(PIESTRUCT)));
+    return static_cast<PIESTRUCT*>(jvchart::BlockAddress(handle, sizeof(PIESTRUCT)));
 }
 
 SECTORSTRUCT* PieChart::Sector(uint32_t handle)
 {
-    return static_cast<SECTORSTRUCT*>(jvchart::LockedAddress(handle, sizeof(SECTORSTRUCT)));
+    return static_cast<SECTORSTRUCT*>(jvchart::BlockAddress(handle, sizeof(SECTORSTRUCT)));
 }
 
 PieChart::PieChart()
@@ -327,7 +323,7 @@ uint32_t PieChart::PCreateText(const char* text)
         return 0;
     const size_t length = std::strlen(text);
     const uint32_t handle = NewBlock(length + 1);
-    if (char* copy = static_cast<char*>(jvchart::LockedAddress(handle, length + 1)))
+    if (char* copy = static_cast<char*>(jvchart::BlockAddress(handle, length + 1)))
         std::memcpy(copy, text, length);
     return handle;
 }

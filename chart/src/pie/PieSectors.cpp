@@ -62,13 +62,13 @@ POINT SectorPainter::CutOffset(const SECTORSTRUCT& sector, const SplitState& spl
 {
     if (split.mode > 0)
         return split.offset;
-    return TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut).offset;
+    return TurnSectorAxes(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut).offset;
 }
 
 void SectorPainter::TopFace(SECTORSTRUCT& sector, const SplitState& split) const
 {
     const SectorFrame frame = TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
-    const POINT o = CutOffset(sector, split);
+    const POINT o = split.mode > 0 ? split.offset : frame.offset; // as CutOffset, without turning again
     POINT centre = o;
     ShiftPoint(m_pie, sector, centre);
     const int from = std::max(sector.nStartAngle, 1);
@@ -107,7 +107,7 @@ void SectorPainter::TopFace(SECTORSTRUCT& sector, const SplitState& split) const
 
 void SectorPainter::SideBand(const SECTORSTRUCT& sector, int from, int to, POINT offset, int split) const
 {
-    const SectorFrame frame = TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, 0);
+    const SectorFrame frame = TurnSectorAxes(m_pie, sector, sector.nStartAngle, sector.nEndAngle, 0);
     const POINT drop = SideDrop(m_pie, sector);
     const int a = from + m_pie.nRotation;
     const int b = to + m_pie.nRotation;
@@ -200,7 +200,8 @@ void SectorPainter::CutFaces(const SECTORSTRUCT& sector) const
         endFace = !((Hh > 90 || b >= 180 || (joined && sides < 2))
             && (Hh <= 90 || a <= 180 || (joined && sides == 2)));
     }
-    const SectorFrame frame = TurnSector(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
+    const SectorFrame frame
+        = TurnSectorAxes(m_pie, sector, sector.nStartAngle, sector.nEndAngle, sector.bCut);
     POINT centre = frame.offset;
     ShiftPoint(m_pie, sector, centre);
     const POINT drop = SideDrop(m_pie, sector);

@@ -26,6 +26,13 @@ void SafeFace(const tagTEXT& text, char (&face)[sizeof(tagTEXT::szFace)])
     face[sizeof face - 1] = '\0';
 }
 
+HFONT MakeFont(const tagTEXT& attributes, int height)
+{
+    char face[sizeof(tagTEXT::szFace)] {};
+    SafeFace(attributes, face);
+    return KU_CreateFont(face, attributes.bFontExtra, attributes.bStyle, height, 0);
+}
+
 // Measures texts in frame units with fonts of one height.
 class TextMeasure {
 public:
@@ -56,8 +63,8 @@ private:
 
 // Draws a text in its box (context units): an optional inset, framed box and fill, then the
 // text in its own colour and a font of 9/10 of the box's height.
-void StretchText(
-    const PieCanvas& canvas, const tagTEXT& attributes, RECT box, const char* text, TextMode mode)
+void StretchText(const PieCanvas& canvas, PieFonts& fonts, const tagTEXT& attributes, RECT box,
+    const char* text, TextMode mode)
 {
     HDC hdc = canvas.Dc();
     const int w = gdi::Width(box);
@@ -79,11 +86,11 @@ void StretchText(
             hdc, fill ? static_cast<HGDIOBJ>(fill.Get()) : GetStockObject(NULL_BRUSH));
         Rectangle(hdc, box.left, box.top, box.right, box.bottom);
     }
-    char face[sizeof(tagTEXT::szFace)] {};
-    SafeFace(attributes, face);
-    const gdi::GdiObject<HFONT> font(KU_CreateFont(
-        face, attributes.bFontExtra, attributes.bStyle, std::max(gdi::Height(box) * 9 / 10, 1), 0));
-    const gdi::ScopedSelect selectFont(hdc, font.Get());
+    const int fontHeight = std::max(gdi::Height(box) * 9 / 10, 1);
+    // A metafile records every font made and deleted: there each text still has a font of its own.
+    const gdi::GdiObject<HFONT> own(canvas.Metafile() ? MakeFont(attributes, fontHeight) : nullptr);
+    const gdi::ScopedSelect selectFont(
+        hdc, canvas.Metafile() ? own.Get() : fonts.Get(attributes, fontHeight));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, attributes.crText & 0xFFFFFF);
     if (mode == TextMode::Title) {
@@ -98,6 +105,19 @@ void StretchText(
 }
 
 } // namespace
+
+HFONT PieFonts::Get(const tagTEXT& attributes, int height)
+{
+    char face[sizeof(tagTEXT::szFace)] {};
+    SafeFace(attributes, face);
+    auto key = std::make_tuple(std::string(face), attributes.bFontExtra, attributes.bStyle, height);
+    if (const auto found = m_fonts.find(key); found != m_fonts.end())
+        return found->second.Get();
+    gdi::GdiObject<HFONT> font(MakeFont(attributes, height));
+    if (!font)
+        return nullptr;
+    return m_fonts.emplace(std::move(key), std::move(font)).first->second.Get();
+}
 
 void LayOutPieTexts(const PieChart& engine, const PieCanvas& canvas, PIESTRUCT& pie)
 {
@@ -136,24 +156,25 @@ void LayOutPieTexts(const PieChart& engine, const PieCanvas& canvas, PIESTRUCT& 
     }
 }
 
-void DrawPieTitle(const PieChart&, const PieCanvas& canvas, const PIESTRUCT& pie)
+void DrawPieTitle(const PieChart&, const PieCanvas& canvas, PieFonts& fonts, const PIESTRUCT& pie)
 {
     const char* text = TextOf(pie.tTitle.hText);
     if (!text || !*text)
         return;
     const RECT& box = pie.tTitle.rcText;
-    StretchText(canvas, pie.tTitle,
+    StretchText(canvas, fonts, pie.tTitle,
         Normalised(canvas.Out({ box.left, box.top }), canvas.Out({ box.right, box.bottom })), text,
         TextMode::Title);
 }
 
-void DrawSectorText(const PieChart&, const PieCanvas& canvas, const tagTEXT& text, TextMode mode)
+void DrawSectorText(
+    const PieChart&, const PieCanvas& canvas, PieFonts& fonts, const tagTEXT& text, TextMode mode)
 {
     const char* characters = TextOf(text.hText);
     if (!characters || !*characters)
         return;
     const RECT& box = text.rcText;
-    StretchText(canvas, text,
+    StretchText(canvas, fonts, text,
         Normalised(canvas.PieOut({ box.left, box.top }), canvas.PieOut({ box.right, box.bottom })),
         characters, mode);
 }

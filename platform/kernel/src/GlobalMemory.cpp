@@ -3,6 +3,8 @@
 
 #include "MemoryBlocks.h"
 
+#include <pravane/kernel/GlobalBlocks.h>
+
 namespace {
 
 kernel::MemoryBlocks& GlobalBlocks()
@@ -48,4 +50,9 @@ UINT WINAPI GlobalFlags(HGLOBAL hMem)
 HGLOBAL WINAPI GlobalHandle(LPCVOID pMem)
 {
     return GlobalBlocks().HandleOf(pMem);
+}
+
+std::span<std::byte> kernel::GlobalBlockBytes(HGLOBAL block)
+{
+    return GlobalBlocks().Bytes(block);
 }

@@ -193,6 +193,16 @@ UINT MemoryBlocks::Flags(HANDLE h)
     return flags;
 }
 
+std::span<std::byte> MemoryBlocks::Bytes(HANDLE h)
+{
+    std::lock_guard lock(m_mutex);
+    DWORD value = 0;
+    Block* block = Find(h, value);
+    if (!block)
+        return {};
+    return { block->data.get(), block->size };
+}
+
 HANDLE MemoryBlocks::HandleOf(LPCVOID p)
 {
     std::lock_guard lock(m_mutex);

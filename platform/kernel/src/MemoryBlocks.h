@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 namespace kernel {
@@ -29,6 +30,9 @@ public:
     SIZE_T Size(HANDLE h);
     UINT Flags(HANDLE h);
     HANDLE HandleOf(LPCVOID p);
+    // The block's bytes as Lock and Size would give them, in one look-up and with its lock
+    // count unchanged; empty for a stale handle.
+    std::span<std::byte> Bytes(HANDLE h);
 
 private:
     struct Block {

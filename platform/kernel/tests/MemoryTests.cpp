@@ -1,5 +1,6 @@
 // Global and local memory: exact sizes, lock counts, reallocation, stale handles, failures.
 #include <pravane/kernel/Faults.h>
+#include <pravane/kernel/GlobalBlocks.h>
 #include <platform/HandleTable.h>
 #include <platform/MemoryStatus.h>
 #include <win32/Memory.h>
@@ -79,6 +80,25 @@ TEST(GlobalMemory, CountsLocksOfMoveableBlocks)
     EXPECT_EQ(GlobalFlags(fixed) & GMEM_LOCKCOUNT, 0u);
     EXPECT_FALSE(GlobalUnlock(fixed));
     GlobalFree(fixed);
+}
+
+TEST(GlobalMemory, BlockBytesAreWhatLockAndSizeGiveAndLeaveNoLock)
+{
+    for (const UINT flags : { UINT(GHND), UINT(GPTR) }) {
+        SCOPED_TRACE(testing::Message() << "flags " << flags);
+        HGLOBAL h = GlobalAlloc(flags, 24);
+        const std::span<std::byte> bytes = kernel::GlobalBlockBytes(h);
+        EXPECT_EQ(bytes.size(), 24u);
+        EXPECT_EQ(bytes.data(), GlobalLock(h));
+        GlobalUnlock(h);
+        EXPECT_EQ(GlobalFlags(h) & GMEM_LOCKCOUNT, 0u);
+        GlobalFree(h);
+
+        SetLastError(NO_ERROR);
+        EXPECT_TRUE(kernel::GlobalBlockBytes(h).empty());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+    EXPECT_TRUE(kernel::GlobalBlockBytes(nullptr).empty());
 }
 
 TEST(GlobalMemory, ReAllocKeepsContentAndHandle)
