@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -35,7 +36,7 @@ std::string Lines(DWord& flow)
         if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH) && !IsPieceKind(piece->GetType(), PIECE_CLOSING))
             marks.push_back(static_cast<DHardBreak*>(piece));
     }
-    auto place = [&](const std::unique_ptr<DPoint>& p) {
+    auto place = [&](const std::optional<DPoint>& p) {
         if (!p)
             return std::string("-");
         const auto found = order.find(p->GetPiece());

@@ -4,7 +4,10 @@
 
 #include <jvword32/DPiece.h>
 
+#include <jvword32/DPoint.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DText;
@@ -20,8 +23,10 @@ public:
     void SetLast(const DPoint& p);
     void CopyLine(const DLine* other);
 
-    std::unique_ptr<DPoint> first;
-    std::unique_ptr<DPoint> last;
+    // Held in the record: a long document lays out a line or two per paragraph, and each
+    // position on the heap cost more than the position.
+    std::optional<DPoint> first;
+    std::optional<DPoint> last;
     DMetrics metrics;
     int leftFloatMargin = 0;
     int rightFloatMargin = 0;

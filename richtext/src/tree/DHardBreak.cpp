@@ -13,18 +13,18 @@ DLine::~DLine() = default;
 
 void DLine::SetFirst(const DPoint& p)
 {
-    first = std::make_unique<DPoint>(p);
+    first = p;
 }
 
 void DLine::SetLast(const DPoint& p)
 {
-    last = std::make_unique<DPoint>(p);
+    last = p;
 }
 
 void DLine::CopyLine(const DLine* other)
 {
-    first = other->first ? std::make_unique<DPoint>(*other->first) : nullptr;
-    last = other->last ? std::make_unique<DPoint>(*other->last) : nullptr;
+    first = other->first;
+    last = other->last;
     metrics = other->metrics;
     leftFloatMargin = other->leftFloatMargin;
     rightFloatMargin = other->rightFloatMargin;
