@@ -18,6 +18,8 @@ public:
     ~DLine();
     DLine(const DLine&) = delete;
     DLine& operator=(const DLine&) = delete;
+    DLine(DLine&&) noexcept = default;
+    DLine& operator=(DLine&&) noexcept = default;
 
     void SetFirst(const DPoint& p);
     void SetLast(const DPoint& p);
@@ -56,7 +58,9 @@ public:
     // How far the floats still beside the paragraph reach below it: the taller of their stacks.
     LONG GetFloatDepth() const;
 
-    std::vector<std::unique_ptr<DLine>> lines;
+    // The records themselves: a long document lays out a line or two per paragraph. A layout
+    // adds and drops records, so a pointer to one holds until the paragraph is laid out again.
+    std::vector<DLine> lines;
     int clearOffset = 0;
     std::vector<SIZE> leftFloats; // {width taken, height still to go}
     std::vector<SIZE> rightFloats;
