@@ -30,7 +30,7 @@ protected:
         info->ReplaceFirstPoint(first, 0);
         info->ReplaceLastPoint(last, 0);
     }
-    void SetLineWidth(int width) { m_mark->GetCurrentLineInfo()->lines[0]->metrics.width = width; }
+    void SetLineWidth(int width) { m_mark->GetCurrentLineInfo()->lines[0].metrics.width = width; }
 
     Flow m_flow;
     testhost::View m_view;
@@ -110,8 +110,8 @@ TEST_F(MarkLines, PointToLineAndBack)
 TEST_F(MarkLines, HeightsAnswerFromTheirOwnCaches)
 {
     DLineInfo* info = m_mark->GetCurrentLineInfo();
-    info->lines[0]->metrics.height = 12;
-    info->lines[0]->metrics.leading = 2;
+    info->lines[0].metrics.height = 12;
+    info->lines[0].metrics.leading = 2;
     m_mark->Format().spaceAfter = 3;
     EXPECT_EQ(m_mark->GetHeightOfLines(-1), 17);
     EXPECT_EQ(m_mark->GetTotalHeight(), 17);

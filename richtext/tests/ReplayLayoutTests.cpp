@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -35,7 +36,7 @@ std::string Lines(DWord& flow)
         if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH) && !IsPieceKind(piece->GetType(), PIECE_CLOSING))
             marks.push_back(static_cast<DHardBreak*>(piece));
     }
-    auto place = [&](const std::unique_ptr<DPoint>& p) {
+    auto place = [&](const std::optional<DPoint>& p) {
         if (!p)
             return std::string("-");
         const auto found = order.find(p->GetPiece());
@@ -50,10 +51,10 @@ std::string Lines(DWord& flow)
             continue;
         out += " clear " + std::to_string(info->clearOffset);
         for (const auto& line : info->lines) {
-            const DMetrics& m = line->metrics;
-            out += " [" + place(line->first) + " " + place(line->last) + " " + std::to_string(m.width) + "x"
+            const DMetrics& m = line.metrics;
+            out += " [" + place(line.first) + " " + place(line.last) + " " + std::to_string(m.width) + "x"
                 + std::to_string(m.height) + "/" + std::to_string(m.ascent) + " "
-                + std::to_string(line->trailingWidth) + "]";
+                + std::to_string(line.trailingWidth) + "]";
         }
         out += "\n";
     }
@@ -124,8 +125,8 @@ namespace {
 // without floats leaves 0 on every line a layout makes.
 void MarkLines(DHardBreak& mark, int value)
 {
-    for (const auto& line : mark.GetCurrentLineInfo()->lines)
-        line->leftFloatMargin = value;
+    for (DLine& line : mark.GetCurrentLineInfo()->lines)
+        line.leftFloatMargin = value;
 }
 
 // Whether a layout after marking kept marked lines below one it made: it took up the old lines
@@ -134,9 +135,9 @@ bool KeptLinesBelowNewOnes(DHardBreak& mark)
 {
     bool made = false;
     for (const auto& line : mark.GetCurrentLineInfo()->lines) {
-        if (made && line->leftFloatMargin == -1)
+        if (made && line.leftFloatMargin == -1)
             return true;
-        made = made || line->leftFloatMargin == 0;
+        made = made || line.leftFloatMargin == 0;
     }
     return false;
 }

@@ -218,6 +218,19 @@ TEST(FontMetrics, ExtentsFollowEachFontSelectedInTurn)
     }
 }
 
+// A DC found by its handle for one call is not found again once deleted, however recently it
+// measured.
+TEST(FontMetrics, ADeletedDCMeasuresNothing)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE size {};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "word", 4, &size));
+    ASSERT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(GetTextExtentPoint32A(dc, "word", 4, &size));
+    TEXTMETRICA tm {};
+    EXPECT_FALSE(GetTextMetricsA(dc, &tm));
+}
+
 TEST(FontMetrics, CharacterExtraAndJustification)
 {
     TextDC dc(8, 8);

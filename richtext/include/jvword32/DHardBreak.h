@@ -4,7 +4,10 @@
 
 #include <jvword32/DPiece.h>
 
+#include <jvword32/DPoint.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DText;
@@ -15,13 +18,17 @@ public:
     ~DLine();
     DLine(const DLine&) = delete;
     DLine& operator=(const DLine&) = delete;
+    DLine(DLine&&) noexcept = default;
+    DLine& operator=(DLine&&) noexcept = default;
 
     void SetFirst(const DPoint& p);
     void SetLast(const DPoint& p);
     void CopyLine(const DLine* other);
 
-    std::unique_ptr<DPoint> first;
-    std::unique_ptr<DPoint> last;
+    // Held in the record: a long document lays out a line or two per paragraph, and each
+    // position on the heap cost more than the position.
+    std::optional<DPoint> first;
+    std::optional<DPoint> last;
     DMetrics metrics;
     int leftFloatMargin = 0;
     int rightFloatMargin = 0;
@@ -51,7 +58,9 @@ public:
     // How far the floats still beside the paragraph reach below it: the taller of their stacks.
     LONG GetFloatDepth() const;
 
-    std::vector<std::unique_ptr<DLine>> lines;
+    // The records themselves: a long document lays out a line or two per paragraph. A layout
+    // adds and drops records, so a pointer to one holds until the paragraph is laid out again.
+    std::vector<DLine> lines;
     int clearOffset = 0;
     std::vector<SIZE> leftFloats; // {width taken, height still to go}
     std::vector<SIZE> rightFloats;

@@ -92,6 +92,7 @@ private:
     bool IsBlankCharacter(int start) const { return m_text[static_cast<size_t>(start)] == ' '; }
     bool IsWholeSingleByte(int offset) const;
     int StretchHome(int* offset, bool blanks) const;
+    int StretchEnd(int* offset, bool blanks) const;
     int MeasureBytes(HDC dc, int flag, int from, int to);
     // The width of bytes `from` to `to` with the run's font `font` already selected when `device`.
     int MeasureSelected(HDC dc, bool device, LOGFONTA& font, int from, int to);

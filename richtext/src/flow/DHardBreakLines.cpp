@@ -54,7 +54,7 @@ int DHardBreak::GetTotalHeight()
     int row = 0;
     for (int i = 0; i < info->GetLineCount(); ++i) {
         row = std::max(row, GetLineFullHeight(i, 1));
-        if (EndsRow(*info->lines[static_cast<size_t>(i)])) {
+        if (EndsRow(info->lines[static_cast<size_t>(i)])) {
             total += row;
             row = 0;
         }
@@ -77,7 +77,7 @@ int DHardBreak::GetWidthOfLines(int, int count, int real)
     const int rightIndent = GetRightIndent();
     int widest = 0;
     for (int i = 0; i < n; ++i) {
-        const DLine& line = *info->lines[static_cast<size_t>(i)];
+        const DLine& line = info->lines[static_cast<size_t>(i)];
         const int width = line.metrics.width - (real ? line.trailingWidth : 0) + line.leftFloatMargin
             + GetLeftIndent(i, 1) + rightIndent;
         widest = std::max({ widest, width, line.rightFloatMargin });
@@ -100,7 +100,7 @@ int DHardBreak::GetTotalWidth(int align)
     int text = 0;
     int floatMargin = 0;
     for (int i = 0; i < info->GetLineCount(); ++i) {
-        const DLine& line = *info->lines[static_cast<size_t>(i)];
+        const DLine& line = info->lines[static_cast<size_t>(i)];
         (StartsWithBlock(line) ? blocks : text) += GetLineWidth(i, 0);
         floatMargin = std::max({ floatMargin, line.leftFloatMargin, line.rightFloatMargin });
         if (EndsWithLineBreak(line)) {

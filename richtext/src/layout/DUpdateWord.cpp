@@ -245,10 +245,10 @@ void DUpdateWord::NarrowToNewLines(DHardBreak& mark, const richtext::NewLines& m
     if (!info || made.first < 0 || made.end > info->GetLineCount() || made.first >= made.end)
         return;
     const auto& lines = info->lines;
-    if (made.first > 0 && lines[static_cast<size_t>(made.first)]->first)
-        *m_wrap.m_pFirst = *lines[static_cast<size_t>(made.first)]->first;
-    if (made.end < info->GetLineCount() && lines[static_cast<size_t>(made.end)]->first)
-        *m_wrap.m_pLast = *lines[static_cast<size_t>(made.end)]->first;
+    if (made.first > 0 && lines[static_cast<size_t>(made.first)].first)
+        *m_wrap.m_pFirst = *lines[static_cast<size_t>(made.first)].first;
+    if (made.end < info->GetLineCount() && lines[static_cast<size_t>(made.end)].first)
+        *m_wrap.m_pLast = *lines[static_cast<size_t>(made.end)].first;
 }
 
 int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed)

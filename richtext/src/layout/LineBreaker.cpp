@@ -90,7 +90,7 @@ private:
     NewLines m_made;
 
     // The line being built.
-    std::unique_ptr<DLine> m_line;
+    DLine m_line;
     int m_lineIndex = 0;
     int m_leftIndent = 0;
     int m_available = 0;
@@ -184,7 +184,7 @@ bool ParagraphLayout::Rejoin()
         return false;
     m_made.end = static_cast<int>(from);
     for (size_t i = from; i < m_info.lines.size(); ++i)
-        m_widest = std::max(m_widest, m_info.lines[i]->widestItem);
+        m_widest = std::max(m_widest, m_info.lines[i].widestItem);
     m_p = *end;
     m_rejoined = true;
     return true;
@@ -204,8 +204,8 @@ void ParagraphLayout::Clear(bool firstOfLayout)
 
 void ParagraphLayout::StartLine(const DPoint& first)
 {
-    m_line = std::make_unique<DLine>();
-    m_line->SetFirst(first);
+    m_line = DLine();
+    m_line.SetFirst(first);
     m_lineIndex = m_info.GetLineCount();
     m_leftIndent = m_mark.GetLeftIndent(m_lineIndex, 1);
     m_available = std::max(0, Width() - m_floats.leftWidth - m_floats.rightWidth);
@@ -220,7 +220,7 @@ void ParagraphLayout::StartLine(const DPoint& first)
 
 void ParagraphLayout::CloseLine(bool lastLine)
 {
-    DLine& line = *m_line;
+    DLine& line = m_line;
     line.leftFloatMargin = m_deferred ? m_deferredLeft : m_floats.leftWidth;
     line.rightFloatMargin = m_deferred ? m_deferredRight : m_floats.rightWidth;
     // The run that ends a line is no gap. The room left is what the width test allowed: the
@@ -492,6 +492,8 @@ DPoint BreakParagraph(DPaint& paint, DHardBreak& mark, const DPoint& at, FloatSt
     mark.GrowLineInfoHolder(mark.GetCurrentProcessorID() + 1);
     ParagraphLayout layout(paint, mark, *mark.GetCurrentLineInfo(), floats);
     const DPoint next = layout.Run(at, firstOfLayout, edit);
+    // The records stay as long as the paragraph's layout: no room for lines it does not have.
+    mark.GetCurrentLineInfo()->lines.shrink_to_fit();
     if (made)
         *made = layout.Made();
     return next;

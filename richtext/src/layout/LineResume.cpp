@@ -81,7 +81,7 @@ std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, cons
         std::max(0, std::min(old.m_newEnd, old.m_oldEnd) - kLargestCharacter) };
     int editLine = 0;
     for (size_t i = 0; i < info.lines.size(); ++i) {
-        const DLine& line = *info.lines[i];
+        const DLine& line = info.lines[i];
         const std::optional<Place> first = line.first ? old.PlaceOf(*line.first) : std::nullopt;
         if (!first || !line.last)
             return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, cons
     old.m_first = std::max(0, editLine - 1);
     const auto firstKept = info.lines.begin() + old.m_first;
     for (auto it = info.lines.begin(); it != firstKept; ++it)
-        old.m_widestKept = std::max(old.m_widestKept, (*it)->widestItem);
+        old.m_widestKept = std::max(old.m_widestKept, it->widestItem);
     old.m_lines.assign(std::make_move_iterator(firstKept), std::make_move_iterator(info.lines.end()));
     info.lines.erase(firstKept, info.lines.end());
     return old;
@@ -100,7 +100,7 @@ std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, cons
 
 const DPoint& OldLines::FirstPoint() const
 {
-    return *m_lines.front()->first;
+    return *m_lines.front().first;
 }
 
 std::optional<DPoint> OldLines::Rejoin(DLineInfo& info, const DPoint& start)
@@ -114,21 +114,21 @@ std::optional<DPoint> OldLines::Rejoin(DLineInfo& info, const DPoint& start)
     const std::optional<Place> at = PlaceOf(start);
     if (!at || *at < Place { m_runOrder, m_newEnd })
         return std::nullopt;
-    const std::optional<DPoint> oldStart = Shifted(*(*from)->first);
+    const std::optional<DPoint> oldStart = Shifted(*from->first);
     if (!oldStart || !(*oldStart == start))
         return std::nullopt;
     std::vector<std::pair<DPoint, DPoint>> places;
     for (auto it = from; it != m_lines.end(); ++it) {
-        const std::optional<DPoint> first = Shifted(*(*it)->first);
-        const std::optional<DPoint> last = Shifted(*(*it)->last);
+        const std::optional<DPoint> first = Shifted(*it->first);
+        const std::optional<DPoint> last = Shifted(*it->last);
         if (!first || !last)
             return std::nullopt;
         places.emplace_back(*first, *last);
     }
     for (size_t i = 0; i < places.size(); ++i) {
-        std::unique_ptr<DLine>& line = *(from + static_cast<std::ptrdiff_t>(i));
-        *line->first = places[i].first;
-        *line->last = places[i].second;
+        DLine& line = *(from + static_cast<std::ptrdiff_t>(i));
+        *line.first = places[i].first;
+        *line.last = places[i].second;
         info.lines.push_back(std::move(line));
     }
     m_lines.erase(from, m_lines.end());

@@ -71,7 +71,7 @@ private:
     int m_growth = 0; // bytes the edit added (negative: removed)
     int m_first = 0;
     int m_widestKept = 0;
-    std::vector<std::unique_ptr<DLine>> m_lines; // from m_first on
+    std::vector<DLine> m_lines; // from m_first on
 };
 
 } // namespace richtext

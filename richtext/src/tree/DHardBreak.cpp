@@ -13,18 +13,18 @@ DLine::~DLine() = default;
 
 void DLine::SetFirst(const DPoint& p)
 {
-    first = std::make_unique<DPoint>(p);
+    first = p;
 }
 
 void DLine::SetLast(const DPoint& p)
 {
-    last = std::make_unique<DPoint>(p);
+    last = p;
 }
 
 void DLine::CopyLine(const DLine* other)
 {
-    first = other->first ? std::make_unique<DPoint>(*other->first) : nullptr;
-    last = other->last ? std::make_unique<DPoint>(*other->last) : nullptr;
+    first = other->first;
+    last = other->last;
     metrics = other->metrics;
     leftFloatMargin = other->leftFloatMargin;
     rightFloatMargin = other->rightFloatMargin;
@@ -41,10 +41,9 @@ DLineInfo::DLineInfo(const DLineInfo& other)
     , rightFloats(other.rightFloats)
     , lastLineOffset(other.lastLineOffset)
 {
-    for (const auto& line : other.lines) {
-        lines.push_back(std::make_unique<DLine>());
-        lines.back()->CopyLine(line.get());
-    }
+    lines.reserve(other.lines.size());
+    for (const DLine& line : other.lines)
+        lines.emplace_back().CopyLine(&line);
 }
 
 DLineInfo::~DLineInfo() = default;
@@ -63,8 +62,7 @@ LONG DLineInfo::GetFloatDepth() const
 void DLineInfo::CreateLines(int n)
 {
     lines.clear();
-    for (int i = 0; i < n; ++i)
-        lines.push_back(std::make_unique<DLine>());
+    lines.resize(static_cast<size_t>(std::max(n, 0)));
 }
 
 void DLineInfo::DeleteLines()
@@ -75,13 +73,13 @@ void DLineInfo::DeleteLines()
 void DLineInfo::ReplaceFirstPoint(const DPoint& p, int i)
 {
     if (i >= 0 && i < GetLineCount())
-        lines[static_cast<size_t>(i)]->SetFirst(p);
+        lines[static_cast<size_t>(i)].SetFirst(p);
 }
 
 void DLineInfo::ReplaceLastPoint(const DPoint& p, int i)
 {
     if (i >= 0 && i < GetLineCount())
-        lines[static_cast<size_t>(i)]->SetLast(p);
+        lines[static_cast<size_t>(i)].SetLast(p);
 }
 
 DHardBreak::DHardBreak() = default;
@@ -179,7 +177,7 @@ DLine* DHardBreak::GetLine(int i) const
     DLineInfo* info = GetCurrentLineInfo();
     if (!info || i < 0 || i >= info->GetLineCount())
         return nullptr;
-    return info->lines[static_cast<size_t>(i)].get();
+    return &info->lines[static_cast<size_t>(i)];
 }
 
 int DHardBreak::GetLinesCount() const
@@ -395,7 +393,7 @@ int DHardBreak::GetHeightOfLines(int count)
     const int between = GetSpacing(0, 1, 0);
     int height = 0;
     for (int i = 0; i < n; ++i) {
-        const DMetrics& metrics = info->lines[static_cast<size_t>(i)]->metrics;
+        const DMetrics& metrics = info->lines[static_cast<size_t>(i)].metrics;
         height += metrics.leading + metrics.height + between;
     }
     if (n > 0 && !IsPieceKind(GetType(), PIECE_SECTION))

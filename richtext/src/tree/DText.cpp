@@ -195,20 +195,32 @@ int DText::SeparatorHome(int* offset, int flag)
     return StretchHome(offset, true);
 }
 
+// Moves the offset on over characters of one class (blanks or not) to the first of the other
+// class; 1 when one lies in the run, 0 (the offset at the run's end) when none does. The line
+// breaker asks word after word, so under a single-byte page, where every byte is a character,
+// the bytes are scanned without stepping character by character.
+int DText::StretchEnd(int* offset, bool blanks) const
+{
+    const int length = static_cast<int>(m_text.size());
+    int p = std::max(*offset, 0);
+    if (!PageHasLeadBytes()) {
+        while (p < length && (m_text[static_cast<size_t>(p)] == ' ') == blanks)
+            ++p;
+    } else {
+        while (p < length && IsSpaceAt(p) == blanks)
+            p += CharSize(p);
+    }
+    *offset = std::min(p, length);
+    return p < length ? 1 : 0;
+}
+
 int DText::NonSeparatorEnd(int* offset, int flag)
 {
     if (IsSlot() && !flag) {
         *offset = 0;
         return 1;
     }
-    for (int p = std::max(*offset, 0); p < GetStrLength(); p += CharSize(p)) {
-        if (IsSpaceAt(p)) {
-            *offset = p;
-            return 1;
-        }
-    }
-    *offset = GetStrLength();
-    return 0;
+    return StretchEnd(offset, false);
 }
 
 int DText::SeparatorEnd(int* offset, int flag)
@@ -217,14 +229,7 @@ int DText::SeparatorEnd(int* offset, int flag)
         *offset = 0;
         return 1;
     }
-    for (int p = std::max(*offset, 0); p < GetStrLength(); p += CharSize(p)) {
-        if (!IsSpaceAt(p)) {
-            *offset = p;
-            return 1;
-        }
-    }
-    *offset = GetStrLength();
-    return 0;
+    return StretchEnd(offset, true);
 }
 
 int DText::GetText(char* buffer, int from, int to) const

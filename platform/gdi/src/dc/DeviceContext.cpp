@@ -11,6 +11,9 @@
 
 #include <win32/GdiDC.h>
 
+#include <atomic>
+#include <cstdint>
+
 namespace gdi {
 namespace {
 
@@ -19,6 +22,18 @@ kernel::HandleTable<DeviceContext>& Table()
     static auto* table = new kernel::HandleTable<DeviceContext>(kernel::HandleKind::DeviceContext);
     return *table;
 }
+
+// Counts the DCs taken out of the table, so that a thread's last look-up stays good until one is.
+std::atomic<uint64_t> g_unregistered { 0 };
+
+// The DC a thread last found: text is measured word after word on one DC, and each call finds
+// it by its handle.
+struct LastFound {
+    uint64_t unregistered = 0;
+    HDC handle = nullptr;
+    DeviceContext* dc = nullptr;
+};
+thread_local LastFound t_lastFound;
 
 } // namespace
 
@@ -68,7 +83,15 @@ DeviceContext::~DeviceContext()
 
 DeviceContext* DeviceContext::FromHandle(HDC hdc)
 {
-    return Table().Find(HandleToULong(hdc));
+    // No DC has left the table since the last look-up, so the DC found then is still the one.
+    const uint64_t unregistered = g_unregistered.load(std::memory_order_acquire);
+    LastFound& last = t_lastFound;
+    if (hdc && last.handle == hdc && last.unregistered == unregistered)
+        return last.dc;
+    DeviceContext* dc = Table().Find(HandleToULong(hdc));
+    if (dc)
+        last = { unregistered, hdc, dc };
+    return dc;
 }
 
 HDC CreateDeviceContext(DCKind kind, std::unique_ptr<Device> device)
@@ -84,7 +107,10 @@ HDC CreateDeviceContext(DCKind kind, std::unique_ptr<Device> device)
 
 std::unique_ptr<DeviceContext> DeviceContext::Unregister(HDC hdc)
 {
-    return Table().Remove(HandleToULong(hdc));
+    std::unique_ptr<DeviceContext> dc = Table().Remove(HandleToULong(hdc));
+    if (dc)
+        g_unregistered.fetch_add(1, std::memory_order_acq_rel);
+    return dc;
 }
 
 int DeviceContext::Save()

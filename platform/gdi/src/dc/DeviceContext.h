@@ -105,10 +105,14 @@ public:
     // Selects an object of any kind but regions; returns the previous one, null on failure.
     HGDIOBJ Select(ObjectBase& object);
 
-    // The font the text calls last realized on this DC, with the device font it stands for:
-    // text is measured word after word in one font, and this spares each call the font engine's
-    // look-up under its lock.
+    // The font the text calls last realized on this DC, with the device font it stands for and
+    // the selected font's record and the mapping's scales that gave that device font: text is
+    // measured word after word in one font, and this spares each call the font engine's look-up
+    // under its lock and the device font's working out.
     struct RealizedText {
+        LOGFONTA logicalFont {};
+        double scaleX = 0;
+        double scaleY = 0;
         LOGFONTA deviceFont {};
         std::shared_ptr<RealizedFont> font;
     };

@@ -349,15 +349,19 @@ int RealizedFont::Advance(char16_t ch) const
 const std::array<int, 256>* RealizedFont::ByteAdvances() const
 {
     const UINT page = m_face.encoding == CharEncoding::CodePage ? GetACP() : 1;
+    // Every measured word asks: the table made for the page is taken without the lock.
+    if (m_byteAdvancesPage.load(std::memory_order_acquire) == page)
+        return &m_byteAdvances;
     std::lock_guard lock(m_advanceMutex);
-    if (m_byteAdvancesPage == page)
+    if (m_byteAdvancesPage.load(std::memory_order_relaxed) == page)
         return &m_byteAdvances;
     const std::array<char16_t, 256>* table = ByteTable(m_face.encoding);
     if (!table)
         return nullptr;
+    m_byteAdvancesPage.store(0, std::memory_order_relaxed);
     for (int b = 0; b < 256; ++b)
         m_byteAdvances[b] = ComputeAdvance((*table)[b]);
-    m_byteAdvancesPage = page;
+    m_byteAdvancesPage.store(page, std::memory_order_release);
     return &m_byteAdvances;
 }
 

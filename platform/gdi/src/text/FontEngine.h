@@ -22,6 +22,7 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -154,7 +155,8 @@ private:
     bool m_synthesizeItalic = false;
     TEXTMETRICA m_metrics {};
     mutable std::array<int, 256> m_byteAdvances {};
-    mutable UINT m_byteAdvancesPage = 0; // the code page they were made for, 0 before the first use
+    // The code page they were made for, 0 before the first use and while they are made.
+    mutable std::atomic<UINT> m_byteAdvancesPage { 0 };
     std::array<int, 256> m_lowAdvances {}; // characters 0 to 255, worked out once
     mutable std::mutex m_advanceMutex;
     mutable std::unordered_map<char16_t, int> m_advances; // the others, as they come

@@ -81,11 +81,12 @@ LOGFONTA SelectedLogFont(HGDIOBJ selectedFont)
     return SelectedLogFont(FindObject(selectedFont));
 }
 
-LOGFONTA SelectedLogFont(const ObjectBase* selected)
+const LOGFONTA& SelectedLogFont(const ObjectBase* selected)
 {
     if (selected && selected->Kind() == kernel::HandleKind::Font)
         return static_cast<const Font*>(selected)->LogFont();
-    return StockLogFont(SYSTEM_FONT);
+    static const LOGFONTA system = StockLogFont(SYSTEM_FONT);
+    return system;
 }
 
 } // namespace gdi

@@ -21,6 +21,6 @@ private:
 // The font selected in a DC as its LOGFONTA; the system font's when none is.
 LOGFONTA SelectedLogFont(HGDIOBJ selectedFont);
 // The same from the object a DC holds selected, which needs no look-up in the handle table.
-LOGFONTA SelectedLogFont(const ObjectBase* selected);
+const LOGFONTA& SelectedLogFont(const ObjectBase* selected);
 
 } // namespace gdi

@@ -20,9 +20,16 @@ double UsableScale(double scale)
 }
 
 // Lengths converted between units stay far inside int, so that sums of them cannot overflow.
+// A whole number (every length at a scale of one) is its own rounding.
 int ClampedRound(double v)
 {
-    return static_cast<int>(std::lround(std::clamp(v, -double(1 << 28), double(1 << 28))));
+    v = std::clamp(v, -double(1 << 28), double(1 << 28));
+    if (!std::isnan(v)) {
+        const int whole = static_cast<int>(v);
+        if (whole == v)
+            return whole;
+    }
+    return static_cast<int>(std::lround(v));
 }
 
 // A run's width kept within what device coordinates can hold.
@@ -33,11 +40,11 @@ int ClampWidth(int64_t width)
 
 } // namespace
 
-TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font)
+TextContext::TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, double scaleX, double scaleY)
     : m_dc(&dc)
     , m_font(std::move(font))
-    , m_scaleX(UsableScale(dc.Map().ScaleX()))
-    , m_scaleY(UsableScale(dc.Map().ScaleY()))
+    , m_scaleX(scaleX)
+    , m_scaleY(scaleY)
 {
 }
 
@@ -50,12 +57,22 @@ LONG ScaleFontSize(LONG logical, double scale)
     return device != 0 ? device : (logical < 0 ? -1 : 1);
 }
 
+namespace {
+
+LOGFONTA ScaledLogFont(const LOGFONTA& logical, double scaleX, double scaleY)
+{
+    LOGFONTA font = logical;
+    font.lfHeight = ScaleFontSize(font.lfHeight, scaleY);
+    font.lfWidth = ScaleFontSize(font.lfWidth, scaleX);
+    return font;
+}
+
+} // namespace
+
 LOGFONTA DeviceLogFont(const DeviceContext& dc)
 {
-    LOGFONTA font = SelectedLogFont(dc.State().font.Get());
-    font.lfHeight = ScaleFontSize(font.lfHeight, UsableScale(dc.Map().ScaleY()));
-    font.lfWidth = ScaleFontSize(font.lfWidth, UsableScale(dc.Map().ScaleX()));
-    return font;
+    return ScaledLogFont(SelectedLogFont(dc.State().font.Get()), UsableScale(dc.Map().ScaleX()),
+        UsableScale(dc.Map().ScaleY()));
 }
 
 std::optional<TextContext> TextContext::For(HDC hdc)
@@ -68,15 +85,27 @@ std::optional<TextContext> TextContext::For(HDC hdc)
 
 std::optional<TextContext> TextContext::For(DeviceContext& dc)
 {
-    const LOGFONTA wanted = DeviceLogFont(dc);
+    // Text is measured word after word in one font at one scale: when the selected font's
+    // record and the scales are those of the last call, so is the device font.
+    const double scaleX = UsableScale(dc.Map().ScaleX());
+    const double scaleY = UsableScale(dc.Map().ScaleY());
+    const LOGFONTA& logical = SelectedLogFont(dc.State().font.Get());
     DeviceContext::RealizedText& last = dc.LastRealizedText();
+    if (last.font && last.scaleX == scaleX && last.scaleY == scaleY
+        && std::memcmp(&last.logicalFont, &logical, sizeof logical) == 0)
+        return TextContext(dc, last.font, scaleX, scaleY);
+    const LOGFONTA wanted = ScaledLogFont(logical, scaleX, scaleY);
     if (!last.font || std::memcmp(&last.deviceFont, &wanted, sizeof wanted) != 0) {
         std::shared_ptr<RealizedFont> font = RealizedFont::Get(wanted);
         if (!font)
             return std::nullopt;
-        last = { wanted, std::move(font) };
+        last.deviceFont = wanted;
+        last.font = std::move(font);
     }
-    return TextContext(dc, last.font);
+    last.logicalFont = logical;
+    last.scaleX = scaleX;
+    last.scaleY = scaleY;
+    return TextContext(dc, last.font, scaleX, scaleY);
 }
 
 int TextContext::ToDeviceX(double logical) const

@@ -39,7 +39,8 @@ public:
     TEXTMETRICA LogicalMetrics() const;
 
 private:
-    TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font);
+    // The scales are the mapping's, made usable (finite and positive).
+    TextContext(DeviceContext& dc, std::shared_ptr<RealizedFont> font, double scaleX, double scaleY);
     DeviceContext* m_dc;
     std::shared_ptr<RealizedFont> m_font;
     double m_scaleX;
