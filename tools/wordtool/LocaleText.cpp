@@ -88,18 +88,18 @@ LocaleText::LocaleText()
         m_codeset = codeset;
 }
 
-std::optional<std::string> LocaleText::FromArgument(std::string_view argument, std::string* why) const
+std::optional<std::string> LocaleText::FromInput(std::string_view input, std::string* why) const
 {
     if (m_codeset.empty())
-        return std::string(argument);
+        return std::string(input);
     Converter toUnicode("UTF-32LE", m_codeset);
     Converter toPage(EnginePage(), "UTF-32LE");
     if (!toUnicode.IsOpen() || !toPage.IsOpen())
-        return std::string(argument);
+        return std::string(input);
     std::string unicode;
     size_t stoppedAt = 0;
-    if (!toUnicode.Convert(argument, unicode, &stoppedAt)) {
-        *why = "\"" + std::string(argument) + "\" is not text in the locale's encoding (" + m_codeset
+    if (!toUnicode.Convert(input, unicode, &stoppedAt)) {
+        *why = "\"" + std::string(input) + "\" is not text in the locale's encoding (" + m_codeset
             + "): byte " + std::to_string(stoppedAt + 1) + " is wrong";
         return std::nullopt;
     }
@@ -108,7 +108,7 @@ std::optional<std::string> LocaleText::FromArgument(std::string_view argument, s
     for (size_t at = 0; at + 4 <= unicode.size(); at += 4) {
         const std::string_view character = std::string_view(unicode).substr(at, 4);
         if (!toPage.Convert(character, text, &stoppedAt)) {
-            *why = "\"" + std::string(argument) + "\" holds " + CharacterName(character)
+            *why = "\"" + std::string(input) + "\" holds " + CharacterName(character)
                 + ", a character the documents' code page (" + std::to_string(GetACP()) + ") cannot hold";
             return std::nullopt;
         }

@@ -14,9 +14,10 @@ public:
     // Reads the locale from the environment.
     LocaleText();
 
-    // The engine's text for a command-line argument; nothing, with the reason in `why`, when the
-    // argument is not text of the locale's encoding or holds a character the code page lacks.
-    std::optional<std::string> FromArgument(std::string_view argument, std::string* why) const;
+    // The engine's text for text the user gave (a command-line argument, the text a script
+    // types); nothing, with the reason in `why`, when it is not text of the locale's encoding or
+    // holds a character the code page lacks.
+    std::optional<std::string> FromInput(std::string_view input, std::string* why) const;
     // The engine's text in the locale's encoding; a character the encoding lacks becomes '?'.
     std::string ToOutput(std::string_view text) const;
 

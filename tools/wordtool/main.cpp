@@ -71,7 +71,8 @@ constexpr char kUsage[]
       "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
       "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
       "action the view received and every undo and redo, in order. --out saves the edited\n"
-      "document, --png the window's picture.\n"
+      "document, --png the window's picture. The script is read, and the text printed, in\n"
+      "the locale's encoding.\n"
       "import reads IN, an RTF, Windows Write or plain-text file told apart by how it starts,\n"
       "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
       "written). A block document is refused: it needs no import. What a damaged file holds\n"
@@ -160,7 +161,7 @@ int New(tools::CommandLine& cli, int argc, char** argv)
         std::string text; // the value in the documents' code page, for the options taking text
         if (TakesText(option)) {
             std::string why;
-            const auto converted = locale.FromArgument(value, &why);
+            const auto converted = locale.FromInput(value, &why);
             if (!converted)
                 return cli.WrongUsage(option + ": " + why);
             text = *converted;
@@ -323,9 +324,19 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     const std::optional<std::string> text = tools::ReadInputFile(argv[3], why);
     if (!text)
         return cli.Fail(why);
-    const wordtool::ReplayScript script = wordtool::ParseReplayScript(*text);
+    wordtool::ReplayScript script = wordtool::ParseReplayScript(*text);
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
+    // The script is the user's text, in the locale's encoding; the view is typed the code page's.
+    const wordtool::LocaleText locale;
+    for (wordtool::ReplayStep& step : script.steps) {
+        if (step.kind != wordtool::ReplayStep::Kind::Type)
+            continue;
+        const auto typed = locale.FromInput(step.text, &why);
+        if (!typed)
+            return cli.Fail(std::string(argv[3]) + ": line " + std::to_string(step.line) + ": " + why);
+        step.text = *typed;
+    }
     wordhost::Flow flow;
     if (why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
@@ -333,9 +344,9 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     wordtool::FlowReplay replay(flow);
     for (const wordtool::ReplayStep& step : script.steps)
         replay.Play(step);
-    cli.Print("%s--\n", wordtool::FlowText(flow).c_str());
+    cli.Print("%s--\n", locale.ToOutput(wordtool::FlowText(flow)).c_str());
     for (const std::string& action : replay.Actions())
-        cli.Print("%s\n", action.c_str());
+        cli.Print("%s\n", locale.ToOutput(action).c_str());
     if (!png.empty()) {
         if (why = replay.SavePicture(png); !why.empty())
             return cli.Fail(why);

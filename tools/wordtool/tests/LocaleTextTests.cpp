@@ -1,10 +1,11 @@
-// wordtool's text at its edge: arguments read and text printed in the locale's encoding, the
-// documents holding the code page's bytes whatever the locale; characters the page lacks and
-// arguments that are not text of the locale refused.
+// wordtool's text at its edge: arguments and replayed scripts read and text printed in the
+// locale's encoding, the documents holding the code page's bytes whatever the locale; characters
+// the page lacks and arguments that are not text of the locale refused.
 #include "RunTool.h"
 #include "ToolLocale.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,25 @@ TEST_F(LocaleText, RefusesWhatTheCodePageCannotHoldOrTheLocaleCannotRead)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "doc.wdc"));
+}
+
+TEST_F(LocaleText, AReplayTypesTheScriptsTextAndPrintsTheFlowInTheLocale)
+{
+    ToolLocale locale(kUtf8Locale);
+    ASSERT_EQ(RunTool("wordtool", { "new", "doc.wdc", "--text", "" }, m_folder).status, 0);
+    std::ofstream(m_folder / "typed.txt", std::ios::binary) << "type \xc3\x84pfel \xe2\x82\xac\n";
+    const auto typed
+        = RunTool("wordtool", { "replay", "doc.wdc", "typed.txt", "--out", "typed.wdc" }, m_folder);
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_EQ(typed.out.substr(0, typed.out.find("--")), "\xc3\x84pfel \xe2\x82\xac\n");
+    {
+        ToolLocale bytes("C"); // the document holds one byte of the code page a character
+        EXPECT_EQ(RunTool("wordtool", { "text", "typed.wdc" }, m_folder).out, "\xc4pfel \x80\n");
+    }
+    std::ofstream(m_folder / "far.txt", std::ios::binary) << "key End\ntype \xe6\x97\xa5\n";
+    const auto far = RunTool("wordtool", { "replay", "doc.wdc", "far.txt" }, m_folder);
+    EXPECT_EQ(far.status, 1);
+    EXPECT_NE(far.err.find("far.txt: line 2: \"\xe6\x97\xa5\" holds U+65E5"), std::string::npos) << far.err;
 }
 
 } // namespace
