@@ -30,6 +30,10 @@ std::string ListLines(DWord& flow, int width)
         previous = p;
         if (IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH)) {
             auto* mark = static_cast<DHardBreak*>(p.GetPiece());
+            // Each line is counted from the one before, so a paragraph of many lines is walked
+            // once, not once a line.
+            DPoint counted = p;
+            int offset = base;
             for (int i = 0; i < mark->GetLinesCount(); ++i) {
                 DLine line;
                 if (!mark->GetLine(i, &line))
@@ -37,9 +41,11 @@ std::string ListLines(DWord& flow, int width)
                 DPoint first = *line.first;
                 if (first.GetPiece()->GetType() & PIECE_BREAK)
                     first.NextPieceHome(0);
+                offset += counted.GetDistanceC(first);
+                counted = first;
                 char row[96];
-                std::snprintf(row, sizeof row, "%d %d %d %d\n", base + p.GetDistanceC(first),
-                    base + p.GetDistanceC(*line.last), line.metrics.width, line.metrics.height);
+                std::snprintf(row, sizeof row, "%d %d %d %d\n", offset,
+                    offset + first.GetDistanceC(*line.last), line.metrics.width, line.metrics.height);
                 out += row;
             }
         }
