@@ -19,10 +19,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,6 +41,16 @@ constexpr char kUsage[]
       "larger than 64 MiB is refused.\n";
 
 constexpr int kMaxSide = 8192;
+
+// The number `text` is, all of it; nothing for "abc" or "12x".
+std::optional<int> WholeNumber(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // Envelope control points in a 1000 x 1000 box, clockwise from the top-left corner. The
 // rectangle draws the line straight, without an envelope.
@@ -130,11 +142,20 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
             font = argv[++i];
         else if (arg == "--envelope" && hasValue)
             envelopeName = argv[++i];
-        else if (arg == "--effect" && hasValue)
-            effect = std::atoi(argv[++i]);
-        else if (arg == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2)
-                return cli.WrongUsage("a size is WIDTHxHEIGHT, not " + std::string(argv[i]));
+        else if (arg == "--effect" && hasValue) {
+            const std::optional<int> number = WholeNumber(argv[++i]);
+            if (!number)
+                return cli.WrongUsage("an effect number is 0 to 99, not " + std::string(argv[i]));
+            effect = *number;
+        } else if (arg == "--size" && hasValue) {
+            const std::string_view size = argv[++i];
+            const size_t x = size.find('x');
+            const std::optional<int> w = WholeNumber(size.substr(0, x));
+            const std::optional<int> h = x == size.npos ? std::nullopt : WholeNumber(size.substr(x + 1));
+            if (!w || !h)
+                return cli.WrongUsage("a size is WIDTHxHEIGHT, not " + std::string(size));
+            width = *w;
+            height = *h;
         } else if (arg.starts_with("--") || !out.empty())
             return cli.WrongUsage("unknown option or extra operand: " + arg);
         else
