@@ -7,11 +7,13 @@
 
 #include <pravane/kernel/Paths.h>
 #include <testkit/Pump.h>
+#include <tools/LocaleText.h>
 #include <tools/WindowPicture.h>
 
 #include <win32/Files.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace itemtool {
@@ -41,6 +43,11 @@ std::vector<std::string> Found(const std::string& pattern, bool folders)
 
 int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize size, const std::string& out)
 {
+    // Library names are folder names in the documents' code page; the user types the locale's.
+    std::string why;
+    const std::optional<std::string> name = tools::LocaleText().FromInput(library, &why);
+    if (!name)
+        return cli.WrongUsage(why);
     HWND host = CreateWindowExA(
         0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
     if (!host)
@@ -49,9 +56,9 @@ int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize 
     {
         DLibrary window(0);
         if (!window.Create(DLibrary::GetLibType(type), CRect(CPoint(0, 0), size), CWnd::FromHandle(host), 1,
-                nullptr, 0, library.empty() ? nullptr : library.c_str()))
+                nullptr, 0, name->empty() ? nullptr : name->c_str()))
             problem = "the library window could not be made";
-        else if (!library.empty() && std::string(window.GetCurrentLib()) != library)
+        else if (!name->empty() && std::string(window.GetCurrentLib()) != *name)
             problem = "no library \"" + library + "\" of the " + DLibrary::GetLibType(type).lpszFolder;
         if (problem.empty()) {
             CRect taken;
@@ -67,6 +74,7 @@ int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize 
 
 int Libraries(tools::CommandLine& cli)
 {
+    const tools::LocaleText locale;
     const std::string base(DLibrary::GetLibraryBase());
     for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
         const std::string folder = base + DLibrary::GetLibType(type).lpszFolder;
@@ -79,7 +87,7 @@ int Libraries(tools::CommandLine& cli)
                 if (ReadItemFile(kernel::ResolvePath(folder + "\\" + library + "\\" + file), problem))
                     ++items;
             }
-            cli.Print("  %s: %d item%s\n", library.c_str(), items, items == 1 ? "" : "s");
+            cli.Print("  %s: %d item%s\n", locale.ToOutput(library).c_str(), items, items == 1 ? "" : "s");
         }
     }
     return cli.Finish(0);

@@ -384,6 +384,9 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
         if (found & f.flag)
             cli.Print("%s\n", f.what);
     }
+    // The report is part of the result: when it cannot be written, neither is the picture.
+    if (const int status = cli.Finish(0))
+        return status;
     return WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, &box) != FALSE; });
 }
 

@@ -14,14 +14,17 @@
 #include <tools/CommandLine.h>
 #include <tools/EnvelopeNames.h>
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 #include <tools/PictureCanvas.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,6 +41,16 @@ constexpr char kUsage[]
       "larger than 64 MiB is refused.\n";
 
 constexpr int kMaxSide = 8192;
+
+// The number `text` is, all of it; nothing for "abc" or "12x".
+std::optional<int> WholeNumber(std::string_view text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 // Envelope control points in a 1000 x 1000 box, clockwise from the top-left corner. The
 // rectangle draws the line straight, without an envelope.
@@ -129,11 +142,20 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
             font = argv[++i];
         else if (arg == "--envelope" && hasValue)
             envelopeName = argv[++i];
-        else if (arg == "--effect" && hasValue)
-            effect = std::atoi(argv[++i]);
-        else if (arg == "--size" && hasValue) {
-            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2)
-                return cli.WrongUsage("a size is WIDTHxHEIGHT, not " + std::string(argv[i]));
+        else if (arg == "--effect" && hasValue) {
+            const std::optional<int> number = WholeNumber(argv[++i]);
+            if (!number)
+                return cli.WrongUsage("an effect number is 0 to 99, not " + std::string(argv[i]));
+            effect = *number;
+        } else if (arg == "--size" && hasValue) {
+            const std::string_view size = argv[++i];
+            const size_t x = size.find('x');
+            const std::optional<int> w = WholeNumber(size.substr(0, x));
+            const std::optional<int> h = x == size.npos ? std::nullopt : WholeNumber(size.substr(x + 1));
+            if (!w || !h)
+                return cli.WrongUsage("a size is WIDTHxHEIGHT, not " + std::string(size));
+            width = *w;
+            height = *h;
         } else if (arg.starts_with("--") || !out.empty())
             return cli.WrongUsage("unknown option or extra operand: " + arg);
         else
@@ -145,7 +167,16 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("the size must be 1 to " + std::to_string(kMaxSide) + " pixels each way");
     if (effect < 0 || effect > 99)
         return cli.WrongUsage("an effect number is 0 to 99");
-    if (font.size() >= LF_FACESIZE)
+    // The engine holds text in the documents' code page; the command line speaks the locale's.
+    const tools::LocaleText locale;
+    std::string why;
+    const std::optional<std::string> pageText = locale.FromInput(text, &why);
+    if (!pageText)
+        return cli.WrongUsage(why);
+    const std::optional<std::string> pageFont = locale.FromInput(font, &why);
+    if (!pageFont)
+        return cli.WrongUsage(why);
+    if (pageFont->size() >= LF_FACESIZE)
         return cli.WrongUsage("a face name has at most 31 characters");
     std::unique_ptr<DShapeSpline> envelope;
     if (!envelopeName.empty()) {
@@ -156,9 +187,9 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
 
     DTLine line;
-    if (!font.empty())
-        std::strcpy(line.m_lf.lfFaceName, font.c_str());
-    line.m_strText = text.c_str();
+    if (!pageFont->empty())
+        std::strcpy(line.m_lf.lfFaceName, pageFont->c_str());
+    line.m_strText = pageText->c_str();
     // The parameters the sheet shows for the same base effect.
     const EffectSample* sample = std::find_if(std::begin(kEffects), std::end(kEffects),
         [&](const EffectSample& e) { return e.effect % 10 == effect % 10; });
@@ -255,11 +286,12 @@ int Dump(tools::CommandLine& cli, const std::string& path)
         e->Delete();
         return cli.Fail(path + " is a damaged text line (it ends early or holds a negative count)");
     }
-    cli.Print("text: \"%s\"\n", static_cast<LPCTSTR>(line.m_strText));
+    const tools::LocaleText locale;
+    cli.Print("text: \"%s\"\n", locale.ToOutput(static_cast<LPCTSTR>(line.m_strText)).c_str());
     cli.Print("spacing: %d\n", line.m_nSpacing);
-    cli.Print("font: \"%s\" height %ld weight %ld italic %u charset %u\n", line.m_lf.lfFaceName,
-        static_cast<long>(line.m_lf.lfHeight), static_cast<long>(line.m_lf.lfWeight), line.m_lf.lfItalic,
-        line.m_lf.lfCharSet);
+    cli.Print("font: \"%s\" height %ld weight %ld italic %u charset %u\n",
+        locale.ToOutput(line.m_lf.lfFaceName).c_str(), static_cast<long>(line.m_lf.lfHeight),
+        static_cast<long>(line.m_lf.lfWeight), line.m_lf.lfItalic, line.m_lf.lfCharSet);
     cli.Print("align: 0x%X vertical: %d scale: %d\n", line.m_nAlign, line.m_bVertical, line.m_nScale);
     const tagEFFECT& e = line.m_effect;
     cli.Print("effect: %d (base %d, mode %d, %d planes) params %d %d %d %d\n", e.nEffect,

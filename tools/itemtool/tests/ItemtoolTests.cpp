@@ -2,6 +2,7 @@
 // thumbnails by ImageMagick's identify, GIF contents by giftext, metafile contents by Inkscape.
 #include "MediaTestSupport.h"
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
@@ -193,6 +194,32 @@ TEST_F(ItemtoolTest, LibrariesNamesEveryType)
         at = run.out.find(line, at);
         EXPECT_NE(at, std::string::npos) << line;
     }
+}
+
+// Library names are folder names held in the documents' code page: listed and taken in the
+// locale's encoding. A copy of the tool has a library base of its own beside it.
+TEST_F(ItemtoolTest, LibraryNamesCrossTheCommandLineInTheLocalesEncoding)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const tooltest::ToolLocale locale("C.UTF-8");
+    const std::filesystem::path program = m_folder / "program";
+    const std::filesystem::path library = program / "Library" / "Clipart library" / "Blumen \303\204";
+    std::filesystem::create_directories(library);
+    std::filesystem::copy_file(std::filesystem::path(TOOL_BIN_DIR) / "itemtool", program / "itemtool");
+    Import(0, "pic.wmf", (library / "rose.itm").string());
+    const std::string tool = (program / "itemtool").string();
+
+    auto run = tooltest::RunProgram(tool, { tool, "libraries" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("0 Clipart library\n  Blumen \303\204: 1 item\n"), std::string::npos) << run.out;
+    run = tooltest::RunProgram(
+        tool, { tool, "browse", "--type", "0", "--library", "Blumen \303\204", "b.png" }, m_folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = tooltest::RunProgram(
+        tool, { tool, "browse", "--type", "0", "--library", "Blumen \303", "c.png" }, m_folder);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("not text in the locale's encoding"), std::string::npos) << run.err;
 }
 
 } // namespace

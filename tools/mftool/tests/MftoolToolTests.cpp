@@ -183,6 +183,11 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("text drawn as glyph polygons"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("bitmaps copied unchanged"), std::string::npos) << run.out;
+    // What it met is the report of the import: lost on the way out, the import fails.
+    run = RunTool("mftool", { "import", "s.wmf", "i2.wmf" }, m_folder, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "mftool: cannot write to standard output: the disk is full\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "i2.wmf"));
     run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
     EXPECT_EQ(run.out.find("TEXTOUT"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("ELLIPSE"), std::string::npos) << run.out;

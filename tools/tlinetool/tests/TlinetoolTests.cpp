@@ -1,6 +1,7 @@
 // tlinetool through its command line: the contact sheets against their golden pictures, the
 // presets listed, a rendered line, a stored line described, and refusals with their reasons.
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <zqtext32/TLine.h>
 
@@ -11,12 +12,31 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
 using tooltest::RunTool;
 
 using TlinetoolTest = tooltest::ToolFolderTest;
+
+// A line of `text` in its archive form, after `adjust` set its members.
+std::string StoredLine(const char* text, const std::function<void(DTLine&)>& adjust = {})
+{
+    DTLine line(text);
+    if (adjust)
+        adjust(line);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        line.Serialize(ar);
+    }
+    const DWORD length = static_cast<DWORD>(file.GetLength());
+    BYTE* bytes = file.Detach();
+    const std::string stored(reinterpret_cast<char*>(bytes), length);
+    std::free(bytes);
+    return stored;
+}
 
 // The golden sheets were made by `tlinetool sheet` and looked at: every effect and every preset
 // legible in its cell. Glyph edges may move by a pixel between font builds.
@@ -92,6 +112,9 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         { { "render", "--text", "x", "--envelope", "star", "--size", "10x10", "b.png" },
             "no envelope named star" },
         { { "render", "--text", "x", "--effect", "100", "--size", "10x10", "b.png" }, "0 to 99" },
+        { { "render", "--text", "x", "--effect", "abc", "--size", "10x10", "b.png" }, "0 to 99" },
+        { { "render", "--text", "x", "--effect", "4x", "--size", "10x10", "b.png" }, "0 to 99" },
+        { { "render", "--text", "x", "--size", "10x10junk", "b.png" }, "WIDTHxHEIGHT" },
         { { "render", "--size", "10x10", "b.png" }, "needs --text" },
         { { "paint", "x" }, "unknown command" },
         { { "presets", "extra" }, "unknown command" },
@@ -107,18 +130,10 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
 
 TEST_F(TlinetoolTest, DumpsAStoredLine)
 {
-    DTLine line("Hello");
-    line.m_effect.nEffect = 11;
-    line.SetPlaneColor(1, 1, 0x0000FF);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        line.Serialize(ar);
-    }
-    const DWORD length = static_cast<DWORD>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    const std::string stored(reinterpret_cast<char*>(bytes), length);
-    std::free(bytes);
+    const std::string stored = StoredLine("Hello", [](DTLine& line) {
+        line.m_effect.nEffect = 11;
+        line.SetPlaneColor(1, 1, 0x0000FF);
+    });
     std::ofstream(m_folder / "line.dtl", std::ios::binary) << stored;
 
     auto run = RunTool("tlinetool", { "dump", "line.dtl" }, m_folder);
@@ -136,6 +151,46 @@ TEST_F(TlinetoolTest, DumpsAStoredLine)
     run = RunTool("tlinetool", { "dump", "other.dtl" }, m_folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("not a stored text line"), std::string::npos) << run.err;
+}
+
+// The line holds the code page's bytes; the command line and the output speak the locale's.
+TEST_F(TlinetoolTest, TextCrossesTheCommandLineInTheLocalesEncoding)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const char page[] = "Gr\374\337e"; // "Grüße" in the code page, as the C locale passes it
+    const char utf8[] = "Gr\303\274\303\237e";
+    {
+        tooltest::ToolLocale locale("C");
+        ASSERT_EQ(
+            RunTool("tlinetool", { "render", "--text", page, "--size", "200x60", "c.png" }, m_folder).status,
+            0);
+    }
+    tooltest::ToolLocale locale("C.UTF-8");
+    const auto run
+        = RunTool("tlinetool", { "render", "--text", utf8, "--size", "200x60", "u.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "u.png"), testkit::ReadWhole(m_folder / "c.png"));
+
+    std::ofstream(m_folder / "line.dtl", std::ios::binary) << StoredLine(page);
+    const auto dump = RunTool("tlinetool", { "dump", "line.dtl" }, m_folder);
+    EXPECT_NE(dump.out.find("text: \"" + std::string(utf8) + "\"\n"), std::string::npos) << dump.out;
+
+    const struct {
+        const char* text;
+        const char* reason;
+    } refusals[] = {
+        { "Gr\xc3", "not text in the locale's encoding" },
+        { "\xc4\x80", "U+0100" }, // a character the code page lacks
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.reason);
+        const auto refused = RunTool(
+            "tlinetool", { "render", "--text", refusal.text, "--size", "20x20", "b.png" }, m_folder);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find(refusal.reason), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "b.png"));
 }
 
 } // namespace
