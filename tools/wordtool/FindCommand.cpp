@@ -2,7 +2,8 @@
 
 #include "FlowFiles.h"
 #include "FlowTables.h"
-#include "LocaleText.h"
+
+#include <tools/LocaleText.h>
 
 #include <jvword32/DTable.h>
 
@@ -41,7 +42,7 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!*argv[3])
         return cli.WrongUsage("find needs a text of one character or more");
     std::string why;
-    const auto text = LocaleText().FromInput(argv[3], &why);
+    const auto text = tools::LocaleText().FromInput(argv[3], &why);
     if (!text)
         return cli.WrongUsage(why);
     ImportReport report;

@@ -7,7 +7,8 @@
 
 #include "FlowReplay.h"
 #include "FlowTables.h"
-#include "LocaleText.h"
+
+#include <tools/LocaleText.h>
 
 #include <wordhost/FlowChain.h>
 #include <wordhost/WordHost.h>
@@ -66,7 +67,7 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     std::vector<std::string> stops;
     if (!CheckSpelling(flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
-    const LocaleText locale;
+    const tools::LocaleText locale;
     for (const std::string& word : stops)
         cli.PrintLine(locale.ToOutput(word));
     return cli.Finish(0);

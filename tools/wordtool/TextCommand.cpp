@@ -2,7 +2,8 @@
 
 #include "FlowFiles.h"
 #include "FlowText.h"
-#include "LocaleText.h"
+
+#include <tools/LocaleText.h>
 
 namespace wordtool {
 
@@ -15,7 +16,7 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
     const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
-    cli.Print("%s", LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
+    cli.Print("%s", tools::LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
     return cli.Finish(ReportDamage(cli, argv[2], report));
 }
 

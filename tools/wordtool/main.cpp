@@ -12,7 +12,6 @@
 #include "FlowReplay.h"
 #include "FlowText.h"
 #include "ImportCommand.h"
-#include "LocaleText.h"
 #include "SpellCommand.h"
 #include "TableRequest.h"
 #include "TextCommand.h"
@@ -25,6 +24,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -138,7 +138,7 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     if (argc < 3)
         return cli.WrongUsage("new needs an output file");
     const std::string path = argv[2];
-    const wordtool::LocaleText locale;
+    const tools::LocaleText locale;
     wordhost::Flow flow;
     wordhost::TextFormat format = wordhost::DefaultFormat();
     std::optional<wordtool::TableRequest> table; // built when the next paragraph or the end comes
@@ -251,7 +251,7 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     wordhost::Flow flow;
     if (std::string why = ReadFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
-    cli.Print("%s", wordtool::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
+    cli.Print("%s", tools::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
     return cli.Finish(0);
 }
 
@@ -328,7 +328,7 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     if (!script.error.empty())
         return cli.Fail(std::string(argv[3]) + ": " + script.error);
     // The script is the user's text, in the locale's encoding; the view is typed the code page's.
-    const wordtool::LocaleText locale;
+    const tools::LocaleText locale;
     for (wordtool::ReplayStep& step : script.steps) {
         if (step.kind != wordtool::ReplayStep::Kind::Type)
             continue;

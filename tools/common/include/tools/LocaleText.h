@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace wordtool {
+namespace tools {
 
 class LocaleText {
 public:
@@ -25,4 +25,4 @@ private:
     std::string m_codeset; // the locale's encoding; empty when bytes pass as they are
 };
 
-} // namespace wordtool
+} // namespace tools

@@ -1,6 +1,6 @@
-#include "LocaleText.h"
+#include <tools/LocaleText.h>
 
-#include <windows.h>
+#include <win32/CodePages.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-namespace wordtool {
+namespace tools {
 
 namespace {
 
@@ -132,4 +132,4 @@ std::string LocaleText::ToOutput(std::string_view text) const
     return out;
 }
 
-} // namespace wordtool
+} // namespace tools
