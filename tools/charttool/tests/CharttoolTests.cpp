@@ -1,5 +1,10 @@
 // charttool through its command line: charts made from tables and shown back, and refusals.
 #include "RunTool.h"
+#include "ToolLocale.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sstream>
 #include <string>
@@ -40,6 +45,35 @@ TEST_F(CharttoolTest, CreatesAChartFromATable)
     run = RunTool("charttool", { "create", "--settings-only", "--data", "table.csv", "bare.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Wrote bare.riff: a bar chart of 0 series over 0 categories\n");
+}
+
+// A table is text of the user's locale; the document holds its labels in the code page.
+TEST_F(CharttoolTest, TableLabelsCrossTheLocaleAndTheCodePage)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const tooltest::ToolLocale locale("C.UTF-8");
+    std::ofstream(m_folder / "table.csv") << ",Fr\xc3\xbch,\xe2\x82\xac\nJ\xc3\xa4nner,1,2\n";
+    auto run = RunTool("charttool", { "create", "--data", "table.csv", "chart.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::ifstream stored(m_folder / "chart.riff", std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(stored), {} };
+    for (const char* label : { "Fr\xfch", "J\xe4nner", "\x80" })
+        EXPECT_NE(bytes.find(std::string(label) + '\0'), std::string::npos) << label;
+    run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : { "series 1 \"Fr\xc3\xbch\"\n", "series 2 \"\xe2\x82\xac\"\n",
+             "category 1 \"J\xc3\xa4nner\": 1 2\n" })
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+
+    // A label the code page cannot hold, or bytes that are no text of the locale.
+    for (const char* table : { ",A\nB\xc4\x80,1\n", ",A\xff\nB,1\n" }) {
+        std::ofstream(m_folder / "bad.csv") << table;
+        run = RunTool("charttool", { "create", "--data", "bad.csv", "bad.riff" }, m_folder);
+        EXPECT_EQ(run.status, 1) << table;
+        EXPECT_NE(run.err.find("bad.csv: line "), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "bad.riff"));
+    }
 }
 
 TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
