@@ -107,7 +107,10 @@ TEST_F(FormtoolTest, DumpPrintsTextsInTheLocale)
     const tooltest::ToolLocale utf8("C.UTF-8");
     const auto run = RunTool("formtool", { "dump", "tricky.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("name \"a\"b'c<d&e \xC3\xA9t\xC3\xA9" "0\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("name \"a\"b'c<d&e \xC3\xA9t\xC3\xA9"
+                           "0\""),
+        std::string::npos)
+        << run.out;
     EXPECT_EQ(run.out.find('\xE9'), std::string::npos) << run.out;
 }
 
