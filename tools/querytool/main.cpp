@@ -50,7 +50,8 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     // The database goes first, into a folder that must exist: a failure leaves OUT unwritten.
     std::error_code error;
     if (!sqliteFolder.empty() && !std::filesystem::is_directory(sqliteFolder, error))
-        return cli.Fail(sqliteFolder + ": no such folder");
+        return cli.Fail(sqliteFolder
+            + (std::filesystem::exists(sqliteFolder, error) ? ": is not a folder" : ": no such folder"));
     if (!sqliteFolder.empty())
         if (std::string problem = formsample::WriteSampleDatabase(sqliteFolder); !problem.empty())
             return cli.Fail(problem);

@@ -105,6 +105,10 @@ TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing: no such folder"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+    run = RunTool("querytool", { "sample", "catalog.qdoc", "--sqlite", "/dev/null" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("/dev/null: is not a folder"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
 }
 
 // A query's name is held in the code page, and typed and shown in the locale.
