@@ -2,10 +2,10 @@
 #include "RunTool.h"
 #include "ToolLocale.h"
 
+#include <testkit/FileBytes.h>
+
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,8 +56,7 @@ TEST_F(CharttoolTest, TableLabelsCrossTheLocaleAndTheCodePage)
     std::ofstream(m_folder / "table.csv") << ",Fr\xc3\xbch,\xe2\x82\xac\nJ\xc3\xa4nner,1,2\n";
     auto run = RunTool("charttool", { "create", "--data", "table.csv", "chart.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::ifstream stored(m_folder / "chart.riff", std::ios::binary);
-    const std::string bytes { std::istreambuf_iterator<char>(stored), {} };
+    const std::string bytes = testkit::ReadWhole(m_folder / "chart.riff");
     for (const char* label : { "Fr\xfch", "J\xe4nner", "\x80" })
         EXPECT_NE(bytes.find(std::string(label) + '\0'), std::string::npos) << label;
     run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
