@@ -13,6 +13,7 @@
 #include <tools/LocaleText.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -66,6 +67,11 @@ CString LibraryOf(const Arguments& arguments)
 
 int List(tools::CommandLine& cli, const Arguments& arguments)
 {
+    // A library named on the command line must be there: listing nothing would hide a wrong name.
+    std::error_code error;
+    if (!arguments.library.empty() && !std::filesystem::is_directory(arguments.library, error))
+        return cli.Fail(arguments.library
+            + (std::filesystem::exists(arguments.library, error) ? ": is not a folder" : ": no such folder"));
     const CString folder = LibraryOf(arguments);
     const tools::LocaleText locale;
     for (const CString& name : ListDescriptors(folder)) {

@@ -33,6 +33,9 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_EQ(Run("import Shop.mdb --library lib"), "Shop\n");
     EXPECT_EQ(Status("import Shop.mdb --library lib"), 1); // the name is taken now
     EXPECT_EQ(Run("list --library lib"), "Shop\t\n");
+    EXPECT_EQ(Run("list --library missing"), "dbtool: missing: no such folder\n");
+    EXPECT_EQ(Run("list --library Shop.mdb"), "dbtool: Shop.mdb: is not a folder\n");
+    EXPECT_EQ(Status("list --library Shop.mdb"), 1);
     const std::string shown = Run("show lib/Shop");
     EXPECT_EQ(
         shown.substr(0, shown.find("table ")), "name: Shop\ndescription: \nlocation: \nuser: \ntables: 3\n");
