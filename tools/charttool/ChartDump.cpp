@@ -6,9 +6,12 @@
 #include <jvchart/Chart.h>
 #include <pravane/kernel/Guards.h>
 
+#include <tools/LocaleText.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace charttool {
 namespace {
@@ -45,12 +48,19 @@ bool PrintColor(tools::CommandLine& cli, const char* what, const DColorItem& ite
         c >> 16 & 0xFF, static_cast<const char*>(item.m_strLibrary), item.m_nIndex);
 }
 
-// The text of a pie's text block, "" for none.
+// A chart's text, held in the documents' code page, as the user's locale shows it.
+std::string Shown(std::string_view text)
+{
+    return tools::LocaleText().ToOutput(text);
+}
+
+// The text of a pie's text block as shown, "" for none.
 std::string PieText(uint32_t handle)
 {
     HGLOBAL block = reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(handle));
     const kernel::GlobalLockGuard lock(handle ? block : nullptr);
-    return lock ? std::string(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))) : std::string();
+    return lock ? Shown(std::string_view(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))))
+                : std::string();
 }
 
 // Every pie of the pie engine's list and its sectors.
@@ -98,7 +108,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* name = static_cast<size_t>(col) < data.m_ColLabels.size()
             ? static_cast<const char*>(data.m_ColLabels[col])
             : "";
-        ok = cli.Print("series %d \"%s\"\n", col + 1, name) && ok;
+        ok = cli.Print("series %d \"%s\"\n", col + 1, Shown(name).c_str()) && ok;
         ok = PrintColor(cli, "  colour", data.SeriesColor(col)) && ok;
         if (static_cast<size_t>(col) < data.m_Series.size()) {
             const DATASERIES& s = data.m_Series[col];
@@ -111,7 +121,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* label = static_cast<size_t>(row) < data.m_RowLabels.size()
             ? static_cast<const char*>(data.m_RowLabels[row])
             : "";
-        ok = cli.Print("category %d \"%s\":", row + 1, label) && ok;
+        ok = cli.Print("category %d \"%s\":", row + 1, Shown(label).c_str()) && ok;
         for (int col = 0; col < data.cols; ++col)
             ok = cli.Print(" %g", data.GetData(row, col)) && ok;
         ok = cli.PrintLine("") && ok;

@@ -6,6 +6,7 @@
 #include <jvchart/Chart.h>
 
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 
 #include <cerrno>
 #include <climits>
@@ -134,6 +135,34 @@ bool DescribesAChart(const ChartOptions& options)
         || options.showDepth || options.fullRotation || options.cut;
 }
 
+namespace {
+
+// Turns the labels of a table read from a file, text of the user's locale (or already of the code
+// page, as older files are), into the documents' code page; false with `problem` naming the line
+// of a label the page cannot hold.
+bool LabelsToCodePage(ChartData& data, std::string& problem)
+{
+    const tools::LocaleText locale;
+    const auto convert = [&](CString& label, size_t line) {
+        std::string why;
+        const std::optional<std::string> text = locale.FromFileText(static_cast<const char*>(label), &why);
+        if (!text)
+            problem = "line " + std::to_string(line) + ": " + why;
+        else
+            label = text->c_str();
+        return text.has_value();
+    };
+    for (CString& label : data.m_ColLabels)
+        if (!convert(label, 1))
+            return false;
+    for (size_t row = 0; row < data.m_RowLabels.size(); ++row)
+        if (!convert(data.m_RowLabels[row], row + 2))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::string MakeChart(const ChartOptions& options, DChart& chart)
 {
     ChartData data;
@@ -143,7 +172,7 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
         const std::optional<std::string> text = tools::ReadInputFile(path, problem);
         if (!text)
             return problem;
-        if (!ReadChartCsv(*text, data, problem))
+        if (!ReadChartCsv(*text, data, problem) || !LabelsToCodePage(data, problem))
             return path + ": " + problem;
     }
     data.type = options.type.value_or(CT_BAR);

@@ -10,8 +10,10 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -65,11 +67,19 @@ CString LibraryOf(const Arguments& arguments)
 
 int List(tools::CommandLine& cli, const Arguments& arguments)
 {
+    // A library named on the command line must be there: listing nothing would hide a wrong name.
+    std::error_code error;
+    if (!arguments.library.empty() && !std::filesystem::is_directory(arguments.library, error))
+        return cli.Fail(arguments.library
+            + (std::filesystem::exists(arguments.library, error) ? ": is not a folder" : ": no such folder"));
     const CString folder = LibraryOf(arguments);
+    const tools::LocaleText locale;
     for (const CString& name : ListDescriptors(folder)) {
         const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
+        // The listing gives file names as the file system holds them; the description is the
+        // descriptor's text, in the code page.
         cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
-            descriptor ? static_cast<LPCSTR>(descriptor->description) : "");
+            locale.ToOutput(descriptor ? static_cast<LPCSTR>(descriptor->description) : "").c_str());
     }
     return cli.Finish(0);
 }
@@ -87,16 +97,17 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
         = ReadWholeDescriptor({ reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size() }, problem);
     if (!descriptor)
         return cli.Fail(path + ": not a descriptor: " + problem);
+    // The descriptor's texts are held in the code page; they are printed in the locale's encoding.
+    const tools::LocaleText locale;
+    const auto shown = [&locale](const CString& text) { return locale.ToOutput(static_cast<LPCSTR>(text)); };
     cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
-        static_cast<LPCSTR>(descriptor->name), static_cast<LPCSTR>(descriptor->description),
-        static_cast<LPCSTR>(descriptor->location), static_cast<LPCSTR>(descriptor->userName),
-        descriptor->tables.size());
+        shown(descriptor->name).c_str(), shown(descriptor->description).c_str(),
+        shown(descriptor->location).c_str(), shown(descriptor->userName).c_str(), descriptor->tables.size());
     for (const DBDescriptorTable& table : descriptor->tables) {
-        cli.Print("table %s: %zu fields\n", static_cast<LPCSTR>(table.name), table.fields.size());
+        cli.Print("table %s: %zu fields\n", shown(table.name).c_str(), table.fields.size());
         for (const DBDescriptorField& field : table.fields)
-            cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", static_cast<LPCSTR>(field.name),
-                field.dataType, TypeName(field.dataType), field.dateFormat,
-                static_cast<LPCSTR>(field.caption));
+            cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", shown(field.name).c_str(), field.dataType,
+                TypeName(field.dataType), field.dateFormat, shown(field.caption).c_str());
     }
     return cli.Finish(0);
 }
@@ -113,15 +124,22 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
 {
     if (const std::string why = WhyNotAnAccessFile(arguments.operand); !why.empty())
         return cli.Fail(why);
-    const DBImportOutcome outcome = ImportAccessDatabase(arguments.operand.c_str(), LibraryOf(arguments));
+    // The descriptor is named after the file's title, a text of the code page: the path is
+    // spelled in it where it can be (the platform finds the file under either spelling).
+    const tools::LocaleText locale;
+    std::string notInThePage;
+    const std::string path = locale.FromInput(arguments.operand, &notInThePage).value_or(arguments.operand);
+    const DBImportOutcome outcome = ImportAccessDatabase(path.c_str(), LibraryOf(arguments));
     switch (outcome.result) {
     case DBImportResult::Imported:
-        cli.Print("%s\n", static_cast<LPCSTR>(outcome.name));
+        cli.Print("%s\n", locale.ToOutput(static_cast<LPCSTR>(outcome.name)).c_str());
         return cli.Finish(0);
     case DBImportResult::BadName:
-        return cli.Fail(std::string(outcome.name) + ": the file's title cannot be a descriptor's name");
+        return cli.Fail(locale.ToOutput(static_cast<LPCSTR>(outcome.name))
+            + ": the file's title cannot be a descriptor's name");
     case DBImportResult::Exists:
-        return cli.Fail(std::string(outcome.name) + ": the library holds a descriptor of that name");
+        return cli.Fail(locale.ToOutput(static_cast<LPCSTR>(outcome.name))
+            + ": the library holds a descriptor of that name");
     case DBImportResult::ReadFailed:
     case DBImportResult::WriteFailed:
         break;
@@ -133,6 +151,7 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
 {
     if (const std::string why = WhyNotAnAccessFile(arguments.operand); !why.empty())
         return cli.Fail(why);
+    const tools::LocaleText locale;
     try {
         CDaoWorkspace workspace;
         CDaoDatabase database(&workspace);
@@ -142,12 +161,14 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
             database.GetTableDefInfo(t, info);
             CDaoTableDef table(&database);
             table.Open(info.m_strName);
-            cli.Print("table %s\tattributes 0x%08lX\n", static_cast<LPCSTR>(info.m_strName),
+            cli.Print("table %s\tattributes 0x%08lX\n",
+                locale.ToOutput(static_cast<LPCSTR>(info.m_strName)).c_str(),
                 static_cast<unsigned long>(info.m_lAttributes) & 0xFFFFFFFFul);
             for (short f = 0; f < table.GetFieldCount(); ++f) {
                 CDaoFieldInfo field;
                 table.GetFieldInfo(f, field);
-                cli.Print("  %s\ttype %d\tsize %ld\n", static_cast<LPCSTR>(field.m_strName), field.m_nType,
+                cli.Print("  %s\ttype %d\tsize %ld\n",
+                    locale.ToOutput(static_cast<LPCSTR>(field.m_strName)).c_str(), field.m_nType,
                     field.m_lSize);
             }
         }

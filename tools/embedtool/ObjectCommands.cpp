@@ -8,6 +8,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
@@ -69,7 +70,12 @@ int New(tools::CommandLine& cli, int argc, char** argv)
         contents = std::move(*metafile);
         clsid = oleclasses::kPictureClass;
     } else if (std::strcmp(argv[2], "--note") == 0) {
-        contents.assign(argv[3], argv[3] + std::strlen(argv[3]));
+        // A note holds its text in the code page; the argument is text of the user's locale.
+        std::string why;
+        const std::optional<std::string> text = tools::LocaleText().FromInput(argv[3], &why);
+        if (!text)
+            return cli.WrongUsage("--note: " + why);
+        contents.assign(text->begin(), text->end());
         clsid = oleclasses::kNoteClass;
     } else {
         return cli.WrongUsage(std::string("unknown option ") + argv[2]);

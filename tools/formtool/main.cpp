@@ -10,6 +10,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/LocaleText.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     if (!problem.empty() && (command != "dump" || form.wrappers.empty()))
         return cli.Fail(problem);
     if (command == "dump") {
-        cli.Print("%s", formtool::DumpForm(form).c_str());
+        cli.Print("%s", tools::LocaleText().ToOutput(formtool::DumpForm(form)).c_str());
         if (!problem.empty())
             cli.Fail(problem);
         return cli.Finish(problem.empty() ? 0 : 1);

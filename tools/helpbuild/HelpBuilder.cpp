@@ -21,6 +21,17 @@ namespace helpbuild {
 
 namespace {
 
+// The name the index gives a page, as the platform spells file names above the file system: in
+// the ANSI page when it is UTF-8 the page holds whole, else as the file system holds it, which
+// still names the file ('?' for what the page lacks would name none).
+std::string TopicName(const std::string& relative)
+{
+    if (!IsUtf8(relative))
+        return relative;
+    std::string ansi = Utf8ToAnsi(relative);
+    return AnsiToUtf8(ansi) == relative ? ansi : relative;
+}
+
 namespace fs = std::filesystem;
 
 // A page that adds more topic numbers than this to the word list (16 MB of them) is named.
@@ -104,7 +115,7 @@ private:
         if (keywords.empty() && !page.title.empty())
             keywords.push_back(page.title);
         const auto first = static_cast<uint32_t>(m_index.size());
-        const CString topic = ToCString(Utf8ToAnsi(relative));
+        const CString topic = ToCString(TopicName(relative));
         for (const std::string& keyword : keywords)
             m_index.push_back({ ToCString(keyword), topic });
         if (keywords.size() > WordIndex::kMaxEntriesPerPage) {

@@ -10,6 +10,7 @@
 #include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/LocaleText.h>
 
 #include <cstring>
 #include <filesystem>
@@ -49,7 +50,8 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     // The database goes first, into a folder that must exist: a failure leaves OUT unwritten.
     std::error_code error;
     if (!sqliteFolder.empty() && !std::filesystem::is_directory(sqliteFolder, error))
-        return cli.Fail(sqliteFolder + ": no such folder");
+        return cli.Fail(sqliteFolder
+            + (std::filesystem::exists(sqliteFolder, error) ? ": is not a folder" : ": no such folder"));
     if (!sqliteFolder.empty())
         if (std::string problem = formsample::WriteSampleDatabase(sqliteFolder); !problem.empty())
             return cli.Fail(problem);
@@ -88,7 +90,11 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     formsample::QueryDocument document;
     if (std::string problem = querytool::LoadQueries(document, operands[0]); !problem.empty())
         return cli.Fail(problem);
-    DR_SQL* action = document.FindAction(operands[1]);
+    // Query names are held in the code page; the name given is text of the user's locale. One
+    // the page cannot hold names no query.
+    std::string why;
+    DR_SQL* action
+        = document.FindAction(tools::LocaleText().FromInput(operands[1], &why).value_or(operands[1]));
     if (!action)
         return cli.Fail("no query named " + operands[1] + " in " + operands[0]);
     // The script replaces the old one only when whole: a failed write or a full disk keeps it.
@@ -134,6 +140,6 @@ int main(int argc, char** argv)
     formsample::QueryDocument document;
     if (std::string problem = querytool::LoadQueries(document, argv[2]); !problem.empty())
         return cli.Fail(problem);
-    cli.Print("%s", formsample::DumpQueries(document).c_str());
+    cli.Print("%s", tools::LocaleText().ToOutput(formsample::DumpQueries(document)).c_str());
     return cli.Finish(0);
 }

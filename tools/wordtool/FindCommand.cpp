@@ -2,6 +2,7 @@
 
 #include "FlowFiles.h"
 #include "FlowTables.h"
+
 #include <tools/LocaleText.h>
 
 #include <jvword32/DTable.h>

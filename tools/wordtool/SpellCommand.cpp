@@ -7,6 +7,7 @@
 
 #include "FlowReplay.h"
 #include "FlowTables.h"
+
 #include <tools/LocaleText.h>
 
 #include <wordhost/FlowChain.h>

@@ -2,6 +2,7 @@
 
 #include "FlowFiles.h"
 #include "FlowText.h"
+
 #include <tools/LocaleText.h>
 
 namespace wordtool {

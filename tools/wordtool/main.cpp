@@ -12,7 +12,6 @@
 #include "FlowReplay.h"
 #include "FlowText.h"
 #include "ImportCommand.h"
-#include <tools/LocaleText.h>
 #include "SpellCommand.h"
 #include "TableRequest.h"
 #include "TextCommand.h"
@@ -25,6 +24,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
+#include <tools/LocaleText.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -90,6 +90,17 @@ LocaleText::LocaleText()
 
 std::optional<std::string> LocaleText::FromInput(std::string_view input, std::string* why) const
 {
+    return Convert(input, false, why);
+}
+
+std::optional<std::string> LocaleText::FromFileText(std::string_view input, std::string* why) const
+{
+    return Convert(input, true, why);
+}
+
+std::optional<std::string> LocaleText::Convert(
+    std::string_view input, bool bytesOfThePage, std::string* why) const
+{
     if (m_codeset.empty())
         return std::string(input);
     Converter toUnicode("UTF-32LE", m_codeset);
@@ -99,6 +110,8 @@ std::optional<std::string> LocaleText::FromInput(std::string_view input, std::st
     std::string unicode;
     size_t stoppedAt = 0;
     if (!toUnicode.Convert(input, unicode, &stoppedAt)) {
+        if (bytesOfThePage)
+            return std::string(input);
         *why = "\"" + std::string(input) + "\" is not text in the locale's encoding (" + m_codeset
             + "): byte " + std::to_string(stoppedAt + 1) + " is wrong";
         return std::nullopt;

@@ -33,6 +33,9 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_EQ(Run("import Shop.mdb --library lib"), "Shop\n");
     EXPECT_EQ(Status("import Shop.mdb --library lib"), 1); // the name is taken now
     EXPECT_EQ(Run("list --library lib"), "Shop\t\n");
+    EXPECT_EQ(Run("list --library missing"), "dbtool: missing: no such folder\n");
+    EXPECT_EQ(Run("list --library Shop.mdb"), "dbtool: Shop.mdb: is not a folder\n");
+    EXPECT_EQ(Status("list --library Shop.mdb"), 1);
     const std::string shown = Run("show lib/Shop");
     EXPECT_EQ(
         shown.substr(0, shown.find("table ")), "name: Shop\ndescription: \nlocation: \nuser: \ntables: 3\n");
@@ -42,6 +45,29 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_NE(shown.find("table Customer \"Ledger\": 3 fields\n"), std::string::npos) << shown;
 }
 
+// A file's title names its descriptor in the code page, shown again as it was typed.
+TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
+{
+    std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb",
+        Posix("B\xC3\xBC"
+              "cher.mdb"));
+    const std::string utf8 = "LC_ALL=C.UTF-8 " + kDbtool;
+    EXPECT_EQ(testkit::CommandOutput(utf8
+                  + " import B\xC3\xBC"
+                    "cher.mdb --library lib 2>&1"),
+        "B\xC3\xBC"
+        "cher\n");
+    EXPECT_EQ(testkit::CommandOutput(utf8 + " list --library lib 2>&1"),
+        "B\xC3\xBC"
+        "cher\t\n");
+    const std::string stored = ReadText("lib/B\xC3\xBC"
+                                        "cher");
+    EXPECT_EQ(stored.substr(0, 7),
+        std::string("B\xFC"
+                    "cher\0",
+            7));
+}
+
 TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)
 {
     std::vector<uint8_t> bytes = WriteDescriptor({});
@@ -49,6 +75,26 @@ TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)
     std::copy(secret.begin(), secret.end(), bytes.begin() + 642);
     WriteText("old", std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(Run("show old").find("s3cret"), std::string::npos);
+}
+
+// A descriptor holds its texts in the code page; they are shown in the locale's encoding.
+TEST_F(DbtoolTest, ShowsTextsInTheLocale)
+{
+    DBDescriptor descriptor;
+    descriptor.name = "Gr\xF6\xDF"
+                      "e";
+    descriptor.description = "caf\xE9";
+    descriptor.tables.push_back({ "B\xFC"
+                                  "cher",
+        { { "Pr\xE9is", 3, 0, "\x80" } } });
+    const std::vector<uint8_t> bytes = WriteDescriptor(descriptor);
+    WriteText("sizes", std::string(bytes.begin(), bytes.end()));
+    const std::string shown = testkit::CommandOutput("LC_ALL=C.UTF-8 " + kDbtool + " show sizes 2>&1");
+    for (const char* line : { "name: Gr\xC3\xB6\xC3\x9F"
+                              "e\ndescription: caf\xC3\xA9\n",
+             "table B\xC3\xBC"
+             "cher: 1 fields\n  Pr\xC3\xA9is\t3 Double\tdate format 0\tcaption \xE2\x82\xAC\n" })
+        EXPECT_NE(shown.find(line), std::string::npos) << shown;
 }
 
 TEST_F(DbtoolTest, ShowRefusesWhatIsNoDescriptor)

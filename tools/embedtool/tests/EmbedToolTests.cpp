@@ -3,6 +3,7 @@
 // files gsf made and streams olefile rewrote.
 #include "EmbeddedTestKit.h"
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
@@ -238,6 +239,27 @@ TEST_F(EmbedToolTest, DamagedCompoundFilesSayWhatIsWrong)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, std::string("embedtool: damaged.cfb: ") + c.says + "\n");
     }
+}
+
+// A note's text is typed in the locale and held in the code page; what it cannot hold is refused.
+TEST_F(EmbedToolTest, NoteTextCrossesTheLocaleAndTheCodePage)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const tooltest::ToolLocale locale("C.UTF-8");
+    ASSERT_EQ(Run({ "new", "--note",
+                      "Gr\xC3\xBC\xC3\x9F"
+                      "e \xE2\x82\xAC",
+                      "doc.riff" })
+                  .status,
+        0);
+    EXPECT_EQ(Run({ "cat", "doc.riff", "Pravane_01/CONTENTS" }).out,
+        "Gr\xFC\xDF"
+        "e \x80");
+    const ToolRun refused = Run({ "new", "--note", "\xC4\x80", "other.riff" });
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("U+0100"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "other.riff"));
 }
 
 } // namespace

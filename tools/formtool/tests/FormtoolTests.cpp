@@ -3,6 +3,7 @@
 // in the headless browser; the stored blocks listed by a small RIFF walker.
 #include "FormDocument.h"
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <FormInBrowser.h>
 #include <testkit/Pictures.h>
@@ -18,6 +19,9 @@ using tooltest::RunTool;
 
 class FormtoolTest : public tooltest::ToolFolderTest {
 protected:
+    // Texts come out in the code page, as the page and the stored blocks hold them.
+    tooltest::ToolLocale m_locale { "C" };
+
     // The dump's lines that start with `prefix`.
     static std::string LinesStarting(const std::string& text, const std::string& prefix)
     {
@@ -92,6 +96,22 @@ TEST_F(FormtoolTest, SampleDumpsCopiesAndMakesAValidPage)
                                 "ComboBox 2 TextBox 2 FormImage 2 HiddenField 2"),
         std::string::npos)
         << manyDump.out;
+}
+
+// The dump prints the form's texts, held in the code page, in the locale's encoding.
+TEST_F(FormtoolTest, DumpPrintsTextsInTheLocale)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    WriteMarkupForm("tricky.riff");
+    const tooltest::ToolLocale utf8("C.UTF-8");
+    const auto run = RunTool("formtool", { "dump", "tricky.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("name \"a\"b'c<d&e \xC3\xA9t\xC3\xA9"
+                           "0\""),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find('\xE9'), std::string::npos) << run.out;
 }
 
 TEST_F(FormtoolTest, MarkupInTextsStaysText)

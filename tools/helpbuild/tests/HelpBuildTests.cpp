@@ -198,6 +198,32 @@ TEST_F(HelpBuildTest, CharacterSetOfEachPage)
     EXPECT_EQ(search.Find("D\xC9J\xC0 caf\xE9").size(), std::size(kCases));
 }
 
+// The index names each page so that the name opens it: in the code page when it can be spelled
+// there, else as the file system holds it.
+TEST_F(HelpBuildTest, TopicsNameTheirPagesWhateverTheirFileNames)
+{
+    const struct {
+        const char* file;
+        const char* topic;
+    } kCases[] = {
+        { "a-caf\xC3\xA9.htm", "a-caf\xE9.htm" }, // UTF-8 the page holds
+        { "b-caf\xE9.htm", "b-caf\xE9.htm" }, // not UTF-8: as stored
+        { "c-\xC4\x80.htm", "c-\xC4\x80.htm" }, // a character the page lacks: as stored
+    };
+    for (const auto& c : kCases)
+        Page(c.file, "<html><head><title>T</title></head><body>x</body></html>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    help::HelpSearch search = Search();
+    std::vector<std::string> topics;
+    for (const auto& entry : search.Index())
+        topics.push_back(Str(entry.topic));
+    std::sort(topics.begin(), topics.end());
+    ASSERT_EQ(topics.size(), std::size(kCases));
+    for (size_t i = 0; i < std::size(kCases); ++i)
+        EXPECT_EQ(topics[i], kCases[i].topic);
+}
+
 // The word list holds the words as the search cuts what is typed.
 TEST_F(HelpBuildTest, WordsWithApostrophesAndHyphensAreFound)
 {

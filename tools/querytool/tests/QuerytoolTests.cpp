@@ -2,9 +2,11 @@
 // under Perl with CGI.pm and DBI over SQLite as a web server runs them: paging, values, dates,
 // the error pages, changes checked in the database file, and every page through xmllint.
 #include "CgiRun.h"
+#include "ToolLocale.h"
 #include <QueryFiles.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <regex>
 #include <set>
@@ -103,6 +105,32 @@ TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("missing: no such folder"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+    run = RunTool("querytool", { "sample", "catalog.qdoc", "--sqlite", "/dev/null" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("/dev/null: is not a folder"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
+// A query's name is held in the code page, and typed and shown in the locale.
+TEST_F(QuerytoolSample, AnAccentedQueryIsNamedAndShownInTheLocale)
+{
+    if (!tooltest::ToolLocale::Exists("C.UTF-8"))
+        GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const tooltest::ToolLocale locale("C.UTF-8");
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const size_t at = bytes.find("FindItems");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] = '\xEF'; // "F\xEFndItems", its length kept
+    std::ofstream(m_folder / "catalog.qdoc", std::ios::binary) << bytes;
+
+    const auto dump = RunTool("querytool", { "dump", "catalog.qdoc" }, m_folder);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("query F\xC3\xAFndItems SELECT"), std::string::npos) << dump.out;
+    const auto run
+        = RunTool("querytool", { "generate", "catalog.qdoc", "F\xC3\xAFndItems", "find.pl" }, m_folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "find.pl"));
 }
 
 TEST_F(QueryScriptTest, ScriptsMatchTheirGoldenCopiesAndCompileCleanly)

@@ -18,10 +18,16 @@ public:
     // types); nothing, with the reason in `why`, when it is not text of the locale's encoding or
     // holds a character the code page lacks.
     std::optional<std::string> FromInput(std::string_view input, std::string* why) const;
+    // The engine's text for text read from a file the user gave: as FromInput, except that bytes
+    // that are not text of the locale's encoding are taken as the code page's, as a file saved
+    // by another program in the code page holds them.
+    std::optional<std::string> FromFileText(std::string_view input, std::string* why) const;
     // The engine's text in the locale's encoding; a character the encoding lacks becomes '?'.
     std::string ToOutput(std::string_view text) const;
 
 private:
+    std::optional<std::string> Convert(std::string_view input, bool bytesOfThePage, std::string* why) const;
+
     std::string m_codeset; // the locale's encoding; empty when bytes pass as they are
 };
 
