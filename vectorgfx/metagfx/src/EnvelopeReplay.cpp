@@ -396,7 +396,9 @@ EnvelopeReplay::Outcome EnvelopeReplay::HandleObject()
         if (!r.Params().Fits(0, 5))
             return Outcome::Play;
         int style = r.Params().WordAt(0);
-        int width = r.Params().IntAt(1);
+        // The points are drawn in the target's units, so the record's width, in the picture's,
+        // is scaled with them; the fixed pen's width is the target's already.
+        int width = std::abs(ScaleWidth(r.Params().IntAt(1)));
         if (m_options.Has(DMF_PEN))
             width = m_options.penWidth;
         const COLORREF color = m_options.PenColor(r.Params().DWordAt(3));

@@ -94,6 +94,35 @@ TEST(EnvelopeReplay, ARectangleEnvelopeGivesThePlainPicture)
     DeleteMetaFile(wmf);
 }
 
+TEST(EnvelopeReplay, APensWidthIsScaledWithThePicture)
+{
+    // A pen 60 units wide in a picture 1,000 units wide: 6 pixels in a target 100 pixels wide.
+    const HDC dc = CreateMetaFileA(nullptr);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, 1000, 1000, nullptr);
+    {
+        gdi::GdiObject<HPEN> wide(CreatePen(PS_SOLID, 60, RGB(0, 0, 255)));
+        gdi::ScopedSelect pen(dc, wide.Get());
+        MoveToEx(dc, 100, 500, nullptr);
+        LineTo(dc, 900, 500);
+    }
+    const HMETAFILE wmf = CloseMetaFile(dc);
+    testkit::PixelCanvas plain(100, 100), warped(100, 100);
+    PlayPlain(plain, wmf);
+    EXPECT_NE(DrawMetafile(warped.dc(), wmf, 0, 0, 100, 100, nullptr, 0, FALSE, nullptr), 0);
+    auto inkedRows = [](const testkit::PixelCanvas& canvas) {
+        int rows = 0;
+        for (int y = 0; y < canvas.Height(); ++y)
+            rows += canvas.Pixel(50, y) == 0x0000FFu ? 1 : 0;
+        return rows;
+    };
+    EXPECT_GE(inkedRows(plain), 5);
+    EXPECT_LE(inkedRows(plain), 7);
+    EXPECT_EQ(inkedRows(warped), inkedRows(plain));
+    DeleteMetaFile(wmf);
+}
+
 TEST(EnvelopeReplay, ANegativeWidthMirrors)
 {
     const HMETAFILE wmf = Recorded([](HDC dc) {
