@@ -75,6 +75,21 @@ bool NeedsOpeningParagraph(const DPoint& p, DPiece& piece)
     return !((type & PIECE_BOX) && static_cast<DBox&>(piece).GetLevel() == 1);
 }
 
+// Takes `at`'s node out of the tree: UNDO_KEEP hands the caller where it was
+// in `out`, any other mode gives it to the undo scope.
+void DetachKept(DPoint& at, DUndoState& scope, UNDO_MODE mode, void** out)
+{
+    DLocalPoint removed(at);
+    removed.InitPosition();
+    at.GetContext()->Detach(at.GetNode());
+    if (mode == UNDO_KEEP) {
+        if (out)
+            *reinterpret_cast<DPoint*>(out) = removed;
+    } else {
+        scope.Add(new DUndoDeletePoint(at, removed));
+    }
+}
+
 } // namespace
 
 // Where the children of this position's node go when the node itself leaves: to the end of the
@@ -203,15 +218,7 @@ int DPoint::DeletePiece(int moveCaret, UNDO_MODE mode, void** out)
     if (mode == UNDO_NONE) {
         richtext::FreeSubtree(m_context, m_node);
     } else {
-        DLocalPoint removed(*this);
-        removed.InitPosition();
-        m_context->Detach(m_node);
-        if (mode == UNDO_KEEP) {
-            if (out)
-                *reinterpret_cast<DPoint*>(out) = removed;
-        } else {
-            scope.Add(new DUndoDeletePoint(*this, removed));
-        }
+        DetachKept(*this, scope, mode, out);
     }
     const DPoint next = caretTo.Get();
     if (m_flow && (moveCaret || caretOnPiece))
@@ -259,15 +266,7 @@ int DPoint::DeletePoint(int pieceOnly, UNDO_MODE mode, void** out)
         richtext::FreeSubtree(m_context, m_node);
     } else {
         DUndoState scope(mode, out, Name(IDS_ACTION_DELETE).c_str(), this);
-        DLocalPoint removed(*this);
-        removed.InitPosition();
-        m_context->Detach(m_node);
-        if (mode == UNDO_KEEP) {
-            if (out)
-                *reinterpret_cast<DPoint*>(out) = removed;
-        } else {
-            scope.Add(new DUndoDeletePoint(*this, removed));
-        }
+        DetachKept(*this, scope, mode, out);
         const DPoint after = caretTo.Get();
         scope.Exit(m_flow, mode != UNDO_KEEP, &after);
     }
