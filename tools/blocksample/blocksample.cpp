@@ -1,8 +1,8 @@
 // blocksample FILE: writes a small sample document the way the host and its components do (a
 // RIFF form opened by the host, groups and values written through DRIFF), reads its title back
 // through the block protocol, and only then puts it in place of FILE.
-#include <chunkio32/DRIFF.h>
 #include <tools/BlockCodes.h>
+#include <tools/BlockFiles.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
@@ -53,15 +53,10 @@ DWORD SaveDocument(DRIFF& riff)
     return result ? result : closed;
 }
 
-// Writes the document into a new file at `path`; 0, or the first code that failed.
-DWORD WriteDocument(const std::string& path)
+// The host's form around what the components write, with a plain block of the host's own.
+DWORD SaveHostForm(DRIFF& riff)
 {
-    // The host opens the file and the form; components write inside it through DRIFF.
-    SetLastError(ERROR_SUCCESS);
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
-    if (!file)
-        return MMIOERR_CANNOTOPEN;
-    DRIFF riff { 0, file };
+    BIO_HANDLE file = riff.m_hBIO;
     DWORD result = BIO_OpenNewBlock(file, BIO_GetBlockID("PRVD"), MMIO_CREATERIFF);
     if (!result) {
         result = SaveDocument(riff);
@@ -76,9 +71,15 @@ DWORD WriteDocument(const std::string& path)
         DWORD closed = BIO_CloseBlock(file);
         result = result ? result : closed;
     }
-    if (DWORD closed = BIO_CloseFile(file); !result)
-        result = closed;
     return result;
+}
+
+// Writes the document into a new file at `path`; 0, or the first code that failed.
+DWORD WriteDocument(const std::string& path)
+{
+    // The host opens the file and the form; components write inside it through DRIFF.
+    return tools::WriteBlockFileCodes(path, tools::BlockFileSharing::Exclusive, SaveHostForm)
+        .value_or(MMIOERR_CANNOTOPEN);
 }
 
 // The document's title read back through the block protocol; empty when it cannot be read.

@@ -3,31 +3,29 @@
 
 #include <jvchart/Chart.h>
 
-#include <chunkio32/DRIFF.h>
 #include <tools/BlockCodes.h>
+#include <tools/BlockFiles.h>
 #include <tools/FileReasons.h>
 
 namespace charttool {
 
 std::string WriteChartDocument(const std::string& path, DChart& chart, bool settingsOnly)
 {
-    SetLastError(ERROR_SUCCESS);
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE | MMIO_EXCLUSIVE);
-    if (!file)
-        return tools::LastErrorReason();
-    DRIFF riff { 0, file };
-    DWORD result = riff.OpenNewBlock("CHRT", MMIO_CREATERIFF);
     bool saved = false;
-    if (result == 0) {
-        saved = chart.Save(riff, settingsOnly ? 1 : 0) != 0;
-        result = riff.CloseBlock();
-    }
-    const DWORD closed = BIO_CloseFile(file);
-    if (result == 0)
-        result = closed;
-    if (!saved && result == 0)
+    const std::optional<DWORD> result
+        = tools::WriteBlockFileCodes(path, tools::BlockFileSharing::Exclusive, [&](DRIFF& riff) {
+              DWORD code = riff.OpenNewBlock("CHRT", MMIO_CREATERIFF);
+              if (code == 0) {
+                  saved = chart.Save(riff, settingsOnly ? 1 : 0) != 0;
+                  code = riff.CloseBlock();
+              }
+              return code;
+          });
+    if (!result)
+        return tools::LastErrorReason();
+    if (!saved && *result == 0)
         return "a block could not be written";
-    return result == 0 ? std::string() : tools::BlockFailureReason(result);
+    return *result == 0 ? std::string() : tools::BlockFailureReason(*result);
 }
 
 std::string ReadChartDocument(const std::string& path, DChart& chart)

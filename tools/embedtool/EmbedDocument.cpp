@@ -5,9 +5,8 @@
 
 #include <jvembed32/StoredObjectFile.h>
 #include <jvembed32/jvembed32.h>
-#include <tools/FileReasons.h>
+#include <tools/BlockFiles.h>
 #include <tools/FileReplacement.h>
-#include <tools/InputFile.h>
 #include <tools/PictureCanvas.h>
 
 #include <classlib/MemFile.h>
@@ -32,30 +31,20 @@ void* RestoreFromArchive(Bytes archive)
 // Writes the document's blocks into a new block file at `path`; empty, or why it failed.
 std::string WriteBlocks(void* doc, const std::string& path)
 {
-    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
-    if (!file)
-        return tools::LastErrorReason();
-    DRIFF riff { 0, file };
-    const bool saved = riff.OpenNewBlock(kDocumentType, MMIO_CREATERIFF) == 0 && SaveCLSID(doc, riff)
-        && SaveRIFF(doc, riff) && riff.CloseBlock() == 0;
-    std::string reason = saved ? std::string() : tools::LastErrorReason(); // before the close sets its own
-    if (BIO_CloseFile(file) != 0 && saved)
-        reason = tools::LastErrorReason();
-    return reason;
+    const auto failure = tools::WriteBlockFile(path, tools::BlockFileSharing::Shared, [&](DRIFF& riff) {
+        return riff.OpenNewBlock(kDocumentType, MMIO_CREATERIFF) == 0 && SaveCLSID(doc, riff)
+            && SaveRIFF(doc, riff) && riff.CloseBlock() == 0;
+    });
+    return failure ? failure->reason : std::string();
 }
 
-// The block document at `path` opened for reading; null, with `problem` set, when it is no input
-// the tools read: opening a pipe would wait for a writer that may never come.
+// The block document at `path` opened for reading; null, with `problem` set, when it cannot be.
 BIO_HANDLE OpenDocument(const std::string& path, std::string& problem)
 {
-    if (const std::string why = tools::WhyNotAnInput(path); !why.empty()) {
-        problem = "cannot read " + path + ": " + why;
-        return nullptr;
-    }
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    std::string why;
+    BIO_HANDLE file = tools::OpenBlockInput(path, why);
     if (!file)
-        problem = "cannot open " + path;
+        problem = why.empty() ? "cannot open " + path : "cannot read " + path + ": " + why;
     return file;
 }
 

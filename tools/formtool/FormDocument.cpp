@@ -2,9 +2,7 @@
 #include "FormDocument.h"
 
 #include <jvcgi32/ListFields.h>
-#include <tools/InputFile.h>
-
-#include <tools/FileReasons.h>
+#include <tools/BlockFiles.h>
 
 #include <cstring>
 
@@ -44,48 +42,35 @@ std::vector<formhtml::FormControl> FormDocument::Controls() const
 
 std::string SaveForm(const FormDocument& form, const std::string& path, const std::string& shownPath)
 {
-    const std::string& shown = shownPath.empty() ? path : shownPath;
-    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
-    if (!file)
-        return "cannot create " + shown + ": " + tools::LastErrorReason();
-    DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock("FORM", MMIO_CREATERIFF) == 0 && WriteText(riff, "ACTN", form.action.url)
-        && WriteText(riff, "METH", form.action.method) && WriteText(riff, "ENCT", form.action.encoding)
-        && riff.OpenNewBlock("CUST", MMIO_CREATELIST) == 0;
     std::string problem;
-    if (ok) {
-        if (!const_cast<DR_Custom&>(form.custom).Save(riff, 0))
-            problem = "cannot write the custom buffer";
-        ok = riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
-    }
-    for (size_t i = 0; ok && i < form.wrappers.size(); ++i) {
-        ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0;
-        if (!ok)
-            break;
-        if (!form.wrappers[i]->Save(riff, 0) && problem.empty())
-            problem = "cannot write field " + std::to_string(i + 1);
-        ok = WriteText(riff, "XATR", form.extras[i]) && riff.CloseBlock() == 0;
-    }
-    ok = ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
-    std::string reason = ok ? std::string() : tools::LastErrorReason(); // before the close sets its own
-    if (BIO_CloseFile(file) != 0 && ok) {
-        ok = false;
-        reason = tools::LastErrorReason();
-    }
-    if (!ok)
-        return "cannot write " + shown + ": " + reason;
-    return problem;
+    const auto failure = tools::WriteBlockFile(path, tools::BlockFileSharing::Shared, [&](DRIFF& riff) {
+        bool ok = riff.OpenNewBlock("FORM", MMIO_CREATERIFF) == 0 && WriteText(riff, "ACTN", form.action.url)
+            && WriteText(riff, "METH", form.action.method) && WriteText(riff, "ENCT", form.action.encoding)
+            && riff.OpenNewBlock("CUST", MMIO_CREATELIST) == 0;
+        if (ok) {
+            if (!const_cast<DR_Custom&>(form.custom).Save(riff, 0))
+                problem = "cannot write the custom buffer";
+            ok = riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
+        }
+        for (size_t i = 0; ok && i < form.wrappers.size(); ++i) {
+            ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0;
+            if (!ok)
+                break;
+            if (!form.wrappers[i]->Save(riff, 0) && problem.empty())
+                problem = "cannot write field " + std::to_string(i + 1);
+            ok = WriteText(riff, "XATR", form.extras[i]) && riff.CloseBlock() == 0;
+        }
+        return ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
+    });
+    return failure ? failure->Message(shownPath.empty() ? path : shownPath) : problem;
 }
 
 std::string LoadForm(FormDocument& form, const std::string& path)
 {
-    // Opening a pipe would wait for a writer that may never come.
-    if (const std::string why = tools::WhyNotAnInput(path); !why.empty())
-        return "cannot read " + path + ": " + why;
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    std::string why;
+    BIO_HANDLE file = tools::OpenBlockInput(path, why);
     if (!file)
-        return "cannot read " + path;
+        return "cannot read " + path + (why.empty() ? "" : ": " + why);
     DRIFF riff { 0, file };
     DWORD size = 0;
     std::string problem;

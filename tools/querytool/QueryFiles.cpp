@@ -2,8 +2,7 @@
 // tools' reasons for what fails.
 #include "QueryFiles.h"
 
-#include <tools/FileReasons.h>
-#include <tools/InputFile.h>
+#include <tools/BlockFiles.h>
 
 namespace querytool {
 
@@ -11,39 +10,28 @@ using formsample::QueryDocument;
 
 std::string SaveQueries(QueryDocument& document, const std::string& path, const std::string& shownPath)
 {
-    const std::string& shown = shownPath.empty() ? path : shownPath;
-    SetLastError(ERROR_SUCCESS); // the reason of a failure is the error of a call below
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_CREATE | MMIO_READWRITE);
-    if (!file)
-        return "cannot create " + shown + ": " + tools::LastErrorReason();
-    DRIFF riff { 0, file };
-    bool ok = riff.OpenNewBlock("QDOC", MMIO_CREATERIFF) == 0
-        && riff.OpenNewBlock("DBAS", MMIO_CREATELIST) == 0 && document.ddb.Save(riff, 0)
-        && riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
-    for (size_t i = 0; ok && i < document.fields.size(); ++i)
-        ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0 && document.fields[i]->Save(riff, 0)
-            && riff.CloseBlock() == 0;
-    ok = ok && riff.CloseBlock() == 0 && riff.OpenNewBlock("QRYS", MMIO_CREATELIST) == 0;
-    for (size_t i = 0; ok && i < document.actions.size(); ++i)
-        ok = riff.OpenNewBlock("QURY", MMIO_CREATELIST) == 0 && document.actions[i]->Save(riff, 0)
-            && riff.CloseBlock() == 0;
-    ok = ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
-    std::string reason = ok ? std::string() : tools::LastErrorReason(); // before the close sets its own
-    if (BIO_CloseFile(file) != 0 && ok) {
-        ok = false;
-        reason = tools::LastErrorReason();
-    }
-    return ok ? std::string() : "cannot write " + shown + ": " + reason;
+    const auto failure = tools::WriteBlockFile(path, tools::BlockFileSharing::Shared, [&](DRIFF& riff) {
+        bool ok = riff.OpenNewBlock("QDOC", MMIO_CREATERIFF) == 0
+            && riff.OpenNewBlock("DBAS", MMIO_CREATELIST) == 0 && document.ddb.Save(riff, 0)
+            && riff.CloseBlock() == 0 && riff.OpenNewBlock("FLDS", MMIO_CREATELIST) == 0;
+        for (size_t i = 0; ok && i < document.fields.size(); ++i)
+            ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0 && document.fields[i]->Save(riff, 0)
+                && riff.CloseBlock() == 0;
+        ok = ok && riff.CloseBlock() == 0 && riff.OpenNewBlock("QRYS", MMIO_CREATELIST) == 0;
+        for (size_t i = 0; ok && i < document.actions.size(); ++i)
+            ok = riff.OpenNewBlock("QURY", MMIO_CREATELIST) == 0 && document.actions[i]->Save(riff, 0)
+                && riff.CloseBlock() == 0;
+        return ok && riff.CloseBlock() == 0 && riff.CloseBlock() == 0;
+    });
+    return failure ? failure->Message(shownPath.empty() ? path : shownPath) : std::string();
 }
 
 std::string LoadQueries(QueryDocument& document, const std::string& path)
 {
-    // Opening a pipe would wait for a writer that may never come.
-    if (const std::string why = tools::WhyNotAnInput(path); !why.empty())
-        return "cannot read " + path + ": " + why;
-    BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
+    std::string why;
+    BIO_HANDLE file = tools::OpenBlockInput(path, why);
     if (!file)
-        return "cannot read " + path;
+        return "cannot read " + path + (why.empty() ? "" : ": " + why);
     DRIFF riff { 0, file };
     DWORD size = 0;
     DWORD id = 0;

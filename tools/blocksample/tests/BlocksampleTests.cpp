@@ -1,10 +1,9 @@
 // blocksample through its command line: the new document replaces the old file only once it
 // is whole, a write that fails leaves the old file as it was, and only a missing path or a
 // regular file is replaced, with the reason when not.
+#include "FileSizeLimit.h"
 #include "RunTool.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -31,34 +30,12 @@ TEST_F(BlocksampleTest, ReplacesTheOldFileWhole)
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 1); // no temporary left
 }
 
-// The tool's process may write no more than a few bytes to any file, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old {};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST_F(BlocksampleTest, FailedWriteKeepsTheOldFile)
 {
     Write(m_folder / "doc.riff", "an older document");
     tooltest::ToolRun run;
     {
-        FileSizeLimit limit(128); // the document takes 204 bytes
+        tooltest::FileSizeLimit limit(128); // the document takes 204 bytes
         run = RunTool("blocksample", { "doc.riff" }, m_folder);
     }
     EXPECT_EQ(run.status, 1);
