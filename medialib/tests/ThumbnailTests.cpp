@@ -92,9 +92,8 @@ TEST_F(Thumbnails, TopDownBitmapFilesKeepTheirSizeAndWayUp)
     constexpr int kWidth = 12;
     constexpr int kHeight = 6;
     // The top two rows in the frame's colour, the rest in the centre's.
-    const kernel::GlobalMemory dib(medialibtest::MakeDib(kWidth, kHeight, [](int, int y) -> BYTE {
-        return y < 2 ? 5 : 30;
-    }));
+    const kernel::GlobalMemory dib(
+        medialibtest::MakeDib(kWidth, kHeight, [](int, int y) -> BYTE { return y < 2 ? 5 : 30; }));
     const std::string bottomUp = WritePicture("bottom-up.bmp", dib.Get(), false);
     auto file = testkit::ReadWhole<std::vector<uint8_t>>(bottomUp);
     ASSERT_GT(file.size(), 54u);
@@ -107,8 +106,8 @@ TEST_F(Thumbnails, TopDownBitmapFilesKeepTheirSizeAndWayUp)
             file.begin() + static_cast<std::ptrdiff_t>(bits + (kHeight - 1 - row) * stride));
     testkit::PatchLE<uint32_t>(file, 22, static_cast<uint32_t>(-kHeight));
     const std::string topDown = Posix("top-down.bmp");
-    std::ofstream(topDown, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-        static_cast<std::streamsize>(file.size()));
+    std::ofstream(topDown, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 
     DLibDib bottomUpItem;
     ASSERT_TRUE(bottomUpItem.GetData(bottomUp.c_str()));
