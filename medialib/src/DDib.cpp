@@ -9,6 +9,8 @@
 
 #include <pravane/kernel/Guards.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The picture readers that go by the file's path.
@@ -91,7 +93,8 @@ CSize DDib::GetSize() const
     BITMAPINFOHEADER header {};
     if (!m_hImage || !GetDIBInfo(m_hImage, &header))
         return CSize(0, 0);
-    return CSize(header.biWidth, header.biHeight);
+    // A top-down picture states its height negative; its size in pixels is the same either way.
+    return CSize(header.biWidth, std::abs(header.biHeight));
 }
 
 void DDib::CopyFrom(const DDib& other)

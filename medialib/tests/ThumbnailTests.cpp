@@ -85,6 +85,40 @@ TEST_F(Thumbnails, LargerPicturesAreFittedToTheirProportions)
     }
 }
 
+// A bitmap file stored top-down (a negative height, as some programs write it) is the same
+// picture as its bottom-up twin: the same natural size and the same thumbnail, top row on top.
+TEST_F(Thumbnails, TopDownBitmapFilesKeepTheirSizeAndWayUp)
+{
+    constexpr int kWidth = 12;
+    constexpr int kHeight = 6;
+    // The top two rows in the frame's colour, the rest in the centre's.
+    const kernel::GlobalMemory dib(
+        medialibtest::MakeDib(kWidth, kHeight, [](int, int y) -> BYTE { return y < 2 ? 5 : 30; }));
+    const std::string bottomUp = WritePicture("bottom-up.bmp", dib.Get(), false);
+    auto file = testkit::ReadWhole<std::vector<uint8_t>>(bottomUp);
+    ASSERT_GT(file.size(), 54u);
+    const size_t bits = file[10] | file[11] << 8 | file[12] << 16 | static_cast<size_t>(file[13]) << 24;
+    const size_t stride = (kWidth + 3) & ~3;
+    ASSERT_EQ(file.size(), bits + stride * kHeight);
+    for (int row = 0; row < kHeight / 2; ++row)
+        std::swap_ranges(file.begin() + static_cast<std::ptrdiff_t>(bits + row * stride),
+            file.begin() + static_cast<std::ptrdiff_t>(bits + (row + 1) * stride),
+            file.begin() + static_cast<std::ptrdiff_t>(bits + (kHeight - 1 - row) * stride));
+    testkit::PatchLE<uint32_t>(file, 22, static_cast<uint32_t>(-kHeight));
+    const std::string topDown = Posix("top-down.bmp");
+    std::ofstream(topDown, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+
+    DLibDib bottomUpItem;
+    ASSERT_TRUE(bottomUpItem.GetData(bottomUp.c_str()));
+    DLibDib topDownItem;
+    ASSERT_TRUE(topDownItem.GetData(topDown.c_str()));
+    EXPECT_EQ(topDownItem.GetSize(), CSize(kWidth, kHeight));
+    const std::vector<uint32_t> expected = ThumbnailOf(bottomUpItem, CSize(32, 32));
+    EXPECT_EQ(ThumbnailOf(topDownItem, CSize(32, 32)), expected);
+    EXPECT_EQ(expected[13 * 32 + 16], 0x0000FFu); // the top row (index 5 of the cube) at y 13
+}
+
 // The metafile fills the width at its aspect of 2, centred in height; its right half is empty.
 TEST_F(Thumbnails, MetafilesAreDrawnAtTheirAspect)
 {

@@ -80,7 +80,10 @@ std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacemen
     if (!recorder)
         return "no metafile could be made";
     SetMetafileWindow(recorder, size);
-    DrawChartPicture(chart, recorder, size);
+    // A Windows metafile's context measures no text, so the legend's names would be left out;
+    // a screen context measures them in the picture's units, one a pixel.
+    const gdi::GdiObject<HDC> measure(CreateCompatibleDC(nullptr));
+    DrawChartPicture(chart, recorder, size, measure.Get());
     HMETAFILE metafile = CloseMetaFile(recorder);
     if (!metafile)
         return "the metafile could not be closed";
@@ -163,7 +166,7 @@ void DrawChart(DChart& chart, HDC hdc, const RECT& rect)
     dc.Detach();
 }
 
-void DrawChartPicture(DChart& chart, HDC hdc, SIZE size)
+void DrawChartPicture(DChart& chart, HDC hdc, SIZE size, HDC measure)
 {
     // The legend's frame is drawn with the pen and brush the context starts with; a metafile
     // records them only once selected, and Inkscape draws nothing for a figure without them.
@@ -181,6 +184,8 @@ void DrawChartPicture(DChart& chart, HDC hdc, SIZE size)
     const int margin = size.cx / 20;
     CDC dc;
     dc.Attach(hdc);
+    if (measure)
+        dc.m_hAttribDC = measure;
     chart.DrawL(&dc, CRect(margin, chartBottom + 1, size.cx - 1 - margin, size.cy - 2), 1);
     dc.Detach();
 }

@@ -24,8 +24,9 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 std::optional<SIZE> ParsePictureSize(const std::string& text);
 
 // Draws the chart over a picture of `size` from (0, 0); a bar or line chart with its legend along
-// the foot when the picture is high enough for the names to be read.
-void DrawChartPicture(DChart& chart, HDC hdc, SIZE size);
+// the foot when the picture is high enough for the names to be read. The legend's names are
+// measured on `measure` when given (a context that measures text as `hdc` draws it), else on hdc.
+void DrawChartPicture(DChart& chart, HDC hdc, SIZE size, HDC measure = nullptr);
 
 // Draws the chart into a picture of `size` on white and writes it to the output's temporary
 // file. Returns an empty text, or why not.

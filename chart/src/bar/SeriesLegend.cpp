@@ -43,10 +43,11 @@ struct LegendFont {
     int shrink = 0; // how many units lower or narrower than its first try
 };
 
-// The largest font in which the names fit their room, made lower (or narrower) a unit at a time.
-// None when even a height or width of 1 unit does not fit, or when no name has a width to fit.
+// The largest font in which the names fit their room, made lower (or narrower) a unit at a time,
+// measured on `measure`. None when even a height or width of 1 unit does not fit, or when no name
+// has a width to fit.
 std::optional<LegendFont> FitLegendFont(
-    HDC hdc, const std::vector<std::string>& names, int boxHeight, int room, bool fitByHeight)
+    HDC measure, const std::vector<std::string>& names, int boxHeight, int room, bool fitByHeight)
 {
     size_t longest = 0;
     for (const std::string& name : names)
@@ -64,8 +65,8 @@ std::optional<LegendFont> FitLegendFont(
         LegendFont fitted { gdi::GdiObject<HFONT>(CreateFontA(height, width, 0, 0, FW_NORMAL, FALSE, FALSE,
                                 FALSE, static_cast<DWORD>(GetDefaultCharset()), 0, 0, 0, 0, face.c_str())),
             k };
-        gdi::ScopedSelect selected(hdc, fitted.font);
-        const int widest = WidestName(hdc, names);
+        gdi::ScopedSelect selected(measure, fitted.font);
+        const int widest = WidestName(measure, names);
         if (widest <= room + 2)
             return fitted;
     }
@@ -89,6 +90,8 @@ void DrawSeriesLegend(const ChartEngine& engine, HDC hdc, RECT rect, bool fitByH
     const WaitCursor wait;
     Rectangle(hdc, left, top, right, bottom);
     const std::vector<std::string> names = SeriesNames(engine);
+    // A metafile's context measures no text; the attribute context handed over measures for it.
+    const HDC measure = engine.m_hAttribDC ? engine.m_hAttribDC : hdc;
     const int count = static_cast<int>(names.size());
     const int columns = (count + 1) / 2;
     if (columns > 0) {
@@ -98,7 +101,7 @@ void DrawSeriesLegend(const ChartEngine& engine, HDC hdc, RECT rect, bool fitByH
         const int boxWidth = cellWidth * 15 / 100;
         const int margin = cellWidth * 7 / 100;
         const int room = cellWidth - 3 * margin - boxWidth;
-        const auto font = FitLegendFont(hdc, names, boxHeight, room, fitByHeight);
+        const auto font = FitLegendFont(measure, names, boxHeight, room, fitByHeight);
         const int y0 = top + gap;
         for (int column = 1; column <= columns; ++column) {
             const int x = left + margin + (column - 1) * cellWidth;
@@ -108,8 +111,11 @@ void DrawSeriesLegend(const ChartEngine& engine, HDC hdc, RECT rect, bool fitByH
         }
         if (font) {
             gdi::ScopedSelect selected(hdc, font->font);
+            std::optional<gdi::ScopedSelect> measured;
+            if (measure != hdc)
+                measured.emplace(measure, font->font);
             // Names that measure below 2 units are not written.
-            if (WidestName(hdc, names) >= 2) {
+            if (WidestName(measure, names) >= 2) {
                 const int centring = fitByHeight ? boxHeight / 2 - (boxHeight - font->shrink) / 2 : 0;
                 for (int column = 1; column <= columns; ++column) {
                     const int x = left + margin + (column - 1) * cellWidth + boxWidth + gap;

@@ -35,10 +35,13 @@ void DChart::DrawL(CDC* pDC, CRect rect, int fitByHeight)
 {
     if (!pDC)
         return;
-    if (m_Type == CT_LINE && m_pLine)
+    if (m_Type == CT_LINE && m_pLine) {
+        m_pLine->m_hAttribDC = pDC->m_hAttribDC;
         m_pLine->DrawLegend(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom, fitByHeight);
+    }
     if (m_Type != CT_BAR || !m_pBar)
         return;
+    m_pBar->m_hAttribDC = pDC->m_hAttribDC;
     m_pBar->DrawLegend(pDC->m_hDC, rect.left, rect.top, rect.right, rect.bottom, fitByHeight);
 }
 

@@ -41,7 +41,7 @@ public:
     // Transparent through the mask when there is one, else opaque; non-zero when drawn.
     int Draw(CDC* dc, int x, int y, int cx, int cy, int colours, int mode);
     int DrawRop(CDC* dc, int x, int y, int cx, int cy, int colours, int mode, DWORD rop);
-    // (biWidth, biHeight) of the image; (0, 0) without one.
+    // The image's width and height in pixels (a top-down one's too); (0, 0) without one.
     CSize GetSize() const;
     // Copies of the other's blocks; used on a DDib that holds nothing.
     void CopyFrom(const DDib& other);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -236,6 +237,42 @@ TEST(MetafileConversion, EnhancedToWindowsScalesToFixedModes)
             DeleteEnhMetaFile(hemf);
         }
     }
+}
+
+// The functions of a Windows metafile's records, in order.
+std::vector<uint16_t> RecordFunctions(std::span<const BYTE> wmf)
+{
+    std::vector<uint16_t> functions;
+    for (size_t at = gdi::kWmfHeaderBytes; at + gdi::kWmfRecordHeaderBytes <= wmf.size();) {
+        const gdi::WmfRecordHeader header = gdi::WmfRecordHeaderOf(wmf.subspan(at));
+        if (header.sizeWords < gdi::kWmfRecordHeaderWords)
+            break;
+        functions.push_back(header.function);
+        at += size_t(header.sizeWords) * 2;
+    }
+    return functions;
+}
+
+// A clip that a restore gives back as it stood (as other programs' recordings do around each
+// figure) is written once: a clip written again as the whole plane and the same rectangle made
+// a reader that intersects the two (Inkscape) draw nothing.
+TEST(MetafileConversion, AClipRestoredAsItStoodIsWrittenOnce)
+{
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    IntersectClipRect(meta, 2, 2, 30, 20);
+    for (int i = 0; i < 3; ++i) {
+        SaveDC(meta);
+        Rectangle(meta, i * 10, 0, i * 10 + 8, 24);
+        RestoreDC(meta, -1);
+    }
+    HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+    ASSERT_TRUE(hemf);
+    const std::vector<uint16_t> functions = RecordFunctions(WinBitsOf(hemf));
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), META_INTERSECTCLIPRECT), 1);
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), META_SELECTCLIPREGION), 0);
+    EXPECT_EQ(std::count(functions.begin(), functions.end(), META_RECTANGLE), 3);
+    ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
+    DeleteEnhMetaFile(hemf);
 }
 
 } // namespace

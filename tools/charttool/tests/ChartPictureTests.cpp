@@ -262,13 +262,15 @@ TEST_F(ChartPictureTest, Wmf2svgReadsARenderedChart)
         std::vector<std::string> fills; // of polygons
         bool drawnByInkscape; // the SVG drawn by Inkscape is compared with our drawing of the WMF
     };
-    // Faces of the series colours and the labels of the sample chart; every sector colour of a
-    // Pie-Pie chart, its first sector cut out.
+    // Faces of the series colours, the labels and the legend's series names of the sample chart;
+    // every sector colour of a Pie-Pie chart, its first sector cut out.
     const Case cases[] = {
-        { { "--subtype", "1102" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
-            false },
-        { { "--subtype", "1105" }, { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>" }, {},
-            false },
+        { { "--subtype", "1102" },
+            { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>", ">Z1</text>", ">Z4</text>" },
+            {}, false },
+        { { "--subtype", "1105" },
+            { "<polygon ", "fill:red", "fill:blue", ">A</text>", ">20</text>", ">Z1</text>", ">Z4</text>" },
+            {}, false },
         { { "--type", "pie", "--subtype", "1", "--cut", "3" }, { ">A</text>" },
             { "red", "lime", "navy", "yellow", "purple", "aqua", "green" }, true },
     };

@@ -19,6 +19,7 @@
 #include <pravane/gdi/Guards.h>
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -115,6 +116,8 @@ private:
     WorldTransform m_toOutput;
     bool m_identityOutput;
     unsigned m_clipGeneration = 0;
+    // The clip last written to the recording, in the played DC's device pixels; none at first.
+    std::optional<Region> m_writtenClip;
     // Copies at a mapped size, by the DC's object; replaced ones wait until their successor is
     // selected, so that a copy is never deleted while the recording holds it.
     using ScaledSize = std::array<LONG, 3>; // pen width, or font height, width and escapement

@@ -205,17 +205,21 @@ bool WmfFoldingDevice::Sync(const DeviceContext& dc)
         SelectPalette(m_recording, static_cast<HPALETTE>(palette), FALSE);
     // The clip is kept in device pixels, as clip regions are written and played. A rectangle,
     // where those pixels are the recording's units, is written as one: many readers skip clip
-    // regions.
+    // regions. A clip given back as it was written (by a restore) is not written again: readers
+    // that combine the clips they are given (Inkscape) lost the picture to the repeat.
     if (dc.ClipGeneration() != m_clipGeneration) {
         m_clipGeneration = dc.ClipGeneration();
-        if (want.clip && want.clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
-            if (have.clip)
-                SelectClipRgn(m_recording, nullptr);
-            const RECT box = want.clip->Bounds();
-            IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
-        } else {
-            GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
-            SelectClipRgn(m_recording, clip.Get());
+        if (want.clip != m_writtenClip) {
+            if (want.clip && want.clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
+                if (have.clip)
+                    SelectClipRgn(m_recording, nullptr);
+                const RECT box = want.clip->Bounds();
+                IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
+            } else {
+                GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
+                SelectClipRgn(m_recording, clip.Get());
+            }
+            m_writtenClip = want.clip;
         }
     }
     return true;
