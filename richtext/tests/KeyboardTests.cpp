@@ -240,6 +240,37 @@ TEST(Keyboard, EditsAtTheEndsOfTheFlowBeepAndChangeNothing)
     }
 }
 
+// Nothing may stand before the flow's first mark: a writer stores a flow paragraph by
+// paragraph, so what went there would be lost. The caret stops past the mark.
+TEST(Keyboard, NoKeyTakesTheCaretBeforeTheFlowsFirstMark)
+{
+    constexpr auto Shift = Modifiers::Shift;
+    constexpr auto Ctrl = Modifiers::Control;
+    struct Case {
+        const char* name;
+        int caret;
+        std::vector<Input> inputs;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "left", 1, { Key(VK_LEFT), Type("x") }, "|xab$" },
+        { "left past the start", 2, { Key(VK_LEFT), Key(VK_LEFT), Key(VK_LEFT), Key(VK_RETURN, Shift) },
+            "|/ab$" },
+        { "ctrl left", 1, { Key(VK_LEFT, Ctrl), Type("x") }, "|xab$" },
+        { "shift left selects nothing", 1, { Key(VK_LEFT, Shift), Type("x") }, "|xab$" },
+        { "shift left back over the start", 3,
+            { Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Type("x") }, "|x$" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardView v("ab");
+        v.PlaceCaret(c.caret);
+        v.Play(c.inputs);
+        EXPECT_EQ(v.Content(), c.content);
+        EXPECT_EQ(v.CaretOffset(), 2);
+    }
+}
+
 TEST(Keyboard, ANewFlowTakesTypingEnterAndPasteAndKeepsItsClosingMarkLast)
 {
     struct Case {
