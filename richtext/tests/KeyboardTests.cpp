@@ -421,6 +421,31 @@ TEST(Keyboard, ShiftExtendsTheSelectionFromWhereItStarted)
     EXPECT_TRUE(v.view->GetCaret().IsHidden()); // a selection shows without the caret
 }
 
+// Typing over a selection that takes the list's first item with it, from a paragraph that is
+// no item: the items left count from 1 again.
+TEST(Keyboard, TypingOverASelectionCountsTheListItemsLeftAnew)
+{
+    KeyboardView v("i|a|b|c");
+    std::vector<DHardBreak*> items;
+    DPoint p = v.flow.GetCaretPosition();
+    p.GoToHead();
+    while (p.NextBreak()) {
+        if (auto* mark = dynamic_cast<DHardBreak*>(p.GetPiece());
+            mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING)) {
+            mark->SetNumber(new testhost::Number);
+            items.push_back(mark);
+        }
+    }
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items[2]->GetNumber()->GetCounter(), 3);
+    v.PlaceCaret(1);
+    v.Play({ Key(VK_DOWN, Modifiers::Shift), Type("Q") });
+    ASSERT_EQ(v.Content(), "|Qa|b|c$");
+    EXPECT_EQ(items[1]->GetNumber()->GetCounter(), 1);
+    EXPECT_EQ(items[2]->GetNumber()->GetCounter(), 2);
+}
+
 TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)
 {
     KeyboardView v("ab|cd");
