@@ -5,6 +5,7 @@
 #include "CellStrip.h"
 #include "WindowPixels.h"
 
+#include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using testhost::Strip;
 
@@ -165,6 +167,34 @@ TEST_F(CellStage, ArrowKeysCrossToTheNeighbouringCellAtACellsEdge)
     second->SetCaretPosition(head);
     Key(VK_LEFT);
     EXPECT_EQ(view->GetCurrentWord(), first);
+}
+
+// A key that enters a cell whose caret was never placed (it stands on the cell's first mark)
+// puts the caret where the cell's text starts: what is typed goes into the cell's paragraph.
+TEST_F(CellStage, AKeyIntoACellPutsTheCaretWhereItsTextStarts)
+{
+    Click(240, 30);
+    DWord* first = strip->cells[0];
+    DWord* second = strip->cells[1];
+    ASSERT_EQ(view->GetCurrentWord(), second);
+    for (DWord* cell : { first, second }) {
+        DPoint head = cell->GetCaretPosition();
+        head.GoToHead();
+        cell->SetCaretPosition(head);
+    }
+    Key(VK_LEFT);
+    ASSERT_EQ(view->GetCurrentWord(), first);
+    SendMessageA(window, WM_CHAR, 'x', 0);
+    std::string content;
+    DContext* tree = first->GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        DPiece* piece = tree->GetAt(n);
+        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
+            content += '|';
+        else if (auto* run = dynamic_cast<testhost::Text*>(piece))
+            content += run->GetString() ? run->GetString() : "";
+    }
+    EXPECT_EQ(content, "|xcc|");
 }
 
 TEST_F(CellStage, ADraggedEdgeAsksTheObjectForNewSizesOrSpansAndErasesItsFeedback)

@@ -32,4 +32,12 @@ inline bool IsFirstMark(const DPoint& p)
     return p == head && MarkAt(p);
 }
 
+// A caret on the flow's first mark goes just past it, where the flow's text starts; a new flow's
+// closing mark stays where it is.
+inline void StepPastFirstMark(DPoint& p)
+{
+    if (IsFirstMark(p) && !IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING))
+        ++p;
+}
+
 } // namespace richtext

@@ -164,9 +164,8 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
             p.NextPieceHome(0);
     }
     // Nothing stands before the flow's first mark (what went there would be in no paragraph):
-    // a key that reaches it stops just past it, where the flow's text starts.
-    if (richtext::IsFirstMark(p) && !IsKind(p.GetPiece(), PIECE_CLOSING))
-        ++p;
+    // a key that reaches it stops just past it.
+    richtext::StepPastFirstMark(p);
     if (IsKind(p.GetPiece(), PIECE_SECTION))
         ++p;
 }

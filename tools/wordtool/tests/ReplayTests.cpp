@@ -195,7 +195,7 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
 }
 
 // The document saved reads back as the replay printed it, also where a key went back past the
-// start of the flow or of a cell before typing.
+// start of the flow or of a cell, or into a cell, before typing.
 TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
 {
     const auto made = RunTool("wordtool",
@@ -211,6 +211,7 @@ TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
         { "d.wdc", "key Left\nkey Tab\ntype x\n", "\txHello there\nSecond\n" },
         { "d.wdc", "key Ctrl+Left 2\nkey Shift+Enter\n", "[br]Hello there\nSecond\n" },
         { "t.wdc", "click 4 27\nclick 4 27\nkey Left\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
+        { "t.wdc", "key End\nkey Right 2\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
