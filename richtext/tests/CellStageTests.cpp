@@ -6,6 +6,7 @@
 #include "WindowPixels.h"
 
 #include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 using testhost::Strip;
 
@@ -195,6 +198,42 @@ TEST_F(CellStage, AKeyIntoACellPutsTheCaretWhereItsTextStarts)
             content += run->GetString() ? run->GetString() : "";
     }
     EXPECT_EQ(content, "|xcc|");
+}
+
+// An action taken in a cell and undone through the flow that holds the object lays the cell
+// out again: no line of the cell may name the paragraph mark the undo took out, which the undo
+// list frees once a new action drops the undone one.
+TEST_F(CellStage, UndoingAnEditInACellLaysTheCellOutAgain)
+{
+    Click(130, 30);
+    DWord* cell = strip->cells[0];
+    ASSERT_EQ(view->GetCurrentWord(), cell);
+    Key(VK_END);
+    Key(VK_RETURN);
+    testhost::UndoHistory history(*view);
+    ASSERT_EQ(history.TakeNew(), std::vector<std::string> { "New Paragraph" });
+    ASSERT_NE(history.Undo(flow), nullptr);
+
+    std::set<const DPiece*> inTree;
+    DContext* tree = cell->GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        if (tree->GetKind(n) != NODE_END)
+            inTree.insert(tree->GetAt(n));
+    }
+    DPoint p = cell->GetCaretPosition();
+    p.GoToHead();
+    int lines = 0;
+    for (auto* mark = static_cast<DHardBreak*>(p.GetPiece()); !IsPieceKind(mark->GetType(), PIECE_CLOSING);
+         mark = static_cast<DHardBreak*>(p.GetPiece())) {
+        for (int i = 0; i < mark->GetLinesCount(); ++i, ++lines) {
+            DLine line;
+            ASSERT_TRUE(mark->GetLine(i, &line));
+            EXPECT_EQ(inTree.count(line.first->GetPiece()), 1u) << "line " << lines;
+            EXPECT_EQ(inTree.count(line.last->GetPiece()), 1u) << "line " << lines;
+        }
+        ASSERT_TRUE(p.NextBreak());
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(CellStage, ADraggedEdgeAsksTheObjectForNewSizesOrSpansAndErasesItsFeedback)

@@ -212,6 +212,11 @@ TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
         { "d.wdc", "key Ctrl+Left 2\nkey Shift+Enter\n", "[br]Hello there\nSecond\n" },
         { "t.wdc", "click 4 27\nclick 4 27\nkey Left\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
         { "t.wdc", "key End\nkey Right 2\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
+        // An Enter in a cell undone, then dropped by a new action: the cell is clicked again.
+        { "t.wdc",
+            "click 4 27\nclick 4 27\nkey End\nkey Enter\nundo\nclick 60 8\ntype Q\nclick 4 27\nclick 4 "
+            "27\ntype z\n",
+            "BeforeQ\n[table za | b]\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
