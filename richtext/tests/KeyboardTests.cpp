@@ -9,6 +9,8 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>
 #include <testkit/PixelCanvas.h>
@@ -444,6 +446,27 @@ TEST(Keyboard, TypingOverASelectionCountsTheListItemsLeftAnew)
     ASSERT_EQ(v.Content(), "|Qa|b|c$");
     EXPECT_EQ(items[1]->GetNumber()->GetCounter(), 1);
     EXPECT_EQ(items[2]->GetNumber()->GetCounter(), 2);
+}
+
+// Shift+Right over a box and a letter, then Shift+Left back: the selection is the box alone,
+// which is drawn selected (its tracker made), though the part of the range the key changed
+// starts at the letter.
+TEST(Keyboard, ASelectionBroughtBackToABoxSelectsTheBox)
+{
+    KeyboardView v("ab");
+    DPoint start = v.flow.GetCaretPosition();
+    start.GoToHead();
+    ++start;
+    auto* box = new testhost::Box({ 6, 8 });
+    ASSERT_TRUE(start.InsertPiece(box));
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    v.PlaceCaret(1);
+    v.Play(
+        { Key(VK_RIGHT, Modifiers::Shift), Key(VK_RIGHT, Modifiers::Shift), Key(VK_LEFT, Modifiers::Shift) });
+    ASSERT_TRUE(v.flow.GetSelect().IsBoxSelected());
+    RECT tracked { -1, -1, -1, -1 };
+    box->CalcTrueRect(&tracked);
+    EXPECT_GT(gdi::Width(tracked), 0);
 }
 
 TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)
