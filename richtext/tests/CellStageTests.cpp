@@ -5,6 +5,8 @@
 #include "CellStrip.h"
 #include "WindowPixels.h"
 
+#include <jvword32/DContext.h>
+#include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 using testhost::Strip;
 
@@ -165,6 +170,70 @@ TEST_F(CellStage, ArrowKeysCrossToTheNeighbouringCellAtACellsEdge)
     second->SetCaretPosition(head);
     Key(VK_LEFT);
     EXPECT_EQ(view->GetCurrentWord(), first);
+}
+
+// A key that enters a cell whose caret was never placed (it stands on the cell's first mark)
+// puts the caret where the cell's text starts: what is typed goes into the cell's paragraph.
+TEST_F(CellStage, AKeyIntoACellPutsTheCaretWhereItsTextStarts)
+{
+    Click(240, 30);
+    DWord* first = strip->cells[0];
+    DWord* second = strip->cells[1];
+    ASSERT_EQ(view->GetCurrentWord(), second);
+    for (DWord* cell : { first, second }) {
+        DPoint head = cell->GetCaretPosition();
+        head.GoToHead();
+        cell->SetCaretPosition(head);
+    }
+    Key(VK_LEFT);
+    ASSERT_EQ(view->GetCurrentWord(), first);
+    SendMessageA(window, WM_CHAR, 'x', 0);
+    std::string content;
+    DContext* tree = first->GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        DPiece* piece = tree->GetAt(n);
+        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
+            content += '|';
+        else if (auto* run = dynamic_cast<testhost::Text*>(piece))
+            content += run->GetString() ? run->GetString() : "";
+    }
+    EXPECT_EQ(content, "|xcc|");
+}
+
+// An action taken in a cell and undone through the flow that holds the object lays the cell
+// out again: no line of the cell may name the paragraph mark the undo took out, which the undo
+// list frees once a new action drops the undone one.
+TEST_F(CellStage, UndoingAnEditInACellLaysTheCellOutAgain)
+{
+    Click(130, 30);
+    DWord* cell = strip->cells[0];
+    ASSERT_EQ(view->GetCurrentWord(), cell);
+    Key(VK_END);
+    Key(VK_RETURN);
+    testhost::UndoHistory history(*view);
+    ASSERT_EQ(history.TakeNew(), std::vector<std::string> { "New Paragraph" });
+    ASSERT_NE(history.Undo(flow), nullptr);
+
+    std::set<const DPiece*> inTree;
+    DContext* tree = cell->GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        if (tree->GetKind(n) != NODE_END)
+            inTree.insert(tree->GetAt(n));
+    }
+    DPoint p = cell->GetCaretPosition();
+    p.GoToHead();
+    int lines = 0;
+    for (auto* mark = static_cast<DHardBreak*>(p.GetPiece()); !IsPieceKind(mark->GetType(), PIECE_CLOSING);
+         mark = static_cast<DHardBreak*>(p.GetPiece())) {
+        for (int i = 0; i < mark->GetLinesCount(); ++i, ++lines) {
+            DLine line;
+            ASSERT_TRUE(mark->GetLine(i, &line));
+            EXPECT_EQ(inTree.count(line.first->GetPiece()), 1u) << "line " << lines;
+            EXPECT_EQ(inTree.count(line.last->GetPiece()), 1u) << "line " << lines;
+        }
+        ASSERT_TRUE(p.NextBreak());
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(CellStage, ADraggedEdgeAsksTheObjectForNewSizesOrSpansAndErasesItsFeedback)

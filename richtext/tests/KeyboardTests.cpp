@@ -9,6 +9,8 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
 
+#include <pravane/gdi/Rects.h>
+
 #include <testkit/Input.h>
 #include <testkit/Keyboard.h>
 #include <testkit/PixelCanvas.h>
@@ -240,6 +242,37 @@ TEST(Keyboard, EditsAtTheEndsOfTheFlowBeepAndChangeNothing)
     }
 }
 
+// Nothing may stand before the flow's first mark: a writer stores a flow paragraph by
+// paragraph, so what went there would be lost. The caret stops past the mark.
+TEST(Keyboard, NoKeyTakesTheCaretBeforeTheFlowsFirstMark)
+{
+    constexpr auto Shift = Modifiers::Shift;
+    constexpr auto Ctrl = Modifiers::Control;
+    struct Case {
+        const char* name;
+        int caret;
+        std::vector<Input> inputs;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "left", 1, { Key(VK_LEFT), Type("x") }, "|xab$" },
+        { "left past the start", 2, { Key(VK_LEFT), Key(VK_LEFT), Key(VK_LEFT), Key(VK_RETURN, Shift) },
+            "|/ab$" },
+        { "ctrl left", 1, { Key(VK_LEFT, Ctrl), Type("x") }, "|xab$" },
+        { "shift left selects nothing", 1, { Key(VK_LEFT, Shift), Type("x") }, "|xab$" },
+        { "shift left back over the start", 3,
+            { Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Type("x") }, "|x$" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardView v("ab");
+        v.PlaceCaret(c.caret);
+        v.Play(c.inputs);
+        EXPECT_EQ(v.Content(), c.content);
+        EXPECT_EQ(v.CaretOffset(), 2);
+    }
+}
+
 TEST(Keyboard, ANewFlowTakesTypingEnterAndPasteAndKeepsItsClosingMarkLast)
 {
     struct Case {
@@ -388,6 +421,52 @@ TEST(Keyboard, ShiftExtendsTheSelectionFromWhereItStarted)
     EXPECT_EQ(v.Offset(*select.GetLastPoint()), 3);
     EXPECT_EQ(v.CaretOffset(), 2);
     EXPECT_TRUE(v.view->GetCaret().IsHidden()); // a selection shows without the caret
+}
+
+// Typing over a selection that takes the list's first item with it, from a paragraph that is
+// no item: the items left count from 1 again.
+TEST(Keyboard, TypingOverASelectionCountsTheListItemsLeftAnew)
+{
+    KeyboardView v("i|a|b|c");
+    std::vector<DHardBreak*> items;
+    DPoint p = v.flow.GetCaretPosition();
+    p.GoToHead();
+    while (p.NextBreak()) {
+        if (auto* mark = dynamic_cast<DHardBreak*>(p.GetPiece());
+            mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING)) {
+            mark->SetNumber(new testhost::Number);
+            items.push_back(mark);
+        }
+    }
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items[2]->GetNumber()->GetCounter(), 3);
+    v.PlaceCaret(1);
+    v.Play({ Key(VK_DOWN, Modifiers::Shift), Type("Q") });
+    ASSERT_EQ(v.Content(), "|Qa|b|c$");
+    EXPECT_EQ(items[1]->GetNumber()->GetCounter(), 1);
+    EXPECT_EQ(items[2]->GetNumber()->GetCounter(), 2);
+}
+
+// Shift+Right over a box and a letter, then Shift+Left back: the selection is the box alone,
+// which is drawn selected (its tracker made), though the part of the range the key changed
+// starts at the letter.
+TEST(Keyboard, ASelectionBroughtBackToABoxSelectsTheBox)
+{
+    KeyboardView v("ab");
+    DPoint start = v.flow.GetCaretPosition();
+    start.GoToHead();
+    ++start;
+    auto* box = new testhost::Box({ 6, 8 });
+    ASSERT_TRUE(start.InsertPiece(box));
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    v.PlaceCaret(1);
+    v.Play(
+        { Key(VK_RIGHT, Modifiers::Shift), Key(VK_RIGHT, Modifiers::Shift), Key(VK_LEFT, Modifiers::Shift) });
+    ASSERT_TRUE(v.flow.GetSelect().IsBoxSelected());
+    RECT tracked { -1, -1, -1, -1 };
+    box->CalcTrueRect(&tracked);
+    EXPECT_GT(gdi::Width(tracked), 0);
 }
 
 TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)

@@ -402,4 +402,21 @@ TEST_F(LineBreaking, NumbersCountByLevelAndRestartAfterBulletsAndStartValues)
     EXPECT_EQ(changed, 1);
 }
 
+// A flow opened is laid out whole: its lists count anew even when its first paragraph is no
+// item, whatever counters it was stored with.
+TEST_F(LineBreaking, AWholeLayoutNumbersListsAfterAParagraphThatIsNoItem)
+{
+    Paragraph("intro");
+    std::vector<Mark*> items;
+    for (int stored : { 3, 9 }) {
+        Mark* mark = Paragraph("x");
+        mark->SetNumber(new testhost::Number);
+        mark->GetNumber()->SetCounter(stored);
+        items.push_back(mark);
+    }
+    Lay(100);
+    EXPECT_EQ(items[0]->GetNumber()->GetCounter(), 1);
+    EXPECT_EQ(items[1]->GetNumber()->GetCounter(), 2);
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "FlowFiles.h"
 
+#include <jvword32/DPoint.h>
+#include <jvword32/DUpdateWord.h>
 #include <jvword32/SelectText.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
@@ -70,6 +72,11 @@ int ReportDamage(const tools::CommandLine& cli, const std::string& path, const I
 
 std::string SaveFlow(const std::string& path, DWord& flow)
 {
+    // A flow built or imported without a view has not counted its lists: it is stored with the
+    // numbers a view that opens it shows.
+    DPoint head = flow.GetCaretPosition();
+    head.GoToHead();
+    flow.GetUpdate()->UpdateNumbering(head, 0, 0, nullptr);
     tools::FileReplacement output(path, "wordtool");
     if (!output.IsReady())
         return path + ": " + output.Problem();

@@ -27,8 +27,8 @@ std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* 
 // Says on standard error what the import of `path` found damaged, a line each, and answers the
 // status the command ends with: kDoneWithDamage, or 0 when nothing was.
 int ReportDamage(const tools::CommandLine& cli, const std::string& path, const ImportReport& report);
-// Writes the flow to a stored document that replaces `path` whole once written; empty on
-// success, else why it failed (nothing was replaced then).
+// Writes the flow, its lists numbered, to a stored document that replaces `path` whole once
+// written; empty on success, else why it failed (nothing was replaced then).
 std::string SaveFlow(const std::string& path, DWord& flow);
 
 } // namespace wordtool

@@ -38,8 +38,11 @@ std::string ListLines(DWord& flow, int width)
                 DLine line;
                 if (!mark->GetLine(i, &line))
                     continue;
+                // The first line starts on the paragraph's mark, which it does not show; a line
+                // after a line break starts on what follows the break: another break, or the next
+                // paragraph's mark.
                 DPoint first = *line.first;
-                if (first.GetPiece()->GetType() & PIECE_BREAK)
+                if (i == 0)
                     first.NextPieceHome(0);
                 offset += counted.GetDistanceC(first);
                 counted = first;

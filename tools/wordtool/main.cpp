@@ -18,9 +18,6 @@
 
 #include <wordhost/WordHost.h>
 
-#include <jvword32/DPoint.h>
-#include <jvword32/DUpdateWord.h>
-
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
@@ -224,11 +221,6 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     }
     if (std::string why = finishTable(); !why.empty())
         return cli.WrongUsage(why);
-    // The items were added without an edit, so nothing numbered them: each would be stored, and
-    // shown by a view that opens the document, as number 1.
-    DPoint head = flow.GetCaretPosition();
-    head.GoToHead();
-    flow.GetUpdate()->UpdateNumbering(head, 0, 0, nullptr);
     if (const std::string why = wordtool::SaveFlow(path, flow); !why.empty())
         return cli.Fail(why);
     return cli.Finish(0);

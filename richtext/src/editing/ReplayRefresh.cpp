@@ -86,6 +86,15 @@ std::optional<ReplayedParagraphs> FindReplayedParagraphs(DWord& flow, const DUnd
 
 void DWord::UpdateReplayed(const DUndoFrame& frame)
 {
+    // An action taken in a cell is laid out again in the cell's flow first: a layout of this
+    // flow alone would keep the cell's old lines, whose positions may name pieces the replay
+    // took out. This flow then takes the cell's new size, laid out whole.
+    const DPoint* at = frame.GetUndoPoint() ? frame.GetUndoPoint() : frame.GetRedoPoint();
+    if (DWord* edited = at ? at->GetWord() : nullptr; edited && edited != this) {
+        edited->UpdateReplayed(frame);
+        Update(ACTION_UNDO_REDO, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+        return;
+    }
     DUndoReach reach;
     std::optional<ReplayedParagraphs> paragraphs;
     if (frame.GetReach(reach))

@@ -65,8 +65,9 @@ LONG FloatDepth(const DHardBreak& mark)
 constexpr ACTION_FLAG kMarksMayChange
     = ACTION_BREAK | ACTION_WHOLE_FLOW | ACTION_SELECTION_REPLACED | ACTION_FULL_LAYOUT;
 
-constexpr ACTION_FLAG kNumberingMayChange
-    = ACTION_WHOLE_FLOW | ACTION_NUMBERING | ACTION_BULLET_PARAGRAPH | ACTION_NUMBER_PARAGRAPH;
+// A selection replaced may have taken list items with it, so the items after count anew.
+constexpr ACTION_FLAG kNumberingMayChange = ACTION_WHOLE_FLOW | ACTION_NUMBERING | ACTION_BULLET_PARAGRAPH
+    | ACTION_NUMBER_PARAGRAPH | ACTION_SELECTION_REPLACED;
 
 } // namespace
 
@@ -160,7 +161,9 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     if (!IsKind(start.GetPiece(), PIECE_PARAGRAPH) && !start.PrevBreak() && !start.NextBreak())
         return;
     auto* mark = static_cast<DHardBreak*>(start.GetPiece());
-    if ((flags & kNumberingMayChange) || mark->GetNumber()) {
+    // The whole flow laid out (a flow opened) is numbered whole, whatever its first paragraph:
+    // the counters it was stored with need not be those its lists count to.
+    if (!from || (flags & kNumberingMayChange) || mark->GetNumber()) {
         int changed = 0;
         UpdateNumbering(start, 0, 0, &changed);
         if (count != INT_MAX)

@@ -1,5 +1,5 @@
-// The paragraph mark a position stands on, for the calls that walk from mark to mark, and the
-// flow that holds no paragraph yet.
+// The paragraph mark a position stands on, for the calls that walk from mark to mark, the mark
+// that opens a flow, and the flow that holds no paragraph yet.
 #pragma once
 
 #include <jvword32/DHardBreak.h>
@@ -22,6 +22,22 @@ inline DHardBreak* MarkAt(const DPoint& p)
 inline bool IsInFlowWithoutParagraph(const DPoint& p)
 {
     return p.GetPiece() && IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING) && !p.GetPrevSibling();
+}
+
+// The paragraph mark that opens the flow: nothing stands before it, so no edit goes there.
+inline bool IsFirstMark(const DPoint& p)
+{
+    DPoint head = p;
+    head.GoToHead();
+    return p == head && MarkAt(p);
+}
+
+// A caret on the flow's first mark goes just past it, where the flow's text starts; a new flow's
+// closing mark stays where it is.
+inline void StepPastFirstMark(DPoint& p)
+{
+    if (IsFirstMark(p) && !IsPieceKind(p.GetPiece()->GetType(), PIECE_CLOSING))
+        ++p;
 }
 
 } // namespace richtext

@@ -2,6 +2,7 @@
 // follows) and the timer, which blinks the caret and scrolls while a drag rests near an edge.
 #include <jvword32/DCaret.h>
 
+#include "ParagraphMarks.h"
 #include "PieceKinds.h"
 
 #include <jvword32/DBox.h>
@@ -162,6 +163,9 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
         else if ((vk == VK_RIGHT && !ctrl) || vk == VK_DOWN || vk == VK_END)
             p.NextPieceHome(0);
     }
+    // Nothing stands before the flow's first mark (what went there would be in no paragraph):
+    // a key that reaches it stops just past it.
+    richtext::StepPastFirstMark(p);
     if (IsKind(p.GetPiece(), PIECE_SECTION))
         ++p;
 }

@@ -41,14 +41,6 @@ ACTION_FLAG ListFlag(const DHardBreak* mark)
     return mark->GetNumber() ? ACTION_NUMBER_PARAGRAPH : 0;
 }
 
-// The paragraph mark that opens the flow: nothing stands before it.
-bool IsFirstMark(const DPoint& p)
-{
-    DPoint head = p;
-    head.GoToHead();
-    return p == head && IsKind(p.GetPiece(), PIECE_PARAGRAPH);
-}
-
 // What deleting the piece at `p` changes, for the reflow.
 ACTION_FLAG DeletionFlags(const DPoint& p, DSymbol& symbol)
 {
@@ -187,7 +179,7 @@ void DCaret::DeleteKey(UINT vk)
         // forward nor take the flow's first mark. Nor may it join a section's first paragraph
         // to the section before.
         const bool backIntoNothing
-            = vk == VK_BACK && (!--p || IsFirstMark(p) || IsKind(p.GetPiece(), PIECE_SECTION));
+            = vk == VK_BACK && (!--p || richtext::IsFirstMark(p) || IsKind(p.GetPiece(), PIECE_SECTION));
         DPoint next = p;
         if (backIntoNothing || IsKind(p.GetPiece(), PIECE_CLOSING) || !++next) {
             p = old;

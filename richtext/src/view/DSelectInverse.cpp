@@ -85,7 +85,9 @@ int DSelect::InverseSelect(HDC dc, DPoint& from, DPoint& to, RECT wrap, POINT* h
     SkipHeaderFooter(&to);
     DPoint d = from;
     int boxAnswer = 0;
-    if (IsBoxSelected() && InverseBox(dc, d, hit, &boxAnswer))
+    // A box selected is drawn, or hit, where it stands: the part of the range asked for may
+    // start past it (Shift+Left back onto the box), on a piece that is no box.
+    if (IsBoxSelected() && InverseBox(dc, *m_first, hit, &boxAnswer))
         return boxAnswer;
 
     // Lines not laid out yet: the layout that is pending redraws the selection. Laying the flow

@@ -1,6 +1,7 @@
 // The view's cell stage: moving the current flow between the cells of the word object under the
 // main flow's caret by mouse and arrow keys, and dragging a cell's edge to resize or re-span it.
 #include "ViewCells.h"
+#include "ParagraphMarks.h"
 #include "PieceKinds.h"
 
 #include <jvword32/DDragDrop.h>
@@ -76,9 +77,11 @@ void ShowFeedback(EdgeDrag& drag)
         drag.object->ShowResizing(drag.drawn, drag.edge);
 }
 
-// The flow that takes the keys and the mouse from now on.
+// The flow that takes the keys and the mouse from now on. A cell's caret never placed stands on
+// the cell's first mark, where nothing may go: it starts past it.
 void MakeCurrent(DProcessor& view, DWord* target, int scroll)
 {
+    StepPastFirstMark(target->GetCaretPosition());
     view.GetCaret().Update(target, nullptr, scroll);
     view.GetCaret().Show();
     view.SetCurrentWordID(target);

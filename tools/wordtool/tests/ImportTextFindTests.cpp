@@ -99,6 +99,22 @@ TEST_F(ImportTextFind, TablesAreTextFoundAndChecked)
     EXPECT_EQ(spell.out, "Befor\nCapshun\ndgo\n");
 }
 
+// An imported list is stored with the numbers it shows, not with each item's first count.
+TEST_F(ImportTextFind, ImportedListsAreStoredWithTheirNumbers)
+{
+    Write("l.rtf",
+        "{\\rtf1 intro\\par{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par"
+        "{\\pntext 2.\\tab}{\\*\\pn\\pnlvlbody\\pndec}two\\par"
+        "{\\pntext 3.\\tab}{\\*\\pn\\pnlvlbody\\pndec}three\\par}");
+    ASSERT_EQ(RunTool("wordtool", { "import", "l.rtf", "l.wdc" }, m_folder).status, 0);
+    const auto dump = RunTool("wordtool", { "dump", "l.wdc" }, m_folder);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    std::string numbers;
+    for (size_t at = dump.out.find("number="); at != std::string::npos; at = dump.out.find("number=", at + 1))
+        numbers += dump.out.substr(at, dump.out.find('\n', at) - at) + "\n";
+    EXPECT_EQ(numbers, "number=decimal \"1.  \"\nnumber=decimal \"2.  \"\nnumber=decimal \"3.  \"\n");
+}
+
 TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)
 {
     Write("empty.txt", "");

@@ -194,6 +194,41 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
     }
 }
 
+// The document saved reads back as the replay printed it, also where a key went back past the
+// start of the flow or of a cell, or into a cell, before typing.
+TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "t.wdc", "--text", "Before", "--table", "1x2", "--cell", "a", "--cell", "b" }, m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ofstream(m_folder / "none.txt", std::ios::binary) << "# nothing\n";
+    struct Case {
+        const char* document;
+        const char* script;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "d.wdc", "key Left\nkey Tab\ntype x\n", "\txHello there\nSecond\n" },
+        { "d.wdc", "key Ctrl+Left 2\nkey Shift+Enter\n", "[br]Hello there\nSecond\n" },
+        { "t.wdc", "click 4 27\nclick 4 27\nkey Left\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
+        { "t.wdc", "key End\nkey Right 2\nkey Tab\ntype x\n", "Before\n[table \txa | b]\n" },
+        // An Enter in a cell undone, then dropped by a new action: the cell is clicked again.
+        { "t.wdc",
+            "click 4 27\nclick 4 27\nkey End\nkey Enter\nundo\nclick 60 8\ntype Q\nclick 4 27\nclick 4 "
+            "27\ntype z\n",
+            "BeforeQ\n[table za | b]\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(m_folder / "s.txt", std::ios::binary) << c.script;
+        const auto run = RunTool("wordtool", { "replay", c.document, "s.txt", "--out", "o.wdc" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find("--\n")), c.text);
+        const auto reread = RunTool("wordtool", { "replay", "o.wdc", "none.txt" }, m_folder);
+        EXPECT_EQ(reread.out, std::string(c.text) + "--\n");
+    }
+}
+
 // A new document holds no paragraph: the first key opens one, and undo takes the flow back to
 // nothing.
 TEST_F(ReplayTest, ANewEmptyFlowTakesTypingAndEnter)

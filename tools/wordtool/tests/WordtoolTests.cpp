@@ -155,6 +155,26 @@ TEST_F(WordtoolTest, LinesListEachParagraphsLines)
     EXPECT_EQ(run.out, "1 7 6 10\n7 9 2 10\n10 10 0 10\n11 13 2 18\n");
 }
 
+// A line that holds only a line break starts and ends at that break; one after a break at the
+// paragraph's end, at the next paragraph's mark.
+TEST_F(WordtoolTest, LinesOfLineBreaksStartWhereTheyEnd)
+{
+    // A plain-text file's line ends are line breaks: "a", two breaks, "b"; then a paragraph of "c"
+    // and a break, and one of "d".
+    std::ofstream(m_folder / "b.txt", std::ios::binary) << "a\r\n\r\nb";
+    ASSERT_EQ(RunTool("wordtool", { "import", "b.txt", "b.wdc" }, m_folder).status, 0);
+    std::ofstream(m_folder / "s.txt", std::ios::binary)
+        << "key Ctrl+End\nkey Enter\ntype c\nkey Shift+Enter\nkey Enter\ntype d\n";
+    ASSERT_EQ(RunTool("wordtool", { "replay", "b.wdc", "s.txt", "--out", "c.wdc" }, m_folder).status, 0);
+    const auto run = RunTool("wordtool", { "lines", "c.wdc", "--width", "500" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string ranges;
+    std::istringstream rows(run.out);
+    for (int first, last, width, height; rows >> first >> last >> width >> height;)
+        ranges += std::to_string(first) + "-" + std::to_string(last) + " ";
+    EXPECT_EQ(ranges, "1-2 3-3 4-5 6-7 8-8 9-10 ");
+}
+
 TEST_F(WordtoolTest, RenderDrawsTheDocumentIntoAPicture)
 {
     ASSERT_EQ(RunTool("wordtool",
