@@ -9,6 +9,7 @@
 
 #include <win32/WinTypes.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -101,8 +102,13 @@ public:
     // A stored 0 reads as 0.001, and so does a value that cannot be read.
     double GetValue(int series, int category) const;
     void SetValue(int series, int category, double value);
+    // Every value through one lock of its block, `valueOf(series, category)` counting from 1: a
+    // large chart has thousands.
+    void SetValues(const std::function<double(int series, int category)>& valueOf);
     COLORREF GetColor(int series) const;
     void SetColor(int series, COLORREF color);
+    // Every series' colour through one lock of its block, `colorOf(series)` counting from 1.
+    void SetColors(const std::function<COLORREF(int series)>& colorOf);
     // Copy a slot into `out`, which holds at least 26 bytes; a slot that does not exist gives "".
     void GetCategoryLabel(int category, char* out) const;
     void GetSeriesLabel(int series, char* out) const;

@@ -24,6 +24,13 @@ constexpr double kEngineSampleValues[kSampleCount][kSampleCount] = {
 };
 constexpr COLORREF kEngineSampleColors[kSampleCount] = { 0x000080, 0x008000, 0x008080, 0x800000 };
 
+// Where a value stands in the values block: series after series, each of nRows categories.
+size_t ValueIndex(const CHARTSIZE& size, int series, int category)
+{
+    return static_cast<size_t>(series - 1) * static_cast<size_t>(size.nRows)
+        + static_cast<size_t>(category - 1);
+}
+
 void FreeBlock(HGLOBAL& block)
 {
     if (block)
@@ -179,8 +186,7 @@ double ChartEngine::GetValue(int series, int category) const
     kernel::GlobalLockGuard lock(size.hValues);
     if (!lock)
         return kZeroStandIn;
-    const double value = lock.As<double>()[static_cast<size_t>(series - 1) * static_cast<size_t>(size.nRows)
-        + (category - 1)];
+    const double value = lock.As<double>()[ValueIndex(size, series, category)];
     return value == 0.0 ? kZeroStandIn : value;
 }
 
@@ -192,8 +198,19 @@ void ChartEngine::SetValue(int series, int category, double value)
     m_bDataFaultShown = 0;
     kernel::GlobalLockGuard lock(size.hValues);
     if (lock)
-        lock.As<double>()[static_cast<size_t>(series - 1) * static_cast<size_t>(size.nRows) + (category - 1)]
-            = value;
+        lock.As<double>()[ValueIndex(size, series, category)] = value;
+}
+
+void ChartEngine::SetValues(const std::function<double(int series, int category)>& valueOf)
+{
+    const CHARTSIZE& size = *m_pSize;
+    m_bDataFaultShown = 0;
+    kernel::GlobalLockGuard lock(size.hValues);
+    if (!lock)
+        return;
+    for (int series = 1; series <= size.nCols; ++series)
+        for (int category = 1; category <= size.nRows; ++category)
+            lock.As<double>()[ValueIndex(size, series, category)] = valueOf(series, category);
 }
 
 COLORREF ChartEngine::GetColor(int series) const
@@ -211,6 +228,15 @@ void ChartEngine::SetColor(int series, COLORREF color)
     kernel::GlobalLockGuard lock(m_pSettings->hColors);
     if (lock)
         lock.As<COLORREF>()[series - 1] = color;
+}
+
+void ChartEngine::SetColors(const std::function<COLORREF(int series)>& colorOf)
+{
+    kernel::GlobalLockGuard lock(m_pSettings->hColors);
+    if (!lock)
+        return;
+    for (int series = 1; series <= m_pSize->nCols; ++series)
+        lock.As<COLORREF>()[series - 1] = colorOf(series);
 }
 
 void ChartEngine::GetCategoryLabel(int category, char* out) const

@@ -174,22 +174,12 @@ void DChart::UpdateChartData()
     settings.y2bx = m_Data.y2bx;
     settings.y2fx = m_Data.y2fx;
 
-    // Values and colours go in through one lock of their blocks, which AllocBlocks sized to these
-    // counts: a large pie has thousands of each.
-    if (const kernel::GlobalLockGuard values(engine.m_pSize->hValues); values) {
-        const auto rows = static_cast<size_t>(m_Data.rows);
-        for (int col = 0; col < m_Data.cols; ++col)
-            for (int row = 0; row < m_Data.rows; ++row)
-                values.As<double>()[static_cast<size_t>(col) * rows + static_cast<size_t>(row)]
-                    = m_Data.GetData(row, col);
-    }
+    engine.SetValues([&](int series, int category) { return m_Data.GetData(category - 1, series - 1); });
     for (int row = 0; row < m_Data.rows && row < static_cast<int>(m_Data.m_RowLabels.size()); ++row)
         engine.SetCategoryLabel(row + 1, m_Data.m_RowLabels[row]);
     for (int col = 0; col < m_Data.cols && col < static_cast<int>(m_Data.m_ColLabels.size()); ++col)
         engine.SetSeriesLabel(col + 1, m_Data.m_ColLabels[col]);
-    if (const kernel::GlobalLockGuard colors(settings.hColors); colors)
-        for (int col = 0; col < m_Data.cols; ++col)
-            colors.As<COLORREF>()[col] = m_Data.SeriesColor(col);
+    engine.SetColors([&](int series) { return m_Data.SeriesColor(series - 1); });
 
     kernel::GlobalLockGuard lock(engine.m_hSeries);
     if (lock) {

@@ -19,18 +19,15 @@
 namespace jvchart {
 namespace {
 
-// A face name that ends inside its field, whatever the record holds.
-void SafeFace(const tagTEXT& text, char (&face)[sizeof(tagTEXT::szFace)])
+// The face name, ending inside its field whatever the record holds.
+std::string FaceOf(const tagTEXT& text)
 {
-    std::memcpy(face, text.szFace, sizeof face);
-    face[sizeof face - 1] = '\0';
+    return std::string(text.szFace, strnlen(text.szFace, sizeof text.szFace - 1));
 }
 
 HFONT MakeFont(const tagTEXT& attributes, int height)
 {
-    char face[sizeof(tagTEXT::szFace)] {};
-    SafeFace(attributes, face);
-    return KU_CreateFont(face, attributes.bFontExtra, attributes.bStyle, height, 0);
+    return KU_CreateFont(FaceOf(attributes).c_str(), attributes.bFontExtra, attributes.bStyle, height, 0);
 }
 
 // Measures texts in frame units with fonts of one height.
@@ -39,10 +36,7 @@ public:
     TextMeasure(const tagTEXT& attributes, int boxHeight)
         : m_dc(CreateCompatibleDC(nullptr))
     {
-        char face[sizeof(tagTEXT::szFace)] {};
-        SafeFace(attributes, face);
-        const int height = std::max(boxHeight - boxHeight / 6, 1);
-        m_font.Reset(KU_CreateFont(face, attributes.bFontExtra, attributes.bStyle, height, 0));
+        m_font.Reset(MakeFont(attributes, std::max(boxHeight - boxHeight / 6, 1)));
         if (m_dc && m_font)
             SelectObject(m_dc.Get(), m_font.Get());
     }
@@ -108,9 +102,7 @@ void StretchText(const PieCanvas& canvas, PieFonts& fonts, const tagTEXT& attrib
 
 HFONT PieFonts::Get(const tagTEXT& attributes, int height)
 {
-    char face[sizeof(tagTEXT::szFace)] {};
-    SafeFace(attributes, face);
-    auto key = std::make_tuple(std::string(face), attributes.bFontExtra, attributes.bStyle, height);
+    auto key = std::make_tuple(FaceOf(attributes), attributes.bFontExtra, attributes.bStyle, height);
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
         return found->second.Get();
     gdi::GdiObject<HFONT> font(MakeFont(attributes, height));
