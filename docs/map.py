@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The layer picture of docs/architecture.md, drawn from the build's link graph, and the page's
 checks: the picture on the page is the one drawn here, every target the build declares is named
-on the page, and no line outside a code block runs past 200 characters.
+on the page, every file the page names in backticks is in the tree, and no line outside a code
+block runs past 200 characters.
 
     docs/map.py            prints the picture
     docs/map.py --write    puts the picture on the page, between its markers
@@ -127,6 +128,21 @@ def page_block():
     return f"{BEGIN}\n```\n{picture()}\n```\n{END}"
 
 
+NAMED_FILE = re.compile(r"`([\w./+-]+\.(?:cpp|h|inl|inc|py|sh|md|txt|pl|pm|json|cmake|dict))`")
+
+
+def missing_files(page):
+    """Files named in backticks that no tracked path is or ends with (names are given from the
+    root, from a component's folder or from a layer's folder, so only the tail must match)."""
+    tracked = subprocess.run(["git", "ls-files"], cwd=ROOT, capture_output=True, text=True,
+                             check=True).stdout.split()
+    tails = set()
+    for path in tracked:
+        parts = path.split("/")
+        tails.update("/".join(parts[i:]) for i in range(len(parts)))
+    return sorted({name for name in NAMED_FILE.findall(page) if name not in tails})
+
+
 def check():
     page = PAGE.read_text()
     faults = []
@@ -139,6 +155,8 @@ def check():
     for target in sorted(target_area):
         if not re.search(r"(?<![\w-])" + re.escape(target) + r"(?![\w-])", page):
             faults.append(f"the target {target} ({target_area[target]}) is not named")
+    for name in missing_files(page):
+        faults.append(f"the file {name} is named but not in the tree")
     fenced = False
     for number, line in enumerate(page.splitlines(), 1):
         if line.startswith("```"):
