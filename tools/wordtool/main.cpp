@@ -65,7 +65,11 @@ constexpr char kUsage[]
       "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
       "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
       "click X Y, doubleclick X Y, drag X Y TO_X TO_Y (Shift or Ctrl may follow the\n"
-      "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
+      "coordinates), undo [COUNT], redo [COUNT]; cut, copy and paste through the engine's\n"
+      "clipboard; replace FIND WITH, every match through the Replace dialog's Replace All\n"
+      "(each a word or in quotes, WITH maybe \"\"); bold and italic, which turn the selection's\n"
+      "first run's style over for the selection, font NAME and size N (the characters' height\n"
+      "in units), through the engine's format command; '#' starts a comment line. It prints the\n"
       "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
       "action the view received and every undo and redo, in order. --out saves the edited\n"
       "document, --png the window's picture. The script is read, and the text printed, in\n"
@@ -331,12 +335,12 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     // The script is the user's text, in the locale's encoding; the view is typed the code page's.
     const tools::LocaleText locale;
     for (wordtool::ReplayStep& step : script.steps) {
-        if (step.kind != wordtool::ReplayStep::Kind::Type)
-            continue;
-        const auto typed = locale.FromInput(step.text, &why);
-        if (!typed)
-            return cli.Fail(std::string(argv[3]) + ": line " + std::to_string(step.line) + ": " + why);
-        step.text = *typed;
+        for (std::string* text : { &step.text, &step.with }) {
+            const auto converted = locale.FromInput(*text, &why);
+            if (!converted)
+                return cli.Fail(std::string(argv[3]) + ": line " + std::to_string(step.line) + ": " + why);
+            *text = *converted;
+        }
     }
     wordhost::Flow flow;
     if (why = ReadFlow(argv[2], flow); !why.empty())
