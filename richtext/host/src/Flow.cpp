@@ -90,7 +90,9 @@ void Flow::InsertObject(const IMPORT_OBJECT* object, UNDO_MODE mode, void** out)
     auto box = std::make_unique<Box>(
         SIZE { PictureLength(object->goalWidth, object->header.biWidth, object->scaleX),
             PictureLength(object->goalHeight, object->header.biHeight, object->scaleY) });
-    if (!box->SetMetafile(BytesOf(object->data)))
+    // A metafile that draws nothing would keep an empty box in the picture's place: it is left
+    // out, so that the import says so.
+    if (!box->SetMetafile(BytesOf(object->data)) || !box->MetafileShows())
         return;
     box->SetAlign(object->alignment);
     if (InsertPiece(box.get(), mode, out))

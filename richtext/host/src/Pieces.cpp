@@ -52,7 +52,32 @@ void PlayInto(HDC dc, HMETAFILE metafile, RECT box)
     PlayMetaFile(dc, metafile);
 }
 
+// Side of the trial picture a metafile is played into to see whether it draws anything.
+constexpr int kTrialSide = 64;
+
 } // namespace
+
+bool Box::MetafileShows() const
+{
+    const MetafileHandle metafile = MetafileOf(Metafile());
+    if (!metafile)
+        return false;
+    gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    gdi::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc.Get(), kTrialSide, kTrialSide));
+    if (!dc || !bitmap)
+        return true; // no trial: the picture is taken as it is
+    const gdi::ScopedSelect useBitmap(dc.Get(), bitmap.Get());
+    const RECT trial { 0, 0, kTrialSide, kTrialSide };
+    FillRect(dc.Get(), &trial, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayInto(dc.Get(), metafile.Get(), trial);
+    for (int y = 0; y < kTrialSide; ++y) {
+        for (int x = 0; x < kTrialSide; ++x) {
+            if (GetPixel(dc.Get(), x, y) != RGB(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
 
 bool Box::SetMetafile(std::vector<uint8_t> bytes)
 {

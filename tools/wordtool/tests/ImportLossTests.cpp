@@ -26,6 +26,9 @@ constexpr char kRedSquareMetafile[] = "010009000003280000000100070000000000" // 
                                       "070000001B045A005A000A000A00" // RECTANGLE
                                       "030000000000"; // EOF
 static_assert(sizeof kRedSquareMetafile - 1 == 160);
+// A metafile that draws nothing: a header and the end record. The stand-ins LibreOffice writes
+// for a PNG picture have no window and picture extents and draw nothing either.
+constexpr char kEmptyMetafile[] = "0100090000030C000000000003000000000003000000000000";
 
 std::string Pict(const std::string& kind, const std::string& digits)
 {
@@ -136,6 +139,8 @@ TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
         { "a PNG picture and a stand-in that is no metafile", TwoForms(png, Pict("wmetafile8", "0102")), 3,
             "1 PNG picture left out\n", 0 },
         { "a stand-in alone", "{\\nonshppict" + wmf + "}", 0, "", 1 },
+        { "a PNG picture and a stand-in that draws nothing",
+            TwoForms(png, Pict("wmetafile8", kEmptyMetafile)), 3, "1 PNG picture left out\n", 0 },
         { "JPEG, an enhanced metafile and a bitmap",
             Pict("jpegblip", "FFD8") + Pict("emfblip", "0100") + Pict("jpegblip", "FFD8")
                 + Pict("wbitmap0", "00"),

@@ -45,7 +45,8 @@ public:
     void InsertFormattedText(
         char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out) override;
     // An imported picture: a Windows metafile goes in as a box showing it, at its goal size
-    // scaled; other kinds, and bytes that are no metafile, are left out (nothing inserted).
+    // scaled; other kinds, bytes that are no metafile and a metafile that draws nothing are left
+    // out (nothing inserted).
     void InsertObject(const IMPORT_OBJECT* object, UNDO_MODE mode, void** out) override;
     DWord* NewWord() override { return new Flow; }
     DWord* CloneWord() override { return new Flow(*this); }

@@ -46,6 +46,9 @@ public:
     bool SetMetafile(std::vector<uint8_t> bytes);
     // The metafile's bytes; empty for a box without one.
     std::span<const uint8_t> Metafile() const;
+    // Whether the metafile draws anything on white, played over a small square. Some writers'
+    // stand-ins for pictures they hold in another form have no extent and draw nothing.
+    bool MetafileShows() const;
 
 private:
     SIZE m_size;
