@@ -1,5 +1,5 @@
-// The host's flow: the pieces it makes, imported text and pictures, and its content as blocks ("SAtr", a
-// table cell's special attributes, then one LIST "PIEC" per piece).
+// The host's flow: the pieces it makes, imported text and pictures, and its content as blocks
+// ("SAtr", a table cell's special attributes, then one LIST "PIEC" per piece).
 #include <wordhost/Flow.h>
 
 #include "Blocks.h"

@@ -126,6 +126,8 @@ TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
 {
     const std::string png = Pict("pngblip", "89504E470D0A1A0A");
     const std::string wmf = Pict("wmetafile8", kRedSquareMetafile);
+    std::string yellow = kRedSquareMetafile; // a light colour is drawing too
+    yellow.replace(yellow.find("FF000000"), 8, "FFFF0000");
     const struct {
         const char* what;
         std::string body;
@@ -139,6 +141,7 @@ TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
         { "a PNG picture and a stand-in that is no metafile", TwoForms(png, Pict("wmetafile8", "0102")), 3,
             "1 PNG picture left out\n", 0 },
         { "a stand-in alone", "{\\nonshppict" + wmf + "}", 0, "", 1 },
+        { "a yellow square", Pict("wmetafile8", yellow), 0, "", 1 },
         { "a PNG picture and a stand-in that draws nothing",
             TwoForms(png, Pict("wmetafile8", kEmptyMetafile)), 3, "1 PNG picture left out\n", 0 },
         { "JPEG, an enhanced metafile and a bitmap",
