@@ -31,7 +31,18 @@ bool Sound(const wordtool::ReplayStep& step, int lines)
             && Within(step.toY, 0, 32767);
     case Kind::Undo:
     case Kind::Redo:
+    case Kind::Cut:
+    case Kind::Copy:
+    case Kind::Paste:
+    case Kind::Bold:
+    case Kind::Italic:
         return true;
+    case Kind::Replace:
+        return !step.text.empty();
+    case Kind::Font:
+        return !step.text.empty() && step.text.size() <= 31;
+    case Kind::Size:
+        return Within(step.height, 1, 1000);
     }
     return false;
 }

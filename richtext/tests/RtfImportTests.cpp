@@ -67,10 +67,12 @@ public:
         runs.push_back({ std::string(text, length), *format, colour });
         testhost::Flow::InsertFormattedText(text, length, format, colour, mode, out);
     }
-    void InsertObject(const IMPORT_OBJECT* object, UNDO_MODE, void**) override
+    void InsertObject(const IMPORT_OBJECT* object, UNDO_MODE mode, void** out) override
     {
         objects.push_back(*object);
         objectData.emplace_back(object->data);
+        if (keepsPictures)
+            CreatePiece(PIECE_BOX, nullptr, mode, out);
     }
     DPiece* NewPiece(int type, void* data, int reserved) override
     {
@@ -80,13 +82,15 @@ public:
     std::vector<FormattedRun> runs;
     std::vector<IMPORT_OBJECT> objects;
     std::vector<std::string> objectData;
+    bool keepsPictures = false; // a box goes in for each picture handed over
 };
 
 // A flow with a view, and RTF imported into it.
 class Imported {
 public:
-    explicit Imported(std::string_view rtf)
+    explicit Imported(std::string_view rtf, bool hostKeepsPictures = false)
     {
+        flow.keepsPictures = hostKeepsPictures;
         m_view.AttachWord(&flow, 0, nullptr);
         hostMark = flow.AddParagraph();
         DPoint inParagraph = flow.GetCaretPosition();
@@ -291,6 +295,94 @@ TEST(RtfImport, HandsPicturesToTheHost)
     EXPECT_EQ(doc.flow.objectData[1], "7B5C");
     EXPECT_EQ(doc.flow.objects[1].header.biWidth, 2);
     EXPECT_EQ(doc.flow.objects[1].header.biBitCount, 8);
+}
+
+// A picture is counted as left out when neither the reader nor the host keeps it; one given as
+// a \shppict picture and a \nonshppict stand-in counts once, and the stand-in of a picture
+// the host kept is not read.
+TEST(RtfImport, CountsPicturesLeftOutOnceWhateverFormsTheyCome)
+{
+    using Kind = ImportPictureKind;
+    const std::string png = R"({\pict\pngblip 89504E47})";
+    const std::string wmf = R"({\pict\wmetafile8 0102})";
+    const std::string shape = R"({\*\shppict)";
+    const std::string standIn = R"({\nonshppict)";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool hostKeeps;
+        size_t handed; // pictures handed to the host
+        std::vector<PicturesLeftOut> leftOut;
+    };
+    const Case cases[] = {
+        { "PNG alone", png, true, 0, { { Kind::Png, 1 } } },
+        { "a metafile the host keeps", wmf, true, 1, {} },
+        { "a metafile the host leaves out", wmf, false, 1, { { Kind::Metafile, 1 } } },
+        { "PNG, its stand-in kept", shape + png + "}" + standIn + wmf + "}", true, 1, {} },
+        { "PNG, its stand-in left out", shape + png + "}" + standIn + wmf + "}", false, 1,
+            { { Kind::Png, 1 } } },
+        { "a metafile kept, its stand-in not read", shape + wmf + "}" + standIn + wmf + "}", true, 1, {} },
+        { "PNG without a stand-in, then text", shape + png + "}x", true, 0, { { Kind::Png, 1 } } },
+        // A stand-in after text stands for nothing before it: both count.
+        { "PNG, text, a stand-in", shape + png + "}x" + standIn + png + "}", true, 0, { { Kind::Png, 2 } } },
+        { "kinds in the order met", R"({\pict\jpegblip 01}{\pict\emfblip 01}{\pict\jpegblip 01}{\pict 01})",
+            true, 0, { { Kind::Jpeg, 2 }, { Kind::EnhancedMetafile, 1 }, { Kind::Other, 1 } } },
+        { "a picture without data", R"({\pict\pngblip})", true, 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc("{\\rtf1 a" + c.body + "b}", c.hostKeeps);
+        EXPECT_EQ(doc.flow.objects.size(), c.handed);
+        EXPECT_EQ(doc.report.picturesLeftOut, c.leftOut);
+        EXPECT_EQ(doc.report.IsWhole(), c.leftOut.empty());
+    }
+    ImportReport report;
+    report.picturesLeftOut = { { Kind::Png, 2 }, { Kind::Metafile, 1 } };
+    EXPECT_EQ(DescribeImportLoss(report),
+        (std::vector<std::string> { "2 PNG pictures left out", "1 Windows metafile picture left out" }));
+}
+
+// Characters the ANSI page (1252) lacks are counted and named, however the document gives them;
+// what stands in their place is as before.
+TEST(RtfImport, CountsAndNamesCharactersTheCodePageLacks)
+{
+    struct Case {
+        const char* rtf;
+        const char* content;
+        uint64_t count;
+        std::vector<uint32_t> named;
+    };
+    const Case cases[] = {
+        { R"({\rtf1 caf\u233?s})", "caf\xE9s", 0, {} },
+        { R"({\rtf1 a\u26085?b\u26085?c\u26412?})", "a?b?c?", 3, { 0x65E5, 0x672C } },
+        { R"({\rtf1 \u-10179?\u-8704?})", "??", 1, { 0x1F600 } }, // a surrogate pair is one character
+        { R"({\rtf1 \u-10179?x})", "?x", 1, { 0xD83D } }, // half a pair alone
+        { R"({\rtf1\ansi\ansicpg1250 \'8a\'e8})", "\x8A?", 1, { 0x010D } },
+        // The stand-in of a character the page lacks is that character again.
+        { R"({\rtf1\ansi\ansicpg1250 \u269\'e8\'e8})", "??", 2, { 0x010D } },
+        // Outside the text (a font name, a list marker's text) nothing is counted.
+        { R"({\rtf1{\fonttbl{\f0 \u26085?;}}{\*\x \u26085?}t})", "t", 0, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_EQ(doc.report.charactersLacking, c.count);
+        EXPECT_EQ(doc.report.lackingCharacters, c.named);
+    }
+    ImportReport many;
+    for (uint32_t c = 0x4E00; c < 0x4E00 + 20; ++c)
+        many.AddLacking(c);
+    many.AddLacking(0x4E00);
+    EXPECT_EQ(many.charactersLacking, 21u);
+    const std::vector<std::string> said = DescribeImportLoss(many);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("21 characters the code page lacks, stored as \"?\" or the document's stand-in: "
+                            "U+4E00 U+4E01 ",
+                  0),
+        0u);
+    EXPECT_TRUE(said[0].ends_with(" U+4E0F ...")) << said[0]; // 16 named
+    EXPECT_EQ(said[0].find("U+4E10"), std::string::npos);
 }
 
 TEST(RtfImport, ReportsInputItCannotReadAndSurvivesHostileInput)

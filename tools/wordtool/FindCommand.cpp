@@ -50,7 +50,7 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!flow)
         return cli.Fail(why);
     PrintMatches(cli, *flow, text->c_str(), {});
-    return cli.Finish(ReportDamage(cli, argv[2], report));
+    return cli.Finish(ReportImport(cli, argv[2], report));
 }
 
 } // namespace wordtool

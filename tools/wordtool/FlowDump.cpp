@@ -121,8 +121,11 @@ std::string DumpFlow(DWord& flow)
         } else if (type & PIECE_BOX) {
             auto* box = static_cast<DBox*>(piece);
             out << "box";
-            if (auto* host = dynamic_cast<wordhost::Box*>(box))
+            if (auto* host = dynamic_cast<wordhost::Box*>(box)) {
                 out << ' ' << host->Size().cx << 'x' << host->Size().cy;
+                if (!host->Metafile().empty())
+                    out << " metafile=" << host->Metafile().size();
+            }
             out << " align=" << box->GetAlign(1) << " level=" << box->GetLevel();
         } else {
             out << "piece type=" << type;

@@ -63,11 +63,13 @@ std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* 
     return ImportFlow(path, report, why);
 }
 
-int ReportDamage(const tools::CommandLine& cli, const std::string& path, const ImportReport& report)
+int ReportImport(const tools::CommandLine& cli, const std::string& path, const ImportReport& report)
 {
     for (const ImportDamage& damage : report.damage)
         cli.Fail(path + ": damaged at " + DescribeImportDamage(damage));
-    return report.IsDamaged() ? kDoneWithDamage : 0;
+    for (const std::string& loss : DescribeImportLoss(report))
+        cli.Fail(path + ": " + loss);
+    return report.IsWhole() ? 0 : kDoneWithDamage;
 }
 
 std::string SaveFlow(const std::string& path, DWord& flow)

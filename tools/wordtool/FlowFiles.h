@@ -13,7 +13,8 @@
 namespace wordtool {
 
 // The exit status of a command that did its work with what it could read or hold and said on
-// standard error what was left out: a file imported with damage, a picture cut short.
+// standard error what was left out: a file imported with damage, characters the code page lacks
+// or pictures the flow cannot keep, a picture cut short.
 constexpr int kDoneWithDamage = 3;
 
 // A new flow holding what the engine imports from the file; null with the reason in `why`.
@@ -24,9 +25,10 @@ bool IsBlockFile(const std::string& path);
 // The flow a stored document holds, or else the one imported from the file (with what it found
 // damaged in `report`); null with the reason in `why`.
 std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why);
-// Says on standard error what the import of `path` found damaged, a line each, and answers the
-// status the command ends with: kDoneWithDamage, or 0 when nothing was.
-int ReportDamage(const tools::CommandLine& cli, const std::string& path, const ImportReport& report);
+// Says on standard error what the import of `path` found damaged and what it could not keep, a
+// line each, and answers the status the command ends with: kDoneWithDamage, or 0 when the import
+// was whole.
+int ReportImport(const tools::CommandLine& cli, const std::string& path, const ImportReport& report);
 // Writes the flow, its lists numbered, to a stored document that replaces `path` whole once
 // written; empty on success, else why it failed (nothing was replaced then).
 std::string SaveFlow(const std::string& path, DWord& flow);

@@ -1,16 +1,22 @@
 // Replaying a script into a view over a window: the window paints through the view, the
-// testkit puts the script's keys and mouse into the queue, and the queue is pumped after each.
+// testkit puts the script's keys and mouse into the queue, and the queue is pumped after each;
+// the clipboard, replace and format steps are the engine's commands as a host's menu gives them.
 #include "FlowReplay.h"
 
 #include <jvword32/DPoint.h>
 
 #include <testkit/Input.h>
 #include <testkit/Pump.h>
+#include <testkit/UiLog.h>
 #include <tools/WindowPicture.h>
+
+#include <win32/Dlgs.h>
 
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <windows.h>
+
+#include <cstdio>
 
 namespace wordtool {
 
@@ -133,11 +139,80 @@ void FlowReplay::Play(const ReplayStep& step)
         for (int i = 0; i < step.count; ++i)
             Redo();
         break;
+    case ReplayStep::Kind::Cut:
+        m_flow.Cut();
+        break;
+    case ReplayStep::Kind::Copy:
+        m_flow.Copy();
+        break;
+    case ReplayStep::Kind::Paste:
+        m_flow.Paste();
+        break;
+    case ReplayStep::Kind::Replace:
+        ReplaceAll(step.text, step.with);
+        break;
+    case ReplayStep::Kind::Bold:
+    case ReplayStep::Kind::Italic:
+    case ReplayStep::Kind::Font:
+    case ReplayStep::Kind::Size:
+        ChangeFormat(step);
+        break;
     }
     testkit::PumpMessages();
     TakeNewActions();
     m_clock.Advance(kPauseBetweenSteps);
     testkit::PumpMessages();
+}
+
+void FlowReplay::ReplaceAll(const std::string& what, const std::string& with)
+{
+    testkit::ClearUiLog();
+    const HWND dialog = m_flow.FindReplace(1, nullptr);
+    if (!dialog) {
+        m_actions.push_back("replace: the Replace dialog could not be opened");
+        return;
+    }
+    SetDlgItemTextA(dialog, edt1, what.c_str());
+    SetDlgItemTextA(dialog, edt2, with.c_str());
+    SendMessageA(
+        dialog, WM_COMMAND, MAKEWPARAM(psh2, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, psh2)));
+    testkit::PumpMessages();
+    if (IsWindow(dialog))
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    testkit::PumpMessages();
+    TakeNewActions();
+    // What the dialog told, such as that nothing was replaced.
+    for (const testkit::UiEvent& shown : testkit::UiLogOf(testkit::UiEventKind::MessageBox))
+        m_actions.push_back("message: " + shown.caption + ": " + shown.text);
+}
+
+void FlowReplay::ChangeFormat(const ReplayStep& step)
+{
+    // As a host's format commands do: the format of the first selected run (or the caret's),
+    // changed in one property, given to the selection.
+    auto* format = static_cast<wordhost::TextFormat*>(m_flow.GetFormat(PIECE_TEXT));
+    if (!format)
+        return;
+    wordhost::TextFormat changed = *format;
+    m_flow.FreeAttr(format, 0);
+    LOGFONTA& font = changed.font;
+    switch (step.kind) {
+    case ReplayStep::Kind::Bold:
+        font.lfWeight = font.lfWeight >= FW_BOLD ? FW_NORMAL : FW_BOLD;
+        break;
+    case ReplayStep::Kind::Italic:
+        font.lfItalic = !font.lfItalic;
+        break;
+    case ReplayStep::Kind::Font:
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", step.text.c_str());
+        break;
+    case ReplayStep::Kind::Size:
+        font.lfHeight = -step.height; // the characters' height, as the default format gives it
+        break;
+    default:
+        return;
+    }
+    m_flow.SetFormat(PIECE_TEXT, &changed, 1, UNDO_ACTION, nullptr);
 }
 
 void FlowReplay::TakeNewActions()

@@ -1,5 +1,6 @@
 // Playing a replay script into a stored flow shown in a view over a window of the virtual
-// desktop: the steps go through the testkit as a person's keys and mouse would, the undo
+// desktop: the steps go through the testkit as a person's keys and mouse would, or through the
+// engine's commands as a host's menu would (the clipboard, replace, character formats); the undo
 // actions the view receives are kept as a host keeps them, and undo and redo replay them.
 #pragma once
 
@@ -40,6 +41,10 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     void Undo();
     void Redo();
+    // Replaces every match through the engine's Replace dialog, as its Replace All button does.
+    void ReplaceAll(const std::string& what, const std::string& with);
+    // Bold, italic, a face or a height for the selection through the engine's format command.
+    void ChangeFormat(const ReplayStep& step);
     // Takes the actions the view received since the last step; those undone before them are
     // gone for good.
     void TakeNewActions();

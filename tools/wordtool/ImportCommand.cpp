@@ -37,7 +37,7 @@ int ImportCommand(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(why);
     if (why = SaveFlow(argv[3], *flow); !why.empty())
         return cli.Fail(why);
-    return cli.Finish(ReportDamage(cli, path, report));
+    return cli.Finish(ReportImport(cli, path, report));
 }
 
 } // namespace wordtool

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kLargestCoordinate = 32767;
 constexpr int kLargestCount = 100000;
+constexpr int kLargestHeight = 1000;
+constexpr size_t kLongestFace = 31; // a font's face name, as LOGFONTA holds it
 
 struct NamedKey {
     const char* name;
@@ -89,20 +91,15 @@ std::optional<int> KeyNamed(std::string_view word)
     return std::nullopt;
 }
 
-// The text of a type step: the rest of the line, or a quoted string in which \" and \\ stand
-// for a quote and a backslash.
-std::optional<std::string> TypedText(std::string_view rest, std::string* why)
+// A quoted string starting at rest[at], in which \" and \\ stand for a quote and a backslash;
+// `at` moves past its closing quote.
+std::optional<std::string> Quoted(std::string_view rest, size_t& at, std::string* why)
 {
-    if (rest.empty() || rest.front() != '"')
-        return std::string(rest);
     std::string text;
-    for (size_t i = 1; i < rest.size(); ++i) {
+    for (size_t i = at + 1; i < rest.size(); ++i) {
         const char c = rest[i];
         if (c == '"') {
-            if (rest.find_first_not_of(" \t", i + 1) != std::string_view::npos) {
-                *why = "text after the closing quote";
-                return std::nullopt;
-            }
+            at = i + 1;
             return text;
         }
         if (c == '\\') {
@@ -117,6 +114,46 @@ std::optional<std::string> TypedText(std::string_view rest, std::string* why)
     }
     *why = "no closing quote";
     return std::nullopt;
+}
+
+// The text of a type or font step: the rest of the line, or a quoted string.
+std::optional<std::string> TypedText(std::string_view rest, std::string* why)
+{
+    if (rest.empty() || rest.front() != '"')
+        return std::string(rest);
+    size_t at = 0;
+    auto text = Quoted(rest, at, why);
+    if (text && rest.find_first_not_of(" \t", at) != std::string_view::npos) {
+        *why = "text after the closing quote";
+        return std::nullopt;
+    }
+    return text;
+}
+
+// The words or quoted strings of the rest of a line, in order.
+std::optional<std::vector<std::string>> Arguments(std::string_view rest, std::string* why)
+{
+    std::vector<std::string> arguments;
+    size_t at = 0;
+    for (;;) {
+        at = rest.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos)
+            return arguments;
+        if (rest[at] == '"') {
+            auto text = Quoted(rest, at, why);
+            if (!text)
+                return std::nullopt;
+            if (at < rest.size() && rest[at] != ' ' && rest[at] != '\t') {
+                *why = "text after the closing quote";
+                return std::nullopt;
+            }
+            arguments.push_back(std::move(*text));
+            continue;
+        }
+        const size_t end = std::min(rest.find_first_of(" \t", at), rest.size());
+        arguments.emplace_back(rest.substr(at, end - at));
+        at = end;
+    }
 }
 
 class LineReader {
@@ -147,6 +184,22 @@ public:
             ok = ReadRepeat(ReplayStep::Kind::Undo);
         else if (command == "redo")
             ok = ReadRepeat(ReplayStep::Kind::Redo);
+        else if (command == "cut")
+            ok = ReadAlone(ReplayStep::Kind::Cut);
+        else if (command == "copy")
+            ok = ReadAlone(ReplayStep::Kind::Copy);
+        else if (command == "paste")
+            ok = ReadAlone(ReplayStep::Kind::Paste);
+        else if (command == "replace")
+            ok = ReadReplace();
+        else if (command == "bold")
+            ok = ReadAlone(ReplayStep::Kind::Bold);
+        else if (command == "italic")
+            ok = ReadAlone(ReplayStep::Kind::Italic);
+        else if (command == "font")
+            ok = ReadFont();
+        else if (command == "size")
+            ok = ReadSize();
         else
             m_why = "unknown step \"" + std::string(m_words[0]) + "\"";
         if (!ok) {
@@ -157,18 +210,64 @@ public:
     }
 
 private:
+    // What follows the step's name and one blank, blanks included.
+    std::string_view Rest() const
+    {
+        const size_t at = m_line.find(m_words[0]) + m_words[0].size();
+        return at < m_line.size() ? m_line.substr(at + 1) : std::string_view();
+    }
+
     bool ReadType()
     {
         m_step.kind = ReplayStep::Kind::Type;
-        // What follows "type" and one blank, blanks included.
-        const size_t at = m_line.find(m_words[0]) + m_words[0].size();
-        const std::string_view rest = at < m_line.size() ? m_line.substr(at + 1) : std::string_view();
-        const auto text = TypedText(rest, &m_why);
+        const auto text = TypedText(Rest(), &m_why);
         if (!text)
             return false;
         if (text->empty())
             return Fail("type needs text");
         m_step.text = *text;
+        return true;
+    }
+
+    bool ReadAlone(ReplayStep::Kind kind)
+    {
+        m_step.kind = kind;
+        return m_words.size() == 1 || Fail(Lower(m_words[0]) + " takes nothing after it");
+    }
+
+    bool ReadReplace()
+    {
+        m_step.kind = ReplayStep::Kind::Replace;
+        const auto arguments = Arguments(Rest(), &m_why);
+        if (!arguments)
+            return false;
+        if (arguments->size() != 2 || (*arguments)[0].empty())
+            return Fail("replace takes the text to find and the text that replaces it, each a word or "
+                        "in quotes");
+        m_step.text = (*arguments)[0];
+        m_step.with = (*arguments)[1];
+        return true;
+    }
+
+    bool ReadFont()
+    {
+        m_step.kind = ReplayStep::Kind::Font;
+        const auto face = TypedText(Rest(), &m_why);
+        if (!face)
+            return false;
+        if (face->empty() || face->size() > kLongestFace)
+            return Fail("font takes a face name of 1 to 31 characters");
+        m_step.text = *face;
+        return true;
+    }
+
+    bool ReadSize()
+    {
+        m_step.kind = ReplayStep::Kind::Size;
+        const auto height = m_words.size() == 2 ? Number(m_words[1], 1, kLargestHeight) : std::nullopt;
+        if (!height)
+            return Fail("size takes the characters' height, a whole number of units from 1 to 1000");
+        m_step.height = *height;
         return true;
     }
 

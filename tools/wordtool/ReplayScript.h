@@ -1,5 +1,6 @@
 // The script that `wordtool replay` plays into a view: typed text, keys with Shift and Ctrl,
-// clicks, double-clicks, drags, undo and redo, one step a line (docs/wordtool-replay.md).
+// clicks, double-clicks, drags, undo and redo, the clipboard, replacing and character formats,
+// one step a line (docs/wordtool-replay.md).
 #pragma once
 
 #include <string>
@@ -9,11 +10,29 @@
 namespace wordtool {
 
 struct ReplayStep {
-    enum class Kind { Type, Key, Click, DoubleClick, Drag, Undo, Redo };
+    enum class Kind {
+        Type,
+        Key,
+        Click,
+        DoubleClick,
+        Drag,
+        Undo,
+        Redo,
+        Cut,
+        Copy,
+        Paste,
+        Replace,
+        Bold,
+        Italic,
+        Font,
+        Size,
+    };
 
     Kind kind = Kind::Type;
     int line = 0; // in the script, from 1
-    std::string text; // Type: the characters
+    std::string text; // Type: the characters; Replace: what to find; Font: the face name
+    std::string with; // Replace: what replaces it, maybe nothing
+    int height = 0; // Size: the characters' height in the view's units
     int key = 0; // Key: the virtual key
     bool shift = false; // Key, Click, DoubleClick, Drag: held around the step
     bool ctrl = false;

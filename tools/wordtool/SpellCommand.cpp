@@ -1,10 +1,12 @@
-// The spelling check run as a person would who answers "Ignore" at every stop: the flow is
-// shown in a view on the virtual desktop and checked through the engine's own dialog, so the
-// words listed are those the check stops at, with the dictionaries beside the engine (the main
-// ones and the first user dictionary there, as a check with no choices made uses them). The
-// check goes on through the captions and cells of the flow's tables, as a chain of flows.
+// The spelling check run as a person would who answers "Ignore" at every stop: the flow (of a
+// stored document, or of a file the engine imports) is shown in a view on the virtual desktop
+// and checked through the engine's own dialog, so the words listed are those the check stops
+// at, with the dictionaries beside the engine (the main ones and the first user dictionary
+// there, as a check with no choices made uses them). The check goes on through the captions and
+// cells of the flow's tables, as a chain of flows.
 #include "SpellCommand.h"
 
+#include "FlowFiles.h"
 #include "FlowReplay.h"
 #include "FlowTables.h"
 
@@ -17,7 +19,6 @@
 #include <jvword32/StringIds.h>
 
 #include <testkit/Pump.h>
-#include <tools/FileReasons.h>
 #include <windows.h>
 
 #include <string>
@@ -59,18 +60,18 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     if (argc != 3)
         return cli.WrongUsage("spell takes one file");
     const std::string path = argv[2];
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
-        return cli.Fail(path + ": " + why);
-    wordhost::Flow flow;
-    if (!wordhost::ReadDocument(path, flow))
-        return cli.Fail(path + ": not a document holding a flow");
+    ImportReport report;
+    std::string why;
+    const auto flow = OpenFlow(path, &report, &why);
+    if (!flow)
+        return cli.Fail(why);
     std::vector<std::string> stops;
-    if (!CheckSpelling(flow, &stops))
+    if (!CheckSpelling(*flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
     const tools::LocaleText locale;
     for (const std::string& word : stops)
         cli.PrintLine(locale.ToOutput(word));
-    return cli.Finish(0);
+    return cli.Finish(ReportImport(cli, path, report));
 }
 
 } // namespace wordtool

@@ -17,7 +17,7 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!flow)
         return cli.Fail(why);
     cli.Print("%s", tools::LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
-    return cli.Finish(ReportDamage(cli, argv[2], report));
+    return cli.Finish(ReportImport(cli, argv[2], report));
 }
 
 } // namespace wordtool

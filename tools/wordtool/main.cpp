@@ -65,17 +65,29 @@ constexpr char kUsage[]
       "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
       "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
       "click X Y, doubleclick X Y, drag X Y TO_X TO_Y (Shift or Ctrl may follow the\n"
-      "coordinates), undo [COUNT], redo [COUNT]; '#' starts a comment line. It prints the\n"
+      "coordinates), undo [COUNT], redo [COUNT]; cut, copy and paste through the engine's\n"
+      "clipboard; replace FIND WITH, every match through the Replace dialog's Replace All\n"
+      "(each a word or in quotes, WITH maybe \"\"); bold and italic, which turn the selection's\n"
+      "first run's style over for the selection, font NAME and size N (the characters' height\n"
+      "in units), through the engine's format command; '#' starts a comment line. It prints the\n"
       "flow's text, a line per paragraph, then after a line \"--\" the name of every undo\n"
       "action the view received and every undo and redo, in order. --out saves the edited\n"
       "document, --png the window's picture. The script is read, and the text printed, in\n"
       "the locale's encoding.\n"
       "import reads IN, an RTF, Windows Write or plain-text file told apart by how it starts,\n"
       "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
-      "written). A block document is refused: it needs no import. What a damaged file holds\n"
-      "past its damage (binary data cut short, groups never closed, table cells past the limit)\n"
-      "is imported as far as it can be read; each damage is named on standard error with its\n"
-      "byte offset, and the status is 3. text and find say so the same way.\n"
+      "written). A block document is refused: it needs no import. A text file that starts\n"
+      "with the UTF-8 byte-order mark, or is UTF-8 with a character past ASCII, is read as\n"
+      "UTF-8; any other as the code page. Of an RTF file's pictures the flow keeps Windows\n"
+      "metafiles that draw something, shown in a box at their size; PNG, JPEG, enhanced\n"
+      "metafiles and bitmaps are left out (a picture given in two forms counts once, kept when\n"
+      "one form is such a metafile).\n"
+      "What a damaged file holds past its damage (binary data cut short, groups never closed,\n"
+      "table cells past the limit) is imported as far as it can be read. Each damage is named\n"
+      "on standard error with its byte offset, and so are the pictures left out (how many of\n"
+      "each kind) and the characters the code page lacks (how many, which), each stored as\n"
+      "\"?\" or the stand-in RTF gives; the status is 3 then. text, find and spell say so the\n"
+      "same way.\n"
       "text prints the plain text of FILE, a block document or a file import reads: a line\n"
       "per paragraph and per line break, tabs as tabs. A table\n"
       "starts a line; its caption has a line of its own and each row is a line of its cells'\n"
@@ -86,17 +98,19 @@ constexpr char kUsage[]
       "the table's offset, the cell's row and column (row 0 the caption) and the offset in the\n"
       "cell, as OFFSET:ROW,COLUMN:OFFSET. Case is ignored and matches may lie inside words, as\n"
       "the Find dialog starts.\n"
-      "spell checks the spelling of the flow with the dictionaries beside the engine and prints\n"
-      "the words the check stops at, one a line, in order (every stop answered \"Ignore\"): the\n"
-      "flow's own words, then those of each table's caption and cells, row by row.\n"
+      "spell checks the spelling of the flow of FILE (a document or a file import reads) with\n"
+      "the dictionaries beside the engine and prints the words the check stops at, one a\n"
+      "line, in order (every stop answered \"Ignore\"): the flow's own words, then those of\n"
+      "each table's caption and cells, row by row.\n"
       "A file to import or a script larger than 64 MiB is refused.\n"
       "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
       "they are.\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
-      "line; 3 done with damage: a file was imported with damage or a picture cut short, as\n"
-      "standard error says, and what could be read was used.\n";
+      "line; 3 done but not whole: a file was imported with damage, characters the code page\n"
+      "lacks or pictures left out, or a picture was cut short, as standard error says, and\n"
+      "what could be read and held was used.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -322,12 +336,12 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     // The script is the user's text, in the locale's encoding; the view is typed the code page's.
     const tools::LocaleText locale;
     for (wordtool::ReplayStep& step : script.steps) {
-        if (step.kind != wordtool::ReplayStep::Kind::Type)
-            continue;
-        const auto typed = locale.FromInput(step.text, &why);
-        if (!typed)
-            return cli.Fail(std::string(argv[3]) + ": line " + std::to_string(step.line) + ": " + why);
-        step.text = *typed;
+        for (std::string* text : { &step.text, &step.with }) {
+            const auto converted = locale.FromInput(*text, &why);
+            if (!converted)
+                return cli.Fail(std::string(argv[3]) + ": line " + std::to_string(step.line) + ": " + why);
+            *text = *converted;
+        }
     }
     wordhost::Flow flow;
     if (why = ReadFlow(argv[2], flow); !why.empty())

@@ -1,18 +1,23 @@
-// The host's flow: the pieces it makes, imported text, and its content as blocks ("SAtr", a
-// table cell's special attributes, then one LIST "PIEC" per piece).
+// The host's flow: the pieces it makes, imported text and pictures, and its content as blocks
+// ("SAtr", a table cell's special attributes, then one LIST "PIEC" per piece).
 #include <wordhost/Flow.h>
 
 #include "Blocks.h"
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/ImportObject.h>
 
 #include <chunkio32/DRIFF.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace wordhost {
 
@@ -35,6 +40,63 @@ void Flow::InsertFormattedText(
     auto* piece = new Text(run.c_str(), this, format ? TextFormat { *format, colour } : DefaultFormat());
     if (!InsertPiece(piece, mode, out))
         delete piece;
+}
+
+namespace {
+
+// A picture's sides stay within what drawing coordinates hold.
+constexpr int64_t kLargestPicture = 32767;
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes the importer's hexadecimal digits spell; empty when a digit is not one.
+std::vector<uint8_t> BytesOf(const char* digits)
+{
+    std::vector<uint8_t> bytes;
+    const size_t length = std::strlen(digits);
+    bytes.reserve(length / 2);
+    for (size_t i = 0; i + 1 < length; i += 2) {
+        const int high = HexDigit(digits[i]);
+        const int low = HexDigit(digits[i + 1]);
+        if (high < 0 || low < 0)
+            return {};
+        bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
+// The picture's size in the flow's units: its goal (else its own) size, scaled in per cent.
+LONG PictureLength(int goal, LONG own, int scale)
+{
+    const int64_t length = int64_t(goal > 0 ? goal : own) * (scale > 0 ? scale : 100) / 100;
+    return static_cast<LONG>(std::clamp<int64_t>(length, 1, kLargestPicture));
+}
+
+} // namespace
+
+void Flow::InsertObject(const IMPORT_OBJECT* object, UNDO_MODE mode, void** out)
+{
+    if (!object || object->kind != IMPORT_METAFILE || object->binary || !object->data)
+        return;
+    auto box = std::make_unique<Box>(
+        SIZE { PictureLength(object->goalWidth, object->header.biWidth, object->scaleX),
+            PictureLength(object->goalHeight, object->header.biHeight, object->scaleY) });
+    // A metafile that draws nothing would keep an empty box in the picture's place: it is left
+    // out, so that the import says so.
+    if (!box->SetMetafile(BytesOf(object->data)) || !box->MetafileShows())
+        return;
+    box->SetAlign(object->alignment);
+    if (InsertPiece(box.get(), mode, out))
+        box.release();
 }
 
 DPiece* Flow::NewPiece(int type, void* data, int)

@@ -1,4 +1,5 @@
-// The host's boxes and tables. A box stores the engine's blocks, then "Size".
+// The host's boxes and tables. A box stores the engine's blocks, then "Size", then "Meta" with
+// the bytes of the metafile it shows, when it shows one.
 #include <wordhost/Pieces.h>
 
 #include "Blocks.h"
@@ -6,7 +7,11 @@
 #include <jvword32/DWord.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/Rects.h>
 #include <windows.h>
+
+#include <climits>
+#include <utility>
 
 namespace wordhost {
 
@@ -16,20 +21,99 @@ Box::Box(SIZE size)
 {
 }
 
+namespace {
+
+constexpr char kMetafileBlock[] = "Meta";
+
+struct DeleteMetafile {
+    void operator()(HMETAFILE metafile) const noexcept { DeleteMetaFile(metafile); }
+};
+using MetafileHandle = kernel::UniqueHandle<HMETAFILE, DeleteMetafile>;
+
+MetafileHandle MetafileOf(std::span<const uint8_t> bytes)
+{
+    if (bytes.empty() || bytes.size() > UINT_MAX)
+        return MetafileHandle();
+    return MetafileHandle(SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data()));
+}
+
+// Plays the metafile into the rectangle (logical units of the DC): its window, which its own
+// records set, is mapped onto the rectangle's device pixels.
+void PlayInto(HDC dc, HMETAFILE metafile, RECT box)
+{
+    POINT corners[2] = { { box.left, box.top }, { box.right, box.bottom } };
+    LPtoDP(dc, corners, 2);
+    const gdi::ScopedSaveDC saved(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, gdi::Width(box), gdi::Height(box), nullptr);
+    SetViewportOrgEx(dc, corners[0].x, corners[0].y, nullptr);
+    SetViewportExtEx(dc, corners[1].x - corners[0].x, corners[1].y - corners[0].y, nullptr);
+    PlayMetaFile(dc, metafile);
+}
+
+// Side of the trial picture a metafile is played into to see whether it draws anything.
+constexpr int kTrialSide = 64;
+
+} // namespace
+
+bool Box::MetafileShows() const
+{
+    const MetafileHandle metafile = MetafileOf(Metafile());
+    if (!metafile)
+        return false;
+    gdi::GdiObject<HDC> dc(CreateCompatibleDC(nullptr));
+    gdi::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(dc.Get(), kTrialSide, kTrialSide));
+    if (!dc || !bitmap)
+        return true; // no trial: the picture is taken as it is
+    const gdi::ScopedSelect useBitmap(dc.Get(), bitmap.Get());
+    const RECT trial { 0, 0, kTrialSide, kTrialSide };
+    FillRect(dc.Get(), &trial, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayInto(dc.Get(), metafile.Get(), trial);
+    for (int y = 0; y < kTrialSide; ++y) {
+        for (int x = 0; x < kTrialSide; ++x) {
+            if (GetPixel(dc.Get(), x, y) != RGB(255, 255, 255))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool Box::SetMetafile(std::vector<uint8_t> bytes)
+{
+    if (!MetafileOf(bytes))
+        return false;
+    m_metafile = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    return true;
+}
+
+std::span<const uint8_t> Box::Metafile() const
+{
+    return m_metafile ? std::span<const uint8_t>(*m_metafile) : std::span<const uint8_t>();
+}
+
 int Box::Save(DRIFF& riff, int flag)
 {
-    return DBox::Save(riff, flag) && WriteInts(riff, "Size", { m_size.cx, m_size.cy }) == 0;
+    if (!DBox::Save(riff, flag) || WriteInts(riff, "Size", { m_size.cx, m_size.cy }) != 0)
+        return 0;
+    return !m_metafile
+        || riff.MakeBlock(kMetafileBlock, m_metafile->data(), static_cast<DWORD>(m_metafile->size())) == 0;
 }
 
 void Box::Draw(DPaint* paint, int, int)
 {
-    gdi::GdiObject<HBRUSH> fill(CreateSolidBrush(RGB(192, 192, 192)));
-    gdi::ScopedSelect useBrush(paint->dc, fill.Get());
-    gdi::ScopedSelect usePen(paint->dc, GetStockObject(BLACK_PEN));
     const int sx = paint->xReversed ? -1 : 1;
     const int sy = paint->yReversed ? -1 : 1;
     const POINT at = paint->current;
-    Rectangle(paint->dc, at.x, at.y, at.x + sx * m_size.cx, at.y + sy * m_size.cy);
+    const RECT box { at.x, at.y, at.x + sx * m_size.cx, at.y + sy * m_size.cy };
+    if (const MetafileHandle metafile = MetafileOf(Metafile())) {
+        PlayInto(paint->dc, metafile.Get(), box);
+        return;
+    }
+    gdi::GdiObject<HBRUSH> fill(CreateSolidBrush(RGB(192, 192, 192)));
+    gdi::ScopedSelect useBrush(paint->dc, fill.Get());
+    gdi::ScopedSelect usePen(paint->dc, GetStockObject(BLACK_PEN));
+    Rectangle(paint->dc, box.left, box.top, box.right, box.bottom);
 }
 
 int Box::Open(DRIFF& riff)
@@ -38,6 +122,14 @@ int Box::Open(DRIFF& riff)
     int size[2] = {};
     if (ReadInts(riff, "Size", size, 2) && size[0] >= 0 && size[1] >= 0)
         m_size = SIZE { size[0], size[1] };
+    // A stored metafile is outside input: it is kept only when it reads as one.
+    DWORD length = 0;
+    if (riff.FindBlock(kMetafileBlock, &length) == BIO_DATA && length > 0) {
+        std::vector<uint8_t> bytes(length);
+        if (riff.ReadBlock(bytes.data(), length) == 0)
+            SetMetafile(std::move(bytes));
+    }
+    riff.ExitFromBlock();
     return result;
 }
 

@@ -1,11 +1,13 @@
-// What an import met that it could not read whole: each piece of damage with its kind and where
-// in the input it lies, so that a caller can tell its user instead of passing over it. The
-// import still puts in everything it could read.
+// What an import met that it could not read or keep whole: each piece of damage with its kind and
+// where in the input it lies, the characters the flow's code page lacks and the pictures left
+// out, so that a caller can tell its user instead of passing over it. The import still puts in
+// everything it could read.
 #pragma once
 
 #include <jvword32/Export.h>
 #include <jvword32/Types.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,14 +28,71 @@ struct ImportDamage {
     bool operator==(const ImportDamage&) const = default;
 };
 
+// The kinds of picture an import can meet; a host keeps some of them.
+enum class ImportPictureKind {
+    Metafile,
+    Bitmap,
+    Png,
+    Jpeg,
+    EnhancedMetafile,
+    DeviceIndependentBitmap,
+    Other
+};
+
+struct PicturesLeftOut {
+    ImportPictureKind kind = ImportPictureKind::Other;
+    uint64_t count = 0;
+
+    bool operator==(const PicturesLeftOut&) const = default;
+};
+
 struct ImportReport {
+    // The characters named in `lackingCharacters` at most; the count goes on past them.
+    static constexpr size_t kNamedCharacters = 16;
+
     std::vector<ImportDamage> damage; // in the order the reader met it
+    // Characters the flow's ANSI code page lacks, each stored as "?" or as the stand-in the
+    // document gave for it: how many, and the first distinct ones as Unicode code points.
+    uint64_t charactersLacking = 0;
+    std::vector<uint32_t> lackingCharacters;
+    bool moreLacking = false; // other characters than those named
+    // Pictures neither the import nor the host could keep, a count per kind in the order met; a
+    // picture given in two forms counts once, as the kind of its first form.
+    std::vector<PicturesLeftOut> picturesLeftOut;
 
     bool IsDamaged() const { return !damage.empty(); }
+    // Nothing damaged, lacking or left out.
+    bool IsWhole() const { return damage.empty() && charactersLacking == 0 && picturesLeftOut.empty(); }
+    // Counts a character the code page lacks.
+    void AddLacking(uint32_t character)
+    {
+        ++charactersLacking;
+        if (std::find(lackingCharacters.begin(), lackingCharacters.end(), character)
+            != lackingCharacters.end())
+            return;
+        if (lackingCharacters.size() < kNamedCharacters)
+            lackingCharacters.push_back(character);
+        else
+            moreLacking = true;
+    }
+    // Counts a picture left out.
+    void AddPictureLeftOut(ImportPictureKind kind)
+    {
+        auto entry = std::find_if(picturesLeftOut.begin(), picturesLeftOut.end(),
+            [kind](const PicturesLeftOut& p) { return p.kind == kind; });
+        if (entry == picturesLeftOut.end())
+            entry = picturesLeftOut.insert(entry, PicturesLeftOut { kind, 0 });
+        ++entry->count;
+    }
 };
 
 // One line for a message, saying what was damaged and where ("byte 120: ...").
 JVWORD32_API std::string DescribeImportDamage(const ImportDamage& damage);
+
+// One line for a message about what the import could not keep: the characters the code page
+// lacks ("3 characters the code page lacks, stored as \"?\": U+65E5 U+672C") and each kind of
+// picture left out ("2 PNG pictures left out"); none when it kept everything.
+JVWORD32_API std::vector<std::string> DescribeImportLoss(const ImportReport& report);
 
 // DWord::ImportText of a file or a memory block, answering the same, with what the import met
 // damaged in `report` (emptied first).

@@ -1,7 +1,8 @@
-// The flow's file import entry points: RTF, Write or plain-text files, told apart by how they
-// start, and the plain text of a Write or text file.
+// The flow's file import entry points: RTF, Write or plain-text files (in UTF-8 or the code
+// page), told apart by how they start, and the plain text of a Write or text file.
 #include "FileImport.h"
 #include "RtfReader.h"
+#include "Utf8Text.h"
 #include "WholeFile.h"
 #include "WriteDocument.h"
 
@@ -70,7 +71,7 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
     // The text ends with a zero byte within the buffer; the size returned leaves it out.
     const size_t room = size_t(*size) - 1;
     std::string_view text = *bytes;
-    std::string writeText;
+    std::string converted;
     unsigned kind = 1;
     if (writefile::HasWriteHeader(Bytes(*bytes))) {
         const auto doc = writefile::Parse(Bytes(*bytes));
@@ -78,9 +79,13 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
             return 0;
         for (const writefile::Paragraph& paragraph : doc->paragraphs)
             if (!paragraph.picture)
-                writeText += doc->ParagraphText(paragraph);
-        text = writeText;
+                converted += doc->ParagraphText(paragraph);
+        text = converted;
         kind = 2;
+    } else if (richtext::IsUtf8Text(Bytes(*bytes))) {
+        ImportReport unread; // this form has no way to tell of characters the page lacks
+        converted = richtext::Utf8ToAnsi(Bytes(*bytes), unread);
+        text = converted;
     }
     const size_t length = std::min(room, text.size());
     std::memcpy(buffer, text.data(), length);
@@ -98,7 +103,7 @@ int DWord::ImportText(const char* fileName, SELECTTEXT* part, UNDO_MODE mode, vo
 int ImportTextReporting(
     DWord& flow, const char* fileName, SELECTTEXT* part, UNDO_MODE mode, void** out, ImportReport& report)
 {
-    report.damage.clear();
+    report = ImportReport {};
     const richtext::FileHandle file = richtext::OpenForReading(fileName);
     if (!file || !part)
         return 0;
@@ -108,7 +113,7 @@ int ImportTextReporting(
     if (IsRtf(bytes)) {
         // The reader asks for the rest of the file piece by piece.
         auto more = [&file](std::string& input) { return richtext::ReadMore(file, input, kRtfChunk); };
-        return richtext::ImportRtf(flow, bytes, more, mode, out, &report.damage);
+        return richtext::ImportRtf(flow, bytes, more, mode, out, &report);
     }
     while (richtext::ReadMore(file, bytes, kRtfChunk)) { }
     fileimport::FlowWriter writer(flow, mode, out);
@@ -116,5 +121,8 @@ int ImportTextReporting(
         const auto doc = writefile::Parse(Bytes(bytes));
         return doc ? fileimport::ImportWrite(*doc, *part, writer) : 0;
     }
+    // Text in UTF-8 goes into the ANSI page the flow holds; other text is in that page already.
+    if (richtext::IsUtf8Text(Bytes(bytes)))
+        bytes = richtext::Utf8ToAnsi(Bytes(bytes), report);
     return fileimport::ImportPlainText(Bytes(bytes), *part, writer);
 }

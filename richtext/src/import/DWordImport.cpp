@@ -12,9 +12,11 @@
 
 #include <pravane/kernel/Guards.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
 {
@@ -24,7 +26,7 @@ int DWord::ImportText(HGLOBAL memory, UNDO_MODE mode, void** out)
 
 int ImportTextReporting(DWord& flow, HGLOBAL memory, UNDO_MODE mode, void** out, ImportReport& report)
 {
-    report.damage.clear();
+    report = ImportReport {};
     // The block is another program's: read within its size, never up to a zero it need not have.
     if (!memory)
         return 0;
@@ -32,8 +34,7 @@ int ImportTextReporting(DWord& flow, HGLOBAL memory, UNDO_MODE mode, void** out,
     const kernel::GlobalLockGuard lock(memory);
     if (!lock)
         return 0;
-    return richtext::ImportRtf(
-        flow, std::string_view(lock.As<const char>(), size), {}, mode, out, &report.damage);
+    return richtext::ImportRtf(flow, std::string_view(lock.As<const char>(), size), {}, mode, out, &report);
 }
 
 std::string DescribeImportDamage(const ImportDamage& damage)
@@ -53,18 +54,43 @@ std::string DescribeImportDamage(const ImportDamage& damage)
     return at + "damaged";
 }
 
+std::vector<std::string> DescribeImportLoss(const ImportReport& report)
+{
+    static constexpr const char* kPictureNames[] = { "Windows metafile", "bitmap", "PNG", "JPEG",
+        "enhanced metafile", "device-independent bitmap", "other" };
+    std::vector<std::string> lines;
+    if (report.charactersLacking > 0) {
+        std::string line = std::to_string(report.charactersLacking)
+            + (report.charactersLacking == 1 ? " character" : " characters")
+            + " the code page lacks, stored as \"?\" or the document's stand-in:";
+        for (const uint32_t character : report.lackingCharacters) {
+            char name[16];
+            std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(character));
+            line += name;
+        }
+        if (report.moreLacking)
+            line += " ...";
+        lines.push_back(std::move(line));
+    }
+    for (const PicturesLeftOut& pictures : report.picturesLeftOut) {
+        lines.push_back(std::to_string(pictures.count) + " " + kPictureNames[static_cast<int>(pictures.kind)]
+            + (pictures.count == 1 ? " picture" : " pictures") + " left out");
+    }
+    return lines;
+}
+
 namespace richtext {
 
 int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out,
-    std::vector<ImportDamage>* damage)
+    ImportReport* report)
 {
     DUndoState scope(mode, out, LoadEngineString(IDS_ACTION_IMPORT_TEXT).c_str(), &flow.GetCaretPosition());
     RtfReader reader(flow, scope.GetMode(), scope.GetHolder(), std::move(more));
     const bool read = reader.Read(text) != RtfReader::Result::NotRtf;
     const int inserted = reader.InsertedCount();
     scope.Exit(&flow, inserted, &flow.GetCaretPosition());
-    if (damage)
-        *damage = reader.Damage();
+    if (report)
+        reader.Report(*report);
     return read && inserted > 0;
 }
 

@@ -9,13 +9,24 @@ namespace {
 // RTF's \ansi documents are in the Windows-1252 page unless \ansicpg names another.
 constexpr UINT kRtfDefaultPage = 1252;
 
-std::string AnsiOf(const WCHAR* units, int count, const char* fallback)
+// The code point of one character in UTF-16 units.
+uint32_t CodePointOf(const WCHAR* units, int count)
+{
+    if (count == 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+        return 0x10000 + ((uint32_t(units[0]) - 0xD800) << 10) + (uint32_t(units[1]) - 0xDC00);
+    return units[0];
+}
+
+std::string AnsiOf(const WCHAR* units, int count, const char* fallback, uint32_t* lacking = nullptr)
 {
     char bytes[8];
-    BOOL lacking = FALSE;
-    const int length = WideCharToMultiByte(CP_ACP, 0, units, count, bytes, sizeof bytes, nullptr, &lacking);
-    if (length <= 0 || lacking)
+    BOOL lacked = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, 0, units, count, bytes, sizeof bytes, nullptr, &lacked);
+    if (length <= 0 || lacked) {
+        if (lacking)
+            *lacking = CodePointOf(units, count);
         return fallback;
+    }
     return std::string(bytes, static_cast<size_t>(length));
 }
 
@@ -38,7 +49,7 @@ bool RtfCodePage::SetDocumentPage(int number)
     return true;
 }
 
-std::string RtfCodePage::FromDocument(unsigned char byte, UINT page)
+std::string RtfCodePage::FromDocument(unsigned char byte, UINT page, uint32_t* lacking)
 {
     if (page == 0)
         page = m_page;
@@ -58,7 +69,7 @@ std::string RtfCodePage::FromDocument(unsigned char byte, UINT page)
     bytes[count++] = static_cast<char>(byte);
     WCHAR units[2];
     const int length = MultiByteToWideChar(page, 0, bytes, count, units, 2);
-    return length > 0 ? AnsiOf(units, length, "?") : "?";
+    return length > 0 ? AnsiOf(units, length, "?", lacking) : "?";
 }
 
 UINT RtfCodePage::PageOfCharset(int charset)

@@ -4,6 +4,7 @@
 
 #include <win32/WinTypes.h>
 
+#include <cstdint>
 #include <string>
 
 namespace richtext {
@@ -18,8 +19,9 @@ public:
     // write as a plain character.
     bool WaitsForTrailByte() const { return m_lead >= 0; }
     // The flow's bytes for one byte of the document's page, or of `page` when it is not 0 (a
-    // font's): none while it leads a pair; "?" when the ANSI page lacks the character.
-    std::string FromDocument(unsigned char byte, UINT page = 0);
+    // font's): none while it leads a pair; "?" when the ANSI page lacks the character, which
+    // then goes to `lacking` (when given) as a Unicode code point.
+    std::string FromDocument(unsigned char byte, UINT page = 0, uint32_t* lacking = nullptr);
     // The code page of a font's character set (\fcharset); 0 when it names none of its own
     // (ANSI, default, symbol) or the platform lacks it.
     static UINT PageOfCharset(int charset);

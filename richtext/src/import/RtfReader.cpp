@@ -4,6 +4,7 @@
 #include "RtfTables.h"
 
 #include <jv32/Services.h>
+#include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace richtext {
 
@@ -98,6 +100,7 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     m_position = 0;
     m_dropped = 0;
     m_damage.clear();
+    m_losses = {};
     m_groups.assign(1, State {});
     while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
         ++m_position;
@@ -128,6 +131,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     }
     FinishTable(false);
     FlushRun();
+    SettleShapePicture();
+    SettleHighSurrogate();
     // A \par that closed the last paragraph formatted it; the mark it left waiting stays out.
     if (!m_markWaiting)
         FormatOpenParagraph();
@@ -143,6 +148,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
 void RtfReader::OpenGroup()
 {
     m_fallbackToSkip = 0;
+    m_lackingStandIn = 0;
+    m_starred = false;
     if (m_groups.size() >= kMaxDepth)
         ++m_unpushedDepth;
     else
@@ -152,6 +159,8 @@ void RtfReader::OpenGroup()
 void RtfReader::CloseGroup()
 {
     m_fallbackToSkip = 0;
+    m_lackingStandIn = 0;
+    m_starred = false;
     if (m_unpushedDepth > 0) {
         --m_unpushedDepth;
         return;
@@ -217,7 +226,12 @@ void RtfReader::ReadControlWord()
     if (!AtEnd() && m_input[m_position] == ' ')
         ++m_position;
     m_fallbackToSkip = 0;
+    m_lackingStandIn = 0;
     const RtfKeyword word = FindRtfKeyword(name);
+    // A \* asks a reader that does not know the word to skip the group; this one knows
+    // \shppict.
+    if (std::exchange(m_starred, false) && word.id == RTF_SHPPICT && m_starredFrom == Destination::Body)
+        m_groups.back().destination = Destination::Body;
     if (word.id != RTF_UNKNOWN)
         Act(word, name, hasNumber, static_cast<int>(negative ? -number : number));
 }
@@ -249,6 +263,8 @@ void RtfReader::ReadControlSymbol(char symbol)
         AddText('-');
         break;
     case '*':
+        m_starred = true;
+        m_starredFrom = state.destination;
         state.destination = Destination::Skipped; // a destination this reader need not know
         break;
     case '\r':
@@ -287,6 +303,10 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
     case Destination::Body:
     case Destination::ListText:
         break;
+    }
+    if (word.id == RTF_SHPPICT || word.id == RTF_NONSHPPICT) {
+        EnterPictureForm(word.id, state);
+        return;
     }
     if (EnterDestination(word, state))
         return;
@@ -432,11 +452,15 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
         state.skipAfterUnicode = std::clamp(number, 0, 8);
         return true;
     case RTF_U: {
-        const std::string ansi = RtfCodePage::FromUnicode(number < 0 ? number + 0x10000 : number);
+        const int unit = number < 0 ? number + 0x10000 : number;
+        const std::string ansi = RtfCodePage::FromUnicode(unit);
         if (!ansi.empty() && ansi[0] != '\0') {
             for (const char c : ansi)
                 AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
+        } else if (ansi.empty() && state.destination == Destination::Body) {
+            NoteLackingUnit(unit);
+            m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
         }
         return true; // without a code-page character the stand-in that follows is kept
     }
@@ -498,19 +522,24 @@ void RtfReader::ActInColourTable(int id, int number)
 void RtfReader::ActInPicture(int id, int number)
 {
     Picture& p = m_picture;
+    // Kinds the host does not take are left out; they are named in the report.
+    static constexpr struct {
+        int id;
+        int kind;
+        ImportPictureKind named;
+    } kKinds[] = { { RTF_WMETAFILE, IMPORT_METAFILE, ImportPictureKind::Metafile },
+        { RTF_WBITMAP, IMPORT_BITMAP, ImportPictureKind::Bitmap },
+        { RTF_PNGBLIP, -1, ImportPictureKind::Png }, { RTF_JPEGBLIP, -1, ImportPictureKind::Jpeg },
+        { RTF_EMFBLIP, -1, ImportPictureKind::EnhancedMetafile },
+        { RTF_DIBITMAP, -1, ImportPictureKind::DeviceIndependentBitmap } };
+    for (const auto& k : kKinds) {
+        if (k.id == id) {
+            p.kind = k.kind;
+            p.named = k.named;
+            return;
+        }
+    }
     switch (id) {
-    case RTF_WMETAFILE:
-        p.kind = IMPORT_METAFILE;
-        break;
-    case RTF_WBITMAP:
-        p.kind = IMPORT_BITMAP;
-        break;
-    case RTF_EMFBLIP:
-    case RTF_PNGBLIP:
-    case RTF_JPEGBLIP:
-    case RTF_DIBITMAP:
-        p.kind = -1; // kinds the host does not take: the picture is left out
-        break;
     case RTF_PICW:
         p.width = number;
         break;
@@ -561,6 +590,8 @@ bool RtfReader::ReadBinary(long long count)
 
 void RtfReader::AddText(char c)
 {
+    if (m_lackingStandIn > 0)
+        --m_lackingStandIn;
     if (m_fallbackToSkip > 0) {
         --m_fallbackToSkip;
         return;
@@ -617,8 +648,12 @@ void RtfReader::AddDocumentByte(unsigned char byte)
         AddText(static_cast<char>(byte));
         return;
     }
-    for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0))
+    const bool standIn = m_lackingStandIn > 0;
+    uint32_t lacking = 0;
+    for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0, &lacking))
         AddText(c);
+    if (lacking && !standIn && m_groups.back().destination == Destination::Body)
+        m_losses.AddLacking(lacking);
 }
 
 void RtfReader::FlushRun()
@@ -782,8 +817,82 @@ void RtfReader::InsertPicture()
 {
     Picture& p = m_picture;
     p.digits.resize(p.digits.size() & ~size_t(1));
-    if (p.kind < 0 || p.digits.empty())
+    if (p.digits.empty())
+        return; // nothing to keep or lose
+    const bool kept = p.kind >= 0 && KeepPicture();
+    switch (m_groups.back().pictureForm) {
+    case PictureForm::Only:
+        if (!kept)
+            m_losses.AddPictureLeftOut(p.named);
+        break;
+    case PictureForm::Shape:
+        SettleShapePicture();
+        m_shape = kept ? ShapeOutcome::Kept : ShapeOutcome::LeftOut;
+        m_shapeKind = p.named;
+        m_insertedAfterShape = m_inserted;
+        m_runAfterShape = m_run.size();
+        break;
+    case PictureForm::StandIn:
+        // It stands for the picture left out before it: that one is kept now, or counted once.
+        if (kept)
+            m_shape = ShapeOutcome::None;
+        SettleShapePicture();
+        break;
+    }
+    p = {};
+}
+
+void RtfReader::EnterPictureForm(int id, State& state)
+{
+    if (id == RTF_SHPPICT) {
+        SettleShapePicture();
+        state.pictureForm = PictureForm::Shape;
         return;
+    }
+    const bool follows = m_shape != ShapeOutcome::None && m_inserted == m_insertedAfterShape
+        && m_run.size() == m_runAfterShape;
+    if (follows && m_shape == ShapeOutcome::Kept) {
+        state.destination = Destination::Skipped;
+        m_shape = ShapeOutcome::None;
+        return;
+    }
+    if (!follows)
+        SettleShapePicture();
+    state.pictureForm = follows ? PictureForm::StandIn : PictureForm::Only;
+}
+
+void RtfReader::SettleShapePicture()
+{
+    if (std::exchange(m_shape, ShapeOutcome::None) == ShapeOutcome::LeftOut)
+        m_losses.AddPictureLeftOut(m_shapeKind);
+}
+
+void RtfReader::NoteLackingUnit(int unit)
+{
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (low && m_highSurrogate) {
+        m_losses.AddLacking(
+            0x10000 + ((uint32_t(m_highSurrogate) - 0xD800) << 10) + (uint32_t(unit) - 0xDC00));
+        m_highSurrogate = 0;
+        return;
+    }
+    SettleHighSurrogate();
+    if (high)
+        m_highSurrogate = unit;
+    else
+        m_losses.AddLacking(uint32_t(unit));
+}
+
+void RtfReader::SettleHighSurrogate()
+{
+    if (m_highSurrogate)
+        m_losses.AddLacking(uint32_t(std::exchange(m_highSurrogate, 0)));
+}
+
+bool RtfReader::KeepPicture()
+{
+    Picture& p = m_picture;
     EnterContent();
     FlushRun();
     InsertWaitingMark();
@@ -802,9 +911,14 @@ void RtfReader::InsertPicture()
     object.header.biPlanes = static_cast<WORD>(bitmap ? p.planes : 0);
     object.header.biBitCount = static_cast<WORD>(bitmap ? p.bitsPerPixel : 0);
     object.header.biSizeImage = static_cast<DWORD>(p.digits.size() / 2);
+    // The host answers nothing: a picture it kept is a piece more in the flow.
+    DContext* pieces = Target().GetContext();
+    const int before = pieces->GetCount();
     Target().InsertObject(&object, TargetMode(), TargetOut());
+    if (pieces->GetCount() == before)
+        return false;
     ++m_inserted;
-    p = {};
+    return true;
 }
 
 } // namespace richtext

@@ -64,6 +64,12 @@ public:
     Result Read(std::string_view text);
     // What was damaged and where, in the order it was met; empty unless Result::Damaged.
     const std::vector<ImportDamage>& Damage() const { return m_damage; }
+    // The damage, the characters the flow's code page lacks and the pictures left out.
+    void Report(ImportReport& report) const
+    {
+        report = m_losses;
+        report.damage = m_damage;
+    }
     // How many runs, marks, breaks, tabs and pictures went into the flow.
     int InsertedCount() const { return m_inserted; }
 
@@ -75,6 +81,10 @@ protected:
 
 private:
     enum class Destination { Body, Skipped, FontTable, ColourTable, Picture, ListText };
+    // A picture may come in two forms: the one in \shppict, and a stand-in for readers that
+    // take no such pictures in the \nonshppict group after it.
+    enum class PictureForm { Only, Shape, StandIn };
+    enum class ShapeOutcome { None, Kept, LeftOut };
 
     // What a group carries and gives back when it closes.
     struct State {
@@ -86,6 +96,7 @@ private:
         int skipAfterUnicode = 1; // \uc
         int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
         int listLevel = 0; // \ilvl
+        PictureForm pictureForm = PictureForm::Only; // of a picture in the group
     };
     struct Font {
         int number = 0;
@@ -96,6 +107,7 @@ private:
     };
     struct Picture {
         int kind = -1; // an IMPORT_KIND, -1 while unknown or unsupported
+        ImportPictureKind named = ImportPictureKind::Other; // what it is, for the report
         int width = 0, height = 0, goalWidth = 0, goalHeight = 0, scaleX = 0, scaleY = 0;
         int planes = 0, bitsPerPixel = 0;
         std::string objectClass;
@@ -137,6 +149,15 @@ private:
     void InsertLineBreak();
     void InsertTab();
     void InsertPicture();
+    // Inserts the picture read through the host; false when it was left out.
+    bool KeepPicture();
+    // \shppict and \nonshppict: a stand-in right after a picture that was kept is skipped.
+    void EnterPictureForm(int id, State& state);
+    // Counts a \shppict picture left out that no stand-in kept.
+    void SettleShapePicture();
+    // A \u character the code page lacks; the two halves of a surrogate pair count once.
+    void NoteLackingUnit(int unit);
+    void SettleHighSurrogate();
     // Gives the mark the waiting list marker (RtfLists.cpp); the undoable form records the change
     // as a step of the import.
     void ApplyListMarker(DHardBreak& mark);
@@ -159,6 +180,7 @@ private:
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
+    int m_lackingStandIn = 0; // characters after a \u the page lacks, which stand in for it
     RtfCodePage m_codePage;
 
     std::string m_run;
@@ -178,6 +200,15 @@ private:
 
     int m_inserted = 0;
     std::vector<ImportDamage> m_damage;
+    ImportReport m_losses; // characters the code page lacks, pictures left out
+    bool m_starred = false; // a \* came before the word being read
+    Destination m_starredFrom = Destination::Body; // the group's destination before that \*
+    ShapeOutcome m_shape = ShapeOutcome::None; // of the last \shppict picture
+    ImportPictureKind m_shapeKind = ImportPictureKind::Other;
+    // A stand-in follows its picture with nothing between: nothing inserted, no text read.
+    int m_insertedAfterShape = 0;
+    size_t m_runAfterShape = 0;
+    int m_highSurrogate = 0; // the first half of a pair the code page lacks, waiting for its second
 
     // Tables (RtfTables.cpp): content inside a table goes to the cell being read.
     bool ActInTable(int id, int number);
@@ -196,8 +227,8 @@ private:
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`
 // feeds. 1 when something was inserted; 0 for input that is not RTF or gave nothing.
-// What was damaged goes to `damage` when given.
+// What was damaged, lacking or left out goes to `report` when given.
 int ImportRtf(DWord& flow, std::string_view text, RtfReader::MoreInputSource more, UNDO_MODE mode, void** out,
-    std::vector<ImportDamage>* damage = nullptr);
+    ImportReport* report = nullptr);
 
 } // namespace richtext

@@ -2,7 +2,13 @@
 // prints, saves and draws.
 #include "RunTool.h"
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,15 @@ TEST_F(ReplayTest, AScriptStopsAtTheFirstLineItCannotRead)
         { "type \"a\\b\"\n", "line 1: a backslash stands only before" },
         { "type \"a\" b\n", "line 1: text after the closing quote" },
         { "undo\r\njump 3\r\n", "line 2: unknown step \"jump\"" },
+        { "copy\ncut all\n", "line 2: cut takes nothing after it" },
+        { "replace a\n", "line 1: replace takes the text to find and the text that replaces it" },
+        { "replace \"\" b\n", "line 1: replace takes the text to find" },
+        { "replace \"a b\" c d\n", "line 1: replace takes the text to find" },
+        { "replace \"a\"b c\n", "line 1: text after the closing quote" },
+        { "font\n", "line 1: font takes a face name of 1 to 31 characters" },
+        { "font \"\"\n", "line 1: font takes a face name of 1 to 31 characters" },
+        { "size 0\n", "line 1: size takes the characters' height, a whole number of units from 1 to 1000" },
+        { "size 12 pt\n", "line 1: size takes the characters' height" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -250,6 +265,108 @@ TEST_F(ReplayTest, ANewEmptyFlowTakesTypingAndEnter)
     std::ofstream(m_folder / "u.txt", std::ios::binary) << "type ab\nundo 2\n";
     const auto undone = RunTool("wordtool", { "replay", "e.wdc", "u.txt" }, m_folder);
     EXPECT_EQ(undone.out, "\n--\nTyping\nTyping\nundo Typing\nundo Typing\n");
+}
+
+// The run formats a saved document holds, in order, as riffdump places its blocks: a line
+// "HEIGHT WEIGHT ITALIC FACE" per text run.
+std::vector<std::string> RunFormats(const std::filesystem::path& folder, const std::string& document)
+{
+    const auto blocks = RunTool("riffdump", { document }, folder);
+    EXPECT_EQ(blocks.status, 0) << blocks.err;
+    const std::string bytes = ReadWhole(folder / document);
+    std::vector<std::string> formats;
+    std::istringstream lines(blocks.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string id, sizeWord, offsetWord;
+        size_t size = 0, offset = 0;
+        words >> id >> sizeWord >> size >> offsetWord >> offset;
+        if (offset + size > bytes.size())
+            continue;
+        if (id == "Font" && size == 12) {
+            int32_t values[3];
+            std::memcpy(values, bytes.data() + offset, sizeof values); // little-endian, as stored
+            formats.push_back(std::to_string(values[0]) + ' ' + std::to_string(values[1]) + ' '
+                + std::to_string(values[2]));
+        } else if (id == "Face" && !formats.empty()) {
+            formats.back() += ' ' + std::string(bytes.data() + offset);
+        }
+    }
+    return formats;
+}
+
+// Cut, copy and paste go through the engine's clipboard as a host's Edit menu sends them; each
+// change is one action, undone in one step.
+TEST_F(ReplayTest, CutCopyAndPasteGoThroughTheEnginesClipboard)
+{
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "doubleclick 20 8\ncopy\nkey End\npaste\n", "Hello thereHello\nSecond\n--\nPaste\n" },
+        { "doubleclick 20 8\ncut\n", " there\nSecond\n--\nCut\n" },
+        { "doubleclick 20 8\ncut\nkey Down\nkey End\npaste\npaste\n",
+            " there\nSecondHelloHello\n--\nCut\nPaste\nPaste\n" },
+        { "doubleclick 20 8\ncut\nkey Down\npaste\nundo 2\n",
+            "Hello there\nSecond\n--\nCut\nPaste\nundo Paste\nundo Cut\n" },
+        // Without a selection there is nothing to cut or copy.
+        { "cut\ncopy\n", "Hello there\nSecond\n--\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// Replace goes through the engine's Replace dialog and its Replace All: every match, case
+// ignored, one action; a replacement may be nothing, and what the dialog tells is printed.
+TEST_F(ReplayTest, ReplaceReplacesEveryMatchThroughTheDialog)
+{
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "replace e E\n", "HEllo thErE\nSEcond\n--\nReplaceAll\n" },
+        { "replace \"o th\" \"o, th\"\nundo\n", "Hello there\nSecond\n--\nReplaceAll\nundo ReplaceAll\n" },
+        { "replace there \"\"\n", "Hello \nSecond\n--\nReplaceAll\n" },
+        { "replace xyz q\n", "Hello there\nSecond\n--\nmessage: Replace: No replacements were made.\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+// Bold and italic turn the selection's style over, font and size set its face and height, each
+// through the engine's format command as one action; the runs saved carry the format.
+TEST_F(ReplayTest, FormatStepsChangeTheSelectedRunsOnly)
+{
+    struct Case {
+        const char* script;
+        std::vector<std::string> formats; // of the runs, in order
+    };
+    const std::string plain = "-16 400 0 Arial";
+    const Case cases[] = {
+        { "doubleclick 20 8\nbold\n", { "-16 700 0 Arial", plain, plain } },
+        { "doubleclick 20 8\nbold\nbold\n", { plain, plain, plain } },
+        { "doubleclick 20 8\nitalic\n", { "-16 400 1 Arial", plain, plain } },
+        { "doubleclick 20 8\nfont \"Liberation Serif\"\nsize 24\n",
+            { "-24 400 0 Liberation Serif", plain, plain } },
+        { "doubleclick 20 8\nsize 24\nundo\n", { plain, plain } }, // the two runs the document held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find("--\n")), "Hello there\nSecond\n");
+        EXPECT_EQ(RunFormats(m_folder, "o.wdc"), c.formats);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The host's flow: it makes the host's pieces, takes imported text and objects, keeps the undo
+// The host's flow: it makes the host's pieces, takes imported text and pictures, keeps the undo
 // frames handed to it without a view, and stores its content as blocks.
 #pragma once
 
@@ -44,7 +44,10 @@ public:
     // (0xFFFFFFFF) is kept as kAutomaticColour and shows in the window text colour.
     void InsertFormattedText(
         char* text, int length, LOGFONTA* format, COLORREF colour, UNDO_MODE mode, void** out) override;
-    void InsertObject(const IMPORT_OBJECT*, UNDO_MODE, void**) override { }
+    // An imported picture: a Windows metafile goes in as a box showing it, at its goal size
+    // scaled; other kinds, bytes that are no metafile and a metafile that draws nothing are left
+    // out (nothing inserted).
+    void InsertObject(const IMPORT_OBJECT* object, UNDO_MODE mode, void** out) override;
     DWord* NewWord() override { return new Flow; }
     DWord* CloneWord() override { return new Flow(*this); }
     DPiece* NewPiece(int type, void* data, int reserved) override;

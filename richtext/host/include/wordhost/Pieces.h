@@ -5,6 +5,11 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DTable.h>
 
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
 namespace wordhost {
 
 class LineBreak : public DSoftBreak {
@@ -20,12 +25,13 @@ protected:
     void SetMetrics(HDC, int, int, DMetrics* metrics) override { *metrics = DMetrics {}; }
 };
 
-// A picture-like box of a fixed logical size.
+// A picture-like box of a fixed logical size, which may show a Windows metafile (an imported
+// picture) stretched over it.
 class Box : public DBox {
 public:
     explicit Box(SIZE size = { 100, 50 });
     DPiece* Copy() const override { return new Box(*this); }
-    // A grey frame filling the box's size.
+    // The metafile stretched over the box's size, else a grey frame filling it.
     void Draw(DPaint* paint, int from, int to) override;
     int GetType() const override { return PIECE_BOX; }
     void CalcLogSize(HDC, int, int, SIZE* size) override { *size = m_size; }
@@ -35,10 +41,19 @@ public:
     int Open(DRIFF& riff) override;
     int Save(DRIFF& riff, int flag) override;
     SIZE Size() const { return m_size; }
+    // Shows the metafile whose bytes (without a placeable header) are given; false, the box
+    // unchanged, when they are not a Windows metafile.
+    bool SetMetafile(std::vector<uint8_t> bytes);
+    // The metafile's bytes; empty for a box without one.
+    std::span<const uint8_t> Metafile() const;
+    // Whether the metafile draws anything on white, played over a small square. Some writers'
+    // stand-ins for pictures they hold in another form have no extent and draw nothing.
+    bool MetafileShows() const;
 
 private:
     SIZE m_size;
     UINT m_trackMask = 0x1FE;
+    std::shared_ptr<const std::vector<uint8_t>> m_metafile; // copies of the box share it
 };
 
 // A tab: an inline box of a fixed width that draws nothing.

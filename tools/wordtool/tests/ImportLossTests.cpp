@@ -1,0 +1,193 @@
+// What an import cannot keep is said, not passed over: text files in UTF-8 come in as their
+// characters, a character the code page lacks and a picture the flow cannot hold are named on
+// standard error with status 3, and a Windows metafile is kept in a box that shows it.
+#include "RunTool.h"
+#include "ToolLocale.h"
+
+#include <testkit/Pictures.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using tooltest::RunTool;
+
+// A Windows metafile (no placeable header) that fills a red rectangle from (10, 10) to (90, 90)
+// of a 100 x 100 window: 80 bytes.
+constexpr char kRedSquareMetafile[] = "010009000003280000000100070000000000" // header, 40 words
+                                      "050000000B0200000000" // SETWINDOWORG 0, 0
+                                      "050000000C0264006400" // SETWINDOWEXT 100, 100
+                                      "07000000FC020000FF0000000000" // CREATEBRUSHINDIRECT red
+                                      "040000002D010000" // SELECTOBJECT 0
+                                      "070000001B045A005A000A000A00" // RECTANGLE
+                                      "030000000000"; // EOF
+static_assert(sizeof kRedSquareMetafile - 1 == 160);
+// A metafile that draws nothing: a header and the end record. The stand-ins LibreOffice writes
+// for a PNG picture have no window and picture extents and draw nothing either.
+constexpr char kEmptyMetafile[] = "0100090000030C000000000003000000000003000000000000";
+
+std::string Pict(const std::string& kind, const std::string& digits)
+{
+    return "{\\pict\\" + kind + "\\picw100\\pich100\\picwgoal1200\\pichgoal1200 " + digits + "}";
+}
+
+// A picture as word processors write it: the form their readers take, then a stand-in.
+std::string TwoForms(const std::string& shape, const std::string& standIn)
+{
+    return "{\\*\\shppict" + shape + "}{\\nonshppict" + standIn + "}";
+}
+
+// Each line of `lines` after "wordtool: NAME: ", as the tool names the file it speaks of.
+std::string Prefixed(const std::string& name, const std::string& lines)
+{
+    std::string out;
+    for (size_t at = 0; at < lines.size();) {
+        const size_t end = lines.find('\n', at);
+        out += "wordtool: " + name + ": " + lines.substr(at, end + 1 - at);
+        at = end + 1;
+    }
+    return out;
+}
+
+class ImportLoss : public tooltest::ToolFolderTest {
+protected:
+    tooltest::ToolLocale m_locale { "C" }; // text comes out in the code page, as the flow holds it
+
+    void Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(m_folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    }
+};
+
+TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        { "UTF-8 with its mark",
+            "\xEF\xBB\xBF"
+            "Caf\xC3\xA9\r\n\xE2\x82\xAC"
+            "5",
+            "Caf\xE9\n\x80"
+            "5\n" },
+        { "UTF-8 without a mark", "Caf\xC3\xA9 cr\xC3\xA8me", "Caf\xE9 cr\xE8me\n" },
+        { "ASCII with the mark", "\xEF\xBB\xBFplain", "plain\n" },
+        // Not well-formed UTF-8: the code page's bytes, as before.
+        { "code page 1252", "Caf\xE9 \xC3\xA9t\xE9", "Caf\xE9 \xC3\xA9t\xE9\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("t.txt", c.bytes);
+        const auto run = RunTool("wordtool", { "text", "t.txt" }, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.text);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(ImportLoss, CharactersTheCodePageLacksAreCountedAndNamed)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* text;
+        const char* said;
+    } cases[] = {
+        { "t.txt", "\xE6\x97\xA5\xE6\x9C\xAC \xE6\x97\xA5 Caf\xC3\xA9 \xF0\x9F\x98\x80", "?? ? Caf\xE9 ?\n",
+            "wordtool: t.txt: 4 characters the code page lacks, stored as \"?\" or the document's stand-in: "
+            "U+65E5 "
+            "U+672C U+1F600\n" },
+        // RTF keeps the stand-in it gives; a surrogate pair is one character.
+        { "r.rtf", "{\\rtf1 a\\u26085?b\\uc2\\u-10179??\\u-8704??c}", "a?b????c\n",
+            "wordtool: r.rtf: 2 characters the code page lacks, stored as \"?\" or the document's stand-in: "
+            "U+65E5 "
+            "U+1F600\n" },
+        { "c.rtf", "{\\rtf1\\ansi\\ansicpg1250 \\'e8\\'8a}", "?\x8A\n",
+            "wordtool: c.rtf: 1 character the code page lacks, stored as \"?\" or the document's stand-in: "
+            "U+010D\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        const auto run = RunTool("wordtool", { "text", c.name }, m_folder);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.out, c.text);
+        EXPECT_EQ(run.err, c.said);
+    }
+}
+
+TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
+{
+    const std::string png = Pict("pngblip", "89504E470D0A1A0A");
+    const std::string wmf = Pict("wmetafile8", kRedSquareMetafile);
+    std::string yellow = kRedSquareMetafile; // a light colour is drawing too
+    yellow.replace(yellow.find("FF000000"), 8, "FFFF0000");
+    const struct {
+        const char* what;
+        std::string body;
+        int status;
+        const char* said; // on standard error, after the file's name
+        int boxes; // metafiles kept
+    } cases[] = {
+        { "a PNG picture", png, 3, "1 PNG picture left out\n", 0 },
+        { "a PNG picture and its metafile stand-in", TwoForms(png, wmf), 0, "", 1 },
+        { "a metafile and its stand-in", TwoForms(wmf, wmf), 0, "", 1 },
+        { "a PNG picture and a stand-in that is no metafile", TwoForms(png, Pict("wmetafile8", "0102")), 3,
+            "1 PNG picture left out\n", 0 },
+        { "a stand-in alone", "{\\nonshppict" + wmf + "}", 0, "", 1 },
+        { "a yellow square", Pict("wmetafile8", yellow), 0, "", 1 },
+        { "a PNG picture and a stand-in that draws nothing",
+            TwoForms(png, Pict("wmetafile8", kEmptyMetafile)), 3, "1 PNG picture left out\n", 0 },
+        { "JPEG, an enhanced metafile and a bitmap",
+            Pict("jpegblip", "FFD8") + Pict("emfblip", "0100") + Pict("jpegblip", "FFD8")
+                + Pict("wbitmap0", "00"),
+            3, "2 JPEG pictures left out\n1 enhanced metafile picture left out\n1 bitmap picture left out\n",
+            0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("p.rtf", "{\\rtf1 before " + c.body + " after}");
+        const auto run = RunTool("wordtool", { "import", "p.rtf", "p.wdc" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, Prefixed("p.rtf", c.said));
+        const auto dump = RunTool("wordtool", { "dump", "p.wdc" }, m_folder);
+        int boxes = 0;
+        for (size_t at = 0; (at = dump.out.find("box 60x60 metafile=80", at)) != std::string::npos; ++at)
+            ++boxes;
+        EXPECT_EQ(boxes, c.boxes) << dump.out;
+    }
+}
+
+// The kept metafile draws in its box: the red square stands at the picture's place in the line.
+TEST_F(ImportLoss, AKeptMetafileShowsInItsBox)
+{
+    Write(
+        "p.rtf", "{\\rtf1 " + TwoForms(Pict("pngblip", "89"), Pict("wmetafile8", kRedSquareMetafile)) + "}");
+    ASSERT_EQ(RunTool("wordtool", { "import", "p.rtf", "p.wdc" }, m_folder).status, 0);
+    const auto run = RunTool("wordtool", { "render", "p.wdc", "--width", "200", "p.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto picture = testkit::ReadPicture((m_folder / "p.png").string());
+    ASSERT_TRUE(picture.has_value());
+    LONG red = 0, left = 1000, right = -1;
+    for (LONG y = 0; y < picture->Height(); ++y) {
+        for (LONG x = 0; x < picture->Width(); ++x) {
+            const uint32_t pixel = picture->At(x, y);
+            if (((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60) {
+                ++red;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    // 80 of the 100 window units across a 60-unit box: about 48 pixels a side.
+    EXPECT_NEAR(right - left + 1, 48, 3);
+    EXPECT_NEAR(red, 48 * 48, 48 * 6);
+}
+
+} // namespace
