@@ -5,7 +5,7 @@
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
-#include <tools/InputFile.h>
+#include <tools/PictureInput.h>
 
 #include <win32/WinError.h>
 
@@ -87,8 +87,8 @@ std::optional<int> Integer(std::string_view text)
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
 {
     // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
-    // the tools' limit is checked first.
-    if (const std::string problem = tools::WhyNotAnInput(path); !problem.empty()) {
+    // it is first held to what the picture its header states can need.
+    if (const std::string problem = tools::WhyNotAPictureInput(path); !problem.empty()) {
         status = cli.Fail("cannot read " + path + ": " + problem);
         return {};
     }

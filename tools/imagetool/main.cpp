@@ -12,7 +12,7 @@
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
-#include <tools/InputFile.h>
+#include <tools/PictureInput.h>
 #include <tools/PictureCanvas.h>
 
 #include <optional>
@@ -65,7 +65,7 @@ std::string UsageWithFilters()
 int Info(tools::CommandLine& cli, const std::string& path)
 {
     std::string problem;
-    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    const std::optional<std::string> bytes = tools::ReadPictureInput(path, problem);
     if (!bytes)
         return cli.Fail(problem);
     const std::span<const std::byte> file { reinterpret_cast<const std::byte*>(bytes->data()),

@@ -3,6 +3,11 @@
 
 #include <dib/Dib.h>
 #include <tools/InputFile.h>
+#include <tools/PictureInput.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace itemtool {
 namespace {
@@ -45,7 +50,7 @@ std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& pro
 
 std::unique_ptr<DLibItem> ImportPicture(int type, const std::string& picture, std::string& problem)
 {
-    if (const std::string why = tools::WhyNotAnInput(picture); !why.empty()) {
+    if (const std::string why = tools::WhyNotAPictureInput(picture); !why.empty()) {
         problem = picture + ": " + why;
         return nullptr;
     }

@@ -114,6 +114,56 @@ std::string SizeAndDepth(const std::filesystem::path& path)
         + std::to_string(header->biBitCount) + " bits";
 }
 
+// A photograph-sized picture the tool wrote reads back, bitmap and uncompressed TIFF alike, though
+// each file is past the 64 MiB the tools read of other inputs; a file far larger than the picture
+// its header states is refused before it is read.
+TEST_F(ImagetoolTest, APhotographSizedPictureReadsBack)
+{
+    constexpr int kWidth = 6000;
+    constexpr int kHeight = 4000;
+    BITMAPFILEHEADER file {};
+    BITMAPINFOHEADER info {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + kWidth * kHeight * 3;
+    info = { sizeof info, kWidth, kHeight, 1, 24, BI_RGB, kWidth * kHeight * 3, 0, 0, 0, 0 };
+    {
+        std::ofstream black(m_folder / "black.bmp", std::ios::binary);
+        black.write(reinterpret_cast<const char*>(&file), sizeof file);
+        black.write(reinterpret_cast<const char*>(&info), sizeof info);
+    }
+    std::filesystem::resize_file(m_folder / "black.bmp", file.bfSize);
+    const std::vector<std::vector<std::string>> runs {
+        { "convert", "black.bmp", "black.png" },
+        { "convert", "black.png", "written.bmp" },
+        { "convert", "written.bmp", "back.png" },
+        { "convert", "written.bmp", "written.tif" },
+        { "convert", "written.tif", "back.png" },
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run[1] + " to " + run[2]);
+        const auto result = RunTool("imagetool", run, m_folder);
+        EXPECT_EQ(result.status, 0) << result.err;
+    }
+    EXPECT_GT(std::filesystem::file_size(m_folder / "written.tif"), uintmax_t { 64 } << 20);
+    EXPECT_EQ(SizeAndDepth(m_folder / "back.png"), "6000 x 4000, 24 bits");
+    const auto described = RunTool("imagetool", { "info", "written.bmp" }, m_folder);
+    EXPECT_NE(described.out.find("size: 6000 x 4000\n"), std::string::npos) << described.err;
+
+    // The same header before 512 MiB: twice what its pixels take at 32 bits, and more.
+    std::filesystem::resize_file(m_folder / "black.bmp", uintmax_t { 512 } << 20);
+    const std::vector<std::vector<std::string>> refusals { { "info", "black.bmp" },
+        { "convert", "black.bmp", "out.png" } };
+    for (const auto& run : refusals) {
+        SCOPED_TRACE(run[0]);
+        const auto refused = RunTool("imagetool", run, m_folder);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err,
+            "imagetool: cannot read black.bmp: larger than its 6000 x 4000 picture can need (185 MiB)\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
 // Each operation from the command line, its result read back; a histogram printed.
 TEST_F(ImagetoolTest, OperationsWriteTheirResults)
 {
