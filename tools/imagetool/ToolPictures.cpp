@@ -57,6 +57,25 @@ FormatCalls CallsFor(ImageFormat format)
     return {};
 }
 
+struct WriterSettings {
+    int options = 0;
+    int value = 0;
+};
+
+WriterSettings DefaultWriterSettings(ImageFormat format)
+{
+    constexpr int kJpegQuality = 75;
+    constexpr int kPngDeflateLevel = 6;
+    switch (format) {
+    case ImageFormat::Jpeg:
+        return { 0, kJpegQuality };
+    case ImageFormat::Png:
+        return { kPngDeflateLevel, 0 };
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 std::string CodeText(int code)
@@ -109,27 +128,17 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     return dib;
 }
 
-WriterSettings DefaultWriterSettings(ImageFormat format)
-{
-    constexpr int kJpegQuality = 75;
-    constexpr int kPngDeflateLevel = 6;
-    switch (format) {
-    case ImageFormat::Jpeg:
-        return { 0, kJpegQuality };
-    case ImageFormat::Png:
-        return { kPngDeflateLevel, 0 };
-    default:
-        return {};
-    }
-}
-
-int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
+int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, std::optional<int> options,
+    std::optional<int> value)
 {
     const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
+    const WriterSettings defaults = DefaultWriterSettings(codec->Format());
     SetLastError(ERROR_SUCCESS);
-    const int code = CallsFor(codec->Format()).write(dib, const_cast<char*>(path.c_str()), options, value, 0);
+    const int code = CallsFor(codec->Format())
+                         .write(dib, const_cast<char*>(path.c_str()), options.value_or(defaults.options),
+                             value.value_or(defaults.value), 0);
     if (code != 0) {
         // The kit's code says only that the file was not made; the system's error says why.
         const DWORD error = GetLastError();

@@ -36,6 +36,7 @@ constexpr const char* kUsage
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (see jvimage32); by default\n"
       "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain.\n"
+      "  filter and op write their pictures the same way, at the depth of the result.\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -113,11 +114,7 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status);
     if (!dib)
         return status;
-    const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(files[1]);
-    const imagetool::WriterSettings defaults
-        = codec ? imagetool::DefaultWriterSettings(codec->Format()) : imagetool::WriterSettings {};
-    return WritePicture(
-        cli, dib.Get(), files[1], options.value_or(defaults.options), value.value_or(defaults.value));
+    return WritePicture(cli, dib.Get(), files[1], options, value);
 }
 
 int Filter(tools::CommandLine& cli, int argc, char** argv)
@@ -149,7 +146,7 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
     const kernel::GlobalMemory result(entry->run(arguments, dib.Get(), cover.Get(), &error));
     if (!result)
         return cli.Fail(std::string(entry->name) + " failed: " + CodeText(error));
-    return WritePicture(cli, result.Get(), argv[argc - 1], 0, 90);
+    return WritePicture(cli, result.Get(), argv[argc - 1]);
 }
 
 int Sheet(tools::CommandLine& cli, const std::string& out)

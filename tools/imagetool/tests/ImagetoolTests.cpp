@@ -95,6 +95,20 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     EXPECT_NE(
         help.out.find("JPEG at quality 75 (--value), PNG at deflate level 6 (--options)"), std::string::npos)
         << help.out;
+    EXPECT_NE(help.out.find("filter and op write their pictures the same way"), std::string::npos);
+
+    // filter and op write their PNGs as convert does: no larger than convert's of the same pixels.
+    const std::vector<std::vector<std::string>> writers {
+        { "filter", "KodalithImage", "128", sample, "written.png" },
+        { "op", "rotate", "90", sample, "written.png" },
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer[0]);
+        ASSERT_EQ(RunTool("imagetool", writer, m_folder).status, 0);
+        ASSERT_EQ(RunTool("imagetool", { "convert", "written.png", "converted.png" }, m_folder).status, 0);
+        EXPECT_LE(std::filesystem::file_size(m_folder / "written.png") * 2,
+            std::filesystem::file_size(m_folder / "converted.png") * 3);
+    }
 }
 
 // "W x H, D bits" of a picture the tool wrote, read here through jvimage32.
