@@ -2,6 +2,7 @@
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <imagingkit/KitCodes.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
@@ -84,6 +85,14 @@ std::string CodeText(int code)
     return (text.empty() ? std::string("error") : text) + " (" + std::to_string(code) + ")";
 }
 
+std::string ReadingFailure(int code)
+{
+    // A reader's only value out of range is the header's sides: one of them is naught.
+    if (code == imagingkit::kOutOfRange)
+        return "the picture has no width or height (" + std::to_string(code) + ")";
+    return CodeText(code);
+}
+
 std::optional<double> Number(std::string_view text)
 {
     double value = 0;
@@ -124,7 +133,7 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     int error = 0;
     kernel::GlobalMemory dib(CallsFor(codec->Format()).read(path.c_str(), &error, 0));
     if (!dib)
-        status = cli.Fail("cannot read " + path + ": " + CodeText(error));
+        status = cli.Fail("cannot read " + path + ": " + ReadingFailure(error));
     return dib;
 }
 

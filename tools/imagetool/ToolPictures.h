@@ -15,6 +15,9 @@ namespace imagetool {
 
 // "TEXT (CODE)" from jvimage32's own table of error texts.
 std::string CodeText(int code);
+// Why a picture was not read, from the reader's code: CodeText's words, or the reason itself
+// where the table's words would mislead.
+std::string ReadingFailure(int code);
 
 // A finite number, or a whole number; nothing when the text is not one whole.
 std::optional<double> Number(std::string_view text);

@@ -76,7 +76,7 @@ int Info(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
     imagingkit::ImageInformation info;
     if (const int code = codec->ReadInformation(file, info))
-        return cli.Fail("cannot read " + path + ": " + CodeText(code));
+        return cli.Fail("cannot read " + path + ": " + imagetool::ReadingFailure(code));
     cli.Print("format: %.*s\n", static_cast<int>(codec->Name().size()), codec->Name().data());
     cli.Print("size: %ld x %ld\n", static_cast<long>(info.width), static_cast<long>(info.height));
     cli.Print("depth: %d\n", info.bitsPerPixel);

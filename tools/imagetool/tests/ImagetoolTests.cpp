@@ -237,6 +237,10 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
         { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
         { { "info", "notes.txt" }, 1, "is no picture file" },
+        { { "info", "flat.tga" }, 1,
+            "imagetool: cannot read flat.tga: the picture has no width or height (-1)" },
+        { { "convert", "flat.tga", "out.bmp" }, 1,
+            "imagetool: cannot read flat.tga: the picture has no width or height (-1)" },
         { { "convert", sample, "out.bmp", "--options" }, 2, "--options needs a whole number" },
         { { "paint" }, 2, "unknown command" },
         { { "op", "stretch", "120", "90", sample, "s.png" }, 1,
@@ -252,6 +256,9 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "op", "reduce", "257", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 257" },
     };
     std::ofstream(m_folder / "notes.txt") << "not a picture";
+    // A TARGA header of a true-colour picture with no sides, and a pixel's bytes after it.
+    constexpr char kFlatTarga[21] = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 1, 2, 3 };
+    std::ofstream(m_folder / "flat.tga", std::ios::binary).write(kFlatTarga, sizeof kFlatTarga);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         const auto run = RunTool("imagetool", c.args, m_folder);
