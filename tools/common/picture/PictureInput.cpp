@@ -30,12 +30,15 @@ std::string Mebibytes(uint64_t bytes)
     return std::to_string((bytes + (uint64_t { 1 } << 20) - 1) >> 20) + " MiB";
 }
 
-} // namespace
-
+// The most bytes a picture file of `pixels` pixels is read at: twice its pixels at 32 bits plus
+// room for tags and tables (what the worst run-length or deflate coding makes of them), and
+// never less than the tools' 64 MiB.
 uint64_t LargestPictureFile(uint64_t pixels)
 {
     return std::max(kLargestInput, 2 * pixels * kBytesPerPixel + kTagRoom);
 }
+
+} // namespace
 
 std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest)
 {

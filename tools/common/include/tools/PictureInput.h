@@ -9,16 +9,11 @@
 
 namespace tools {
 
-// The most bytes a picture file of `pixels` pixels is read at: twice its pixels at 32 bits plus
-// room for tags and tables (what the worst run-length or deflate coding makes of it), and never
-// less than the tools' 64 MiB.
-uint64_t LargestPictureFile(uint64_t pixels);
-
 // Why `path` is not read as a picture file: WhyUnreadable's reasons, a picture past the
-// platform's limits, or a file larger than the picture its header states can need; an empty
-// text when it may be read, with `largest` (when given) the most it may hold. A file whose
-// header is not in its first megabyte is held to the largest picture's bound; one that is no
-// picture to the tools' 64 MiB.
+// platform's limits, or a file larger than the picture its header states can need (twice its
+// pixels at 32 bits and 1 MiB, at least 64 MiB); an empty text when it may be read, with
+// `largest` (when given) the most it may hold. A file whose header is not in its first megabyte
+// is held to the largest picture's bound; one that is no picture to the tools' 64 MiB.
 std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest = nullptr);
 
 // The whole picture file `path`, or nothing with `problem` set to "cannot read PATH: why".
