@@ -44,7 +44,7 @@ const char* StepText(ReplaceStep step)
 
 // The path with the links it ends in followed, even to a file that does not exist yet, so that a
 // link to nothing makes the file it names rather than being replaced by one. A loop of links is
-// left as it is: the replacement then fails on it.
+// left a link, which the replacement refuses.
 std::string FollowLinks(std::string path)
 {
     constexpr int kMostLinks = 40; // as the system follows
@@ -83,6 +83,11 @@ FileReplace::FileReplace(std::string target, ReplaceOptions options)
     }
     m_folder = FolderOfPosixPath(m_target);
     m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
+    // Still a link after following: a loop, which the rename would replace with a file.
+    if (struct stat named; lstat(m_target.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        Fail(ReplaceStep::Target, ELOOP);
+        return;
+    }
     if (!RefuseIrregularTarget())
         return;
     if (const int error = InjectedError(Fault::FileOpen)) {

@@ -266,6 +266,11 @@ TEST_F(FileReplaceTest, KeepsModesAndFollowsLinks)
     EXPECT_EQ(ReadText("out/made.txt"), "via");
     fs::remove_all(Posix("out/sub"));
     fs::remove(Posix("out/made.txt"));
+    // A loop of links is refused and stays.
+    fs::create_symlink("loop.txt", Posix("out/loop.txt"));
+    EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/loop.txt"), bytes));
+    EXPECT_TRUE(fs::is_symlink(Posix("out/loop.txt")));
+    fs::remove(Posix("out/loop.txt"));
 
     // Windows spellings resolve as every file function's do; a missing folder is a clear error.
     EXPECT_TRUE(kernel::ReplaceFileContents(Windows("out\\TARGET.TXT"), bytes));
