@@ -66,8 +66,12 @@ public:
                 return false;
         }
         CheckSeeAlsoTargets(pages);
-        if (!Write((m_root / "Help.idx").string(), [&](CArchive& ar) { help::WriteHelpIndex(ar, m_index); })
-            || !Write((m_root / "Help.wls").string(), [&](CArchive& ar) { m_words.Write(ar); }))
+        // The index and word list go in place last, once every page's title file is in and its
+        // folder synced: a build cut short leaves the old index over the new pages.
+        constexpr auto kLast = PendingFiles::Order::Last;
+        if (!Write((m_root / "Help.idx").string(), [&](CArchive& ar) { help::WriteHelpIndex(ar, m_index); },
+                kLast)
+            || !Write((m_root / "Help.wls").string(), [&](CArchive& ar) { m_words.Write(ar); }, kLast))
             return false;
         std::string failedPath;
         std::string reason;
@@ -149,10 +153,11 @@ private:
         }
     }
 
-    bool Write(const std::string& path, const help::ArchiveBody& writeBody)
+    bool Write(const std::string& path, const help::ArchiveBody& writeBody,
+        PendingFiles::Order order = PendingFiles::Order::WithOthers)
     {
         std::string reason;
-        if (m_output.Write(path, writeBody, reason))
+        if (m_output.Write(path, writeBody, reason, order))
             return true;
         m_messages.Error(path, "cannot write (" + reason + ")");
         return false;

@@ -146,10 +146,11 @@ kernel::ReplaceFolder& PendingFiles::FolderAt(const std::string& path, std::stri
     return *folder;
 }
 
-bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason)
+bool PendingFiles::Write(
+    const std::string& path, const help::ArchiveBody& writeBody, std::string& reason, Order order)
 {
     const auto [folderPath, name] = FolderAndName(path);
-    if (m_pending.size() >= m_mostPending
+    if (m_pending.size() + m_last.size() >= m_mostPending
         || (m_folders.size() >= m_mostFolders && !m_folders.contains(folderPath))) {
         std::string failedPath;
         if (!PutInPlace(failedPath, reason))
@@ -174,34 +175,32 @@ bool PendingFiles::Write(const std::string& path, const help::ArchiveBody& write
         reason = tools::LastErrorReason();
         return false;
     }
-    m_pending.push_back(std::move(replace));
+    (order == Order::Last ? m_last : m_pending).push_back(std::move(replace));
     return true;
 }
 
-bool PendingFiles::CommitPending(std::string& failedPath, std::string& reason)
+bool PendingFiles::CommitPending(Replacements& pending, std::string& failedPath, std::string& reason)
 {
     std::vector<kernel::FolderFileReplace*> replacements;
-    for (auto& replace : m_pending)
+    for (auto& replace : pending)
         replacements.push_back(replace.get());
     kernel::FolderFileReplace::SyncTogether(replacements);
-    for (auto& replace : m_pending) {
+    for (auto& replace : pending) {
         // A folder sync that failed after the rename is a failure too (a link's file is
         // replaced with its own folder's sync): the file may not survive a power cut.
         if (!replace->Commit() || replace->FailedStep() != kernel::ReplaceStep::None) {
             failedPath = replace->Target();
             reason = replace->Problem();
-            m_pending.clear();
+            pending.clear();
             return false;
         }
     }
-    m_pending.clear();
+    pending.clear();
     return true;
 }
 
-bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
+bool PendingFiles::SyncFolders(bool done, std::string& failedPath, std::string& reason)
 {
-    bool done = CommitPending(failedPath, reason);
-    // The folders are synced even after a failure, for the files already put in place.
     for (auto& [path, folder] : m_folders) {
         if (folder->IsOpen() && !folder->Sync() && done) {
             failedPath = path;
@@ -209,6 +208,18 @@ bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
                 + std::string(std::strerror(folder->Errno()));
             done = false;
         }
+    }
+    return done;
+}
+
+bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
+{
+    // The folders are synced even after a failure, for the files already put in place.
+    bool done = SyncFolders(CommitPending(m_pending, failedPath, reason), failedPath, reason);
+    if (!m_last.empty()) {
+        if (done)
+            done = SyncFolders(CommitPending(m_last, failedPath, reason), failedPath, reason);
+        m_last.clear();
     }
     m_folders.clear();
     return done;

@@ -16,22 +16,30 @@ namespace helpbuild {
 // once per build (kernel::ReplaceFolder), unless the file in its place already holds the same
 // bytes. PutInPlace then syncs each and puts it in place, and syncs each folder once, so a crash
 // leaves every file as it was or as written, never cut short, and a failed build leaves the
-// files as they were. What is not put in place is discarded.
+// files as they were. Files written as Last (the files that list the others) go in place after
+// every other file is in place and its folder synced. What is not put in place is discarded.
 class PendingFiles {
 public:
+    enum class Order { WithOthers, Last };
+
     PendingFiles();
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
     // False with the reason when the file cannot be written.
-    bool Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason);
+    bool Write(const std::string& path, const help::ArchiveBody& writeBody, std::string& reason,
+        Order order = Order::WithOthers);
     // Puts every file written in place; false with the path that failed and the reason.
     bool PutInPlace(std::string& failedPath, std::string& reason);
 
 private:
+    using Replacements = std::vector<std::unique_ptr<kernel::FolderFileReplace>>;
+
     // The open folder of that path, opened on first use.
     kernel::ReplaceFolder& FolderAt(const std::string& path, std::string& reason);
-    bool CommitPending(std::string& failedPath, std::string& reason);
+    static bool CommitPending(Replacements& pending, std::string& failedPath, std::string& reason);
+    // Syncs every open folder; a failure is told when `done` is still true.
+    bool SyncFolders(bool done, std::string& failedPath, std::string& reason);
 
     // Each replacement holds its new contents open, and each folder itself: past this many of
     // either (a share of the files the process may open), those written are put in place
@@ -42,7 +50,8 @@ private:
     size_t m_mostFolders;
 
     std::map<std::string, std::unique_ptr<kernel::ReplaceFolder>> m_folders;
-    std::vector<std::unique_ptr<kernel::FolderFileReplace>> m_pending;
+    Replacements m_pending;
+    Replacements m_last;
     std::vector<char> m_compareBlock; // a file that is there is read into it, to compare
 };
 

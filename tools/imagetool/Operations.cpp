@@ -174,7 +174,7 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
     kernel::GlobalMemory result;
     if (const int code = operation->run(numbers.data(), pictures, result))
         return cli.Fail(std::string(operation->name) + " failed: " + CodeText(code));
-    return WritePicture(cli, result.Get(), operands.back(), 0, 90);
+    return WritePicture(cli, result.Get(), operands.back());
 }
 
 } // namespace imagetool

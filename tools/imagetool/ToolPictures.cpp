@@ -2,10 +2,11 @@
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
+#include <imagingkit/KitCodes.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
 #include <tools/FileReasons.h>
-#include <tools/InputFile.h>
+#include <tools/PictureInput.h>
 
 #include <win32/WinError.h>
 
@@ -57,12 +58,39 @@ FormatCalls CallsFor(ImageFormat format)
     return {};
 }
 
+struct WriterSettings {
+    int options = 0;
+    int value = 0;
+};
+
+WriterSettings DefaultWriterSettings(ImageFormat format)
+{
+    constexpr int kJpegQuality = 75;
+    constexpr int kPngDeflateLevel = 6;
+    switch (format) {
+    case ImageFormat::Jpeg:
+        return { 0, kJpegQuality };
+    case ImageFormat::Png:
+        return { kPngDeflateLevel, 0 };
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 std::string CodeText(int code)
 {
     const std::string text = jvimage32::ErrorText(code);
     return (text.empty() ? std::string("error") : text) + " (" + std::to_string(code) + ")";
+}
+
+std::string ReadingFailure(int code)
+{
+    // A reader's only value out of range is the header's sides: one of them is naught.
+    if (code == imagingkit::kOutOfRange)
+        return "the picture has no width or height (" + std::to_string(code) + ")";
+    return CodeText(code);
 }
 
 std::optional<double> Number(std::string_view text)
@@ -87,8 +115,8 @@ std::optional<int> Integer(std::string_view text)
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
 {
     // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
-    // the tools' limit is checked first.
-    if (const std::string problem = tools::WhyNotAnInput(path); !problem.empty()) {
+    // it is first held to what the picture its header states can need.
+    if (const std::string problem = tools::WhyNotAPictureInput(path); !problem.empty()) {
         status = cli.Fail("cannot read " + path + ": " + problem);
         return {};
     }
@@ -105,31 +133,21 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     int error = 0;
     kernel::GlobalMemory dib(CallsFor(codec->Format()).read(path.c_str(), &error, 0));
     if (!dib)
-        status = cli.Fail("cannot read " + path + ": " + CodeText(error));
+        status = cli.Fail("cannot read " + path + ": " + ReadingFailure(error));
     return dib;
 }
 
-WriterSettings DefaultWriterSettings(ImageFormat format)
-{
-    constexpr int kJpegQuality = 75;
-    constexpr int kPngDeflateLevel = 6;
-    switch (format) {
-    case ImageFormat::Jpeg:
-        return { 0, kJpegQuality };
-    case ImageFormat::Png:
-        return { kPngDeflateLevel, 0 };
-    default:
-        return {};
-    }
-}
-
-int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value)
+int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, std::optional<int> options,
+    std::optional<int> value)
 {
     const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(path);
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
+    const WriterSettings defaults = DefaultWriterSettings(codec->Format());
     SetLastError(ERROR_SUCCESS);
-    const int code = CallsFor(codec->Format()).write(dib, const_cast<char*>(path.c_str()), options, value, 0);
+    const int code = CallsFor(codec->Format())
+                         .write(dib, const_cast<char*>(path.c_str()), options.value_or(defaults.options),
+                             value.value_or(defaults.value), 0);
     if (code != 0) {
         // The kit's code says only that the file was not made; the system's error says why.
         const DWORD error = GetLastError();

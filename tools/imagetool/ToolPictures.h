@@ -15,6 +15,9 @@ namespace imagetool {
 
 // "TEXT (CODE)" from jvimage32's own table of error texts.
 std::string CodeText(int code);
+// Why a picture was not read, from the reader's code: CodeText's words, or the reason itself
+// where the table's words would mislead.
+std::string ReadingFailure(int code);
 
 // A finite number, or a whole number; nothing when the text is not one whole.
 std::optional<double> Number(std::string_view text);
@@ -24,16 +27,11 @@ std::optional<int> Integer(std::string_view text);
 // in `status`, when it cannot be read.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status);
 
-// The writer's options and value when the command line names none: JPEG at quality 75 and PNG at
-// deflate level 6, as people expect of a picture program; the other formats plain. The library
-// passes 0 through as given, which is quality 1 and no compression.
-struct WriterSettings {
-    int options = 0;
-    int value = 0;
-};
-WriterSettings DefaultWriterSettings(imagingkit::ImageFormat format);
-
-// Writes the DIB in the format of the path's extension; the command's exit status.
-int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, int options, int value);
+// Writes the DIB at its own depth in the format of the path's extension; the command's exit
+// status. Without options or a value from the command line, every command writes alike: JPEG at
+// quality 75 and PNG at deflate level 6, as people expect of a picture program, the other
+// formats plain (the library takes 0 as given, which is quality 1 and no compression).
+int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path,
+    std::optional<int> options = std::nullopt, std::optional<int> value = std::nullopt);
 
 } // namespace imagetool

@@ -12,7 +12,7 @@
 #include "ToolPictures.h"
 
 #include <imagingkit/ImageCodec.h>
-#include <tools/InputFile.h>
+#include <tools/PictureInput.h>
 #include <tools/PictureCanvas.h>
 
 #include <optional>
@@ -36,6 +36,7 @@ constexpr const char* kUsage
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (see jvimage32); by default\n"
       "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain.\n"
+      "  filter and op write their pictures the same way, at the depth of the result.\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -65,7 +66,7 @@ std::string UsageWithFilters()
 int Info(tools::CommandLine& cli, const std::string& path)
 {
     std::string problem;
-    const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
+    const std::optional<std::string> bytes = tools::ReadPictureInput(path, problem);
     if (!bytes)
         return cli.Fail(problem);
     const std::span<const std::byte> file { reinterpret_cast<const std::byte*>(bytes->data()),
@@ -75,7 +76,7 @@ int Info(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
     imagingkit::ImageInformation info;
     if (const int code = codec->ReadInformation(file, info))
-        return cli.Fail("cannot read " + path + ": " + CodeText(code));
+        return cli.Fail("cannot read " + path + ": " + imagetool::ReadingFailure(code));
     cli.Print("format: %.*s\n", static_cast<int>(codec->Name().size()), codec->Name().data());
     cli.Print("size: %ld x %ld\n", static_cast<long>(info.width), static_cast<long>(info.height));
     cli.Print("depth: %d\n", info.bitsPerPixel);
@@ -113,11 +114,7 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status);
     if (!dib)
         return status;
-    const imagingkit::ImageCodec* codec = imagingkit::CodecForExtension(files[1]);
-    const imagetool::WriterSettings defaults
-        = codec ? imagetool::DefaultWriterSettings(codec->Format()) : imagetool::WriterSettings {};
-    return WritePicture(
-        cli, dib.Get(), files[1], options.value_or(defaults.options), value.value_or(defaults.value));
+    return WritePicture(cli, dib.Get(), files[1], options, value);
 }
 
 int Filter(tools::CommandLine& cli, int argc, char** argv)
@@ -149,7 +146,7 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
     const kernel::GlobalMemory result(entry->run(arguments, dib.Get(), cover.Get(), &error));
     if (!result)
         return cli.Fail(std::string(entry->name) + " failed: " + CodeText(error));
-    return WritePicture(cli, result.Get(), argv[argc - 1], 0, 90);
+    return WritePicture(cli, result.Get(), argv[argc - 1]);
 }
 
 int Sheet(tools::CommandLine& cli, const std::string& out)

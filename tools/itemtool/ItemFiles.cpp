@@ -3,6 +3,11 @@
 
 #include <dib/Dib.h>
 #include <tools/InputFile.h>
+#include <tools/PictureInput.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace itemtool {
 namespace {
@@ -18,6 +23,29 @@ class ToolDib : public DLibDib {
 public:
     using DLibDib::GetIcon;
 };
+
+// The file kinds a library type imports, from the patterns of its filter's first entry
+// ("All Importable Files:*.bmp;*.gif|..."): "BMP, GIF".
+std::string KindsTaken(const DLibType& type)
+{
+    const std::string_view filter = type.lpszFilter ? type.lpszFilter : "";
+    const size_t colon = filter.find(':');
+    const std::string_view patterns = colon == std::string_view::npos
+        ? std::string_view()
+        : filter.substr(colon + 1, filter.find('|') - colon - 1);
+    std::string kinds;
+    for (size_t at = 0; at < patterns.size();) {
+        const size_t end = std::min(patterns.find(';', at), patterns.size());
+        std::string_view pattern = patterns.substr(at, end - at);
+        if (pattern.starts_with("*."))
+            pattern.remove_prefix(2);
+        kinds += (kinds.empty() ? "" : ", ");
+        for (const char c : pattern)
+            kinds += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        at = end + 1;
+    }
+    return kinds;
+}
 
 } // namespace
 
@@ -45,7 +73,7 @@ std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& pro
 
 std::unique_ptr<DLibItem> ImportPicture(int type, const std::string& picture, std::string& problem)
 {
-    if (const std::string why = tools::WhyNotAnInput(picture); !why.empty()) {
+    if (const std::string why = tools::WhyNotAPictureInput(picture); !why.empty()) {
         problem = picture + ": " + why;
         return nullptr;
     }
@@ -55,7 +83,9 @@ std::unique_ptr<DLibItem> ImportPicture(int type, const std::string& picture, st
     else
         item = std::make_unique<ToolDib>();
     if (!item->GetData(picture.c_str())) {
-        problem = picture + " is no picture the " + DLibrary::GetLibType(type).lpszFolder + " takes";
+        const DLibType& row = DLibrary::GetLibType(type);
+        problem = picture + " is no picture the " + row.lpszFolder + " takes (it takes " + KindsTaken(row)
+            + " files)";
         return nullptr;
     }
     return item;

@@ -1,6 +1,7 @@
 // riffdump FILE: prints the block tree of a block file, one line per block, indented two spaces
 // per depth up to a limit: the id (for a RIFF or LIST container followed by its type), the size and the data
-// offset (for a container, the offset of its type field). Walks with enter, next and exit.
+// offset (for a container, the offset of its type field). Walks with enter, next and exit; a
+// run of blocks of zeros ends the walk as damage.
 #include <chunkio32/chunkio32.h>
 #include <tools/BlockCodes.h>
 #include <tools/CommandLine.h>
@@ -17,10 +18,15 @@ constexpr char kUsage[] = "usage: riffdump FILE\n"
                           "Prints the block tree of a block file, one line per block: its id (for a RIFF\n"
                           "or LIST container followed by its type), its size and the offset of its data.\n"
                           "Each level is indented by two spaces; past 32 levels lines keep that indent\n"
-                          "and start with their level.\n";
+                          "and start with their level. A run of blocks of zeros ends the listing as\n"
+                          "damage, with status 1.\n";
 
 // A file nested a hundred thousand levels deep would otherwise print gigabytes of blanks.
 constexpr size_t kMaxIndentedLevel = 32;
+
+// Blocks of zeros, each an id and a size of naught, this many in a row are a stretch of zeros
+// where blocks should be, not blocks: a file of zeros would otherwise print a line per 8 bytes.
+constexpr int kMostZeroBlocks = 16;
 
 bool IsBlock(DWORD result)
 {
@@ -70,6 +76,7 @@ struct WalkEnd {
     DWORD code = 0;
     uint64_t offset = 0;
     bool outputFailed = false;
+    bool zeros = false; // a run of blocks of zeros starts at the offset
 };
 
 WalkEnd Dump(BIO_HANDLE file, tools::CommandLine& cli)
@@ -82,9 +89,16 @@ WalkEnd Dump(BIO_HANDLE file, tools::CommandLine& cli)
     if (result == BIO_ERR_EMPTYFILE || result == BIO_ERR_NOBLOCK)
         return { .code = BIO_ERR_EMPTYFILE };
     levels.push_back({ firstChild, firstChild });
+    int zeroBlocks = 0;
+    uint64_t zerosStart = 0;
     for (;;) {
         Position& here = levels.back();
         if (IsBlock(result)) {
+            zeroBlocks = id == 0 && size == 0 ? zeroBlocks + 1 : 0;
+            if (zeroBlocks == 1)
+                zerosStart = here.header;
+            if (zeroBlocks == kMostZeroBlocks)
+                return { .offset = zerosStart, .zeros = true };
             uint64_t dataOffset = here.header + 8;
             here.end = dataOffset + size + (size & 1);
             std::string name = result == BIO_RIFF ? "RIFF " + FourCC(id)
@@ -130,6 +144,11 @@ int main(int argc, char** argv)
     BIO_CloseFile(file);
     if (end.outputFailed)
         return cli.Finish(1);
+    if (end.zeros) {
+        cli.Finish(1);
+        return cli.Fail(path + ": damaged: a run of zeros at offset " + std::to_string(end.offset)
+            + " where blocks should be");
+    }
     if (end.code == BIO_ERR_EMPTYFILE) {
         cli.Finish(1);
         return cli.Fail(path + ": empty file: no block to show");

@@ -42,6 +42,26 @@ const char* StepText(ReplaceStep step)
     return "";
 }
 
+// The path with the links it ends in followed, even to a file that does not exist yet, so that a
+// link to nothing makes the file it names rather than being replaced by one. A loop of links is
+// left a link, which the replacement refuses.
+std::string FollowLinks(std::string path)
+{
+    constexpr int kMostLinks = 40; // as the system follows
+    for (int i = 0; i < kMostLinks; ++i) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string named(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), named.data(), named.size());
+        if (length < 0 || static_cast<size_t>(length) >= named.size())
+            return path;
+        named.resize(static_cast<size_t>(length));
+        path = named.starts_with('/') ? named : FolderOfPosixPath(path) + "/" + named;
+    }
+    return path;
+}
+
 } // namespace
 
 std::string_view WhyNotReplaceableKind(mode_t mode)
@@ -56,12 +76,18 @@ FileReplace::FileReplace(std::string target, ReplaceOptions options)
     , m_options(options)
 {
     m_options.owner = {}; // a view the caller may not keep alive; m_owner holds the text
+    m_target = FollowLinks(std::move(m_target));
     if (char* real = realpath(m_target.c_str(), nullptr)) {
         m_target = real;
         std::free(real);
     }
     m_folder = FolderOfPosixPath(m_target);
     m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
+    // Still a link after following: a loop, which the rename would replace with a file.
+    if (struct stat named; lstat(m_target.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        Fail(ReplaceStep::Target, ELOOP);
+        return;
+    }
     if (!RefuseIrregularTarget())
         return;
     if (const int error = InjectedError(Fault::FileOpen)) {

@@ -258,6 +258,20 @@ TEST_F(FileReplaceTest, KeepsModesAndFollowsLinks)
     ASSERT_EQ(stat(m_target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 
+    // A link to nothing yet, by a name relative to its folder, makes the file it names.
+    fs::create_directory(Posix("out/sub"));
+    fs::create_symlink("../made.txt", Posix("out/sub/dangling.txt"));
+    ASSERT_TRUE(kernel::ReplaceFileContents(Posix("out/sub/dangling.txt"), bytes));
+    EXPECT_TRUE(fs::is_symlink(Posix("out/sub/dangling.txt")));
+    EXPECT_EQ(ReadText("out/made.txt"), "via");
+    fs::remove_all(Posix("out/sub"));
+    fs::remove(Posix("out/made.txt"));
+    // A loop of links is refused and stays.
+    fs::create_symlink("loop.txt", Posix("out/loop.txt"));
+    EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/loop.txt"), bytes));
+    EXPECT_TRUE(fs::is_symlink(Posix("out/loop.txt")));
+    fs::remove(Posix("out/loop.txt"));
+
     // Windows spellings resolve as every file function's do; a missing folder is a clear error.
     EXPECT_TRUE(kernel::ReplaceFileContents(Windows("out\\TARGET.TXT"), bytes));
     EXPECT_FALSE(kernel::ReplaceFileContents(Posix("missing/file.txt"), bytes));

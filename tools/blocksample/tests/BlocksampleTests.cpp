@@ -56,7 +56,6 @@ TEST_F(BlocksampleTest, ReplacesOnlyARegularFile)
     };
     const Case kCases[] = {
         { "folder", "is a folder" },
-        { "link", "is not a regular file" },
         { "/dev/null", "is not a regular file" },
         { "missing/doc.riff", "no such folder" },
     };
@@ -66,8 +65,11 @@ TEST_F(BlocksampleTest, ReplacesOnlyARegularFile)
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "blocksample: " + c.path + ": " + c.reason + "\n");
     }
-    EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
     EXPECT_EQ(ReadWhole(m_folder / "kept"), "kept");
+    // A link is followed: the file it names is replaced and the link stays.
+    EXPECT_EQ(RunTool("blocksample", { "link" }, m_folder).status, 0);
+    EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
+    EXPECT_EQ(ReadWhole(m_folder / "kept").rfind("RIFF", 0), 0u);
     struct stat st;
     ASSERT_EQ(stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));

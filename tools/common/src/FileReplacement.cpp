@@ -29,10 +29,11 @@ std::pair<std::string, std::string> SplitFolder(const std::string& path)
 
 std::string WhyNotReplaceable(const std::string& destination)
 {
+    // A link is followed, as the kernel's replacement follows it: the file it names is replaced
+    // and the link stays, as editors do. A link to nothing yet makes that file.
     struct stat st;
-    if (lstat(destination.c_str(), &st) != 0)
+    if (stat(destination.c_str(), &st) != 0)
         return errno == ENOENT ? std::string() : Reason(errno);
-    // A link is refused too: lstat sees it, not the file it names.
     if (const std::string_view why = kernel::WhyNotReplaceableKind(st.st_mode); !why.empty())
         return std::string(why);
     // The rename needs only the folder's permission; a file the user may not write stays.

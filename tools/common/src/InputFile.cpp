@@ -12,9 +12,9 @@ namespace tools {
 
 namespace {
 
-std::string TooLarge()
+std::string TooLarge(uint64_t limit = kLargestInput)
 {
-    return "larger than " + std::to_string(kLargestInput >> 20) + " MiB, the most the tools read";
+    return "larger than " + std::to_string(limit >> 20) + " MiB, the most the tools read";
 }
 
 // Closes a descriptor on every way out.
@@ -52,11 +52,20 @@ std::string WhyNotAnInput(const std::string& path)
 
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem)
 {
+    if (std::string why = WhyNotAnInput(path); !why.empty()) {
+        problem = "cannot read " + path + ": " + why;
+        return std::nullopt;
+    }
+    return ReadInputFileUpTo(path, kLargestInput, problem);
+}
+
+std::optional<std::string> ReadInputFileUpTo(const std::string& path, uint64_t limit, std::string& problem)
+{
     auto fail = [&](const std::string& why) {
         problem = "cannot read " + path + ": " + why;
         return std::nullopt;
     };
-    if (std::string why = WhyNotAnInput(path); !why.empty())
+    if (std::string why = WhyUnreadable(path); !why.empty())
         return fail(why);
     const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
@@ -64,10 +73,10 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& p
     struct stat st;
     if (fstat(file.Get(), &st) != 0)
         return fail(Reason(errno));
-    // Sized from the file, which the check above held to the limit; a file that grows past it
+    // Sized from the file when it is within the limit; a file past it, one that grows past it
     // while it is read, or a stream without a size, is refused all the same.
     std::string bytes;
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= kLargestInput)
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= limit)
         bytes.reserve(static_cast<size_t>(st.st_size));
     char block[64 * 1024];
     for (;;) {
@@ -78,8 +87,8 @@ std::optional<std::string> ReadInputFile(const std::string& path, std::string& p
             return fail(Reason(errno));
         if (got == 0)
             return bytes;
-        if (bytes.size() + static_cast<size_t>(got) > kLargestInput)
-            return fail(TooLarge());
+        if (bytes.size() + static_cast<size_t>(got) > limit)
+            return fail(TooLarge(limit));
         bytes.append(block, static_cast<size_t>(got));
     }
 }

@@ -102,6 +102,7 @@ TEST_F(FileReplacementTest, RefusesWhatIsNotARegularFile)
     Write(m_folder / "file", "kept");
     fs::create_symlink(m_folder / "file", m_folder / "link");
     ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0644), 0);
+    fs::create_symlink(m_folder / "pipe", m_folder / "to-pipe"); // refused for what it names
     struct Case {
         fs::path path;
         const char* problem;
@@ -109,8 +110,8 @@ TEST_F(FileReplacementTest, RefusesWhatIsNotARegularFile)
     const Case kCases[] = {
         { m_folder / "folder", "is a folder" },
         { m_folder / "folder/", "is a folder" },
-        { m_folder / "link", "is not a regular file" },
         { m_folder / "pipe", "is not a regular file" },
+        { m_folder / "to-pipe", "is not a regular file" },
         { "/dev/null", "is not a regular file" },
         { m_folder / "missing/out.bin", "no such folder" },
         { m_folder / "file/out.bin", "a part of the path is not a folder" },

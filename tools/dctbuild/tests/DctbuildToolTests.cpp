@@ -86,22 +86,24 @@ TEST_F(Dctbuild, HelpUsageAndReasons)
         "dctbuild: cannot read " + m_dir.string() + ": is a folder\n");
 }
 
-// Only a regular file is replaced: as root, a device such as /dev/null would have been.
+// Only a regular file is replaced: as root, a device such as /dev/null would have been. A link
+// is followed to the file it names.
 TEST_F(Dctbuild, RefusesToReplaceAnythingButARegularFile)
 {
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
     fs::create_directories(Path("folder"));
     std::ofstream(Path("target")) << "keep";
     fs::create_symlink(Path("target"), Path("link"));
-    for (const char* name : { "fifo", "folder", "link" }) {
+    for (const char* name : { "fifo", "folder" }) {
         SCOPED_TRACE(name);
         const RunResult run = Tool(Path("words.txt") + " " + Path(name));
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.err.find("dctbuild: cannot write " + Path(name) + ": "), std::string::npos) << run.err;
     }
     EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+    EXPECT_EQ(Tool(Path("words.txt") + " " + Path("link")).code, 0);
     EXPECT_TRUE(fs::is_symlink(Path("link")));
-    EXPECT_EQ(testkit::ReadWhole(Path("target")), "keep");
+    EXPECT_EQ(testkit::ReadWhole(Path("target")).rfind("Main Dictionary", 0), 0u);
     // The first output of a pair is not replaced when the second cannot be.
     std::ofstream(Path("first.dct")) << "old";
     EXPECT_EQ(Tool(Path("words.txt") + " " + Path("first.dct") + " " + Path("fifo")).code, 1);

@@ -7,6 +7,7 @@
 #include "PageTitleFile.h"
 
 #include <pravane/kernel/Faults.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
@@ -378,12 +379,25 @@ TEST_F(HelpBuildTest, AFaultAtAnyStepLeavesTheFilesAsTheyWere)
         EXPECT_EQ(names(), before);
     }
 
+    // The page's title file and the folders are synced before the index and word list are put
+    // in place: a failure there leaves those as they were.
+    const std::string index = testkit::ReadWhole(m_dir / "Help.idx");
     Page("sub/a.htm", "<title>A again</title><p>two</p>");
+    {
+        kernel::ScopedFaults faults;
+        kernel::InjectFault(kernel::Fault::FileSync, 2); // after sub/a.tfs's, the first folder's
+        EXPECT_FALSE(Build(log));
+        EXPECT_TRUE(Mentions(log, "the folder could not be synced")) << log;
+        EXPECT_EQ(TitleOf("sub/a.tfs"), "A again");
+        EXPECT_EQ(testkit::ReadWhole(m_dir / "Help.idx"), index);
+    }
+    Page("sub/a.htm", "<title>A once more</title><p>three</p>");
     kernel::ScopedFaults faults;
-    kernel::InjectFault(kernel::Fault::FileSync, 4); // after those of sub/a.tfs, Help.idx, Help.wls
+    kernel::InjectFault(kernel::Fault::FileSync, 6); // sub/a.tfs, two folders, Help.idx, Help.wls
     EXPECT_FALSE(Build(log));
     EXPECT_TRUE(Mentions(log, "the folder could not be synced")) << log;
-    EXPECT_EQ(TitleOf("sub/a.tfs"), "A again");
+    EXPECT_EQ(TitleOf("sub/a.tfs"), "A once more");
+    EXPECT_NE(testkit::ReadWhole(m_dir / "Help.idx"), index);
 }
 
 // Every changed file waits for its place with its new contents open; a folder of more pages

@@ -95,6 +95,20 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     EXPECT_NE(
         help.out.find("JPEG at quality 75 (--value), PNG at deflate level 6 (--options)"), std::string::npos)
         << help.out;
+    EXPECT_NE(help.out.find("filter and op write their pictures the same way"), std::string::npos);
+
+    // filter and op write their PNGs as convert does: no larger than convert's of the same pixels.
+    const std::vector<std::vector<std::string>> writers {
+        { "filter", "KodalithImage", "128", sample, "written.png" },
+        { "op", "rotate", "90", sample, "written.png" },
+    };
+    for (const auto& writer : writers) {
+        SCOPED_TRACE(writer[0]);
+        ASSERT_EQ(RunTool("imagetool", writer, m_folder).status, 0);
+        ASSERT_EQ(RunTool("imagetool", { "convert", "written.png", "converted.png" }, m_folder).status, 0);
+        EXPECT_LE(std::filesystem::file_size(m_folder / "written.png") * 2,
+            std::filesystem::file_size(m_folder / "converted.png") * 3);
+    }
 }
 
 // "W x H, D bits" of a picture the tool wrote, read here through jvimage32.
@@ -112,6 +126,56 @@ std::string SizeAndDepth(const std::filesystem::path& path)
     const auto* header = lock.As<BITMAPINFOHEADER>();
     return std::to_string(header->biWidth) + " x " + std::to_string(header->biHeight) + ", "
         + std::to_string(header->biBitCount) + " bits";
+}
+
+// A photograph-sized picture the tool wrote reads back, bitmap and uncompressed TIFF alike, though
+// each file is past the 64 MiB the tools read of other inputs; a file far larger than the picture
+// its header states is refused before it is read.
+TEST_F(ImagetoolTest, APhotographSizedPictureReadsBack)
+{
+    constexpr int kWidth = 6000;
+    constexpr int kHeight = 4000;
+    BITMAPFILEHEADER file {};
+    BITMAPINFOHEADER info {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + kWidth * kHeight * 3;
+    info = { sizeof info, kWidth, kHeight, 1, 24, BI_RGB, kWidth * kHeight * 3, 0, 0, 0, 0 };
+    {
+        std::ofstream black(m_folder / "black.bmp", std::ios::binary);
+        black.write(reinterpret_cast<const char*>(&file), sizeof file);
+        black.write(reinterpret_cast<const char*>(&info), sizeof info);
+    }
+    std::filesystem::resize_file(m_folder / "black.bmp", file.bfSize);
+    const std::vector<std::vector<std::string>> runs {
+        { "convert", "black.bmp", "black.png" },
+        { "convert", "black.png", "written.bmp" },
+        { "convert", "written.bmp", "back.png" },
+        { "convert", "written.bmp", "written.tif" },
+        { "convert", "written.tif", "back.png" },
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run[1] + " to " + run[2]);
+        const auto result = RunTool("imagetool", run, m_folder);
+        EXPECT_EQ(result.status, 0) << result.err;
+    }
+    EXPECT_GT(std::filesystem::file_size(m_folder / "written.tif"), uintmax_t { 64 } << 20);
+    EXPECT_EQ(SizeAndDepth(m_folder / "back.png"), "6000 x 4000, 24 bits");
+    const auto described = RunTool("imagetool", { "info", "written.bmp" }, m_folder);
+    EXPECT_NE(described.out.find("size: 6000 x 4000\n"), std::string::npos) << described.err;
+
+    // The same header before 512 MiB: twice what its pixels take at 32 bits, and more.
+    std::filesystem::resize_file(m_folder / "black.bmp", uintmax_t { 512 } << 20);
+    const std::vector<std::vector<std::string>> refusals { { "info", "black.bmp" },
+        { "convert", "black.bmp", "out.png" } };
+    for (const auto& run : refusals) {
+        SCOPED_TRACE(run[0]);
+        const auto refused = RunTool("imagetool", run, m_folder);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err,
+            "imagetool: cannot read black.bmp: larger than its 6000 x 4000 picture can need (185 MiB)\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
 }
 
 // Each operation from the command line, its result read back; a histogram printed.
@@ -173,6 +237,10 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
         { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
         { { "info", "notes.txt" }, 1, "is no picture file" },
+        { { "info", "flat.tga" }, 1,
+            "imagetool: cannot read flat.tga: the picture has no width or height (-1)" },
+        { { "convert", "flat.tga", "out.bmp" }, 1,
+            "imagetool: cannot read flat.tga: the picture has no width or height (-1)" },
         { { "convert", sample, "out.bmp", "--options" }, 2, "--options needs a whole number" },
         { { "paint" }, 2, "unknown command" },
         { { "op", "stretch", "120", "90", sample, "s.png" }, 1,
@@ -188,6 +256,9 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "op", "reduce", "257", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 257" },
     };
     std::ofstream(m_folder / "notes.txt") << "not a picture";
+    // A TARGA header of a true-colour picture with no sides, and a pixel's bytes after it.
+    constexpr char kFlatTarga[21] = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 1, 2, 3 };
+    std::ofstream(m_folder / "flat.tga", std::ios::binary).write(kFlatTarga, sizeof kFlatTarga);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         const auto run = RunTool("imagetool", c.args, m_folder);

@@ -154,7 +154,11 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
     const Case kCases[] = {
         { { "import", "--type", "10", "pic.bmp", "x" }, 2, "--type takes a library type" },
         { { "import", "pic.bmp", "x" }, 2, "needs --type" },
-        { { "import", "--type", "2", "pic.wmf", "x" }, 1, "is no picture the Raster Image library takes" },
+        { { "import", "--type", "2", "pic.wmf", "x" }, 1,
+            "itemtool: pic.wmf is no picture the Raster Image library takes "
+            "(it takes BMP, DIB, RLE, GIF, JPG, PCX, TGA, TIF files)" },
+        { { "import", "--type", "1", "pic.bmp", "x" }, 1,
+            "pic.bmp is no picture the Vector Image library takes (it takes WMF, EMF files)" },
         { { "info", "pic.bmp" }, 1, "is not a sound library item file" },
         { { "info", "missing" }, 1, "missing" },
         { { "draw", "pic.bmp", "x.png", "--size", "0x5" }, 2, "--size takes WxH" },

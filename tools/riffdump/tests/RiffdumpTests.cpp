@@ -53,6 +53,32 @@ TEST_F(RiffdumpTest, DeepNestingKeepsLinesShort)
     EXPECT_EQ(kept[2], indent + "(level 100000) data size 0 offset 1200008");
 }
 
+// A stretch of zeros where blocks should be is damage, said once, not a block per 8 bytes.
+TEST_F(RiffdumpTest, ARunOfZerosIsDamage)
+{
+    constexpr uint32_t kSize = 1 << 20;
+    std::string form;
+    PutBlockHeader(form, "RIFF", kSize - 8);
+    form += "form";
+    struct Case {
+        const char* name;
+        std::string head;
+        const char* offset;
+    };
+    const Case kCases[] = { { "zeros", "", "0" }, { "form", form, "12" } };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(m_folder / c.name, std::ios::binary) << c.head;
+        fs::resize_file(m_folder / c.name, kSize);
+        const auto run = RunTool("riffdump", { c.name }, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_LT(run.out.size(), 1024u);
+        EXPECT_EQ(run.err,
+            "riffdump: " + std::string(c.name) + ": damaged: a run of zeros at offset " + c.offset
+                + " where blocks should be\n");
+    }
+}
+
 TEST_F(RiffdumpTest, NamesWhyAFileCannotBeRead)
 {
     fs::create_directory(m_folder / "folder");

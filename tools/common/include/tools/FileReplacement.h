@@ -14,18 +14,18 @@
 namespace tools {
 
 // Why `destination` may not be replaced, or an empty text when it may: it must be missing or a
-// regular file the user may write. A link is refused too: the rename would put a file in its
-// place rather than write where it points.
+// regular file the user may write. A link is followed: the file it names is replaced (or made)
+// and the link stays, as the kernel's replacement does.
 std::string WhyNotReplaceable(const std::string& destination);
 
 class FileReplacement {
 public:
     // Checks that the destination is missing or a regular file the user may write (never a
-    // folder, a device or a link), then creates the temporary beside it with the permissions
-    // the destination has or a new file would get: without a name where the file system
-    // allows, else ".TOOLNAME-PID-XXXXXX", which a later run of the tool removes once the
-    // process is gone. When that fails, IsReady() is false, Problem() says why, and nothing
-    // was touched.
+    // folder or a device; a link is followed to the file it names), then creates the temporary
+    // beside it with the permissions the destination has or a new file would get: without a
+    // name where the file system allows, else ".TOOLNAME-PID-XXXXXX", which a later run of the
+    // tool removes once the process is gone. When that fails, IsReady() is false, Problem() says
+    // why, and nothing was touched.
     FileReplacement(std::string destination, std::string_view toolName);
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;

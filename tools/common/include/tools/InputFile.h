@@ -21,4 +21,7 @@ std::string WhyNotAnInput(const std::string& path);
 // Never reads more than kLargestInput bytes, even of a file that grows while it is read.
 std::optional<std::string> ReadInputFile(const std::string& path, std::string& problem);
 
+// As ReadInputFile, held to `limit` bytes instead, for inputs whose size their own check bounds.
+std::optional<std::string> ReadInputFileUpTo(const std::string& path, uint64_t limit, std::string& problem);
+
 } // namespace tools
