@@ -45,6 +45,23 @@ protected:
         EXPECT_EQ(run.err, "");
         return run.out;
     }
+
+    // One POST per request, each on a copy of the sample database of its own; the pages.
+    std::vector<tooltest::ToolRun> RunOnCopies(
+        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& requests)
+    {
+        std::vector<cgitest::CgiCall> calls;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const std::filesystem::path folder = Copy(i);
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(m_root / "pristine.sqlite", folder / "Catalog.sqlite");
+            calls.push_back(
+                { requests[i].first, { "POST", FormEncode(requests[i].second), {} }, folder.string() });
+        }
+        return cgitest::RunCgiBatch(m_folder, calls);
+    }
+
+    std::filesystem::path Copy(size_t i) const { return m_root / ("copy" + std::to_string(i)); }
 };
 
 // How the database must look after a value is posted to a script: the change made with the
@@ -375,6 +392,54 @@ TEST_F(HostileScriptTest, TheModuleOpensOnlyFilesOfItsFolder)
     }
 }
 
+TEST_F(HostileScriptTest, PatternsOfChangesTakeNoWildcardOfTheVisitor)
+{
+    // RemoveItem with each pattern operator on Name. "[" opens a character class where the
+    // database reads patterns as Jet does: "[a-z]" would delete every name that starts with a letter.
+    const char* const operators[] = { "BEGINS WITH", "CONTAINS", "ENDS WITH" };
+    for (size_t i = 0; i < std::size(operators); ++i) {
+        formsample::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        DR_SQL& action = *document.FindAction("RemoveItem");
+        action.m_pQuery->m_Where.GetHead()->m_strOperator = operators[i];
+        ASSERT_EQ(GenerateScript(action, m_folder / ("remove" + std::to_string(i) + ".pl")), "");
+    }
+    struct Case {
+        int script; // index in operators
+        const char* value;
+        const char* pattern; // the rows the delete should take, or null when it is refused
+    };
+    const Case cases[] = {
+        { 0, "[a-z]", nullptr },
+        { 0, "[", nullptr },
+        { 0, "%", nullptr },
+        { 0, "_", nullptr },
+        { 1, "[O]'Brien", nullptr },
+        { 2, "[b]", nullptr },
+        { 0, "Item 2", "Item 2%" },
+        { 1, "Brien", "%Brien%" },
+        { 2, "b", "%b" },
+    };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    for (const Case& c : cases)
+        requests.push_back({ "remove" + std::to_string(c.script) + ".pl", { { "NameBox", c.value } } });
+    const auto runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(operators[c.script]) + " " + c.value);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_EQ(Contains(runs[i].out, "may not hold %, _ or [."), !c.pattern) << runs[i].out;
+        const std::filesystem::path expected = Copy(i) / "expected.sqlite";
+        std::filesystem::copy_file(m_root / "pristine.sqlite", expected);
+        if (c.pattern) {
+            EXPECT_TRUE(cgitest::ExecBound(expected, "DELETE FROM Items WHERE Name LIKE ?", { c.pattern }));
+        }
+        EXPECT_TRUE(
+            cgitest::DumpTable(Copy(i) / "Catalog.sqlite", "Items") == cgitest::DumpTable(expected, "Items"))
+            << "the database holds another change than the one intended";
+    }
+}
+
 // The sample's database with a query of every statement kind fed by a Date box (Added) and a
 // Time box (Opens), and one that finds items by their opening time alone.
 class DatedScriptTest : public HostileScriptTest {
@@ -433,23 +498,6 @@ protected:
         return { { "DateBox", "3/5/2002" }, { "TimeBox", "4:30:00 AM" }, { "DateTo", "12/31/2002" },
             { "TimeTo", "23:59" }, { "NameBox", "Item 05" } };
     }
-
-    // One POST per request, each on a copy of the sample database of its own; the pages.
-    std::vector<tooltest::ToolRun> RunOnCopies(
-        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& requests)
-    {
-        std::vector<cgitest::CgiCall> calls;
-        for (size_t i = 0; i < requests.size(); ++i) {
-            const std::filesystem::path folder = Copy(i);
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(m_root / "pristine.sqlite", folder / "Catalog.sqlite");
-            calls.push_back(
-                { requests[i].first, { "POST", FormEncode(requests[i].second), {} }, folder.string() });
-        }
-        return cgitest::RunCgiBatch(m_folder, calls);
-    }
-
-    std::filesystem::path Copy(size_t i) const { return m_root / ("copy" + std::to_string(i)); }
 };
 
 TEST_F(DatedScriptTest, ValuesAimedAtTheDateLiteralChangeNothing)

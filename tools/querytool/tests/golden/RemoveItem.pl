@@ -220,8 +220,8 @@ sub get_control_values {
             $valueerror = "The value of $names[$i] is not a number.";
         } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
             $valueerror = "The value of $names[$i] is not a date or time.";
-        } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
-            $valueerror = "The value of $names[$i] may not hold % or _.";
+        } elsif ($kind =~ / like/ && $quoted =~ /[%_\[]/) {
+            $valueerror = "The value of $names[$i] may not hold %, _ or [.";
         }
         $quoted =~ s/'/''/g;
         $controlquoted[$i] = $quoted;
