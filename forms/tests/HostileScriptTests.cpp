@@ -549,6 +549,8 @@ TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
         { "FindDated.pl", "", "", "QUERY RESULTS - 1 matches", nullptr },
         { "FindDated.pl", "DateBox", "2002-03-05", "QUERY RESULTS - 1 matches", nullptr },
         { "FindDated.pl", "TimeBox", "04:30", "QUERY RESULTS - 1 matches", nullptr },
+        // A date with the time midnight is the day a date alone names.
+        { "FindDated.pl", "DateBox", "3/5/2002 12:00:00 AM", "QUERY RESULTS - 1 matches", nullptr },
         { "FindBetween.pl", "", "", "QUERY RESULTS - 20 matches", nullptr },
         { "FindBetween.pl", "TimeTo", "1:30 PM", "QUERY RESULTS - 10 matches", nullptr },
         // Opening times are kept on the base day; AM, PM, 24 hours, with or without the day.
@@ -568,6 +570,8 @@ TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
         { "RemoveDated.pl", "", "", "Deleted 1 records",
             "DELETE FROM Items WHERE Added = '2002-03-05' AND Opens = '1899-12-30 04:30:00'" },
         { "RemoveDated.pl", "TimeBox", "4:30 PM", "Deleted 0 records", nullptr },
+        { "RemoveDated.pl", "DateBox", "3/5/2002 0:00", "Deleted 1 records",
+            "DELETE FROM Items WHERE Added = '2002-03-05' AND Opens = '1899-12-30 04:30:00'" },
     };
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
     for (const Case& c : cases) {
@@ -652,6 +656,60 @@ TEST_F(HostileScriptTest, TheModuleReadsDateLiteralsAsTheEngineDoes)
     for (const Case& c : cases) {
         std::getline(got, line);
         EXPECT_EQ(line, c.read) << c.literal;
+    }
+}
+
+TEST_F(HostileScriptTest, TheModuleComparesDatesAsInstants)
+{
+    // Day is kept as a date alone, At as a date and time; each statement's rows, by name, after
+    // the deletes before it.
+    ASSERT_TRUE(
+        cgitest::ExecBound(m_folder / "Dates.sqlite", "CREATE TABLE T (Name TEXT, Day TEXT, At TEXT)", {}));
+    ASSERT_TRUE(cgitest::ExecBound(m_folder / "Dates.sqlite",
+        "INSERT INTO T VALUES ('midnight', '2002-03-02', '2002-12-31 00:00:00'), "
+        "('morning', '2002-03-03', '2002-12-31 10:00:00'), ('next', '2002-03-01', '2003-01-01 00:00:00')",
+        {}));
+    const std::string probe = R"(
+        my $db = Win32::ODBC->new('Dates');
+        for my $sql (@ARGV) {
+            if ($db->Sql($sql)) {
+                print "refused\n";
+                next;
+            }
+            my @names;
+            while ($db->FetchRow()) {
+                my %row = $db->DataHash();
+                push @names, $row{Name};
+            }
+            print "@names\n";
+        }
+    )";
+    struct Case {
+        const char* sql;
+        const char* rows;
+    };
+    const Case cases[] = {
+        { "SELECT Name FROM T WHERE At = #12/31/2002#", "midnight" },
+        { "SELECT Name FROM T WHERE Day = #3/2/2002 12:00:00 AM#", "midnight" },
+        { "SELECT Name FROM T WHERE At > #12/31/2002#", "morning next" },
+        { "SELECT Name FROM T WHERE At <= #12/31/2002 10:00#", "midnight morning" },
+        { "SELECT Name FROM T WHERE Day < #3/2/2002 0:00:01#", "midnight next" },
+        { "SELECT Name FROM T WHERE Day BETWEEN #3/2/2002 00:00# AND #3/3/2002#", "midnight morning" },
+        { "SELECT Name FROM T WHERE Name > 'm' AND At <> #1/1/2003 12:00 AM#", "midnight morning" },
+        { "DELETE FROM T WHERE At = #12/31/2002#", "" },
+        { "SELECT Name FROM T", "morning next" },
+    };
+    std::vector<std::string> args = { "env", "PRAVANE_DSN_DIR=" + m_folder.string(), "/usr/bin/perl",
+        std::string("-I") + PERL_MODULE_DIR, "-MWin32::ODBC", "-e", probe };
+    for (const Case& c : cases)
+        args.push_back(c.sql);
+    auto run = RunProgram("/usr/bin/env", args, m_folder);
+    EXPECT_EQ(run.err, "");
+    std::istringstream got(run.out);
+    std::string line;
+    for (const Case& c : cases) {
+        std::getline(got, line);
+        EXPECT_EQ(line, c.rows) << c.sql;
     }
 }
 
