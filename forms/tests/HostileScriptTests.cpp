@@ -307,9 +307,9 @@ TEST_F(HostileScriptTest, AuthorAndSchemaTextArrivesAsTyped)
 TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
 {
     struct Case {
-        const char* what;
+        std::string what;
         std::function<void(AwkwardDocument&)> damage;
-        const char* cause;
+        std::string cause;
     };
     const Case cases[] = {
         { "control gone", [](AwkwardDocument& d) { d.document.fieldArray.RemoveAt(0); },
@@ -336,8 +336,49 @@ TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
                 d.insert->m_pQuery->m_Where.AddTail(root);
             },
             "it would change every row" },
+        // Queries no request could run: a control no value of which suits both its uses, a
+        // pattern operator on a field that is not text.
+        { "number and date",
+            [](AwkwardDocument& d) {
+                FindField("My DB.O'Hara.Unit name")->m_nDataType = DB_TYPE_INTEGER;
+                FindField("My DB.O'Hara.Price$")->m_nDataType = DB_TYPE_DATE;
+                DQueryColumn* price = d.insert->m_pQuery->m_Select.GetHead();
+                price->m_nValueKind = DQ_OPERAND_CONTROL;
+                price->m_nControlID = d.document.fieldArray.GetAt(0)->GetObjectID();
+            },
+            "The control Who's feeds O'Hara.Unit name, a number, and O'Hara.Price$, a date or time: no value "
+            "is both." },
+        { "check box and date",
+            [](AwkwardDocument& d) {
+                FindField("My DB.O'Hara.Unit name")->m_nDataType = DB_TYPE_TIME;
+                DQueryColumn* unit = d.insert->m_pQuery->m_Select.GetTail();
+                unit->m_nControlID = d.document.AddField(R_FF_CHECKBOX, "Sure").GetObjectID();
+            },
+            "The check box Sure feeds O'Hara.Unit name, a date or time: a check box gives YES or NO" },
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const std::pair<const char*, int> patterns[] = { { "BEGINS WITH", DB_TYPE_DOUBLE },
+        { "CONTAINS", DB_TYPE_DATE }, { "ENDS WITH", DB_TYPE_BOOLEAN }, { "BEGINS WITH", DB_TYPE_TIME } };
+    for (const auto& [op, type] : patterns) {
+        const std::string cause = std::string("The condition O'Hara.Price$ ") + op + " is on a "
+            + (type == DB_TYPE_DOUBLE      ? "number"
+                    : type == DB_TYPE_DATE ? "date"
+                    : type == DB_TYPE_TIME ? "time"
+                                           : "Yes/No")
+            + " field: " + op + " compares only text.";
+        all.push_back({ op,
+            [op = std::string(op), type = type](AwkwardDocument& d) {
+                d.insert->m_pQuery->m_strCommand = "DELETE";
+                FindField("My DB.O'Hara.Price$")->m_nDataType = type;
+                auto* c = new DQueryCondition(*d.select->m_pQuery->m_Where.GetHead());
+                c->m_strOperator = op.c_str();
+                d.insert->m_pQuery->m_Where.AddTail(c);
+            },
+            cause });
+    }
+    std::vector<std::string> aspCheck = { "python3", ASP_LEXICAL_CHECK };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Case& c = all[i];
         AwkwardDocument awkward;
         c.damage(awkward);
         const std::string refusal = awkward.Generate(*awkward.insert, m_folder / "refused.pl");
@@ -347,16 +388,54 @@ TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
         EXPECT_EQ(script.find("$stmt0"), std::string::npos) << c.what;
         auto check = RunProgram("/usr/bin/perl", { "perl", "-wc", "refused.pl" }, m_folder);
         EXPECT_EQ(check.status, 0) << c.what << check.err;
+        // The server page says the same.
+        const std::string page = "refused" + std::to_string(i) + ".asp";
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open((m_folder / page).c_str(), CFile::modeCreate | CFile::modeWrite));
+            DASPGenerator generator(&file, "");
+            generator.m_pSQL = awkward.insert;
+            generator.Generate();
+            EXPECT_NE(generator.GetRefusal().find(c.cause), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(ReadWhole(m_folder / page).find("GeneratedSQL"), std::string::npos) << c.what;
+        aspCheck.push_back(page);
     }
-    // querytool says so with its status.
-    formsample::QueryDocument document;
-    ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
-    document.fieldArray.RemoveAt(0);
-    document.fields.erase(document.fields.begin());
-    ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "broken.qdoc").string()), "");
-    auto run = RunTool("querytool", { "generate", "broken.qdoc", "RemoveItem", "out.pl" }, m_folder);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("no longer on the form"), std::string::npos) << run.err;
+    auto lexical = RunProgram("/usr/bin/python3", aspCheck, m_folder);
+    EXPECT_EQ(lexical.status, 0) << lexical.out;
+
+    // querytool says so with its status and writes nothing: a script already there stays.
+    std::ofstream(m_folder / "kept.pl") << "kept";
+    struct Stored {
+        std::function<void(formsample::QueryDocument&)> damage;
+        const char* query;
+        const char* cause;
+    };
+    const Stored stored[] = {
+        { [](formsample::QueryDocument& document) {
+             document.fieldArray.RemoveAt(0);
+             document.fields.erase(document.fields.begin());
+         },
+            "RemoveItem", "no longer on the form" },
+        { [](formsample::QueryDocument& document) {
+             document.FindAction("Reprice")->m_pQuery->m_Where.GetHead()->m_strOperator = "BEGINS WITH";
+         },
+            "Reprice", "The condition Items.Qty BEGINS WITH is on a number field" },
+    };
+    for (const Stored& s : stored) {
+        formsample::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        s.damage(document);
+        ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "broken.qdoc").string()), "");
+        for (const char* out : { "out.pl", "kept.pl" }) {
+            auto run = RunTool("querytool", { "generate", "broken.qdoc", s.query, out }, m_folder);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find(s.cause), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("Nothing was written."), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pl"));
+        EXPECT_EQ(ReadWhole(m_folder / "kept.pl"), "kept");
+    }
 }
 
 TEST_F(HostileScriptTest, TheModuleOpensOnlyFilesOfItsFolder)
