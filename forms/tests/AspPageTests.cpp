@@ -148,6 +148,53 @@ TEST_F(AspPageTest, TheEdgeCasesReadAsWritten)
     EXPECT_NE(list.find("Dim columns(5)\r\ncolumnsnumber = 6\r\n"), std::string::npos);
 }
 
+TEST_F(AspPageTest, PatternConditionsOfChangesRefuseEveryWildcard)
+{
+    // "[" opens a character class in a pattern as "%" and "_" are wildcards: a value holding one
+    // would choose other rows than the visitor typed.
+    struct Case {
+        const char* query; // UPDATE or DELETE, its condition moved onto Name with the operator
+        const char* op;
+        const char* like;
+        const char* control;
+    };
+    const Case cases[] = {
+        { "RemoveItem", "BEGINS WITH", "LIKE '\"&controlvalues(0)&\"%'",
+            "controlkinds(0) = \"text where like\"" },
+        { "RemoveItem", "CONTAINS", "LIKE '%\"&controlvalues(0)&\"%'",
+            "controlkinds(0) = \"text where like\"" },
+        { "RemoveItem", "ENDS WITH", "LIKE '%\"&controlvalues(0)&\"'",
+            "controlkinds(0) = \"text where like\"" },
+        { "Reprice", "BEGINS WITH", "LIKE '\"&controlvalues(1)&\"%'",
+            "controlkinds(1) = \"text where like\"" },
+        { "Reprice", "CONTAINS", "LIKE '%\"&controlvalues(1)&\"%'", "controlkinds(1) = \"text where like\"" },
+        { "Reprice", "ENDS WITH", "LIKE '%\"&controlvalues(1)&\"'", "controlkinds(1) = \"text where like\"" },
+    };
+    std::vector<std::string> check = { "python3", ASP_LEXICAL_CHECK };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.query) + " " + c.op);
+        const std::string name = "pattern" + std::to_string(i);
+        Change(name, [&c](formsample::QueryDocument& document) {
+            DQueryCondition* condition = document.FindAction(c.query)->m_pQuery->m_Where.GetHead();
+            condition->m_pField = FindField("Catalog.Items.Name");
+            condition->TakeNamesFromNodes();
+            condition->m_strOperator = c.op;
+        });
+        const std::string page = Generate(name + ".qdoc", c.query, name + ".asp");
+        EXPECT_NE(page.find(std::string("WHERE Items.Name ") + c.like), std::string::npos) << page;
+        EXPECT_NE(page.find(c.control), std::string::npos);
+        EXPECT_NE(
+            page.find("ElseIf InStr(controlkinds(i), \" like\") > 0 And (InStr(value, \"%\") > 0 Or "
+                      "InStr(value, \"_\") > 0 Or InStr(value, \"[\") > 0) Then\r\n"
+                      "            message = \"The value of \" & controls(i) & \" may not hold %, _ or [.\""),
+            std::string::npos);
+        check.push_back(name + ".asp");
+    }
+    auto lexical = RunProgram("/usr/bin/python3", check, m_folder);
+    EXPECT_EQ(lexical.status, 0) << lexical.out;
+}
+
 using AspLexicalCheck = tooltest::ToolFolderTest;
 
 TEST_F(AspLexicalCheck, FindsWhatWouldBreakAPage)

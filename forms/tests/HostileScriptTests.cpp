@@ -45,6 +45,23 @@ protected:
         EXPECT_EQ(run.err, "");
         return run.out;
     }
+
+    // One POST per request, each on a copy of the sample database of its own; the pages.
+    std::vector<tooltest::ToolRun> RunOnCopies(
+        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& requests)
+    {
+        std::vector<cgitest::CgiCall> calls;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            const std::filesystem::path folder = Copy(i);
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(m_root / "pristine.sqlite", folder / "Catalog.sqlite");
+            calls.push_back(
+                { requests[i].first, { "POST", FormEncode(requests[i].second), {} }, folder.string() });
+        }
+        return cgitest::RunCgiBatch(m_folder, calls);
+    }
+
+    std::filesystem::path Copy(size_t i) const { return m_root / ("copy" + std::to_string(i)); }
 };
 
 // How the database must look after a value is posted to a script: the change made with the
@@ -290,9 +307,9 @@ TEST_F(HostileScriptTest, AuthorAndSchemaTextArrivesAsTyped)
 TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
 {
     struct Case {
-        const char* what;
+        std::string what;
         std::function<void(AwkwardDocument&)> damage;
-        const char* cause;
+        std::string cause;
     };
     const Case cases[] = {
         { "control gone", [](AwkwardDocument& d) { d.document.fieldArray.RemoveAt(0); },
@@ -319,8 +336,49 @@ TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
                 d.insert->m_pQuery->m_Where.AddTail(root);
             },
             "it would change every row" },
+        // Queries no request could run: a control no value of which suits both its uses, a
+        // pattern operator on a field that is not text.
+        { "number and date",
+            [](AwkwardDocument& d) {
+                FindField("My DB.O'Hara.Unit name")->m_nDataType = DB_TYPE_INTEGER;
+                FindField("My DB.O'Hara.Price$")->m_nDataType = DB_TYPE_DATE;
+                DQueryColumn* price = d.insert->m_pQuery->m_Select.GetHead();
+                price->m_nValueKind = DQ_OPERAND_CONTROL;
+                price->m_nControlID = d.document.fieldArray.GetAt(0)->GetObjectID();
+            },
+            "The control Who's feeds O'Hara.Unit name, a number, and O'Hara.Price$, a date or time: no value "
+            "is both." },
+        { "check box and date",
+            [](AwkwardDocument& d) {
+                FindField("My DB.O'Hara.Unit name")->m_nDataType = DB_TYPE_TIME;
+                DQueryColumn* unit = d.insert->m_pQuery->m_Select.GetTail();
+                unit->m_nControlID = d.document.AddField(R_FF_CHECKBOX, "Sure").GetObjectID();
+            },
+            "The check box Sure feeds O'Hara.Unit name, a date or time: a check box gives YES or NO" },
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    const std::pair<const char*, int> patterns[] = { { "BEGINS WITH", DB_TYPE_DOUBLE },
+        { "CONTAINS", DB_TYPE_DATE }, { "ENDS WITH", DB_TYPE_BOOLEAN }, { "BEGINS WITH", DB_TYPE_TIME } };
+    for (const auto& [op, type] : patterns) {
+        const std::string cause = std::string("The condition O'Hara.Price$ ") + op + " is on a "
+            + (type == DB_TYPE_DOUBLE      ? "number"
+                    : type == DB_TYPE_DATE ? "date"
+                    : type == DB_TYPE_TIME ? "time"
+                                           : "Yes/No")
+            + " field: " + op + " compares only text.";
+        all.push_back({ op,
+            [op = std::string(op), type = type](AwkwardDocument& d) {
+                d.insert->m_pQuery->m_strCommand = "DELETE";
+                FindField("My DB.O'Hara.Price$")->m_nDataType = type;
+                auto* c = new DQueryCondition(*d.select->m_pQuery->m_Where.GetHead());
+                c->m_strOperator = op.c_str();
+                d.insert->m_pQuery->m_Where.AddTail(c);
+            },
+            cause });
+    }
+    std::vector<std::string> aspCheck = { "python3", ASP_LEXICAL_CHECK };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Case& c = all[i];
         AwkwardDocument awkward;
         c.damage(awkward);
         const std::string refusal = awkward.Generate(*awkward.insert, m_folder / "refused.pl");
@@ -330,16 +388,54 @@ TEST_F(HostileScriptTest, QueriesThatCannotBePublishedGiveTheErrorScript)
         EXPECT_EQ(script.find("$stmt0"), std::string::npos) << c.what;
         auto check = RunProgram("/usr/bin/perl", { "perl", "-wc", "refused.pl" }, m_folder);
         EXPECT_EQ(check.status, 0) << c.what << check.err;
+        // The server page says the same.
+        const std::string page = "refused" + std::to_string(i) + ".asp";
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open((m_folder / page).c_str(), CFile::modeCreate | CFile::modeWrite));
+            DASPGenerator generator(&file, "");
+            generator.m_pSQL = awkward.insert;
+            generator.Generate();
+            EXPECT_NE(generator.GetRefusal().find(c.cause), std::string::npos) << c.what;
+        }
+        EXPECT_EQ(ReadWhole(m_folder / page).find("GeneratedSQL"), std::string::npos) << c.what;
+        aspCheck.push_back(page);
     }
-    // querytool says so with its status.
-    formsample::QueryDocument document;
-    ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
-    document.fieldArray.RemoveAt(0);
-    document.fields.erase(document.fields.begin());
-    ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "broken.qdoc").string()), "");
-    auto run = RunTool("querytool", { "generate", "broken.qdoc", "RemoveItem", "out.pl" }, m_folder);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("no longer on the form"), std::string::npos) << run.err;
+    auto lexical = RunProgram("/usr/bin/python3", aspCheck, m_folder);
+    EXPECT_EQ(lexical.status, 0) << lexical.out;
+
+    // querytool says so with its status and writes nothing: a script already there stays.
+    std::ofstream(m_folder / "kept.pl") << "kept";
+    struct Stored {
+        std::function<void(formsample::QueryDocument&)> damage;
+        const char* query;
+        const char* cause;
+    };
+    const Stored stored[] = {
+        { [](formsample::QueryDocument& document) {
+             document.fieldArray.RemoveAt(0);
+             document.fields.erase(document.fields.begin());
+         },
+            "RemoveItem", "no longer on the form" },
+        { [](formsample::QueryDocument& document) {
+             document.FindAction("Reprice")->m_pQuery->m_Where.GetHead()->m_strOperator = "BEGINS WITH";
+         },
+            "Reprice", "The condition Items.Qty BEGINS WITH is on a number field" },
+    };
+    for (const Stored& s : stored) {
+        formsample::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        s.damage(document);
+        ASSERT_EQ(querytool::SaveQueries(document, (m_folder / "broken.qdoc").string()), "");
+        for (const char* out : { "out.pl", "kept.pl" }) {
+            auto run = RunTool("querytool", { "generate", "broken.qdoc", s.query, out }, m_folder);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find(s.cause), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("Nothing was written."), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pl"));
+        EXPECT_EQ(ReadWhole(m_folder / "kept.pl"), "kept");
+    }
 }
 
 TEST_F(HostileScriptTest, TheModuleOpensOnlyFilesOfItsFolder)
@@ -372,6 +468,54 @@ TEST_F(HostileScriptTest, TheModuleOpensOnlyFilesOfItsFolder)
                 std::string("-I") + PERL_MODULE_DIR, "-MWin32::ODBC", "-e", probe, c.dsn },
             m_folder);
         EXPECT_EQ(run.out, c.expected) << c.dsn << run.err;
+    }
+}
+
+TEST_F(HostileScriptTest, PatternsOfChangesTakeNoWildcardOfTheVisitor)
+{
+    // RemoveItem with each pattern operator on Name. "[" opens a character class where the
+    // database reads patterns as Jet does: "[a-z]" would delete every name that starts with a letter.
+    const char* const operators[] = { "BEGINS WITH", "CONTAINS", "ENDS WITH" };
+    for (size_t i = 0; i < std::size(operators); ++i) {
+        formsample::QueryDocument document;
+        ASSERT_EQ(querytool::LoadQueries(document, (m_folder / "catalog.qdoc").string()), "");
+        DR_SQL& action = *document.FindAction("RemoveItem");
+        action.m_pQuery->m_Where.GetHead()->m_strOperator = operators[i];
+        ASSERT_EQ(GenerateScript(action, m_folder / ("remove" + std::to_string(i) + ".pl")), "");
+    }
+    struct Case {
+        int script; // index in operators
+        const char* value;
+        const char* pattern; // the rows the delete should take, or null when it is refused
+    };
+    const Case cases[] = {
+        { 0, "[a-z]", nullptr },
+        { 0, "[", nullptr },
+        { 0, "%", nullptr },
+        { 0, "_", nullptr },
+        { 1, "[O]'Brien", nullptr },
+        { 2, "[b]", nullptr },
+        { 0, "Item 2", "Item 2%" },
+        { 1, "Brien", "%Brien%" },
+        { 2, "b", "%b" },
+    };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    for (const Case& c : cases)
+        requests.push_back({ "remove" + std::to_string(c.script) + ".pl", { { "NameBox", c.value } } });
+    const auto runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(operators[c.script]) + " " + c.value);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_EQ(Contains(runs[i].out, "may not hold %, _ or [."), !c.pattern) << runs[i].out;
+        const std::filesystem::path expected = Copy(i) / "expected.sqlite";
+        std::filesystem::copy_file(m_root / "pristine.sqlite", expected);
+        if (c.pattern) {
+            EXPECT_TRUE(cgitest::ExecBound(expected, "DELETE FROM Items WHERE Name LIKE ?", { c.pattern }));
+        }
+        EXPECT_TRUE(
+            cgitest::DumpTable(Copy(i) / "Catalog.sqlite", "Items") == cgitest::DumpTable(expected, "Items"))
+            << "the database holds another change than the one intended";
     }
 }
 
@@ -433,23 +577,6 @@ protected:
         return { { "DateBox", "3/5/2002" }, { "TimeBox", "4:30:00 AM" }, { "DateTo", "12/31/2002" },
             { "TimeTo", "23:59" }, { "NameBox", "Item 05" } };
     }
-
-    // One POST per request, each on a copy of the sample database of its own; the pages.
-    std::vector<tooltest::ToolRun> RunOnCopies(
-        const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>& requests)
-    {
-        std::vector<cgitest::CgiCall> calls;
-        for (size_t i = 0; i < requests.size(); ++i) {
-            const std::filesystem::path folder = Copy(i);
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(m_root / "pristine.sqlite", folder / "Catalog.sqlite");
-            calls.push_back(
-                { requests[i].first, { "POST", FormEncode(requests[i].second), {} }, folder.string() });
-        }
-        return cgitest::RunCgiBatch(m_folder, calls);
-    }
-
-    std::filesystem::path Copy(size_t i) const { return m_root / ("copy" + std::to_string(i)); }
 };
 
 TEST_F(DatedScriptTest, ValuesAimedAtTheDateLiteralChangeNothing)
@@ -501,6 +628,8 @@ TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
         { "FindDated.pl", "", "", "QUERY RESULTS - 1 matches", nullptr },
         { "FindDated.pl", "DateBox", "2002-03-05", "QUERY RESULTS - 1 matches", nullptr },
         { "FindDated.pl", "TimeBox", "04:30", "QUERY RESULTS - 1 matches", nullptr },
+        // A date with the time midnight is the day a date alone names.
+        { "FindDated.pl", "DateBox", "3/5/2002 12:00:00 AM", "QUERY RESULTS - 1 matches", nullptr },
         { "FindBetween.pl", "", "", "QUERY RESULTS - 20 matches", nullptr },
         { "FindBetween.pl", "TimeTo", "1:30 PM", "QUERY RESULTS - 10 matches", nullptr },
         // Opening times are kept on the base day; AM, PM, 24 hours, with or without the day.
@@ -520,6 +649,8 @@ TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
         { "RemoveDated.pl", "", "", "Deleted 1 records",
             "DELETE FROM Items WHERE Added = '2002-03-05' AND Opens = '1899-12-30 04:30:00'" },
         { "RemoveDated.pl", "TimeBox", "4:30 PM", "Deleted 0 records", nullptr },
+        { "RemoveDated.pl", "DateBox", "3/5/2002 0:00", "Deleted 1 records",
+            "DELETE FROM Items WHERE Added = '2002-03-05' AND Opens = '1899-12-30 04:30:00'" },
     };
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
     for (const Case& c : cases) {
@@ -604,6 +735,60 @@ TEST_F(HostileScriptTest, TheModuleReadsDateLiteralsAsTheEngineDoes)
     for (const Case& c : cases) {
         std::getline(got, line);
         EXPECT_EQ(line, c.read) << c.literal;
+    }
+}
+
+TEST_F(HostileScriptTest, TheModuleComparesDatesAsInstants)
+{
+    // Day is kept as a date alone, At as a date and time; each statement's rows, by name, after
+    // the deletes before it.
+    ASSERT_TRUE(
+        cgitest::ExecBound(m_folder / "Dates.sqlite", "CREATE TABLE T (Name TEXT, Day TEXT, At TEXT)", {}));
+    ASSERT_TRUE(cgitest::ExecBound(m_folder / "Dates.sqlite",
+        "INSERT INTO T VALUES ('midnight', '2002-03-02', '2002-12-31 00:00:00'), "
+        "('morning', '2002-03-03', '2002-12-31 10:00:00'), ('next', '2002-03-01', '2003-01-01 00:00:00')",
+        {}));
+    const std::string probe = R"(
+        my $db = Win32::ODBC->new('Dates');
+        for my $sql (@ARGV) {
+            if ($db->Sql($sql)) {
+                print "refused\n";
+                next;
+            }
+            my @names;
+            while ($db->FetchRow()) {
+                my %row = $db->DataHash();
+                push @names, $row{Name};
+            }
+            print "@names\n";
+        }
+    )";
+    struct Case {
+        const char* sql;
+        const char* rows;
+    };
+    const Case cases[] = {
+        { "SELECT Name FROM T WHERE At = #12/31/2002#", "midnight" },
+        { "SELECT Name FROM T WHERE Day = #3/2/2002 12:00:00 AM#", "midnight" },
+        { "SELECT Name FROM T WHERE At > #12/31/2002#", "morning next" },
+        { "SELECT Name FROM T WHERE At <= #12/31/2002 10:00#", "midnight morning" },
+        { "SELECT Name FROM T WHERE Day < #3/2/2002 0:00:01#", "midnight next" },
+        { "SELECT Name FROM T WHERE Day BETWEEN #3/2/2002 00:00# AND #3/3/2002#", "midnight morning" },
+        { "SELECT Name FROM T WHERE Name > 'm' AND At <> #1/1/2003 12:00 AM#", "midnight morning" },
+        { "DELETE FROM T WHERE At = #12/31/2002#", "" },
+        { "SELECT Name FROM T", "morning next" },
+    };
+    std::vector<std::string> args = { "env", "PRAVANE_DSN_DIR=" + m_folder.string(), "/usr/bin/perl",
+        std::string("-I") + PERL_MODULE_DIR, "-MWin32::ODBC", "-e", probe };
+    for (const Case& c : cases)
+        args.push_back(c.sql);
+    auto run = RunProgram("/usr/bin/env", args, m_folder);
+    EXPECT_EQ(run.err, "");
+    std::istringstream got(run.out);
+    std::string line;
+    for (const Case& c : cases) {
+        std::getline(got, line);
+        EXPECT_EQ(line, c.rows) << c.sql;
     }
 }
 

@@ -131,6 +131,16 @@ TEST_F(ServerTest, ScriptsAnswerFormsPostedToARealServer)
         m_folder);
     EXPECT_EQ(count.out, "3\n");
 
+    // A multipart body without its closing boundary gets the script's page, not the server's.
+    auto cut = RunProgram("/usr/bin/curl",
+        { "curl", "-s", "--max-time", "30", "-w", "\n%{http_code}", "-H",
+            "Content-Type: multipart/form-data; boundary=XyZ", "--data-binary",
+            "--XyZ\r\nContent-Disposition: form-data; name=\"MaxPrice\"\r\n\r\n7", server.Url("Reprice.pl") },
+        m_folder);
+    EXPECT_TRUE(Contains(cut.out, "The form could not be read: 400 Bad request (malformed multipart POST)."))
+        << cut.out;
+    EXPECT_TRUE(cut.out.ends_with("\n400")) << cut.out;
+
     // A picture of one result page, kept beside the test binary for a look.
     const std::string picture = std::string(TOOL_BIN_DIR) + "/querytool-result-page.png";
     std::filesystem::remove(picture);

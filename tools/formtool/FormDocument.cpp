@@ -23,12 +23,54 @@ void ReadText(DRIFF& riff, const char* name, std::string& text)
     riff.ExitFromBlock();
 }
 
+// Lists nest no deeper than this in a form document; a deeper one is kept to this depth.
+constexpr int kMaxStoredDepth = 16;
+
+// The blocks inside the current list, each as it is.
+std::vector<StoredBlock> ReadBlocks(DRIFF& riff, int depth)
+{
+    std::vector<StoredBlock> blocks;
+    DWORD id = 0;
+    DWORD size = 0;
+    for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
+         found = riff.NextBlock(&id, &size)) {
+        StoredBlock block { id, found == BIO_LIST, {}, {} };
+        if (block.list && depth < kMaxStoredDepth) {
+            block.children = ReadBlocks(riff, depth + 1);
+        } else if (!block.list && size > 0) {
+            block.data.resize(size);
+            if (riff.ReadBlock(block.data.data(), size) != 0)
+                block.data.clear();
+        }
+        blocks.push_back(std::move(block));
+    }
+    riff.ExitFromBlock();
+    return blocks;
+}
+
+// Writes the blocks by their ids as read: a name the ids came from need not exist.
+bool WriteBlocks(DRIFF& riff, const std::vector<StoredBlock>& blocks)
+{
+    for (const StoredBlock& block : blocks) {
+        char none = 0;
+        char* data = block.data.empty() ? &none : const_cast<char*>(block.data.data());
+        const bool ok = block.list
+            ? BIO_OpenNewBlock(riff.m_hBIO, block.id, MMIO_CREATELIST) == 0
+                && WriteBlocks(riff, block.children) && riff.CloseBlock() == 0
+            : BIO_MakeBlock(riff.m_hBIO, block.id, data, static_cast<DWORD>(block.data.size())) == 0;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DR_FrmFldPrp& FormDocument::Add(R_FFType type, std::string extra)
 {
     wrappers.push_back(std::make_unique<DR_FrmFldPrp>(type));
     extras.push_back(std::move(extra));
+    unknown.emplace_back();
     return *wrappers.back();
 }
 
@@ -56,6 +98,11 @@ std::string SaveForm(const FormDocument& form, const std::string& path, const st
             ok = riff.OpenNewBlock("FLD", MMIO_CREATELIST) == 0;
             if (!ok)
                 break;
+            if (i < form.unknown.size() && !form.unknown[i].empty()) {
+                // A kind this program does not know goes on as it came, extra attributes included.
+                ok = WriteBlocks(riff, form.unknown[i]) && riff.CloseBlock() == 0;
+                continue;
+            }
             if (!form.wrappers[i]->Save(riff, 0) && problem.empty())
                 problem = "cannot write field " + std::to_string(i + 1);
             ok = WriteText(riff, "XATR", form.extras[i]) && riff.CloseBlock() == 0;
@@ -95,6 +142,8 @@ std::string LoadForm(FormDocument& form, const std::string& path)
                     problem = "field " + std::to_string(form.wrappers.size() + 1) + " is damaged";
                 std::string extra;
                 ReadText(riff, "XATR", extra);
+                form.unknown.push_back(
+                    wrapper->GetField() ? std::vector<StoredBlock>() : ReadBlocks(riff, 0));
                 form.wrappers.push_back(std::move(wrapper));
                 form.extras.push_back(extra);
             }

@@ -15,11 +15,22 @@
 
 namespace formtool {
 
+// A block as it was read: its id, and its bytes or the blocks of a list.
+struct StoredBlock {
+    DWORD id = 0;
+    bool list = false;
+    std::vector<char> data;
+    std::vector<StoredBlock> children;
+};
+
 struct FormDocument {
     formhtml::FormAction action;
     DR_Custom custom;
     std::vector<std::unique_ptr<DR_FrmFldPrp>> wrappers;
     std::vector<std::string> extras; // one per wrapper
+    // One per wrapper: the blocks of a field whose kind this program does not know, written
+    // again as they were read; empty for the others.
+    std::vector<std::vector<StoredBlock>> unknown;
 
     DR_FrmFldPrp& Add(R_FFType type, std::string extra = {});
     std::vector<formhtml::FormControl> Controls() const;

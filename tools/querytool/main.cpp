@@ -28,7 +28,7 @@ constexpr char kUsage[]
       "--sqlite, also DIR/Catalog.sqlite with the Items table and 23 rows.\n"
       "dump: lists the nodes, controls and queries of FILE with each query's statement.\n"
       "generate: writes the Perl CGI script of the query named QUERY (with --asp, its Active Server\n"
-      "Pages page); a query that cannot be published as it is gives a script that says why, and the\n"
+      "Pages page); a query that cannot be published as it is writes nothing, says why and gives the\n"
       "status 1.\n";
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
@@ -97,7 +97,8 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
         = document.FindAction(tools::LocaleText().FromInput(operands[1], &why).value_or(operands[1]));
     if (!action)
         return cli.Fail("no query named " + operands[1] + " in " + operands[0]);
-    // The script replaces the old one only when whole: a failed write or a full disk keeps it.
+    // The script replaces the old one only when whole: a failed write or a full disk keeps it,
+    // and so does a refused query, whose script could never run.
     std::string refusal;
     const std::string problem = tools::ReplaceThroughClassFile(operands[2], "querytool", [&](CFile& file) {
         // The script names itself after the file: the user's name, not the temporary's.
@@ -110,12 +111,12 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
         generator->m_pSQL = action;
         generator->Generate();
         refusal = generator->GetRefusal();
-        return true;
+        return refusal.empty();
     });
+    if (!refusal.empty())
+        return cli.Fail(operands[1] + ": " + refusal + " Nothing was written.");
     if (!problem.empty())
         return cli.Fail(problem);
-    if (!refusal.empty())
-        return cli.Fail(operands[1] + ": " + refusal);
     return cli.Finish(0);
 }
 

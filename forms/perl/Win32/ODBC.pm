@@ -52,10 +52,25 @@ sub new {
     my $dbh = DBI->connect("dbi:SQLite:dbname=$file", '', '',
         { RaiseError => 0, PrintError => 0, AutoCommit => 1 });
     return undef unless $dbh;
+    $dbh->sqlite_create_collation('JETDATE', \&_compare_dates);
     return bless { dbh => $dbh, sth => undef, rows => undef, row => [], names => [], error => '' }, $class;
 }
 
+# Stored dates and date literals compared as instants, as Jet compares them: a date alone is that
+# day at midnight, so '2002-12-31' and '2002-12-31 00:00:00' are one instant. Other texts compare
+# as they are.
+sub _instant {
+    my ($text) = @_;
+    return $text =~ /\A\d{4}-\d{2}-\d{2}\z/ ? "$text 00:00:00" : $text;
+}
+
+sub _compare_dates {
+    return _instant($_[0]) cmp _instant($_[1]);
+}
+
 # Jet forms outside quoted texts: #date# literals become SQLite date texts, YES and NO 1 and 0.
+# A date literal carries the JETDATE collation, which SQLite then uses for the comparison it
+# stands in, so a stored date meets a literal of the same instant in whichever form each holds.
 # Undef when a "#" opens no well-formed date or time literal: such a statement is refused
 # rather than run with the "#" and what follows it standing as SQL of their own.
 sub _to_sqlite {
@@ -70,7 +85,7 @@ sub _to_sqlite {
             return undef unless $sql =~ s/^#([^#]*)#//;
             my $value = _date_text($1);
             return undef unless defined $value;
-            $out .= $value;
+            $out .= "$value COLLATE JETDATE";
         } elsif ($sql =~ s/^([A-Za-z_][A-Za-z0-9_\$]*)//) {
             my $word = $1;
             $out .= uc($word) eq 'YES' ? '1' : uc($word) eq 'NO' ? '0' : $word;

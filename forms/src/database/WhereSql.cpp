@@ -74,6 +74,21 @@ CString NodeText(const WhereList& list, POSITION pos, const WhereSpelling& spell
                  : CString();
 }
 
+// What a field of a type that is not text holds, for messages.
+const char* TypeText(int dataType)
+{
+    switch (dataType) {
+    case DB_TYPE_BOOLEAN:
+        return "Yes/No";
+    case DB_TYPE_DATE:
+        return "date";
+    case DB_TYPE_TIME:
+        return "time";
+    default:
+        return "number";
+    }
+}
+
 const char* const kOperators[]
     = { "BETWEEN", "=", "<>", "CONTAINS", ">", "<", "<=", ">=", "BEGINS WITH", "ENDS WITH" };
 
@@ -163,7 +178,12 @@ CString ConditionText(const DQueryCondition& condition, const WhereSpelling& spe
     std::string op(condition.m_strOperator);
     std::string before;
     std::string after;
-    if (IsTextType(type) && (op == "CONTAINS" || op == "BEGINS WITH" || op == "ENDS WITH")) {
+    const bool pattern = op == "CONTAINS" || op == "BEGINS WITH" || op == "ENDS WITH";
+    if (pattern && !IsTextType(type))
+        spelling.refuse("The condition " + std::string(condition.m_strTable) + "."
+            + std::string(condition.m_strField) + " " + op + " is on a " + TypeText(type) + " field: " + op
+            + " compares only text.");
+    if (IsTextType(type) && pattern) {
         before = op != "BEGINS WITH" ? "%" : "";
         after = op != "ENDS WITH" ? "%" : "";
         op = "LIKE";

@@ -22,6 +22,13 @@ std::string StricterKind(const std::string& a, const std::string& b)
 
 using Wrappers = CArray<DR_FrmFldPrp*, DR_FrmFldPrp*>;
 
+// "Table.Field" of a field node, for messages.
+std::string FieldText(const DBObject& field)
+{
+    return (field.m_pParent ? std::string(field.m_pParent->m_strName) + "." : std::string())
+        + std::string(field.m_strName);
+}
+
 // "controlvalues" and the index in the language's brackets, after `sigil`; a missing control
 // (already refused) stands as index 0.
 std::string ControlReference(const std::string& sigil, char open, char close, int index)
@@ -149,7 +156,7 @@ int DScriptGenerator::CollectColumns()
     // Every control the query uses, with what it feeds, in the query's order.
     struct Use {
         unsigned long id;
-        int dataType;
+        const DBObject* field;
         bool selectsRows;
         bool inLikePattern;
     };
@@ -159,7 +166,7 @@ int DScriptGenerator::CollectColumns()
         for (POSITION pos = query->m_Select.GetHeadPosition(); pos;) {
             const DQueryColumn* column = query->m_Select.GetNext(pos);
             if (column->m_nValueKind == DQ_OPERAND_CONTROL && column->m_pField)
-                uses.push_back({ column->m_nControlID, column->m_pField->m_nDataType, false, false });
+                uses.push_back({ column->m_nControlID, column->m_pField, false, false });
         }
     if (query->m_strCommand != "INSERT")
         for (POSITION pos = query->m_Where.GetHeadPosition(); pos;) {
@@ -171,9 +178,9 @@ int DScriptGenerator::CollectColumns()
             const bool like = IsTextType(type)
                 && (condition->m_strOperator == "CONTAINS" || condition->m_strOperator == "BEGINS WITH"
                     || condition->m_strOperator == "ENDS WITH");
-            uses.push_back({ condition->m_nControlID1, type, changes, changes && like });
+            uses.push_back({ condition->m_nControlID1, condition->m_pField, changes, changes && like });
             if (condition->IsBetween())
-                uses.push_back({ condition->m_nControlID2, type, changes, changes && like });
+                uses.push_back({ condition->m_nControlID2, condition->m_pField, changes, changes && like });
         }
 
     auto* wrappers = static_cast<Wrappers*>(m_pSQL->m_pFormFields);
@@ -185,18 +192,31 @@ int DScriptGenerator::CollectColumns()
         std::string kind = checkBox ? "check" : "text";
         bool selects = false;
         bool like = false;
+        const DBObject* fedNumber = nullptr;
+        const DBObject* fedDate = nullptr;
         for (const Use& use : uses) {
             if (use.id != wrapper->GetObjectID())
                 continue;
-            if (!checkBox) {
-                const std::string fed = IsTextType(use.dataType) ? "text"
-                    : IsDateType(use.dataType)                   ? "date"
-                                                                 : "number";
+            const int type = use.field->m_nDataType;
+            const std::string fed = IsTextType(type) ? "text" : IsDateType(type) ? "date" : "number";
+            if (!checkBox)
                 kind = StricterKind(kind, fed);
-            }
+            if (fed == "number" && !fedNumber)
+                fedNumber = use.field;
+            if (fed == "date" && !fedDate)
+                fedDate = use.field;
             selects |= use.selectsRows;
             like |= use.inLikePattern;
         }
+        // No value is both a number and a date, and a check box gives YES or NO, never a date:
+        // such a control would fail every request.
+        const std::string name(wrapper->GetName());
+        if (fedDate && checkBox)
+            Refuse("The check box " + name + " feeds " + FieldText(*fedDate)
+                + ", a date or time: a check box gives YES or NO, never a date.");
+        if (fedDate && fedNumber && !checkBox)
+            Refuse("The control " + name + " feeds " + FieldText(*fedNumber) + ", a number, and "
+                + FieldText(*fedDate) + ", a date or time: no value is both.");
         m_Controls.emplace_back(wrapper->GetName());
         m_ControlValues.emplace_back(checkBox ? "NO" : "");
         m_controlKinds.push_back(kind + (selects ? " where" : "") + (like ? " like" : ""));

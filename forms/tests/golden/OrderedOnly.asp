@@ -57,8 +57,8 @@ Sub GetControls
             message = "The value of " & controls(i) & " is not a number."
         ElseIf Left(controlkinds(i), 4) = "date" And Not IsDateOrTime(value) Then
             message = "The value of " & controls(i) & " is not a date or time."
-        ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0) Then
-            message = "The value of " & controls(i) & " may not hold % or _."
+        ElseIf InStr(controlkinds(i), " like") > 0 And (InStr(value, "%") > 0 Or InStr(value, "_") > 0 Or InStr(value, "[") > 0) Then
+            message = "The value of " & controls(i) & " may not hold %, _ or [."
         End If
         controlvalues(i) = Replace(value, "'", "''")
     Next

@@ -9,6 +9,7 @@
 #include <testkit/Pictures.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -270,6 +271,42 @@ TEST_F(FormInBrowserTest, MarkupFormShowsItsControls)
 {
     WriteMarkupForm("tricky.riff");
     CheckShownPage("tricky.riff", "tricky.png");
+}
+
+TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
+{
+    // The sample with its second field's kind made 42, a kind a later program might write.
+    auto run = RunTool("formtool", { "sample", "form.riff" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    const size_t field = bytes.find("FLD ", bytes.find("FLD ") + 1); // the second field's LIST
+    ASSERT_NE(field, std::string::npos);
+    const size_t kind = bytes.find("TYPE", field);
+    ASSERT_NE(kind, std::string::npos);
+    bytes[kind + 8] = 42;
+    std::ofstream(m_folder / "unknown.riff", std::ios::binary) << bytes;
+
+    for (const char* file : { "unknown.riff", "copy.riff" }) {
+        SCOPED_TRACE(file);
+        const std::string out = std::string(file) == "unknown.riff" ? "copy.riff" : "again.riff";
+        const auto copy = RunTool("formtool", { "copy", file, out }, m_folder);
+        ASSERT_EQ(copy.status, 0) << copy.err;
+    }
+    // The copy holds the same blocks, the unknown field's byte for byte, and copies again alike.
+    const auto walk = [this](const char* file) {
+        return RunProgram("/usr/bin/python3",
+            { "python3", std::string(FORMTOOL_SCRIPTS_DIR) + "/riff_walk.py", file }, m_folder)
+            .out;
+    };
+    EXPECT_EQ(walk("copy.riff"), walk("unknown.riff"));
+    const std::string copied = testkit::ReadWhole(m_folder / "copy.riff");
+    const size_t list = field - 8; // the field's LIST header
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + list + 4, 4);
+    EXPECT_NE(copied.find(bytes.substr(list, 8 + size)), std::string::npos);
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "again.riff"), copied);
+    const auto dumped = RunTool("formtool", { "dump", "copy.riff" }, m_folder);
+    EXPECT_EQ(dumped.out, RunTool("formtool", { "dump", "unknown.riff" }, m_folder).out);
 }
 
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)

@@ -293,7 +293,7 @@ TEST_F(QueryScriptTest, FormsAreReadHoweverTheyAreSent)
     }
 }
 
-TEST_F(QueryScriptTest, BodiesPastTheLimitGetAClearPageAndFilesAreNotTaken)
+TEST_F(QueryScriptTest, BodiesThatCannotBeReadGetAClearPageAndFilesAreNotTaken)
 {
     const std::string form = "NameBox=Item+1&MinPrice=0&MaxPrice=1000&Pad=";
     const size_t limit = 1024 * 1024;
@@ -317,6 +317,14 @@ TEST_F(QueryScriptTest, BodiesPastTheLimitGetAClearPageAndFilesAreNotTaken)
         { "RemoveItem.pl", "NameBox=ab&Pad=" + std::string(limit, 'x'), "",
             "The form could not be read: 413 Request entity too large." },
         { "FindItems.pl", upload, "multipart/form-data; boundary=XyZ", "QUERY RESULTS - 23 matches" },
+        // Multipart bodies without their closing boundary, cut in a part or after one, which
+        // CGI.pm dies on: the script still answers with its own page.
+        { "FindItems.pl", "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nItem",
+            "multipart/form-data; boundary=XyZ",
+            "The form could not be read: 400 Bad request (malformed multipart POST)." },
+        { "RemoveItem.pl", "--XyZ\r\nContent-Disposition: form-data; name=\"NameBox\"\r\n\r\nab\r\n",
+            "multipart/form-data; boundary=XyZ",
+            "The form could not be read: 400 Bad request (malformed multipart POST)." },
     };
     const std::string before = cgitest::DumpTable(Database(), "Items");
     std::vector<cgitest::CgiCall> calls;
@@ -333,6 +341,7 @@ TEST_F(QueryScriptTest, BodiesPastTheLimitGetAClearPageAndFilesAreNotTaken)
         EXPECT_EQ(runs[i].err, "");
         EXPECT_TRUE(Contains(runs[i].out, cases[i].shown)) << runs[i].out.substr(0, 2000);
         EXPECT_EQ(Contains(runs[i].out, "Status: 413"), Contains(cases[i].shown, "413"));
+        EXPECT_EQ(Contains(runs[i].out, "Status: 400"), Contains(cases[i].shown, "400"));
         ExpectValidPage(runs[i].out);
     }
     EXPECT_EQ(cgitest::DumpTable(Database(), "Items"), before);

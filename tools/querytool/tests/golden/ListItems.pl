@@ -398,6 +398,12 @@ sub get_attribute_text {
 sub get_control_values {
     my @names = @_;
     $valueerror = '';
+    # CGI.pm dies on a body it cannot read (a multipart form without its closing boundary): the
+    # form is then taken as empty and answered as one too large is, with the script's own page.
+    unless (eval { param(); 1 }) {
+        $CGI::Q = CGI->new({});
+        cgi_error('400 Bad request (malformed multipart POST)');
+    }
     if (cgi_error()) {
         $valueerror = "The form could not be read: " . cgi_error() . ".";
         return;
@@ -418,8 +424,8 @@ sub get_control_values {
             $valueerror = "The value of $names[$i] is not a number.";
         } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
             $valueerror = "The value of $names[$i] is not a date or time.";
-        } elsif ($kind =~ / like/ && $quoted =~ /[%_]/) {
-            $valueerror = "The value of $names[$i] may not hold % or _.";
+        } elsif ($kind =~ / like/ && $quoted =~ /[%_\[]/) {
+            $valueerror = "The value of $names[$i] may not hold %, _ or [.";
         }
         $quoted =~ s/'/''/g;
         $controlquoted[$i] = $quoted;
