@@ -75,10 +75,9 @@ TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
     TreeRowLayout l {};
     const int top = (rowIndex - m_top) * height;
     l.row = { client.left, top, client.right, top + height };
-    // Top-level items get a line column of their own only with TVS_LINESATROOT.
     const DWORD style = GetStyle();
-    const bool rootColumn = (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
-    const int origin = (row.level + (rootColumn ? 1 : 0)) * m_indent - m_left;
+    const bool rootColumn = HasRootColumn();
+    const int origin = RowOrigin(row.level) - m_left;
     l.column = origin - m_indent / 2;
     const int middle = top + height / 2;
     if ((style & TVS_HASBUTTONS) && (row.level > 0 || rootColumn) && m_model.HasChildren(row.id))
@@ -95,11 +94,21 @@ TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
     return l;
 }
 
+bool TreeView::HasRootColumn() const
+{
+    // Top-level items get a line column of their own only with TVS_LINESATROOT.
+    const DWORD style = GetStyle();
+    return (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
+}
+
+int TreeView::RowOrigin(int level) const
+{
+    return (level + (HasRootColumn() ? 1 : 0)) * m_indent;
+}
+
 int TreeView::ContentWidth() const
 {
     // Laid out as LayoutRow lays out a row, with one measuring context for all the labels.
-    const DWORD style = GetStyle();
-    const bool rootColumn = (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
     int cx = 0, cy = 0;
     const int image = ImageList_GetIconSize(m_images, &cx, &cy) ? cx + kImageLabelGap : 0;
     const user::TextMeasureDC hdc(m_font);
@@ -109,8 +118,8 @@ int TreeView::ContentWidth() const
         SIZE size {};
         if (node && !node->textCallback)
             GetTextExtentPoint32A(hdc.Get(), node->text.c_str(), static_cast<int>(node->text.size()), &size);
-        const int origin = (row.level + (rootColumn ? 1 : 0)) * m_indent;
-        widest = std::max(widest, origin + image + static_cast<int>(size.cx) + 2 * kLabelPadding);
+        widest
+            = std::max(widest, RowOrigin(row.level) + image + static_cast<int>(size.cx) + 2 * kLabelPadding);
     }
     return widest;
 }

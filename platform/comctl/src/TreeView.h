@@ -125,6 +125,9 @@ private:
     // Whether the item has a row: every item above it is expanded.
     bool HasRow(TreeId id) const;
     int TextWidth(const std::string& text) const;
+    bool HasRootColumn() const;
+    // The x of a row's image or label at `level`, as if nothing were scrolled sideways.
+    int RowOrigin(int level) const;
     // The layout of the row shown at `rowIndex` among the rows.
     TreeRowLayout LayoutRow(const TreeRow& row, int rowIndex) const;
     int RowIndexOf(TreeId id, const std::vector<TreeRow>& rows) const;
