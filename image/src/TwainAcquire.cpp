@@ -1,6 +1,8 @@
 // CTwain: acquisition, the modal loop, the event hook and the default overridables.
 #include <jvimage32/Twain.h>
 
+#include "TwainConditions.h"
+
 #include <jvimage32/ErrorText.h>
 
 #include <classlib/Wnd.h>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int kTransferErrorCode = -57; // "Twain image acquisition error: %d"
+constexpr int kTransferErrorCode = -57; // "Twain image acquisition error: %d", the condition
 
 } // namespace
 
@@ -31,9 +33,12 @@ int CTwain::TwainError(TW_ERR kind)
 {
     if (kind != TWERR_XFER)
         return 1;
-    const std::string text = jvimage32::ErrorText(kTransferErrorCode, m_rc);
+    // The condition the source reports for the failure takes the place of the number, in words.
+    std::string text = jvimage32::ErrorText(kTransferErrorCode);
     if (text.empty())
         return 1;
+    if (const size_t number = text.find("%d"); number != std::string::npos)
+        text.replace(number, 2, jvimage32::ConditionText(ConditionCode()));
     const std::string caption = jvimage32::ErrorCaption();
     const int answer = MessageBoxA(
         DefHwnd(nullptr), text.c_str(), caption.c_str(), MB_RETRYCANCEL | MB_ICONERROR | MB_TOPMOST);

@@ -70,8 +70,9 @@ TEST_F(TwainTest, TheManagerIsFoundUnderTheNameTheLoaderGives)
     EXPECT_EQ(twain.UnloadSourceManager(), 1);
 }
 
-// A transfer that fails asks the user; Retry asks the source again without ending a transfer
-// that never began, Cancel gives up the pending images. Neither is out of sequence.
+// A transfer that fails asks the user, saying the source's condition in words; Retry asks the
+// source again without ending a transfer that never began, Cancel gives up the pending images.
+// Neither is out of sequence.
 TEST_F(TwainTest, RetryAndCancelAfterAFailedTransfer)
 {
     struct Case {
@@ -80,17 +81,20 @@ TEST_F(TwainTest, RetryAndCancelAfterAFailedTransfer)
         int failAt;
         int answer;
         size_t images;
+        int condition;
+        const char* says;
     };
     const Case cases[] = {
-        { "retry, acquiring mode", 1, 2, IDRETRY, 3 },
-        { "cancel, acquiring mode", 1, 2, IDCANCEL, 1 },
-        { "retry, one image", 0, 1, IDRETRY, 1 },
-        { "cancel, one image", 0, 1, IDCANCEL, 0 },
+        { "retry, acquiring mode", 1, 2, IDRETRY, 3, 5, "the source failed and has told why" },
+        { "cancel, acquiring mode", 1, 2, IDCANCEL, 1, 20, "the paper jammed" },
+        { "retry, one image", 0, 1, IDRETRY, 1, 1, "the source failed" },
+        { "cancel, one image", 0, 1, IDCANCEL, 0, 200, "condition 200" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(Posix("trace.txt"));
-        WriteScript(std::string(kTwoDevicesThreeImages) + "fail " + std::to_string(c.failAt) + " 5\n");
+        WriteScript(std::string(kTwoDevicesThreeImages) + "fail " + std::to_string(c.failAt) + " "
+            + std::to_string(c.condition) + "\n");
         testkit::ClearUiLog();
         testkit::ModalScript script;
         script.AnswerMessageBox(c.answer);
@@ -103,7 +107,7 @@ TEST_F(TwainTest, RetryAndCancelAfterAFailedTransfer)
         EXPECT_EQ(SequenceErrors(), 0);
         const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, "Twain image acquisition error: 1");
+        EXPECT_EQ(boxes[0].text, std::string("Twain image acquisition error: ") + c.says);
         EXPECT_EQ(boxes[0].caption, "Error");
         EXPECT_EQ(boxes[0].value, static_cast<ULONG_PTR>(MB_RETRYCANCEL | MB_ICONERROR | MB_TOPMOST));
     }

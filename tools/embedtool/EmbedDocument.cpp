@@ -12,6 +12,8 @@
 #include <classlib/MemFile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace embedtool {
 
@@ -19,6 +21,7 @@ namespace {
 
 constexpr char kHostName[] = "embedtool";
 constexpr char kDocumentType[] = "OLEO";
+constexpr double kMaxPictureSide = 4096;
 
 // A document restored by the library from the archive form; null when it refuses it.
 void* RestoreFromArchive(Bytes archive)
@@ -46,6 +49,16 @@ BIO_HANDLE OpenDocument(const std::string& path, std::string& problem)
     if (!file)
         problem = why.empty() ? "cannot open " + path : "cannot read " + path + ": " + why;
     return file;
+}
+
+// The picture size for an object of `width` x `height` pixels: its own size, scaled down at its
+// own aspect, so that a circle stays round, when a side passes 4096.
+std::pair<int, int> PictureSize(LONG width, LONG height)
+{
+    const double w = std::max<LONG>(width, 1), h = std::max<LONG>(height, 1);
+    const double scale = std::min(1.0, kMaxPictureSide / std::max(w, h));
+    return { std::max(1, static_cast<int>(std::lround(w * scale))),
+        std::max(1, static_cast<int>(std::lround(h * scale))) };
 }
 
 } // namespace
@@ -110,8 +123,7 @@ std::string RenderObjectDocument(const std::string& path, const std::string& png
         return path + ": no embedded object the library restores";
     RECT rc {};
     GetObjectRect(doc, &rc);
-    const int width = std::clamp<int>(rc.right, 1, 4096);
-    const int height = std::clamp<int>(rc.bottom, 1, 4096);
+    const auto [width, height] = PictureSize(rc.right, rc.bottom);
     tools::PictureCanvas canvas(width, height);
     if (!canvas.Dc()) {
         UnInitOle2(doc);

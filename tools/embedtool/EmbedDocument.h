@@ -22,7 +22,8 @@ std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, con
 // The object stored in the document at `path`; nothing, with `problem` set, when the file holds
 // no "OLEC" and "OLED" blocks.
 std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::string& problem);
-// Draws the document's object, restored by the library, into a PNG of its pixel size.
+// Draws the document's object, restored by the library, into a PNG of its size in pixels at 96
+// per inch, scaled down at its own aspect to fit 4096 pixels a side.
 std::string RenderObjectDocument(const std::string& path, const std::string& png);
 
 } // namespace embedtool

@@ -75,10 +75,9 @@ TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
     TreeRowLayout l {};
     const int top = (rowIndex - m_top) * height;
     l.row = { client.left, top, client.right, top + height };
-    // Top-level items get a line column of their own only with TVS_LINESATROOT.
     const DWORD style = GetStyle();
-    const bool rootColumn = (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
-    const int origin = (row.level + (rootColumn ? 1 : 0)) * m_indent;
+    const bool rootColumn = HasRootColumn();
+    const int origin = RowOrigin(row.level) - m_left;
     l.column = origin - m_indent / 2;
     const int middle = top + height / 2;
     if ((style & TVS_HASBUTTONS) && (row.level > 0 || rootColumn) && m_model.HasChildren(row.id))
@@ -93,6 +92,36 @@ TreeRowLayout TreeView::LayoutRow(const TreeRow& row, int rowIndex) const
     const int width = node && !node->textCallback ? TextWidth(node->text) : 0;
     l.label = { x, top, x + width + 2 * kLabelPadding, top + height };
     return l;
+}
+
+bool TreeView::HasRootColumn() const
+{
+    // Top-level items get a line column of their own only with TVS_LINESATROOT.
+    const DWORD style = GetStyle();
+    return (style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS));
+}
+
+int TreeView::RowOrigin(int level) const
+{
+    return (level + (HasRootColumn() ? 1 : 0)) * m_indent;
+}
+
+int TreeView::ContentWidth() const
+{
+    // Laid out as LayoutRow lays out a row, with one measuring context for all the labels.
+    int cx = 0, cy = 0;
+    const int image = ImageList_GetIconSize(m_images, &cx, &cy) ? cx + kImageLabelGap : 0;
+    const user::TextMeasureDC hdc(m_font);
+    int widest = 0;
+    for (const TreeRow& row : m_model.Rows()) {
+        const TreeNode* node = m_model.Find(row.id);
+        SIZE size {};
+        if (node && !node->textCallback)
+            GetTextExtentPoint32A(hdc.Get(), node->text.c_str(), static_cast<int>(node->text.size()), &size);
+        widest
+            = std::max(widest, RowOrigin(row.level) + image + static_cast<int>(size.cx) + 2 * kLabelPadding);
+    }
+    return widest;
 }
 
 int TreeView::RowIndexOf(TreeId id, const std::vector<TreeRow>& rows) const
@@ -457,6 +486,8 @@ BOOL TreeView::OnSetItem(WPARAM, const TVITEMA* item)
         node.childrenFlag = item->cChildren;
     if (item->mask & TVIF_PARAM)
         node.param = item->lParam;
+    if ((item->mask & TVIF_TEXT) && HasRow(id))
+        UpdateScrollBar(); // a longer label may need the view to scroll sideways
     Invalidate(FALSE);
     if (item->mask & TVIF_STATE) {
         const UINT mask = item->stateMask;

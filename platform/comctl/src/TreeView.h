@@ -1,7 +1,7 @@
 // The tree view window: messages, selection with TVN_SELCHANGING/TVN_SELCHANGED, expanding
 // with TVN_ITEMEXPANDING/TVN_ITEMEXPANDED (TreeView.cpp), the keyboard, mouse, drag start and
-// scrolling (TreeViewInput.cpp), painting in the classic look (TreeViewPaint.cpp) and label
-// editing (TreeViewEdit.cpp).
+// scrolling by rows and sideways (TreeViewInput.cpp), painting in the classic look
+// (TreeViewPaint.cpp) and label editing (TreeViewEdit.cpp).
 #pragma once
 
 #include "LabelEdit.h"
@@ -67,6 +67,7 @@ private:
 
     void OnSize(UINT, int, int);
     void OnVScroll(UINT code, UINT, HWND);
+    void OnHScroll(UINT code, UINT, HWND);
     void OnSetFocus(HWND);
     void OnKillFocus(HWND);
     void OnLButtonDown(UINT flags, POINT pt);
@@ -104,6 +105,7 @@ public:
         user::On<kEndLabelEdit,         &TreeView::OnEndLabelEdit>,
         user::On<WM_SIZE,               &TreeView::OnSize>,
         user::On<WM_VSCROLL,            &TreeView::OnVScroll>,
+        user::On<WM_HSCROLL,            &TreeView::OnHScroll>,
         user::On<WM_SETFOCUS,           &TreeView::OnSetFocus>,
         user::On<WM_KILLFOCUS,          &TreeView::OnKillFocus>,
         user::On<WM_LBUTTONDOWN,        &TreeView::OnLButtonDown>,
@@ -123,6 +125,9 @@ private:
     // Whether the item has a row: every item above it is expanded.
     bool HasRow(TreeId id) const;
     int TextWidth(const std::string& text) const;
+    bool HasRootColumn() const;
+    // The x of a row's image or label at `level`, as if nothing were scrolled sideways.
+    int RowOrigin(int level) const;
     // The layout of the row shown at `rowIndex` among the rows.
     TreeRowLayout LayoutRow(const TreeRow& row, int rowIndex) const;
     int RowIndexOf(TreeId id, const std::vector<TreeRow>& rows) const;
@@ -138,6 +143,9 @@ private:
     void SetDropTarget(TreeId id);
     void EnsureVisible(TreeId id);
     void ScrollTo(int row);
+    void ScrollToX(int left);
+    // The width of the rows' labels at the widest, as if nothing were scrolled sideways.
+    int ContentWidth() const;
     void UpdateScrollBar();
     void BeginDragIfMoved(TreeId id, POINT pt);
     void EndEdit(LabelEditEnd how);
@@ -152,6 +160,7 @@ private:
     TreeId m_dropTarget = 0;
     int m_indent = 19;
     int m_top = 0; // the first row shown
+    int m_left = 0; // the pixels scrolled off to the left
     HWND m_edit = nullptr;
     TreeId m_editing = 0;
     bool m_updatingScrollBar = false;

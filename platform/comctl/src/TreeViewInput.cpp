@@ -1,6 +1,8 @@
 // The tree view's input: clicks on buttons and labels, the start of a drag, the keys that walk
-// and expand the rows, and scrolling by rows with the scroll bar kept in step.
+// and expand the rows, and scrolling by rows and sideways with the scroll bars kept in step.
 #include "TreeView.h"
+
+#include <pravane/gdi/Rects.h>
 
 #include <win32/Keyboard.h>
 #include <win32/Messages.h>
@@ -37,14 +39,30 @@ void TreeView::ScrollTo(int row)
     Invalidate(FALSE);
 }
 
+void TreeView::ScrollToX(int left)
+{
+    const int width = static_cast<int>(gdi::Width(ClientRect()));
+    left = std::clamp(left, 0, std::max(0, ContentWidth() - width));
+    if (left == m_left)
+        return;
+    m_left = left;
+    UpdateScrollBar();
+    Invalidate(FALSE);
+}
+
 void TreeView::UpdateScrollBar()
 {
-    // Showing the bar resizes the client area, which comes back here through WM_SIZE.
+    // Showing a bar resizes the client area, which comes back here through WM_SIZE.
     if (m_updatingScrollBar)
         return;
     m_updatingScrollBar = true;
     const int rows = static_cast<int>(m_model.Rows().size());
-    ShowScrollBar(m_hwnd, SB_VERT, rows > RowsPerPage());
+    const int wide = ContentWidth();
+    // Each bar takes room from the other's direction: the second pass sees both settled.
+    for (int pass = 0; pass < 2; ++pass) {
+        ShowScrollBar(m_hwnd, SB_VERT, rows > RowsPerPage());
+        ShowScrollBar(m_hwnd, SB_HORZ, wide > gdi::Width(ClientRect()));
+    }
     SCROLLINFO si {};
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -52,6 +70,12 @@ void TreeView::UpdateScrollBar()
     si.nPage = static_cast<UINT>(RowsPerPage());
     si.nPos = m_top;
     SetScrollInfo(m_hwnd, SB_VERT, &si, TRUE);
+    const int width = static_cast<int>(gdi::Width(ClientRect()));
+    m_left = std::clamp(m_left, 0, std::max(0, wide - width));
+    si.nMax = std::max(0, wide - 1);
+    si.nPage = static_cast<UINT>(std::max(width, 0));
+    si.nPos = m_left;
+    SetScrollInfo(m_hwnd, SB_HORZ, &si, TRUE);
     m_updatingScrollBar = false;
 }
 
@@ -60,6 +84,41 @@ void TreeView::OnSize(UINT, int, int)
     ScrollTo(m_top);
     UpdateScrollBar();
     Invalidate(FALSE);
+}
+
+void TreeView::OnHScroll(UINT code, UINT, HWND)
+{
+    const int page = std::max(1, static_cast<int>(gdi::Width(ClientRect())));
+    const int line = std::max(1, m_indent / 2);
+    switch (code) {
+    case SB_LINELEFT:
+        ScrollToX(m_left - line);
+        break;
+    case SB_LINERIGHT:
+        ScrollToX(m_left + line);
+        break;
+    case SB_PAGELEFT:
+        ScrollToX(m_left - page);
+        break;
+    case SB_PAGERIGHT:
+        ScrollToX(m_left + page);
+        break;
+    case SB_LEFT:
+        ScrollToX(0);
+        break;
+    case SB_RIGHT:
+        ScrollToX(ContentWidth());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO si {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(m_hwnd, SB_HORZ, &si);
+        ScrollToX(si.nTrackPos);
+        break;
+    }
+    }
 }
 
 void TreeView::OnVScroll(UINT code, UINT, HWND)

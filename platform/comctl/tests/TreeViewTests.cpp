@@ -1,6 +1,7 @@
 // Tree views as a dialog uses them: insertion places and sorting, the rows the scroll bar counts,
-// selection and expanding with their notifications in order, the keyboard, hit tests, label
-// editing, the drop target and the start of a drag, and the classic look in a picture.
+// scrolling sideways to a wide label, selection and expanding with their notifications in order,
+// the keyboard, hit tests, label editing, the drop target and the start of a drag, and the
+// classic look in a picture.
 #include <testkit/DialogTestKit.h>
 
 #include <testkit/Input.h>
@@ -221,6 +222,43 @@ TEST_F(TreeViewTest, TheScrollBarCountsTheRowsShown)
     Add(tree, inner, TVI_LAST, "one more", 30);
     Add(tree, TVI_ROOT, TVI_LAST, "second top", 0);
     EXPECT_EQ(lastRow(), 33);
+}
+
+// A label wider than the view brings the horizontal scroll bar, whose range reaches the label's
+// end; scrolling moves the labels left, and the bar goes when the wide item does.
+TEST_F(TreeViewTest, AWideLabelScrollsSideways)
+{
+    HWND tree = MakeTree(TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT, { 10, 10, 110, 110 });
+    const auto horizontal = [tree] {
+        SCROLLINFO si {};
+        si.cbSize = sizeof si;
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        GetScrollInfo(tree, SB_HORZ, &si);
+        return si;
+    };
+    const auto hasBar = [tree] { return (GetWindowLongA(tree, GWL_STYLE) & WS_HSCROLL) != 0; };
+    HTREEITEM narrow = Add(tree, TVI_ROOT, TVI_LAST, "Price", 0);
+    EXPECT_FALSE(hasBar());
+    HTREEITEM wide = Add(tree, TVI_ROOT, TVI_LAST, "Items.Price BETWEEN %MinPrice% AND %MaxPrice%", 1);
+    ASSERT_TRUE(hasBar());
+    RECT client {};
+    GetClientRect(tree, &client);
+    const RECT label = ItemRect(tree, wide);
+    EXPECT_GT(label.right, client.right);
+    SCROLLINFO si = horizontal();
+    EXPECT_EQ(si.nMax + 1, label.right);
+    EXPECT_EQ(static_cast<LONG>(si.nPage), client.right);
+
+    SendMessageA(tree, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(horizontal().nPos, label.right - client.right);
+    EXPECT_EQ(ItemRect(tree, wide).right, client.right);
+    EXPECT_EQ(ItemRect(tree, wide).left - label.left, -(label.right - client.right));
+    SendMessageA(tree, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_LT(horizontal().nPos, label.right - client.right);
+
+    ASSERT_TRUE(SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(wide)));
+    EXPECT_FALSE(hasBar());
+    EXPECT_EQ(ItemRect(tree, narrow).left, label.left); // back at the left edge
 }
 
 TEST_F(TreeViewTest, SelectionAndExpandingTellTheParentInOrder)

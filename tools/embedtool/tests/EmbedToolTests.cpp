@@ -88,6 +88,37 @@ TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
     EXPECT_NEAR(height, 120, 1);
 }
 
+// A picture wider than render's largest side is scaled down whole, at its own aspect: a circle
+// at the left of a 6000 x 1500 picture comes out round in a 4096 x 1024 one.
+TEST_F(EmbedToolTest, RenderKeepsTheAspectOfAPictureTooLargeToDrawWhole)
+{
+    const HDC recorder = CreateMetaFileA(nullptr);
+    SetWindowExtEx(recorder, 6000, 1500, nullptr);
+    SelectObject(recorder, GetStockObject(BLACK_BRUSH));
+    Ellipse(recorder, 0, 0, 1500, 1500);
+    const HMETAFILE metafile = CloseMetaFile(recorder);
+    Bytes bytes(GetMetaFileBitsEx(metafile, 0, nullptr));
+    GetMetaFileBitsEx(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+    DeleteMetaFile(metafile);
+    WriteFile("wide.wmf", bytes);
+    ASSERT_EQ(Run({ "new", "--picture", "wide.wmf", "doc.riff" }).status, 0);
+    const ToolRun run = Run({ "render", "doc.riff", "doc.png" });
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<testkit::Picture> picture = testkit::ReadPicture((m_folder / "doc.png").string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 4096);
+    EXPECT_EQ(picture->Height(), 1024);
+    LONG right = 0, bottom = 0;
+    for (LONG y = 0; y < picture->Height(); ++y)
+        for (LONG x = 0; x < picture->Width(); ++x)
+            if (picture->At(x, y) != 0xFFFFFF) {
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    EXPECT_NEAR(right, 1024, 4);
+    EXPECT_NEAR(bottom, 1024, 4);
+}
+
 // Metafile files as other programs write them embed as pictures and draw: Inkscape's, whose
 // stated size counts its placeable header and so runs past the file's end, and LibreOffice's and
 // charttool's, behind a placeable header.
