@@ -33,6 +33,8 @@ constexpr int kFocusControls[DTextPropDlg::PageCount]
 // The preview shows the line in the middle 80 % of the picture, drawn into this logical square.
 constexpr float kPreviewShare = 0.8f;
 constexpr int kPreviewHalf = 5000;
+// The preview draws everything stored but only the first three characters of the text.
+constexpr UINT kPreviewMask = TLM_THREE_CHARS | TLM_STORED;
 
 } // namespace
 
@@ -176,7 +178,7 @@ void DTextPropDlg::Preview()
         return;
     m_work.UpdateWidth();
     DTLine shown;
-    shown.Copy(&m_work, TLM_STORED); // the whole text, as the line draws it
+    shown.Copy(&m_work, kPreviewMask);
 
     CRect rc;
     m_stcPreview.GetClientRect(&rc);

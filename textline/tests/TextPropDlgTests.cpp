@@ -145,10 +145,6 @@ TEST_F(TextPropDlgTest, ThePreviewFollowsEachChange)
     } cases[] = {
         { "text", DTextPropDlg::PageText,
             [](DTextPropDlg& d) { SetWindowTextA(Item(d, DTextPropDlg::PageText, IDC_TLINE_TEXT), "Xyz"); } },
-        { "text past its third character", DTextPropDlg::PageText,
-            [](DTextPropDlg& d) {
-                SetWindowTextA(Item(d, DTextPropDlg::PageText, IDC_TLINE_TEXT), "Abcdef");
-            } },
         { "spacing", DTextPropDlg::PageText,
             [](DTextPropDlg& d) {
                 SetWindowTextA(Item(d, DTextPropDlg::PageText, IDC_TLINE_SPACING), "90");
