@@ -68,6 +68,22 @@ TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
             7));
 }
 
+// Tables named 商品 and 注文 are both "??" in the code page: as such the second would take the
+// first's fields. The file is refused with the character named, and nothing is imported.
+TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
+{
+    const std::string names = std::string(JET_FIXTURE_DIR) + "/names.mdb";
+    const std::string why = "the name of table 3 holds U+5546, a character the code page (1252) cannot hold";
+    for (const std::string& command : { "schema " + names, "import " + names + " --library lib" }) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Status(command), 1);
+        const std::string said = Run(command);
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(said.find("table ??"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Posix("lib/names")));
+}
+
 TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)
 {
     std::vector<uint8_t> bytes = WriteDescriptor({});
