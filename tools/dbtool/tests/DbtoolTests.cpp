@@ -45,6 +45,23 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_NE(shown.find("table Customer \"Ledger\": 3 fields\n"), std::string::npos) << shown;
 }
 
+// Without --library the library is the user's, beside the Windows folder, made by the first
+// import; nothing goes into the program's folder. An empty listing says where it looked.
+TEST_F(DbtoolTest, TheDefaultLibraryIsTheUsersBesideTheWindowsFolder)
+{
+    const std::filesystem::path programs = std::filesystem::path(TOOL_BIN_DIR) / "Library";
+    const bool programsHadLibrary = std::filesystem::exists(programs);
+    const std::string library = Posix("Library/DBase Library");
+    EXPECT_EQ(Run("list"), "dbtool: no descriptors in " + library + "\n");
+    EXPECT_EQ(Status("list"), 0);
+    EXPECT_FALSE(Exists("Library"));
+    std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
+    EXPECT_EQ(Run("import Shop.mdb"), "Shop\n");
+    EXPECT_TRUE(Exists("Library/DBase Library/Shop"));
+    EXPECT_EQ(Run("list"), "Shop\t\n");
+    EXPECT_EQ(std::filesystem::exists(programs), programsHadLibrary);
+}
+
 // A file's title names its descriptor in the code page, shown again as it was typed.
 TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
 {
