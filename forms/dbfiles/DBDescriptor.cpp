@@ -3,13 +3,12 @@
 // never leaves part of a descriptor.
 #include <jvcgi32/DBDescriptor.h>
 
-#include <zqlib/LibraryBase.h>
-
 #include <pravane/kernel/ByteReader.h>
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
+#include <pravane/kernel/UserDataFolder.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -235,7 +234,9 @@ std::optional<DBDescriptor> ReadWholeDescriptor(std::span<const uint8_t> bytes, 
 
 CString GetDescriptorFolder()
 {
-    return LibraryBaseFolder() + "DBase Library";
+    // The user's, not the program's folder: imports write here, and an installed program's
+    // folder is read-only.
+    return CString(kernel::ToWindowsPath(kernel::UserDataFolder() + "/Library/DBase Library").c_str());
 }
 
 bool IsDescriptorFileName(const CString& fileName)

@@ -125,7 +125,7 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
         outcome.result = std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)
             ? DBImportResult::Exists
             : DBImportResult::WriteFailed;
-        outcome.problem = CString("The descriptor ") + path
+        outcome.problem = CString("The descriptor ") + kernel::ResolvePath(static_cast<LPCSTR>(path)).c_str()
             + " could not be written: " + kernel::ErrorWords(written).c_str() + ".";
         return outcome;
     }

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     // Written whole beside the old file and put in its place in one step, so that a full disk
     // or a crash never leaves a part of either.
     tools::FileReplacement output(path, "blocksample");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     if (DWORD result = WriteDocument(output.TemporaryPath())) {
         return cli.Fail(

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -93,6 +94,52 @@ CellValue ParseValue(const std::string& cell, double& value)
     return CellValue::Number;
 }
 
+// The length of the well-formed UTF-8 sequence of a character past the C1 controls at the
+// start of `text`; 0 when there is none.
+size_t PrintableSequence(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xC2 && lead < 0xE0 ? 2
+        : lead >= 0xE0 && lead < 0xF0                 ? 3
+        : lead >= 0xF0 && lead < 0xF5                 ? 4
+                                                      : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const char32_t least[] = { 0, 0, 0xA0, 0x800, 0x10000 };
+    const bool sound = code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    return sound ? length : 0;
+}
+
+// A cell as a message shows it: printable text as it is, and every other byte (a control, or one
+// that is not UTF-8) and the backslash as \xNN, so that the file's bytes never reach the terminal.
+std::string ShownCell(std::string_view cell)
+{
+    std::string shown;
+    for (size_t at = 0; at < cell.size();) {
+        const auto c = static_cast<unsigned char>(cell[at]);
+        const size_t length = c >= 0x20 && c < 0x7F && c != '\\' ? 1
+            : c >= 0x80                                          ? PrintableSequence(cell.substr(at))
+                                                                 : 0;
+        if (length > 0) {
+            shown.append(cell.substr(at, length));
+            at += length;
+            continue;
+        }
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+        shown += escaped;
+        ++at;
+    }
+    return shown;
+}
+
 // The first four series keep the default chart's red, green, blue and yellow; the others are
 // dealt the pie palette's colours in its order, past the four already used.
 DColorItem SeriesColor(const ChartData& defaults, size_t series)
@@ -136,7 +183,7 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
             if (read == CellValue::Number)
                 continue;
             const std::string cellText = "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1)
-                + ": \"" + rows[r][c] + "\" ";
+                + ": \"" + ShownCell(rows[r][c]) + "\" ";
             problem = cellText
                 + (read == CellValue::NotANumber
                         ? "is not a number"

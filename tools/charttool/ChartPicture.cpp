@@ -9,6 +9,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Png.h>
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ErrorWords.h>
 #include <tools/FileReplacement.h>
 #include <tools/MetafileFrame.h>
 #include <tools/PictureCanvas.h>
@@ -196,18 +197,27 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);
     case PictureFormat::Emf:
+        if (output.TemporaryPath().empty())
+            return output.Problem();
         return WriteEnhancedMetafile(chart, size, output);
     case PictureFormat::Png:
     case PictureFormat::Bmp:
         break;
     }
+    if (output.TemporaryPath().empty())
+        return output.Problem();
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
         return "no bitmap of that size could be made";
     DrawChartPicture(chart, canvas.Dc(), size);
-    if (format == PictureFormat::Png)
-        return gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()) ? std::string()
-                                                                    : "the PNG could not be written";
+    if (format == PictureFormat::Png) {
+        SetLastError(ERROR_SUCCESS);
+        if (gdi::WriteDCPng(canvas.Dc(), output.TemporaryPath()))
+            return {};
+        const DWORD why = GetLastError();
+        return "the PNG could not be written"
+            + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
+    }
     const auto bmp = BmpFileOf(canvas, size);
     if (!bmp)
         return "the bitmap could not be read back";

@@ -82,7 +82,8 @@ int Create(tools::CommandLine& cli, int argc, char** argv)
 
     const std::string& path = options.operands[0];
     tools::FileReplacement output(path, "charttool");
-    if (!output.IsReady())
+    // A temporary that could not be named says why, rather than the writer's error for no name.
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     if (const std::string problem
         = charttool::WriteChartDocument(output.TemporaryPath(), chart, options.settingsOnly);
@@ -252,7 +253,7 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
             return cli.Fail("cannot read a chart from " + operands[0] + ": " + problem);
     }
     tools::FileReplacement output(path, "charttool");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     if (const std::string problem = charttool::WriteDialogPicture(chart, tab, output.TemporaryPath());
         !problem.empty())

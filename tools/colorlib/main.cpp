@@ -80,7 +80,7 @@ int Write(tools::CommandLine& cli, const std::string& path, const std::vector<st
     if (!file)
         return cli.WrongUsage("a library holds 1 to 9999 colours, not " + std::to_string(colors.size()));
     tools::FileReplacement output(path, "colorlib");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     std::FILE* out = std::fopen(output.TemporaryPath().c_str(), "wb");
     if (!out)

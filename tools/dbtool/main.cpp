@@ -7,11 +7,14 @@
 #include <jvcgi32/DBImport.h>
 #include <mdb/Dao.h>
 
+#include <pravane/kernel/Paths.h>
+
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -22,7 +25,9 @@ constexpr char kUsage[]
     = "usage: dbtool list [--library DIR] | dbtool show DESCRIPTOR | dbtool import FILE.mdb [--library DIR] "
       "| "
       "dbtool schema FILE.mdb\n"
-      "list: the descriptors of the library folder (DIR, or the program's), each with its description.\n"
+      "list: the descriptors of the library folder, each with its description. The folder is DIR, else\n"
+      "the user's: \"Library/DBase Library\" beside the Windows folder (the parent of PRAVANE_WINDIR, else\n"
+      "$XDG_DATA_HOME/pravane, else ~/.local/share/pravane), which the first import makes.\n"
       "show: a descriptor's header (without any password), its tables and their fields.\n"
       "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
       "Database Library's Import does, and prints its name.\n"
@@ -74,7 +79,11 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
             + (std::filesystem::exists(arguments.library, error) ? ": is not a folder" : ": no such folder"));
     const CString folder = LibraryOf(arguments);
     const tools::LocaleText locale;
-    for (const CString& name : ListDescriptors(folder)) {
+    const std::vector<CString> names = ListDescriptors(folder);
+    if (names.empty())
+        std::fprintf(stderr, "dbtool: no descriptors in %s\n",
+            kernel::ResolvePath(static_cast<LPCSTR>(folder)).c_str());
+    for (const CString& name : names) {
         const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
         // The listing gives file names as the file system holds them; the description is the
         // descriptor's text, in the code page.

@@ -19,7 +19,16 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n";
+constexpr char kUsage[]
+    = "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n"
+      "Builds a main spelling dictionary for spelltool and the spelling checker from WORDLIST, a\n"
+      "UTF-8 text file of one word a line (blank lines and trailing blanks are ignored; case does\n"
+      "not matter, repeats count once). A file holds at most 64999 nodes: when the words need more,\n"
+      "name OUT2.dct too and the sorted words are split in two dictionaries, to be used together.\n"
+      "Left out, and counted on standard error: words with a character outside the dictionaries'\n"
+      "alphabet (the letters A to Z, the accented letters of code page 437, the apostrophe, ` and\n"
+      "the hyphen), words over 31 characters, and possessives (X's) whose X is kept, which the\n"
+      "checker finds through X. Outputs replace their files only when all are written.\n";
 
 using Words = std::vector<std::string>;
 

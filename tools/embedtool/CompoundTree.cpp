@@ -7,8 +7,10 @@
 
 #include <win32/CodePages.h>
 #include <win32/OleAuto.h>
+#include <win32/WinError.h>
 
 #include <pravane/kernel/Corruption.h>
+#include <pravane/kernel/ErrorWords.h>
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <cerrno>
@@ -289,8 +291,11 @@ bool PackStream(
             }
         }
     }
+    SetLastError(ERROR_SUCCESS);
     if (FAILED(root->Commit(STGC_DEFAULT))) {
-        problem = "cannot write " + output;
+        const DWORD why = GetLastError();
+        problem = "cannot write " + output
+            + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
         return false;
     }
     return true;

@@ -33,7 +33,7 @@ constexpr char kUsage[]
 int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path)
 {
     tools::FileReplacement output(path, "formtool");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     if (std::string problem = formtool::SaveForm(form, output.TemporaryPath(), path); !problem.empty())
         return cli.Fail(problem);

@@ -5,6 +5,8 @@
 
 #include "HelpWords.h"
 
+#include <win32/CodePages.h>
+
 #include <libxml/HTMLparser.h>
 #include <libxml/SAX2.h>
 #include <libxml/parserInternals.h>
@@ -317,8 +319,14 @@ void PageReader::EndRun()
 void PageReader::TakeTitle()
 {
     std::unique_ptr<xmlChar, XmlFree> text(xmlNodeGetContent(m_title));
-    if (text)
-        m_page.title = CollapseSpace(Utf8ToAnsi(reinterpret_cast<const char*>(text.get())));
+    if (text) {
+        const char* utf8 = reinterpret_cast<const char*>(text.get());
+        m_page.title = CollapseSpace(Utf8ToAnsi(utf8));
+        if (const std::string lacking = CharacterOutsidePage(utf8); !lacking.empty())
+            m_page.warnings.push_back("the title \"" + CollapseSpace(utf8) + "\" holds " + lacking
+                + ", which the help files' code page (" + std::to_string(GetACP())
+                + ") cannot hold: it is stored with \"?\" in its place");
+    }
     xmlUnlinkNode(m_title);
     xmlFreeNode(m_title);
     m_title = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace helpbuild {
@@ -174,6 +175,29 @@ std::string Utf8ToAnsi(std::string_view utf8)
         AppendAnsi(ansi, units);
     }
     return ansi;
+}
+
+std::string CharacterOutsidePage(std::string_view utf8)
+{
+    for (size_t at = 0; at < utf8.size();) {
+        const Decoded decoded = DecodeAt(utf8, at);
+        if (decoded.length == 0)
+            return "a byte that is not UTF-8";
+        std::u16string units;
+        AppendUtf16(units, utf8.substr(at));
+        BOOL usedDefault = FALSE;
+        char bytes[8];
+        if (decoded.code >= 0x80)
+            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
+                nullptr, &usedDefault);
+        if (usedDefault) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(decoded.code));
+            return name;
+        }
+        at += decoded.length;
+    }
+    return {};
 }
 
 } // namespace helpbuild

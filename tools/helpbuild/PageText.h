@@ -21,4 +21,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 // become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// The first character of UTF-8 text the ANSI code page lacks, as "U+2713" ("a byte that is not
+// UTF-8" for such a byte); empty when the page holds the whole text.
+std::string CharacterOutsidePage(std::string_view utf8);
+
 } // namespace helpbuild

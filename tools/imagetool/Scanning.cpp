@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace imagetool {
 
@@ -70,19 +71,27 @@ public:
         GlobalFree(dib);
     }
 
-    // No boxes: the reason goes to standard error and a failed transfer is not retried.
+    // No boxes: the reason goes to standard error and a failed transfer is not retried. The
+    // default source that did not open is told of once the caller knows whether there is any.
     int TwainError(TW_ERR kind) override
     {
         static const char* const kWhat[] = { "the source manager did not open", "the source did not open",
             "the source could not be enabled", "a capability call came too early", "",
             "an image transfer failed" };
-        m_cli.Fail(std::string(kWhat[kind]) + " (condition " + std::to_string(ConditionCode()) + ")");
+        const std::string what
+            = std::string(kWhat[kind]) + " (condition " + std::to_string(ConditionCode()) + ")";
+        if (kind == TWERR_OPEN_SOURCE && m_options.source.empty())
+            m_defaultNotOpened = what;
+        else
+            m_cli.Fail(what);
         m_failed = true;
         return 0;
     }
 
     int Pages() const { return m_pages; }
     bool Failed() const { return m_failed; }
+    // Why the default source did not open; empty when it did, or a named one was asked for.
+    const std::string& DefaultNotOpened() const { return m_defaultNotOpened; }
 
 private:
     int Refused(const char* what)
@@ -95,6 +104,7 @@ private:
     const ScanOptions& m_options;
     int m_pages = 0;
     bool m_failed = false;
+    std::string m_defaultNotOpened;
 };
 
 std::optional<int> PixelTypeNamed(const std::string& name)
@@ -135,6 +145,32 @@ std::string NoSourceManager(const std::string& folder)
         + " (PRAVANE_WINDIR names the folder; a build has one in its windows folder)";
 }
 
+// Why there is nothing to scan from: the manager lists no source, as with SANE's stock settings
+// and no scanner attached.
+std::string NoSourceFound(const std::string& folder)
+{
+    return "no scanner was found: the source manager in " + folder
+        + " lists no source. SANE's devices come from the backends its dll.conf enables"
+          " (/etc/sane.d/dll.conf, or the one in the folder SANE_CONFIG_DIR names); its test device"
+          " is enabled by a line \"test\" there";
+}
+
+// The product names of the sources the manager lists.
+std::vector<std::string> SourceNames(CTwain& twain)
+{
+    std::vector<std::string> names;
+    int count = 0;
+    HGLOBAL list = twain.GetSourceIdList(&count, nullptr);
+    const auto* ids = list ? static_cast<const TW_IDENTITY*>(GlobalLock(list)) : nullptr;
+    for (int i = 0; ids && i < count; ++i)
+        names.emplace_back(ids[i].ProductName, strnlen(ids[i].ProductName, sizeof(TW_STR32) - 1));
+    if (list) {
+        GlobalUnlock(list);
+        GlobalFree(list);
+    }
+    return names;
+}
+
 } // namespace
 
 int ListSources(tools::CommandLine& cli)
@@ -143,15 +179,11 @@ int ListSources(tools::CommandLine& cli)
     CTwain twain;
     if (!twain.TwainAvailable())
         return cli.Fail(NoSourceManager(folder));
-    int count = 0;
-    HGLOBAL list = twain.GetSourceIdList(&count, nullptr);
-    const auto* ids = list ? static_cast<const TW_IDENTITY*>(GlobalLock(list)) : nullptr;
-    for (int i = 0; ids && i < count; ++i)
-        cli.PrintLine(std::string(ids[i].ProductName, strnlen(ids[i].ProductName, sizeof(TW_STR32) - 1)));
-    if (list) {
-        GlobalUnlock(list);
-        GlobalFree(list);
-    }
+    const std::vector<std::string> names = SourceNames(twain);
+    if (names.empty())
+        return cli.Fail(NoSourceFound(folder));
+    for (const std::string& name : names)
+        cli.PrintLine(name);
     return cli.Finish(0);
 }
 
@@ -191,6 +223,8 @@ int Scan(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail("no source is called " + options.source);
     }
     twain.ModalAcquire(window.Get());
+    if (!twain.DefaultNotOpened().empty())
+        return cli.Fail(SourceNames(twain).empty() ? NoSourceFound(folder) : twain.DefaultNotOpened());
     if (twain.Failed())
         return 1;
     if (twain.Pages() == 0)

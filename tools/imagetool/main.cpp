@@ -55,11 +55,13 @@ std::string UsageWithFilters()
     usage += "sources: the scanner sources of the Windows folder's source manager, one a line. The\n"
              "  Windows folder is PRAVANE_WINDIR, else $XDG_DATA_HOME/pravane/windows (~/.local/share/...);\n"
              "  when PRAVANE_WINDIR is not set and that folder has no source manager, the build's windows\n"
-             "  folder beside bin/ is used. SANE's devices are those its configuration enables\n"
-             "  (/etc/sane.d/dll.conf, or SANE_CONFIG_DIR); options of a device go in sane.ini's [DEVICE]\n"
-             "  section in the twain_32 folder of the Windows folder.\n";
+             "  folder beside bin/ is used (the source manager and the SANE source). SANE's devices are\n"
+             "  those its configuration enables (/etc/sane.d/dll.conf, or SANE_CONFIG_DIR); a line \"test\"\n"
+             "  there enables its test device. Options of a device go in sane.ini's [DEVICE] section in\n"
+             "  the twain_32 folder of the Windows folder. With no source it says so, with status 1.\n";
     usage += "scan: one page from the source (the default one unless named) as a BMP file, with no\n"
-             "  dialogs; --all takes every page the source has, OUT then holding %d for the page number.\n";
+             "  dialogs; --all takes every page the source has, OUT then holding %d for the page number.\n"
+             "  With no scanner it fails with the reason and writes nothing.\n";
     return usage;
 }
 

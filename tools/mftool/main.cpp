@@ -172,7 +172,7 @@ template <class Write>
 int WriteMetafile(tools::CommandLine& cli, const std::string& out, Write write)
 {
     tools::FileReplacement output(out, "mftool");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(out + ": " + output.Problem());
     const HFILE file = _lcreat(output.TemporaryPath().c_str(), 0);
     if (file == HFILE_ERROR)

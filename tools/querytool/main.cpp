@@ -58,7 +58,7 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     formsample::QueryDocument document;
     formsample::MakeSample(document);
     tools::FileReplacement output(out, "querytool");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(out + ": " + output.Problem());
     if (std::string problem = querytool::SaveQueries(document, output.TemporaryPath(), out); !problem.empty())
         return cli.Fail(problem);

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,37 @@ constexpr char kUsage[] = "usage: spelltool check|suggest|add|dump|optimize|phon
                           "       spelltool optimize USERDICT\n"
                           "       spelltool phonemes WORD...\n";
 
-tools::CommandLine g_cli("spelltool", kUsage);
+// The usage, what the commands print, and the dictionaries that lie beside the program (the
+// build makes them there from the system's word lists it finds).
+std::string Help()
+{
+    std::string help = std::string(kUsage)
+        + "check: reads text on standard input and prints each word that no DICT holds, one a line,\n"
+          "  as often and in the order it comes; nothing when every word is known. Status 0 either way.\n"
+          "suggest: the words of the DICTs nearest WORD, one a line, best first.\n"
+          "add: adds each WORD to the user dictionary USERDICT (made when missing) and prints each\n"
+          "  added; a WORD not added is named on standard error with the reason, and the status is 1.\n"
+          "dump: every word of DICT, one a line. optimize: rewrites USERDICT smaller.\n"
+          "phonemes: each WORD with its sound code, as the phonetic suggestions compare them.\n"
+          "Dictionaries beside this program:";
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        for (const auto& entry : std::filesystem::directory_iterator(program.parent_path(), error))
+            if (entry.path().extension() == ".dct")
+                names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        help += " " + name;
+    if (names.empty())
+        help += " none (the build makes them from the word lists of /usr/share/dict)";
+    if (std::find(names.begin(), names.end(), "USA_Big1.dct") != names.end())
+        help += "\n  (USA_Big1.dct and USA_Big2.dct are one dictionary split in two: name both)";
+    return help + "\n";
+}
+
+tools::CommandLine g_cli("spelltool", Help());
 
 // Why the library could not use the dictionary at `path`, from the error it set.
 std::string WhyNot(const std::string& path, DWORD error)
@@ -302,6 +333,9 @@ int main(int argc, char** argv)
         return g_cli.WrongUsage();
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
+    constexpr std::string_view kCommands[] = { "phonemes", "dump", "check", "suggest", "add", "optimize" };
+    if (std::find(std::begin(kCommands), std::end(kCommands), command) == std::end(kCommands))
+        return g_cli.WrongUsage("unknown command " + command);
     spell::BuildLetterTables();
     if (command == "phonemes")
         return Phonemes(args);
@@ -318,7 +352,5 @@ int main(int argc, char** argv)
         return Suggest(spell, args);
     if (command == "add")
         return Add(spell, args);
-    if (command == "optimize")
-        return Optimize(spell, args);
-    return g_cli.WrongUsage();
+    return Optimize(spell, args);
 }

@@ -80,7 +80,7 @@ std::string SaveFlow(const std::string& path, DWord& flow)
     head.GoToHead();
     flow.GetUpdate()->UpdateNumbering(head, 0, 0, nullptr);
     tools::FileReplacement output(path, "wordtool");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return path + ": " + output.Problem();
     if (!wordhost::WriteDocument(output.TemporaryPath(), flow))
         return path + ": writing failed: " + tools::LastErrorReason() + "; nothing was replaced";

@@ -1,7 +1,7 @@
 // The item list and the name dialogs in the library editor, reached from the File menu.
 #include "ItemListTour.h"
 
-#include "BuildWindowsFolder.h"
+#include "TourWindowsFolder.h"
 #include "FlowerPictures.h"
 #include "SourceTree.h"
 #include "HostIds.h"
@@ -50,8 +50,8 @@ public:
 
     void Take()
     {
-        // Acquiring scans from the scripted source of the build's Windows folder.
-        BuildWindowsFolder windows;
+        // Acquiring scans from the scripted source of the tour's Windows folder.
+        TourWindowsFolder windows;
         const FlowerPictures pictures(m_folder / "item-list-sample");
         const std::string folder = pictures.WindowsFolder();
         HWND part = nullptr;

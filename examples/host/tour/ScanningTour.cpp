@@ -1,10 +1,9 @@
-// The scanning dialogs and boxes, pictured with the Windows folder the build lays out beside the
-// program (bin/../windows), which holds the source manager, the scripted source and the SANE
-// source; SANE loads its test backend alone, from the configuration the build lays out
-// (bin/../sane.d).
+// The scanning dialogs and boxes, pictured with a Windows folder of the tour's own holding the
+// build's source manager, the scripted test source and the SANE source; SANE loads its test
+// backend alone, from the configuration the build lays out (bin/../sane.d).
 #include "ScanningTour.h"
 
-#include "BuildWindowsFolder.h"
+#include "TourWindowsFolder.h"
 #include "RecordedBox.h"
 #include "TourPart.h"
 #include "SourceTree.h"
@@ -35,7 +34,7 @@ public:
 
     void Take()
     {
-        BuildWindowsFolder windows;
+        TourWindowsFolder windows;
         CTwain twain;
         SetActiveWindow(m_host);
         Dialog(

@@ -66,7 +66,8 @@ JVCGI32_API DBDescriptor DescribeDatabase(DBObject* database, DDBList* list);
 // file cannot be opened.
 JVCGI32_API bool ReadDescriptorNodes(const CString& path, DDBList& into);
 
-// The descriptor library folder (POSIX): the library base followed by "DBase Library".
+// The descriptor library folder: "Library/DBase Library" in the user's data folder, beside the
+// Windows folder (kernel::UserDataFolder); not made until an import writes into it.
 JVCGI32_API CString GetDescriptorFolder();
 // Whether a file of the folder is a descriptor: any whose name does not end in ".bak" (exactly
 // so, in that case).

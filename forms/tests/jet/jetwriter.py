@@ -5,6 +5,7 @@ the mdbtools project's format notes (HACKING.md) describe the Jet 4 file.
 
     jetwriter.py sample OUT.mdb      three user tables with a column of each kind, a system table
     jetwriter.py many N OUT.mdb      N user tables of four columns each (the benchmark's file)
+    jetwriter.py names OUT.mdb       tables named with characters inside and outside code page 1252
 
 Layout: page 0 the database definition, page 1 the table usage maps, page 2 the catalogue's
 table definition (MSysObjects), then the catalogue's data pages, then a definition page per
@@ -192,12 +193,20 @@ SAMPLE_TABLES = [
                              ("Row Guid", GUID)]),
     ("Empty Table", []),
 ]
+# Two names that are both "??" in code page 1252, the second table's fields unlike the first's.
+NAMES_TABLES = [
+    ("B\u00fccher", [("Titel", TEXT)]),
+    ("\u5546\u54c1", [("Name", TEXT), ("Price", MONEY)]),
+    ("\u6ce8\u6587", [("Order Id", LONG), ("Placed", DATETIME)]),
+]
 SAMPLE_SYSTEM = [("MSysACEs", [("ACM", LONG), ("FInheritable", BOOL), ("ObjectId", LONG), ("SID", TEXT)])]
 
 
 def main(argv):
     if len(argv) == 3 and argv[1] == "sample":
         write(argv[2], SAMPLE_TABLES, SAMPLE_SYSTEM)
+    elif len(argv) == 3 and argv[1] == "names":
+        write(argv[2], NAMES_TABLES, SAMPLE_SYSTEM)
     elif len(argv) == 4 and argv[1] == "many":
         count = int(argv[2])
         columns = [("Id", LONG), ("Name", TEXT), ("Amount", DOUBLE), ("Created", DATETIME)]

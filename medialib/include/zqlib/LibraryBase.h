@@ -1,5 +1,4 @@
-// The media library's base folder, header-only: programs that read the library's files (the
-// database descriptors) find it without loading the media library and its picture readers.
+// The media library's base folder, header-only.
 #pragma once
 
 #include <classlib/String.h>

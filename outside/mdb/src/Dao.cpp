@@ -1,6 +1,7 @@
 // The DAO classes over the schema helper: Open reads every table definition and field at once,
 // and the other calls answer from what was read. Names arrive in UTF-8 and are kept in the
-// ANSI code page, where characters the page lacks become "?".
+// ANSI code page; a name holding a character the page lacks is refused with the character
+// named, since as "?" two tables (or fields) could take one name and be taken for each other.
 #include <mdb/Dao.h>
 
 #include "SchemaHelper.h"
@@ -9,6 +10,7 @@
 #include <win32/CodePages.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -88,7 +90,32 @@ std::string TableLookupKey(std::string_view name)
     return key;
 }
 
-CString AnsiFromUtf8(std::string_view text)
+// The first character of `wide` the ANSI code page lacks, as "U+5546"; empty when it has them all.
+std::string CharacterOutsidePage(std::u16string_view wide)
+{
+    for (size_t at = 0; at < wide.size();) {
+        const bool pair = at + 1 < wide.size() && wide[at] >= 0xD800 && wide[at] < 0xDC00
+            && wide[at + 1] >= 0xDC00 && wide[at + 1] < 0xE000;
+        const int count = pair ? 2 : 1;
+        BOOL usedDefault = FALSE;
+        char bytes[8];
+        WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data() + at), count, bytes,
+            sizeof bytes, nullptr, &usedDefault);
+        if (usedDefault) {
+            const char32_t code
+                = pair ? 0x10000 + ((char32_t(wide[at]) - 0xD800) << 10) + (wide[at + 1] - 0xDC00) : wide[at];
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", unsigned(code));
+            return name;
+        }
+        at += size_t(count);
+    }
+    return {};
+}
+
+// `text` in the ANSI code page; a character the page lacks becomes "?" and, when `lacking` is
+// given, is named there (the first such).
+CString AnsiFromUtf8(std::string_view text, std::string* lacking = nullptr)
 {
     // ASCII is the same bytes in UTF-8 and in every ANSI code page: most names need no page.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
@@ -102,24 +129,50 @@ CString AnsiFromUtf8(std::string_view text)
     if (needed <= 0)
         return CString();
     std::string ansi(static_cast<size_t>(needed), '\0');
-    WideCharToMultiByte(CP_ACP, 0, units, count, ansi.data(), needed, nullptr, nullptr);
+    BOOL usedDefault = FALSE;
+    WideCharToMultiByte(CP_ACP, 0, units, count, ansi.data(), needed, nullptr, &usedDefault);
+    if (usedDefault && lacking)
+        *lacking = CharacterOutsidePage(wide);
     return CString(ansi.c_str());
 }
 
-std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema)
+// Why a name cannot be kept: "the name of WHAT holds U+5546, a character the code page (1252)
+// cannot hold".
+std::string NameOutsidePage(const std::string& what, const std::string& character)
+{
+    return "the name of " + what + " holds " + character + ", a character the code page ("
+        + std::to_string(GetACP()) + ") cannot hold";
+}
+
+// The schema with its names in the code page; null, with the reason in `problem`, when a name
+// holds a character the page lacks.
+std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema, std::string& problem)
 {
     auto open = std::make_unique<mdb::OpenSchema>();
     open->tables.reserve(schema.tables.size());
+    std::string lacking;
     for (const mdb::SchemaTable& table : schema.tables) {
         mdb::OpenSchema::Table& into = open->tables.emplace_back();
-        into.name = AnsiFromUtf8(table.name);
+        const std::string ordinal = "table " + std::to_string(open->tables.size());
+        into.name = AnsiFromUtf8(table.name, &lacking);
+        if (!lacking.empty()) {
+            problem = NameOutsidePage(ordinal, lacking);
+            return nullptr;
+        }
         into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
         open->tableByName.try_emplace(
             TableLookupKey(static_cast<LPCSTR>(into.name)), open->tables.size() - 1);
         into.fields.reserve(table.fields.size());
-        for (const mdb::SchemaField& field : table.fields)
-            into.fields.push_back(
-                { AnsiFromUtf8(field.name), static_cast<short>(field.type), static_cast<long>(field.size) });
+        for (const mdb::SchemaField& field : table.fields) {
+            into.fields.push_back({ AnsiFromUtf8(field.name, &lacking), static_cast<short>(field.type),
+                static_cast<long>(field.size) });
+            if (!lacking.empty()) {
+                problem = NameOutsidePage("field " + std::to_string(into.fields.size()) + " of " + ordinal
+                        + " (" + static_cast<LPCSTR>(into.name) + ")",
+                    lacking);
+                return nullptr;
+            }
+        }
     }
     return open;
 }
@@ -201,7 +254,13 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL, BOOL, LPCTSTR)
             = CString("Cannot read the database ") + lpszName + ": " + AnsiFromUtf8(*problem) + ".";
         AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, text);
     }
-    m_schema = Convert(std::get<mdb::Schema>(result));
+    std::string refused;
+    std::unique_ptr<mdb::OpenSchema> schema = Convert(std::get<mdb::Schema>(result), refused);
+    if (!schema) {
+        const CString text = CString("Cannot read the database ") + lpszName + ": " + refused.c_str() + ".";
+        AfxThrowDaoException(NO_AFX_DAO_ERROR, 0, text);
+    }
+    m_schema = std::move(schema);
     m_strName = lpszName;
 }
 

@@ -89,19 +89,23 @@ TEST_F(HelperFaultTest, AMissingHelperIsSaidToBeMissing)
 }
 
 // Names arrive in UTF-8 and are kept in the ANSI code page (1252 here): ASCII as it is, other
-// characters through the page, those it lacks as "?". A stand-in helper prints a written stream.
+// characters through the page. A name holding one the page lacks is refused with it named: as
+// "?" two names could become one. A stand-in helper prints a written stream.
 TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
 {
-    mdb::Schema schema;
-    schema.tables.push_back({ "Orders", 0, { { "Qty", 4, 4 } } });
-    schema.tables.push_back({ "Caf\xC3\xA9", 0, { { "\xCE\xA9mega", 10, 50 } } });
-    const std::vector<uint8_t> stream = mdb::WriteSchemaStream(schema);
-    WriteText("schema.bin", std::string(stream.begin(), stream.end()));
     WriteText("helper.sh", "#!/bin/sh\nexec cat '" + Posix("schema.bin") + "'\n");
     std::filesystem::permissions(Posix("helper.sh"), std::filesystem::perms::owner_all);
     mdb::SetHelperPathForTesting(Posix("helper.sh"));
     WriteText("any.mdb", "");
+    const auto helperGives = [this](const mdb::Schema& schema) {
+        const std::vector<uint8_t> stream = mdb::WriteSchemaStream(schema);
+        WriteText("schema.bin", std::string(stream.begin(), stream.end()));
+    };
 
+    mdb::Schema schema;
+    schema.tables.push_back({ "Orders", 0, { { "Qty", 4, 4 } } });
+    schema.tables.push_back({ "Caf\xC3\xA9", 0, { { "Pr\xC3\xA9is", 10, 50 } } });
+    helperGives(schema);
     CDaoWorkspace workspace;
     CDaoDatabase database(&workspace);
     database.Open(Windows("any.mdb").c_str(), FALSE, TRUE, "");
@@ -113,9 +117,40 @@ TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
     table.Open("CAF\xE9"); // only ASCII letters fold: the accented one is given as stored
     CDaoFieldInfo field;
     table.GetFieldInfo(0, field);
-    EXPECT_EQ(std::string(field.m_strName), "?mega");
+    EXPECT_EQ(std::string(field.m_strName), "Pr\xE9is");
     database.GetTableDefInfo(0, info);
     EXPECT_EQ(std::string(info.m_strName), "Orders");
+    database.Close();
+
+    const struct {
+        const char* name;
+        mdb::SchemaTable table;
+        const char* says;
+    } refused[] = {
+        { "table", { "\xE5\x95\x86\xE5\x93\x81", 0, {} }, "the name of table 2 holds U+5546" },
+        { "field", { "Caf\xC3\xA9", 0, { { "Qty", 4, 4 }, { "\xCE\xA9mega", 10, 50 } } },
+            "the name of field 2 of table 2 (Caf\xE9) holds U+03A9" },
+        { "beyond the first plane", { "\xF0\x9F\x93\xA6", 0, {} }, "the name of table 2 holds U+1F4E6" },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        schema.tables.resize(1);
+        schema.tables.push_back(c.table);
+        helperGives(schema);
+        std::string said;
+        try {
+            database.Open(Windows("any.mdb").c_str(), FALSE, TRUE, "");
+        } catch (CDaoException* e) {
+            char text[512] = {};
+            e->GetErrorMessage(text, sizeof text);
+            said = text;
+            e->Delete();
+        }
+        EXPECT_NE(said.find(std::string(c.says) + ", a character the code page (1252) cannot hold"),
+            std::string::npos)
+            << said;
+        EXPECT_FALSE(database.IsOpen());
+    }
 }
 
 TEST(DaoObjects, CallsOnWhatIsNotOpenThrow)

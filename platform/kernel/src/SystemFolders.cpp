@@ -6,6 +6,7 @@
 #include "FileErrors.h"
 
 #include <pravane/kernel/Paths.h>
+#include <pravane/kernel/UserDataFolder.h>
 
 #include <atomic>
 #include <cerrno>
@@ -47,6 +48,15 @@ std::string WindowsFolder()
     }
     return LexicalPath(folder);
 }
+
+} // namespace
+
+std::string UserDataFolder()
+{
+    return std::string(FolderOf(WindowsFolder()));
+}
+
+namespace {
 
 // Creates a folder and any missing parents; errors surface later when the folder is used.
 void MakeFolders(const std::string& posixPath)

@@ -87,6 +87,7 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
     std::ofstream(m_folder / "huge.csv") << ",A\nQ1,1e309\n";
     std::ofstream(m_folder / "tiny.csv") << ",A,B\nQ1,1,1e-308\n";
     std::ofstream(m_folder / "nan.csv") << ",A\nQ1,nan\n";
+    std::ofstream(m_folder / "escape.csv") << ",A\nQ1,\x1B[2J\xFF\xC2\x9B\\x\xC3\xA9\n";
     std::ofstream(m_folder / "heads.csv") << ",A,B\n";
     std::ofstream(m_folder / "plain.txt") << "not blocks";
     struct Case {
@@ -102,6 +103,9 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
         { { "create", "--data", "huge.csv", "x.riff" }, 1, "line 2, cell 2: \"1e309\" is out of range" },
         { { "create", "--data", "tiny.csv", "x.riff" }, 1, "line 2, cell 3: \"1e-308\" is out of range" },
         { { "create", "--data", "nan.csv", "x.riff" }, 1, "line 2, cell 2: \"nan\" is not a number" },
+        // Controls, bytes that are not UTF-8 and the backslash are shown escaped; text as it is.
+        { { "create", "--data", "escape.csv", "x.riff" }, 1,
+            "line 2, cell 2: \"\\x1B[2J\\xFF\\xC2\\x9B\\x5Cx\xC3\xA9\" is not a number" },
         { { "create", "--data", "heads.csv", "x.riff" }, 1, "heads.csv: the table has no categories" },
         { { "create", "--data", "missing.csv", "x.riff" }, 1, "cannot read missing.csv" },
         { { "create", "--frob", "x.riff" }, 2, "unknown option --frob" },

@@ -28,7 +28,7 @@ PictureCanvas::PictureCanvas(int width, int height)
 std::string PictureCanvas::WritePng(const std::string& path, std::string_view toolName) const
 {
     FileReplacement output(path, toolName);
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return path + ": " + output.Problem();
     errno = 0;
     if (!Dc() || !gdi::WriteDCPng(m_dc.Get(), output.TemporaryPath()))

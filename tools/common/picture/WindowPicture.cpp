@@ -8,7 +8,7 @@ namespace tools {
 std::string SaveWindowPicture(HWND window, const std::string& path, std::string_view toolName)
 {
     FileReplacement output(path, toolName);
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return path + ": " + output.Problem();
     if (!testkit::SaveScreenshot(window, output.TemporaryPath()))
         return path + ": the picture could not be written; nothing was replaced";

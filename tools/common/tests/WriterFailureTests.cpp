@@ -5,6 +5,7 @@
 // injection, so the tools run as built.
 #include "RunTool.h"
 
+#include <algorithm>
 #include <set>
 #include <sys/stat.h>
 
@@ -55,18 +56,22 @@ const Writer kWriters[] = {
 struct Failure {
     const char* name;
     const char* script; // runs "$0" "$@", the tool and its arguments, and prints its status last
+    std::vector<std::string> reasons; // the message gives one of these
 };
 
 // The status goes last on the output: the tool's messages pass through a pipe, which the file
 // size limit does not hold, to the collected output.
 const Failure kFailures[] = {
-    { "a full disk", "{ (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\") 2>&1; echo \"status $?\"; } | cat" },
+    { "a full disk", "{ (trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\") 2>&1; echo \"status $?\"; } | cat",
+        { "space", "full", "too large" } },
     { "a failed sync",
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
-        "-e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"" },
+        "-e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"",
+        { "nput/output error", "not functioning" } },
     { "a failed rename",
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
-        "-e inject=rename,renameat,renameat2,linkat:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"" },
+        "-e inject=rename,renameat,renameat2,linkat:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"",
+        { "nput/output error", "not functioning" } },
 };
 
 class WriterFailureTest : public tooltest::ToolFolderTest {
@@ -125,6 +130,10 @@ TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
             ASSERT_NE(status, std::string::npos) << said;
             EXPECT_EQ(said.substr(status), "status 1\n") << said;
             EXPECT_NE(said.find(w.named.empty() ? w.out : w.named), std::string::npos) << said;
+            // The cause, not what a writer said of a temporary that had no name.
+            EXPECT_TRUE(std::any_of(failure.reasons.begin(), failure.reasons.end(),
+                [&said](const std::string& reason) { return said.find(reason) != std::string::npos; }))
+                << said;
             EXPECT_EQ(said.find("." + std::string(w.tool) + "-"), std::string::npos)
                 << "names a temporary: " << said;
             EXPECT_EQ(fs::exists(out), w.outExists);

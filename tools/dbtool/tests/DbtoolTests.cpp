@@ -45,6 +45,23 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
     EXPECT_NE(shown.find("table Customer \"Ledger\": 3 fields\n"), std::string::npos) << shown;
 }
 
+// Without --library the library is the user's, beside the Windows folder, made by the first
+// import; nothing goes into the program's folder. An empty listing says where it looked.
+TEST_F(DbtoolTest, TheDefaultLibraryIsTheUsersBesideTheWindowsFolder)
+{
+    const std::filesystem::path programs = std::filesystem::path(TOOL_BIN_DIR) / "Library";
+    const bool programsHadLibrary = std::filesystem::exists(programs);
+    const std::string library = Posix("Library/DBase Library");
+    EXPECT_EQ(Run("list"), "dbtool: no descriptors in " + library + "\n");
+    EXPECT_EQ(Status("list"), 0);
+    EXPECT_FALSE(Exists("Library"));
+    std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
+    EXPECT_EQ(Run("import Shop.mdb"), "Shop\n");
+    EXPECT_TRUE(Exists("Library/DBase Library/Shop"));
+    EXPECT_EQ(Run("list"), "Shop\t\n");
+    EXPECT_EQ(std::filesystem::exists(programs), programsHadLibrary);
+}
+
 // A file's title names its descriptor in the code page, shown again as it was typed.
 TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
 {
@@ -66,6 +83,22 @@ TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
         std::string("B\xFC"
                     "cher\0",
             7));
+}
+
+// Tables named 商品 and 注文 are both "??" in the code page: as such the second would take the
+// first's fields. The file is refused with the character named, and nothing is imported.
+TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
+{
+    const std::string names = std::string(JET_FIXTURE_DIR) + "/names.mdb";
+    const std::string why = "the name of table 3 holds U+5546, a character the code page (1252) cannot hold";
+    for (const std::string& command : { "schema " + names, "import " + names + " --library lib" }) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Status(command), 1);
+        const std::string said = Run(command);
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(said.find("table ??"), std::string::npos) << said;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Posix("lib/names")));
 }
 
 TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)

@@ -72,13 +72,16 @@ TEST_F(Dctbuild, HelpUsageAndReasons)
 {
     const RunResult help = Tool("--help");
     EXPECT_EQ(help.code, 0);
-    EXPECT_EQ(help.out, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");
+    EXPECT_TRUE(help.out.starts_with("usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n")) << help.out;
+    for (const char* fact :
+        { "one word a line", "name OUT2.dct too", "outside the dictionaries'", "over 31 characters" })
+        EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
     const RunResult full = Tool("--help > /dev/full");
     EXPECT_EQ(full.code, 1);
     EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: the disk is full\n");
     const RunResult usage = Tool("");
     EXPECT_EQ(usage.code, 2);
-    EXPECT_EQ(usage.err, help.out);
+    EXPECT_EQ(usage.err, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");
 
     EXPECT_EQ(Tool(Path("missing.txt") + " " + Path("out.dct")).err,
         "dctbuild: cannot read " + Path("missing.txt") + ": no such file\n");

@@ -462,6 +462,29 @@ TEST(ParseHtmlPage, WordsAndTitlesFromTheMarkup)
     }
 }
 
+// A title the code page cannot hold whole is told of with the character it lacks.
+TEST(ParseHtmlPage, ATitleOutsideTheCodePageIsNamed)
+{
+    const struct {
+        const char* html;
+        const char* title;
+        const char* warning;
+    } kCases[] = {
+        { "<title>Done \xE2\x9C\x93</title>", "Done ?",
+            "the title \"Done \xE2\x9C\x93\" holds U+2713, which the help files' code page (1252) cannot "
+            "hold: it is stored with \"?\" in its place" },
+        { "<title>Caf\xC3\xA9</title>", "Caf\xE9", nullptr },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.title);
+        helpbuild::HtmlPage page;
+        ASSERT_TRUE(helpbuild::ParseHtmlPage(c.html, "a.htm", page, [](std::string_view) {}));
+        EXPECT_EQ(page.title, c.title);
+        EXPECT_EQ(
+            page.warnings, c.warning ? std::vector<std::string> { c.warning } : std::vector<std::string> {});
+    }
+}
+
 TEST(ResolveHelpLink, Table)
 {
     struct Case {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -198,6 +199,37 @@ TEST_F(SaneScanTest, AFreshBuildFindsItsOwnSourceManager)
     const auto run = RunTool("imagetool", { "sources" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("test:0 frontend-tester\n"), std::string::npos) << run.out;
+}
+
+// A fresh build with SANE's stock settings (the test backend commented out) and no scanner: no
+// source is listed, the scripted test source among them, a scan fails with the reason and writes
+// nothing, and the build's Windows folder is left as it was.
+TEST_F(SaneScanTest, AFreshBuildWithNoScannerSaysSoAndWritesNothing)
+{
+    unsetenv("PRAVANE_WINDIR");
+    Save("HOME", (m_root / "home").string());
+    Save("XDG_DATA_HOME", (m_root / "data").string());
+    std::ofstream(m_root / "sane.d" / "dll.conf") << "#test\n";
+    const std::filesystem::path build = std::filesystem::path(PRAVANE_TWAIN_SANE).parent_path().parent_path();
+    const auto entries = [&build] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(build))
+            names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = entries();
+    for (const std::vector<std::string>& args :
+        { std::vector<std::string> { "sources" }, std::vector<std::string> { "scan", "page.bmp" } }) {
+        SCOPED_TRACE(args[0]);
+        const auto run = RunTool("imagetool", args, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("no scanner was found"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("a line \"test\""), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "page.bmp"));
+    EXPECT_EQ(entries(), before);
 }
 
 TEST_F(SaneScanTest, PagesEqualScanimagesInEveryMode)

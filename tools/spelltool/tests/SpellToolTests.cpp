@@ -122,8 +122,12 @@ TEST_F(SpellTool, HelpAndUsage)
         const ToolResult usage = Tool(bad);
         EXPECT_EQ(usage.code, 2);
         EXPECT_EQ(usage.out, "");
-        EXPECT_EQ(usage.err.rfind("usage: spelltool", 0), 0u);
+        EXPECT_NE(usage.err.find("usage: spelltool"), std::string::npos) << usage.err;
     }
+    EXPECT_EQ(Tool("frobnicate").err.rfind("spelltool: unknown command frobnicate\n", 0), 0u);
+    // What check prints, and the dictionaries there are to name.
+    for (const char* fact : { "prints each word that no DICT holds", "Dictionaries beside this program:" })
+        EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
 }
 
 // A full disk behind standard output is an error, with its reason, for every command that prints.

@@ -8,6 +8,8 @@
 #include <pravane/gdi/Rects.h>
 #include <pravane/kernel/FileReplace.h>
 
+#include <win32/WinError.h>
+
 #include <png.h>
 
 #include <csetjmp>
@@ -31,6 +33,13 @@ void WriteToReplacement(png_structp png, png_bytep bytes, png_size_t size)
         png_error(png, "cannot write the picture");
 }
 
+// libpng's errors end the write by its jump without a word on standard error: the caller tells
+// the user why.
+[[noreturn]] void QuietError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 // Nothing is buffered between libpng and the replacement, so there is nothing to flush.
 void FlushNothing(png_structp) { }
 
@@ -44,9 +53,11 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
     // Written whole under a temporary name, then renamed into place; unsynced, as a picture
     // lost to a power cut is simply made again.
     kernel::FileReplace output(path, kernel::ReplaceOptions { .durability = kernel::Durability::Unsynced });
-    if (!output.IsReady())
+    if (!output.IsReady()) {
+        SetLastError(output.Win32Error());
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -77,7 +88,12 @@ bool WritePng(const Surface& surface, RECT rc, const std::string& path)
         ok = true;
     }
     png_destroy_write_struct(&png, &info);
-    return ok && output.Commit();
+    if (ok && output.Commit())
+        return true;
+    // Why, for callers that tell the user; a failure inside libpng leaves the file's step unfailed.
+    if (output.Win32Error() != ERROR_SUCCESS)
+        SetLastError(output.Win32Error());
+    return false;
 }
 
 bool ReadPng(const std::string& path, Surface& out)

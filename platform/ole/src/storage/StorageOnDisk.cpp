@@ -10,6 +10,8 @@
 #include "storage/CompoundWriter.h"
 #include "storage/StorageObjects.h"
 
+#include <win32/WinError.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,6 +74,15 @@ std::shared_ptr<CompoundDocument> MakeDiskDocument(const std::string& path, DWOR
     return document;
 }
 
+// The status of a failed save; the last error says why, for callers that tell the user.
+HRESULT SaveFailure(const kernel::FileReplace& replace)
+{
+    const bool stepFailed = replace.FailedStep() != kernel::ReplaceStep::None;
+    const int error = stepFailed ? replace.Errno() : errno;
+    SetLastError(stepFailed ? replace.Win32Error() : ERROR_WRITE_FAULT);
+    return WriteFailure(error);
+}
+
 } // namespace
 
 HRESULT CompoundDocument::SaveOnDisk()
@@ -80,14 +91,12 @@ HRESULT CompoundDocument::SaveOnDisk()
     if (pendingFile && LargeStreamsInPlace(*root, *pendingFile)) {
         InPlaceSink sink(*pendingFile);
         if (!WriteCompoundFile(*root, sink) || !pending->Commit())
-            failure
-                = WriteFailure(pending->FailedStep() != kernel::ReplaceStep::None ? pending->Errno() : errno);
+            failure = SaveFailure(*pending);
     } else {
         kernel::FileReplace replace(path);
         ReplacementSink sink(replace);
         if (!replace.IsReady() || !WriteCompoundFile(*root, sink) || !replace.Commit())
-            failure
-                = WriteFailure(replace.FailedStep() != kernel::ReplaceStep::None ? replace.Errno() : errno);
+            failure = SaveFailure(replace);
     }
     // Streams in the new file keep reading it through their own descriptor; what grows next
     // starts a new one.

@@ -9,7 +9,7 @@ namespace gdi {
 
 // Writes the whole bitmap a DC draws into (the selected bitmap of a memory DC, the desktop for a
 // display DC) as an 8-bit RGB PNG. False when the DC draws into no bitmap or the file cannot be
-// written.
+// written; in the second case the last error says why.
 PLATFORM_API bool WriteDCPng(HDC hdc, const std::string& path);
 
 } // namespace gdi
