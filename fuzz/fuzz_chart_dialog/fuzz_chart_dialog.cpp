@@ -3,7 +3,10 @@
 // trackbars, cell commits through the data page's editor and grid, the data page's buttons and
 // axis-box texts. Each edit ends with the dialog's Refresh and the preview drawn into a small
 // bitmap. The count and new-table dialogs are answered by a script with counts from the input.
-// (fuzz_chart_edits runs the same edits on the model and a grid model, without windows.)
+// One dialog per chart type is kept across inputs, each input starting from the model the
+// dialog opened with; the dialog stays hidden, so that no input pays for painting every window
+// of it (the preview is drawn after each edit all the same). (fuzz_chart_edits runs the same
+// edits on the model and a grid model, without windows.)
 #include <jvchart/Chart.h>
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -18,8 +21,18 @@
 #include <testkit/Pump.h>
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEPT_SHEETS_IGNORED_BY_LEAK_CHECK 1
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
 
 namespace {
 
@@ -155,20 +168,70 @@ void DrawPreview(DChartPropDlg& sheet)
     DeleteDC(memory);
 }
 
+// The dialog of a chart type, opened once and kept across inputs: making its windows anew for
+// every input cost most of the run under the sanitizers. Each input starts from the working
+// model a new dialog opens with, which the pages then show again, as they do whenever the
+// dialog shows one of them.
+class KeptSheet {
+public:
+    explicit KeptSheet(DCHARTTYPE type)
+    {
+        ChartData model;
+        model.type = type;
+        model.grtp = jvchart::DefaultSubtype(type);
+        m_sheet = std::make_unique<DChartPropDlg>(&model);
+        m_sheet->m_nStartTab = DChartPropDlg::TabData;
+        if (!m_sheet->Create(DChartPropDlg::IDD))
+            std::abort();
+        testkit::PumpMessages();
+        m_opened = m_sheet->GetWorkingModel();
+    }
+
+    DChartPropDlg& Restart()
+    {
+        // Hidden first, so that what a page keeps when hidden goes to the model being replaced.
+        CDialog* data = m_sheet->GetPage(DChartPropDlg::PageData);
+        if (data)
+            data->ShowWindow(SW_HIDE);
+        m_sheet->GetWorkingModel() = m_opened;
+        // Every page fills itself when shown; all but the data page are hidden again.
+        for (int page = 0; page < DChartPropDlg::PageCount; ++page) {
+            if (CDialog* dialog = m_sheet->GetPage(page)) {
+                dialog->ShowWindow(SW_SHOW);
+                if (page != DChartPropDlg::PageData)
+                    dialog->ShowWindow(SW_HIDE);
+            }
+        }
+        m_sheet->Refresh();
+        testkit::PumpMessages();
+        return *m_sheet;
+    }
+
+private:
+    std::unique_ptr<DChartPropDlg> m_sheet;
+    ChartData m_opened;
+};
+
+// Makes the dialog of a type, kept open until the process ends: what it holds is no leak,
+// and what the windows hold stays reachable through it when the window tables are freed at exit.
+KeptSheet* OpenKeptSheet(DCHARTTYPE type)
+{
+#if KEPT_SHEETS_IGNORED_BY_LEAK_CHECK
+    const __lsan::ScopedDisabler keptUntilExit;
+#endif
+    return new KeptSheet(type);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::FuzzInput in(data, size);
-    ChartData model;
-    model.type = static_cast<DCHARTTYPE>(in.TakeByte() % 4);
-    model.grtp = jvchart::DefaultSubtype(model.type);
-    DChartPropDlg sheet(&model);
-    sheet.m_nStartTab = DChartPropDlg::TabData;
-    if (!sheet.Create(DChartPropDlg::IDD))
-        return 0;
-    sheet.ShowWindow(SW_SHOW);
-    testkit::PumpMessages();
+    const uint8_t type = in.TakeByte() % 4;
+    static std::array<KeptSheet*, 4> kept {};
+    if (!kept[type])
+        kept[type] = OpenKeptSheet(static_cast<DCHARTTYPE>(type));
+    DChartPropDlg& sheet = kept[type]->Restart();
 
     for (int edit = 0; edit < kMaxEdits && !in.Rest().empty(); ++edit) {
         const uint8_t op = in.TakeByte();
@@ -198,8 +261,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sheet.Refresh();
         DrawPreview(sheet);
     }
-    testkit::PumpMessages();
-    sheet.DestroyWindow();
     testkit::PumpMessages();
     return 0;
 }

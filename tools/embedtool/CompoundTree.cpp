@@ -175,6 +175,8 @@ ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::strin
     const HRESULT hr = ole::OpenCompoundFileOnDisk(path, kOpenMode, &root);
     if (hr == STG_E_DOCFILECORRUPT)
         problem = DamageText(damage);
+    else if (hr == STG_E_SHAREVIOLATION)
+        problem = "cannot read " + path + ": another program has it open";
     else if (FAILED(hr))
         problem = "cannot read " + path;
     return root;

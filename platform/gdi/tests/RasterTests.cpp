@@ -8,6 +8,8 @@
 
 #include <pravane/gdi/Rects.h>
 
+#include <climits>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -211,6 +213,66 @@ TEST_F(MemoryDCTest, HugeStretchedDestinationsDrawTheirVisiblePart)
         EXPECT_EQ(Count(kQuadrants[2], { 8, 16, 16, 24 }), 64);
         EXPECT_EQ(Count(kQuadrants[3], { 16, 16, 24, 24 }), 64);
         EXPECT_EQ(Count(0x808080), kSize * kSize - 16 * 16); // the clip kept the rest
+    }
+}
+
+// Blits whose boxes reach the 32-bit limits, as outside input gives them (a metafile's
+// STRETCHDIBITS with its source origin near INT_MIN, drawn mirrored): the source area is
+// mirrored, offset and sampled without overflowing, and nothing lands outside the destination.
+TEST_F(MemoryDCTest, BlitsWithExtentsAtTheLimitsStayInTheirBox)
+{
+    constexpr LONG kMin = INT32_MIN, kMax = INT32_MAX;
+    const uint32_t quadrants[4] = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00 };
+    BITMAPINFO bottomUp {};
+    bottomUp.bmiHeader = { sizeof(BITMAPINFOHEADER), 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    BITMAPINFO topDown = bottomUp;
+    topDown.bmiHeader.biHeight = -2;
+    gdi::GdiObject<HDC> src(CreateCompatibleDC(m_dc));
+    gdi::GdiObject<HBITMAP> srcBitmap(CreateCompatibleBitmap(m_dc, 8, 8));
+    gdi::ScopedSelect selectSource(src.Get(), srcBitmap);
+    PatBlt(src.Get(), 0, 0, 8, 8, WHITENESS);
+    const WORD maskRows[8] = { 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00, 0xFF00 };
+    gdi::GdiObject<HBITMAP> mask(CreateBitmap(8, 8, 1, 1, maskRows));
+    const auto stretchDib = [&](int x, int y, int w, int h, int xs, int ys, int ws, int hs,
+                                const BITMAPINFO& bmi) {
+        return StretchDIBits(m_dc, x, y, w, h, xs, ys, ws, hs, quadrants, &bmi, DIB_RGB_COLORS, SRCCOPY) != 0;
+    };
+    const struct {
+        const char* name;
+        RECT box; // the most the call may change
+        std::function<bool()> blit;
+    } cases[] = {
+        { "a bottom-up picture's source row near INT_MIN, drawn upwards", { 2, 2, 30, 22 },
+            [&] { return stretchDib(2, 22, 28, -20, 0, kMin + 2, 2, 2, bottomUp); } },
+        { "a source row near INT_MAX, drawn upwards", { 2, 2, 30, 22 },
+            [&] { return stretchDib(2, 22, 28, -20, 0, kMax - 1, 2, 2, topDown); } },
+        { "a source width of INT_MIN, drawn leftwards", { 2, 2, 30, 22 },
+            [&] { return stretchDib(30, 2, -28, 20, kMax, 0, kMin, 2, topDown); } },
+        { "a source column near INT_MIN, drawn leftwards", { 2, 2, 30, 22 },
+            [&] { return stretchDib(30, 2, -28, 20, kMin + 1, 0, 2, 2, topDown); } },
+        { "a device source width of INT_MIN, drawn leftwards", { 0, 0, 8, 8 },
+            [&] { return StretchBlt(m_dc, 8, 0, -8, 8, src.Get(), kMax, 0, kMin, 8, SRCCOPY) != FALSE; } },
+        { "a device source near INT_MAX, drawn upwards", { 0, 0, 8, 8 },
+            [&] { return StretchBlt(m_dc, 0, 8, 8, -8, src.Get(), 0, kMax - 1, 8, 8, SRCCOPY) != FALSE; } },
+        { "a mask origin near INT_MAX", { 0, 0, 8, 8 },
+            [&] {
+                return MaskBlt(m_dc, 0, 0, 8, 8, src.Get(), 0, 0, mask.Get(), kMax - 2, kMax - 2,
+                           MAKEROP4(SRCCOPY, 0x00AA0029))
+                    != FALSE;
+            } },
+        { "a source origin near INT_MIN given to the device", { 0, 0, 8, 8 },
+            [&] {
+                return SetDIBitsToDevice(
+                           m_dc, 0, 0, 8, 8, kMax - 1, kMin + 1, 0, 2, quadrants, &bottomUp, DIB_RGB_COLORS)
+                    >= 0;
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(0x808080);
+        EXPECT_TRUE(c.blit());
+        const RECT box = gdi::Intersect(c.box, { 0, 0, kSize, kSize });
+        EXPECT_EQ(Count(0x808080), kSize * kSize - gdi::Width(box) * gdi::Height(box) + Count(0x808080, box));
     }
 }
 

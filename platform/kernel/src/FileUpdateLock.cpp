@@ -20,20 +20,21 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Waits for the lock on fd; flock belongs to the open file, not the process, so threads of one
-// process exclude each other too.
-bool LockExclusive(int fd)
+// Takes the lock on fd, waiting for it or not; flock belongs to the open file, not the process,
+// so threads of one process exclude each other too.
+bool LockExclusive(int fd, LockWait wait)
 {
+    const int operation = wait == LockWait::Wait ? LOCK_EX : LOCK_EX | LOCK_NB;
     int locked;
     do
-        locked = flock(fd, LOCK_EX);
+        locked = flock(fd, operation);
     while (locked != 0 && errno == EINTR);
     return locked == 0;
 }
 
 } // namespace
 
-FileUpdateLock::FileUpdateLock(const std::string& posixPath, MissingFile missing)
+FileUpdateLock::FileUpdateLock(const std::string& posixPath, MissingFile missing, LockWait wait)
 {
     for (;;) {
         // Read access is enough for flock, and works on files the user may not write.
@@ -46,7 +47,7 @@ FileUpdateLock::FileUpdateLock(const std::string& posixPath, MissingFile missing
             return;
         }
         struct stat held;
-        if (!LockExclusive(fd) || fstat(fd, &held) != 0) {
+        if (!LockExclusive(fd, wait) || fstat(fd, &held) != 0) {
             m_errno = errno;
             close(fd);
             return;
@@ -81,6 +82,31 @@ bool FileUpdateLock::IsFileOf(HANDLE hFile) const
     struct stat other;
     return file && m_fd >= 0 && fstat(m_fd, &held) == 0 && fstat(file->fd, &other) == 0
         && SameFile(held, other);
+}
+
+bool FileUpdateLock::CommitHolding(FileReplace& replacement)
+{
+    if (!replacement.IsReady())
+        return replacement.Commit();
+    // A duplicate shares the temporary's open file, and keeps it (and the lock) after the commit
+    // closes the replacement's own descriptor.
+    const int fd = fcntl(replacement.Descriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0 || !LockExclusive(fd, LockWait::Refuse)) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        errno = error;
+        return false;
+    }
+    if (!replacement.Commit()) {
+        close(fd);
+        return false;
+    }
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = fd;
+    m_errno = 0;
+    return true;
 }
 
 } // namespace kernel

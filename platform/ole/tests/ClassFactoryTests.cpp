@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 using comtest::Probe;
@@ -115,6 +118,28 @@ TEST_F(ClassFactoryTest, RegisteringAgainReplacesAndUnregisteringForgets)
     EXPECT_EQ(CoCreateInstance(kProbeClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &out),
         REGDB_E_CLASSNOTREG);
     EXPECT_EQ(ole::RegisterClassFactory(kProbeClsid, nullptr), E_INVALIDARG);
+}
+
+// Objects whose construction throws what the standard library throws.
+struct OutOfMemory final : ole::ComObject<IUnknown> {
+    OutOfMemory() { throw std::bad_alloc(); }
+};
+struct TooLong final : ole::ComObject<IUnknown> {
+    TooLong() { throw std::length_error("too long"); }
+};
+
+TEST(ClassFactory, AnObjectThatCannotBeMadeFailsTheCall)
+{
+    const ComPtr<ole::ClassFactory<OutOfMemory>> outOfMemory
+        = ole::MakeObject<ole::ClassFactory<OutOfMemory>>();
+    const ComPtr<ole::ClassFactory<TooLong>> tooLong = ole::MakeObject<ole::ClassFactory<TooLong>>();
+    for (const auto& [factory, expected] :
+        { std::pair<IClassFactory*, HRESULT> { outOfMemory.Get(), E_OUTOFMEMORY },
+            std::pair<IClassFactory*, HRESULT> { tooLong.Get(), E_FAIL } }) {
+        void* out = &out;
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &out), expected);
+        EXPECT_EQ(out, nullptr);
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace gdi::emf {
 namespace {
@@ -116,8 +118,12 @@ bool PlayPlgBlt(HDC hdc, EmfFields& f)
     const Parallelogram p { double(corners[0].x), double(corners[0].y), ax, ay, dx, dy, ax * dy - ay * dx };
     if (p.det == 0)
         return true;
-    const LONG fourthX = corners[1].x + corners[2].x - corners[0].x;
-    const LONG fourthY = corners[1].y + corners[2].y - corners[0].y;
+    // The fourth corner of corners near the 32-bit limits (outside input) lies past them.
+    const auto fourth = [](LONG a, LONG b, LONG c) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(a) + b - c, INT32_MIN, INT32_MAX));
+    };
+    const LONG fourthX = fourth(corners[1].x, corners[2].x, corners[0].x);
+    const LONG fourthY = fourth(corners[1].y, corners[2].y, corners[0].y);
     const RECT bounds { std::min({ corners[0].x, corners[1].x, corners[2].x, fourthX }),
         std::min({ corners[0].y, corners[1].y, corners[2].y, fourthY }),
         std::max({ corners[0].x, corners[1].x, corners[2].x, fourthX }),

@@ -47,12 +47,24 @@ Pixel Convert(const ColorRule& rule, Pixel p)
 }
 
 // The steps [from, to) of `count` taken from `start` by `step` (±1) that stay within [0, size).
-std::pair<LONG, LONG> StepsOnSurface(int64_t start, LONG step, LONG count, LONG size)
+std::pair<int64_t, int64_t> StepsOnSurface(int64_t start, int64_t step, int64_t count, LONG size)
 {
     const int64_t from = step > 0 ? -start : start - size + 1;
     const int64_t to = step > 0 ? size - start : start + 1;
-    return { static_cast<LONG>(std::clamp<int64_t>(from, 0, count)),
-        static_cast<LONG>(std::clamp<int64_t>(to, 0, count)) };
+    return { std::clamp<int64_t>(from, 0, count), std::clamp<int64_t>(to, 0, count) };
+}
+
+// index · size / steps, truncated: an index and an extent of 32 bits each, and their product
+// past 64 bits when both come near the limits from outside input.
+int64_t Scaled(int64_t index, int64_t size, int64_t steps)
+{
+    return static_cast<int64_t>(static_cast<__int128>(index) * size / steps);
+}
+
+// a + b saturated to 32 bits: a far corner or a shifted origin from outside input.
+LONG SaturatedSum(int64_t a, int64_t b)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
 }
 
 // The top row of a bottom-up picture's source rectangle, whose origin counts from the bottom
@@ -62,32 +74,42 @@ LONG BottomUpTop(LONG height, LONG y, LONG rows)
     return static_cast<LONG>(std::clamp<int64_t>(int64_t(height) - y - rows, INT32_MIN, INT32_MAX));
 }
 
-// Samples `src` (a rectangle srcRect, possibly mirrored by negative sizes) as if into a block of
-// dstW × dstH, combining dropped pixels by AND or OR when shrinking in those stretch modes, but
-// makes only the block's `part` (relative to its top left): a destination far larger than what
-// can be seen costs no more than what can. Pixels outside the source, or unmarked in `set`, are
-// left out of the block.
-SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG dstW, LONG dstH, RECT part,
+// A rectangle of a source surface: an origin and a signed size, negative sizes counting leftwards
+// or upwards. Taken wide: each may come from outside input near the 32-bit limits, where adding
+// or negating them would overflow.
+struct SourceArea {
+    int64_t x;
+    int64_t y;
+    int64_t width;
+    int64_t height;
+};
+
+// Samples the source `area` of `src` (possibly mirrored by negative sizes) as if into a block
+// of dstW × dstH whose top left is at device point `blockAt`, combining dropped pixels by AND or
+// OR when shrinking in those stretch modes, but makes only the block's part within the device
+// rectangle `shown`: a destination far larger than what can be seen costs no more than what
+// can. Pixels outside the source, or unmarked in `set`, are left out of the block.
+SourceBlock Sample(const Surface& src, SourceArea area, int64_t dstW, int64_t dstH, POINT blockAt, RECT shown,
     int stretchMode, const ColorRule& rule, const std::vector<uint8_t>* set = nullptr)
 {
+    const int64_t sx = area.x, sy = area.y, sw = area.width, sh = area.height;
     SourceBlock block;
-    block.width = gdi::Width(part);
-    block.pixels.assign(static_cast<size_t>(block.width) * (gdi::Height(part)), 0);
+    block.width = gdi::Width(shown);
+    block.pixels.assign(static_cast<size_t>(block.width) * (gdi::Height(shown)), 0);
     block.valid.assign(block.pixels.size(), 0);
     const bool combine = (stretchMode == BLACKONWHITE || stretchMode == WHITEONBLACK)
         && (std::abs(sw) > dstW || std::abs(sh) > dstH);
-    for (LONG j = part.top; j < part.bottom; ++j) {
-        // Source rows [y0, y1) fall on destination row j.
-        const LONG y0 = static_cast<LONG>(int64_t(j) * sh / dstH),
-                   y1 = static_cast<LONG>(int64_t(j + 1) * sh / dstH);
-        for (LONG i = part.left; i < part.right; ++i) {
-            const LONG x0 = static_cast<LONG>(int64_t(i) * sw / dstW),
-                       x1 = static_cast<LONG>(int64_t(i + 1) * sw / dstW);
-            const auto pixelAt = [&](LONG dx, LONG dy, Pixel& out) {
-                // Negative sizes count leftwards/upwards from the origin; taken wide, since the
-                // origin may come from outside input.
-                const int64_t wideX = int64_t(sx) + dx - (sw < 0 ? 1 : 0);
-                const int64_t wideY = int64_t(sy) + dy - (sh < 0 ? 1 : 0);
+    for (LONG y = shown.top; y < shown.bottom; ++y) {
+        // Source rows [y0, y1) fall on the block's row j.
+        const int64_t j = int64_t(y) - blockAt.y;
+        const int64_t y0 = Scaled(j, sh, dstH), y1 = Scaled(j + 1, sh, dstH);
+        for (LONG x = shown.left; x < shown.right; ++x) {
+            const int64_t i = int64_t(x) - blockAt.x;
+            const int64_t x0 = Scaled(i, sw, dstW), x1 = Scaled(i + 1, sw, dstW);
+            const auto pixelAt = [&](int64_t dx, int64_t dy, Pixel& out) {
+                // Negative sizes count leftwards/upwards from the origin.
+                const int64_t wideX = sx + dx - (sw < 0 ? 1 : 0);
+                const int64_t wideY = sy + dy - (sh < 0 ? 1 : 0);
                 if (wideX < 0 || wideY < 0 || wideX >= src.Width() || wideY >= src.Height())
                     return false;
                 const LONG px = static_cast<LONG>(wideX), py = static_cast<LONG>(wideY);
@@ -100,17 +122,15 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
             bool any = false;
             if (combine) {
                 value = stretchMode == BLACKONWHITE ? kRgbMask : 0;
-                const LONG xe = std::max<LONG>(std::abs(x1 - x0), 1),
-                           ye = std::max<LONG>(std::abs(y1 - y0), 1);
-                const LONG xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
+                const int64_t xe = std::max<int64_t>(std::abs(x1 - x0), 1),
+                              ye = std::max<int64_t>(std::abs(y1 - y0), 1);
+                const int64_t xs = x1 >= x0 ? 1 : -1, ys = y1 >= y0 ? 1 : -1;
                 // Only the steps that land on the surface are visited, so that a source far
                 // larger than its surface (outside input) costs what the surface holds.
-                const auto [aFrom, aTo]
-                    = StepsOnSurface(int64_t(sw < 0 ? sx - 1 : sx) + x0, xs, xe, src.Width());
-                const auto [bFrom, bTo]
-                    = StepsOnSurface(int64_t(sh < 0 ? sy - 1 : sy) + y0, ys, ye, src.Height());
-                for (LONG b = bFrom; b < bTo; ++b) {
-                    for (LONG a = aFrom; a < aTo; ++a) {
+                const auto [aFrom, aTo] = StepsOnSurface((sw < 0 ? sx - 1 : sx) + x0, xs, xe, src.Width());
+                const auto [bFrom, bTo] = StepsOnSurface((sh < 0 ? sy - 1 : sy) + y0, ys, ye, src.Height());
+                for (int64_t b = bFrom; b < bTo; ++b) {
+                    for (int64_t a = aFrom; a < aTo; ++a) {
                         Pixel p;
                         if (!pixelAt(x0 + a * xs, y0 + b * ys, p))
                             continue;
@@ -119,11 +139,10 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
                     }
                 }
             } else {
-                any = pixelAt(static_cast<LONG>(int64_t(2 * i + 1) * sw / (2 * dstW)),
-                    static_cast<LONG>(int64_t(2 * j + 1) * sh / (2 * dstH)), value);
+                any = pixelAt(Scaled(2 * i + 1, sw, 2 * dstW), Scaled(2 * j + 1, sh, 2 * dstH), value);
             }
             if (any) {
-                const size_t at = size_t(j - part.top) * block.width + (i - part.left);
+                const size_t at = size_t(y - shown.top) * block.width + (x - shown.left);
                 block.pixels[at] = Convert(rule, value);
                 block.valid[at] = 1;
             }
@@ -131,15 +150,6 @@ SourceBlock Sample(const Surface& src, LONG sx, LONG sy, LONG sw, LONG sh, LONG 
     }
     return block;
 }
-
-// A rectangle of a source surface: an origin and a signed size, negative sizes counting leftwards
-// or upwards.
-struct SourceArea {
-    LONG x;
-    LONG y;
-    LONG width;
-    LONG height;
-};
 
 // Where a blit reads its source: from the other end along each axis the destination is drawn
 // backwards, so that the picture comes out mirrored.
@@ -157,15 +167,19 @@ SourceArea ReadFrom(SourceArea area, SIZE destSize)
 }
 
 // The part of a device rectangle that the clip and the surface let be painted, in device
-// coordinates: the bounds of what a blit to the rectangle can change.
+// coordinates: the bounds of what a blit to the rectangle can change. The rectangle may reach
+// the 32-bit limits; what it shows never does.
 RECT VisiblePart(const Painter& dst, RECT deviceRect)
 {
     const POINT origin = dst.Origin();
-    const RECT bounds = dst.SurfaceClip().Intersect(Offset(deviceRect, origin.x, origin.y)).Bounds();
+    const RECT onSurface { SaturatedSum(deviceRect.left, origin.x), SaturatedSum(deviceRect.top, origin.y),
+        SaturatedSum(deviceRect.right, origin.x), SaturatedSum(deviceRect.bottom, origin.y) };
+    const RECT bounds = dst.SurfaceClip().Intersect(onSurface).Bounds();
     return IsEmpty(bounds) ? RECT { 0, 0, 0, 0 } : Offset(bounds, -origin.x, -origin.y);
 }
 
-// Applies the ROP to the device rectangle of `dst`; the source block, when given, covers it.
+// Applies the ROP to the device rectangle of `dst`, a visible part (VisiblePart); the source
+// block, when given, covers it.
 // With a mask (one byte per block pixel), pixels where it is zero take `backRop` instead.
 void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DWORD rop,
     const std::vector<uint8_t>* mask = nullptr, DWORD backRop = 0)
@@ -221,13 +235,11 @@ void Transfer(const Painter& dst, RECT deviceRect, const SourceBlock* source, DW
 RECT DeviceRectOf(const DeviceContext& dc, int x, int y, int w, int h, POINT& origin, SIZE& size)
 {
     const POINT a = dc.Map().ToDevice({ x, y });
-    // The far corner of a box from outside input may pass 32 bits; the mapping saturates it.
-    auto far = [](int from, int length) {
-        return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
-    };
-    const POINT b = dc.Map().ToDevice({ far(x, w), far(y, h) });
+    // The far corner of a box from outside input may pass 32 bits; the mapping saturates it,
+    // and the size, which only its sign and an equal source size are read from, saturates too.
+    const POINT b = dc.Map().ToDevice({ SaturatedSum(x, w), SaturatedSum(y, h) });
     origin = a;
-    size = { b.x - a.x, b.y - a.y };
+    size = { SaturatedSum(b.x, -int64_t(a.x)), SaturatedSum(b.y, -int64_t(a.y)) };
     return Normalized({ a.x, a.y, b.x, b.y });
 }
 
@@ -300,14 +312,12 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
     LONG left, LONG top, LONG w, LONG h, int xDest, int yDest, int wDest, int hDest, DWORD rop)
 {
     const RECT picture { 0, 0, format.width, format.height };
-    const auto end = [](LONG from, LONG length) {
-        return static_cast<LONG>(std::clamp<int64_t>(int64_t(from) + length, INT32_MIN, INT32_MAX));
-    };
-    const RECT wanted = Intersect(Normalized({ left, top, end(left, w), end(top, h) }), picture);
+    const RECT wanted
+        = Intersect(Normalized({ left, top, SaturatedSum(left, w), SaturatedSum(top, h) }), picture);
     POINT dOrigin;
     SIZE dSize;
     const RECT dRect = DeviceRectOf(dst.DC(), xDest, yDest, wDest, hDest, dOrigin, dSize);
-    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
+    const int64_t dstW = gdi::Width64(dRect), dstH = gdi::Height64(dRect);
     if (dstW == 0 || dstH == 0)
         return 0;
     if (!format.IsRle() && w > 0 && h > 0 && dSize.cx == w && dSize.cy == h) {
@@ -347,10 +357,10 @@ int DibToDevice(const Painter& dst, const DibFormat& format, RowBits&& rowBits, 
             std::fill_n(set.begin() + size_t(y - wanted.top) * partW, partW, 1);
         }
     }
-    const SourceArea s = ReadFrom({ left - wanted.left, top - wanted.top, w, h }, dSize);
+    const SourceArea s = ReadFrom({ int64_t(left) - wanted.left, int64_t(top) - wanted.top, w, h }, dSize);
     const RECT shown = VisiblePart(dst, dRect);
-    const SourceBlock block = Sample(decoded, s.x, s.y, s.width, s.height, dstW, dstH,
-        Offset(shown, -dRect.left, -dRect.top), dst.State().stretchMode, ColorRule {}, &set);
+    const SourceBlock block = Sample(decoded, s, dstW, dstH, { dRect.left, dRect.top }, shown,
+        dst.State().stretchMode, ColorRule {}, &set);
     Transfer(dst, shown, &block, rop);
     return 1;
 }
@@ -363,7 +373,7 @@ bool RasterDevice::PatBlt(DeviceContext& context, const BlitBox& box, DWORD rop)
     POINT origin;
     SIZE size;
     const RECT rect = DeviceRectOf(context, box.x, box.y, box.width, box.height, origin, size);
-    Transfer(dst, rect, nullptr, rop);
+    Transfer(dst, VisiblePart(dst, rect), nullptr, rop);
     return true;
 }
 
@@ -384,16 +394,16 @@ bool RasterDevice::StretchBlt(
     POINT sOrigin;
     SIZE sSize;
     DeviceRectOf(srcContext, source.x, source.y, source.width, source.height, sOrigin, sSize);
-    const LONG dstW = gdi::Width(dRect), dstH = gdi::Height(dRect);
+    const int64_t dstW = gdi::Width64(dRect), dstH = gdi::Height64(dRect);
     if (dstW == 0 || dstH == 0)
         return true;
-    const SourceArea s
-        = ReadFrom({ sOrigin.x + src.Origin().x, sOrigin.y + src.Origin().y, sSize.cx, sSize.cy }, dSize);
+    const SourceArea s = ReadFrom(
+        { int64_t(sOrigin.x) + src.Origin().x, int64_t(sOrigin.y) + src.Origin().y, sSize.cx, sSize.cy },
+        dSize);
     // The source is read through a copy, so that overlapping blits within one surface work.
     const RECT shown = VisiblePart(dst, dRect);
-    const SourceBlock block
-        = Sample(*srcSurface, s.x, s.y, s.width, s.height, dstW, dstH, Offset(shown, -dRect.left, -dRect.top),
-            dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
+    const SourceBlock block = Sample(*srcSurface, s, dstW, dstH, { dRect.left, dRect.top }, shown,
+        dst.State().stretchMode, RuleFor(dst, *srcSurface, &srcContext));
     Transfer(dst, shown, &block, rop);
     return true;
 }
@@ -411,23 +421,24 @@ bool RasterDevice::MaskBlt(DeviceContext& context, const BlitBox& dest, DeviceCo
     POINT dOrigin;
     SIZE dSize;
     const RECT dRect = DeviceRectOf(context, dest.x, dest.y, dest.width, dest.height, dOrigin, dSize);
-    const LONG w = gdi::Width(dRect), h = gdi::Height(dRect);
+    const int64_t w = gdi::Width64(dRect), h = gdi::Height64(dRect);
     const RECT shown = VisiblePart(dst, dRect);
-    const RECT part = Offset(shown, -dRect.left, -dRect.top);
-    const LONG partW = gdi::Width(part);
-    std::vector<uint8_t> bits(size_t(partW) * (gdi::Height(part)), 0);
-    for (LONG j = part.top; j < part.bottom; ++j) {
-        for (LONG i = part.left; i < part.right; ++i) {
-            const LONG mx = maskAt.x + i, my = maskAt.y + j;
+    const LONG shownW = gdi::Width(shown);
+    std::vector<uint8_t> bits(size_t(shownW) * (gdi::Height(shown)), 0);
+    for (LONG y = shown.top; y < shown.bottom; ++y) {
+        for (LONG x = shown.left; x < shown.right; ++x) {
+            const int64_t mx = int64_t(maskAt.x) + x - dRect.left, my = int64_t(maskAt.y) + y - dRect.top;
             if (mx >= 0 && my >= 0 && mx < mask.Width() && my < mask.Height())
-                bits[size_t(j - part.top) * partW + (i - part.left)] = mask.Pixels().At(mx, my) != 0;
+                bits[size_t(y - shown.top) * shownW + (x - shown.left)]
+                    = mask.Pixels().At(LONG(mx), LONG(my)) != 0;
         }
     }
     std::optional<SourceBlock> block;
     if (src && src->Target()) {
         const POINT s = srcContext->Map().ToDevice(source);
-        block = Sample(*src->Target(), s.x + src->Origin().x, s.y + src->Origin().y, w, h, w, h, part,
-            COLORONCOLOR, RuleFor(dst, *src->Target(), srcContext));
+        block = Sample(*src->Target(),
+            { int64_t(s.x) + src->Origin().x, int64_t(s.y) + src->Origin().y, w, h }, w, h,
+            { dRect.left, dRect.top }, shown, COLORONCOLOR, RuleFor(dst, *src->Target(), srcContext));
     }
     Transfer(dst, shown, block ? &*block : nullptr, fore, &bits, back);
     return true;

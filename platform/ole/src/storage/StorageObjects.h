@@ -8,6 +8,7 @@
 
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/FileReplace.h>
+#include <pravane/kernel/FileUpdateLock.h>
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ struct CompoundDocument {
     // The new file on disk large streams grow in until a commit completes it (or copies them on).
     std::optional<kernel::FileReplace> pending;
     std::shared_ptr<BackingFile> pendingFile;
+    // The lock on the file on disk of a root that writes or shares it with no one, held while
+    // the document is open and carried to each new file the commits put in its place.
+    std::optional<kernel::FileUpdateLock> lock;
 
     // Writes the whole file into the byte array, or replaces the file on disk by it.
     HRESULT Save();

@@ -2,7 +2,9 @@
 // through the kernel's file replacement. Large streams written while the root is on disk grow
 // in the replacement's new file; when the commit finds them where the file's layout puts them
 // (a new file with its streams written one after another, as a tool packs one), it writes only
-// the header and the tables around them.
+// the header and the tables around them. A root that writes or shares the file with no one holds
+// the file's lock while it is open; each commit moves the lock to the new file before the
+// rename, so the name never leads to an unlocked file meanwhile.
 #include <pravane/ole/StorageOnDisk.h>
 
 #include "storage/CompoundFormat.h"
@@ -83,6 +85,29 @@ HRESULT SaveFailure(const kernel::FileReplace& replace)
     return WriteFailure(error);
 }
 
+// Whether a root in grfMode must hold the file alone: a writer replaces the whole tree on each
+// commit, so two writers would each lose what the other committed.
+bool TakesLock(DWORD grfMode)
+{
+    return (grfMode & kAccessModeBits) != 0 || (grfMode & kShareModeBits) == STGM_SHARE_EXCLUSIVE;
+}
+
+// Takes the file's lock for the document without waiting; a missing file is locked when a
+// commit makes it. STG_E_SHAREVIOLATION when another root holds it.
+HRESULT LockFile(CompoundDocument& document)
+{
+    document.lock.emplace(document.path, kernel::MissingFile::Fail, kernel::LockWait::Refuse);
+    if (document.lock->IsHeld() || document.lock->Errno() == ENOENT || document.lock->Errno() == ENOTDIR)
+        return S_OK;
+    return document.lock->Errno() == EWOULDBLOCK ? STG_E_SHAREVIOLATION : STG_E_ACCESSDENIED;
+}
+
+// Commits a replacement of the document's file, carrying its lock to the new file.
+bool CommitReplacement(CompoundDocument& document, kernel::FileReplace& replacement)
+{
+    return document.lock ? document.lock->CommitHolding(replacement) : replacement.Commit();
+}
+
 } // namespace
 
 HRESULT CompoundDocument::SaveOnDisk()
@@ -90,12 +115,12 @@ HRESULT CompoundDocument::SaveOnDisk()
     HRESULT failure = S_OK;
     if (pendingFile && LargeStreamsInPlace(*root, *pendingFile)) {
         InPlaceSink sink(*pendingFile);
-        if (!WriteCompoundFile(*root, sink) || !pending->Commit())
+        if (!WriteCompoundFile(*root, sink) || !CommitReplacement(*this, *pending))
             failure = SaveFailure(*pending);
     } else {
         kernel::FileReplace replace(path);
         ReplacementSink sink(replace);
-        if (!replace.IsReady() || !WriteCompoundFile(*root, sink) || !replace.Commit())
+        if (!replace.IsReady() || !WriteCompoundFile(*root, sink) || !CommitReplacement(*this, replace))
             failure = SaveFailure(replace);
     }
     // Streams in the new file keep reading it through their own descriptor; what grows next
@@ -162,6 +187,12 @@ HRESULT OpenCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage*
             return hr;
         if (grfMode & STGM_CREATE)
             return STG_E_INVALIDFLAG;
+        auto document = MakeDiskDocument(path, grfMode);
+        if (TakesLock(grfMode)) {
+            if (const HRESULT hr = LockFile(*document); FAILED(hr))
+                return hr;
+        }
+        // Opened after the lock: a writer that held it has put its last commit at the name.
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return errno == ENOENT || errno == ENOTDIR ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
@@ -173,7 +204,6 @@ HRESULT OpenCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage*
             = ReadCompoundFile(file, static_cast<uint64_t>(st.st_size));
         if (!root)
             return STG_E_DOCFILECORRUPT;
-        auto document = MakeDiskDocument(path, grfMode);
         document->root = std::move(*root);
         *ppstgOpen = MakeObject<StorageObject>(document, document->root, grfMode, StorageRole::Root).Detach();
         return S_OK;
@@ -194,6 +224,8 @@ HRESULT CreateCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorag
         if (!(grfMode & STGM_CREATE) && lstat(path.c_str(), &st) == 0)
             return STG_E_FILEALREADYEXISTS;
         auto document = MakeDiskDocument(path, grfMode);
+        if (const HRESULT hr = LockFile(*document); FAILED(hr))
+            return hr;
         document->root = MakeRootEntry();
         if (document->rootDirect) {
             if (const HRESULT hr = document->Save(); FAILED(hr))

@@ -1,8 +1,11 @@
 // An exclusive lock on a file for one read-modify-replace, held across processes and threads:
 // writers that each read a file, change it and replace it whole take turns, so no writer
-// replaces the file from contents another has replaced meanwhile.
+// replaces the file from contents another has replaced meanwhile. A holder that keeps a file
+// open for writing across several replacements carries the lock to each new file
+// (CommitHolding), so that the name stays locked for as long as it holds it.
 #pragma once
 
+#include <pravane/kernel/FileReplace.h>
 #include <win32/WinTypes.h>
 
 #include <string>
@@ -14,12 +17,17 @@ enum class MissingFile {
     LockFolder, // a missing file is locked through its folder until some writer makes it
 };
 
+enum class LockWait {
+    Wait, // until the holder releases the lock
+    Refuse, // not at all: a lock another holds fails with EWOULDBLOCK
+};
+
 class PLATFORM_API FileUpdateLock {
 public:
     // Waits for the lock on the file now at `posixPath` (a link is followed). A replacement
     // that happens while waiting moves the wait to the new file, so the lock is always on the
     // file the name holds. IsHeld() is false when the file cannot be opened; Errno() says why.
-    FileUpdateLock(const std::string& posixPath, MissingFile missing);
+    FileUpdateLock(const std::string& posixPath, MissingFile missing, LockWait wait = LockWait::Wait);
     FileUpdateLock(const FileUpdateLock&) = delete;
     FileUpdateLock& operator=(const FileUpdateLock&) = delete;
     // Releases the lock: after the replacement, which the next holder then reads.
@@ -32,6 +40,13 @@ public:
     // Whether an open file handle is on the locked file: false once another writer has
     // replaced the file the handle was opened on, which the holder then opens and reads anew.
     bool IsFileOf(HANDLE hFile) const;
+
+    // Commits `replacement` with the lock moved to its new file before the rename: the name
+    // leads to a locked file throughout, so no opener takes it between the rename and a new
+    // lock. A lock not held (a missing file) is held on the new file from then on. False, with
+    // the lock and the file as they were, when the new file cannot be locked or the commit
+    // fails (the replacement then says why).
+    bool CommitHolding(FileReplace& replacement);
 
 private:
     int m_fd = -1;

@@ -3,9 +3,8 @@
 // Libraries register their classes when they load.
 #pragma once
 
+#include <pravane/kernel/ExportBoundary.h>
 #include <pravane/ole/ComObject.h>
-
-#include <new>
 
 namespace ole {
 
@@ -19,16 +18,16 @@ PLATFORM_API void UnregisterClassFactory(REFCLSID clsid);
 template <class T>
 class ClassFactory final : public ComObject<IClassFactory> {
 public:
+    // E_OUTOFMEMORY, or E_FAIL for any other standard-library exception, when making the
+    // object throws: a factory is called across libraries and lets nothing through.
     HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppvObject) override
-    try {
+    {
         if (!ppvObject)
             return E_INVALIDARG;
         *ppvObject = nullptr;
         if (pUnkOuter)
             return CLASS_E_NOAGGREGATION;
-        return MakeObject<T>()->QueryInterface(riid, ppvObject);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+        return kernel::HResultBoundary([&] { return MakeObject<T>()->QueryInterface(riid, ppvObject); });
     }
     // A registered class's library stays loaded while it is registered: nothing to lock.
     HRESULT LockServer(BOOL) override { return S_OK; }
