@@ -76,6 +76,7 @@ enum RtfId : int {
     RTF_LINE = 514,
     RTF_LISTTEXT = 534,
     RTF_LQUOTE = 536,
+    RTF_LS = 537,
     RTF_OBJCLASS = 586,
     RTF_PAR = 622,
     RTF_PARD = 623,

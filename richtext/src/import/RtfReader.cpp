@@ -379,9 +379,13 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
     case RTF_PARD:
         state.align = kAlignLeft;
         state.firstIndent = state.leftIndent = state.listLevel = 0;
+        state.inList = false;
         return true;
     case RTF_ILVL:
         state.listLevel = std::max(number, 0);
+        return true;
+    case RTF_LS:
+        state.inList = number > 0; // list overrides count from 1
         return true;
     case RTF_QL:
         state.align = kAlignLeft;
@@ -740,7 +744,7 @@ void RtfReader::FormatOpenParagraph()
     if (m_openMark) {
         m_openMark->SetHAlign(state.align);
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
-        m_openMark->ImportListLevel(state.listLevel);
+        m_openMark->ImportListLevel(ParagraphListLevel());
         ApplyListMarker(*m_openMark);
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
         FormatCaretParagraph();
@@ -749,11 +753,18 @@ void RtfReader::FormatOpenParagraph()
     m_pendingListMarker.clear();
 }
 
+int RtfReader::ParagraphListLevel() const
+{
+    const State& state = m_groups.back();
+    const bool inList = state.inList || m_pendingListMarker.find_first_not_of(" \t") != std::string::npos;
+    return inList ? state.listLevel : 0;
+}
+
 void RtfReader::FormatCaretParagraph()
 {
     const State& state = m_groups.back();
     fileimport::FormatCaretParagraph(m_flow,
-        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), state.listLevel },
+        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), ParagraphListLevel() },
         m_mode, m_out);
     DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
     if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING))

@@ -85,7 +85,8 @@ private:
         int colour = 0; // \cf; 0 is the automatic colour
         int skipAfterUnicode = 1; // \uc
         int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
-        int listLevel = 0; // \ilvl
+        int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
+        bool inList = false; // \ls: the paragraph belongs to a list
     };
     struct Font {
         int number = 0;
@@ -128,6 +129,9 @@ private:
     void EndFontEntry();
     void EndParagraph();
     void FormatOpenParagraph();
+    // The open paragraph's list level: \ilvl of a paragraph in a list (by \ls or its marker's
+    // text), 0 for others (a writer gives headings an outline level there too).
+    int ParagraphListLevel() const;
     // The first paragraph's format goes to the mark of the paragraph the caret stood in, as
     // steps of the import's undo action.
     void FormatCaretParagraph();
