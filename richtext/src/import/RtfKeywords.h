@@ -112,7 +112,9 @@ enum RtfId : int {
     RTF_WBMBITSPIXEL = 947,
     RTF_WBMPLANES = 948,
     RTF_WMETAFILE = 953,
-    RTF_UNKNOWN = 964,
+    RTF_CLVMGF = 964,
+    RTF_CLVMRG = 965,
+    RTF_UNKNOWN = 966,
 };
 
 // The control word or symbol of that exact name (a symbol's name is its one character), or

@@ -194,8 +194,42 @@ int DTableBuilder::InsertColumn(int index, int rightEdge)
     std::copy(m_pColumnEdges + index, m_pColumnEdges + columns, edges + index + 1);
     DTable::FreeVector(m_pColumnEdges);
     m_pColumnEdges = edges;
+    if (index < columns)
+        SplitColumn(index);
     table.m_nColumns = columns + 1;
     return 1;
+}
+
+// Column `index` becomes two: the new one right of it is covered wherever the old one is taken,
+// and every cell over the old one spans one column more.
+void DTableBuilder::SplitColumn(int index)
+{
+    // Reserved rows past the table's last one may hold positions that spans cover.
+    for (int r = 0; r < m_nReservedRows; ++r) {
+        std::intptr_t* row = Slot(r, 0);
+        for (int c = 0; c <= index; ++c) {
+            if (row[c] == kFree || row[c] == kCovered)
+                continue;
+            auto* cell = reinterpret_cast<DWord*>(row[c]);
+            int spanColumns = 0;
+            cell->GetSpecialAttr(nullptr, nullptr, &spanColumns, nullptr);
+            if (c + spanColumns < index)
+                continue;
+            ++spanColumns;
+            cell->SetSpecialAttr(nullptr, nullptr, &spanColumns, nullptr);
+        }
+        std::copy_backward(row + index + 1, row + m_nReservedColumns - 1, row + m_nReservedColumns);
+        row[index + 1] = row[index] == kFree ? kFree : kCovered;
+    }
+    if (m_nCursor > index && m_nCursor < kMaxCursor)
+        ++m_nCursor;
+}
+
+int DTableBuilder::ColumnRightOf(int edge) const
+{
+    const int columns = m_pNewTable->m_nColumns;
+    return static_cast<int>(
+        std::upper_bound(m_pColumnEdges, m_pColumnEdges + columns, edge) - m_pColumnEdges);
 }
 
 // A refused row parks the cursor at its limit, so that the row's cells are refused too rather
@@ -297,6 +331,43 @@ DWord* DTableBuilder::AddCell(int width, int height, int extraColumns, int extra
     }
     cell->SetSpecialAttr(nullptr, nullptr, &spanColumns, &spanRows);
     ++m_nCursor;
+    return cell;
+}
+
+DWord* DTableBuilder::AddCellAt(int leftEdge, int rightEdge, int height)
+{
+    if (!m_pNewTable || m_pNewTable->m_nRows == 0 || m_nCursor >= kMaxCursor)
+        return nullptr;
+    const int columns = m_pNewTable->m_nColumns;
+    const int first = leftEdge > 0 ? ColumnRightOf(leftEdge) : 0;
+    const int last = static_cast<int>(
+        std::lower_bound(m_pColumnEdges, m_pColumnEdges + columns, rightEdge) - m_pColumnEdges);
+    m_nCursor = std::max(m_nCursor, first);
+    return AddCell(0, height, std::max(last - m_nCursor, 0), 0);
+}
+
+DWord* DTableBuilder::JoinCellAbove(int leftEdge)
+{
+    if (!m_pNewTable || m_pNewTable->m_nRows < 2 || m_nCursor >= kMaxCursor)
+        return nullptr;
+    const int row = m_pNewTable->m_nRows - 1;
+    const int column = leftEdge > 0 ? ColumnRightOf(leftEdge) : 0;
+    int top = row - 1;
+    while (top > 0 && Slot(top, column) && *Slot(top, column) == kCovered)
+        --top;
+    const std::intptr_t* corner = Slot(top, column);
+    if (!corner || *corner == kFree || *corner == kCovered)
+        return nullptr;
+    auto* cell = reinterpret_cast<DWord*>(*corner);
+    int spanColumns = 0, spanRows = 0;
+    cell->GetSpecialAttr(nullptr, nullptr, &spanColumns, &spanRows);
+    if (top + spanRows != row - 1 || !IsFreeArea(row, column, row, column + spanColumns))
+        return nullptr;
+    for (int c = column; c <= column + spanColumns; ++c)
+        *Slot(row, c) = kCovered;
+    ++spanRows;
+    cell->SetSpecialAttr(nullptr, nullptr, nullptr, &spanRows);
+    m_nCursor = std::max(m_nCursor, column + spanColumns + 1);
     return cell;
 }
 
