@@ -83,12 +83,13 @@ int DTableBuilder::ReallocReserved(int rows, int columns)
 }
 
 // Both the matrix and the row edges are made before either is replaced: a failure changes nothing.
+// Only the positions the old matrix did not hold are cleared.
 int DTableBuilder::ResizeReserve(int rows, int columns)
 {
     if (rows == m_nReservedRows && columns == m_nReservedColumns)
         return 1;
     auto* occupied
-        = new (std::nothrow) std::intptr_t[static_cast<size_t>(rows) * static_cast<size_t>(columns)] {};
+        = new (std::nothrow) std::intptr_t[static_cast<size_t>(rows) * static_cast<size_t>(columns)];
     if (!occupied)
         return 0;
     int* rowEdges = m_pRowEdges;
@@ -102,11 +103,15 @@ int DTableBuilder::ResizeReserve(int rows, int columns)
             std::copy_n(m_pRowEdges, std::min(m_nReservedRows, rows) + 1, rowEdges);
         DTable::FreeVector(m_pRowEdges);
     }
-    const int keptRows = std::min(m_nReservedRows, rows);
+    const int keptRows = m_pOccupied ? std::min(m_nReservedRows, rows) : 0;
     const int keptColumns = std::min(m_nReservedColumns, columns);
-    for (int r = 0; m_pOccupied && r < keptRows; ++r)
-        std::copy_n(m_pOccupied + static_cast<size_t>(r) * m_nReservedColumns, keptColumns,
-            occupied + static_cast<size_t>(r) * columns);
+    for (int r = 0; r < keptRows; ++r) {
+        std::intptr_t* to = occupied + static_cast<size_t>(r) * columns;
+        std::copy_n(m_pOccupied + static_cast<size_t>(r) * m_nReservedColumns, keptColumns, to);
+        std::fill(to + keptColumns, to + columns, kFree);
+    }
+    std::fill(occupied + static_cast<size_t>(keptRows) * columns,
+        occupied + static_cast<size_t>(rows) * columns, kFree);
     delete[] m_pOccupied;
     m_pOccupied = occupied;
     m_pRowEdges = rowEdges;
@@ -115,22 +120,25 @@ int DTableBuilder::ResizeReserve(int rows, int columns)
     return 1;
 }
 
-// Grows the reserve in its steps until it holds rows x columns, as far as the limits allow. A
-// wide table keeps no more rows in reserve than a table of that many columns may have.
+// Grows the reserve until it holds rows x columns, at least doubling what it grows (never by
+// less than its step), as far as the limits allow: a long table costs its rows a few copies in
+// all, not one each. A wide table keeps no more rows in reserve than a table of that many
+// columns may have.
 int DTableBuilder::GrowToHold(int rows, int columns)
 {
-    auto stepUp = [](int have, int need, int step) {
+    auto growTo = [](int have, int need, int step) {
         if (need <= have)
             return have;
-        const std::int64_t steps = (std::int64_t { need } - have + step - 1) / step;
-        return static_cast<int>(std::min<std::int64_t>(have + steps * step, kMaxReserve));
+        const std::int64_t doubled = std::int64_t { have } + std::max(have, step);
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(need, doubled), kMaxReserve));
     };
     const int usedRows = m_pNewTable ? m_pNewTable->m_nRows + 1 : 1;
     const int usedColumns = std::max({ m_pNewTable ? m_pNewTable->m_nColumns : 0, columns, 1 });
-    const int newRows
-        = std::max({ std::min(stepUp(m_nReservedRows, rows, kRowStep), DTable::kMaxCells / usedColumns + 1),
-            usedRows, rows });
-    if (!ResizeReserve(std::min(newRows, kMaxReserve), stepUp(m_nReservedColumns, columns, kColumnStep)))
+    // The reserve keeps a row beyond the table's.
+    const int needRows = std::max(rows, usedRows);
+    const int newRows = std::max(
+        std::min(growTo(m_nReservedRows, needRows, kRowStep), DTable::kMaxCells / usedColumns + 1), needRows);
+    if (!ResizeReserve(std::min(newRows, kMaxReserve), growTo(m_nReservedColumns, columns, kColumnStep)))
         return 0;
     return rows <= m_nReservedRows && columns <= m_nReservedColumns;
 }
