@@ -467,6 +467,22 @@ TEST(RtfImport, NumbersKeepTheValuesTheWriterShowed)
     EXPECT_EQ(counters, (std::vector<int> { 3, 4, 1, 2, 3, 4, 7, 4 }));
 }
 
+// The space before and after a paragraph goes to its mark, whose spacing the layout asks; \pard
+// clears it.
+TEST(RtfImport, SpaceBeforeAndAfterGoToTheParagraphsMark)
+{
+    Imported doc(R"({\rtf1\sb240\sa120 first\par\pard second\par\sa240 third\par})");
+    ASSERT_EQ(doc.Content(), "first|second|third");
+    const auto marks = doc.Marks();
+    ASSERT_EQ(marks.size(), 2u);
+    const int before = doc.hostMark->GetSpacing(1, 0, 0);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(doc.hostMark->GetSpacing(0, 0, 1), before / 2);
+    EXPECT_EQ(marks[0]->GetSpacing(1, 1, 1), 0);
+    EXPECT_EQ(marks[1]->GetSpacing(1, 0, 0), 0);
+    EXPECT_EQ(marks[1]->GetSpacing(0, 0, 1), before);
+}
+
 // LibreOffice gives its level-2 headings list level 1 in no list: the level counts only for list
 // paragraphs, and the headings neither end nor restart the lists around them.
 TEST(RtfImport, HeadingsWithALevelLeaveTheListsAroundThemCounting)

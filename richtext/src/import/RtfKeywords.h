@@ -99,6 +99,8 @@ enum RtfId : int {
     RTF_ROW = 797,
     RTF_RQUOTE = 798,
     RTF_RTF = 804,
+    RTF_SA = 813,
+    RTF_SB = 815,
     RTF_STRIKE = 873,
     RTF_TAB = 882,
     RTF_TRGAPH = 908,

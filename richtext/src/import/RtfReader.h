@@ -87,6 +87,7 @@ private:
         int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
         int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
         bool inList = false; // \ls: the paragraph belongs to a list
+        int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
     };
     struct Font {
         int number = 0;
