@@ -1,9 +1,9 @@
-// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \clvmgf, \clvmrg, \trrh,
-// \trgaph) and cell content (\intbl, \cell, \row) build a table through DTableBuilder. A cell
-// takes the table's columns from its left edge (the right edge of the cell before it) to its
-// right edge, so a cell whose edges skip other rows' edges spans the columns between them. Content read
-// inside a cell goes to the cell's flow without undo steps of its own; the finished table goes into the flow
-// as one piece when content outside the table follows or the input ends.
+// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \clvmgf, \clvmrg,
+// \trrh, \trgaph) and cell content (\intbl, \cell, \row) build a table through DTableBuilder. A
+// cell takes the table's columns from its left edge (the right edge of the cell before it) to its
+// right edge, so a cell whose edges skip other rows' edges spans the columns between them.
+// Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
+// table goes into the flow as one piece when content outside the table follows or the input ends.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
