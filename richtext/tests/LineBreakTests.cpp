@@ -359,11 +359,14 @@ TEST_F(LineBreaking, NumbersCountByLevelAndRestartAfterBulletsAndStartValues)
         int expected; // the number's counter; 0 for no number
     };
     const Item items[] = {
+        { 1, '-', 0, 0 }, // a heading of no list with a level: passed over
         { 0, 'n', 0, 1 },
         { 0, 'n', 0, 2 },
         { 0, '-', 0, 0 }, // no marker: the count goes on
         { 0, 'n', 0, 3 },
         { 1, 'n', 0, 1 }, // a deeper level counts apart
+        { 0, '-', 0, 0 }, // a paragraph of no list neither ends it
+        { 2, '-', 0, 0 }, // nor starts a level, whatever its own
         { 1, 'n', 0, 2 },
         { 0, 'n', 0, 4 }, // and the outer count continues
         { 0, 'b', 0, 0 }, // a bullet restarts it
@@ -390,12 +393,12 @@ TEST_F(LineBreaking, NumbersCountByLevelAndRestartAfterBulletsAndStartValues)
     }
     // The first line of a numbered paragraph is as tall as its number (10 with ascent 10).
     DMetrics line;
-    ASSERT_TRUE(marks[0]->GetLineMetrics(0, line));
+    ASSERT_TRUE(marks[1]->GetLineMetrics(0, line));
     EXPECT_EQ(line.ascent, 10);
     EXPECT_EQ(line.height, 12);
 
     // Renumbering counts the numbers it changed.
-    marks[1]->GetNumber()->SetCounter(40);
+    marks[2]->GetNumber()->SetCounter(40);
     DPoint head = m_flow.GetCaretPosition();
     int changed = 0;
     EXPECT_EQ(m_flow.GetUpdate()->UpdateNumbering(head, 0, 0, &changed), static_cast<int>(marks.size()));

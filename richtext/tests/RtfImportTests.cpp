@@ -16,6 +16,7 @@
 #include <jvword32/ImportObject.h>
 
 #include <pravane/kernel/Guards.h>
+#include <testkit/FileBytes.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ public:
         testhost::Mark::ImportNumber(size, colour, text);
         marker = std::string("number ") + text;
     }
-    void ImportListLevel(int level) override { listLevel = level; }
+    void ImportListLevel(int level) override
+    {
+        testhost::Mark::ImportListLevel(level);
+        listLevel = level;
+    }
 
     int firstIndent = 0, leftIndent = 0, listLevel = 0;
     std::string marker;
@@ -504,7 +509,7 @@ TEST(RtfImport, AClosingParAddsNoEmptyParagraphButEmptyOnesBetweenStay)
 
 TEST(RtfImport, TheFirstParagraphsAlignmentIndentsAndLevelGoToTheCaretsParagraphUndoably)
 {
-    Imported doc(R"({\rtf1\pard\qc\li720\fi-360\ilvl1 Title\par\pard body\par})");
+    Imported doc(R"({\rtf1\pard\qc\li720\fi-360\ilvl1\ls1 Title\par\pard body\par})");
     EXPECT_EQ(doc.Content(), "Title|body");
     EXPECT_EQ(doc.hostMark->GetHAlign(1), 6);
     EXPECT_GT(doc.hostMark->Format().leftIndent, 0);
@@ -552,6 +557,40 @@ TEST(RtfImport, NumbersKeepTheValuesTheWriterShowed)
             counters.push_back(number->GetCounter());
     }
     EXPECT_EQ(counters, (std::vector<int> { 3, 4, 1, 2, 3, 4, 7, 4 }));
+}
+
+// The space before and after a paragraph goes to its mark, whose spacing the layout asks; \pard
+// clears it.
+TEST(RtfImport, SpaceBeforeAndAfterGoToTheParagraphsMark)
+{
+    Imported doc(R"({\rtf1\sb240\sa120 first\par\pard second\par\sa240 third\par})");
+    ASSERT_EQ(doc.Content(), "first|second|third");
+    const auto marks = doc.Marks();
+    ASSERT_EQ(marks.size(), 2u);
+    const int before = doc.hostMark->GetSpacing(1, 0, 0);
+    EXPECT_GT(before, 0);
+    EXPECT_EQ(doc.hostMark->GetSpacing(0, 0, 1), before / 2);
+    EXPECT_EQ(marks[0]->GetSpacing(1, 1, 1), 0);
+    EXPECT_EQ(marks[1]->GetSpacing(1, 0, 0), 0);
+    EXPECT_EQ(marks[1]->GetSpacing(0, 0, 1), before);
+}
+
+// LibreOffice gives its level-2 headings list level 1 in no list: the level counts only for list
+// paragraphs, and the headings neither end nor restart the lists around them.
+TEST(RtfImport, HeadingsWithALevelLeaveTheListsAroundThemCounting)
+{
+    Imported doc(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-headed-lists.rtf"));
+    ASSERT_EQ(doc.Content(), "Report|Plan|First |Alpha|Beta|Gamma|Second |Third |Notes|One|Two");
+    doc.Renumber();
+    std::vector<int> counters;
+    std::vector<int> levels;
+    for (ImportedMark* mark : doc.Marks()) {
+        counters.push_back(mark->GetNumber() ? mark->GetNumber()->GetCounter() : 0);
+        levels.push_back(mark->listLevel);
+    }
+    // The marks after the first paragraph, which went into the caret's: "Plan" to "Two".
+    EXPECT_EQ(counters, (std::vector<int> { 0, 1, 1, 2, 3, 2, 3, 0, 1, 2 }));
+    EXPECT_EQ(levels, (std::vector<int> { 0, 0, 1, 1, 1, 0, 0, 0, 0, 0 }));
 }
 
 // The paragraph the import goes into takes the first paragraph's marker as a step of the

@@ -10,12 +10,14 @@
 #include <jvword32/DPoint.h>
 #include <jvword32/DUndo.h>
 
+#include <testkit/FileBytes.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -103,6 +105,20 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
         { "a merged cell covers the next",
             R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\cellx3000\intbl ab\cell\cell c\cell\row})",
             "[ab,_,c]" },
+        { "a cell whose edges skip another row's spans the columns between",
+            R"({\rtf1\trowd\cellx1000\cellx2000\cellx3000\intbl a\cell b\cell c\cell\row)"
+            R"(\trowd\cellx2000\cellx3000\intbl d\cell e\cell\row})",
+            "[a,b,c;d,_,e]" },
+        { "an edge a later row adds splits the cells above it",
+            R"({\rtf1\trowd\cellx1000\cellx3000\intbl a\cell b\cell\row)"
+            R"(\trowd\cellx1000\cellx2000\cellx3000\intbl c\cell d\cell e\cell\row})",
+            "[a,b,_;c,d,e]" },
+        { "a cell merged with the one above",
+            R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\intbl a\cell b\cell\row)"
+            R"(\trowd\clvmrg\cellx1000\cellx2000\intbl\cell c\cell\row})",
+            "[a,b;_,c]" },
+        { "a merge with no cell above is a cell of its own",
+            R"({\rtf1\trowd\clvmrg\cellx1000\intbl a\cell\row})", "[a]" },
         { "the table ends with the input", R"({\rtf1 x\par\intbl a\cell b\cell)", "x|[a,b]" },
         { "two tables", R"({\rtf1\intbl a\cell\row\pard\par\intbl b\cell\row})", "[a]||[b]" },
     };
@@ -134,6 +150,25 @@ TEST(RtfTables, CellEdgesAndRowHeightsSetTheSizes)
     table->GetCell(1, 1)->GetSpecialAttr(nullptr, nullptr, &columnSpan, nullptr);
     EXPECT_EQ(columnSpan, 1);
     EXPECT_EQ(doc.Content(), "[a,_,b;c,d,e]");
+}
+
+// LibreOffice writes a cell that spans columns as one cell between edges further apart than the
+// other rows' and merges down with \clvmgf and \clvmrg: every text stays in its column.
+TEST(RtfTables, MergedCellsOfAWordProcessorKeepTheirColumns)
+{
+    ImportedTables doc(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-merged-table.rtf"));
+    EXPECT_EQ(doc.Content(), "[Item,S,M,Stock;Shirt,Sizes,_,120;Coat,4,5,277;_,6,7,0;Total,_,_,397]|");
+    testhost::Probe* table = doc.Table();
+    ASSERT_NE(table, nullptr);
+    const auto spans = [&](int row, int column) {
+        std::pair<int, int> extra;
+        table->GetCell(row, column)->GetSpecialAttr(nullptr, nullptr, &extra.first, &extra.second);
+        return extra;
+    };
+    EXPECT_EQ(spans(2, 2), std::make_pair(1, 0)); // Sizes
+    EXPECT_EQ(spans(3, 1), std::make_pair(0, 1)); // Coat
+    EXPECT_EQ(spans(5, 1), std::make_pair(2, 0)); // Total
+    EXPECT_EQ(spans(1, 4), std::make_pair(0, 0));
 }
 
 TEST(RtfTables, TheGapBetweenCellsPadsThem)

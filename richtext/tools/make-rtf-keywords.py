@@ -17,6 +17,9 @@ FIXED_IDS = {
     781: "qr", 873: "strike", 875: "stylesheet", 882: "tab", 912: "trowd", 922: "ul",
     953: "wmetafile",
 }
+# Words the reader learnt later, after the long-standing 964: their ids follow on in this order.
+ADDED = ["clvmgf", "clvmrg"]
+BASE = 964
 
 
 def main():
@@ -25,9 +28,11 @@ def main():
         if line and not line.startswith("#"):
             name, kind = line.split("\t")
             words.append((name, int(kind)))
-    problems = [f"{len(words)} words, not 964"] if len(words) != 964 else []
+    problems = [f"{len(words)} words, not {BASE + len(ADDED)}"] if len(words) != BASE + len(ADDED) else []
+    if [name for name, _ in words[BASE:]] != ADDED:
+        problems.append(f"the words after the first {BASE} are not {ADDED}")
     for kind, count in KINDS.items():
-        if sum(1 for _, k in words if k == kind) != count:
+        if sum(1 for _, k in words[:BASE] if k == kind) != count:
             problems.append(f"kind {kind} does not have {count} words")
     for word_id, name in FIXED_IDS.items():
         if word_id >= len(words) or words[word_id][0] != name:

@@ -152,6 +152,12 @@ void Mark::ImportListLevel(int level)
     m_format.listLevel = std::max(level, 0);
 }
 
+void Mark::ImportSpacing(int before, int after)
+{
+    m_format.spaceBefore = std::max(before, 0);
+    m_format.spaceAfter = std::max(after, 0);
+}
+
 void Mark::ImportBullet(int size, unsigned long colour, char* text)
 {
     auto* bullet = new Bullet;

@@ -91,7 +91,7 @@ public:
     int GetType() const override;
     int CanInsert(DPiece* piece) override;
 
-    // Slots 40 to 49.
+    // Slots 40 to 50.
     virtual int GetHAlign(int raw);
     virtual void UpdateMetrics();
     virtual int GetLeftIndent(int line, int flag) = 0;
@@ -103,6 +103,8 @@ public:
     virtual void ImportNumber(int, unsigned long, char*);
     // The list level (0 the outermost) of an imported list paragraph, before its marker.
     virtual void ImportListLevel(int);
+    // The space before and after an imported paragraph, in logical units.
+    virtual void ImportSpacing(int before, int after);
 
     void SetHAlign(int align) { m_align = align; }
     // The value a mark takes from the mark before it when it enters a flow: the number of its

@@ -238,7 +238,8 @@ private:
 };
 
 // Builds a table row by row for the importers: columns by their right edges, cells with their
-// spans, rows with their bottom edges; Finalize hands over the table.
+// spans, rows with their bottom edges; Finalize hands over the table. An edge added between two
+// others splits a column: the cells over it span both halves.
 class JVWORD32_API DTableBuilder {
 public:
     explicit DTableBuilder(DWord* owner);
@@ -253,6 +254,14 @@ public:
     void AddColumn(int rightEdge);
     void AddRow();
     DWord* AddCell(int width, int height, int extraColumns, int extraRows);
+    // A cell of the current row over the columns from `leftEdge` (0: the table's left side) to
+    // `rightEdge`, edges of the columns; placed as AddCell places it, never left of a cell the
+    // row already has.
+    DWord* AddCellAt(int leftEdge, int rightEdge, int height);
+    // The cell above the current row's position right of `leftEdge`, when it starts at that
+    // column and reaches down to the row above, reaches over this row too, across its own
+    // columns; null (nothing changed) when there is none or a position it would take is taken.
+    DWord* JoinCellAbove(int leftEdge);
     DTable* Finalize();
 
 protected:
@@ -268,7 +277,10 @@ private:
     int ResizeReserve(int rows, int columns);
     int GrowToHold(int rows, int columns);
     int InsertColumn(int index, int rightEdge);
+    void SplitColumn(int index);
     int AppendColumn(int width);
+    // The first column whose right edge lies right of `edge`.
+    int ColumnRightOf(int edge) const;
     int IsFreeArea(int row, int column, int lastRow, int lastColumn) const;
     void DeleteUnplacedTable();
 

@@ -69,6 +69,7 @@ void FormatCaretParagraph(DWord& flow, const ParagraphLook& look, UNDO_MODE mode
     auto& formatted = static_cast<DHardBreak&>(*copy);
     formatted.ImportIndent(look.firstIndent, look.leftIndent);
     formatted.ImportListLevel(look.listLevel);
+    formatted.ImportSpacing(look.spaceBefore, look.spaceAfter);
     if (void* attributes = formatted.GetAttr()) {
         mark->SetAttr(attributes, mode, out);
         formatted.FreeAttr(attributes);
@@ -108,6 +109,7 @@ void FlowWriter::PutLineEnds(const ParagraphLook& next)
         if (DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak()) {
             mark->ImportIndent(next.firstIndent, next.leftIndent);
             mark->ImportListLevel(next.listLevel);
+            mark->ImportSpacing(next.spaceBefore, next.spaceAfter);
         }
         m_look = next;
     }

@@ -48,12 +48,15 @@ private:
 };
 
 // How an imported paragraph is set: its alignment (as marks hold it), first-line and left
-// indents in the flow's logical units, and its list level.
+// indents in the flow's logical units, its list level, and the space before and after it in
+// logical units.
 struct ParagraphLook {
     int align = 0;
     int firstIndent = 0;
     int leftIndent = 0;
     int listLevel = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
     bool operator==(const ParagraphLook&) const = default;
 };
 

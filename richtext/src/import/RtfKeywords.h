@@ -76,6 +76,7 @@ enum RtfId : int {
     RTF_LINE = 514,
     RTF_LISTTEXT = 534,
     RTF_LQUOTE = 536,
+    RTF_LS = 537,
     RTF_NONSHPPICT = 571,
     RTF_OBJCLASS = 586,
     RTF_PAR = 622,
@@ -99,6 +100,8 @@ enum RtfId : int {
     RTF_ROW = 797,
     RTF_RQUOTE = 798,
     RTF_RTF = 804,
+    RTF_SA = 813,
+    RTF_SB = 815,
     RTF_SHPPICT = 851,
     RTF_STRIKE = 873,
     RTF_TAB = 882,
@@ -113,7 +116,9 @@ enum RtfId : int {
     RTF_WBMBITSPIXEL = 947,
     RTF_WBMPLANES = 948,
     RTF_WMETAFILE = 953,
-    RTF_UNKNOWN = 964,
+    RTF_CLVMGF = 964,
+    RTF_CLVMRG = 965,
+    RTF_UNKNOWN = 966,
 };
 
 // The control word or symbol of that exact name (a symbol's name is its one character), or

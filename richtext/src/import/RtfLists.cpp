@@ -103,12 +103,14 @@ int NumeralValue(std::string_view numeral, int format)
 
 void ListNumbers::Take(DHardBreak& mark, int level, std::string_view shown)
 {
+    // A paragraph of no list is passed over, as the engine's numbering pass does: the counts go
+    // on after it.
+    if (shown.empty())
+        return;
     const auto at = static_cast<size_t>(std::clamp(level, 0, 8));
-    // A paragraph ends the lists running at deeper levels, as the engine's numbering pass does.
+    // A list paragraph ends the lists running at deeper levels.
     m_levels.resize(at + 1);
     Count& count = m_levels[at];
-    if (shown.empty())
-        return; // a paragraph of no list: the count goes on after it
     DNumber* number = mark.GetNumber();
     if (!number) {
         count = {}; // a bullet: a number after it starts a list again
@@ -141,7 +143,7 @@ void RtfReader::ApplyListMarker(DHardBreak& mark)
     }
     // Each flow counts its own lists.
     if (&Target() == &m_flow)
-        m_listNumbers.Take(mark, state.listLevel, text);
+        m_listNumbers.Take(mark, ParagraphListLevel(), text);
 }
 
 void RtfReader::ApplyListMarkerUndoably(DHardBreak& mark)

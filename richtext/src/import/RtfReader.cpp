@@ -399,9 +399,20 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
     case RTF_PARD:
         state.align = kAlignLeft;
         state.firstIndent = state.leftIndent = state.listLevel = 0;
+        state.inList = false;
+        state.spaceBefore = state.spaceAfter = 0;
         return true;
     case RTF_ILVL:
         state.listLevel = std::max(number, 0);
+        return true;
+    case RTF_LS:
+        state.inList = number > 0; // list overrides count from 1
+        return true;
+    case RTF_SB:
+        state.spaceBefore = std::max(number, 0);
+        return true;
+    case RTF_SA:
+        state.spaceAfter = std::max(number, 0);
         return true;
     case RTF_QL:
         state.align = kAlignLeft;
@@ -775,7 +786,8 @@ void RtfReader::FormatOpenParagraph()
     if (m_openMark) {
         m_openMark->SetHAlign(state.align);
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
-        m_openMark->ImportListLevel(state.listLevel);
+        m_openMark->ImportListLevel(ParagraphListLevel());
+        m_openMark->ImportSpacing(ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter));
         ApplyListMarker(*m_openMark);
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
         FormatCaretParagraph();
@@ -784,11 +796,19 @@ void RtfReader::FormatOpenParagraph()
     m_pendingListMarker.clear();
 }
 
+int RtfReader::ParagraphListLevel() const
+{
+    const State& state = m_groups.back();
+    const bool inList = state.inList || m_pendingListMarker.find_first_not_of(" \t") != std::string::npos;
+    return inList ? state.listLevel : 0;
+}
+
 void RtfReader::FormatCaretParagraph()
 {
     const State& state = m_groups.back();
     fileimport::FormatCaretParagraph(m_flow,
-        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), state.listLevel },
+        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), ParagraphListLevel(),
+            ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter) },
         m_mode, m_out);
     DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
     if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING))

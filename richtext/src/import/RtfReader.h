@@ -95,8 +95,10 @@ private:
         int colour = 0; // \cf; 0 is the automatic colour
         int skipAfterUnicode = 1; // \uc
         int align = 0, firstIndent = 0, leftIndent = 0; // twips for the indents
-        int listLevel = 0; // \ilvl
         PictureForm pictureForm = PictureForm::Only; // of a picture in the group
+        int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
+        bool inList = false; // \ls: the paragraph belongs to a list
+        int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
     };
     struct Font {
         int number = 0;
@@ -140,6 +142,9 @@ private:
     void EndFontEntry();
     void EndParagraph();
     void FormatOpenParagraph();
+    // The open paragraph's list level: \ilvl of a paragraph in a list (by \ls or its marker's
+    // text), 0 for others (a writer gives headings an outline level there too).
+    int ParagraphListLevel() const;
     // The first paragraph's format goes to the mark of the paragraph the caret stood in, as
     // steps of the import's undo action.
     void FormatCaretParagraph();

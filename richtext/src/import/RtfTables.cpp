@@ -1,7 +1,9 @@
-// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \trrh, \trgaph) and cell
-// content (\intbl, \cell, \row) build a table through DTableBuilder. Content read inside a cell
-// goes to the cell's flow without undo steps of its own; the finished table goes into the flow
-// as one piece when content outside the table follows or the input ends.
+// The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \clvmgf, \clvmrg,
+// \trrh, \trgaph) and cell content (\intbl, \cell, \row) build a table through DTableBuilder. A
+// cell takes the table's columns from its left edge (the right edge of the cell before it) to its
+// right edge, so a cell whose edges skip other rows' edges spans the columns between them.
+// Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
+// table goes into the flow as one piece when content outside the table follows or the input ends.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
@@ -29,7 +31,7 @@ bool RtfReader::ActInTable(int id, int number)
         if (!m_table)
             m_table = std::make_unique<RtfTable>(m_flow);
         m_table->definitions.clear();
-        m_table->nextMerge = RtfTable::Merge::None;
+        m_table->nextMerge = m_table->nextVerticalMerge = RtfTable::Merge::None;
         m_table->rowHeight = 0;
         m_table->inRowDefinition = true;
         return true;
@@ -38,10 +40,17 @@ bool RtfReader::ActInTable(int id, int number)
         if (m_table)
             m_table->nextMerge = id == RTF_CLMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
         return true;
+    case RTF_CLVMGF:
+    case RTF_CLVMRG:
+        if (m_table)
+            m_table->nextVerticalMerge
+                = id == RTF_CLVMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
+        return true;
     case RTF_CELLX:
         if (m_table && m_table->definitions.size() < DTable::kMaxCells) {
-            m_table->definitions.push_back({ ToFlowUnits(number), m_table->nextMerge });
-            m_table->nextMerge = RtfTable::Merge::None;
+            m_table->definitions.push_back(
+                { ToFlowUnits(number), m_table->nextMerge, m_table->nextVerticalMerge });
+            m_table->nextMerge = m_table->nextVerticalMerge = RtfTable::Merge::None;
         }
         return true;
     case RTF_TRGAPH:
@@ -93,24 +102,37 @@ void RtfReader::OpenCell()
         table.rowOpen = true;
         table.nextCell = 0;
         table.mergeHead = nullptr;
+        // Edges out of order say nothing of where cells stand: such a row is read cell after cell.
+        table.edgesInOrder = std::adjacent_find(table.definitions.begin(), table.definitions.end(),
+                                 [](const auto& a, const auto& b) { return a.rightEdge >= b.rightEdge; })
+                == table.definitions.end()
+            && (table.definitions.empty() || table.definitions.front().rightEdge > 0);
     }
     const auto& definitions = table.definitions;
-    const RtfTable::Merge merge
-        = table.nextCell < definitions.size() ? definitions[table.nextCell].merge : RtfTable::Merge::None;
-    const bool joins = merge == RtfTable::Merge::Continued && table.mergeHead;
+    const size_t at = table.nextCell;
+    const bool defined = at < definitions.size();
+    const RtfTable::Merge merge = defined ? definitions[at].merge : RtfTable::Merge::None;
+    const int leftEdge = defined && at > 0 ? definitions[at - 1].rightEdge : 0;
+    bool joins = merge == RtfTable::Merge::Continued && table.mergeHead;
     if (joins) {
         table.cell = table.mergeHead; // a merged cell's content joins the cell it is part of
+    } else if (defined && table.edgesInOrder && definitions[at].verticalMerge == RtfTable::Merge::Continued
+        && (table.cell = table.builder.JoinCellAbove(leftEdge))) {
+        joins = true; // so does a cell merged with the one above
+        table.mergeHead = nullptr;
     } else {
-        int extraColumns = 0;
-        for (size_t i = table.nextCell + 1; merge == RtfTable::Merge::First && i < definitions.size()
-             && definitions[i].merge == RtfTable::Merge::Continued;
-             ++i)
-            ++extraColumns;
-        table.cell = table.builder.AddCell(0, table.rowHeight, extraColumns, 0);
+        // A horizontal merge reaches to the right edge of its last merged cell.
+        size_t last = at;
+        while (merge == RtfTable::Merge::First && last + 1 < definitions.size()
+            && definitions[last + 1].merge == RtfTable::Merge::Continued)
+            ++last;
+        table.cell = defined && table.edgesInOrder
+            ? table.builder.AddCellAt(leftEdge, definitions[last].rightEdge, table.rowHeight)
+            : table.builder.AddCell(0, table.rowHeight, static_cast<int>(last - at), 0);
         table.mergeHead = merge == RtfTable::Merge::First ? table.cell : nullptr;
-        if (!table.cell && table.refusedCells++ == 0)
-            table.firstRefusedAt = m_tokenAt;
     }
+    if (!joins && !table.cell && table.refusedCells++ == 0)
+        table.firstRefusedAt = m_tokenAt;
     table.cellOpen = true;
     if (!table.cell)
         return;

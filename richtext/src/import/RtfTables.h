@@ -17,20 +17,23 @@ struct RtfTable {
     {
     }
 
-    // How a cell of the row definition takes part in a horizontal merge.
+    // How a cell of the row definition takes part in a merge.
     enum class Merge { None, First, Continued };
     struct CellDefinition {
         int rightEdge = 0; // flow units
-        Merge merge = Merge::None;
+        Merge merge = Merge::None; // with the cells beside it
+        Merge verticalMerge = Merge::None; // with the cell above or below it
     };
 
     DTableBuilder builder;
     std::vector<CellDefinition> definitions; // \cellx of the current row definition
     Merge nextMerge = Merge::None; // for the \cellx that follows
+    Merge nextVerticalMerge = Merge::None;
     int rowHeight = 0; // flow units; 0 automatic
     int padding = 0; // \trgaph, half the room between two cells' text: flow units around each cell's
     bool inRowDefinition = false; // from \trowd to \row: content belongs to the row even without \intbl
     bool rowOpen = false; // the builder has the row that cells go to
+    bool edgesInOrder = true; // the row's edges rise from left to right: cells stand between them
     size_t nextCell = 0; // the definition the next cell takes
     bool cellOpen = false; // content goes to `cell` until \cell
     DWord* cell = nullptr; // null when the builder refused the cell: its content stays in the flow

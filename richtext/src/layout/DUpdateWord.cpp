@@ -267,35 +267,38 @@ int DUpdateWord::UpdateNumbering(DPoint& from, int skip, int level, int* changed
         if (!ParagraphAt(p) || !p.NextBreak())
             return 0;
     }
-    DHardBreak* mark = ParagraphAt(p);
-    if (!mark)
+    if (!ParagraphAt(p))
         return 0;
-    const int runLevel = mark->GetListLevel();
-    int style = Style(*mark);
-    int counter = StartValue(*mark);
+    // The run takes the level of its first paragraph in a list; paragraphs of no list between
+    // (headings, text) are passed over whatever their level: they neither end nor restart it.
+    int runLevel = -1;
+    int style = 0;
+    int counter = 0;
     int index = skip;
-    for (bool firstOfRun = true; (mark = ParagraphAt(p)); firstOfRun = false) {
-        if (!firstOfRun) {
+    for (DHardBreak* mark; (mark = ParagraphAt(p));) {
+        if (mark->GetBullet() || mark->GetNumber()) {
             const int own = mark->GetListLevel();
-            if (own < runLevel)
-                return index;
-            if (own > runLevel) {
+            if (own > runLevel && runLevel >= 0) {
                 const int end = UpdateNumbering(from, index, level + 1, changed);
                 for (; index < end && p.NextBreak(); ++index) { }
                 continue;
             }
-            if (mark->GetBullet() || (mark->GetNumber() && Style(*mark) != style)) {
+            if (own < runLevel && level > 0)
+                return index;
+            // The outermost walk goes on at a lower level as a new run.
+            if (own != runLevel || mark->GetBullet() || Style(*mark) != style) {
                 counter = StartValue(*mark);
                 style = Style(*mark);
             }
-        }
-        if (DNumber* number = mark->GetNumber()) {
-            if (number->GetStart())
-                counter = number->GetStart();
-            if (number->GetCounter() != counter)
-                ++*changed;
-            number->SetCounter(counter);
-            number->IncrementNumber(mark, &counter);
+            runLevel = own;
+            if (DNumber* number = mark->GetNumber()) {
+                if (number->GetStart())
+                    counter = number->GetStart();
+                if (number->GetCounter() != counter)
+                    ++*changed;
+                number->SetCounter(counter);
+                number->IncrementNumber(mark, &counter);
+            }
         }
         DPoint step = p;
         ++step;

@@ -83,12 +83,13 @@ int DTableBuilder::ReallocReserved(int rows, int columns)
 }
 
 // Both the matrix and the row edges are made before either is replaced: a failure changes nothing.
+// Only the positions the old matrix did not hold are cleared.
 int DTableBuilder::ResizeReserve(int rows, int columns)
 {
     if (rows == m_nReservedRows && columns == m_nReservedColumns)
         return 1;
     auto* occupied
-        = new (std::nothrow) std::intptr_t[static_cast<size_t>(rows) * static_cast<size_t>(columns)] {};
+        = new (std::nothrow) std::intptr_t[static_cast<size_t>(rows) * static_cast<size_t>(columns)];
     if (!occupied)
         return 0;
     int* rowEdges = m_pRowEdges;
@@ -102,11 +103,15 @@ int DTableBuilder::ResizeReserve(int rows, int columns)
             std::copy_n(m_pRowEdges, std::min(m_nReservedRows, rows) + 1, rowEdges);
         DTable::FreeVector(m_pRowEdges);
     }
-    const int keptRows = std::min(m_nReservedRows, rows);
+    const int keptRows = m_pOccupied ? std::min(m_nReservedRows, rows) : 0;
     const int keptColumns = std::min(m_nReservedColumns, columns);
-    for (int r = 0; m_pOccupied && r < keptRows; ++r)
-        std::copy_n(m_pOccupied + static_cast<size_t>(r) * m_nReservedColumns, keptColumns,
-            occupied + static_cast<size_t>(r) * columns);
+    for (int r = 0; r < keptRows; ++r) {
+        std::intptr_t* to = occupied + static_cast<size_t>(r) * columns;
+        std::copy_n(m_pOccupied + static_cast<size_t>(r) * m_nReservedColumns, keptColumns, to);
+        std::fill(to + keptColumns, to + columns, kFree);
+    }
+    std::fill(occupied + static_cast<size_t>(keptRows) * columns,
+        occupied + static_cast<size_t>(rows) * columns, kFree);
     delete[] m_pOccupied;
     m_pOccupied = occupied;
     m_pRowEdges = rowEdges;
@@ -115,22 +120,25 @@ int DTableBuilder::ResizeReserve(int rows, int columns)
     return 1;
 }
 
-// Grows the reserve in its steps until it holds rows x columns, as far as the limits allow. A
-// wide table keeps no more rows in reserve than a table of that many columns may have.
+// Grows the reserve until it holds rows x columns, at least doubling what it grows (never by
+// less than its step), as far as the limits allow: a long table costs its rows a few copies in
+// all, not one each. A wide table keeps no more rows in reserve than a table of that many
+// columns may have.
 int DTableBuilder::GrowToHold(int rows, int columns)
 {
-    auto stepUp = [](int have, int need, int step) {
+    auto growTo = [](int have, int need, int step) {
         if (need <= have)
             return have;
-        const std::int64_t steps = (std::int64_t { need } - have + step - 1) / step;
-        return static_cast<int>(std::min<std::int64_t>(have + steps * step, kMaxReserve));
+        const std::int64_t doubled = std::int64_t { have } + std::max(have, step);
+        return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(need, doubled), kMaxReserve));
     };
     const int usedRows = m_pNewTable ? m_pNewTable->m_nRows + 1 : 1;
     const int usedColumns = std::max({ m_pNewTable ? m_pNewTable->m_nColumns : 0, columns, 1 });
-    const int newRows
-        = std::max({ std::min(stepUp(m_nReservedRows, rows, kRowStep), DTable::kMaxCells / usedColumns + 1),
-            usedRows, rows });
-    if (!ResizeReserve(std::min(newRows, kMaxReserve), stepUp(m_nReservedColumns, columns, kColumnStep)))
+    // The reserve keeps a row beyond the table's.
+    const int needRows = std::max(rows, usedRows);
+    const int newRows = std::max(
+        std::min(growTo(m_nReservedRows, needRows, kRowStep), DTable::kMaxCells / usedColumns + 1), needRows);
+    if (!ResizeReserve(std::min(newRows, kMaxReserve), growTo(m_nReservedColumns, columns, kColumnStep)))
         return 0;
     return rows <= m_nReservedRows && columns <= m_nReservedColumns;
 }
@@ -194,8 +202,42 @@ int DTableBuilder::InsertColumn(int index, int rightEdge)
     std::copy(m_pColumnEdges + index, m_pColumnEdges + columns, edges + index + 1);
     DTable::FreeVector(m_pColumnEdges);
     m_pColumnEdges = edges;
+    if (index < columns)
+        SplitColumn(index);
     table.m_nColumns = columns + 1;
     return 1;
+}
+
+// Column `index` becomes two: the new one right of it is covered wherever the old one is taken,
+// and every cell over the old one spans one column more.
+void DTableBuilder::SplitColumn(int index)
+{
+    // Reserved rows past the table's last one may hold positions that spans cover.
+    for (int r = 0; r < m_nReservedRows; ++r) {
+        std::intptr_t* row = Slot(r, 0);
+        for (int c = 0; c <= index; ++c) {
+            if (row[c] == kFree || row[c] == kCovered)
+                continue;
+            auto* cell = reinterpret_cast<DWord*>(row[c]);
+            int spanColumns = 0;
+            cell->GetSpecialAttr(nullptr, nullptr, &spanColumns, nullptr);
+            if (c + spanColumns < index)
+                continue;
+            ++spanColumns;
+            cell->SetSpecialAttr(nullptr, nullptr, &spanColumns, nullptr);
+        }
+        std::copy_backward(row + index + 1, row + m_nReservedColumns - 1, row + m_nReservedColumns);
+        row[index + 1] = row[index] == kFree ? kFree : kCovered;
+    }
+    if (m_nCursor > index && m_nCursor < kMaxCursor)
+        ++m_nCursor;
+}
+
+int DTableBuilder::ColumnRightOf(int edge) const
+{
+    const int columns = m_pNewTable->m_nColumns;
+    return static_cast<int>(
+        std::upper_bound(m_pColumnEdges, m_pColumnEdges + columns, edge) - m_pColumnEdges);
 }
 
 // A refused row parks the cursor at its limit, so that the row's cells are refused too rather
@@ -297,6 +339,43 @@ DWord* DTableBuilder::AddCell(int width, int height, int extraColumns, int extra
     }
     cell->SetSpecialAttr(nullptr, nullptr, &spanColumns, &spanRows);
     ++m_nCursor;
+    return cell;
+}
+
+DWord* DTableBuilder::AddCellAt(int leftEdge, int rightEdge, int height)
+{
+    if (!m_pNewTable || m_pNewTable->m_nRows == 0 || m_nCursor >= kMaxCursor)
+        return nullptr;
+    const int columns = m_pNewTable->m_nColumns;
+    const int first = leftEdge > 0 ? ColumnRightOf(leftEdge) : 0;
+    const int last = static_cast<int>(
+        std::lower_bound(m_pColumnEdges, m_pColumnEdges + columns, rightEdge) - m_pColumnEdges);
+    m_nCursor = std::max(m_nCursor, first);
+    return AddCell(0, height, std::max(last - m_nCursor, 0), 0);
+}
+
+DWord* DTableBuilder::JoinCellAbove(int leftEdge)
+{
+    if (!m_pNewTable || m_pNewTable->m_nRows < 2 || m_nCursor >= kMaxCursor)
+        return nullptr;
+    const int row = m_pNewTable->m_nRows - 1;
+    const int column = leftEdge > 0 ? ColumnRightOf(leftEdge) : 0;
+    int top = row - 1;
+    while (top > 0 && Slot(top, column) && *Slot(top, column) == kCovered)
+        --top;
+    const std::intptr_t* corner = Slot(top, column);
+    if (!corner || *corner == kFree || *corner == kCovered)
+        return nullptr;
+    auto* cell = reinterpret_cast<DWord*>(*corner);
+    int spanColumns = 0, spanRows = 0;
+    cell->GetSpecialAttr(nullptr, nullptr, &spanColumns, &spanRows);
+    if (top + spanRows != row - 1 || !IsFreeArea(row, column, row, column + spanColumns))
+        return nullptr;
+    for (int c = column; c <= column + spanColumns; ++c)
+        *Slot(row, c) = kCovered;
+    ++spanRows;
+    cell->SetSpecialAttr(nullptr, nullptr, nullptr, &spanRows);
+    m_nCursor = std::max(m_nCursor, column + spanColumns + 1);
     return cell;
 }
 

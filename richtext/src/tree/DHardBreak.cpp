@@ -134,6 +134,7 @@ void DHardBreak::ImportIndent(int, int) { }
 void DHardBreak::ImportBullet(int, unsigned long, char*) { }
 void DHardBreak::ImportNumber(int, unsigned long, char*) { }
 void DHardBreak::ImportListLevel(int) { }
+void DHardBreak::ImportSpacing(int, int) { }
 
 void DHardBreak::SetBullet(DBullet* bullet)
 {

@@ -47,6 +47,7 @@ public:
     // one, anything else a round one).
     void ImportIndent(int firstIndent, int leftIndent) override;
     void ImportListLevel(int level) override;
+    void ImportSpacing(int before, int after) override;
     void ImportBullet(int size, unsigned long colour, char* text) override;
     void ImportNumber(int size, unsigned long colour, char* text) override;
     int Open(DRIFF& riff) override;
