@@ -204,6 +204,7 @@ TEST(Keyboard, KeysEditAndMoveAsTheTableSays)
         { "a plain move drops the selection", "abcd", 1, { Key(VK_RIGHT, Shift), Key(VK_RIGHT), Type("x") },
             "|abxcd$", 4, { "Typing" } },
         { "control characters type nothing", "ab", 2, { Type("\x01") }, "|ab$", 2, {} },
+        { "DEL is a control character", "ab", 2, { Type("\x7f") }, "|ab$", 2, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -194,6 +194,36 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
     }
 }
 
+// Keys a user meets: Ctrl+Backspace deletes one character and types nothing after it (its
+// character, 0x7F, is a control character), and Ctrl+End goes to the flow's end also from the end
+// of a line.
+TEST_F(ReplayTest, CtrlBackspaceTypesNothingAndCtrlEndReachesTheEndFromALinesEnd)
+{
+    const auto made = RunTool(
+        "wordtool", { "new", "d.wdc", "--text", "one", "--text", "two", "--text", "three" }, m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "key End\nkey Ctrl+Backspace\n", "on\ntwo\nthree\n--\nDelete\n" },
+        { "key End\nkey Ctrl+Backspace\nundo\n", "one\ntwo\nthree\n--\nDelete\nundo Delete\n" },
+        { "key End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+        { "key Down\nkey End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+        { "key Ctrl+End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        // Nothing but what was typed is stored.
+        const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+        EXPECT_EQ(dump.out.find('\x7f'), std::string::npos) << dump.out;
+    }
+}
+
 // The document saved reads back as the replay printed it, also where a key went back past the
 // start of the flow or of a cell, or into a cell, before typing.
 TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
