@@ -2,6 +2,7 @@
 // prints, saves and draws.
 #include "RunTool.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -221,6 +222,50 @@ TEST_F(ReplayTest, CtrlBackspaceTypesNothingAndCtrlEndReachesTheEndFromALinesEnd
         // Nothing but what was typed is stored.
         const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
         EXPECT_EQ(dump.out.find('\x7f'), std::string::npos) << dump.out;
+    }
+}
+
+// A selection from inside one paragraph to inside the next joins the two when it goes, whatever
+// replaces it, as one from inside a paragraph to the next one's start does; undo gives both back
+// as they were stored.
+TEST_F(ReplayTest, ASelectionAcrossAParagraphMarkJoinsTheParagraphs)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "d.wdc", "--text", "Hello world", "--text", "Second paragraph", "--text", "Third" },
+        m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // From "Hell|o world" to "Sec|ond paragraph"; the drag ends at the same place with the mouse.
+    const std::string select = "key Right 4\nkey Shift+Right 11\n";
+    struct Case {
+        std::string script;
+        const char* text;
+    };
+    const Case cases[] = {
+        { select + "key Delete\n", "Hellond paragraph\nThird\n" },
+        { select + "key Backspace\n", "Hellond paragraph\nThird\n" },
+        { select + "type X\n", "HellXond paragraph\nThird\n" },
+        { select + "key Enter\n", "Hell\nond paragraph\nThird\n" },
+        { select + "key Tab\n", "Hell\tond paragraph\nThird\n" },
+        // Ending at the next paragraph's start, or at its end, took its mark already.
+        { "key Right 4\nkey Shift+Right 8\nkey Delete\n", "HellSecond paragraph\nThird\n" },
+        { "key Right 4\nkey Shift+Down\nkey Shift+End\nkey Delete\n", "Hell\nThird\n" },
+        // Over three paragraphs, into the last.
+        { "key Right 4\nkey Shift+Right 27\nkey Delete\n", "Hellird\n" },
+        { "drag 30 8 20 25\nkey Delete\n", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = run.out.substr(0, run.out.find("--\n"));
+        if (c.text)
+            EXPECT_EQ(text, c.text);
+        else
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+        const auto undone = Replay(c.script + "undo\n", { "--out", "o.wdc" });
+        ASSERT_EQ(undone.status, 0) << undone.err;
+        EXPECT_EQ(undone.out.substr(0, undone.out.find("--\n")), "Hello world\nSecond paragraph\nThird\n");
+        EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "d.wdc"));
     }
 }
 
