@@ -269,6 +269,44 @@ TEST_F(ReplayTest, ASelectionAcrossAParagraphMarkJoinsTheParagraphs)
     }
 }
 
+// A join in a numbered list leaves the items numbered in order; one over a whole table, from the
+// paragraph before it into the one after, takes the table, and undo gives it back.
+TEST_F(ReplayTest, AJoinRenumbersAListAndTakesATableItRunsOver)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "l.wdc", "--item", "first", "--item", "second", "--item", "third" }, m_folder)
+                  .status,
+        0);
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << "key Right 3\nkey Shift+Right 5\nkey Delete\n";
+    ASSERT_EQ(RunTool("wordtool", { "replay", "l.wdc", "s.txt", "--out", "o.wdc" }, m_folder).status, 0);
+    const auto list = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+    EXPECT_EQ(list.out,
+        "paragraph align=unset section=0 number=decimal \"1.  \"\n"
+        "  text \"fir\"\n"
+        "  text \"cond\"\n"
+        "paragraph align=unset section=0 number=decimal \"2.  \"\n"
+        "  text \"third\"\n"
+        "closing mark align=unset section=0 protected=1\n");
+
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "t.wdc", "--text", "Before", "--table", "1x2", "--cell", "a", "--cell", "b",
+                      "--text", "After" },
+                  m_folder)
+                  .status,
+        0);
+    std::ofstream(m_folder / "none.txt", std::ios::binary) << "# nothing\n";
+    ASSERT_EQ(
+        RunTool("wordtool", { "replay", "t.wdc", "none.txt", "--out", "shown.wdc" }, m_folder).status, 0);
+    const std::string script = "key Right 3\nkey Shift+Right 9\nkey Delete\n";
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << script;
+    const auto joined = RunTool("wordtool", { "replay", "t.wdc", "s.txt" }, m_folder);
+    EXPECT_EQ(joined.out, "Befer\n--\nReplace\n");
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << script << "undo\n";
+    const auto undone = RunTool("wordtool", { "replay", "t.wdc", "s.txt", "--out", "o.wdc" }, m_folder);
+    EXPECT_EQ(undone.out, "Before\n[table a | b]\nAfter\n--\nReplace\nundo Replace\n");
+    EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "shown.wdc"));
+}
+
 // The document saved reads back as the replay printed it, also where a key went back past the
 // start of the flow or of a cell, or into a cell, before typing.
 TEST_F(ReplayTest, TheSavedDocumentReadsBackAsTheReplayShowedIt)
