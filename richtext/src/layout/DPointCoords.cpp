@@ -100,6 +100,9 @@ public:
             one.SetOffset(measured());
             next.SetOffset(measured() + 1);
             const int width = Of(one, next, x, mode);
+            // A measurement that had to build the run's table anew dropped the sums with it.
+            if (sums.empty())
+                return 0;
             if (width <= 0)
                 break;
             sums.push_back(sums.back() + width);
