@@ -157,7 +157,7 @@ TEST(ReplaceSel, PutsTextWithTabsAndBreaksWhereTheSelectionBegan)
     const Case cases[] = {
         // The new text splits the run that held both ends of the selection.
         { "hello world", 3, 8, "A\tB\r\nC", "|[helA]>[B]|[Crld]$" },
-        { "ab|cd", 1, 4, "X\tY", "|[aX]>[Y]|[d]$" }, // the later paragraph keeps its mark
+        { "ab|cd", 1, 4, "X\tY", "|[a][X]>[Yd]$" }, // the later paragraph joins the first
         { "abc", 0, 3, "\r\n", "||$" },
     };
     for (const Case& c : cases) {

@@ -200,10 +200,11 @@ TEST(Keyboard, KeysEditAndMoveAsTheTableSays)
         { "shift back from the caret, delete removes", "abcd", 4,
             { Key(VK_LEFT, Shift), Key(VK_LEFT, Shift), Key(VK_DELETE) }, "|ad$", 2, { "Replace" } },
         { "typing over a selection across paragraphs", "abc|def", 2, { Key(VK_DOWN, Shift), Type("x") },
-            "|ax|ef$", 3, { "Replace" } }, // a range ending inside a paragraph keeps its mark
+            "|axef$", 3, { "Replace" } }, // the paragraphs join
         { "a plain move drops the selection", "abcd", 1, { Key(VK_RIGHT, Shift), Key(VK_RIGHT), Type("x") },
             "|abxcd$", 4, { "Typing" } },
         { "control characters type nothing", "ab", 2, { Type("\x01") }, "|ab$", 2, {} },
+        { "DEL is a control character", "ab", 2, { Type("\x7f") }, "|ab$", 2, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -476,7 +477,7 @@ TEST(Keyboard, UndoingTheHostsFramesTakesTheTypingBackAndRedoRestoresIt)
     v.Play({ Type("xy"), Key(VK_RETURN), Key(VK_BACK), Key(VK_BACK), Key(VK_DELETE),
         Key(VK_RIGHT, Modifiers::Shift), Key(VK_RIGHT, Modifiers::Shift), Type("z") });
     const std::string edited = v.Content();
-    ASSERT_EQ(edited, "|axz|d$");
+    ASSERT_EQ(edited, "|axzd$");
     auto& frames = v.view->frames;
     for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
         (*frame)->Undo();

@@ -107,6 +107,46 @@ TEST(PositionCoords, EveryPositionComesBackFromItsPoint)
     }
 }
 
+// One long word in a proportional font on one line: every point maps as in a flow made afresh
+// with the same text, also after the run was hit tested and then edited one character at a time
+// (the widths the run keeps for hit testing must follow the edits).
+TEST(PositionCoords, ALongWordMapsEveryPointAsAFreshFlowDoesAfterEdits)
+{
+    std::string word;
+    for (int i = 0; i < 300; ++i)
+        word += "iWmlx"[(i * 7 + i / 5) % 5];
+    struct Edit {
+        int offset;
+        const char* typed; // null deletes the character at the offset
+    };
+    const Edit edits[] = { { 150, "W" }, { 10, nullptr }, { 298, "i" }, { 0, "m" }, { 200, nullptr } };
+    CoordsDoc doc(100000);
+    doc.Paragraph("");
+    wordhost::Text* run = doc.m_flow.AddText(word.c_str());
+    auto hits = [](CoordsDoc& d) {
+        std::string offsets;
+        for (int x = -2; x < 300 * 20; x += 3)
+            offsets += std::to_string(d.Hit(x, 5)) + " ";
+        return offsets;
+    };
+    hits(doc); // lays out and keeps the widths
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.offset);
+        if (e.typed) {
+            run->Insert(nullptr, 1, 1, e.offset, e.typed, 1, UNDO_NONE, nullptr);
+            word.insert(static_cast<size_t>(e.offset), e.typed);
+        } else {
+            run->Delete(nullptr, 1, e.offset, 1, UNDO_NONE, nullptr);
+            word.erase(static_cast<size_t>(e.offset), 1);
+        }
+        doc.m_flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+        CoordsDoc fresh(100000);
+        fresh.Paragraph("");
+        fresh.m_flow.AddText(word.c_str());
+        EXPECT_EQ(hits(doc), hits(fresh));
+    }
+}
+
 TEST(PositionCoords, ABackwardRectangleRunsTheLineFromItsRightEdge)
 {
     CoordsDoc doc(9, true);

@@ -338,9 +338,9 @@ TEST(RangeEdit, DeletingARangeAcrossParagraphs)
     DPoint start = doc.At(2);
     DPoint end = doc.At(10);
     ASSERT_EQ(start.DeleteTo(end, UNDO_ACTION, nullptr), 1);
-    // The mark of a paragraph the end lies inside stays; only a range ending at the start of a
-    // paragraph's text takes its mark.
-    EXPECT_EQ(doc.Content(), "|a|hi$");
+    // The marks go wherever in its paragraph the end lies: what is left of the last paragraph
+    // joins the first.
+    EXPECT_EQ(doc.Content(), "|ahi$");
     doc.ExpectWhole();
     ASSERT_EQ(doc.m_view.frames.size(), 1u);
     doc.m_view.frames[0]->Undo();

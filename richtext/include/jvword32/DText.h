@@ -79,6 +79,11 @@ public:
     std::vector<int> GetSubPieceCounts() const;
     std::vector<int> GetSubPieceWidths() const;
 
+    // Hit testing's running sums of the run's characters measured one by one: entry i is the
+    // width of the characters before offset i. Kept while the text and its measures hold, as the
+    // run table is; an edit of one character keeps the entries up to it.
+    std::vector<int>& CharacterSums() const { return m_characterSums; }
+
 private:
     void SetText(std::string text);
     void ClearText();
@@ -103,6 +108,7 @@ private:
     // Moves the edges from `first` on by `bytes` and `width`, as an edit inside the sub-piece
     // before them does.
     void ShiftEdges(size_t first, int bytes, int width);
+    void KeepCharacterSumsBefore(int p);
     void RefreshRecordWidth(HDC dc, int flag);
     bool UsesDeviceOutput(int flag) { return flag && IsTextOutMode(); }
 
@@ -118,4 +124,5 @@ private:
     };
     std::vector<SubPieceEdge> m_edges;
     mutable size_t m_lastEdge = 0; // where the last width asked for ended
+    mutable std::vector<int> m_characterSums;
 };

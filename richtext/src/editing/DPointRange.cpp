@@ -40,6 +40,18 @@ int MarkTurns(int mask)
     return IsPieceKind(mask, PIECE_PARAGRAPH) && !IsPieceKind(mask, PIECE_LINE_BREAK) ? 2 : 1;
 }
 
+// Whether taking `mark` out alone joins its paragraph, which holds `end` among its own pieces,
+// to the paragraph before: only a mark that follows another mark hands its pieces to it. A
+// piece nested deeper (in a box) keeps its paragraph, as does the flow's first mark.
+bool JoinsParagraphBefore(const DPoint& mark, const DPoint& end)
+{
+    if (!IsKind(mark.GetPiece(), PIECE_PARAGRAPH) || IsKind(mark.GetPiece(), PIECE_CLOSING)
+        || end.GetParent() != mark.GetPiece())
+        return false;
+    DPoint before = mark;
+    return before.PrevSibling() && before.GetKind() != NODE_END && IsKind(before.GetPiece(), PIECE_PARAGRAPH);
+}
+
 } // namespace
 
 int DPoint::DeleteTo(DPoint& endIn, UNDO_MODE mode, void** out)
@@ -72,14 +84,10 @@ int DPoint::DeleteTo(DPoint& endIn, UNDO_MODE mode, void** out)
         if (m_piece->IsProtected() & 3) {
             moved = NextPieceHome(0);
         } else if (end.IsChildOf(*m_piece)) {
-            DPoint next = *this;
-            next.NextPieceHome(0);
-            if (next.m_piece == end.m_piece && end.m_offset == 0) {
-                if (!DeletePoint(1, inner, holder))
-                    moved = NextPieceHome(0);
-            } else {
+            // The paragraph the range ends in joins the one it began in wherever in its text
+            // the range ends; any other piece holding the end is entered.
+            if (!JoinsParagraphBefore(*this, end) || !DeletePoint(1, inner, holder))
                 moved = NextPieceHome(0);
-            }
         } else if (!DeletePoint(0, inner, holder)) {
             moved = NextPieceHome(0);
         }

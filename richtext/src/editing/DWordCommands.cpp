@@ -19,8 +19,8 @@ using richtext::IsKind;
 namespace {
 
 // Deletes from `first` to `last` and answers the place where the range began. A range that
-// ends inside a later paragraph keeps that paragraph's mark, and the place is before it, in
-// the paragraph where the range began.
+// ends inside a later paragraph takes that paragraph's mark with it: what is left of the
+// paragraph follows the place, in the paragraph where the range began.
 DPoint DeleteRange(DPoint first, DPoint last, UNDO_MODE mode, void** out)
 {
     if (first.GetPiece() == last.GetPiece()) {

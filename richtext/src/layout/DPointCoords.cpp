@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,53 @@ public:
         if (width < 0)
             width = at.GetWidth(ahead, x, mode, nullptr);
         return width;
+    }
+
+    // Passes at once the characters of `at`'s run that stepping would pass one by one: those
+    // whose widths sum to at most `room`, stopping before a character of no width (which ends the
+    // walk) and before the run's last one (whose step leaves the run). The run keeps the running
+    // sums, so a walk along a long line reads them instead of adding its characters each time.
+    // Answers the width passed.
+    int Skip(DPoint& at, DPoint& ahead, int room, int x, WP_METRICS_MODE mode)
+    {
+        DPiece* piece = at.GetPiece();
+        if (m_leadBytes || room <= 0 || !IsPieceKind(piece->GetType(), PIECE_TEXT)
+            || ahead.GetPiece() != piece || ahead.GetOffset() != at.GetOffset() + 1)
+            return 0;
+        auto* run = static_cast<DText*>(piece);
+        const int from = at.GetOffset();
+        const int last = run->GetStrLength() - 2; // the furthest offset a skip lands on
+        if (!run->GetString() || from >= last)
+            return 0;
+        std::vector<int>& sums = run->CharacterSums();
+        if (sums.empty())
+            sums.push_back(0);
+        // Sums up to `from`, then on while the room lasts.
+        auto measured = [&] { return static_cast<int>(sums.size()) - 1; };
+        DPoint one = at;
+        DPoint next = at;
+        while (measured() < last
+            && (measured() <= from || sums.back() - sums[static_cast<size_t>(from)] <= room)) {
+            one.SetOffset(measured());
+            next.SetOffset(measured() + 1);
+            const int width = Of(one, next, x, mode);
+            // A measurement that had to build the run's table anew dropped the sums with it.
+            if (sums.empty())
+                return 0;
+            if (width <= 0)
+                break;
+            sums.push_back(sums.back() + width);
+        }
+        if (measured() <= from)
+            return 0;
+        const auto begin = sums.begin() + from;
+        const auto reach = std::upper_bound(begin, sums.begin() + measured() + 1, *begin + room);
+        const int to = from + static_cast<int>(reach - begin) - 1;
+        if (to <= from)
+            return 0;
+        at.SetOffset(to);
+        ahead.SetOffset(to + 1);
+        return sums[static_cast<size_t>(to)] - sums[static_cast<size_t>(from)];
     }
 
 private:
@@ -335,14 +383,23 @@ int DPoint::FromXY(
     const bool endsAtBreak = hit.last && IsBreak(*hit.last);
     auto fits = [&](int passed) { return passed < lineWidth || (endsAtBreak && passed == lineWidth); };
     int passed = 0;
+    auto pass = [&](int width) {
+        x0 += width;
+        passed += width;
+        if (lineStart && width > 0)
+            *lineStart = 0;
+    };
+    // What the line's width still lets pass, as `fits` says.
+    auto room = [&] { return std::min(x - x0, (endsAtBreak ? lineWidth : lineWidth - 1) - passed); };
+    pass(widths.Skip(*this, ahead, room(), x0 - leftEdge, mode));
     int w = widthHere();
     // Pass every character whose right edge lies at or left of the point, within the line.
     while (w != 0 && x0 + w <= x && fits(passed + w)) {
-        x0 += w;
-        passed += w;
+        pass(w);
         widths.Step(*this, ahead);
         if (lineStart)
             *lineStart = 0;
+        pass(widths.Skip(*this, ahead, room(), x0 - leftEdge, mode));
         w = widthHere();
     }
     if (correction == WP_POINT_NEAREST) {

@@ -38,6 +38,7 @@ DText& DText::operator=(const DText& other)
     m_text = other.m_text;
     m_hasText = other.m_hasText;
     m_edges = other.m_edges;
+    m_characterSums.clear();
     return *this;
 }
 
@@ -47,12 +48,14 @@ void DText::SetText(std::string text)
 {
     m_text = std::move(text);
     m_hasText = true;
+    m_characterSums.clear();
 }
 
 void DText::ClearText()
 {
     m_text.clear();
     m_hasText = false;
+    m_characterSums.clear();
 }
 
 int DText::GetType() const
@@ -260,6 +263,7 @@ int DText::ChangeText(const char* text)
     if (!text || std::strlen(text) != m_text.size())
         return 0;
     m_text = text;
+    m_characterSums.clear();
     return 1;
 }
 

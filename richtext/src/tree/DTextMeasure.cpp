@@ -43,6 +43,7 @@ int DText::MeasureSelected(HDC dc, bool device, LOGFONTA& font, int from, int to
 void DText::DeleteSubPieces()
 {
     m_edges.clear();
+    m_characterSums.clear();
 }
 
 void DText::InitSubPieces(HDC dc, int flag)
@@ -97,6 +98,13 @@ void DText::BuildSubPieces(HDC dc, int flag)
     });
 }
 
+void DText::KeepCharacterSumsBefore(int p)
+{
+    // Entry p sums the characters before p, which the edit leaves as they were.
+    if (m_characterSums.size() > static_cast<size_t>(p) + 1)
+        m_characterSums.resize(static_cast<size_t>(p) + 1);
+}
+
 void DText::ShiftEdges(size_t first, int bytes, int width)
 {
     for (size_t i = first; i < m_edges.size(); ++i) {
@@ -125,6 +133,7 @@ std::vector<int> DText::GetSubPieceWidths() const
 void DText::InsertSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
+    KeepCharacterSumsBefore(p);
     if (m_edges.empty()) {
         InitSubPieces(dc, flag);
         return;
@@ -180,6 +189,7 @@ void DText::InsertSubChar(HDC dc, int flag, int p)
 void DText::DeleteSubChar(HDC dc, int flag, int p)
 {
     ResetAllMetrics();
+    KeepCharacterSumsBefore(p);
     if (m_edges.empty())
         InitSubPieces(dc, flag);
     if (m_edges.empty())

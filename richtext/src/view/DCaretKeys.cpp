@@ -126,15 +126,15 @@ void Step(DPoint& p, UINT vk, bool ctrl, bool& atLineEnd)
         }
         break;
     case VK_END:
-        if (IsKind(p.GetPiece(), PIECE_BREAK)) {
-            atLineEnd = wasAtLineEnd;
-        } else if (ctrl) {
+        if (ctrl) {
             p.GoToTail();
             if (IsKind(p.GetPrevPiece(0), PIECE_FOOTER)) {
                 --p;
                 --p;
             }
             atLineEnd = true;
+        } else if (IsKind(p.GetPiece(), PIECE_BREAK)) {
+            atLineEnd = wasAtLineEnd;
         } else if (wasAtLineEnd) {
             atLineEnd = true;
         } else {

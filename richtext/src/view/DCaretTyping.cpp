@@ -29,6 +29,7 @@ using richtext::RunAt;
 namespace {
 
 constexpr UINT kEscape = 27;
+constexpr UINT kDeleteChar = 0x7F; // what Ctrl+Backspace translates to
 constexpr SLOT_MODE kReplacedPlaceholder = 2; // typing over it replaces the placeholder
 
 // The list bit of a paragraph: a bullet wins over a numbering.
@@ -90,7 +91,7 @@ LRESULT DCaret::OnChar(UINT code)
     DPoint& p = flow.GetCaretPosition();
     const bool selected = select.IsSelected() && select.Normalize();
     const bool tab = code == '\t';
-    const bool printable = code >= 32 || tab;
+    const bool printable = (code >= 32 && code != kDeleteChar) || tab;
     char text[3] = {};
     int length = 1;
     if (code > 0xFF) {

@@ -2,6 +2,7 @@
 // prints, saves and draws.
 #include "RunTool.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -207,6 +208,118 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string("Before\n") + c.table + "\nAfter\n--\n" + c.actions);
     }
+}
+
+// Keys a user meets: Ctrl+Backspace deletes one character and types nothing after it (its
+// character, 0x7F, is a control character), and Ctrl+End goes to the flow's end also from the end
+// of a line.
+TEST_F(ReplayTest, CtrlBackspaceTypesNothingAndCtrlEndReachesTheEndFromALinesEnd)
+{
+    const auto made = RunTool(
+        "wordtool", { "new", "d.wdc", "--text", "one", "--text", "two", "--text", "three" }, m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    struct Case {
+        const char* script;
+        const char* out;
+    };
+    const Case cases[] = {
+        { "key End\nkey Ctrl+Backspace\n", "on\ntwo\nthree\n--\nDelete\n" },
+        { "key End\nkey Ctrl+Backspace\nundo\n", "one\ntwo\nthree\n--\nDelete\nundo Delete\n" },
+        { "key End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+        { "key Down\nkey End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+        { "key Ctrl+End\nkey Ctrl+End\ntype Z\n", "one\ntwo\nthreeZ\n--\nTyping\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        // Nothing but what was typed is stored.
+        const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+        EXPECT_EQ(dump.out.find('\x7f'), std::string::npos) << dump.out;
+    }
+}
+
+// A selection from inside one paragraph to inside the next joins the two when it goes, whatever
+// replaces it, as one from inside a paragraph to the next one's start does; undo gives both back
+// as they were stored.
+TEST_F(ReplayTest, ASelectionAcrossAParagraphMarkJoinsTheParagraphs)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "d.wdc", "--text", "Hello world", "--text", "Second paragraph", "--text", "Third" },
+        m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // From "Hell|o world" to "Sec|ond paragraph"; the drag ends at the same place with the mouse.
+    const std::string select = "key Right 4\nkey Shift+Right 11\n";
+    struct Case {
+        std::string script;
+        const char* text;
+    };
+    const Case cases[] = {
+        { select + "key Delete\n", "Hellond paragraph\nThird\n" },
+        { select + "key Backspace\n", "Hellond paragraph\nThird\n" },
+        { select + "type X\n", "HellXond paragraph\nThird\n" },
+        { select + "key Enter\n", "Hell\nond paragraph\nThird\n" },
+        { select + "key Tab\n", "Hell\tond paragraph\nThird\n" },
+        // Ending at the next paragraph's start, or at its end, took its mark already.
+        { "key Right 4\nkey Shift+Right 8\nkey Delete\n", "HellSecond paragraph\nThird\n" },
+        { "key Right 4\nkey Shift+Down\nkey Shift+End\nkey Delete\n", "Hell\nThird\n" },
+        // Over three paragraphs, into the last.
+        { "key Right 4\nkey Shift+Right 27\nkey Delete\n", "Hellird\n" },
+        { "drag 30 8 20 25\nkey Delete\n", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = run.out.substr(0, run.out.find("--\n"));
+        if (c.text)
+            EXPECT_EQ(text, c.text);
+        else
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+        const auto undone = Replay(c.script + "undo\n", { "--out", "o.wdc" });
+        ASSERT_EQ(undone.status, 0) << undone.err;
+        EXPECT_EQ(undone.out.substr(0, undone.out.find("--\n")), "Hello world\nSecond paragraph\nThird\n");
+        EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "d.wdc"));
+    }
+}
+
+// A join in a numbered list leaves the items numbered in order; one over a whole table, from the
+// paragraph before it into the one after, takes the table, and undo gives it back.
+TEST_F(ReplayTest, AJoinRenumbersAListAndTakesATableItRunsOver)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "l.wdc", "--item", "first", "--item", "second", "--item", "third" }, m_folder)
+                  .status,
+        0);
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << "key Right 3\nkey Shift+Right 5\nkey Delete\n";
+    ASSERT_EQ(RunTool("wordtool", { "replay", "l.wdc", "s.txt", "--out", "o.wdc" }, m_folder).status, 0);
+    const auto list = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+    EXPECT_EQ(list.out,
+        "paragraph align=unset section=0 number=decimal \"1.  \"\n"
+        "  text \"fir\"\n"
+        "  text \"cond\"\n"
+        "paragraph align=unset section=0 number=decimal \"2.  \"\n"
+        "  text \"third\"\n"
+        "closing mark align=unset section=0 protected=1\n");
+
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "t.wdc", "--text", "Before", "--table", "1x2", "--cell", "a", "--cell", "b",
+                      "--text", "After" },
+                  m_folder)
+                  .status,
+        0);
+    std::ofstream(m_folder / "none.txt", std::ios::binary) << "# nothing\n";
+    ASSERT_EQ(
+        RunTool("wordtool", { "replay", "t.wdc", "none.txt", "--out", "shown.wdc" }, m_folder).status, 0);
+    const std::string script = "key Right 3\nkey Shift+Right 9\nkey Delete\n";
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << script;
+    const auto joined = RunTool("wordtool", { "replay", "t.wdc", "s.txt" }, m_folder);
+    EXPECT_EQ(joined.out, "Befer\n--\nReplace\n");
+    std::ofstream(m_folder / "s.txt", std::ios::binary) << script << "undo\n";
+    const auto undone = RunTool("wordtool", { "replay", "t.wdc", "s.txt", "--out", "o.wdc" }, m_folder);
+    EXPECT_EQ(undone.out, "Before\n[table a | b]\nAfter\n--\nReplace\nundo Replace\n");
+    EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "shown.wdc"));
 }
 
 // The document saved reads back as the replay printed it, also where a key went back past the
