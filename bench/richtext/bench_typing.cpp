@@ -4,6 +4,7 @@
 // the middle of 10,000 paragraphs of 100 bytes. Beside it the floor: laying out one paragraph of
 // that size alone. A keystroke should cost about what its paragraph costs, not the document.
 #include "BenchText.h"
+#include "TypingView.h"
 #include <wordhost/LayoutPaint.h>
 #include <wordhost/WordHost.h>
 
@@ -27,41 +28,18 @@ constexpr int kKeystrokes = 10000;
 constexpr int kKeysPerParagraph = 80; // the last one an Enter
 constexpr char kSentence[] = "The quick brown fox jumps over the lazy dog. ";
 
-// The flow in an active view with the focus, over a window that paints through it; the caret at
-// the end of the middle paragraph.
+// The flow in an active view, the caret at the end of the middle paragraph.
 class Document {
 public:
     Document()
     {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = WindowProc;
-        wc.lpszClassName = "BenchTyping";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
-            nullptr, nullptr, nullptr);
         for (int i = 0; i < kParagraphs; ++i) {
             flow.AddParagraph();
             wordhost::Text* run = flow.AddText(ParagraphText(i).c_str());
             if (i == kParagraphs / 2)
                 middleRun = run;
         }
-        view.emplace(m_window);
-        SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&*view));
-        view->AttachWord(&flow, 1, nullptr);
-        RECT area { 0, 0, 600, 400 };
-        view->Resize(&area, 0);
-        DPoint caret(flow.GetContext(), &flow);
-        middleRun->GetContextLocation(caret);
-        caret.SetOffset(middleRun->GetStrLength());
-        flow.SetCaretPosition(caret);
-        view->Activate();
-        testkit::PumpMessages();
-    }
-    ~Document()
-    {
-        view.reset();
-        DestroyWindow(m_window);
-        testkit::PumpMessages();
+        shown.emplace(flow, *middleRun);
     }
 
     // One keystroke: into the queue, then through the window procedure.
@@ -86,33 +64,16 @@ public:
     }
     void LayOutMiddleParagraph()
     {
-        DPaint paint = wordhost::LayoutPaint(flow, view->GetDC());
+        DPaint paint = wordhost::LayoutPaint(flow, shown->View().GetDC());
         DPoint at(flow.GetContext(), &flow);
         middleRun->GetContextLocation(at);
         flow.GetUpdate()->Wrap(ACTION_CHARACTER, &paint, &at, 1, 0);
-        view->ReleaseDC(paint.dc);
+        shown->View().ReleaseDC(paint.dc);
     }
 
     wordhost::Flow flow;
-    std::optional<wordhost::View> view;
     wordhost::Text* middleRun = nullptr;
-
-private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
-    {
-        auto* shown = reinterpret_cast<wordhost::View*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (msg != WM_PAINT || !shown)
-            return DefWindowProcA(window, msg, wParam, lParam);
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        MSG message { window, WM_PAINT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&ps.rcPaint),
-            0, {} };
-        shown->Draw(&message);
-        EndPaint(window, &ps);
-        return 0;
-    }
-
-    HWND m_window = nullptr;
+    std::optional<TypingView> shown;
 };
 
 void TypeTenThousandKeys(benchmark::State& state)
