@@ -1,17 +1,14 @@
 // A link named as a tool's output: every writer replaces the file the link names and keeps the
 // link, whether it writes through the imaging kit, the kernel's replacement or the tools' own.
+#include "PixelBmp.h"
 #include "RunTool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testkit::ReadWhole;
+using tooltest::kPixelBmp;
 using tooltest::RunTool;
-
-// A picture of one pixel: a bitmap file header, an information header and one padded row.
-constexpr unsigned char kPixelBmp[]
-    = { 'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0,
-          0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0 };
 
 class LinkOutput : public tooltest::ToolFolderTest { };
 

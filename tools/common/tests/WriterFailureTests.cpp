@@ -3,6 +3,7 @@
 // uncaught exception or a signal; the old file stays as it was and nothing is left beside it.
 // The disk fills through the file size limit; syncs and renames fail through strace's fault
 // injection, so the tools run as built.
+#include "PixelBmp.h"
 #include "RunTool.h"
 
 #include <algorithm>
@@ -13,14 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testkit::ReadWhole;
+using tooltest::kPixelBmp;
 using tooltest::RunProgram;
 using tooltest::RunTool;
-
-// A picture of one pixel: a bitmap file header, an information header and one padded row.
-constexpr unsigned char kPixelBmp[]
-    = { 'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0,
-          0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x20, 0x40, 0x80, 0 };
-static_assert(sizeof kPixelBmp == 58);
 
 struct Writer {
     const char* tool;
