@@ -1,12 +1,19 @@
-// The picture: a Windows metafile kept byte for byte, drawn scaled into the box it is given.
+// The picture: a Windows metafile kept byte for byte, drawn scaled into the box it is given. A
+// placeable header before it gives the picture's size; a plain metafile's window is taken as
+// pixels at 96 per inch.
 #include "EmbeddedClassFactories.h"
 #include "EmbeddedObject.h"
 
+#include <pravane/gdi/MetafileFile.h>
 #include <pravane/gdi/Rects.h>
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/ole/ClassRegistry.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace oleclasses {
 
@@ -42,6 +49,28 @@ SIZE WindowExtentOf(const Bytes& metafile)
     return extent;
 }
 
+bool IsPlaceable(const Bytes& contents)
+{
+    return contents.size() >= gdi::kPlaceableBytes
+        && kernel::LoadLE<uint32_t>(contents.data()) == gdi::kPlaceableKey;
+}
+
+// The size, HIMETRIC, that a placeable header states: its box over its units per inch. Nothing
+// when it states no size.
+std::optional<SIZEL> PlacedSizeOf(const Bytes& contents)
+{
+    const auto at = [&](size_t offset) {
+        return static_cast<int16_t>(kernel::LoadLE<uint16_t>(contents.data() + offset));
+    };
+    const auto side = [&](size_t from, size_t to) { return std::abs(at(to) - at(from)); };
+    const int width = side(6, 10), height = side(8, 12);
+    const int unitsPerInch = kernel::LoadLE<uint16_t>(contents.data() + 14);
+    if (width == 0 || height == 0 || unitsPerInch == 0)
+        return std::nullopt;
+    return SIZEL { std::max(1, MulDiv(width, 2540, unitsPerInch)),
+        std::max(1, MulDiv(height, 2540, unitsPerInch)) };
+}
+
 class PictureObject final : public EmbeddedObject {
 public:
     ~PictureObject() override
@@ -67,14 +96,18 @@ private:
 
     bool LoadContents(const Bytes& contents) override
     {
-        const HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(contents.size()), contents.data());
+        // The metafile, after the placeable header when one states the picture's size.
+        const bool placeable = IsPlaceable(contents);
+        const Bytes plain(contents.begin() + (placeable ? gdi::kPlaceableBytes : 0), contents.end());
+        const HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(plain.size()), plain.data());
         if (!metafile)
             return false;
         if (m_metafile)
             DeleteMetaFile(m_metafile);
         m_metafile = metafile;
         m_bytes = contents;
-        m_units = WindowExtentOf(contents);
+        m_units = WindowExtentOf(plain);
+        m_placedSize = placeable ? PlacedSizeOf(contents) : std::nullopt;
         return true;
     }
 
@@ -92,15 +125,18 @@ private:
         RestoreDC(dc, saved);
     }
 
-    // The metafile's units taken as pixels at 96 per inch.
+    // The placeable header's size, else the metafile's units taken as pixels at 96 per inch.
     SIZEL NaturalExtent() const override
     {
+        if (m_placedSize)
+            return *m_placedSize;
         return { MulDiv(m_units.cx, 2540, 96), MulDiv(m_units.cy, 2540, 96) };
     }
 
     HMETAFILE m_metafile = nullptr;
     Bytes m_bytes;
     SIZE m_units = { kDefaultPictureUnits, kDefaultPictureUnits };
+    std::optional<SIZEL> m_placedSize;
 };
 
 } // namespace

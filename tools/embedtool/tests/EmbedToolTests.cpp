@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -88,6 +89,52 @@ TEST_F(EmbedToolTest, ExtractedObjectReadsInOutsideReaders)
     EXPECT_NEAR(height, 120, 1);
 }
 
+// A metafile file's placeable header gives the picture's size: a box of 4 x 3 cm in any units
+// per inch draws at 151 x 113 pixels, whatever window the metafile sets; a header that states
+// no size leaves the window taken as pixels.
+TEST_F(EmbedToolTest, RenderDrawsAPlaceableMetafileAtTheSizeItsHeaderStates)
+{
+    struct Case {
+        const char* name;
+        int16_t left, top, right, bottom;
+        uint16_t unitsPerInch;
+        int width, height;
+    };
+    const Case cases[] = {
+        { "hundredths of a millimetre", 0, 0, 4000, 3000, 2540, 151, 113 },
+        { "twips, box off the origin", -300, 200, 1968, 1901, 1440, 151, 113 },
+        { "no units per inch", 0, 0, 4000, 3000, 0, 200, 200 },
+    };
+    const Bytes metafile = embedtest::HalfFilledMetaFile(200, RGB(255, 0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file(22);
+        const uint16_t words[]
+            = { 0xCDD7, 0x9AC6, 0, static_cast<uint16_t>(c.left), static_cast<uint16_t>(c.top),
+                  static_cast<uint16_t>(c.right), static_cast<uint16_t>(c.bottom), c.unitsPerInch, 0, 0 };
+        uint16_t checksum = 0;
+        for (size_t i = 0; i < std::size(words); ++i) {
+            file[i * 2] = static_cast<uint8_t>(words[i]);
+            file[i * 2 + 1] = static_cast<uint8_t>(words[i] >> 8);
+            checksum ^= words[i];
+        }
+        file[20] = static_cast<uint8_t>(checksum);
+        file[21] = static_cast<uint8_t>(checksum >> 8);
+        file.insert(file.end(), metafile.begin(), metafile.end());
+        WriteFile("placed.wmf", file);
+        ASSERT_EQ(Run({ "new", "--picture", "placed.wmf", "doc.riff" }).status, 0);
+        const ToolRun run = Run({ "render", "doc.riff", "doc.png" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<testkit::Picture> picture = testkit::ReadPicture((m_folder / "doc.png").string());
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(picture->Width(), c.width, 1);
+        EXPECT_NEAR(picture->Height(), c.height, 1);
+        // The metafile fills the picture: white on the left half, red on the right.
+        EXPECT_EQ(picture->At(picture->Width() / 4, picture->Height() / 2), 0xFFFFFFu);
+        EXPECT_EQ(picture->At(picture->Width() * 3 / 4, picture->Height() / 2), 0xFF0000u);
+    }
+}
+
 // A picture wider than render's largest side is scaled down whole, at its own aspect: a circle
 // at the left of a 6000 x 1500 picture comes out round in a 4096 x 1024 one.
 TEST_F(EmbedToolTest, RenderKeepsTheAspectOfAPictureTooLargeToDrawWhole)
@@ -119,9 +166,10 @@ TEST_F(EmbedToolTest, RenderKeepsTheAspectOfAPictureTooLargeToDrawWhole)
     EXPECT_NEAR(bottom, 1024, 4);
 }
 
-// Metafile files as other programs write them embed as pictures and draw: Inkscape's, whose
-// stated size counts its placeable header and so runs past the file's end, and LibreOffice's and
-// charttool's, behind a placeable header.
+// Metafile files as other programs write them embed as pictures and draw, at the size their
+// placeable header states: Inkscape's, whose stated size counts its placeable header and so runs
+// past the file's end, and LibreOffice's (whose box is the drawing's bounds, 38 x 28 of the 40 x 30) and
+// charttool's.
 TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
 {
     WriteFile("shapes.svg",
@@ -148,7 +196,9 @@ TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
         }
         return counts;
     };
-    for (const std::string metafile : { "inkscape.wmf", "libreoffice.wmf", "chart.wmf" }) {
+    const std::map<std::string, std::pair<int, int>> sizes = { { "inkscape.wmf", { 40, 30 } },
+        { "libreoffice.wmf", { 39, 29 } }, { "chart.wmf", { 160, 120 } } };
+    for (const auto& [metafile, size] : sizes) {
         SCOPED_TRACE(metafile);
         ToolRun run = Run({ "new", "--picture", metafile, "doc.riff" });
         ASSERT_EQ(run.status, 0) << run.err;
@@ -156,6 +206,8 @@ TEST_F(EmbedToolTest, EmbedsTheMetafilesOtherProgramsWrite)
         ASSERT_EQ(run.status, 0) << run.err;
         const std::optional<testkit::Picture> picture = testkit::ReadPicture((m_folder / "doc.png").string());
         ASSERT_TRUE(picture);
+        EXPECT_NEAR(picture->Width(), size.first, 1);
+        EXPECT_NEAR(picture->Height(), size.second, 1);
         const auto [red, blue, ink] = colours(*picture);
         EXPECT_GT(ink, picture->Width() * picture->Height() / 50);
         if (metafile != "chart.wmf") {
