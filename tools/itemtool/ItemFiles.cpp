@@ -1,13 +1,19 @@
 // Reading item files, importing pictures and making thumbnails for itemtool.
 #include "ItemFiles.h"
 
+#include <dib/BmpFile.h>
 #include <dib/Dib.h>
+#include <pravane/kernel/ByteReader.h>
+#include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/PictureInput.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace itemtool {
 namespace {
@@ -47,11 +53,50 @@ std::string KindsTaken(const DLibType& type)
     return kinds;
 }
 
+// Enough of an item file to pass its thumbnail, which is small.
+constexpr size_t kItemHeadBytes = size_t { 1 } << 20;
+
+// Where the picture of a raster item file starts: past its magic, its thumbnail's image and mask
+// (each a flag and, when set, a bitmap file), its type id and its mask flag. Nothing for an item
+// of another type or a file whose first megabyte says otherwise.
+std::optional<uint64_t> RasterPictureStart(const std::string& path)
+{
+    std::vector<std::byte> head(kItemHeadBytes);
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    kernel::ByteReader in(std::span<const std::byte>(head).first(static_cast<size_t>(file.gcount())));
+    auto passBitmapIfFlagged = [&in] {
+        uint32_t flag = 0;
+        if (!in.ReadU32LE(flag))
+            return false;
+        const std::optional<uint64_t> length = flag ? dib::BmpFileLength(in.Rest()) : 0;
+        return length && *length <= in.Remaining() && in.Skip(static_cast<size_t>(*length));
+    };
+    uint32_t magic = 0;
+    uint32_t type = 0;
+    uint32_t masked = 0;
+    if (!in.ReadU32LE(magic) || magic != LIBITEM_MAGIC || !passBitmapIfFlagged() || !passBitmapIfFlagged()
+        || !in.ReadU32LE(type) || type != LIBTYPE_DIB || !in.ReadU32LE(masked))
+        return std::nullopt;
+    return in.Offset();
+}
+
+// Why the item file `path` is not read: the tools' reasons for any input, and past their 64 MiB,
+// those for the picture a raster item holds, bounded by what its header states.
+std::string WhyNotAnItemInput(const std::string& path)
+{
+    std::string why = tools::WhyNotAnInput(path);
+    if (why.empty() || !tools::WhyUnreadable(path).empty())
+        return why;
+    const std::optional<uint64_t> picture = RasterPictureStart(path);
+    return picture ? tools::WhyNotAPictureFrom(path, *picture) : why;
+}
+
 } // namespace
 
 std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& problem)
 {
-    if (const std::string why = tools::WhyNotAnInput(path); !why.empty()) {
+    if (const std::string why = WhyNotAnItemInput(path); !why.empty()) {
         problem = path + ": " + why;
         return nullptr;
     }

@@ -38,20 +38,21 @@ uint64_t LargestPictureFile(uint64_t pixels)
     return std::max(kLargestInput, 2 * pixels * kBytesPerPixel + kTagRoom);
 }
 
-} // namespace
-
-std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest)
+// Why the picture that fills `path` from byte `start` on is not read; see WhyNotAPictureInput.
+std::string WhyNotAPictureAt(const std::string& path, uint64_t start, uint64_t* largest)
 {
     if (std::string why = WhyUnreadable(path); !why.empty())
         return why;
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return Reason(errno);
-    const auto size = static_cast<uint64_t>(st.st_size);
+    const auto length = static_cast<uint64_t>(st.st_size);
+    const uint64_t size = length > start ? length - start : 0;
     uint64_t bound = kLargestInput;
     if (size > bound) {
         std::vector<char> head(kHeadBytes);
         std::ifstream file(path, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(start));
         file.read(head.data(), static_cast<std::streamsize>(head.size()));
         const std::span<const std::byte> bytes { reinterpret_cast<const std::byte*>(head.data()),
             static_cast<size_t>(file.gcount()) };
@@ -78,6 +79,18 @@ std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest)
     if (largest)
         *largest = bound;
     return {};
+}
+
+} // namespace
+
+std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest)
+{
+    return WhyNotAPictureAt(path, 0, largest);
+}
+
+std::string WhyNotAPictureFrom(const std::string& path, uint64_t start)
+{
+    return WhyNotAPictureAt(path, start, nullptr);
 }
 
 std::optional<std::string> ReadPictureInput(const std::string& path, std::string& problem)

@@ -60,7 +60,8 @@ TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
     constexpr char kBitmapHead[] = "BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0";
     static_assert(sizeof kBitmapHead - 1 == 30);
     SparseFile("huge", kGiB, { kBitmapHead, sizeof kBitmapHead - 1 });
-    // A picture is held to what its header states, here one pixel, rather than to the 64 MiB.
+    // A picture is held to what its header states, here one pixel, rather than to the 64 MiB; an
+    // item file that does not start as one is held to the 64 MiB.
     constexpr char kPictureTooLarge[] = "larger than its 1 x 1 picture can need (64 MiB)";
     const std::vector<std::vector<std::string>> runs {
         { "mftool", "info", "huge" },
@@ -73,6 +74,7 @@ TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
         { "wordtool", "replay", "doc.riff", "huge" },
         { "imagetool", "convert", "huge", "out.png" },
         { "itemtool", "import", "--type", "2", "huge", "out.item" },
+        { "itemtool", "info", "huge" },
         { "dctbuild", "huge", "out.dct" },
     };
     for (const auto& run : runs) {
@@ -82,7 +84,8 @@ TEST_F(InputFile, ToolsRefuseAHugeInputWhereMemoryIsShort)
                                        : RunToolInMemory(run[0], args, m_folder, 2048);
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_EQ(result.err.rfind(run[0] + ": ", 0), 0u) << result.err;
-        const char* reason = run[0] == "imagetool" || run[0] == "itemtool" ? kPictureTooLarge : kTooLarge;
+        const bool picture = run[0] == "imagetool" || (run[0] == "itemtool" && args[0] == "import");
+        const char* reason = picture ? kPictureTooLarge : kTooLarge;
         EXPECT_NE(result.err.find("huge: " + std::string(reason)), std::string::npos) << result.err;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
     }

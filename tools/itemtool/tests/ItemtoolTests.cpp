@@ -8,6 +8,7 @@
 #include <testkit/Pictures.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -117,6 +118,61 @@ TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
     const uint32_t centre = drawn.At(drawn.Width() / 2, drawn.Height() / 2);
     EXPECT_GT(centre >> 16 & 0xFF, 150u) << std::hex << centre;
     EXPECT_LT(centre & 0xFFFF, 0x3C3Cu) << std::hex << centre;
+}
+
+// An item of a photograph-sized picture (72 MB, past the 64 MiB the tools read of other inputs)
+// reads back, held to what its picture's header states: a file far larger than that picture, or
+// shorter than it, is refused before anything is read.
+TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
+{
+    constexpr int kWidth = 6000;
+    constexpr int kHeight = 4000;
+    BITMAPFILEHEADER file {};
+    BITMAPINFOHEADER info {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + kWidth * kHeight * 3;
+    info = { sizeof info, kWidth, kHeight, 1, 24, BI_RGB, kWidth * kHeight * 3, 0, 0, 0, 0 };
+    {
+        std::ofstream black(Path("black.bmp"), std::ios::binary);
+        black.write(reinterpret_cast<const char*>(&file), sizeof file);
+        black.write(reinterpret_cast<const char*>(&info), sizeof info);
+    }
+    std::filesystem::resize_file(Path("black.bmp"), file.bfSize);
+    Import(2, "black.bmp", "photo");
+    const uintmax_t itemSize = std::filesystem::file_size(Path("photo"));
+    ASSERT_GT(itemSize, uintmax_t { 64 } << 20);
+
+    auto run = RunTool("itemtool", { "info", "photo" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("content: raster, 6000 x 4000, 24 bits, mask: no\n"), std::string::npos)
+        << run.out;
+    run = RunTool("itemtool", { "export", "photo", "photo.bmp" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Identify("photo.bmp"), "BMP3 6000 4000 8"); // 8 bits a channel
+    EXPECT_EQ(std::filesystem::file_size(Path("photo.bmp")), file.bfSize);
+
+    // The same item before 512 MiB, and cut short of its pixels.
+    struct Case {
+        uintmax_t size;
+        const char* says;
+    };
+    const Case kCases[] = {
+        { uintmax_t { 512 } << 20,
+            "itemtool: photo: larger than its 6000 x 4000 picture can need (185 MiB)\n" },
+        { itemSize - 1, "itemtool: photo is not a sound library item file\n" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.size);
+        std::filesystem::resize_file(Path("photo"), c.size);
+        for (const std::vector<std::string>& args :
+            { std::vector<std::string> { "info", "photo" }, { "export", "photo", "out.bmp" } }) {
+            run = RunTool("itemtool", args, m_folder);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, c.says);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.bmp"));
 }
 
 TEST_F(ItemtoolTest, DrawsContentAndThumbnailsAndWritesThumbnails)

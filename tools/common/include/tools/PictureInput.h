@@ -16,6 +16,10 @@ namespace tools {
 // is held to the largest picture's bound; one that is no picture to the tools' 64 MiB.
 std::string WhyNotAPictureInput(const std::string& path, uint64_t* largest = nullptr);
 
+// As WhyNotAPictureInput for the picture that fills `path` from byte `start` to its end: the
+// content of a file that holds one picture after a header of its own.
+std::string WhyNotAPictureFrom(const std::string& path, uint64_t start);
+
 // The whole picture file `path`, or nothing with `problem` set to "cannot read PATH: why".
 std::optional<std::string> ReadPictureInput(const std::string& path, std::string& problem);
 
