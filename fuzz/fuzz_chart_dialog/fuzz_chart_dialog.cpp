@@ -4,9 +4,10 @@
 // axis-box texts. Each edit ends with the dialog's Refresh and the preview drawn into a small
 // bitmap. The count and new-table dialogs are answered by a script with counts from the input.
 // One dialog per chart type is kept across inputs, each input starting from the model the
-// dialog opened with; the dialog stays hidden, so that no input pays for painting every window
-// of it (the preview is drawn after each edit all the same). (fuzz_chart_edits runs the same
-// edits on the model and a grid model, without windows.)
+// dialog opened with and its data page's grid filled from that model; the dialog stays hidden,
+// so that no input pays for painting every window of it (the preview is drawn after each edit
+// all the same). (fuzz_chart_edits runs the same edits on the model and a grid model, without
+// windows.)
 #include <jvchart/Chart.h>
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -14,6 +15,7 @@
 #include "ChartDataIds.h"
 #include "ChartDialogIds.h"
 #include "ChartPageIds.h"
+#include "dialogs/ChartTableEdits.h"
 
 #include <FuzzInput.h>
 #include <pravane/grid/Grid.h>
@@ -21,6 +23,7 @@
 #include <testkit/Pump.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -36,10 +39,12 @@
 
 namespace {
 
-constexpr int kMaxEdits = 48;
+constexpr int kMaxEdits = 32;
 constexpr size_t kMaxText = 64;
-constexpr int kMaxCount = 32; // rows or columns one button press adds
-constexpr int kMaxCells = 1024; // cells past which no press adds more
+constexpr int kMaxCount = 16; // rows or columns one button press adds
+constexpr int kMaxCells = 160; // cells of the grid no press takes the table past
+constexpr int kMaxNewSide = 11; // series and categories of a new table, its grid within kMaxCells
+static_assert((kMaxNewSide + 1) * (kMaxNewSide + 1) <= kMaxCells);
 constexpr int kAxisBoxes[] = { IDC_AXES_STEP_X, IDC_AXES_STEP_Y1, IDC_AXES_STEP_Y2, IDC_AXES_MAX_Y1,
     IDC_AXES_MAX_Y2, IDC_AXES_MIN_Y1, IDC_AXES_MIN_Y2, IDC_AXES_MINOR_X, IDC_AXES_MINOR_Y1 };
 constexpr int kStyleRadios[]
@@ -109,37 +114,52 @@ void CommitCell(DChartPropDlg& sheet, uint8_t row, uint8_t col, const std::strin
     page->CommitEdit();
 }
 
-// Whether the table may grow: every edit redraws the preview, and past a few thousand cells an
-// input only repeats what smaller tables reach, thousands of times slower under the sanitizers.
-// The dialog's speed at scale is the pie page benchmark's to measure.
-bool TableMayGrow(DChartPropDlg& sheet)
+// How many rows (or columns) a press may add to the grid. Every edit redraws the preview, whose
+// cost grows with the table, several milliseconds a pie under the sanitizers: past a few
+// hundred cells an input only repeats what smaller tables reach, many times slower. The
+// table still grows past its visible part, and to the widths many series get. The dialog's
+// speed at scale is the pie page benchmark's to measure.
+int RoomToAdd(const DChartDataPage::Grid& grid, bool rows)
 {
-    DChartDataPage* page = DataPage(sheet);
-    if (!page)
-        return true;
-    const DChartDataPage::Grid& grid = page->GetGrid();
-    return grid.GetShort(outside::GridDispRows) * grid.GetShort(outside::GridDispCols) <= kMaxCells;
+    const int own = grid.GetShort(rows ? outside::GridDispRows : outside::GridDispCols);
+    const int other = grid.GetShort(rows ? outside::GridDispCols : outside::GridDispRows);
+    return other > 0 ? kMaxCells / other - own : 0;
 }
 
-// A button of the data page; the count or new-table dialog it opens is given `count`.
+// A button of the data page; the count or new-table dialog it opens is given a count from
+// `count`, cut to what keeps the grid within kMaxCells.
 void PressDataButton(DChartPropDlg& sheet, uint8_t which, uint8_t count)
 {
     constexpr int kButtons[] = { IDC_DATA_ADD_ROWS, IDC_DATA_ADD_COLUMNS, IDC_DATA_INSERT_ROWS,
         IDC_DATA_INSERT_COLUMNS, IDC_DATA_DELETE_ROW, IDC_DATA_DELETE_COLUMN, IDC_DATA_NEW };
     const int id = kButtons[which % std::size(kButtons)];
-    const bool shrinks = id == IDC_DATA_DELETE_ROW || id == IDC_DATA_DELETE_COLUMN;
     const HWND button = Item(sheet, DChartPropDlg::PageData, id);
-    if (!button || !IsWindowEnabled(button) || (!shrinks && !TableMayGrow(sheet)))
+    const DChartDataPage* page = DataPage(sheet);
+    if (!button || !IsWindowEnabled(button) || !page)
         return;
-    const std::string n = std::to_string(count % kMaxCount + 1);
+    const DChartDataPage::Grid& grid = page->GetGrid();
+    int n = count % kMaxCount + 1;
     testkit::ModalScript script;
-    if (id == IDC_DATA_NEW) {
-        script.SetControlText(IDC_NEW_TABLE_ROWS, n).SetControlText(IDC_NEW_TABLE_COLUMNS, n);
-    } else if (!shrinks) {
-        script.SetControlText(IDC_COUNT_EDIT, n);
+    switch (id) {
+    case IDC_DATA_NEW: {
+        n = std::min(n, kMaxNewSide);
+        script.SetControlText(IDC_NEW_TABLE_ROWS, std::to_string(n))
+            .SetControlText(IDC_NEW_TABLE_COLUMNS, std::to_string(n))
+            .Click(IDOK);
+        break;
     }
-    if (!shrinks)
-        script.Click(IDOK);
+    case IDC_DATA_ADD_ROWS:
+    case IDC_DATA_INSERT_ROWS:
+    case IDC_DATA_ADD_COLUMNS:
+    case IDC_DATA_INSERT_COLUMNS:
+        n = std::min(n, RoomToAdd(grid, id == IDC_DATA_ADD_ROWS || id == IDC_DATA_INSERT_ROWS));
+        if (n <= 0)
+            return;
+        script.SetControlText(IDC_COUNT_EDIT, std::to_string(n)).Click(IDOK);
+        break;
+    default:
+        break; // the delete buttons ask nothing
+    }
     Notify(button, BN_CLICKED);
     testkit::PumpMessages();
 }
@@ -194,6 +214,7 @@ public:
         if (data)
             data->ShowWindow(SW_HIDE);
         m_sheet->GetWorkingModel() = m_opened;
+        RefillTable();
         // Every page fills itself when shown; all but the data page are hidden again.
         for (int page = 0; page < DChartPropDlg::PageCount; ++page) {
             if (CDialog* dialog = m_sheet->GetPage(page)) {
@@ -208,6 +229,29 @@ public:
     }
 
 private:
+    // The grid still holds the table the last input left, and the page fills it only when the
+    // table changes: a first series put into the opened model and deleted through the page's
+    // button makes the page size and fill the grid from the opened model, so that each input
+    // meets the same grid.
+    void RefillTable()
+    {
+        DChartDataPage* page = DataPage(*m_sheet);
+        if (!page)
+            return;
+        const DChartDataPage::Grid& grid = page->GetGrid();
+        if (grid.GetShort(outside::GridDispRows) < 2)
+            std::abort(); // no row to select: the page keeps one series at least
+        jvchart::InsertSeries(m_sheet->GetWorkingModel(), 0, 1);
+        grid.SetShort(outside::GridDispRow, 1);
+        grid.SetShort(outside::GridDispCol, 1);
+        Notify(Item(*m_sheet, DChartPropDlg::PageData, IDC_DATA_DELETE_ROW), BN_CLICKED);
+        const ChartData& model = m_sheet->GetWorkingModel();
+        if (model.rows != m_opened.rows || model.cols != m_opened.cols
+            || grid.GetShort(outside::GridDispRows) != m_opened.cols + 1
+            || grid.GetShort(outside::GridDispCols) != m_opened.rows + 1)
+            std::abort(); // the harness no longer starts each input alike
+    }
+
     std::unique_ptr<DChartPropDlg> m_sheet;
     ChartData m_opened;
 };
