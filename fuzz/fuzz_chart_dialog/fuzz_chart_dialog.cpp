@@ -30,11 +30,16 @@
 #include <memory>
 #include <string>
 
-#if defined(__has_feature)
+// g++ says so through __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define KEPT_SHEETS_IGNORED_BY_LEAK_CHECK 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define KEPT_SHEETS_IGNORED_BY_LEAK_CHECK 1
-#include <sanitizer/lsan_interface.h>
 #endif
+#endif
+#if KEPT_SHEETS_IGNORED_BY_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace {

@@ -150,7 +150,8 @@ TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
     run = RunTool("itemtool", { "export", "photo", "photo.bmp" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Identify("photo.bmp"), "BMP3 6000 4000 8"); // 8 bits a channel
-    EXPECT_EQ(std::filesystem::file_size(Path("photo.bmp")), file.bfSize);
+    const uintmax_t written = file.bfSize; // a copy: the packed field binds to no reference
+    EXPECT_EQ(std::filesystem::file_size(Path("photo.bmp")), written);
 
     // The same item before 512 MiB, and cut short of its pixels.
     struct Case {
