@@ -2,6 +2,8 @@
 // notifications, and scrolling by lines with the scroll bar kept in step.
 #include "ListView.h"
 
+#include "ScrollTrack.h"
+
 #include <win32/Keyboard.h>
 #include <win32/SystemMetrics.h>
 
@@ -216,14 +218,9 @@ void ListView::OnScrollBar(UINT code, int bar)
         ScrollTo(layout.LinesFor(m_model.Count()));
         break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si {};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(m_hwnd, bar, &si);
-        ScrollTo(si.nTrackPos);
+    case SB_THUMBPOSITION:
+        ScrollTo(TrackPosition(m_hwnd, bar));
         break;
-    }
     }
 }
 

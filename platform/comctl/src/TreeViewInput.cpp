@@ -2,6 +2,8 @@
 // and expand the rows, and scrolling by rows and sideways with the scroll bars kept in step.
 #include "TreeView.h"
 
+#include "ScrollTrack.h"
+
 #include <pravane/gdi/Rects.h>
 
 #include <win32/Keyboard.h>
@@ -110,14 +112,9 @@ void TreeView::OnHScroll(UINT code, UINT, HWND)
         ScrollToX(ContentWidth());
         break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si {};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(m_hwnd, SB_HORZ, &si);
-        ScrollToX(si.nTrackPos);
+    case SB_THUMBPOSITION:
+        ScrollToX(TrackPosition(m_hwnd, SB_HORZ));
         break;
-    }
     }
 }
 
@@ -143,14 +140,9 @@ void TreeView::OnVScroll(UINT code, UINT, HWND)
         ScrollTo(static_cast<int>(m_model.Count()));
         break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si {};
-        si.cbSize = sizeof si;
-        si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(m_hwnd, SB_VERT, &si);
-        ScrollTo(si.nTrackPos);
+    case SB_THUMBPOSITION:
+        ScrollTo(TrackPosition(m_hwnd, SB_VERT));
         break;
-    }
     }
 }
 
