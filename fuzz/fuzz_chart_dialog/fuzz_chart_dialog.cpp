@@ -1,13 +1,12 @@
 // Runs a program of edits decoded from the input through the chart properties dialog's windows,
 // the dialog open modeless over the default chart of a type: radios of the type and style pages,
 // trackbars, cell commits through the data page's editor and grid, the data page's buttons and
-// axis-box texts. Each edit ends with the dialog's Refresh and the preview drawn into a small
-// bitmap. The count and new-table dialogs are answered by a script with counts from the input.
-// One dialog per chart type is kept across inputs, each input starting from the model the
-// dialog opened with and its data page's grid filled from that model; the dialog stays hidden,
-// so that no input pays for painting every window of it (the preview is drawn after each edit
-// all the same). (fuzz_chart_edits runs the same edits on the model and a grid model, without
-// windows.)
+// axis-box texts. Each edit ends with the dialog's Refresh; the input ends with the preview drawn
+// into a small bitmap (a state met in the middle of an input is the end of a shorter one). The
+// count and new-table dialogs are answered by a script with counts from the input.
+// One dialog per chart type is kept across inputs and hidden, so that no input pays for making
+// or painting its windows. (fuzz_chart_edits runs the same edits on the model and a grid model,
+// without windows.)
 #include <jvchart/Chart.h>
 #include <jvchart/ChartDataPage.h>
 #include <jvchart/ChartPropDlg.h>
@@ -18,6 +17,7 @@
 #include "dialogs/ChartTableEdits.h"
 
 #include <FuzzInput.h>
+#include <classlib/Afx.h>
 #include <pravane/grid/Grid.h>
 #include <testkit/ModalScript.h>
 #include <testkit/Pump.h>
@@ -196,7 +196,9 @@ void DrawPreview(DChartPropDlg& sheet)
 // The dialog of a chart type, opened once and kept across inputs: making its windows anew for
 // every input cost most of the run under the sanitizers. Each input starts from the working
 // model a new dialog opens with, which the pages then show again, as they do whenever the
-// dialog shows one of them.
+// dialog shows one of them. The input itself puts the dialog back, so that what it made is
+// freed within it: libFuzzer scans the whole heap for leaks after any input that allocates
+// more than it frees, which cost a quarter of the run when the next input did the freeing.
 class KeptSheet {
 public:
     explicit KeptSheet(DCHARTTYPE type)
@@ -210,9 +212,12 @@ public:
             std::abort();
         testkit::PumpMessages();
         m_opened = m_sheet->GetWorkingModel();
+        Restart();
     }
 
-    DChartPropDlg& Restart()
+    DChartPropDlg& Sheet() { return *m_sheet; }
+
+    void Restart()
     {
         // Hidden first, so that what a page keeps when hidden goes to the model being replaced.
         CDialog* data = m_sheet->GetPage(DChartPropDlg::PageData);
@@ -229,8 +234,8 @@ public:
             }
         }
         m_sheet->Refresh();
+        DrawPreview(*m_sheet);
         testkit::PumpMessages();
-        return *m_sheet;
     }
 
 private:
@@ -280,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static std::array<KeptSheet*, 4> kept {};
     if (!kept[type])
         kept[type] = OpenKeptSheet(static_cast<DCHARTTYPE>(type));
-    DChartPropDlg& sheet = kept[type]->Restart();
+    DChartPropDlg& sheet = kept[type]->Sheet();
 
     for (int edit = 0; edit < kMaxEdits && !in.Rest().empty(); ++edit) {
         const uint8_t op = in.TakeByte();
@@ -308,8 +313,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         sheet.Refresh();
-        DrawPreview(sheet);
     }
+    DrawPreview(sheet);
     testkit::PumpMessages();
+    kept[type]->Restart();
+    AfxDeleteTempObjects(); // the wrappers a host's idle time frees
     return 0;
 }
