@@ -507,6 +507,22 @@ TEST(RtfImport, AClosingParAddsNoEmptyParagraphButEmptyOnesBetweenStay)
     }
 }
 
+// Writers may end the document's group without a last \par: that paragraph keeps what the
+// document set for it before the closing brace.
+TEST(RtfImport, TheLastParagraphWithoutParKeepsItsFormat)
+{
+    Imported doc(R"({\rtf1 first\par\qc\li720\b last})");
+    EXPECT_EQ(doc.Content(), "first|last");
+    const auto marks = doc.Marks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0]->GetHAlign(1), 6);
+    EXPECT_GT(marks[0]->leftIndent, 0);
+    EXPECT_EQ(doc.flow.runs.back().format.lfWeight, 700);
+
+    Imported single(R"({\rtf1\qc only})");
+    EXPECT_EQ(single.hostMark->GetHAlign(1), 6);
+}
+
 TEST(RtfImport, TheFirstParagraphsAlignmentIndentsAndLevelGoToTheCaretsParagraphUndoably)
 {
     Imported doc(R"({\rtf1\pard\qc\li720\fi-360\ilvl1\ls1 Title\par\pard body\par})");

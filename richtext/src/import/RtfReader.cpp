@@ -111,15 +111,19 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     }
     m_position -= kHeader.size();
 
+    bool documentClosed = false;
     while (!AtEnd()) {
         m_tokenAt = Offset();
         const char c = Next();
         if (c == '{') {
             OpenGroup();
         } else if (c == '}') {
+            // The document's group closes: what follows is not RTF. It closes once the last
+            // paragraph is settled, in the formatting the document gave it.
+            documentClosed = m_groups.size() == 2 && m_unpushedDepth == 0;
+            if (documentClosed)
+                break;
             CloseGroup();
-            if (m_groups.size() == 1 && m_unpushedDepth == 0)
-                break; // the document's group is closed: what follows is not RTF
         } else if (c == '\\') {
             ReadControl();
         } else if (c != '\r' && c != '\n') {
@@ -136,6 +140,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     // A \par that closed the last paragraph formatted it; the mark it left waiting stays out.
     if (!m_markWaiting)
         FormatOpenParagraph();
+    if (documentClosed)
+        CloseGroup();
     // Binary data cut short leaves its groups open too: the one report says enough.
     const bool cutShort = std::any_of(m_damage.begin(), m_damage.end(),
         [](const ImportDamage& d) { return d.kind == ImportDamage::Kind::BinaryCutShort; });
