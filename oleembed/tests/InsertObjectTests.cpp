@@ -27,30 +27,35 @@ struct InsertCase {
     std::vector<std::string> heard;
     bool shown;
     Bytes stored = {}; // the contents kept, when not the file's bytes
+    LONG pixels = 0; // the picture's width and height on the screen, when checked
 };
 
 // The metafile as Inkscape writes its files: a placeable header first, counted in the size the
-// metafile's header states.
+// metafile's header states. Its box, 80 units at 48 an inch, is 160 pixels on the screen.
 Bytes BehindPlaceableHeader(const Bytes& metafile)
 {
-    Bytes file { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 80, 0, 80, 0, 96, 0, 0, 0, 0, 0, 0, 0 };
+    Bytes file { 0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 80, 0, 80, 0, 48, 0, 0, 0, 0, 0, 0, 0 };
     file.insert(file.end(), metafile.begin(), metafile.end());
     testkit::PatchLE(file, 22 + 6, static_cast<uint32_t>(file.size() / 2));
     return file;
 }
 
 // Create New makes the chosen class and shows it; Create from File takes a metafile as a picture
-// (the metafile alone, when a placeable header comes first) and a text file as a note and reports the change
-// at once; anything else is refused and, like a cancel, leaves no object and no sub-storage behind.
+// (a placeable header kept for its size, the metafile stating its own) and a text file as a note
+// and reports the change at once; anything else is refused and, like a cancel, leaves no object
+// and no sub-storage behind.
 TEST_F(EmbedTest, InsertObjectDialog)
 {
     const Bytes metafile = HalfFilledMetaFile(80, RGB(0, 128, 0));
+    const Bytes placed = BehindPlaceableHeader(metafile);
+    Bytes placedKept(placed.begin(), placed.begin() + 22);
+    placedKept.insert(placedKept.end(), metafile.begin(), metafile.end());
     const InsertCase cases[] = {
         { "new picture", 0, nullptr, {}, false, true, kPictureClass, {}, true },
         { "new note", 1, nullptr, {}, false, true, kNoteClass, {}, true },
-        { "metafile", -1, "figure.wmf", metafile, false, true, kPictureClass, { "change 7" }, false },
-        { "placeable metafile", -1, "placed.wmf", BehindPlaceableHeader(metafile), false, true, kPictureClass,
-            { "change 7" }, false, metafile },
+        { "metafile", -1, "figure.wmf", metafile, false, true, kPictureClass, { "change 7" }, false, {}, 80 },
+        { "placeable metafile", -1, "placed.wmf", placed, false, true, kPictureClass, { "change 7" }, false,
+            placedKept, 160 },
         { "text file", -1, "note.txt", TextBytes("a note\r\nof two lines"), false, true, kNoteClass,
             { "change 7" }, false },
         { "binary file", -1, "data.bin", Bytes { 0x00, 0x01, 0xFF, 0x7F }, true, false, {}, {}, false },
@@ -93,6 +98,12 @@ TEST_F(EmbedTest, InsertObjectDialog)
             EXPECT_EQ(StorageNameOf(Document(doc)->Site()), "Pravane_01");
             if (c.file) {
                 EXPECT_EQ(ContentsOf(doc), c.stored.empty() ? c.fileBytes : c.stored);
+            }
+            if (c.pixels) {
+                RECT rc {};
+                ASSERT_TRUE(GetObjectRect(doc, &rc));
+                EXPECT_NEAR(rc.right, c.pixels, 1);
+                EXPECT_NEAR(rc.bottom, c.pixels, 1);
             }
         } else {
             EXPECT_FALSE(Document(doc)->Site());

@@ -65,13 +65,10 @@ int New(tools::CommandLine& cli, int argc, char** argv)
             return status;
         // The picture keeps the metafile, stating its own size, behind the placeable header that
         // gives the picture's size when the file has one.
-        const auto bytes = std::as_bytes(std::span(*file));
-        std::optional<Bytes> metafile = gdi::WmfOfFile(bytes);
+        std::optional<Bytes> metafile = gdi::PlacedWmfOfFile(std::as_bytes(std::span(*file)));
         if (!metafile)
             return cli.Fail(std::string(argv[3]) + " is no Windows metafile");
-        if (gdi::PlaceWmfInFile(bytes, bytes.size())->placeable)
-            contents.assign(file->begin(), file->begin() + gdi::kPlaceableBytes);
-        contents.insert(contents.end(), metafile->begin(), metafile->end());
+        contents = std::move(*metafile);
         clsid = oleclasses::kPictureClass;
     } else if (std::strcmp(argv[2], "--note") == 0) {
         // A note holds its text in the code page; the argument is text of the user's locale.

@@ -120,10 +120,10 @@ bool CreateFromFile(HWND dialog, InsertDialog& state, const std::string& path)
     }
     if (!(io.dwFlags & IOF_CREATEFILEOBJECT))
         return true;
-    // A metafile file may carry a placeable header and state a size past its end; the picture
-    // keeps the metafile alone.
+    // A metafile file may state a size past its end; the picture keeps the metafile stating its
+    // own, behind the placeable header that gives the picture its size when the file has one.
     HRESULT hr = E_FAIL;
-    if (const std::optional<FileBytes> metafile = gdi::WmfOfFile(std::as_bytes(std::span(*bytes))))
+    if (const std::optional<FileBytes> metafile = gdi::PlacedWmfOfFile(std::as_bytes(std::span(*bytes))))
         hr = LoadFromBytes(io, kPictureClass, *metafile);
     CLSID made = kPictureClass;
     if (FAILED(hr) && IsText(*bytes)) {

@@ -54,4 +54,14 @@ std::optional<std::vector<BYTE>> WmfOfFile(std::span<const std::byte> file)
     return metafile;
 }
 
+std::optional<std::vector<BYTE>> PlacedWmfOfFile(std::span<const std::byte> file)
+{
+    std::optional<std::vector<BYTE>> metafile = WmfOfFile(file);
+    if (metafile && PlaceWmfInFile(file, file.size())->placeable) {
+        const auto* header = reinterpret_cast<const BYTE*>(file.data());
+        metafile->insert(metafile->begin(), header, header + kPlaceableBytes);
+    }
+    return metafile;
+}
+
 } // namespace gdi

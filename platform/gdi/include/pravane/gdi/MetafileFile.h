@@ -40,4 +40,7 @@ PLATFORM_API void StateWmfSize(std::span<BYTE> metafile);
 // The metafile of a whole file's bytes, placed as above, stating its own size.
 PLATFORM_API std::optional<std::vector<BYTE>> WmfOfFile(std::span<const std::byte> file);
 
+// The same behind the file's placeable header when it has one, which gives a picture its size.
+PLATFORM_API std::optional<std::vector<BYTE>> PlacedWmfOfFile(std::span<const std::byte> file);
+
 } // namespace gdi
