@@ -198,7 +198,7 @@ void DrawPreview(DChartPropDlg& sheet)
 // model a new dialog opens with, which the pages then show again, as they do whenever the
 // dialog shows one of them. The input itself puts the dialog back, so that what it made is
 // freed within it: libFuzzer scans the whole heap for leaks after any input that allocates
-// more than it frees, which cost a quarter of the run when the next input did the freeing.
+// more than it frees, which cost a third of the run when the next input did the freeing.
 class KeptSheet {
 public:
     explicit KeptSheet(DCHARTTYPE type)
