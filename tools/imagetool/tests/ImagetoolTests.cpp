@@ -1,5 +1,6 @@
 // imagetool through its command line: the sheet against its golden picture, a file described,
 // converted and filtered, and refusals with their reasons and exit statuses.
+#include "GreyBmp.h"
 #include "RunTool.h"
 
 #include <jvimage32/ImageFiles.h>
@@ -74,18 +75,7 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     EXPECT_LE(ours, pillows) << "mean error of ours, then Pillow's";
 
     // A flat grey picture of 256 x 256: deflate shrinks it a hundredfold; level 0 stores it.
-    constexpr int kSide = 256;
-    BITMAPFILEHEADER file {};
-    BITMAPINFOHEADER info {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + kSide * kSide * 3;
-    info = { sizeof info, kSide, kSide, 1, 24, BI_RGB, kSide * kSide * 3, 0, 0, 0, 0 };
-    std::ofstream flat(m_folder / "flat.bmp", std::ios::binary);
-    flat.write(reinterpret_cast<const char*>(&file), sizeof file);
-    flat.write(reinterpret_cast<const char*>(&info), sizeof info);
-    flat << std::string(kSide * kSide * 3, '\x80');
-    flat.close();
+    tooltest::WriteGreyBmp(m_folder / "flat.bmp", 256, 256, '\x80');
     ASSERT_EQ(RunTool("imagetool", { "convert", "flat.bmp", "flat.png" }, m_folder).status, 0);
     ASSERT_EQ(
         RunTool("imagetool", { "convert", "flat.bmp", "stored.png", "--options", "0" }, m_folder).status, 0);
@@ -133,20 +123,7 @@ std::string SizeAndDepth(const std::filesystem::path& path)
 // its header states is refused before it is read.
 TEST_F(ImagetoolTest, APhotographSizedPictureReadsBack)
 {
-    constexpr int kWidth = 6000;
-    constexpr int kHeight = 4000;
-    BITMAPFILEHEADER file {};
-    BITMAPINFOHEADER info {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + kWidth * kHeight * 3;
-    info = { sizeof info, kWidth, kHeight, 1, 24, BI_RGB, kWidth * kHeight * 3, 0, 0, 0, 0 };
-    {
-        std::ofstream black(m_folder / "black.bmp", std::ios::binary);
-        black.write(reinterpret_cast<const char*>(&file), sizeof file);
-        black.write(reinterpret_cast<const char*>(&info), sizeof info);
-    }
-    std::filesystem::resize_file(m_folder / "black.bmp", file.bfSize);
+    tooltest::WriteGreyBmp(m_folder / "black.bmp", 6000, 4000);
     const std::vector<std::vector<std::string>> runs {
         { "convert", "black.bmp", "black.png" },
         { "convert", "black.png", "written.bmp" },

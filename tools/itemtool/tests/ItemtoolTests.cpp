@@ -1,5 +1,6 @@
 // itemtool through its command line, with the files it writes read by outside programs: the
 // thumbnails by ImageMagick's identify, GIF contents by giftext, metafile contents by Inkscape.
+#include "GreyBmp.h"
 #include "MediaTestSupport.h"
 #include "RunTool.h"
 #include "ToolLocale.h"
@@ -8,7 +9,6 @@
 #include <testkit/Pictures.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -125,20 +125,7 @@ TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
 // shorter than it, is refused before anything is read.
 TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
 {
-    constexpr int kWidth = 6000;
-    constexpr int kHeight = 4000;
-    BITMAPFILEHEADER file {};
-    BITMAPINFOHEADER info {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + kWidth * kHeight * 3;
-    info = { sizeof info, kWidth, kHeight, 1, 24, BI_RGB, kWidth * kHeight * 3, 0, 0, 0, 0 };
-    {
-        std::ofstream black(Path("black.bmp"), std::ios::binary);
-        black.write(reinterpret_cast<const char*>(&file), sizeof file);
-        black.write(reinterpret_cast<const char*>(&info), sizeof info);
-    }
-    std::filesystem::resize_file(Path("black.bmp"), file.bfSize);
+    const uintmax_t pictureSize = tooltest::WriteGreyBmp(Path("black.bmp"), 6000, 4000);
     Import(2, "black.bmp", "photo");
     const uintmax_t itemSize = std::filesystem::file_size(Path("photo"));
     ASSERT_GT(itemSize, uintmax_t { 64 } << 20);
@@ -150,8 +137,7 @@ TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
     run = RunTool("itemtool", { "export", "photo", "photo.bmp" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Identify("photo.bmp"), "BMP3 6000 4000 8"); // 8 bits a channel
-    const uintmax_t written = file.bfSize; // a copy: the packed field binds to no reference
-    EXPECT_EQ(std::filesystem::file_size(Path("photo.bmp")), written);
+    EXPECT_EQ(std::filesystem::file_size(Path("photo.bmp")), pictureSize);
 
     // The same item before 512 MiB, and cut short of its pixels.
     struct Case {
