@@ -14,7 +14,8 @@ namespace tooltest {
 // pixels are the file extended past its headers, so a photograph-sized one writes nothing more.
 inline std::uintmax_t WriteGreyBmp(const std::filesystem::path& path, int width, int height, char grey = 0)
 {
-    const uint32_t pixelBytes = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4 * static_cast<uint32_t>(height);
+    const uint32_t pixelBytes
+        = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4 * static_cast<uint32_t>(height);
     BITMAPFILEHEADER file {};
     BITMAPINFOHEADER info {};
     file.bfType = 0x4D42;
