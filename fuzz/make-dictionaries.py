@@ -23,9 +23,9 @@ vy2f xmnr xtic y1mn y1tc y2mn y2tc MF00 Mf00 ShPt DIBi DIBm PAHS
 """.split()
 
 REPLAY_WORDS = """
-type key click doubleclick drag undo redo cut copy paste replace bold italic font size Shift Ctrl
-Shift+ Ctrl+ Left Right Up Down Home End PageUp PageDown Backspace Delete Insert Enter Tab Escape
-Space F1 F12 32767 100000 1000 #
+type key click doubleclick drag undo redo cut copy paste replace bold italic underline font size
+Shift Ctrl Shift+ Ctrl+ Left Right Up Down Home End PageUp PageDown Backspace Delete Insert Enter Tab
+Escape Space F1 F12 32767 100000 1000 #
 """.split()
 
 

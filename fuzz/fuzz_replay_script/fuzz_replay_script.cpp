@@ -36,6 +36,7 @@ bool Sound(const wordtool::ReplayStep& step, int lines)
     case Kind::Paste:
     case Kind::Bold:
     case Kind::Italic:
+    case Kind::Underline:
         return true;
     case Kind::Replace:
         return !step.text.empty();

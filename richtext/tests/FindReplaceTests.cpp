@@ -312,6 +312,13 @@ TEST_F(FindReplace, AChainOfFlowsIsSearchedInTurnAndReplacedAsOneAction)
     EXPECT_EQ(Pieces(first), "|[red green]$");
     EXPECT_EQ(Pieces(second), "|[blue]$");
     EXPECT_EQ(Pieces(third), "|[green red]|[red]$");
+
+    // A chain with no match in any flow says so and leaves no action to undo.
+    dialog = Open(first, true, "violet", new ChainJob({ &first, &second, &third }));
+    SetDlgItemTextA(dialog, edt2, "pink");
+    Press(dialog, psh2);
+    EXPECT_EQ(MessagesShown(), std::vector<std::string> { "Replace: No replacements were made." });
+    EXPECT_EQ(m_view->frames.size(), 1u);
 }
 
 TEST_F(FindReplace, TheSelectionSeedsTheTextAndClosingTheDialogForgetsIt)

@@ -1,8 +1,14 @@
 // Replaying a script into a view over a window: the window paints through the view, the
 // testkit puts the script's keys and mouse into the queue, and the queue is pumped after each;
-// the clipboard, replace and format steps are the engine's commands as a host's menu gives them.
+// the clipboard, replace and format steps are the engine's commands as a host's menu gives them,
+// to the flow that holds the caret (a table's cell too).
 #include "FlowReplay.h"
 
+#include "FlowTables.h"
+
+#include <wordhost/FlowChain.h>
+
+#include <jvword32/DFrProcess.h>
 #include <jvword32/DPoint.h>
 
 #include <testkit/Input.h>
@@ -15,8 +21,6 @@
 #include <pravane/user/Guards.h>
 #include <pravane/user/WindowProcBoundary.h>
 #include <windows.h>
-
-#include <cstdio>
 
 namespace wordtool {
 
@@ -140,19 +144,20 @@ void FlowReplay::Play(const ReplayStep& step)
             Redo();
         break;
     case ReplayStep::Kind::Cut:
-        m_flow.Cut();
+        EditedFlow().Cut();
         break;
     case ReplayStep::Kind::Copy:
-        m_flow.Copy();
+        EditedFlow().Copy();
         break;
     case ReplayStep::Kind::Paste:
-        m_flow.Paste();
+        EditedFlow().Paste();
         break;
     case ReplayStep::Kind::Replace:
         ReplaceAll(step.text, step.with);
         break;
     case ReplayStep::Kind::Bold:
     case ReplayStep::Kind::Italic:
+    case ReplayStep::Kind::Underline:
     case ReplayStep::Kind::Font:
     case ReplayStep::Kind::Size:
         ChangeFormat(step);
@@ -167,7 +172,9 @@ void FlowReplay::Play(const ReplayStep& step)
 void FlowReplay::ReplaceAll(const std::string& what, const std::string& with)
 {
     testkit::ClearUiLog();
-    const HWND dialog = m_flow.FindReplace(1, nullptr);
+    // The job runs over the document's flow and its tables' cells, as `find` searches them; the
+    // engine owns it from here on.
+    const HWND dialog = EditedFlow().FindReplace(1, new wordhost::FlowChain<DFrProcess>(FlowsOf(m_flow)));
     if (!dialog) {
         m_actions.push_back("replace: the Replace dialog could not be opened");
         return;
@@ -188,31 +195,35 @@ void FlowReplay::ReplaceAll(const std::string& what, const std::string& with)
 
 void FlowReplay::ChangeFormat(const ReplayStep& step)
 {
-    // As a host's format commands do: the format of the first selected run (or the caret's),
-    // changed in one property, given to the selection.
-    auto* format = static_cast<wordhost::TextFormat*>(m_flow.GetFormat(PIECE_TEXT));
-    if (!format)
-        return;
-    wordhost::TextFormat changed = *format;
-    m_flow.FreeAttr(format, 0);
-    LOGFONTA& font = changed.font;
+    using Property = wordhost::CharacterChange::Property;
+    wordhost::CharacterChange change { Property::Bold };
     switch (step.kind) {
     case ReplayStep::Kind::Bold:
-        font.lfWeight = font.lfWeight >= FW_BOLD ? FW_NORMAL : FW_BOLD;
         break;
     case ReplayStep::Kind::Italic:
-        font.lfItalic = !font.lfItalic;
+        change.property = Property::Italic;
+        break;
+    case ReplayStep::Kind::Underline:
+        change.property = Property::Underline;
         break;
     case ReplayStep::Kind::Font:
-        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", step.text.c_str());
+        change.property = Property::Face;
+        change.face = step.text;
         break;
     case ReplayStep::Kind::Size:
-        font.lfHeight = -step.height; // the characters' height, as the default format gives it
+        change.property = Property::Height;
+        change.height = step.height;
         break;
     default:
         return;
     }
-    m_flow.SetFormat(PIECE_TEXT, &changed, 1, UNDO_ACTION, nullptr);
+    wordhost::ChangeCharacters(EditedFlow(), change, UNDO_ACTION, nullptr);
+}
+
+DWord& FlowReplay::EditedFlow()
+{
+    DWord* current = m_view.GetCurrentWord();
+    return current ? *current : m_flow;
 }
 
 void FlowReplay::TakeNewActions()

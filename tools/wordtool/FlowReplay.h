@@ -43,8 +43,10 @@ private:
     void Redo();
     // Replaces every match through the engine's Replace dialog, as its Replace All button does.
     void ReplaceAll(const std::string& what, const std::string& with);
-    // Bold, italic, a face or a height for the selection through the engine's format command.
+    // Bold, italic, underline, a face or a height for each selected run, as a host's format command gives it.
     void ChangeFormat(const ReplayStep& step);
+    // The flow the view's caret is in, a table's cell too: where the menu's commands go.
+    DWord& EditedFlow();
     // Takes the actions the view received since the last step; those undone before them are
     // gone for good.
     void TakeNewActions();

@@ -196,6 +196,8 @@ public:
             ok = ReadAlone(ReplayStep::Kind::Bold);
         else if (command == "italic")
             ok = ReadAlone(ReplayStep::Kind::Italic);
+        else if (command == "underline")
+            ok = ReadAlone(ReplayStep::Kind::Underline);
         else if (command == "font")
             ok = ReadFont();
         else if (command == "size")

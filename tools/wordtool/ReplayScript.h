@@ -24,6 +24,7 @@ struct ReplayStep {
         Replace,
         Bold,
         Italic,
+        Underline,
         Font,
         Size,
     };

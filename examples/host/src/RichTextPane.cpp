@@ -153,16 +153,13 @@ struct Pane {
     wordhost::UndoHistory history { view };
 };
 
-// Makes the selected text bold, or plain when the first selected run is bold already.
+// Makes each selected run bold, or plain when the first selected run is bold already, in the
+// flow the caret is in (a table's cell too); each run keeps its face, size and style.
 void ToggleBold(Pane& pane)
 {
-    auto* format = static_cast<wordhost::TextFormat*>(pane.flow.GetFormat(PIECE_TEXT));
-    if (!format)
-        return;
-    wordhost::TextFormat changed = *format;
-    pane.flow.FreeAttr(format, 0);
-    changed.font.lfWeight = changed.font.lfWeight >= FW_BOLD ? FW_NORMAL : FW_BOLD;
-    pane.flow.SetFormat(PIECE_TEXT, &changed, 1, UNDO_ACTION, nullptr);
+    DWord* current = pane.view.GetCurrentWord();
+    wordhost::ChangeCharacters(
+        current ? *current : pane.flow, { wordhost::CharacterChange::Property::Bold }, UNDO_ACTION, nullptr);
 }
 
 void RunCommand(Pane& pane, WPARAM key)

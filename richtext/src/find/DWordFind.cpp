@@ -73,8 +73,9 @@ void DFrProcess::CloseReplaceAll()
 {
     if (!m_replaceAllScope)
         return;
-    // What was replaced stays in the flows, so its undo stays too.
-    m_replaceAllScope->Exit(m_replaceAllFlow, 1);
+    // What was replaced stays in the flows, so its undo stays too; a search that replaced
+    // nothing leaves no action to undo.
+    m_replaceAllScope->Exit(m_replaceAllFlow, m_replaceAllCount > 0);
     delete m_replaceAllScope;
     m_replaceAllScope = nullptr;
     m_replaceAllFlow = nullptr;

@@ -381,7 +381,7 @@ TEST_F(ReplayTest, ANewEmptyFlowTakesTypingAndEnter)
 }
 
 // The run formats a saved document holds, in order, as riffdump places its blocks: a line
-// "HEIGHT WEIGHT ITALIC FACE" per text run.
+// "HEIGHT WEIGHT ITALIC FACE", and " underlined" for an underlined run, per text run.
 std::vector<std::string> RunFormats(const std::filesystem::path& folder, const std::string& document)
 {
     const auto blocks = RunTool("riffdump", { document }, folder);
@@ -403,6 +403,8 @@ std::vector<std::string> RunFormats(const std::filesystem::path& folder, const s
                 + std::to_string(values[2]));
         } else if (id == "Face" && !formats.empty()) {
             formats.back() += ' ' + std::string(bytes.data() + offset);
+        } else if (id == "Deco" && size == 8 && !formats.empty() && bytes[offset] != 0) {
+            formats.back() += " underlined";
         }
     }
     return formats;
@@ -479,6 +481,94 @@ TEST_F(ReplayTest, FormatStepsChangeTheSelectedRunsOnly)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.substr(0, run.out.find("--\n")), "Hello there\nSecond\n");
         EXPECT_EQ(RunFormats(m_folder, "o.wdc"), c.formats);
+    }
+}
+
+// A format given to a selection of mixed runs changes that one property on each run: "Hello"
+// made bold, then the whole line made italic (or given a face, a height or an underline), draws and stores as
+// the same change given to each run on its own; undo gives each run its own format back.
+TEST_F(ReplayTest, AFormatOverMixedRunsChangesOnlyItsPropertyOnEachRun)
+{
+    struct Case {
+        const char* step;
+        std::vector<std::string> formats; // "Hello", " there", "Second"
+    };
+    const std::string plain = "-16 400 0 Arial";
+    const Case cases[] = {
+        { "italic", { "-16 700 1 Arial", "-16 400 1 Arial", plain } },
+        { "size 24", { "-24 700 0 Arial", "-24 400 0 Arial", plain } },
+        { "font \"Liberation Serif\"",
+            { "-16 700 0 Liberation Serif", "-16 400 0 Liberation Serif", plain } },
+        { "underline", { "-16 700 0 Arial underlined", "-16 400 0 Arial underlined", plain } },
+    };
+    const std::string boldHello = "doubleclick 20 8\nbold\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const std::string step = std::string(c.step) + "\n";
+        // The same number of steps each, so that the caret blinks alike in both pictures.
+        const std::string overTheLine
+            = boldHello + "key Home\nkey Shift+End\n" + step + "key End\nkey End\nkey End\n";
+        const std::string runByRun
+            = boldHello + step + "key Home\nkey Right 5\nkey Shift+End\n" + step + "key End\n";
+        const auto whole = Replay(overTheLine, { "--out", "whole.wdc", "--png", "whole.png" });
+        ASSERT_EQ(whole.status, 0) << whole.err;
+        EXPECT_EQ(whole.out, "Hello there\nSecond\n--\nFormatting\nFormatting\n");
+        const auto each = Replay(runByRun, { "--out", "each.wdc", "--png", "each.png" });
+        ASSERT_EQ(each.status, 0) << each.err;
+        EXPECT_EQ(RunFormats(m_folder, "whole.wdc"), c.formats);
+        EXPECT_EQ(RunFormats(m_folder, "each.wdc"), c.formats);
+        EXPECT_EQ(ReadWhole(m_folder / "whole.png"), ReadWhole(m_folder / "each.png"));
+
+        const auto undone = Replay(overTheLine + "undo\n", { "--out", "undone.wdc" });
+        ASSERT_EQ(undone.status, 0) << undone.err;
+        EXPECT_EQ(RunFormats(m_folder, "undone.wdc"),
+            (std::vector<std::string> { "-16 700 0 Arial", plain, plain }));
+    }
+}
+
+// With the caret in a table's cell, the clipboard, the format steps and replace act on the cell:
+// what is pasted goes into it, a cell's text pasted into another adds no table, cut takes the
+// selected text out, a format changes the cell's run, and replace reaches matches in cells from
+// the cell and from the text around the table.
+TEST_F(ReplayTest, MenuStepsWithTheCaretInACellActOnTheCell)
+{
+    const auto made = RunTool("wordtool",
+        { "new", "d.wdc", "--text", "Before", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell", "c",
+            "--cell", "d", "--text", "After" },
+        m_folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    // Into cell a, its text selected.
+    const std::string inA = "click 4 27\nclick 4 27\n";
+    const std::string selectA = inA + "key Shift+End\n";
+    const std::string plain = "-16 400 0 Arial";
+    struct Case {
+        std::string script;
+        const char* out;
+        std::vector<std::string> formats {}; // "Before", the cells row by row, "After"; none: unchecked
+    };
+    const Case cases[] = {
+        { "doubleclick 20 8\ncopy\n" + inA + "paste\n",
+            "Before\n[table Beforea | b / c | d]\nAfter\n--\nPaste\n" },
+        { selectA + "copy\nclick 13 45\npaste\n", "Before\n[table a | b / c | ad]\nAfter\n--\nPaste\n" },
+        { selectA + "cut\n", "Before\n[table  | b / c | d]\nAfter\n--\nCut\n" },
+        { selectA + "cut\nundo\n", "Before\n[table a | b / c | d]\nAfter\n--\nCut\nundo Cut\n" },
+        { selectA + "bold\n", "Before\n[table a | b / c | d]\nAfter\n--\nFormatting\n",
+            { plain, "-16 700 0 Arial", plain, plain, plain, plain } },
+        { selectA + "size 24\nundo\n",
+            "Before\n[table a | b / c | d]\nAfter\n--\nFormatting\nundo Formatting\n",
+            { plain, plain, plain, plain, plain, plain } },
+        { inA + "replace d Z\n", "Before\n[table a | b / c | Z]\nAfter\n--\nReplaceAll\n" },
+        { "replace d Z\n", "Before\n[table a | b / c | Z]\nAfter\n--\nReplaceAll\n" },
+        { "replace e E\nundo\n", "Before\n[table a | b / c | d]\nAfter\n--\nReplaceAll\nundo ReplaceAll\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script, { "--out", "o.wdc" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        if (!c.formats.empty()) {
+            EXPECT_EQ(RunFormats(m_folder, "o.wdc"), c.formats);
+        }
     }
 }
 
