@@ -561,6 +561,32 @@ TEST(Keyboard, PagesMoveByTheViewAndTheViewScrollsToTheCaretAndWhileADragRestsAt
     EXPECT_EQ(v.view->GetYScroll(), bottom - v.view->GetScrollLine());
 }
 
+// The scroll bars of a main flow with margins span the margins too, so that a line typed at the
+// end of the flow scrolls into view whole above the bottom margin rather than stopping where the
+// content alone would end.
+TEST(Keyboard, ALineTypedAtTheEndShowsWholeAboveTheBottomMargin)
+{
+    std::string paragraphs = "first";
+    for (int i = 0; i < 30; ++i)
+        paragraphs += "|line";
+    KeyboardView v(paragraphs, WS_VSCROLL, 1);
+    v.flow.margins = RECT { 0, 8, 0, 8 };
+    RECT area { 0, 0, 300, 200 };
+    v.view->Resize(&area, 0);
+    v.flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
+    v.Play({ Key(VK_END, Modifiers::Control), Key(VK_RETURN), Type("typed") });
+    RECT shown {};
+    v.view->GetScrollRect(&shown);
+    const DCaret& caret = v.view->GetCaret();
+    EXPECT_GE(caret.GetPoint().y, shown.top);
+    EXPECT_LE(caret.GetPoint().y + caret.GetHeight(), shown.bottom - 8);
+    int low = 0, high = 0;
+    GetScrollRange(v.window, SB_VERT, &low, &high);
+    SIZE content {};
+    v.flow.GetContentSize(&content, nullptr, 0);
+    EXPECT_EQ(high, content.cy + 16);
+}
+
 // The content size the driver keeps between edits is the one measured from scratch: after
 // typing, new paragraphs, selections replaced or deleted across lines, a paste and undoing.
 TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)

@@ -133,8 +133,9 @@ private:
     // to the word object whose cell it is; false when the object took it over.
     bool RaiseResizeEvents(
         ACTION_FLAG flags, SIZE before, SIZE beforeFull, int extraFull, SIZE after, int extra);
-    // A scrolling flow keeps its scroll positions within the content and the bars in step.
-    void UpdateScrollBars(SIZE content, bool width, bool height);
+    // A scrolling flow keeps its scroll positions within the laid-out content and its margins,
+    // and the bars in step.
+    void UpdateScrollBars(SIZE laidOut, bool width, bool height);
     // The rectangle of the paragraphs the last layout covered.
     RECT ReLaidOutRegion(DPaint& paint, ACTION_FLAG flags);
 

@@ -1,11 +1,21 @@
 // The scroll bars of a view's window, as the view and the reflow driver set them.
 #pragma once
 
+#include <jvword32/DWord.h>
+
 #include <windows.h>
 
 #include <algorithm>
 
 namespace richtext {
+
+// What the main flow's scroll bars span: its content and the margins around it, so that the view
+// scrolls far enough to show the last line whole above the bottom margin.
+inline SIZE ScrolledExtent(DWord& main, SIZE content)
+{
+    return SIZE { content.cx + main.GetLeftMargin() + main.GetRightMargin(),
+        content.cy + main.GetTopMargin() + main.GetBottomMargin() };
+}
 
 // Range, page and position; a bar with nothing to scroll shows disabled rather than hidden.
 constexpr UINT kContentScrollBarMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;

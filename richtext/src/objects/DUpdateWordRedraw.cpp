@@ -291,9 +291,10 @@ bool DUpdateWord::RaiseResizeEvents(
     return true;
 }
 
-void DUpdateWord::UpdateScrollBars(SIZE content, bool width, bool height)
+void DUpdateWord::UpdateScrollBars(SIZE laidOut, bool width, bool height)
 {
     DWord* flow = m_pWord;
+    const SIZE content = richtext::ScrolledExtent(*flow, laidOut);
     RECT page {};
     flow->GetScrollRect(&page);
     if (page.left == page.right || page.top == page.bottom)

@@ -39,6 +39,7 @@ void DProcessor::SetScrollRect(RECT rect)
         } else {
             SIZE content {};
             main->GetContentSize(&content, nullptr, 0);
+            content = richtext::ScrolledExtent(*main, content);
             const bool wide = content.cx > std::abs(gdi::Width(rect));
             const bool tall = content.cy > std::abs(gdi::Height(rect));
             SetScrollBar(wide, tall);
@@ -63,6 +64,8 @@ void DProcessor::SetScrollBar(int horizontal, int vertical)
     const int height = std::abs(gdi::Height(m_rcScroll));
     SIZE content {};
     GetContentSize(GetMainWord(), &content, nullptr, 0);
+    if (DWord* main = GetMainWord())
+        content = richtext::ScrolledExtent(*main, content);
     if (horizontal)
         richtext::SetContentScrollBar(m_hWnd, SB_HORZ, width, content.cx, m_nXScroll);
     if (vertical)
