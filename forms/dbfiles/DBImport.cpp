@@ -8,6 +8,7 @@
 #include <pravane/kernel/ErrorWords.h>
 #include <pravane/kernel/Paths.h>
 
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -113,7 +114,16 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
     }
     std::error_code error;
     const std::string posixFolder = kernel::ResolvePath(static_cast<LPCSTR>(folder));
-    std::filesystem::create_directories(posixFolder, error);
+    // The folder's own reason: the descriptor's write would only say its path cannot be found.
+    if (!std::filesystem::create_directories(posixFolder, error) && error) {
+        std::string reason = error.message();
+        if (!reason.empty())
+            reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        outcome.result = DBImportResult::WriteFailed;
+        outcome.problem = CString("The library folder ") + posixFolder.c_str()
+            + " could not be made: " + reason.c_str() + ".";
+        return outcome;
+    }
     const CString path = folder + "\\" + outcome.name;
     if (std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)) {
         outcome.result = DBImportResult::Exists;

@@ -10,6 +10,8 @@
 
 #include <classlib/MemFile.h>
 
+#include <optional>
+
 namespace {
 
 using cgitest::CgiRequest;
@@ -150,6 +152,47 @@ TEST_F(HostileScriptTest, HostileValuesChangeExactlyWhatTheyShould)
         EXPECT_FALSE(Contains(runs[i].out, "<script>"));
         EXPECT_TRUE(Contains(runs[i].out, "</html>"));
     }
+}
+
+// A check box is ticked when it is posted with a value other than NO ("0" is one); posted
+// empty or not at all it is NO, in the script as in the server page.
+TEST_F(HostileScriptTest, ACheckBoxPostedEmptyIsNotTickedInTheScriptOrThePage)
+{
+    const std::pair<std::optional<std::string>, int> cases[]
+        = { { "", 0 }, { std::nullopt, 0 }, { "no", 0 }, { "0", 1 }, { "on", 1 } };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    for (const auto& [posted, ticked] : cases) {
+        std::vector<std::pair<std::string, std::string>> fields = { { "NameBox", "n" }, { "MinPrice", "5" } };
+        if (posted)
+            fields.push_back({ "InStockBox", *posted });
+        requests.push_back({ "AddItem.pl", fields });
+    }
+    const std::vector<tooltest::ToolRun> runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].first.value_or("(not posted)"));
+        EXPECT_EQ(runs[i].err, "");
+        const std::filesystem::path expected = Copy(i) / "expected.sqlite";
+        std::filesystem::copy_file(m_root / "pristine.sqlite", expected);
+        ASSERT_TRUE(cgitest::ExecBound(expected,
+            "INSERT INTO Items(Name, Price, Qty, InStock) VALUES ('n', 5, 1, "
+                + std::to_string(cases[i].second) + ")",
+            {}));
+        EXPECT_EQ(
+            cgitest::DumpTable(Copy(i) / "Catalog.sqlite", "Items"), cgitest::DumpTable(expected, "Items"));
+    }
+    // The page cannot run here: its reading of the posted value says the same.
+    auto run
+        = RunTool("querytool", { "generate", "--asp", "catalog.qdoc", "AddItem", "AddItem.asp" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = ReadWhole(m_folder / "AddItem.asp");
+    EXPECT_TRUE(Contains(page, "controls(2) = \"InStockBox\"\r\n"));
+    EXPECT_TRUE(Contains(page, "controlkinds(2) = \"check\"\r\n"));
+    EXPECT_TRUE(Contains(page,
+        "        If Left(controlkinds(i), 5) = \"check\" Then\r\n"
+        "            If value <> \"\" And UCase(value) <> \"NO\" Then\r\n"
+        "                value = \"YES\"\r\n"
+        "            Else\r\n"
+        "                value = \"NO\"\r\n"));
 }
 
 // Writes the Perl script of `action` to `path`; the generator's refusal, if any.

@@ -1,6 +1,6 @@
 // dbtool: the database library from the command line.
 //   dbtool list [--library DIR]
-//   dbtool show DESCRIPTOR
+//   dbtool show NAME [--library DIR] | dbtool show FILE
 //   dbtool import FILE.mdb [--library DIR]
 //   dbtool schema FILE.mdb
 #include <jvcgi32/DBDescriptor.h>
@@ -22,13 +22,13 @@
 namespace {
 
 constexpr char kUsage[]
-    = "usage: dbtool list [--library DIR] | dbtool show DESCRIPTOR | dbtool import FILE.mdb [--library DIR] "
-      "| "
-      "dbtool schema FILE.mdb\n"
+    = "usage: dbtool list [--library DIR] | dbtool show NAME [--library DIR] | dbtool show FILE | "
+      "dbtool import FILE.mdb [--library DIR] | dbtool schema FILE.mdb\n"
       "list: the descriptors of the library folder, each with its description. The folder is DIR, else\n"
       "the user's: \"Library/DBase Library\" beside the Windows folder (the parent of PRAVANE_WINDIR, else\n"
       "$XDG_DATA_HOME/pravane, else ~/.local/share/pravane), which the first import makes.\n"
-      "show: a descriptor's header (without any password), its tables and their fields.\n"
+      "show: a descriptor's header (without any password), its tables and their fields: the library's\n"
+      "descriptor NAME, as list shows it and import prints it, else the descriptor file FILE.\n"
       "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
       "Database Library's Import does, and prints its name.\n"
       "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
@@ -93,12 +93,34 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
     return cli.Finish(0);
 }
 
+// The file `show` reads: the library's descriptor of the operand's name, as `list` shows it;
+// else the operand as a path. A name that is neither says where it was looked for.
+std::optional<std::string> ShownFile(const Arguments& arguments, std::string& problem)
+{
+    const std::string& operand = arguments.operand;
+    if (operand.find('/') != std::string::npos)
+        return operand;
+    const CString folder = LibraryOf(arguments);
+    const std::string posixFolder = kernel::ResolvePath(static_cast<LPCSTR>(folder));
+    for (const CString& name : ListDescriptors(folder))
+        if (operand == static_cast<LPCSTR>(name))
+            return posixFolder + "/" + operand;
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(operand, error)))
+        return operand;
+    problem = operand + ": no descriptor of that name in " + posixFolder + ", and no such file";
+    return std::nullopt;
+}
+
 int Show(tools::CommandLine& cli, const Arguments& arguments)
 {
+    std::string problem;
+    const std::optional<std::string> file = ShownFile(arguments, problem);
+    if (!file)
+        return cli.Fail(problem);
     // Read here rather than by the library, which takes any bytes for a descriptor as far as
     // they go: a pipe, a folder or another kind of file is refused with its reason.
-    const std::string& path = arguments.operand;
-    std::string problem;
+    const std::string& path = *file;
     const std::optional<std::string> bytes = tools::ReadInputFile(path, problem);
     if (!bytes)
         return cli.Fail(problem);
@@ -201,7 +223,7 @@ int main(int argc, char** argv)
         return cli.WrongUsage();
     const std::string command = argv[1];
     const bool takesFile = command != "list";
-    const bool takesLibrary = command == "list" || command == "import";
+    const bool takesLibrary = command != "schema";
     if (command != "list" && command != "show" && command != "import" && command != "schema")
         return cli.WrongUsage("unknown command " + command);
     Arguments arguments;

@@ -138,7 +138,8 @@ std::string LoadForm(FormDocument& form, const std::string& path)
                 if (found != BIO_LIST)
                     continue;
                 auto wrapper = std::make_unique<DR_FrmFldPrp>();
-                if (!wrapper->Open(riff) && problem.empty())
+                // A kind this program does not know is no damage: its blocks go on as they came.
+                if (!wrapper->Open(riff) && wrapper->GetField() && problem.empty())
                     problem = "field " + std::to_string(form.wrappers.size() + 1) + " is damaged";
                 std::string extra;
                 ReadText(riff, "XATR", extra);

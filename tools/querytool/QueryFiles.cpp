@@ -48,7 +48,8 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
                 if (found != BIO_LIST)
                     continue;
                 auto wrapper = std::make_unique<DR_FrmFldPrp>();
-                if (!wrapper->Open(riff) && problem.empty())
+                // A kind this program does not know holds no field, and is no damage.
+                if (!wrapper->Open(riff) && wrapper->GetField() && problem.empty())
                     problem = "field " + std::to_string(document.fields.size() + 1) + " is damaged";
                 document.fieldArray.Add(wrapper.get());
                 document.fields.push_back(std::move(wrapper));

@@ -46,7 +46,8 @@ public:
     // "_ID_" then the object's own blocks; 0 when "_ID_" could not be written.
     int Save(DRIFF& riff, int flag);
     // Reads "_ID_" and the content, then takes the stored id back when no other object of the
-    // process holds it (see DR_ObjReg::AdoptStoredID). 1 when "_ID_" was read whole.
+    // process holds it (see DR_ObjReg::AdoptStoredID). 1 when "_ID_" and the content were read
+    // whole.
     int Open(DRIFF& riff);
 
     static void SendNotification(unsigned long id, r_message* message);

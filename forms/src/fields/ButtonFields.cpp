@@ -70,14 +70,14 @@ int DR_CheckableField::SaveContent(DRIFF& riff, int flag)
 
 int DR_CheckableField::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     int32_t state = m_state;
     BlockReader in(riff);
     in.U32("DIND", counter).Text("VALU", m_value).I32("STAT", state);
     RaiseCounter(NameCounter(), counter);
     m_state = static_cast<R_ChkStat>(state);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_CheckableField::CopyContent(DR_FormField* source)
@@ -251,14 +251,14 @@ int DR_PushButton::SaveContent(DRIFF& riff, int flag)
 
 int DR_PushButton::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     int32_t type = m_buttonType;
     BlockReader in(riff);
     in.U32("DIND", counter).Text("VALU", m_value).I32("BTYP", type);
     RaiseCounter(m_uNameIndex, counter);
     m_buttonType = static_cast<R_ButType>(type);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_PushButton::CopyContent(DR_FormField* source)
@@ -353,12 +353,12 @@ int DR_HidVar::SaveContent(DRIFF& riff, int flag)
 
 int DR_HidVar::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     BlockReader in(riff);
     in.U32("DIND", counter).Text("VALU", m_value);
     RaiseCounter(m_uNameIndex, counter);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_HidVar::CopyContent(DR_FormField* source)
@@ -438,12 +438,12 @@ int DR_FormImage::SaveContent(DRIFF& riff, int flag)
 
 int DR_FormImage::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     BlockReader in(riff);
     in.U32("DIND", counter);
     RaiseCounter(m_uNameIndex, counter);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_FormImage::CopyContent(DR_FormField* source)

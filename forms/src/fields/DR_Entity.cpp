@@ -47,10 +47,10 @@ int DR_Entity::Open(DRIFF& riff)
     jvcgi32::BlockReader in(riff);
     in.U32("_ID_", stored);
     DR_ObjReg::BeginOpen(this);
-    LoadContent(riff);
+    const int loaded = LoadContent(riff);
     DR_ObjReg::EndOpen(this);
     m_id = DR_ObjReg::AdoptStoredID(this, m_id, stored, riff.m_hBIO);
-    return in.Ok() ? 1 : 0;
+    return in.Ok() && loaded ? 1 : 0;
 }
 
 void DR_Entity::SendNotification(unsigned long id, r_message* message)

@@ -130,13 +130,13 @@ int DR_ComboBox::SaveContent(DRIFF& riff, int flag)
 
 int DR_ComboBox::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     BlockReader in(riff);
     in.U32("DIND", counter).U16("HSIZ", m_hSize);
     RaiseCounter(m_uNameIndex, counter);
     jvcgi32::LoadListItems(in, m_items);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_ComboBox::CopyContent(DR_FormField* source)
@@ -288,7 +288,7 @@ int DR_ListBox::SaveContent(DRIFF& riff, int flag)
 
 int DR_ListBox::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     int32_t multiple = m_multiple;
     BlockReader in(riff);
@@ -296,7 +296,7 @@ int DR_ListBox::LoadContent(DRIFF& riff)
     RaiseCounter(m_uNameIndex, counter);
     m_multiple = multiple;
     jvcgi32::LoadListItems(in, m_items);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_ListBox::CopyContent(DR_FormField* source)

@@ -103,7 +103,7 @@ int DR_TextLine::SaveContent(DRIFF& riff, int flag)
 
 int DR_TextLine::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     int32_t mode = m_inputMode;
     BlockReader in(riff);
@@ -114,7 +114,7 @@ int DR_TextLine::LoadContent(DRIFF& riff)
         .U16("MXLN", m_maxLength);
     RaiseCounter(m_uNameIndex, counter);
     m_inputMode = static_cast<R_InpMode>(mode);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_TextLine::CopyContent(DR_FormField* source)
@@ -226,12 +226,12 @@ int DR_TextBox::SaveContent(DRIFF& riff, int flag)
 
 int DR_TextBox::LoadContent(DRIFF& riff)
 {
-    DR_FormField::LoadContent(riff);
+    const int base = DR_FormField::LoadContent(riff);
     uint32_t counter = 0;
     BlockReader in(riff);
     in.U32("DIND", counter).Text("VALU", m_value).U16("HSIZ", m_columns).U16("VSIZ", m_rows);
     RaiseCounter(m_uNameIndex, counter);
-    return in.Ok() ? 1 : 0;
+    return base && in.Ok() ? 1 : 0;
 }
 
 void DR_TextBox::CopyContent(DR_FormField* source)

@@ -6,6 +6,8 @@ the mdbtools project's format notes (HACKING.md) describe the Jet 4 file.
     jetwriter.py sample OUT.mdb      three user tables with a column of each kind, a system table
     jetwriter.py many N OUT.mdb      N user tables of four columns each (the benchmark's file)
     jetwriter.py names OUT.mdb       tables named with characters inside and outside code page 1252
+    jetwriter.py beyond-tables OUT.mdb   two tables whose names differ only beyond the first plane
+    jetwriter.py beyond-fields OUT.mdb   two fields of a table, named so
 
 Layout: page 0 the database definition, page 1 the table usage maps, page 2 the catalogue's
 table definition (MSysObjects), then the catalogue's data pages, then a definition page per
@@ -199,6 +201,13 @@ NAMES_TABLES = [
     ("\u5546\u54c1", [("Name", TEXT), ("Price", MONEY)]),
     ("\u6ce8\u6587", [("Order Id", LONG), ("Placed", DATETIME)]),
 ]
+# Names that differ only in a character beyond the first plane (U+1D11E, U+1D122): read as
+# UCS-2, each is "Box ??".
+BEYOND_TABLES = [
+    ("Box \U0001d11e", [("Id", LONG)]),
+    ("Box \U0001d122", [("Name", TEXT), ("Price", MONEY)]),
+]
+BEYOND_FIELDS = [("Boxes", [("Box \U0001d11e", LONG), ("Box \U0001d122", TEXT)])]
 SAMPLE_SYSTEM = [("MSysACEs", [("ACM", LONG), ("FInheritable", BOOL), ("ObjectId", LONG), ("SID", TEXT)])]
 
 
@@ -207,6 +216,10 @@ def main(argv):
         write(argv[2], SAMPLE_TABLES, SAMPLE_SYSTEM)
     elif len(argv) == 3 and argv[1] == "names":
         write(argv[2], NAMES_TABLES, SAMPLE_SYSTEM)
+    elif len(argv) == 3 and argv[1] == "beyond-tables":
+        write(argv[2], BEYOND_TABLES, SAMPLE_SYSTEM)
+    elif len(argv) == 3 and argv[1] == "beyond-fields":
+        write(argv[2], BEYOND_FIELDS, SAMPLE_SYSTEM)
     elif len(argv) == 4 and argv[1] == "many":
         count = int(argv[2])
         columns = [("Id", LONG), ("Name", TEXT), ("Amount", DOUBLE), ("Created", DATETIME)]

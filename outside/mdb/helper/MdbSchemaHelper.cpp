@@ -78,6 +78,26 @@ bool ReadTable(MdbCatalogEntry* entry, mdb::SchemaTable& table)
     return read;
 }
 
+// libmdb reads a Jet 4 name as UCS-2, which has no surrogate pairs: a character beyond the
+// first plane comes through as "??", and two names that differ only there come through as one.
+// Read as UTF-16 the pair is one character, which the library then names as one its code page
+// lacks. Jet 3 names are in the file's code page and stay as libmdb reads them.
+void ReadNamesAsUtf16(MdbHandle* handle)
+{
+#if MDBTOOLS_H_HAVE_ICONV_H
+    if (IS_JET3(handle))
+        return;
+    const iconv_t utf16 = iconv_open("UTF-8", "UTF-16LE");
+    if (utf16 == reinterpret_cast<iconv_t>(-1))
+        return;
+    // iconv_in is libmdb's conversion of what it reads from the file.
+    iconv_close(handle->iconv_in);
+    handle->iconv_in = utf16;
+#else
+    (void)handle;
+#endif
+}
+
 int ReadSchema(const char* path)
 {
     struct stat info { };
@@ -86,6 +106,7 @@ int ReadSchema(const char* path)
     MdbHandle* handle = mdb_open(path, MDB_NOFLAGS); // read-only
     if (!handle)
         return Fail("the file is not an Access database");
+    ReadNamesAsUtf16(handle);
     if (!mdb_read_catalog(handle, MDB_TABLE)) {
         mdb_close(handle);
         return Fail("the database's catalogue cannot be read");

@@ -2,6 +2,8 @@
 // and the other calls answer from what was read. Names arrive in UTF-8 and are kept in the
 // ANSI code page; a name holding a character the page lacks is refused with the character
 // named, since as "?" two tables (or fields) could take one name and be taken for each other.
+// Two tables, or two fields of a table, that still share a name are refused too: one of them
+// would be found for both.
 #include <mdb/Dao.h>
 
 #include "SchemaHelper.h"
@@ -30,8 +32,7 @@ struct OpenSchema {
         std::vector<Field> fields;
     };
     std::vector<Table> tables;
-    // The first table of each name, by TableLookupKey: Open finds a table without comparing
-    // every name before it.
+    // Each table by its LookupKey: Open finds a table without comparing every name before it.
     std::unordered_map<std::string, size_t> tableByName;
 };
 
@@ -80,8 +81,8 @@ std::u16string Utf16FromUtf8(std::string_view text)
     return out;
 }
 
-// A table name as Open looks it up: ASCII letters folded, as kernel::EqualsNoCase compares.
-std::string TableLookupKey(std::string_view name)
+// A name as Open looks it up: ASCII letters folded, as kernel::EqualsNoCase compares.
+std::string LookupKey(std::string_view name)
 {
     std::string key(name);
     for (char& c : key)
@@ -144,13 +145,20 @@ std::string NameOutsidePage(const std::string& what, const std::string& characte
         + std::to_string(GetACP()) + ") cannot hold";
 }
 
+// Why a name cannot be kept when it is taken: "WHAT has the name of WHICH (NAME)".
+std::string NameTaken(const std::string& what, const std::string& which, const CString& name)
+{
+    return what + " has the name of " + which + " (" + static_cast<LPCSTR>(name) + ")";
+}
+
 // The schema with its names in the code page; null, with the reason in `problem`, when a name
-// holds a character the page lacks.
+// holds a character the page lacks or is another table's (or another field's of its table).
 std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema, std::string& problem)
 {
     auto open = std::make_unique<mdb::OpenSchema>();
     open->tables.reserve(schema.tables.size());
     std::string lacking;
+    std::unordered_map<std::string, size_t> fieldByName;
     for (const mdb::SchemaTable& table : schema.tables) {
         mdb::OpenSchema::Table& into = open->tables.emplace_back();
         const std::string ordinal = "table " + std::to_string(open->tables.size());
@@ -160,16 +168,30 @@ std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema, std::string&
             return nullptr;
         }
         into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
-        open->tableByName.try_emplace(
-            TableLookupKey(static_cast<LPCSTR>(into.name)), open->tables.size() - 1);
+        const auto [taken, added] = open->tableByName.try_emplace(
+            LookupKey(static_cast<LPCSTR>(into.name)), open->tables.size() - 1);
+        if (!added) {
+            problem = NameTaken(ordinal, "table " + std::to_string(taken->second + 1), into.name);
+            return nullptr;
+        }
         into.fields.reserve(table.fields.size());
+        fieldByName.clear();
         for (const mdb::SchemaField& field : table.fields) {
             into.fields.push_back({ AnsiFromUtf8(field.name, &lacking), static_cast<short>(field.type),
                 static_cast<long>(field.size) });
+            const auto what = [&] {
+                return "field " + std::to_string(into.fields.size()) + " of " + ordinal + " ("
+                    + static_cast<LPCSTR>(into.name) + ")";
+            };
             if (!lacking.empty()) {
-                problem = NameOutsidePage("field " + std::to_string(into.fields.size()) + " of " + ordinal
-                        + " (" + static_cast<LPCSTR>(into.name) + ")",
-                    lacking);
+                problem = NameOutsidePage(what(), lacking);
+                return nullptr;
+            }
+            const auto [other, fresh] = fieldByName.try_emplace(
+                LookupKey(static_cast<LPCSTR>(into.fields.back().name)), into.fields.size());
+            if (!fresh) {
+                problem
+                    = NameTaken(what(), "field " + std::to_string(other->second), into.fields.back().name);
                 return nullptr;
             }
         }
@@ -300,7 +322,7 @@ void CDaoTableDef::Open(LPCTSTR lpszName)
     if (!m_pDatabase || !m_pDatabase->m_schema)
         ThrowNotOpen();
     const auto& tableByName = m_pDatabase->m_schema->tableByName;
-    const auto found = lpszName ? tableByName.find(TableLookupKey(lpszName)) : tableByName.end();
+    const auto found = lpszName ? tableByName.find(LookupKey(lpszName)) : tableByName.end();
     if (found == tableByName.end())
         ThrowBadIndex();
     m_nTable = static_cast<int>(found->second);

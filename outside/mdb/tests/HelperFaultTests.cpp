@@ -90,7 +90,8 @@ TEST_F(HelperFaultTest, AMissingHelperIsSaidToBeMissing)
 
 // Names arrive in UTF-8 and are kept in the ANSI code page (1252 here): ASCII as it is, other
 // characters through the page. A name holding one the page lacks is refused with it named: as
-// "?" two names could become one. A stand-in helper prints a written stream.
+// "?" two names could become one. Two tables, or two fields of a table, of one name (as Open
+// finds them) are refused whatever made them so. A stand-in helper prints a written stream.
 TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
 {
     WriteText("helper.sh", "#!/bin/sh\nexec cat '" + Posix("schema.bin") + "'\n");
@@ -127,10 +128,16 @@ TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
         mdb::SchemaTable table;
         const char* says;
     } refused[] = {
-        { "table", { "\xE5\x95\x86\xE5\x93\x81", 0, {} }, "the name of table 2 holds U+5546" },
+        { "table", { "\xE5\x95\x86\xE5\x93\x81", 0, {} },
+            "the name of table 2 holds U+5546, a character the code page (1252) cannot hold" },
         { "field", { "Caf\xC3\xA9", 0, { { "Qty", 4, 4 }, { "\xCE\xA9mega", 10, 50 } } },
-            "the name of field 2 of table 2 (Caf\xE9) holds U+03A9" },
-        { "beyond the first plane", { "\xF0\x9F\x93\xA6", 0, {} }, "the name of table 2 holds U+1F4E6" },
+            "the name of field 2 of table 2 (Caf\xE9) holds U+03A9, a character the code page (1252) cannot "
+            "hold" },
+        { "beyond the first plane", { "\xF0\x9F\x93\xA6", 0, {} },
+            "the name of table 2 holds U+1F4E6, a character the code page (1252) cannot hold" },
+        { "tables of one name", { "ORDERS", 0, {} }, "table 2 has the name of table 1 (ORDERS)" },
+        { "fields of one name", { "Box ?", 0, { { "Id", 4, 4 }, { "N ?", 4, 4 }, { "n ?", 10, 50 } } },
+            "field 3 of table 2 (Box ?) has the name of field 2 (n ?)" },
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -146,9 +153,7 @@ TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
             said = text;
             e->Delete();
         }
-        EXPECT_NE(said.find(std::string(c.says) + ", a character the code page (1252) cannot hold"),
-            std::string::npos)
-            << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
         EXPECT_FALSE(database.IsOpen());
     }
 }

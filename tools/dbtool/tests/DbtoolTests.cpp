@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +44,12 @@ TEST_F(DbtoolTest, ImportsListsAndShows)
         std::string::npos)
         << shown;
     EXPECT_NE(shown.find("table Customer \"Ledger\": 3 fields\n"), std::string::npos) << shown;
+    // The name import printed and list shows names the library's descriptor, before any file
+    // of that name here.
+    WriteText("Shop", "not a descriptor");
+    EXPECT_EQ(Run("show Shop --library lib"), shown);
+    EXPECT_EQ(Run("show Gone --library lib"),
+        "dbtool: Gone: no descriptor of that name in " + Posix("lib") + ", and no such file\n");
 }
 
 // Without --library the library is the user's, beside the Windows folder, made by the first
@@ -59,7 +66,37 @@ TEST_F(DbtoolTest, TheDefaultLibraryIsTheUsersBesideTheWindowsFolder)
     EXPECT_EQ(Run("import Shop.mdb"), "Shop\n");
     EXPECT_TRUE(Exists("Library/DBase Library/Shop"));
     EXPECT_EQ(Run("list"), "Shop\t\n");
+    EXPECT_EQ(Run("show Shop").substr(0, 11), "name: Shop\n");
     EXPECT_EQ(std::filesystem::exists(programs), programsHadLibrary);
+}
+
+// A library folder that cannot be made is refused with the system's reason, not as a path that
+// cannot be found. Root makes folders anywhere: the tool runs without that power.
+TEST_F(DbtoolTest, ALibraryFolderThatCannotBeMadeSaysWhy)
+{
+    const std::string withoutRootsPower
+        = geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
+    if (!withoutRootsPower.empty() && std::system((withoutRootsPower + "true 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "cannot give up root's power over permissions (setpriv)";
+    std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
+    std::filesystem::create_directory(Posix("locked"));
+    std::filesystem::permissions(
+        Posix("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    WriteText("file", "");
+    const struct {
+        const char* library;
+        const char* reason;
+    } cases[] = {
+        { "locked/lib", "permission denied" },
+        { "file/lib", "not a directory" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.library);
+        EXPECT_EQ(testkit::CommandOutput(withoutRootsPower + kDbtool + " import Shop.mdb --library "
+                      + c.library + " 2>&1; echo $?"),
+            "dbtool: The library folder " + Posix(c.library) + " could not be made: " + c.reason + ".\n1\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(Posix("locked")));
 }
 
 // A file's title names its descriptor in the code page, shown again as it was typed.
@@ -85,20 +122,32 @@ TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
             7));
 }
 
-// Tables named 商品 and 注文 are both "??" in the code page: as such the second would take the
-// first's fields. The file is refused with the character named, and nothing is imported.
+// Tables named 商品 and 注文 are both "??" in the code page, and names that differ only beyond
+// the first plane came through libmdb as one: as such the second table (or field) would take the
+// first's place. The file is refused with the character named, and nothing is imported.
 TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
 {
-    const std::string names = std::string(JET_FIXTURE_DIR) + "/names.mdb";
-    const std::string why = "the name of table 3 holds U+5546, a character the code page (1252) cannot hold";
-    for (const std::string& command : { "schema " + names, "import " + names + " --library lib" }) {
-        SCOPED_TRACE(command);
-        EXPECT_EQ(Status(command), 1);
-        const std::string said = Run(command);
-        EXPECT_NE(said.find(why), std::string::npos) << said;
-        EXPECT_EQ(said.find("table ??"), std::string::npos) << said;
+    const struct {
+        const char* file;
+        const char* why;
+    } cases[] = {
+        { "names", "the name of table 3 holds U+5546" },
+        { "beyond-tables", "the name of table 2 holds U+1D11E" },
+        { "beyond-fields", "the name of field 1 of table 2 (Boxes) holds U+1D11E" },
+    };
+    for (const auto& c : cases) {
+        const std::string file = std::string(JET_FIXTURE_DIR) + "/" + c.file + ".mdb";
+        for (const std::string& command : { "schema " + file, "import " + file + " --library lib" }) {
+            SCOPED_TRACE(command);
+            EXPECT_EQ(Status(command), 1);
+            const std::string said = Run(command);
+            EXPECT_NE(said.find(std::string(c.why) + ", a character the code page (1252) cannot hold"),
+                std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("?"), std::string::npos) << said;
+        }
+        EXPECT_FALSE(std::filesystem::exists(Posix("lib/") + c.file));
     }
-    EXPECT_FALSE(std::filesystem::exists(Posix("lib/names")));
 }
 
 TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)

@@ -309,6 +309,27 @@ TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
     EXPECT_EQ(dumped.out, RunTool("formtool", { "dump", "unknown.riff" }, m_folder).out);
 }
 
+// A field whose property list runs past the end of the file cannot be read whole: it is named
+// as damaged, as other damage is, and copy refuses it rather than write the defaults it kept.
+TEST_F(FormtoolTest, AFieldWhosePropertiesCannotBeReadWholeIsDamaged)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "--count", "2", "form.riff" }, m_folder).status, 0);
+    std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    const size_t props = bytes.rfind("PROP"); // the second field's: "LIST", size, "PROP"
+    ASSERT_NE(props, std::string::npos);
+    const auto past = static_cast<uint32_t>(bytes.size());
+    std::memcpy(bytes.data() + props - 4, &past, 4);
+    std::ofstream(m_folder / "damaged.riff", std::ios::binary) << bytes;
+
+    const auto copy = RunTool("formtool", { "copy", "damaged.riff", "out.riff" }, m_folder);
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, "formtool: field 2 is damaged\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+    const auto dump = RunTool("formtool", { "dump", "damaged.riff" }, m_folder);
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_EQ(dump.err, "formtool: field 2 is damaged\n");
+}
+
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)
 {
     std::ofstream(m_folder / "plain.txt") << "not blocks";

@@ -69,7 +69,8 @@ sub get_control_values {
         my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
         if ($kind =~ /^check/) {
-            $controlvalues[$i] = defined $value && uc($value) ne 'NO' ? 'YES' : 'NO';
+            # Ticked when posted with a value other than NO ("0" is one), as the page reads it.
+            $controlvalues[$i] = defined $value && $value ne '' && uc($value) ne 'NO' ? 'YES' : 'NO';
         } elsif (defined $value) {
             $controlvalues[$i] = $value;
         }
