@@ -236,6 +236,19 @@ TEST(KitCodecs, PngWritesThePixelsColoursInTheirSmallestForm)
             EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
         }
     }
+    // A view's table may end before an index its pixels use: that pixel is black, as the kit
+    // shows it, and nothing past the table is read.
+    const kernel::GlobalMemory dib = kittest::Block(kittest::PackedDib(
+        2, 1, 8, BI_RGB, { 0xFF0000 }, { std::byte(0), std::byte(9), std::byte(0), std::byte(0) }, 1));
+    const kernel::GlobalLockGuard lock(dib.Get());
+    ImageDescriptor view;
+    ASSERT_EQ(ViewDibImage(lock.Get(), &view), kOk);
+    std::vector<std::byte> file;
+    ASSERT_EQ(png.Encode(view, 6, 0, file), kOk);
+    KitImage decoded;
+    ImageInformation info;
+    ASSERT_EQ(DecodeWith(png, file, decoded, info), kOk);
+    EXPECT_EQ(kittest::Colors(*decoded), (std::vector<uint32_t> { 0xFF0000, 0 }));
 }
 
 TEST(KitCodecs, BitmapRunLengthsAreWrittenAtFourAndEightBitsOnly)

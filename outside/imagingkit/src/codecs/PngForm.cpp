@@ -3,6 +3,7 @@
 // few colours with a palette of them, and every pixel keeps its colour exactly.
 #include "codecs/PngForm.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -120,12 +121,19 @@ PngPixels IndexedForm(const ImageDescriptor& image, const ImageShape& shape)
         for (LONG x = 0; x < shape.width; ++x)
             used[IndexAt(row, x, shape.bits)] = true;
     }
-    // Indices of one colour share its number; a table's unused entries are left out.
+    // Indices of one colour share its number; a table's unused entries are left out. Entries
+    // past the colour count are black, and a view's table may end there.
+    const size_t table = TableEntries(shape.bits);
+    const size_t meaningful = !image.palette ? 0
+        : image.colorCount > 0               ? std::min(static_cast<size_t>(image.colorCount), table)
+                                             : table;
     ColourSet colours;
     std::array<uint8_t, kMostEntries> numberOfIndex {};
-    for (size_t index = 0; index < TableEntries(shape.bits); ++index) {
-        if (used[index])
-            numberOfIndex[index] = static_cast<uint8_t>(colours.Number(ColourOf(image.palette[index])));
+    for (size_t index = 0; index < table; ++index) {
+        if (used[index]) {
+            const uint32_t colour = index < meaningful ? ColourOf(image.palette[index]) : 0;
+            numberOfIndex[index] = static_cast<uint8_t>(colours.Number(colour));
+        }
     }
     std::array<uint8_t, kMostEntries> values {};
     PngPixels form = FormOf(colours.Colours(), values);
