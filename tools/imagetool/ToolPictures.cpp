@@ -5,6 +5,7 @@
 #include <imagingkit/KitCodes.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
+#include <pravane/gdi/PackedDib.h>
 #include <tools/FileReasons.h>
 #include <tools/PictureInput.h>
 
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <span>
 
 namespace imagetool {
 
@@ -27,11 +29,6 @@ constexpr size_t kHeadBytes = 4096;
 using Reader = HGLOBAL (*)(LPCSTR, int*, int);
 using Writer = int (*)(HGLOBAL, LPVOID, int, int, int);
 
-HGLOBAL ReadGif(LPCSTR source, int* error, int fromMemory)
-{
-    return ReadGIF(source, error, nullptr, fromMemory);
-}
-
 struct FormatCalls {
     Reader read;
     Writer write;
@@ -43,7 +40,7 @@ FormatCalls CallsFor(ImageFormat format)
     case ImageFormat::Bmp:
         return { ReadBMP, WriteBMP };
     case ImageFormat::Gif:
-        return { ReadGif, WriteGIF };
+        return { nullptr, WriteGIF }; // read by ReadPicture itself, for its transparent colour
     case ImageFormat::Png:
         return { ReadPNG, WritePNG };
     case ImageFormat::Jpeg:
@@ -77,6 +74,21 @@ WriterSettings DefaultWriterSettings(ImageFormat format)
     }
 }
 
+// The sides the file's header states when the kit refuses it for its size; zeros otherwise.
+imagingkit::ImageInformation StatedSize(const std::string& path)
+{
+    imagingkit::ImageInformation info;
+    std::string problem;
+    const std::optional<std::string> bytes = tools::ReadPictureInput(path, problem);
+    if (!bytes)
+        return info;
+    const std::span<const std::byte> file { reinterpret_cast<const std::byte*>(bytes->data()),
+        bytes->size() };
+    if (const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(file))
+        codec->ReadInformation(file, info);
+    return info;
+}
+
 } // namespace
 
 std::string CodeText(int code)
@@ -85,11 +97,19 @@ std::string CodeText(int code)
     return (text.empty() ? std::string("error") : text) + " (" + std::to_string(code) + ")";
 }
 
-std::string ReadingFailure(int code)
+std::string ReadingFailure(int code, const imagingkit::ImageInformation& stated)
 {
     // A reader's only value out of range is the header's sides: one of them is naught.
     if (code == imagingkit::kOutOfRange)
         return "the picture has no width or height (" + std::to_string(code) + ")";
+    // The kit refuses a picture past the limits as it refuses memory it cannot have.
+    const uint64_t pixels = static_cast<uint64_t>(stated.width) * static_cast<uint64_t>(stated.height);
+    if (code == imagingkit::kNoMemory && stated.width > 0 && stated.height > 0
+        && (stated.width > gdi::kMaxDibSide || stated.height > gdi::kMaxDibSide
+            || pixels > gdi::kMaxDibPixels))
+        return "the picture is " + std::to_string(stated.width) + " x " + std::to_string(stated.height) + " ("
+            + std::to_string(pixels) + " pixels), past the size limit of " + std::to_string(gdi::kMaxDibSide)
+            + " pixels a side and " + std::to_string(gdi::kMaxDibPixels) + " pixels in all";
     return CodeText(code);
 }
 
@@ -112,7 +132,8 @@ std::optional<int> Integer(std::string_view text)
 }
 
 // The picture in the file as a packed DIB, through the reader of the format its bytes show.
-kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status)
+kernel::GlobalMemory ReadPicture(
+    tools::CommandLine& cli, const std::string& path, int& status, int* transparent)
 {
     // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
     // it is first held to what the picture its header states can need.
@@ -131,9 +152,17 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
         return {};
     }
     int error = 0;
-    kernel::GlobalMemory dib(CallsFor(codec->Format()).read(path.c_str(), &error, 0));
-    if (!dib)
-        status = cli.Fail("cannot read " + path + ": " + ReadingFailure(error));
+    int gifTransparent = -1; // 0x01000000 | index, or -1
+    kernel::GlobalMemory dib(codec->Format() == ImageFormat::Gif
+            ? ReadGIF(path.c_str(), &error, &gifTransparent, 0)
+            : CallsFor(codec->Format()).read(path.c_str(), &error, 0));
+    if (transparent)
+        *transparent = dib && gifTransparent >= 0 ? gifTransparent & 0xFF : -1;
+    if (!dib) {
+        status = cli.Fail("cannot read " + path + ": "
+            + ReadingFailure(
+                error, error == imagingkit::kNoMemory ? StatedSize(path) : imagingkit::ImageInformation {}));
+    }
     return dib;
 }
 

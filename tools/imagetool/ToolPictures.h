@@ -16,16 +16,19 @@ namespace imagetool {
 // "TEXT (CODE)" from jvimage32's own table of error texts.
 std::string CodeText(int code);
 // Why a picture was not read, from the reader's code: CodeText's words, or the reason itself
-// where the table's words would mislead.
-std::string ReadingFailure(int code);
+// where the table's words would mislead. `stated` is what the header said, when it was read:
+// a picture past the size limit is refused with its sides there.
+std::string ReadingFailure(int code, const imagingkit::ImageInformation& stated = {});
 
 // A finite number, or a whole number; nothing when the text is not one whole.
 std::optional<double> Number(std::string_view text);
 std::optional<int> Integer(std::string_view text);
 
 // The picture in the file as a packed DIB; empty, with the failure reported and its exit status
-// in `status`, when it cannot be read.
-kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status);
+// in `status`, when it cannot be read. `transparent`, when given, receives the index of a GIF's
+// transparent colour, else -1.
+kernel::GlobalMemory ReadPicture(
+    tools::CommandLine& cli, const std::string& path, int& status, int* transparent = nullptr);
 
 // Writes the DIB at its own depth in the format of the path's extension; the command's exit
 // status. Without options or a value from the command line, every command writes alike: JPEG at

@@ -34,9 +34,24 @@ constexpr const char* kUsage
       "       imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp\n"
       "info: the format, size, depth, colours, transparent index and compression of a picture.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
-      "  the format of its extension with the writer's options and value (see jvimage32); by default\n"
-      "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain.\n"
+      "  the format of its extension with the writer's options and value (below); by default\n"
+      "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain, but\n"
+      "  a GIF written from a GIF keeps its transparent colour (options 2, the value its index).\n"
       "  filter and op write their pictures the same way, at the depth of the result.\n"
+      "The writers' options (--options) and value (--value), by OUT's format; options out of range\n"
+      "  count as 0:\n"
+      "  BMP    0 plain, 1 run lengths (RLE8 at 8 bits, RLE4 at 4 bits, plain at other depths)\n"
+      "  GIF    the sum of 1 interlaced, 2 the value is the transparent colour's index, 8 a GIF89a\n"
+      "         header; deeper pictures are reduced to 256 colours\n"
+      "  PNG    0 to 9 the deflate level, 10 interlaced at level 6; the picture goes in the smallest\n"
+      "         form that keeps its colours: 1-bit or gray when they are grays, else a palette of\n"
+      "         the colours used, else 24-bit\n"
+      "  JPEG   0 baseline, 1 progressive, 2 optimised Huffman tables; the value is the quality,\n"
+      "         1 to 100 (others are held to it)\n"
+      "  TIFF   0 none, 2 PackBits, 3 LZW, 4 Deflate (2, 3 and 4 are CCITT modified Huffman, Group 3\n"
+      "         and Group 4 for black-and-white pictures); pictures of 8 bits or fewer take 2\n"
+      "  TARGA  0 plain, 1 run lengths\n"
+      "  PCX    none: run lengths always\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -78,7 +93,7 @@ int Info(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
     imagingkit::ImageInformation info;
     if (const int code = codec->ReadInformation(file, info))
-        return cli.Fail("cannot read " + path + ": " + imagetool::ReadingFailure(code));
+        return cli.Fail("cannot read " + path + ": " + imagetool::ReadingFailure(code, info));
     cli.Print("format: %.*s\n", static_cast<int>(codec->Name().size()), codec->Name().data());
     cli.Print("size: %ld x %ld\n", static_cast<long>(info.width), static_cast<long>(info.height));
     cli.Print("depth: %d\n", info.bitsPerPixel);
@@ -113,9 +128,17 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     if (files.size() != 2)
         return cli.WrongUsage("convert takes IN and OUT");
     int status = 0;
-    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status);
+    int transparent = -1;
+    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, &transparent);
     if (!dib)
         return status;
+    // A GIF's transparent colour goes on into a GIF unless the options say otherwise.
+    const imagingkit::ImageCodec* out = imagingkit::CodecForExtension(files[1]);
+    if (transparent >= 0 && !options && out && out->Format() == imagingkit::ImageFormat::Gif) {
+        constexpr int kTransparentIndex = 2;
+        options = kTransparentIndex;
+        value = value.value_or(transparent);
+    }
     return WritePicture(cli, dib.Get(), files[1], options, value);
 }
 

@@ -28,7 +28,9 @@ JVIMAGE32_API HGLOBAL ReadGIF(LPCSTR lpSource, int* error, int* transparent, int
 // start is stored through `lpTarget` (a BYTE**); the caller frees the block. Each returns 0 or a
 // negative code: -40 when the DIB cannot be locked, -50 for what is not supported. Options out of
 // range are taken as 0; their meanings are the imaging kit's:
-// - WriteBMP: 0 plain, 1 run lengths. WritePNG: 0-9 the deflate level, 10 interlaced.
+// - WriteBMP: 0 plain, 1 run lengths. WritePNG: 0-9 the deflate level, 10 interlaced; the
+//   pixels go in the smallest form that keeps their colours (gray, a palette of the colours
+//   used, else RGB), whatever the DIB's depth.
 // - WriteGIF: bits 1 interlaced, 2 the value is the transparent index, 8 GIF89a.
 // - WriteJPEG: 0 baseline, 1 progressive, 2 optimised; the value is the quality, 1..100.
 // - WriteTIFF: 0 none, 2, 3, 4 (1 is 0); pictures of 8 bits or fewer always go with 2.

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
+
 namespace {
 
 using namespace imagingkit;
@@ -108,6 +111,144 @@ TEST(KitCodecs, EveryCodecWritesEveryDepthAndReadsItBackToTheSameColours)
             }
         }
     }
+}
+
+// A kit image of 37 x 9 pixels at `bits` whose pixels run through `values` over and over: table
+// indices, or 0x00RRGGBB colours at 24 bits. `table` fills the palette from its first entry, as
+// far as the depth's table goes.
+ImageDescriptor Painted(int bits, const std::vector<uint32_t>& table, const std::vector<uint32_t>& values)
+{
+    ImageDescriptor image;
+    if (AllocateImage(&image, 37, 9, bits) != kOk)
+        return image;
+    for (size_t i = 0; i < std::min(table.size(), size_t { 1 } << std::min(bits, 8)); ++i)
+        image.palette[i] = RGBQUAD { static_cast<BYTE>(table[i]), static_cast<BYTE>(table[i] >> 8),
+            static_cast<BYTE>(table[i] >> 16), 0 };
+    const size_t stride = RowBytes(37, bits);
+    for (LONG y = 0; y < 9; ++y) {
+        BYTE* row = image.pixels + stride * static_cast<size_t>(8 - y);
+        for (LONG x = 0; x < 37; ++x) {
+            const uint32_t value = values[static_cast<size_t>(y * 37 + x) % values.size()];
+            if (bits == 24) {
+                kittest::PutColor(image, x, y, value);
+                continue;
+            }
+            const int perByte = 8 / bits;
+            const int shift = 8 - bits * (x % perByte + 1);
+            row[x / perByte] = static_cast<BYTE>(row[x / perByte] | value << shift);
+        }
+    }
+    return image;
+}
+
+// The colour type, bit depth and palette entries of a PNG file's header and PLTE chunk.
+struct PngForm {
+    int colorType, bitDepth, entries;
+    bool operator==(const PngForm&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const PngForm& form)
+{
+    return out << "type " << form.colorType << ", " << form.bitDepth << " bits, " << form.entries
+               << " entries";
+}
+
+PngForm FormOf(const std::vector<std::byte>& file)
+{
+    PngForm form { static_cast<int>(file.at(25)), static_cast<int>(file.at(24)), 0 };
+    for (size_t at = 8; at + 8 <= file.size();) {
+        const uint32_t length = static_cast<uint32_t>(file[at]) << 24
+            | static_cast<uint32_t>(file[at + 1]) << 16 | static_cast<uint32_t>(file[at + 2]) << 8
+            | static_cast<uint32_t>(file[at + 3]);
+        if (std::memcmp(&file[at + 4], "PLTE", 4) == 0)
+            form.entries = static_cast<int>(length / 3);
+        at += 12 + length;
+    }
+    return form;
+}
+
+std::vector<uint32_t> GrayRamp()
+{
+    std::vector<uint32_t> ramp;
+    for (uint32_t level = 0; level < 256; ++level)
+        ramp.push_back(level * 0x010101);
+    return ramp;
+}
+
+std::vector<uint32_t> Upto(uint32_t count, uint32_t step = 1)
+{
+    std::vector<uint32_t> values;
+    for (uint32_t i = 0; i < count; ++i)
+        values.push_back(i * step);
+    return values;
+}
+
+// PNG holds a picture in the smallest form that keeps every pixel's colour, whatever depth and
+// table the picture came with: gray (type 0) where the colours are grays of a ramp its bits hold
+// and that is no deeper than a palette, a palette (3) of the colours used, RGB (2) past 256.
+TEST(KitCodecs, PngWritesThePixelsColoursInTheirSmallestForm)
+{
+    std::vector<uint32_t> distinct; // 256 colours, none gray
+    for (uint32_t i = 0; i < 256; ++i)
+        distinct.push_back((i * 37 & 0xFF) << 16 | (255 - i) << 8 | (i * 11 & 0xFF));
+    std::vector<uint32_t> blackOrWhite; // a two-level threshold leaves such a table
+    for (uint32_t i = 0; i < 256; ++i)
+        blackOrWhite.push_back(i < 128 ? 0 : 0xFFFFFF);
+    std::vector<uint32_t> sharedRed = distinct;
+    sharedRed[3] = sharedRed[7] = 0xFF0000;
+    std::vector<uint32_t> manyColours; // 300 colours
+    for (uint32_t i = 0; i < 300; ++i)
+        manyColours.push_back(0x100000 + i * 0x0103);
+    struct Case {
+        const char* what;
+        int bits;
+        std::vector<uint32_t> table, values;
+        PngForm form;
+    };
+    const Case kCases[] = {
+        { "black and white of a gray ramp", 8, GrayRamp(), { 0, 255, 255 }, { 0, 1, 0 } },
+        { "a table of only black and white", 8, blackOrWhite, { 3, 200, 17, 130, 255 }, { 0, 1, 0 } },
+        { "white and black at 1 bit", 1, { 0xFFFFFF, 0 }, { 0, 1, 1 }, { 0, 1, 0 } },
+        { "grays of the 2-bit ramp", 8, GrayRamp(), { 0, 85, 170, 255, 85 }, { 0, 2, 0 } },
+        { "grays of the 4-bit ramp", 8, GrayRamp(), { 0, 17, 34, 51, 68 }, { 0, 4, 0 } },
+        { "every gray", 8, GrayRamp(), Upto(256), { 0, 8, 0 } },
+        { "three grays off every short ramp", 8, GrayRamp(), { 10, 20, 30 }, { 3, 2, 3 } },
+        { "two colours of a long table", 8, distinct, { 5, 190 }, { 3, 1, 2 } },
+        { "one colour at two indices", 8, sharedRed, { 3, 7, 9 }, { 3, 1, 2 } },
+        { "three colours at 4 bits", 4, distinct, { 1, 2, 14 }, { 3, 2, 3 } },
+        { "every colour of the table", 8, distinct, Upto(256), { 3, 8, 256 } },
+        { "black and white at 24 bits", 24, {}, { 0, 0xFFFFFF }, { 0, 1, 0 } },
+        { "forty grays at 24 bits", 24, {}, Upto(40, 0x010101), { 0, 8, 0 } },
+        { "five colours at 24 bits", 24, {}, { 1, 0xFF0000, 0x00FF00, 0x0000FF, 0x123456 }, { 3, 4, 5 } },
+        { "300 colours at 24 bits", 24, {}, manyColours, { 2, 8, 0 } },
+    };
+    const ImageCodec& png = CodecFor(ImageFormat::Png);
+    for (const Case& c : kCases) {
+        KitImage source(Painted(c.bits, c.table, c.values));
+        ASSERT_TRUE(source->header);
+        for (int options : { 6, 10 }) {
+            SCOPED_TRACE(testing::Message() << c.what << ", options " << options);
+            std::vector<std::byte> file;
+            ASSERT_EQ(png.Encode(*source, options, 0, file), kOk);
+            EXPECT_EQ(FormOf(file), c.form);
+            KitImage decoded;
+            ImageInformation info;
+            ASSERT_EQ(DecodeWith(png, file, decoded, info), kOk);
+            EXPECT_EQ(kittest::Colors(*decoded), kittest::Colors(*source));
+        }
+    }
+    // A view's table may end before an index its pixels use: that pixel is black, as the kit
+    // shows it, and nothing past the table is read.
+    const kernel::GlobalMemory dib = kittest::Block(kittest::PackedDib(
+        2, 1, 8, BI_RGB, { 0xFF0000 }, { std::byte(0), std::byte(9), std::byte(0), std::byte(0) }, 1));
+    const kernel::GlobalLockGuard lock(dib.Get());
+    ImageDescriptor view;
+    ASSERT_EQ(ViewDibImage(lock.Get(), &view), kOk);
+    std::vector<std::byte> file;
+    ASSERT_EQ(png.Encode(view, 6, 0, file), kOk);
+    KitImage decoded;
+    ImageInformation info;
+    ASSERT_EQ(DecodeWith(png, file, decoded, info), kOk);
+    EXPECT_EQ(kittest::Colors(*decoded), (std::vector<uint32_t> { 0xFF0000, 0 }));
 }
 
 TEST(KitCodecs, BitmapRunLengthsAreWrittenAtFourAndEightBitsOnly)
@@ -289,7 +430,7 @@ TEST(KitCodecs, TargaPacketsRunOnIntoTheNextRow)
 
 TEST(KitCodecs, HugeCanvasesAreRefusedBeforeAnythingIsAllocated)
 {
-    // A 200-byte file declaring 65535 x 65535 pixels, in each format's header.
+    // A 200-byte file declaring 65535 x 65535 pixels, in the bitmap and PNG headers.
     auto bmp = [](uint32_t width, uint32_t height) {
         std::vector<std::byte> file(200);
         testkit::PatchLE<uint16_t>(file, 0, 0x4D42);
@@ -316,16 +457,61 @@ TEST(KitCodecs, HugeCanvasesAreRefusedBeforeAnythingIsAllocated)
         file[25] = std::byte(2);
         return file;
     };
-    const std::pair<ImageFormat, std::vector<std::byte>> kCases[] = {
-        { ImageFormat::Bmp, bmp(65535, 65535) },
-        { ImageFormat::Bmp, bmp(0x10000, 0x10001) }, // a product past 32 bits
-        { ImageFormat::Png, png(65535, 65535) },
-        { ImageFormat::Png, png(20000, 20000) }, // sides within, pixels past the budget
+    // A fixture of the format with its sides changed to 30000 x 30000: each side within, the
+    // pixels past the budget.
+    auto fixture = [](const char* name, auto patch) {
+        auto file
+            = testkit::ReadWhole<std::vector<std::byte>>(std::string(PRAVANE_KIT_FIXTURES) + "/" + name);
+        patch(file);
+        return file;
     };
-    for (const auto& [format, file] : kCases) {
-        SCOPED_TRACE(CodecFor(format).Name());
+    auto sidesAt = [](std::vector<std::byte>& file, size_t width, size_t height) {
+        testkit::PatchLE<uint16_t>(file, width, 30000);
+        testkit::PatchLE<uint16_t>(file, height, 30000);
+    };
+    const auto gif = fixture("opaque.gif", [&](auto& file) { sidesAt(file, 6, 8); });
+    const auto targa = fixture("gray.tga", [&](auto& file) { sidesAt(file, 12, 14); });
+    const auto pcx = fixture("bilevel.pcx", [](auto& file) {
+        testkit::PatchLE<uint16_t>(file, 4, 0); // the first pixel and the last
+        testkit::PatchLE<uint16_t>(file, 6, 0);
+        testkit::PatchLE<uint16_t>(file, 8, 29999);
+        testkit::PatchLE<uint16_t>(file, 10, 29999);
+        testkit::PatchLE<uint16_t>(file, 66, 3750); // bytes a line holds
+    });
+    const auto jpeg = fixture("baseline.jpg", [](auto& file) {
+        for (size_t at = 2; at + 9 < file.size(); ++at) {
+            if (file[at] == std::byte(0xFF) && file[at + 1] == std::byte(0xC0)) {
+                for (size_t side : { at + 5, at + 7 }) { // big-endian height, then width
+                    file[side] = std::byte(30000 >> 8);
+                    file[side + 1] = std::byte(30000 & 0xFF);
+                }
+                break;
+            }
+        }
+    });
+    struct Case {
+        ImageFormat format;
+        std::vector<std::byte> file;
+        LONG width, height;
+    };
+    const Case kCases[] = {
+        { ImageFormat::Bmp, bmp(65535, 65535), 65535, 65535 },
+        { ImageFormat::Bmp, bmp(0x10000, 0x10001), 0x10000, 0x10001 }, // a product past 32 bits
+        { ImageFormat::Png, png(65535, 65535), 65535, 65535 },
+        { ImageFormat::Png, png(20000, 20000), 20000, 20000 }, // sides within, pixels past the budget
+        { ImageFormat::Png, png(0xFFFFFFFF, 3), 0x7FFFFFFF, 3 }, // past what the information holds
+        { ImageFormat::Gif, gif, 30000, 30000 },
+        { ImageFormat::Jpeg, jpeg, 30000, 30000 },
+        { ImageFormat::Pcx, pcx, 30000, 30000 },
+        { ImageFormat::Targa, targa, 30000, 30000 },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << CodecFor(c.format).Name() << ' ' << c.width << " x " << c.height);
+        // The refusal keeps the sides, so that it can be told with them.
         ImageInformation info;
-        EXPECT_EQ(CodecFor(format).ReadInformation(file, info), kNoMemory);
+        EXPECT_EQ(CodecFor(c.format).ReadInformation(c.file, info), kNoMemory);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
     }
 }
 

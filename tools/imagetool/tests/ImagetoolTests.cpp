@@ -74,18 +74,23 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     EXPECT_GT(pillows, 0) << run.out;
     EXPECT_LE(ours, pillows) << "mean error of ours, then Pillow's";
 
-    // A flat grey picture of 256 x 256: deflate shrinks it a hundredfold; level 0 stores it.
+    // A flat grey picture of 256 x 256, one colour in a 1-bit palette: deflate shrinks it fiftyfold;
+    // level 0 stores it.
     tooltest::WriteGreyBmp(m_folder / "flat.bmp", 256, 256, '\x80');
     ASSERT_EQ(RunTool("imagetool", { "convert", "flat.bmp", "flat.png" }, m_folder).status, 0);
     ASSERT_EQ(
         RunTool("imagetool", { "convert", "flat.bmp", "stored.png", "--options", "0" }, m_folder).status, 0);
-    EXPECT_LT(std::filesystem::file_size(m_folder / "flat.png") * 100,
+    EXPECT_LT(std::filesystem::file_size(m_folder / "flat.png") * 50,
         std::filesystem::file_size(m_folder / "stored.png"));
     const auto help = RunTool("imagetool", { "--help" }, m_folder);
     EXPECT_NE(
         help.out.find("JPEG at quality 75 (--value), PNG at deflate level 6 (--options)"), std::string::npos)
         << help.out;
     EXPECT_NE(help.out.find("filter and op write their pictures the same way"), std::string::npos);
+    // Each writer's options are told here, not left to a library's documentation.
+    for (const char* format : { "BMP", "GIF", "PNG", "JPEG", "TIFF", "TARGA", "PCX" })
+        EXPECT_NE(help.out.find("\n  " + std::string(format) + " "), std::string::npos) << format;
+    EXPECT_EQ(help.out.find("see jvimage32"), std::string::npos);
 
     // filter and op write their PNGs as convert does: no larger than convert's of the same pixels.
     const std::vector<std::vector<std::string>> writers {
@@ -98,6 +103,35 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
         ASSERT_EQ(RunTool("imagetool", { "convert", "written.png", "converted.png" }, m_folder).status, 0);
         EXPECT_LE(std::filesystem::file_size(m_folder / "written.png") * 2,
             std::filesystem::file_size(m_folder / "converted.png") * 3);
+    }
+}
+
+// A GIF converted to a GIF keeps its transparent colour unless the options say otherwise.
+TEST_F(ImagetoolTest, AGifWrittenFromAGifKeepsItsTransparentColour)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    ASSERT_EQ(
+        RunTool("imagetool", { "convert", sample, "clear.gif", "--options", "2", "--value", "5" }, m_folder)
+            .status,
+        0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* transparent;
+    };
+    const Case cases[] = {
+        { { "clear.gif", "copy.gif" }, "5" },
+        { { "clear.gif", "given.gif", "--value", "7" }, "7" },
+        { { "clear.gif", "interlaced.gif", "--options", "1" }, "none" },
+        { { sample, "opaque.gif" }, "none" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args { "convert" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(RunTool("imagetool", args, m_folder).status, 0);
+        const auto run = RunTool("imagetool", { "info", c.args[1] }, m_folder);
+        EXPECT_NE(run.out.find("transparent index: " + std::string(c.transparent) + "\n"), std::string::npos)
+            << run.out;
     }
 }
 
@@ -126,8 +160,8 @@ TEST_F(ImagetoolTest, APhotographSizedPictureReadsBack)
     tooltest::WriteGreyBmp(m_folder / "black.bmp", 6000, 4000);
     const std::vector<std::vector<std::string>> runs {
         { "convert", "black.bmp", "black.png" },
-        { "convert", "black.png", "written.bmp" },
-        { "convert", "written.bmp", "back.png" },
+        { "convert", "black.png", "back.bmp" },
+        { "convert", "black.bmp", "written.bmp" },
         { "convert", "written.bmp", "written.tif" },
         { "convert", "written.tif", "back.png" },
     };
@@ -137,7 +171,7 @@ TEST_F(ImagetoolTest, APhotographSizedPictureReadsBack)
         EXPECT_EQ(result.status, 0) << result.err;
     }
     EXPECT_GT(std::filesystem::file_size(m_folder / "written.tif"), uintmax_t { 64 } << 20);
-    EXPECT_EQ(SizeAndDepth(m_folder / "back.png"), "6000 x 4000, 24 bits");
+    EXPECT_EQ(SizeAndDepth(m_folder / "back.png"), "6000 x 4000, 1 bits"); // black: one gray
     const auto described = RunTool("imagetool", { "info", "written.bmp" }, m_folder);
     EXPECT_NE(described.out.find("size: 6000 x 4000\n"), std::string::npos) << described.err;
 
@@ -167,7 +201,7 @@ TEST_F(ImagetoolTest, OperationsWriteTheirResults)
         { { "stretch", "60", "45", sample, "stretched.png" }, "60 x 45, 24 bits" },
         { { "crop", "10", "10", "20", "30", "0", "0", sample, "cropped.bmp" }, "10 x 20, 24 bits" },
         { { "crop", "10", "10", "20", "30", "5", "4", sample, "shrunk.bmp" }, "5 x 4, 24 bits" },
-        { { "rotate", "90", sample, "turned.png" }, "90 x 120, 24 bits" },
+        { { "rotate", "90", sample, "turned.png" }, "90 x 120, 8 bits" }, // the sample's 207 colours
         { { "convert", sample, "converted.gif" }, "120 x 90, 8 bits" },
         { { "convert", "converted.gif", "back.bmp" }, "120 x 90, 24 bits" },
         { { "reduce", "16", sample, "reduced.bmp" }, "120 x 90, 8 bits" },
@@ -231,11 +265,31 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "op", "twist", sample, "t.png" }, 2, "no operation is called twist" },
         { { "op", "reduce", "0", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 0" },
         { { "op", "reduce", "257", sample, "r.bmp" }, 2, "COLORS is 1 to 256, not 257" },
+        { { "info", "huge.png" }, 1,
+            "imagetool: cannot read huge.png: the picture is 9000 x 9000 (81000000 pixels), past the size "
+            "limit of 32768 pixels a side and 67108864 pixels in all\n" },
+        { { "convert", "huge.png", "huge.bmp" }, 1,
+            "imagetool: cannot read huge.png: the picture is 9000 x 9000 (81000000 pixels)" },
+        { { "info", "claims.bmp" }, 1,
+            "imagetool: cannot read claims.bmp: the picture is 30000 x 30000 (900000000 pixels), past the "
+            "size limit" },
+        { { "filter", "NegativeImage", "claims.bmp", "n.png" }, 1,
+            "imagetool: cannot read claims.bmp: the picture is 30000 x 30000" },
     };
     std::ofstream(m_folder / "notes.txt") << "not a picture";
     // A TARGA header of a true-colour picture with no sides, and a pixel's bytes after it.
     constexpr char kFlatTarga[21] = { 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 1, 2, 3 };
     std::ofstream(m_folder / "flat.tga", std::ios::binary).write(kFlatTarga, sizeof kFlatTarga);
+    // Headers of pictures past the size limit, with a few bytes after them: a PNG's by its pixels
+    // in all, a bitmap's the same though each side is within.
+    constexpr unsigned char kHugePng[40] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I',
+        'H', 'D', 'R', 0, 0, 0x23, 0x28, 0, 0, 0x23, 0x28, 8, 2 };
+    std::ofstream(m_folder / "huge.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kHugePng), sizeof kHugePng);
+    constexpr unsigned char kClaimingBmp[60] = { 'B', 'M', 60, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+        0x30, 0x75, 0, 0, 0x30, 0x75, 0, 0, 1, 0, 24 };
+    std::ofstream(m_folder / "claims.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kClaimingBmp), sizeof kClaimingBmp);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         const auto run = RunTool("imagetool", c.args, m_folder);
@@ -243,6 +297,7 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "r.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "huge.bmp"));
     const auto help = RunTool("imagetool", { "--help" }, m_folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  ExchangeImageLevel LOW HIGH LEVEL\n"), std::string::npos) << help.out;

@@ -53,7 +53,8 @@ public:
     // Whether the first bytes of a file look like the format.
     virtual bool Sniff(std::span<const std::byte> head) const = 0;
     // The header's information; a picture past the platform's limits is refused here (-14),
-    // before anything is allocated for it.
+    // before anything is allocated for it, with only its width and height in `info` (at most
+    // LONG's largest), so that the refusal can say them.
     int ReadInformation(std::span<const std::byte> file, ImageInformation& info) const;
     // Decodes the pixels into `image`, allocated at the information's size and depth (or at 8
     // bits for a 4-bit picture). A failure may leave the image's pixels half written.

@@ -94,13 +94,13 @@ public:
             && (width > gdi::kMaxDibSide || std::abs(height) > gdi::kMaxDibSide
                 || static_cast<uint64_t>(width) * static_cast<uint64_t>(std::abs(height))
                     > gdi::kMaxDibPixels))
-            return kNoMemory;
+            return RefuseSize(info, static_cast<uint64_t>(width), static_cast<uint64_t>(std::abs(height)));
         const std::optional<gdi::DibInfo> dibInfo
             = gdi::ReadDibInfo(file.subspan(dib::kFileHeaderSize), gdi::DibColors::Rgb);
         if (!dibInfo)
             return kUnreadableBmp;
         const int depth = KitDepthOf(*dibInfo);
-        if (const int code = CheckImageSize(dibInfo->width, dibInfo->height, depth))
+        if (const int code = CheckStatedSize(info, dibInfo->width, dibInfo->height, depth))
             return code;
         info = ImageInformation { dibInfo->width, dibInfo->height, depth,
             static_cast<int>(dibInfo->colorsUsed), -1, CompressionName(*dibInfo) };

@@ -240,8 +240,15 @@ public:
         if (!gif)
             return kUnreadableGif;
         GifHeader header;
-        if (const int code = ReadUpToFirstImage(gif.get(), header))
-            return code;
+        if (const int code = ReadUpToFirstImage(gif.get(), header)) {
+            if (code != kNoMemory)
+                return code;
+            // The image's own sides when they are the ones past the limits, else its screen's.
+            const GifImageDesc& image = gif->Image;
+            const bool imagePast = CheckImageSize(image.Width, image.Height, 8) == kNoMemory;
+            return RefuseSize(info, static_cast<uint64_t>(imagePast ? image.Width : header.width),
+                static_cast<uint64_t>(imagePast ? image.Height : header.height));
+        }
         info = ImageInformation { header.width, header.height, 8, header.map ? header.map->ColorCount : 0,
             header.transparentIndex, gif->Image.Interlace ? "LZW, interlaced" : "LZW" };
         return kOk;

@@ -263,10 +263,10 @@ public:
         const jpeg_decompress_struct& header = read.Info();
         if (header.image_width > static_cast<JDIMENSION>(gdi::kMaxDibSide)
             || header.image_height > static_cast<JDIMENSION>(gdi::kMaxDibSide))
-            return kNoMemory;
+            return RefuseSize(info, header.image_width, header.image_height);
         const LONG width = static_cast<LONG>(header.image_width);
         const LONG height = static_cast<LONG>(header.image_height);
-        if (const int code = CheckImageSize(width, height, KitDepthOf(header)))
+        if (const int code = CheckStatedSize(info, width, height, KitDepthOf(header)))
             return code;
         info = ImageInformation { width, height, KitDepthOf(header), KitDepthOf(header) == 8 ? 256 : 0, -1,
             header.progressive_mode ? "progressive" : "baseline" };

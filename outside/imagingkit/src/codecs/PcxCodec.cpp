@@ -273,7 +273,9 @@ public:
     {
         PcxHeader header;
         if (const int code = ReadHeader(file, header))
-            return code;
+            return code == kNoMemory
+                ? RefuseSize(info, static_cast<uint64_t>(header.width), static_cast<uint64_t>(header.height))
+                : code;
         info = ImageInformation { header.width, header.height, header.kitDepth,
             static_cast<int>(TableEntries(header.kitDepth)), -1,
             header.planes > 1 ? "run lengths, " + std::to_string(header.planes) + " planes" : "run lengths" };

@@ -1,11 +1,13 @@
 // PNG files over libpng. Palette pictures keep their depth (2 bits widen to 4), gray ones come
 // out 8-bit with a gray ramp (1-bit gray stays 1-bit), colour ones 24-bit; 16-bit samples are
 // cut to their high byte, and transparency is composited over white (a palette's entries, else
-// each pixel). Options: 0 to 9 the deflate level, 10 interlaced at the default level.
+// each pixel). Pictures are written in the smallest form that keeps their colours (PngForm.h).
+// Options: 0 to 9 the deflate level, 10 interlaced at the default level.
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
 #include "codecs/CallbackBytes.h"
+#include "codecs/PngForm.h"
 #include "codecs/PngLibrary.h"
 
 #include <pravane/gdi/PackedDib.h>
@@ -302,23 +304,25 @@ private:
     png_infop m_info = nullptr;
 };
 
-bool WritePng(PngWrite& write, const ImageShape& shape, const png_color* palette, int entries, int level,
-    bool interlaced, png_bytepp rows)
+bool WritePng(PngWrite& write, const ImageShape& shape, const pngform::PngPixels& pixels,
+    const std::vector<png_color>& palette, int level, bool interlaced, png_bytepp rows)
 {
     png_structp png = write.Png();
     png_infop info = write.Info();
     if (setjmp(PngJump(png)))
         return false;
+    const int colorType = pixels.samples == pngform::Samples::Gray ? PNG_COLOR_TYPE_GRAY
+        : pixels.samples == pngform::Samples::Palette              ? PNG_COLOR_TYPE_PALETTE
+                                                                   : PNG_COLOR_TYPE_RGB;
     Libpng().set_IHDR(png, info, static_cast<png_uint_32>(shape.width),
-        static_cast<png_uint_32>(shape.height), shape.bits <= 8 ? shape.bits : 8,
-        shape.bits <= 8 ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+        static_cast<png_uint_32>(shape.height), pixels.bits, colorType,
         interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
         PNG_FILTER_TYPE_DEFAULT);
-    if (shape.bits <= 8)
-        Libpng().set_PLTE(png, info, palette, entries);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        Libpng().set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     Libpng().set_compression_level(png, level);
     Libpng().write_info(png, info);
-    if (shape.bits > 8)
+    if (colorType == PNG_COLOR_TYPE_RGB)
         Libpng().set_bgr(png);
     if (interlaced)
         Libpng().set_interlace_handling(png);
@@ -353,7 +357,7 @@ public:
         if (width > static_cast<uint32_t>(gdi::kMaxDibSide)
             || height > static_cast<uint32_t>(gdi::kMaxDibSide)
             || static_cast<uint64_t>(width) * height > gdi::kMaxDibPixels)
-            return width && height ? kNoMemory : kUnreadablePng;
+            return width && height ? RefuseSize(info, width, height) : kUnreadablePng;
         if (!ChunksFitTheFile(file, kImageData) || !LoadLibpng())
             return kUnreadablePng;
         PngRead read(file);
@@ -362,8 +366,8 @@ public:
         PngLayout layout;
         if (!ReadLayout(read, layout))
             return kUnreadablePng;
-        if (const int code = CheckImageSize(
-                static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth))
+        if (const int code = CheckStatedSize(
+                info, static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth))
             return code;
         info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
             layout.kitDepth,
@@ -393,27 +397,29 @@ public:
             options = 0;
         const bool interlaced = options == 10;
         const int level = interlaced ? 6 : options;
+        // The smallest form that keeps every pixel's colour, whatever the image's depth and table.
+        pngform::PngPixels pixels = pngform::SmallestForm(image, shape);
         std::vector<png_color> palette;
-        if (shape.bits <= 8) {
-            const size_t table = TableEntries(shape.bits);
-            const size_t count
-                = image.colorCount > 0 ? std::min(static_cast<size_t>(image.colorCount), table) : table;
-            for (size_t i = 0; i < count; ++i)
-                palette.push_back(
-                    { image.palette[i].rgbRed, image.palette[i].rgbGreen, image.palette[i].rgbBlue });
-        }
+        for (uint32_t colour : pixels.palette)
+            palette.push_back({ static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                static_cast<png_byte>(colour) });
         std::vector<png_bytep> rows(static_cast<size_t>(shape.height));
-        for (LONG y = 0; y < shape.height; ++y)
-            rows[static_cast<size_t>(y)] = RowOf(image, shape, y);
+        for (LONG y = 0; y < shape.height; ++y) {
+            rows[static_cast<size_t>(y)] = pixels.samples == pngform::Samples::Rgb
+                ? RowOf(image, shape, y)
+                : pixels.rows.data() + pixels.stride * static_cast<size_t>(y);
+        }
         // Room for the rows uncompressed, so the file is not moved as it grows; pages never
         // written are never touched.
         std::vector<std::byte> out;
-        out.reserve(shape.stride * static_cast<size_t>(shape.height) + kChunkRoom);
+        out.reserve(
+            (pixels.samples == pngform::Samples::Rgb ? shape.stride * static_cast<size_t>(shape.height)
+                                                     : pixels.rows.size())
+            + kChunkRoom);
         PngWrite write(out);
         if (!write)
             return kNoMemory;
-        if (!WritePng(write, shape, palette.data(), static_cast<int>(palette.size()), level, interlaced,
-                rows.data()))
+        if (!WritePng(write, shape, pixels, palette, level, interlaced, rows.data()))
             return kInvalidData;
         file.bytes = std::move(out);
         return kOk;

@@ -348,7 +348,9 @@ public:
     {
         TargaHeader h;
         if (const int code = ReadHeader(file, h))
-            return code;
+            return code == kNoMemory
+                ? RefuseSize(info, static_cast<uint64_t>(h.width), static_cast<uint64_t>(h.height))
+                : code;
         info = ImageInformation { h.width, h.height, h.kitDepth, h.kitDepth == 8 ? 256 : 0, -1,
             h.Rle() ? "run lengths" : "none" };
         return kOk;

@@ -411,7 +411,7 @@ public:
             return kUnreadableTiff;
         TiffLayout layout;
         if (const int code = ReadLayout(tiff.get(), layout))
-            return code;
+            return code == kNoMemory ? RefuseSize(info, layout.width, layout.height) : code;
         info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
             layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
             CompressionName(layout.compression) };
