@@ -5,6 +5,7 @@
 
 #include <jvchart/Chart.h>
 
+#include <pravane/kernel/Utf8Text.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace charttool {
 namespace {
@@ -137,12 +139,13 @@ bool DescribesAChart(const ChartOptions& options)
 
 namespace {
 
-// Turns the labels of a table read from a file, text of the user's locale (or already of the code
-// page, as older files are), into the documents' code page; false with `problem` naming the line
-// of a label the page cannot hold.
-bool LabelsToCodePage(ChartData& data, std::string& problem)
+// Turns the labels of a table read from a file into the documents' code page: from UTF-8 when the
+// file is UTF-8, whatever the locale (as wordtool reads text), else from text of the user's locale
+// (or already of the code page, as older files are); false with `problem` naming the line of a
+// label the page cannot hold.
+bool LabelsToCodePage(ChartData& data, bool utf8, std::string& problem)
 {
-    const tools::LocaleText locale;
+    const tools::LocaleText locale = utf8 ? tools::LocaleText("UTF-8") : tools::LocaleText();
     const auto convert = [&](CString& label, size_t line) {
         std::string why;
         const std::optional<std::string> text = locale.FromFileText(static_cast<const char*>(label), &why);
@@ -172,7 +175,11 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
         const std::optional<std::string> text = tools::ReadInputFile(path, problem);
         if (!text)
             return problem;
-        if (!ReadChartCsv(*text, data, problem) || !LabelsToCodePage(data, problem))
+        const bool utf8 = kernel::IsUtf8Text(*text);
+        std::string_view table = *text;
+        if (table.starts_with(kernel::kUtf8ByteOrderMark))
+            table.remove_prefix(kernel::kUtf8ByteOrderMark.size());
+        if (!ReadChartCsv(table, data, problem) || !LabelsToCodePage(data, utf8, problem))
             return path + ": " + problem;
     }
     data.type = options.type.value_or(CT_BAR);

@@ -30,6 +30,7 @@ namespace {
 constexpr int kMaxPictureSide = 8192;
 constexpr int kMostLegendHeight = 48;
 constexpr int kLeastLegendHeight = 16;
+constexpr int kPixelsPerInch = 96; // a metafile's picture units, as the screen's pixels
 
 // The picture as a bitmap file of 24-bit rows, bottom-up.
 std::optional<std::vector<std::byte>> BmpFileOf(const tools::PictureCanvas& canvas, SIZE size)
@@ -88,15 +89,18 @@ std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacemen
     HMETAFILE metafile = CloseMetaFile(recorder);
     if (!metafile)
         return "the metafile could not be closed";
-    // A placeable header of one inch per 96 units, then the records.
-    const RECT box { 0, 0, MulDiv(size.cx, 2540, 96), MulDiv(size.cy, 2540, 96) };
-    const auto header = metagfx::FormatPlaceableHeader(box);
     std::vector<uint8_t> records(GetMetaFileBitsEx(metafile, 0, nullptr));
     GetMetaFileBitsEx(metafile, static_cast<UINT>(records.size()), records.data());
     DeleteMetaFile(metafile);
+    // A placeable header of the picture at 96 units to the inch, then the records.
+    std::string problem;
+    const auto header = metagfx::FormatPlaceableHeader(
+        { 0, 0, size.cx, size.cy }, kPixelsPerInch, kPixelsPerInch, &problem);
+    if (!header)
+        return problem;
     std::vector<uint8_t> bytes;
-    bytes.reserve(header.size() + records.size());
-    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.reserve(header->size() + records.size());
+    bytes.insert(bytes.end(), header->begin(), header->end());
     bytes.insert(bytes.end(), records.begin(), records.end());
     if (!output.Write(bytes))
         return output.Problem();
@@ -106,18 +110,26 @@ std::string WriteWindowsMetafile(DChart& chart, SIZE size, tools::FileReplacemen
 std::string WriteEnhancedMetafile(DChart& chart, SIZE size, tools::FileReplacement& output)
 {
     // The frame in hundredths of a millimetre, at 96 units per inch.
-    const RECT frame { 0, 0, MulDiv(size.cx, 2540, 96), MulDiv(size.cy, 2540, 96) };
-    HDC recorder = CreateEnhMetaFileA(nullptr, output.TemporaryPath().c_str(), &frame, "charttool\0chart\0");
+    const RECT frame { 0, 0, MulDiv(size.cx, 2540, kPixelsPerInch), MulDiv(size.cy, 2540, kPixelsPerInch) };
+    // Recorded in memory and written through the replacement, which says why a write failed.
+    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, &frame, "charttool\0chart\0");
     if (!recorder)
-        return "no enhanced metafile could be made at " + output.TemporaryPath();
+        return "no enhanced metafile could be made";
     tools::SetViewportOntoFrame(recorder, frame);
     SetMetafileWindow(recorder, size);
     RecordWhiteGround(recorder, size);
     DrawChartPicture(chart, recorder, size);
     HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
     if (!metafile)
-        return "the enhanced metafile could not be written";
+        return "the enhanced metafile could not be closed";
+    std::vector<uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+    const bool copied = !bytes.empty()
+        && GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data()) == bytes.size();
     DeleteEnhMetaFile(metafile);
+    if (!copied)
+        return "the enhanced metafile's bytes could not be read";
+    if (!output.Write(bytes))
+        return output.Problem();
     return {};
 }
 
@@ -197,8 +209,6 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
     case PictureFormat::Wmf:
         return WriteWindowsMetafile(chart, size, output);
     case PictureFormat::Emf:
-        if (output.TemporaryPath().empty())
-            return output.Problem();
         return WriteEnhancedMetafile(chart, size, output);
     case PictureFormat::Png:
     case PictureFormat::Bmp:

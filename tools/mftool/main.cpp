@@ -210,20 +210,50 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
     return true;
 }
 
-// The box a Windows metafile is placed in, for its placeable header: the frame of the enhanced
-// picture it was converted from (in 0.01 mm, as the header wants), its placeable box, else its
-// window.
-RECT PlacedBox(const mftool::MetafileInput& input)
+// Where a Windows metafile file places its picture: a box in 1/`perInch` inch, and the picture's
+// own units per inch, the fewest its placeable header may take.
+struct Placement {
+    RECT bounds {};
+    int perInch = metagfx::kPlaceableUnitsPerInch;
+    int leastPerInch = metagfx::kPlaceableUnitsPerInch;
+};
+
+// The frame of the enhanced picture the metafile was converted from (in 0.01 mm, its own units the
+// reference device's pixels), its placeable box in that header's units, else its window.
+Placement PlacementOf(const mftool::MetafileInput& input)
 {
-    RECT box {};
+    Placement placement;
     ENHMETAHEADER header {};
-    if (input.emf && GetEnhMetaFileHeader(input.emf, sizeof header, &header))
-        box = header.rclFrame;
-    else if (const auto& p = input.placeable)
-        box = { p->left, p->top, p->right, p->bottom };
-    else
-        GetMetafileInfo(input.wmf, &box, nullptr, nullptr, nullptr, nullptr);
-    return box;
+    if (input.emf && GetEnhMetaFileHeader(input.emf, sizeof header, &header)) {
+        placement.bounds = header.rclFrame;
+        if (header.szlMillimeters.cx > 0 && header.szlDevice.cx > 0)
+            placement.leastPerInch = static_cast<int>(
+                std::clamp(std::lround(header.szlDevice.cx * 25.4 / header.szlMillimeters.cx), 1L,
+                    long(placement.perInch)));
+    } else if (const auto& p = input.placeable) {
+        placement.bounds = { p->left, p->top, p->right, p->bottom };
+        // A header without units per inch was taken as 0.01 mm before.
+        if (p->unitsPerInch > 0)
+            placement.perInch = placement.leastPerInch = p->unitsPerInch;
+    } else {
+        GetMetafileInfo(input.wmf, &placement.bounds, nullptr, nullptr, nullptr, nullptr);
+    }
+    return placement;
+}
+
+// Writes the Windows metafile into `out` behind a placeable header that holds `placement`.
+int WritePlaceable(tools::CommandLine& cli, const std::string& out, HMETAFILE wmf, const Placement& placement)
+{
+    std::string problem;
+    const auto header = metagfx::FormatPlaceableHeader(
+        placement.bounds, placement.perInch, placement.leastPerInch, &problem);
+    if (!header)
+        return cli.Fail("cannot write " + out + ": " + problem);
+    return WriteMetafile(cli, out, [&](HFILE file) {
+        return _lwrite(file, reinterpret_cast<LPCSTR>(header->data()), static_cast<UINT>(header->size()))
+            == header->size()
+            && WriteWMF(file, wmf, nullptr) != FALSE;
+    });
 }
 
 int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
@@ -240,9 +270,10 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
             "cannot convert " + in + " to " + (toEnhanced ? "an enhanced" : "a Windows") + " metafile");
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
-    RECT box = PlacedBox(*input);
-    return WriteMetafile(
-        cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, plain ? nullptr : &box) != FALSE; });
+    if (plain)
+        return WriteMetafile(
+            cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, nullptr) != FALSE; });
+    return WritePlaceable(cli, out, input->wmf, PlacementOf(*input));
 }
 
 int Sample(tools::CommandLine& cli, const std::string& out)
@@ -268,9 +299,7 @@ int Sample(tools::CommandLine& cli, const std::string& out)
         return cli.Fail("cannot record a metafile for " + out);
     mftool::DrawSample(dc);
     const HMETAFILE wmf = CloseMetaFile(dc);
-    RECT box = mftool::kSampleWindow;
-    const int status
-        = WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, wmf, &box) != FALSE; });
+    const int status = WritePlaceable(cli, out, wmf, { mftool::kSampleWindow });
     DeleteMetaFile(wmf);
     return status;
 }
@@ -351,10 +380,10 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
         DeleteMetaFile(warped);
         return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
     }
-    // The placeable box is in 0.01 mm: the picture's pixels at 96 to the inch.
-    RECT box { 0, 0, MulDiv(width, 2540, 96), MulDiv(height, 2540, 96) };
+    // The picture's pixels at 96 to the inch.
+    constexpr int kPixelsPerInch = 96;
     const int status
-        = WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, warped, &box) != FALSE; });
+        = WritePlaceable(cli, out, warped, { { 0, 0, width, height }, kPixelsPerInch, kPixelsPerInch });
     DeleteMetaFile(warped);
     return status;
 }
@@ -366,7 +395,7 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     auto input = ReadWindowsMetafile(cli, in);
     if (!input)
         return 1;
-    RECT box = PlacedBox(*input);
+    const Placement placement = PlacementOf(*input);
     // Imported as the media libraries do: quality 10, nothing refused, until no text is left.
     void* handle = input->wmf;
     const int found = TransformMF(&handle, 0, 10, nullptr);
@@ -387,7 +416,7 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     // The report is part of the result: when it cannot be written, neither is the picture.
     if (const int status = cli.Finish(0))
         return status;
-    return WriteMetafile(cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, &box) != FALSE; });
+    return WritePlaceable(cli, out, input->wmf, placement);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // UTF-8 to and from UTF-16, and file names between the ANSI code page and the file system.
 #include "Utf8.h"
 
+#include <pravane/kernel/Utf8Text.h>
+
 #include "CodePageTables.h"
 
 #include <algorithm>
@@ -105,6 +107,18 @@ std::string Utf8FromUtf16(std::u16string_view text)
         }
     }
     return out;
+}
+
+bool IsUtf8Text(std::string_view text)
+{
+    if (text.starts_with(kUtf8ByteOrderMark))
+        return true;
+    if (IsAscii(text))
+        return false;
+    for (size_t at = 0; at < text.size();)
+        if (!DecodeOne(text, at))
+            return false;
+    return true;
 }
 
 std::string FileSystemName(std::string_view name)

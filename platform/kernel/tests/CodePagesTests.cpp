@@ -1,6 +1,7 @@
 // Code pages: conversions checked against iconv, double-byte stepping, case and class, OEM text.
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/CodePages.h>
+#include <pravane/kernel/Utf8Text.h>
 #include <win32/CodePages.h>
 #include <win32/WinError.h>
 
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,6 +184,29 @@ TEST_F(CodePages, Utf8BothWays)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, utf8, -1, converted, 32), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
+}
+
+// Text is UTF-8 when it starts with the mark or is well-formed UTF-8 past ASCII; ASCII, and every
+// broken sequence, is the code page's.
+TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        { "\xEF\xBB\xBF", true }, // the mark alone
+        { "\xEF\xBB\xBF"
+          "caf\xE9",
+            true }, // the mark decides, whatever follows
+        { "J\xC3\xA4nner \xF0\x9F\x98\x80", true }, { "plain", false }, { "", false },
+        { "J\xE4nner", false }, // 1252
+        { "a\xC3", false }, // cut short
+        { "\xC0\xAF", false }, // overlong
+        { "\xED\xA0\x80", false }, // a surrogate
+        { "\xF4\x90\x80\x80", false }, // past U+10FFFF
+        { "\xC3\xA4\x84", false }, // a stray trail byte after a sound character
+    };
+    for (const auto& [text, utf8] : cases) {
+        SCOPED_TRACE(std::string(text));
+        EXPECT_EQ(kernel::IsUtf8Text(text), utf8);
+    }
 }
 
 TEST_F(CodePages, PagesComeFromTheEnvironmentOrTheSetter)

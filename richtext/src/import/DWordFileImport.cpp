@@ -10,6 +10,8 @@
 #include <jvword32/ImportReport.h>
 #include <jvword32/SelectText.h>
 
+#include <pravane/kernel/Utf8Text.h>
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -82,7 +84,7 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
                 converted += doc->ParagraphText(paragraph);
         text = converted;
         kind = 2;
-    } else if (richtext::IsUtf8Text(Bytes(*bytes))) {
+    } else if (kernel::IsUtf8Text(*bytes)) {
         ImportReport unread; // this form has no way to tell of characters the page lacks
         converted = richtext::Utf8ToAnsi(Bytes(*bytes), unread);
         text = converted;
@@ -122,7 +124,7 @@ int ImportTextReporting(
         return doc ? fileimport::ImportWrite(*doc, *part, writer) : 0;
     }
     // Text in UTF-8 goes into the ANSI page the flow holds; other text is in that page already.
-    if (richtext::IsUtf8Text(Bytes(bytes)))
+    if (kernel::IsUtf8Text(bytes))
         bytes = richtext::Utf8ToAnsi(Bytes(bytes), report);
     return fileimport::ImportPlainText(Bytes(bytes), *part, writer);
 }

@@ -2,9 +2,9 @@
 
 #include <jvword32/ImportReport.h>
 
+#include <pravane/kernel/Utf8Text.h>
 #include <win32/CodePages.h>
 
-#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -12,17 +12,14 @@ namespace richtext {
 
 namespace {
 
-constexpr uint8_t kByteOrderMark[] = { 0xEF, 0xBB, 0xBF };
-
 bool StartsWithMark(std::span<const uint8_t> bytes)
 {
-    return bytes.size() >= 3 && bytes[0] == kByteOrderMark[0] && bytes[1] == kByteOrderMark[1]
-        && bytes[2] == kByteOrderMark[2];
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+        .starts_with(kernel::kUtf8ByteOrderMark);
 }
 
-// The bytes as UTF-16 through the platform's UTF-8 page; under MB_ERR_INVALID_CHARS nothing when
-// a sequence is malformed, else each malformed byte becomes U+FFFD.
-std::optional<std::u16string> Utf16Of(std::span<const uint8_t> bytes, DWORD flags)
+// The bytes as UTF-16 through the platform's UTF-8 page, each malformed byte as U+FFFD.
+std::optional<std::u16string> Utf16Of(std::span<const uint8_t> bytes)
 {
     if (bytes.empty())
         return std::u16string();
@@ -30,30 +27,22 @@ std::optional<std::u16string> Utf16Of(std::span<const uint8_t> bytes, DWORD flag
         return std::nullopt;
     const auto* text = reinterpret_cast<LPCSTR>(bytes.data());
     const int size = static_cast<int>(bytes.size());
-    const int count = MultiByteToWideChar(CP_UTF8, flags, text, size, nullptr, 0);
+    const int count = MultiByteToWideChar(CP_UTF8, 0, text, size, nullptr, 0);
     if (count <= 0)
         return std::nullopt;
     std::u16string wide(static_cast<size_t>(count), u'\0');
-    if (MultiByteToWideChar(CP_UTF8, flags, text, size, wide.data(), count) != count)
+    if (MultiByteToWideChar(CP_UTF8, 0, text, size, wide.data(), count) != count)
         return std::nullopt;
     return wide;
 }
 
 } // namespace
 
-bool IsUtf8Text(std::span<const uint8_t> bytes)
-{
-    if (StartsWithMark(bytes))
-        return true;
-    const bool beyondAscii = std::any_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b >= 0x80; });
-    return beyondAscii && Utf16Of(bytes, MB_ERR_INVALID_CHARS).has_value();
-}
-
 std::string Utf8ToAnsi(std::span<const uint8_t> bytes, ImportReport& report)
 {
     if (StartsWithMark(bytes))
         bytes = bytes.subspan(3);
-    const std::u16string wide = Utf16Of(bytes, 0).value_or(std::u16string());
+    const std::u16string wide = Utf16Of(bytes).value_or(std::u16string());
     std::string text;
     text.reserve(wide.size());
     for (size_t at = 0; at < wide.size();) {

@@ -47,37 +47,54 @@ TEST_F(CharttoolTest, CreatesAChartFromATable)
     EXPECT_EQ(run.out, "Wrote bare.riff: a bar chart of 0 series over 0 categories\n");
 }
 
-// A table is text of the user's locale; the document holds its labels in the code page.
+// A table is UTF-8 when it reads as UTF-8, in any locale (as wordtool reads text), else text of
+// the user's locale; the document holds its labels in the code page, and draws them alike.
 TEST_F(CharttoolTest, TableLabelsCrossTheLocaleAndTheCodePage)
 {
     if (!tooltest::ToolLocale::Exists("C.UTF-8"))
         GTEST_SKIP() << "the system has no C.UTF-8 locale";
+    const std::string table = ",Fr\xc3\xbch,\xe2\x82\xac\nJ\xc3\xa4nner,1,2\n";
+    std::ofstream(m_folder / "table.csv") << table;
+    std::ofstream(m_folder / "marked.csv") << "\xef\xbb\xbf" << table;
+    // A table saved in the code page, whose bytes are no UTF-8, is read as it is.
+    std::ofstream(m_folder / "page.csv") << ",Fr\xfch\nB,1\n";
+    // A label the code page cannot hold.
+    std::ofstream(m_folder / "bad.csv") << ",A\nB\xc4\x80,1\n";
+    std::vector<std::string> pictures;
+    for (const char* name : { "C.UTF-8", "C" }) {
+        SCOPED_TRACE(name);
+        const tooltest::ToolLocale locale(name);
+        for (const char* csv : { "table.csv", "marked.csv" }) {
+            SCOPED_TRACE(csv);
+            auto run = RunTool("charttool", { "create", "--data", csv, "chart.riff" }, m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string bytes = testkit::ReadWhole(m_folder / "chart.riff");
+            for (const char* label : { "Fr\xfch", "J\xe4nner", "\x80" })
+                EXPECT_NE(bytes.find(std::string(label) + '\0'), std::string::npos) << label;
+            run = RunTool(
+                "charttool", { "render", "--data", csv, "--size", "320x240", "chart.png" }, m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            pictures.push_back(testkit::ReadWhole(m_folder / "chart.png"));
+        }
+        auto run = RunTool("charttool", { "create", "--data", "page.csv", "page.riff" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(testkit::ReadWhole(m_folder / "page.riff").find(std::string("Fr\xfch") + '\0'),
+            std::string::npos);
+        run = RunTool("charttool", { "create", "--data", "bad.csv", "bad.riff" }, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("bad.csv: line 2: \"B\xc4\x80\" holds U+0100"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "bad.riff"));
+    }
+    for (const std::string& picture : pictures)
+        EXPECT_EQ(picture, pictures.front());
+
     const tooltest::ToolLocale locale("C.UTF-8");
-    std::ofstream(m_folder / "table.csv") << ",Fr\xc3\xbch,\xe2\x82\xac\nJ\xc3\xa4nner,1,2\n";
-    auto run = RunTool("charttool", { "create", "--data", "table.csv", "chart.riff" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string bytes = testkit::ReadWhole(m_folder / "chart.riff");
-    for (const char* label : { "Fr\xfch", "J\xe4nner", "\x80" })
-        EXPECT_NE(bytes.find(std::string(label) + '\0'), std::string::npos) << label;
-    run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
+    ASSERT_EQ(RunTool("charttool", { "create", "--data", "table.csv", "chart.riff" }, m_folder).status, 0);
+    const auto run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line : { "series 1 \"Fr\xc3\xbch\"\n", "series 2 \"\xe2\x82\xac\"\n",
              "category 1 \"J\xc3\xa4nner\": 1 2\n" })
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
-
-    // A table saved in the code page, whose bytes are no text of the locale, is read as it is.
-    std::ofstream(m_folder / "page.csv") << ",Fr\xfch\nB,1\n";
-    run = RunTool("charttool", { "create", "--data", "page.csv", "page.riff" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(
-        testkit::ReadWhole(m_folder / "page.riff").find(std::string("Fr\xfch") + '\0'), std::string::npos);
-
-    // A label the code page cannot hold.
-    std::ofstream(m_folder / "bad.csv") << ",A\nB\xc4\x80,1\n";
-    run = RunTool("charttool", { "create", "--data", "bad.csv", "bad.riff" }, m_folder);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("bad.csv: line 2: \"B\xc4\x80\" holds U+0100"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "bad.riff"));
 }
 
 TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)

@@ -103,4 +103,36 @@ TEST_F(ChartOutsidePlaybackTest, InkscapeDrawsOurEnhancedChartsInPlace)
     }
 }
 
+// A Windows metafile's placeable header holds its box in 16-bit fields: a chart of 6000 x 1500
+// pixels, past what 2,540 units per inch hold, keeps its 4:1 box at fewer units per inch, and
+// every reader draws it at 4:1, our embedding as LibreOffice and Inkscape do.
+TEST_F(ChartOutsidePlaybackTest, AWideWindowsMetafileKeepsItsAspect)
+{
+    auto run = RunTool("charttool", { "render", "--size", "6000x1500", "wide.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string file = testkit::ReadWhole(m_folder / "wide.wmf");
+    ASSERT_GT(file.size(), 22u);
+    auto word = [&](size_t at) { return uint8_t(file[at]) | uint8_t(file[at + 1]) << 8; };
+    EXPECT_EQ(std::vector<int>({ word(6), word(8), word(10), word(12), word(14) }),
+        std::vector<int>({ 0, 0, 30000, 7500, 480 }))
+        << "the box and its units per inch";
+
+    ASSERT_EQ(RunTool("embedtool", { "new", "--picture", "wide.wmf", "doc.riff" }, m_folder).status, 0);
+    run = RunTool("embedtool", { "render", "doc.riff", "embedded.png" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto [width, height] = tooltest::PngSize(m_folder / "embedded.png");
+    ASSERT_GT(height, 0);
+    EXPECT_NEAR(double(width) / height, 4.0, 0.02) << width << " x " << height;
+    // Inkscape's page is the placeable box; LibreOffice puts the picture on a page of its own, so
+    // the box of its ink is compared with ours, which mftool draws at the header's aspect. (How
+    // alike the drawings are is asked of charts of a common size above.)
+    for (const tooltest::OutsideComparison& c : tooltest::CompareOutsidePlayback(m_folder, { "wide.wmf" })) {
+        SCOPED_TRACE(tooltest::NameOf(c.reader));
+        ASSERT_EQ(c.problem, "");
+        EXPECT_NEAR(c.likeness.aspectRatio, 1, 0.1);
+    }
+    EXPECT_EQ(tooltest::PngSize(m_folder / "ours-wide.png"), std::make_pair(400, 100));
+    EXPECT_EQ(tooltest::PngSize(m_folder / "inkscape" / "wide.png"), std::make_pair(400, 100));
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <utility>
 
 namespace tools {
 
@@ -86,6 +87,11 @@ LocaleText::LocaleText()
     freelocale(user);
     if (codeset != "ANSI_X3.4-1968" && codeset != "ASCII")
         m_codeset = codeset;
+}
+
+LocaleText::LocaleText(std::string codeset)
+    : m_codeset(std::move(codeset))
+{
 }
 
 std::optional<std::string> LocaleText::FromInput(std::string_view input, std::string* why) const

@@ -44,6 +44,8 @@ const Writer kWriters[] = {
     { "embedtool", { "render", "note.doc", "out.png" }, "out.png" },
     { "charttool", { "create", "out.chart" }, "out.chart" },
     { "charttool", { "render", "--size", "40x30", "out.png" }, "out.png" },
+    { "charttool", { "render", "--size", "40x30", "out.wmf" }, "out.wmf" },
+    { "charttool", { "render", "--size", "40x30", "out.emf" }, "out.emf" },
     { "blocksample", { "out.riff" }, "out.riff" },
     { "spelltool", { "add", "out.dct", "dogs" }, "out.dct", "user.dct", true, "not added dogs" },
     { "dbtool", { "import", "sample.mdb", "--library", "lib" }, "lib/sample", nullptr, false, "sample" },

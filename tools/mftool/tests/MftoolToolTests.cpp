@@ -193,6 +193,36 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     EXPECT_EQ(run.out.find("ELLIPSE"), std::string::npos) << run.out;
 }
 
+// Every placeable header mftool writes holds its box: a warp 6000 pixels wide is placed at fewer
+// units per inch than 2,540, whole pixels still, and a header in twips converts at its own size.
+TEST_F(MftoolTest, WrittenPlaceableBoxesFitTheirHeader)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
+    auto run = RunTool(
+        "mftool", { "warp", "s.wmf", "--envelope", "rectangle", "w.wmf", "--width", "6000" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "info", "w.wmf" }, m_folder);
+    EXPECT_NE(run.out.find("placeable: box 0 0 30000 22500, 480 units per inch"), std::string::npos)
+        << run.out;
+
+    // The sample behind a box of 2 x 1 inches in twips.
+    std::string twips = Read("s.wmf");
+    const uint16_t words[] = { 0xCDD7, 0x9AC6, 0, 0, 0, 2880, 1440, 1440, 0, 0 };
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < std::size(words); ++i) {
+        twips[i * 2] = char(words[i] & 0xFF);
+        twips[i * 2 + 1] = char(words[i] >> 8);
+        checksum ^= words[i];
+    }
+    twips[20] = char(checksum & 0xFF);
+    twips[21] = char(checksum >> 8);
+    std::ofstream(m_folder / "twips.wmf", std::ios::binary) << twips;
+    ASSERT_EQ(RunTool("mftool", { "convert", "twips.wmf", "back.wmf" }, m_folder).status, 0);
+    run = RunTool("mftool", { "info", "back.wmf" }, m_folder);
+    EXPECT_NE(run.out.find("placeable: box 0 0 5080 2540, 2540 units per inch"), std::string::npos)
+        << run.out;
+}
+
 TEST_F(MftoolTest, RefusalsSayWhy)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);

@@ -9,18 +9,66 @@
 #include <pravane/kernel/Corruption.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace metagfx {
 
-std::array<uint8_t, kPlaceableSize> FormatPlaceableHeader(const RECT& box)
+namespace {
+
+constexpr int kMostUnitsPerInch = 0xFFFF;
+
+// `bounds` at `unitsPerInch`, rounded half away from zero as MulDiv rounds, when every value fits
+// the header's 16-bit fields.
+std::optional<RECT> BoxAt(const RECT& bounds, int boundsPerInch, int unitsPerInch)
 {
+    RECT box {};
+    const std::pair<LONG, LONG*> values[] = { { bounds.left, &box.left }, { bounds.top, &box.top },
+        { bounds.right, &box.right }, { bounds.bottom, &box.bottom } };
+    for (const auto& [value, stored] : values) {
+        const int64_t product = int64_t(value) * unitsPerInch;
+        const int64_t half = product < 0 ? -(boundsPerInch / 2) : boundsPerInch / 2;
+        const int64_t scaled = (product + half) / boundsPerInch;
+        if (scaled < INT16_MIN || scaled > INT16_MAX)
+            return std::nullopt;
+        *stored = static_cast<LONG>(scaled);
+    }
+    return box;
+}
+
+} // namespace
+
+std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
+    const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem)
+{
+    if (boundsPerInch < 1 || boundsPerInch > kMostUnitsPerInch || leastPerInch < 1
+        || leastPerInch > kMostUnitsPerInch) {
+        if (problem)
+            *problem = "a placeable header's units per inch are from 1 to 65535";
+        return std::nullopt;
+    }
+    int unitsPerInch = kPlaceableUnitsPerInch;
+    std::optional<RECT> box = BoxAt(bounds, boundsPerInch, unitsPerInch);
+    // Whole multiples of the picture's own units keep a box given in them exact.
+    for (int times = (kPlaceableUnitsPerInch - 1) / leastPerInch; !box && times >= 1; --times) {
+        unitsPerInch = times * leastPerInch;
+        box = BoxAt(bounds, boundsPerInch, unitsPerInch);
+    }
+    if (!box) {
+        if (problem)
+            *problem = "the picture is too large for a Windows metafile's placeable header: its box ("
+                + std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " "
+                + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom) + " at "
+                + std::to_string(boundsPerInch) + " units per inch) passes the header's 16-bit fields at "
+                + std::to_string(std::min<int>(leastPerInch, kPlaceableUnitsPerInch)) + " units per inch";
+        return std::nullopt;
+    }
     kernel::ByteWriter out;
     out.WriteU32LE(kPlaceableKey);
     out.WriteU16LE(0); // handle
-    // The box is cut to 16 bits, as the form holds it.
-    for (LONG value : { box.left, box.top, box.right, box.bottom })
+    for (LONG value : { box->left, box->top, box->right, box->bottom })
         out.WriteU16LE(static_cast<uint16_t>(value));
-    out.WriteU16LE(kPlaceableUnitsPerInch);
+    out.WriteU16LE(static_cast<uint16_t>(unitsPerInch));
     out.WriteU32LE(0); // reserved
     uint16_t checksum = 0;
     for (size_t i = 0; i < 20; i += 2)

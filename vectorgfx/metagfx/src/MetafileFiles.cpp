@@ -10,6 +10,7 @@
 #include <pravane/kernel/ExportBoundary.h>
 #include <win32/Files.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -27,6 +28,26 @@ static_assert(kEnhancedFrameAt + 16 == kEnhancedSignatureAt); // the frame's fou
 double AspectOf(double width, double height)
 {
     return height == 0 ? 0 : std::fabs(width / height);
+}
+
+constexpr int kHundredthsOfAMillimetrePerInch = 2540;
+
+// The picture's own units per inch when placed in `box` (in 0.01 mm): its window's units over the
+// box, the coarser axis's, so that the window fits the header's fields; without a window the
+// box's own units.
+int OwnUnitsPerInch(HMETAFILE wmf, const RECT& box)
+{
+    RECT window {};
+    const double boxWidth = std::fabs(double(box.right) - box.left);
+    const double boxHeight = std::fabs(double(box.bottom) - box.top);
+    if (!GetMetafileInfo(wmf, &window, nullptr, nullptr, nullptr, nullptr) || boxWidth == 0 || boxHeight == 0)
+        return kHundredthsOfAMillimetrePerInch;
+    const double across
+        = std::fabs(double(window.right) - window.left) * kHundredthsOfAMillimetrePerInch / boxWidth;
+    const double down
+        = std::fabs(double(window.bottom) - window.top) * kHundredthsOfAMillimetrePerInch / boxHeight;
+    return static_cast<int>(
+        std::clamp(std::lround(std::min(across, down)), 1L, long(kHundredthsOfAMillimetrePerInch)));
 }
 
 bool WriteAll(HFILE file, std::span<const std::byte> bytes)
@@ -144,16 +165,22 @@ BOOL WriteEMF(HFILE file, HENHMETAFILE emf)
 BOOL WriteWMF(HFILE file, HMETAFILE wmf, RECT* box)
 {
     return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
+        std::optional<std::array<uint8_t, metagfx::kPlaceableSize>> header;
+        if (box) {
+            header = metagfx::FormatPlaceableHeader(
+                *box, kHundredthsOfAMillimetrePerInch, OwnUnitsPerInch(wmf, *box));
+            if (!header) {
+                // Nothing written: a box cut to 16 bits places the picture wrong.
+                SetLastError(ERROR_ARITHMETIC_OVERFLOW);
+                return FALSE;
+            }
+        }
         const metagfx::MetafileBits bits = metagfx::MetafileBits::OfWindows(wmf);
         if (!bits.IsReady())
             return FALSE;
         // Every write must succeed: a header written without its metafile, or the other way
         // round, is a damaged file.
-        bool written = true;
-        if (box) {
-            const auto header = metagfx::FormatPlaceableHeader(*box);
-            written = WriteAll(file, std::as_bytes(std::span(header)));
-        }
+        bool written = !header || WriteAll(file, std::as_bytes(std::span(*header)));
         written = WriteAll(file, bits.Bytes()) && written;
         return written;
     });

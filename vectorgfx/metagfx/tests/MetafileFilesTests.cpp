@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
+#include <string>
+
 namespace {
 
 using metatest::Bytes;
@@ -67,28 +71,95 @@ TEST_F(MetafileFiles, PlaceableHeaderBytesAndChecksum)
     for (size_t i = 0; i < 22; ++i)
         EXPECT_EQ(std::to_integer<uint8_t>(file[i]), header[i]) << i;
     EXPECT_EQ(Bytes(file.begin() + 22, file.end()), bits);
-    // Values past 16 bits are cut, and the checksum covers what is stored.
-    RECT wide { -1, 0x12345, 70000, 3 };
-    const auto cut = metagfx::FormatPlaceableHeader(wide);
-    const auto read = metagfx::ReadPlaceableHeader(std::as_bytes(std::span(cut)));
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->left, -1);
-    EXPECT_EQ(read->top, 0x2345);
-    EXPECT_EQ(read->right, int16_t(70000 & 0xFFFF));
-    uint16_t checksum = 0;
-    for (size_t i = 0; i < 20; i += 2)
-        checksum ^= uint16_t(cut[i] | cut[i + 1] << 8);
-    EXPECT_EQ(read->checksum, checksum);
-    EXPECT_EQ(read->computed, checksum);
     // Without a box the file is the metafile alone.
     EXPECT_EQ(Written(wmf, nullptr), bits);
     DeleteMetaFile(wmf);
 }
 
+// The header's 16-bit fields hold every box it is given: at 2,540 units per inch where the box
+// fits there, else at the largest whole multiple of the picture's own units that it fits at, so
+// that a box in those units stays exact; one that not even they hold is refused.
+TEST_F(MetafileFiles, PlaceableHeadersPickUnitsPerInchThatHoldTheBox)
+{
+    struct Case {
+        const char* what;
+        RECT bounds;
+        int perInch, leastPerInch;
+        RECT box; // as stored
+        int unitsPerInch;
+    };
+    const Case cases[] = {
+        { "1238 pixels fit at 2540", { 0, 0, 1238, 10 }, 96, 96, { 0, 0, 32755, 265 }, 2540 },
+        { "1239 pixels do not", { 0, 0, 1239, 10 }, 96, 96, { 0, 0, 32214, 260 }, 2496 },
+        { "6000 x 1500 pixels", { 0, 0, 6000, 1500 }, 96, 96, { 0, 0, 30000, 7500 }, 480 },
+        { "the far side negative", { -6000, -1500, 0, 0 }, 96, 96, { -30000, -7500, 0, 0 }, 480 },
+        { "the picture's own units at last", { 0, 0, 32767, 1 }, 96, 96, { 0, 0, 32767, 1 }, 96 },
+        { "0.01 mm down to pixels", { 0, 0, 100000, 50000 }, 2540, 96, { 0, 0, 30236, 15118 }, 768 },
+        { "units finer than 2540", { 0, 0, 40000, 40000 }, 4000, 4000, { 0, 0, 25400, 25400 }, 2540 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string problem;
+        const auto header = metagfx::FormatPlaceableHeader(c.bounds, c.perInch, c.leastPerInch, &problem);
+        ASSERT_TRUE(header) << problem;
+        const auto read = metagfx::ReadPlaceableHeader(std::as_bytes(std::span(*header)));
+        ASSERT_TRUE(read);
+        EXPECT_EQ((std::array<LONG, 4> { read->left, read->top, read->right, read->bottom }),
+            (std::array<LONG, 4> { c.box.left, c.box.top, c.box.right, c.box.bottom }));
+        EXPECT_EQ(read->unitsPerInch, c.unitsPerInch);
+        EXPECT_EQ(read->checksum, read->computed);
+    }
+    const struct {
+        const char* what;
+        RECT bounds;
+        int perInch, leastPerInch;
+        const char* says;
+    } refusals[] = {
+        { "past the picture's own units", { 0, 0, 32768, 1 }, 96, 96, "16-bit" },
+        { "past 0.01 mm", { 0, 0, 1, 40000 }, 2540, 2540, "16-bit" },
+        { "past 32 bits", { 0, 0, INT_MAX, 1 }, 1, 1, "16-bit" },
+        { "no units per inch", { 0, 0, 10, 10 }, 0, 96, "units per inch" },
+        { "too many units per inch", { 0, 0, 10, 10 }, 96, 65536, "units per inch" },
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        std::string problem;
+        EXPECT_FALSE(metagfx::FormatPlaceableHeader(r.bounds, r.perInch, r.leastPerInch, &problem));
+        EXPECT_NE(problem.find(r.says), std::string::npos) << problem;
+    }
+}
+
+// WriteWMF's box is in 0.01 mm; past what 2,540 units per inch hold it goes down to the units of
+// the metafile's window, and without a window it writes nothing rather than a box cut short.
+TEST_F(MetafileFiles, WrittenBoxesFitTheHeader)
+{
+    const HMETAFILE windowed = metatest::WmfOf(metatest::WmfBytes(metatest::FilledWindow()));
+    const HMETAFILE bare = metatest::WmfOf(metatest::WmfBytes({ { META_RECTANGLE, { 100, 100, 0, 0 } } }));
+    ASSERT_TRUE(windowed && bare);
+    // A window of 100 units over a metre is 2.54 units to the inch, 3 rounded.
+    RECT metre { 0, 0, 100000, 100000 };
+    BOOL result = FALSE;
+    const Bytes file = Written(windowed, &metre, &result);
+    EXPECT_TRUE(result);
+    const auto read = metagfx::ReadPlaceableHeader(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->unitsPerInch, 831);
+    EXPECT_EQ(read->right, 32717);
+    EXPECT_EQ(read->bottom, 32717);
+    const HFILE out = _lcreat("bare.wmf", 0);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(WriteWMF(out, bare, &metre));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ARITHMETIC_OVERFLOW));
+    _lclose(out);
+    EXPECT_TRUE(testkit::ReadWhole<Bytes>(Posix("bare.wmf")).empty());
+    DeleteMetaFile(windowed);
+    DeleteMetaFile(bare);
+}
+
 TEST_F(MetafileFiles, ReadsEachKindAndLeavesTheFileBehindIt)
 {
     const Bytes bits = metatest::WmfBytes(metatest::FilledWindow());
-    const auto placeable = metagfx::FormatPlaceableHeader(RECT { 0, 0, 2000, 1000 });
+    const auto placeable = *metagfx::FormatPlaceableHeader(RECT { 0, 0, 2000, 1000 }, 2540, 2540);
     Bytes withHeader(reinterpret_cast<const std::byte*>(placeable.data()),
         reinterpret_cast<const std::byte*>(placeable.data()) + placeable.size());
     withHeader.insert(withHeader.end(), bits.begin(), bits.end());

@@ -13,6 +13,8 @@ class LocaleText {
 public:
     // Reads the locale from the environment.
     LocaleText();
+    // Speaks `codeset` (as iconv names it) instead, as for a file known to be in it.
+    explicit LocaleText(std::string codeset);
 
     // The engine's text for text the user gave (a command-line argument, the text a script
     // types); nothing, with the reason in `why`, when it is not text of the locale's encoding or

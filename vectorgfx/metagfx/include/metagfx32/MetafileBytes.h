@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace metagfx {
 
@@ -30,7 +31,14 @@ struct PlaceableHeader {
     uint16_t computed = 0; // the XOR of the ten words before it, as read
 };
 
-METAGFX32_API std::array<uint8_t, kPlaceableSize> FormatPlaceableHeader(const RECT& box);
+// The header of a picture whose box is `bounds` in units of 1/`boundsPerInch` inch. Its 16-bit
+// fields take the box at 2,540 units per inch where it fits there, else at the largest whole
+// multiple of `leastPerInch` (the picture's own units per inch) that it fits at, down to those
+// units themselves, so that a box in the picture's own units stays whole. Nothing, with the
+// reason in `problem` when given, when no choice holds it or the units per inch are not from 1 to
+// 65,535.
+METAGFX32_API std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
+    const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem = nullptr);
 // The header at the start of `bytes` when its key is there; the checksum is not checked.
 METAGFX32_API std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes);
 

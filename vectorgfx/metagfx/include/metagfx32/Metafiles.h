@@ -26,8 +26,10 @@ METAGFX32_API HMETAFILE ReadCDMF(HFILE file, double* aspect, int* kind);
 // The enhanced metafile's bytes at the file's position; FALSE when it has none, memory runs out
 // or a write fails.
 METAGFX32_API BOOL WriteEMF(HFILE file, HENHMETAFILE emf);
-// A placeable header of the box (in 1/2540 inch, each value cut to 16 bits) when one is given,
-// then the metafile's bytes. TRUE only when every write succeeded.
+// A placeable header of the box (in 1/2540 inch) when one is given, then the metafile's bytes.
+// The header holds the box at 2,540 units per inch where it fits, else at fewer, down to the
+// units of the metafile's window (FormatPlaceableHeader); a box that none holds writes nothing
+// and fails with ERROR_ARITHMETIC_OVERFLOW. TRUE only when every write succeeded.
 METAGFX32_API BOOL WriteWMF(HFILE file, HMETAFILE wmf, RECT* box);
 
 // The enhanced metafile of block "MF00" at the current level, or null; the level is left as found.
