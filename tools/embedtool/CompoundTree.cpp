@@ -23,11 +23,16 @@ namespace embedtool {
 
 namespace {
 
+// A root that only reads lets other readers in and takes no lock; what it opens inside is held
+// alone, as elements must be.
+constexpr DWORD kReadRootMode = STGM_SHARE_DENY_WRITE | STGM_READ;
 constexpr DWORD kOpenMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 constexpr DWORD kCreateMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 // Blocks of 256 KiB: fresh memory costs more to touch here than the extra calls of smaller blocks.
 constexpr size_t kCopyBlock = 256u << 10;
 constexpr uint8_t kSignature[] = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+// Why a file another program holds is refused.
+constexpr char kInUse[] = ": another program has it open";
 
 // Names cross between the command line's UTF-8 and the compound file's UTF-16 through the
 // platform's code pages, so that any name a shell can spell reaches its element.
@@ -113,6 +118,15 @@ private:
     uint64_t m_size = 0;
 };
 
+// Why `output` was not written, after a call that failed with `hr` and may have set the last error.
+std::string CannotWrite(const std::string& output, HRESULT hr)
+{
+    if (hr == STG_E_SHAREVIOLATION)
+        return "cannot write " + output + kInUse;
+    const DWORD why = GetLastError();
+    return "cannot write " + output + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
+}
+
 void ListStorage(IStorage* storage, const std::string& prefix, std::vector<std::string>& lines)
 {
     ole::ComPtr<IEnumSTATSTG> elements;
@@ -172,11 +186,11 @@ ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::strin
 {
     ole::ComPtr<IStorage> root;
     const kernel::FirstCorruption damage;
-    const HRESULT hr = ole::OpenCompoundFileOnDisk(path, kOpenMode, &root);
+    const HRESULT hr = ole::OpenCompoundFileOnDisk(path, kReadRootMode, &root);
     if (hr == STG_E_DOCFILECORRUPT)
         problem = DamageText(damage);
     else if (hr == STG_E_SHAREVIOLATION)
-        problem = "cannot read " + path + ": another program has it open";
+        problem = "cannot read " + path + kInUse;
     else if (FAILED(hr))
         problem = "cannot read " + path;
     return root;
@@ -186,7 +200,7 @@ ole::ComPtr<IStorage> OpenCompoundFile(ILockBytes* bytes, std::string& problem)
 {
     ole::ComPtr<IStorage> root;
     const kernel::FirstCorruption damage;
-    if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, kOpenMode, nullptr, 0, &root)))
+    if (FAILED(StgOpenStorageOnILockBytes(bytes, nullptr, kReadRootMode, nullptr, 0, &root)))
         problem = DamageText(damage);
     return root;
 }
@@ -256,8 +270,10 @@ bool PackStream(
     }
     // Transacted: a failure part way leaves the output as it was, since nothing is committed.
     ole::ComPtr<IStorage> root;
-    if (FAILED(ole::CreateCompoundFileOnDisk(output, kCreateMode | STGM_TRANSACTED, &root))) {
-        problem = "cannot write " + output;
+    SetLastError(ERROR_SUCCESS);
+    if (const HRESULT hr = ole::CreateCompoundFileOnDisk(output, kCreateMode | STGM_TRANSACTED, &root);
+        FAILED(hr)) {
+        problem = CannotWrite(output, hr);
         return false;
     }
     {
@@ -294,10 +310,8 @@ bool PackStream(
         }
     }
     SetLastError(ERROR_SUCCESS);
-    if (FAILED(root->Commit(STGC_DEFAULT))) {
-        const DWORD why = GetLastError();
-        problem = "cannot write " + output
-            + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
+    if (const HRESULT hr = root->Commit(STGC_DEFAULT); FAILED(hr)) {
+        problem = CannotWrite(output, hr);
         return false;
     }
     return true;

@@ -84,10 +84,25 @@ bool FileUpdateLock::IsFileOf(HANDLE hFile) const
         && SameFile(held, other);
 }
 
+bool FileUpdateLock::NameIsFreeOrHeld(const std::string& posixPath) const
+{
+    struct stat named;
+    if (stat(posixPath.c_str(), &named) != 0)
+        return true; // nothing there, or a path the commit then fails on with its own reason
+    struct stat held;
+    return m_fd >= 0 && fstat(m_fd, &held) == 0 && SameFile(held, named);
+}
+
 bool FileUpdateLock::CommitHolding(FileReplace& replacement)
 {
     if (!replacement.IsReady())
         return replacement.Commit();
+    // A file at the name that is not the one held is another writer's, made or put there after
+    // this lock was taken: it is theirs to keep.
+    if (!NameIsFreeOrHeld(replacement.Target())) {
+        errno = EEXIST;
+        return false;
+    }
     // A duplicate shares the temporary's open file, and keeps it (and the lock) after the commit
     // closes the replacement's own descriptor.
     const int fd = fcntl(replacement.Descriptor(), F_DUPFD_CLOEXEC, 0);

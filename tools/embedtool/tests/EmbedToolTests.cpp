@@ -5,6 +5,8 @@
 #include "RunTool.h"
 #include "ToolLocale.h"
 
+#include <pravane/ole/StorageOnDisk.h>
+
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
 
@@ -291,6 +293,34 @@ TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
+// Readers share a file: eight lists at once all read it while a writer holds it, and pack,
+// which would replace it, is refused with the reason and leaves it as it is.
+TEST_F(EmbedToolTest, ReadersShareAFileAWriterHolds)
+{
+    WriteFile("a.txt", AsBytes("hello"));
+    ASSERT_EQ(Run({ "pack", "data", "a.txt", "doc.cfb" }).status, 0);
+    const std::string packed = testkit::ReadWhole(m_folder / "doc.cfb");
+    ole::ComPtr<IStorage> writer;
+    ASSERT_EQ(
+        ole::OpenCompoundFileOnDisk((m_folder / "doc.cfb").string(), stgtest::kOpenMode, &writer), S_OK);
+
+    const ToolRun readers = tooltest::RunProgram("/bin/sh",
+        { "sh", "-c",
+            "for r in 1 2 3 4 5 6 7 8; do"
+            "  (for i in 1 2 3 4 5; do \"$0\" list doc.cfb >/dev/null || exit 1; done) & pids=\"$pids $!\";"
+            " done; failed=0; for p in $pids; do wait $p || failed=1; done; exit $failed",
+            TOOL_BIN_DIR "/embedtool" },
+        m_folder);
+    EXPECT_EQ(readers.status, 0);
+    EXPECT_EQ(readers.err, "");
+
+    const ToolRun refused = Run({ "pack", "other", "a.txt", "doc.cfb" });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("cannot write doc.cfb: another program has it open"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "doc.cfb"), packed);
 }
 
 // A damaged compound file is refused with what the reader found wrong, at its first bad field.

@@ -4,7 +4,9 @@
 // (a new file with its streams written one after another, as a tool packs one), it writes only
 // the header and the tables around them. A root that writes or shares the file with no one holds
 // the file's lock while it is open; each commit moves the lock to the new file before the
-// rename, so the name never leads to an unlocked file meanwhile.
+// rename, so the name never leads to an unlocked file meanwhile. A root whose file does not exist
+// yet holds no lock: its first commit links the new file to the name only while the name is free,
+// so of two creators of one name the second is refused instead of replacing the first's file.
 #include <pravane/ole/StorageOnDisk.h>
 
 #include "storage/CompoundFormat.h"
@@ -76,11 +78,16 @@ std::shared_ptr<CompoundDocument> MakeDiskDocument(const std::string& path, DWOR
     return document;
 }
 
-// The status of a failed save; the last error says why, for callers that tell the user.
+// The status of a failed save; the last error says why, for callers that tell the user. A name
+// another root took (EEXIST) is a file another program has open.
 HRESULT SaveFailure(const kernel::FileReplace& replace)
 {
     const bool stepFailed = replace.FailedStep() != kernel::ReplaceStep::None;
     const int error = stepFailed ? replace.Errno() : errno;
+    if (error == EEXIST) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return STG_E_SHAREVIOLATION;
+    }
     SetLastError(stepFailed ? replace.Win32Error() : ERROR_WRITE_FAULT);
     return WriteFailure(error);
 }
@@ -102,6 +109,14 @@ HRESULT LockFile(CompoundDocument& document)
     return document.lock->Errno() == EWOULDBLOCK ? STG_E_SHAREVIOLATION : STG_E_ACCESSDENIED;
 }
 
+// How a save puts the document's file at its name: a file not made yet only while the name is
+// free, since another creator may have made it meanwhile and holds it.
+kernel::ReplaceOptions SaveOptions(const CompoundDocument& document)
+{
+    const bool newFile = document.lock && !document.lock->IsHeld();
+    return { .existing = newFile ? kernel::ExistingTarget::Keep : kernel::ExistingTarget::Replace };
+}
+
 // Commits a replacement of the document's file, carrying its lock to the new file.
 bool CommitReplacement(CompoundDocument& document, kernel::FileReplace& replacement)
 {
@@ -118,7 +133,7 @@ HRESULT CompoundDocument::SaveOnDisk()
         if (!WriteCompoundFile(*root, sink) || !CommitReplacement(*this, *pending))
             failure = SaveFailure(*pending);
     } else {
-        kernel::FileReplace replace(path);
+        kernel::FileReplace replace(path, SaveOptions(*this));
         ReplacementSink sink(replace);
         if (!replace.IsReady() || !WriteCompoundFile(*root, sink) || !CommitReplacement(*this, replace))
             failure = SaveFailure(replace);
@@ -155,7 +170,7 @@ HRESULT CompoundDocument::AppendOnDisk(CompoundEntry& e, std::span<const uint8_t
         if (e.data.size() + bytes.size() < kStreamBytesKeptInMemory)
             return S_OK;
         if (!pendingFile) {
-            pending.emplace(path);
+            pending.emplace(path, SaveOptions(*this));
             const int fd = pending->IsReady() ? dup(pending->Descriptor()) : -1;
             if (fd < 0) {
                 pending.reset();
@@ -226,6 +241,8 @@ HRESULT CreateCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorag
         auto document = MakeDiskDocument(path, grfMode);
         if (const HRESULT hr = LockFile(*document); FAILED(hr))
             return hr;
+        if (!(grfMode & STGM_CREATE) && document->lock->IsHeld())
+            return STG_E_FILEALREADYEXISTS; // made since the check above
         document->root = MakeRootEntry();
         if (document->rootDirect) {
             if (const HRESULT hr = document->Save(); FAILED(hr))

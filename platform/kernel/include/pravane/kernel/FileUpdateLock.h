@@ -43,12 +43,17 @@ public:
 
     // Commits `replacement` with the lock moved to its new file before the rename: the name
     // leads to a locked file throughout, so no opener takes it between the rename and a new
-    // lock. A lock not held (a missing file) is held on the new file from then on. False, with
-    // the lock and the file as they were, when the new file cannot be locked or the commit
-    // fails (the replacement then says why).
+    // lock. A lock not held (a missing file) is held on the new file from then on; such a
+    // replacement must keep an existing target (ExistingTarget::Keep), so that of two creators
+    // of one name only the first gets it. A commit never replaces a file the name leads to
+    // that is not the held one: false with errno EEXIST. False, with the lock and the file as
+    // they were, also when the new file cannot be locked or the commit fails (the replacement
+    // then says why).
     bool CommitHolding(FileReplace& replacement);
 
 private:
+    bool NameIsFreeOrHeld(const std::string& posixPath) const;
+
     int m_fd = -1;
     int m_errno = 0;
 };

@@ -23,7 +23,9 @@ PLATFORM_API HRESULT OpenCompoundFileOnDisk(const std::string& path, DWORD grfMo
 // A new, empty compound file at `path`, in the modes StgCreateDocfileOnILockBytes takes; an
 // existing file is replaced only with STGM_CREATE. A direct root writes the empty file at once;
 // a transacted one writes nothing before its first Commit. STG_E_SHAREVIOLATION when the file
-// replaced is held by another root.
+// replaced is held by another root, and when another root made the file first: a new file takes
+// the name only while it is free, so the direct root's creation, or the transacted root's first
+// Commit, is refused and leaves the other's file as it is.
 PLATFORM_API HRESULT CreateCompoundFileOnDisk(const std::string& path, DWORD grfMode, IStorage** ppstgOpen);
 
 } // namespace ole
