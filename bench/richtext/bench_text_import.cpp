@@ -57,7 +57,6 @@ void TellUtf8(benchmark::State& state, const std::string& text)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(richtext::IsUtf8Text(Bytes(text)));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void TellUtf8InLatin1(benchmark::State& state)
@@ -96,7 +95,7 @@ void ImportLatin1File(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(TellUtf8InLatin1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TellUtf8InLatin1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TellUtf8InLateLatin1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportLatin1File)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
