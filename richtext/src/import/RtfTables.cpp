@@ -3,7 +3,8 @@
 // cell takes the table's columns from its left edge (the right edge of the cell before it) to its
 // right edge, so a cell whose edges skip other rows' edges spans the columns between them.
 // Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
-// table goes into the flow as one piece when content outside the table follows or the input ends.
+// table goes into the flow as one piece when content outside the table follows or the input ends,
+// or at its first cell past the limit, the text of such cells following it.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
