@@ -347,6 +347,43 @@ TEST(RtfImport, CountsPicturesLeftOutOnceWhateverFormsTheyCome)
         (std::vector<std::string> { "2 PNG pictures left out", "1 Windows metafile picture left out" }));
 }
 
+// The footnotes, headers, footers and annotations of the body are read past and counted by kind;
+// such groups inside other skipped groups count for nothing.
+TEST(RtfImport, CountsTheTextsItLeavesOutByKind)
+{
+    using Kind = ImportTextKind;
+    struct Case {
+        std::string rtf;
+        const char* content;
+        std::vector<TextsLeftOut> leftOut;
+    };
+    const Case cases[] = {
+        { R"({\rtf1 a{\*\footnote note}b{\footnote\ftnalt end}c})", "abc", { { Kind::Footnote, 2 } } },
+        { R"({\rtf1{\headerl l}{\headerr r}{\footerf f}{\header h}a{\*\annotation x}})", "a",
+            { { Kind::Header, 3 }, { Kind::Footer, 1 }, { Kind::Annotation, 1 } } },
+        { R"({\rtf1\intbl a{\*\footnote n}\cell\row})", "", { { Kind::Footnote, 1 } } },
+        { R"({\rtf1{\*\pgdsctbl{\header h}}{\*\ftnsep\chftnsep}{\header{\footnote n}}a})", "a",
+            { { Kind::Header, 1 } } },
+        // LibreOffice gives a page style's header and footer twice, once in its page styles.
+        { testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-notes.rtf"),
+            "A claim that needs a source. More text.|A remark here.",
+            { { Kind::Header, 1 }, { Kind::Footer, 1 }, { Kind::Footnote, 1 }, { Kind::Annotation, 1 } } },
+        { testkit::ReadWhole(HOST_TEST_DATA_DIR "/pandoc-footnote.rtf"),
+            "A claim that needs a source. More text.", { { Kind::Footnote, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf.substr(0, 60));
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_EQ(doc.report.textsLeftOut, c.leftOut);
+        EXPECT_FALSE(doc.report.IsWhole());
+    }
+    ImportReport report;
+    report.textsLeftOut = { { Kind::Footnote, 1 }, { Kind::Header, 2 } };
+    EXPECT_EQ(DescribeImportLoss(report),
+        (std::vector<std::string> { "1 footnote left out", "2 headers left out" }));
+}
+
 // Characters the ANSI page (1252) lacks are counted and named, however the document gives them;
 // what stands in their place is as before.
 TEST(RtfImport, CountsAndNamesCharactersTheCodePageLacks)
@@ -439,9 +476,9 @@ TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
         // The data's groups stay open too; the one report says why.
         { "binary data cut short", R"({\rtf1 kept{\pict\bin999 ab)", { { Kind::BinaryCutShort, 17, 997 } },
             "kept" },
-        // The refused cells' text stays, a tab after each, before the table.
+        // The refused cells' text follows the table (not shown), a tab between two cells.
         { "table cells past the limit", overLimit, { { Kind::TableCellsRefused, firstRefused, 2 } },
-            "y>z>|after" },
+            "|y>z|after" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,8 +21,8 @@
 
 namespace {
 
-// A flow's content: runs' text and '|' per mark; a table as [cell,cell;cell,cell] with '_' for a
-// position a span covers and the caption first, before '^'.
+// A flow's content: runs' text, '|' per mark and '>' per tab; a table as [cell,cell;cell,cell]
+// with '_' for a position a span covers and the caption first, before '^'.
 std::string Content(DWord& flow, const DPiece* skip = nullptr)
 {
     std::string out;
@@ -34,6 +34,8 @@ std::string Content(DWord& flow, const DPiece* skip = nullptr)
             continue;
         if (IsPieceKind(type, PIECE_PARAGRAPH)) {
             out += '|';
+        } else if (IsPieceKind(type, PIECE_TAB)) {
+            out += '>';
         } else if (auto* table = dynamic_cast<DTable*>(piece)) {
             out += '[';
             for (int r = 1; r <= table->GetRows(); ++r) {
@@ -234,4 +236,32 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
             EXPECT_LE(table->GetRows() * table->GetColumns(), DTable::kMaxCells);
         }
     }
+}
+
+// A table past the cell limit keeps the document's order: the rows that fit stay the table, the
+// text of the rest follows it, a paragraph a row, before what followed the table.
+TEST(RtfTables, RowsPastTheLimitFollowTheTableAsText)
+{
+    constexpr int kRows = 4800;
+    constexpr int kFit = DTable::kMaxCells / 3;
+    const auto row = [](int r, const char* between, const char* end) {
+        std::string text;
+        for (int c = 1; c <= 3; ++c)
+            text += "r" + std::to_string(r) + "c" + std::to_string(c) + (c < 3 ? between : end);
+        return text;
+    };
+    std::string rtf = R"({\rtf1 before\par )";
+    std::string table = "[";
+    std::string rest;
+    for (int r = 1; r <= kRows; ++r) {
+        rtf += "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl " + row(r, "\\cell ", "\\cell\\row\n");
+        if (r <= kFit)
+            table += row(r, ",", r < kFit ? ";" : "]");
+        else
+            rest += "|" + row(r, ">", "");
+    }
+    rtf += R"(\pard after\par})";
+    ImportedTables doc(rtf);
+    ASSERT_EQ(doc.result, 1);
+    EXPECT_EQ(doc.Content(), "before|" + table + rest + "|after");
 }

@@ -113,12 +113,17 @@ bool IsUtf8Text(std::string_view text)
 {
     if (text.starts_with(kUtf8ByteOrderMark))
         return true;
-    if (IsAscii(text))
-        return false;
-    for (size_t at = 0; at < text.size();)
-        if (!DecodeOne(text, at))
-            return false;
-    return true;
+    size_t characters = 0, bad = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+        } else if (DecodeOne(text, at)) {
+            ++characters;
+        } else if (++bad > kMostBadUtf8Bytes) {
+            return false; // text in the code page; the rest need not be read
+        }
+    }
+    return characters > 0 && bad <= characters;
 }
 
 std::string FileSystemName(std::string_view name)

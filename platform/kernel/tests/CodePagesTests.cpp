@@ -186,8 +186,8 @@ TEST_F(CodePages, Utf8BothWays)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
 }
 
-// Text is UTF-8 when it starts with the mark or is well-formed UTF-8 past ASCII; ASCII, and every
-// broken sequence, is the code page's.
+// Text is UTF-8 when it starts with the mark or holds well-formed UTF-8 past ASCII and few stray
+// bytes; ASCII, and text of broken sequences alone, is the code page's.
 TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
 {
     const std::pair<std::string_view, bool> cases[] = {
@@ -201,7 +201,8 @@ TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
         { "\xC0\xAF", false }, // overlong
         { "\xED\xA0\x80", false }, // a surrogate
         { "\xF4\x90\x80\x80", false }, // past U+10FFFF
-        { "\xC3\xA4\x84", false }, // a stray trail byte after a sound character
+        { "\xC3\xA4\x84", true }, // a stray byte beside as many sound characters
+        { "\xC3\xA4\x84\x84", false }, // more stray bytes than sound characters
     };
     for (const auto& [text, utf8] : cases) {
         SCOPED_TRACE(std::string(text));

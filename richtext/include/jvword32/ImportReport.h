@@ -1,7 +1,7 @@
 // What an import met that it could not read or keep whole: each piece of damage with its kind and
-// where in the input it lies, the characters the flow's code page lacks and the pictures left
-// out, so that a caller can tell its user instead of passing over it. The import still puts in
-// everything it could read.
+// where in the input it lies, the characters the flow's code page lacks, and the pictures and
+// texts (footnotes, headers...) left out, so that a caller can tell its user instead of passing
+// over it. The import still puts in everything it could read.
 #pragma once
 
 #include <jvword32/Export.h>
@@ -19,7 +19,9 @@ struct ImportDamage {
     enum class Kind {
         BinaryCutShort, // \binN announces more bytes than the input holds; `count` are missing
         GroupsUnclosed, // the input ends with `count` groups still open
-        TableCellsRefused, // `count` cells a table could not hold were read into the text instead
+        TableCellsRefused, // `count` cells a table could not hold were read into the text after it
+        NotUtf8, // `count` bytes in a row that are no UTF-8 in text read as UTF-8, each stored as "?"
+        MoreNotUtf8, // `count` more such bytes from here on, after those named one run at a time
     };
     Kind kind = Kind::GroupsUnclosed;
     uint64_t offset = 0; // bytes from the start of the input to where the damage was met
@@ -39,12 +41,20 @@ enum class ImportPictureKind {
     Other
 };
 
-struct PicturesLeftOut {
-    ImportPictureKind kind = ImportPictureKind::Other;
+// The texts of a document besides its body that an import leaves out. An endnote counts as a
+// footnote, and each of a section's headers (first page, left, right) as a header.
+enum class ImportTextKind { Footnote, Header, Footer, Annotation };
+
+// How many things of one kind an import left out.
+template <class Kind>
+struct LeftOutCount {
+    Kind kind {};
     uint64_t count = 0;
 
-    bool operator==(const PicturesLeftOut&) const = default;
+    bool operator==(const LeftOutCount&) const = default;
 };
+using PicturesLeftOut = LeftOutCount<ImportPictureKind>;
+using TextsLeftOut = LeftOutCount<ImportTextKind>;
 
 struct ImportReport {
     // The characters named in `lackingCharacters` at most; the count goes on past them.
@@ -59,10 +69,15 @@ struct ImportReport {
     // Pictures neither the import nor the host could keep, a count per kind in the order met; a
     // picture given in two forms counts once, as the kind of its first form.
     std::vector<PicturesLeftOut> picturesLeftOut;
+    // Texts outside the body that the import does not read, a count per kind in the order met.
+    std::vector<TextsLeftOut> textsLeftOut;
 
     bool IsDamaged() const { return !damage.empty(); }
     // Nothing damaged, lacking or left out.
-    bool IsWhole() const { return damage.empty() && charactersLacking == 0 && picturesLeftOut.empty(); }
+    bool IsWhole() const
+    {
+        return damage.empty() && charactersLacking == 0 && picturesLeftOut.empty() && textsLeftOut.empty();
+    }
     // Counts a character the code page lacks.
     void AddLacking(uint32_t character)
     {
@@ -75,13 +90,17 @@ struct ImportReport {
         else
             moreLacking = true;
     }
-    // Counts a picture left out.
-    void AddPictureLeftOut(ImportPictureKind kind)
+    void AddPictureLeftOut(ImportPictureKind kind) { AddLeftOut(picturesLeftOut, kind); }
+    void AddTextLeftOut(ImportTextKind kind) { AddLeftOut(textsLeftOut, kind); }
+
+private:
+    template <class Kind>
+    static void AddLeftOut(std::vector<LeftOutCount<Kind>>& counts, Kind kind)
     {
-        auto entry = std::find_if(picturesLeftOut.begin(), picturesLeftOut.end(),
-            [kind](const PicturesLeftOut& p) { return p.kind == kind; });
-        if (entry == picturesLeftOut.end())
-            entry = picturesLeftOut.insert(entry, PicturesLeftOut { kind, 0 });
+        auto entry = std::find_if(
+            counts.begin(), counts.end(), [kind](const LeftOutCount<Kind>& c) { return c.kind == kind; });
+        if (entry == counts.end())
+            entry = counts.insert(entry, LeftOutCount<Kind> { kind, 0 });
         ++entry->count;
     }
 };
@@ -90,8 +109,9 @@ struct ImportReport {
 JVWORD32_API std::string DescribeImportDamage(const ImportDamage& damage);
 
 // One line for a message about what the import could not keep: the characters the code page
-// lacks ("3 characters the code page lacks, stored as \"?\": U+65E5 U+672C") and each kind of
-// picture left out ("2 PNG pictures left out"); none when it kept everything.
+// lacks ("3 characters the code page lacks, stored as \"?\": U+65E5 U+672C"), each kind of
+// picture left out ("2 PNG pictures left out") and of text ("1 footnote left out"); none when it
+// kept everything.
 JVWORD32_API std::vector<std::string> DescribeImportLoss(const ImportReport& report);
 
 // DWord::ImportText of a file or a memory block, answering the same, with what the import met

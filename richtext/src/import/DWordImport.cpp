@@ -49,7 +49,14 @@ std::string DescribeImportDamage(const ImportDamage& damage)
             + " never closed";
     case ImportDamage::Kind::TableCellsRefused:
         return at + count + (damage.count == 1 ? " table cell" : " table cells") + " past the limit of "
-            + std::to_string(DTable::kMaxCells) + " cells per table, read as text before the table";
+            + std::to_string(DTable::kMaxCells) + " cells per table, read as text after the table";
+    case ImportDamage::Kind::NotUtf8:
+        return at + count + (damage.count == 1 ? " byte that is" : " bytes that are")
+            + " not UTF-8, stored as \"?\"";
+    case ImportDamage::Kind::MoreNotUtf8:
+        return at + count
+            + (damage.count == 1 ? " more byte from here on that is" : " more bytes from here on that are")
+            + " not UTF-8, each stored as \"?\"";
     }
     return at + "damaged";
 }
@@ -58,6 +65,8 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
 {
     static constexpr const char* kPictureNames[] = { "Windows metafile", "bitmap", "PNG", "JPEG",
         "enhanced metafile", "device-independent bitmap", "other" };
+    static constexpr const char* kTextNames[][2] = { { "footnote", "footnotes" }, { "header", "headers" },
+        { "footer", "footers" }, { "annotation", "annotations" } };
     std::vector<std::string> lines;
     if (report.charactersLacking > 0) {
         std::string line = std::to_string(report.charactersLacking)
@@ -75,6 +84,10 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
     for (const PicturesLeftOut& pictures : report.picturesLeftOut) {
         lines.push_back(std::to_string(pictures.count) + " " + kPictureNames[static_cast<int>(pictures.kind)]
             + (pictures.count == 1 ? " picture" : " pictures") + " left out");
+    }
+    for (const TextsLeftOut& texts : report.textsLeftOut) {
+        lines.push_back(std::to_string(texts.count) + " "
+            + kTextNames[static_cast<int>(texts.kind)][texts.count == 1 ? 0 : 1] + " left out");
     }
     return lines;
 }

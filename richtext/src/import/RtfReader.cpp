@@ -235,9 +235,13 @@ void RtfReader::ReadControlWord()
     m_lackingStandIn = 0;
     const RtfKeyword word = FindRtfKeyword(name);
     // A \* asks a reader that does not know the word to skip the group; this one knows
-    // \shppict.
-    if (std::exchange(m_starred, false) && word.id == RTF_SHPPICT && m_starredFrom == Destination::Body)
-        m_groups.back().destination = Destination::Body;
+    // \shppict, and counts the texts it leaves out (footnotes come starred).
+    if (std::exchange(m_starred, false) && m_starredFrom == Destination::Body) {
+        if (word.id == RTF_SHPPICT)
+            m_groups.back().destination = Destination::Body;
+        else
+            CountTextLeftOut(word.id);
+    }
     if (word.id != RTF_UNKNOWN)
         Act(word, name, hasNumber, static_cast<int>(negative ? -number : number));
 }
@@ -337,6 +341,8 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
             m_listText.clear();
         } else if (word.id != RTF_FIELD && word.id != RTF_FLDRSLT) {
             // A field's result is the text it shows; everything else is not body text.
+            if (state.destination == Destination::Body)
+                CountTextLeftOut(word.id);
             state.destination = Destination::Skipped;
         }
         return true;
@@ -361,6 +367,22 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
         return true;
     default:
         return false;
+    }
+}
+
+void RtfReader::CountTextLeftOut(int id)
+{
+    static constexpr struct {
+        int id;
+        ImportTextKind kind;
+    } kTexts[] = { { RTF_FOOTNOTE, ImportTextKind::Footnote }, { RTF_HEADER, ImportTextKind::Header },
+        { RTF_HEADERF, ImportTextKind::Header }, { RTF_HEADERL, ImportTextKind::Header },
+        { RTF_HEADERR, ImportTextKind::Header }, { RTF_FOOTER, ImportTextKind::Footer },
+        { RTF_FOOTERF, ImportTextKind::Footer }, { RTF_FOOTERL, ImportTextKind::Footer },
+        { RTF_FOOTERR, ImportTextKind::Footer }, { RTF_ANNOTATION, ImportTextKind::Annotation } };
+    for (const auto& text : kTexts) {
+        if (text.id == id)
+            m_losses.AddTextLeftOut(text.kind);
     }
 }
 

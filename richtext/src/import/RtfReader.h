@@ -2,7 +2,8 @@
 // caret, as text runs with their character format (through the host's InsertFormattedText),
 // line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
 // pictures (through the host's InsertObject), and tables (RtfTables.cpp). Styles, sections,
-// headers, footers, notes and other destinations are read past without effect. Text arrives in
+// headers, footers, notes and other destinations are read past without effect; the footnotes,
+// headers, footers and annotations of the body are counted as texts left out. Text arrives in
 // the ANSI code page the flow holds, whatever page the document names.
 //
 // RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
@@ -64,7 +65,7 @@ public:
     Result Read(std::string_view text);
     // What was damaged and where, in the order it was met; empty unless Result::Damaged.
     const std::vector<ImportDamage>& Damage() const { return m_damage; }
-    // The damage, the characters the flow's code page lacks and the pictures left out.
+    // The damage, the characters the flow's code page lacks, and the pictures and texts left out.
     void Report(ImportReport& report) const
     {
         report = m_losses;
@@ -126,6 +127,8 @@ private:
     void Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
     // The steps of Act for body text, each answering whether the word was its own.
     bool EnterDestination(const RtfKeyword& word, State& state);
+    // Counts a footnote, header, footer or annotation of the body the reader reads past.
+    void CountTextLeftOut(int id);
     bool SetCharacterFormat(int id, bool on, int number, State& state);
     bool SetParagraphFormat(int id, int number, State& state);
     bool InsertSpecial(int id, bool body, int number, State& state);
@@ -205,7 +208,7 @@ private:
 
     int m_inserted = 0;
     std::vector<ImportDamage> m_damage;
-    ImportReport m_losses; // characters the code page lacks, pictures left out
+    ImportReport m_losses; // characters the code page lacks, pictures and texts left out
     bool m_starred = false; // a \* came before the word being read
     Destination m_starredFrom = Destination::Body; // the group's destination before that \*
     ShapeOutcome m_shape = ShapeOutcome::None; // of the last \shppict picture
@@ -221,6 +224,11 @@ private:
     void EnterContent();
     void OpenCell();
     void CloseCell();
+    // Where the builder refused a cell: its text goes into the flow after the table.
+    void SetRefusedCellApart();
+    // The rows built so far into the flow at its caret, the caret after them; false when there
+    // were none or the flow refused them.
+    bool InsertTable();
     void FinishTable(bool contentFollows);
     DWord& Target();
     UNDO_MODE TargetMode() const;

@@ -3,7 +3,8 @@
 // cell takes the table's columns from its left edge (the right edge of the cell before it) to its
 // right edge, so a cell whose edges skip other rows' edges spans the columns between them.
 // Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
-// table goes into the flow as one piece when content outside the table follows or the input ends.
+// table goes into the flow as one piece when content outside the table follows or the input ends,
+// or at its first cell past the limit, the text of such cells following it.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
@@ -131,16 +132,34 @@ void RtfReader::OpenCell()
             : table.builder.AddCell(0, table.rowHeight, static_cast<int>(last - at), 0);
         table.mergeHead = merge == RtfTable::Merge::First ? table.cell : nullptr;
     }
-    if (!joins && !table.cell && table.refusedCells++ == 0)
-        table.firstRefusedAt = m_tokenAt;
     table.cellOpen = true;
-    if (!table.cell)
+    if (!table.cell) {
+        SetRefusedCellApart();
         return;
+    }
     table.outerMark = m_openMark;
     m_openMark = nullptr;
     // A new cell's flow is empty: its first paragraph needs a mark to begin it.
     if (!joins)
         EndParagraph();
+}
+
+void RtfReader::SetRefusedCellApart()
+{
+    // The table is full: the rows that fit go into the flow now, and the text of every refused
+    // cell follows them, a paragraph a row and a tab between two cells.
+    RtfTable& table = *m_table;
+    if (table.refusedCells++ == 0) {
+        table.firstRefusedAt = m_tokenAt;
+        if (InsertTable())
+            EndParagraph();
+    } else if (table.nextCell == 0) {
+        EndParagraph();
+    } else {
+        InsertWaitingMark();
+        if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
+            ++m_inserted;
+    }
 }
 
 void RtfReader::CloseCell()
@@ -151,16 +170,33 @@ void RtfReader::CloseCell()
         FormatOpenParagraph();
         m_openMark = table.outerMark;
     }
-    const bool refused = !table.cell;
     table.cell = nullptr;
     table.cellOpen = false;
     ++table.nextCell;
-    // A refused cell's text went into the flow: a tab keeps it apart from the next cell's.
-    if (!refused)
-        return;
-    InsertWaitingMark();
-    if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
-        ++m_inserted;
+}
+
+bool RtfReader::InsertTable()
+{
+    DTable* table = m_table->builder.Finalize();
+    if (!table)
+        return false;
+    if (table->GetRows() == 0) {
+        delete table; // a row definition without content
+        return false;
+    }
+    if (m_table->padding > 0)
+        table->SetCellPadding(m_table->padding);
+    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
+    if (!m_flow.InsertPiece(table, m_mode, m_out)) {
+        delete table;
+        return false;
+    }
+    ++m_inserted;
+    // The flow's caret stands on the new table: what follows goes after it.
+    DPoint after = m_flow.GetCaretPosition();
+    ++after;
+    m_flow.SetCaretPosition(after);
+    return true;
 }
 
 void RtfReader::FinishTable(bool contentFollows)
@@ -169,32 +205,15 @@ void RtfReader::FinishTable(bool contentFollows)
         return;
     if (m_table->cellOpen)
         CloseCell();
-    if (m_table->refusedCells > 0)
+    // A table that overflowed went in at its first refused cell; the refused text follows it.
+    const bool overflowed = m_table->refusedCells > 0;
+    if (overflowed)
         m_damage.push_back(
             { ImportDamage::Kind::TableCellsRefused, m_table->firstRefusedAt, m_table->refusedCells });
-    DTable* table = m_table->builder.Finalize();
-    const int padding = m_table->padding;
+    const bool inserted = overflowed || InsertTable();
     m_table.reset();
-    if (table && table->GetRows() == 0) {
-        delete table; // a row definition without content
-        return;
-    }
-    if (!table)
-        return;
-    if (padding > 0)
-        table->SetCellPadding(padding);
-    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
-    if (!m_flow.InsertPiece(table, m_mode, m_out)) {
-        delete table;
-        return;
-    }
-    ++m_inserted;
-    // The flow's caret stands on the new table: what follows goes after it.
-    DPoint after = m_flow.GetCaretPosition();
-    ++after;
-    m_flow.SetCaretPosition(after);
     // What follows the table begins a paragraph of its own.
-    if (contentFollows)
+    if (inserted && contentFollows)
         EndParagraph();
 }
 

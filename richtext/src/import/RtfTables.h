@@ -39,7 +39,7 @@ struct RtfTable {
     DWord* cell = nullptr; // null when the builder refused the cell: its content stays in the flow
     DWord* mergeHead = nullptr; // the cell the row's following merged cells belong to
     DHardBreak* outerMark = nullptr; // the flow's open paragraph while a cell is read
-    uint64_t refusedCells = 0; // cells the builder refused (past the cell limit): read as text
+    uint64_t refusedCells = 0; // cells the builder refused (past the cell limit): read as text after it
     uint64_t firstRefusedAt = 0; // input offset of the first of them
 };
 

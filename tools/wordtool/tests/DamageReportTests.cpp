@@ -40,7 +40,7 @@ TEST_F(DamageReport, DamagedRtfIsImportedAsFarAsItReadsAndSaysWhatWasDamaged)
             { "cut.rtf: damaged at byte 21: binary data runs 997 bytes past the end of the input" } },
         { "open.rtf", "{\\rtf1 kept{\\b open", "keptopen\n", "keptopen\n",
             { "open.rtf: damaged at byte 19: the input ends with 2 groups never closed" } },
-        { "cells.rtf", overLimit, "y\tz\t", "after\n",
+        { "cells.rtf", overLimit, "x\tx\t", "x\ny\tz\nafter\n",
             { "cells.rtf: damaged at byte " + firstRefused + ": 2 table cells past the limit of 5000" } },
     };
     for (const auto& c : cases) {

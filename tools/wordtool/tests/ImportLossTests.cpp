@@ -1,6 +1,7 @@
 // What an import cannot keep is said, not passed over: text files in UTF-8 come in as their
-// characters, a character the code page lacks and a picture the flow cannot hold are named on
-// standard error with status 3, and a Windows metafile is kept in a box that shows it.
+// characters, and a byte that is not UTF-8, a character the code page lacks, a picture the flow
+// cannot hold and a footnote or header left out are named on standard error with status 3; a
+// Windows metafile is kept in a box that shows it.
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -65,29 +66,55 @@ protected:
 
 TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
 {
+    // A text of UTF-8 characters with a byte that is not UTF-8 after each: past 16 such bytes
+    // it is the code page's, but with the byte-order mark it stays UTF-8.
+    std::string strayBytes, strayText;
+    for (int i = 0; i < 17; ++i) {
+        strayBytes += "\xC3\xA9\xFF";
+        strayText += "\xC3\xA9\xFF";
+    }
+    std::string strayNamed;
+    for (int i = 0; i < 16; ++i)
+        strayNamed += "wordtool: t.txt: damaged at byte " + std::to_string(3 + 2 + 3 * i)
+            + ": 1 byte that is not UTF-8, stored as \"?\"\n";
+    strayNamed += "wordtool: t.txt: damaged at byte 53: 1 more byte from here on that is not UTF-8, each "
+                  "stored as \"?\"\n";
+    std::string strayAsUtf8;
+    for (int i = 0; i < 17; ++i)
+        strayAsUtf8 += "\xE9?";
     const struct {
         const char* what;
         std::string bytes;
-        const char* text;
+        std::string text;
+        int status;
+        std::string said;
     } cases[] = {
         { "UTF-8 with its mark",
             "\xEF\xBB\xBF"
             "Caf\xC3\xA9\r\n\xE2\x82\xAC"
             "5",
             "Caf\xE9\n\x80"
-            "5\n" },
-        { "UTF-8 without a mark", "Caf\xC3\xA9 cr\xC3\xA8me", "Caf\xE9 cr\xE8me\n" },
-        { "ASCII with the mark", "\xEF\xBB\xBFplain", "plain\n" },
-        // Not well-formed UTF-8: the code page's bytes, as before.
-        { "code page 1252", "Caf\xE9 \xC3\xA9t\xE9", "Caf\xE9 \xC3\xA9t\xE9\n" },
+            "5\n",
+            0, "" },
+        { "UTF-8 without a mark", "Caf\xC3\xA9 cr\xC3\xA8me", "Caf\xE9 cr\xE8me\n", 0, "" },
+        { "ASCII with the mark", "\xEF\xBB\xBFplain", "plain\n", 0, "" },
+        // A few bytes that are not UTF-8 are named and stored as "?"; the rest is UTF-8.
+        { "UTF-8 with a stray byte", "Caf\xC3\xA9 \xFF cr\xC3\xA8me", "Caf\xE9 ? cr\xE8me\n", 3,
+            "wordtool: t.txt: damaged at byte 6: 1 byte that is not UTF-8, stored as \"?\"\n" },
+        { "UTF-8 cut short at the end", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82", "Caf\xE9 cr\xE8me ??\n", 3,
+            "wordtool: t.txt: damaged at byte 13: 2 bytes that are not UTF-8, stored as \"?\"\n" },
+        { "the mark and many stray bytes", "\xEF\xBB\xBF" + strayBytes, strayAsUtf8 + "\n", 3, strayNamed },
+        // Not UTF-8 with a few slips: the code page's bytes, as before.
+        { "code page 1252", "Caf\xE9 \xC3\xA9t\xE9", "Caf\xE9 \xC3\xA9t\xE9\n", 0, "" },
+        { "too many stray bytes", strayBytes, strayText + "\n", 0, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Write("t.txt", c.bytes);
         const auto run = RunTool("wordtool", { "text", "t.txt" }, m_folder);
-        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.out, c.text);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err, c.said);
     }
 }
 
@@ -161,6 +188,26 @@ TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
         for (size_t at = 0; (at = dump.out.find("box 60x60 metafile=80", at)) != std::string::npos; ++at)
             ++boxes;
         EXPECT_EQ(boxes, c.boxes) << dump.out;
+    }
+}
+
+// What LibreOffice and pandoc write for a footnote, a header, a footer and a comment is named.
+TEST_F(ImportLoss, FootnotesHeadersFootersAndAnnotationsAreNamed)
+{
+    const struct {
+        const char* fixture;
+        const char* said;
+    } cases[] = {
+        { "libreoffice-notes.rtf",
+            "1 header left out\n1 footer left out\n1 footnote left out\n1 annotation left out\n" },
+        { "pandoc-footnote.rtf", "1 footnote left out\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string input = std::string(HOST_TEST_DATA_DIR) + "/" + c.fixture;
+        const auto run = RunTool("wordtool", { "import", input, "n.wdc" }, m_folder);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, Prefixed(input, c.said));
     }
 }
 
