@@ -13,6 +13,8 @@
 #include <win32/GdiTypes.h>
 #include <win32/Messages.h>
 
+#include <cstddef>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -204,6 +206,8 @@ private:
     friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     friend class ViewMessages;
 
+    // Where the flow's record stands in m_words, or -1.
+    std::ptrdiff_t IndexOf(DWord* flow) const;
     DWordViewInfo* Find(DWord* flow);
     const DWordViewInfo* Find(DWord* flow) const;
     void MakeCurrentViewOfEveryFlow();
@@ -220,11 +224,14 @@ private:
     DCaret m_caret;
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
-    std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
+    std::deque<DWordViewInfo> m_words; // in attachment order; the flows are not owned
 
-    // Where each flow's record stands in m_words.
-    // A table attaches a flow per cell: the records are found by flow without a search.
-    std::unordered_map<DWord*, size_t> m_wordIndex;
+    // Where each flow's record stands in m_words, less m_indexBase.
+    // A table attaches a flow per cell: the records are found by flow without a search, and a
+    // detach renumbers only the records on the shorter side of the one that goes, as the deque
+    // moves only those. Closing a document detaches its cells one by one from the front.
+    std::unordered_map<DWord*, std::ptrdiff_t> m_wordIndex;
+    std::ptrdiff_t m_indexBase = 0;
 };
 
 // The engine's window procedure, installed on a host window while a view is active.

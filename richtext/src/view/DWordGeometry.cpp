@@ -8,6 +8,7 @@
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWordObject.h>
 #include <jvword32/TextHelpers.h>
+#include <jvword32/WorkCounts.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -181,6 +182,7 @@ void DWord::GetContentSize(SIZE* size, int* extra, int full)
     for (bool more = IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH) || p.NextBreak(); more;
          more = p.NextBreak()) {
         last = static_cast<DHardBreak*>(p.GetPiece());
+        ++richtext::Work().paragraphsMeasured;
         const int align = last->GetHAlign(0);
         out->cx = std::max<LONG>(
             out->cx, full ? last->GetTotalWidth(align) : last->GetWidthOfLines(align, -1, 0));

@@ -11,21 +11,25 @@
 
 namespace {
 
-// Makes `view` the current view of each of its flows for a scope, and puts back the ones before.
+// Makes `view` the current view of each of its flows for a scope, and puts back the ones before,
+// each flow's own: a table shows a flow per cell, so nothing here walks the view's flows per flow.
 class CurrentViewScope {
 public:
     explicit CurrentViewScope(DProcessor& view)
     {
         for (int i = 0; i < view.GetWordCount(); ++i) {
             DWord* flow = view.GetWord(i);
-            m_saved.push_back({ flow, flow->GetCurrentProcessorID() });
+            DProcessor* before = flow->GetProcessor(flow->GetCurrentProcessorID());
+            if (before == &view)
+                continue;
+            m_saved.push_back({ flow, before });
             flow->SetCurrentProcessorID(&view);
         }
     }
     ~CurrentViewScope()
     {
         for (const Saved& saved : m_saved)
-            saved.flow->SetCurrentProcessor(saved.id);
+            saved.flow->SetCurrentProcessorID(saved.view);
     }
     CurrentViewScope(const CurrentViewScope&) = delete;
     CurrentViewScope& operator=(const CurrentViewScope&) = delete;
@@ -33,7 +37,7 @@ public:
 private:
     struct Saved {
         DWord* flow;
-        int id;
+        DProcessor* view;
     };
     std::vector<Saved> m_saved;
 };
