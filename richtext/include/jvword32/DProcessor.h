@@ -205,6 +205,7 @@ protected:
 private:
     friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     friend class ViewMessages;
+    friend class DWord; // keeps m_flowsInOtherViews
 
     // Where the flow's record stands in m_words, or -1.
     std::ptrdiff_t IndexOf(DWord* flow) const;
@@ -232,6 +233,9 @@ private:
     // moves only those. Closing a document detaches its cells one by one from the front.
     std::unordered_map<DWord*, std::ptrdiff_t> m_wordIndex;
     std::ptrdiff_t m_indexBase = 0;
+    // How many of its flows other views show too: only those may have another current view
+    // when this one paints.
+    int m_flowsInOtherViews = 0;
 };
 
 // The engine's window procedure, installed on a host window while a view is active.

@@ -15,9 +15,10 @@ namespace {
 // each flow's own: a table shows a flow per cell, so nothing here walks the view's flows per flow.
 class CurrentViewScope {
 public:
-    explicit CurrentViewScope(DProcessor& view)
+    // Only flows that other views show too can have another current view.
+    CurrentViewScope(DProcessor& view, bool flowsInOtherViews)
     {
-        for (int i = 0; i < view.GetWordCount(); ++i) {
+        for (int i = 0; flowsInOtherViews && i < view.GetWordCount(); ++i) {
             DWord* flow = view.GetWord(i);
             DProcessor* before = flow->GetProcessor(flow->GetCurrentProcessorID());
             if (before == &view)
@@ -49,7 +50,7 @@ LRESULT DProcessor::Draw(MSG* msg)
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this);
+    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
     return main->Draw(msg);
 }
 
@@ -58,7 +59,7 @@ LRESULT DProcessor::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this);
+    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
     return main->DrawWord(dc, border, rects, count);
 }
 
