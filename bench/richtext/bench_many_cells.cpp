@@ -62,7 +62,8 @@ void Describe(benchmark::State& state)
 
 void OpenAndClose(benchmark::State& state)
 {
-    const std::string rtf = OneColumnTables(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::string rtf
+        = OneColumnTables(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         const Document doc(rtf);
         if (!doc.imported) {

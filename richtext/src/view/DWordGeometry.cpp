@@ -236,7 +236,8 @@ std::optional<DUpdateWord::Widest> DUpdateWord::WidestAfter(
             return stored;
         return std::nullopt;
     };
-    const auto cx = widest(width, full ? sizes.oldFullWidth : sizes.oldWidth, full ? sizes.newFullWidth : sizes.newWidth);
+    const auto cx = widest(
+        width, full ? sizes.oldFullWidth : sizes.oldWidth, full ? sizes.newFullWidth : sizes.newWidth);
     const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
     if (!cx || !extra)
         return std::nullopt;
