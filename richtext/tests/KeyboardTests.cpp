@@ -8,6 +8,7 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DSelect.h>
+#include <jvword32/WorkCounts.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -632,6 +633,34 @@ TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)
         int extra = 0;
         v.flow.GetContentSize(&measured, &extra, 0);
         EXPECT_EQ(text(kept, keptExtra), text(measured, extra)) << edit.what << ": " << v.Content();
+    }
+}
+
+// Enter splitting the widest paragraph leaves the next widest known without measuring every
+// paragraph again: a column of words typed, each followed by Enter, at the head of a wider
+// paragraph (which each Enter splits) and at the end of the flow, keeps a size equal to one
+// measured afresh.
+TEST(Keyboard, EnterKeepsTheContentSizeWithoutMeasuringEveryParagraph)
+{
+    for (const bool atHead : { true, false }) {
+        KeyboardView v("a wide paragraph of words|bb|cc", 0, 1, 400);
+        if (!atHead)
+            v.Play({ Key(VK_END, Modifiers::Control) });
+        SIZE kept {};
+        v.flow.GetContentSize(&kept, nullptr, 0);
+        richtext::Work() = {};
+        for (int step = 0; step < 20; ++step)
+            v.Play({ Type("word"), Key(VK_RETURN) });
+        EXPECT_EQ(richtext::Work().paragraphsMeasured, 0) << (atHead ? "at the head" : "at the end");
+        int keptExtra = 0;
+        v.flow.GetContentSize(&kept, &keptExtra, 0);
+        v.view->SetContentSize(&v.flow, SIZE {}, 0, 0);
+        SIZE measured {};
+        int extra = 0;
+        v.flow.GetContentSize(&measured, &extra, 0);
+        EXPECT_EQ(kept.cx, measured.cx) << v.Content();
+        EXPECT_EQ(kept.cy, measured.cy) << v.Content();
+        EXPECT_EQ(keptExtra, extra) << v.Content();
     }
 }
 

@@ -13,6 +13,8 @@
 #include <win32/GdiTypes.h>
 #include <win32/Messages.h>
 
+#include <cstddef>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -203,7 +205,10 @@ protected:
 private:
     friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     friend class ViewMessages;
+    friend class DWord; // keeps m_flowsInOtherViews
 
+    // Where the flow's record stands in m_words, or -1.
+    std::ptrdiff_t IndexOf(DWord* flow) const;
     DWordViewInfo* Find(DWord* flow);
     const DWordViewInfo* Find(DWord* flow) const;
     void MakeCurrentViewOfEveryFlow();
@@ -220,11 +225,17 @@ private:
     DCaret m_caret;
     WNDPROC m_pfnOldWndProc = nullptr;
     int m_nCurrentWord = 0;
-    std::vector<DWordViewInfo> m_words; // in attachment order; the flows are not owned
+    std::deque<DWordViewInfo> m_words; // in attachment order; the flows are not owned
 
-    // Where each flow's record stands in m_words.
-    // A table attaches a flow per cell: the records are found by flow without a search.
-    std::unordered_map<DWord*, size_t> m_wordIndex;
+    // Where each flow's record stands in m_words, less m_indexBase.
+    // A table attaches a flow per cell: the records are found by flow without a search, and a
+    // detach renumbers only the records on the shorter side of the one that goes, as the deque
+    // moves only those. Closing a document detaches its cells one by one from the front.
+    std::unordered_map<DWord*, std::ptrdiff_t> m_wordIndex;
+    std::ptrdiff_t m_indexBase = 0;
+    // How many of its flows other views show too: only those may have another current view
+    // when this one paints.
+    int m_flowsInOtherViews = 0;
 };
 
 // The engine's window procedure, installed on a host window while a view is active.

@@ -12,6 +12,7 @@
 #include <win32/GdiTypes.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DHardBreak;
@@ -20,6 +21,7 @@ class DPoint;
 
 namespace richtext {
 class ParagraphIndex;
+class WidthTally;
 struct RunEdit;
 struct NewLines;
 }
@@ -85,6 +87,11 @@ public:
     void ParagraphTopsLose(const DHardBreak& mark);
     // The current view's paragraph tops, built again first when they no longer hold.
     richtext::ParagraphIndex& GetParagraphTops();
+    // The widths of the paragraphs the current view's content size was measured from (`full`:
+    // unwrapped), which the layout keeps in step with the size; views coming and going renumber
+    // them, so every view's are forgotten then.
+    void KeepWidths(int full, std::unique_ptr<richtext::WidthTally> widths);
+    void ForgetWidths();
 
     // Lays out at least `count` paragraphs of the current view from the one holding `from` (the
     // whole flow when it is null), and on while the floats leaving a paragraph differ from those
@@ -120,7 +127,19 @@ private:
         int oldWidth = 0, newWidth = 0; // the widest of their wrapped lines
         int oldFullWidth = 0, newFullWidth = 0; // unwrapped
         int oldAllowance = 0, newAllowance = 0; // the largest last-line offset
+        struct Paragraph {
+            int width, fullWidth, allowance;
+        };
+        std::vector<Paragraph> before, after; // each paragraph's
     };
+    // The widest paragraph and last-line offset after a layout pass, from the kept widths of the
+    // paragraphs when they are in step with the stored size (`width`, `allowance`), else from the
+    // paragraphs laid out, which tell only while the widest one did not narrow.
+    struct Widest {
+        LONG width;
+        int allowance;
+    };
+    std::optional<Widest> WidestAfter(const LaidOutSizes& sizes, int full, LONG width, int allowance);
     // Narrows the extent of a layout of one paragraph to the lines it made anew.
     void NarrowToNewLines(DHardBreak& mark, const richtext::NewLines& made);
     // Brings the view's stored content size in step with a layout pass, from the paragraphs it
@@ -144,6 +163,7 @@ private:
     int m_bWrapValid = 0;
     unsigned m_nTopGeneration = 1;
     std::vector<std::unique_ptr<richtext::ParagraphIndex>> m_tops; // by view
+    std::vector<std::unique_ptr<richtext::WidthTally>> m_widths; // by view, wrapped then unwrapped
     // The edit inside one run that the current view's layout follows, while UpdateX lays out.
     const richtext::RunEdit* m_edit = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/WorkCounts.h>
 
 #include <windows.h>
 
@@ -116,6 +117,7 @@ DProcessor* DWord::GetProcessor(int id) const
 
 void DWord::SetCurrentProcessorID(DProcessor* view)
 {
+    ++richtext::Work().viewChanges;
     if (GetProcessor(m_currentProcessor) == view)
         return;
     auto it = std::find(m_processors.begin(), m_processors.end(), view);

@@ -6,6 +6,7 @@
 #include "LineBreaker.h"
 #include "LineResume.h"
 #include "ParagraphIndex.h"
+#include "WidthTally.h"
 #include "ShownSelection.h"
 
 #include <jvword32/DContext.h>
@@ -46,13 +47,17 @@ int Style(const DHardBreak& mark)
 
 // Raises the widest wrapped and unwrapped widths and the largest last-line offset seen so far
 // to those of `mark`'s lines, as the content size measures them.
-void Widen(DHardBreak& mark, int* width, int* fullWidth, int* allowance)
+template <class Paragraph>
+void Widen(DHardBreak& mark, int* width, int* fullWidth, int* allowance, std::vector<Paragraph>& each)
 {
     const int align = mark.GetHAlign(0);
-    *width = std::max(*width, mark.GetWidthOfLines(align, -1, 0));
-    *fullWidth = std::max(*fullWidth, mark.GetTotalWidth(align));
-    if (const DLineInfo* info = mark.GetCurrentLineInfo())
-        *allowance = std::max(*allowance, info->lastLineOffset);
+    const DLineInfo* info = mark.GetCurrentLineInfo();
+    const Paragraph paragraph { mark.GetWidthOfLines(align, -1, 0), mark.GetTotalWidth(align),
+        info ? info->lastLineOffset : 0 };
+    *width = std::max(*width, paragraph.width);
+    *fullWidth = std::max(*fullWidth, paragraph.fullWidth);
+    *allowance = std::max(*allowance, paragraph.allowance);
+    each.push_back(paragraph);
 }
 
 LONG FloatDepth(const DHardBreak& mark)
@@ -123,6 +128,19 @@ richtext::ParagraphIndex* DUpdateWord::HeldParagraphTops() const
     if (view >= m_tops.size() || !m_tops[view] || !m_tops[view]->IsCurrent(m_nTopGeneration))
         return nullptr;
     return m_tops[view].get();
+}
+
+void DUpdateWord::KeepWidths(int full, std::unique_ptr<richtext::WidthTally> widths)
+{
+    const auto at = static_cast<size_t>(std::max(m_pWord->GetCurrentProcessorID(), 0)) * 2 + (full ? 1 : 0);
+    if (m_widths.size() <= at)
+        m_widths.resize(at + 1);
+    m_widths[at] = std::move(widths);
+}
+
+void DUpdateWord::ForgetWidths()
+{
+    m_widths.clear();
 }
 
 void DUpdateWord::ParagraphTopsGain(const DPoint& at)
@@ -202,7 +220,7 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
     while (!IsKind(mark, PIECE_CLOSING) && (count-- > 0 || !converged)) {
         ++m_wrap.m_nParagraphs;
         m_wrap.m_nOldHeight += mark->GetHeightOfLines(-1) + mark->GetClearOffset();
-        Widen(*mark, &sizes.oldWidth, &sizes.oldFullWidth, &sizes.oldAllowance);
+        Widen(*mark, &sizes.oldWidth, &sizes.oldFullWidth, &sizes.oldAllowance, sizes.before);
         const DPoint next = richtext::BreakParagraph(
             *paint, *mark, at, floats, first, first && partial ? m_edit : nullptr, first ? &made : nullptr);
         first = false;
@@ -210,7 +228,7 @@ void DUpdateWord::Wrap(ACTION_FLAG flags, DPaint* paint, DPoint* from, int count
         m_wrap.m_nNewHeight += height;
         if (tops && !tops->SetHeight(*mark, height))
             topsHold = false;
-        Widen(*mark, &sizes.newWidth, &sizes.newFullWidth, &sizes.newAllowance);
+        Widen(*mark, &sizes.newWidth, &sizes.newFullWidth, &sizes.newAllowance, sizes.after);
         if (!IsKind(next.GetPiece(), PIECE_PARAGRAPH))
             break;
         at = next;

@@ -77,7 +77,10 @@ void DUpdateWord::Update(
     }
     flow->m_caller = caller;
     flow->m_parent = parent;
-    flow->SetCurrentProcessor(current);
+    // Making a view current again walks every flow it shows (a table's cells among them), so
+    // only a flow that left it does.
+    if (flow->GetProcessorCount() > 1)
+        flow->SetCurrentProcessor(current);
     if (paint) {
         UpdateX(flags, redraw & REDRAW_CURRENT, paint, where, symbol, count);
         return;

@@ -97,7 +97,8 @@ void DBox::SetLogSize(int cx, int cy, int, int allViews)
     if (!flow || flow->GetProcessorCount() == 0)
         return;
     const int current = flow->GetCurrentProcessorID();
-    if (allViews) {
+    // Making a view current again walks every flow it shows, so a flow of one view stays in it.
+    if (allViews && flow->GetProcessorCount() > 1) {
         for (int id = 0; id < flow->GetProcessorCount(); ++id) {
             if (id == current)
                 continue;

@@ -3,6 +3,7 @@
 #include <jvword32/DProcessor.h>
 
 #include <jvword32/DWord.h>
+#include <jvword32/WorkCounts.h>
 
 int DProcessor::m_bScrollBarFixed = 0;
 
@@ -21,10 +22,16 @@ DProcessor::~DProcessor()
     m_caret.DetachWord(m_caret.GetWord());
 }
 
-DWordViewInfo* DProcessor::Find(DWord* flow)
+std::ptrdiff_t DProcessor::IndexOf(DWord* flow) const
 {
     const auto it = m_wordIndex.find(flow);
-    return it == m_wordIndex.end() ? nullptr : &m_words[it->second];
+    return it == m_wordIndex.end() ? -1 : it->second - m_indexBase;
+}
+
+DWordViewInfo* DProcessor::Find(DWord* flow)
+{
+    const std::ptrdiff_t index = IndexOf(flow);
+    return index < 0 ? nullptr : &m_words[static_cast<size_t>(index)];
 }
 
 const DWordViewInfo* DProcessor::Find(DWord* flow) const
@@ -41,7 +48,7 @@ void DProcessor::AttachWord(DWord* flow, int scrollMode, DWordObject* object)
     info.m_pWordObject = object;
     info.m_nScrollMode = scrollMode;
     m_words.push_back(info);
-    m_wordIndex[flow] = m_words.size() - 1;
+    m_wordIndex[flow] = static_cast<std::ptrdiff_t>(m_words.size() - 1) + m_indexBase;
     flow->AttachProcessor(this, scrollMode, object);
 }
 
@@ -51,18 +58,26 @@ void DProcessor::DetachWord(DWord* flow)
         return;
     if (!flow)
         flow = GetMainWord();
-    DWordViewInfo* info = Find(flow);
-    if (!info)
+    if (IndexOf(flow) < 0)
         return;
     if (flow == GetMainWord())
         DisActivate();
-    const int index = static_cast<int>(info - m_words.data());
+    const std::ptrdiff_t index = IndexOf(flow);
+    const auto at = static_cast<size_t>(index);
+    if (at < m_words.size() - 1 - at) {
+        // The records before it keep their places: each stored place and the base go up one,
+        // which moves every record after it down one.
+        for (size_t i = 0; i < at; ++i)
+            ++m_wordIndex[m_words[i].m_pWord];
+        ++m_indexBase;
+        richtext::Work().recordsRenumbered += index;
+    } else {
+        for (size_t i = at + 1; i < m_words.size(); ++i)
+            --m_wordIndex[m_words[i].m_pWord];
+        richtext::Work().recordsRenumbered += static_cast<long long>(m_words.size() - at - 1);
+    }
     m_words.erase(m_words.begin() + index);
     m_wordIndex.erase(flow);
-    for (auto& [word, at] : m_wordIndex) {
-        if (at > static_cast<size_t>(index))
-            --at;
-    }
     m_caret.DetachWord(flow);
     flow->DetachProcessor(this);
     if (m_nCurrentWord > 0 && m_nCurrentWord >= index)
@@ -77,8 +92,8 @@ DWord* DProcessor::GetCurrentWord() const
 
 void DProcessor::SetCurrentWordID(DWord* flow)
 {
-    if (const DWordViewInfo* info = Find(flow))
-        m_nCurrentWord = static_cast<int>(info - m_words.data());
+    if (const std::ptrdiff_t index = IndexOf(flow); index >= 0)
+        m_nCurrentWord = static_cast<int>(index);
 }
 
 DWordObject* DProcessor::GetWordObject(DWord* flow) const

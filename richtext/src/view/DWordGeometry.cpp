@@ -8,6 +8,9 @@
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWordObject.h>
 #include <jvword32/TextHelpers.h>
+#include <jvword32/WorkCounts.h>
+
+#include "WidthTally.h"
 
 #include <pravane/gdi/Rects.h>
 
@@ -175,18 +178,23 @@ void DWord::GetContentSize(SIZE* size, int* extra, int full)
     }
     *out = SIZE {};
     int allowance = 0;
+    auto widths = std::make_unique<richtext::WidthTally>();
     DPoint p = *m_caret;
     p.GoToHead();
     DHardBreak* last = nullptr;
     for (bool more = IsPieceKind(p.GetPiece()->GetType(), PIECE_PARAGRAPH) || p.NextBreak(); more;
          more = p.NextBreak()) {
         last = static_cast<DHardBreak*>(p.GetPiece());
+        ++richtext::Work().paragraphsMeasured;
         const int align = last->GetHAlign(0);
-        out->cx = std::max<LONG>(
-            out->cx, full ? last->GetTotalWidth(align) : last->GetWidthOfLines(align, -1, 0));
+        const DLineInfo* info = last->GetCurrentLineInfo();
+        const richtext::ParagraphWidth paragraph { full ? last->GetTotalWidth(align)
+                                                        : last->GetWidthOfLines(align, -1, 0),
+            info ? info->lastLineOffset : 0 };
+        out->cx = std::max<LONG>(out->cx, paragraph.width);
         out->cy += last->GetHeightOfLines(-1) + last->GetClearOffset();
-        if (const DLineInfo* info = last->GetCurrentLineInfo())
-            allowance = std::max(allowance, info->lastLineOffset);
+        allowance = std::max(allowance, paragraph.allowance);
+        widths->Add(paragraph);
     }
     if (!out->cx && !out->cy)
         return;
@@ -198,13 +206,28 @@ void DWord::GetContentSize(SIZE* size, int* extra, int full)
     if (extra)
         *extra = allowance;
     SetContentSize(*out, allowance, full);
+    m_update->KeepWidths(full, std::move(widths));
 }
 
-void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
+std::optional<DUpdateWord::Widest> DUpdateWord::WidestAfter(
+    const LaidOutSizes& sizes, int full, LONG width, int allowance)
 {
-    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
-    if (!view)
-        return;
+    const auto at = static_cast<size_t>(std::max(m_pWord->GetCurrentProcessorID(), 0)) * 2 + (full ? 1 : 0);
+    richtext::WidthTally* widths = at < m_widths.size() ? m_widths[at].get() : nullptr;
+    if (widths && widths->Widest() == width && widths->WidestAllowance() == allowance) {
+        auto paragraph = [full](const LaidOutSizes::Paragraph& p) {
+            return richtext::ParagraphWidth { full ? p.fullWidth : p.width, p.allowance };
+        };
+        bool inStep = true;
+        for (const LaidOutSizes::Paragraph& p : sizes.before)
+            inStep = widths->Remove(paragraph(p)) && inStep;
+        for (const LaidOutSizes::Paragraph& p : sizes.after)
+            widths->Add(paragraph(p));
+        if (inStep)
+            return Widest { widths->Widest(), widths->WidestAllowance() };
+        m_widths[at].reset();
+        return std::nullopt;
+    }
     // The widest paragraph stays known unless one as wide as it got narrower.
     auto widest = [](LONG stored, int before, int after) -> std::optional<LONG> {
         if (after >= stored)
@@ -213,25 +236,42 @@ void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
             return stored;
         return std::nullopt;
     };
+    const auto cx = widest(
+        width, full ? sizes.oldFullWidth : sizes.oldWidth, full ? sizes.newFullWidth : sizes.newWidth);
+    const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
+    if (!cx || !extra)
+        return std::nullopt;
+    return Widest { *cx, static_cast<int>(*extra) };
+}
+
+void DUpdateWord::KeepContentSize(const LaidOutSizes& sizes, bool settled)
+{
+    DProcessor* view = m_pWord->GetProcessor(m_pWord->GetCurrentProcessorID());
+    if (!view)
+        return;
     SIZE wrapped {};
     SIZE full {};
     int allowance = 0;
     view->GetContentSize(m_pWord, &wrapped, &allowance, 0);
     view->GetContentSize(m_pWord, &full, nullptr, 1);
     const int dy = m_wrap.m_nNewHeight - m_wrap.m_nOldHeight;
-    const auto cx = widest(wrapped.cx, sizes.oldWidth, sizes.newWidth);
-    const auto extra = widest(allowance, sizes.oldAllowance, sizes.newAllowance);
     // The unwrapped size is measured only for flows that do not scroll; one never measured
     // stays so.
     const bool fullStored = full.cx && full.cy;
-    const auto fullCx = fullStored ? widest(full.cx, sizes.oldFullWidth, sizes.newFullWidth) : 0;
+    std::optional<Widest> widest;
+    std::optional<Widest> widestFull;
+    if (settled && wrapped.cx && wrapped.cy) {
+        widest = WidestAfter(sizes, 0, wrapped.cx, allowance);
+        widestFull = fullStored ? WidestAfter(sizes, 1, full.cx, allowance) : widest;
+    }
     // Both sizes share the allowance, so they are kept or measured again together.
-    if (!settled || !wrapped.cx || !wrapped.cy || !cx || !fullCx || !extra) {
+    if (!widest || !widestFull || widest->allowance != widestFull->allowance) {
         view->SetContentSize(m_pWord, SIZE {}, 0, 1);
         view->SetContentSize(m_pWord, SIZE {}, 0, 0);
+        ForgetWidths();
         return;
     }
-    view->SetContentSize(m_pWord, SIZE { *cx, wrapped.cy + dy }, *extra, 0);
+    view->SetContentSize(m_pWord, SIZE { widest->width, wrapped.cy + dy }, widest->allowance, 0);
     if (fullStored)
-        view->SetContentSize(m_pWord, SIZE { *fullCx, full.cy + dy }, *extra, 1);
+        view->SetContentSize(m_pWord, SIZE { widestFull->width, full.cy + dy }, widest->allowance, 1);
 }

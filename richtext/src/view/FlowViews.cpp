@@ -88,14 +88,19 @@ void DWord::AttachProcessor(DProcessor* view, int scrollMode, DWordObject* objec
         return;
     const int id = static_cast<int>(m_processors.size());
     m_processors.push_back(view);
+    if (m_processors.size() == 2)
+        ++m_processors.front()->m_flowsInOtherViews;
+    if (m_processors.size() >= 2)
+        ++view->m_flowsInOtherViews;
     view->AttachWord(this, scrollMode, object);
     ForEachPiece([id](DPiece* piece) {
         piece->AttachMetrics(id);
         if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
             static_cast<DHardBreak*>(piece)->AttachLineInfo(id);
     });
-    // The views' paragraph tops are kept by view number.
+    // The views' paragraph tops and widths are kept by view number.
     m_update->ForgetParagraphTops();
+    m_update->ForgetWidths();
     // Word objects show their cells in every view of the flow that holds them. A host's piece
     // may take a word object's type without being one.
     ForEachPiece([view](DPiece* piece) {
@@ -127,8 +132,13 @@ void DWord::DetachProcessor(DProcessor* view)
             static_cast<DHardBreak*>(piece)->DetachLineInfo(id);
     });
     m_processors.erase(m_processors.begin() + id);
-    // The later views' numbers move down, and their paragraph tops are kept by number.
+    if (!m_processors.empty())
+        --view->m_flowsInOtherViews;
+    if (m_processors.size() == 1)
+        --m_processors.front()->m_flowsInOtherViews;
+    // The later views' numbers move down, and their paragraph tops and widths are kept by number.
     m_update->ForgetParagraphTops();
+    m_update->ForgetWidths();
     view->DetachWord(this);
     if (m_currentProcessor > 0 && m_currentProcessor >= id)
         --m_currentProcessor;

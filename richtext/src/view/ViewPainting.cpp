@@ -11,21 +11,26 @@
 
 namespace {
 
-// Makes `view` the current view of each of its flows for a scope, and puts back the ones before.
+// Makes `view` the current view of each of its flows for a scope, and puts back the ones before,
+// each flow's own: a table shows a flow per cell, so nothing here walks the view's flows per flow.
 class CurrentViewScope {
 public:
-    explicit CurrentViewScope(DProcessor& view)
+    // Only flows that other views show too can have another current view.
+    CurrentViewScope(DProcessor& view, bool flowsInOtherViews)
     {
-        for (int i = 0; i < view.GetWordCount(); ++i) {
+        for (int i = 0; flowsInOtherViews && i < view.GetWordCount(); ++i) {
             DWord* flow = view.GetWord(i);
-            m_saved.push_back({ flow, flow->GetCurrentProcessorID() });
+            DProcessor* before = flow->GetProcessor(flow->GetCurrentProcessorID());
+            if (before == &view)
+                continue;
+            m_saved.push_back({ flow, before });
             flow->SetCurrentProcessorID(&view);
         }
     }
     ~CurrentViewScope()
     {
         for (const Saved& saved : m_saved)
-            saved.flow->SetCurrentProcessor(saved.id);
+            saved.flow->SetCurrentProcessorID(saved.view);
     }
     CurrentViewScope(const CurrentViewScope&) = delete;
     CurrentViewScope& operator=(const CurrentViewScope&) = delete;
@@ -33,7 +38,7 @@ public:
 private:
     struct Saved {
         DWord* flow;
-        int id;
+        DProcessor* view;
     };
     std::vector<Saved> m_saved;
 };
@@ -45,7 +50,7 @@ LRESULT DProcessor::Draw(MSG* msg)
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this);
+    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
     return main->Draw(msg);
 }
 
@@ -54,7 +59,7 @@ LRESULT DProcessor::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this);
+    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
     return main->DrawWord(dc, border, rects, count);
 }
 
