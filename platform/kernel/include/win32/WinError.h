@@ -61,6 +61,7 @@
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define ERROR_CANT_RESOLVE_FILENAME 1921L
 #define ERROR_INVALID_FLAGS 1004L
 
 // Result codes of COM and automation calls: negative values are failures.
