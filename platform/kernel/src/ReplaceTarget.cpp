@@ -81,6 +81,8 @@ ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
                                    : Refused(std::move(next), ReplaceStep::Target, error);
         }
         if (!S_ISLNK(st.st_mode)) {
+            if (!rest.empty() && !S_ISDIR(st.st_mode)) // as the system, which takes no ".." past a file
+                return Refused(std::move(next) + "/" + rest, ReplaceStep::Target, ENOTDIR);
             walked = std::move(next);
             continue;
         }
@@ -103,7 +105,8 @@ ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
         return { std::move(walked) };
     const int error = existing == ExistingTarget::Keep ? RefusedKindError(st.st_mode)
                                                        : RefusedTargetError(AT_FDCWD, walked.c_str(), st);
-    return error == 0 ? ReplaceTarget { std::move(walked) } : Refused(std::move(walked), ReplaceStep::Target, error);
+    return error == 0 ? ReplaceTarget { std::move(walked) }
+                      : Refused(std::move(walked), ReplaceStep::Target, error);
 }
 
 } // namespace kernel

@@ -354,15 +354,14 @@ TEST_F(FileReplaceTest, FollowsALinkInASharedFolderOnlyWhereTheSystemWould)
         bool followed;
     };
     const Case kCases[] = {
-        { 01777, me, other, false },
-        { 01777, me, me, true }, // the user's own link
+        { 01777, me, other, false }, { 01777, me, me, true }, // the user's own link
         { 01777, other, other, true }, // the folder owner's
         { 0777, me, other, true }, // not sticky: the folder's owner cannot be told from others
         { 01775, me, other, true }, // not everyone's to write in
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << std::oct << c.folderMode << std::dec << " folder of " << c.folderOwner
-                                        << ", link of " << c.linkOwner);
+        SCOPED_TRACE(testing::Message() << std::oct << c.folderMode << std::dec << " folder of "
+                                        << c.folderOwner << ", link of " << c.linkOwner);
         fs::remove_all(Posix("shared"));
         fs::create_directory(Posix("shared"));
         ASSERT_EQ(chmod(Posix("shared").c_str(), c.folderMode), 0);
@@ -388,7 +387,10 @@ TEST_F(FileReplaceTest, FollowsALinkInASharedFolderOnlyWhereTheSystemWould)
             EXPECT_EQ(written, c.followed) << replace.Problem();
             const bool made = std::string_view(link.lands) == "out/made.txt";
             EXPECT_EQ(Exists(link.lands), c.followed || !made);
-            EXPECT_EQ(Exists(link.lands) ? ReadText(link.lands) : "", c.followed ? "new" : made ? "" : "old contents");
+            EXPECT_EQ(Exists(link.lands) ? ReadText(link.lands) : "",
+                c.followed ? "new"
+                    : made ? ""
+                           : "old contents");
             EXPECT_TRUE(fs::is_symlink(path));
             if (!c.followed) {
                 EXPECT_EQ(replace.FailedStep(), ReplaceStep::Link);

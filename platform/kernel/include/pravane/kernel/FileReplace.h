@@ -58,7 +58,8 @@ struct ReplaceTarget {
 // file this user may write and that has a write bit (read-only binds the superuser too, as the
 // platform's read-only attribute does); with ExistingTarget::Keep it is not replaced anyway and
 // only its kind is asked. Every whole-file replacement asks this first.
-PLATFORM_API ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
+PLATFORM_API ReplaceTarget FindReplaceTarget(
+    std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
 
 struct ReplaceOptions {
     ExistingTarget existing = ExistingTarget::Replace;
