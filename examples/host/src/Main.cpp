@@ -36,7 +36,7 @@ constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR | --form
 int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
 {
     tools::FileReplacement output(path, "zq");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     HWND hwnd = host::CreateHostWindow(GetModuleHandleA(nullptr));
     if (!hwnd)

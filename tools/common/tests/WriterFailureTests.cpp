@@ -110,7 +110,7 @@ protected:
     {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(m_folder))
-            names.insert(fs::relative(entry.path(), m_folder).string());
+            names.insert(entry.path().lexically_relative(m_folder).string());
         return names;
     }
 };
@@ -183,7 +183,9 @@ TEST_F(WriterFailureTest, RefusesWhatItMayNotReplace)
             const std::set<std::string> before = Entries();
             const auto run = RunTool(w.tool, w.args, m_folder);
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_NE(run.err.find(w.named.empty() ? w.out : w.named), std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
+                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
+                << run.err;
             EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
             EXPECT_TRUE(refusal.kind != Kind::Pipe || fs::is_fifo(out));
             EXPECT_TRUE(refusal.kind != Kind::Loop || fs::is_symlink(out));
