@@ -36,18 +36,20 @@ constexpr char kUsage[] = "usage: zq --screenshot FILE.png | --tour DIR | --form
 int TakeScreenshot(tools::CommandLine& cli, const std::string& path)
 {
     tools::FileReplacement output(path, "zq");
-    if (!output.IsReady())
+    if (!output.IsReady() || output.TemporaryPath().empty())
         return cli.Fail(path + ": " + output.Problem());
     HWND hwnd = host::CreateHostWindow(GetModuleHandleA(nullptr));
     if (!hwnd)
         return cli.Fail("cannot create the main window");
     // The desktop is virtual: let every pending paint run, then take the picture.
     testkit::PumpMessages();
+    SetLastError(ERROR_SUCCESS);
     const bool saved = testkit::SaveScreenshot(hwnd, output.TemporaryPath());
+    const std::string why = saved ? std::string() : tools::LastFileErrorReason(path);
     DestroyWindow(hwnd);
     testkit::PumpMessages();
     if (!saved)
-        return cli.Fail("cannot write the picture to " + path);
+        return cli.Fail("cannot write the picture to " + path + ": " + why);
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
     cli.Print("zq: wrote %s\n", path.c_str());

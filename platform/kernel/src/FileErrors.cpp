@@ -51,6 +51,8 @@ DWORD ErrorFromErrno(int err, const std::string& posixPath)
         return ERROR_SEEK_ON_DEVICE;
     case EBUSY:
         return ERROR_SHARING_VIOLATION;
+    case ELOOP: // too many links to follow, or a loop of them
+        return ERROR_CANT_RESOLVE_FILENAME;
     default:
         return ERROR_GEN_FAILURE;
     }

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +23,7 @@ namespace {
 const char* StepText(ReplaceStep step)
 {
     switch (step) {
+    case ReplaceStep::Link:
     case ReplaceStep::Target:
         return "cannot replace ";
     case ReplaceStep::Create:
@@ -42,26 +42,6 @@ const char* StepText(ReplaceStep step)
     return "";
 }
 
-// The path with the links it ends in followed, even to a file that does not exist yet, so that a
-// link to nothing makes the file it names rather than being replaced by one. A loop of links is
-// left a link, which the replacement refuses.
-std::string FollowLinks(std::string path)
-{
-    constexpr int kMostLinks = 40; // as the system follows
-    for (int i = 0; i < kMostLinks; ++i) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::string named(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t length = readlink(path.c_str(), named.data(), named.size());
-        if (length < 0 || static_cast<size_t>(length) >= named.size())
-            return path;
-        named.resize(static_cast<size_t>(length));
-        path = named.starts_with('/') ? named : FolderOfPosixPath(path) + "/" + named;
-    }
-    return path;
-}
-
 } // namespace
 
 std::string_view WhyNotReplaceableKind(mode_t mode)
@@ -76,20 +56,14 @@ FileReplace::FileReplace(std::string target, ReplaceOptions options)
     , m_options(options)
 {
     m_options.owner = {}; // a view the caller may not keep alive; m_owner holds the text
-    m_target = FollowLinks(std::move(m_target));
-    if (char* real = realpath(m_target.c_str(), nullptr)) {
-        m_target = real;
-        std::free(real);
-    }
+    ReplaceTarget found = FindReplaceTarget(m_target, options.existing);
+    m_target = std::move(found.path);
     m_folder = FolderOfPosixPath(m_target);
     m_owner = options.owner.empty() ? std::string(FileNameOf(m_target)) : std::string(options.owner);
-    // Still a link after following: a loop, which the rename would replace with a file.
-    if (struct stat named; lstat(m_target.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) {
-        Fail(ReplaceStep::Target, ELOOP);
+    if (found.refused != ReplaceStep::None) {
+        Fail(found.refused, found.error);
         return;
     }
-    if (!RefuseIrregularTarget())
-        return;
     if (const int error = InjectedError(Fault::FileOpen)) {
         Fail(ReplaceStep::Create, error);
         return;
@@ -136,12 +110,17 @@ bool FileReplace::Fail(ReplaceStep step, int error)
     return false;
 }
 
-// False, failed, when the target exists and is no regular file: a rename over a pipe or a device
-// node would put a regular file where the user's special file was.
-bool FileReplace::RefuseIrregularTarget()
+// False, failed, when the target exists and may not be replaced: a rename over a pipe or a
+// device node would put a regular file where the user's special file was, and one over a file
+// the user may not write would change what they were refused.
+bool FileReplace::RefuseTarget()
 {
     struct stat existing;
-    const int error = stat(m_target.c_str(), &existing) == 0 ? RefusedTargetError(existing.st_mode) : 0;
+    if (stat(m_target.c_str(), &existing) != 0)
+        return true;
+    const int error = m_options.existing == ExistingTarget::Keep
+        ? RefusedKindError(existing.st_mode)
+        : RefusedTargetError(AT_FDCWD, m_target.c_str(), existing);
     return error == 0 || Fail(ReplaceStep::Target, error);
 }
 
@@ -220,7 +199,7 @@ bool FileReplace::Rename()
 {
     if (const int error = InjectedError(Fault::FileRename))
         return Fail(ReplaceStep::Rename, error);
-    if (!RefuseIrregularTarget())
+    if (!RefuseTarget())
         return false;
     if (m_options.existing == ExistingTarget::Replace) {
         if (rename(m_temporary.c_str(), m_target.c_str()) != 0)
@@ -265,7 +244,9 @@ std::string ReplaceProblem(ReplaceStep step, const std::string& target, int erro
     std::string text = StepText(step);
     if (step != ReplaceStep::SyncFolder)
         text += target + ": ";
-    if (step == ReplaceStep::Target)
+    if (step == ReplaceStep::Link)
+        return text + "the link is another user's, in a shared folder";
+    if (step == ReplaceStep::Target && (error == EISDIR || error == EPERM))
         return text + (error == EISDIR ? "it is a folder" : "it is not a regular file");
     return text + std::strerror(error);
 }

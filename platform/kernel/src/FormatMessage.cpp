@@ -77,6 +77,7 @@ constexpr SystemMessage kMessages[] = {
     { ERROR_RESOURCE_DATA_NOT_FOUND, "The specified image file did not contain a resource section." },
     { ERROR_RESOURCE_TYPE_NOT_FOUND, "The specified resource type cannot be found in the image file." },
     { ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file." },
+    { ERROR_CANT_RESOLVE_FILENAME, "The name of the file cannot be resolved by the system." },
 };
 
 constexpr bool IsSorted()

@@ -2,6 +2,7 @@
 // Names reach SQL only as bound parameters; they are outside input.
 #include "RegistryStore.h"
 
+#include "FileErrors.h"
 #include "RegistryWriters.h"
 #include "SqliteLibrary.h"
 
@@ -238,8 +239,8 @@ LONG RegistryHive::Get(HiveKind kind, std::shared_ptr<RegistryHive>& hive)
     if (!slot || slot->m_path != path || slot->m_ownerPid != getpid()) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
-        if (error)
-            return ERROR_PATH_NOT_FOUND;
+        if (error) // as the system says why: a folder the user may not make is a denied access
+            return static_cast<LONG>(ErrorFromErrno(error.value(), folder));
         std::shared_ptr<RegistryHive> fresh;
         if (LONG result = Open(path, fresh); result != ERROR_SUCCESS)
             return result;

@@ -4,6 +4,7 @@
 #include <pravane/kernel/FileReplace.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace kernel {
@@ -30,11 +31,20 @@ int SyncContents(int fd)
     return fsync(fd) == 0 ? 0 : errno;
 }
 
-int RefusedTargetError(mode_t mode)
+int RefusedKindError(mode_t mode)
 {
     if (WhyNotReplaceableKind(mode).empty())
         return 0;
     return S_ISDIR(mode) ? EISDIR : EPERM;
+}
+
+int RefusedTargetError(int folder, const char* name, const struct stat& st)
+{
+    if (const int error = RefusedKindError(st.st_mode))
+        return error;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return EACCES;
+    return faccessat(folder, name, W_OK, AT_EACCESS) == 0 || errno == ENOENT ? 0 : errno;
 }
 
 std::string DescriptorLink(int fd)

@@ -29,9 +29,16 @@ int WriteWhole(int fd, std::span<const uint8_t> bytes);
 // Syncs the new contents to disk (Fault::FileSync).
 int SyncContents(int fd);
 
-// The error a replacement of an existing file of this mode fails with at ReplaceStep::Target:
-// 0 for a regular file, EISDIR for a folder, EPERM for any other kind (WhyNotReplaceableKind).
-int RefusedTargetError(mode_t mode);
+// The error a replacement of an existing file of this mode fails with at ReplaceStep::Target for
+// its kind alone: 0 for a regular file, EISDIR for a folder, EPERM for any other kind
+// (WhyNotReplaceableKind).
+int RefusedKindError(mode_t mode);
+
+// The error a replacement of the existing file `name` (relative to the folder descriptor
+// `folder`, or AT_FDCWD), of status `st`, fails with at ReplaceStep::Target: RefusedKindError,
+// then EACCES for a regular file the system would not let the user write, or one with no write
+// bit at all, which is read-only to the superuser too.
+int RefusedTargetError(int folder, const char* name, const struct stat& st);
 
 // Where an unnamed file can be named from: its descriptor's entry under /proc.
 std::string DescriptorLink(int fd);

@@ -266,9 +266,12 @@ TEST_F(FileReplaceTest, KeepsModesAndFollowsLinks)
     EXPECT_EQ(ReadText("out/made.txt"), "via");
     fs::remove_all(Posix("out/sub"));
     fs::remove(Posix("out/made.txt"));
-    // A loop of links is refused and stays.
+    // A loop of links is refused, saying so, and stays.
     fs::create_symlink("loop.txt", Posix("out/loop.txt"));
     EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/loop.txt"), bytes));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
+    EXPECT_EQ(kernel::FileReplace(Posix("out/loop.txt")).Problem(),
+        "cannot replace " + Posix("out/loop.txt") + ": Too many levels of symbolic links");
     EXPECT_TRUE(fs::is_symlink(Posix("out/loop.txt")));
     fs::remove(Posix("out/loop.txt"));
 
@@ -331,6 +334,114 @@ TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
     EXPECT_EQ(device.Win32Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/pipe"), std::vector<uint8_t> { 'x' }));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+// A link in a sticky folder anyone may write to is followed only when it is the user's or the
+// folder owner's, whatever the machine's protection of such folders: another user's link there
+// makes nothing and replaces nothing, whether it is the last name or a folder on the way.
+TEST_F(FileReplaceTest, FollowsALinkInASharedFolderOnlyWhereTheSystemWould)
+{
+    const uid_t me = geteuid();
+    const uid_t other = me + 4242;
+    fs::create_directory(Posix("shared"));
+    fs::create_symlink(m_target, Posix("shared/probe"));
+    if (lchown(Posix("shared/probe").c_str(), other, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    struct Case {
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case kCases[] = {
+        { 01777, me, other, false }, { 01777, me, me, true }, // the user's own link
+        { 01777, other, other, true }, // the folder owner's
+        { 0777, me, other, true }, // not sticky: the folder's owner cannot be told from others
+        { 01775, me, other, true }, // not everyone's to write in
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.folderMode << std::dec << " folder of "
+                                        << c.folderOwner << ", link of " << c.linkOwner);
+        fs::remove_all(Posix("shared"));
+        fs::create_directory(Posix("shared"));
+        ASSERT_EQ(chmod(Posix("shared").c_str(), c.folderMode), 0);
+        ASSERT_EQ(chown(Posix("shared").c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        const struct {
+            const char* name;
+            const char* to; // under the test's folder
+            const char* through; // the path written, under the shared folder
+            const char* lands; // the file the write lands in when the link is followed
+        } kLinks[] = {
+            { "out.txt", "out/target.txt", "out.txt", "out/target.txt" },
+            { "dangling.txt", "out/made.txt", "dangling.txt", "out/made.txt" },
+            { "folder", "out", "folder/target.txt", "out/target.txt" },
+        };
+        for (const auto& link : kLinks) {
+            SCOPED_TRACE(link.name);
+            const std::string path = Posix("shared/") + link.name;
+            fs::create_symlink(Posix(link.to), path);
+            ASSERT_EQ(lchown(path.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+            WriteText("out/target.txt", "old contents");
+            kernel::FileReplace replace(Posix("shared/") + link.through);
+            const bool written = replace.Write(std::string_view("new")) && replace.Commit();
+            EXPECT_EQ(written, c.followed) << replace.Problem();
+            const bool made = std::string_view(link.lands) == "out/made.txt";
+            EXPECT_EQ(Exists(link.lands), c.followed || !made);
+            EXPECT_EQ(Exists(link.lands) ? ReadText(link.lands) : "",
+                c.followed ? "new"
+                    : made ? ""
+                           : "old contents");
+            EXPECT_TRUE(fs::is_symlink(path));
+            if (!c.followed) {
+                EXPECT_EQ(replace.FailedStep(), ReplaceStep::Link);
+                EXPECT_EQ(replace.Win32Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+                EXPECT_EQ(replace.Problem(),
+                    "cannot replace " + (fs::canonical(Posix("shared")) / link.name).string()
+                        + ": the link is another user's, in a shared folder");
+            }
+            fs::remove(Posix("out/made.txt"));
+        }
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+}
+
+// A file the user may not write is left as it is: one with no write bit at all is read-only to
+// the superuser too, as the platform's read-only attribute is. Only a name that must be new
+// still learns that it is taken.
+TEST_F(FileReplaceTest, LeavesAReadOnlyFileAsItIs)
+{
+    ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
+    fs::create_symlink(m_target, Posix("out/link.txt"));
+    for (const char* name : { "target.txt", "link.txt" }) {
+        SCOPED_TRACE(name);
+        kernel::FileReplace replace(Posix("out/") + name);
+        EXPECT_FALSE(replace.Write(std::string_view("new")) || replace.Commit());
+        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+        EXPECT_EQ(replace.Errno(), EACCES);
+        EXPECT_EQ(replace.Problem(), "cannot replace " + replace.Target() + ": Permission denied");
+        EXPECT_EQ(replace.Target(), fs::canonical(m_target).string());
+        EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/") + name, std::vector<uint8_t> { 'x' }));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+        kernel::ReplaceFolder folder(Posix("out"), "test");
+        kernel::FolderFileReplace named(folder, name);
+        EXPECT_FALSE(named.Write(std::string_view("new")) || named.Commit());
+        EXPECT_EQ(named.FailedStep(), ReplaceStep::Target);
+    }
+    kernel::FileReplace keep(m_target, { .existing = kernel::ExistingTarget::Keep });
+    EXPECT_FALSE(keep.Write(std::string_view("new")) && keep.Commit());
+    EXPECT_EQ(keep.Win32Error(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+
+    // Made read-only after the replacement began: the rename is refused too.
+    ASSERT_EQ(chmod(m_target.c_str(), 0644), 0);
+    kernel::FileReplace late(m_target);
+    ASSERT_TRUE(late.Write(std::string_view("new")));
+    ASSERT_EQ(chmod(m_target.c_str(), 0444), 0);
+    EXPECT_FALSE(late.Commit());
+    EXPECT_EQ(late.FailedStep(), ReplaceStep::Target);
+
+    EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "link.txt", "target.txt" }));
 }
 
 // A writer that opens the temporary by name may put a file of its own there: that file is the

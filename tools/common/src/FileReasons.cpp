@@ -1,8 +1,9 @@
 // Reasons for failed file operations, in the tools' own words for the common ones.
 #include <tools/FileReasons.h>
 
+#include <tools/FileReplacement.h>
+
 #include <pravane/kernel/ErrorWords.h>
-#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
 #include <win32/Kernel.h>
 
@@ -29,6 +30,8 @@ std::string Reason(int error)
     case ENOSPC:
     case EDQUOT:
         return "the disk is full";
+    case ELOOP:
+        return "too many levels of symbolic links";
     case EROFS:
         return "the file system is read-only";
     default:
@@ -54,15 +57,14 @@ std::string WhyUnreadable(const std::string& path)
 
 std::string FileErrorReason(const std::string& path, DWORD error)
 {
-    // The platform reports a folder opened as a file as a denied access, and a pipe or a device
-    // that a replacement refused too.
+    // The platform reports a folder opened as a file as a denied access, and every target a
+    // replacement refused too (a pipe, another user's link in a shared folder, ...).
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return Reason(EISDIR);
-    struct stat st;
-    if (error == ERROR_ACCESS_DENIED && stat(kernel::ResolvePath(path).c_str(), &st) == 0
-        && !kernel::WhyNotReplaceableKind(st.st_mode).empty())
-        return std::string(kernel::WhyNotReplaceableKind(st.st_mode));
+    if (error == ERROR_ACCESS_DENIED)
+        if (std::string why = WhyNotReplaceable(kernel::ResolvePath(path)); !why.empty())
+            return why;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
         return "no such file";
@@ -76,12 +78,20 @@ std::string FileErrorReason(const std::string& path, DWORD error)
         return "path longer than 260 bytes";
     case ERROR_DISK_FULL:
         return Reason(ENOSPC);
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return Reason(ELOOP);
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
         return "already exists";
     default:
         return ErrorCodeReason(error);
     }
+}
+
+std::string LastFileErrorReason(const std::string& path)
+{
+    const DWORD error = GetLastError();
+    return error != ERROR_SUCCESS ? FileErrorReason(path, error) : LastErrorReason();
 }
 
 std::string ErrorCodeReason(DWORD error)

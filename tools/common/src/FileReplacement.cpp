@@ -7,8 +7,6 @@
 #include <pravane/kernel/FileReplace.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -16,58 +14,50 @@ namespace tools {
 
 namespace {
 
-// The folder part of a path as given ("." for a bare name) and the name after it.
-std::pair<std::string, std::string> SplitFolder(const std::string& path)
+// The tools' words for a refused or failed replacement.
+std::string RefusalReason(kernel::ReplaceStep step, int error)
 {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return { ".", path };
-    return { slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1) };
+    switch (step) {
+    case kernel::ReplaceStep::None:
+        return {};
+    case kernel::ReplaceStep::Link:
+        return "the link is another user's, in a shared folder";
+    case kernel::ReplaceStep::Target:
+        if (error == EISDIR || error == EPERM)
+            return error == EISDIR ? "is a folder" : "is not a regular file";
+        break;
+    case kernel::ReplaceStep::Create:
+        if (error == ENOENT)
+            return "no such folder";
+        break;
+    default:
+        break;
+    }
+    return Reason(error);
 }
 
 } // namespace
 
 std::string WhyNotReplaceable(const std::string& destination)
 {
-    // A link is followed, as the kernel's replacement follows it: the file it names is replaced
-    // and the link stays, as editors do. A link to nothing yet makes that file.
-    struct stat st;
-    if (stat(destination.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string() : Reason(errno);
-    if (const std::string_view why = kernel::WhyNotReplaceableKind(st.st_mode); !why.empty())
-        return std::string(why);
-    // The rename needs only the folder's permission; a file the user may not write stays.
-    if (access(destination.c_str(), W_OK) != 0)
-        return Reason(errno);
-    return {};
+    const kernel::ReplaceTarget target = kernel::FindReplaceTarget(destination);
+    return RefusalReason(target.refused, target.error);
 }
 
 FileReplacement::FileReplacement(std::string destination, std::string_view toolName)
     : m_destination(std::move(destination))
 {
-    auto [folder, name] = SplitFolder(m_destination);
+    const std::string_view name = std::string_view(m_destination).substr(m_destination.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..") {
         Fail(Reason(EISDIR));
         return;
     }
-    // The temporary is named through its real folder, so that every layer that opens it by name
+    // Named after the tool, so that a later run of it removes what a killed one left. The
+    // temporary is named through the real folder, so that every layer that opens it by name
     // finds the same file, whatever links or ".." the given path holds.
-    char* real = realpath(folder.c_str(), nullptr);
-    if (!real) {
-        Fail(errno == ENOENT ? "no such folder" : Reason(errno));
-        return;
-    }
-    const std::string realFolder = real;
-    std::free(real);
-    if (std::string why = WhyNotReplaceable(m_destination); !why.empty()) {
-        Fail(why);
-        return;
-    }
-    // Named after the tool, so that a later run of it removes what a killed one left.
-    m_replace.emplace(
-        (realFolder == "/" ? "" : realFolder) + "/" + name, kernel::ReplaceOptions { .owner = toolName });
+    m_replace.emplace(m_destination, kernel::ReplaceOptions { .owner = toolName });
     if (!m_replace->IsReady())
-        Fail(Reason(m_replace->Errno()));
+        Fail(RefusalReason(m_replace->FailedStep(), m_replace->Errno()));
 }
 
 FileReplacement::~FileReplacement() = default;
@@ -124,7 +114,7 @@ bool FileReplacement::Commit()
     case kernel::ReplaceStep::SyncFolder:
         return Fail("written, but its folder could not be synced: " + reason);
     default:
-        return committed || Fail(reason);
+        return committed || Fail(RefusalReason(m_replace->FailedStep(), m_replace->Errno()));
     }
 }
 

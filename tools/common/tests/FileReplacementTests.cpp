@@ -129,17 +129,20 @@ TEST_F(FileReplacementTest, RefusesWhatIsNotARegularFile)
     EXPECT_TRUE(fs::is_symlink(m_folder / "link"));
 }
 
+// A file with no write bit is read-only to the superuser too; a folder the user may not write
+// binds only others.
 TEST_F(FileReplacementTest, RefusesWhatTheUserMayNotWrite)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     const fs::path target = m_folder / "read-only";
     Write(target, "kept");
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     EXPECT_EQ(tools::FileReplacement(target.string(), "test").Problem(), "permission denied");
+    EXPECT_EQ(testkit::ReadWhole(target), "kept");
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a folder's permissions do not bind the superuser";
     ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
     EXPECT_EQ(tools::FileReplacement((m_folder / "new").string(), "test").Problem(), "permission denied");
-    EXPECT_EQ(testkit::ReadWhole(target), "kept");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "read-only" });
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // rename: the tool ends with status 1 and a message that names the user's file, never on an
 // uncaught exception or a signal; the old file stays as it was and nothing is left beside it.
 // The disk fills through the file size limit; syncs and renames fail through strace's fault
-// injection, so the tools run as built.
+// injection, so the tools run as built. Each also refuses, with the reason, an output it may
+// not replace.
 #include "PixelBmp.h"
 #include "RunTool.h"
 
@@ -46,6 +47,8 @@ const Writer kWriters[] = {
     { "charttool", { "render", "--size", "40x30", "out.png" }, "out.png" },
     { "charttool", { "render", "--size", "40x30", "out.wmf" }, "out.wmf" },
     { "charttool", { "render", "--size", "40x30", "out.emf" }, "out.emf" },
+    { "rulertool", { "render", "out.png" }, "out.png" },
+    { "zq", { "--screenshot", "out.png" }, "out.png" },
     { "blocksample", { "out.riff" }, "out.riff" },
     { "spelltool", { "add", "out.dct", "dogs" }, "out.dct", "user.dct", true, "not added dogs" },
     { "dbtool", { "import", "sample.mdb", "--library", "lib" }, "lib/sample", nullptr, false, "sample" },
@@ -94,11 +97,22 @@ protected:
         }
     }
 
+    // Puts the writer's old output in place, a copy of its old file or a text, and answers it.
+    std::string WriteOld(const Writer& w) const
+    {
+        const fs::path out = m_folder / w.out;
+        if (w.old)
+            fs::copy_file(m_folder / w.old, out, fs::copy_options::overwrite_existing);
+        else
+            std::ofstream(out) << "old contents";
+        return ReadWhole(out);
+    }
+
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
         for (const auto& entry : fs::recursive_directory_iterator(m_folder))
-            names.insert(fs::relative(entry.path(), m_folder).string());
+            names.insert(entry.path().lexically_relative(m_folder).string());
         return names;
     }
 };
@@ -113,11 +127,7 @@ TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
         for (const Writer& w : kWriters) {
             SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0] << " under " << failure.name);
             const fs::path out = m_folder / w.out;
-            if (w.old)
-                fs::copy_file(m_folder / w.old, out, fs::copy_options::overwrite_existing);
-            else if (w.outExists)
-                std::ofstream(out) << "old contents";
-            const std::string old = w.outExists ? ReadWhole(out) : std::string();
+            const std::string old = w.outExists ? WriteOld(w) : std::string();
             const std::set<std::string> before = Entries();
 
             std::vector<std::string> argv { "sh", "-c", failure.script,
@@ -141,22 +151,50 @@ TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
     }
 }
 
-// A pipe named as the output is refused and stays a pipe: the tools' replacement and the
-// kernel's both refuse what is no regular file.
-TEST_F(WriterFailureTest, RefusesAPipeAsOutput)
+// What no writer replaces: each refuses it, saying why, and leaves it as it was. The tools'
+// replacement and the kernel's share the rule: a pipe is no regular file, a file with no write
+// bit is read-only (to the superuser too), and a loop of links leads nowhere.
+TEST_F(WriterFailureTest, RefusesWhatItMayNotReplace)
 {
-    for (const Writer& w : kWriters) {
-        if (!w.outExists)
-            continue;
-        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
-        const fs::path out = m_folder / w.out;
-        fs::remove(out);
-        ASSERT_EQ(mkfifo(out.c_str(), 0644), 0);
-        const auto run = RunTool(w.tool, w.args, m_folder);
-        EXPECT_EQ(run.status, 1) << run.err;
-        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
-        EXPECT_TRUE(fs::is_fifo(out));
-        fs::remove(out);
+    enum class Kind { Pipe, ReadOnly, Loop };
+    struct Refusal {
+        Kind kind;
+        const char* says;
+    };
+    const Refusal kRefusals[] = {
+        { Kind::Pipe, "not a regular file" },
+        { Kind::ReadOnly, "permission denied" },
+        { Kind::Loop, "too many levels of symbolic links" },
+    };
+    for (const Refusal& refusal : kRefusals) {
+        for (const Writer& w : kWriters) {
+            if (!w.outExists)
+                continue;
+            SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0] << ", told " << refusal.says);
+            const fs::path out = m_folder / w.out;
+            fs::remove(out);
+            std::string old;
+            if (refusal.kind == Kind::Pipe)
+                ASSERT_EQ(mkfifo(out.c_str(), 0644), 0);
+            else if (refusal.kind == Kind::Loop)
+                fs::create_symlink(out.filename(), out);
+            else {
+                old = WriteOld(w);
+                fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }
+            const std::set<std::string> before = Entries();
+            const auto run = RunTool(w.tool, w.args, m_folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
+                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
+                << run.err;
+            EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
+            EXPECT_TRUE(refusal.kind != Kind::Pipe || fs::is_fifo(out));
+            EXPECT_TRUE(refusal.kind != Kind::Loop || fs::is_symlink(out));
+            EXPECT_TRUE(refusal.kind != Kind::ReadOnly || ReadWhole(out) == old);
+            EXPECT_EQ(Entries(), before);
+            fs::remove(out);
+        }
     }
 }
 

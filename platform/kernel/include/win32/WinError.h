@@ -84,3 +84,6 @@
 
 PLATFORM_API DWORD WINAPI GetLastError();
 PLATFORM_API void WINAPI SetLastError(DWORD dwErrCode);
+
+// A name whose links cannot be followed to a file: a loop, or more than the system follows.
+#define ERROR_CANT_RESOLVE_FILENAME 1921L

@@ -20,6 +20,9 @@ std::string WhyUnreadable(const std::string& path);
 // answered): the words Reason gives for the common cases, "no such file", "no such folder",
 // "in use", ..., and the platform's own words for any other.
 std::string FileErrorReason(const std::string& path, DWORD error);
+// FileErrorReason for the error the last call of the platform on `path` set, or, when it set
+// none, what LastErrorReason says.
+std::string LastFileErrorReason(const std::string& path);
 
 // The platform's words for `error`, and for the error its last call set: for failures past the
 // checks above (a file another program holds, for one). When the last call set none, the words

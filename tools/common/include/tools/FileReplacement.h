@@ -13,15 +13,16 @@
 
 namespace tools {
 
-// Why `destination` may not be replaced, or an empty text when it may: it must be missing or a
-// regular file the user may write. A link is followed: the file it names is replaced (or made)
-// and the link stays, as the kernel's replacement does.
+// Why `destination` may not be replaced, or an empty text when it may, by the kernel's rule
+// (kernel::FindReplaceTarget): it must be missing or a regular file the user may write and that
+// has a write bit ("permission denied"). A link is followed: the file it names is replaced (or
+// made) and the link stays, except another user's link in a shared folder such as /tmp ("the
+// link is another user's, in a shared folder").
 std::string WhyNotReplaceable(const std::string& destination);
 
 class FileReplacement {
 public:
-    // Checks that the destination is missing or a regular file the user may write (never a
-    // folder or a device; a link is followed to the file it names), then creates the temporary
+    // Checks that the destination may be replaced (WhyNotReplaceable), then creates the temporary
     // beside it with the permissions the destination has or a new file would get: without a
     // name where the file system allows, else ".TOOLNAME-PID-XXXXXX", which a later run of the
     // tool removes once the process is gone. When that fails, IsReady() is false, Problem() says

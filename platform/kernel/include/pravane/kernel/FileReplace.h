@@ -16,7 +16,11 @@ namespace kernel {
 // The steps of a replacement in their order; a failure names the step it stopped at.
 enum class ReplaceStep {
     None,
-    Target, // the target exists and is no regular file: nothing was made (Errno() EISDIR or EPERM)
+    Link, // a link on the way is another user's, in a shared folder: nothing was made (Errno() EACCES)
+    Target, // the target may not be replaced as it is: nothing was made (Errno() says why: EISDIR
+            // for a folder, EPERM for any other kind of file that is not regular, EACCES for a
+            // file the user may not write, ELOOP for a loop of links, or the system's error for
+            // the path)
     Create, // making the temporary (Fault::FileOpen)
     Write, // writing the new contents (Fault::FileWrite)
     Sync, // syncing them to disk (Fault::FileSync)
@@ -39,6 +43,24 @@ enum class Durability {
 // place; empty for a regular file. Every replacement of a whole file asks it.
 PLATFORM_API std::string_view WhyNotReplaceableKind(mode_t mode);
 
+// Where a replacement puts its file, and whether it may.
+struct ReplaceTarget {
+    std::string path; // absolute, with every link followed; the refused link when one is refused
+    ReplaceStep refused = ReplaceStep::None; // Link or Target when the replacement may not be made
+    int error = 0; // the system's error for the refusal (ReplaceStep's list)
+};
+
+// Follows the links of `path` (a POSIX path) and decides whether this user may replace, or make,
+// the file they lead to. A link in a sticky folder that anyone may write to (as /tmp) is followed
+// only when it is this user's or the folder owner's, as the system's protection of shared
+// folders has it, whatever the machine's setting: another user's link there must not turn a
+// write into one of this user's files. An existing file is replaced only when it is a regular
+// file this user may write and that has a write bit (read-only binds the superuser too, as the
+// platform's read-only attribute does); with ExistingTarget::Keep it is not replaced anyway and
+// only its kind is asked. Every whole-file replacement asks this first.
+PLATFORM_API ReplaceTarget FindReplaceTarget(
+    std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
+
 struct ReplaceOptions {
     ExistingTarget existing = ExistingTarget::Replace;
     Durability durability = Durability::Synced;
@@ -51,9 +73,9 @@ struct ReplaceOptions {
 class PLATFORM_API FileReplace {
 public:
     // Prepares the replacement of `target`, a POSIX path (components resolve theirs with
-    // ResolvePath); a link is followed to the file it names. A target that exists and is no
-    // regular file (a folder, pipe, socket or device) is refused, then and again at the rename,
-    // and stays as it was. The temporary has no name where
+    // ResolvePath); links are followed as FindReplaceTarget says. A target that exists and is no
+    // regular file (a folder, pipe, socket or device) or that the user may not write is refused,
+    // then and again at the rename, and stays as it was. The temporary has no name where
     // the file system allows one without, so that a killed process leaves nothing behind. It
     // gets the mode of the file it replaces, or a new file's. When that fails, IsReady() is
     // false and the failure says why.
@@ -91,7 +113,7 @@ public:
 
 private:
     bool Fail(ReplaceStep step, int error);
-    bool RefuseIrregularTarget();
+    bool RefuseTarget();
     bool LinkUnnamed(const std::string& name);
     bool Rename();
     void SyncFolder();
