@@ -61,6 +61,7 @@
 #define ERROR_RESOURCE_DATA_NOT_FOUND 1812L
 #define ERROR_RESOURCE_TYPE_NOT_FOUND 1813L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define ERROR_CANT_RESOLVE_FILENAME 1921L // a loop of links, or more than the system follows
 #define ERROR_INVALID_FLAGS 1004L
 
 // Result codes of COM and automation calls: negative values are failures.
@@ -84,6 +85,3 @@
 
 PLATFORM_API DWORD WINAPI GetLastError();
 PLATFORM_API void WINAPI SetLastError(DWORD dwErrCode);
-
-// A name whose links cannot be followed to a file: a loop, or more than the system follows.
-#define ERROR_CANT_RESOLVE_FILENAME 1921L
