@@ -24,6 +24,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testhost::Flow;
@@ -159,6 +160,22 @@ public:
     Flow flow;
     std::unique_ptr<testhost::View> view;
 };
+
+// The content size the view keeps, and the one measured afresh, as "WxH+extra".
+std::pair<std::string, std::string> KeptAndMeasuredSizes(KeyboardView& v)
+{
+    auto text = [](SIZE size, int extra) {
+        return std::to_string(size.cx) + "x" + std::to_string(size.cy) + "+" + std::to_string(extra);
+    };
+    SIZE kept {};
+    int keptExtra = 0;
+    v.flow.GetContentSize(&kept, &keptExtra, 0);
+    v.view->SetContentSize(&v.flow, SIZE {}, 0, 0);
+    SIZE measured {};
+    int extra = 0;
+    v.flow.GetContentSize(&measured, &extra, 0);
+    return { text(kept, keptExtra), text(measured, extra) };
+}
 
 } // namespace
 
@@ -594,9 +611,6 @@ TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)
 {
     KeyboardView v("a wide first paragraph of words|bb cc|dd ee ff gg hh ii jj kk ll mm", 0, 1, 120);
     testhost::UndoHistory history(*v.view);
-    auto text = [](SIZE size, int extra) {
-        return std::to_string(size.cx) + "x" + std::to_string(size.cy) + "+" + std::to_string(extra);
-    };
     constexpr auto Ctrl = Modifiers::Control;
     constexpr auto Shift = Modifiers::Shift;
     const struct {
@@ -625,14 +639,8 @@ TEST(Keyboard, TheKeptContentSizeIsTheMeasuredOne)
             history.TakeNew();
             history.Undo(v.flow);
         }
-        SIZE kept {};
-        int keptExtra = 0;
-        v.flow.GetContentSize(&kept, &keptExtra, 0);
-        v.view->SetContentSize(&v.flow, SIZE {}, 0, 0);
-        SIZE measured {};
-        int extra = 0;
-        v.flow.GetContentSize(&measured, &extra, 0);
-        EXPECT_EQ(text(kept, keptExtra), text(measured, extra)) << edit.what << ": " << v.Content();
+        const auto [kept, measured] = KeptAndMeasuredSizes(v);
+        EXPECT_EQ(kept, measured) << edit.what << ": " << v.Content();
     }
 }
 
@@ -646,21 +654,14 @@ TEST(Keyboard, EnterKeepsTheContentSizeWithoutMeasuringEveryParagraph)
         KeyboardView v("a wide paragraph of words|bb|cc", 0, 1, 400);
         if (!atHead)
             v.Play({ Key(VK_END, Modifiers::Control) });
-        SIZE kept {};
-        v.flow.GetContentSize(&kept, nullptr, 0);
+        SIZE size {};
+        v.flow.GetContentSize(&size, nullptr, 0); // the view keeps it from here on
         richtext::Work() = {};
         for (int step = 0; step < 20; ++step)
             v.Play({ Type("word"), Key(VK_RETURN) });
         EXPECT_EQ(richtext::Work().paragraphsMeasured, 0) << (atHead ? "at the head" : "at the end");
-        int keptExtra = 0;
-        v.flow.GetContentSize(&kept, &keptExtra, 0);
-        v.view->SetContentSize(&v.flow, SIZE {}, 0, 0);
-        SIZE measured {};
-        int extra = 0;
-        v.flow.GetContentSize(&measured, &extra, 0);
-        EXPECT_EQ(kept.cx, measured.cx) << v.Content();
-        EXPECT_EQ(kept.cy, measured.cy) << v.Content();
-        EXPECT_EQ(keptExtra, extra) << v.Content();
+        const auto [kept, measured] = KeptAndMeasuredSizes(v);
+        EXPECT_EQ(kept, measured) << v.Content();
     }
 }
 

@@ -210,9 +210,9 @@ void Describe(const DPoint& p, DSymbol& symbol)
     ASSERT_TRUE(mark && mark->PointToLinePos(p, symbol.m_pLinePos));
 }
 
-class Script {
+class ReflowScript {
 public:
-    Script(Shown& shown, unsigned seed)
+    ReflowScript(Shown& shown, unsigned seed)
         : m_shown(shown)
         , m_random(seed)
     {
@@ -331,7 +331,7 @@ TEST(ReflowDriver, EditsUpdatedInPlaceMatchAFlowLaidOutFromScratch)
         Shown shown(flow, kWidth, static_cast<int>(seed % 2));
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
         ExpectSameAsFromScratch(shown, "first layout");
-        Script script(shown, seed);
+        ReflowScript script(shown, seed);
         for (int step = 0; step < 40; ++step) {
             const int kind = script.Pick(10);
             const std::string what = kind < 6 ? script.Type()
@@ -378,7 +378,7 @@ TEST(ReflowDriver, TheKeptContentSizeFollowsEditsAtTheEndAndNewParagraphs)
         flow.AddText("last");
         Shown shown(flow, kWidth, scrollMode);
         flow.Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 1);
-        Script script(shown, 1);
+        ReflowScript script(shown, 1);
         for (const Edit& edit : kEdits) {
             std::vector<testhost::Text*> runs = Runs(flow);
             testhost::Text* run = runs[runs.size() - 1 - static_cast<size_t>(edit.run)];
@@ -486,7 +486,7 @@ TEST(ReflowDriver, AShownSelectionStaysInvertedThroughEditsAndPartialPaints)
         AddParagraphs(flow, 6, seed);
         Shown shown(flow);
         shown.view.SetFocus(1);
-        Script script(shown, seed);
+        ReflowScript script(shown, seed);
         DPoint tail = StepsOn(flow, 0);
         tail.GoToTail();
         const int end = StepsFromHead(tail);
