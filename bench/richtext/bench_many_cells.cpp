@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include <cstring>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -43,15 +43,14 @@ public:
         imported = flow.ImportText(block.Get(), UNDO_NONE, nullptr) != 0;
         flow.AddParagraph();
         run = flow.AddText("x");
-        shown.emplace(flow, *run);
+        shown = std::make_unique<TypingView>(flow, *run);
     }
-    ~Document() { shown.reset(); }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     wordhost::Flow flow;
     wordhost::Text* run = nullptr;
-    std::optional<TypingView> shown;
+    std::unique_ptr<TypingView> shown; // made after the flow, so gone before it
     bool imported = false;
 };
 

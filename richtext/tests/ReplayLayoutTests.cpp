@@ -23,7 +23,7 @@ namespace {
 
 // Every paragraph's lines in the current view: where each starts and ends (piece by its place in
 // document order, -1 for one out of the tree) and its measures.
-std::string Lines(DWord& flow)
+std::string EveryLine(DWord& flow)
 {
     DContext* tree = flow.GetContext();
     std::map<const DPiece*, int> order;
@@ -99,10 +99,10 @@ TEST(ReplayLayout, UndoAndRedoLayOutAsAWholeLayoutWould)
         auto& frames = s.doc.m_view.frames;
         auto replay = [&](DUndoFrame& frame, const char* what) {
             s.doc.flow.UpdateReplayed(frame);
-            const std::string replayed = Lines(s.doc.flow);
+            const std::string replayed = EveryLine(s.doc.flow);
             partial += s.doc.flow.GetUpdate()->GetWrap().m_nParagraphs < MarkCount(s.doc.flow);
             LayOutWhole(s.doc.flow);
-            ASSERT_EQ(replayed, Lines(s.doc.flow)) << "seed " << seed << ", " << what << " of "
+            ASSERT_EQ(replayed, EveryLine(s.doc.flow)) << "seed " << seed << ", " << what << " of "
                                                    << testhost::UndoHistory::NameOf(frame) << ": " << trail;
         };
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
@@ -175,7 +175,7 @@ public:
     std::string WholeLines()
     {
         flow.SetCurrentProcessorID(&whole);
-        std::string lines = Lines(flow);
+        std::string lines = EveryLine(flow);
         flow.SetCurrentProcessorID(&m_view);
         return lines;
     }
@@ -191,7 +191,7 @@ TEST(ReplayLayout, TypedKeysLayOutAsAWholeLayoutWould)
     int keysRejoining = 0;
     for (unsigned seed : { 1u, 2u, 3u, 4u, 5u, 6u }) {
         TypingDoc doc;
-        ASSERT_EQ(Lines(doc.flow), doc.WholeLines());
+        ASSERT_EQ(EveryLine(doc.flow), doc.WholeLines());
         std::mt19937 random(seed);
         std::string trail;
         for (int step = 0; step < 80; ++step) {
@@ -220,7 +220,7 @@ TEST(ReplayLayout, TypedKeysLayOutAsAWholeLayoutWould)
             }
             DPoint where = p;
             doc.flow.Update(flags, REDRAW_NONE, nullptr, &where, &symbol, 1);
-            const std::string partial = Lines(doc.flow);
+            const std::string partial = EveryLine(doc.flow);
             ASSERT_EQ(partial, doc.WholeLines()) << "seed " << seed << ": " << trail;
             ++keys;
             keysRejoining += KeptLinesBelowNewOnes(edited);

@@ -13,12 +13,12 @@ using testkit::ReadWhole;
 using tooltest::kPixelBmp;
 using tooltest::RunTool;
 
-struct Writer {
+struct LinkedWriter {
     const char* tool;
     std::vector<std::string> args; // the output last
 };
 
-const Writer kWriters[] = {
+const LinkedWriter kLinkedWriters[] = {
     { "imagetool", { "convert", "pixel.bmp", "out.png" } },
     { "imagetool", { "filter", "NegativeImage", "pixel.bmp", "out.png" } },
     { "wordtool", { "render", "doc.riff", "--width", "200", "out.png" } },
@@ -42,7 +42,7 @@ protected:
 
     // The old contents of the file the writer's output link names: a dictionary for spelltool,
     // which adds to the one there.
-    void WriteOld(const Writer& writer, const fs::path& target) const
+    void WriteOld(const LinkedWriter& writer, const fs::path& target) const
     {
         if (std::string_view(writer.tool) == "spelltool")
             fs::copy_file(m_folder / "user.dct", target, fs::copy_options::overwrite_existing);
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(LinkOutput, EveryWriterReplacesTheFileTheLinkNames)
 {
-    for (const Writer& writer : kWriters) {
+    for (const LinkedWriter& writer : kLinkedWriters) {
         SCOPED_TRACE(std::string(writer.tool) + " " + writer.args[0]);
         const fs::path target = m_folder / "kept" / "target";
         WriteOld(writer, target);
@@ -87,7 +87,7 @@ TEST_F(LinkOutput, NoWriterFollowsAnotherUsersLinkInASharedFolder)
         GTEST_SKIP() << "giving a link to another user needs the superuser";
     fs::remove(m_folder / "probe");
     fs::permissions(m_folder, fs::perms::all | fs::perms::sticky_bit);
-    for (const Writer& writer : kWriters) {
+    for (const LinkedWriter& writer : kLinkedWriters) {
         for (const uid_t owner : { other, geteuid() }) {
             for (const char* named : { "target", "missing" }) {
                 SCOPED_TRACE(testing::Message()
