@@ -102,8 +102,9 @@ TEST(ReplayLayout, UndoAndRedoLayOutAsAWholeLayoutWould)
             const std::string replayed = EveryLine(s.doc.flow);
             partial += s.doc.flow.GetUpdate()->GetWrap().m_nParagraphs < MarkCount(s.doc.flow);
             LayOutWhole(s.doc.flow);
-            ASSERT_EQ(replayed, EveryLine(s.doc.flow)) << "seed " << seed << ", " << what << " of "
-                                                   << testhost::UndoHistory::NameOf(frame) << ": " << trail;
+            ASSERT_EQ(replayed, EveryLine(s.doc.flow))
+                << "seed " << seed << ", " << what << " of " << testhost::UndoHistory::NameOf(frame) << ": "
+                << trail;
         };
         for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
             (*it)->Undo();
