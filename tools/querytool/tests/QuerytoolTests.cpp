@@ -6,6 +6,7 @@
 #include <QueryFiles.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -109,6 +110,39 @@ TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("/dev/null: is not a folder"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
+// The field and query lists' ends are told from blocks that cannot be stepped over: a damaged
+// list is named, not read as a shorter one.
+TEST_F(QuerytoolSample, ADamagedListIsNamed)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const size_t fields = bytes.find("FLDS") - 8;
+    const size_t firstField = bytes.find("FLD ", fields + 12) - 8;
+    const size_t queries = bytes.find("QRYS") - 8;
+    struct Case {
+        size_t header; // of the block whose size changes
+        int32_t change;
+        const char* says;
+    };
+    const Case cases[] = {
+        { firstField, 2, "field 1 is damaged" },
+        { queries, -4, "query 5 is damaged" },
+        { 0, -4, "the query list is damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string damaged = bytes;
+        uint32_t size = 0;
+        std::memcpy(&size, damaged.data() + c.header + 4, 4);
+        size += static_cast<uint32_t>(c.change);
+        std::memcpy(damaged.data() + c.header + 4, &size, 4);
+        std::ofstream(m_folder / "damaged.qdoc", std::ios::binary) << damaged;
+        const auto dump = RunTool("querytool", { "dump", "damaged.qdoc" }, m_folder);
+        EXPECT_EQ(dump.status, 1);
+        EXPECT_EQ(dump.err, std::string("querytool: ") + c.says + "\n");
+    }
 }
 
 // A query's name is held in the code page, and typed and shown in the locale.
