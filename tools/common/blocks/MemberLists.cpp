@@ -53,8 +53,10 @@ std::string ReadMemberLists(DRIFF& riff, const char* name, const std::string& no
         riff.ExitFromBlock();
         if (!IsEnd(found) && problem.empty())
             problem = noun + " " + std::to_string(number + 1) + " is damaged";
-    } else if (!IsEnd(list)) {
-        problem = "the " + noun + " list is damaged";
+    } else {
+        // Our writers always write the list, empty or not: without it, the blocks before were
+        // stepped over wrongly or the file is no document of ours.
+        problem = "the " + noun + " list is " + (IsEnd(list) ? "missing" : "damaged");
     }
     riff.ExitFromBlock();
     return problem;

@@ -379,6 +379,14 @@ TEST_F(FormtoolTest, ADamagedFieldListIsNamedAndNotCopied)
         EXPECT_EQ(copy.err, std::string("formtool: ") + c.says + "\n");
         EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
     }
+    // A form always holds its field list, empty or not: one the walk does not meet is named too.
+    std::string unnamed = bytes;
+    unnamed[list + 11] = 'X';
+    std::ofstream(m_folder / "unnamed.riff", std::ios::binary) << unnamed;
+    const auto copy = RunTool("formtool", { "copy", "unnamed.riff", "out.riff" }, m_folder);
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, "formtool: the field list is missing\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
 }
 
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)
