@@ -139,7 +139,7 @@ std::string LoadForm(FormDocument& form, const std::string& path, bool* found)
             problem = "the custom buffer is damaged";
         riff.ExitFromBlock();
         // Each field's LIST in turn: the wrapper reads its blocks from inside it.
-        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field, size_t) {
+        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
             // A kind this program does not know is no damage: its blocks go on as they came.
             bool whole = wrapper->Open(field) || !wrapper->GetField();

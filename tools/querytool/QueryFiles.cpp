@@ -42,7 +42,7 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
         if (riff.FindBlock("DBAS", &size) == BIO_LIST)
             document.ddb.Open(riff);
         riff.ExitFromBlock();
-        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field, size_t) {
+        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
             // A kind this program does not know holds no field, and is no damage.
             const bool whole = wrapper->Open(field) || !wrapper->GetField();
@@ -50,8 +50,8 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
             document.fields.push_back(std::move(wrapper));
             return whole;
         });
-        const std::string queries = tools::ReadMemberLists(riff, "QRYS", "query",
-            [&](DRIFF& query, size_t) { return document.AddAction().Open(query) != 0; });
+        const std::string queries = tools::ReadMemberLists(
+            riff, "QRYS", "query", [&](DRIFF& query) { return document.AddAction().Open(query) != 0; });
         problem = !fields.empty() ? fields : queries;
     }
     riff.ExitFromBlock();

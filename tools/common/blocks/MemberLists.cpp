@@ -32,8 +32,8 @@ bool ChildrenFillIt(DRIFF& riff)
 
 } // namespace
 
-std::string ReadMemberLists(DRIFF& riff, const char* name, const std::string& noun,
-    const std::function<bool(DRIFF&, size_t)>& readMember)
+std::string ReadMemberLists(
+    DRIFF& riff, const char* name, const std::string& noun, const std::function<bool(DRIFF&)>& readMember)
 {
     DWORD id = 0;
     DWORD size = 0;
@@ -46,7 +46,7 @@ std::string ReadMemberLists(DRIFF& riff, const char* name, const std::string& no
             if (found != BIO_LIST)
                 continue; // a plain block among the members holds no member
             ++number;
-            const bool whole = readMember(riff, number) && ChildrenFillIt(riff);
+            const bool whole = readMember(riff) && ChildrenFillIt(riff);
             if (!whole && problem.empty())
                 problem = noun + " " + std::to_string(number) + " is damaged";
         }
