@@ -10,8 +10,6 @@
 
 #include <classlib/MemFile.h>
 
-#include <optional>
-
 namespace {
 
 using cgitest::CgiRequest;
@@ -154,22 +152,27 @@ TEST_F(HostileScriptTest, HostileValuesChangeExactlyWhatTheyShould)
     }
 }
 
-// A check box is ticked when it is posted with a value other than NO ("0" is one); posted
-// empty or not at all it is NO, in the script as in the server page.
-TEST_F(HostileScriptTest, ACheckBoxPostedEmptyIsNotTickedInTheScriptOrThePage)
+// A check box is ticked when any value posted for its name is other than NO ("0" is one);
+// posted empty or not at all it is NO, in the script as in the server page. A name posted more
+// than once (boxes that share it) is read whole, not by its first value.
+TEST_F(HostileScriptTest, ACheckBoxIsTickedByAnyValuePostedForIt)
 {
-    const std::pair<std::optional<std::string>, int> cases[]
-        = { { "", 0 }, { std::nullopt, 0 }, { "no", 0 }, { "0", 1 }, { "on", 1 } };
+    const std::pair<std::vector<std::string>, int> cases[]
+        = { { { "" }, 0 }, { {}, 0 }, { { "no" }, 0 }, { { "0" }, 1 }, { { "on" }, 1 }, { { "NO", "on" }, 1 },
+              { { "on", "NO" }, 1 }, { { "NO", "NO" }, 0 }, { { "", "" }, 0 } };
     std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
     for (const auto& [posted, ticked] : cases) {
         std::vector<std::pair<std::string, std::string>> fields = { { "NameBox", "n" }, { "MinPrice", "5" } };
-        if (posted)
-            fields.push_back({ "InStockBox", *posted });
+        for (const std::string& value : posted)
+            fields.push_back({ "InStockBox", value });
         requests.push_back({ "AddItem.pl", fields });
     }
     const std::vector<tooltest::ToolRun> runs = RunOnCopies(requests);
     for (size_t i = 0; i < runs.size(); ++i) {
-        SCOPED_TRACE(cases[i].first.value_or("(not posted)"));
+        std::string posted = "posted";
+        for (const std::string& value : cases[i].first)
+            posted += " \"" + value + "\"";
+        SCOPED_TRACE(posted);
         EXPECT_EQ(runs[i].err, "");
         const std::filesystem::path expected = Copy(i) / "expected.sqlite";
         std::filesystem::copy_file(m_root / "pristine.sqlite", expected);
@@ -187,12 +190,21 @@ TEST_F(HostileScriptTest, ACheckBoxPostedEmptyIsNotTickedInTheScriptOrThePage)
     const std::string page = ReadWhole(m_folder / "AddItem.asp");
     EXPECT_TRUE(Contains(page, "controls(2) = \"InStockBox\"\r\n"));
     EXPECT_TRUE(Contains(page, "controlkinds(2) = \"check\"\r\n"));
+    EXPECT_TRUE(Contains(page, "        ticked = AnyTicked(Request.Form(controls(i)))\r\n"));
     EXPECT_TRUE(Contains(page,
         "        If Left(controlkinds(i), 5) = \"check\" Then\r\n"
-        "            If value <> \"\" And UCase(value) <> \"NO\" Then\r\n"
+        "            If ticked Then\r\n"
         "                value = \"YES\"\r\n"
         "            Else\r\n"
         "                value = \"NO\"\r\n"));
+    EXPECT_TRUE(Contains(page,
+        "Function AnyTicked(posted)\r\n"
+        "    Dim k\r\n"
+        "    AnyTicked = False\r\n"
+        "    For k = 1 To posted.Count\r\n"
+        "        If posted(k) <> \"\" And UCase(posted(k)) <> \"NO\" Then AnyTicked = True\r\n"
+        "    Next\r\n"
+        "End Function\r\n"));
 }
 
 // Writes the Perl script of `action` to `path`; the generator's refusal, if any.

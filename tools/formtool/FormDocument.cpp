@@ -3,6 +3,7 @@
 
 #include <jvcgi32/ListFields.h>
 #include <tools/BlockFiles.h>
+#include <tools/MemberLists.h>
 
 #include <cstring>
 
@@ -26,26 +27,29 @@ void ReadText(DRIFF& riff, const char* name, std::string& text)
 // Lists nest no deeper than this in a form document; a deeper one is kept to this depth.
 constexpr int kMaxStoredDepth = 16;
 
-// The blocks inside the current list, each as it is.
-std::vector<StoredBlock> ReadBlocks(DRIFF& riff, int depth)
+// The blocks inside the current list, each as it is, into `blocks`; false when one of them could
+// not be stepped over or read.
+bool ReadBlocks(DRIFF& riff, int depth, std::vector<StoredBlock>& blocks)
 {
-    std::vector<StoredBlock> blocks;
+    bool whole = true;
     DWORD id = 0;
     DWORD size = 0;
-    for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
-         found = riff.NextBlock(&id, &size)) {
+    DWORD found = riff.EnterIntoBlock(&id, &size);
+    for (; found == BIO_LIST || found == BIO_DATA; found = riff.NextBlock(&id, &size)) {
         StoredBlock block { id, found == BIO_LIST, {}, {} };
         if (block.list && depth < kMaxStoredDepth) {
-            block.children = ReadBlocks(riff, depth + 1);
+            whole = ReadBlocks(riff, depth + 1, block.children) && whole;
         } else if (!block.list && size > 0) {
             block.data.resize(size);
-            if (riff.ReadBlock(block.data.data(), size) != 0)
+            if (riff.ReadBlock(block.data.data(), size) != 0) {
                 block.data.clear();
+                whole = false;
+            }
         }
         blocks.push_back(std::move(block));
     }
     riff.ExitFromBlock();
-    return blocks;
+    return whole && (found == BIO_ERR_ENDOFLIST || found == BIO_ERR_EMPTYLIST);
 }
 
 // Writes the blocks by their ids as read: a name the ids came from need not exist.
@@ -112,8 +116,10 @@ std::string SaveForm(const FormDocument& form, const std::string& path, const st
     return failure ? failure->Message(shownPath.empty() ? path : shownPath) : problem;
 }
 
-std::string LoadForm(FormDocument& form, const std::string& path)
+std::string LoadForm(FormDocument& form, const std::string& path, bool* found)
 {
+    if (found)
+        *found = false;
     std::string why;
     BIO_HANDLE file = tools::OpenBlockInput(path, why);
     if (!file)
@@ -124,33 +130,30 @@ std::string LoadForm(FormDocument& form, const std::string& path)
     if (riff.FindBlock("FORM", &size) != BIO_RIFF) {
         problem = "no form in " + path;
     } else {
+        if (found)
+            *found = true;
         ReadText(riff, "ACTN", form.action.url);
         ReadText(riff, "METH", form.action.method);
         ReadText(riff, "ENCT", form.action.encoding);
         if (riff.FindBlock("CUST", &size) == BIO_LIST && !form.custom.Open(riff))
             problem = "the custom buffer is damaged";
         riff.ExitFromBlock();
-        if (riff.FindBlock("FLDS", &size) == BIO_LIST) {
-            DWORD id = 0;
-            // Each field's LIST in turn: the wrapper reads its blocks from inside it.
-            for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
-                 found = riff.NextBlock(&id, &size)) {
-                if (found != BIO_LIST)
-                    continue;
-                auto wrapper = std::make_unique<DR_FrmFldPrp>();
-                // A kind this program does not know is no damage: its blocks go on as they came.
-                if (!wrapper->Open(riff) && wrapper->GetField() && problem.empty())
-                    problem = "field " + std::to_string(form.wrappers.size() + 1) + " is damaged";
-                std::string extra;
-                ReadText(riff, "XATR", extra);
-                form.unknown.push_back(
-                    wrapper->GetField() ? std::vector<StoredBlock>() : ReadBlocks(riff, 0));
-                form.wrappers.push_back(std::move(wrapper));
-                form.extras.push_back(extra);
-            }
-            riff.ExitFromBlock();
-        }
-        riff.ExitFromBlock();
+        // Each field's LIST in turn: the wrapper reads its blocks from inside it.
+        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
+            auto wrapper = std::make_unique<DR_FrmFldPrp>();
+            // A kind this program does not know is no damage: its blocks go on as they came.
+            bool whole = wrapper->Open(field) || !wrapper->GetField();
+            std::string extra;
+            ReadText(field, "XATR", extra);
+            form.unknown.emplace_back();
+            if (!wrapper->GetField())
+                whole = ReadBlocks(field, 0, form.unknown.back()) && whole;
+            form.wrappers.push_back(std::move(wrapper));
+            form.extras.push_back(extra);
+            return whole;
+        });
+        if (problem.empty())
+            problem = fields;
     }
     riff.ExitFromBlock();
     DR_ObjReg::ForgetDocument(file);

@@ -25,9 +25,11 @@ constexpr char kUsage[]
       "sample: writes a block document OUT holding one form with a field of each kind, a custom\n"
       "action buffer and remote CGI settings; with --count, N fields cycling through the kinds.\n"
       "dump: prints every field wrapper of the form in FILE, the controls a page shows for them\n"
-      "and the class counters after reading.\n"
+      "and the class counters after reading; of a damaged form, what could be read, naming the\n"
+      "damage, with the status 1.\n"
       "html: writes the form in FILE as a page, OUT.html, as a host writes it.\n"
-      "copy: reads every field wrapper of IN and writes them again into OUT.\n";
+      "copy: reads every field wrapper of IN and writes them again into OUT; a damaged form is\n"
+      "refused and nothing is written.\n";
 
 // Writes `form` to `path` through a temporary renamed into place.
 int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path)
@@ -87,9 +89,10 @@ int main(int argc, char** argv)
         return cli.WrongUsage(
             command + (operands == 1 ? " takes one file" : " takes an input and an output file"));
     formtool::FormDocument form;
-    const std::string problem = formtool::LoadForm(form, argv[2]);
-    // A damaged field is kept as far as it was read: the dump shows it, the others refuse.
-    if (!problem.empty() && (command != "dump" || form.wrappers.empty()))
+    bool found = false;
+    const std::string problem = formtool::LoadForm(form, argv[2], &found);
+    // A damaged form is kept as far as it was read: the dump shows that, the others refuse.
+    if (!problem.empty() && (command != "dump" || !found))
         return cli.Fail(problem);
     if (command == "dump") {
         cli.Print("%s", tools::LocaleText().ToOutput(formtool::DumpForm(form)).c_str());

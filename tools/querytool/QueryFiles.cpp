@@ -3,6 +3,7 @@
 #include "QueryFiles.h"
 
 #include <tools/BlockFiles.h>
+#include <tools/MemberLists.h>
 
 namespace querytool {
 
@@ -34,7 +35,6 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
         return "cannot read " + path + (why.empty() ? "" : ": " + why);
     DRIFF riff { 0, file };
     DWORD size = 0;
-    DWORD id = 0;
     std::string problem;
     if (riff.FindBlock("QDOC", &size) != BIO_RIFF) {
         problem = "no query document in " + path;
@@ -42,33 +42,17 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
         if (riff.FindBlock("DBAS", &size) == BIO_LIST)
             document.ddb.Open(riff);
         riff.ExitFromBlock();
-        if (riff.FindBlock("FLDS", &size) == BIO_LIST) {
-            for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
-                 found = riff.NextBlock(&id, &size)) {
-                if (found != BIO_LIST)
-                    continue;
-                auto wrapper = std::make_unique<DR_FrmFldPrp>();
-                // A kind this program does not know holds no field, and is no damage.
-                if (!wrapper->Open(riff) && wrapper->GetField() && problem.empty())
-                    problem = "field " + std::to_string(document.fields.size() + 1) + " is damaged";
-                document.fieldArray.Add(wrapper.get());
-                document.fields.push_back(std::move(wrapper));
-            }
-            riff.ExitFromBlock();
-        }
-        riff.ExitFromBlock();
-        if (riff.FindBlock("QRYS", &size) == BIO_LIST) {
-            for (DWORD found = riff.EnterIntoBlock(&id, &size); found == BIO_LIST || found == BIO_DATA;
-                 found = riff.NextBlock(&id, &size)) {
-                if (found != BIO_LIST)
-                    continue;
-                DR_SQL& action = document.AddAction();
-                if (!action.Open(riff) && problem.empty())
-                    problem = "query " + std::to_string(document.actions.size()) + " is damaged";
-            }
-            riff.ExitFromBlock();
-        }
-        riff.ExitFromBlock();
+        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
+            auto wrapper = std::make_unique<DR_FrmFldPrp>();
+            // A kind this program does not know holds no field, and is no damage.
+            const bool whole = wrapper->Open(field) || !wrapper->GetField();
+            document.fieldArray.Add(wrapper.get());
+            document.fields.push_back(std::move(wrapper));
+            return whole;
+        });
+        const std::string queries = tools::ReadMemberLists(
+            riff, "QRYS", "query", [&](DRIFF& query) { return document.AddAction().Open(query) != 0; });
+        problem = !fields.empty() ? fields : queries;
     }
     riff.ExitFromBlock();
     DR_ObjReg::ForgetDocument(file);

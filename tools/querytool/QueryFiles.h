@@ -11,6 +11,8 @@ namespace querytool {
 // `shownPath` (the user's file, when `path` is the temporary that replaces it) or else `path`.
 std::string SaveQueries(
     formsample::QueryDocument& document, const std::string& path, const std::string& shownPath = {});
+// Reads a document; an empty result on success, else why not: a field or query that cannot be
+// read whole, or a list that cannot be read to its end, is named.
 std::string LoadQueries(formsample::QueryDocument& document, const std::string& path);
 
 } // namespace querytool

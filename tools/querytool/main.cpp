@@ -29,7 +29,14 @@ constexpr char kUsage[]
       "dump: lists the nodes, controls and queries of FILE with each query's statement.\n"
       "generate: writes the Perl CGI script of the query named QUERY (with --asp, its Active Server\n"
       "Pages page); a query that cannot be published as it is writes nothing, says why and gives the\n"
-      "status 1.\n";
+      "status 1.\n"
+      "Running a script here, as a web server does: the folder perl beside querytool (build/bin/perl)\n"
+      "holds the Win32::ODBC it uses, and PRAVANE_DSN_DIR names the folder of the data files, a data\n"
+      "source DSN being DSN.sqlite there (sample --sqlite writes Catalog.sqlite):\n"
+      "  PERL5LIB=build/bin/perl PRAVANE_DSN_DIR=/tmp/catalog-data REQUEST_METHOD=GET \\\n"
+      "    QUERY_STRING='NameBox=Item&MinPrice=20&MaxPrice=50' perl /tmp/query.pl\n"
+      "A data source that cannot be opened gives the DATASOURCE OPEN ERROR page, and the reason on\n"
+      "standard error (the web server's log). docs/query-scripts.md tells how a web server runs them.\n";
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
 {

@@ -25,34 +25,46 @@ sub _real_folder {
     return defined $real && -d $real ? $real : undef;
 }
 
-# The folder of the data files, or undef when it is unset, missing or inside the web root.
+# The folder of the data files; or undef and why, when it is unset, missing or inside the web root.
 sub _data_folder {
     my $dir = $ENV{PRAVANE_DSN_DIR};
-    return undef unless defined $dir && length $dir;
+    return (undef, 'PRAVANE_DSN_DIR is not set') unless defined $dir && length $dir;
     my $real = _real_folder($dir);
-    return undef unless defined $real;
+    return (undef, "PRAVANE_DSN_DIR names no folder: $dir") unless defined $real;
     my $root = $ENV{DOCUMENT_ROOT};
     if (defined $root && length $root) {
         my $realroot = _real_folder($root);
         $realroot = $root unless defined $realroot;
         $realroot =~ s{/+$}{};
-        return undef if $real eq $realroot || index("$real/", "$realroot/") == 0;
+        return (undef, "PRAVANE_DSN_DIR lies inside DOCUMENT_ROOT: $real")
+            if $real eq $realroot || index("$real/", "$realroot/") == 0;
     }
-    return $real;
+    return ($real);
+}
+
+# Why the last new gave no connection, which Error answers when called on the class, as
+# Win32::ODBC::Error().
+our $LastError = '';
+
+sub _refuse {
+    ($LastError) = @_;
+    return undef;
 }
 
 sub new {
     my ($class, $dsn) = @_;
-    return undef unless defined $dsn && length $dsn;
-    return undef if $dsn =~ m{[/\\\0]} || index($dsn, '..') >= 0;
-    my $dir = _data_folder();
-    return undef unless defined $dir;
+    return _refuse('no data source name') unless defined $dsn && length $dsn;
+    return _refuse("the data source name holds /, \\, .. or NUL")
+        if $dsn =~ m{[/\\\0]} || index($dsn, '..') >= 0;
+    my ($dir, $why) = _data_folder();
+    return _refuse($why) unless defined $dir;
     my $file = "$dir/$dsn.sqlite";
-    return undef unless -f $file;
+    return _refuse("no data file $file") unless -f $file;
     my $dbh = DBI->connect("dbi:SQLite:dbname=$file", '', '',
         { RaiseError => 0, PrintError => 0, AutoCommit => 1 });
-    return undef unless $dbh;
+    return _refuse("cannot open $file: " . ($DBI::errstr // 'unknown error')) unless $dbh;
     $dbh->sqlite_create_collation('JETDATE', \&_compare_dates);
+    $LastError = '';
     return bless { dbh => $dbh, sth => undef, rows => undef, row => [], names => [], error => '' }, $class;
 }
 
@@ -206,7 +218,7 @@ sub DataHash {
 
 sub FieldNames { return @{ $_[0]{names} }; }
 
-sub Error { return $_[0]{error}; }
+sub Error { return ref $_[0] ? $_[0]{error} : $LastError; }
 
 sub Close {
     my ($self) = @_;

@@ -41,15 +41,16 @@ controlkinds(2) = "check"
 <%
 '----------section for getting Control Values------------
 Sub GetControls
-    Dim i, value
+    Dim i, value, ticked
     If Request.ServerVariables("REQUEST_METHOD") <> "POST" Then
         message = "This form changes the database: it has to be posted."
         Exit Sub
     End If
     For i = 0 To controlsnumber - 1
         value = Request.Form(controls(i)) & ""
+        ticked = AnyTicked(Request.Form(controls(i)))
         If Left(controlkinds(i), 5) = "check" Then
-            If value <> "" And UCase(value) <> "NO" Then
+            If ticked Then
                 value = "YES"
             Else
                 value = "NO"
@@ -68,6 +69,16 @@ Sub GetControls
         controlvalues(i) = Replace(value, "'", "''")
     Next
 End Sub
+
+' Whether any value posted for a name ticks a check box: one other than empty and NO. A name may
+' be posted more than once, by boxes that share it.
+Function AnyTicked(posted)
+    Dim k
+    AnyTicked = False
+    For k = 1 To posted.Count
+        If posted(k) <> "" And UCase(posted(k)) <> "NO" Then AnyTicked = True
+    Next
+End Function
 
 Function IsPlainNumber(text)
     Dim pattern

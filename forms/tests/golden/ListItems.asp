@@ -40,11 +40,17 @@ columntype(5) = "TIME"
 <%
 '----------section for getting Control Values------------
 Sub GetControls
-    Dim i, value
+    Dim i, value, ticked
     For i = 0 To controlsnumber - 1
         value = Request(controls(i)) & ""
+        ' A check box reads the query string's values, else the form's, as Request does.
+        If Request.QueryString(controls(i)).Count > 0 Then
+            ticked = AnyTicked(Request.QueryString(controls(i)))
+        Else
+            ticked = AnyTicked(Request.Form(controls(i)))
+        End If
         If Left(controlkinds(i), 5) = "check" Then
-            If value <> "" And UCase(value) <> "NO" Then
+            If ticked Then
                 value = "YES"
             Else
                 value = "NO"
@@ -63,6 +69,16 @@ Sub GetControls
         controlvalues(i) = Replace(value, "'", "''")
     Next
 End Sub
+
+' Whether any value posted for a name ticks a check box: one other than empty and NO. A name may
+' be posted more than once, by boxes that share it.
+Function AnyTicked(posted)
+    Dim k
+    AnyTicked = False
+    For k = 1 To posted.Count
+        If posted(k) <> "" And UCase(posted(k)) <> "NO" Then AnyTicked = True
+    Next
+End Function
 
 Function IsPlainNumber(text)
     Dim pattern

@@ -330,6 +330,65 @@ TEST_F(FormtoolTest, AFieldWhosePropertiesCannotBeReadWholeIsDamaged)
     EXPECT_EQ(dump.err, "formtool: field 2 is damaged\n");
 }
 
+// A field list whose sizes do not hold together loses no field in silence: the list's end is
+// told from a block that cannot be stepped over. The dump shows the fields read before the damage
+// and names it, with the status 1; copy refuses and writes nothing.
+TEST_F(FormtoolTest, ADamagedFieldListIsNamedAndNotCopied)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "form.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    const auto fieldLines = [](const std::string& dump) {
+        std::istringstream in(dump);
+        int count = 0;
+        for (std::string line; std::getline(in, line);)
+            count += line.rfind("field ", 0) == 0;
+        return count;
+    };
+    ASSERT_EQ(fieldLines(RunTool("formtool", { "dump", "form.riff" }, m_folder).out), 12);
+    const size_t list = bytes.find("FLDS") - 8; // the field list's LIST header
+    const size_t first = bytes.find("FLD ", list + 12) - 8; // its first field's
+    struct Case {
+        const char* damage;
+        size_t header; // of the block whose size changes
+        int32_t change;
+        const char* says;
+        int kept; // fields the dump shows
+    };
+    const Case cases[] = {
+        { "a field 2 bytes too large", first, 2, "field 1 is damaged", 1 },
+        { "the list past its data", list, 2, "the field list is damaged", 0 },
+        { "the list short of its data", list, -4, "field 12 is damaged", 11 },
+        { "the form too small", 0, -4, "the field list is damaged", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::string damaged = bytes;
+        uint32_t size = 0;
+        std::memcpy(&size, damaged.data() + c.header + 4, 4);
+        size += static_cast<uint32_t>(c.change);
+        std::memcpy(damaged.data() + c.header + 4, &size, 4);
+        std::ofstream(m_folder / "damaged.riff", std::ios::binary) << damaged;
+
+        const auto dump = RunTool("formtool", { "dump", "damaged.riff" }, m_folder);
+        EXPECT_EQ(dump.status, 1);
+        EXPECT_EQ(dump.err, std::string("formtool: ") + c.says + "\n");
+        EXPECT_NE(dump.out.find("form\thttp://example.com/cgi-bin/order\t"), std::string::npos) << dump.out;
+        EXPECT_EQ(fieldLines(dump.out), c.kept) << dump.out;
+        const auto copy = RunTool("formtool", { "copy", "damaged.riff", "out.riff" }, m_folder);
+        EXPECT_EQ(copy.status, 1);
+        EXPECT_EQ(copy.err, std::string("formtool: ") + c.says + "\n");
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+    }
+    // A form always holds its field list, empty or not: one the walk does not meet is named too.
+    std::string unnamed = bytes;
+    unnamed[list + 11] = 'X';
+    std::ofstream(m_folder / "unnamed.riff", std::ios::binary) << unnamed;
+    const auto copy = RunTool("formtool", { "copy", "unnamed.riff", "out.riff" }, m_folder);
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, "formtool: the field list is missing\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+}
+
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)
 {
     std::ofstream(m_folder / "plain.txt") << "not blocks";

@@ -6,6 +6,7 @@
 #include <QueryFiles.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <regex>
@@ -109,6 +110,49 @@ TEST_F(QuerytoolSample, AMissingDatabaseFolderFailsBeforeAnythingIsWritten)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("/dev/null: is not a folder"), std::string::npos) << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(m_folder));
+}
+
+// The help says how to run a script here, as the README does.
+TEST_F(QuerytoolSample, HelpSaysHowToRunAScript)
+{
+    const auto help = RunTool("querytool", { "--help" }, m_folder);
+    ASSERT_EQ(help.status, 0);
+    for (const char* part : { "PERL5LIB=build/bin/perl", "PRAVANE_DSN_DIR=", "REQUEST_METHOD=GET",
+             "QUERY_STRING=", "perl /tmp/query.pl", "docs/query-scripts.md" })
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+// The field and query lists' ends are told from blocks that cannot be stepped over: a damaged
+// list is named, not read as a shorter one.
+TEST_F(QuerytoolSample, ADamagedListIsNamed)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const size_t fields = bytes.find("FLDS") - 8;
+    const size_t firstField = bytes.find("FLD ", fields + 12) - 8;
+    const size_t queries = bytes.find("QRYS") - 8;
+    struct Case {
+        size_t header; // of the block whose size changes
+        int32_t change;
+        const char* says;
+    };
+    const Case cases[] = {
+        { firstField, 2, "field 1 is damaged" },
+        { queries, -4, "query 5 is damaged" },
+        { 0, -4, "the query list is damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string damaged = bytes;
+        uint32_t size = 0;
+        std::memcpy(&size, damaged.data() + c.header + 4, 4);
+        size += static_cast<uint32_t>(c.change);
+        std::memcpy(damaged.data() + c.header + 4, &size, 4);
+        std::ofstream(m_folder / "damaged.qdoc", std::ios::binary) << damaged;
+        const auto dump = RunTool("querytool", { "dump", "damaged.qdoc" }, m_folder);
+        EXPECT_EQ(dump.status, 1);
+        EXPECT_EQ(dump.err, std::string("querytool: ") + c.says + "\n");
+    }
 }
 
 // A query's name is held in the code page, and typed and shown in the locale.
@@ -409,18 +453,24 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
     struct Case {
         const char* folder; // PRAVANE_DSN_DIR, relative to the work folder; empty: unset
         const char* documentRoot;
-        bool opens;
+        const char* why; // what standard error says after the script's name; null: it opens
     };
+    // The module names folders with their links resolved.
+    const std::filesystem::path web = std::filesystem::canonical(m_folder / "web");
+    const std::string inside = "PRAVANE_DSN_DIR lies inside DOCUMENT_ROOT: " + (web / "data").string();
+    const std::string noFolder = "PRAVANE_DSN_DIR names no folder: " + (m_folder / "missing").string();
+    const std::string noFile = "no data file " + (web / "Catalog.sqlite").string();
     const Case cases[] = {
-        { ".", "", true },
-        { "", "", false },
-        { "missing", "", false },
-        { "web/data", "web", false },
-        { "web/data", "web/", false },
-        { "web/data/", "other", true },
-        { "data-link", "web", false },
-        { "web/data", "web-link", false },
-        { "data-link", "other", true },
+        { ".", "", nullptr },
+        { "", "", "PRAVANE_DSN_DIR is not set" },
+        { "missing", "", noFolder.c_str() },
+        { "web", "", noFile.c_str() },
+        { "web/data", "web", inside.c_str() },
+        { "web/data", "web/", inside.c_str() },
+        { "web/data/", "other", nullptr },
+        { "data-link", "web", inside.c_str() },
+        { "web/data", "web-link", inside.c_str() },
+        { "data-link", "other", nullptr },
     };
     std::vector<cgitest::CgiCall> calls;
     for (const Case& c : cases) {
@@ -432,9 +482,12 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
     const auto runs = cgitest::RunCgiBatch(m_folder, calls);
     for (size_t i = 0; i < runs.size(); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(Contains(runs[i].out, "DATASOURCE OPEN ERROR:"), !c.opens)
-            << c.folder << " " << c.documentRoot;
-        EXPECT_EQ(Contains(runs[i].out, "QUERY RESULTS"), c.opens) << c.folder << " " << c.documentRoot;
+        SCOPED_TRACE(std::string(c.folder) + " " + c.documentRoot);
+        EXPECT_EQ(Contains(runs[i].out, "DATASOURCE OPEN ERROR:"), c.why != nullptr);
+        EXPECT_EQ(Contains(runs[i].out, "QUERY RESULTS"), c.why == nullptr);
+        // The page names the data source; the server's log gets the reason as well.
+        EXPECT_EQ(runs[i].err,
+            c.why ? std::string("FindItems: DATASOURCE OPEN ERROR: Catalog: ") + c.why + "\n" : "");
         ExpectValidPage(runs[i].out);
     }
 }

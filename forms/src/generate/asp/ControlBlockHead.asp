@@ -1,4 +1,4 @@
 <%
 '----------section for getting Control Values------------
 Sub GetControls
-    Dim i, value
+    Dim i, value, ticked

@@ -1,5 +1,5 @@
         If Left(controlkinds(i), 5) = "check" Then
-            If value <> "" And UCase(value) <> "NO" Then
+            If ticked Then
                 value = "YES"
             Else
                 value = "NO"
@@ -18,6 +18,16 @@
         controlvalues(i) = Replace(value, "'", "''")
     Next
 End Sub
+
+' Whether any value posted for a name ticks a check box: one other than empty and NO. A name may
+' be posted more than once, by boxes that share it.
+Function AnyTicked(posted)
+    Dim k
+    AnyTicked = False
+    For k = 1 To posted.Count
+        If posted(k) <> "" And UCase(posted(k)) <> "NO" Then AnyTicked = True
+    Next
+End Function
 
 Function IsPlainNumber(text)
     Dim pattern

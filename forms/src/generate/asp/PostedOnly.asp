@@ -4,3 +4,4 @@
     End If
     For i = 0 To controlsnumber - 1
         value = Request.Form(controls(i)) & ""
+        ticked = AnyTicked(Request.Form(controls(i)))

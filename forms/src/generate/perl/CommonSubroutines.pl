@@ -69,8 +69,11 @@ sub get_control_values {
         my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
         if ($kind =~ /^check/) {
-            # Ticked when posted with a value other than NO ("0" is one), as the page reads it.
-            $controlvalues[$i] = defined $value && $value ne '' && uc($value) ne 'NO' ? 'YES' : 'NO';
+            # Ticked when any value posted for the name is other than NO ("0" is one), as the page
+            # reads it: a name may be posted more than once, by boxes that share it.
+            local $CGI::LIST_CONTEXT_WARN = 0;
+            my @posted = param($names[$i]);
+            $controlvalues[$i] = (grep { defined $_ && $_ ne '' && uc($_) ne 'NO' } @posted) ? 'YES' : 'NO';
         } elsif (defined $value) {
             $controlvalues[$i] = $value;
         }

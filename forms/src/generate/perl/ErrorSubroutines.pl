@@ -1,5 +1,11 @@
 
 sub print_db_error {
+    # The page names the data source; the server's log gets why it could not be opened too.
+    my $why = Win32::ODBC::Error();
+    my $line = "$cginame: DATASOURCE OPEN ERROR: $dbname: "
+        . (defined $why && $why ne '' ? $why : 'the data source could not be opened');
+    $line =~ s/[\r\n]+/ /g;
+    print STDERR $line, "\n";
     print h1("DATASOURCE OPEN ERROR:");
     print "No such DSN: <U>", &get_converted_string($dbname), "</U>\n";
     print end_html;

@@ -220,8 +220,11 @@ sub get_control_values {
         my $value = param($names[$i]);
         my $kind = $controlkinds[$i];
         if ($kind =~ /^check/) {
-            # Ticked when posted with a value other than NO ("0" is one), as the page reads it.
-            $controlvalues[$i] = defined $value && $value ne '' && uc($value) ne 'NO' ? 'YES' : 'NO';
+            # Ticked when any value posted for the name is other than NO ("0" is one), as the page
+            # reads it: a name may be posted more than once, by boxes that share it.
+            local $CGI::LIST_CONTEXT_WARN = 0;
+            my @posted = param($names[$i]);
+            $controlvalues[$i] = (grep { defined $_ && $_ ne '' && uc($_) ne 'NO' } @posted) ? 'YES' : 'NO';
         } elsif (defined $value) {
             $controlvalues[$i] = $value;
         }
@@ -242,6 +245,12 @@ sub get_control_values {
 }
 
 sub print_db_error {
+    # The page names the data source; the server's log gets why it could not be opened too.
+    my $why = Win32::ODBC::Error();
+    my $line = "$cginame: DATASOURCE OPEN ERROR: $dbname: "
+        . (defined $why && $why ne '' ? $why : 'the data source could not be opened');
+    $line =~ s/[\r\n]+/ /g;
+    print STDERR $line, "\n";
     print h1("DATASOURCE OPEN ERROR:");
     print "No such DSN: <U>", &get_converted_string($dbname), "</U>\n";
     print end_html;
