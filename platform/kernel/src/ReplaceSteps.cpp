@@ -43,7 +43,8 @@ Refusal RefusedTarget(int folder, const char* name, const struct stat& st)
 {
     if (const Refusal kind = RefusedKind(st.st_mode); kind.step != ReplaceStep::None)
         return kind;
-    // The rename over such a file fails only once the new contents are written.
+    // Asked here: the rename over such a file would fail only once the new contents are written,
+    // and the system's EPERM alone does not tell the mark from other refusals.
     struct statx attributes;
     if (statx(folder, name, 0, STATX_TYPE, &attributes) == 0
         && (attributes.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
