@@ -118,13 +118,34 @@ private:
     uint64_t m_size = 0;
 };
 
-// Why `output` was not written, after a call that failed with `hr` and may have set the last error.
+// Forgets the errors of earlier calls, so that CannotWrite gives those of the next one.
+void ClearErrors()
+{
+    SetLastError(ERROR_SUCCESS);
+    errno = 0;
+}
+
+// Why `output` was not written, after a call that failed with `hr`, in the words the other
+// writers give: the last error it set, else the system's error of a write below the platform
+// (a large stream grows in the new file as it is written), else what `hr` says.
 std::string CannotWrite(const std::string& output, HRESULT hr)
 {
     if (hr == STG_E_SHAREVIOLATION)
         return "cannot write " + output + kInUse;
     const DWORD why = GetLastError();
-    return "cannot write " + output + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
+    const std::string reason = why != ERROR_SUCCESS ? tools::FileErrorReason(output, why)
+        : errno != 0                                ? tools::Reason(errno)
+                                                    : kernel::ErrorWords(static_cast<DWORD>(hr));
+    return "cannot write " + output + ": " + reason;
+}
+
+// Why a storage or stream was not made: its name, when the rule refuses it, else the file.
+std::string CannotMake(const char* what, const std::string& name, const std::string& output, HRESULT hr)
+{
+    if (hr == STG_E_INVALIDNAME)
+        return std::string("cannot make ") + what + " " + name
+            + " (names are 1 to 31 characters without / \\ : !)";
+    return CannotWrite(output, hr);
 }
 
 void ListStorage(IStorage* storage, const std::string& prefix, std::vector<std::string>& lines)
@@ -270,7 +291,7 @@ bool PackStream(
     }
     // Transacted: a failure part way leaves the output as it was, since nothing is committed.
     ole::ComPtr<IStorage> root;
-    SetLastError(ERROR_SUCCESS);
+    ClearErrors();
     if (const HRESULT hr = ole::CreateCompoundFileOnDisk(output, kCreateMode | STGM_TRANSACTED, &root);
         FAILED(hr)) {
         problem = CannotWrite(output, hr);
@@ -280,16 +301,21 @@ bool PackStream(
         std::vector<ole::ComPtr<IStorage>> storages { root };
         for (size_t i = 0; i + 1 < parts.size(); ++i) {
             ole::ComPtr<IStorage> child;
-            if (FAILED(storages.back()->CreateStorage(Wide(parts[i]).c_str(), kCreateMode, 0, 0, &child))) {
-                problem
-                    = "cannot make storage " + parts[i] + " (names are 1 to 31 characters without / \\ : !)";
+            ClearErrors();
+            if (const HRESULT hr
+                = storages.back()->CreateStorage(Wide(parts[i]).c_str(), kCreateMode, 0, 0, &child);
+                FAILED(hr)) {
+                problem = CannotMake("storage", parts[i], output, hr);
                 return false;
             }
             storages.push_back(child);
         }
         ole::ComPtr<IStream> stream;
-        if (FAILED(storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream))) {
-            problem = "cannot write stream " + path + " (names are 1 to 31 characters without / \\ : !)";
+        ClearErrors();
+        if (const HRESULT hr
+            = storages.back()->CreateStream(Wide(parts.back()).c_str(), kCreateMode, 0, 0, &stream);
+            FAILED(hr)) {
+            problem = CannotMake("stream", path, output, hr);
             return false;
         }
         std::vector<uint8_t> block(kCopyBlock);
@@ -302,14 +328,15 @@ bool PackStream(
             if (got == 0)
                 break;
             ULONG written = 0;
-            if (FAILED(stream->Write(block.data(), static_cast<ULONG>(got), &written))
-                || written != ULONG(got)) {
-                problem = "cannot write stream " + path;
+            ClearErrors();
+            if (const HRESULT hr = stream->Write(block.data(), static_cast<ULONG>(got), &written);
+                FAILED(hr) || written != ULONG(got)) {
+                problem = CannotWrite(output, FAILED(hr) ? hr : STG_E_MEDIUMFULL);
                 return false;
             }
         }
     }
-    SetLastError(ERROR_SUCCESS);
+    ClearErrors();
     if (const HRESULT hr = root->Commit(STGC_DEFAULT); FAILED(hr)) {
         problem = CannotWrite(output, hr);
         return false;

@@ -39,27 +39,59 @@ std::vector<std::string> Found(const std::string& pattern, bool folders)
     return names;
 }
 
+// The sound items of a library: those whose thumbnail and content read.
+int CountItems(const std::string& libraryFolder)
+{
+    int items = 0;
+    for (const std::string& file : Found(libraryFolder + "\\*", false)) {
+        std::string problem;
+        if (ReadItemFile(kernel::ResolvePath(libraryFolder + "\\" + file), problem))
+            ++items;
+    }
+    return items;
+}
+
+// The folder of a type's libraries as the user spells paths.
+std::string TypeFolder(int type)
+{
+    return kernel::ResolvePath(
+        std::string(DLibrary::GetLibraryBase()) + DLibrary::GetLibType(type).lpszFolder);
+}
+
 } // namespace
 
 int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize size, const std::string& out)
 {
     // Library names are folder names in the documents' code page; the user types the locale's.
+    const tools::LocaleText locale;
     std::string why;
-    const std::optional<std::string> name = tools::LocaleText().FromInput(library, &why);
+    const std::optional<std::string> name = locale.FromInput(library, &why);
     if (!name)
         return cli.WrongUsage(why);
     HWND host = CreateWindowExA(
         0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy, nullptr, nullptr, nullptr, nullptr);
     if (!host)
         return cli.Fail("the window could not be made");
+    const DLibType& row = DLibrary::GetLibType(type);
     std::string problem;
     {
         DLibrary window(0);
-        if (!window.Create(DLibrary::GetLibType(type), CRect(CPoint(0, 0), size), CWnd::FromHandle(host), 1,
-                nullptr, 0, name->empty() ? nullptr : name->c_str()))
-            problem = "the library window could not be made";
-        else if (!name->empty() && std::string(window.GetCurrentLib()) != *name)
-            problem = "no library \"" + library + "\" of the " + DLibrary::GetLibType(type).lpszFolder;
+        // Why the window may not be drawn: a library with nothing to show is said, not drawn.
+        const auto refusal = [&]() -> std::string {
+            if (!window.Create(DLibrary::GetLibType(type), CRect(CPoint(0, 0), size), CWnd::FromHandle(host),
+                    1, nullptr, 0, name->empty() ? nullptr : name->c_str()))
+                return "the library window could not be made";
+            const std::string shown(window.GetCurrentLib());
+            if (!name->empty() && shown != *name)
+                return "no library \"" + library + "\" of the " + row.lpszFolder;
+            if (shown.empty())
+                return "nothing to show: the " + std::string(row.lpszFolder)
+                    + " has no libraries (folders in " + locale.ToOutput(TypeFolder(type)) + ")";
+            if (CountItems(std::string(DLibrary::GetLibraryBase()) + row.lpszFolder + "\\" + shown) == 0)
+                return "nothing to show: library \"" + locale.ToOutput(shown) + "\" holds no items";
+            return {};
+        };
+        problem = refusal();
         if (problem.empty()) {
             CRect taken;
             window.GetWindowRect(&taken);
@@ -78,15 +110,13 @@ int Libraries(tools::CommandLine& cli)
     const std::string base(DLibrary::GetLibraryBase());
     for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
         const std::string folder = base + DLibrary::GetLibType(type).lpszFolder;
-        cli.Print("%d %s\n", type, DLibrary::GetLibType(type).lpszFolder);
+        // Where the type's libraries go, also while it has none.
+        const DWORD attributes = GetFileAttributesA(folder.c_str());
+        const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        cli.Print("%d %s: %s%s\n", type, DLibrary::GetLibType(type).lpszFolder,
+            locale.ToOutput(TypeFolder(type)).c_str(), exists ? "" : " (not made yet)");
         for (const std::string& library : Found(folder + "\\*", true)) {
-            // Counted as sound items: their thumbnail and content read.
-            int items = 0;
-            for (const std::string& file : Found(folder + "\\" + library + "\\*", false)) {
-                std::string problem;
-                if (ReadItemFile(kernel::ResolvePath(folder + "\\" + library + "\\" + file), problem))
-                    ++items;
-            }
+            const int items = CountItems(folder + "\\" + library);
             cli.Print("  %s: %d item%s\n", locale.ToOutput(library).c_str(), items, items == 1 ? "" : "s");
         }
     }

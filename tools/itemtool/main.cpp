@@ -5,7 +5,7 @@
 //   itemtool export ITEM OUT                         the content as EMF, BMP or GIF
 //   itemtool thumb --type N PICTURE... --out DIR     the thumbnails an import makes, as BMP files
 //   itemtool browse --type N [--library NAME] [--size WxH] OUT.png   the library window
-//   itemtool libraries                               each type's libraries and their items
+//   itemtool libraries                               each type's folder, libraries and their items
 #include "Browse.h"
 #include "ItemFiles.h"
 
@@ -44,8 +44,11 @@ constexpr const char* kUsage
       "thumb: the thumbnail of each picture as a BMP file named after it in DIR (a.png gives\n"
       "  DIR/a.bmp); pictures whose thumbnails would share a name or replace a picture are refused.\n"
       "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
-      "  window takes the size its rules give) on library NAME or the first, as a PNG file.\n"
-      "libraries: each type's folder, its libraries and the sound items each holds.\n";
+      "  window takes the size its rules give) on library NAME or the first, as a PNG file; a type\n"
+      "  with no library, or a library with no items, has nothing to show: it says so and writes\n"
+      "  nothing (status 1).\n"
+      "libraries: each type with the folder its libraries are folders of (\"not made yet\" while\n"
+      "  missing), its libraries and the sound items each holds.\n";
 
 constexpr int kMetafileDrawSize = 256;
 constexpr int kBrowseWidth = 300;

@@ -16,6 +16,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FileUpdateLock.h>
 #include <pravane/kernel/Paths.h>
 
@@ -175,6 +176,12 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
 {
     made = false;
     spell.CloseDictionary();
+    // Another user's link in a shared folder, which the replacement refuses, is not read through
+    // either: the kernel's answer is the reason, whatever the link leads to.
+    if (kernel::FindReplaceTarget(kernel::ResolvePath(path)).refused == kernel::ReplaceStep::Link) {
+        Fail("cannot open user dictionary", path, ERROR_ACCESS_DENIED);
+        return false;
+    }
     // A missing dictionary may be made; anything else unreadable is refused before the library
     // opens it, which would wait on a pipe.
     if (const std::string why = tools::WhyUnreadable(path); !why.empty() && why != "no such file") {

@@ -24,6 +24,7 @@ const char* StepText(ReplaceStep step)
 {
     switch (step) {
     case ReplaceStep::Link:
+    case ReplaceStep::Kind:
     case ReplaceStep::Target:
         return "cannot replace ";
     case ReplaceStep::Create:
@@ -118,10 +119,10 @@ bool FileReplace::RefuseTarget()
     struct stat existing;
     if (stat(m_target.c_str(), &existing) != 0)
         return true;
-    const int error = m_options.existing == ExistingTarget::Keep
-        ? RefusedKindError(existing.st_mode)
-        : RefusedTargetError(AT_FDCWD, m_target.c_str(), existing);
-    return error == 0 || Fail(ReplaceStep::Target, error);
+    const Refusal refusal = m_options.existing == ExistingTarget::Keep
+        ? RefusedKind(existing.st_mode)
+        : RefusedTarget(AT_FDCWD, m_target.c_str(), existing);
+    return refusal.step == ReplaceStep::None || Fail(refusal.step, refusal.error);
 }
 
 bool FileReplace::Write(std::span<const uint8_t> bytes)
@@ -246,8 +247,10 @@ std::string ReplaceProblem(ReplaceStep step, const std::string& target, int erro
         text += target + ": ";
     if (step == ReplaceStep::Link)
         return text + "the link is another user's, in a shared folder";
-    if (step == ReplaceStep::Target && (error == EISDIR || error == EPERM))
+    if (step == ReplaceStep::Kind)
         return text + (error == EISDIR ? "it is a folder" : "it is not a regular file");
+    if (step == ReplaceStep::Target && error == EPERM)
+        return text + "the file may not be changed (" + std::strerror(error) + ")";
     return text + std::strerror(error);
 }
 

@@ -94,8 +94,9 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         m_throughLink = std::make_unique<FileReplace>(Target(), ReplaceOptions { .owner = folder.m_owner });
         return;
     }
-    if (const int error = exists ? RefusedTargetError(folder.m_fd, m_name.c_str(), existing) : 0) {
-        Fail(ReplaceStep::Target, error);
+    if (const Refusal refusal = exists ? RefusedTarget(folder.m_fd, m_name.c_str(), existing) : Refusal {};
+        refusal.step != ReplaceStep::None) {
+        Fail(refusal.step, refusal.error);
         return;
     }
     if (const int error = InjectedError(Fault::FileOpen)) {
@@ -217,8 +218,9 @@ bool FolderFileReplace::Commit()
         // Asked again: a pipe or a device may have taken the name since.
         struct stat now;
         if (fstatat(m_folder.m_fd, m_name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0)
-            if (const int error = RefusedTargetError(m_folder.m_fd, m_name.c_str(), now))
-                return Fail(ReplaceStep::Target, error);
+            if (const Refusal refusal = RefusedTarget(m_folder.m_fd, m_name.c_str(), now);
+                refusal.step != ReplaceStep::None)
+                return Fail(refusal.step, refusal.error);
         // A temporary made by CreateTemporary has the folder's path; renameat takes it as it is.
         if (renameat(m_folder.m_fd, m_temporary.c_str(), m_folder.m_fd, m_name.c_str()) != 0)
             return Fail(ReplaceStep::Rename, errno);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kernel {
@@ -31,20 +32,28 @@ int SyncContents(int fd)
     return fsync(fd) == 0 ? 0 : errno;
 }
 
-int RefusedKindError(mode_t mode)
+Refusal RefusedKind(mode_t mode)
 {
     if (WhyNotReplaceableKind(mode).empty())
-        return 0;
-    return S_ISDIR(mode) ? EISDIR : EPERM;
+        return {};
+    return { ReplaceStep::Kind, S_ISDIR(mode) ? EISDIR : EPERM };
 }
 
-int RefusedTargetError(int folder, const char* name, const struct stat& st)
+Refusal RefusedTarget(int folder, const char* name, const struct stat& st)
 {
-    if (const int error = RefusedKindError(st.st_mode))
-        return error;
+    if (const Refusal kind = RefusedKind(st.st_mode); kind.step != ReplaceStep::None)
+        return kind;
+    // Asked here: the rename over such a file would fail only once the new contents are written,
+    // and the system's EPERM alone does not tell the mark from other refusals.
+    struct statx attributes;
+    if (statx(folder, name, 0, STATX_TYPE, &attributes) == 0
+        && (attributes.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
+        return { ReplaceStep::Target, EPERM };
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return EACCES;
-    return faccessat(folder, name, W_OK, AT_EACCESS) == 0 || errno == ENOENT ? 0 : errno;
+        return { ReplaceStep::Target, EACCES };
+    if (faccessat(folder, name, W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return {};
+    return { ReplaceStep::Target, errno };
 }
 
 std::string DescriptorLink(int fd)

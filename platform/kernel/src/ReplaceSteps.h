@@ -4,6 +4,7 @@
 #pragma once
 
 #include <pravane/kernel/Faults.h>
+#include <pravane/kernel/FileReplace.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -29,16 +30,23 @@ int WriteWhole(int fd, std::span<const uint8_t> bytes);
 // Syncs the new contents to disk (Fault::FileSync).
 int SyncContents(int fd);
 
-// The error a replacement of an existing file of this mode fails with at ReplaceStep::Target for
-// its kind alone: 0 for a regular file, EISDIR for a folder, EPERM for any other kind
-// (WhyNotReplaceableKind).
-int RefusedKindError(mode_t mode);
+// Why an existing file is not replaced: the step a replacement of it fails at and the system's
+// error; ReplaceStep::None when it may be replaced.
+struct Refusal {
+    ReplaceStep step = ReplaceStep::None;
+    int error = 0;
+};
 
-// The error a replacement of the existing file `name` (relative to the folder descriptor
-// `folder`, or AT_FDCWD), of status `st`, fails with at ReplaceStep::Target: RefusedKindError,
-// then EACCES for a regular file the system would not let the user write, or one with no write
-// bit at all, which is read-only to the superuser too.
-int RefusedTargetError(int folder, const char* name, const struct stat& st);
+// The refusal of an existing file of this mode for its kind alone: ReplaceStep::Kind with EISDIR
+// for a folder, EPERM for any other kind (WhyNotReplaceableKind).
+Refusal RefusedKind(mode_t mode);
+
+// The refusal of the existing file `name` (relative to the folder descriptor `folder`, or
+// AT_FDCWD), of status `st`: RefusedKind, then ReplaceStep::Target with EPERM for a file marked
+// immutable or append-only, which no one may replace, or EACCES for a regular file the system
+// would not let the user write, or one with no write bit at all, which is read-only to the
+// superuser too.
+Refusal RefusedTarget(int folder, const char* name, const struct stat& st);
 
 // Where an unnamed file can be named from: its descriptor's entry under /proc.
 std::string DescriptorLink(int fd);

@@ -103,10 +103,9 @@ ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
     struct stat st;
     if (stat(walked.c_str(), &st) != 0)
         return { std::move(walked) };
-    const int error = existing == ExistingTarget::Keep ? RefusedKindError(st.st_mode)
-                                                       : RefusedTargetError(AT_FDCWD, walked.c_str(), st);
-    return error == 0 ? ReplaceTarget { std::move(walked) }
-                      : Refused(std::move(walked), ReplaceStep::Target, error);
+    const Refusal refusal = existing == ExistingTarget::Keep ? RefusedKind(st.st_mode)
+                                                             : RefusedTarget(AT_FDCWD, walked.c_str(), st);
+    return Refused(std::move(walked), refusal.step, refusal.error);
 }
 
 } // namespace kernel

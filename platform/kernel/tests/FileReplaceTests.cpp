@@ -5,6 +5,7 @@
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FolderReplace.h>
 
+#include <testkit/FileMark.h>
 #include <testkit/TempFolderTest.h>
 
 #include <pravane/kernel/Faults.h>
@@ -303,14 +304,14 @@ TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
         kernel::FileReplace replace(Posix("out/" + c.name));
         EXPECT_FALSE(replace.IsReady());
         EXPECT_FALSE(replace.Write(std::string_view("new")) || replace.Commit());
-        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Kind);
         EXPECT_EQ(replace.Errno(), c.error);
         EXPECT_EQ(replace.Problem(), "cannot replace " + replace.Target() + ": " + c.words);
 
         kernel::ReplaceFolder folder(Posix("out"), "test");
         kernel::FolderFileReplace named(folder, c.name);
         EXPECT_FALSE(named.Write(std::string_view("new")) || named.Commit());
-        EXPECT_EQ(named.FailedStep(), ReplaceStep::Target);
+        EXPECT_EQ(named.FailedStep(), ReplaceStep::Kind);
     }
     // Made a pipe after the replacement began: the rename is refused too.
     {
@@ -318,7 +319,7 @@ TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
         ASSERT_TRUE(replace.Write(std::string_view("new")));
         ASSERT_EQ(mkfifo(Posix("out/late").c_str(), 0644), 0);
         EXPECT_FALSE(replace.Commit());
-        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+        EXPECT_EQ(replace.FailedStep(), ReplaceStep::Kind);
     }
     EXPECT_TRUE(fs::is_fifo(Posix("out/pipe")));
     EXPECT_TRUE(fs::is_fifo(Posix("out/late")));
@@ -330,7 +331,7 @@ TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
     // A device node, even for the superuser: only constructed, never written or committed.
     kernel::FileReplace device("/dev/null");
     EXPECT_FALSE(device.IsReady());
-    EXPECT_EQ(device.FailedStep(), ReplaceStep::Target);
+    EXPECT_EQ(device.FailedStep(), ReplaceStep::Kind);
     EXPECT_EQ(device.Win32Error(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/pipe"), std::vector<uint8_t> { 'x' }));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -440,6 +441,50 @@ TEST_F(FileReplaceTest, LeavesAReadOnlyFileAsItIs)
     EXPECT_FALSE(late.Commit());
     EXPECT_EQ(late.FailedStep(), ReplaceStep::Target);
 
+    EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+    EXPECT_EQ(Entries(), (std::vector<std::string> { "link.txt", "target.txt" }));
+}
+
+// A file marked immutable or append-only may not be replaced by anyone, the superuser included:
+// it is refused before anything is made, in the system's words, and not as a file of another
+// kind, whether named directly or through a link, and at the rename when marked meanwhile.
+TEST_F(FileReplaceTest, LeavesAnImmutableOrAppendOnlyFileAsItIs)
+{
+    fs::create_symlink(m_target, Posix("out/link.txt"));
+    for (const testkit::FileMark mark : { testkit::FileMark::Immutable, testkit::FileMark::AppendOnly }) {
+        SCOPED_TRACE(mark == testkit::FileMark::Immutable ? "immutable" : "append-only");
+        {
+            const testkit::ScopedFileMark marked(m_target, mark);
+            if (!marked.IsSet())
+                GTEST_SKIP() << "the file system or the user cannot mark a file immutable or append-only";
+            for (const char* name : { "target.txt", "link.txt" }) {
+                SCOPED_TRACE(name);
+                kernel::FileReplace replace(Posix("out/") + name);
+                EXPECT_FALSE(replace.Write(std::string_view("new")) || replace.Commit());
+                EXPECT_EQ(replace.FailedStep(), ReplaceStep::Target);
+                EXPECT_EQ(replace.Errno(), EPERM);
+                EXPECT_EQ(replace.Problem(),
+                    "cannot replace " + fs::canonical(m_target).string()
+                        + ": the file may not be changed (Operation not permitted)");
+                EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/") + name, std::vector<uint8_t> { 'x' }));
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+                kernel::ReplaceFolder folder(Posix("out"), "test");
+                kernel::FolderFileReplace named(folder, name);
+                EXPECT_FALSE(named.Write(std::string_view("new")) || named.Commit());
+                EXPECT_EQ(named.FailedStep(), ReplaceStep::Target);
+            }
+        }
+        kernel::FileReplace late(m_target);
+        kernel::ReplaceFolder folder(Posix("out"), "test");
+        kernel::FolderFileReplace lateNamed(folder, "target.txt");
+        ASSERT_TRUE(late.Write(std::string_view("new")) && lateNamed.Write(std::string_view("new")));
+        const testkit::ScopedFileMark marked(m_target, mark);
+        EXPECT_FALSE(late.Commit());
+        EXPECT_EQ(late.FailedStep(), ReplaceStep::Target);
+        EXPECT_FALSE(lateNamed.Commit());
+        EXPECT_EQ(lateNamed.FailedStep(), ReplaceStep::Target);
+    }
     EXPECT_EQ(ReadText("out/target.txt"), "old contents");
     EXPECT_EQ(Entries(), (std::vector<std::string> { "link.txt", "target.txt" }));
 }

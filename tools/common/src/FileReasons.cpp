@@ -58,13 +58,14 @@ std::string WhyUnreadable(const std::string& path)
 std::string FileErrorReason(const std::string& path, DWORD error)
 {
     // The platform reports a folder opened as a file as a denied access, and every target a
-    // replacement refused too (a pipe, another user's link in a shared folder, ...).
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return Reason(EISDIR);
+    // replacement refused too (a pipe, another user's link in a shared folder, ...): the kernel's
+    // answer words it, which follows a link only where the replacement would.
     if (error == ERROR_ACCESS_DENIED)
         if (std::string why = WhyNotReplaceable(kernel::ResolvePath(path)); !why.empty())
             return why;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Reason(EISDIR);
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
         return "no such file";

@@ -7,6 +7,7 @@
 #include <pravane/kernel/FileReplace.h>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 #include <utility>
 
@@ -22,9 +23,11 @@ std::string RefusalReason(kernel::ReplaceStep step, int error)
         return {};
     case kernel::ReplaceStep::Link:
         return "the link is another user's, in a shared folder";
+    case kernel::ReplaceStep::Kind:
+        return error == EISDIR ? "is a folder" : "is not a regular file";
     case kernel::ReplaceStep::Target:
-        if (error == EISDIR || error == EPERM)
-            return error == EISDIR ? "is a folder" : "is not a regular file";
+        if (error == EPERM) // marked immutable or append-only
+            return std::string("the file may not be changed (") + std::strerror(error) + ")";
         break;
     case kernel::ReplaceStep::Create:
         if (error == ENOENT)

@@ -7,9 +7,12 @@
 #include "PixelBmp.h"
 #include "RunTool.h"
 
+#include <testkit/FileMark.h>
+
 #include <algorithm>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +53,7 @@ const Writer kWriters[] = {
     { "rulertool", { "render", "out.png" }, "out.png" },
     { "zq", { "--screenshot", "out.png" }, "out.png" },
     { "blocksample", { "out.riff" }, "out.riff" },
+    { "wordtool", { "new", "out.riff", "--text", "words" }, "out.riff" },
     { "spelltool", { "add", "out.dct", "dogs" }, "out.dct", "user.dct", true, "not added dogs" },
     { "dbtool", { "import", "sample.mdb", "--library", "lib" }, "lib/sample", nullptr, false, "sample" },
 };
@@ -192,6 +196,74 @@ TEST_F(WriterFailureTest, RefusesWhatItMayNotReplace)
             EXPECT_TRUE(refusal.kind != Kind::Pipe || fs::is_fifo(out));
             EXPECT_TRUE(refusal.kind != Kind::Loop || fs::is_symlink(out));
             EXPECT_TRUE(refusal.kind != Kind::ReadOnly || ReadWhole(out) == old);
+            EXPECT_EQ(Entries(), before);
+            fs::remove(out);
+        }
+    }
+}
+
+// A file marked immutable or append-only, which not even the superuser may replace: every writer
+// refuses it in the system's words, never as a file of another kind, and leaves it as it was.
+TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFile)
+{
+    for (const testkit::FileMark mark : { testkit::FileMark::Immutable, testkit::FileMark::AppendOnly }) {
+        for (const Writer& w : kWriters) {
+            if (!w.outExists)
+                continue;
+            SCOPED_TRACE(testing::Message()
+                << w.tool << " " << w.args[0] << " over an "
+                << (mark == testkit::FileMark::Immutable ? "immutable" : "append-only") << " file");
+            const std::string old = WriteOld(w);
+            const std::set<std::string> before = Entries();
+            const testkit::ScopedFileMark marked(m_folder / w.out, mark);
+            if (!marked.IsSet())
+                GTEST_SKIP() << "the file system or the user cannot mark a file immutable or append-only";
+            const auto run = RunTool(w.tool, w.args, m_folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
+                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
+                << run.err;
+            EXPECT_NE(
+                run.err.find("the file may not be changed (Operation not permitted)"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find("regular file"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadWhole(m_folder / w.out), old);
+            EXPECT_EQ(Entries(), before);
+        }
+    }
+}
+
+// Another user's link in a sticky folder anyone may write to is refused by every writer with
+// one reason, the kernel's, whatever it leads to: none words it from the folder the link names.
+TEST_F(WriterFailureTest, EveryWriterGivesOneReasonForAnotherUsersLink)
+{
+    const uid_t other = geteuid() + 4242;
+    fs::create_directory(m_folder / "kept");
+    std::ofstream(m_folder / "kept" / "file") << "old";
+    fs::create_symlink("kept", m_folder / "probe");
+    if (lchown((m_folder / "probe").c_str(), other, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "giving a link to another user needs the superuser";
+    fs::remove(m_folder / "probe");
+    fs::permissions(m_folder, fs::perms::all | fs::perms::sticky_bit);
+    for (const char* to : { "kept", "kept/file", "kept/missing" }) {
+        for (const Writer& w : kWriters) {
+            if (!w.outExists)
+                continue;
+            SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0] << " through a link to " << to);
+            const fs::path out = m_folder / w.out;
+            fs::remove(out);
+            fs::create_symlink(to, out);
+            ASSERT_EQ(lchown(out.c_str(), other, static_cast<gid_t>(-1)), 0);
+            const std::set<std::string> before = Entries();
+            const auto run = RunTool(w.tool, w.args, m_folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
+                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
+                << run.err;
+            EXPECT_NE(run.err.find("the link is another user's, in a shared folder"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(run.err.find("is a folder"), std::string::npos) << run.err;
+            EXPECT_EQ(ReadWhole(m_folder / "kept" / "file"), "old");
             EXPECT_EQ(Entries(), before);
             fs::remove(out);
         }

@@ -8,12 +8,14 @@
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <testkit/CommandOutput.h>
+#include <testkit/FileMark.h>
 #include <testkit/Pictures.h>
 
 #include <array>
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -293,6 +295,51 @@ TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
+// pack says why it could not write as every writer does, naming the file: on a full disk,
+// whether the stream was held in memory or grew in the new file, and into a folder it may not
+// write in. Only a name the rule refuses is blamed on the rule. Nothing is left behind.
+TEST_F(EmbedToolTest, PackSaysWhyItCouldNotWrite)
+{
+    WriteFile("small.bin", Bytes(40 << 10, 'x')); // kept in memory until the commit
+    WriteFile("big.bin", Bytes(1 << 20, 'x')); // grows in the new file as it is written
+    const ToolRun named = Run({ "pack", std::string(32, 'n'), "small.bin", "out.cfb" });
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find("names are 1 to 31 characters"), std::string::npos) << named.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
+
+    // A read-only folder; the superuser, whom no mode bars, is barred by the folder's mark.
+    std::filesystem::create_directory(m_folder / "locked");
+    std::filesystem::permissions(m_folder / "locked",
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+            | std::filesystem::perms::group_read | std::filesystem::perms::group_exec
+            | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    {
+        const testkit::ScopedFileMark marked(m_folder / "locked", testkit::FileMark::Immutable);
+        if (geteuid() != 0 || marked.IsSet()) {
+            const ToolRun run = Run({ "pack", "data", "small.bin", "locked/out.cfb" });
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "embedtool: cannot write locked/out.cfb: permission denied\n");
+            EXPECT_TRUE(std::filesystem::is_empty(m_folder / "locked"));
+        }
+    }
+
+    std::filesystem::create_directory(m_folder / "full");
+    // A disk of four pages in a mount namespace of its own, which goes with the shell.
+    const std::string onFullDisk = "mount -t tmpfs -o size=16k tmpfs full || exit 99; \"$0\" \"$@\"; "
+                                   "echo \"status $?\"; ls -A full";
+    for (const char* input : { "small.bin", "big.bin" }) {
+        SCOPED_TRACE(input);
+        const ToolRun run = tooltest::RunProgram("/usr/bin/unshare",
+            { "unshare", "-m", "sh", "-c", onFullDisk, std::string(TOOL_BIN_DIR) + "/embedtool", "pack",
+                "Top/data", input, "full/out.cfb" },
+            m_folder);
+        if (run.status != 0)
+            GTEST_SKIP() << "a small disk of its own needs the superuser: " << run.err;
+        EXPECT_EQ(run.out, "status 1\n") << run.err; // and the disk is empty
+        EXPECT_EQ(run.err, "embedtool: cannot write full/out.cfb: the disk is full\n");
+    }
 }
 
 // Readers share a file: eight lists at once all read it while a writer holds it, and pack,

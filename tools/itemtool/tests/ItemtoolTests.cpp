@@ -230,16 +230,53 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
     EXPECT_EQ(testkit::ReadWhole<medialibtest::Bytes>(Path("pic.bmp")), picture);
 }
 
-// The libraries beside the tool are the build's own (usually none): every type is named in order.
-TEST_F(ItemtoolTest, LibrariesNamesEveryType)
+// A copy of the tool has a library base of its own beside it: every type is named in order
+// with the folder its libraries go in, made or not, and its libraries under it. Browsing a type
+// with no library, or a library with no items, has nothing to show: it says so and writes nothing.
+TEST_F(ItemtoolTest, LibrariesShowEachTypesFolderAndBrowseShowsOnlyItems)
 {
-    const auto run = RunTool("itemtool", { "libraries" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
+    const std::filesystem::path program = m_folder / "program";
+    const std::filesystem::path base = program / "Library";
+    std::filesystem::create_directories(base / "Raster Image library" / "Empty");
+    std::filesystem::copy_file(std::filesystem::path(TOOL_BIN_DIR) / "itemtool", program / "itemtool");
+    const std::string tool = (program / "itemtool").string();
+
+    const auto listed = tooltest::RunProgram(tool, { tool, "libraries" }, m_folder);
+    ASSERT_EQ(listed.status, 0) << listed.err;
     size_t at = 0;
     for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
-        const std::string line = std::to_string(type) + " " + DLibrary::GetLibType(type).lpszFolder + "\n";
-        at = run.out.find(line, at);
-        EXPECT_NE(at, std::string::npos) << line;
+        const std::string folder = DLibrary::GetLibType(type).lpszFolder;
+        const bool made = std::filesystem::exists(base / folder);
+        const std::string line = std::to_string(type) + " " + folder + ": " + (base / folder).string()
+            + (made ? "\n" : " (not made yet)\n");
+        at = listed.out.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << listed.out;
+    }
+    EXPECT_NE(listed.out.find("library\n  Empty: 0 items\n"), std::string::npos) << listed.out;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says; // null: drawn
+    };
+    const Case kCases[] = {
+        { { "--type", "6" }, "nothing to show: the Bullet library has no libraries (folders in " },
+        { { "--type", "2" }, "nothing to show: library \"Empty\" holds no items" },
+        { { "--type", "2", "--library", "Empty" }, "nothing to show: library \"Empty\" holds no items" },
+        { { "--type", "2", "--library", "Full" }, nullptr },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.args[1] + (c.args.size() > 2 ? " " + c.args[3] : ""));
+        if (!c.says) { // made last, so that the first library browsed is the empty one
+            std::filesystem::create_directory(base / "Raster Image library" / "Full");
+            Import(2, "pic.bmp", (base / "Raster Image library" / "Full" / "pic.itm").string());
+        }
+        std::vector<std::string> args { tool, "browse" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("out.png");
+        const auto run = tooltest::RunProgram(tool, args, m_folder);
+        EXPECT_EQ(run.status, c.says ? 1 : 0) << run.err;
+        EXPECT_NE(run.err.find(c.says ? c.says : ""), std::string::npos) << run.err;
+        EXPECT_EQ(std::filesystem::exists(m_folder / "out.png"), !c.says);
     }
 }
 
@@ -259,7 +296,10 @@ TEST_F(ItemtoolTest, LibraryNamesCrossTheCommandLineInTheLocalesEncoding)
 
     auto run = tooltest::RunProgram(tool, { tool, "libraries" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("0 Clipart library\n  Blumen \303\204: 1 item\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("0 Clipart library: " + (program / "Library" / "Clipart library").string()
+                  + "\n  Blumen \303\204: 1 item\n"),
+        std::string::npos)
+        << run.out;
     run = tooltest::RunProgram(
         tool, { tool, "browse", "--type", "0", "--library", "Blumen \303\204", "b.png" }, m_folder);
     EXPECT_EQ(run.status, 0) << run.err;

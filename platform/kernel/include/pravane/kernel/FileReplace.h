@@ -17,10 +17,11 @@ namespace kernel {
 enum class ReplaceStep {
     None,
     Link, // a link on the way is another user's, in a shared folder: nothing was made (Errno() EACCES)
-    Target, // the target may not be replaced as it is: nothing was made (Errno() says why: EISDIR
-            // for a folder, EPERM for any other kind of file that is not regular, EACCES for a
-            // file the user may not write, ELOOP for a loop of links, or the system's error for
-            // the path)
+    Kind, // the target is no regular file: nothing was made (Errno() EISDIR for a folder, EPERM
+          // for any other kind, which the rename would turn into a regular file)
+    Target, // the target may not be replaced as it is: nothing was made (Errno() says why: EPERM
+            // for a file marked immutable or append-only, EACCES for a file the user may not
+            // write, ELOOP for a loop of links, or the system's error for the path)
     Create, // making the temporary (Fault::FileOpen)
     Write, // writing the new contents (Fault::FileWrite)
     Sync, // syncing them to disk (Fault::FileSync)
@@ -46,7 +47,7 @@ PLATFORM_API std::string_view WhyNotReplaceableKind(mode_t mode);
 // Where a replacement puts its file, and whether it may.
 struct ReplaceTarget {
     std::string path; // absolute, with every link followed; the refused link when one is refused
-    ReplaceStep refused = ReplaceStep::None; // Link or Target when the replacement may not be made
+    ReplaceStep refused = ReplaceStep::None; // Link, Kind or Target when the replacement may not be made
     int error = 0; // the system's error for the refusal (ReplaceStep's list)
 };
 
@@ -55,9 +56,10 @@ struct ReplaceTarget {
 // only when it is this user's or the folder owner's, as the system's protection of shared
 // folders has it, whatever the machine's setting: another user's link there must not turn a
 // write into one of this user's files. An existing file is replaced only when it is a regular
-// file this user may write and that has a write bit (read-only binds the superuser too, as the
-// platform's read-only attribute does); with ExistingTarget::Keep it is not replaced anyway and
-// only its kind is asked. Every whole-file replacement asks this first.
+// file this user may write, that has a write bit (read-only binds the superuser too, as the
+// platform's read-only attribute does) and that is marked neither immutable nor append-only; with
+// ExistingTarget::Keep it is not replaced anyway and only its kind is asked. Every whole-file replacement
+// asks this first.
 PLATFORM_API ReplaceTarget FindReplaceTarget(
     std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
 
