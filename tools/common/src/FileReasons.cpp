@@ -29,7 +29,7 @@ std::string Reason(int error)
         return "permission denied";
     case ENOSPC:
     case EDQUOT:
-        return "the disk is full";
+        return "the disk is full (no space left)";
     case ELOOP:
         return "too many levels of symbolic links";
     case EROFS:

@@ -67,7 +67,7 @@ TEST_F(ToolConventions, FailedWriteToStandardOutputFails)
     for (const Tool& tool : Tools()) {
         SCOPED_TRACE(tool.name);
         const std::string want
-            = std::string(tool.name) + ": cannot write to standard output: the disk is full\n";
+            = std::string(tool.name) + ": cannot write to standard output: the disk is full (no space left)\n";
         auto run = RunTool(tool.name, tool.run, m_folder, "/dev/full");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, want);
@@ -88,7 +88,7 @@ TEST(FileReasons, NamesTheCommonReasons)
     EXPECT_EQ(tools::WhyUnreadable("/dev/null"), "is not a regular file (a pipe, device or socket)");
     EXPECT_EQ(tools::WhyUnreadable("/proc/self/exe"), "");
     EXPECT_EQ(tools::Reason(EACCES), "permission denied");
-    EXPECT_EQ(tools::Reason(ENOSPC), "the disk is full");
+    EXPECT_EQ(tools::Reason(ENOSPC), "the disk is full (no space left)");
 }
 
 TEST(FileReasons, AFailureWithoutAPlatformErrorIsNeverASuccess)

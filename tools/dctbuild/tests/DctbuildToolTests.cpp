@@ -78,7 +78,7 @@ TEST_F(Dctbuild, HelpUsageAndReasons)
         EXPECT_NE(help.out.find(fact), std::string::npos) << fact;
     const RunResult full = Tool("--help > /dev/full");
     EXPECT_EQ(full.code, 1);
-    EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: the disk is full\n");
+    EXPECT_EQ(full.err, "dctbuild: cannot write to standard output: the disk is full (no space left)\n");
     const RunResult usage = Tool("");
     EXPECT_EQ(usage.code, 2);
     EXPECT_EQ(usage.err, "usage: dctbuild WORDLIST OUT.dct [OUT2.dct]\n");

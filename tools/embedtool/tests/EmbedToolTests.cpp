@@ -338,7 +338,7 @@ TEST_F(EmbedToolTest, PackSaysWhyItCouldNotWrite)
         if (run.status != 0)
             GTEST_SKIP() << "a small disk of its own needs the superuser: " << run.err;
         EXPECT_EQ(run.out, "status 1\n") << run.err; // and the disk is empty
-        EXPECT_EQ(run.err, "embedtool: cannot write full/out.cfb: the disk is full\n");
+        EXPECT_EQ(run.err, "embedtool: cannot write full/out.cfb: the disk is full (no space left)\n");
     }
 }
 

@@ -79,7 +79,7 @@ TEST(HelpBuildCommand, AFailedWriteToStandardOutputIsAnError)
 {
     const Outcome full = RunHelpbuild({ "--help" }, "/dev/full");
     EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "helpbuild: cannot write to standard output: the disk is full\n");
+    EXPECT_EQ(full.err, "helpbuild: cannot write to standard output: the disk is full (no space left)\n");
 }
 
 TEST(HelpBuildCommand, MessagesSayWhyAFolderCannotBeUsed)

@@ -186,7 +186,7 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     // What it met is the report of the import: lost on the way out, the import fails.
     run = RunTool("mftool", { "import", "s.wmf", "i2.wmf" }, m_folder, "/dev/full");
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "mftool: cannot write to standard output: the disk is full\n");
+    EXPECT_EQ(run.err, "mftool: cannot write to standard output: the disk is full (no space left)\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "i2.wmf"));
     run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
     EXPECT_EQ(run.out.find("TEXTOUT"), std::string::npos) << run.out;

@@ -8,7 +8,7 @@
 namespace tools {
 
 // The reason for an errno value: "no such file or folder", "is a folder", "permission denied",
-// "the disk is full", or the system's own words for any other.
+// "the disk is full (no space left)", or the system's own words for any other.
 std::string Reason(int error);
 
 // Why `path` cannot be opened as a file for reading ("no such file", "is a folder",
