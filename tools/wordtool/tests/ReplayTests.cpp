@@ -176,8 +176,9 @@ TEST_F(ReplayTest, ClicksAndDragsSelectAndMoveText)
 }
 
 // A table's cells: the first click puts the caret onto the table, the next goes into the cell
-// under the mouse. The table's width is automatic, so its edges resize nothing; with Ctrl a
-// cell's right edge dragged over its neighbour spans the two.
+// under the mouse, also when a selection over the table was open (the first click ends it). The
+// table's width is automatic, so its edges resize nothing; with Ctrl a cell's right edge dragged
+// over its neighbour spans the two.
 TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
 {
     const auto made = RunTool("wordtool",
@@ -195,6 +196,8 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
     const Case cases[] = {
         { "click 4 27\nclick 4 27\ntype x\n", "[table xa | b / c | d]", "Typing\n" },
         { "click 4 27\nclick 13 45\ntype x\n", "[table a | b / c | xd]", "Typing\n" },
+        { "key Ctrl+Shift+End\nclick 4 27\nclick 4 27\ntype x\n", "[table xa | b / c | d]", "Typing\n" },
+        { "drag 60 70 3 8\nclick 13 45\nclick 13 45\ntype x\n", "[table a | b / c | xd]", "Typing\n" },
         { "click 4 27\nclick 4 27\ndrag 8 27 80 27\n", "[table a | b / c | d]", "" },
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\n", "[table a / c | d]", "Change Spans\n" },
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\nundo\n", "[table a | b / c | d]",
