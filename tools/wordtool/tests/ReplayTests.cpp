@@ -2,6 +2,8 @@
 // prints, saves and draws.
 #include "RunTool.h"
 
+#include <testkit/Pictures.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -110,6 +112,33 @@ TEST_F(ReplayTest, AReplayPrintsTheTextAndActionsAndSavesTheDocumentAndPicture)
         "undo: nothing to undo\nredo: nothing to redo\nredo: nothing to redo\n");
     EXPECT_EQ(ReadWhole(m_folder / "o.wdc"), ReadWhole(m_folder / "d.wdc"));
     EXPECT_EQ(PngSize(m_folder / "p.png"), std::make_pair(600, 400));
+}
+
+// The view leaves its scroll bars their room: a line typed at the end of a flow longer than the
+// window shows in the picture above the horizontal bar, also when PageDown or Down come back to it.
+TEST_F(ReplayTest, ThePictureShowsALineTypedAtTheFlowsEndAboveTheScrollBar)
+{
+    std::vector<std::string> made { "new", "d.wdc" };
+    for (int i = 1; i <= 40; ++i) {
+        made.push_back("--text");
+        made.push_back("Line " + std::to_string(i));
+    }
+    ASSERT_EQ(RunTool("wordtool", made, m_folder).status, 0);
+    const std::string typed = "key Ctrl+End\nkey Enter\ntype WWWWWWWWWWWW\n";
+    for (const char* then : { "", "key Ctrl+Home\nkey PageDown 3\n", "key Ctrl+Home\nkey Down 41\n" }) {
+        SCOPED_TRACE(then);
+        const auto run = Replay(typed + then, { "--png", "p.png" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto picture = testkit::ReadPicture((m_folder / "p.png").string());
+        ASSERT_TRUE(picture);
+        // The typed line reaches further right than any "Line N"; the bar is 16 pixels high.
+        long ink = 0;
+        for (LONG y = 0; y < picture->Height() - 16; ++y) {
+            for (LONG x = 100; x < 300; ++x)
+                ink += picture->At(x, y) == 0;
+        }
+        EXPECT_GT(ink, 0);
+    }
 }
 
 // Typing, a paragraph split, a selection made with Shift and deleted, undo and redo, through the
