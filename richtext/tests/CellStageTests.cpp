@@ -70,6 +70,44 @@ protected:
     }
     LRESULT Key(WPARAM key) { return SendMessageA(window, WM_KEYDOWN, key, 0); }
 
+    // The strip takes room in its line after "ab", its cells inside it, and the caret starts in
+    // the text; returns a point of the second cell.
+    POINT StripInItsLine()
+    {
+        strip->SetLogSize(SIZE { 200, 60 }, 0, 1);
+        DPoint head = flow.GetCaretPosition();
+        head.GoToHead();
+        ++head;
+        flow.SetCaretPosition(head);
+        view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
+        DPoint on = flow.GetCaretPosition();
+        while (on.GetPiece() != strip)
+            EXPECT_TRUE(on.NextPieceHome(0));
+        RECT box;
+        strip->GetRect(nullptr, on, &box);
+        for (size_t i = 0; i < 2; ++i) {
+            RECT r { box.left + 10 + static_cast<LONG>(i) * 100, box.top + 10,
+                box.left + 90 + static_cast<LONG>(i) * 100, box.top + 50 };
+            strip->cells[i]->Resize(&r, 0);
+        }
+        return POINT { box.left + 140, box.top + 30 };
+    }
+
+    // A flow's text runs, with a bar for each paragraph mark.
+    static std::string TextOf(DWord& of)
+    {
+        std::string content;
+        DContext* tree = of.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            DPiece* piece = tree->GetAt(n);
+            if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
+                content += '|';
+            else if (auto* run = dynamic_cast<testhost::Text*>(piece))
+                content += run->GetString() ? run->GetString() : "";
+        }
+        return content;
+    }
+
     HWND window = nullptr;
     testhost::Flow flow;
     Strip* strip = nullptr;
@@ -111,24 +149,7 @@ TEST_F(CellStage, ASelectedObjectPassesAPressOnToTheCellUnderIt)
 
 TEST_F(CellStage, AClickOnTheSelectedObjectReachesTheCellUnderIt)
 {
-    // The strip takes room in its line, its cells inside it; the caret starts in the text.
-    strip->SetLogSize(SIZE { 200, 60 }, 0, 1);
-    DPoint head = flow.GetCaretPosition();
-    head.GoToHead();
-    ++head;
-    flow.SetCaretPosition(head);
-    view->Update(ACTION_FULL_LAYOUT, REDRAW_ALL, nullptr, nullptr, nullptr, 0);
-    DPoint on = flow.GetCaretPosition();
-    while (on.GetPiece() != strip)
-        ASSERT_TRUE(on.NextPieceHome(0));
-    RECT box;
-    strip->GetRect(nullptr, on, &box);
-    for (size_t i = 0; i < 2; ++i) {
-        RECT r { box.left + 10 + static_cast<LONG>(i) * 100, box.top + 10,
-            box.left + 90 + static_cast<LONG>(i) * 100, box.top + 50 };
-        strip->cells[i]->Resize(&r, 0);
-    }
-    const POINT second { box.left + 140, box.top + 30 };
+    const POINT second = StripInItsLine();
     // The first click selects the object in its flow; a click on the selected object goes on to
     // the cell under it.
     Click(second.x, second.y);
@@ -137,6 +158,32 @@ TEST_F(CellStage, AClickOnTheSelectedObjectReachesTheCellUnderIt)
     Click(second.x, second.y);
     EXPECT_EQ(view->GetCurrentWord(), strip->cells[1]);
     EXPECT_EQ(flow.GetCaretPosition().GetPiece(), strip);
+}
+
+// A selection open over the object changes nothing of it: the first click ends the selection
+// and selects the object, the second reaches the cell, where a key types; the object stays.
+TEST_F(CellStage, TwoClicksReachACellAlsoFromASelectionOverTheObject)
+{
+    const POINT second = StripInItsLine();
+    DPoint head = flow.GetCaretPosition();
+    head.GoToHead();
+    ++head;
+    DPoint tail = head;
+    tail.GoToTail();
+    flow.GetSelect().SetSelect(head, tail, nullptr);
+    flow.SetCaretPosition(tail);
+    ASSERT_TRUE(flow.GetSelect().IsSelected());
+    Click(second.x, second.y);
+    EXPECT_TRUE(flow.IsBoxSelected());
+    Click(second.x, second.y);
+    ASSERT_EQ(view->GetCurrentWord(), strip->cells[1]);
+    SendMessageA(window, WM_CHAR, 'x', 0);
+    EXPECT_EQ(TextOf(*strip->cells[1]), "|ddx|");
+    EXPECT_EQ(TextOf(flow), "|ab|");
+    DPoint on = flow.GetCaretPosition();
+    on.GoToHead();
+    while (on.GetPiece() != strip)
+        ASSERT_TRUE(on.NextPieceHome(0)) << "the object went";
 }
 
 TEST_F(CellStage, ArrowKeysCrossToTheNeighbouringCellAtACellsEdge)
@@ -188,16 +235,7 @@ TEST_F(CellStage, AKeyIntoACellPutsTheCaretWhereItsTextStarts)
     Key(VK_LEFT);
     ASSERT_EQ(view->GetCurrentWord(), first);
     SendMessageA(window, WM_CHAR, 'x', 0);
-    std::string content;
-    DContext* tree = first->GetContext();
-    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
-        DPiece* piece = tree->GetAt(n);
-        if (IsPieceKind(piece->GetType(), PIECE_PARAGRAPH))
-            content += '|';
-        else if (auto* run = dynamic_cast<testhost::Text*>(piece))
-            content += run->GetString() ? run->GetString() : "";
-    }
-    EXPECT_EQ(content, "|xcc|");
+    EXPECT_EQ(TextOf(*first), "|xcc|");
 }
 
 // An action taken in a cell and undone through the flow that holds the object lays the cell

@@ -556,9 +556,10 @@ TEST(Keyboard, PagesMoveByTheViewAndTheViewScrollsToTheCaretAndWhileADragRestsAt
     KeyboardView v(paragraphs, WS_VSCROLL, 1);
     v.PlaceCaret(1);
     ASSERT_EQ(v.view->GetYScroll(), 0);
-    // A page is the view's height: twenty lines of the unit font further, at the same place.
+    // A page is the view's height, 200 pixels less the horizontal bar's 16: eighteen lines of the
+    // unit font further, at the same place.
     v.Play({ Key(VK_NEXT) });
-    EXPECT_EQ(v.CaretOffset(), 102);
+    EXPECT_EQ(v.CaretOffset(), 92);
     v.Play({ Key(VK_PRIOR) });
     EXPECT_EQ(v.CaretOffset(), 1);
     v.Play({ Key(VK_END, Modifiers::Control) });

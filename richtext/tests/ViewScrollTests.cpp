@@ -180,19 +180,42 @@ TEST_F(ScrollingView, MovingThePixelsGivesThePictureOfTheNewPosition)
     }
 }
 
-TEST_F(ScrollingView, ResizingLeavesRoomForAVerticalBarThatIsNotThereYet)
+// A scrolling view shows both bars once it is active: a rectangle given while the window has
+// neither leaves them room, so that the view ends where the window's client area will, and the
+// last line never stands under the horizontal bar. A window's bars that are there took theirs.
+TEST(ViewScrollBars, ResizingLeavesRoomForTheBarsThatAreNotThereYet)
 {
-    m_view->ResetScrollBar(1, 1);
-    RECT area { 0, 0, 300, 200 };
-    m_view->Resize(&area, 0);
-    RECT scroll;
-    m_view->GetScrollRect(&scroll);
-    EXPECT_EQ(scroll.right, 300 - GetSystemMetrics(SM_CXVSCROLL));
-    RECT narrow { 0, 0, 5, 200 };
-    m_view->ResetScrollBar(1, 1);
-    m_view->Resize(&narrow, 0);
-    m_view->GetScrollRect(&scroll);
-    EXPECT_EQ(scroll.right, 1);
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = testhost::WhiteWindowProc;
+    wc.lpszClassName = "RichTextScrollBarRoomTest";
+    RegisterClassA(&wc);
+    const HWND window = CreateWindowExA(
+        0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    Flow flow;
+    flow.AddParagraph("text");
+    {
+        testhost::View view(window);
+        view.AttachWord(&flow, 1, nullptr);
+        RECT client;
+        GetClientRect(window, &client);
+        view.Resize(&client, 0);
+        view.Activate();
+        testkit::PumpMessages();
+        RECT scroll;
+        view.GetScrollRect(&scroll);
+        GetClientRect(window, &client);
+        EXPECT_EQ(client.right, 300 - GetSystemMetrics(SM_CXVSCROLL));
+        EXPECT_EQ(client.bottom, 200 - GetSystemMetrics(SM_CYHSCROLL));
+        EXPECT_EQ(scroll.right, client.right);
+        EXPECT_EQ(scroll.bottom, client.bottom);
+        view.Resize(&client, 0);
+        view.GetScrollRect(&scroll);
+        EXPECT_EQ(scroll.right, client.right);
+        EXPECT_EQ(scroll.bottom, client.bottom);
+    }
+    DestroyWindow(window);
+    testkit::PumpMessages();
 }
 
 TEST(ViewCoordinates, MappingAndWrapDirectionDecideTheReversedAxes)

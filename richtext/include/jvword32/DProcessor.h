@@ -18,6 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace richtext {
+class CurrentViewScope;
+}
+
 // What a view keeps for one flow it shows.
 struct DWordViewInfo {
     DWord* m_pWord = nullptr;
@@ -206,6 +210,7 @@ private:
     friend LRESULT CALLBACK WndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
     friend class ViewMessages;
     friend class DWord; // keeps m_flowsInOtherViews
+    friend class richtext::CurrentViewScope; // reads it
 
     // Where the flow's record stands in m_words, or -1.
     std::ptrdiff_t IndexOf(DWord* flow) const;

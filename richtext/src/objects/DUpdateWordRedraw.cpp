@@ -4,6 +4,7 @@
 #include <jvword32/DUpdateWord.h>
 
 #include "PieceKinds.h"
+#include "CurrentViewScope.h"
 #include "FastRepaint.h"
 #include "LineResume.h"
 #include "PaintContext.h"
@@ -68,7 +69,7 @@ void DUpdateWord::Update(
     for (int id = 0; id < flow->GetProcessorCount(); ++id) {
         if (id == current)
             continue;
-        flow->SetCurrentProcessor(id);
+        const richtext::CurrentViewScope scope(*flow->GetProcessor(id));
         flow->m_caller = flow->GetMainPointer();
         if (caller == parent)
             flow->m_parent = flow->m_caller;
@@ -77,10 +78,6 @@ void DUpdateWord::Update(
     }
     flow->m_caller = caller;
     flow->m_parent = parent;
-    // Making a view current again walks every flow it shows (a table's cells among them), so
-    // only a flow that left it does.
-    if (flow->GetProcessorCount() > 1)
-        flow->SetCurrentProcessor(current);
     if (paint) {
         UpdateX(flags, redraw & REDRAW_CURRENT, paint, where, symbol, count);
         return;

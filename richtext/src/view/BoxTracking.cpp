@@ -2,6 +2,8 @@
 // device and logical units, and its size in every view of its flow.
 #include <jvword32/DBox.h>
 
+#include "CurrentViewScope.h"
+
 #include <jvword32/DBoxTracker.h>
 #include <jvword32/DWord.h>
 
@@ -97,15 +99,11 @@ void DBox::SetLogSize(int cx, int cy, int, int allViews)
     if (!flow || flow->GetProcessorCount() == 0)
         return;
     const int current = flow->GetCurrentProcessorID();
-    // Making a view current again walks every flow it shows, so a flow of one view stays in it.
-    if (allViews && flow->GetProcessorCount() > 1) {
-        for (int id = 0; id < flow->GetProcessorCount(); ++id) {
-            if (id == current)
-                continue;
-            flow->SetCurrentProcessor(id);
-            Resize(SIZE { cx, cy });
-        }
-        flow->SetCurrentProcessor(current);
+    for (int id = 0; allViews && id < flow->GetProcessorCount(); ++id) {
+        if (id == current)
+            continue;
+        const richtext::CurrentViewScope scope(*flow->GetProcessor(id));
+        Resize(SIZE { cx, cy });
     }
     // The reflow that follows a resize comes with the layout driver.
     Resize(SIZE { cx, cy });

@@ -286,6 +286,13 @@ LRESULT DMouse::OnLButtonUp(
     // What this release selects stays selected: the dropped text, or a box or placeholder.
     bool keepSelection = false;
     DBox* box = SelectedBox(*flow);
+    if (m_nState == kOnSelection && !box && !Drag().IsDragging()) {
+        // A click inside a selection that dragged nothing ends the selection and goes on as a
+        // click without one: onto a box it selects the box, so that the next click reaches a
+        // table's cell rather than leaving the table selected whole.
+        flow->HideSelection();
+        select.SetFirstFixed(flow->GetCaretPosition());
+    }
     if (m_nState != kSelecting && m_bOnPiece && box && select.Normalize() && p == *select.GetFirstPoint()) {
         // A click on a selected box: a word object passes the click on to the cell under it.
         Drag().Reset(0);

@@ -2,55 +2,19 @@
 // views paints with this view's records, so every flow's current view is this one while it does.
 #include <jvword32/DProcessor.h>
 
+#include "CurrentViewScope.h"
+
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
 
 #include <windows.h>
-
-#include <vector>
-
-namespace {
-
-// Makes `view` the current view of each of its flows for a scope, and puts back the ones before,
-// each flow's own: a table shows a flow per cell, so nothing here walks the view's flows per flow.
-class CurrentViewScope {
-public:
-    // Only flows that other views show too can have another current view.
-    CurrentViewScope(DProcessor& view, bool flowsInOtherViews)
-    {
-        for (int i = 0; flowsInOtherViews && i < view.GetWordCount(); ++i) {
-            DWord* flow = view.GetWord(i);
-            DProcessor* before = flow->GetProcessor(flow->GetCurrentProcessorID());
-            if (before == &view)
-                continue;
-            m_saved.push_back({ flow, before });
-            flow->SetCurrentProcessorID(&view);
-        }
-    }
-    ~CurrentViewScope()
-    {
-        for (const Saved& saved : m_saved)
-            saved.flow->SetCurrentProcessorID(saved.view);
-    }
-    CurrentViewScope(const CurrentViewScope&) = delete;
-    CurrentViewScope& operator=(const CurrentViewScope&) = delete;
-
-private:
-    struct Saved {
-        DWord* flow;
-        DProcessor* view;
-    };
-    std::vector<Saved> m_saved;
-};
-
-} // namespace
 
 LRESULT DProcessor::Draw(MSG* msg)
 {
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
+    const richtext::CurrentViewScope scope(*this);
     return main->Draw(msg);
 }
 
@@ -59,7 +23,7 @@ LRESULT DProcessor::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
     DWord* main = GetMainWord();
     if (!main)
         return 0;
-    const CurrentViewScope scope(*this, m_flowsInOtherViews > 0);
+    const richtext::CurrentViewScope scope(*this);
     return main->DrawWord(dc, border, rects, count);
 }
 

@@ -156,12 +156,14 @@ void DProcessor::Resize(RECT* rect, int redraw)
     RECT r = rect ? *rect : RECT {};
     DWord* main = GetMainWord();
     if (main && rect && m_hWnd && IsScrollable(main)) {
-        int low = 0;
-        int high = 0;
-        GetScrollRange(m_hWnd, SB_VERT, &low, &high);
-        // Room for a vertical bar that is not there yet.
-        if (low == 0 && high == 0)
+        // Room for the bars that are not there yet: the view shows both (disabled while the
+        // content fits) at the window's right and bottom edges, and without the room the last
+        // line would stand under the horizontal bar, out of reach of the keys and the scroll.
+        const LONG style = GetWindowLongA(m_hWnd, GWL_STYLE);
+        if (!(style & WS_VSCROLL))
             r.right = std::max(r.right - GetSystemMetrics(SM_CXVSCROLL), r.left + 1);
+        if (!(style & WS_HSCROLL))
+            r.bottom = std::max(r.bottom - GetSystemMetrics(SM_CYHSCROLL), r.top + 1);
     }
     SetScrollRect(r);
     MakeCurrentViewOfEveryFlow();

@@ -2,6 +2,8 @@
 // prints, saves and draws.
 #include "RunTool.h"
 
+#include <testkit/Pictures.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +114,33 @@ TEST_F(ReplayTest, AReplayPrintsTheTextAndActionsAndSavesTheDocumentAndPicture)
     EXPECT_EQ(PngSize(m_folder / "p.png"), std::make_pair(600, 400));
 }
 
+// The view leaves its scroll bars their room: a line typed at the end of a flow longer than the
+// window shows in the picture above the horizontal bar, also when PageDown or Down come back to it.
+TEST_F(ReplayTest, ThePictureShowsALineTypedAtTheFlowsEndAboveTheScrollBar)
+{
+    std::vector<std::string> made { "new", "d.wdc" };
+    for (int i = 1; i <= 40; ++i) {
+        made.push_back("--text");
+        made.push_back("Line " + std::to_string(i));
+    }
+    ASSERT_EQ(RunTool("wordtool", made, m_folder).status, 0);
+    const std::string typed = "key Ctrl+End\nkey Enter\ntype WWWWWWWWWWWW\n";
+    for (const char* then : { "", "key Ctrl+Home\nkey PageDown 3\n", "key Ctrl+Home\nkey Down 41\n" }) {
+        SCOPED_TRACE(then);
+        const auto run = Replay(typed + then, { "--png", "p.png" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto picture = testkit::ReadPicture((m_folder / "p.png").string());
+        ASSERT_TRUE(picture);
+        // The typed line reaches further right than any "Line N"; the bar is 16 pixels high.
+        long ink = 0;
+        for (LONG y = 0; y < picture->Height() - 16; ++y) {
+            for (LONG x = 100; x < 300; ++x)
+                ink += picture->At(x, y) == 0;
+        }
+        EXPECT_GT(ink, 0);
+    }
+}
+
 // Typing, a paragraph split, a selection made with Shift and deleted, undo and redo, through the
 // view's keys; an action received after an undo drops the undone one for good.
 TEST_F(ReplayTest, TypedSelectedAndUndoneStepsGiveTheTextAndActionNames)
@@ -176,8 +205,9 @@ TEST_F(ReplayTest, ClicksAndDragsSelectAndMoveText)
 }
 
 // A table's cells: the first click puts the caret onto the table, the next goes into the cell
-// under the mouse. The table's width is automatic, so its edges resize nothing; with Ctrl a
-// cell's right edge dragged over its neighbour spans the two.
+// under the mouse, also when a selection over the table was open (the first click ends it). The
+// table's width is automatic, so its edges resize nothing; with Ctrl a cell's right edge dragged
+// over its neighbour spans the two.
 TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
 {
     const auto made = RunTool("wordtool",
@@ -195,6 +225,8 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
     const Case cases[] = {
         { "click 4 27\nclick 4 27\ntype x\n", "[table xa | b / c | d]", "Typing\n" },
         { "click 4 27\nclick 13 45\ntype x\n", "[table a | b / c | xd]", "Typing\n" },
+        { "key Ctrl+Shift+End\nclick 4 27\nclick 4 27\ntype x\n", "[table xa | b / c | d]", "Typing\n" },
+        { "drag 60 70 3 8\nclick 13 45\nclick 13 45\ntype x\n", "[table a | b / c | xd]", "Typing\n" },
         { "click 4 27\nclick 4 27\ndrag 8 27 80 27\n", "[table a | b / c | d]", "" },
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\n", "[table a / c | d]", "Change Spans\n" },
         { "click 4 27\nclick 4 27\ndrag 8 27 16 27 Ctrl\nundo\n", "[table a | b / c | d]",
