@@ -82,6 +82,34 @@ TEST_F(ChartPictureTest, RendersEveryFormat)
     EXPECT_EQ(U32At(emf, 32), 8467u) << "the frame's width in 0.01 mm";
 }
 
+// A spreadsheet's blank cell is a missing value, as "NA" is: a bar or pie chart draws nothing for
+// it, as for 0 (not the largest bar or the whole pie), and a line chart leaves it out, where 0
+// would be a drop to zero.
+TEST_F(ChartPictureTest, EmptyCellsAreMissingValues)
+{
+    std::ofstream(m_folder / "empty.csv") << ",A,B\nJan,5,3\nFeb,,4\nMar,4\n";
+    std::ofstream(m_folder / "na.csv") << ",A,B\nJan,5,3\nFeb,NA,4\nMar,4,NA\n";
+    std::ofstream(m_folder / "zero.csv") << ",A,B\nJan,5,3\nFeb,0,4\nMar,4,0\n";
+    for (const char* type : { "bar", "pie", "line" }) {
+        SCOPED_TRACE(type);
+        std::map<std::string, std::string> pictures;
+        for (const char* table : { "empty", "na", "zero" }) {
+            const std::string picture = std::string(table) + ".png";
+            const auto run = RunTool("charttool",
+                { "render", "--type", type, "--data", std::string(table) + ".csv", "--size", "320x240",
+                    picture },
+                m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            pictures[table] = ReadWhole(m_folder / picture);
+        }
+        EXPECT_EQ(pictures["empty"], pictures["na"]);
+        if (type == std::string("line"))
+            EXPECT_NE(pictures["empty"], pictures["zero"]);
+        else
+            EXPECT_EQ(pictures["empty"], pictures["zero"]);
+    }
+}
+
 TEST_F(ChartPictureTest, RendersAChartOfATable)
 {
     std::ofstream(m_folder / "table.csv") << ",North,South\nQ1,1.5,-2\nQ2,4,3\n";
