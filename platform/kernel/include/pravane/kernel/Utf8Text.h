@@ -4,6 +4,7 @@
 
 #include <win32/WinTypes.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -66,8 +67,11 @@ inline size_t SkipAscii(std::string_view text, size_t at)
     constexpr uint64_t kHighBits = 0x8080808080808080u;
     for (uint64_t eight = 0; at + sizeof eight <= text.size(); at += sizeof eight) {
         std::memcpy(&eight, text.data() + at, sizeof eight);
-        if (eight & kHighBits)
+        if (const uint64_t high = eight & kHighBits) {
+            if constexpr (std::endian::native == std::endian::little)
+                return at + static_cast<size_t>(std::countr_zero(high)) / 8;
             break;
+        }
     }
     while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
         ++at;
