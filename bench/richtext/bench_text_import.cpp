@@ -1,7 +1,9 @@
 // A 50 MB text file in the code page (Latin-1 letters in every line) imported into a flow, beside
 // the check that tells it from UTF-8 on the same bytes: the check should cost at most 5 % of the
-// import. The check is also timed on the text that makes it read every byte: ASCII whose only
-// letter of the code page comes last.
+// import. The check reads until the rest of the text cannot turn its answer: most of a text in
+// the code page, whose bad bytes must outnumber what its rest could hold of characters. It is
+// also timed on the text that makes it read every byte: ASCII whose only letter of the code page
+// comes last.
 #include <jvword32/ImportReport.h>
 #include <jvword32/SelectText.h>
 #include <wordhost/WordHost.h>

@@ -1,4 +1,5 @@
-// Imports arbitrary bytes as a Windows Write file into a flow, and reads their plain text.
+// Imports arbitrary bytes as a Windows Write or plain-text file (in UTF-16, UTF-8 or the code
+// page) into a flow, and reads their plain text.
 #include <wordhost/WordHost.h>
 
 #include <jvword32/SelectText.h>

@@ -5,6 +5,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
+#include <jvword32/ImportReport.h>
 #include <jvword32/SelectText.h>
 #include <jvword32/Types.h>
 
@@ -121,6 +122,87 @@ TEST_F(FileImport, PlainTextLineEndsAndControlCharactersInAnyChunkSize)
             delete[] part.buffer;
             EXPECT_EQ(Content(fresh), c.content) << c.text << " in chunks of " << bufferSize - 1;
         }
+    }
+}
+
+// "Caf\u00E9 \u20AC5\r\n" and a character past the first plane, in UTF-16 of the given byte order.
+std::string Utf16Text(bool bigEndian)
+{
+    const char16_t units[]
+        = { 0xFEFF, u'C', u'a', u'f', 0xE9, u' ', 0x20AC, u'5', u'\r', u'\n', 0xD83D, 0xDE00 };
+    std::string bytes;
+    for (const char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Text in UTF-16 with its mark and in UTF-8 however damaged comes in as its characters; each
+// byte that is no character is a "?" named in the report, runs together, past 16 runs as one count.
+TEST_F(FileImport, PlainTextInUtf16AndDamagedUtf8ComesInAsItsCharacters)
+{
+    using Kind = ImportDamage::Kind;
+    // 100 accented words with 40 stray bytes among them, as many as the rule of 16 refused.
+    std::string stray, strayContent = "|";
+    std::vector<ImportDamage> strayDamage;
+    for (int word = 0; word < 100; ++word) {
+        stray += "caf\xC3\xA9 ";
+        strayContent += "caf\xE9 ";
+        if (word % 5 < 2) {
+            const size_t at = stray.size();
+            stray += "\x84 ";
+            strayContent += "? ";
+            if (strayDamage.size() < 16)
+                strayDamage.push_back({ Kind::NotUtf8, at, 1 });
+            else if (strayDamage.size() == 16)
+                strayDamage.push_back({ Kind::MoreNotUtf8, at, 1 });
+            else
+                ++strayDamage.back().count;
+        }
+    }
+    strayContent += "$";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string content;
+        std::vector<ImportDamage> damage;
+    } cases[] = {
+        { "UTF-16 little-endian", Utf16Text(false),
+            "|Caf\xE9 \x80"
+            "5/?$",
+            {} },
+        { "UTF-16 big-endian", Utf16Text(true),
+            "|Caf\xE9 \x80"
+            "5/?$",
+            {} },
+        // A lead surrogate alone, a trail surrogate alone, two leads, half a unit at the end.
+        { "UTF-16 without pairs",
+            std::string("\xFF\xFE"
+                        "a\0\x00\xD8x\0\x00\xDC\x3D\xD8\x3D\xD8z",
+                15),
+            "|a?x????$", { { Kind::NotUtf16, 4, 2 }, { Kind::NotUtf16, 8, 7 } } },
+        { "UTF-8 with 40 stray bytes", stray, strayContent, strayDamage },
+        { "UTF-8 cut short", "Caf\xC3\xA9 and cut \xE2\x82", "|Caf\xE9 and cut ??$",
+            { { Kind::NotUtf8, 14, 2 } } },
+        { "UTF-8 with an overlong form and a surrogate",
+            "Caf\xC3\xA9 cr\xC3\xA8me na\xC3\xAFve d\xC3\xA9j\xC3\xA0 l\xC3\xA0 \xC0\xAF \xED\xA0\x80",
+            "|Caf\xE9 cr\xE8me na\xEFve d\xE9j\xE0 l\xE0 ?? ???$",
+            { { Kind::NotUtf8, 31, 2 }, { Kind::NotUtf8, 34, 3 } } },
+        // As many bad bytes as characters: the code page's, as it was.
+        { "code page 1252", "Caf\xC3\xA9 \xC0\xAF", "|Caf\xC3\xA9 \xC0\xAF$", {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportFlow fresh;
+        fresh.AddParagraph();
+        char buffer[64];
+        SELECTTEXT part { buffer, sizeof buffer, 0, 0 };
+        ImportReport report;
+        EXPECT_EQ(ImportTextReporting(fresh, File(c.bytes), &part, UNDO_NONE, nullptr, report), 1);
+        EXPECT_EQ(Content(fresh), c.content);
+        EXPECT_EQ(report.damage, c.damage);
     }
 }
 

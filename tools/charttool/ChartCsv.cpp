@@ -3,6 +3,8 @@
 
 #include <jvchart/ChartEngine.h>
 
+#include <pravane/kernel/Utf8Text.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -70,13 +72,10 @@ enum class CellValue { Number, NotANumber, OutOfRange };
 
 CellValue ParseValue(const std::string& cell, double& value)
 {
+    // A spreadsheet writes a blank cell as nothing between the commas: no value, as "NA" says.
     size_t start = cell.find_first_not_of(' ');
-    if (start == std::string::npos) {
-        value = 0.0;
-        return CellValue::Number;
-    }
     const size_t last = cell.find_last_not_of(' ');
-    if (cell.compare(start, last + 1 - start, "NA") == 0) {
+    if (start == std::string::npos || cell.compare(start, last + 1 - start, "NA") == 0) {
         value = jvchart::kMissingValue;
         return CellValue::Number;
     }
@@ -98,23 +97,8 @@ CellValue ParseValue(const std::string& cell, double& value)
 // start of `text`; 0 when there is none.
 size_t PrintableSequence(std::string_view text)
 {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead >= 0xC2 && lead < 0xE0 ? 2
-        : lead >= 0xE0 && lead < 0xF0                 ? 3
-        : lead >= 0xF0 && lead < 0xF5                 ? 4
-                                                      : 0;
-    if (length == 0 || text.size() < length)
-        return 0;
-    char32_t code = lead & (0x7F >> length);
-    for (size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    const char32_t least[] = { 0, 0, 0xA0, 0x800, 0x10000 };
-    const bool sound = code >= least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    return sound ? length : 0;
+    const kernel::Utf8Step step = kernel::DecodeUtf8(text, 0);
+    return step.kind == kernel::Utf8Step::Kind::Character && step.character >= 0xA0 ? step.length : 0;
 }
 
 // A cell as a message shows it: printable text as it is, and every other byte (a control, or one
@@ -172,7 +156,8 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
             + " each and " + std::to_string(jvchart::kMaxChartValues) + " values)";
         return false;
     }
-    std::vector<double> values(static_cast<size_t>(categories * cols), 0.0);
+    // Cells a line leaves out are missing as empty ones are.
+    std::vector<double> values(static_cast<size_t>(categories * cols), jvchart::kMissingValue);
     for (size_t r = 1; r < rows.size(); ++r) {
         if (static_cast<long long>(rows[r].size()) > cols + 1) {
             problem = "line " + std::to_string(r + 1) + " has more cells than the first line";

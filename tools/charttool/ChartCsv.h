@@ -10,8 +10,8 @@
 namespace charttool {
 
 // Puts the table of `text` into `data` (counts, labels, values, a colour and a new series
-// record per series). Empty cells are 0; a cell "NA" is a missing value, which line charts
-// leave out. On bad text returns false with `problem` saying where.
+// record per series). A cell "NA", an empty one and one a line leaves out are missing values,
+// which charts leave out. On bad text returns false with `problem` saying where.
 bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem);
 
 } // namespace charttool

@@ -4,6 +4,7 @@
 #include "ChartOptions.h"
 
 #include <jvchart/Chart.h>
+#include <jvchart/ChartEngine.h>
 #include <pravane/kernel/Guards.h>
 
 #include <tools/LocaleText.h>
@@ -122,8 +123,10 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
             ? static_cast<const char*>(data.m_RowLabels[row])
             : "";
         ok = cli.Print("category %d \"%s\":", row + 1, Shown(label).c_str()) && ok;
-        for (int col = 0; col < data.cols; ++col)
-            ok = cli.Print(" %g", data.GetData(row, col)) && ok;
+        for (int col = 0; col < data.cols; ++col) {
+            const double value = data.GetData(row, col);
+            ok = (value == jvchart::kMissingValue ? cli.Print(" NA") : cli.Print(" %g", value)) && ok;
+        }
         ok = cli.PrintLine("") && ok;
     }
     if (chart.m_pPie)

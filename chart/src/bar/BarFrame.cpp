@@ -4,6 +4,7 @@
 #include "BarLayoutRects.h"
 
 #include <jv32/Drawing.h>
+#include <jvchart/ChartEngine.h>
 #include <windows.h>
 #include <pravane/kernel/Guards.h>
 
@@ -72,8 +73,9 @@ int BarFrame::Categories() const
 
 double BarFrame::Value(int series, int category) const
 {
+    // A missing value has no bar, as 0 has none.
     const double value = m_chart.GetValue(series, category);
-    if (std::isnan(value))
+    if (std::isnan(value) || value == kMissingValue)
         return 0;
     return std::clamp(value, -kLargestValue, kLargestValue);
 }
@@ -89,7 +91,7 @@ BarFrame::Sums BarFrame::CategorySums(int category) const
     for (int series = FirstSeries(); series <= SeriesCount(); ++series) {
         double value
             = values[static_cast<size_t>(series - 1) * static_cast<size_t>(size.nRows) + (category - 1)];
-        if (std::isnan(value))
+        if (std::isnan(value) || value == kMissingValue)
             continue;
         value = std::clamp(value, -kLargestValue, kLargestValue);
         (value >= 0 ? sums.positive : sums.negative) += value;

@@ -164,7 +164,8 @@ void PieChart::PInitChart(int width, int height)
 double PieChart::PGetData(int category, int series) const
 {
     const double value = GetValue(series, category);
-    if (!std::isfinite(value) || value == 0.0)
+    // A missing value has no sector, as 0 has none.
+    if (!std::isfinite(value) || value == 0.0 || value == jvchart::kMissingValue)
         return kPieZeroStandIn;
     return std::min(std::fabs(value), kLargestPieValue);
 }

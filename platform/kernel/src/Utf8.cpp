@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 namespace kernel {
 
@@ -18,37 +17,6 @@ constexpr char16_t kReplacement = 0xFFFD;
 bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// The code point of the sequence at text[at], which moves past it; none when it is broken (then
-// past its first byte only).
-std::optional<char32_t> DecodeOne(std::string_view text, size_t& at)
-{
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    if (lead < 0x80)
-        return lead;
-    int trail = 0;
-    char32_t value = 0;
-    char32_t least = 0; // below this the form is overlong
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        trail = 1, value = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        trail = 2, value = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        trail = 3, value = lead & 0x07, least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    size_t next = at;
-    for (int i = 0; i < trail; ++i, ++next) {
-        if (next >= text.size() || (static_cast<unsigned char>(text[next]) & 0xC0) != 0x80)
-            return std::nullopt;
-        value = value << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
-    }
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
-        return std::nullopt;
-    at = next;
-    return value;
 }
 
 void AppendUtf8(std::string& out, char32_t value)
@@ -78,15 +46,20 @@ std::u16string Utf16FromUtf8(std::string_view text, bool& valid)
     std::u16string out;
     out.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
-        const std::optional<char32_t> value = DecodeOne(text, at);
-        if (!value) {
+        const size_t ascii = SkipAscii(text, at);
+        out.append(text.begin() + static_cast<ptrdiff_t>(at), text.begin() + static_cast<ptrdiff_t>(ascii));
+        if ((at = ascii) == text.size())
+            break;
+        const Utf8Step step = DecodeUtf8(text, at);
+        at += step.length;
+        if (step.kind != Utf8Step::Kind::Character) {
             valid = false;
-            out += kReplacement;
-        } else if (*value >= 0x10000) {
-            out += static_cast<char16_t>(0xD800 + ((*value - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((*value - 0x10000) & 0x3FF));
+            out.append(step.length, kReplacement); // one for each byte
+        } else if (step.character >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((step.character - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((step.character - 0x10000) & 0x3FF));
         } else {
-            out += static_cast<char16_t>(*value);
+            out += static_cast<char16_t>(step.character);
         }
     }
     return out;
@@ -113,17 +86,23 @@ bool IsUtf8Text(std::string_view text)
 {
     if (text.starts_with(kUtf8ByteOrderMark))
         return true;
+    // The rest of the text can add at most a character for every two of its bytes, or a bad
+    // byte for every one: once either count is past what that can turn, the answer is known.
     size_t characters = 0, bad = 0;
-    for (size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-        } else if (DecodeOne(text, at)) {
-            ++characters;
-        } else if (++bad > kMostBadUtf8Bytes) {
-            return false; // text in the code page; the rest need not be read
+    for (size_t at = SkipAscii(text, 0); at < text.size(); at = SkipAscii(text, at)) {
+        const Utf8Step step = DecodeUtf8(text, at);
+        if (step.kind == Utf8Step::Kind::CutShort)
+            break;
+        at += step.length;
+        const size_t rest = text.size() - at;
+        if (step.kind == Utf8Step::Kind::Character) {
+            if (++characters > bad + rest)
+                return true;
+        } else if (++bad >= characters + rest / 2) {
+            return false;
         }
     }
-    return characters > 0 && bad <= characters;
+    return characters > bad;
 }
 
 std::string FileSystemName(std::string_view name)

@@ -162,6 +162,7 @@ TEST_F(CodePages, Utf8BothWays)
     };
     const Broken broken[] = {
         { "a\xC3", u"a\uFFFD" }, // cut short
+        { "\xE2\x82", u"\uFFFD\uFFFD" }, // cut short after a trail byte: one for each byte
         { "\xC0\xAF", u"\uFFFD\uFFFD" }, // overlong
         { "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD" }, // a surrogate
         { "\x84x", u"\uFFFDx" }, // a stray trail byte
@@ -186,11 +187,17 @@ TEST_F(CodePages, Utf8BothWays)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
 }
 
-// Text is UTF-8 when it starts with the mark or holds well-formed UTF-8 past ASCII and few stray
-// bytes; ASCII, and text of broken sequences alone, is the code page's.
+// Text is UTF-8 when it starts with the mark or its well-formed characters past ASCII outnumber
+// its bad bytes, however many those are; a character cut short at the end counts neither way.
+// ASCII, and text of broken sequences alone, is the code page's.
 TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
 {
-    const std::pair<std::string_view, bool> cases[] = {
+    std::string manyStray, asManyStray;
+    for (int i = 0; i < 40; ++i) {
+        manyStray += "caf\xC3\xA9 \x84 caf\xC3\xA9 ";
+        asManyStray += "caf\xC3\xA9 \x84 ";
+    }
+    const std::pair<std::string, bool> cases[] = {
         { "\xEF\xBB\xBF", true }, // the mark alone
         { "\xEF\xBB\xBF"
           "caf\xE9",
@@ -201,11 +208,16 @@ TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
         { "\xC0\xAF", false }, // overlong
         { "\xED\xA0\x80", false }, // a surrogate
         { "\xF4\x90\x80\x80", false }, // past U+10FFFF
-        { "\xC3\xA4\x84", true }, // a stray byte beside as many sound characters
-        { "\xC3\xA4\x84\x84", false }, // more stray bytes than sound characters
+        { "\xC3\xA4\x84", false }, // a stray byte beside as many sound characters
+        { "\xC3\xA4\xC3\xA4\x84", true }, // and beside more
+        { manyStray, true }, { asManyStray, false },
+        { "Caf\xC3\xA9 and cut \xE2\x82", true }, // cut short by the end of the file
+        { "Caf\xC3\xA9 \xE2\x82", true }, { "caf\xE9", false }, // a Latin-1 letter last is the same
+        { "\xC3\xA4\xC3\xA4\xC3\xA4 \xC0\xAF", true }, // an overlong form: 2 bad bytes
+        { "\xC3\xA4\xC3\xA4\xC3\xA4 \xED\xA0\x80", false }, // a surrogate: 3
     };
     for (const auto& [text, utf8] : cases) {
-        SCOPED_TRACE(std::string(text));
+        SCOPED_TRACE(text);
         EXPECT_EQ(kernel::IsUtf8Text(text), utf8);
     }
 }

@@ -22,6 +22,9 @@ struct ImportDamage {
         TableCellsRefused, // `count` cells a table could not hold were read into the text after it
         NotUtf8, // `count` bytes in a row that are no UTF-8 in text read as UTF-8, each stored as "?"
         MoreNotUtf8, // `count` more such bytes from here on, after those named one run at a time
+        NotUtf16, // `count` bytes in a row that are no character in text read as UTF-16 (surrogates
+                  // without their other half, or a last byte without its pair), a "?" for each unit
+        MoreNotUtf16, // `count` more such bytes from here on, after those named one run at a time
     };
     Kind kind = Kind::GroupsUnclosed;
     uint64_t offset = 0; // bytes from the start of the input to where the damage was met

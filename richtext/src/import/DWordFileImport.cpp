@@ -1,16 +1,14 @@
-// The flow's file import entry points: RTF, Write or plain-text files (in UTF-8 or the code
-// page), told apart by how they start, and the plain text of a Write or text file.
+// The flow's file import entry points: RTF, Write or plain-text files (in UTF-16, UTF-8 or the
+// code page), told apart by how they start, and the plain text of a Write or text file.
 #include "FileImport.h"
+#include "PlainTextEncoding.h"
 #include "RtfReader.h"
-#include "Utf8Text.h"
 #include "WholeFile.h"
 #include "WriteDocument.h"
 
 #include <jvword32/DWord.h>
 #include <jvword32/ImportReport.h>
 #include <jvword32/SelectText.h>
-
-#include <pravane/kernel/Utf8Text.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <strings.h>
+#include <utility>
 
 namespace {
 
@@ -84,9 +83,9 @@ unsigned DWord::GetText(const char* fileName, char* buffer, int* size)
                 converted += doc->ParagraphText(paragraph);
         text = converted;
         kind = 2;
-    } else if (kernel::IsUtf8Text(*bytes)) {
+    } else {
         ImportReport unread; // this form has no way to tell of characters the page lacks
-        converted = richtext::Utf8ToAnsi(Bytes(*bytes), unread);
+        converted = richtext::TextInAnsi(*bytes, unread);
         text = converted;
     }
     const size_t length = std::min(room, text.size());
@@ -123,8 +122,7 @@ int ImportTextReporting(
         const auto doc = writefile::Parse(Bytes(bytes));
         return doc ? fileimport::ImportWrite(*doc, *part, writer) : 0;
     }
-    // Text in UTF-8 goes into the ANSI page the flow holds; other text is in that page already.
-    if (kernel::IsUtf8Text(bytes))
-        bytes = richtext::Utf8ToAnsi(Bytes(bytes), report);
+    // Text in UTF-16 or UTF-8 goes into the ANSI page the flow holds; other text is in it already.
+    bytes = richtext::TextInAnsi(std::move(bytes), report);
     return fileimport::ImportPlainText(Bytes(bytes), *part, writer);
 }

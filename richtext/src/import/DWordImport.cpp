@@ -57,6 +57,14 @@ std::string DescribeImportDamage(const ImportDamage& damage)
         return at + count
             + (damage.count == 1 ? " more byte from here on that is" : " more bytes from here on that are")
             + " not UTF-8, each stored as \"?\"";
+    case ImportDamage::Kind::NotUtf16:
+        return at + count + (damage.count == 1 ? " byte that is" : " bytes that are")
+            + " not UTF-16 (a surrogate without its other half, or a last byte without its pair), a \"?\" "
+              "stored for each unit";
+    case ImportDamage::Kind::MoreNotUtf16:
+        return at + count
+            + (damage.count == 1 ? " more byte from here on that is" : " more bytes from here on that are")
+            + " not UTF-16, a \"?\" stored for each unit";
     }
     return at + "damaged";
 }

@@ -73,13 +73,70 @@ TEST_F(ChartPictureTest, RendersEveryFormat)
     ASSERT_GT(emf.size(), 44u);
     EXPECT_EQ(U32At(emf, 0), 1u) << "the header record";
     EXPECT_EQ(emf.substr(40, 4), " EMF");
-    // The chart fills its frame: its bounds (in pixels) span most of 320 x 240 at 96 per inch,
-    // not one pixel at the origin.
+    // The chart fills its frame: its bounds (in pixels) span most of 320 x 240, not one pixel at
+    // the origin.
     const int32_t left = int32_t(U32At(emf, 8)), top = int32_t(U32At(emf, 12));
     const int32_t right = int32_t(U32At(emf, 16)), bottom = int32_t(U32At(emf, 20));
     EXPECT_GT(right - left, 160) << left << " " << right;
     EXPECT_GT(bottom - top, 120) << top << " " << bottom;
     EXPECT_EQ(U32At(emf, 32), 8467u) << "the frame's width in 0.01 mm";
+}
+
+// An enhanced metafile's bounds are the inclusive box of its picture's pixels at every size, its
+// frame the picture at 96 to the inch, and the header's size of the reference device in
+// micrometres puts the frame onto exactly the picture's pixels.
+TEST_F(ChartPictureTest, EnhancedMetafileBoundsAreItsPicture)
+{
+    const SIZE kSizes[] = { { 100, 100 }, { 320, 240 }, { 2000, 2000 }, { 300, 8000 }, { 8000, 300 },
+        { 1234, 4321 }, { 8000, 8000 } };
+    for (const SIZE size : kSizes) {
+        const std::string dimensions = std::to_string(size.cx) + "x" + std::to_string(size.cy);
+        SCOPED_TRACE(dimensions);
+        const auto run = RunTool("charttool", { "render", "--size", dimensions, "chart.emf" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string emf = ReadWhole(m_folder / "chart.emf");
+        ASSERT_GT(emf.size(), 88u);
+        std::vector<int32_t> fields;
+        for (size_t at = 8; at < 88; at += 4)
+            fields.push_back(int32_t(U32At(emf, at)));
+        // rclBounds at 8, rclFrame at 24, szlDevice at 72, szlMillimeters at 80.
+        EXPECT_EQ(std::vector<int32_t>(fields.begin(), fields.begin() + 4),
+            std::vector<int32_t>({ 0, 0, size.cx - 1, size.cy - 1 }));
+        EXPECT_EQ(fields[6], MulDiv(size.cx, 2540, 96));
+        EXPECT_EQ(fields[7], MulDiv(size.cy, 2540, 96));
+        ASSERT_GE(U32At(emf, 4), 108u) << "the header with the device's micrometres";
+        const int32_t micrometres[] = { int32_t(U32At(emf, 100)), int32_t(U32At(emf, 104)) };
+        EXPECT_EQ(MulDiv(fields[6], fields[16] * 10, micrometres[0]), size.cx);
+        EXPECT_EQ(MulDiv(fields[7], fields[17] * 10, micrometres[1]), size.cy);
+    }
+}
+
+// A spreadsheet's blank cell is a missing value, as "NA" is: a bar or pie chart draws nothing for
+// it, as for 0 (not the largest bar or the whole pie), and a line chart leaves it out, where 0
+// would be a drop to zero.
+TEST_F(ChartPictureTest, EmptyCellsAreMissingValues)
+{
+    std::ofstream(m_folder / "empty.csv") << ",A,B\nJan,5,3\nFeb,,4\nMar,4\n";
+    std::ofstream(m_folder / "na.csv") << ",A,B\nJan,5,3\nFeb,NA,4\nMar,4,NA\n";
+    std::ofstream(m_folder / "zero.csv") << ",A,B\nJan,5,3\nFeb,0,4\nMar,4,0\n";
+    for (const char* type : { "bar", "pie", "line" }) {
+        SCOPED_TRACE(type);
+        std::map<std::string, std::string> pictures;
+        for (const char* table : { "empty", "na", "zero" }) {
+            const std::string picture = std::string(table) + ".png";
+            const auto run = RunTool("charttool",
+                { "render", "--type", type, "--data", std::string(table) + ".csv", "--size", "320x240",
+                    picture },
+                m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            pictures[table] = ReadWhole(m_folder / picture);
+        }
+        EXPECT_EQ(pictures["empty"], pictures["na"]);
+        if (type == std::string("line"))
+            EXPECT_NE(pictures["empty"], pictures["zero"]);
+        else
+            EXPECT_EQ(pictures["empty"], pictures["zero"]);
+    }
 }
 
 TEST_F(ChartPictureTest, RendersAChartOfATable)

@@ -29,6 +29,7 @@ TEST_F(CharttoolTest, CreatesTheDefaultChartAndDumpsIt)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// An empty cell, and a cell a short line leaves out, is a missing value as "NA" is.
 TEST_F(CharttoolTest, CreatesAChartFromATable)
 {
     std::ofstream(m_folder / "table.csv") << ",North,\"South, East\"\r\nQ1,1.5,2\nQ2,,-3e2\n\nQ3,4\n";
@@ -39,7 +40,7 @@ TEST_F(CharttoolTest, CreatesAChartFromATable)
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* line :
         { "type 1 line\n", "subtype 2\n", "categories 3\nseries 2\n", "series 2 \"South, East\"\n",
-            "category 1 \"Q1\": 1.5 2\n", "category 2 \"Q2\": 0 -300\n", "category 3 \"Q3\": 4 0\n" })
+            "category 1 \"Q1\": 1.5 2\n", "category 2 \"Q2\": NA -300\n", "category 3 \"Q3\": 4 NA\n" })
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 
     run = RunTool("charttool", { "create", "--settings-only", "--data", "table.csv", "bare.riff" }, m_folder);

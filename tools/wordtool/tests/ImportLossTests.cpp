@@ -66,8 +66,8 @@ protected:
 
 TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
 {
-    // A text of UTF-8 characters with a byte that is not UTF-8 after each: past 16 such bytes
-    // it is the code page's, but with the byte-order mark it stays UTF-8.
+    // A text of UTF-8 characters with a byte that is not UTF-8 after each: with as many such
+    // bytes as characters it is the code page's, but with the byte-order mark it stays UTF-8.
     std::string strayBytes, strayText;
     for (int i = 0; i < 17; ++i) {
         strayBytes += "\xC3\xA9\xFF";
@@ -107,6 +107,29 @@ TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
         // Not UTF-8 with a few slips: the code page's bytes, as before.
         { "code page 1252", "Caf\xE9 \xC3\xA9t\xE9", "Caf\xE9 \xC3\xA9t\xE9\n", 0, "" },
         { "too many stray bytes", strayBytes, strayText + "\n", 0, "" },
+        // Text in UTF-16 with its mark, as editors save "Unicode" text.
+        { "UTF-16 little-endian",
+            std::string("\xFF\xFE"
+                        "C\0a\0f\0\xE9\0 \0\xAC\x20"
+                        "5\0",
+                16),
+            "Caf\xE9 \x80"
+            "5\n",
+            0, "" },
+        { "UTF-16 big-endian",
+            std::string("\xFE\xFF\0C\0a\0f\0\xE9\0 \x20\xAC\0"
+                        "5",
+                16),
+            "Caf\xE9 \x80"
+            "5\n",
+            0, "" },
+        { "UTF-16 with a lone surrogate",
+            std::string("\xFF\xFE"
+                        "a\0\x00\xD8",
+                6),
+            "a?\n", 3,
+            "wordtool: t.txt: damaged at byte 4: 2 bytes that are not UTF-16 (a surrogate without its other "
+            "half, or a last byte without its pair), a \"?\" stored for each unit\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +139,34 @@ TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
         EXPECT_EQ(run.out, c.text);
         EXPECT_EQ(run.err, c.said);
     }
+}
+
+// Through import: 40 stray bytes among 100 accented words, and a file cut inside its last
+// character, keep their accents; each bad byte is named, the first 16 runs one by one.
+TEST_F(ImportLoss, DamagedUtf8IsImportedWithItsAccents)
+{
+    std::string stray;
+    for (int word = 0; word < 100; ++word)
+        stray += word % 5 < 2 ? "caf\xC3\xA9 \xFF " : "caf\xC3\xA9 ";
+    Write("stray.txt", stray);
+    auto run = RunTool("wordtool", { "import", "stray.txt", "stray.wdc" }, m_folder);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 17) << run.err;
+    EXPECT_NE(run.err.find("stray.txt: damaged at byte 6: 1 byte that is not UTF-8"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("24 more bytes from here on that are not UTF-8"), std::string::npos) << run.err;
+    run = RunTool("wordtool", { "text", "stray.wdc" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\xE9'), 100);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '?'), 40);
+
+    Write("cut.txt", "Caf\xC3\xA9 and cut \xE2\x82");
+    run = RunTool("wordtool", { "import", "cut.txt", "cut.wdc" }, m_folder);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(
+        run.err, "wordtool: cut.txt: damaged at byte 14: 2 bytes that are not UTF-8, stored as \"?\"\n");
+    run = RunTool("wordtool", { "text", "cut.wdc" }, m_folder);
+    EXPECT_EQ(run.out, "Caf\xE9 and cut ??\n");
 }
 
 TEST_F(ImportLoss, CharactersTheCodePageLacksAreCountedAndNamed)

@@ -11,6 +11,7 @@
 #include "Pen.h"
 
 #include <win32/CodePages.h>
+#include <win32/Strings.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -23,6 +24,7 @@ namespace {
 
 // The highest stock object index.
 constexpr int kLastStockObject = 19;
+constexpr int kMicrometresPerInch = 25400;
 
 std::optional<uint32_t> StockIndex(const ObjectBase& object)
 {
@@ -147,6 +149,10 @@ std::vector<uint8_t> EmfRecorder::Finish()
             m_frame ? frame.bottom : frame.bottom - 1 },
         .devicePixels = { device.widthPixels, device.heightPixels },
         .deviceMillimeters = { device.widthMM, device.heightMM },
+        // Whole millimetres are too coarse to place a large frame on its pixels (a frame of 2,000
+        // pixels at 96 to the inch comes to 2,002 of 1024 x 768 pixels on 271 x 203 mm).
+        .deviceMicrometers = { MulDiv(device.widthPixels, kMicrometresPerInch, Caps().dpiX),
+            MulDiv(device.heightPixels, kMicrometresPerInch, Caps().dpiY) },
         .handles = static_cast<uint16_t>(m_used.size() + 1),
         .description = m_description,
     });

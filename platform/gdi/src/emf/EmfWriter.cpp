@@ -55,8 +55,8 @@ std::vector<uint8_t> RecordWriter::Finish(const HeaderFields& fields)
     file.WriteU32LE(0); // no pixel format
     file.WriteU32LE(0);
     file.WriteU32LE(0); // no OpenGL records
-    file.WriteU32LE(static_cast<uint32_t>(fields.deviceMillimeters.cx * 1000));
-    file.WriteU32LE(static_cast<uint32_t>(fields.deviceMillimeters.cy * 1000));
+    file.WriteU32LE(static_cast<uint32_t>(fields.deviceMicrometers.cx));
+    file.WriteU32LE(static_cast<uint32_t>(fields.deviceMicrometers.cy));
     for (char16_t unit : fields.description)
         file.WriteU16LE(unit);
     file.AlignTo(4);

@@ -22,7 +22,8 @@ struct HeaderFields {
     RECTL bounds; // inclusive, device units of the reference device
     RECTL frame; // inclusive, 0.01 mm
     SIZEL devicePixels;
-    SIZEL deviceMillimeters;
+    SIZEL deviceMillimeters; // rounded to whole millimetres, as GetDeviceCaps gives them
+    SIZEL deviceMicrometers; // as the device's resolution gives them
     uint16_t handles; // slots of the object table, slot 0 included
     std::u16string_view description; // its two strings with their terminators, or empty
 };
