@@ -53,7 +53,8 @@ SIZE WindowExtentOf(const Bytes& metafile)
 // when it states no size.
 std::optional<SIZEL> PlacedSizeOf(const gdi::PlaceableHeader& header)
 {
-    const int width = std::abs(header.right - header.left), height = std::abs(header.bottom - header.top);
+    const RECT box { header.left, header.top, header.right, header.bottom };
+    const int width = std::abs(gdi::Width(box)), height = std::abs(gdi::Height(box));
     if (width == 0 || height == 0 || header.unitsPerInch == 0)
         return std::nullopt;
     return SIZEL { std::max(1, MulDiv(width, 2540, header.unitsPerInch)),
