@@ -14,7 +14,7 @@ namespace {
 using tooltest::RunProgram;
 using tooltest::RunTool;
 
-constexpr const char* kConvert = "/usr/bin/convert-im6.q16";
+constexpr const char* kImageMagick = "/usr/bin/convert-im6.q16";
 constexpr const char* kTiffinfo = "/usr/bin/tiffinfo";
 
 class OutsidePictures : public tooltest::ToolFolderTest {
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ToolFolderTest::SetUp();
-        ASSERT_TRUE(std::filesystem::exists(kConvert)) << kConvert << " is not installed";
+        ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
         ASSERT_TRUE(std::filesystem::exists(kTiffinfo)) << kTiffinfo << " is not installed";
     }
 
@@ -30,14 +30,14 @@ protected:
     {
         std::vector<std::string> argv { "convert" };
         argv.insert(argv.end(), args.begin(), args.end());
-        const auto made = RunProgram(kConvert, argv, m_folder);
+        const auto made = RunProgram(kImageMagick, argv, m_folder);
         ASSERT_EQ(made.status, 0) << made.err;
     }
 
     // The picture's pixels as ImageMagick reads them, 8 bits a channel.
     std::string Pixels(const std::string& picture)
     {
-        const auto run = RunProgram(kConvert, { "convert", picture, "-depth", "8", "rgb:-" }, m_folder);
+        const auto run = RunProgram(kImageMagick, { "convert", picture, "-depth", "8", "rgb:-" }, m_folder);
         EXPECT_EQ(run.status, 0) << run.err;
         return run.out;
     }
