@@ -95,6 +95,17 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
         + " ask, so it has " + written.compression + ", not what " + std::to_string(asked) + " gives");
 }
 
+// The pictures after the first of `frames` left out: "frame 2 is left out", "pages 2 to 5 are
+// left out".
+std::string PicturesAfterFirst(ImageFormat format, int frames)
+{
+    if (frames <= 1)
+        return {};
+    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
+    return frames == 2 ? word + " 2 is left out"
+                       : word + "s 2 to " + std::to_string(frames) + " are left out";
+}
+
 } // namespace
 
 imagingkit::ImageInformation Describe(const std::string& path)
@@ -109,17 +120,6 @@ imagingkit::ImageInformation Describe(const std::string& path)
     if (const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(file))
         codec->ReadInformation(file, info);
     return info;
-}
-
-// The pictures after the first of `frames` left out: "frame 2 is left out", "pages 2 to 5 are
-// left out".
-std::string PicturesAfterFirst(ImageFormat format, int frames)
-{
-    if (frames <= 1)
-        return {};
-    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
-    return frames == 2 ? word + " 2 is left out"
-                       : word + "s 2 to " + std::to_string(frames) + " are left out";
 }
 
 std::string CodeText(int code)
