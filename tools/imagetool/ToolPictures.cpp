@@ -74,8 +74,41 @@ WriterSettings DefaultWriterSettings(ImageFormat format)
     }
 }
 
-// The sides the file's header states when the kit refuses it for its size; zeros otherwise.
-imagingkit::ImageInformation StatedSize(const std::string& path)
+// The TIFF writer's compression code as the options ask it: 1 and codes out of range are 0.
+int AskedTiffCode(int options)
+{
+    return options == 2 || options == 3 || options == 4 ? options : 0;
+}
+
+// A picture of 8 bits or fewer is written with code 2 whatever the options ask: when they ask
+// another, says so with the compression the written file has.
+void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
+{
+    constexpr int kRuleCode = 2;
+    const int asked = AskedTiffCode(options);
+    if (asked == kRuleCode)
+        return;
+    const imagingkit::ImageInformation written = Describe(path);
+    if (written.bitsPerPixel == 0 || written.bitsPerPixel > 8)
+        return;
+    cli.Fail(path + ": a TIFF picture of 8 bits or fewer is written with compression 2 whatever the options"
+        + " ask, so it has " + written.compression + ", not what " + std::to_string(asked) + " gives");
+}
+
+// The pictures after the first of `frames` left out: "frame 2 is left out", "pages 2 to 5 are
+// left out".
+std::string PicturesAfterFirst(ImageFormat format, int frames)
+{
+    if (frames <= 1)
+        return {};
+    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
+    return frames == 2 ? word + " 2 is left out"
+                       : word + "s 2 to " + std::to_string(frames) + " are left out";
+}
+
+} // namespace
+
+imagingkit::ImageInformation Describe(const std::string& path)
 {
     imagingkit::ImageInformation info;
     std::string problem;
@@ -88,8 +121,6 @@ imagingkit::ImageInformation StatedSize(const std::string& path)
         codec->ReadInformation(file, info);
     return info;
 }
-
-} // namespace
 
 std::string CodeText(int code)
 {
@@ -133,7 +164,7 @@ std::optional<int> Integer(std::string_view text)
 
 // The picture in the file as a packed DIB, through the reader of the format its bytes show.
 kernel::GlobalMemory ReadPicture(
-    tools::CommandLine& cli, const std::string& path, int& status, int* transparent)
+    tools::CommandLine& cli, const std::string& path, int& status, int* transparent, std::string* leftOut)
 {
     // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
     // it is first held to what the picture its header states can need.
@@ -161,8 +192,11 @@ kernel::GlobalMemory ReadPicture(
     if (!dib) {
         status = cli.Fail("cannot read " + path + ": "
             + ReadingFailure(
-                error, error == imagingkit::kNoMemory ? StatedSize(path) : imagingkit::ImageInformation {}));
+                error, error == imagingkit::kNoMemory ? Describe(path) : imagingkit::ImageInformation {}));
     }
+    // Only GIF and TIFF files hold more than one picture.
+    if (leftOut && dib && (codec->Format() == ImageFormat::Gif || codec->Format() == ImageFormat::Tiff))
+        *leftOut = PicturesAfterFirst(codec->Format(), Describe(path).frames);
     return dib;
 }
 
@@ -183,6 +217,8 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
         return cli.Fail("cannot write " + path + ": "
             + (error != ERROR_SUCCESS ? tools::FileErrorReason(path, error) : CodeText(code)));
     }
+    if (options && codec->Format() == ImageFormat::Tiff)
+        NoteTiffRule(cli, path, *options);
     return cli.Finish(0);
 }
 

@@ -13,6 +13,10 @@
 
 namespace imagetool {
 
+// The status of a command that did its work but left something of its input out, said on
+// standard error.
+constexpr int kSomethingLeftOut = 3;
+
 // "TEXT (CODE)" from jvimage32's own table of error texts.
 std::string CodeText(int code);
 // Why a picture was not read, from the reader's code: CodeText's words, or the reason itself
@@ -24,16 +28,23 @@ std::string ReadingFailure(int code, const imagingkit::ImageInformation& stated 
 std::optional<double> Number(std::string_view text);
 std::optional<int> Integer(std::string_view text);
 
+// What the codec of the file's contents says of the whole file; zeros when it cannot be read.
+imagingkit::ImageInformation Describe(const std::string& path);
+
 // The picture in the file as a packed DIB; empty, with the failure reported and its exit status
 // in `status`, when it cannot be read. `transparent`, when given, receives the index of a GIF's
-// transparent colour, else -1.
-kernel::GlobalMemory ReadPicture(
-    tools::CommandLine& cli, const std::string& path, int& status, int* transparent = nullptr);
+// transparent colour, else -1. `leftOut`, when given, receives the pictures after the first
+// (which the DIB is) that the file holds, said for people: "frames 2 to 3 are left out" of a GIF,
+// "page 2 is left out" of a TIFF; empty when it holds one.
+kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status,
+    int* transparent = nullptr, std::string* leftOut = nullptr);
 
 // Writes the DIB at its own depth in the format of the path's extension; the command's exit
 // status. Without options or a value from the command line, every command writes alike: JPEG at
 // quality 75 and PNG at deflate level 6, as people expect of a picture program, the other
-// formats plain (the library takes 0 as given, which is quality 1 and no compression).
+// formats plain (the library takes 0 as given, which is quality 1 and no compression). When the
+// options ask a TIFF compression that the writer's rule for pictures of 8 bits or fewer
+// overrides, standard error says which one the file has.
 int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path,
     std::optional<int> options = std::nullopt, std::optional<int> value = std::nullopt);
 

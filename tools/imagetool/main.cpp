@@ -32,11 +32,14 @@ constexpr const char* kUsage
       "       imagetool filter NAME [PARAM...] IN OUT | imagetool op NAME [ARG...] IN [OUT]\n"
       "       imagetool sheet OUT.png | imagetool sources\n"
       "       imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp\n"
-      "info: the format, size, depth, colours, transparent index and compression of a picture.\n"
+      "info: the format, size, depth, colours, transparent index, compression and frames (a GIF's\n"
+      "  images, a TIFF's pages) of a picture.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (below); by default\n"
-      "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options) and the others plain, but\n"
-      "  a GIF written from a GIF keeps its transparent colour (options 2, the value its index).\n"
+      "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options), TIFF by its rule below\n"
+      "  and the others plain, but a GIF written from a GIF keeps its transparent colour (options\n"
+      "  2, the value its index). Of a GIF of several frames or a TIFF of several pages only the\n"
+      "  first is written: the others are named on standard error, with status 3.\n"
       "  filter and op write their pictures the same way, at the depth of the result.\n"
       "The writers' options (--options) and value (--value), by OUT's format; options out of range\n"
       "  count as 0:\n"
@@ -48,8 +51,10 @@ constexpr const char* kUsage
       "         the colours used, else 24-bit\n"
       "  JPEG   0 baseline, 1 progressive, 2 optimised Huffman tables; the value is the quality,\n"
       "         1 to 100 (others are held to it)\n"
-      "  TIFF   0 none, 2 PackBits, 3 LZW, 4 Deflate (2, 3 and 4 are CCITT modified Huffman, Group 3\n"
-      "         and Group 4 for black-and-white pictures); pictures of 8 bits or fewer take 2\n"
+      "  TIFF   pictures deeper than 8 bits: 0 none (also 1), 2 PackBits, 3 LZW, 4 Deflate; pictures\n"
+      "         of 8 bits or fewer always take 2, whatever the options: CCITT modified Huffman when\n"
+      "         black and white, else PackBits. When the options ask otherwise, standard error says\n"
+      "         which compression the file has\n"
       "  TARGA  0 plain, 1 run lengths\n"
       "  PCX    none: run lengths always\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
@@ -103,6 +108,7 @@ int Info(tools::CommandLine& cli, const std::string& path)
     else
         cli.Print("transparent index: none\n");
     cli.Print("compression: %s\n", info.compression.c_str());
+    cli.Print("frames: %d\n", info.frames);
     return cli.Finish(0);
 }
 
@@ -129,7 +135,8 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("convert takes IN and OUT");
     int status = 0;
     int transparent = -1;
-    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, &transparent);
+    std::string leftOut;
+    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, &transparent, &leftOut);
     if (!dib)
         return status;
     // A GIF's transparent colour goes on into a GIF unless the options say otherwise.
@@ -139,7 +146,11 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
         options = kTransparentIndex;
         value = value.value_or(transparent);
     }
-    return WritePicture(cli, dib.Get(), files[1], options, value);
+    status = WritePicture(cli, dib.Get(), files[1], options, value);
+    if (status != 0 || leftOut.empty())
+        return status;
+    cli.Fail(files[0] + ": only the first picture is written; " + leftOut);
+    return imagetool::kSomethingLeftOut;
 }
 
 int Filter(tools::CommandLine& cli, int argc, char** argv)

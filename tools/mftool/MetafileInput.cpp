@@ -42,7 +42,7 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
         return nullptr;
     auto input = std::make_unique<MetafileInput>();
     const std::span file(reinterpret_cast<const std::byte*>(read->data()), read->size());
-    input->placeable = metagfx::ReadPlaceableHeader(file);
+    input->placeable = gdi::ReadPlaceableHeader(file);
     if (const std::optional<std::vector<BYTE>> metafile = gdi::WmfOfFile(file)) {
         input->wmf = SetMetaFileBitsEx(static_cast<UINT>(metafile->size()), metafile->data());
         const auto bytes = std::as_bytes(std::span(*metafile));

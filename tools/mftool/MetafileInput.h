@@ -15,7 +15,7 @@ namespace mftool {
 
 struct MetafileInput {
     std::vector<std::byte> bytes; // the metafile's own bytes, without a placeable header
-    std::optional<metagfx::PlaceableHeader> placeable;
+    std::optional<gdi::PlaceableHeader> placeable;
     HMETAFILE wmf = nullptr; // one of the two
     HENHMETAFILE emf = nullptr;
 

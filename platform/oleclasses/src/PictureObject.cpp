@@ -6,7 +6,6 @@
 
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/gdi/Rects.h>
-#include <pravane/kernel/ByteOrder.h>
 #include <pravane/ole/ClassRegistry.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
 
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 
 namespace oleclasses {
 
@@ -49,26 +49,16 @@ SIZE WindowExtentOf(const Bytes& metafile)
     return extent;
 }
 
-bool IsPlaceable(const Bytes& contents)
-{
-    return contents.size() >= gdi::kPlaceableBytes
-        && kernel::LoadLE<uint32_t>(contents.data()) == gdi::kPlaceableKey;
-}
-
 // The size, HIMETRIC, that a placeable header states: its box over its units per inch. Nothing
 // when it states no size.
-std::optional<SIZEL> PlacedSizeOf(const Bytes& contents)
+std::optional<SIZEL> PlacedSizeOf(const gdi::PlaceableHeader& header)
 {
-    const auto at = [&](size_t offset) {
-        return static_cast<int16_t>(kernel::LoadLE<uint16_t>(contents.data() + offset));
-    };
-    const auto side = [&](size_t from, size_t to) { return std::abs(at(to) - at(from)); };
-    const int width = side(6, 10), height = side(8, 12);
-    const int unitsPerInch = kernel::LoadLE<uint16_t>(contents.data() + 14);
-    if (width == 0 || height == 0 || unitsPerInch == 0)
+    const RECT box { header.left, header.top, header.right, header.bottom };
+    const int width = std::abs(gdi::Width(box)), height = std::abs(gdi::Height(box));
+    if (width == 0 || height == 0 || header.unitsPerInch == 0)
         return std::nullopt;
-    return SIZEL { std::max(1, MulDiv(width, 2540, unitsPerInch)),
-        std::max(1, MulDiv(height, 2540, unitsPerInch)) };
+    return SIZEL { std::max(1, MulDiv(width, 2540, header.unitsPerInch)),
+        std::max(1, MulDiv(height, 2540, header.unitsPerInch)) };
 }
 
 class PictureObject final : public EmbeddedObject {
@@ -97,7 +87,8 @@ private:
     bool LoadContents(const Bytes& contents) override
     {
         // The metafile, after the placeable header when one states the picture's size.
-        const bool placeable = IsPlaceable(contents);
+        const std::optional<gdi::PlaceableHeader> placeable
+            = gdi::ReadPlaceableHeader(std::as_bytes(std::span(contents)));
         const Bytes plain(contents.begin() + (placeable ? gdi::kPlaceableBytes : 0), contents.end());
         const HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(plain.size()), plain.data());
         if (!metafile)
@@ -107,7 +98,7 @@ private:
         m_metafile = metafile;
         m_bytes = contents;
         m_units = WindowExtentOf(plain);
-        m_placedSize = placeable ? PlacedSizeOf(contents) : std::nullopt;
+        m_placedSize = placeable ? PlacedSizeOf(*placeable) : std::nullopt;
         return true;
     }
 

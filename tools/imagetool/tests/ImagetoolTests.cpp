@@ -52,7 +52,8 @@ TEST_F(ImagetoolTest, ConvertsFiltersAndDescribes)
     run = RunTool("imagetool", { "info", "sample.bmp" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-        "format: BMP\nsize: 120 x 90\ndepth: 24\ncolors: 0\ntransparent index: none\ncompression: none\n");
+        "format: BMP\nsize: 120 x 90\ndepth: 24\ncolors: 0\ntransparent index: none\ncompression: none\n"
+        "frames: 1\n");
     run = RunTool("imagetool", { "info", "covered.png" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("size: 120 x 90\n"), std::string::npos) << run.out;

@@ -5,6 +5,7 @@
 #include "RunTool.h"
 #include "SampleDrawing.h"
 
+#include <testkit/FileBytes.h>
 #include <testkit/Pictures.h>
 
 #include <win32/Gdi.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -155,10 +157,71 @@ TEST_F(OutsideReaderTest, InkscapeDrawsOurEnhancedMetafileAsWeDo)
 TEST_F(OutsideReaderTest, InkscapesMetafilesDrawAsInkscapeDrawsThem)
 {
     const std::filesystem::path fixtures = MFTOOL_FIXTURE_DIR;
-    for (const char* name : { "shapes.emf", "shapes.wmf", "turned.emf", "turned.wmf" }) {
+    for (const char* name :
+        { "shapes.emf", "shapes.wmf", "turned.emf", "turned.wmf", "lettered.emf", "lettered.wmf" }) {
         SCOPED_TRACE(name);
         std::filesystem::copy_file(fixtures / name, m_folder / name);
         ExpectDrawnLike(m_folder, name, fixtures / (std::string(name) + ".png"), 48, 3);
+    }
+}
+
+// The Windows metafile with the empty member of its polygon set taken out: the set's count and
+// the sizes of the record and of the metafile one word less.
+std::string WithoutEmptyMember(std::string file)
+{
+    constexpr size_t kFirstRecord = 22 + 18; // after the placeable and metafile headers
+    for (size_t at = kFirstRecord; at + 6 <= file.size();) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+        const uint32_t words = kernel::LoadLE<uint32_t>(bytes + at);
+        const uint16_t function = kernel::LoadLE<uint16_t>(bytes + at + 4);
+        if (words < 3 || function == 0)
+            break;
+        if (function == META_POLYPOLYGON) {
+            const uint16_t members = kernel::LoadLE<uint16_t>(bytes + at + 6);
+            for (size_t member = 0; member < members; ++member) {
+                const size_t count = at + 8 + 2 * member;
+                if (kernel::LoadLE<uint16_t>(bytes + count) != 0)
+                    continue;
+                const uint32_t metafileWords = kernel::LoadLE<uint32_t>(bytes + 22 + 6);
+                file.erase(count, 2);
+                testkit::PatchLE(file, at, words - 1);
+                testkit::PatchLE(file, at + 6, static_cast<uint16_t>(members - 1));
+                testkit::PatchLE(file, 22 + 6, metafileWords - 1);
+                return file;
+            }
+        }
+        at += size_t { words } * 2;
+    }
+    ADD_FAILURE() << "no polygon set with an empty member";
+    return file;
+}
+
+// Inkscape writes the "ü" of its text made polygons as one set whose second member is empty:
+// the letter is drawn as the same set without that member draws it, in the Windows metafile and
+// when made an enhanced one.
+TEST_F(OutsideReaderTest, ALetterWithAnEmptyMemberIsDrawn)
+{
+    const std::filesystem::path fixtures = MFTOOL_FIXTURE_DIR;
+    const std::string lettered = testkit::ReadWhole(fixtures / "lettered.wmf");
+    std::ofstream(m_folder / "with.wmf", std::ios::binary) << lettered;
+    std::ofstream(m_folder / "without.wmf", std::ios::binary) << WithoutEmptyMember(lettered);
+    for (const char* name : { "with", "without" }) {
+        const std::string wmf = std::string(name) + ".wmf";
+        auto run
+            = RunTool("mftool", { "render", wmf, std::string(name) + ".png", "--width", "400" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunTool("mftool", { "convert", wmf, std::string(name) + ".emf" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunTool("mftool",
+            { "render", std::string(name) + ".emf", std::string(name) + "-emf.png", "--width", "400" },
+            m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    for (const char* suffix : { ".png", "-emf.png" }) {
+        SCOPED_TRACE(suffix);
+        const std::string with = testkit::ReadWhole(m_folder / ("with" + std::string(suffix)));
+        EXPECT_FALSE(with.empty());
+        EXPECT_TRUE(with == testkit::ReadWhole(m_folder / ("without" + std::string(suffix))));
     }
 }
 

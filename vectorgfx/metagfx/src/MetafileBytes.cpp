@@ -1,4 +1,4 @@
-// The byte forms of metafiles: placeable header, metafile header and the record walk.
+// The byte forms of metafiles: placeable header written, metafile header and the record walk.
 #include <metagfx32/MetafileBytes.h>
 
 #include <pravane/gdi/MetafileRecords.h>
@@ -77,24 +77,6 @@ std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
     std::array<uint8_t, kPlaceableSize> bytes {};
     std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
     return bytes;
-}
-
-std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes)
-{
-    kernel::ByteReader in(bytes);
-    uint32_t key = 0;
-    uint16_t handle = 0;
-    uint32_t reserved = 0;
-    PlaceableHeader h;
-    if (!in.ReadU32LE(key) || key != kPlaceableKey)
-        return std::nullopt;
-    if (!in.ReadU16LE(handle) || !in.ReadS16LE(h.left) || !in.ReadS16LE(h.top) || !in.ReadS16LE(h.right)
-        || !in.ReadS16LE(h.bottom) || !in.ReadU16LE(h.unitsPerInch) || !in.ReadU32LE(reserved)
-        || !in.ReadU16LE(h.checksum))
-        return kernel::Corrupt("placeable header cut short");
-    for (size_t i = 0; i < 20; i += 2)
-        h.computed ^= kernel::LoadLE<uint16_t>(bytes.data() + i);
-    return h;
 }
 
 std::optional<MetaHeader> ReadMetaHeader(std::span<const std::byte> bytes)

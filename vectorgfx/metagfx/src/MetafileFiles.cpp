@@ -90,7 +90,7 @@ ReadResult ReadPicture(HFILE file, LONG start)
         return result;
     const std::span<const std::byte> seen(prefix, got);
 
-    if (const auto placeable = metagfx::ReadPlaceableHeader(seen)) {
+    if (const auto placeable = gdi::ReadPlaceableHeader(seen)) {
         result.aspect = AspectOf(
             double(placeable->right) - placeable->left, double(placeable->bottom) - placeable->top);
         result.kind = CDMF_PLACEABLE;

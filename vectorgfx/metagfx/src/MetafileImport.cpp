@@ -219,6 +219,11 @@ bool MetafileImport::ConvertPoly()
     std::vector<POINT> points;
     std::vector<INT> sizes;
     for (size_t count : counts) {
+        // A member of a set with fewer than two points is left out, as the player leaves it out.
+        if (polyPolygon && count < 2) {
+            at += 2 * count;
+            continue;
+        }
         const size_t before = points.size();
         if (count > 0) {
             // Each edge adds its steps after the point it starts from.
@@ -236,7 +241,9 @@ bool MetafileImport::ConvertPoly()
         at += 2 * count;
         sizes.push_back(static_cast<INT>(points.size() - before));
     }
-    if (!polyPolygon || polygons == 1)
+    if (polyPolygon && sizes.empty())
+        return true; // nothing to draw
+    if (!polyPolygon || sizes.size() == 1)
         return Draw(points, closed);
     if (std::any_of(
             sizes.begin(), sizes.end(), [](INT n) { return n < 2 || static_cast<size_t>(n) > kMostPoints; }))

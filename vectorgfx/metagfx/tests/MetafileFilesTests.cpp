@@ -102,7 +102,7 @@ TEST_F(MetafileFiles, PlaceableHeadersPickUnitsPerInchThatHoldTheBox)
         std::string problem;
         const auto header = metagfx::FormatPlaceableHeader(c.bounds, c.perInch, c.leastPerInch, &problem);
         ASSERT_TRUE(header) << problem;
-        const auto read = metagfx::ReadPlaceableHeader(std::as_bytes(std::span(*header)));
+        const auto read = gdi::ReadPlaceableHeader(std::as_bytes(std::span(*header)));
         ASSERT_TRUE(read);
         EXPECT_EQ((std::array<LONG, 4> { read->left, read->top, read->right, read->bottom }),
             (std::array<LONG, 4> { c.box.left, c.box.top, c.box.right, c.box.bottom }));
@@ -141,7 +141,7 @@ TEST_F(MetafileFiles, WrittenBoxesFitTheHeader)
     BOOL result = FALSE;
     const Bytes file = Written(windowed, &metre, &result);
     EXPECT_TRUE(result);
-    const auto read = metagfx::ReadPlaceableHeader(file);
+    const auto read = gdi::ReadPlaceableHeader(file);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->unitsPerInch, 831);
     EXPECT_EQ(read->right, 32717);

@@ -23,6 +23,7 @@ struct ImageInformation {
     int colors = 0; // entries of its colour table; 0 for true colour
     int transparentIndex = -1; // the palette index shown as transparent, -1 for none
     std::string compression; // as the format names it, for people
+    int frames = 1; // the pictures the file holds (an animation's frames, pages); the first is read
 };
 
 // A file image as an encoder leaves it: the bytes it made, then, for a format that stores the

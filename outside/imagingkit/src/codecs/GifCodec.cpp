@@ -1,8 +1,9 @@
 // GIF files over giflib: the first image on its logical screen, 8 bits deep with the colour map
 // it uses (entries past the map are black), the screen outside the image in the background
-// colour, and the transparent index of the graphic control extension before it. Written with
-// LZW at the image's depth. Option bits: 1 interlaced, 2 the value is the transparent index,
-// 8 a GIF89a header (always so with a transparent index); other bits are ignored.
+// colour, and the transparent index of the graphic control extension before it; the images after
+// it are counted, not read. Written with LZW at the image's depth. Option bits: 1 interlaced, 2
+// the value is the transparent index, 8 a GIF89a header (always so with a transparent index);
+// other bits are ignored.
 #include "codecs/Codecs.h"
 
 #include "ImageStore.h"
@@ -104,6 +105,52 @@ int ReadUpToFirstImage(GifFileType* gif, GifHeader& header)
     if (const int code = CheckImageSize(image.Width, image.Height, 8))
         return code;
     return CheckImageSize(header.width, header.height, 8);
+}
+
+// Skips what follows an image descriptor: the image's compressed blocks, undecoded.
+bool SkipImageData(GifFileType* gif)
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (Giflib().DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+        return false;
+    while (block) {
+        if (Giflib().DGifGetCodeNext(gif, &block) == GIF_ERROR)
+            return false;
+    }
+    return true;
+}
+
+// The images of the file, the first one's descriptor just read: counted by their descriptors up
+// to the trailer, their data skipped undecoded. A file damaged after its first image counts the
+// images before the damage.
+int CountImages(GifFileType* gif)
+{
+    int images = 1;
+    if (!SkipImageData(gif))
+        return images;
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (Giflib().DGifGetRecordType(gif, &record) != GIF_ERROR && record != TERMINATE_RECORD_TYPE) {
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (Giflib().DGifGetImageDesc(gif) == GIF_ERROR)
+                break;
+            ++images;
+            if (!SkipImageData(gif))
+                break;
+        } else if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (Giflib().DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                break;
+            while (block) {
+                if (Giflib().DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return images;
+            }
+        } else {
+            break;
+        }
+    }
+    return images;
 }
 
 GifReader OpenGif(ByteSource& source)
@@ -251,6 +298,7 @@ public:
         }
         info = ImageInformation { header.width, header.height, 8, header.map ? header.map->ColorCount : 0,
             header.transparentIndex, gif->Image.Interlace ? "LZW, interlaced" : "LZW" };
+        info.frames = CountImages(gif.get());
         return kOk;
     }
 

@@ -23,6 +23,8 @@ void BindGiflib(kernel::LateLibrary& library, GifCalls& calls)
     library.Bind(calls.DGifExtensionToGCB, "DGifExtensionToGCB");
     library.Bind(calls.DGifGetImageDesc, "DGifGetImageDesc");
     library.Bind(calls.DGifGetLine, "DGifGetLine");
+    library.Bind(calls.DGifGetCode, "DGifGetCode");
+    library.Bind(calls.DGifGetCodeNext, "DGifGetCodeNext");
     library.Bind(calls.EGifOpen, "EGifOpen");
     library.Bind(calls.EGifCloseFile, "EGifCloseFile");
     library.Bind(calls.EGifSetGifVersion, "EGifSetGifVersion");

@@ -16,6 +16,8 @@ struct GifCalls {
     decltype(&::DGifExtensionToGCB) DGifExtensionToGCB;
     decltype(&::DGifGetImageDesc) DGifGetImageDesc;
     decltype(&::DGifGetLine) DGifGetLine;
+    decltype(&::DGifGetCode) DGifGetCode;
+    decltype(&::DGifGetCodeNext) DGifGetCodeNext;
     decltype(&::EGifOpen) EGifOpen;
     decltype(&::EGifCloseFile) EGifCloseFile;
     decltype(&::EGifSetGifVersion) EGifSetGifVersion;

@@ -96,19 +96,30 @@ PngPixels FormOf(const std::vector<uint32_t>& colours, std::array<uint8_t, kMost
     return form;
 }
 
-// Packs each pixel's value, from its colour's number, into rows of the form's depth.
-template <typename NumberAt>
-void PackRows(PngPixels& form, const ImageShape& shape, const std::array<uint8_t, kMostEntries>& values,
-    NumberAt numberAt)
+// Packs rows of the form's values into its depth. `rowValues(y, values)` writes row y's values,
+// a byte a pixel, into `values`; at 8 bits that is the packed row itself.
+template <typename RowValues>
+void PackRows(PngPixels& form, const ImageShape& shape, RowValues rowValues)
 {
     const auto bits = static_cast<size_t>(form.bits);
-    form.stride = (static_cast<size_t>(shape.width) * bits + 7) / 8;
+    const auto width = static_cast<size_t>(shape.width);
+    form.stride = (width * bits + 7) / 8;
     form.rows.assign(form.stride * static_cast<size_t>(shape.height), 0);
+    std::vector<uint8_t> values(bits == 8 ? 0 : width);
     for (LONG y = 0; y < shape.height; ++y) {
         uint8_t* row = form.rows.data() + form.stride * static_cast<size_t>(y);
-        for (LONG x = 0; x < shape.width; ++x) {
-            const size_t at = static_cast<size_t>(x) * bits;
-            row[at / 8] |= static_cast<uint8_t>(values[numberAt(y, x)] << (8 - bits - at % 8));
+        if (bits == 8) {
+            rowValues(y, row);
+            continue;
+        }
+        rowValues(y, values.data());
+        const size_t perByte = 8 / bits;
+        for (size_t x = 0; x < width; x += perByte) {
+            const size_t count = std::min(perByte, width - x);
+            uint8_t packed = 0;
+            for (size_t i = 0; i < count; ++i)
+                packed |= static_cast<uint8_t>(values[x + i] << (8 - bits * (i + 1)));
+            row[x / perByte] = packed;
         }
     }
 }
@@ -118,8 +129,13 @@ PngPixels IndexedForm(const ImageDescriptor& image, const ImageShape& shape)
     std::array<bool, kMostEntries> used {};
     for (LONG y = 0; y < shape.height; ++y) {
         const BYTE* row = RowOf(image, shape, y);
-        for (LONG x = 0; x < shape.width; ++x)
-            used[IndexAt(row, x, shape.bits)] = true;
+        if (shape.bits == 8) {
+            for (const BYTE* index = row; index != row + shape.width; ++index)
+                used[*index] = true;
+        } else {
+            for (LONG x = 0; x < shape.width; ++x)
+                used[IndexAt(row, x, shape.bits)] = true;
+        }
     }
     // Indices of one colour share its number; a table's unused entries are left out. Entries
     // past the colour count are black, and a view's table may end there.
@@ -137,8 +153,19 @@ PngPixels IndexedForm(const ImageDescriptor& image, const ImageShape& shape)
     }
     std::array<uint8_t, kMostEntries> values {};
     PngPixels form = FormOf(colours.Colours(), values);
-    PackRows(form, shape, values,
-        [&](LONG y, LONG x) { return numberOfIndex[IndexAt(RowOf(image, shape, y), x, shape.bits)]; });
+    std::array<uint8_t, kMostEntries> valueOfIndex {};
+    for (size_t index = 0; index < table; ++index)
+        valueOfIndex[index] = values[numberOfIndex[index]];
+    PackRows(form, shape, [&](LONG y, uint8_t* out) {
+        const BYTE* row = RowOf(image, shape, y);
+        if (shape.bits == 8) {
+            for (const BYTE* index = row; index != row + shape.width; ++index)
+                *out++ = valueOfIndex[*index];
+        } else {
+            for (LONG x = 0; x < shape.width; ++x)
+                *out++ = valueOfIndex[IndexAt(row, x, shape.bits)];
+        }
+    });
     return form;
 }
 
@@ -167,8 +194,10 @@ PngPixels TrueColourForm(const ImageDescriptor& image, const ImageShape& shape)
     }
     std::array<uint8_t, kMostEntries> values {};
     PngPixels form = FormOf(colours.Colours(), values);
-    PackRows(form, shape, values, [&](LONG y, LONG x) {
-        return numbers[static_cast<size_t>(y) * static_cast<size_t>(shape.width) + static_cast<size_t>(x)];
+    PackRows(form, shape, [&](LONG y, uint8_t* out) {
+        const uint8_t* from = numbers.get() + static_cast<size_t>(y) * static_cast<size_t>(shape.width);
+        for (const uint8_t* n = from; n != from + shape.width; ++n)
+            *out++ = values[*n];
     });
     return form;
 }

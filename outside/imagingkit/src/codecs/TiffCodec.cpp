@@ -1,6 +1,8 @@
 // TIFF files over libtiff, read and written in memory through client procedures. The first
-// page: 1-, 4- and 8-bit palette and gray pictures keep their depth (white-is-zero gray with an
-// inverted ramp); every other form goes through libtiff's RGBA reader to 24 bits, alpha
+// page (the others are counted): 1-, 4- and 8-bit palette and gray pictures keep their depth
+// (white-is-zero gray with an inverted ramp); 16-bit CMYK in strips, which libtiff's RGBA reader
+// does not take, is made 24-bit here as that reader makes 8-bit CMYK, its extra samples left as
+// that reader leaves them; every other form goes through that reader to 24 bits, alpha
 // composited over white. Options are the kit's compression codes: 0 none (also 1 and values out
 // of range); 2 CCITT modified Huffman at 1 bit, PackBits above; 3 CCITT Group 3 at 1 bit, LZW
 // above; 4 CCITT Group 4 at 1 bit, Deflate above. The CCITT codes need a black-and-white
@@ -135,8 +137,18 @@ struct TiffLayout {
     uint16_t photometric = PHOTOMETRIC_MINISWHITE;
     uint16_t compression = COMPRESSION_NONE;
     bool indexed = false; // read by rows at its own depth
+    bool cmyk16 = false; // 16-bit CMYK, pixels interleaved in strips, read by rows to 24 bits
     int kitDepth = 0;
 };
+
+// Whether the page is 16-bit CMYK, and so not one libtiff's RGBA reader reads.
+bool IsCmyk16(TIFF* tiff, const TiffLayout& layout)
+{
+    uint16_t inks = INKSET_CMYK;
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
+    return layout.photometric == PHOTOMETRIC_SEPARATED && layout.bitsPerSample == 16 && layout.samples >= 4
+        && inks == INKSET_CMYK;
+}
 
 int ReadLayout(TIFF* tiff, TiffLayout& layout)
 {
@@ -159,7 +171,13 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
         || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
     layout.indexed = oneSample && kept && paletteOrGray;
     layout.kitDepth = layout.indexed ? layout.bitsPerSample : 24;
-    if (!layout.indexed) {
+    if (IsCmyk16(tiff, layout)) {
+        uint16_t planar = PLANARCONFIG_CONTIG;
+        Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        if (Libtiff().IsTiled(tiff) || planar != PLANARCONFIG_CONTIG)
+            return kUnsupportedTiffBits;
+        layout.cmyk16 = true;
+    } else if (!layout.indexed) {
         char message[1024];
         if (!Libtiff().RGBAImageOK(tiff, message)) {
             const uint16_t bits = layout.bitsPerSample;
@@ -225,6 +243,35 @@ int ReadRgbRows(TIFF* tiff, ImageDescriptor& image, const ImageShape& shape)
     return kOk;
 }
 
+// Ink over white, as libtiff's RGBA reader takes 8-bit CMYK: each colour is what its ink and
+// the black leave of white, here from 16-bit inks and rounded to 8 bits.
+BYTE InkLeft(uint16_t ink, uint16_t black)
+{
+    constexpr uint64_t kFull = 65535;
+    const uint64_t left = (kFull - ink) * (kFull - black);
+    return static_cast<BYTE>((left + kFull * 257 / 2) / (kFull * 257));
+}
+
+int ReadCmyk16Rows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image, const ImageShape& shape)
+{
+    const size_t samples = layout.samples;
+    if (Libtiff().ScanlineSize(tiff) != static_cast<tmsize_t>(static_cast<size_t>(shape.width) * samples * 2))
+        return kUnreadableTiff;
+    std::vector<uint16_t> line(static_cast<size_t>(shape.width) * samples);
+    for (LONG y = 0; y < shape.height; ++y) {
+        if (Libtiff().ReadScanline(tiff, line.data(), static_cast<uint32_t>(y), 0) < 0)
+            return kUnreadableTiff;
+        BYTE* row = RowOf(image, shape, y);
+        const uint16_t* ink = line.data();
+        for (LONG x = 0; x < shape.width; ++x, ink += samples, row += 3) {
+            row[0] = InkLeft(ink[2], ink[3]); // blue, under yellow
+            row[1] = InkLeft(ink[1], ink[3]); // green, under magenta
+            row[2] = InkLeft(ink[0], ink[3]); // red, under cyan
+        }
+    }
+    return kOk;
+}
+
 int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
 {
     MemoryFile file { bytes.data(), bytes.size() };
@@ -250,6 +297,8 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         FillIndexedPalette(tiff.get(), layout, image);
         return kOk;
     }
+    if (layout.cmyk16)
+        return ReadCmyk16Rows(tiff.get(), layout, image, shape);
     if (PlainRgb(tiff.get(), layout))
         return ReadRgbRows(tiff.get(), image, shape);
     std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
@@ -415,6 +464,7 @@ public:
         info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
             layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
             CompressionName(layout.compression) };
+        info.frames = std::max(1, static_cast<int>(Libtiff().NumberOfDirectories(tiff.get())));
         return kOk;
     }
 

@@ -33,6 +33,7 @@ void BindLibtiff(kernel::LateLibrary& library, TiffCalls& calls)
     library.Bind(calls.WriteScanline, "TIFFWriteScanline");
     library.Bind(calls.DefaultStripSize, "TIFFDefaultStripSize");
     library.Bind(calls.WriteDirectory, "TIFFWriteDirectory");
+    library.Bind(calls.NumberOfDirectories, "TIFFNumberOfDirectories");
 }
 
 } // namespace

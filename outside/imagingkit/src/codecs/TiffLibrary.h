@@ -26,6 +26,7 @@ struct TiffCalls {
     decltype(&TIFFWriteScanline) WriteScanline;
     decltype(&TIFFDefaultStripSize) DefaultStripSize;
     decltype(&TIFFWriteDirectory) WriteDirectory;
+    decltype(&TIFFNumberOfDirectories) NumberOfDirectories;
 };
 
 // Loads the library once; null when it or one of its calls cannot be found.

@@ -7,6 +7,7 @@
 #include "FigurePolygons.h"
 #include "Geometry.h"
 #include "Pen.h"
+#include "PolygonMembers.h"
 #include "Stroke.h"
 #include "TextContext.h"
 #include "TextRaster.h"
@@ -69,7 +70,7 @@ void Fill(HDC hdc, const Path& path)
         points.insert(points.end(), figure.points.begin(), figure.points.end());
         counts.push_back(static_cast<INT>(figure.points.size()));
     }
-    if (counts.empty())
+    if (!KeepDrawableMembers(points, counts))
         return;
     ScopedSelect noPen(hdc, GetStockObject(NULL_PEN));
     PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
@@ -94,8 +95,9 @@ void SelectClip(HDC hdc, const Path& path, int mode)
         points.insert(points.end(), figure.points.begin(), figure.points.end());
         counts.push_back(static_cast<INT>(figure.points.size()));
     }
-    if (!points.empty())
-        LPtoDP(hdc, points.data(), static_cast<int>(points.size()));
+    if (!KeepDrawableMembers(points, counts))
+        return;
+    LPtoDP(hdc, points.data(), static_cast<int>(points.size()));
     GdiObject<HRGN> region(CreatePolyPolygonRgn(
         points.data(), counts.data(), static_cast<int>(counts.size()), GetPolyFillMode(hdc)));
     if (region)

@@ -11,6 +11,7 @@
 #include "EmfPlacement.h"
 #include "EmfPlayObjects.h"
 #include "EmfText.h"
+#include "PolygonMembers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,8 @@ bool PlayPolyPoly(HDC hdc, EmfFields& f, uint32_t type)
     if (sum != total || !f.Points(total, small, points))
         return CutShort();
     if (type == EMR_POLYPOLYGON || type == EMR_POLYPOLYGON16) {
-        PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
+        if (KeepDrawableMembers(points, counts))
+            PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
         return true;
     }
     const POINT* at = points.data();

@@ -4,6 +4,8 @@
 #include "WmfPlayer.h"
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 
 #include <algorithm>
 
@@ -15,16 +17,34 @@ constexpr size_t kStatedSizeAt = 6; // mtSize, in words, after mtType, mtHeaderS
 
 } // namespace
 
+std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes)
+{
+    kernel::ByteReader in(bytes);
+    uint32_t key = 0;
+    uint16_t handle = 0;
+    uint32_t reserved = 0;
+    PlaceableHeader h;
+    if (!in.ReadU32LE(key) || key != kPlaceableKey)
+        return std::nullopt;
+    if (!in.ReadU16LE(handle) || !in.ReadS16LE(h.left) || !in.ReadS16LE(h.top) || !in.ReadS16LE(h.right)
+        || !in.ReadS16LE(h.bottom) || !in.ReadU16LE(h.unitsPerInch) || !in.ReadU32LE(reserved)
+        || !in.ReadU16LE(h.checksum))
+        return kernel::Corrupt("placeable header cut short");
+    for (size_t i = 0; i < kPlaceableBytes - sizeof(uint16_t); i += 2)
+        h.computed ^= kernel::LoadLE<uint16_t>(bytes.data() + i);
+    return h;
+}
+
 std::optional<WmfFilePlace> PlaceWmfInFile(std::span<const std::byte> head, uint64_t fileSize)
 {
     head = head.first(static_cast<size_t>(std::min<uint64_t>(head.size(), fileSize)));
     WmfFilePlace place;
     if (head.size() >= sizeof(uint32_t) && kernel::LoadLE<uint32_t>(head.data()) == kPlaceableKey) {
+        if (!ReadPlaceableHeader(head))
+            return std::nullopt;
         place.placeable = true;
         place.offset = kPlaceableBytes;
     }
-    if (head.size() < place.offset)
-        return std::nullopt;
     const auto rest = head.subspan(place.offset);
     const std::optional<wmf::Header> header
         = wmf::ReadHeader({ reinterpret_cast<const uint8_t*>(rest.data()), rest.size() });

@@ -4,6 +4,7 @@
 #include "WmfPlayer.h"
 
 #include "DeviceContext.h"
+#include "PolygonMembers.h"
 #include "WmfFormat.h"
 #include "WmfPlayObjects.h"
 
@@ -139,7 +140,8 @@ bool PlayPolyPolygon(HDC hdc, WmfParams& p)
     std::vector<POINT> points;
     if (!p.Points(total, points))
         return CutShort();
-    ::PolyPolygon(hdc, points.data(), counts.data(), polygons);
+    if (KeepDrawableMembers(points, counts))
+        ::PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(counts.size()));
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The byte forms of metafiles: the placeable header, the Windows metafile header and a bounded
-// walk over its records, shared by the exports, the tools and the fuzz targets.
+// The byte forms of metafiles: the placeable header's writer, the Windows metafile header and a
+// bounded walk over its records, shared by the exports, the tools and the fuzz targets.
 #pragma once
 
 #include <metagfx32/Export.h>
@@ -17,19 +17,11 @@
 
 namespace metagfx {
 
-// The placeable header in front of a Windows metafile file (22 bytes, little-endian): key
-// 0x9AC6CDD7, handle 0, the box as four 16-bit values, units per inch, 4 reserved bytes, and a
-// checksum, the XOR of the ten 16-bit words before it.
+// The placeable header in front of a Windows metafile file (gdi::PlaceableHeader, read by
+// gdi::ReadPlaceableHeader).
 constexpr uint32_t kPlaceableKey = gdi::kPlaceableKey;
 constexpr size_t kPlaceableSize = gdi::kPlaceableBytes;
 constexpr uint16_t kPlaceableUnitsPerInch = 2540;
-
-struct PlaceableHeader {
-    int16_t left = 0, top = 0, right = 0, bottom = 0;
-    uint16_t unitsPerInch = kPlaceableUnitsPerInch;
-    uint16_t checksum = 0; // as stored
-    uint16_t computed = 0; // the XOR of the ten words before it, as read
-};
 
 // The header of a picture whose box is `bounds` in units of 1/`boundsPerInch` inch. Its 16-bit
 // fields take the box at 2,540 units per inch where it fits there, else at the largest whole
@@ -39,8 +31,6 @@ struct PlaceableHeader {
 // 65,535.
 METAGFX32_API std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
     const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem = nullptr);
-// The header at the start of `bytes` when its key is there; the checksum is not checked.
-METAGFX32_API std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes);
 
 // METAHEADER: 18 bytes.
 constexpr size_t kMetaHeaderSize = 18;

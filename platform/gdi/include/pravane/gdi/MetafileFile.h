@@ -18,6 +18,19 @@ namespace gdi {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr size_t kPlaceableBytes = 22;
+
+// The placeable header, little-endian: key, handle 0, the box as four 16-bit values, units per
+// inch, 4 reserved bytes, and a checksum, the XOR of the ten 16-bit words before it.
+struct PlaceableHeader {
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    uint16_t unitsPerInch = 0;
+    uint16_t checksum = 0; // as stored
+    uint16_t computed = 0; // the XOR of the ten words before it, as read
+};
+
+// The one reader of the header: the one at the start of `bytes` when its key is there, whole;
+// the checksum is not checked.
+PLATFORM_API std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes);
 // Enough of a file's start to place its metafile.
 constexpr size_t kWmfFileHeadBytes = kPlaceableBytes + kWmfHeaderBytes;
 

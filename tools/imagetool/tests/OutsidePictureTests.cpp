@@ -1,0 +1,156 @@
+// Pictures ImageMagick makes that imagetool meets: an animated GIF and a TIFF of pages are written
+// as their first picture with the others named and status 3, and counted by info; a 16-bit CMYK
+// TIFF reads to ImageMagick's colours as an 8-bit one does; and a TIFF compression the writer's
+// rule overrides is said, as the file has it. Fails, rather than skips, when ImageMagick or
+// tiffinfo is missing: the setup script installs them.
+#include "RunTool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using tooltest::RunProgram;
+using tooltest::RunTool;
+
+constexpr const char* kImageMagick = "/usr/bin/convert-im6.q16";
+constexpr const char* kTiffinfo = "/usr/bin/tiffinfo";
+
+class OutsidePictures : public tooltest::ToolFolderTest {
+protected:
+    void SetUp() override
+    {
+        ToolFolderTest::SetUp();
+        ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
+        ASSERT_TRUE(std::filesystem::exists(kTiffinfo)) << kTiffinfo << " is not installed";
+    }
+
+    void Make(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv { "convert" };
+        argv.insert(argv.end(), args.begin(), args.end());
+        const auto made = RunProgram(kImageMagick, argv, m_folder);
+        ASSERT_EQ(made.status, 0) << made.err;
+    }
+
+    // The picture's pixels as ImageMagick reads them, 8 bits a channel.
+    std::string Pixels(const std::string& picture)
+    {
+        const auto run = RunProgram(kImageMagick, { "convert", picture, "-depth", "8", "rgb:-" }, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+
+    std::string Described(const std::string& picture)
+    {
+        const auto run = RunTool("imagetool", { "info", picture }, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    }
+};
+
+TEST_F(OutsidePictures, OnlyTheFirstFrameIsWrittenAndTheOthersAreNamed)
+{
+    Make(
+        { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "-set", "delay", "10", "-loop", "0", "three.gif" });
+    Make({ "-size", "6x4", "xc:red", "xc:lime", "two.tif" });
+    Make({ "-size", "6x4", "xc:red", "one.gif" });
+    struct Case {
+        const char* in;
+        const char* out;
+        const char* frames;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "three.gif", "first.png", "frames: 3\n", 3,
+            "imagetool: three.gif: only the first picture is written; frames 2 to 3 are left out\n" },
+        { "three.gif", "first.gif", "frames: 3\n", 3, "frames 2 to 3 are left out" },
+        { "two.tif", "first.bmp", "frames: 2\n", 3,
+            "imagetool: two.tif: only the first picture is written; page 2 is left out\n" },
+        { "one.gif", "one.png", "frames: 1\n", 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in + std::string(" to ") + c.out);
+        EXPECT_NE(Described(c.in).find(c.frames), std::string::npos);
+        const auto run = RunTool("imagetool", { "convert", c.in, c.out }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        if (*c.says)
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Pixels(c.out), Pixels(c.in + std::string("[0]")));
+    }
+    const auto help = RunTool("imagetool", { "--help" }, m_folder);
+    EXPECT_NE(
+        help.out.find("only the\n  first is written: the others are named on standard error, with status 3"),
+        std::string::npos)
+        << help.out;
+}
+
+// ImageMagick's CMYK TIFF of a 16-bit picture, and of the same at 8 bits: both read, to
+// ImageMagick's colours within a level of rounding.
+TEST_F(OutsidePictures, ASixteenBitCmykTiffReadsAsAnEightBitOneDoes)
+{
+    Make({ "-size", "64x48", "gradient:#ff8000-#0040c0", "-depth", "16", "source.png" });
+    Make({ "source.png", "-colorspace", "CMYK", "cmyk16.tif" });
+    Make({ "source.png", "-depth", "8", "-colorspace", "CMYK", "cmyk8.tif" });
+    for (const char* tiff : { "cmyk16.tif", "cmyk8.tif" }) {
+        SCOPED_TRACE(tiff);
+        EXPECT_NE(Described(tiff).find("depth: 24\n"), std::string::npos);
+        const auto run = RunTool("imagetool", { "convert", tiff, "ours.bmp" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string ours = Pixels("ours.bmp");
+        const std::string theirs = Pixels(tiff);
+        ASSERT_EQ(ours.size(), 64u * 48 * 3);
+        ASSERT_EQ(theirs.size(), ours.size());
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(uint8_t(ours[i])) - int(uint8_t(theirs[i]))));
+        EXPECT_LE(worst, 1);
+    }
+}
+
+// A picture of 8 bits or fewer is written with code 2 whatever the options ask: standard error
+// says what the file has, as tiffinfo reads it, and the help says the rule.
+TEST_F(OutsidePictures, AnOverriddenTiffCompressionIsSaid)
+{
+    Make({ "-size", "32x24", "gradient:", "-colorspace", "Gray", "-depth", "8", "gray.png" });
+    Make({ "-size", "32x24", "pattern:checkerboard", "-monochrome", "bw.png" });
+    Make({ "-size", "32x24", "gradient:red-blue", "-type", "TrueColor", "colour.png" });
+    struct Case {
+        const char* in;
+        const char* options;
+        const char* scheme; // as tiffinfo names it
+        const char* says; // nothing when nothing is said
+    };
+    const Case cases[] = {
+        { "gray.png", "3", "PackBits", "so it has PackBits, not what 3 gives" },
+        { "gray.png", "0", "PackBits", "so it has PackBits, not what 0 gives" },
+        { "gray.png", "2", "PackBits", nullptr },
+        { "bw.png", "4", "CCITT RLE", "so it has CCITT modified Huffman, not what 4 gives" },
+        { "colour.png", "3", "LZW", nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in + std::string(" with ") + c.options);
+        const auto run
+            = RunTool("imagetool", { "convert", c.in, "out.tif", "--options", c.options }, m_folder);
+        EXPECT_EQ(run.status, 0);
+        if (c.says)
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err, "");
+        const auto info = RunProgram(kTiffinfo, { "tiffinfo", "out.tif" }, m_folder);
+        EXPECT_NE(info.out.find("Compression Scheme: " + std::string(c.scheme)), std::string::npos)
+            << info.out;
+    }
+    const auto help = RunTool("imagetool", { "--help" }, m_folder);
+    EXPECT_NE(
+        help.out.find("of 8 bits or fewer always take 2, whatever the options: CCITT modified Huffman when\n"
+                      "         black and white, else PackBits"),
+        std::string::npos)
+        << help.out;
+}
+
+} // namespace
