@@ -285,6 +285,9 @@ private:
     std::vector<std::unique_ptr<RtfTable>> m_tables; // the tables being read, outermost first
     int m_tableDepth = 0; // since the last \pard: 1 for \intbl, N for \itapN, 0 outside tables
     bool m_flatTableOpen = false; // a table nested too deep is being read as text
+    uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
+    bool m_flatRowEnded = false; // a paragraph before the next content
+    bool m_openingCell = false; // a cell's first mark goes in
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`

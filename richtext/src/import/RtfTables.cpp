@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace richtext {
 
@@ -99,6 +100,8 @@ bool RtfReader::ActInTable(int id, int number)
         return true;
     case RTF_CELL:
     case RTF_NESTCELL:
+        if (id == RTF_NESTCELL && m_tableDepth == 0 && (m_tables.empty() || !m_tables[0]->cellOpen))
+            return true; // outside any table
         if (const size_t depth = RowWordDepth(id))
             EndCell(depth);
         else
@@ -118,6 +121,8 @@ bool RtfReader::ActInTable(int id, int number)
 
 void RtfReader::EnterContent()
 {
+    if (m_openingCell)
+        return;
     // An open cell takes everything up to its \cell, whatever the paragraph says, and so does a
     // row being defined.
     size_t depth = std::min(static_cast<size_t>(m_tableDepth), kMaxTableDepth);
@@ -127,12 +132,25 @@ void RtfReader::EnterContent()
     }
     while (m_tables.size() > depth)
         FinishTable(true);
-    if (depth > 0 && OpenCellsTo(depth) && static_cast<size_t>(m_tableDepth) > kMaxTableDepth
-        && !m_flatTableOpen) {
-        m_flatTableOpen = true;
-        m_losses.AddTextLeftOut(ImportTextKind::NestedTable);
-    } else if (static_cast<size_t>(m_tableDepth) <= kMaxTableDepth) {
-        m_flatTableOpen = false;
+    const bool opened = depth > 0 && OpenCellsTo(depth);
+    const bool tooDeep = static_cast<size_t>(m_tableDepth) > kMaxTableDepth;
+    if (!tooDeep && m_flatTableOpen) {
+        // What follows a table read as text in its cell begins a paragraph of its own.
+        m_flatTableOpen = m_flatRowEnded = false;
+        m_flatCellsEnded = 0;
+        EndParagraph();
+    } else if (tooDeep && opened) {
+        if (!std::exchange(m_flatTableOpen, true))
+            m_losses.AddTextLeftOut(ImportTextKind::NestedTable);
+        // A paragraph a row, and a tab after each cell ended before this content.
+        if (std::exchange(m_flatRowEnded, false)) {
+            m_flatCellsEnded = 0;
+            EndParagraph();
+        }
+        while (m_flatCellsEnded > 0) {
+            --m_flatCellsEnded;
+            InsertTab();
+        }
     }
 }
 
@@ -203,9 +221,13 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
     table.outerMark = m_openMark;
     m_openMark = nullptr;
     // A new cell's flow is empty: its first paragraph needs a mark to begin it. A merged cell's
-    // content begins a paragraph after what the cell holds.
-    if (!joins || forContent)
+    // content begins a paragraph after what the cell holds. The mark goes into this cell, before
+    // any cell inside it opens.
+    if (!joins || forContent) {
+        const bool opening = std::exchange(m_openingCell, true);
         EndParagraph();
+        m_openingCell = opening;
+    }
 }
 
 void RtfReader::SetRefusedCellApart(RtfTable& table)
@@ -235,6 +257,9 @@ void RtfReader::CloseCell(RtfTable& table)
     table.cell = nullptr;
     table.cellOpen = false;
     ++table.nextCell;
+    // A table read as text in the cell ends with it.
+    m_flatTableOpen = m_flatRowEnded = false;
+    m_flatCellsEnded = 0;
 }
 
 void RtfReader::EndCell(size_t depth)
@@ -270,9 +295,9 @@ void RtfReader::EndFlatCell(bool row)
     if (!m_flatTableOpen)
         return; // a row of such a table without content
     if (row)
-        EndParagraph();
+        m_flatRowEnded = true;
     else
-        InsertTab();
+        ++m_flatCellsEnded;
 }
 
 bool RtfReader::InsertTable()
