@@ -45,8 +45,8 @@ void RtfReader::OpenFrame(bool object, State& state)
         return; // its group shares its parent's state: read on as that
     const size_t group = m_groups.size() - 1;
     if (m_frames.empty() || m_frames.back().group != group) {
-        const uint64_t pictures = PicturesCounted(m_losses);
-        m_frames.push_back({ group, object, 0, false, m_inserted, pictures });
+        FlushRun(); // the text before it is not its own
+        m_frames.push_back({ group, object, 0, false, m_inserted, PicturesCounted(m_losses) });
     }
     state.destination = Destination::Drawing;
 }
