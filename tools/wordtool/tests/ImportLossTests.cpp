@@ -1,7 +1,8 @@
 // What an import cannot keep is said, not passed over: text files in UTF-8 come in as their
 // characters, and a byte that is not UTF-8, a character the code page lacks, a picture the flow
-// cannot hold and a footnote or header left out are named on standard error with status 3; a
-// Windows metafile is kept in a box that shows it.
+// cannot hold, a footnote or header, a drawing or embedded object left out are named on standard
+// error with status 3; a Windows metafile is kept in a box that shows it, a text box's text and a
+// table in a cell are kept.
 #include "RunTool.h"
 #include "ToolLocale.h"
 
