@@ -1,6 +1,6 @@
 // RTF tables: rows of cells with their right edges, merged cells, the content of each cell in its
-// own flow, tables nested in cells, the table in the flow between the paragraphs around it, one undo action for it all,
-// and table words out of place or past the limits read without harm.
+// own flow, tables nested in cells, the table in the flow between the paragraphs around it, one
+// undo action for it all, and table words out of place or past the limits read without harm.
 #include "TableProbe.h"
 #include "RtfBlock.h"
 #include "TestHost.h"
