@@ -272,7 +272,8 @@ TEST(RtfTables, NestedTablesAreTablesInTheirCells)
         { "a table in a cell of a table in a cell",
             R"({\rtf1\intbl\itap3 x\nestcell\nestrow\itap2\nestcell\nestrow\pard\intbl\cell\row})",
             "[[[x]]]" },
-        { "nested words outside tables", R"({\rtf1 a\nestcell\nestrow\itap0 b})", "ab" },
+        { "nested words outside tables",
+            R"({\rtf1 a\nestcell\nestrow{\*\nesttableprops\trowd\cellx9\nestrow}\itap0 b})", "ab" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -378,9 +378,10 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
     }
 }
 
-bool RtfReader::ReadsStarred(int id)
+bool RtfReader::ReadsStarred(int id) const
 {
-    return id == RTF_SHPPICT || id == RTF_DO || id == RTF_NESTTABLEPROPS;
+    // A nested row's definition counts inside a nested table only.
+    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && m_tableDepth >= 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)

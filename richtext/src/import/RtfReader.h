@@ -144,7 +144,7 @@ private:
     // Counts a footnote, header, footer or annotation of the body the reader reads past.
     void CountTextLeftOut(int id);
     // Whether a \* before the word asks to skip what this reader reads.
-    static bool ReadsStarred(int id);
+    bool ReadsStarred(int id) const;
     bool SetCharacterFormat(int id, bool on, int number, State& state);
     bool SetParagraphFormat(int id, int number, State& state);
     bool InsertSpecial(int id, bool body, int number, State& state);
