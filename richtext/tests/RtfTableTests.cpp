@@ -125,6 +125,9 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
             R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\intbl m7\cell x\cell\row)"
             R"(\trowd\clvmrg\cellx1000\cellx2000\intbl m10\cell y\cell\row})",
             "[m7|m10,x;_,y]" },
+        { "text merged into an empty cell",
+            R"({\rtf1\trowd\clvmgf\cellx1000\intbl\cell\row\trowd\clvmrg\cellx1000\intbl m10\cell\row})",
+            "[m10;_]" },
         { "texts of cells merged across",
             R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\intbl a\cell b\cell\row})", "[a|b,_]" },
         { "a merge with no cell above is a cell of its own",

@@ -14,6 +14,7 @@
 #include "RtfReader.h"
 #include "RtfTables.h"
 
+#include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
@@ -221,13 +222,17 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
     table.outerMark = m_openMark;
     m_openMark = nullptr;
     // A new cell's flow is empty: its first paragraph needs a mark to begin it. A merged cell's
-    // content begins a paragraph after what the cell holds. The mark goes into this cell, before
-    // any cell inside it opens.
-    if (!joins || forContent) {
+    // content begins a paragraph after what the cell holds, if anything. The mark goes into this
+    // cell, before any cell inside it opens.
+    DContext* pieces = table.cell->GetContext();
+    const auto begun = table.emptyCounts.find(table.cell);
+    if (!joins || (forContent && (begun == table.emptyCounts.end() || pieces->GetCount() != begun->second))) {
         const bool opening = std::exchange(m_openingCell, true);
         EndParagraph();
         m_openingCell = opening;
     }
+    if (!joins)
+        table.emptyCounts[table.cell] = pieces->GetCount();
 }
 
 void RtfReader::SetRefusedCellApart(RtfTable& table)

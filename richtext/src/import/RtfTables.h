@@ -6,6 +6,7 @@
 #include <jvword32/DTable.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class DHardBreak;
@@ -42,6 +43,7 @@ struct RtfTable {
     DWord* cell = nullptr; // null when the builder refused the cell: its content goes to the holder
     DWord* mergeHead = nullptr; // the cell the row's following merged cells belong to
     DHardBreak* outerMark = nullptr; // the flow's open paragraph while a cell is read
+    std::unordered_map<const DWord*, int> emptyCounts; // each cell's pieces while it held nothing
     uint64_t refusedCells = 0; // cells the builder refused (past the cell limit): read as text after it
     uint64_t firstRefusedAt = 0; // input offset of the first of them
 };
