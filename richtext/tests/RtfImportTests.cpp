@@ -416,6 +416,8 @@ TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
             R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}}{\*\do\dprect\dpx0}b})", "ab",
             { { Kind::Drawing, 2 } } },
         { "a shape word inside other text", R"({\rtf1 {a\shp b}})", "ab", {} },
+        { "text in the shape's own group", R"({\rtf1 a{\shp\shptxt box}{\shp}b})", "a|box|b",
+            { { Kind::Drawing, 1 } } },
         // LibreOffice: a frame anchored as a character, a custom shape whose text it gives as a
         // property in a field's result.
         { "LibreOffice", testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-frame.rtf"),

@@ -99,7 +99,6 @@ void RtfReader::CloseFrameGroup()
         if (ParagraphHasContent())
             EndParagraph();
         frame.textGroup = 0;
-        return;
     }
     if (closing != frame.group)
         return;
