@@ -122,8 +122,11 @@ bool RtfReader::ActInTable(int id, int number)
 
 void RtfReader::EnterContent()
 {
-    if (m_openingCell)
-        return;
+    if (m_openingCell || (m_tables.empty() && m_tableDepth == 0))
+        return; // outside tables
+    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(m_tableDepth) <= m_tables.size()
+        && !m_flatTableOpen)
+        return; // in the cell being read, as most content is
     // An open cell takes everything up to its \cell, whatever the paragraph says, and so does a
     // row being defined.
     size_t depth = std::min(static_cast<size_t>(m_tableDepth), kMaxTableDepth);
