@@ -148,8 +148,11 @@ private:
     bool SetCharacterFormat(int id, bool on, int number, State& state);
     bool SetParagraphFormat(int id, int number, State& state);
     bool InsertSpecial(int id, bool body, int number, State& state);
+    // The font and colour tables (RtfFormats.cpp).
     void ActInFontTable(int id, bool hasNumber, int number);
     void ActInColourTable(int id, int number);
+    void AddFontTableText(char c);
+    void AddColourTableText(char c);
     void ActInPicture(int id, int number);
     bool ReadBinary(long long count);
     void OpenGroup();
