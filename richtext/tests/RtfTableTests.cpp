@@ -233,6 +233,8 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
         { "cells past the table's size", manyCells, nullptr },
         { "edges past the table's size", manyEdges, nullptr },
         { "a cell after the table's last row", R"({\rtf1\intbl a\cell\row\pard\cell b})", "[a;]|b" },
+        { "empty cells past the row's edges",
+            R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell\cell\cell\cell\row})", "[a,]" },
         { "a paragraph reset inside a cell", R"({\rtf1\intbl a\pard b\cell\row\pard c})", "[ab]|c" },
         { "table words in skipped groups", R"({\rtf1{\*\x\intbl\cell\row}a})", "a" },
     };
@@ -284,6 +286,10 @@ TEST(RtfTables, NestedTablesAreTablesInTheirCells)
         EXPECT_EQ(doc.Content(), c.content);
         EXPECT_TRUE(doc.report.IsWhole());
     }
+    // LibreOffice's HTML import puts the inner table after "Quay" in the first cell, and its RTF
+    // ends the row with a \cell too many: the row keeps its two columns all the same.
+    ImportedTables html(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-html-nested-table.rtf"));
+    EXPECT_EQ(html.Content(), "Harbour berths|[Quay|[Berth seven,Berth eight],]|After the table.");
     // As LibreOffice writes it: the outer rows keep their two columns.
     ImportedTables lo(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-nested-table.rtf"));
     EXPECT_EQ(lo.Content(),

@@ -274,6 +274,14 @@ void RtfReader::EndCell(size_t depth)
 {
     while (m_tables.size() > depth)
         FinishTable(false);
+    if (m_tables.size() >= depth) {
+        // An empty cell past the row's defined ones stands for nothing: LibreOffice ends a row
+        // whose cell holds a nested table with a \cell too many.
+        const RtfTable& table = *m_tables[depth - 1];
+        if (!table.cellOpen && table.rowOpen && !table.definitions.empty()
+            && table.nextCell >= table.definitions.size())
+            return;
+    }
     if (m_tables.size() < depth || !m_tables[depth - 1]->cellOpen) {
         // An empty cell, in the cells around it.
         if (!OpenCellsTo(depth - 1))
