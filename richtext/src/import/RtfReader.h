@@ -241,8 +241,9 @@ private:
     int m_insertedAtParagraph = 0; // m_inserted when the open paragraph began
 
     // Shapes, drawing objects and embedded objects (RtfShapes.cpp).
-    // A word that begins one in the body, or acts in one's group; false when it is none of these.
+    // A word that begins one, first in its own group; false for any other.
     bool EnterFrame(int id, State& state);
+    // A word in one's group: where its text, result or fallback begins, or a shape of a group.
     void ActInDrawing(int id, State& state);
     void OpenFrame(bool object, State& state);
     // The text of a text box or drawing object: paragraphs of their own where it is anchored.
