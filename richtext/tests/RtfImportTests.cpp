@@ -384,6 +384,97 @@ TEST(RtfImport, CountsTheTextsItLeavesOutByKind)
         (std::vector<std::string> { "1 footnote left out", "2 headers left out" }));
 }
 
+// A text box's or drawing object's text is read as paragraphs where it is anchored, and the copy a
+// writer gives for readers that take no shapes is not read again; a shape without text gives its
+// fallback, and one that gives nothing is counted as a drawing left out.
+TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
+{
+    using Kind = ImportTextKind;
+    const std::string box
+        = R"({\shp{\*\shpinst\shpleft0{\sp{\sn shapeType}{\sv 202}}{\shptxt\pard box\par}}})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const char* content;
+        std::vector<TextsLeftOut> leftOut;
+    };
+    const Case cases[] = {
+        { "inside a paragraph", "{\\rtf1 a " + box + " b\\par}", "a |box| b", {} },
+        { "at a paragraph's start", "{\\rtf1 " + box + "b\\par}", "box|b", {} },
+        { "its last paragraph without \\par", R"({\rtf1 a{\shp{\*\shpinst{\shptxt box}}}b})", "a|box|b", {} },
+        { "with its copy for other readers",
+            R"({\rtf1 a{\shp{\*\shpinst{\shptxt box\par}}{\shprslt{\*\do\dobxcolumn{\dptxbxtext box\par}}}}b})",
+            "a|box|b", {} },
+        { "a drawing object", R"({\rtf1 a{\*\do\dobxcolumn\dptxbx{\dptxbxtext old\par}\dpx0}b})", "a|old|b",
+            {} },
+        { "a group of shapes",
+            R"({\rtf1{\shpgrp{\*\shpinst{\shp{\*\shpinst{\shptxt one\par}}}{\shp{\*\shpinst{\shptxt two\par}}}}}b})",
+            "one|two|b", {} },
+        { "a shape whose fallback is text", R"({\rtf1 a{\shp{\*\shpinst\shpleft0}{\shprslt c}}b})", "acb",
+            {} },
+        { "shapes without text or fallback",
+            R"({\rtf1 a{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}}{\*\do\dprect\dpx0}b})", "ab",
+            { { Kind::Drawing, 2 } } },
+        { "a shape word inside other text", R"({\rtf1 {a\shp b}})", "ab", {} },
+        { "text in the shape's own group", R"({\rtf1 a{\shp\shptxt box}{\shp}b})", "a|box|b",
+            { { Kind::Drawing, 1 } } },
+        // LibreOffice: a frame anchored as a character, a custom shape whose text it gives as a
+        // property in a field's result.
+        { "LibreOffice", testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-frame.rtf"),
+            "The pilot boat |Tide table kept aside.| came in at dawn.|Harbour log|Second paragraph.",
+            { { Kind::Drawing, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_EQ(doc.report.textsLeftOut, c.leftOut);
+    }
+}
+
+// An embedded object's result is read as it would be outside the object: its picture kept or
+// counted, its text kept; an object without a result to show is counted.
+TEST(RtfImport, EmbeddedObjectsGiveTheirResults)
+{
+    const std::string object
+        = R"({\object\objemb{\*\objclass Equation.3}\objw600\objh300{\*\objdata 0102FF})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        bool hostKeeps;
+        const char* content;
+        size_t handed;
+        std::vector<PicturesLeftOut> pictures;
+        std::vector<TextsLeftOut> texts;
+    };
+    const Case cases[] = {
+        { "a metafile kept", object + R"({\result{\pict\wmetafile8 0102}}})", true, "ab", 1, {}, {} },
+        { "a metafile left out", object + R"({\result{\pict\wmetafile8 0102}}})", false, "ab", 1,
+            { { ImportPictureKind::Metafile, 1 } }, {} },
+        { "a PNG in two forms",
+            object + R"({\result{\*\shppict{\pict\pngblip 89}}{\nonshppict{\pict\wmetafile8 0102}}}})", true,
+            "ab", 1, {}, {} },
+        { "text", object + R"({\result{\b x}\par y}})", false, "ax|yb", 0, {}, {} },
+        { "no result", object + "}", false, "ab", 0, {}, { { ImportTextKind::EmbeddedObject, 1 } } },
+        { "an empty result", object + R"({\result{\pict\pngblip}}})", false, "ab", 0, {},
+            { { ImportTextKind::EmbeddedObject, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Imported doc("{\\rtf1 a" + c.rtf + "b}", c.hostKeeps);
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_EQ(doc.flow.objects.size(), c.handed);
+        EXPECT_EQ(doc.report.picturesLeftOut, c.pictures);
+        EXPECT_EQ(doc.report.textsLeftOut, c.texts);
+    }
+    ImportReport report;
+    report.textsLeftOut = { { ImportTextKind::Drawing, 1 }, { ImportTextKind::EmbeddedObject, 2 },
+        { ImportTextKind::NestedTable, 1 } };
+    EXPECT_EQ(DescribeImportLoss(report),
+        (std::vector<std::string> {
+            "1 drawing left out", "2 embedded objects left out", "1 nested table read as text" }));
+}
+
 // Characters the ANSI page (1252) lacks are counted and named, however the document gives them;
 // what stands in their place is as before.
 TEST(RtfImport, CountsAndNamesCharactersTheCodePageLacks)

@@ -1,6 +1,6 @@
 // RTF tables: rows of cells with their right edges, merged cells, the content of each cell in its
-// own flow, the table in the flow between the paragraphs around it, one undo action for it all,
-// and table words out of place or past the limits read without harm.
+// own flow, tables nested in cells, the table in the flow between the paragraphs around it, one
+// undo action for it all, and table words out of place or past the limits read without harm.
 #include "TableProbe.h"
 #include "RtfBlock.h"
 #include "TestHost.h"
@@ -66,7 +66,7 @@ public:
         inParagraph.GoToHead();
         ++inParagraph;
         flow.SetCaretPosition(inParagraph);
-        result = ImportRtfBlock(flow, rtf);
+        result = ImportRtfBlock(flow, rtf, UNDO_ACTION, &report);
     }
     std::string Content() { return ::Content(flow, hostMark); }
     testhost::Probe* Table(int index = 0)
@@ -82,6 +82,7 @@ public:
     testhost::BuildFlow flow;
     testhost::Mark* hostMark = nullptr;
     int result = 0;
+    ImportReport report;
     testhost::View m_view;
 };
 
@@ -119,6 +120,16 @@ TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
             R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\intbl a\cell b\cell\row)"
             R"(\trowd\clvmrg\cellx1000\cellx2000\intbl\cell c\cell\row})",
             "[a,b;_,c]" },
+        // Each merged cell's text is a paragraph of the cell they make.
+        { "texts of cells merged with the one above",
+            R"({\rtf1\trowd\clvmgf\cellx1000\cellx2000\intbl m7\cell x\cell\row)"
+            R"(\trowd\clvmrg\cellx1000\cellx2000\intbl m10\cell y\cell\row})",
+            "[m7|m10,x;_,y]" },
+        { "text merged into an empty cell",
+            R"({\rtf1\trowd\clvmgf\cellx1000\intbl\cell\row\trowd\clvmrg\cellx1000\intbl m10\cell\row})",
+            "[m10;_]" },
+        { "texts of cells merged across",
+            R"({\rtf1\trowd\clmgf\cellx1000\clmrg\cellx2000\intbl a\cell b\cell\row})", "[a|b,_]" },
         { "a merge with no cell above is a cell of its own",
             R"({\rtf1\trowd\clvmrg\cellx1000\intbl a\cell\row})", "[a]" },
         { "the table ends with the input", R"({\rtf1 x\par\intbl a\cell b\cell)", "x|[a,b]" },
@@ -222,6 +233,8 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
         { "cells past the table's size", manyCells, nullptr },
         { "edges past the table's size", manyEdges, nullptr },
         { "a cell after the table's last row", R"({\rtf1\intbl a\cell\row\pard\cell b})", "[a;]|b" },
+        { "empty cells past the row's edges",
+            R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell\cell\cell\cell\row})", "[a,]" },
         { "a paragraph reset inside a cell", R"({\rtf1\intbl a\pard b\cell\row\pard c})", "[ab]|c" },
         { "table words in skipped groups", R"({\rtf1{\*\x\intbl\cell\row}a})", "a" },
     };
@@ -236,6 +249,65 @@ TEST(RtfTables, TableWordsOutOfPlaceOrPastTheLimits)
             EXPECT_LE(table->GetRows() * table->GetColumns(), DTable::kMaxCells);
         }
     }
+}
+
+// A table in a cell is a table in that cell's flow: the inner cells keep their texts apart, and the
+// outer rows keep their own columns whatever the inner row's edges.
+TEST(RtfTables, NestedTablesAreTablesInTheirCells)
+{
+    const std::string nested
+        = R"(\itap2 b\nestcell c\nestcell{\*\nesttableprops\trowd\cellx500\cellx900\nestrow})"
+          R"({\nonesttables\par})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "a 1 x 2 table in a cell",
+            R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell)" + nested + R"(\pard\intbl\cell\row\pard z})",
+            "[a,[b,c]]|z" },
+        { "text after the inner table",
+            R"({\rtf1\trowd\cellx1000\cellx2000\intbl a\cell)" + nested + R"(\pard\intbl d\cell\row})",
+            "[a,[b,c]|d]" },
+        { "two inner rows, an empty inner cell",
+            R"({\rtf1\trowd\cellx1000\intbl\itap2 b\nestcell\nestcell\nestrow\itap2 c\nestcell d\nestcell\nestrow)"
+            R"(\pard\intbl\cell\row})",
+            "[[b,;c,d]]" },
+        { "a table in a cell of a table in a cell",
+            R"({\rtf1\intbl\itap3 x\nestcell\nestrow\itap2\nestcell\nestrow\pard\intbl\cell\row})",
+            "[[[x]]]" },
+        { "nested words outside tables",
+            R"({\rtf1 a\nestcell\nestrow{\*\nesttableprops\trowd\cellx9\nestrow}\itap0 b})", "ab" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportedTables doc(c.rtf);
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_TRUE(doc.report.IsWhole());
+    }
+    // LibreOffice's HTML import puts the inner table after "Quay" in the first cell, and its RTF
+    // ends the row with a \cell too many: the row keeps its two columns all the same.
+    ImportedTables html(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-html-nested-table.rtf"));
+    EXPECT_EQ(html.Content(), "Harbour berths|[Quay|[Berth seven,Berth eight],]|After the table.");
+    // As LibreOffice writes it: the outer rows keep their two columns.
+    ImportedTables lo(testkit::ReadWhole(HOST_TEST_DATA_DIR "/libreoffice-nested-table.rtf"));
+    EXPECT_EQ(lo.Content(),
+        "Harbour berths|[Quay,[Berth seven,Berth eight]|Moored;Dock,Open water]|After the table.");
+    ASSERT_NE(lo.Table(), nullptr);
+    EXPECT_EQ(lo.Table()->GetColumns(), 2);
+    EXPECT_TRUE(lo.report.IsWhole());
+}
+
+// Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a
+// paragraph a row and a tab between two cells, and counted once each.
+TEST(RtfTables, TablesNestedTooDeepAreReadAsTextAndCounted)
+{
+    ImportedTables doc(
+        R"({\rtf1\intbl\itap12 a\nestcell\nestcell b\nestcell\nestrow\itap12 c\nestcell\nestrow)"
+        R"(\pard\intbl\itap8 e\par\pard\intbl\itap9 d\nestcell\nestrow\pard\intbl\cell\row})");
+    EXPECT_EQ(doc.Content(), "[[[[[[[[a>>b|c|e|d]]]]]]]]");
+    EXPECT_EQ(doc.report.textsLeftOut, (std::vector<TextsLeftOut> { { ImportTextKind::NestedTable, 2 } }));
 }
 
 // A table past the cell limit keeps the document's order: the rows that fit stay the table, the

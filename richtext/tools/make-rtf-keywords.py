@@ -20,7 +20,7 @@ FIXED_IDS = {
     953: "wmetafile",
 }
 # Words the reader learnt later, after the long-standing 964: their ids follow on in this order.
-ADDED = ["clvmgf", "clvmrg"]
+ADDED = ["clvmgf", "clvmrg", "itap", "nestcell", "nestrow", "nesttableprops", "nonesttables", "shp", "shpinst"]
 BASE = 964
 
 

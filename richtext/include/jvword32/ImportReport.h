@@ -44,9 +44,12 @@ enum class ImportPictureKind {
     Other
 };
 
-// The texts of a document besides its body that an import leaves out. An endnote counts as a
-// footnote, and each of a section's headers (first page, left, right) as a header.
-enum class ImportTextKind { Footnote, Header, Footer, Annotation };
+// The texts of a document besides its body that an import leaves out, and the parts of the body
+// it cannot keep as they are. An endnote counts as a footnote, and each of a section's headers
+// (first page, left, right) as a header; a drawing is a shape or drawing object that gave neither
+// text nor a picture, an embedded object one without a result to show; a nested table is one
+// nested deeper than the import nests tables, read as text of the cell around it.
+enum class ImportTextKind { Footnote, Header, Footer, Annotation, Drawing, EmbeddedObject, NestedTable };
 
 // How many things of one kind an import left out.
 template <class Kind>
@@ -113,8 +116,8 @@ JVWORD32_API std::string DescribeImportDamage(const ImportDamage& damage);
 
 // One line for a message about what the import could not keep: the characters the code page
 // lacks ("3 characters the code page lacks, stored as \"?\": U+65E5 U+672C"), each kind of
-// picture left out ("2 PNG pictures left out") and of text ("1 footnote left out"); none when it
-// kept everything.
+// picture left out ("2 PNG pictures left out") and of text ("1 footnote left out", "1 nested
+// table read as text"); none when it kept everything.
 JVWORD32_API std::vector<std::string> DescribeImportLoss(const ImportReport& report);
 
 // DWord::ImportText of a file or a memory block, answering the same, with what the import met

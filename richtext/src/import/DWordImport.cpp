@@ -74,7 +74,8 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
     static constexpr const char* kPictureNames[] = { "Windows metafile", "bitmap", "PNG", "JPEG",
         "enhanced metafile", "device-independent bitmap", "other" };
     static constexpr const char* kTextNames[][2] = { { "footnote", "footnotes" }, { "header", "headers" },
-        { "footer", "footers" }, { "annotation", "annotations" } };
+        { "footer", "footers" }, { "annotation", "annotations" }, { "drawing", "drawings" },
+        { "embedded object", "embedded objects" }, { "nested table", "nested tables" } };
     std::vector<std::string> lines;
     if (report.charactersLacking > 0) {
         std::string line = std::to_string(report.charactersLacking)
@@ -95,7 +96,8 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
     }
     for (const TextsLeftOut& texts : report.textsLeftOut) {
         lines.push_back(std::to_string(texts.count) + " "
-            + kTextNames[static_cast<int>(texts.kind)][texts.count == 1 ? 0 : 1] + " left out");
+            + kTextNames[static_cast<int>(texts.kind)][texts.count == 1 ? 0 : 1]
+            + (texts.kind == ImportTextKind::NestedTable ? " read as text" : " left out"));
     }
     return lines;
 }

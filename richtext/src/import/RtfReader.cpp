@@ -3,13 +3,8 @@
 #include "RtfKeywords.h"
 #include "RtfTables.h"
 
-#include <jv32/Services.h>
-#include <jvword32/DContext.h>
-#include <jvword32/DHardBreak.h>
-#include <jvword32/DPoint.h>
 #include <jvword32/DProcessor.h>
 #include <jvword32/DWord.h>
-#include <jvword32/ImportObject.h>
 
 #include <win32/GdiText.h>
 
@@ -28,15 +23,10 @@ constexpr size_t kMaxDepth = 256;
 constexpr size_t kMaxWordLength = 32;
 // The reader steps back at most over the "{\rtf" it checks at the start.
 constexpr size_t kKeptBehind = 8;
-constexpr size_t kMaxFaceName = LF_FACESIZE - 1;
 constexpr size_t kMaxListText = 13;
-constexpr char kDefaultFace[] = "Times New Roman";
-constexpr COLORREF kAutomaticColour = 0xFFFFFFFF;
-constexpr int kSymbolCharset = 2;
 
 // Paragraph alignments as the paragraph marks hold them.
 constexpr int kAlignLeft = 0, kAlignCentre = 6, kAlignJustify = 0x80, kAlignRight = 2;
-constexpr int kPictureAlignment = 18;
 
 int HexValue(char c)
 {
@@ -133,7 +123,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
                 AddText(c);
         }
     }
-    FinishTable(false);
+    while (!m_tables.empty())
+        FinishTable(false);
     FlushRun();
     SettleShapePicture();
     SettleHighSurrogate();
@@ -156,6 +147,7 @@ void RtfReader::OpenGroup()
     m_fallbackToSkip = 0;
     m_lackingStandIn = 0;
     m_starred = false;
+    m_groupStart = true;
     if (m_groups.size() >= kMaxDepth)
         ++m_unpushedDepth;
     else
@@ -167,12 +159,15 @@ void RtfReader::CloseGroup()
     m_fallbackToSkip = 0;
     m_lackingStandIn = 0;
     m_starred = false;
+    m_groupStart = false;
     if (m_unpushedDepth > 0) {
         --m_unpushedDepth;
         return;
     }
     if (m_groups.size() <= 1)
         return;
+    if (!m_frames.empty())
+        CloseFrameGroup();
     const Destination closing = m_groups.back().destination;
     m_groups.pop_back();
     const bool destinationEnds = closing != m_groups.back().destination;
@@ -234,13 +229,16 @@ void RtfReader::ReadControlWord()
     m_fallbackToSkip = 0;
     m_lackingStandIn = 0;
     const RtfKeyword word = FindRtfKeyword(name);
-    // A \* asks a reader that does not know the word to skip the group; this one knows
-    // \shppict, and counts the texts it leaves out (footnotes come starred).
-    if (std::exchange(m_starred, false) && m_starredFrom == Destination::Body) {
-        if (word.id == RTF_SHPPICT)
+    m_wordFirstInGroup = std::exchange(m_groupStart, false);
+    // A \* asks a reader that does not know the word to skip the group; this one knows some,
+    // and counts the texts it leaves out (footnotes come starred).
+    if (std::exchange(m_starred, false)) {
+        if (m_starredFrom == Destination::Body && ReadsStarred(word.id))
             m_groups.back().destination = Destination::Body;
-        else
+        else if (m_starredFrom == Destination::Body)
             CountTextLeftOut(word.id);
+        else if (m_starredFrom == Destination::Drawing && word.id == RTF_SHPINST)
+            m_groups.back().destination = Destination::Drawing; // where a shape's text is
     }
     if (word.id != RTF_UNKNOWN)
         Act(word, name, hasNumber, static_cast<int>(negative ? -number : number));
@@ -310,6 +308,9 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
     case Destination::Picture:
         ActInPicture(word.id, number);
         return;
+    case Destination::Drawing:
+        ActInDrawing(word.id, state);
+        return;
     case Destination::Body:
     case Destination::ListText:
         break;
@@ -318,6 +319,8 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
         EnterPictureForm(word.id, state);
         return;
     }
+    if (state.destination == Destination::Body && EnterFrame(word.id, state))
+        return;
     if (EnterDestination(word, state))
         return;
     const bool body = state.destination == Destination::Body;
@@ -368,6 +371,12 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
     default:
         return false;
     }
+}
+
+bool RtfReader::ReadsStarred(int id) const
+{
+    // A nested row's definition counts inside a nested table only.
+    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && m_tableDepth >= 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)
@@ -517,97 +526,6 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     }
 }
 
-void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
-{
-    static constexpr struct {
-        int id;
-        int family;
-    } kFamilies[] = { { RTF_FNIL, 0 }, { RTF_FROMAN, 16 }, { RTF_FSWISS, 32 }, { RTF_FMODERN, 48 },
-        { RTF_FSCRIPT, 64 }, { RTF_FDECOR, 80 } };
-    if (id == RTF_F && hasNumber) {
-        m_fontEntry.number = number;
-    } else if (id == RTF_FTECH) {
-        m_fontEntry.symbol = true;
-    } else if (id == RTF_FCHARSET) {
-        m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
-        m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
-    } else {
-        for (const auto& family : kFamilies) {
-            if (family.id == id)
-                m_fontEntry.family = family.family;
-        }
-    }
-}
-
-void RtfReader::ActInColourTable(int id, int number)
-{
-    const int component = std::clamp(number, 0, 255);
-    switch (id) {
-    case RTF_RED:
-        m_colourEntry = (m_colourEntry & 0xFFFF00) | component;
-        break;
-    case RTF_GREEN:
-        m_colourEntry = (m_colourEntry & 0xFF00FF) | (component << 8);
-        break;
-    case RTF_BLUE:
-        m_colourEntry = (m_colourEntry & 0x00FFFF) | (component << 16);
-        break;
-    default:
-        return;
-    }
-    m_colourGiven = true;
-}
-
-void RtfReader::ActInPicture(int id, int number)
-{
-    Picture& p = m_picture;
-    // Kinds the host does not take are left out; they are named in the report.
-    static constexpr struct {
-        int id;
-        int kind;
-        ImportPictureKind named;
-    } kKinds[] = { { RTF_WMETAFILE, IMPORT_METAFILE, ImportPictureKind::Metafile },
-        { RTF_WBITMAP, IMPORT_BITMAP, ImportPictureKind::Bitmap },
-        { RTF_PNGBLIP, -1, ImportPictureKind::Png }, { RTF_JPEGBLIP, -1, ImportPictureKind::Jpeg },
-        { RTF_EMFBLIP, -1, ImportPictureKind::EnhancedMetafile },
-        { RTF_DIBITMAP, -1, ImportPictureKind::DeviceIndependentBitmap } };
-    for (const auto& k : kKinds) {
-        if (k.id == id) {
-            p.kind = k.kind;
-            p.named = k.named;
-            return;
-        }
-    }
-    switch (id) {
-    case RTF_PICW:
-        p.width = number;
-        break;
-    case RTF_PICH:
-        p.height = number;
-        break;
-    case RTF_PICWGOAL:
-        p.goalWidth = number;
-        break;
-    case RTF_PICHGOAL:
-        p.goalHeight = number;
-        break;
-    case RTF_PICSCALEX:
-        p.scaleX = number;
-        break;
-    case RTF_PICSCALEY:
-        p.scaleY = number;
-        break;
-    case RTF_WBMPLANES:
-        p.planes = number;
-        break;
-    case RTF_WBMBITSPIXEL:
-        p.bitsPerPixel = number;
-        break;
-    default:
-        break;
-    }
-}
-
 bool RtfReader::ReadBinary(long long count)
 {
     // Exactly `count` raw bytes follow, whatever they hold; in a picture they are its data.
@@ -629,6 +547,7 @@ bool RtfReader::ReadBinary(long long count)
 
 void RtfReader::AddText(char c)
 {
+    m_groupStart = false;
     if (m_lackingStandIn > 0)
         --m_lackingStandIn;
     if (m_fallbackToSkip > 0) {
@@ -656,24 +575,17 @@ void RtfReader::AddText(char c)
             m_listText += c;
         break;
     case Destination::FontTable:
-        if (c == ';')
-            EndFontEntry();
-        else if (static_cast<unsigned char>(c) >= 0x20 && m_fontEntry.name.size() < kMaxFaceName)
-            m_fontEntry.name += c;
+        AddFontTableText(c);
         break;
     case Destination::ColourTable:
-        if (c == ';') {
-            // Each ";" ends one entry; one without components is the automatic colour.
-            m_colours.push_back(m_colourGiven ? m_colourEntry : kAutomaticColour);
-            m_colourEntry = 0;
-            m_colourGiven = false;
-        }
+        AddColourTableText(c);
         break;
     case Destination::Picture:
         if (HexValue(c) >= 0)
             m_picture.digits += c;
         break;
     case Destination::Skipped:
+    case Destination::Drawing:
         break;
     }
 }
@@ -708,211 +620,9 @@ void RtfReader::FlushRun()
     m_run.clear();
 }
 
-void RtfReader::BuildFormat(LOGFONTA& format) const
-{
-    const State& s = m_runState;
-    format = {};
-    format.lfHeight = s.halfPoints > 0 ? s.halfPoints / 2 : 12;
-    format.lfWeight = s.bold ? 700 : 400;
-    format.lfItalic = s.italic;
-    format.lfUnderline = s.underline;
-    format.lfStrikeOut = s.strike;
-    format.lfCharSet = static_cast<BYTE>(GetDefaultCharset());
-    format.lfOutPrecision = 4;
-    std::strcpy(format.lfFaceName, kDefaultFace);
-    const Font* font = FontOf(s.font);
-    if (!font)
-        return;
-    std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
-    format.lfPitchAndFamily = static_cast<BYTE>(font->family);
-    if (font->symbol)
-        format.lfCharSet = kSymbolCharset;
-}
-
-const RtfReader::Font* RtfReader::FontOf(int number) const
-{
-    if (number < 0)
-        return nullptr;
-    // The last entry of a number wins, as a later definition does.
-    const auto font
-        = std::find_if(m_fonts.rbegin(), m_fonts.rend(), [&](const Font& f) { return f.number == number; });
-    return font == m_fonts.rend() ? nullptr : &*font;
-}
-
-COLORREF RtfReader::ColourOf(int number) const
-{
-    return number >= 0 && number < static_cast<int>(m_colours.size()) ? m_colours[number] : kAutomaticColour;
-}
-
-void RtfReader::EndFontEntry()
-{
-    Font& entry = m_fontEntry;
-    const auto first = entry.name.find_first_not_of(' ');
-    if (first != std::string::npos) {
-        entry.name.erase(0, first);
-        entry.name.erase(entry.name.find_last_not_of(' ') + 1);
-        m_fonts.push_back(entry);
-    }
-    entry.name.clear();
-}
-
 int RtfReader::ToFlowUnits(int twips)
 {
     return fileimport::TwipsToFlowUnits(m_flow, twips);
-}
-
-namespace {
-
-// A new paragraph mark of the flow's host, inserted at its caret; null when none could be.
-DHardBreak* InsertMark(DWord& flow, UNDO_MODE mode, void** out)
-{
-    DPiece* piece = flow.NewPiece(PIECE_PARAGRAPH, nullptr, 0);
-    if (!piece)
-        return nullptr;
-    if (!IsPieceKind(piece->GetType(), PIECE_PARAGRAPH) || !flow.InsertPiece(piece, mode, out)) {
-        delete piece;
-        return nullptr;
-    }
-    return static_cast<DHardBreak*>(piece);
-}
-
-} // namespace
-
-void RtfReader::EndParagraph()
-{
-    EnterContent();
-    FlushRun();
-    InsertWaitingMark(); // the paragraph ending now is an empty one between two others
-    FormatOpenParagraph();
-    if (&Target() == &m_flow) {
-        // The mark that begins the next paragraph goes in once content comes for it.
-        m_markWaiting = true;
-        return;
-    }
-    if (DHardBreak* mark = InsertMark(Target(), TargetMode(), TargetOut())) {
-        ++m_inserted;
-        m_openMark = mark;
-    }
-}
-
-void RtfReader::InsertWaitingMark()
-{
-    if (!m_markWaiting || &Target() != &m_flow)
-        return;
-    m_markWaiting = false;
-    if (DHardBreak* mark = InsertMark(m_flow, m_mode, m_out)) {
-        ++m_inserted;
-        m_openMark = mark;
-    }
-}
-
-void RtfReader::FormatOpenParagraph()
-{
-    // A mark begins its paragraph: the one the import inserted, or for the first paragraph the
-    // caret's.
-    const State& state = m_groups.back();
-    if (m_openMark) {
-        m_openMark->SetHAlign(state.align);
-        m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
-        m_openMark->ImportListLevel(ParagraphListLevel());
-        m_openMark->ImportSpacing(ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter));
-        ApplyListMarker(*m_openMark);
-    } else if (m_inCaretParagraph && &Target() == &m_flow) {
-        FormatCaretParagraph();
-    }
-    m_inCaretParagraph = false;
-    m_pendingListMarker.clear();
-}
-
-int RtfReader::ParagraphListLevel() const
-{
-    const State& state = m_groups.back();
-    const bool inList = state.inList || m_pendingListMarker.find_first_not_of(" \t") != std::string::npos;
-    return inList ? state.listLevel : 0;
-}
-
-void RtfReader::FormatCaretParagraph()
-{
-    const State& state = m_groups.back();
-    fileimport::FormatCaretParagraph(m_flow,
-        { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), ParagraphListLevel(),
-            ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter) },
-        m_mode, m_out);
-    DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
-    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING))
-        ApplyListMarkerUndoably(*mark);
-}
-
-void RtfReader::InsertLineBreak()
-{
-    EnterContent();
-    FlushRun();
-    InsertWaitingMark();
-    if (Target().CreatePiece(PIECE_LINE_BREAK, nullptr, TargetMode(), TargetOut()))
-        ++m_inserted;
-}
-
-void RtfReader::InsertTab()
-{
-    EnterContent();
-    FlushRun();
-    InsertWaitingMark();
-    if (Target().CreatePiece(PIECE_TAB, nullptr, TargetMode(), TargetOut()))
-        ++m_inserted;
-}
-
-void RtfReader::InsertPicture()
-{
-    Picture& p = m_picture;
-    p.digits.resize(p.digits.size() & ~size_t(1));
-    if (p.digits.empty())
-        return; // nothing to keep or lose
-    const bool kept = p.kind >= 0 && KeepPicture();
-    switch (m_groups.back().pictureForm) {
-    case PictureForm::Only:
-        if (!kept)
-            m_losses.AddPictureLeftOut(p.named);
-        break;
-    case PictureForm::Shape:
-        SettleShapePicture();
-        m_shape = kept ? ShapeOutcome::Kept : ShapeOutcome::LeftOut;
-        m_shapeKind = p.named;
-        m_insertedAfterShape = m_inserted;
-        m_runAfterShape = m_run.size();
-        break;
-    case PictureForm::StandIn:
-        // It stands for the picture left out before it: that one is kept now, or counted once.
-        if (kept)
-            m_shape = ShapeOutcome::None;
-        SettleShapePicture();
-        break;
-    }
-    p = {};
-}
-
-void RtfReader::EnterPictureForm(int id, State& state)
-{
-    if (id == RTF_SHPPICT) {
-        SettleShapePicture();
-        state.pictureForm = PictureForm::Shape;
-        return;
-    }
-    const bool follows = m_shape != ShapeOutcome::None && m_inserted == m_insertedAfterShape
-        && m_run.size() == m_runAfterShape;
-    if (follows && m_shape == ShapeOutcome::Kept) {
-        state.destination = Destination::Skipped;
-        m_shape = ShapeOutcome::None;
-        return;
-    }
-    if (!follows)
-        SettleShapePicture();
-    state.pictureForm = follows ? PictureForm::StandIn : PictureForm::Only;
-}
-
-void RtfReader::SettleShapePicture()
-{
-    if (std::exchange(m_shape, ShapeOutcome::None) == ShapeOutcome::LeftOut)
-        m_losses.AddPictureLeftOut(m_shapeKind);
 }
 
 void RtfReader::NoteLackingUnit(int unit)
@@ -936,37 +646,6 @@ void RtfReader::SettleHighSurrogate()
 {
     if (m_highSurrogate)
         m_losses.AddLacking(uint32_t(std::exchange(m_highSurrogate, 0)));
-}
-
-bool RtfReader::KeepPicture()
-{
-    Picture& p = m_picture;
-    EnterContent();
-    FlushRun();
-    InsertWaitingMark();
-    IMPORT_OBJECT object {};
-    object.kind = p.kind;
-    object.goalWidth = ToFlowUnits(p.goalWidth);
-    object.goalHeight = ToFlowUnits(p.goalHeight);
-    object.scaleX = p.scaleX > 0 ? p.scaleX : 100;
-    object.scaleY = p.scaleY > 0 ? p.scaleY : 100;
-    object.alignment = kPictureAlignment;
-    object.data = p.digits.data();
-    object.header.biSize = sizeof(BITMAPINFOHEADER);
-    const bool bitmap = p.kind == IMPORT_BITMAP;
-    object.header.biWidth = bitmap ? p.width : ToFlowUnits(p.width);
-    object.header.biHeight = bitmap ? p.height : ToFlowUnits(p.height);
-    object.header.biPlanes = static_cast<WORD>(bitmap ? p.planes : 0);
-    object.header.biBitCount = static_cast<WORD>(bitmap ? p.bitsPerPixel : 0);
-    object.header.biSizeImage = static_cast<DWORD>(p.digits.size() / 2);
-    // The host answers nothing: a picture it kept is a piece more in the flow.
-    DContext* pieces = Target().GetContext();
-    const int before = pieces->GetCount();
-    Target().InsertObject(&object, TargetMode(), TargetOut());
-    if (pieces->GetCount() == before)
-        return false;
-    ++m_inserted;
-    return true;
 }
 
 } // namespace richtext

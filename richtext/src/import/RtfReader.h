@@ -1,10 +1,13 @@
 // The RTF reader: reads RTF text in one pass and puts what it understands into a flow at its
 // caret, as text runs with their character format (through the host's InsertFormattedText),
 // line breaks, tabs, paragraph marks with their alignment, indents and list markers, and
-// pictures (through the host's InsertObject), and tables (RtfTables.cpp). Styles, sections,
-// headers, footers, notes and other destinations are read past without effect; the footnotes,
-// headers, footers and annotations of the body are counted as texts left out. Text arrives in
-// the ANSI code page the flow holds, whatever page the document names.
+// pictures (through the host's InsertObject, RtfPictures.cpp), and tables, nested ones as tables
+// in their cells (RtfTables.cpp). The text of a text box or drawing object is read as paragraphs
+// where it is anchored, and an embedded object's result where the object stands (RtfShapes.cpp).
+// Styles, sections, headers, footers, notes and other destinations are read past without effect;
+// the footnotes, headers, footers and annotations of the body, drawings without text and objects
+// without a result are counted as left out. Text arrives in the ANSI code page the flow holds,
+// whatever page the document names.
 //
 // RTF comes from outside: the reader works within the bytes it is given, keeps no recursion
 // that the input can deepen, and reports damage instead of guessing past it.
@@ -81,11 +84,22 @@ protected:
     virtual bool MoreInput(std::string& more);
 
 private:
-    enum class Destination { Body, Skipped, FontTable, ColourTable, Picture, ListText };
+    // Drawing: the group of a shape, drawing object or embedded object, whose properties and data
+    // are read past but for the text or result it holds.
+    enum class Destination { Body, Skipped, FontTable, ColourTable, Picture, ListText, Drawing };
     // A picture may come in two forms: the one in \shppict, and a stand-in for readers that
     // take no such pictures in the \nonshppict group after it.
     enum class PictureForm { Only, Shape, StandIn };
     enum class ShapeOutcome { None, Kept, LeftOut };
+    // A shape (\shp, \shpgrp), drawing object (\do) or embedded object (\object) being read.
+    struct Frame {
+        size_t group = 0; // the index in m_groups of its own group
+        bool object = false; // an embedded object; a shape or drawing object otherwise
+        size_t textGroup = 0; // the group of its text while read, 0 when none
+        bool textRead = false; // its \shptxt or \dptxbxtext: a \shprslt after it is a copy
+        int insertedAt = 0; // m_inserted when it began
+        uint64_t picturesAt = 0; // pictures left out when it began
+    };
 
     // What a group carries and gives back when it closes.
     struct State {
@@ -129,11 +143,16 @@ private:
     bool EnterDestination(const RtfKeyword& word, State& state);
     // Counts a footnote, header, footer or annotation of the body the reader reads past.
     void CountTextLeftOut(int id);
+    // Whether a \* before the word asks to skip what this reader reads.
+    bool ReadsStarred(int id) const;
     bool SetCharacterFormat(int id, bool on, int number, State& state);
     bool SetParagraphFormat(int id, int number, State& state);
     bool InsertSpecial(int id, bool body, int number, State& state);
+    // The font and colour tables (RtfFormats.cpp).
     void ActInFontTable(int id, bool hasNumber, int number);
     void ActInColourTable(int id, int number);
+    void AddFontTableText(char c);
+    void AddColourTableText(char c);
     void ActInPicture(int id, int number);
     bool ReadBinary(long long count);
     void OpenGroup();
@@ -166,6 +185,8 @@ private:
     // A \u character the code page lacks; the two halves of a surrogate pair count once.
     void NoteLackingUnit(int unit);
     void SettleHighSurrogate();
+    // Whether the open paragraph holds anything the import put in.
+    bool ParagraphHasContent() const { return !m_run.empty() || m_inserted != m_insertedAtParagraph; }
     // Gives the mark the waiting list marker (RtfLists.cpp); the undoable form records the change
     // as a step of the import.
     void ApplyListMarker(DHardBreak& mark);
@@ -217,25 +238,60 @@ private:
     int m_insertedAfterShape = 0;
     size_t m_runAfterShape = 0;
     int m_highSurrogate = 0; // the first half of a pair the code page lacks, waiting for its second
+    int m_insertedAtParagraph = 0; // m_inserted when the open paragraph began
 
-    // Tables (RtfTables.cpp): content inside a table goes to the cell being read.
+    // Shapes, drawing objects and embedded objects (RtfShapes.cpp).
+    // A word that begins one, first in its own group; false for any other.
+    bool EnterFrame(int id, State& state);
+    // A word in one's group: where its text, result or fallback begins, or a shape of a group.
+    void ActInDrawing(int id, State& state);
+    void OpenFrame(bool object, State& state);
+    // The text of a text box or drawing object: paragraphs of their own where it is anchored.
+    void BeginFrameText(State& state);
+    // Before its group closes: a frame's text ends its last paragraph; a frame that gave
+    // nothing is counted as left out.
+    void CloseFrameGroup();
+    std::vector<Frame> m_frames; // innermost last
+    bool m_groupStart = false; // nothing read yet in the group just opened
+    bool m_wordFirstInGroup = false; // the word being acted on is its group's first
+
+    // Tables (RtfTables.cpp): content inside a table goes to the cell being read, content of a
+    // nested table to the cell of the table inside that cell.
     bool ActInTable(int id, int number);
-    // Before any content: opens the cell it belongs to, or ends the table it follows.
+    // The depth of the table a row word or \cell, \nestcell, \row, \nestrow acts on: 1 the
+    // outermost; past the depth the reader nests, 0.
+    size_t RowWordDepth(int id) const;
+    // Before any content: opens the cells it belongs to, or ends the tables it follows.
     void EnterContent();
-    void OpenCell();
-    void CloseCell();
-    // Where the builder refused a cell: its text goes into the flow after the table.
-    void SetRefusedCellApart();
-    // The rows built so far into the flow at its caret, the caret after them; false when there
-    // were none or the flow refused them.
+    // Makes the tables down to `depth` and opens their cells; false when a cell was refused.
+    bool OpenCellsTo(size_t depth);
+    // `forContent`: content comes for the cell (a merged cell's starts a paragraph of its own).
+    void OpenCell(RtfTable& table, bool forContent);
+    void CloseCell(RtfTable& table);
+    // \cell or \nestcell, \row or \nestrow at a depth: the tables inside it end first.
+    void EndCell(size_t depth);
+    void EndRow(size_t depth);
+    // A cell or row of a table nested past the depth the reader nests, read as text.
+    void EndFlatCell(bool row);
+    // Where the builder refused a cell: its text goes into the holder after the table.
+    void SetRefusedCellApart(RtfTable& table);
+    // The innermost table's rows built so far into its holder at its caret, the caret after
+    // them; false when there were none or the holder refused them.
     bool InsertTable();
+    // Ends the innermost table.
     void FinishTable(bool contentFollows);
     DWord& Target();
-    UNDO_MODE TargetMode() const;
-    void** TargetOut() const;
+    UNDO_MODE TargetMode();
+    void** TargetOut();
+    UNDO_MODE ModeFor(const DWord& flow) const { return &flow == &m_flow ? m_mode : UNDO_NONE; }
+    void** OutFor(const DWord& flow) const { return &flow == &m_flow ? m_out : nullptr; }
 
-    std::unique_ptr<RtfTable> m_table; // the table being read
-    bool m_inTable = false; // \intbl since the last \pard
+    std::vector<std::unique_ptr<RtfTable>> m_tables; // the tables being read, outermost first
+    int m_tableDepth = 0; // since the last \pard: 1 for \intbl, N for \itapN, 0 outside tables
+    bool m_flatTableOpen = false; // a table nested too deep is being read as text
+    uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
+    bool m_flatRowEnded = false; // a paragraph before the next content
+    bool m_openingCell = false; // a cell's first mark goes in
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`

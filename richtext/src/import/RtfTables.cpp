@@ -5,10 +5,16 @@
 // Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
 // table goes into the flow as one piece when content outside the table follows or the input ends,
 // or at its first cell past the limit, the text of such cells following it.
+//
+// A table nested in a cell (\itapN paragraphs, \nestcell, \nestrow, its row definition in
+// \nesttableprops after its cells) is built the same way into that cell's flow; tables nested
+// deeper than the reader nests are read as text of the deepest cell it keeps, a paragraph a row
+// and a tab between two cells, and counted.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
 
+#include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
@@ -16,64 +22,98 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace richtext {
 
+namespace {
+
+// Tables in cells of tables in cells...: documents nest a few; each level is a table held open.
+constexpr size_t kMaxTableDepth = 8;
+
+} // namespace
+
+size_t RtfReader::RowWordDepth(int id) const
+{
+    // \cell and \row end the outermost table's; the nested forms and a nested table's row
+    // definition act at the paragraph's depth.
+    const bool nested = id == RTF_NESTCELL || id == RTF_NESTROW;
+    const size_t depth = id == RTF_CELL || id == RTF_ROW
+        ? 1
+        : std::max<size_t>(static_cast<size_t>(m_tableDepth), nested ? 2 : 1);
+    return depth <= kMaxTableDepth ? depth : 0;
+}
+
 bool RtfReader::ActInTable(int id, int number)
 {
+    RtfTable* table = nullptr;
+    if (const size_t depth = RowWordDepth(id); depth > 0 && depth <= m_tables.size())
+        table = m_tables[depth - 1].get();
     switch (id) {
     case RTF_INTBL:
-        m_inTable = true;
+        m_tableDepth = std::max(m_tableDepth, 1);
+        return true;
+    case RTF_ITAP:
+        m_tableDepth = std::max(number, 0);
         return true;
     case RTF_PARD:
-        m_inTable = false;
+        m_tableDepth = 0;
         return false; // the paragraph's other properties are reset as well
+    case RTF_NONESTTABLES:
+        m_groups.back().destination = Destination::Skipped; // for readers that take no nested tables
+        return true;
     case RTF_TROWD:
-        if (!m_table)
-            m_table = std::make_unique<RtfTable>(m_flow);
-        m_table->definitions.clear();
-        m_table->nextMerge = m_table->nextVerticalMerge = RtfTable::Merge::None;
-        m_table->rowHeight = 0;
-        m_table->inRowDefinition = true;
+        // The outermost table begins with its first row definition; a nested one with its cells.
+        if (!table && m_tables.empty() && RowWordDepth(id) == 1) {
+            m_tables.push_back(std::make_unique<RtfTable>(m_flow));
+            table = m_tables.back().get();
+        }
+        if (table) {
+            table->definitions.clear();
+            table->nextMerge = table->nextVerticalMerge = RtfTable::Merge::None;
+            table->rowHeight = 0;
+            table->inRowDefinition = true;
+        }
         return true;
     case RTF_CLMGF:
     case RTF_CLMRG:
-        if (m_table)
-            m_table->nextMerge = id == RTF_CLMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
+        if (table)
+            table->nextMerge = id == RTF_CLMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
         return true;
     case RTF_CLVMGF:
     case RTF_CLVMRG:
-        if (m_table)
-            m_table->nextVerticalMerge
-                = id == RTF_CLVMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
+        if (table)
+            table->nextVerticalMerge = id == RTF_CLVMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
         return true;
     case RTF_CELLX:
-        if (m_table && m_table->definitions.size() < DTable::kMaxCells) {
-            m_table->definitions.push_back(
-                { ToFlowUnits(number), m_table->nextMerge, m_table->nextVerticalMerge });
-            m_table->nextMerge = m_table->nextVerticalMerge = RtfTable::Merge::None;
+        if (table && table->definitions.size() < DTable::kMaxCells) {
+            table->definitions.push_back({ ToFlowUnits(number), table->nextMerge, table->nextVerticalMerge });
+            table->nextMerge = table->nextVerticalMerge = RtfTable::Merge::None;
         }
         return true;
     case RTF_TRGAPH:
-        if (m_table)
-            m_table->padding = std::max(ToFlowUnits(number), 0);
+        if (table)
+            table->padding = std::max(ToFlowUnits(number), 0);
         return true;
     case RTF_TRRH:
-        if (m_table)
-            m_table->rowHeight = ToFlowUnits(number == INT_MIN ? INT_MAX : std::abs(number));
+        if (table)
+            table->rowHeight = ToFlowUnits(number == INT_MIN ? INT_MAX : std::abs(number));
         return true;
     case RTF_CELL:
-        if (!m_table || !m_table->cellOpen)
-            OpenCell(); // an empty cell
-        CloseCell();
+    case RTF_NESTCELL:
+        if (id == RTF_NESTCELL && m_tableDepth == 0 && (m_tables.empty() || !m_tables[0]->cellOpen))
+            return true; // outside any table
+        if (const size_t depth = RowWordDepth(id))
+            EndCell(depth);
+        else
+            EndFlatCell(false);
         return true;
     case RTF_ROW:
-        if (m_table) {
-            if (m_table->cellOpen)
-                CloseCell();
-            m_table->rowOpen = false;
-            m_table->inRowDefinition = false;
-        }
+    case RTF_NESTROW:
+        if (const size_t depth = RowWordDepth(id))
+            EndRow(depth);
+        else
+            EndFlatCell(true);
         return true;
     default:
         return false;
@@ -82,20 +122,64 @@ bool RtfReader::ActInTable(int id, int number)
 
 void RtfReader::EnterContent()
 {
-    // An open cell takes everything up to its \cell, whatever the paragraph says.
-    const bool inTable = m_inTable || (m_table && (m_table->inRowDefinition || m_table->cellOpen));
-    if (inTable && !(m_table && m_table->cellOpen))
-        OpenCell();
-    else if (!inTable && m_table)
+    if (m_openingCell || (m_tables.empty() && m_tableDepth == 0))
+        return; // outside tables
+    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(m_tableDepth) <= m_tables.size()
+        && !m_flatTableOpen)
+        return; // in the cell being read, as most content is
+    // An open cell takes everything up to its \cell, whatever the paragraph says, and so does a
+    // row being defined.
+    size_t depth = std::min(static_cast<size_t>(m_tableDepth), kMaxTableDepth);
+    for (size_t i = depth; i < m_tables.size(); ++i) {
+        if (m_tables[i]->cellOpen || m_tables[i]->inRowDefinition)
+            depth = i + 1;
+    }
+    while (m_tables.size() > depth)
         FinishTable(true);
+    const bool opened = depth > 0 && OpenCellsTo(depth);
+    const bool tooDeep = static_cast<size_t>(m_tableDepth) > kMaxTableDepth;
+    if (!tooDeep && m_flatTableOpen) {
+        // What follows a table read as text in its cell begins a paragraph of its own.
+        m_flatTableOpen = m_flatRowEnded = false;
+        m_flatCellsEnded = 0;
+        EndParagraph();
+    } else if (tooDeep && opened) {
+        if (!std::exchange(m_flatTableOpen, true))
+            m_losses.AddTextLeftOut(ImportTextKind::NestedTable);
+        // A paragraph a row, and a tab after each cell ended before this content.
+        if (std::exchange(m_flatRowEnded, false)) {
+            m_flatCellsEnded = 0;
+            EndParagraph();
+        }
+        while (m_flatCellsEnded > 0) {
+            --m_flatCellsEnded;
+            InsertTab();
+        }
+    }
 }
 
-void RtfReader::OpenCell()
+bool RtfReader::OpenCellsTo(size_t depth)
+{
+    for (size_t level = 1; level <= depth; ++level) {
+        if (m_tables.size() < level) {
+            // A nested table goes into the cell that holds it.
+            DWord* holder = level == 1 ? &m_flow : m_tables.back()->cell;
+            if (!holder)
+                return false; // a refused cell's content is text after its table
+            m_tables.push_back(std::make_unique<RtfTable>(*holder));
+        }
+        RtfTable& table = *m_tables[level - 1];
+        if (!table.cellOpen)
+            OpenCell(table, true);
+        if (!table.cell)
+            return false;
+    }
+    return true;
+}
+
+void RtfReader::OpenCell(RtfTable& table, bool forContent)
 {
     FlushRun(); // what was read before goes where it was going
-    if (!m_table)
-        m_table = std::make_unique<RtfTable>(m_flow);
-    RtfTable& table = *m_table;
     if (!table.rowOpen) {
         table.builder.AddRow();
         for (const RtfTable::CellDefinition& definition : table.definitions)
@@ -103,7 +187,8 @@ void RtfReader::OpenCell()
         table.rowOpen = true;
         table.nextCell = 0;
         table.mergeHead = nullptr;
-        // Edges out of order say nothing of where cells stand: such a row is read cell after cell.
+        // Edges out of order say nothing of where cells stand: such a row is read cell after
+        // cell, and so is a nested row, whose definition follows its cells.
         table.edgesInOrder = std::adjacent_find(table.definitions.begin(), table.definitions.end(),
                                  [](const auto& a, const auto& b) { return a.rightEdge >= b.rightEdge; })
                 == table.definitions.end()
@@ -134,21 +219,29 @@ void RtfReader::OpenCell()
     }
     table.cellOpen = true;
     if (!table.cell) {
-        SetRefusedCellApart();
+        SetRefusedCellApart(table);
         return;
     }
     table.outerMark = m_openMark;
     m_openMark = nullptr;
-    // A new cell's flow is empty: its first paragraph needs a mark to begin it.
-    if (!joins)
+    // A new cell's flow is empty: its first paragraph needs a mark to begin it. A merged cell's
+    // content begins a paragraph after what the cell holds, if anything. The mark goes into this
+    // cell, before any cell inside it opens.
+    DContext* pieces = table.cell->GetContext();
+    const auto begun = table.emptyCounts.find(table.cell);
+    if (!joins || (forContent && (begun == table.emptyCounts.end() || pieces->GetCount() != begun->second))) {
+        const bool opening = std::exchange(m_openingCell, true);
         EndParagraph();
+        m_openingCell = opening;
+    }
+    if (!joins)
+        table.emptyCounts[table.cell] = pieces->GetCount();
 }
 
-void RtfReader::SetRefusedCellApart()
+void RtfReader::SetRefusedCellApart(RtfTable& table)
 {
-    // The table is full: the rows that fit go into the flow now, and the text of every refused
+    // The table is full: the rows that fit go into the holder now, and the text of every refused
     // cell follows them, a paragraph a row and a tab between two cells.
-    RtfTable& table = *m_table;
     if (table.refusedCells++ == 0) {
         table.firstRefusedAt = m_tokenAt;
         if (InsertTable())
@@ -157,14 +250,13 @@ void RtfReader::SetRefusedCellApart()
         EndParagraph();
     } else {
         InsertWaitingMark();
-        if (m_flow.CreatePiece(PIECE_TAB, nullptr, m_mode, m_out))
+        if (table.holder.CreatePiece(PIECE_TAB, nullptr, ModeFor(table.holder), OutFor(table.holder)))
             ++m_inserted;
     }
 }
 
-void RtfReader::CloseCell()
+void RtfReader::CloseCell(RtfTable& table)
 {
-    RtfTable& table = *m_table;
     FlushRun();
     if (table.cell) {
         FormatOpenParagraph();
@@ -173,45 +265,97 @@ void RtfReader::CloseCell()
     table.cell = nullptr;
     table.cellOpen = false;
     ++table.nextCell;
+    // A table read as text in the cell ends with it.
+    m_flatTableOpen = m_flatRowEnded = false;
+    m_flatCellsEnded = 0;
+}
+
+void RtfReader::EndCell(size_t depth)
+{
+    while (m_tables.size() > depth)
+        FinishTable(false);
+    if (m_tables.size() >= depth) {
+        // An empty cell past the row's defined ones stands for nothing: LibreOffice ends a row
+        // whose cell holds a nested table with a \cell too many.
+        const RtfTable& table = *m_tables[depth - 1];
+        if (!table.cellOpen && table.rowOpen && !table.definitions.empty()
+            && table.nextCell >= table.definitions.size())
+            return;
+    }
+    if (m_tables.size() < depth || !m_tables[depth - 1]->cellOpen) {
+        // An empty cell, in the cells around it.
+        if (!OpenCellsTo(depth - 1))
+            return;
+        if (m_tables.size() < depth)
+            m_tables.push_back(std::make_unique<RtfTable>(depth == 1 ? m_flow : *m_tables.back()->cell));
+        OpenCell(*m_tables[depth - 1], false);
+    }
+    CloseCell(*m_tables[depth - 1]);
+}
+
+void RtfReader::EndRow(size_t depth)
+{
+    while (m_tables.size() > depth)
+        FinishTable(false);
+    if (m_tables.size() < depth)
+        return;
+    RtfTable& table = *m_tables[depth - 1];
+    if (table.cellOpen)
+        CloseCell(table);
+    table.rowOpen = false;
+    table.inRowDefinition = false;
+}
+
+void RtfReader::EndFlatCell(bool row)
+{
+    if (!m_flatTableOpen)
+        return; // a row of such a table without content
+    if (row)
+        m_flatRowEnded = true;
+    else
+        ++m_flatCellsEnded;
 }
 
 bool RtfReader::InsertTable()
 {
-    DTable* table = m_table->builder.Finalize();
+    RtfTable& built = *m_tables.back();
+    DTable* table = built.builder.Finalize();
     if (!table)
         return false;
     if (table->GetRows() == 0) {
         delete table; // a row definition without content
         return false;
     }
-    if (m_table->padding > 0)
-        table->SetCellPadding(m_table->padding);
+    if (built.padding > 0)
+        table->SetCellPadding(built.padding);
     InsertWaitingMark(); // the table stands in the paragraph a \par before it began
-    if (!m_flow.InsertPiece(table, m_mode, m_out)) {
+    DWord& holder = built.holder;
+    if (!holder.InsertPiece(table, ModeFor(holder), OutFor(holder))) {
         delete table;
         return false;
     }
     ++m_inserted;
-    // The flow's caret stands on the new table: what follows goes after it.
-    DPoint after = m_flow.GetCaretPosition();
+    // The holder's caret stands on the new table: what follows goes after it.
+    DPoint after = holder.GetCaretPosition();
     ++after;
-    m_flow.SetCaretPosition(after);
+    holder.SetCaretPosition(after);
     return true;
 }
 
 void RtfReader::FinishTable(bool contentFollows)
 {
-    if (!m_table)
+    if (m_tables.empty())
         return;
-    if (m_table->cellOpen)
-        CloseCell();
+    RtfTable& table = *m_tables.back();
+    if (table.cellOpen)
+        CloseCell(table);
     // A table that overflowed went in at its first refused cell; the refused text follows it.
-    const bool overflowed = m_table->refusedCells > 0;
+    const bool overflowed = table.refusedCells > 0;
     if (overflowed)
         m_damage.push_back(
-            { ImportDamage::Kind::TableCellsRefused, m_table->firstRefusedAt, m_table->refusedCells });
+            { ImportDamage::Kind::TableCellsRefused, table.firstRefusedAt, table.refusedCells });
     const bool inserted = overflowed || InsertTable();
-    m_table.reset();
+    m_tables.pop_back();
     // What follows the table begins a paragraph of its own.
     if (inserted && contentFollows)
         EndParagraph();
@@ -219,17 +363,20 @@ void RtfReader::FinishTable(bool contentFollows)
 
 DWord& RtfReader::Target()
 {
-    return m_table && m_table->cell ? *m_table->cell : m_flow;
+    if (m_tables.empty())
+        return m_flow;
+    const RtfTable& table = *m_tables.back();
+    return table.cell ? *table.cell : table.holder;
 }
 
-UNDO_MODE RtfReader::TargetMode() const
+UNDO_MODE RtfReader::TargetMode()
 {
-    return m_table && m_table->cell ? UNDO_NONE : m_mode;
+    return ModeFor(Target());
 }
 
-void** RtfReader::TargetOut() const
+void** RtfReader::TargetOut()
 {
-    return m_table && m_table->cell ? nullptr : m_out;
+    return OutFor(Target());
 }
 
 } // namespace richtext

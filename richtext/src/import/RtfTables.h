@@ -1,10 +1,12 @@
 // A table the RTF reader is reading: the definition of the current row (its cells' right edges
-// and horizontal merges, its height) and the builder its rows go to.
+// and horizontal merges, its height), the builder its rows go to and the flow it goes into (the
+// document's, or for a nested table the cell of the table around it).
 #pragma once
 
 #include <jvword32/DTable.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class DHardBreak;
@@ -12,8 +14,9 @@ class DHardBreak;
 namespace richtext {
 
 struct RtfTable {
-    explicit RtfTable(DWord& owner)
-        : builder(&owner)
+    explicit RtfTable(DWord& holder)
+        : builder(&holder)
+        , holder(holder)
     {
     }
 
@@ -26,6 +29,7 @@ struct RtfTable {
     };
 
     DTableBuilder builder;
+    DWord& holder;
     std::vector<CellDefinition> definitions; // \cellx of the current row definition
     Merge nextMerge = Merge::None; // for the \cellx that follows
     Merge nextVerticalMerge = Merge::None;
@@ -36,9 +40,10 @@ struct RtfTable {
     bool edgesInOrder = true; // the row's edges rise from left to right: cells stand between them
     size_t nextCell = 0; // the definition the next cell takes
     bool cellOpen = false; // content goes to `cell` until \cell
-    DWord* cell = nullptr; // null when the builder refused the cell: its content stays in the flow
+    DWord* cell = nullptr; // null when the builder refused the cell: its content goes to the holder
     DWord* mergeHead = nullptr; // the cell the row's following merged cells belong to
     DHardBreak* outerMark = nullptr; // the flow's open paragraph while a cell is read
+    std::unordered_map<const DWord*, int> emptyCounts; // each cell's pieces while it held nothing
     uint64_t refusedCells = 0; // cells the builder refused (past the cell limit): read as text after it
     uint64_t firstRefusedAt = 0; // input offset of the first of them
 };

@@ -1,7 +1,8 @@
 // What an import cannot keep is said, not passed over: text files in UTF-8 come in as their
 // characters, and a byte that is not UTF-8, a character the code page lacks, a picture the flow
-// cannot hold and a footnote or header left out are named on standard error with status 3; a
-// Windows metafile is kept in a box that shows it.
+// cannot hold, a footnote or header, a drawing or embedded object left out are named on standard
+// error with status 3; a Windows metafile is kept in a box that shows it, a text box's text and a
+// table in a cell are kept.
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -259,6 +260,63 @@ TEST_F(ImportLoss, FootnotesHeadersFootersAndAnnotationsAreNamed)
         const auto run = RunTool("wordtool", { "import", input, "n.wdc" }, m_folder);
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.err, Prefixed(input, c.said));
+    }
+}
+
+// LibreOffice's frame: its text is in the document where the frame stands; its custom shape,
+// whose text it writes as a shape property, is named. A nested table's cells keep their texts
+// apart, and the outer rows their two columns.
+TEST_F(ImportLoss, TextBoxesAndNestedTablesOfAWordProcessorAreKept)
+{
+    const std::string frame = std::string(HOST_TEST_DATA_DIR) + "/libreoffice-frame.rtf";
+    const auto text = RunTool("wordtool", { "text", frame }, m_folder);
+    EXPECT_EQ(text.out,
+        "The pilot boat \nTide table kept aside.\n came in at dawn.\nHarbour log\nSecond paragraph.\n");
+    EXPECT_EQ(text.status, 3);
+    EXPECT_EQ(text.err, Prefixed(frame, "1 drawing left out\n"));
+
+    const std::string nested = std::string(HOST_TEST_DATA_DIR) + "/libreoffice-nested-table.rtf";
+    const auto import = RunTool("wordtool", { "import", nested, "n.wdc" }, m_folder);
+    EXPECT_EQ(import.status, 0);
+    EXPECT_EQ(import.err, "");
+    const auto dump = RunTool("wordtool", { "dump", "n.wdc" }, m_folder);
+    EXPECT_NE(dump.out.find("  table 2x2 header=0 footer=0\n"
+                            "    cell 1,1 \"Quay\"\n"
+                            "    cell 1,2 \"[table Berth seven | Berth eight]\\nMoored\"\n"
+                            "    cell 2,1 \"Dock\"\n"),
+        std::string::npos)
+        << dump.out;
+}
+
+// An embedded object shows its result: a metafile kept in its box, another picture named as
+// pictures are, and an object without a result is named.
+TEST_F(ImportLoss, EmbeddedObjectsShowTheirResultsOrAreNamed)
+{
+    const std::string object = "{\\object\\objemb{\\*\\objclass Equation.3}{\\*\\objdata 0102}";
+    const struct {
+        const char* what;
+        std::string result;
+        int status;
+        const char* said;
+        const char* box;
+    } cases[] = {
+        { "a metafile", "{\\result" + Pict("wmetafile8", kRedSquareMetafile) + "}", 0, "",
+            "box 60x60 metafile=80" },
+        { "a PNG picture", "{\\result" + Pict("pngblip", "89504E47") + "}", 3, "1 PNG picture left out\n",
+            nullptr },
+        { "no result", "", 3, "1 embedded object left out\n", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("o.rtf", "{\\rtf1 before " + object + c.result + "} after}");
+        const auto run = RunTool("wordtool", { "import", "o.rtf", "o.wdc" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, Prefixed("o.rtf", c.said));
+        const auto dump = RunTool("wordtool", { "dump", "o.wdc" }, m_folder);
+        EXPECT_EQ(dump.out.find("box ") != std::string::npos, c.box != nullptr) << dump.out;
+        if (c.box) {
+            EXPECT_NE(dump.out.find(c.box), std::string::npos) << dump.out;
+        }
     }
 }
 

@@ -1,0 +1,113 @@
+// The RTF reader's shapes (\shp, \shpgrp), drawing objects (\do) and embedded objects (\object).
+// Their properties and data are read past. The text of a text box (\shptxt) or drawing object
+// (\dptxbxtext) is read as paragraphs of their own where it is anchored, and then the \shprslt
+// after it, which repeats it for readers that take no shapes, is skipped; a shape without text
+// gives its \shprslt. An embedded object gives its \result, picture or text, as if it stood there
+// alone. One that gives nothing (no text, result or picture, kept or counted) is counted as a
+// drawing or an embedded object left out.
+#include "RtfKeywords.h"
+#include "RtfReader.h"
+
+#include <numeric>
+
+namespace richtext {
+
+namespace {
+
+uint64_t PicturesCounted(const ImportReport& report)
+{
+    return std::accumulate(report.picturesLeftOut.begin(), report.picturesLeftOut.end(), uint64_t(0),
+        [](uint64_t sum, const PicturesLeftOut& p) { return sum + p.count; });
+}
+
+} // namespace
+
+bool RtfReader::EnterFrame(int id, State& state)
+{
+    // Each begins its own group: the word is the group's first.
+    if (!m_wordFirstInGroup)
+        return false;
+    switch (id) {
+    case RTF_SHP:
+    case RTF_SHPGRP:
+    case RTF_DO:
+    case RTF_OBJECT:
+        OpenFrame(id == RTF_OBJECT, state);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void RtfReader::OpenFrame(bool object, State& state)
+{
+    if (m_unpushedDepth > 0)
+        return; // its group shares its parent's state: read on as that
+    const size_t group = m_groups.size() - 1;
+    if (m_frames.empty() || m_frames.back().group != group) {
+        FlushRun(); // the text before it is not its own
+        m_frames.push_back({ group, object, 0, false, m_inserted, PicturesCounted(m_losses) });
+    }
+    state.destination = Destination::Drawing;
+}
+
+void RtfReader::ActInDrawing(int id, State& state)
+{
+    const Frame& frame = m_frames.back();
+    switch (id) {
+    case RTF_SHP:
+    case RTF_SHPGRP:
+    case RTF_DO:
+    case RTF_OBJECT:
+        EnterFrame(id, state); // a shape of a group shape
+        break;
+    case RTF_SHPTXT:
+    case RTF_DPTXBXTEXT:
+        if (!frame.object)
+            BeginFrameText(state);
+        break;
+    case RTF_SHPRSLT:
+        state.destination = frame.textRead ? Destination::Skipped : Destination::Body;
+        break;
+    case RTF_RESULT:
+        if (frame.object)
+            state.destination = Destination::Body;
+        break;
+    default:
+        break;
+    }
+}
+
+void RtfReader::BeginFrameText(State& state)
+{
+    Frame& frame = m_frames.back();
+    state.destination = Destination::Body;
+    frame.textRead = true;
+    if (frame.textGroup == 0)
+        frame.textGroup = m_groups.size() - 1;
+    // The paragraph the box is anchored in ends before the box's text.
+    if (ParagraphHasContent())
+        EndParagraph();
+}
+
+void RtfReader::CloseFrameGroup()
+{
+    const size_t closing = m_groups.size() - 1;
+    Frame& frame = m_frames.back();
+    if (closing == frame.textGroup) {
+        // What follows the box's text begins a paragraph of its own.
+        if (ParagraphHasContent())
+            EndParagraph();
+        frame.textGroup = 0;
+    }
+    if (closing != frame.group)
+        return;
+    FlushRun();
+    SettleShapePicture();
+    const uint64_t pictures = PicturesCounted(m_losses);
+    if (!frame.textRead && m_inserted == frame.insertedAt && pictures == frame.picturesAt)
+        m_losses.AddTextLeftOut(frame.object ? ImportTextKind::EmbeddedObject : ImportTextKind::Drawing);
+    m_frames.pop_back();
+}
+
+} // namespace richtext
