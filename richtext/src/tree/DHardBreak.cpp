@@ -5,6 +5,7 @@
 #include <jvword32/DBox.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/WorkCounts.h>
 
 #include <algorithm>
 
@@ -274,19 +275,67 @@ bool IsBreakLike(const DPoint& p)
 
 } // namespace
 
+// The line holding a position: the first whose last position it does not pass (a break that
+// ends a line is on it). Lines whose end is not laid out yet take the answer of the next one
+// that is. Telling two positions apart walks the pieces between them, so the search starts at
+// the line last found and widens from there in doubling steps: each step costs about the
+// distance it reaches, and the lines a caret or a selection visits in turn are found in steps
+// of the lines between, not of those from the paragraph's start.
 int DHardBreak::PointToLine(const DPoint& p) const
 {
-    const int count = GetLinesCount();
+    DLineInfo* info = GetCurrentLineInfo();
+    const int count = info ? info->GetLineCount() : 0;
     if (count == 0)
         return -1;
-    for (int i = 0; i < count; ++i) {
-        DLine* line = GetLine(i);
-        if (!line->last)
-            continue;
-        if (p < *line->last || (p == *line->last && IsBreakLike(p)))
-            return i;
+    const std::vector<DLine>& lines = info->lines;
+    long long passed = 0;
+    // Whether `p` is on line i or above it.
+    auto onOrAbove = [&](int i) {
+        for (; i < count; ++i) {
+            ++passed;
+            const DLine& line = lines[static_cast<size_t>(i)];
+            if (line.last)
+                return p < *line.last || (p == *line.last && IsBreakLike(p));
+        }
+        return false;
+    };
+    // The answer is the first line in [low, high] that holds, `count` when none does.
+    const int hint = std::clamp(info->lineHint, 0, count - 1);
+    int low = 0;
+    int high = count;
+    if (onOrAbove(hint)) {
+        high = hint;
+        for (int step = 1; high > 0; step *= 2) {
+            const int below = std::max(high - step, 0);
+            if (!onOrAbove(below)) {
+                low = below + 1;
+                break;
+            }
+            high = below;
+        }
+    } else {
+        low = hint + 1;
+        for (int step = 1; low < count; step *= 2) {
+            const int ahead = std::min(hint + step, count - 1);
+            if (onOrAbove(ahead)) {
+                high = ahead;
+                break;
+            }
+            low = ahead + 1;
+        }
     }
-    return count - 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (onOrAbove(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    while (low < count && !lines[static_cast<size_t>(low)].last)
+        ++low;
+    richtext::Work().linesPassed += passed;
+    info->lineHint = std::min(low, count - 1);
+    return info->lineHint;
 }
 
 int DHardBreak::PointToLinePos(const DPoint& p, DLinePos* pos) const
