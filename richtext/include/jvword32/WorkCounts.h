@@ -13,7 +13,7 @@ struct WorkCounts {
     long long paragraphsMeasured = 0; // paragraphs walked to measure a flow's content size
     long long indexEntriesPassed = 0; // paragraph-top index entries built, renumbered or summed
     long long orderSteps = 0; // pieces passed to tell which of two positions comes first
-    long long linesPassed = 0; // a paragraph's lines passed to find the one holding a position
+    long long linesPassed = 0; // lines and pieces passed to find the line holding a position
 };
 
 JVWORD32_API WorkCounts& Work();

@@ -3,11 +3,14 @@
 #include <jvword32/DHardBreak.h>
 
 #include <jvword32/DBox.h>
+#include <jvword32/DContext.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/WorkCounts.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 DLine::DLine() = default;
 DLine::~DLine() = default;
@@ -275,12 +278,55 @@ bool IsBreakLike(const DPoint& p)
 
 } // namespace
 
+namespace {
+
+// Steps a piece at a time from the end of line `from` to `p` (ahead when `p` lies past that end,
+// else back), counting the line ends passed on the way, then settles among the ends in p's own
+// piece with `onOrAbove`. -1 when a line's end is not laid out or the walk leaves the tree.
+template <typename OnOrAbove>
+int WalkToLine(const std::vector<DLine>& lines, int from, const DPoint& p, bool ahead,
+    const OnOrAbove& onOrAbove, long long& passed)
+{
+    const int count = static_cast<int>(lines.size());
+    const DContext* tree = p.GetContext();
+    POSITION node = lines[static_cast<size_t>(from)].last->GetNode();
+    int line = from;
+    for (;;) {
+        const int next = ahead ? line + 1 : line - 1;
+        if (next < 0 || next >= count)
+            return ahead ? count - 1 : 0;
+        const std::optional<DPoint>& end = lines[static_cast<size_t>(next)].last;
+        if (!end)
+            return -1;
+        if (node == p.GetNode())
+            break;
+        // An end met on the way lies between the line's end and p.
+        if (end->GetNode() == node) {
+            line = next;
+            continue;
+        }
+        node = ahead ? tree->GetNextInOrder(node) : tree->GetPrevInOrder(node);
+        ++passed;
+        if (!node)
+            return -1;
+    }
+    if (ahead) {
+        while (line + 1 < count && !onOrAbove(line + 1))
+            ++line;
+        return std::min(line + 1, count - 1);
+    }
+    while (line > 0 && onOrAbove(line - 1))
+        --line;
+    return line;
+}
+
+} // namespace
+
 // The line holding a position: the first whose last position it does not pass (a break that
-// ends a line is on it). Lines whose end is not laid out yet take the answer of the next one
-// that is. Telling two positions apart walks the pieces between them, so the search starts at
-// the line last found and widens from there in doubling steps: each step costs about the
-// distance it reaches, and the lines a caret or a selection visits in turn are found in steps
-// of the lines between, not of those from the paragraph's start.
+// ends a line is on it); lines whose end is not laid out yet take the answer of the next one
+// that is. The search starts at the line last found and walks from its end to the position, so
+// the lines a caret or a selection visits in turn cost the pieces between them, not those from
+// the paragraph's start.
 int DHardBreak::PointToLine(const DPoint& p) const
 {
     DLineInfo* info = GetCurrentLineInfo();
@@ -299,43 +345,27 @@ int DHardBreak::PointToLine(const DPoint& p) const
         }
         return false;
     };
-    // The answer is the first line in [low, high] that holds, `count` when none does.
     const int hint = std::clamp(info->lineHint, 0, count - 1);
-    int low = 0;
-    int high = count;
-    if (onOrAbove(hint)) {
-        high = hint;
-        for (int step = 1; high > 0; step *= 2) {
-            const int below = std::max(high - step, 0);
-            if (!onOrAbove(below)) {
-                low = below + 1;
-                break;
-            }
-            high = below;
+    int found = lines[static_cast<size_t>(hint)].last && p.GetContext()
+        ? WalkToLine(lines, hint, p, !onOrAbove(hint), onOrAbove, passed)
+        : -1;
+    if (found < 0) {
+        int low = 0;
+        int high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (onOrAbove(middle))
+                high = middle;
+            else
+                low = middle + 1;
         }
-    } else {
-        low = hint + 1;
-        for (int step = 1; low < count; step *= 2) {
-            const int ahead = std::min(hint + step, count - 1);
-            if (onOrAbove(ahead)) {
-                high = ahead;
-                break;
-            }
-            low = ahead + 1;
-        }
+        while (low < count && !lines[static_cast<size_t>(low)].last)
+            ++low;
+        found = std::min(low, count - 1);
     }
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (onOrAbove(middle))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    while (low < count && !lines[static_cast<size_t>(low)].last)
-        ++low;
     richtext::Work().linesPassed += passed;
-    info->lineHint = std::min(low, count - 1);
-    return info->lineHint;
+    info->lineHint = found;
+    return found;
 }
 
 int DHardBreak::PointToLinePos(const DPoint& p, DLinePos* pos) const
