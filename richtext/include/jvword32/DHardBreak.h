@@ -79,6 +79,8 @@ public:
     // stamp of the index's last build.
     int ordinal = 0;
     unsigned ordinalStamp = 0;
+    // The line a position was last found on, where the next search starts.
+    int lineHint = 0;
 };
 
 class JVWORD32_API DHardBreak : public DPiece {

@@ -11,6 +11,9 @@ struct WorkCounts {
     long long viewChanges = 0; // a flow asked to take a view as its current one
     long long recordsRenumbered = 0; // a view's records of its flows renumbered by a detach
     long long paragraphsMeasured = 0; // paragraphs walked to measure a flow's content size
+    long long indexEntriesPassed = 0; // paragraph-top index entries built, renumbered or summed
+    long long orderSteps = 0; // pieces passed to tell which of two positions comes first
+    long long linesPassed = 0; // lines and pieces passed to find the line holding a position
 };
 
 JVWORD32_API WorkCounts& Work();

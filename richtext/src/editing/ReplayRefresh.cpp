@@ -10,6 +10,8 @@
 #include <jvword32/DUpdateWord.h>
 
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -37,11 +39,40 @@ struct ReplayedParagraphs {
     int count;
 };
 
+// Walks out from `seed` both ways, a mark at a time, until every mark of `marks` has been passed:
+// the first and last of them in document order, found in steps of the paragraphs between them
+// (telling two positions' order walks from one to the other, which for every mark of a long
+// replay would cost the square of their number).
+std::optional<std::pair<DPoint, DPoint>> OuterMarks(
+    const DPoint& seed, const std::unordered_set<const DPiece*>& marks)
+{
+    DPoint first = seed;
+    DPoint last = seed;
+    DPoint back = seed;
+    DPoint ahead = seed;
+    size_t passed = 1;
+    bool backOpen = true;
+    bool aheadOpen = true;
+    while (passed < marks.size() && (backOpen || aheadOpen)) {
+        if (backOpen && (backOpen = back.PrevBreak() != 0) && marks.count(back.GetPiece())) {
+            first = back;
+            ++passed;
+        }
+        if (aheadOpen && (aheadOpen = ahead.NextBreak() != 0) && marks.count(ahead.GetPiece())) {
+            last = ahead;
+            ++passed;
+        }
+    }
+    if (passed < marks.size())
+        return std::nullopt;
+    return std::pair { first, last };
+}
+
 std::optional<ReplayedParagraphs> FindReplayedParagraphs(DWord& flow, const DUndoReach& reach)
 {
     DContext* tree = flow.GetContext();
-    std::optional<DPoint> first;
-    std::optional<DPoint> last;
+    std::unordered_set<const DPiece*> marks;
+    std::optional<DPoint> seed;
     for (DPiece* piece : reach.pieces) {
         if (!piece)
             continue;
@@ -58,26 +89,28 @@ std::optional<ReplayedParagraphs> FindReplayedParagraphs(DWord& flow, const DUnd
         mark.SetOffset(0);
         if (!IsMark(piece) && !mark.PrevBreak())
             return std::nullopt;
-        if (!first || mark < *first)
-            first = mark;
-        if (!last || *last < mark)
-            last = mark;
+        if (marks.insert(mark.GetPiece()).second && !seed)
+            seed = mark;
     }
-    if (!first)
+    if (!seed)
         return std::nullopt;
+    auto outer = OuterMarks(*seed, marks);
+    if (!outer)
+        return std::nullopt;
+    auto& [first, last] = *outer;
     // A mark that came or went changes the paragraph before it too.
     if (reach.marksMayChange) {
-        DPoint before = *first;
+        DPoint before = first;
         if (before.PrevBreak())
             first = before;
     }
     int count = 1;
-    for (DPoint p = *first; p.GetPiece() != last->GetPiece(); ++count) {
+    for (DPoint p = first; p.GetPiece() != last.GetPiece(); ++count) {
         if (!p.NextBreak())
             return std::nullopt;
     }
     // The driver lays out from the paragraph holding `where`; at a mark it takes the one before.
-    DPoint where = *first;
+    DPoint where = first;
     where.NextPieceHome(0);
     return ReplayedParagraphs { where, count };
 }

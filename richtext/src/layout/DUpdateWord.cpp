@@ -119,6 +119,7 @@ richtext::ParagraphIndex& DUpdateWord::GetParagraphTops()
     richtext::ParagraphIndex& tops = *m_tops[view];
     if (!tops.IsCurrent(m_nTopGeneration))
         tops.Build(*m_pWord, m_nTopGeneration);
+    tops.MarkRead();
     return tops;
 }
 

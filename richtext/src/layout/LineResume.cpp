@@ -24,6 +24,17 @@ bool IsLineBreak(int type)
 
 } // namespace
 
+std::optional<RunEdit> RunEditAt(const DPoint& where)
+{
+    DPoint at = where;
+    if (at.GetPiece() && !IsPlainText(at.GetPiece()->GetType()) && at.GetOffset() == 0)
+        --at;
+    DPiece* run = at.GetPiece();
+    if (!run || !IsPlainText(run->GetType()))
+        return std::nullopt;
+    return RunEdit { run, at == where ? where.GetOffset() : run->GetStrLength() };
+}
+
 ParagraphPieces SurveyParagraph(const DPoint& mark)
 {
     ParagraphPieces out;
@@ -56,13 +67,22 @@ void StampLines(DLineInfo& info, const DPoint& mark, int width)
 std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, const RunEdit& edit, int width)
 {
     const ParagraphPieces now = SurveyParagraph(mark);
-    if (!now.plain || info.laidPieces != static_cast<int>(now.pieces.size()) || info.laidWidth != width
-        || info.lines.empty())
+    const int pieces = static_cast<int>(now.pieces.size());
+    const int growth = now.textLength - info.laidTextLength;
+    const bool newRun = pieces == info.laidPieces + 1 && growth > 0 && edit.run
+        && edit.run->GetStrLength() == growth && edit.end == growth;
+    if (!now.plain || (info.laidPieces != pieces && !newRun) || info.laidWidth != width || info.lines.empty()
+        || std::abs(growth) > kLargestCharacter)
+        return std::nullopt;
+    // The new run is no piece the old lines stood on (a piece freed since may have left its
+    // address to it).
+    if (newRun && std::any_of(info.lines.begin(), info.lines.end(), [&](const DLine& line) {
+            return (line.first && line.first->GetPiece() == edit.run)
+                || (line.last && line.last->GetPiece() == edit.run);
+        }))
         return std::nullopt;
     OldLines old;
-    old.m_growth = now.textLength - info.laidTextLength;
-    if (std::abs(old.m_growth) > kLargestCharacter)
-        return std::nullopt;
+    old.m_growth = growth;
     for (size_t i = 0; i < now.pieces.size(); ++i)
         old.m_order.emplace(now.pieces[i], static_cast<int>(i));
     const auto run = old.m_order.find(edit.run);

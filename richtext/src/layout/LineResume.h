@@ -21,6 +21,10 @@ struct RunEdit {
     DPiece* run = nullptr;
     int end = 0;
 };
+// The run edit of a character typed or deleted at `where` (the position after the typed
+// character, or where the deleted one was): inside a text run, or at the start of the piece after
+// one, where a position at the end of a run stands.
+std::optional<RunEdit> RunEditAt(const DPoint& where);
 
 // The pieces of a paragraph from its mark to the next, when only text runs and line breaks
 // stand between: what a resumed layout checks its old lines against.
@@ -38,7 +42,8 @@ void StampLines(DLineInfo& info, const DPoint& mark, int width);
 class OldLines {
 public:
     // Empty when the old lines cannot be read so: laid out over other pieces or at another
-    // width, or more than one character changed.
+    // width, or more than one character changed. A character typed where no run stood (after a
+    // line break, at the paragraph's end) comes in a run of its own, which the old lines lack.
     static std::optional<OldLines> Read(DLineInfo& info, const DPoint& mark, const RunEdit& edit, int width);
 
     // The line the layout starts with: the one before the line of the edit, whose last word a

@@ -6,7 +6,9 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DWord.h>
+#include <jvword32/WorkCounts.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace richtext {
@@ -37,6 +39,7 @@ void ParagraphIndex::Build(DWord& flow, unsigned generation)
     m_marks.clear();
     m_heights.clear();
     m_endsAtClosing = false;
+    m_editedUnread = false;
     DPoint walk(flow.GetContext(), &flow);
     walk.GoToHead();
     while (IsKind(walk, PIECE_PARAGRAPH)) {
@@ -56,6 +59,8 @@ void ParagraphIndex::Build(DWord& flow, unsigned generation)
 
 bool ParagraphIndex::Insert(const DPoint& at, unsigned generation)
 {
+    if (m_editedUnread)
+        return false;
     DPoint before = at;
     DPoint after = at;
     if (!before.PrevBreak() || !IsKind(before, PIECE_PARAGRAPH) || !after.NextBreak())
@@ -69,13 +74,14 @@ bool ParagraphIndex::Insert(const DPoint& at, unsigned generation)
     StampFrom(ordinal);
     SumHeights();
     m_generation = generation;
+    m_editedUnread = true;
     return true;
 }
 
 bool ParagraphIndex::Remove(const DHardBreak& mark, unsigned generation)
 {
     const int ordinal = OrdinalOf(mark);
-    if (ordinal < 0)
+    if (ordinal < 0 || m_editedUnread)
         return false;
     m_marks.erase(m_marks.begin() + ordinal);
     m_heights.erase(m_heights.begin() + ordinal);
@@ -84,11 +90,13 @@ bool ParagraphIndex::Remove(const DHardBreak& mark, unsigned generation)
     StampFrom(ordinal);
     SumHeights();
     m_generation = generation;
+    m_editedUnread = true;
     return true;
 }
 
 void ParagraphIndex::StampFrom(int from)
 {
+    Work().indexEntriesPassed += std::max(Count() - from, 0);
     for (int i = from; i < Count(); ++i) {
         if (DLineInfo* info = m_marks[static_cast<size_t>(i)]->GetLineInfo(m_view)) {
             info->ordinal = i;
@@ -101,6 +109,7 @@ void ParagraphIndex::SumHeights()
 {
     // Each node adds its height into the next node that covers it.
     const int n = Count();
+    Work().indexEntriesPassed += n;
     m_sums.assign(n + 1, 0);
     for (int i = 1; i <= n; ++i) {
         m_sums[i] += m_heights[i - 1];

@@ -36,13 +36,18 @@ public:
     // How many paragraphs from the head end at or above `down` (their heights add up to at
     // most `down`); heights are never negative, so these are the first ones.
     int CountEndingAbove(int down) const;
+    // Following a mark in or out costs a pass over the list, so only the first of a run of them
+    // with no reader between is followed: a range deleted, or put back by an undo, then costs one
+    // build at the next read, not a pass for each mark.
     // Lists the plain mark at `at`, just entered between two listed neighbours, and holds for
     // `generation`; false, leaving the index to be built again, when its neighbours are not
-    // listed one after the other.
+    // listed one after the other or a mark came or went since the last read.
     bool Insert(const DPoint& at, unsigned generation);
-    // Drops the listed `mark`, which is leaving the flow, and holds for `generation`; false when
-    // it is not listed.
+    // Drops the listed `mark`, which is leaving the flow, and holds for `generation`; false, as
+    // for Insert, when it is not listed or a mark came or went since the last read.
     bool Remove(const DHardBreak& mark, unsigned generation);
+    // A reader has the index: the next mark coming or going is followed again.
+    void MarkRead() { m_editedUnread = false; }
     // The listed `mark` was laid out again and is now `height` high; false when it is not listed.
     bool SetHeight(const DHardBreak& mark, int height);
 
@@ -59,6 +64,7 @@ private:
     std::vector<int> m_heights;
     std::vector<int> m_sums; // the Fenwick tree over m_heights, from 1
     bool m_endsAtClosing = false;
+    bool m_editedUnread = false; // a mark came or went since the last read
 };
 
 } // namespace richtext

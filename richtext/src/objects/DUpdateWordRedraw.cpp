@@ -168,9 +168,8 @@ int DUpdateWord::UpdateX(
     if (!wrapped) {
         // A character typed or deleted inside a run lays out only the lines it can move.
         std::optional<richtext::RunEdit> edit;
-        if ((flags & ACTION_CHARACTER) && inserted != deleted && !(flags & kLayoutAroundEdit) && where
-            && IsKind(where->GetPiece(), PIECE_TEXT) && !(where->GetPiece()->GetType() & PIECE_BREAK))
-            edit = richtext::RunEdit { where->GetPiece(), where->GetOffset() };
+        if ((flags & ACTION_CHARACTER) && inserted != deleted && !(flags & kLayoutAroundEdit) && where)
+            edit = richtext::RunEditAt(*where);
         m_edit = edit ? &*edit : nullptr;
         Wrap(flags, paint, (flags & ACTION_WHOLE_FLOW) || !where ? nullptr : &at, count, 0);
         m_edit = nullptr;

@@ -3,10 +3,14 @@
 #include <jvword32/DHardBreak.h>
 
 #include <jvword32/DBox.h>
+#include <jvword32/DContext.h>
 #include <jvword32/DListMarkers.h>
 #include <jvword32/DPoint.h>
+#include <jvword32/WorkCounts.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 DLine::DLine() = default;
 DLine::~DLine() = default;
@@ -274,19 +278,94 @@ bool IsBreakLike(const DPoint& p)
 
 } // namespace
 
+namespace {
+
+// Steps a piece at a time from the end of line `from` to `p` (ahead when `p` lies past that end,
+// else back), counting the line ends passed on the way, then settles among the ends in p's own
+// piece with `onOrAbove`. -1 when a line's end is not laid out or the walk leaves the tree.
+template <typename OnOrAbove>
+int WalkToLine(const std::vector<DLine>& lines, int from, const DPoint& p, bool ahead,
+    const OnOrAbove& onOrAbove, long long& passed)
+{
+    const int count = static_cast<int>(lines.size());
+    const DContext* tree = p.GetContext();
+    POSITION node = lines[static_cast<size_t>(from)].last->GetNode();
+    int line = from;
+    for (;;) {
+        const int next = ahead ? line + 1 : line - 1;
+        if (next < 0 || next >= count)
+            return ahead ? count - 1 : 0;
+        const std::optional<DPoint>& end = lines[static_cast<size_t>(next)].last;
+        if (!end)
+            return -1;
+        if (node == p.GetNode())
+            break;
+        // An end met on the way lies between the line's end and p.
+        if (end->GetNode() == node) {
+            line = next;
+            continue;
+        }
+        node = ahead ? tree->GetNextInOrder(node) : tree->GetPrevInOrder(node);
+        ++passed;
+        if (!node)
+            return -1;
+    }
+    if (ahead) {
+        while (line + 1 < count && !onOrAbove(line + 1))
+            ++line;
+        return std::min(line + 1, count - 1);
+    }
+    while (line > 0 && onOrAbove(line - 1))
+        --line;
+    return line;
+}
+
+} // namespace
+
+// The line holding a position: the first whose last position it does not pass (a break that
+// ends a line is on it); lines whose end is not laid out yet take the answer of the next one
+// that is. The search starts at the line last found and walks from its end to the position, so
+// the lines a caret or a selection visits in turn cost the pieces between them, not those from
+// the paragraph's start.
 int DHardBreak::PointToLine(const DPoint& p) const
 {
-    const int count = GetLinesCount();
+    DLineInfo* info = GetCurrentLineInfo();
+    const int count = info ? info->GetLineCount() : 0;
     if (count == 0)
         return -1;
-    for (int i = 0; i < count; ++i) {
-        DLine* line = GetLine(i);
-        if (!line->last)
-            continue;
-        if (p < *line->last || (p == *line->last && IsBreakLike(p)))
-            return i;
+    const std::vector<DLine>& lines = info->lines;
+    long long passed = 0;
+    // Whether `p` is on line i or above it.
+    auto onOrAbove = [&](int i) {
+        for (; i < count; ++i) {
+            ++passed;
+            const DLine& line = lines[static_cast<size_t>(i)];
+            if (line.last)
+                return p < *line.last || (p == *line.last && IsBreakLike(p));
+        }
+        return false;
+    };
+    const int hint = std::clamp(info->lineHint, 0, count - 1);
+    int found = lines[static_cast<size_t>(hint)].last && p.GetContext()
+        ? WalkToLine(lines, hint, p, !onOrAbove(hint), onOrAbove, passed)
+        : -1;
+    if (found < 0) {
+        int low = 0;
+        int high = count;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (onOrAbove(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        while (low < count && !lines[static_cast<size_t>(low)].last)
+            ++low;
+        found = std::min(low, count - 1);
     }
-    return count - 1;
+    richtext::Work().linesPassed += passed;
+    info->lineHint = found;
+    return found;
 }
 
 int DHardBreak::PointToLinePos(const DPoint& p, DLinePos* pos) const

@@ -7,6 +7,7 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DText.h>
+#include <jvword32/WorkCounts.h>
 
 using richtext::IsKind;
 
@@ -64,19 +65,25 @@ int DPoint::IsLeftOf(DPiece& piece) const
         return 0;
     POSITION back = m_node;
     POSITION ahead = m_node;
+    long long steps = 0;
+    int left = 0;
     while (back || ahead) {
+        ++steps;
         if (back) {
             back = m_context->GetPrevInOrder(back);
             if (back && m_context->GetAt(back) == &piece)
-                return 0;
+                break;
         }
         if (ahead) {
             ahead = m_context->GetNextInOrder(ahead);
-            if (ahead && m_context->GetAt(ahead) == &piece)
-                return 1;
+            if (ahead && m_context->GetAt(ahead) == &piece) {
+                left = 1;
+                break;
+            }
         }
     }
-    return 0;
+    richtext::Work().orderSteps += steps;
+    return left;
 }
 
 int DPoint::IsChildOf(DPiece& piece) const
