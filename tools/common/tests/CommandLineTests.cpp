@@ -66,8 +66,8 @@ TEST_F(ToolConventions, FailedWriteToStandardOutputFails)
 {
     for (const Tool& tool : Tools()) {
         SCOPED_TRACE(tool.name);
-        const std::string want
-            = std::string(tool.name) + ": cannot write to standard output: the disk is full (no space left)\n";
+        const std::string want = std::string(tool.name)
+            + ": cannot write to standard output: the disk is full (no space left)\n";
         auto run = RunTool(tool.name, tool.run, m_folder, "/dev/full");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, want);

@@ -141,8 +141,8 @@ TEST_F(SpellTool, FailedWritesToStandardOutputAreErrors)
         SCOPED_TRACE(command);
         const ToolResult r = Tool(command + " > /dev/full", "zorblax\n");
         EXPECT_EQ(r.code, 1);
-        EXPECT_NE(
-            r.err.find("spelltool: cannot write to standard output: the disk is full (no space left)"), std::string::npos)
+        EXPECT_NE(r.err.find("spelltool: cannot write to standard output: the disk is full (no space left)"),
+            std::string::npos)
             << r.err;
     }
 }
@@ -195,7 +195,8 @@ TEST_F(SpellTool, AFailedAddLeavesNoNewDictionary)
     // A file size limit of 512 bytes: the made dictionary (1586 bytes) cannot be written.
     const ToolResult limited = Shell("trap '' XFSZ; ulimit -f 1; " + ToolPath() + " add " + user + " cats");
     EXPECT_EQ(limited.code, 1);
-    EXPECT_EQ(limited.err, "spelltool: cannot make user dictionary " + user + ": the disk is full (no space left)\n");
+    EXPECT_EQ(limited.err,
+        "spelltool: cannot make user dictionary " + user + ": the disk is full (no space left)\n");
     EXPECT_EQ(Listing(), std::vector<std::string> {});
     EXPECT_EQ(Tool("add " + user + " cats").out, "added cats\n");
 
