@@ -336,7 +336,8 @@ TEST(EmfRecordPlay, AFrameOfPixelsPlaysToExactlyThosePixels)
         // The description said to start at 88, where the extensions would be.
         std::vector<uint8_t> described = bytes;
         testkit::PatchLE(described, kDescriptionAt, uint32_t(kOriginalHeader));
-        // An original header: the extensions taken out, the sizes made good.
+        // An original header: the extensions taken out, the record's size (at 4) and the file's
+        // (at 48) made good.
         std::vector<uint8_t> original = bytes;
         const size_t extensions = sizeof(ENHMETAHEADER) - kOriginalHeader;
         original.erase(original.begin() + kOriginalHeader, original.begin() + sizeof(ENHMETAHEADER));
