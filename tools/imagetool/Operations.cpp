@@ -163,18 +163,20 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
         numbers[static_cast<size_t>(i)] = *number;
     }
     std::vector<kernel::GlobalMemory> pictures;
+    PicturesLeftOut leftOut;
     for (int i = 0; i < operation->pictures; ++i) {
         int status = 0;
-        pictures.push_back(ReadPicture(cli, operands[static_cast<size_t>(operation->numbers + i)], status));
+        pictures.push_back(
+            ReadPicture(cli, operands[static_cast<size_t>(operation->numbers + i)], status, leftOut));
         if (!pictures.back())
             return status;
     }
     if (!operation->run)
-        return PrintHistogram(cli, pictures[0].Get());
+        return leftOut.Said(cli, PrintHistogram(cli, pictures[0].Get()), "counted");
     kernel::GlobalMemory result;
     if (const int code = operation->run(numbers.data(), pictures, result))
         return cli.Fail(std::string(operation->name) + " failed: " + CodeText(code));
-    return WritePicture(cli, result.Get(), operands.back());
+    return leftOut.Said(cli, WritePicture(cli, result.Get(), operands.back()));
 }
 
 } // namespace imagetool

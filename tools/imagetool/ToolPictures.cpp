@@ -95,17 +95,6 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
         + " ask, so it has " + written.compression + ", not what " + std::to_string(asked) + " gives");
 }
 
-// The pictures after the first of `frames` left out: "frame 2 is left out", "pages 2 to 5 are
-// left out".
-std::string PicturesAfterFirst(ImageFormat format, int frames)
-{
-    if (frames <= 1)
-        return {};
-    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
-    return frames == 2 ? word + " 2 is left out"
-                       : word + "s 2 to " + std::to_string(frames) + " are left out";
-}
-
 } // namespace
 
 imagingkit::ImageInformation Describe(const std::string& path)
@@ -120,6 +109,25 @@ imagingkit::ImageInformation Describe(const std::string& path)
     if (const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(file))
         codec->ReadInformation(file, info);
     return info;
+}
+
+void PicturesLeftOut::Note(const std::string& path, ImageFormat format, int frames)
+{
+    if (frames <= 1)
+        return;
+    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
+    m_files.push_back({ path,
+        frames == 2 ? word + " 2 is left out"
+                    : word + "s 2 to " + std::to_string(frames) + " are left out" });
+}
+
+int PicturesLeftOut::Said(tools::CommandLine& cli, int status, std::string_view done) const
+{
+    if (status != 0 || m_files.empty())
+        return status;
+    for (const File& file : m_files)
+        cli.Fail(file.path + ": only the first picture is " + std::string(done) + "; " + file.pictures);
+    return kSomethingLeftOut;
 }
 
 std::string CodeText(int code)
@@ -164,7 +172,7 @@ std::optional<int> Integer(std::string_view text)
 
 // The picture in the file as a packed DIB, through the reader of the format its bytes show.
 kernel::GlobalMemory ReadPicture(
-    tools::CommandLine& cli, const std::string& path, int& status, int* transparent, std::string* leftOut)
+    tools::CommandLine& cli, const std::string& path, int& status, PicturesLeftOut& leftOut, int* transparent)
 {
     // Only the head is read here, to choose the reader: the kit reads the file itself, whole, so
     // it is first held to what the picture its header states can need.
@@ -195,8 +203,8 @@ kernel::GlobalMemory ReadPicture(
                 error, error == imagingkit::kNoMemory ? Describe(path) : imagingkit::ImageInformation {}));
     }
     // Only GIF and TIFF files hold more than one picture.
-    if (leftOut && dib && (codec->Format() == ImageFormat::Gif || codec->Format() == ImageFormat::Tiff))
-        *leftOut = PicturesAfterFirst(codec->Format(), Describe(path).frames);
+    if (dib && (codec->Format() == ImageFormat::Gif || codec->Format() == ImageFormat::Tiff))
+        leftOut.Note(path, codec->Format(), Describe(path).frames);
     return dib;
 }
 

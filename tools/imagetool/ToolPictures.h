@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace imagetool {
 
@@ -31,13 +32,32 @@ std::optional<int> Integer(std::string_view text);
 // What the codec of the file's contents says of the whole file; zeros when it cannot be read.
 imagingkit::ImageInformation Describe(const std::string& path);
 
+// What a command's picture files hold past their first pictures, which are all it reads of
+// them: said on standard error once its work is done, a line a file ("IN: only the first picture
+// is written; frames 2 to 3 are left out"), with status 3.
+class PicturesLeftOut {
+public:
+    // Notes the pictures after the first of `frames` in the file at `path`: a GIF's frames, a
+    // TIFF's pages.
+    void Note(const std::string& path, imagingkit::ImageFormat format, int frames);
+    // `status` when the command failed or nothing was left out; else says what was, and 3. `done`
+    // is what the command did with the first picture ("written", "counted").
+    int Said(tools::CommandLine& cli, int status, std::string_view done = "written") const;
+
+private:
+    struct File {
+        std::string path;
+        std::string pictures; // "frames 2 to 3 are left out"
+    };
+    std::vector<File> m_files;
+};
+
 // The picture in the file as a packed DIB; empty, with the failure reported and its exit status
-// in `status`, when it cannot be read. `transparent`, when given, receives the index of a GIF's
-// transparent colour, else -1. `leftOut`, when given, receives the pictures after the first
-// (which the DIB is) that the file holds, said for people: "frames 2 to 3 are left out" of a GIF,
-// "page 2 is left out" of a TIFF; empty when it holds one.
+// in `status`, when it cannot be read. The pictures the file holds after the first (which the DIB
+// is) go into `leftOut`. `transparent`, when given, receives the index of a GIF's transparent
+// colour, else -1.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status,
-    int* transparent = nullptr, std::string* leftOut = nullptr);
+    PicturesLeftOut& leftOut, int* transparent = nullptr);
 
 // Writes the DIB at its own depth in the format of the path's extension; the command's exit
 // status. Without options or a value from the command line, every command writes alike: JPEG at

@@ -38,9 +38,10 @@ constexpr const char* kUsage
       "  the format of its extension with the writer's options and value (below); by default\n"
       "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options), TIFF by its rule below\n"
       "  and the others plain, but a GIF written from a GIF keeps its transparent colour (options\n"
-      "  2, the value its index). Of a GIF of several frames or a TIFF of several pages only the\n"
-      "  first is written: the others are named on standard error, with status 3.\n"
+      "  2, the value its index).\n"
       "  filter and op write their pictures the same way, at the depth of the result.\n"
+      "  Of a GIF of several frames or a TIFF of several pages, convert, filter and op read only the\n"
+      "  first: the others are named on standard error, with status 3.\n"
       "The writers' options (--options) and value (--value), by OUT's format; options out of range\n"
       "  count as 0:\n"
       "  BMP    0 plain, 1 run lengths (RLE8 at 8 bits, RLE4 at 4 bits, plain at other depths)\n"
@@ -135,8 +136,8 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("convert takes IN and OUT");
     int status = 0;
     int transparent = -1;
-    std::string leftOut;
-    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, &transparent, &leftOut);
+    imagetool::PicturesLeftOut leftOut;
+    const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, leftOut, &transparent);
     if (!dib)
         return status;
     // A GIF's transparent colour goes on into a GIF unless the options say otherwise.
@@ -146,11 +147,7 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
         options = kTransparentIndex;
         value = value.value_or(transparent);
     }
-    status = WritePicture(cli, dib.Get(), files[1], options, value);
-    if (status != 0 || leftOut.empty())
-        return status;
-    cli.Fail(files[0] + ": only the first picture is written; " + leftOut);
-    return imagetool::kSomethingLeftOut;
+    return leftOut.Said(cli, WritePicture(cli, dib.Get(), files[1], options, value));
 }
 
 int Filter(tools::CommandLine& cli, int argc, char** argv)
@@ -172,17 +169,18 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
         arguments[i] = *number;
     }
     int status = 0;
+    imagetool::PicturesLeftOut leftOut;
     kernel::GlobalMemory cover;
-    if (entry->takesCover && !(cover = ReadPicture(cli, argv[3 + entry->parameterCount], status)))
+    if (entry->takesCover && !(cover = ReadPicture(cli, argv[3 + entry->parameterCount], status, leftOut)))
         return status;
-    const kernel::GlobalMemory dib = ReadPicture(cli, argv[argc - 2], status);
+    const kernel::GlobalMemory dib = ReadPicture(cli, argv[argc - 2], status, leftOut);
     if (!dib)
         return status;
     int error = 0;
     const kernel::GlobalMemory result(entry->run(arguments, dib.Get(), cover.Get(), &error));
     if (!result)
         return cli.Fail(std::string(entry->name) + " failed: " + CodeText(error));
-    return WritePicture(cli, result.Get(), argv[argc - 1]);
+    return leftOut.Said(cli, WritePicture(cli, result.Get(), argv[argc - 1]));
 }
 
 int Sheet(tools::CommandLine& cli, const std::string& out)

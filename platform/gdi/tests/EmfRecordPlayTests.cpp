@@ -1,16 +1,20 @@
 // Enhanced metafiles recorded and played: the drawing families give the same pixels played from
 // a metafile as drawn directly; the header describes what was recorded; files are written when
 // the recording closes.
+#include "EmfPlayer.h"
 #include "MetafileDrawCases.h"
 
 #include <win32/Files.h>
 #include <win32/GdiEnhMetafiles.h>
+#include <win32/Strings.h>
 
 #include <pravane/gdi/MetafileRecords.h>
+#include <testkit/FileBytes.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -261,7 +265,8 @@ TEST(EmfRecordPlay, HeaderDescribesTheRecording)
     DeleteEnhMetaFile(hemf);
 }
 
-// Without a frame the header's frame is the bounds in 0.01 mm of the reference device; a
+// Without a frame the header's frame is the bounds in 0.01 mm of the reference device (by its
+// micrometres, which the players place it by); a
 // description is kept after the header.
 TEST(EmfRecordPlay, FrameDefaultsToTheBoundsAndDescriptionIsKept)
 {
@@ -272,7 +277,7 @@ TEST(EmfRecordPlay, FrameDefaultsToTheBoundsAndDescriptionIsKept)
     ASSERT_TRUE(hemf);
     const ENHMETAHEADER h = HeaderOf(hemf);
     EXPECT_EQ(h.rclFrame.left, 0);
-    EXPECT_EQ(h.rclFrame.right, 100 * h.szlMillimeters.cx * 100 / h.szlDevice.cx - 1);
+    EXPECT_EQ(h.rclFrame.right, 100 * h.szlMicrometers.cx / (h.szlDevice.cx * 10) - 1);
     EXPECT_EQ(h.nDescription, 13u);
     std::vector<BYTE> bytes(GetEnhMetaFileBits(hemf, 0, nullptr));
     GetEnhMetaFileBits(hemf, static_cast<UINT>(bytes.size()), bytes.data());
@@ -281,6 +286,73 @@ TEST(EmfRecordPlay, FrameDefaultsToTheBoundsAndDescriptionIsKept)
     EXPECT_EQ(bytes[h.offDescription + 9], 0);
     DeleteEnhMetaFile(hemf);
     EXPECT_EQ(CloseEnhMetaFile(CreateCompatibleDC(nullptr)), nullptr);
+}
+
+// A picture of W x H pixels recorded as charttool records a chart (a frame at 96 to the inch,
+// drawn onto as many pixels of the reference device) or without a frame plays to exactly its
+// pixels: the header's micrometres place the frame on them, where its whole millimetres would
+// make it up to 0.1 % larger (8 pixels at 8,000). A header without the second extension (an
+// original one, or one whose description starts in its place) is placed by the millimetres.
+TEST(EmfRecordPlay, AFrameOfPixelsPlaysToExactlyThosePixels)
+{
+    const auto sides = [](const RECT& r) { return std::array<LONG, 4> { r.left, r.top, r.right, r.bottom }; };
+    struct Case {
+        SIZE size;
+        bool framed;
+        RECT byMillimetres; // the frame in pixels without the header's micrometres
+    };
+    const Case cases[] = {
+        { { 2000, 2000 }, true, { 0, 0, 2000, 2002 } },
+        { { 300, 8000 }, true, { 0, 0, 300, 8008 } },
+        { { 8000, 300 }, true, { 0, 0, 7998, 300 } },
+        { { 300, 8000 }, false, { 0, 0, 300, 8008 } },
+    };
+    for (const Case& c : cases) {
+        const auto [width, height] = c.size;
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (c.framed ? " framed" : ""));
+        const RECT frame { 0, 0, MulDiv(width, 2540, 96), MulDiv(height, 2540, 96) };
+        HDC meta = CreateEnhMetaFileA(nullptr, nullptr, c.framed ? &frame : nullptr, "test\0picture\0");
+        ASSERT_TRUE(meta);
+        SetMapMode(meta, MM_ANISOTROPIC);
+        SetWindowExtEx(meta, width, height, nullptr);
+        SetViewportExtEx(meta, width, height, nullptr); // the reference device is at 96 to the inch
+        PatBlt(meta, 0, 0, width, height, BLACKNESS);
+        HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+        ASSERT_TRUE(hemf);
+        const RECT picture { 0, 0, width, height };
+        EXPECT_EQ(sides(gdi::emf::FrameInPixels(HeaderOf(hemf))), sides(picture));
+        testkit::PixelCanvas canvas(width + 4, height + 4);
+        ASSERT_TRUE(canvas.dc());
+        EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, &picture));
+        EXPECT_EQ(sides(canvas.InkBox()), sides(picture));
+        const std::vector<uint32_t> pixels = canvas.Pixels();
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), int64_t(width) * height);
+
+        std::vector<uint8_t> bytes(GetEnhMetaFileBits(hemf, 0, nullptr));
+        GetEnhMetaFileBits(hemf, static_cast<UINT>(bytes.size()), bytes.data());
+        DeleteEnhMetaFile(hemf);
+        constexpr size_t kOriginalHeader = 88;
+        constexpr size_t kDescriptionAt = 64; // its offset's field
+        // The description said to start at 88, where the extensions would be.
+        std::vector<uint8_t> described = bytes;
+        testkit::PatchLE(described, kDescriptionAt, uint32_t(kOriginalHeader));
+        // An original header: the extensions taken out, the record's size (at 4) and the file's
+        // (at 48) made good.
+        std::vector<uint8_t> original = bytes;
+        const size_t extensions = sizeof(ENHMETAHEADER) - kOriginalHeader;
+        original.erase(original.begin() + kOriginalHeader, original.begin() + sizeof(ENHMETAHEADER));
+        testkit::PatchLE(original, 4, uint32_t(kernel::LoadLE<uint32_t>(bytes.data() + 4) - extensions));
+        testkit::PatchLE(original, 48, uint32_t(bytes.size() - extensions));
+        testkit::PatchLE(original, kDescriptionAt, uint32_t(kOriginalHeader));
+        for (const std::vector<uint8_t>* header : { &described, &original }) {
+            HENHMETAFILE older = SetEnhMetaFileBits(static_cast<UINT>(header->size()), header->data());
+            ASSERT_TRUE(older);
+            const ENHMETAHEADER h = HeaderOf(older);
+            EXPECT_EQ(h.szlMicrometers.cx, 0);
+            EXPECT_EQ(sides(gdi::emf::FrameInPixels(h)), sides(c.byMillimetres));
+            DeleteEnhMetaFile(older);
+        }
+    }
 }
 
 TEST(EmfRecordPlay, FileIsWrittenAtCloseAndReadsBack)

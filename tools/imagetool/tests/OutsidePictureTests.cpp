@@ -1,8 +1,8 @@
-// Pictures ImageMagick makes that imagetool meets: an animated GIF and a TIFF of pages are written
-// as their first picture with the others named and status 3, and counted by info; a 16-bit CMYK
-// TIFF reads to ImageMagick's colours as an 8-bit one does; and a TIFF compression the writer's
-// rule overrides is said, as the file has it. Fails, rather than skips, when ImageMagick or
-// tiffinfo is missing: the setup script installs them.
+// Pictures ImageMagick makes that imagetool meets: an animated GIF and a TIFF of pages are read
+// as their first picture by every command, with the others named and status 3, and counted by
+// info; a 16-bit CMYK TIFF reads to ImageMagick's colours as an 8-bit one does; and a TIFF
+// compression the writer's rule overrides is said, as the file has it. Fails, rather than skips, when
+// ImageMagick or tiffinfo is missing: the setup script installs them.
 #include "RunTool.h"
 
 #include <algorithm>
@@ -50,41 +50,75 @@ protected:
     }
 };
 
+// Every command that reads a picture file takes its first picture and names the others, each
+// file a line: what it makes is what it makes of that picture alone (as convert writes it, with
+// ImageMagick's first-picture pixels).
 TEST_F(OutsidePictures, OnlyTheFirstFrameIsWrittenAndTheOthersAreNamed)
 {
     Make(
         { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "-set", "delay", "10", "-loop", "0", "three.gif" });
-    Make({ "-size", "6x4", "xc:red", "xc:lime", "two.tif" });
+    Make({ "-size", "6x4", "gradient:", "gradient:white-gray", "-colorspace", "Gray", "-depth", "8",
+        "two.tif" });
     Make({ "-size", "6x4", "xc:red", "one.gif" });
-    struct Case {
-        const char* in;
-        const char* out;
+    struct Input {
+        const char* file;
         const char* frames;
-        int status;
-        const char* says;
+        const char* leftOut; // nothing when it holds one picture
     };
-    const Case cases[] = {
-        { "three.gif", "first.png", "frames: 3\n", 3,
-            "imagetool: three.gif: only the first picture is written; frames 2 to 3 are left out\n" },
-        { "three.gif", "first.gif", "frames: 3\n", 3, "frames 2 to 3 are left out" },
-        { "two.tif", "first.bmp", "frames: 2\n", 3,
-            "imagetool: two.tif: only the first picture is written; page 2 is left out\n" },
-        { "one.gif", "one.png", "frames: 1\n", 0, "" },
+    const Input inputs[] = {
+        { "three.gif", "frames: 3\n", "frames 2 to 3 are left out" },
+        { "two.tif", "frames: 2\n", "page 2 is left out" },
+        { "one.gif", "frames: 1\n", nullptr },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.in + std::string(" to ") + c.out);
-        EXPECT_NE(Described(c.in).find(c.frames), std::string::npos);
-        const auto run = RunTool("imagetool", { "convert", c.in, c.out }, m_folder);
-        EXPECT_EQ(run.status, c.status);
-        if (*c.says)
-            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-        else
-            EXPECT_EQ(run.err, "");
-        EXPECT_EQ(Pixels(c.out), Pixels(c.in + std::string("[0]")));
+    struct Command {
+        std::vector<std::string> args; // "IN" stands for the input; OUT is out.png or out.bmp, if any
+        const char* done;
+    };
+    const Command commands[] = {
+        { { "convert", "IN", "out.png" }, "written" },
+        { { "filter", "NegativeImage", "IN", "out.png" }, "written" },
+        { { "op", "stretch", "12", "8", "IN", "out.bmp" }, "written" },
+        { { "op", "match", "IN", "IN", "out.bmp" }, "written" },
+        { { "op", "histogram", "IN" }, "counted" },
+    };
+    // The command on `in`, and what it made: the written picture's pixels, or what it printed.
+    const auto runOn = [&](const Command& command, const std::string& in) {
+        std::vector<std::string> args = command.args;
+        std::replace(args.begin(), args.end(), std::string("IN"), in);
+        auto run = RunTool("imagetool", args, m_folder);
+        const std::string& out = args.back();
+        if (out.starts_with("out.")) {
+            run.out = Pixels(out);
+            std::filesystem::remove(m_folder / out);
+        }
+        return run;
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.file);
+        EXPECT_NE(Described(input.file).find(input.frames), std::string::npos);
+        // The first picture alone, as convert writes it.
+        ASSERT_EQ(RunTool("imagetool", { "convert", input.file, "first.bmp" }, m_folder).status,
+            input.leftOut ? 3 : 0);
+        EXPECT_EQ(Pixels("first.bmp"), Pixels(input.file + std::string("[0]")));
+        for (const Command& command : commands) {
+            SCOPED_TRACE(command.args[0] + " " + command.args[1]);
+            const auto alone = runOn(command, "first.bmp");
+            ASSERT_EQ(alone.status, 0) << alone.err;
+            std::string says;
+            for (const std::string& arg : command.args) {
+                if (arg == "IN" && input.leftOut)
+                    says += "imagetool: " + std::string(input.file) + ": only the first picture is "
+                        + command.done + "; " + input.leftOut + "\n";
+            }
+            const auto run = runOn(command, input.file);
+            EXPECT_EQ(run.status, input.leftOut ? 3 : 0);
+            EXPECT_EQ(run.err, says);
+            EXPECT_EQ(run.out, alone.out);
+        }
     }
     const auto help = RunTool("imagetool", { "--help" }, m_folder);
-    EXPECT_NE(
-        help.out.find("only the\n  first is written: the others are named on standard error, with status 3"),
+    EXPECT_NE(help.out.find("pages, convert, filter and op read only the\n  first: the others are named on "
+                            "standard error, with status 3"),
         std::string::npos)
         << help.out;
 }

@@ -51,37 +51,54 @@ std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes)
         in.ReadS32LE(v);
     h.szlDevice = { sizes[0], sizes[1] };
     h.szlMillimeters = { sizes[2], sizes[3] };
-    if (h.nSize >= 100) {
-        in.ReadU32LE(h.cbPixelFormat);
-        in.ReadU32LE(h.offPixelFormat);
-        in.ReadU32LE(h.bOpenGL);
-    }
-    if (h.nSize >= 108) {
+    if (h.dSignature != ENHMETA_SIGNATURE)
+        return kernel::Corrupt("enhanced metafile signature wrong");
+    // The extensions' fields are the record's only where its fixed part reaches past them: it
+    // ends where the description or the pixel format starts, when either starts before the
+    // record's end (an original header may keep its description at 88, in their place).
+    constexpr uint32_t kExtension1End = 100;
+    uint32_t fixedEnd = h.nSize;
+    if (h.nDescription != 0 && h.offDescription != 0)
+        fixedEnd = std::min(fixedEnd, h.offDescription);
+    if (fixedEnd < kExtension1End)
+        return h;
+    ENHMETAHEADER extended = h;
+    in.ReadU32LE(extended.cbPixelFormat);
+    in.ReadU32LE(extended.offPixelFormat);
+    in.ReadU32LE(extended.bOpenGL);
+    if (extended.cbPixelFormat != 0 && extended.offPixelFormat != 0)
+        fixedEnd = std::min(fixedEnd, extended.offPixelFormat);
+    if (fixedEnd < kExtension1End) // the pixel format would start among these very fields
+        return h;
+    if (fixedEnd >= sizeof(ENHMETAHEADER)) {
         int32_t micro[2] = {};
         in.ReadS32LE(micro[0]);
         in.ReadS32LE(micro[1]);
-        h.szlMicrometers = { micro[0], micro[1] };
+        extended.szlMicrometers = { micro[0], micro[1] };
     }
-    if (h.dSignature != ENHMETA_SIGNATURE)
-        return kernel::Corrupt("enhanced metafile signature wrong");
-    return h;
+    return extended;
 }
 
 RECT FrameInPixels(const ENHMETAHEADER& h)
 {
     // Held within ±2^29, as mapped coordinates are, so that sizes taken from the frame fit.
     static constexpr int64_t kLimit = int64_t(1) << 29;
-    auto pixels = [](LONG hundredths, LONG devicePixels, LONG millimetres) {
+    // The reference device's size in micrometres: exact in the header's second extension, when
+    // it has one; else from its whole millimetres (768 pixels at 96 to the inch are 203.2 mm,
+    // given as 203, which puts a frame of 2,000 pixels onto 2,002).
+    const bool exact = h.nSize >= sizeof(ENHMETAHEADER) && h.szlMicrometers.cx > 0 && h.szlMicrometers.cy > 0;
+    const double micrometresX = exact ? h.szlMicrometers.cx : h.szlMillimeters.cx * 1000.0;
+    const double micrometresY = exact ? h.szlMicrometers.cy : h.szlMillimeters.cy * 1000.0;
+    auto pixels = [](LONG hundredths, LONG devicePixels, double micrometres) {
         // To the nearest pixel, so that a frame written from pixel bounds gives them back.
-        const double value = millimetres > 0
-            ? std::round(double(hundredths) * devicePixels / (double(millimetres) * 100))
-            : hundredths;
+        const double value
+            = micrometres > 0 ? std::round(double(hundredths) * 10 * devicePixels / micrometres) : hundredths;
         return static_cast<LONG>(std::clamp(value, double(-kLimit), double(kLimit)));
     };
-    return { pixels(h.rclFrame.left, h.szlDevice.cx, h.szlMillimeters.cx),
-        pixels(h.rclFrame.top, h.szlDevice.cy, h.szlMillimeters.cy),
-        pixels(h.rclFrame.right, h.szlDevice.cx, h.szlMillimeters.cx),
-        pixels(h.rclFrame.bottom, h.szlDevice.cy, h.szlMillimeters.cy) };
+    return { pixels(h.rclFrame.left, h.szlDevice.cx, micrometresX),
+        pixels(h.rclFrame.top, h.szlDevice.cy, micrometresY),
+        pixels(h.rclFrame.right, h.szlDevice.cx, micrometresX),
+        pixels(h.rclFrame.bottom, h.szlDevice.cy, micrometresY) };
 }
 
 bool CheckRecords(std::span<const uint8_t> bytes)

@@ -12,12 +12,14 @@
 
 namespace gdi::emf {
 
-// The header record at the start of `bytes`, its extensions zero when the record is shorter;
+// The header record at the start of `bytes`, its extensions zero when the record's fixed part
+// (up to its description or pixel format) does not hold them;
 // nothing (reported) when it is not an enhanced metafile header.
 std::optional<ENHMETAHEADER> ReadHeader(std::span<const uint8_t> bytes);
 
-// The picture's frame (0.01 mm) in the reference device's pixels, as the header gives them,
-// each side held within ±2^29.
+// The picture's frame (0.01 mm) in the reference device's pixels, through the device's size in
+// micrometres when the header has its second extension, else in millimetres; each side held
+// within ±2^29.
 PLATFORM_API RECT FrameInPixels(const ENHMETAHEADER& header); // exported for the tests
 
 // Checks the records: each at least 8 bytes, a multiple of 4 and within the bytes, up to the end

@@ -26,6 +26,9 @@ public:
     ~EmfRecorder();
 
     const std::string& FileName() const { return m_fileName; }
+    // The reference device's size in micrometres, from its resolution: what the header gives and
+    // players place the frame by (its whole millimetres are too coarse for a large frame).
+    SIZE Micrometres() const;
     std::vector<uint8_t> Finish();
     // A GDICOMMENT record of `data`.
     void WriteComment(std::span<const uint8_t> data);

@@ -129,30 +129,36 @@ EmfRecorder::~EmfRecorder()
     RemoveDeletionListener(*this);
 }
 
+SIZE EmfRecorder::Micrometres() const
+{
+    const DeviceMetrics device = Metrics();
+    return { MulDiv(device.widthPixels, kMicrometresPerInch, Caps().dpiX),
+        MulDiv(device.heightPixels, kMicrometresPerInch, Caps().dpiY) };
+}
+
 std::vector<uint8_t> EmfRecorder::Finish()
 {
     const DeviceMetrics device = Metrics();
+    const SIZE micrometres = Micrometres();
     const RECT bounds = m_bounds.value_or(RECT { 0, 0, 0, 0 });
     // Without a frame from the caller, the frame is the bounds in 0.01 mm, taken wide and held
     // within 32 bits, since far drawing (huge text, say) gives bounds far out.
-    const auto hundredths = [](LONG pixels, LONG millimetres, LONG devicePixels) {
-        return static_cast<LONG>(std::clamp<int64_t>(int64_t(pixels) * millimetres * 100 / devicePixels,
-            std::numeric_limits<LONG>::min() + 1, std::numeric_limits<LONG>::max()));
+    const auto hundredths = [](LONG pixels, LONG micrometresOfDevice, LONG devicePixels) {
+        return static_cast<LONG>(
+            std::clamp<int64_t>(int64_t(pixels) * micrometresOfDevice / (int64_t(devicePixels) * 10),
+                std::numeric_limits<LONG>::min() + 1, std::numeric_limits<LONG>::max()));
     };
-    const RECT frame = m_frame.value_or(RECT { hundredths(bounds.left, device.widthMM, device.widthPixels),
-        hundredths(bounds.top, device.heightMM, device.heightPixels),
-        hundredths(bounds.right, device.widthMM, device.widthPixels),
-        hundredths(bounds.bottom, device.heightMM, device.heightPixels) });
+    const RECT frame = m_frame.value_or(RECT { hundredths(bounds.left, micrometres.cx, device.widthPixels),
+        hundredths(bounds.top, micrometres.cy, device.heightPixels),
+        hundredths(bounds.right, micrometres.cx, device.widthPixels),
+        hundredths(bounds.bottom, micrometres.cy, device.heightPixels) });
     return m_out.Finish(emf::HeaderFields {
         .bounds = { bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1 },
         .frame = { frame.left, frame.top, m_frame ? frame.right : frame.right - 1,
             m_frame ? frame.bottom : frame.bottom - 1 },
         .devicePixels = { device.widthPixels, device.heightPixels },
         .deviceMillimeters = { device.widthMM, device.heightMM },
-        // Whole millimetres are too coarse to place a large frame on its pixels (a frame of 2,000
-        // pixels at 96 to the inch comes to 2,002 of 1024 x 768 pixels on 271 x 203 mm).
-        .deviceMicrometers = { MulDiv(device.widthPixels, kMicrometresPerInch, Caps().dpiX),
-            MulDiv(device.heightPixels, kMicrometresPerInch, Caps().dpiY) },
+        .deviceMicrometers = micrometres,
         .handles = static_cast<uint16_t>(m_used.size() + 1),
         .description = m_description,
     });

@@ -202,12 +202,11 @@ HENHMETAFILE WINAPI SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC
             // The records' window lands on the whole frame; without a viewport it would land on
             // one pixel of it.
             const gdi::DeviceMetrics metrics = recorder->Metrics();
+            const SIZE micrometres = recorder->Micrometres();
             SetMapMode(hdc, lpMFP->mm);
             SetViewportOrgEx(hdc, 0, 0, nullptr);
-            SetViewportExtEx(hdc,
-                std::lround(frame->right * double(metrics.widthPixels) / (metrics.widthMM * 100.0)),
-                std::lround(frame->bottom * double(metrics.heightPixels) / (metrics.heightMM * 100.0)),
-                nullptr);
+            SetViewportExtEx(hdc, std::lround(frame->right * 10.0 * metrics.widthPixels / micrometres.cx),
+                std::lround(frame->bottom * 10.0 * metrics.heightPixels / micrometres.cy), nullptr);
         }
         if (hdc)
             PlayMetaFile(hdc, hmf);
