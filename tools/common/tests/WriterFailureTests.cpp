@@ -112,6 +112,13 @@ protected:
         return ReadWhole(out);
     }
 
+    // Whether a writer's message names the file it was to write, or what it names it by.
+    static bool NamesItsOutput(const Writer& w, const std::string& err)
+    {
+        return err.find(w.out) != std::string::npos
+            || (!w.named.empty() && err.find(w.named) != std::string::npos);
+    }
+
     std::set<std::string> Entries() const
     {
         std::set<std::string> names;
@@ -189,9 +196,7 @@ TEST_F(WriterFailureTest, RefusesWhatItMayNotReplace)
             const std::set<std::string> before = Entries();
             const auto run = RunTool(w.tool, w.args, m_folder);
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
-                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
-                << run.err;
+            EXPECT_TRUE(NamesItsOutput(w, run.err)) << run.err;
             EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
             EXPECT_TRUE(refusal.kind != Kind::Pipe || fs::is_fifo(out));
             EXPECT_TRUE(refusal.kind != Kind::Loop || fs::is_symlink(out));
@@ -220,9 +225,7 @@ TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFile)
                 GTEST_SKIP() << "the file system or the user cannot mark a file immutable or append-only";
             const auto run = RunTool(w.tool, w.args, m_folder);
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
-                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
-                << run.err;
+            EXPECT_TRUE(NamesItsOutput(w, run.err)) << run.err;
             EXPECT_NE(
                 run.err.find("the file may not be changed (Operation not permitted)"), std::string::npos)
                 << run.err;
@@ -257,9 +260,7 @@ TEST_F(WriterFailureTest, EveryWriterGivesOneReasonForAnotherUsersLink)
             const std::set<std::string> before = Entries();
             const auto run = RunTool(w.tool, w.args, m_folder);
             EXPECT_EQ(run.status, 1) << run.err;
-            EXPECT_TRUE(run.err.find(w.out) != std::string::npos
-                || (!w.named.empty() && run.err.find(w.named) != std::string::npos))
-                << run.err;
+            EXPECT_TRUE(NamesItsOutput(w, run.err)) << run.err;
             EXPECT_NE(run.err.find("the link is another user's, in a shared folder"), std::string::npos)
                 << run.err;
             EXPECT_EQ(run.err.find("is a folder"), std::string::npos) << run.err;
