@@ -91,8 +91,10 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
     const imagingkit::ImageInformation written = Describe(path);
     if (written.bitsPerPixel == 0 || written.bitsPerPixel > 8)
         return;
+    const char* askedName = asked == 3 ? "LZW" : asked == 4 ? "Deflate" : "none";
     cli.Fail(path + ": a TIFF picture of 8 bits or fewer is written with compression 2 whatever the options"
-        + " ask, so it has " + written.compression + ", not what " + std::to_string(asked) + " gives");
+        + " ask: it has " + written.compression + " where they ask for " + askedName + " ("
+        + std::to_string(options) + ")");
 }
 
 } // namespace

@@ -160,10 +160,10 @@ TEST_F(OutsidePictures, AnOverriddenTiffCompressionIsSaid)
         const char* says; // nothing when nothing is said
     };
     const Case cases[] = {
-        { "gray.png", "3", "PackBits", "so it has PackBits, not what 3 gives" },
-        { "gray.png", "0", "PackBits", "so it has PackBits, not what 0 gives" },
+        { "gray.png", "3", "PackBits", "it has PackBits where they ask for LZW (3)" },
+        { "gray.png", "0", "PackBits", "it has PackBits where they ask for none (0)" },
         { "gray.png", "2", "PackBits", nullptr },
-        { "bw.png", "4", "CCITT RLE", "so it has CCITT modified Huffman, not what 4 gives" },
+        { "bw.png", "4", "CCITT RLE", "it has CCITT modified Huffman where they ask for Deflate (4)" },
         { "colour.png", "3", "LZW", nullptr },
     };
     for (const Case& c : cases) {
