@@ -83,6 +83,8 @@ std::optional<OldLines> OldLines::Read(DLineInfo& info, const DPoint& mark, cons
         return std::nullopt;
     OldLines old;
     old.m_growth = growth;
+    old.m_pieces = pieces;
+    old.m_textLength = now.textLength;
     for (size_t i = 0; i < now.pieces.size(); ++i)
         old.m_order.emplace(now.pieces[i], static_cast<int>(i));
     const auto run = old.m_order.find(edit.run);
@@ -153,6 +155,13 @@ std::optional<DPoint> OldLines::Rejoin(DLineInfo& info, const DPoint& start)
     }
     m_lines.erase(from, m_lines.end());
     return places.back().second;
+}
+
+void OldLines::Stamp(DLineInfo& info, int width) const
+{
+    info.laidPieces = m_pieces;
+    info.laidTextLength = m_textLength;
+    info.laidWidth = width;
 }
 
 std::optional<OldLines::Place> OldLines::PlaceOf(const DPoint& p) const

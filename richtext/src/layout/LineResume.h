@@ -58,6 +58,10 @@ public:
     // places in the new text and answers the end of the paragraph; else empty.
     std::optional<DPoint> Rejoin(DLineInfo& info, const DPoint& start);
 
+    // Records in `info` what its lines were laid out over, as StampLines does: the paragraph
+    // as read here, since laying it out changes no piece.
+    void Stamp(DLineInfo& info, int width) const;
+
 private:
     struct Place {
         int piece;
@@ -76,6 +80,8 @@ private:
     int m_growth = 0; // bytes the edit added (negative: removed)
     int m_first = 0;
     int m_widestKept = 0;
+    int m_pieces = 0; // of the paragraph now, mark to mark
+    int m_textLength = 0;
     std::vector<DLine> m_lines; // from m_first on
 };
 
