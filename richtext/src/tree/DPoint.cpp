@@ -420,9 +420,30 @@ DPiece* DPoint::GetNextOutside() const
 
 DHardBreak* DPoint::GetHardBreak() const
 {
-    DPoint copy = *this;
-    copy.PrevBreak();
-    return IsKind(copy.m_piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(copy.m_piece) : nullptr;
+    if (!m_node)
+        return IsKind(m_piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(m_piece) : nullptr;
+    // The walk back to the mark stops early at the node the tree remembers a mark for: the
+    // caret's, or the last position a drawing or a layout asked of in the same paragraph.
+    const DContext::MarkMemo memo = m_context->GetMarkMemo();
+    const bool known = memo.node == m_node;
+    POSITION mark = known ? memo.mark : nullptr;
+    long long passed = 0;
+    for (POSITION node = known ? nullptr : m_context->GetPrevInOrder(m_node); node;
+         node = m_context->GetPrevInOrder(node)) {
+        ++passed;
+        if (m_context->GetKind(node) != NODE_END && IsKind(m_context->GetAt(node), PIECE_PARAGRAPH)) {
+            mark = node;
+            break;
+        }
+        if (node == memo.node) {
+            mark = memo.mark;
+            break;
+        }
+    }
+    richtext::Work().markSteps += passed;
+    m_context->SetMarkMemo(m_node, mark);
+    DPiece* piece = mark ? m_context->GetAt(mark) : m_piece;
+    return IsKind(piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(piece) : nullptr;
 }
 
 int DPoint::SectionOf(const DHardBreak* mark) const
