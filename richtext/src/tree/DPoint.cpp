@@ -242,16 +242,32 @@ int DPoint::NextBreak()
 
 int DPoint::PrevBreak()
 {
-    const DPoint start = *this;
-    for (POSITION node = m_node ? m_context->GetPrevInOrder(m_node) : nullptr; node;
+    if (!m_node)
+        return 0;
+    // The walk back stops early at the node the tree remembers a mark for: the caret's, or the
+    // last position a drawing or a layout asked of in the same paragraph.
+    const DContext::MarkMemo memo = m_context->GetMarkMemo();
+    const bool known = memo.node == m_node;
+    POSITION mark = known ? memo.mark : nullptr;
+    long long passed = 0;
+    for (POSITION node = known ? nullptr : m_context->GetPrevInOrder(m_node); node;
          node = m_context->GetPrevInOrder(node)) {
+        ++passed;
         if (m_context->GetKind(node) != NODE_END && IsKind(m_context->GetAt(node), PIECE_PARAGRAPH)) {
-            Init(node);
-            return 1;
+            mark = node;
+            break;
+        }
+        if (node == memo.node) {
+            mark = memo.mark;
+            break;
         }
     }
-    *this = start;
-    return 0;
+    richtext::Work().markSteps += passed;
+    m_context->SetMarkMemo(m_node, mark);
+    if (!mark)
+        return 0;
+    Init(mark);
+    return 1;
 }
 
 int DPoint::Parent()
@@ -420,30 +436,9 @@ DPiece* DPoint::GetNextOutside() const
 
 DHardBreak* DPoint::GetHardBreak() const
 {
-    if (!m_node)
-        return IsKind(m_piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(m_piece) : nullptr;
-    // The walk back to the mark stops early at the node the tree remembers a mark for: the
-    // caret's, or the last position a drawing or a layout asked of in the same paragraph.
-    const DContext::MarkMemo memo = m_context->GetMarkMemo();
-    const bool known = memo.node == m_node;
-    POSITION mark = known ? memo.mark : nullptr;
-    long long passed = 0;
-    for (POSITION node = known ? nullptr : m_context->GetPrevInOrder(m_node); node;
-         node = m_context->GetPrevInOrder(node)) {
-        ++passed;
-        if (m_context->GetKind(node) != NODE_END && IsKind(m_context->GetAt(node), PIECE_PARAGRAPH)) {
-            mark = node;
-            break;
-        }
-        if (node == memo.node) {
-            mark = memo.mark;
-            break;
-        }
-    }
-    richtext::Work().markSteps += passed;
-    m_context->SetMarkMemo(m_node, mark);
-    DPiece* piece = mark ? m_context->GetAt(mark) : m_piece;
-    return IsKind(piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(piece) : nullptr;
+    DPoint copy = *this;
+    copy.PrevBreak();
+    return IsKind(copy.m_piece, PIECE_PARAGRAPH) ? static_cast<DHardBreak*>(copy.m_piece) : nullptr;
 }
 
 int DPoint::SectionOf(const DHardBreak* mark) const
