@@ -89,6 +89,8 @@ public:
     };
     const MarkMemo& GetMarkMemo() const { return m_markMemo; }
     void SetMarkMemo(POSITION node, POSITION mark) const { m_markMemo = { node, mark }; }
+    // Raised by every change of links or pieces: equal counts, the same tree.
+    long long GetChangeCount() const { return m_changes; }
 
 private:
     struct Node;
@@ -100,6 +102,11 @@ private:
     Node* InsertSibling(Node* prev, Node* next, Node* parent, int level, DPiece* piece, NODE_KIND kind);
     void DeletePieces();
     static void SetSubtreeLevel(Node* node, int level);
+    void Changed()
+    {
+        m_markMemo = {};
+        ++m_changes;
+    }
 
     int m_count = 0;
     Node* m_root = nullptr;
@@ -107,4 +114,5 @@ private:
     std::vector<std::unique_ptr<Node[]>> m_blocks;
     int m_blockSize = 10;
     mutable MarkMemo m_markMemo; // every change of links or pieces empties it
+    long long m_changes = 0;
 };

@@ -149,7 +149,7 @@ DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout, const RunEdit*
     if (!m_rejoined)
         m_made.end = m_info.GetLineCount();
     if (m_old)
-        m_old->Stamp(m_info, Width());
+        m_old->Stamp(m_info, at, Width());
     else
         StampLines(m_info, at, Width());
 
