@@ -247,7 +247,11 @@ int DPoint::PrevBreak()
     // The walk back stops early at the node the tree remembers a mark for: the caret's, or the
     // last position a drawing or a layout asked of in the same paragraph.
     const DContext::MarkMemo memo = m_context->GetMarkMemo();
-    const bool known = memo.node == m_node;
+    // A node just before the remembered one has the same mark, unless it is a mark itself.
+    const bool known = memo.node == m_node
+        || (memo.node && m_context->GetNextInOrder(m_node) == memo.node
+            && !(
+                m_context->GetKind(m_node) != NODE_END && IsKind(m_context->GetAt(m_node), PIECE_PARAGRAPH)));
     POSITION mark = known ? memo.mark : nullptr;
     long long passed = 0;
     for (POSITION node = known ? nullptr : m_context->GetPrevInOrder(m_node); node;
