@@ -3,6 +3,7 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DText.h>
+#include <jvword32/WorkCounts.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,7 @@ ParagraphPieces SurveyParagraph(const DPoint& mark)
         DPiece* piece = p.GetPiece();
         const int type = piece->GetType();
         out.pieces.push_back(piece);
+        ++Work().piecesSurveyed;
         if (IsPieceKind(type, PIECE_PARAGRAPH)) {
             out.plain = true;
             break;
