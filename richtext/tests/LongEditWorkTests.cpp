@@ -24,13 +24,15 @@
 namespace {
 
 // The steps counted since the last call whose number could follow the size of the document: the
-// paragraph-top index's entries passed, pieces passed to order two positions and lines passed to
-// find a position's line.
+// paragraph-top index's entries passed, pieces passed to order two positions, lines passed to
+// find a position's line, pieces walked back to a position's paragraph mark and pieces of a
+// paragraph checked before laying it out again.
 long long Spent()
 {
     const richtext::WorkCounts counts = richtext::Work();
     richtext::Work() = {};
-    return counts.indexEntriesPassed + counts.orderSteps + counts.linesPassed;
+    return counts.indexEntriesPassed + counts.orderSteps + counts.linesPassed + counts.markSteps
+        + counts.piecesSurveyed;
 }
 
 LRESULT CALLBACK DrawingWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)

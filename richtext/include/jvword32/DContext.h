@@ -80,6 +80,18 @@ public:
     // Blocks of nodes held now (released only by RemoveAll).
     int GetBlockCount() const { return static_cast<int>(m_blocks.size()); }
 
+    // The paragraph mark last found before a node (null: none before it), kept until the tree
+    // next changes, so that positions asked of in document order each walk back only to the one
+    // asked of before. An empty memo has no node.
+    struct MarkMemo {
+        POSITION node = nullptr;
+        POSITION mark = nullptr;
+    };
+    const MarkMemo& GetMarkMemo() const { return m_markMemo; }
+    void SetMarkMemo(POSITION node, POSITION mark) const { m_markMemo = { node, mark }; }
+    // Raised by every change of links or pieces: equal counts, the same tree.
+    long long GetChangeCount() const { return m_changes; }
+
 private:
     struct Node;
 
@@ -90,10 +102,17 @@ private:
     Node* InsertSibling(Node* prev, Node* next, Node* parent, int level, DPiece* piece, NODE_KIND kind);
     void DeletePieces();
     static void SetSubtreeLevel(Node* node, int level);
+    void Changed()
+    {
+        m_markMemo = {};
+        ++m_changes;
+    }
 
     int m_count = 0;
     Node* m_root = nullptr;
     Node* m_free = nullptr;
     std::vector<std::unique_ptr<Node[]>> m_blocks;
     int m_blockSize = 10;
+    mutable MarkMemo m_markMemo; // every change of links or pieces empties it
+    long long m_changes = 0;
 };

@@ -75,6 +75,10 @@ public:
     int laidPieces = 0;
     int laidTextLength = 0;
     int laidWidth = 0;
+    // The tree's change count and the last run change's serial then: with the same tree and
+    // one run change since, that change is all that differs.
+    long long laidTreeChanges = -1;
+    long long laidTextChange = -1;
     // This paragraph's place in the view's paragraph-top index, while `ordinalStamp` equals the
     // stamp of the index's last build.
     int ordinal = 0;

@@ -84,7 +84,18 @@ public:
     // run table is; an edit of one character keeps the entries up to it.
     std::vector<int>& CharacterSums() const { return m_characterSums; }
 
+    // The last change of any run's characters on this thread: the run, the bytes it gained
+    // (negative: lost), and a count that every change raises. A layout after one typed or
+    // deleted character learns from it that nothing else changed since the last.
+    struct Change {
+        const DText* run = nullptr;
+        int growth = 0;
+        long long serial = 0;
+    };
+    static const Change& LastChange();
+
 private:
+    void NoteChange(int growth) const;
     void SetText(std::string text);
     void ClearText();
     bool IsLeadByteAt(int offset) const;

@@ -14,6 +14,8 @@ struct WorkCounts {
     long long indexEntriesPassed = 0; // paragraph-top index entries built, renumbered or summed
     long long orderSteps = 0; // pieces passed to tell which of two positions comes first
     long long linesPassed = 0; // lines and pieces passed to find the line holding a position
+    long long markSteps = 0; // pieces walked back to find the paragraph mark of a position
+    long long piecesSurveyed = 0; // pieces of a paragraph checked before laying it out again
 };
 
 JVWORD32_API WorkCounts& Work();

@@ -154,6 +154,7 @@ int DText::Insert(
             && !_ismbblead(static_cast<unsigned char>(bytes[0]));
         if (incremental)
             DeleteSubChar(dc.Get(), flag, offset);
+        NoteChange(static_cast<int>(bytes.size()) - replaced);
         m_text.replace(static_cast<size_t>(offset), static_cast<size_t>(replaced), bytes);
         if (incremental)
             InsertSubChar(dc.Get(), flag, offset);
@@ -161,6 +162,7 @@ int DText::Insert(
             DeleteSubPieces();
         scope.Add(new DUndoOverwriteText(this, offset, bytes, replacedBytes, GetCachedLocation()));
     } else {
+        NoteChange(static_cast<int>(bytes.size()));
         m_text.insert(static_cast<size_t>(offset), bytes);
         if (dc.Get() && n == 1 && IsWholeSingleByte(offset) && !m_edges.empty())
             InsertSubChar(dc.Get(), flag, offset);
@@ -204,6 +206,7 @@ int DText::Delete(HDC dcIn, int flag, int from, int n, UNDO_MODE mode, void** ou
         DeleteSubChar(dc.Get(), flag, from);
     else
         DeleteSubPieces();
+    NoteChange(-n);
     m_text.erase(static_cast<size_t>(from), static_cast<size_t>(n));
     RefreshRecordWidth(dc.Get(), flag);
     scope.Add(new DUndoDeleteText(this, from, removed, GetCachedLocation()));
@@ -224,6 +227,7 @@ int DText::Split(HDC dcIn, int flag, int offset, DPoint*, DText* other, UNDO_MOD
     DeleteSubPieces();
     const std::string rest = m_text.substr(static_cast<size_t>(offset));
     other->Insert(dc.Get(), flag, 1, 0, rest.data(), static_cast<int>(rest.size()), UNDO_NONE, nullptr);
+    NoteChange(offset - static_cast<int>(m_text.size()));
     m_text.resize(static_cast<size_t>(offset));
     RefreshRecordWidth(dc.Get(), flag);
     scope.Add(new DUndoSplitText(GetCachedLocation(), this, other, offset, flag));
@@ -254,6 +258,7 @@ void DText::Capitalize(UNDO_MODE mode, void** out)
     std::string upper = m_text;
     CharUpperBuffA(upper.data(), static_cast<DWORD>(upper.size()));
     scope.Add(new DUndoChangeText(this, m_text, upper, GetCachedLocation()));
+    NoteChange(0);
     m_text = upper;
     // Capitals are wider than small letters: the widths measured before no longer hold.
     DeleteSubPieces();

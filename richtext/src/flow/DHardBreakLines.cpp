@@ -101,7 +101,7 @@ int DHardBreak::GetTotalWidth(int align)
     int floatMargin = 0;
     for (int i = 0; i < info->GetLineCount(); ++i) {
         const DLine& line = info->lines[static_cast<size_t>(i)];
-        (StartsWithBlock(line) ? blocks : text) += GetLineWidth(i, 0);
+        (StartsWithBlock(line) ? blocks : text) += line.metrics.width;
         floatMargin = std::max({ floatMargin, line.leftFloatMargin, line.rightFloatMargin });
         if (EndsWithLineBreak(line)) {
             widestBlocks = std::max(widestBlocks, blocks);

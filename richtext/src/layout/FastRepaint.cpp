@@ -158,13 +158,15 @@ bool PlanDeleted(DUpdateWord& driver, DPaint& paint, DPoint& where, const DSymbo
 
 bool LinesKeptButEdited(const std::vector<DMetrics>& before, DHardBreak& mark, int line, int widthChange)
 {
-    if (mark.GetLinesCount() != static_cast<int>(before.size()))
+    const DLineInfo* info = mark.GetCurrentLineInfo();
+    if (!info)
+        return before.empty();
+    if (info->lines.size() != before.size())
         return false;
-    for (int i = 0; i < mark.GetLinesCount(); ++i) {
-        DMetrics now;
-        mark.GetLineMetrics(i, now);
-        const DMetrics& was = before[static_cast<size_t>(i)];
-        const int expected = was.width + (i == line ? widthChange : 0);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const DMetrics& now = info->lines[i].metrics;
+        const DMetrics& was = before[i];
+        const int expected = was.width + (i == static_cast<size_t>(line) ? widthChange : 0);
         if (now.height != was.height || now.ascent != was.ascent || now.leading != was.leading
             || now.width != expected)
             return false;

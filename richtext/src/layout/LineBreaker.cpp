@@ -148,7 +148,10 @@ DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout, const RunEdit*
         CloseLine(true);
     if (!m_rejoined)
         m_made.end = m_info.GetLineCount();
-    StampLines(m_info, at, Width());
+    if (m_old)
+        m_old->Stamp(m_info, at, Width());
+    else
+        StampLines(m_info, at, Width());
 
     const int last = m_info.GetLineCount() - 1;
     m_info.lastLineOffset = m_mark.GetLeftIndent(last, 1)

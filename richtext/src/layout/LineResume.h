@@ -58,17 +58,28 @@ public:
     // places in the new text and answers the end of the paragraph; else empty.
     std::optional<DPoint> Rejoin(DLineInfo& info, const DPoint& start);
 
+    // Records in `info` what its lines were laid out over, as StampLines does: the paragraph
+    // as read here, since laying it out changes no piece.
+    void Stamp(DLineInfo& info, const DPoint& mark, int width) const;
+
 private:
     struct Place {
         int piece;
         int offset;
         auto operator<=>(const Place&) const = default;
     };
+    // The old lines read near the edit alone, when the tree is as they were laid out over and
+    // the edit is the one change of text since.
+    static std::optional<OldLines> ReadNear(
+        DLineInfo& info, const DPoint& mark, const RunEdit& edit, int width, int growth);
+    // Moves the lines from m_first on out of `info`.
+    void Keep(DLineInfo& info);
     std::optional<Place> PlaceOf(const DPoint& p) const;
     // Where an old point stands in the new text; empty inside or before the changed text.
     std::optional<DPoint> Shifted(const DPoint& old) const;
 
-    std::unordered_map<const DPiece*, int> m_order;
+    std::unordered_map<const DPiece*, int> m_order; // empty when read near the edit
+    std::optional<DPoint> m_editEnd; // where the changed text ends, when read near the edit
     DPiece* m_run = nullptr;
     int m_runOrder = 0;
     int m_newEnd = 0; // of the changed text, in the run
@@ -76,6 +87,8 @@ private:
     int m_growth = 0; // bytes the edit added (negative: removed)
     int m_first = 0;
     int m_widestKept = 0;
+    int m_pieces = 0; // of the paragraph now, mark to mark
+    int m_textLength = 0;
     std::vector<DLine> m_lines; // from m_first on
 };
 

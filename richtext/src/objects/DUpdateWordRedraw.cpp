@@ -44,9 +44,12 @@ int LargestScroll(int content, int page, int step)
 // words between its lines.
 std::vector<DMetrics> LineMetrics(DHardBreak& mark)
 {
-    std::vector<DMetrics> lines(static_cast<size_t>(mark.GetLinesCount()));
-    for (int i = 0; i < mark.GetLinesCount(); ++i)
-        mark.GetLineMetrics(i, lines[static_cast<size_t>(i)]);
+    std::vector<DMetrics> lines;
+    if (const DLineInfo* info = mark.GetCurrentLineInfo()) {
+        lines.reserve(info->lines.size());
+        for (const DLine& line : info->lines)
+            lines.push_back(line.metrics);
+    }
     return lines;
 }
 

@@ -44,6 +44,7 @@ void DContext::Serialize(CArchive&)
 
 void DContext::DeletePieces()
 {
+    Changed();
     for (Node* n = m_root; n; n = NODE(GetNextInOrder(ToPosition(n)))) {
         if (n->kind != NODE_END) {
             delete n->piece;
@@ -72,6 +73,7 @@ DContext::Node* DContext::NewNode(Node* prev, Node* next, Node* parent, DPiece* 
 
 void DContext::LinkNode(Node* node)
 {
+    Changed();
     if (node->prev)
         node->prev->next = node;
     if (node->next)
@@ -86,6 +88,7 @@ void DContext::LinkNode(Node* node)
 
 void DContext::UnlinkNode(Node* node)
 {
+    Changed();
     if (node->prev)
         node->prev->next = node->next;
     if (node->next)
@@ -105,6 +108,7 @@ void DContext::UnlinkNode(Node* node)
 
 void DContext::FreeNode(Node* node)
 {
+    Changed();
     for (Node* child = node->lastChild; child;) {
         Node* prev = child->prev;
         FreeNode(child);
@@ -132,6 +136,7 @@ DContext::Node* DContext::InsertSibling(
 
 POSITION DContext::SetRoot(DPiece* piece, NODE_KIND kind)
 {
+    Changed();
     if (m_root) {
         if (m_root->piece)
             return nullptr;
@@ -307,6 +312,7 @@ DPiece* DContext::GetPrevSibling(POSITION& position) const
 
 void DContext::SetAt(POSITION position, DPiece* piece)
 {
+    Changed();
     Node* node = NODE(position);
     DPiece* old = node->piece;
     if (node->kind == NODE_BEGIN && node->next && node->next->piece == old)
@@ -318,6 +324,7 @@ void DContext::SetAt(POSITION position, DPiece* piece)
 
 void DContext::RemoveAt(POSITION position)
 {
+    Changed();
     Node* node = NODE(position);
     Node* partner = nullptr;
     if (node->kind == NODE_BEGIN && node->next && node->next->kind == NODE_END)
@@ -335,6 +342,7 @@ void DContext::RemoveAt(POSITION position)
 
 POSITION DContext::Detach(POSITION position)
 {
+    Changed();
     Node* first = NODE(position);
     if (first->kind == NODE_END && first->prev && first->prev->kind == NODE_BEGIN)
         first = first->prev;
@@ -375,6 +383,7 @@ void DContext::SetSubtreeLevel(Node* node, int level)
 
 void DContext::InsertNodeBefore(POSITION wherePosition, POSITION position)
 {
+    Changed();
     Node* where = NODE(wherePosition);
     Node* first = NODE(position);
     Node* last = RunEnd(first);
@@ -391,6 +400,7 @@ void DContext::InsertNodeBefore(POSITION wherePosition, POSITION position)
 
 void DContext::InsertNodeAfter(POSITION wherePosition, POSITION position)
 {
+    Changed();
     Node* where = NODE(wherePosition);
     Node* first = NODE(position);
     Node* last = RunEnd(first);
@@ -407,6 +417,7 @@ void DContext::InsertNodeAfter(POSITION wherePosition, POSITION position)
 
 void DContext::InsertNodeAsChild(POSITION parentPosition, POSITION position, int deep)
 {
+    Changed();
     Node* parent = NODE(parentPosition);
     if (parent->firstChild) {
         InsertNodeAfter(deep ? GetLastDescendant(parentPosition) : ToPosition(parent->lastChild), position);
@@ -427,6 +438,7 @@ void DContext::InsertNodeAsChild(POSITION parentPosition, POSITION position, int
 
 void DContext::MoveNode(POSITION position, POSITION parentPosition, POSITION beforePosition)
 {
+    Changed();
     Node* node = NODE(position);
     Node* parent = NODE(parentPosition);
     Node* before = NODE(beforePosition);
@@ -440,6 +452,7 @@ void DContext::MoveNode(POSITION position, POSITION parentPosition, POSITION bef
 
 POSITION DContext::Split(POSITION position, POSITION childPosition, POSITION duplicatePosition)
 {
+    Changed();
     Node* node = NODE(position);
     Node* child = NODE(childPosition);
     Node* duplicate = NODE(duplicatePosition);
@@ -481,6 +494,7 @@ POSITION DContext::SplitAbove(POSITION upperPosition, POSITION position, std::ve
 
 POSITION DContext::Merge(POSITION targetPosition, POSITION position)
 {
+    Changed();
     Node* target = NODE(targetPosition);
     Node* node = NODE(position);
     UnlinkNode(node);
@@ -519,6 +533,7 @@ POSITION DContext::MergeBelow(POSITION position, POSITION stopPosition)
 
 void DContext::RemoveAll()
 {
+    Changed();
     m_blocks.clear();
     m_count = 0;
     m_root = nullptr;

@@ -242,16 +242,36 @@ int DPoint::NextBreak()
 
 int DPoint::PrevBreak()
 {
-    const DPoint start = *this;
-    for (POSITION node = m_node ? m_context->GetPrevInOrder(m_node) : nullptr; node;
+    if (!m_node)
+        return 0;
+    // The walk back stops early at the node the tree remembers a mark for: the caret's, or the
+    // last position a drawing or a layout asked of in the same paragraph.
+    const DContext::MarkMemo memo = m_context->GetMarkMemo();
+    // A node just before the remembered one has the same mark, unless it is a mark itself.
+    const bool known = memo.node == m_node
+        || (memo.node && m_context->GetNextInOrder(m_node) == memo.node
+            && !(
+                m_context->GetKind(m_node) != NODE_END && IsKind(m_context->GetAt(m_node), PIECE_PARAGRAPH)));
+    POSITION mark = known ? memo.mark : nullptr;
+    long long passed = 0;
+    for (POSITION node = known ? nullptr : m_context->GetPrevInOrder(m_node); node;
          node = m_context->GetPrevInOrder(node)) {
+        ++passed;
         if (m_context->GetKind(node) != NODE_END && IsKind(m_context->GetAt(node), PIECE_PARAGRAPH)) {
-            Init(node);
-            return 1;
+            mark = node;
+            break;
+        }
+        if (node == memo.node) {
+            mark = memo.mark;
+            break;
         }
     }
-    *this = start;
-    return 0;
+    richtext::Work().markSteps += passed;
+    m_context->SetMarkMemo(m_node, mark);
+    if (!mark)
+        return 0;
+    Init(mark);
+    return 1;
 }
 
 int DPoint::Parent()

@@ -30,11 +30,33 @@ DText::DText(const DText& other)
     *this = other;
 }
 
+namespace {
+
+DText::Change& ThreadChange()
+{
+    thread_local DText::Change last;
+    return last;
+}
+
+} // namespace
+
+const DText::Change& DText::LastChange()
+{
+    return ThreadChange();
+}
+
+void DText::NoteChange(int growth) const
+{
+    DText::Change& last = ThreadChange();
+    last = { this, growth, last.serial + 1 };
+}
+
 DText& DText::operator=(const DText& other)
 {
     if (this == &other)
         return *this;
     DPiece::operator=(other);
+    NoteChange(static_cast<int>(other.m_text.size()) - static_cast<int>(m_text.size()));
     m_text = other.m_text;
     m_hasText = other.m_hasText;
     m_edges = other.m_edges;
@@ -46,6 +68,7 @@ DText::~DText() = default;
 
 void DText::SetText(std::string text)
 {
+    NoteChange(static_cast<int>(text.size()) - static_cast<int>(m_text.size()));
     m_text = std::move(text);
     m_hasText = true;
     m_characterSums.clear();
@@ -53,6 +76,7 @@ void DText::SetText(std::string text)
 
 void DText::ClearText()
 {
+    NoteChange(-static_cast<int>(m_text.size()));
     m_text.clear();
     m_hasText = false;
     m_characterSums.clear();
@@ -262,6 +286,7 @@ int DText::ChangeText(const char* text)
 {
     if (!text || std::strlen(text) != m_text.size())
         return 0;
+    NoteChange(0);
     m_text = text;
     m_characterSums.clear();
     return 1;
