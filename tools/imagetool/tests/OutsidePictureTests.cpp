@@ -146,6 +146,75 @@ TEST_F(OutsidePictures, ASixteenBitCmykTiffReadsAsAnEightBitOneDoes)
     }
 }
 
+// TIFFs with alpha as Pillow and ImageMagick write them, gray and colour, 8 and 16 bits, the alpha
+// unassociated or associated (and in separate planes): each reads to the picture flattened on
+// white. Tiled gray with alpha is refused rather than read with its alpha lost.
+TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
+{
+    const std::vector<std::string> alpha { "(", "-size", "48x64", "gradient:white-black", "-rotate", "90",
+        ")", "-alpha", "off", "-compose", "CopyOpacity", "-composite" };
+    const auto source = [&](const char* colours, const char* type, const char* name) {
+        std::vector<std::string> args { "-size", "64x48", colours };
+        args.insert(args.end(), alpha.begin(), alpha.end());
+        args.insert(args.end(), { "-type", type, "-depth", "16", name });
+        Make(args);
+    };
+    source("gradient:gray10-gray95", "GrayscaleAlpha", "gray.png");
+    source("gradient:#ff8000-#0040c0", "TrueColorAlpha", "colour.png");
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "Image.open('gray.png').convert('LA').save('pillow-gray.tif')\n"
+            "Image.open('colour.png').convert('RGBA').save('pillow-colour.tif')\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    Make({ "gray.png", "-depth", "16", "gray16.tif" });
+    Make({ "gray.png", "-depth", "8", "gray8.tif" });
+    const auto planes = RunProgram(
+        "/usr/bin/tiffcp", { "tiffcp", "-p", "separate", "gray8.tif", "gray8-planes.tif" }, m_folder);
+    ASSERT_EQ(planes.status, 0) << planes.err;
+    struct Case {
+        const char* tiff;
+        const char* source;
+        std::vector<std::string> written; // ImageMagick's settings; none for a file made above
+    };
+    const Case cases[] = {
+        { "pillow-gray.tif", "gray.png", {} },
+        { "gray8.tif", "gray.png", {} },
+        { "gray16.tif", "gray.png", {} },
+        { "gray8-associated.tif", "gray.png", { "-depth", "8", "-define", "tiff:alpha=associated" } },
+        { "gray16-associated.tif", "gray.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
+        { "gray8-planes.tif", "gray.png", {} },
+        { "pillow-colour.tif", "colour.png", {} },
+        { "colour8.tif", "colour.png", { "-depth", "8" } },
+        { "colour16-associated.tif", "colour.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tiff);
+        if (!c.written.empty()) {
+            std::vector<std::string> args { c.source };
+            args.insert(args.end(), c.written.begin(), c.written.end());
+            args.push_back(c.tiff);
+            Make(args);
+        }
+        const auto run = RunTool("imagetool", { "convert", c.tiff, "ours.bmp" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string ours = Pixels("ours.bmp");
+        const auto flat = RunProgram(kImageMagick,
+            { "convert", c.source, "-background", "white", "-flatten", "-depth", "8", "rgb:-" }, m_folder);
+        ASSERT_EQ(ours.size(), 64u * 48 * 3);
+        ASSERT_EQ(flat.out.size(), ours.size());
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(uint8_t(ours[i])) - int(uint8_t(flat.out[i]))));
+        EXPECT_LE(worst, 3);
+    }
+    Make({ "gray.png", "-depth", "8", "-define", "tiff:tile-geometry=16x16", "tiled.tif" });
+    const auto tiled = RunTool("imagetool", { "convert", "tiled.tif", "ours.bmp" }, m_folder);
+    EXPECT_EQ(tiled.status, 1);
+    EXPECT_NE(tiled.err.find("(-8)"), std::string::npos) << tiled.err;
+}
+
 // A picture of 8 bits or fewer is written with code 2 whatever the options ask: standard error
 // says what the file has, as tiffinfo reads it, and the help says the rule.
 TEST_F(OutsidePictures, AnOverriddenTiffCompressionIsSaid)
