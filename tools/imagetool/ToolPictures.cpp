@@ -113,23 +113,51 @@ imagingkit::ImageInformation Describe(const std::string& path)
     return info;
 }
 
-void PicturesLeftOut::Note(const std::string& path, ImageFormat format, int frames)
+void PicturesLeftOut::Note(
+    const std::string& path, ImageFormat format, const imagingkit::ImageInformation& info)
 {
-    if (frames <= 1)
-        return;
-    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
-    m_files.push_back({ path,
-        frames == 2 ? word + " 2 is left out"
-                    : word + "s 2 to " + std::to_string(frames) + " are left out" });
+    if (info.frames > 1) {
+        const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
+        m_lines.push_back({ path, Kind::Pictures,
+            info.frames == 2 ? word + " 2 is left out"
+                             : word + "s 2 to " + std::to_string(info.frames) + " are left out" });
+    }
+    if (format == ImageFormat::Gif && info.transparentIndex >= 0)
+        m_lines.push_back(
+            { path, Kind::TransparentColour, "index " + std::to_string(info.transparentIndex) });
+    else if (!info.flattenedTransparency.empty())
+        m_lines.push_back({ path, Kind::Transparency, info.flattenedTransparency });
 }
 
-int PicturesLeftOut::Said(tools::CommandLine& cli, int status, std::string_view done) const
+void PicturesLeftOut::KeepTransparentColours()
 {
-    if (status != 0 || m_files.empty())
-        return status;
-    for (const File& file : m_files)
-        cli.Fail(file.path + ": only the first picture is " + std::string(done) + "; " + file.pictures);
-    return kSomethingLeftOut;
+    std::erase_if(m_lines, [](const Line& line) { return line.kind == Kind::TransparentColour; });
+}
+
+int PicturesLeftOut::Said(tools::CommandLine& cli, int status, Outcome outcome) const
+{
+    const bool written = outcome == Outcome::Written;
+    bool said = false;
+    for (const Line& line : m_lines) {
+        if (status != 0 || (line.kind != Kind::Pictures && !written))
+            continue;
+        switch (line.kind) {
+        case Kind::Pictures:
+            cli.Fail(line.path + ": only the first picture is " + (written ? "written" : "counted") + "; "
+                + line.what);
+            break;
+        case Kind::TransparentColour:
+            cli.Fail(line.path + ": its transparent colour (" + line.what
+                + ") is not kept: those pixels show the colour of their index");
+            break;
+        case Kind::Transparency:
+            cli.Fail(
+                line.path + ": its transparency (" + line.what + ") is not kept: it is flattened on white");
+            break;
+        }
+        said = true;
+    }
+    return said ? kSomethingLeftOut : status;
 }
 
 std::string CodeText(int code)
@@ -204,9 +232,12 @@ kernel::GlobalMemory ReadPicture(
             + ReadingFailure(
                 error, error == imagingkit::kNoMemory ? Describe(path) : imagingkit::ImageInformation {}));
     }
-    // Only GIF and TIFF files hold more than one picture.
-    if (dib && (codec->Format() == ImageFormat::Gif || codec->Format() == ImageFormat::Tiff))
-        leftOut.Note(path, codec->Format(), Describe(path).frames);
+    // Only GIF and TIFF files hold more than one picture, and they, PNG and TARGA transparency.
+    const ImageFormat format = codec->Format();
+    if (dib
+        && (format == ImageFormat::Gif || format == ImageFormat::Tiff || format == ImageFormat::Png
+            || format == ImageFormat::Targa))
+        leftOut.Note(path, format, Describe(path));
     return dib;
 }
 

@@ -107,7 +107,8 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     }
 }
 
-// A GIF converted to a GIF keeps its transparent colour unless the options say otherwise.
+// A GIF converted to a GIF keeps its transparent colour unless the options say otherwise, which is
+// then named, status 3.
 TEST_F(ImagetoolTest, AGifWrittenFromAGifKeepsItsTransparentColour)
 {
     const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
@@ -118,18 +119,19 @@ TEST_F(ImagetoolTest, AGifWrittenFromAGifKeepsItsTransparentColour)
     struct Case {
         std::vector<std::string> args;
         const char* transparent;
+        int status;
     };
     const Case cases[] = {
-        { { "clear.gif", "copy.gif" }, "5" },
-        { { "clear.gif", "given.gif", "--value", "7" }, "7" },
-        { { "clear.gif", "interlaced.gif", "--options", "1" }, "none" },
-        { { sample, "opaque.gif" }, "none" },
+        { { "clear.gif", "copy.gif" }, "5", 0 },
+        { { "clear.gif", "given.gif", "--value", "7" }, "7", 0 },
+        { { "clear.gif", "interlaced.gif", "--options", "1" }, "none", 3 },
+        { { sample, "opaque.gif" }, "none", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
         std::vector<std::string> args { "convert" };
         args.insert(args.end(), c.args.begin(), c.args.end());
-        ASSERT_EQ(RunTool("imagetool", args, m_folder).status, 0);
+        ASSERT_EQ(RunTool("imagetool", args, m_folder).status, c.status);
         const auto run = RunTool("imagetool", { "info", c.args[1] }, m_folder);
         EXPECT_NE(run.out.find("transparent index: " + std::string(c.transparent) + "\n"), std::string::npos)
             << run.out;

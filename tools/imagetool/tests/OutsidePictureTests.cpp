@@ -198,7 +198,10 @@ TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
             Make(args);
         }
         const auto run = RunTool("imagetool", { "convert", c.tiff, "ours.bmp" }, m_folder);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err,
+            "imagetool: " + std::string(c.tiff)
+                + ": its transparency (an alpha channel) is not kept: it is flattened on white\n");
         const std::string ours = Pixels("ours.bmp");
         const auto flat = RunProgram(kImageMagick,
             { "convert", c.source, "-background", "white", "-flatten", "-depth", "8", "rgb:-" }, m_folder);
@@ -213,6 +216,70 @@ TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
     const auto tiled = RunTool("imagetool", { "convert", "tiled.tif", "ours.bmp" }, m_folder);
     EXPECT_EQ(tiled.status, 1);
     EXPECT_NE(tiled.err.find("(-8)"), std::string::npos) << tiled.err;
+}
+
+// Transparency that what is written does not keep is named, status 3, the file written as before:
+// a GIF's transparent colour anywhere but convert into a GIF, and the alpha and transparent
+// colours of PNG and TARGA files, which are flattened on white. A picture only counted loses
+// nothing; info gives a palette PNG's clear index as it gives a GIF's.
+TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
+{
+    Make({ "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" });
+    Make({ "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set", "50%",
+        "+channel", "PNG32:alpha.png" });
+    Make({ "alpha.png", "alpha.tga" });
+    Make({ "-size", "8x6", "xc:green", "opaque.png" });
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "p = Image.new('P', (8, 6), 2)\n"
+            "p.putpalette([0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255])\n"
+            "p.paste(3, (0, 0, 4, 6))\n"
+            "p.save('palette.png', transparency=3)\n"
+            "Image.new('L', (8, 6), 100).save('key.png', transparency=100)\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    EXPECT_NE(Described("palette.png").find("transparent index: 3\n"), std::string::npos);
+    const std::string gifIndex = Described("clear.gif");
+    const size_t at = gifIndex.find("transparent index: ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string index = gifIndex.substr(at + 19, gifIndex.find('\n', at) - at - 19);
+    const std::string flattened = ") is not kept: it is flattened on white\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // after "imagetool: "; nothing when the transparency is kept or there is none
+    };
+    const Case cases[] = {
+        { { "convert", "clear.gif", "out.png" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "convert", "clear.gif", "out.bmp" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "filter", "NegativeImage", "clear.gif", "out.gif" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "convert", "clear.gif", "out.gif" }, "" },
+        { { "convert", "alpha.png", "out.bmp" },
+            "alpha.png: its transparency (an alpha channel" + flattened },
+        { { "convert", "alpha.tga", "out.png" },
+            "alpha.tga: its transparency (an alpha channel" + flattened },
+        { { "convert", "palette.png", "out.gif" },
+            "palette.png: its transparency (a transparent colour (index 3)" + flattened },
+        { { "op", "stretch", "4", "3", "key.png", "out.png" },
+            "key.png: its transparency (a transparent colour (tRNS)" + flattened },
+        { { "op", "histogram", "clear.gif" }, "" },
+        { { "convert", "opaque.png", "out.bmp" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 2]);
+        const auto run = RunTool("imagetool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 3);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "imagetool: " + c.err);
+        if (c.args.back().starts_with("out.")) {
+            EXPECT_FALSE(Pixels(c.args.back()).empty());
+        }
+    }
 }
 
 // A picture of 8 bits or fewer is written with code 2 whatever the options ask: standard error

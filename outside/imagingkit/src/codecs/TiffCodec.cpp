@@ -140,7 +140,7 @@ struct TiffLayout {
     bool indexed = false; // read by rows at its own depth
     bool cmyk16 = false; // 16-bit CMYK, pixels interleaved in strips, read by rows to 24 bits
     bool grayAlpha = false; // 8- or 16-bit gray and alpha in strips, read by rows to 24 bits
-    bool associatedAlpha = false; // the colour is stored multiplied by the alpha
+    uint16_t alpha = EXTRASAMPLE_UNSPECIFIED; // how the first extra sample holds alpha, if it does
     bool separatePlanes = false;
     int kitDepth = 0;
 };
@@ -154,18 +154,32 @@ bool IsCmyk16(TIFF* tiff, const TiffLayout& layout)
         && inks == INKSET_CMYK;
 }
 
+// How the page's first extra sample holds alpha (ExtraSamples), or unspecified when it has none.
+uint16_t StatedAlpha(TIFF* tiff)
+{
+    uint16_t extraCount = 0;
+    uint16_t* extras = nullptr;
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extras);
+    return extraCount >= 1 ? extras[0] : EXTRASAMPLE_UNSPECIFIED;
+}
+
+// Whether the page's alpha is flattened on white as it is read: alpha the file states, or the
+// fourth sample of RGB, which libtiff's RGBA reader takes as alpha when the file says nothing.
+bool FlattensAlpha(const TiffLayout& layout)
+{
+    return layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA
+        || (layout.photometric == PHOTOMETRIC_RGB && layout.samples >= 4);
+}
+
 // Whether the page is gray with an alpha sample: libtiff's RGBA reader gives its gray as stored at
 // 8 bits, premultiplied in separate planes and without the alpha at 16 bits, whatever the file
 // says, so strips are read here and tiles refused.
 int ReadGrayAlphaForm(TIFF* tiff, TiffLayout& layout)
 {
-    uint16_t extraCount = 0;
-    uint16_t* extras = nullptr;
-    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extras);
     const bool gray
         = layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
-    const bool alpha = extraCount >= 1 && layout.samples == extraCount + 1
-        && (extras[0] == EXTRASAMPLE_ASSOCALPHA || extras[0] == EXTRASAMPLE_UNASSALPHA);
+    const bool alpha = layout.samples >= 2
+        && (layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA);
     if (!gray || !alpha || (layout.bitsPerSample != 8 && layout.bitsPerSample != 16))
         return kOk;
     if (Libtiff().IsTiled(tiff))
@@ -173,7 +187,6 @@ int ReadGrayAlphaForm(TIFF* tiff, TiffLayout& layout)
     uint16_t planar = PLANARCONFIG_CONTIG;
     Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     layout.grayAlpha = true;
-    layout.associatedAlpha = extras[0] == EXTRASAMPLE_ASSOCALPHA;
     layout.separatePlanes = planar == PLANARCONFIG_SEPARATE;
     return kOk;
 }
@@ -199,6 +212,7 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
         || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
     layout.indexed = oneSample && kept && paletteOrGray;
     layout.kitDepth = layout.indexed ? layout.bitsPerSample : 24;
+    layout.alpha = StatedAlpha(tiff);
     if (const int code = ReadGrayAlphaForm(tiff, layout))
         return code;
     if (IsCmyk16(tiff, layout)) {
@@ -310,7 +324,7 @@ BYTE GrayOverWhite(uint32_t gray, uint32_t alpha, uint32_t full, const TiffLayou
     const bool ink = layout.photometric == PHOTOMETRIC_MINISWHITE;
     const uint64_t whole = uint64_t { full } * full;
     uint64_t covered = 0; // the covered part's lightness, out of full * full
-    if (layout.associatedAlpha) {
+    if (layout.alpha == EXTRASAMPLE_ASSOCALPHA) {
         const uint64_t stored = std::min(gray, alpha);
         covered = (ink ? alpha - stored : stored) * full;
     } else {
@@ -550,6 +564,8 @@ public:
             layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
             CompressionName(layout.compression) };
         info.frames = std::max(1, static_cast<int>(Libtiff().NumberOfDirectories(tiff.get())));
+        if (FlattensAlpha(layout))
+            info.flattenedTransparency = "an alpha channel";
         return kOk;
     }
 
