@@ -5,6 +5,7 @@
 #include <imagingkit/KitCodes.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
+#include <jvimage32/ImageOps.h>
 #include <pravane/gdi/PackedDib.h>
 #include <tools/FileReasons.h>
 #include <tools/PictureInput.h>
@@ -95,6 +96,20 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
     cli.Fail(path + ": a TIFF picture of 8 bits or fewer is written with compression 2 whatever the options"
         + " ask: it has " + written.compression + " where they ask for " + askedName + " ("
         + std::to_string(options) + ")");
+}
+
+// The TARGA writer widens a 4-bit picture and sharpens it, its rule for every caller: a picture of
+// fewer than 8 bits is handed to it widened to 8 bits with all its colours, so that the file holds
+// the picture's own pixels. Null, with the code in `error`, when it cannot be widened.
+kernel::GlobalMemory WidenedForTarga(HGLOBAL dib, int& error)
+{
+    constexpr int kAllColours = 256;
+    {
+        const kernel::GlobalLockGuard lock(dib);
+        if (!lock || lock.As<BITMAPINFOHEADER>()->biBitCount >= 8)
+            return kernel::GlobalMemory();
+    }
+    return kernel::GlobalMemory(Makea8BitImage(dib, kAllColours, &error));
 }
 
 } // namespace
@@ -248,6 +263,13 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
     const WriterSettings defaults = DefaultWriterSettings(codec->Format());
+    int error = 0;
+    const kernel::GlobalMemory widened
+        = codec->Format() == ImageFormat::Targa ? WidenedForTarga(dib, error) : kernel::GlobalMemory();
+    if (error != 0)
+        return cli.Fail("cannot write " + path + ": " + CodeText(error));
+    if (widened)
+        dib = widened.Get();
     SetLastError(ERROR_SUCCESS);
     const int code = CallsFor(codec->Format())
                          .write(dib, const_cast<char*>(path.c_str()), options.value_or(defaults.options),

@@ -60,7 +60,8 @@ constexpr const char* kUsage
       "         of 8 bits or fewer always take 2, whatever the options: CCITT modified Huffman when\n"
       "         black and white, else PackBits. When the options ask otherwise, standard error says\n"
       "         which compression the file has\n"
-      "  TARGA  0 plain, 1 run lengths\n"
+      "  TARGA  0 plain, 1 run lengths; palette pictures of fewer than 8 bits go colour-mapped at 8\n"
+      "         bits with their own colours\n"
       "  PCX    none: run lengths always\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";

@@ -282,6 +282,38 @@ TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
     }
 }
 
+// Palette pictures of 4 and 2 bits (which read at 4) written to TARGA hold their own pixels, as
+// Pillow reads them, not the writer's sharpened widening; 1-bit ones too, which it widens plainly.
+TEST_F(OutsidePictures, APalettePictureOfFewerThanEightBitsGoesToTargaWithItsOwnPixels)
+{
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "for bits in (1, 2, 4):\n"
+            "    p = Image.new('P', (97, 61))\n"
+            "    p.putpalette([v for i in range(1 << bits) for v in (i * 37 % 256, i * 91 % 256, 255 - i * 13)])\n"
+            "    p.putdata([(x * 7 + y * 3 + x * y // 5) % (1 << bits) for y in range(61) for x in range(97)])\n"
+            "    p.save('palette%d.png' % bits, bits=bits)\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    for (const char* bits : { "1", "2", "4" }) {
+        SCOPED_TRACE(bits);
+        const std::string png = "palette" + std::string(bits) + ".png";
+        const auto run = RunTool("imagetool", { "convert", png, "out.tga" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto same = RunProgram("/usr/bin/python3",
+            { "python3", "-c",
+                "import sys\n"
+                "from PIL import Image\n"
+                "a = Image.open(sys.argv[1]).convert('RGB')\n"
+                "b = Image.open('out.tga').convert('RGB')\n"
+                "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\n",
+                png },
+            m_folder);
+        EXPECT_EQ(same.out, "True\n") << same.err;
+    }
+}
+
 // A picture of 8 bits or fewer is written with code 2 whatever the options ask: standard error
 // says what the file has, as tiffinfo reads it, and the help says the rule.
 TEST_F(OutsidePictures, AnOverriddenTiffCompressionIsSaid)
