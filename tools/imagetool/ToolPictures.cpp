@@ -98,18 +98,19 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
         + std::to_string(options) + ")");
 }
 
+// The DIB's depth; 0 when it cannot be locked.
+int BitsOf(HGLOBAL dib)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    return lock ? lock.As<BITMAPINFOHEADER>()->biBitCount : 0;
+}
+
 // The TARGA writer widens a 4-bit picture and sharpens it, its rule for every caller: a picture of
 // fewer than 8 bits is handed to it widened to 8 bits with all its colours, so that the file holds
-// the picture's own pixels. Null, with the code in `error`, when it cannot be widened.
-kernel::GlobalMemory WidenedForTarga(HGLOBAL dib, int& error)
+// the picture's own pixels.
+bool WidensForTarga(ImageFormat format, int bits)
 {
-    constexpr int kAllColours = 256;
-    {
-        const kernel::GlobalLockGuard lock(dib);
-        if (!lock || lock.As<BITMAPINFOHEADER>()->biBitCount >= 8)
-            return kernel::GlobalMemory();
-    }
-    return kernel::GlobalMemory(Makea8BitImage(dib, kAllColours, &error));
+    return format == ImageFormat::Targa && bits > 0 && bits < 8;
 }
 
 } // namespace
@@ -263,13 +264,16 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
     const WriterSettings defaults = DefaultWriterSettings(codec->Format());
-    int error = 0;
-    const kernel::GlobalMemory widened
-        = codec->Format() == ImageFormat::Targa ? WidenedForTarga(dib, error) : kernel::GlobalMemory();
-    if (error != 0)
-        return cli.Fail("cannot write " + path + ": " + CodeText(error));
-    if (widened)
+    const int bits = BitsOf(dib);
+    kernel::GlobalMemory widened;
+    if (WidensForTarga(codec->Format(), bits)) {
+        constexpr int kAllColours = 256;
+        int widening = 0;
+        widened = kernel::GlobalMemory(Makea8BitImage(dib, kAllColours, &widening));
+        if (!widened)
+            return cli.Fail("cannot write " + path + ": " + CodeText(widening));
         dib = widened.Get();
+    }
     SetLastError(ERROR_SUCCESS);
     const int code = CallsFor(codec->Format())
                          .write(dib, const_cast<char*>(path.c_str()), options.value_or(defaults.options),
@@ -282,6 +286,11 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     }
     if (options && codec->Format() == ImageFormat::Tiff)
         NoteTiffRule(cli, path, *options);
+    // As for GIF, the writer's documented rule; said as it happens, since PCX files can hold 24 bits.
+    if (codec->Format() == ImageFormat::Pcx && bits == 24)
+        cli.Fail(path
+            + ": the PCX writer takes 8 bits at most: the 24-bit picture is reduced to 256 colours "
+              "(dithered) where it has more");
     return cli.Finish(0);
 }
 

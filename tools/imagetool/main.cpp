@@ -62,7 +62,8 @@ constexpr const char* kUsage
       "         which compression the file has\n"
       "  TARGA  0 plain, 1 run lengths; palette pictures of fewer than 8 bits go colour-mapped at 8\n"
       "         bits with their own colours\n"
-      "  PCX    none: run lengths always\n"
+      "  PCX    none: run lengths always; 24-bit pictures are reduced to 256 colours (dithered) where\n"
+      "         they have more, which standard error says\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
