@@ -152,10 +152,12 @@ void PicturesLeftOut::KeepTransparentColours()
 
 int PicturesLeftOut::Said(tools::CommandLine& cli, int status, Outcome outcome) const
 {
+    if (status != 0)
+        return status;
     const bool written = outcome == Outcome::Written;
     bool said = false;
     for (const Line& line : m_lines) {
-        if (status != 0 || (line.kind != Kind::Pictures && !written))
+        if (line.kind != Kind::Pictures && !written)
             continue;
         switch (line.kind) {
         case Kind::Pictures:

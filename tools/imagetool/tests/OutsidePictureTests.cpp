@@ -265,7 +265,7 @@ TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
         { { "convert", "alpha.tga", "out.png" },
             "alpha.tga: its transparency (an alpha channel" + flattened },
         { { "convert", "palette.png", "out.gif" },
-            "palette.png: its transparency (a transparent colour (index 3)" + flattened },
+            "palette.png: its transparency (a transparent colour, index 3" + flattened },
         { { "op", "stretch", "4", "3", "key.png", "out.png" },
             "key.png: its transparency (a transparent colour (tRNS)" + flattened },
         { { "op", "histogram", "clear.gif" }, "" },

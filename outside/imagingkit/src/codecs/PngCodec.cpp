@@ -254,8 +254,7 @@ void DescribeTransparency(PngRead& read, const PngLayout& layout, ImageInformati
         info.transparentIndex = static_cast<int>(clear - entries.begin());
     const auto notOpaque = std::ranges::count_if(entries, [](png_byte alpha) { return alpha != 255; });
     if (notOpaque == 1 && info.transparentIndex >= 0)
-        info.flattenedTransparency
-            = "a transparent colour (index " + std::to_string(info.transparentIndex) + ")";
+        info.flattenedTransparency = "a transparent colour, index " + std::to_string(info.transparentIndex);
     else if (notOpaque > 0)
         info.flattenedTransparency = "transparent palette colours (tRNS)";
 }
