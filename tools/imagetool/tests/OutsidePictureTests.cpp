@@ -291,8 +291,9 @@ TEST_F(OutsidePictures, APalettePictureOfFewerThanEightBitsGoesToTargaWithItsOwn
             "from PIL import Image\n"
             "for bits in (1, 2, 4):\n"
             "    p = Image.new('P', (97, 61))\n"
-            "    p.putpalette([v for i in range(1 << bits) for v in (i * 37 % 256, i * 91 % 256, 255 - i * 13)])\n"
-            "    p.putdata([(x * 7 + y * 3 + x * y // 5) % (1 << bits) for y in range(61) for x in range(97)])\n"
+            "    n = 1 << bits\n"
+            "    p.putpalette([v for i in range(n) for v in (i * 37 % 256, i * 91 % 256, 255 - i * 13)])\n"
+            "    p.putdata([(x * 7 + y * 3 + x * y // 5) % n for y in range(61) for x in range(97)])\n"
             "    p.save('palette%d.png' % bits, bits=bits)\n" },
         m_folder);
     ASSERT_EQ(pillow.status, 0) << pillow.err;
